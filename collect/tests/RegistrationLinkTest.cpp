@@ -1,0 +1,11 @@
+// Built without referring to any class of the library by symbol: the classes
+// are only found when their registrations survived static linking.
+
+#include "collect/FClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+TEST(Registration, ClassesOfTheLibraryAreFoundByName) {
+    for (const char* name : { "CmObject", "FClass", "FShared", "FThreadShared", "GModel", "CmString", "FClassRegistry" })
+        EXPECT_NE(FClassRegistry::findClass(name), nullptr) << name;
+}
