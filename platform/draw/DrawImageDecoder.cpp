@@ -40,7 +40,8 @@ T fail(DrawImageDecoder::Error* error, DrawImageDecoder::Error reason) {
 }
 
 // One channel of a bit-field pixel: the field's bits repeated until they fill
-// eight bits, so that a field's largest value becomes 255.
+// eight bits, so that its largest value becomes 255 (the way other readers,
+// ImageMagick among them, widen such fields).
 struct Field {
     std::uint32_t mask { 0 };
     int shift { 0 };
@@ -55,9 +56,10 @@ struct Field {
         if (bits == 0) return 0;
         const std::uint32_t value = (pixel & mask) >> shift;
         if (bits >= 8) return static_cast<int>(value >> (bits - 8));
-        std::uint32_t result = 0;
-        for (int filled = 0; filled < 8; filled += bits) result = (result << bits) | value;
-        return static_cast<int>(result >> ((((8 + bits - 1) / bits) * bits) - 8));
+        std::uint32_t repeated = 0;
+        int filled = 0;
+        for (; filled < 8; filled += bits) repeated = (repeated << bits) | value;
+        return static_cast<int>(repeated >> (filled - 8));
     }
 };
 
