@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(UPhysicalDrawDevice, UDrawDevice, 0)

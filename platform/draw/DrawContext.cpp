@@ -342,13 +342,18 @@ void DrawContext::arc(const DrawRect& rect) {
 }
 
 void DrawContext::fillRect(const DrawRect& rect, const DrawBrush* fillBrush) {
-    if (!fillBrush || fillBrush->isNull() || rect.isEmpty()) return;
+    if (!fillBrush || fillBrush->isNull()) return;
+    fillArea(rect, fillBrush->getColor());
+}
+
+void DrawContext::fillArea(const DrawRect& rect, DrawColor color) {
+    if (rect.isEmpty()) return;
     const DrawRect area = toSurface(rect);
-    const std::uint32_t color = drawOpaque(fillBrush->getColor());
+    const std::uint32_t word = drawOpaque(color);
     target->beginDirectAccess();
     for (const DrawRect& r : clipRects) {
         const DrawRect part = area.intersected(r);
-        for (int y = part.top; y < part.bottom; ++y) std::fill_n(target->getRow(y) + part.left, part.width(), color);
+        for (int y = part.top; y < part.bottom; ++y) std::fill_n(target->getRow(y) + part.left, part.width(), word);
     }
     target->endDirectAccess(area);
 }
@@ -398,9 +403,8 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
     if (textAlign == DrawTextAlign::top) baseline = y + metrics.ascent;
     if (textAlign == DrawTextAlign::bottom) baseline = y - metrics.descent;
     if (bkMode == DrawBkMode::opaque) {
-        const DrawBrush background(bkColor);
-        fillRect({ x, baseline - metrics.ascent, x + font->getTextWidth(text, length), baseline + metrics.descent },
-                 &background);
+        fillArea({ x, baseline - metrics.ascent, x + font->getTextWidth(text, length), baseline + metrics.descent },
+                 bkColor);
     }
     target->beginDirectAccess();
     prepareCairo();
