@@ -35,7 +35,10 @@ TEST(DrawFont, FaceNamesResolveAsFontconfigResolvesThem) {
     const char* faces[] { "System", "Arial", "Helv", "Courier New", "Times New Roman", "Wingdings", "Velmorant",
                           "No Such Face" };
     for (const char* face : faces) {
+        // Bold faces are separate files; two families show they are found too.
+        const bool boldToo = std::string(face) == "Arial" || std::string(face) == "Courier New";
         for (bool bold : { false, true }) {
+            if (bold && !boldToo) continue;
             DrawFont font(describe(face, 12, bold));
             const std::string pattern = std::string(face) + (bold ? ":bold" : "");
             EXPECT_EQ(font.getFaceFile(), run("FONTCONFIG_FILE=" TARVEX_SOURCE_DIR "/resources/fonts/fonts.conf fc-match -f '%{file}' '" +

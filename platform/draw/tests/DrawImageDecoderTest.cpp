@@ -34,25 +34,29 @@ struct TempFolder {
     }
 };
 
-// "x,y: (r,g,b[,a])  ..." lines of ImageMagick's txt: format, 8 bits a channel.
+// "x,y: (r,g,b[,a])  ..." lines of ImageMagick's txt: format, 8 bits a
+// channel, one enumeration (starting with a '#' line) per file.
 struct Reported {
     int x { 0 }, y { 0 }, red { 0 }, green { 0 }, blue { 0 }, alpha { 255 };
 };
 
-std::vector<Reported> report(const std::string& file) {
-    std::vector<Reported> pixels;
-    std::istringstream lines(run("convert '" + file + "' -depth 8 txt:-"));
+std::vector<std::vector<Reported>> report(const std::vector<std::string>& files) {
+    std::string command = "convert";
+    for (const std::string& file : files) command += " '" + file + "'";
+    std::vector<std::vector<Reported>> pictures;
+    std::istringstream lines(run(command + " -depth 8 txt:-"));
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("# ImageMagick pixel enumeration", 0) == 0) pictures.emplace_back();
+        if (line.empty() || line[0] == '#' || pictures.empty()) continue;
         Reported p;
         const int fields = std::sscanf(line.c_str(), "%d,%d: (%d,%d,%d,%d)", &p.x, &p.y, &p.red, &p.green, &p.blue,
                                        &p.alpha);
         if (fields < 5) continue;
         if (fields == 5) p.alpha = 255;
-        pixels.push_back(p);
+        pictures.back().push_back(p);
     }
-    return pixels;
+    return pictures;
 }
 
 std::vector<unsigned char> bmp(int width, int height, int bitCount, std::uint32_t compression,
@@ -82,33 +86,61 @@ std::vector<unsigned char> bmp(int width, int height, int bitCount, std::uint32_
 TEST(DrawImageDecoder, BmpFilesWrittenByConvertDecodeToThePixelsConvertReports) {
     TempFolder folder;
     ASSERT_FALSE(folder.path.empty());
-    const std::string source = "-size 13x7 -seed 7 plasma:";
-    const std::pair<const char*, std::string> flavours[] {
-        { "24-bit, 40-byte header", "-type TrueColor BMP3:" },
-        { "24-bit, 124-byte header", "-type TrueColor BMP:" },
-        { "32-bit with alpha", "-alpha set -channel A -fx \"(i%3==0)?0:1\" +channel BMP:" },
-        { "16-bit 5-6-5", "-define bmp:subtype=RGB565 BMP:" },
-        { "16-bit 5-5-5", "-define bmp:subtype=RGB555 BMP:" },
-        { "8-bit palette", "-colors 200 -type Palette BMP3:" },
-        { "8-bit run-length", "-colors 200 -type Palette -compress RLE BMP3:" },
-        { "4-bit palette", "-colors 12 -type Palette BMP3:" },
-        { "1-bit", "-monochrome BMP3:" },
-        { "12-byte header", "-type TrueColor BMP2:" },
-        { "12-byte header, palette", "-colors 100 -type Palette BMP2:" },
+    struct Flavour {
+        const char* name;
+        const char* options;
+        const char* format;
     };
-    int index = 0;
-    for (const auto& [name, options] : flavours) {
-        const std::string file = folder.path + "/picture" + std::to_string(index++) + ".bmp";
-        run("convert " + source + " " + options + file);
+    const Flavour flavours[] {
+        { "24-bit, 40-byte header", "-type TrueColor", "BMP3" },
+        { "24-bit, 124-byte header", "-type TrueColor", "BMP" },
+        { "32-bit with alpha", "-alpha set -channel A -fx \"(i%3==0)?0:1\" +channel", "BMP" },
+        { "16-bit 5-6-5", "-define bmp:subtype=RGB565", "BMP" },
+        { "16-bit 5-5-5", "-define bmp:subtype=RGB555", "BMP" },
+        { "8-bit palette", "+dither -colors 200 -type Palette -compress None", "BMP3" },
+        { "8-bit run-length", "+dither -colors 200 -type Palette -compress RLE", "BMP3" },
+        { "4-bit palette", "+dither -colors 12 -type Palette -compress None", "BMP3" },
+        { "1-bit", "+dither -colors 2 -type Palette", "BMP3" },
+        { "12-byte header", "-type TrueColor", "BMP2" },
+        { "12-byte header, palette", "+dither -colors 100 -type Palette", "BMP2" },
+    };
+    // One run of convert writes every flavour, one more reports their pixels.
+    std::string command = "convert -respect-parentheses -size 13x7 -seed 7 plasma:";
+    std::vector<std::string> files;
+    for (const Flavour& flavour : flavours) {
+        files.push_back(folder.path + "/picture" + std::to_string(files.size()) + ".bmp");
+        command += std::string(" \\( +clone ") + flavour.options + " -write " + flavour.format + ":" + files.back() +
+                   " +delete \\)";
+    }
+    run(command + " null:");
+    // The flavours are what their names say.
+    const int bitCounts[] { 24, 24, 32, 16, 16, 8, 8, 4, 1, 24, 8 };
+    const int compressions[] { 0, 0, 3, 3, 3, 0, 1, 0, 0, -1, -1 };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        unsigned char header[34] {};
+        std::FILE* file = std::fopen(files[i].c_str(), "rb");
+        ASSERT_TRUE(file) << files[i];
+        const std::size_t got = std::fread(header, 1, sizeof header, file);
+        std::fclose(file);
+        ASSERT_EQ(got, sizeof header);
+        const bool core = header[14] == 12;
+        EXPECT_EQ(core ? header[24] : header[28], bitCounts[i]) << flavours[i].name;
+        if (!core) {
+            EXPECT_EQ(header[30], compressions[i]) << flavours[i].name;
+        }
+    }
+    const std::vector<std::vector<Reported>> reports = report(files);
+    ASSERT_EQ(reports.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const char* name = flavours[i].name;
         DrawImageDecoder::Error error = DrawImageDecoder::Error::unreadable;
-        std::unique_ptr<DrawSurface> picture = DrawImageDecoder::decodeFile(file.c_str(), &error);
+        std::unique_ptr<DrawSurface> picture = DrawImageDecoder::decodeFile(files[i].c_str(), &error);
         ASSERT_TRUE(picture) << name << ": error " << static_cast<int>(error);
         EXPECT_EQ(picture->getWidth(), 13) << name;
         EXPECT_EQ(picture->getHeight(), 7) << name;
-        const std::vector<Reported> pixels = report(file);
-        ASSERT_EQ(pixels.size(), 13u * 7u) << name;
+        ASSERT_EQ(reports[i].size(), 13u * 7u) << name;
         int wrong = 0;
-        for (const Reported& p : pixels) {
+        for (const Reported& p : reports[i]) {
             const std::uint32_t word = picture->getPixel(p.x, p.y);
             if (static_cast<int>(word >> 24) != p.alpha) ++wrong;
             if (p.alpha == 255 && picture->getColor(p.x, p.y) != drawRgb(p.red, p.green, p.blue)) ++wrong;
