@@ -46,6 +46,7 @@ void UBitmap::setTransparentColor(const UColor& color) {
 }
 
 bool UBitmap::createCompatible() {
+    if (holders > 0) return false;
     std::unique_ptr<DrawSurface> pixels = DrawSurface::create(size.x, size.y);
     if (!pixels) return false;
     handle = std::move(pixels);
@@ -96,7 +97,7 @@ void UBitmap::drawOn(UPhysicalDrawDevice* device, const URect& source, const URe
 }
 
 void UBitmap::resize(const UPoint& newSize) {
-    if (!getHandle()) return;
+    if (holders > 0 || !getHandle()) return;
     std::unique_ptr<DrawSurface> pixels = DrawSurface::create(newSize.x, newSize.y);
     if (!pixels) return;
     DrawContext into(pixels.get());

@@ -32,14 +32,21 @@ class UBitmap : public FShared {
     virtual int getHeight();
     // The bitmap's own key colour: pixels of it are left out wherever it is drawn.
     virtual void setTransparentColor(const UColor& color);
-    // New black pixels of the current size; false when the size is not usable.
+    // New black pixels of the current size; false when the size is not usable
+    // or a device draws into the pixels there are.
     virtual bool createCompatible();
     virtual void copyFromDevice(UPhysicalDrawDevice* device, const URect& source, const UPoint& destination);
     virtual void copyFromBitmap(UBitmap* source, const URect& sourceRect, const URect& destinationRect);
     // Draws the source rectangle into the destination rectangle (stretching);
     // mode 3 or an own key colour draws transparently.
     virtual void drawOn(UPhysicalDrawDevice* device, const URect& source, const URect& destination, int mode);
+    // Scales the picture to a new size; not while a device draws into it.
     virtual void resize(const UPoint& newSize);
+
+    // A device drawing into the pixels holds them: they keep their place
+    // until it lets go.
+    void holdPixels() { ++holders; }
+    void releasePixels() { --holders; }
 
     const UColor* getTransparentColor() const { return transparentColor.get(); }
     const UPoint& getSize() const { return size; }
@@ -53,4 +60,5 @@ private:
     UPoint size;
     std::unique_ptr<UColor> transparentColor;
     std::unique_ptr<DrawSurface> handle;
+    int holders { 0 };
 };

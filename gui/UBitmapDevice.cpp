@@ -9,7 +9,9 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UBitmapDevice, UPhysicalDrawDevice, 0)
 UBitmapDevice::UBitmapDevice(UBitmap* bitmap) : bitmap(bitmap) {
     if (!bitmap) return;
     bitmap->retain();
-    if (DrawSurface* pixels = bitmap->getHandle()) {
+    DrawSurface* pixels = bitmap->getHandle();
+    bitmap->holdPixels();
+    if (pixels) {
         context = std::make_unique<DrawContext>(pixels);
         setHDC(context.get());
     }
@@ -19,5 +21,7 @@ UBitmapDevice::~UBitmapDevice() {
     restoreObjects();
     setHDC(nullptr);
     context.reset();
-    if (bitmap) bitmap->release();
+    if (!bitmap) return;
+    bitmap->releasePixels();
+    bitmap->release();
 }

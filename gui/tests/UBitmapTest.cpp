@@ -175,6 +175,13 @@ TEST(UBitmap, CopiesAndResizing) {
     EXPECT_EQ(copy->getHandle()->getColor(6, 6), navy);
     EXPECT_EQ(copy->getHandle()->getColor(5, 5), 0u);
 
+    {
+        // Pixels a device draws into keep their size.
+        auto* device = new UBitmapDevice(source);
+        source->resize({ 4, 4 });
+        EXPECT_EQ(source->getWidth(), 16);
+        device->release();
+    }
     source->resize({ 4, 4 });
     EXPECT_EQ(source->getWidth(), 4);
     EXPECT_EQ(source->getHandle()->getColor(0, 0), magenta);

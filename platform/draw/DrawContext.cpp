@@ -17,8 +17,16 @@ namespace {
 
 // Coverage of at least half a pixel counts as covered.
 constexpr unsigned char maskCovered { 0x80 };
+// Coordinates are held within this far from the origin once they are moved
+// onto the surface, so that no sum or width overflows; nothing that far away
+// is ever on a surface.
+constexpr std::int64_t coordinateLimit { std::int64_t { 1 } << 28 };
 
-DrawRect boundsOf(const DrawPoint* points, int count, int margin) {
+int shifted(std::int64_t value, std::int64_t by) {
+    return static_cast<int>(std::clamp(value + by, -coordinateLimit, coordinateLimit));
+}
+
+DrawRect boundsOf(const DrawPoint* points, int count, int margin, DrawPoint origin) {
     DrawRect bounds { points[0].x, points[0].y, points[0].x, points[0].y };
     for (int i = 1; i < count; ++i) {
         bounds.left = std::min(bounds.left, points[i].x);
@@ -26,13 +34,15 @@ DrawRect boundsOf(const DrawPoint* points, int count, int margin) {
         bounds.right = std::max(bounds.right, points[i].x);
         bounds.bottom = std::max(bounds.bottom, points[i].y);
     }
-    return { bounds.left - margin, bounds.top - margin, bounds.right + margin + 1, bounds.bottom + margin + 1 };
+    return { shifted(bounds.left, std::int64_t { origin.x } - margin), shifted(bounds.top, std::int64_t { origin.y } - margin),
+             shifted(bounds.right, std::int64_t { origin.x } + margin + 1),
+             shifted(bounds.bottom, std::int64_t { origin.y } + margin + 1) };
 }
 
 // The source coordinate whose pixel centre lies nearest to the destination's.
-int nearestSource(int offset, int sourceStart, int sourceLength, int destinationLength) {
-    const std::int64_t scaled = (2 * static_cast<std::int64_t>(offset) + 1) * sourceLength;
-    return sourceStart + static_cast<int>(scaled / (2 * static_cast<std::int64_t>(destinationLength)));
+int nearestSource(std::int64_t offset, std::int64_t sourceStart, std::int64_t sourceLength,
+                  std::int64_t destinationLength) {
+    return static_cast<int>(sourceStart + (2 * offset + 1) * sourceLength / (2 * destinationLength));
 }
 
 std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
@@ -63,6 +73,11 @@ DrawContext::DrawContext(DrawSurface* target)
 DrawContext::~DrawContext() {
     cairo_destroy(cairo);
     target->beginDirectAccess();
+}
+
+DrawRect DrawContext::toSurface(const DrawRect& rect) const {
+    return { shifted(rect.left, origin.x), shifted(rect.top, origin.y), shifted(rect.right, origin.x),
+             shifted(rect.bottom, origin.y) };
 }
 
 void DrawContext::setOrigin(int x, int y) {
@@ -192,8 +207,8 @@ void DrawContext::thinLine(DrawPoint from, DrawPoint to, bool dotted) {
 
 void DrawContext::wideLine(DrawPoint from, DrawPoint to) {
     const int width = pen->getWidth();
-    const DrawPoint a { from.x + origin.x, from.y + origin.y };
-    const DrawPoint b { to.x + origin.x, to.y + origin.y };
+    const DrawPoint a { shifted(from.x, origin.x), shifted(from.y, origin.y) };
+    const DrawPoint b { shifted(to.x, origin.x), shifted(to.y, origin.y) };
     if (pen->hasFlatEnds() && (a.x == b.x || a.y == b.y)) {
         // Straight wide lines with flat ends cover exactly the pixels between the two ends.
         const int half = width / 2;
@@ -216,7 +231,7 @@ void DrawContext::wideLine(DrawPoint from, DrawPoint to) {
     }
     const DrawPoint ends[2] { a, b };
     rasterize(
-        boundsOf(ends, 2, width),
+        boundsOf(ends, 2, width, {}),
         [a, b](cairo_t* c) {
             cairo_move_to(c, a.x + 0.5, a.y + 0.5);
             cairo_line_to(c, b.x + 0.5, b.y + 0.5);
@@ -234,10 +249,11 @@ void DrawContext::outline(const DrawPoint* points, int count, bool closed) {
     }
     const DrawPoint shift = origin;
     rasterize(
-        boundsOf(points, count, pen->getWidth()).offsetBy(origin.x, origin.y),
+        boundsOf(points, count, pen->getWidth(), origin),
         [points, count, closed, shift](cairo_t* c) {
-            cairo_move_to(c, points[0].x + shift.x + 0.5, points[0].y + shift.y + 0.5);
-            for (int i = 1; i < count; ++i) cairo_line_to(c, points[i].x + shift.x + 0.5, points[i].y + shift.y + 0.5);
+            cairo_move_to(c, shifted(points[0].x, shift.x) + 0.5, shifted(points[0].y, shift.y) + 0.5);
+            for (int i = 1; i < count; ++i)
+                cairo_line_to(c, shifted(points[i].x, shift.x) + 0.5, shifted(points[i].y, shift.y) + 0.5);
             if (closed) cairo_close_path(c);
         },
         true, pen->getWidth(), pen->hasFlatEnds(), pen->getColor());
@@ -293,10 +309,10 @@ void DrawContext::polygon(const DrawPoint* points, int count) {
     if (!brush->isNull() && count >= 3) {
         const DrawPoint shift = origin;
         rasterize(
-            boundsOf(points, count, 0).offsetBy(origin.x, origin.y),
+            boundsOf(points, count, 0, origin),
             [points, count, shift](cairo_t* c) {
-                cairo_move_to(c, points[0].x + shift.x, points[0].y + shift.y);
-                for (int i = 1; i < count; ++i) cairo_line_to(c, points[i].x + shift.x, points[i].y + shift.y);
+                cairo_move_to(c, shifted(points[0].x, shift.x), shifted(points[0].y, shift.y));
+                for (int i = 1; i < count; ++i) cairo_line_to(c, shifted(points[i].x, shift.x), shifted(points[i].y, shift.y));
                 cairo_close_path(c);
             },
             false, 0, false, brush->getColor());
@@ -373,8 +389,8 @@ void DrawContext::invertRect(const DrawRect& rect) {
 }
 
 void DrawContext::setPixel(int x, int y, DrawColor color) {
-    const int px = x + origin.x;
-    const int py = y + origin.y;
+    const int px = shifted(x, origin.x);
+    const int py = shifted(y, origin.y);
     if (!inClip(px, py)) return;
     target->beginDirectAccess();
     target->setPixel(px, py, drawOpaque(color));
@@ -382,8 +398,8 @@ void DrawContext::setPixel(int x, int y, DrawColor color) {
 }
 
 std::uint32_t DrawContext::getPixel(int x, int y) const {
-    const int px = x + origin.x;
-    const int py = y + origin.y;
+    const int px = shifted(x, origin.x);
+    const int py = shifted(y, origin.y);
     if (!inClip(px, py)) return invalidColor;
     return target->getColor(px, py);
 }
@@ -399,11 +415,12 @@ void DrawContext::prepareCairo() {
 void DrawContext::textOut(int x, int y, const char* text, int length) {
     if (text == nullptr || clipRects.empty()) return;
     const DrawTextMetrics& metrics = font->getMetrics();
-    int baseline = y;
-    if (textAlign == DrawTextAlign::top) baseline = y + metrics.ascent;
-    if (textAlign == DrawTextAlign::bottom) baseline = y - metrics.descent;
+    x = shifted(x, 0);
+    int baseline = shifted(y, 0);
+    if (textAlign == DrawTextAlign::top) baseline += metrics.ascent;
+    if (textAlign == DrawTextAlign::bottom) baseline -= metrics.descent;
     if (bkMode == DrawBkMode::opaque) {
-        fillArea({ x, baseline - metrics.ascent, x + font->getTextWidth(text, length), baseline + metrics.descent },
+        fillArea({ x, baseline - metrics.ascent, shifted(x, font->getTextWidth(text, length)), baseline + metrics.descent },
                  bkColor);
     }
     target->beginDirectAccess();
@@ -411,7 +428,7 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
     cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgb(cairo, ((textColor >> 16) & 0xFF) / 255.0, ((textColor >> 8) & 0xFF) / 255.0,
                          (textColor & 0xFF) / 255.0);
-    font->show(cairo, x + origin.x, baseline + origin.y, text, length);
+    font->show(cairo, shifted(x, origin.x), shifted(baseline, origin.y), text, length);
     cairo_surface_flush(target->getCairoSurface());
 }
 
@@ -456,12 +473,14 @@ void DrawContext::blit(const DrawRect& destination, const DrawSurface* source, c
     for (const DrawRect& r : clipRects) {
         const DrawRect part = area.intersected(r);
         for (int y = part.top; y < part.bottom; ++y) {
-            const int sy = nearestSource(y - area.top, sourceRect.top, sourceRect.height(), area.height());
+            const int sy = nearestSource(y - area.top, sourceRect.top,
+                                         std::int64_t { sourceRect.bottom } - sourceRect.top, area.height());
             if (sy < sourceBounds.top || sy >= sourceBounds.bottom) continue;
             const std::uint32_t* from = source->getRow(sy);
             std::uint32_t* to = target->getRow(y);
             for (int x = part.left; x < part.right; ++x) {
-                const int sx = nearestSource(x - area.left, sourceRect.left, sourceRect.width(), area.width());
+                const int sx = nearestSource(x - area.left, sourceRect.left,
+                                             std::int64_t { sourceRect.right } - sourceRect.left, area.width());
                 if (sx < sourceBounds.left || sx >= sourceBounds.right) continue;
                 const std::uint32_t pixel = from[sx];
                 if (mode == BlitMode::key && pixel == keyWord) continue;

@@ -117,7 +117,7 @@ private:
 
     void updateClip();
     bool inClip(int x, int y) const;
-    DrawRect toSurface(const DrawRect& rect) const { return rect.offsetBy(origin.x, origin.y); }
+    DrawRect toSurface(const DrawRect& rect) const;
     void plot(int x, int y, std::uint32_t color);
     void fillArea(const DrawRect& rect, DrawColor color);
     std::uint32_t combine(std::uint32_t destination, std::uint32_t color) const;

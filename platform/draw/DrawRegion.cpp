@@ -2,11 +2,20 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace {
+
+// Far enough for any surface, near enough that no width overflows.
+constexpr int coordinateLimit { 1 << 28 };
 
 cairo_rectangle_int_t toCairo(const DrawRect& rect) {
     if (rect.isEmpty()) return { 0, 0, 0, 0 };
-    return { rect.left, rect.top, rect.width(), rect.height() };
+    const int left = std::clamp(rect.left, -coordinateLimit, coordinateLimit);
+    const int top = std::clamp(rect.top, -coordinateLimit, coordinateLimit);
+    const int right = std::clamp(rect.right, -coordinateLimit, coordinateLimit);
+    const int bottom = std::clamp(rect.bottom, -coordinateLimit, coordinateLimit);
+    return { left, top, right - left, bottom - top };
 }
 
 DrawRect fromCairo(const cairo_rectangle_int_t& rect) {

@@ -273,3 +273,28 @@ TEST(DrawContext, OpaqueTextSitsOnABoxOfItsWidthAndCellHeight) {
     for (auto [x, y] : canvas.other(red)) dark = dark || (canvas.at(x, y) == 0 && y < 20);
     EXPECT_TRUE(dark);
 }
+
+// Coordinates near the ends of the integer range neither overflow (the
+// sanitizers would stop the test) nor draw anything wrong.
+TEST(DrawContext, ExtremeCoordinatesAreSafe) {
+    constexpr int low = INT32_MIN;
+    constexpr int high = INT32_MAX;
+    Canvas canvas(8, 8);
+    canvas->setOrigin(3, 3);
+    DrawBrush brush(red);
+    canvas->selectBrush(&brush);
+    DrawPen wide(DrawPenStyle::solid, 4, 0);
+    canvas->selectPen(&wide);
+    const DrawPoint far[] { { low, low }, { high, low }, { high, high } };
+    canvas->polygon(far, 3);
+    line(canvas, low, high, high, low);
+    canvas->ellipse({ low, low, high, high });
+    canvas->textOut(high, high, "Tarvex");
+    canvas->setPixel(low, high, 0);
+    canvas->stretchBlt({ low, low, high, high }, canvas.surface.get(), { low, low, high, high });
+    DrawRegion uncovered;
+    canvas->scroll({ low, low, high, high }, high, low, &uncovered);
+    canvas->selectClipRect({ low, low, high, high });
+    canvas->fillRect({ low, low, high, high }, &brush);
+    EXPECT_TRUE(canvas.other(red).empty());
+}
