@@ -6,7 +6,8 @@
 
 TARVEX_DEFINE_CLASS(FClass, CmObject, 0)
 
-void FClass::registerClass(const FClass& record) { FClassRegistry::obtainGlobal().add(&record); }
+// Records live in writable static storage; the registry only orders and hands them out.
+void FClass::registerClass(const FClass& record) { FClassRegistry::obtainGlobal().add(const_cast<FClass*>(&record)); }
 
 bool FClass::describesKindOf(const char* className) const {
     if (className == nullptr) return false;
