@@ -52,19 +52,21 @@ bool CmAssociationTable<Base>::setValue(const CmObject* key, CmObject* value) {
 
 template <class Base>
 template <class Removal>
-bool CmAssociationTable<Base>::removeUnreleased(Removal removal) {
-    const auto mode = this->getOwnership();
-    this->setOwnership(CmContainer::Ownership::none);
-    const bool removed = removal();
+auto CmAssociationTable<Base>::withOwnership(CmContainer::Ownership mode, Removal removal) {
+    const auto own = this->getOwnership();
     this->setOwnership(mode);
-    return removed;
+    auto result = removal();
+    this->setOwnership(own);
+    return result;
 }
 
 template <class Base>
 bool CmAssociationTable<Base>::removeObject(const CmObject* key) {
     CmAssociation* association = associationForKey(key);
     if (association == nullptr) return false;
-    if (!removeUnreleased([this, association] { return Base::removeObject(association); })) return false;
+    const bool removed =
+        withOwnership(CmContainer::Ownership::none, [this, association] { return Base::removeObject(association); });
+    if (!removed) return false;
     CmObject* storedKey = association->getKey();
     CmObject* value = association->getValue();
     delete association;
@@ -82,10 +84,20 @@ void CmAssociationTable<Base>::removeAll() {
             this->releaseIfOwner(association->getValue());
         }
     }
-    const auto mode = this->getOwnership();
-    this->setOwnership(CmContainer::Ownership::owns);
-    Base::removeAll();
-    this->setOwnership(mode);
+    withOwnership(CmContainer::Ownership::owns, [this] {
+        Base::removeAll();
+        return true;
+    });
+}
+
+template <class Base>
+bool CmAssociationTable<Base>::removeAt(const CmIterator* iterator) {
+    return withOwnership(CmContainer::Ownership::owns, [this, iterator] { return Base::removeAt(iterator); });
+}
+
+template <class Base>
+bool CmAssociationTable<Base>::removeAtIndex(int index) {
+    return withOwnership(CmContainer::Ownership::owns, [this, index] { return Base::removeAtIndex(index); });
 }
 
 template <class Base>

@@ -9,6 +9,7 @@
 // and both release them when their association goes.
 
 #include "collect/CmAssociation.h"
+#include "collect/CmContainer.h"
 
 template <class Base>
 class CmAssociationTable : public Base {
@@ -23,6 +24,9 @@ public:
     bool setValue(const CmObject* key, CmObject* value);
     // Destroys the key's association and releases key and value per the mode.
     bool removeObject(const CmObject* key) override;
+    // Destroy the association there; key and value are left as they are.
+    bool removeAt(const CmIterator* iterator) override;
+    bool removeAtIndex(int index) override;
     // Destroys every association, releasing keys and values per the mode.
     void removeAll() override;
     // The stored key equal to the given one, or null.
@@ -36,7 +40,7 @@ protected:
     using Base::Base;
     // Copies get associations of their own, which they can destroy.
     CmObject* copyForAdd(CmObject* element) const override;
-    // Runs Base's removal of an association without letting it release anything.
+    // Runs one of Base's removals with the ownership mode set to `mode` for it.
     template <class Removal>
-    bool removeUnreleased(Removal removal);
+    auto withOwnership(CmContainer::Ownership mode, Removal removal);
 };

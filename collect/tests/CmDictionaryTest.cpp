@@ -113,6 +113,24 @@ TYPED_TEST(DictionaryTest, ModesDecideAboutKeysAndValues) {
     }
 }
 
+// Removal by position or iterator destroys the association (LeakSanitizer would
+// report it otherwise) and leaves key and value to their owner.
+TYPED_TEST(DictionaryTest, RemovalByPositionLeavesKeyAndValue) {
+    for (Ownership mode : { Ownership::none, Ownership::owns }) {
+        SharedItem key1(1), value1(10), key2(2), value2(20);
+        TypeParam dictionary;
+        dictionary.setOwnership(mode);
+        dictionary.addKeyValue(&key1, &value1);
+        dictionary.addKeyValue(&key2, &value2);
+        EXPECT_TRUE(dictionary.removeAtIndex(1));
+        auto it = dictionary.createIterator();
+        EXPECT_TRUE(dictionary.removeAt(it.get()));
+        EXPECT_TRUE(dictionary.isEmpty());
+        EXPECT_EQ(dictionary.getOwnership(), mode);
+        EXPECT_EQ(liveElements, 4);
+    }
+}
+
 TYPED_TEST(DictionaryTest, DestructionReleasesPerTheMode) {
     {
         TypeParam dictionary;
