@@ -20,5 +20,5 @@ private:
     friend class CmBTree;
 
     const CmBTree* tree { nullptr };
-    CmBTree::Position position;
+    CmBTree::Position position {};
 };

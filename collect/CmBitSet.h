@@ -52,5 +52,5 @@ private:
     std::uint32_t usedBits(int i) const;
 
     int size { 0 };
-    std::vector<std::uint32_t> words;
+    std::vector<std::uint32_t> words {};
 };

@@ -79,7 +79,7 @@ protected:
     // The first node after `existing` (null: at the head) for a new element.
     bool linkAfter(Node* existing, Element* element);
 
-    Chain chain;
+    Chain chain {};
 
 private:
     static Element* toElement(const CmObject* object);

@@ -11,23 +11,13 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(CmContainer, FShared, 0)
 
 namespace {
 
-// The first element, walking forward, for which test answers true.
+// The first element, walking forward (or backward from the last), for which test answers true.
 template <class Test>
-CmObject* firstMatch(const CmContainer& container, Test test) {
+CmObject* firstMatch(const CmContainer& container, Test test, bool backward = false) {
     auto iterator = container.createIterator();
+    if (backward) iterator->goLast();
     while (!iterator->isDone()) {
-        CmObject* element = iterator->next();
-        if (test(element)) return element;
-    }
-    return nullptr;
-}
-
-template <class Test>
-CmObject* lastMatch(const CmContainer& container, Test test) {
-    auto iterator = container.createIterator();
-    iterator->goLast();
-    while (!iterator->isDone()) {
-        CmObject* element = iterator->previous();
+        CmObject* element = backward ? iterator->previous() : iterator->next();
         if (test(element)) return element;
     }
     return nullptr;
@@ -126,11 +116,11 @@ CmObject* CmContainer::detectMember(MemberTest test, void* userValue) const {
 }
 
 CmObject* CmContainer::detectLast(Test test, void* userValue) const {
-    return lastMatch(*this, [test, userValue](CmObject* element) { return test(element, userValue); });
+    return firstMatch(*this, [test, userValue](CmObject* element) { return test(element, userValue); }, true);
 }
 
 CmObject* CmContainer::detectLastMember(MemberTest test, void* userValue) const {
-    return lastMatch(*this, [test, userValue](CmObject* element) { return (element->*test)(userValue); });
+    return firstMatch(*this, [test, userValue](CmObject* element) { return (element->*test)(userValue); }, true);
 }
 
 CmLinkedList* CmContainer::select(Test test, void* userValue) const {

@@ -4,22 +4,17 @@
 // `previous` fields: head, tail and the link and unlink steps the lists share.
 // It counts nothing and owns no node.
 
+#include "collect/CmChainEnds.h"
+
 class CmObject;
 
 template <class Node>
-class CmDoubleChain {
+class CmDoubleChain : public CmChainEnds<Node> {
+    using CmChainEnds<Node>::head;
+    using CmChainEnds<Node>::tail;
+
 public:
-    using NodeType = Node;
     static constexpr bool doublyLinked = true;
-
-    Node* getHead() const { return head; }
-    Node* getTail() const { return tail; }
-    static Node* following(const Node* node) { return node->next; }
-
-    void clear() {
-        head = nullptr;
-        tail = nullptr;
-    }
 
     void linkFirst(Node* node) {
         node->previous = nullptr;
@@ -68,10 +63,6 @@ public:
     }
 
     static Node* preceding(const Node* node) { return node->previous; }
-
-private:
-    Node* head { nullptr };
-    Node* tail { nullptr };
 };
 
 // The node of a chain that holds an element rather than being one.

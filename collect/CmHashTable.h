@@ -51,7 +51,7 @@ private:
     friend class CmHashTableIterator;
     struct Bucket {
         int count { 0 };
-        CmSingleChain<CmSingleLink> chain;
+        CmSingleChain<CmSingleLink> chain {};
     };
 
     // The element's bucket; a hash outside 0..count-1 is folded into it.

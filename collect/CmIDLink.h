@@ -6,6 +6,8 @@
 #include "collect/CmObject.h"
 
 template <class Node>
+class CmChainEnds;
+template <class Node>
 class CmDoubleChain;
 
 class CmIDLink : public CmObject {
@@ -27,6 +29,7 @@ class CmIDLink : public CmObject {
     }
 
 private:
+    friend class CmChainEnds<CmIDLink>;
     friend class CmDoubleChain<CmIDLink>;
 
     CmIDLink* next { nullptr };

@@ -6,6 +6,8 @@
 #include "collect/CmObject.h"
 
 template <class Node>
+class CmChainEnds;
+template <class Node>
 class CmSingleChain;
 
 class CmILink : public CmObject {
@@ -22,6 +24,7 @@ class CmILink : public CmObject {
     void clearLinks() { next = nullptr; }
 
 private:
+    friend class CmChainEnds<CmILink>;
     friend class CmSingleChain<CmILink>;
 
     CmILink* next { nullptr };

@@ -4,22 +4,17 @@
 // head, tail and the link and unlink steps the lists share. It counts nothing
 // and owns no node.
 
+#include "collect/CmChainEnds.h"
+
 class CmObject;
 
 template <class Node>
-class CmSingleChain {
+class CmSingleChain : public CmChainEnds<Node> {
+    using CmChainEnds<Node>::head;
+    using CmChainEnds<Node>::tail;
+
 public:
-    using NodeType = Node;
     static constexpr bool doublyLinked = false;
-
-    Node* getHead() const { return head; }
-    Node* getTail() const { return tail; }
-    static Node* following(const Node* node) { return node->next; }
-
-    void clear() {
-        head = nullptr;
-        tail = nullptr;
-    }
 
     void linkFirst(Node* node) {
         node->next = head;
@@ -68,10 +63,6 @@ public:
         while (before && before->next != node) before = before->next;
         return before;
     }
-
-private:
-    Node* head { nullptr };
-    Node* tail { nullptr };
 };
 
 // The node of a chain that holds an element rather than being one.

@@ -35,5 +35,5 @@ private:
 
     int growStep { defaultGrowStep };
     int count { 0 };
-    std::unique_ptr<ValueItem[]> items;
+    std::unique_ptr<ValueItem[]> items {};
 };
