@@ -44,7 +44,7 @@ template <class Chain>
 bool CmChainList<Chain>::removeAtIndex(int index) {
     Node* node = nodeAt(index);
     if (node == nullptr) return false;
-    releaseIfOwner(unlinkNode(node));
+    releaseIfOwner(takeOut(node));
     return true;
 }
 
@@ -196,6 +196,13 @@ typename CmChainList<Chain>::Element* CmChainList<Chain>::unlinkNode(Node* node)
 }
 
 template <class Chain>
+typename CmChainList<Chain>::Element* CmChainList<Chain>::takeOut(Node* node) {
+    Element* element = unlinkNode(node);
+    if constexpr (intrusive) element->clearLinks();
+    return element;
+}
+
+template <class Chain>
 typename CmChainList<Chain>::Element* CmChainList<Chain>::removeFirst() {
     Node* head = chain.getHead();
     return head ? unlinkNode(head) : nullptr;
@@ -220,9 +227,7 @@ bool CmChainList<Chain>::remove(const Element* element) {
         node = nodeOf(element);
         if (node == nullptr) return false;
     }
-    Element* removed = unlinkNode(node);
-    if constexpr (intrusive) removed->clearLinks();
-    releaseIfOwner(removed);
+    releaseIfOwner(takeOut(node));
     return true;
 }
 

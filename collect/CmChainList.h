@@ -88,4 +88,6 @@ private:
     Node* firstEqualNode(const CmObject* probe) const;
     // Unlinks, frees a link node and answers the element it held.
     Element* unlinkNode(Node* node);
+    // The same for a removal, after which an intrusive element is unlinked for good.
+    Element* takeOut(Node* node);
 };
