@@ -189,6 +189,8 @@ bool Engine::open(const VE_OpenBlock& block)
     located.store(0);
     startNanoseconds.store(-1);
     streaming.posit(0);
+    streaming.resize(0, 0);
+    writing.resize(0);
     channelCount = std::clamp<int>(block.channels, 0, Mixer::audioLimit);
     layoutChannels(channelCount);
     opened = true;

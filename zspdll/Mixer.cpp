@@ -122,6 +122,9 @@ void Mixer::resetState()
     position = locate = 0;
     playFrom = 0;
     playedFrames = 0;
+    firstBlockNanoseconds = -1;
+    framesSinceFirst = 0;
+    nanosecondsPerFrame = 1e9 / rate;
     publish(blockNanoseconds);
 }
 
@@ -353,6 +356,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
         if (StreamChannel* stream = engine.streamer().channel(c))
             stream->serviceRequests();
     updateTransport(nanoseconds);
+    publish(nanoseconds);
     collectEvents();
     for (int e = eventHead[masterEvents]; e >= 0; e = events[e].next)
         applyNow(events[e].command);
@@ -383,7 +387,6 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
         playedFrames += frames - playFrom;
     }
     playFrom = 0;
-    publish(nanoseconds);
     insideRender = false;
     blockLoad.store((EngineClock::nowNanoseconds() - began) / (frames * nanosecondsPerFrame), std::memory_order_relaxed);
 }
@@ -395,7 +398,8 @@ void Mixer::updateTransport(double nanoseconds)
         framesSinceFirst = 0;
     } else {
         framesSinceFirst += frames;
-        nanosecondsPerFrame = (nanoseconds - firstBlockNanoseconds) / framesSinceFirst;
+        if (nanoseconds > firstBlockNanoseconds)
+            nanosecondsPerFrame = (nanoseconds - firstBlockNanoseconds) / framesSinceFirst;
     }
     playFrom = 0;
     if (playing || !startPending)

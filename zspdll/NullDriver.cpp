@@ -56,7 +56,7 @@ bool NullDriver::supportsRate(int wanted) const
 bool NullDriver::open(int sampleRate, int blockSize)
 {
     rate = supportsRate(sampleRate) ? sampleRate : 48000;
-    frames = std::clamp(blockSize, 16, 8192);
+    frames = std::clamp(config.blockSize > 0 ? config.blockSize : blockSize, 16, 8192);
     inputBuffers.assign(config.inputPorts, std::vector<float>(frames));
     outputBuffers.assign(config.outputPorts, std::vector<float>(frames));
     inputPointers.clear();

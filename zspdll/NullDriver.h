@@ -20,6 +20,8 @@ public:
         int outputPorts { 8 };
         int inputLatency { 0 };
         int outputLatency { 0 };
+        // Frames per block; 0 takes what the engine asks for.
+        int blockSize { 0 };
         // Relative speed error of the sample clock against the engine clock.
         double drift { 0.0 };
         double clockStart { 1e12 };

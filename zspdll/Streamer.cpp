@@ -289,7 +289,7 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, int64_t from
 void Streamer::dropSegmentsBefore(StreamChannel& stream, int64_t position)
 {
     auto& list = stream.segments;
-    auto kept = std::remove_if(list.begin(), list.end(), [position](StreamChannel::Segment& segment) {
+    auto kept = std::remove_if(list.begin(), list.end(), [this, position](StreamChannel::Segment& segment) {
         if (segment.end() > position)
             return false;
         releaseSegment(segment);
@@ -300,10 +300,16 @@ void Streamer::dropSegmentsBefore(StreamChannel& stream, int64_t position)
 
 void Streamer::releaseSegment(StreamChannel::Segment& segment)
 {
-    if (segment.record.memory != nullptr) {
-        segment.record.memory[0] = 1;
-        segment.record.memory = nullptr;
-    }
+    unsigned char* block = segment.record.memory;
+    if (block == nullptr)
+        return;
+    segment.record.memory = nullptr;
+    // The block is done with only when no other segment still reads it.
+    for (const auto& stream : channels)
+        for (const auto& other : stream->segments)
+            if (other.record.memory == block)
+                return;
+    block[0] = 1;
 }
 
 void Streamer::feedParams()

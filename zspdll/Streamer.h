@@ -55,7 +55,7 @@ private:
     void renderRange(StreamChannel& stream, int64_t from, int frames, float* left, float* right);
     void renderSegment(const StreamChannel::Segment& segment, int64_t from, int frames, float* left, float* right);
     void dropSegmentsBefore(StreamChannel& stream, int64_t position);
-    static void releaseSegment(StreamChannel::Segment& segment);
+    void releaseSegment(StreamChannel::Segment& segment);
     void feedParams();
     int fileFor(const std::string& path);
     void closeFiles();
