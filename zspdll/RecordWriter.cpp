@@ -1,9 +1,9 @@
 #include "zspdll/RecordWriter.h"
 
 #include "zspdll/Engine.h"
-#include "zspdll/EngineClock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 constexpr int chunkSamples = 16384;
@@ -28,32 +28,12 @@ void RecordWriter::resize(int count)
 
 void RecordWriter::startThread()
 {
-    if (thread.joinable())
-        return;
-    stopping = false;
-    thread = std::thread([this] {
-        using namespace std::chrono_literals;
-        while (!stopping.load()) {
-            const double begin = EngineClock::nowNanoseconds();
-            service();
-            const double busy = EngineClock::nowNanoseconds() - begin;
-            busyFraction.store(busy / (busy + 5e6), std::memory_order_relaxed);
-            std::unique_lock lock(wakeMutex);
-            wakeUp.wait_for(lock, 5ms);
-        }
-        service();
-    });
+    worker.start([this] { service(); }, std::chrono::milliseconds(5));
 }
 
 void RecordWriter::stopThread()
 {
-    stopping = true;
-    {
-        std::lock_guard lock(wakeMutex);
-        wakeUp.notify_all();
-    }
-    if (thread.joinable())
-        thread.join();
+    worker.stop();
 }
 
 void RecordWriter::service()
@@ -91,16 +71,13 @@ void RecordWriter::drain(int index)
     RecordChannel* record = channel(index);
     if (record == nullptr)
         return;
-    if (engine.threadless() || !thread.joinable()) {
+    if (engine.threadless() || !worker.running()) {
         service();
         return;
     }
     using namespace std::chrono_literals;
     for (int tries = 0; tries < 400 && record->samples().readable() > 0; ++tries) {
-        {
-            std::lock_guard lock(wakeMutex);
-            wakeUp.notify_all();
-        }
+        worker.wake();
         std::this_thread::sleep_for(5ms);
     }
     // The writer may still hold the last chunk it took; wait for it to finish.

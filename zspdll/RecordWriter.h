@@ -5,13 +5,12 @@
 // on the driving thread when the driver has none.
 
 #include "zspdll/RecordChannel.h"
+#include "zspdll/ServiceThread.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class Engine;
@@ -36,7 +35,7 @@ public:
     // finished first.
     bool setFile(int index, int fileChannels, const std::string& path, int64_t dataOffset, const SampleKernels::StoredFormat& format);
 
-    double load() const { return busyFraction.load(std::memory_order_relaxed); }
+    double load() const { return worker.load(); }
 
     static constexpr int64_t ringFrames = 1 << 17;
 
@@ -47,9 +46,5 @@ private:
     std::vector<std::unique_ptr<RecordChannel>> channels;
     std::vector<float> scratch;
     std::mutex filesMutex;
-    std::thread thread;
-    std::mutex wakeMutex;
-    std::condition_variable wakeUp;
-    std::atomic<bool> stopping { false };
-    std::atomic<double> busyFraction { 0.0 };
+    ServiceThread worker;
 };

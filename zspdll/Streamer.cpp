@@ -1,7 +1,6 @@
 #include "zspdll/Streamer.h"
 
 #include "zspdll/Engine.h"
-#include "zspdll/EngineClock.h"
 #include "zspdll/SampleKernels.h"
 
 #include <fcntl.h>
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 namespace {
 constexpr size_t maxOpenFiles = 128;
@@ -68,35 +66,17 @@ void Streamer::resize(int count, int64_t capacity)
 
 void Streamer::startThread()
 {
-    if (thread.joinable())
-        return;
-    stopping = false;
-    thread = std::thread([this] {
-        using namespace std::chrono_literals;
-        while (!stopping.load()) {
-            const double begin = EngineClock::nowNanoseconds();
-            service();
-            const double busy = EngineClock::nowNanoseconds() - begin;
-            std::unique_lock lock(wakeMutex);
-            const double slept = 2e6;
-            busyFraction.store(busy / (busy + slept), std::memory_order_relaxed);
-            wakeUp.wait_for(lock, 2ms);
-        }
-    });
+    worker.start([this] { service(); }, std::chrono::milliseconds(2));
 }
 
 void Streamer::stopThread()
 {
-    stopping = true;
-    wake();
-    if (thread.joinable())
-        thread.join();
+    worker.stop();
 }
 
 void Streamer::wake()
 {
-    std::lock_guard lock(wakeMutex);
-    wakeUp.notify_all();
+    worker.wake();
 }
 
 void Streamer::posit(int64_t position)

@@ -5,14 +5,13 @@
 // the channels' rings, and feeds scheduled parameters ahead of the audio thread. It runs
 // on a thread of its own, or on the driving thread when the driver has none.
 
+#include "zspdll/ServiceThread.h"
 #include "zspdll/StreamChannel.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +45,7 @@ public:
     // Samples read per pass and asked of the feeder per call.
     static constexpr int chunkFrames = 4096;
 
-    double load() const { return busyFraction.load(std::memory_order_relaxed); }
+    double load() const { return worker.load(); }
 
 private:
     void serviceChannel(int index);
@@ -79,9 +78,5 @@ private:
     std::vector<unsigned char> bytes;
     std::unordered_map<std::string, int> files;
 
-    std::thread thread;
-    std::mutex wakeMutex;
-    std::condition_variable wakeUp;
-    std::atomic<bool> stopping { false };
-    std::atomic<double> busyFraction { 0.0 };
+    ServiceThread worker;
 };

@@ -1,10 +1,13 @@
 #include "EngineSession.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -276,4 +279,95 @@ TEST(Streaming, OfflineRenderingEqualsStepRendering)
         for (size_t f = 0; f < captured[i].size(); ++f)
             ASSERT_EQ(captured[i][f], stepped[i][f]) << "master " << i << " frame " << f;
     }
+}
+
+namespace {
+
+// Filled on the audio thread without allocating: each block's position and first master.
+constexpr int heardLimit = 2000 * 128;
+std::vector<float> heard(heardLimit);
+std::vector<int64_t> heardPosition(heardLimit);
+std::atomic<int> heardCount { 0 };
+
+void hearMaster()
+{
+    const int64_t position = VE_getPosition();
+    const float* master = VE_getMasterBuffer(0);
+    const int frames = VE_getBlockSize();
+    const int at = heardCount.load();
+    if (position < 0 || at + frames > heardLimit)
+        return;
+    for (int i = 0; i < frames; ++i) {
+        heard[at + i] = master[i];
+        heardPosition[at + i] = position + i;
+    }
+    heardCount.store(at + frames);
+}
+
+// The streaming thread reads what to feed while the test switches it.
+std::atomic<const std::vector<VE_Segment>*> feeding { nullptr };
+
+int feedSwitchable(int64_t first, int64_t end, int channel)
+{
+    offered = *feeding.load();
+    return feedOffered(first, end, channel);
+}
+
+void waitForHeard(int frames)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (heardCount.load() < frames && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+}
+
+TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate)
+{
+    NullDriver::Settings settings;
+    settings.blockSize = 128;
+    NullDriver::configure(settings);
+    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
+    VE_OpenBlock block;
+    block.channels = 2;
+    block.diskBuffers = 8;
+    block.diskBufferSize = 65536;
+    ASSERT_EQ(VE_open(&block), 1);
+    MemorySource up(rampUp, 400000);
+    MemorySource down(rampDown, 400000);
+    const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
+    const std::vector<VE_Segment> downward { down.segment(0, 0, 400000) };
+    feeding = &upward;
+    VE_install_feeder(feedSwitchable);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    heardCount = 0;
+    VE_setExternalProcess(hearMaster);
+    VE_posit(1000);
+    // Give the streaming thread time to fill before playing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    VE_startNow();
+    waitForHeard(20 * 128);
+    feeding = &downward;
+    VE_invalidate(0);
+    waitForHeard(200 * 128);
+    VE_setExternalProcess(nullptr);
+    VE_install_feeder(nullptr);
+    VE_close();
+    NullDriver::configure(NullDriver::Settings {});
+
+    const int count = heardCount.load();
+    ASSERT_GE(count, 200 * 128);
+    EXPECT_EQ(heardPosition[0], 1000);
+    bool switched = false;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(heardPosition[i], 1000 + i) << "positions run on without a jump";
+        const float expectedUp = rampUp(heardPosition[i]);
+        const float expectedDown = rampDown(heardPosition[i]);
+        if (!switched && heard[i] != expectedUp)
+            switched = true;
+        ASSERT_EQ(heard[i], switched ? expectedDown : expectedUp) << "frame " << i;
+    }
+    EXPECT_TRUE(switched);
+    int32_t detail = 0;
+    EXPECT_EQ(VE_error(&detail) & VE_ErrorDiskTooSlow, 0u);
 }
