@@ -320,11 +320,18 @@ CmObject* CmBTree::find(const CmObject* probe) const {
 }
 
 // The first key of a node the probe compares equal to, else down the child index.
+// One pass per node: keys stand in order, so none after a greater key can be equal.
 CmBTree::Position CmBTree::locateEqual(const CmObject* probe) const {
     if (probe == nullptr) return {};
-    for (Node* node = root; node; node = node->children[childIndex(node, probe)]) {
-        for (int i = 0; i < node->keyCount; ++i)
-            if (probe->compare(node->keys[i]) == 0) return { node, i };
+    Node* node = root;
+    while (node) {
+        int i = 0;
+        for (; i < node->keyCount; ++i) {
+            const int order = probe->compare(node->keys[i]);
+            if (order == 0) return { node, i };
+            if (order < 0) break;
+        }
+        node = node->children[i];
     }
     return {};
 }

@@ -27,10 +27,11 @@ bool FClass::isKindOf(const char* className) const { return describesKindOf(clas
 CmObject* FClass::clone() const { return factory ? factory() : nullptr; }
 
 // Sign of the other name minus this one, so that a tree ordered by compare
-// keeps the records in descending name order.
+// keeps the records in descending name order. Every registry lookup runs through
+// here, so the other object's class is tested by its record, not by a dynamic_cast.
 int FClass::compare(const CmObject* other) const {
-    const auto* otherRecord = dynamic_cast<const FClass*>(other);
-    if (otherRecord == nullptr) return CmObject::compare(other);
+    if (other == nullptr || other->getClass() != &FClass::classStorage.record) return CmObject::compare(other);
+    const auto* otherRecord = static_cast<const FClass*>(other);
     const int difference = std::strcmp(otherRecord->name, name);
     return (difference > 0) - (difference < 0);
 }
