@@ -3,7 +3,6 @@
 #include "collect/FJob.h"
 
 #include <cstdio>
-#include <new>
 
 std::atomic<FJobThread*> FJobThread::global { nullptr };
 
@@ -18,15 +17,9 @@ FJobThread::~FJobThread() {
 }
 
 bool FJobThread::addJob(FJob* job, void* argument) {
-    if (job == nullptr || stopping.load(std::memory_order_acquire)) return false;
-    auto* entry = new (std::nothrow) FJobEntry { job, argument };
-    if (entry == nullptr) return false;
     {
         FLockHolder holder(jobs.getLock());
-        if (stopping.load(std::memory_order_acquire) || !jobs.put(entry)) {
-            delete entry;
-            return false;
-        }
+        if (!jobs.add(job, argument)) return false;
         if (notStarted) {
             notStarted = false;
             setPriority(lowestPriority);
@@ -46,12 +39,12 @@ void FJobThread::resume() {
 
 FJobEntry* FJobThread::takeJob() {
     FLockHolder holder(jobs.getLock());
-    current = jobs.get();
+    current = jobs.take();
     return current;
 }
 
 int FJobThread::run() {
-    while (!stopping.load(std::memory_order_acquire)) {
+    while (!jobs.isClosed()) {
         FJobEntry* entry = isPaused() ? nullptr : takeJob();
         if (entry == nullptr) {
             wakeUp.wait();
@@ -77,17 +70,12 @@ int FJobThread::run() {
 }
 
 void FJobThread::stop() {
-    stopping.store(true, std::memory_order_release);
-    paused.store(false, std::memory_order_release);
     {
         FLockHolder holder(jobs.getLock());
         if (current != nullptr) current->job->cancel();
-        while (FJobEntry* entry = jobs.get()) {
-            entry->job->cancel();
-            entry->job->finish();
-            delete entry;
-        }
+        jobs.close();
     }
+    paused.store(false, std::memory_order_release);
     FJobThread* self = this;
     global.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
     wakeUp.signal();

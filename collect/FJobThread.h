@@ -4,8 +4,7 @@
 // with the first job. The first one made is the program-wide job thread.
 
 #include "collect/FCondition.h"
-#include "collect/FJobEntry.h"
-#include "collect/FLockedQueue.h"
+#include "collect/FJobQueue.h"
 #include "collect/FThread.h"
 
 #include <atomic>
@@ -45,12 +44,11 @@ private:
     static std::atomic<FJobThread*> global;
 
     FCondition wakeUp;
-    FLockedQueue<FJobEntry> jobs;
-    // The fields below are guarded by the queue's lock.
+    // Closed by stop; its lock guards the fields up to paused.
+    FJobQueue jobs;
     bool notStarted { true };
     FJobEntry* current { nullptr };
     bool loopEnded { false };
     bool abandoned { false };
-    std::atomic<bool> stopping { false };
     std::atomic<bool> paused { false };
 };

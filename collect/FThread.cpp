@@ -3,6 +3,7 @@
 #include "collect/FMonitor.h"
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,19 @@ struct StartRecord {
 
 bool setNice(pid_t id, int value) { return setpriority(PRIO_PROCESS, static_cast<id_t>(id), value) == 0; }
 
+// Normal priority is the nice value the process was started with (a build
+// run under `nice` stays nice); lowest is lowestNiceValue below that.
+int processNice() {
+    static const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    return nice;
+}
+
+int lowestNice() {
+    constexpr int weakestNice = 19;
+    const int lowered = processNice() + FThread::lowestNiceValue;
+    return lowered < weakestNice ? lowered : weakestNice;
+}
+
 bool setNormalPolicy(pthread_t thread) {
     sched_param parameters {};
     return pthread_setschedparam(thread, SCHED_OTHER, &parameters) == 0;
@@ -50,6 +64,11 @@ bool setNormalPolicy(pthread_t thread) {
 FThread::FThread() : state(new FThreadState) {}
 
 FThread::~FThread() {
+    if (joinable) {
+        FMonitorHolder holder(state->monitor);
+        // A thread still in run would go on with a destroyed object.
+        assert(state->exited && "wait for the thread, or detach it, before destroying its object");
+    }
     detach();
     state->leave();
 }
@@ -57,9 +76,9 @@ FThread::~FThread() {
 bool FThread::applyPriority(pthread_t thread, pid_t id, int level) {
     switch (level) {
     case lowestPriority:
-        return setNormalPolicy(thread) && setNice(id, lowestNiceValue);
+        return setNormalPolicy(thread) && setNice(id, lowestNice());
     case normalPriority:
-        return setNormalPolicy(thread) && setNice(id, 0);
+        return setNormalPolicy(thread) && setNice(id, processNice());
     case highestPriority:
     case timeCriticalPriority: {
         sched_param parameters {};
@@ -68,7 +87,7 @@ bool FThread::applyPriority(pthread_t thread, pid_t id, int level) {
         if (pthread_setschedparam(thread, SCHED_FIFO, &parameters) == 0) return true;
         // Without the right to real-time scheduling (no RLIMIT_RTPRIO, no
         // CAP_SYS_NICE) the thread still runs, at normal priority.
-        return setNormalPolicy(thread) && setNice(id, 0);
+        return setNormalPolicy(thread) && setNice(id, processNice());
     }
     default:
         return false;

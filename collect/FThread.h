@@ -18,7 +18,7 @@ public:
     enum Priority { lowestPriority = 0, normalPriority = 1, highestPriority = 2, timeCriticalPriority = 3 };
 
     FThread();
-    // Does not stop the thread: a thread still running is left to run on.
+    // Does not stop the thread: owners wait for it (or detach it) first.
     virtual ~FThread();
     FThread(const FThread&) = delete;
     FThread& operator=(const FThread&) = delete;
@@ -50,6 +50,7 @@ public:
 
     static constexpr int highestRealTimePriority = 50;
     static constexpr int timeCriticalRealTimePriority = 70;
+    // How much nicer than the process the lowest level runs.
     static constexpr int lowestNiceValue = 10;
 
 private:

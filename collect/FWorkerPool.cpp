@@ -4,7 +4,6 @@
 #include "collect/FWorkerThread.h"
 
 #include <cstdio>
-#include <new>
 
 FWorkerPool::FWorkerPool(const char* name, int maxThreads, int threadPriority)
     : name(name), maxThreads(maxThreads > 0 ? maxThreads : getProcessorCount()), threadPriority(threadPriority) {}
@@ -12,16 +11,9 @@ FWorkerPool::FWorkerPool(const char* name, int maxThreads, int threadPriority)
 FWorkerPool::~FWorkerPool() = default;
 
 bool FWorkerPool::addJob(FJob* job, void* argument) {
-    if (job == nullptr || stopping.load(std::memory_order_acquire)) return false;
-    auto* entry = new (std::nothrow) FJobEntry { job, argument };
-    if (entry == nullptr) return false;
     {
         FLockHolder holder(jobs.getLock());
-        // Checked again under the lock: shutdown drains the queue under it.
-        if (stopping.load(std::memory_order_acquire) || !jobs.put(entry)) {
-            delete entry;
-            return false;
-        }
+        if (!jobs.add(job, argument)) return false;
         if (static_cast<int>(workers.size()) < maxThreads) startWorker();
     }
     jobSignal.release(1);
@@ -47,7 +39,7 @@ void FWorkerPool::startWorker() {
 
 FJobEntry* FWorkerPool::takeJob(FWorkerThread* worker) {
     FLockHolder holder(jobs.getLock());
-    FJobEntry* entry = jobs.get();
+    FJobEntry* entry = jobs.take();
     worker->setCurrent(entry);
     return entry;
 }
@@ -64,15 +56,10 @@ int FWorkerPool::getCreated() {
 }
 
 void FWorkerPool::shutdown() {
-    stopping.store(true, std::memory_order_release);
     std::vector<FWorkerThread*> leaving;
     {
         FLockHolder holder(jobs.getLock());
-        while (FJobEntry* entry = jobs.get()) {
-            entry->job->cancel();
-            entry->job->finish();
-            delete entry;
-        }
+        jobs.close();
         for (FWorkerThread* worker : workers) {
             if (worker->getCurrent() != nullptr) worker->getCurrent()->job->cancel();
         }

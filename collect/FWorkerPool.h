@@ -4,11 +4,9 @@
 // audio engine's processing threads are one such pool.
 
 #include "collect/CmText.h"
-#include "collect/FJobEntry.h"
-#include "collect/FLockedQueue.h"
+#include "collect/FJobQueue.h"
 #include "collect/FSemaphore.h"
 
-#include <atomic>
 #include <vector>
 
 class FJob;
@@ -49,10 +47,9 @@ private:
     // One count per queued job, and the wake-ups at shutdown.
     FSemaphore jobSignal;
     int maxThreads { 0 };
-    FLockedQueue<FJobEntry> jobs;
-    // Guarded by the queue's lock, like everything the workers share with addJob.
+    // Closed by shutdown; its lock guards the fields below.
+    FJobQueue jobs;
     std::vector<FWorkerThread*> workers;
     int created { 0 };
     int threadPriority { 1 };  // normal
-    std::atomic<bool> stopping { false };
 };

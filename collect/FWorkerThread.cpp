@@ -5,9 +5,9 @@
 #include "collect/FWorkerPool.h"
 
 int FWorkerThread::run() {
-    while (!pool->stopping.load(std::memory_order_acquire)) {
+    while (!pool->jobs.isClosed()) {
         if (!pool->jobSignal.wait(-1)) break;
-        if (pool->stopping.load(std::memory_order_acquire)) {
+        if (pool->jobs.isClosed()) {
             // Pass the wake-up on, so that every worker learns of the stop.
             pool->jobSignal.release(1);
             break;

@@ -31,6 +31,17 @@ struct OrderJob : FJob {
     void cancel() override {}
 };
 
+// Jobs numbered 0 to count - 1 that note their number in order when they run.
+std::deque<OrderJob> orderJobs(int count, std::vector<int>* order, FLock* lock) {
+    std::deque<OrderJob> jobs(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        jobs[static_cast<std::size_t>(index)].order = order;
+        jobs[static_cast<std::size_t>(index)].lock = lock;
+        jobs[static_cast<std::size_t>(index)].number = index;
+    }
+    return jobs;
+}
+
 bool threadExists(pid_t id) {
     struct stat info {};
     return stat(("/proc/self/task/" + std::to_string(id)).c_str(), &info) == 0;
@@ -43,18 +54,13 @@ TEST(FJobThread, RunsJobsInOrderOnOneLowPriorityThreadStartedByTheFirstJob) {
     EXPECT_FALSE(jobThread->isStarted());
     FLock lock;
     std::vector<int> order;
-    std::deque<OrderJob> jobs(3);
-    for (int index = 0; index < 3; ++index) {
-        jobs[static_cast<std::size_t>(index)].order = &order;
-        jobs[static_cast<std::size_t>(index)].lock = &lock;
-        jobs[static_cast<std::size_t>(index)].number = index;
-    }
+    std::deque<OrderJob> jobs = orderJobs(3, &order, &lock);
     for (OrderJob& job : jobs) ASSERT_TRUE(jobThread->addJob(&job, nullptr));
     EXPECT_TRUE(jobThread->isStarted());
     EXPECT_EQ(jobThread->getName(), FJobThread::threadName);
     for (OrderJob& job : jobs) ASSERT_TRUE(job.done.wait(10000));
     EXPECT_EQ(order, (std::vector<int> { 0, 1, 2 }));
-    EXPECT_EQ(jobs[0].nice, FThread::lowestNiceValue);
+    EXPECT_EQ(jobs[0].nice, lowestNice());
     jobThread->stop();
 }
 
@@ -63,13 +69,8 @@ TEST(FJobThread, JobsAddedWhilePausedWaitForResume) {
     jobThread->pause();
     FLock lock;
     std::vector<int> order;
-    std::deque<OrderJob> jobs(3);
-    for (int index = 0; index < 3; ++index) {
-        jobs[static_cast<std::size_t>(index)].order = &order;
-        jobs[static_cast<std::size_t>(index)].lock = &lock;
-        jobs[static_cast<std::size_t>(index)].number = index;
-        jobThread->addJob(&jobs[static_cast<std::size_t>(index)], nullptr);
-    }
+    std::deque<OrderJob> jobs = orderJobs(3, &order, &lock);
+    for (OrderJob& job : jobs) ASSERT_TRUE(jobThread->addJob(&job, nullptr));
     sleepMs(settleMs);
     {
         FLockHolder holder(lock);
@@ -101,10 +102,9 @@ TEST(FJobThread, StopCancelsTheRunningJobAndDiscardsTheQueuedOnes) {
 TEST(FJobThread, OverrunningJobIsLoggedAndLeftToFinish) {
     auto* jobThread = new FJobThread;
     TestJob stubborn = TestJob::holding(false);
-    std::atomic<pid_t> threadId { 0 };
     jobThread->addJob(&stubborn, nullptr);
     ASSERT_TRUE(stubborn.waitRunning());
-    threadId = jobThread->getThreadId();
+    const pid_t threadId = jobThread->getThreadId();
     testing::internal::CaptureStderr();
     jobThread->stop();
     const std::string logged = testing::internal::GetCapturedStderr();

@@ -44,7 +44,7 @@ Scheduling schedulingOfThreadAt(int level, bool* started) {
 }
 
 // Normal scheduling, as a refused real-time request falls back to.
-bool isNormal(const Scheduling& seen) { return seen.policy == SCHED_OTHER && seen.nice == 0; }
+bool isNormal(const Scheduling& seen) { return seen.policy == SCHED_OTHER && seen.nice == normalNice(); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ TEST(FThread, StartsAtEachPriorityLevel) {
     const Scheduling lowest = schedulingOfThreadAt(FThread::lowestPriority, &started);
     EXPECT_TRUE(started);
     EXPECT_EQ(lowest.policy, SCHED_OTHER);
-    EXPECT_EQ(lowest.nice, FThread::lowestNiceValue);
+    EXPECT_EQ(lowest.nice, lowestNice());
 
     EXPECT_TRUE(isNormal(schedulingOfThreadAt(FThread::normalPriority, &started)));
     EXPECT_TRUE(started);
@@ -113,9 +113,9 @@ TEST(FThread, ChangesThePriorityOfARunningThread) {
     });
     ASSERT_TRUE(thread.start("lowered later"));
     ASSERT_NE(thread.getThreadId(), 0);
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.getThreadId())), 0);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.getThreadId())), normalNice());
     EXPECT_TRUE(thread.setPriority(FThread::lowestPriority));
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.getThreadId())), FThread::lowestNiceValue);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.getThreadId())), lowestNice());
     checked.release(1);
     EXPECT_TRUE(thread.waitForExit(-1));
 }

@@ -108,6 +108,6 @@ TEST(FWorkerPool, WorkersRunAtThePoolsPriority) {
     job.nice = &nice;
     pool->addJob(&job, nullptr);
     ASSERT_TRUE(job.done.wait(10000));
-    EXPECT_EQ(nice, FThread::lowestNiceValue);
+    EXPECT_EQ(nice, lowestNice());
     pool->shutdown();
 }

@@ -5,6 +5,8 @@
 #include "collect/FThread.h"
 
 #include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 
 // A thread whose body is a function given by the test.
@@ -30,3 +32,10 @@ inline bool eventually(const std::function<bool()>& condition) {
 // Time a thread is given to get past a point it must not pass; used only to
 // show that something stays blocked, never to measure.
 constexpr int settleMs = 50;
+
+// The nice values of normal and lowest priority: the process's own, and ten nicer.
+inline int normalNice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(getpid())); }
+inline int lowestNice() {
+    const int lowered = normalNice() + FThread::lowestNiceValue;
+    return lowered < 19 ? lowered : 19;
+}
