@@ -29,15 +29,17 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) int crashByRecurs
     return crashByRecursion(depth + 1) + frame[0];
 }
 
+// Results go through a volatile so that no call here becomes a jump (a tail
+// call), which would take this frame off the stack the report walks.
+volatile int outcome = 0;
+
 __attribute__((noinline)) int runCrash(const char* kind) {
-    if (std::strcmp(kind, "divide") == 0) return crashByDivision(7);
-    if (std::strcmp(kind, "null") == 0) {
-        crashByNullWrite(7);
-        return 0;
-    }
-    if (std::strcmp(kind, "stack") == 0) return crashByRecursion(0);
+    if (std::strcmp(kind, "divide") == 0) outcome = crashByDivision(7);
+    if (std::strcmp(kind, "null") == 0) crashByNullWrite(7);
+    if (std::strcmp(kind, "stack") == 0) outcome = crashByRecursion(0);
     if (std::strcmp(kind, "abort") == 0) std::abort();
-    return 2;
+    outcome = outcome + 2;
+    return outcome;
 }
 
 }  // extern "C"
@@ -48,5 +50,7 @@ int main(int argc, char** argv) {
     if (!FCrashLog::install()) return 3;
     std::printf("%s\n", FCrashLog::getLogPath());
     std::fflush(stdout);
-    return runCrash(argv[1]);
+    const int result = runCrash(argv[1]);
+    std::printf("no crash: %d\n", result);
+    return result;
 }
