@@ -349,6 +349,11 @@ bool WindowSystem::isWindow(WindowHandle window) const {
     return find(window) != nullptr;
 }
 
+int WindowSystem::getWindowSurface(WindowHandle window) const {
+    const NativeWindow* w = find(window);
+    return w == nullptr ? 0 : w->surface;
+}
+
 // ---- Geometry ------------------------------------------------------------------
 
 FrameLayout WindowSystem::layoutOf(const NativeWindow& window) const {

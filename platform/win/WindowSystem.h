@@ -69,6 +69,8 @@ public:
                               std::intptr_t menuOrId = 0, void* createParam = nullptr);
     bool destroyWindow(WindowHandle window);
     bool isWindow(WindowHandle window) const;
+    // The backend surface showing a top-level window; 0 for child windows.
+    int getWindowSurface(WindowHandle window) const;
     // Answers whether the window was visible before.
     bool showWindow(WindowHandle window, int command);
     bool setWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,

@@ -11,7 +11,7 @@ namespace win::test {
 namespace {
 
 std::vector<Received>* log = nullptr;
-WindowSystemTest::Answer* handler = nullptr;
+Answer* handler = nullptr;
 
 LResult recordingProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     if (log != nullptr) {
@@ -26,7 +26,7 @@ LResult recordingProc(WindowHandle window, std::uint32_t message, WParam wParam,
 }
 
 std::vector<Received> allReceived;
-WindowSystemTest::Answer currentAnswer;
+Answer currentAnswer;
 
 }  // namespace
 

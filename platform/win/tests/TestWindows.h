@@ -24,11 +24,11 @@ struct Received {
     LParam lParam { 0 };
 };
 
+// A procedure's own answer to a message; none: the default procedure answers.
+using Answer = std::function<std::optional<LResult>(WindowHandle, std::uint32_t, WParam, LParam)>;
+
 class WindowSystemTest : public testing::Test {
 protected:
-    // A procedure's own answer to a message; none: the default procedure answers.
-    using Answer = std::function<std::optional<LResult>(WindowHandle, std::uint32_t, WParam, LParam)>;
-
     static constexpr const char* plainClass = "TestWindow";
     static constexpr const char* doubleClickClass = "TestDoubleClicks";
     // The background colour of the plain class, 0x00BBGGRR, and as ARGB.
