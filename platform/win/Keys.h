@@ -47,6 +47,7 @@ enum VirtualKey : int {
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,
+    VK_F5 = 0x74,
     VK_F10 = 0x79,
     VK_F12 = 0x7B,
     VK_NUMLOCK = 0x90,
