@@ -12,8 +12,21 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace win {
+
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
+}
+
+inline void PrintTo(const Point& p, std::ostream* out) {
+    *out << '(' << p.x << ", " << p.y << ')';
+}
+
+}  // namespace win
 
 namespace win::test {
 
