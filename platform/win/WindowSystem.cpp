@@ -559,13 +559,22 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
             if (shown) {
                 area.unite(tree.getSurfaceRect(handle));
             }
-            exposeSurfaceArea(root, area);
+            // Windows above this one were never covered by it.
+            exposeSurfaceArea(root, area, reordered ? std::vector<WindowHandle> {} : windowsAbove(handle));
         } else if (shown && (!wasShown || resized || (flags & SWP_FRAMECHANGED))) {
             exposeSurfaceArea(handle, Region(tree.getSurfaceRect(handle)));
         }
     }
-    if (wasShown && !shown && !window->parent && handle == activeWindow) {
-        activateOtherWindow(handle);
+    if (wasShown && !shown) {
+        // Showing paints the window whole again; what it still owed is moot.
+        for (WindowHandle hidden : tree.collectTree(handle)) {
+            NativeWindow* w = find(hidden);
+            w->update.clear();
+            w->erasePending = false;
+        }
+        if (!window->parent && handle == activeWindow) {
+            activateOtherWindow(handle);
+        }
     }
     if (!(flags & SWP_NOACTIVATE) && !(window = find(handle), window == nullptr) && !window->parent &&
         canActivate(handle)) {
@@ -1359,8 +1368,26 @@ void WindowSystem::changeUpdate(WindowHandle handle, Region area, bool erase, bo
     }
 }
 
-void WindowSystem::exposeSurfaceArea(WindowHandle root, const Region& surfaceArea) {
+std::vector<WindowHandle> WindowSystem::windowsAbove(WindowHandle handle) const {
+    std::vector<WindowHandle> above;
+    for (const NativeWindow* window = find(handle); window != nullptr && window->parent;
+         window = find(window->parent)) {
+        const std::vector<WindowHandle>& siblings = tree.getSiblings(*window);
+        const auto self = std::find(siblings.begin(), siblings.end(), window->handle);
+        for (auto it = self == siblings.end() ? self : self + 1; it != siblings.end(); ++it) {
+            const std::vector<WindowHandle> subtree = tree.collectTree(*it);
+            above.insert(above.end(), subtree.begin(), subtree.end());
+        }
+    }
+    return above;
+}
+
+void WindowSystem::exposeSurfaceArea(WindowHandle root, const Region& surfaceArea,
+                                     const std::vector<WindowHandle>& skip) {
     for (WindowHandle handle : tree.collectTree(root)) {
+        if (std::find(skip.begin(), skip.end(), handle) != skip.end()) {
+            continue;
+        }
         Region part = tree.getVisibleClientRegion(handle);
         part.intersect(surfaceArea);
         if (part.isEmpty()) {

@@ -240,7 +240,12 @@ private:
     // Painting.
     void addToUpdate(WindowHandle window, Region area, bool erase);
     void changeUpdate(WindowHandle window, Region area, bool erase, bool validate);
-    void exposeSurfaceArea(WindowHandle root, const Region& surfaceArea);
+    // Every window of root's tree repaints its visible part of the area,
+    // except the windows in skip.
+    void exposeSurfaceArea(WindowHandle root, const Region& surfaceArea, const std::vector<WindowHandle>& skip = {});
+    // The windows above a window: its later siblings, its ancestors' later
+    // siblings, and everything inside them.
+    std::vector<WindowHandle> windowsAbove(WindowHandle window) const;
     void presentSurfaceArea(WindowHandle window, const Region& clientArea);
 
     // Destruction.
