@@ -3,7 +3,7 @@
 // What the window system needs of the host: surfaces for top-level windows,
 // input events, displays, the clipboard, the cursor, the clock and wake-up.
 // The window system does everything else itself, the same on every backend.
-// All calls come from the GUI thread except wake().
+// All calls come from the GUI thread except wake() and now().
 
 #include "platform/win/Rect.h"
 #include "platform/win/SurfaceBuffer.h"
@@ -72,7 +72,7 @@ public:
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string getClipboardText() = 0;
 
-    // The one monotonic clock, nanoseconds.
+    // The one monotonic clock, nanoseconds; any thread may read it.
     virtual std::int64_t now() = 0;
     virtual void sleep(std::int64_t nanoseconds) = 0;
 };

@@ -576,13 +576,16 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
             activateOtherWindow(handle);
         }
     }
-    if (!(flags & SWP_NOACTIVATE) && !(window = find(handle), window == nullptr) && !window->parent &&
-        canActivate(handle)) {
-        changeActivation(handle, false, true, true);
-    }
     window = find(handle);
     if (window == nullptr) {
         return true;
+    }
+    if (!(flags & SWP_NOACTIVATE) && !window->parent && canActivate(handle)) {
+        changeActivation(handle, false, true, true);
+        window = find(handle);
+        if (window == nullptr) {
+            return true;
+        }
     }
     const Point oldOrigin { oldRect.left + oldClient.left, oldRect.top + oldClient.top };
     const Point newOrigin { window->rect.left + window->client.left, window->rect.top + window->client.top };
