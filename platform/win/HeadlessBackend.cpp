@@ -36,6 +36,14 @@ void HeadlessBackend::schedule(BackendEvent event, std::int64_t delay) {
     woken.notify_all();
 }
 
+BackendEvent HeadlessBackend::surfaceEvent(BackendEvent::Kind kind, int surface, Point point) {
+    BackendEvent event;
+    event.kind = kind;
+    event.surface = surface;
+    event.point = point;
+    return event;
+}
+
 BackendEvent HeadlessBackend::mouseEvent(BackendEvent::Kind kind) const {
     BackendEvent event;
     event.kind = kind;
@@ -90,40 +98,23 @@ void HeadlessBackend::releaseKey(int virtualKey, bool extended, std::int64_t del
 }
 
 void HeadlessBackend::hostFocus(int surface, std::int64_t delay) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::focusIn;
-    event.surface = surface;
-    schedule(event, delay);
+    schedule(surfaceEvent(BackendEvent::Kind::focusIn, surface, Point {}), delay);
 }
 
 void HeadlessBackend::hostUnfocus(int surface, std::int64_t delay) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::focusOut;
-    event.surface = surface;
-    schedule(event, delay);
+    schedule(surfaceEvent(BackendEvent::Kind::focusOut, surface, Point {}), delay);
 }
 
 void HeadlessBackend::requestClose(int surface, std::int64_t delay) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::close;
-    event.surface = surface;
-    schedule(event, delay);
+    schedule(surfaceEvent(BackendEvent::Kind::close, surface, Point {}), delay);
 }
 
 void HeadlessBackend::hostResize(int surface, int width, int height, std::int64_t delay) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::resized;
-    event.surface = surface;
-    event.point = Point { width, height };
-    schedule(event, delay);
+    schedule(surfaceEvent(BackendEvent::Kind::resized, surface, Point { width, height }), delay);
 }
 
 void HeadlessBackend::hostMove(int surface, Point topLeft, std::int64_t delay) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::moved;
-    event.surface = surface;
-    event.point = topLeft;
-    schedule(event, delay);
+    schedule(surfaceEvent(BackendEvent::Kind::moved, surface, topLeft), delay);
 }
 
 void HeadlessBackend::changeMonitors(std::vector<Monitor> newMonitors, std::int64_t delay) {

@@ -118,6 +118,7 @@ private:
     Surface* surfaceFor(int surface);
     void resizeBuffer(Surface& surface, int width, int height);
     BackendEvent mouseEvent(BackendEvent::Kind kind) const;
+    static BackendEvent surfaceEvent(BackendEvent::Kind kind, int surface, Point point);
 
     std::vector<Monitor> monitors;
     std::map<int, Surface> surfaces;

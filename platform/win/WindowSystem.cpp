@@ -627,23 +627,17 @@ bool WindowSystem::showWindow(WindowHandle handle, int command) {
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
         [[fallthrough]];
     case SW_SHOWMINIMIZED:
+    case SW_SHOWMAXIMIZED: {
         flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
-        if (window->style & WS_MINIMIZE) {
+        const std::uint32_t state = command == SW_SHOWMAXIMIZED ? WS_MAXIMIZE : WS_MINIMIZE;
+        if (window->style & state) {
             flags |= SWP_NOSIZE | SWP_NOMOVE;
         } else {
             rect = applyShowState(handle, command);
             stateChanged = true;
         }
         break;
-    case SW_SHOWMAXIMIZED:
-        flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
-        if (window->style & WS_MAXIMIZE) {
-            flags |= SWP_NOSIZE | SWP_NOMOVE;
-        } else {
-            rect = applyShowState(handle, command);
-            stateChanged = true;
-        }
-        break;
+    }
     case SW_SHOWNA:
         flags |= SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
         if (child) {

@@ -116,30 +116,25 @@ bool WindowTree::isOwnedBy(const NativeWindow& window, WindowHandle owner) const
     return false;
 }
 
-bool WindowTree::isShown(WindowHandle handle) const {
+bool WindowTree::noneInChain(WindowHandle handle, std::uint32_t styleBits, bool set) const {
     const NativeWindow* window = find(handle);
     if (window == nullptr) {
         return false;
     }
     for (; window != nullptr; window = find(window->parent)) {
-        if (!(window->style & WS_VISIBLE)) {
+        if (((window->style & styleBits) != 0) == set) {
             return false;
         }
     }
     return true;
 }
 
+bool WindowTree::isShown(WindowHandle handle) const {
+    return noneInChain(handle, WS_VISIBLE, false);
+}
+
 bool WindowTree::isEnabledForInput(WindowHandle handle) const {
-    const NativeWindow* window = find(handle);
-    if (window == nullptr) {
-        return false;
-    }
-    for (; window != nullptr; window = find(window->parent)) {
-        if (window->style & WS_DISABLED) {
-            return false;
-        }
-    }
-    return true;
+    return noneInChain(handle, WS_DISABLED, true);
 }
 
 Rect WindowTree::getSurfaceRect(WindowHandle handle) const {
@@ -238,6 +233,13 @@ void WindowTree::raiseOwnedAbove(WindowHandle owner) {
     }
 }
 
+std::vector<WindowHandle>::iterator WindowTree::firstTopmost(std::vector<WindowHandle>& list) const {
+    return std::find_if(list.begin(), list.end(), [this](WindowHandle h) {
+        const NativeWindow* w = find(h);
+        return w != nullptr && isTopmost(*w);
+    });
+}
+
 void WindowTree::placeOnTop(WindowHandle handle) {
     NativeWindow* window = find(handle);
     if (window == nullptr) {
@@ -252,11 +254,7 @@ void WindowTree::placeOnTop(WindowHandle handle) {
     if (isTopmost(*window)) {
         siblings.push_back(handle);
     } else {
-        const auto firstTopmost = std::find_if(siblings.begin(), siblings.end(), [this](WindowHandle h) {
-            const NativeWindow* w = find(h);
-            return w != nullptr && isTopmost(*w);
-        });
-        siblings.insert(firstTopmost, handle);
+        siblings.insert(firstTopmost(siblings), handle);
     }
     raiseOwnedAbove(handle);
 }
@@ -271,11 +269,7 @@ void WindowTree::placeAtBottom(WindowHandle handle) {
     if (window->parent || !isTopmost(*window)) {
         siblings.insert(siblings.begin(), handle);
     } else {
-        const auto firstTopmost = std::find_if(siblings.begin(), siblings.end(), [this](WindowHandle h) {
-            const NativeWindow* w = find(h);
-            return w != nullptr && isTopmost(*w);
-        });
-        siblings.insert(firstTopmost, handle);
+        siblings.insert(firstTopmost(siblings), handle);
     }
     if (!window->parent) {
         raiseOwnedAbove(handle);

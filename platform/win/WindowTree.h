@@ -61,6 +61,10 @@ public:
 
 private:
     std::vector<WindowHandle>& siblingsOf(const NativeWindow& window);
+    // The window exists and no window from it up to its top-level window has
+    // the style bits set (set true) or clear (set false).
+    bool noneInChain(WindowHandle handle, std::uint32_t styleBits, bool set) const;
+    std::vector<WindowHandle>::iterator firstTopmost(std::vector<WindowHandle>& list) const;
     bool contains(const NativeWindow& window, Point pointInParent) const;
     void raiseOwnedAbove(WindowHandle owner);
     WindowHandle findAmong(const std::vector<WindowHandle>& candidates, Point pointInParent, Point screenPoint,

@@ -227,6 +227,34 @@ TEST_F(GeometryTest, ClassesAreNamedWithoutRegardToCase) {
     EXPECT_FALSE(createTop(Rect { 0, 0, 10, 10 }, WS_POPUP));
 }
 
+TEST_F(GeometryTest, WhatTheHostDoesToASurfaceReachesItsWindow) {
+    const WindowHandle top = createTop(Rect { 10, 20, 310, 220 }, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const int surface = system->getWindowSurface(top);
+    dispatchAll();
+    clearReceived();
+    backend->hostMove(surface, Point { 40, 50 });
+    backend->hostResize(surface, 500, 400);
+    dispatchAll();
+    Rect rect;
+    system->getWindowRect(top, rect);
+    EXPECT_EQ(rect, (Rect { 40, 50, 540, 450 }));
+    const std::vector<Received> changes = received({ WM_MOVE, WM_SIZE });
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].lParam, makeLParam(40, 50));
+    EXPECT_EQ(changes[1].lParam, makeLParam(500, 400));
+
+    // The host's close button of a disabled window does nothing.
+    system->enableWindow(top, false);
+    backend->requestClose(surface);
+    dispatchAll();
+    EXPECT_TRUE(system->isWindow(top));
+    system->enableWindow(top, true);
+    backend->requestClose(surface);
+    dispatchAll();
+    EXPECT_FALSE(system->isWindow(top)) << "WM_CLOSE reached the default procedure";
+    EXPECT_EQ(backend->findSurface(surface), nullptr);
+}
+
 TEST_F(GeometryTest, MetricsFollowTheDisplays) {
     EXPECT_EQ(system->getSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(system->getSystemMetrics(SM_CYFULLSCREEN), 1024 - 32 - 19);
