@@ -2,7 +2,8 @@
 
 #include "collect/FClass.h"
 #include "gui/UDrawDevice.h"
-#include "platform/draw/DrawSystemColors.h"
+#include "platform/win/Metrics.h"
+#include "platform/win/SystemMetrics.h"
 
 TARVEX_DEFINE_CLASS(UScheme, FShared, 0)
 
@@ -13,15 +14,17 @@ UScheme* currentScheme { nullptr };
 // Shared by every scheme.
 std::int32_t metrics[UScheme::metricCount] { 8, 22, 80, 20, 80, 2, 18, 16, 20, 20, 2, 2, 20, 50, 2, 0 };
 
+// Metric 6 is also the width of a scroll-bar arrow.
 enum Metric : int { titleMargin = 0, notchSize = 6 };
 
+using namespace win;
+
 constexpr int systemColorOf[UScheme::penCount] {
-    sysColorBtnFace,      sysColor3dLight,     sysColorBtnShadow,     sysColorBtnHighlight, sysColor3dDkShadow,
-    sysColorWindowFrame,  sysColorBtnHighlight, sysColorBtnShadow,    sysColorWindow,       sysColorWindowText,
-    sysColorBtnShadow,    sysColorBtnHighlight, sysColorBtnFace,      sysColorBtnFace,      sysColorBtnFace,
-    sysColorWindowText,   sysColorGrayText,    sysColorWindow,        sysColorWindow,       sysColorHighlight,
-    sysColorHighlight,    sysColorWindowText,  sysColorHighlightText, sysColorWindow,       sysColorWindowText,
-    sysColorHighlight,    sysColorHighlightText, sysColorInfoBk,      sysColorInfoText,     sysColorMenu,
+    COLOR_BTNFACE,    COLOR_3DLIGHT,    COLOR_BTNSHADOW,     COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW, COLOR_WINDOWFRAME,
+    COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_WINDOW,       COLOR_WINDOWTEXT,   COLOR_BTNSHADOW,  COLOR_BTNHIGHLIGHT,
+    COLOR_BTNFACE,    COLOR_BTNFACE,    COLOR_BTNFACE,       COLOR_WINDOWTEXT,   COLOR_GRAYTEXT,   COLOR_WINDOW,
+    COLOR_WINDOW,     COLOR_HIGHLIGHT,  COLOR_HIGHLIGHT,     COLOR_WINDOWTEXT,   COLOR_HIGHLIGHTTEXT, COLOR_WINDOW,
+    COLOR_WINDOWTEXT, COLOR_HIGHLIGHT,  COLOR_HIGHLIGHTTEXT, COLOR_INFOBK,       COLOR_INFOTEXT,   COLOR_MENU,
 };
 
 struct SchemeFont {
@@ -97,8 +100,13 @@ void UScheme::setColor(int index, const UColor& color) {
     brushes[index].setColor(color);
 }
 
+// System colours come with red in the low byte, as colour table entries do.
 void UScheme::loadSystemColors() {
-    for (int i = 0; i < penCount; ++i) setColor(i, UColor::fromRgb(drawSystemColor(systemColorOf[i])));
+    for (int i = 0; i < penCount; ++i) {
+        UColor color;
+        color.setFromTable(SystemMetrics::getColor(systemColorOf[i]));
+        setColor(i, color);
+    }
 }
 
 void UScheme::loadSystemMetrics() {
@@ -108,6 +116,7 @@ void UScheme::loadSystemMetrics() {
         fonts[i].setSize(entry.size);
         fonts[i].setStyle(i == levelBarFont && UFont::isJapanese() ? 0 : entry.style);
     }
+    metrics[notchSize] = SystemMetrics::get(SM_CXHSCROLL, {});
 }
 
 bool UScheme::drawElement(UDrawDevice* device, const URect& rect, int kind, const char* argument) {

@@ -2,7 +2,8 @@
 #include "gui/UScheme.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/draw/DrawImageDecoder.h"
-#include "platform/draw/DrawSystemColors.h"
+#include "platform/win/Metrics.h"
+#include "platform/win/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -133,8 +134,8 @@ TEST(UScheme, SeparatorsOfNarrowRectanglesAreVertical) {
 
 TEST(UScheme, ColoursFontsAndSharedMetrics) {
     LoadedScheme system;
-    EXPECT_EQ(system.getColor(27).getRgb(), drawSystemColor(sysColorInfoBk));
-    EXPECT_EQ(system.getPen(27).getColor().getRgb(), drawSystemColor(sysColorInfoBk));
+    EXPECT_EQ(system.getColor(27).toColorRef(), win::SystemMetrics::getColor(win::COLOR_INFOBK));
+    EXPECT_EQ(system.getPen(27).getColor().toColorRef(), win::SystemMetrics::getColor(win::COLOR_INFOBK));
     EXPECT_EQ(system.getColor(0).getIndex(), UColor::directRgb);
     EXPECT_STREQ(system.getFont(7).getFace(), "Courier New");
     EXPECT_EQ(system.getFont(6).getStyle(), UFont::styleBold);
@@ -146,6 +147,9 @@ TEST(UScheme, ColoursFontsAndSharedMetrics) {
     EXPECT_TRUE(gray.getColor(27).equals(UColor(UColor::Named::lightYellow)));
     EXPECT_TRUE(gray.getColor(19).differs(gray.getColor(25)));
     EXPECT_TRUE(system.getColor(19).equals(system.getColor(25)));
+
+    EXPECT_EQ(system.getMetric(6), win::SystemMetrics::get(win::SM_CXHSCROLL, {}));
+    system.setMetric(6, 18);
 
     UScheme plain;
     EXPECT_TRUE(plain.getTransparentColor().equals(UColor(UColor::Named::white)));
