@@ -6,9 +6,11 @@
 #include "gui/UBitmapDevice.h"
 #include "platform/draw/DrawSurface.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -39,7 +41,14 @@ struct TestCanvas {
                 if (pixels()->getColor(x, y) != background) result.insert({ x, y });
         return result;
     }
-    // The pixels of one row from x0 to x1 (included) that are not the background.
+    // Every stored pixel word, row by row.
+    std::vector<std::uint32_t> words() const {
+        std::vector<std::uint32_t> result;
+        for (int y = 0; y < pixels()->getHeight(); ++y)
+            for (int x = 0; x < pixels()->getWidth(); ++x) result.push_back(pixels()->getPixel(x, y));
+        return result;
+    }
+    // The pixels of one row that are not the background.
     Pixels row(int y, DrawColor background = 0xFFFFFF) const {
         Pixels result;
         for (auto point : other(background))
@@ -47,6 +56,14 @@ struct TestCanvas {
         return result;
     }
 };
+
+// The pixels from (x0, y0) to (x1, y1), both included.
+inline Pixels box(int x0, int y0, int x1, int y1) {
+    Pixels result;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) result.insert({ x, y });
+    return result;
+}
 
 inline Pixels span(int x0, int x1, int y) {
     Pixels result;

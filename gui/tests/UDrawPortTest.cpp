@@ -6,17 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Pixels box(int x0, int y0, int x1, int y1) {
-    Pixels result;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) result.insert({ x, y });
-    return result;
-}
-
-}  // namespace
-
 TEST(UDrawPort, MapsToTheDeviceByItsOrigin) {
     TestCanvas canvas;
     {

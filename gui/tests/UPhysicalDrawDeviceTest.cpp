@@ -21,20 +21,6 @@ void line(TestCanvas& canvas, int x0, int y0, int x1, int y1) {
     canvas->lineTo({ x1, y1 });
 }
 
-Pixels box(int x0, int y0, int x1, int y1) {
-    Pixels result;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) result.insert({ x, y });
-    return result;
-}
-
-std::vector<std::uint32_t> words(const TestCanvas& canvas) {
-    std::vector<std::uint32_t> result;
-    for (int y = 0; y < canvas.pixels()->getHeight(); ++y)
-        for (int x = 0; x < canvas.pixels()->getWidth(); ++x) result.push_back(canvas.pixels()->getPixel(x, y));
-    return result;
-}
-
 }  // namespace
 
 TEST(UPhysicalDrawDevice, OnePixelLinesDrawBothEndsWhenStraightAndLeaveOutTheLastWhenSlanted) {
@@ -153,7 +139,7 @@ TEST(UPhysicalDrawDevice, NotXorDrawingTwiceRestoresThePixels) {
     TestCanvas canvas;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) canvas.pixels()->setPixel(x, y, drawOpaque(static_cast<DrawColor>(x * 0x10305 + y * 0x3010)));
-    const std::vector<std::uint32_t> before = words(canvas);
+    const std::vector<std::uint32_t> before = canvas.words();
     UPen pen(UColor::Named::blue);
     pen.setMode(UPen::modeNotXor);
     canvas->setPen(pen);
@@ -168,7 +154,7 @@ TEST(UPhysicalDrawDevice, NotXorDrawingTwiceRestoresThePixels) {
         canvas->framePolygon(triangle);
         canvas->frameOval({ 6, 6, 33, 24 });
     }
-    EXPECT_EQ(words(canvas), before);
+    EXPECT_EQ(canvas.words(), before);
 }
 
 TEST(UPhysicalDrawDevice, AttributesAreMadeOnlyWhenTheyChange) {

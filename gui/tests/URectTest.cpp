@@ -17,13 +17,6 @@ void expectRect(const URect& actual, int l, int t, int r, int b) {
                                                   << actual.bottom;
 }
 
-std::vector<std::uint32_t> words(const TestCanvas& canvas) {
-    std::vector<std::uint32_t> result;
-    for (int y = 0; y < canvas.pixels()->getHeight(); ++y)
-        for (int x = 0; x < canvas.pixels()->getWidth(); ++x) result.push_back(canvas.pixels()->getPixel(x, y));
-    return result;
-}
-
 }  // namespace
 
 TEST(URect, RightAndBottomEdgesAreOutsideButClampsReachThem) {
@@ -214,20 +207,20 @@ TEST(URubberBand, NotXorBandRestoresTheScreenAndSamePointDrawsNothingNew) {
     TestCanvas canvas(50, 50);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) canvas.pixels()->setPixel(x, y, drawOpaque(static_cast<DrawColor>((x * 37) ^ (y * 91))));
-    const std::vector<std::uint32_t> before = words(canvas);
+    const std::vector<std::uint32_t> before = canvas.words();
     URubberBand band(canvas.device, rect(10, 10, 10, 10), { 10, 10 }, URubberBand::modeMarquee);
     EXPECT_FALSE(band.hide());
     EXPECT_TRUE(band.track({ 30, 25 }));
     EXPECT_TRUE(band.isDrawn());
-    const std::vector<std::uint32_t> shown = words(canvas);
+    const std::vector<std::uint32_t> shown = canvas.words();
     EXPECT_NE(shown, before);
     EXPECT_TRUE(band.track({ 30, 25 }));
-    EXPECT_EQ(words(canvas), shown);
+    EXPECT_EQ(canvas.words(), shown);
     band.track({ 4, 40 });
     band.track({ 44, 2 });
     EXPECT_TRUE(band.hide());
     EXPECT_FALSE(band.isDrawn());
-    EXPECT_EQ(words(canvas), before);
+    EXPECT_EQ(canvas.words(), before);
     // The outline is the band's rectangle, inside it.
     band.show();
     const URect r = band.getRect();
@@ -235,5 +228,5 @@ TEST(URubberBand, NotXorBandRestoresTheScreenAndSamePointDrawsNothingNew) {
     EXPECT_NE(canvas.pixels()->getPixel(r.right - 1, r.bottom - 1), before[(r.bottom - 1) * 50 + r.right - 1]);
     EXPECT_EQ(canvas.pixels()->getPixel(r.right, r.bottom - 1), before[(r.bottom - 1) * 50 + r.right]);
     band.hide();
-    EXPECT_EQ(words(canvas), before);
+    EXPECT_EQ(canvas.words(), before);
 }

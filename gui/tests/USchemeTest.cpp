@@ -53,13 +53,6 @@ Pixels filledWith(const TestCanvas& canvas, DrawColor color) {
     return result;
 }
 
-Pixels box(int x0, int y0, int x1, int y1) {
-    Pixels result;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) result.insert({ x, y });
-    return result;
-}
-
 }  // namespace
 
 TEST(UScheme, EveryElementMatchesItsReferencePicture) {

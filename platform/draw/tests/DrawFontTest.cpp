@@ -1,6 +1,8 @@
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawFontSystem.h"
 
+#include "platform/draw/tests/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,16 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
 
 DrawLogFont describe(const char* face, int size, bool bold = false) {
     DrawLogFont description;
@@ -41,7 +33,7 @@ TEST(DrawFont, FaceNamesResolveAsFontconfigResolvesThem) {
             if (bold && !boldToo) continue;
             DrawFont font(describe(face, 12, bold));
             const std::string pattern = std::string(face) + (bold ? ":bold" : "");
-            EXPECT_EQ(font.getFaceFile(), run("FONTCONFIG_FILE=" TARVEX_SOURCE_DIR "/resources/fonts/fonts.conf fc-match -f '%{file}' '" +
+            EXPECT_EQ(font.getFaceFile(), runCommand("FONTCONFIG_FILE=" TARVEX_SOURCE_DIR "/resources/fonts/fonts.conf fc-match -f '%{file}' '" +
                                               pattern + "'")) << pattern;
         }
     }
@@ -75,7 +67,7 @@ TEST(DrawFont, MeasuresAgreeWithTheFontFile) {
         command += " '" + DrawFont(describe(c.face, c.size)).getFaceFile() + "' " + std::to_string(c.size) + " '" +
                    c.text + "'";
     }
-    std::istringstream peer(run(command));
+    std::istringstream peer(runCommand(command));
     for (const Case& c : cases) {
         DrawFont font(describe(c.face, c.size));
         int ascent = -1, descent = -1, width = -1;

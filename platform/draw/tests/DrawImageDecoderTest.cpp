@@ -1,6 +1,8 @@
 #include "platform/draw/DrawImageDecoder.h"
 #include "platform/draw/DrawSurface.h"
 
+#include "platform/draw/tests/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
 
 struct TempFolder {
     std::string path;
@@ -44,7 +36,7 @@ std::vector<std::vector<Reported>> report(const std::vector<std::string>& files)
     std::string command = "convert";
     for (const std::string& file : files) command += " '" + file + "'";
     std::vector<std::vector<Reported>> pictures;
-    std::istringstream lines(run(command + " -depth 8 txt:-"));
+    std::istringstream lines(runCommand(command + " -depth 8 txt:-"));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.rfind("# ImageMagick pixel enumeration", 0) == 0) pictures.emplace_back();
@@ -112,7 +104,7 @@ TEST(DrawImageDecoder, BmpFilesWrittenByConvertDecodeToThePixelsConvertReports) 
         command += std::string(" \\( +clone ") + flavour.options + " -write " + flavour.format + ":" + files.back() +
                    " +delete \\)";
     }
-    run(command + " null:");
+    runCommand(command + " null:");
     // The flavours are what their names say.
     const int bitCounts[] { 24, 24, 32, 16, 16, 8, 8, 4, 1, 24, 8 };
     const int compressions[] { 0, 0, 3, 3, 3, 0, 1, 0, 0, -1, -1 };
@@ -152,7 +144,7 @@ TEST(DrawImageDecoder, BmpFilesWrittenByConvertDecodeToThePixelsConvertReports) 
 TEST(DrawImageDecoder, PngPicturesKeepTheirAlpha) {
     TempFolder folder;
     const std::string file = folder.path + "/picture.png";
-    run("convert -size 5x4 xc:'#204060' -alpha set -channel A -fx '(i==1&&j==1)?0:1' +channel '" + file + "'");
+    runCommand("convert -size 5x4 xc:'#204060' -alpha set -channel A -fx '(i==1&&j==1)?0:1' +channel '" + file + "'");
     std::unique_ptr<DrawSurface> picture = DrawImageDecoder::decodeFile(file.c_str());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->getPixel(0, 0), 0xFF204060u);
