@@ -20,21 +20,13 @@ UBitmapCollection::UBitmapCollection(UBitmap* bitmap) {
     select(0);
 }
 
-UBitmapCollection::~UBitmapCollection() {
-    for (UBitmap* bitmap : bitmaps) bitmap->release();
-}
+// The array releases its entries when it owns them.
+UBitmapCollection::~UBitmapCollection() { bitmaps.setOwnership(CmContainer::Ownership::owns); }
 
-void UBitmapCollection::addResource(int id, UResLoader* loader) { bitmaps.push_back(new UBitmapResource(id, loader)); }
+void UBitmapCollection::addResource(int id, UResLoader* loader) { bitmaps.add(new UBitmapResource(id, loader)); }
 
-void UBitmapCollection::add(UBitmap* bitmap) {
-    if (!bitmap) return;
-    bitmap->retain();
-    bitmaps.push_back(bitmap);
-}
+void UBitmapCollection::add(UBitmap* bitmap) { bitmaps.add(bitmap); }
 
 void UBitmapCollection::select(int index) { current = getBitmap(index); }
 
-UBitmap* UBitmapCollection::getBitmap(int index) const {
-    if (index < 0 || index >= getCount()) return nullptr;
-    return bitmaps[static_cast<std::size_t>(index)];
-}
+UBitmap* UBitmapCollection::getBitmap(int index) const { return static_cast<UBitmap*>(bitmaps.at(index)); }

@@ -2,9 +2,8 @@
 
 // Several bitmaps and a current one, for controls that show one of several pictures.
 
+#include "collect/CmArray.h"
 #include "collect/FShared.h"
-
-#include <vector>
 
 class UBitmap;
 class UResLoader;
@@ -26,15 +25,18 @@ class UBitmapCollection : public FShared {
     CmObject* clone() const override { return nullptr; }
 
     void addResource(int id, UResLoader* loader);
-    // The collection keeps a reference of its own.
+    // The collection takes over the caller's reference.
     void add(UBitmap* bitmap);
     // The entry becomes current; none when the index is out of range.
     void select(int index);
     UBitmap* getBitmap(int index) const;
     UBitmap* getCurrent() const { return current; }
-    int getCount() const { return static_cast<int>(bitmaps.size()); }
+    int getCount() const { return bitmaps.getCount(); }
 
 private:
-    std::vector<UBitmap*> bitmaps;
+    static constexpr int initialCapacity { 5 };
+    static constexpr int growStep { 5 };
+
+    CmArray bitmaps { initialCapacity, growStep };
     UBitmap* current { nullptr };
 };

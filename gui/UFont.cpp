@@ -1,13 +1,13 @@
 #include "gui/UFont.h"
 
+#include "collect/CmIterator.h"
+#include "collect/CmLinkedList.h"
 #include "collect/FClass.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawFontSystem.h"
 #include "platform/draw/DrawLogFont.h"
 
 #include <cstring>
-#include <memory>
-#include <vector>
 
 TARVEX_DEFINE_CLASS(UFont, CmObject, 0)
 
@@ -44,16 +44,30 @@ std::int16_t familyCharsetOf(const Family& family) {
     return static_cast<std::int16_t>(family.charSet * 256 + family.pitchAndFamily);
 }
 
-// An enumerated font with the storage of its face name.
-struct EnumeratedFont {
-    char face[DrawLogFont::faceSize] {};
-    UFont font;
+// An entry of the font list: a font with the storage of its face name.
+class EnumeratedFont : public UFont {
+public:
+    EnumeratedFont(const char* faceName, std::int16_t familyCharset) {
+        DrawLogFont copy;
+        copy.setFaceName(faceName);
+        std::memcpy(name, copy.faceName, sizeof name);
+        setFace(familyCharset, name);
+        setSize(enumeratedSize);
+    }
+    // A copy keeps a name of its own too.
+    CmObject* clone() const override { return new EnumeratedFont(name, getFamilyCharset()); }
+
+private:
+    char name[DrawLogFont::faceSize] {};
 };
 
-std::vector<std::unique_ptr<EnumeratedFont>>& fontList() {
-    static std::vector<std::unique_ptr<EnumeratedFont>> list;
+CmLinkedList& fontList() {
+    static CmLinkedList list;
+    list.setOwnership(CmContainer::Ownership::owns);
     return list;
 }
+
+std::uint16_t fontCount { 0 };
 
 }  // namespace
 
@@ -103,22 +117,15 @@ void UFont::setJapanese(bool on) { japanese = on; }
 bool UFont::isJapanese() { return japanese; }
 
 void UFont::enumerateFonts() {
-    auto& list = fontList();
-    list.clear();
+    CmLinkedList& list = fontList();
+    list.removeAll();
+    fontCount = 0;
     DrawFontSystem::enumerateFaces([&list](const char* faceName, int pitchAndFamily, int charSet) {
-        auto entry = std::make_unique<EnumeratedFont>();
-        DrawLogFont copy;
-        copy.setFaceName(faceName);
-        std::memcpy(entry->face, copy.faceName, sizeof entry->face);
-        entry->font = UFont(static_cast<std::int16_t>(charSet * 256 + pitchAndFamily), entry->face, enumeratedSize, 0, 0);
-        list.push_back(std::move(entry));
+        list.add(new EnumeratedFont(faceName, static_cast<std::int16_t>(charSet * 256 + pitchAndFamily)));
+        ++fontCount;
     });
 }
 
-int UFont::getEnumeratedFontCount() { return static_cast<int>(fontList().size()); }
+int UFont::getEnumeratedFontCount() { return fontCount; }
 
-const UFont* UFont::getEnumeratedFont(int index) {
-    const auto& list = fontList();
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return &list[static_cast<std::size_t>(index)]->font;
-}
+std::unique_ptr<CmIterator> UFont::fontIterator() { return fontList().createIterator(); }

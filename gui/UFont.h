@@ -7,7 +7,9 @@
 #include "gui/UColor.h"
 
 #include <cstdint>
+#include <memory>
 
+class CmIterator;
 class DrawFont;
 struct DrawLogFont;
 
@@ -67,7 +69,8 @@ class UFont : public CmObject {
     // face (size 9, plain), each keeping its own copy of the face name.
     static void enumerateFonts();
     static int getEnumeratedFontCount();
-    static const UFont* getEnumeratedFont(int index);
+    // Walks the global font list; valid until the next enumerateFonts.
+    static std::unique_ptr<CmIterator> fontIterator();
 
 private:
     int size { 12 };

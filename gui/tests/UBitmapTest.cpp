@@ -198,8 +198,11 @@ TEST(UBitmapCollection, HoldsResourcesAndSelectsTheFirst) {
     EXPECT_EQ(collection->getCurrent(), collection->getBitmap(0));
     collection->select(5);
     EXPECT_EQ(collection->getCurrent(), nullptr);
+    // The collection takes over the reference it is given.
     auto* extra = new UBitmap(UPoint(2, 2));
+    extra->retain();
     collection->add(extra);
+    EXPECT_EQ(collection->getBitmap(2), extra);
     EXPECT_EQ(extra->getRefCount(), 2);
     collection->release();
     EXPECT_EQ(extra->getRefCount(), 1);

@@ -1,3 +1,4 @@
+#include "collect/CmIterator.h"
 #include "gui/UBitmap.h"
 #include "gui/UBrush.h"
 #include "gui/UColor.h"
@@ -138,14 +139,21 @@ TEST(UFont, EnumerationFillsTheGlobalList) {
     UFont::enumerateFonts();
     const int count = UFont::getEnumeratedFontCount();
     ASSERT_GT(count, 3);
+    int walked = 0;
     bool liberation = false;
-    for (int i = 0; i < count; ++i) {
-        const UFont* font = UFont::getEnumeratedFont(i);
+    const char* firstFace = nullptr;
+    for (auto fonts = UFont::fontIterator(); !fonts->isDone(); ++walked) {
+        const auto* font = static_cast<const UFont*>(fonts->next());
         EXPECT_EQ(font->getSize(), 9);
         liberation = liberation || std::string(font->getFace()) == "Liberation Sans";
+        if (!firstFace) firstFace = font->getFace();
     }
+    EXPECT_EQ(walked, count);
     EXPECT_TRUE(liberation);
-    EXPECT_EQ(UFont::getEnumeratedFont(count), nullptr);
+    // Entries keep their own names, and so do their copies.
+    std::unique_ptr<CmObject> copy(UFont::fontIterator()->current()->clone());
+    EXPECT_STREQ(static_cast<UFont*>(copy.get())->getFace(), firstFace);
+    EXPECT_NE(static_cast<UFont*>(copy.get())->getFace(), firstFace);
     UFont::enumerateFonts();
     EXPECT_EQ(UFont::getEnumeratedFontCount(), count);
 }
