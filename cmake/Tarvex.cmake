@@ -56,6 +56,13 @@ function(tarvex_link target)
   endforeach()
 endfunction()
 
+# Every test runs with the program's own fonts (stable text metrics on every
+# machine; peers such as fc-match see them too) and with the leak checker told
+# about caches of system libraries.
+set(TARVEX_TEST_ENVIRONMENT
+  "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/resources/fonts/fonts.conf"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+
 # tarvex_tests(<folder> SOURCES <files...> [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
 # One GoogleTest executable per folder, registered with CTest and labelled by folder.
 function(tarvex_tests folder)
@@ -65,5 +72,43 @@ function(tarvex_tests folder)
   tarvex_link(${target} ${folder} ${ARG_DEPENDS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   add_test(NAME ${folder} COMMAND ${target})
-  set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}")
+  set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}" ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
+endfunction()
+
+# tarvex_embed_blob(<target> <symbol> <file>): compiles a file's bytes into a
+# target as `const unsigned char <symbol>[]` and `const std::size_t <symbol>Size`.
+function(tarvex_embed_blob target symbol file)
+  get_filename_component(input "${file}" ABSOLUTE)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -DMODE=BLOB "-DOUTPUT=${output}" "-DSYMBOL=${symbol}" "-DINPUT=${input}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE "${output}")
+endfunction()
+
+# tarvex_embed_resources(<target> <symbol> <manifest> INCLUDE <header> TYPE <type>):
+# compiles the resources a manifest lists into a target as one table (see
+# cmake/EmbedFiles.cmake for the manifest's lines).
+function(tarvex_embed_resources target symbol manifest)
+  cmake_parse_arguments(ARG "" "INCLUDE;TYPE" "" ${ARGN})
+  get_filename_component(input "${manifest}" ABSOLUTE)
+  get_filename_component(base "${input}" DIRECTORY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${input}")
+  file(STRINGS "${input}" lines)
+  set(depends "${input}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*[0-9]+[ \t]+[0-9]+[ \t]+([^#]+)")
+      string(STRIP "${CMAKE_MATCH_1}" path)
+      list(APPEND depends "${base}/${path}")
+    endif()
+  endforeach()
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -DMODE=TABLE "-DOUTPUT=${output}" "-DSYMBOL=${symbol}" "-DMANIFEST=${input}"
+            "-DINCLUDE=${ARG_INCLUDE}" "-DTYPE=${ARG_TYPE}" -P "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    DEPENDS ${depends} "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    COMMENT "Embedding the resources of ${manifest}")
+  target_sources(${target} PRIVATE "${output}")
 endfunction()
