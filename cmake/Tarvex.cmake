@@ -63,16 +63,24 @@ set(TARVEX_TEST_ENVIRONMENT
   "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/resources/fonts/fonts.conf"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 
-# tarvex_tests(<folder> SOURCES <files...> [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
-# One GoogleTest executable per folder, registered with CTest and labelled by folder.
+# tarvex_tests(<folder> SOURCES <files...> [PEER] [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
+# One GoogleTest executable per folder, registered with CTest and labelled by
+# folder. Tests whose suite or name contains "Peer" check the program against
+# tools nobody here wrote; with PEER they run as a second CTest entry,
+# <folder>_peer, labelled peer as well.
 function(tarvex_tests folder)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PEER" "" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
   set(target ${folder}_tests)
   add_executable(${target} ${ARG_SOURCES})
   tarvex_link(${target} ${folder} ${ARG_DEPENDS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
-  add_test(NAME ${folder} COMMAND ${target})
+  add_test(NAME ${folder} COMMAND ${target} --gtest_filter=-*Peer*)
   set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}" ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
+  if(ARG_PEER)
+    add_test(NAME ${folder}_peer COMMAND ${target} --gtest_filter=*Peer*)
+    set_tests_properties(${folder}_peer PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
+                         ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # tarvex_embed_blob(<target> <symbol> <file>): compiles a file's bytes into a
