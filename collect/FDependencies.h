@@ -74,6 +74,7 @@ private:
         bool senderWithdrawn { false };
         Round* outer { nullptr };
     };
+    // Sorted by object address; an object's pairs stand in the order they were added.
     using Bucket = std::vector<Pair>;
     using DeferredQueue = std::list<Deferred>;
 
