@@ -12,7 +12,10 @@ public:
     DrawRegion();
     explicit DrawRegion(const DrawRect& rect);
     DrawRegion(const DrawRegion& other);
+    // The moved-from region stays a valid empty region.
+    DrawRegion(DrawRegion&& other) noexcept;
     DrawRegion& operator=(const DrawRegion& other);
+    DrawRegion& operator=(DrawRegion&& other) noexcept;
     ~DrawRegion();
 
     bool isEmpty() const;
@@ -21,6 +24,7 @@ public:
     int getRectCount() const;
     DrawRect getRect(int index) const;
     bool contains(int x, int y) const;
+    bool contains(DrawPoint p) const { return contains(p.x, p.y); }
     bool equals(const DrawRegion& other) const;
 
     void clear();

@@ -14,7 +14,7 @@
 
 #include "platform/win/BackendEvent.h"
 #include "platform/win/Handle.h"
-#include "platform/win/Point.h"
+#include "platform/win/Geometry.h"
 
 #include <array>
 #include <cstdint>

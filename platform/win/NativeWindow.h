@@ -4,8 +4,7 @@
 // and writes it; callers go through window handles.
 
 #include "platform/win/Handle.h"
-#include "platform/win/Rect.h"
-#include "platform/win/Region.h"
+#include "platform/win/Geometry.h"
 
 #include <cstdint>
 #include <optional>

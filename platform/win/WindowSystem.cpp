@@ -523,7 +523,7 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
 
     Rect newRect = oldRect;
     if (!(flags & SWP_NOMOVE)) {
-        newRect = newRect.offset(rect.left - oldRect.left, rect.top - oldRect.top);
+        newRect = newRect.offsetBy(rect.left - oldRect.left, rect.top - oldRect.top);
     }
     if (!(flags & SWP_NOSIZE)) {
         newRect.right = newRect.left + std::max(rect.width(), 0);
@@ -554,10 +554,10 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
         if (window->parent) {
             Region area;
             if (wasShown) {
-                area.unite(oldInSurface);
+                area.unionRect(oldInSurface);
             }
             if (shown) {
-                area.unite(tree.getSurfaceRect(handle));
+                area.unionRect(tree.getSurfaceRect(handle));
             }
             // Windows above this one were never covered by it.
             exposeSurfaceArea(root, area, reordered ? std::vector<WindowHandle> {} : windowsAbove(handle));
@@ -1200,8 +1200,8 @@ LResult WindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, 
             return 0;
         }
         const std::uint32_t argb = argbFromColorRef(*window->windowClass->background);
-        for (const Rect& rect : window->eraseArea->getRectangles()) {
-            target.surface.fill(rect.offset(target.origin.x, target.origin.y), argb);
+        for (int i = 0; i < window->eraseArea->getRectCount(); ++i) {
+            target.surface.fill(window->eraseArea->getRect(i).offsetBy(target.origin.x, target.origin.y), argb);
         }
         return 1;
     }
@@ -1321,11 +1321,11 @@ void WindowSystem::addToUpdate(WindowHandle handle, Region area, bool erase) {
     if (window == nullptr) {
         return;
     }
-    area.intersect(clientBounds(*window));
+    area.intersectRect(clientBounds(*window));
     if (area.isEmpty()) {
         return;
     }
-    window->update.unite(area);
+    window->update.unionRegion(area);
     window->erasePending = window->erasePending || erase;
 }
 
@@ -1336,9 +1336,9 @@ void WindowSystem::changeUpdate(WindowHandle handle, Region area, bool erase, bo
     if (window == nullptr) {
         return;
     }
-    area.intersect(clientBounds(*window));
+    area.intersectRect(clientBounds(*window));
     if (validate) {
-        window->update.subtract(area);
+        window->update.subtractRegion(area);
         if (window->update.isEmpty()) {
             window->erasePending = false;
         }
@@ -1356,11 +1356,11 @@ void WindowSystem::changeUpdate(WindowHandle handle, Region area, bool erase, bo
             continue;
         }
         Region part = area;
-        part.intersect(c->rect);
+        part.intersectRect(c->rect);
         if (part.isEmpty()) {
             continue;
         }
-        part.offset(-(c->rect.left + c->client.left), -(c->rect.top + c->client.top));
+        part.translate(-(c->rect.left + c->client.left), -(c->rect.top + c->client.top));
         changeUpdate(child, part, erase, validate);
     }
 }
@@ -1386,12 +1386,12 @@ void WindowSystem::exposeSurfaceArea(WindowHandle root, const Region& surfaceAre
             continue;
         }
         Region part = tree.getVisibleClientRegion(handle);
-        part.intersect(surfaceArea);
+        part.intersectRegion(surfaceArea);
         if (part.isEmpty()) {
             continue;
         }
         const Point origin = tree.getClientOriginInSurface(handle);
-        part.offset(-origin.x, -origin.y);
+        part.translate(-origin.x, -origin.y);
         addToUpdate(handle, part, true);
     }
 }
@@ -1464,7 +1464,7 @@ bool WindowSystem::getDrawTarget(WindowHandle window, DrawTarget& out) const {
     out.surface = backend->getSurfaceBuffer(root->surface);
     out.origin = tree.getClientOriginInSurface(window);
     out.clip = tree.getVisibleClientRegion(window);
-    out.clip.offset(-out.origin.x, -out.origin.y);
+    out.clip.translate(-out.origin.x, -out.origin.y);
     return true;
 }
 
@@ -1478,7 +1478,7 @@ bool WindowSystem::beginPaint(WindowHandle handle, PaintStruct& out) {
     window->update.clear();
     const bool erase = window->erasePending;
     window->erasePending = false;
-    area.intersect(out.target.clip);
+    area.intersectRegion(out.target.clip);
     out.target.clip = area;
     out.paint = area.getBounds();
     out.erase = false;
@@ -1503,7 +1503,7 @@ void WindowSystem::present(WindowHandle window, const Rect& clientRect) {
         return;
     }
     Region area(clientRect);
-    area.intersect(target.clip);
+    area.intersectRegion(target.clip);
     presentSurfaceArea(window, area);
 }
 
@@ -1514,7 +1514,7 @@ void WindowSystem::presentSurfaceArea(WindowHandle window, const Region& clientA
     }
     Region area = clientArea;
     const Point origin = tree.getClientOriginInSurface(window);
-    area.offset(origin.x, origin.y);
+    area.translate(origin.x, origin.y);
     backend->presentSurface(root->surface, area);
 }
 

@@ -16,7 +16,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitor.h"
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/TimerList.h"
 #include "platform/win/Types.h"
 #include "platform/win/WindowTree.h"
