@@ -462,6 +462,28 @@ void FCrashLog::setApplication(const char* name, const char* version) {
 
 const char* FCrashLog::getLogPath() { return state.logPath; }
 
+const char* FCrashLog::getApplicationName() { return state.applicationName; }
+
+bool FCrashLog::recordException(const char* description) {
+    if (!state.installed) return false;
+    const int file = open(state.logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (file < 0) return false;
+    {
+        ReportWriter out(file);
+        writeHeader(out);
+        out.text("Exception code: ").hex(programExceptionCode, 8).text(" C++ exception: ");
+        out.text(description != nullptr ? description : "").text("\n");
+        // The walk starts at the caller: its return address, and its frame
+        // pointer as this frame saved it.
+        const auto* frame = static_cast<const std::uintptr_t*>(__builtin_frame_address(0));
+        const Registers caller { reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), frame[0], 0 };
+        writeCallStack(out, caller);
+    }
+    const bool written = fsync(file) == 0;
+    close(file);
+    return written;
+}
+
 bool FCrashLog::isInstalled() { return state.installed; }
 
 bool FCrashLog::install() {

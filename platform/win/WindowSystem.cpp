@@ -1147,6 +1147,22 @@ void WindowSystem::waitMessage() {
     backend->waitEvents(timers.nextDeadline([](const TimerList::Timer&) { return true; }));
 }
 
+bool WindowSystem::waitForInput(std::uint32_t timeoutMs) {
+    if (!onGuiThread()) {
+        return false;
+    }
+    input->pump();
+    const std::int64_t deadline = backend->now() + static_cast<std::int64_t>(timeoutMs) * nanosecondsPerMillisecond;
+    while (!input->hasPending()) {
+        if (backend->now() >= deadline) {
+            return false;
+        }
+        backend->waitEvents(deadline);
+        input->pump();
+    }
+    return true;
+}
+
 bool WindowSystem::translateMessage(const Message& message) {
     const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     if (!keyDown || message.character == 0) {

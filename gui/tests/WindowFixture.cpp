@@ -1,0 +1,216 @@
+#include "gui/tests/WindowFixture.h"
+
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "gui/UScheme.h"
+#include "gui/UWindowPlane.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowClass.h"
+
+TARVEX_DEFINE_CLASS_NO_FACTORY(TestWindow, UWindow, 0)
+TARVEX_DEFINE_CLASS_NO_FACTORY(OtherTestWindow, TestWindow, 0)
+
+namespace {
+
+UScheme* testScheme { nullptr };
+
+}  // namespace
+
+// ---- RecordingView ---------------------------------------------------------------------
+
+void RecordingView::note(const char* event) {
+    if (journal) journal->push_back(std::string(getTitle().getChars()) + ":" + event);
+}
+
+bool RecordingView::invalidateRect(const URect& rect) {
+    invalidated.push_back(rect);
+    return UView::invalidateRect(rect);
+}
+
+bool RecordingView::mouseDown(const UPoint& point) {
+    note("down");
+    lastPoint = point;
+    return answerDown || UView::mouseDown(point);
+}
+
+bool RecordingView::mouseUp(const UPoint& point) {
+    note("up");
+    lastPoint = point;
+    return UView::mouseUp(point);
+}
+
+bool RecordingView::mouseDownInBorder(const UPoint& point) {
+    note("border");
+    lastPoint = point;
+    return answerBorder;
+}
+
+bool RecordingView::mouseEntered(const UPoint& point) {
+    note("entered");
+    lastPoint = point;
+    return answerEntered;
+}
+
+bool RecordingView::mouseExited(const UPoint& point) {
+    note("exited");
+    return UView::mouseExited(point);
+}
+
+bool RecordingView::keyDown(const UKeyCode& key) {
+    note("key");
+    return answerKeys || UView::keyDown(key);
+}
+
+bool RecordingView::didAppear(UView* superview) {
+    note("appear");
+    return UView::didAppear(superview);
+}
+
+bool RecordingView::didDisappear(UView* superview) {
+    note("disappear");
+    return UView::didDisappear(superview);
+}
+
+void RecordingView::focusGained() { note("focus"); }
+
+void RecordingView::focusLost() { note("unfocus"); }
+
+bool RecordingView::layoutSubviews(const URect& oldClientRect) {
+    ++layouts;
+    return UView::layoutSubviews(oldClientRect);
+}
+
+bool RecordingView::tick() {
+    ++ticks;
+    return true;
+}
+
+bool RecordingView::drawSubviews(const URect& updateRect) {
+    drawn.push_back(updateRect);
+    return UView::drawSubviews(updateRect);
+}
+
+void RecordingView::setBorder(int width) {
+    border = width;
+    updateClientRect();
+}
+
+void RecordingView::updateClientRect() {
+    URect client(getFrame().getWidth(), getFrame().getHeight());
+    client.inset(border);
+    setClientRectField(client);
+}
+
+// ---- TestWindow ------------------------------------------------------------------------
+
+TestWindow::TestWindow(const URect& frame, std::uint32_t style, const char* title, Journal* journal)
+    : UWindow(frame, style, title), journal(journal) {
+    willCreate();
+    win::WindowSystem* system = win::WindowSystem::get();
+    const win::WindowHandle handle =
+        system->createWindow(0, nativeClass, title, win::WS_OVERLAPPED | win::WS_CAPTION | win::WS_THICKFRAME,
+                             frame.left, frame.top, frame.getWidth(), frame.getHeight(), {});
+    attachNativeWindow(handle);
+    UController::get()->addDocumentWindow(this);
+}
+
+void TestWindow::activate() {
+    UDesktop* desktop = UDesktop::get();
+    if (desktop->getFrontDocumentWindow() != this) desktop->getDocumentPlane()->orderSubviewFirst(this);
+    UWindow::activate();
+}
+
+bool TestWindow::keyDown(const UKeyCode& key) {
+    if (journal) journal->push_back(std::string(getTitle().getChars()) + ":key");
+    return answerKeys || UWindow::keyDown(key);
+}
+
+bool TestWindow::keyUp(const UKeyCode& key) {
+    if (journal) journal->push_back(std::string(getTitle().getChars()) + ":keyup");
+    return answerKeys || UWindow::keyUp(key);
+}
+
+int TestWindow::handleMessage(FMessage* message) {
+    if (message->isNamed(UDesktop::modelCompareMessage) && message->getObjectAttribute(UDesktop::modelAttribute) == model) {
+        return modelAnswer;
+    }
+    return UWindow::handleMessage(message);
+}
+
+// ---- TestApplication and MemoryDefaults ------------------------------------------------
+
+bool TestApplication::keyDown(const UKeyCode&) {
+    if (journal) journal->push_back("application:key");
+    return answerKeys;
+}
+
+bool TestApplication::quit() {
+    UController::get()->quit();
+    return true;
+}
+
+MemoryDefaults::~MemoryDefaults() {
+    for (auto& [key, object] : entries) object->release();
+}
+
+CmObject* MemoryDefaults::getObject(const char* section, const char* key, const char* className) {
+    const auto found = entries.find(std::string(section) + "/" + key);
+    if (found == entries.end()) return nullptr;
+    return !className || found->second->isKindOf(className) ? found->second : nullptr;
+}
+
+bool MemoryDefaults::setObject(const char* section, const char* key, CmObject* object) {
+    const std::string name = std::string(section) + "/" + key;
+    const auto found = entries.find(name);
+    if (found != entries.end()) {
+        found->second->release();
+        entries.erase(found);
+    }
+    if (object) entries[name] = object;
+    return true;
+}
+
+// ---- WindowTest ------------------------------------------------------------------------
+
+void WindowTest::SetUp() {
+    auto headless = std::make_unique<win::HeadlessBackend>();
+    backend = headless.get();
+    system = std::make_unique<win::WindowSystem>(std::move(headless));
+    win::WindowClass windowClass;
+    windowClass.name = TestWindow::nativeClass;
+    windowClass.procedure = &UWindow::commonWindowProc;
+    system->registerClass(windowClass);
+    if (!testScheme) {
+        testScheme = new UScheme;
+        testScheme->loadSystemColors();
+    }
+    UScheme::setCurrent(testScheme);
+    FDefaultObjects::setGlobal(&defaults);
+    controller = new UController(1, "Tarvex");
+    desktop = UDesktop::get();
+    application = new TestApplication(&journal);
+    controller->setApplication(application);
+}
+
+void WindowTest::TearDown() {
+    desktop->closeAllWindows();
+    pump();
+    delete controller;
+    application->release();
+    FDefaultObjects::setGlobal(nullptr);
+    system.reset();
+}
+
+void WindowTest::pump() { controller->processPendingMessages(); }
+
+TestWindow* WindowTest::openWindow(const URect& frame, std::uint32_t style, const char* title) {
+    auto* window = new TestWindow(frame, style, title, &journal);
+    window->show();
+    pump();
+    return window;
+}
+
+void WindowTest::clickAt(const UPoint& screenPoint) {
+    backend->click({ screenPoint.x, screenPoint.y });
+    pump();
+}
