@@ -218,7 +218,9 @@ int UDesktop::monitorIndexForPoint(const UPoint& screenPoint) const {
     return 0;
 }
 
+// Called after a display change, which may also have changed the number of monitors.
 void UDesktop::clampWindowsToScreen() {
+    monitorCount = readMonitorCount();
     const URect screen = getScreenRect();
     for (UWindow* window : getAllWindows()) {
         UPoint size;

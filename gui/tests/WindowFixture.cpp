@@ -90,6 +90,13 @@ bool RecordingView::drawSubviews(const URect& updateRect) {
     return UView::drawSubviews(updateRect);
 }
 
+int RecordingView::handleMessage(FMessage* message) {
+    if (!message->isNamed("Wheel")) return UView::handleMessage(message);
+    note("wheel");
+    wheelDistance = message->getIntAttribute("Distance");
+    return answerWheel ? 1 : 0;
+}
+
 void RecordingView::setBorder(int width) {
     border = width;
     updateClientRect();
@@ -202,6 +209,12 @@ void WindowTest::TearDown() {
 }
 
 void WindowTest::pump() { controller->processPendingMessages(); }
+
+void WindowTest::runFor(std::int64_t nanoseconds) {
+    const std::int64_t end = backend->now() + nanoseconds;
+    while (backend->now() < end) controller->processNextMessage();
+    pump();
+}
 
 TestWindow* WindowTest::openWindow(const URect& frame, std::uint32_t style, const char* title) {
     auto* window = new TestWindow(frame, style, title, &journal);

@@ -44,6 +44,8 @@ public:
     bool layoutSubviews(const URect& oldClientRect) override;
     bool tick() override;
     bool drawSubviews(const URect& updateRect) override;
+    // Takes "Wheel" messages when answerWheel is set.
+    int handleMessage(FMessage* message) override;
 
     // A border: the client area inset by this on every side.
     void setBorder(int width);
@@ -58,6 +60,8 @@ public:
     bool answerBorder { false };
     bool answerEntered { false };
     bool answerKeys { false };
+    bool answerWheel { false };
+    int wheelDistance { 0 };
 
 private:
     void note(const char* event);
@@ -136,6 +140,8 @@ protected:
 
     // Runs the loop while messages wait (paint and due timers included).
     void pump();
+    // Runs the loop until the virtual clock has moved on by that much.
+    void runFor(std::int64_t nanoseconds);
     // A shown test window.
     TestWindow* openWindow(const URect& frame, std::uint32_t style = TestWindow::defaultStyle, const char* title = "Test");
     // Clicks at a screen point and lets the loop handle it.
