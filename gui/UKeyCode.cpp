@@ -121,9 +121,12 @@ const char* UKeyCode::getModifierName(int bit) {
     }
 }
 
+// Two keys without a character are told apart by their codes: an empty
+// character matching an empty one would make F1 the same key as F2.
 bool UKeyCode::isSameKey(const UKeyCode& other) const {
     if (modifiers != other.modifiers) return false;
     if (code != 0 && code == other.code) return true;
+    if (character == 0 || other.character == 0) return false;
     return std::tolower(static_cast<unsigned char>(character)) == std::tolower(static_cast<unsigned char>(other.character));
 }
 
@@ -173,21 +176,20 @@ void UKeyCode::fromText(const char* text, bool translated) {
             }
         }
     } else {
-        modifiers = static_cast<std::uint8_t>(parseModifierWords(text));
-        if (modifiers != 0) {
-            const char* lastPlus = std::strrchr(text, '+');
-            if (!lastPlus) {
-                modifiers = 0;
-            } else {
-                int plus = static_cast<int>(lastPlus - text);
-                // Ctrl++ names the key "+".
-                if (plus == length - 1) {
-                    int before = plus - 1;
-                    while (before >= 0 && text[before] != '+') --before;
-                    if (before >= 0) plus = before;
-                }
-                keyStart = plus + 1;
-            }
+        // Modifier words count only before the key part: "Ctrl+Shift" is
+        // Control with the Shift key, not Control and Shift.
+        const char* lastPlus = std::strrchr(text, '+');
+        int plus = lastPlus ? static_cast<int>(lastPlus - text) : -1;
+        if (plus == length - 1) {
+            // Ctrl++ names the key "+".
+            int before = plus - 1;
+            while (before >= 0 && text[before] != '+') --before;
+            if (before >= 0) plus = before;
+        }
+        if (plus > 0) {
+            const CmText prefix(text, plus);
+            modifiers = static_cast<std::uint8_t>(parseModifierWords(prefix.getChars()));
+            if (modifiers != 0) keyStart = plus + 1;
         }
     }
     if (keyStart > length) keyStart = length;

@@ -35,7 +35,7 @@ public:
     std::uint8_t getModifiers() const { return modifiers; }
     bool hasModifier(std::uint8_t bit) const { return modifiers & bit; }
 
-    // Same modifiers, and the same non-zero code or characters equal but for case.
+    // Same modifiers, and the same non-zero code or the same character but for case.
     bool isSameKey(const UKeyCode& other) const;
     // With a code (modifiers * 256 + code) << 16, else (modifiers << 24) + character.
     std::int32_t getPackedValue() const;

@@ -58,6 +58,7 @@ bool RecordingView::mouseExited(const UPoint& point) {
 
 bool RecordingView::keyDown(const UKeyCode& key) {
     note("key");
+    lastKey = key;
     return answerKeys || UView::keyDown(key);
 }
 
@@ -72,6 +73,8 @@ bool RecordingView::didDisappear(UView* superview) {
 }
 
 void RecordingView::focusGained() { note("focus"); }
+
+void RecordingView::drawFocusMark(bool on) { note(on ? "mark" : "unmark"); }
 
 void RecordingView::focusLost() { note("unfocus"); }
 

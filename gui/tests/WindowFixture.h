@@ -44,6 +44,7 @@ public:
     bool layoutSubviews(const URect& oldClientRect) override;
     bool tick() override;
     bool drawSubviews(const URect& updateRect) override;
+    void drawFocusMark(bool on) override;
     // Takes "Wheel" messages when answerWheel is set.
     int handleMessage(FMessage* message) override;
 
@@ -54,6 +55,7 @@ public:
     std::vector<URect> invalidated;
     std::vector<URect> drawn;
     UPoint lastPoint;
+    UKeyCode lastKey;
     int layouts { 0 };
     int ticks { 0 };
     bool answerDown { false };

@@ -31,6 +31,8 @@ public:
     // Takes every waiting backend event.
     void pump();
     bool hasPending() const { return !events.empty(); }
+    // How many events were taken from the backend so far.
+    std::uint64_t getTakenCount() const { return taken; }
     // Turns the oldest taken event into messages.
     void translateNext();
     // After the taken events are turned into messages: the host's focus left
@@ -72,6 +74,7 @@ private:
     Point mousePosition;
     Click lastClick;
     bool focusLossPending { false };
+    std::uint64_t taken { 0 };
 };
 
 }  // namespace win

@@ -1152,8 +1152,9 @@ bool WindowSystem::waitForInput(std::uint32_t timeoutMs) {
         return false;
     }
     input->pump();
+    const std::uint64_t before = input->getTakenCount();
     const std::int64_t deadline = backend->now() + static_cast<std::int64_t>(timeoutMs) * nanosecondsPerMillisecond;
-    while (!input->hasPending()) {
+    while (input->getTakenCount() == before) {
         if (backend->now() >= deadline) {
             return false;
         }

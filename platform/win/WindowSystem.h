@@ -126,9 +126,9 @@ public:
     bool peekMessage(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last, std::uint32_t flags);
     // Blocks until a message can be taken.
     void waitMessage();
-    // Blocks until the host reports input or the time is up; answers whether
-    // input came. Timers and paint messages do not end the wait, so a caller
-    // can watch the mouse and the queue without spinning.
+    // Blocks until the host reports new input or the time is up; answers
+    // whether input came. Timers and paint messages do not end the wait, so
+    // a caller can watch the mouse, the keys and the queue without spinning.
     bool waitForInput(std::uint32_t timeoutMs);
     bool translateMessage(const Message& message);
     LResult dispatchMessage(const Message& message);
