@@ -1,6 +1,7 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FException.h"
 #include "gui/UDrawPort.h"
+#include "gui/URubberBand.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/WindowClass.h"
 
@@ -430,4 +431,20 @@ TEST_F(ViewInWindowTest, APortOnAViewMapsAndClipsToItsVisiblePart) {
         EXPECT_STREQ(exception.getMessage(), "UDrawPort could not get DrawDevice");
     }
     detached->release();
+}
+
+TEST_F(ViewInWindowTest, ARubberBandOnAViewDrawsInItsWindowAndErasesItself) {
+    pump();
+    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
+    ASSERT_NE(surface, nullptr);
+    const std::vector<std::uint32_t> before = surface->pixels;
+    auto* band = new URubberBand(container, URect(10, 10, 50, 40), UPoint(50, 40), URubberBand::modeMarquee);
+    band->show();
+    // The container's client area starts at window (24, 34): the band's corner is at (34, 44).
+    const auto at = [&](int x, int y) { return surface->pixels[static_cast<std::size_t>(y) * surface->width + x]; };
+    EXPECT_NE(at(34, 44), before[static_cast<std::size_t>(44) * surface->width + 34]);
+    EXPECT_EQ(at(40, 50), before[static_cast<std::size_t>(50) * surface->width + 40]) << "only the outline";
+    band->hide();
+    EXPECT_EQ(surface->pixels, before) << "not-xor twice restores the pixels";
+    band->release();
 }
