@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 
+class FArchive;
 class FClass;
 union FClassStorage;
 
@@ -39,6 +40,11 @@ public:
     virtual int release();
     virtual void retain() {}
     virtual int getRefCount() const { return 1; }
+
+    // The stored form through an object archive: an object's own fields, after
+    // its parent class's. readFrom answers false when the stored form is unusable.
+    virtual bool readFrom(FArchive*) { return true; }
+    virtual bool writeTo(FArchive*) const { return true; }
 
     virtual bool initialize() { return true; }
     virtual bool isValid() const { return true; }
