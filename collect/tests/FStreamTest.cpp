@@ -1,16 +1,15 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamCounter.h"
+#include "collect/tests/RunCommand.h"
+#include "collect/tests/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,17 +26,6 @@ std::string hexOf(const char* bytes, int count) {
 }
 
 std::string hexOf(const FMemoryStream& stream) { return hexOf(stream.getData(), stream.getLength()); }
-
-std::string runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -131,8 +119,7 @@ TEST(FStreamPeer, TypedValuesMatchPythonStructInBothByteOrders) {
 
 // od decodes a file the stream wrote, in the byte order the flag chose.
 TEST(FStreamPeer, OdDecodesWhatTheStreamWrote) {
-    char folder[] = "/tmp/tarvex-stream-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    TemporaryFolder folder;
     const std::int32_t ints[] = { 1, -2, 0x01020304, INT32_MIN };
     const double doubles[] = { 1.0, -0.25 };
     for (std::int16_t swap : { 0, 1 }) {
@@ -140,7 +127,7 @@ TEST(FStreamPeer, OdDecodesWhatTheStreamWrote) {
         stream.swap = swap;
         ASSERT_TRUE(stream.writeInt32s(ints, 4));
         ASSERT_TRUE(stream.writeDoubles(doubles, 2));
-        const std::string path = std::string(folder) + "/values" + std::to_string(swap);
+        const std::string path = folder.file(swap ? "big" : "little");
         std::ofstream(path, std::ios::binary).write(stream.getData(), stream.getLength());
 
         const std::string endian = swap ? "big" : "little";
@@ -148,7 +135,6 @@ TEST(FStreamPeer, OdDecodesWhatTheStreamWrote) {
                   "1 -2 16909060 -2147483648\n");
         EXPECT_EQ(runCommand("od -An -v -t f8 -j 16 --endian=" + endian + " " + path + " | xargs"), "1 -0.25\n");
     }
-    std::system((std::string("rm -rf ") + folder).c_str());
 }
 
 TEST(FStream, SwapFlagDecidesTheOrderOfTheBytes) {

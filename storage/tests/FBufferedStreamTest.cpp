@@ -1,9 +1,9 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
+#include "collect/tests/TemporaryFolder.h"
 #include "storage/FBlockStreamReader.h"
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
-#include "storage/tests/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

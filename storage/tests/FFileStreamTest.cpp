@@ -1,5 +1,5 @@
+#include "collect/tests/TemporaryFolder.h"
 #include "storage/FFileStream.h"
-#include "storage/tests/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,11 @@
 #include "collect/FStreamArchive.h"
 #include "collect/FStreamCounter.h"
 #include "collect/GModel.h"
+#include "collect/tests/RunCommand.h"
+#include "collect/tests/TemporaryFolder.h"
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FRiffArchive.h"
-#include "storage/tests/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +66,6 @@ std::int64_t archivedSize(const CmObject* object) {
     FStreamArchive archive(&counter, true);
     archive.writeSharedObject(object);
     return counter.getCountedSize();
-}
-
-std::string runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
 }
 
 }  // namespace
