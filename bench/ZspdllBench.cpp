@@ -1,0 +1,108 @@
+// The audio engine's block core: 256 mono channels streaming from memory, each with its
+// four-band equaliser on and two sends, at 48 kHz in 128-frame blocks. The figure to
+// track is realtime_fraction: the share of one block's duration that rendering it takes
+// on one core.
+
+#include "zspdll/Engine.h"
+#include "zspdll/NullDriver.h"
+#include "zspdll/VE.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int channels = 256;
+constexpr int rate = 48000;
+constexpr int blockFrames = 128;
+constexpr int64_t sourceFrames = rate;
+
+std::vector<unsigned char> source;
+
+int feedNoise(int64_t first, int64_t end, int channel)
+{
+    for (int64_t at = first; at < end;) {
+        VE_Segment segment;
+        segment.channel = channel;
+        segment.position = at;
+        segment.fileOffset = (at + channel * 977) % sourceFrames;
+        segment.length = std::min(end - at, sourceFrames - segment.fileOffset);
+        segment.dataOffset = 4;
+        segment.bits = 32;
+        segment.sampleType = VE_SampleFloat;
+        segment.format = VE_FormatMono32;
+        segment.memory = source.data();
+        VE_append_segment(&segment);
+        at += segment.length;
+    }
+    return 1;
+}
+
+void openEngine()
+{
+    source.assign(4 + sourceFrames * sizeof(float), 0);
+    uint32_t seed = 12345;
+    for (int64_t i = 0; i < sourceFrames; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        std::memcpy(source.data() + 4 + i * sizeof(float), &v, sizeof v);
+    }
+    NullDriver::Settings settings;
+    settings.stepMode = true;
+    settings.blockSize = blockFrames;
+    settings.outputPorts = 8;
+    NullDriver::configure(settings);
+    VE_setQORNDriver("Null", 0);
+    VE_setSampleRate(rate);
+    VE_OpenBlock block;
+    block.channels = channels;
+    block.diskBuffers = 2 * channels;
+    block.diskBufferSize = 65536;
+    VE_open(&block);
+    VE_install_feeder(feedNoise);
+    for (int c = 0; c < channels; ++c) {
+        VE_setParam(c, VE_ParamGains, 6000 + c * 10, 9000 - c * 10, 0);
+        for (int band = 0; band < 4; ++band) {
+            VE_setParam(c, VE_ParamEqEnable, 1, 0, band);
+            VE_setParam(c, VE_ParamEqGain, 12000 + band * 3000, 0, band);
+            VE_setParam(c, VE_ParamEqFrequency, 2000 + band * 6000, 0, band);
+        }
+        for (int send = 0; send < 2; ++send) {
+            VE_setParam(c, VE_ParamSendEnable, 1, 0, send);
+            VE_setParam(c, VE_ParamSendLevel, 20000, 0, send);
+        }
+        VE_setChannelBus(c, (c % 4) * 2);
+    }
+    VE_posit(0);
+    VE_startNow();
+}
+
+void BlockCore(benchmark::State& state)
+{
+    openEngine();
+    NullDriver* driver = NullDriver::current();
+    driver->renderBlocks(64, false);
+    const double blockSeconds = static_cast<double>(blockFrames) / rate;
+    double fractionSum = 0.0;
+    int64_t blocks = 0;
+    for (auto _ : state) {
+        driver->renderBlocks(1, false);
+        const double fraction = Engine::instance().core().lastBlockLoad();
+        state.SetIterationTime(fraction * blockSeconds);
+        fractionSum += fraction;
+        ++blocks;
+    }
+    state.counters["realtime_fraction"] = fractionSum / std::max<int64_t>(blocks, 1);
+    state.counters["channels"] = channels;
+    VE_install_feeder(nullptr);
+    VE_close();
+}
+
+}
+
+BENCHMARK(BlockCore)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

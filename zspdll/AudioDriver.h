@@ -1,0 +1,50 @@
+#pragma once
+
+// A device layer of the engine: opens an audio interface at a rate and block size,
+// names its ports and calls its DriverHost once per block. Null, JACK and PortAudio
+// drivers plug in behind this interface; the block core does not know which one runs.
+
+#include <cstdint>
+#include <string>
+
+class DriverHost;
+
+class AudioDriver {
+public:
+    virtual ~AudioDriver() = default;
+
+    virtual const char* name() const = 0;
+    // Opens the interface, taking the nearest rate and block size it supports.
+    virtual bool open(int sampleRate, int blockSize) = 0;
+    virtual void close() = 0;
+    // Starts calling host once per block; stop returns after the last call.
+    virtual bool start(DriverHost* host) = 0;
+    virtual void stop() = 0;
+
+    virtual int sampleRate() const = 0;
+    virtual int blockSize() const = 0;
+    virtual bool supportsRate(int rate) const = 0;
+    virtual int inputPorts() const = 0;
+    virtual int outputPorts() const = 0;
+    virtual std::string portName(bool output, int index) const = 0;
+    virtual int inputLatency() const { return 0; }
+    virtual int outputLatency() const { return 0; }
+    // Text of the last failure, empty when none.
+    virtual std::string lastError() const { return {}; }
+
+    // True when the driver has no audio thread: whoever drives it renders the blocks.
+    virtual bool threadless() const { return false; }
+    // The engine clock as this driver sees it.
+    virtual double nowNanoseconds() const;
+
+    virtual int clockSources() const { return 1; }
+    virtual std::string clockSourceName(int index) const;
+    virtual bool selectClockSource(int index) { return index == 0; }
+    virtual bool canMonitorDirectly() const { return false; }
+    virtual void setDirectMonitoring(bool) {}
+    virtual bool canReadTimecode() const { return false; }
+    virtual void setTimecodeReading(bool) {}
+    virtual int64_t timecode() const { return 0; }
+    virtual bool openControlPanel() { return false; }
+    virtual void setPriority(int) {}
+};

@@ -1,0 +1,758 @@
+#include "zspdll/Engine.h"
+
+#include "zspdll/AudioDriver.h"
+#include "zspdll/DriverRegistry.h"
+#include "zspdll/EngineClock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int minimumStreamFrames = 4 * Streamer::chunkFrames;
+
+bool inRange(int channel, int count)
+{
+    return channel >= 0 && channel < count;
+}
+
+}
+
+Engine& Engine::instance()
+{
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine()
+    : mixer(*this)
+    , streaming(*this)
+    , writing(*this)
+    , stereo(std::make_unique<std::atomic<bool>[]>(Mixer::stripLimit))
+    , armed(Mixer::audioLimit, false)
+    , hasFile(Mixer::audioLimit, false)
+    , recording(Mixer::audioLimit, false)
+    , externalBusses(Mixer::externalLimit, nullptr)
+{
+    for (int i = 0; i < Mixer::stripLimit; ++i)
+        stereo[i].store(false);
+    recordFormat.bits = 16;
+    recordFormat.sampleType = 1;
+}
+
+Engine::~Engine()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------------------
+// Driver and set-up
+
+bool Engine::selectDriver(const std::string& name)
+{
+    std::unique_ptr<AudioDriver> chosen = DriverRegistry::create(name);
+    if (chosen == nullptr) {
+        errorText = "Unknown audio driver \"" + name + "\"";
+        return false;
+    }
+    if (!opened) {
+        driver = std::move(chosen);
+        currentDriverName = name;
+        errorText.clear();
+        return true;
+    }
+    lock.lock();
+    stopDriver();
+    driver->close();
+    std::unique_ptr<AudioDriver> previous = std::move(driver);
+    driver = std::move(chosen);
+    const std::string previousName = currentDriverName;
+    currentDriverName = name;
+    if (!openDriver(mixer.sampleRate())) {
+        errorText = driver->lastError().empty() ? "The audio driver could not be opened" : driver->lastError();
+        driver = std::move(previous);
+        currentDriverName = previousName;
+        openDriver(mixer.sampleRate());
+        startDriver();
+        lock.unlock();
+        return false;
+    }
+    startDriver();
+    lock.unlock();
+    errorText.clear();
+    return true;
+}
+
+bool Engine::resetDriver()
+{
+    const std::string name = currentDriverName.empty() ? DriverRegistry::defaultName() : currentDriverName;
+    return selectDriver(name);
+}
+
+bool Engine::suspendDriver()
+{
+    if (!opened || suspended)
+        return false;
+    lock.lock();
+    stopDriver();
+    driver->close();
+    suspended = true;
+    lock.unlock();
+    return true;
+}
+
+bool Engine::resumeDriver()
+{
+    if (!opened || !suspended)
+        return false;
+    lock.lock();
+    const bool ok = openDriver(mixer.sampleRate());
+    if (ok) {
+        suspended = false;
+        startDriver();
+    }
+    lock.unlock();
+    return ok;
+}
+
+bool Engine::openDriver(int rate)
+{
+    if (!driver->open(rate, wantedBlockSize))
+        return false;
+    latencyIn = driver->inputLatency();
+    latencyOut = driver->outputLatency();
+    if (driver->sampleRate() != mixer.sampleRate() || driver->blockSize() != mixer.blockSize()
+        || driver->inputPorts() != mixer.driverInputs || driver->outputPorts() != mixer.driverOutputs || !mixer.masters)
+        mixer.configure(driver->sampleRate(), driver->blockSize(), driver->inputPorts(), driver->outputPorts());
+    return true;
+}
+
+void Engine::startDriver()
+{
+    if (!threadless()) {
+        streaming.startThread();
+        writing.startThread();
+    }
+    driver->start(this);
+}
+
+void Engine::stopDriver()
+{
+    if (driver != nullptr)
+        driver->stop();
+    streaming.stopThread();
+    writing.stopThread();
+}
+
+int64_t Engine::streamCapacity() const
+{
+    const int64_t perChannel = static_cast<int64_t>(diskBuffers) * diskBufferSize / std::max(channelCount, 1) / static_cast<int64_t>(sizeof(float));
+    return std::max<int64_t>({ perChannel, preload + 2 * Streamer::chunkFrames, minimumStreamFrames });
+}
+
+void Engine::layoutChannels(int count)
+{
+    channelCount = std::clamp(count, 0, Mixer::audioLimit);
+    mixer.setAudioChannels(channelCount);
+    streaming.resize(channelCount, streamCapacity());
+    writing.resize(channelCount);
+}
+
+bool Engine::open(const VE_OpenBlock& block)
+{
+    if (opened)
+        return true;
+    if (driver == nullptr) {
+        currentDriverName = DriverRegistry::defaultName();
+        driver = DriverRegistry::create(currentDriverName);
+        if (driver == nullptr) {
+            errorText = "No audio driver";
+            return false;
+        }
+    }
+    diskBuffers = std::max<int>(block.diskBuffers, 1);
+    diskBufferSize = std::max(block.diskBufferSize, 4096);
+    lock.lock();
+    if (!openDriver(wantedRate)) {
+        errorText = driver->lastError().empty() ? "The audio driver could not be opened" : driver->lastError();
+        lock.unlock();
+        return false;
+    }
+    EngineCommand stale;
+    while (queue.pop(stale)) {
+    }
+    mixer.resetState();
+    for (int i = 0; i < Mixer::stripLimit; ++i)
+        stereo[i].store(false);
+    std::fill(externalBusses.begin(), externalBusses.end(), nullptr);
+    located.store(0);
+    startNanoseconds.store(-1);
+    streaming.posit(0);
+    streaming.resize(0, 0);
+    writing.resize(0);
+    channelCount = std::clamp<int>(block.channels, 0, Mixer::audioLimit);
+    layoutChannels(channelCount);
+    opened = true;
+    suspended = false;
+    startDriver();
+    lock.unlock();
+    return true;
+}
+
+void Engine::close()
+{
+    if (!opened)
+        return;
+    lock.lock();
+    stopDriver();
+    driver->close();
+    mixer.drainCommands();
+    mixer.playing = false;
+    mixer.startPending = false;
+    writing.service();
+    for (int c = 0; c < channelCount; ++c) {
+        if (RecordChannel* record = writing.channel(c))
+            record->closeFile();
+        recording[c] = armed[c] = hasFile[c] = false;
+    }
+    opened = false;
+    lock.unlock();
+}
+
+bool Engine::setSampleRate(int rate)
+{
+    if (driver != nullptr && !driver->supportsRate(rate))
+        return false;
+    wantedRate = rate;
+    if (!opened || suspended)
+        return true;
+    lock.lock();
+    stopDriver();
+    driver->close();
+    const bool ok = openDriver(rate);
+    if (!ok)
+        openDriver(mixer.sampleRate());
+    startDriver();
+    lock.unlock();
+    return ok && mixer.sampleRate() == rate;
+}
+
+bool Engine::setIoMemory(int buffers, int bufferSize)
+{
+    if (buffers < 1 || bufferSize < 4096)
+        return false;
+    diskBuffers = buffers;
+    diskBufferSize = bufferSize;
+    if (opened) {
+        lock.lock();
+        streaming.resize(channelCount, streamCapacity());
+        lock.unlock();
+    }
+    return true;
+}
+
+void Engine::setPreload(int64_t samples)
+{
+    preload = std::max<int64_t>(samples, 0);
+    if (opened) {
+        lock.lock();
+        streaming.resize(channelCount, streamCapacity());
+        lock.unlock();
+    }
+}
+
+int Engine::addChannels(int count)
+{
+    lock.lock();
+    layoutChannels(channelCount + count);
+    lock.unlock();
+    return channelCount;
+}
+
+bool Engine::setStereo(int channel, bool on)
+{
+    if (!inRange(channel, Mixer::stripLimit))
+        return false;
+    const int even = channel & ~1;
+    stereo[even].store(on);
+    stereo[even + 1].store(on);
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Stereo;
+    command.strip = static_cast<int16_t>(even);
+    command.value = on;
+    post(command);
+    if (even < Mixer::audioLimit) {
+        streaming.invalidate(even);
+        streaming.invalidate(even + 1);
+    }
+    return true;
+}
+
+bool Engine::isStereo(int channel) const
+{
+    return inRange(channel, Mixer::stripLimit) && stereo[channel].load(std::memory_order_relaxed);
+}
+
+bool Engine::setPorts(const int32_t* list, int inputs, int outputs)
+{
+    if (driver == nullptr || list == nullptr || inputs < 0 || outputs < 0 || inputs > Mixer::portLimit || outputs > Mixer::portLimit)
+        return false;
+    for (int i = 0; i < inputs + outputs; ++i)
+        if (list[i] < 0 || list[i] >= (i < inputs ? driver->inputPorts() : driver->outputPorts()))
+            return false;
+    lock.lock();
+    mixer.drainCommands();
+    mixer.setPorts(list, inputs, outputs);
+    lock.unlock();
+    return true;
+}
+
+int Engine::addExternalBus(float* buffer)
+{
+    if (buffer == nullptr)
+        return 0;
+    for (int i = 0; i < Mixer::externalLimit; ++i) {
+        if (externalBusses[i] != nullptr)
+            continue;
+        externalBusses[i] = buffer;
+        mixer.setExternalBus(i, buffer);
+        return i + 1;
+    }
+    return 0;
+}
+
+void Engine::removeExternalBus(int handle)
+{
+    if (handle < 1 || handle > Mixer::externalLimit)
+        return;
+    externalBusses[handle - 1] = nullptr;
+    mixer.setExternalBus(handle - 1, nullptr);
+    waitForBlock();
+}
+
+bool Engine::addSubmixer(int index)
+{
+    if (index < 0)
+        index = mixer.submixers();
+    lock.lock();
+    mixer.drainCommands();
+    const bool ok = mixer.insertSubmixer(index);
+    if (ok) {
+        const int first = Mixer::audioLimit + index;
+        for (int k = Mixer::stripLimit - 1; k > first; --k)
+            stereo[k].store(stereo[k - 1].load());
+        stereo[first].store(false);
+    }
+    lock.unlock();
+    return ok;
+}
+
+bool Engine::removeSubmixer(int index)
+{
+    lock.lock();
+    mixer.drainCommands();
+    const bool ok = mixer.removeSubmixer(index);
+    if (ok) {
+        for (int k = Mixer::audioLimit + index; k + 1 < Mixer::stripLimit; ++k)
+            stereo[k].store(stereo[k + 1].load());
+        stereo[Mixer::stripLimit - 1].store(false);
+    }
+    lock.unlock();
+    return ok;
+}
+
+void Engine::makeClick(const int16_t* high, const int16_t* low, int highLevel, int lowLevel, int frames)
+{
+    lock.lock();
+    mixer.clicks.makeSounds(high, low, frames, highLevel, lowLevel, mixer.sampleRate());
+    lock.unlock();
+}
+
+// ---------------------------------------------------------------------------------------
+// Processing lock and commands
+
+void Engine::post(const EngineCommand& command)
+{
+    if (queue.push(command))
+        return;
+    // A full queue: whoever holds the processing lock may apply commands itself.
+    lock.lock();
+    mixer.drainCommands();
+    mixer.accept(command);
+    lock.unlock();
+}
+
+void Engine::applyLocked(const EngineCommand& command)
+{
+    lock.lock();
+    mixer.drainCommands();
+    mixer.accept(command);
+    lock.unlock();
+}
+
+void Engine::waitForBlock()
+{
+    lock.lock();
+    lock.unlock();
+}
+
+// ---------------------------------------------------------------------------------------
+// Hooks
+
+void Engine::setExternalProcess(VE_BlockHook hook)
+{
+    externalHook.store(hook, std::memory_order_release);
+    if (hook == nullptr)
+        waitForBlock();
+}
+
+void Engine::setPreChannelsProc(VE_BlockHook hook)
+{
+    preChannelsHook.store(hook, std::memory_order_release);
+    if (hook == nullptr)
+        waitForBlock();
+}
+
+bool Engine::addProcess(VE_ProcessHook hook)
+{
+    if (hook == nullptr)
+        return false;
+    for (auto& slot : processHooks) {
+        VE_ProcessHook empty = nullptr;
+        if (slot.load() == hook)
+            return true;
+        if (slot.compare_exchange_strong(empty, hook))
+            return true;
+    }
+    return false;
+}
+
+bool Engine::removeProcess(VE_ProcessHook hook)
+{
+    bool found = false;
+    for (auto& slot : processHooks) {
+        VE_ProcessHook expected = hook;
+        found |= slot.compare_exchange_strong(expected, nullptr);
+    }
+    if (found)
+        waitForBlock();
+    return found;
+}
+
+void Engine::callBlockHooks(bool playing)
+{
+    if (VE_BlockHook hook = preChannelsHook.load(std::memory_order_acquire))
+        hook();
+    for (auto& slot : processHooks)
+        if (VE_ProcessHook hook = slot.load(std::memory_order_acquire))
+            hook(playing ? 1 : 0);
+}
+
+bool Engine::callExternalProcess()
+{
+    VE_BlockHook hook = externalHook.load(std::memory_order_acquire);
+    if (hook == nullptr)
+        return false;
+    hook();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Feeding and transport
+
+void Engine::installFeeder(VE_Feeder feeder)
+{
+    feederFunction.store(feeder, std::memory_order_release);
+    streaming.wake();
+}
+
+void Engine::setParamFeeder(VE_ParamFeeder feeder)
+{
+    paramFeederFunction.store(feeder, std::memory_order_release);
+    streaming.wake();
+}
+
+void Engine::startAt(double nanoseconds)
+{
+    startNanoseconds.store(nanoseconds);
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::StartAt;
+    command.nanoseconds = nanoseconds;
+    post(command);
+}
+
+void Engine::startNow()
+{
+    startNanoseconds.store(nowNanoseconds());
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::StartNow;
+    post(command);
+}
+
+void Engine::stop()
+{
+    startNanoseconds.store(-1);
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Stop;
+    post(command);
+}
+
+void Engine::posit(int64_t position)
+{
+    located.store(position);
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Posit;
+    command.value = static_cast<intptr_t>(position);
+    post(command);
+    streaming.posit(position);
+}
+
+int64_t Engine::nextBlockPosition() const
+{
+    const Mixer::ClockState clock = mixer.clock();
+    return clock.playing ? clock.position + mixer.blockSize() : located.load();
+}
+
+int64_t Engine::samplePositionAt(double nanoseconds) const
+{
+    const Mixer::ClockState clock = mixer.clock();
+    const double start = startNanoseconds.load();
+    double frames;
+    int64_t base;
+    if (clock.playing) {
+        frames = (nanoseconds - clock.nanoseconds) / clock.nanosecondsPerFrame;
+        base = clock.position;
+    } else if (start >= 0) {
+        frames = (nanoseconds - start) / clock.nanosecondsPerFrame;
+        base = located.load();
+    } else {
+        frames = (nanoseconds - clock.nanoseconds) / clock.nanosecondsPerFrame;
+        base = located.load();
+    }
+    return base + static_cast<int64_t>(std::floor(frames + 0.5));
+}
+
+double Engine::nanosecondsAtPosition(int64_t position) const
+{
+    const Mixer::ClockState clock = mixer.clock();
+    const double start = startNanoseconds.load();
+    if (clock.playing)
+        return clock.nanoseconds + (position - clock.position) * clock.nanosecondsPerFrame;
+    if (start >= 0)
+        return start + (position - located.load()) * clock.nanosecondsPerFrame;
+    return clock.nanoseconds + (position - located.load()) * clock.nanosecondsPerFrame;
+}
+
+double Engine::nowNanoseconds() const
+{
+    return driver != nullptr ? driver->nowNanoseconds() : EngineClock::nowNanoseconds();
+}
+
+void Engine::updateReference(int64_t position)
+{
+    if (VE_Reference* reference = referenceBlock.load(std::memory_order_acquire))
+        std::atomic_ref<int32_t>(reference->samplePosition).store(static_cast<int32_t>(position), std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------------------
+// Recording
+
+bool Engine::setRecordFormat(int bytes, bool isFloat)
+{
+    SampleKernels::StoredFormat format;
+    format.bigEndian = recordFormat.bigEndian;
+    format.bits = bytes * 8;
+    format.sampleType = isFloat ? 2 : 1;
+    if ((bytes != 2 && bytes != 3 && bytes != 4) || !format.valid())
+        return false;
+    recordFormat = format;
+    return true;
+}
+
+bool Engine::setRecordFile(const std::string& path, int64_t dataOffset, int channel)
+{
+    if (!inRange(channel, channelCount) || path.empty() || dataOffset < 0 || recording[channel])
+        return false;
+    const bool pair = isStereo(channel) && !(channel & 1);
+    const int fileChannels = pair ? 2 : 1;
+    RecordChannel* existing = writing.channel(channel);
+    if (existing == nullptr || existing->channels() != fileChannels) {
+        lock.lock();
+        writing.create(channel, fileChannels);
+        lock.unlock();
+    }
+    const bool ok = writing.setFile(channel, fileChannels, path, dataOffset, recordFormat);
+    hasFile[channel] = ok;
+    if (pair && channel + 1 < channelCount)
+        hasFile[channel + 1] = ok;
+    return ok;
+}
+
+bool Engine::enableRecord(bool on, int channel)
+{
+    if (!inRange(channel, channelCount))
+        return false;
+    if (on && !hasFile[channel])
+        return false;
+    armed[channel] = on;
+    return true;
+}
+
+bool Engine::record(bool on, uint32_t* words, int wordCount)
+{
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Record;
+    command.value = on;
+    bool all = true;
+    bool any = false;
+    for (int ch = 0; ch < wordCount * 32 && ch < Mixer::audioLimit; ++ch) {
+        const uint32_t bit = 1u << (ch % 32);
+        if (!(words[ch / 32] & bit))
+            continue;
+        const bool takes = inRange(ch, channelCount) && (on ? (armed[ch] && hasFile[ch] && !recording[ch]) : recording[ch]);
+        if (!takes) {
+            words[ch / 32] &= ~bit;
+            all = false;
+            continue;
+        }
+        recording[ch] = on;
+        command.words[ch / 32] |= bit;
+        any = true;
+    }
+    if (any)
+        post(command);
+    return all;
+}
+
+bool Engine::isRecording() const
+{
+    return std::find(recording.begin(), recording.end(), true) != recording.end();
+}
+
+int64_t Engine::trackTrigger(int channel)
+{
+    if (!inRange(channel, channelCount))
+        return 0;
+    if ((channel & 1) && isStereo(channel))
+        --channel;
+    RecordChannel* record = writing.channel(channel);
+    return record != nullptr ? record->trigger.load() : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Offline rendering
+
+int Engine::processOffline(const VE_OfflineRenderBlock& block)
+{
+    if (!opened || block.progress == nullptr || block.endFrame < block.startFrame)
+        return 0;
+    lock.lock();
+    streaming.stopThread();
+    writing.stopThread();
+    offline = true;
+    mixer.drainCommands();
+    const double firstNanoseconds = mixer.firstBlockNanoseconds;
+    const int64_t framesSinceFirst = mixer.framesSinceFirst;
+    const double nanosecondsPerFrame = mixer.nanosecondsPerFrame;
+
+    const int frames = mixer.blockSize();
+    std::vector<std::vector<float>> inputs(std::max(mixer.driverInputs, 1), std::vector<float>(frames, 0.0f));
+    std::vector<std::vector<float>> outputs(std::max(mixer.driverOutputs, 1), std::vector<float>(frames, 0.0f));
+    std::vector<const float*> inputPointers;
+    std::vector<float*> outputPointers;
+    for (auto& buffer : inputs)
+        inputPointers.push_back(buffer.data());
+    for (auto& buffer : outputs)
+        outputPointers.push_back(buffer.data());
+
+    int blocks = 0;
+    bool aborted = !block.progress(-1, 0);
+    if (!aborted) {
+        posit(block.startFrame);
+        streaming.locateParamFeeder(block.startFrame);
+        startNow();
+        mixer.drainCommands();
+        double nanoseconds = mixer.blockNanoseconds;
+        for (int64_t offset = 0; block.startFrame + offset < block.endFrame; offset += frames) {
+            if (!block.progress(block.startFrame, static_cast<int32_t>(offset))) {
+                aborted = true;
+                break;
+            }
+            streaming.service();
+            mixer.render(inputPointers.data(), outputPointers.data(), frames, nanoseconds);
+            writing.service();
+            nanoseconds += frames * nanosecondsPerFrame;
+            ++blocks;
+        }
+        stop();
+        mixer.drainCommands();
+    }
+    mixer.firstBlockNanoseconds = firstNanoseconds;
+    mixer.framesSinceFirst = framesSinceFirst;
+    mixer.nanosecondsPerFrame = nanosecondsPerFrame;
+    offline = false;
+    if (!threadless()) {
+        streaming.startThread();
+        writing.startThread();
+    }
+    lock.unlock();
+    return aborted ? 0 : std::max(blocks, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Conditions
+
+void Engine::raise(uint32_t flags, int detail)
+{
+    if (detail != 0)
+        errorDetail.store(detail);
+    if (flags & VE_ErrorDiskTooSlow)
+        diskOverload.store(true);
+    errorFlags.fetch_or(flags);
+}
+
+uint32_t Engine::takeErrors(int32_t* detail)
+{
+    if (detail != nullptr)
+        *detail = errorDetail.exchange(0);
+    return errorFlags.exchange(0);
+}
+
+int Engine::activity(float* processing, float* disk)
+{
+    const double load = mixer.lastBlockLoad();
+    if (processing != nullptr)
+        *processing = static_cast<float>(std::min(load, 1.0));
+    if (disk != nullptr)
+        *disk = static_cast<float>(std::min(std::max(streaming.load(), writing.load()), 1.0));
+    int flags = load > 1.0 ? 1 : 0;
+    if (diskOverload.exchange(false))
+        flags |= 2;
+    return flags;
+}
+
+bool Engine::threadless() const
+{
+    return offline || driver == nullptr || driver->threadless();
+}
+
+// ---------------------------------------------------------------------------------------
+// DriverHost
+
+void Engine::renderBlock(const float* const* inputs, float* const* outputs, int frames, double nanoseconds)
+{
+    if (!lock.tryLock()) {
+        for (int port = 0; port < mixer.driverOutputs; ++port)
+            SampleKernels::clear(outputs[port], frames);
+        return;
+    }
+    mixer.render(inputs, outputs, frames, nanoseconds);
+    lock.unlock();
+}
+
+void Engine::serviceBetweenBlocks()
+{
+    streaming.service();
+    writing.service();
+}

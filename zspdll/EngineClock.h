@@ -1,0 +1,11 @@
+#pragma once
+
+// The one clock of the engine: CLOCK_MONOTONIC nanoseconds, shared by every VE_ time.
+
+#include <cstdint>
+
+namespace EngineClock {
+
+double nowNanoseconds();
+
+}

@@ -1,0 +1,811 @@
+#include "zspdll/Mixer.h"
+
+#include "zspdll/Engine.h"
+#include "zspdll/EngineClock.h"
+#include "zspdll/FaderLaw.h"
+#include "zspdll/RealtimeScope.h"
+#include "zspdll/RecordChannel.h"
+#include "zspdll/SampleKernels.h"
+#include "zspdll/StreamChannel.h"
+#include "zspdll/VE.h"
+#include "zspdll/ZspEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace {
+
+constexpr int maxBlockEvents = 4096;
+constexpr int masterEvents = Mixer::stripLimit;
+constexpr int scratchBuffers = 10;
+constexpr float unityGain = 16384.0f;
+
+// Denormal samples in filter tails cost far more than normal ones.
+class FlushDenormals {
+public:
+    FlushDenormals()
+    {
+#if defined(__SSE__)
+        saved = _mm_getcsr();
+        _mm_setcsr(saved | 0x8040);
+#endif
+    }
+    ~FlushDenormals()
+    {
+#if defined(__SSE__)
+        _mm_setcsr(saved);
+#endif
+    }
+
+private:
+    unsigned saved { 0 };
+};
+
+}
+
+Mixer::Mixer(Engine& owner)
+    : engine(owner)
+    , strips(stripLimit)
+    , externals(std::make_unique<std::atomic<float*>[]>(externalLimit))
+    , events(maxBlockEvents)
+    , eventHead(stripLimit + 1, -1)
+    , eventTail(stripLimit + 1, -1)
+    , processed(stripLimit, false)
+{
+    for (int i = 0; i < externalLimit; ++i)
+        externals[i].store(nullptr);
+    for (int i = 0; i < stripLimit; ++i)
+        strips[i].reset(i, rate);
+    for (int i = 0; i < sendBusses; ++i) {
+        sendEffectGain[i] = 1.0f;
+        effectBusOutput[i] = 0;
+    }
+}
+
+void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs)
+{
+    const bool rateChanged = sampleRate != rate;
+    rate = sampleRate;
+    frames = blockSize;
+    driverInputs = std::min(inputs, portLimit);
+    driverOutputs = std::min(outputs, portLimit);
+    const size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers;
+    pool.assign(blocks * frames, 0.0f);
+    stripBuffers = pool.data();
+    masters = stripBuffers + static_cast<size_t>(stripLimit) * frames;
+    sends = masters + static_cast<size_t>(portLimit) * frames;
+    submixerBusses = sends + static_cast<size_t>(sendBusses) * frames;
+    scratch = submixerBusses + static_cast<size_t>(submixerLimit) * frames;
+    inputCount = driverInputs;
+    outputCount = driverOutputs;
+    for (int i = 0; i < portLimit; ++i) {
+        inputPort[i] = i;
+        outputPort[i] = i;
+        outputGain[i] = 1.0f;
+    }
+    if (rateChanged)
+        for (ChannelStrip& strip : strips)
+            strip.setSampleRate(rate);
+    nanosecondsPerFrame = 1e9 / rate;
+    firstBlockNanoseconds = -1;
+    clicks.makeSounds(nullptr, nullptr, 0, 32767, 32767, rate);
+    publish(0);
+}
+
+void Mixer::resetState()
+{
+    for (int i = 0; i < stripLimit; ++i)
+        strips[i].reset(i, rate);
+    audioCount = 0;
+    submixerCount = 0;
+    for (int i = 0; i < externalLimit; ++i)
+        externals[i].store(nullptr);
+    for (int i = 0; i < sendBusses; ++i) {
+        sendEffect[i] = masterInsert[i] = nullptr;
+        sendEffectOn[i] = masterInsertOn[i] = false;
+        sendEffectGain[i] = 1.0f;
+        effectBusOutput[i] = 0;
+    }
+    masterSection = true;
+    postMasterFx = nullptr;
+    for (int i = 0; i < portLimit; ++i)
+        outputGain[i] = 1.0f;
+    resetMeters();
+    schedule.clear();
+    clicks.clear();
+    playing = startPending = false;
+    position = locate = 0;
+    playFrom = 0;
+    playedFrames = 0;
+    firstBlockNanoseconds = -1;
+    framesSinceFirst = 0;
+    nanosecondsPerFrame = 1e9 / rate;
+    publish(blockNanoseconds);
+}
+
+void Mixer::setPorts(const int32_t* list, int inputs, int outputs)
+{
+    inputCount = std::clamp(inputs, 0, portLimit);
+    outputCount = std::clamp(outputs, 0, portLimit);
+    for (int i = 0; i < inputCount; ++i)
+        inputPort[i] = list[i];
+    for (int i = 0; i < outputCount; ++i)
+        outputPort[i] = list[inputCount + i];
+}
+
+void Mixer::setAudioChannels(int count)
+{
+    count = std::clamp(count, 0, audioLimit);
+    for (int i = count; i < audioCount; ++i)
+        strips[i].reset(i, rate);
+    audioCount = count;
+}
+
+bool Mixer::insertSubmixer(int index)
+{
+    if (submixerCount >= submixerLimit || index < 0 || index > submixerCount)
+        return false;
+    for (int k = submixerCount; k > index; --k)
+        std::swap(strips[audioLimit + k], strips[audioLimit + k - 1]);
+    strips[audioLimit + index].reset(audioLimit + index, rate);
+    ++submixerCount;
+    for (int k = 0; k < submixerCount; ++k)
+        strips[audioLimit + k].number = audioLimit + k;
+    return true;
+}
+
+bool Mixer::removeSubmixer(int index)
+{
+    if (index < 0 || index >= submixerCount)
+        return false;
+    for (int k = index; k + 1 < submixerCount; ++k)
+        std::swap(strips[audioLimit + k], strips[audioLimit + k + 1]);
+    --submixerCount;
+    strips[audioLimit + submixerCount].reset(audioLimit + submixerCount, rate);
+    for (int k = 0; k < submixerCount; ++k)
+        strips[audioLimit + k].number = audioLimit + k;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void Mixer::drainCommands()
+{
+    EngineCommand command;
+    while (engine.commands().pop(command))
+        accept(command);
+}
+
+void Mixer::accept(const EngineCommand& command)
+{
+    if (command.kind == EngineCommand::Kind::Param && command.time >= 0) {
+        if (!schedule.add(command))
+            engine.raise(VE_ErrorOutOfMemory, 0);
+        return;
+    }
+    applyNow(command);
+}
+
+void Mixer::applyNow(const EngineCommand& c)
+{
+    using Kind = EngineCommand::Kind;
+    ChannelStrip* strip = c.strip >= 0 && c.strip < stripLimit ? &strips[c.strip] : nullptr;
+    switch (c.kind) {
+    case Kind::Param:
+        if (strip != nullptr)
+            applyToStrip(*strip, c);
+        else if (c.strip == -1)
+            applyMaster(c);
+        break;
+    case Kind::Stereo:
+        if (strip != nullptr) {
+            const int even = c.strip & ~1;
+            strips[even].stereo = strips[even + 1].stereo = c.value != 0;
+        }
+        break;
+    case Kind::Monitor:
+        if (strip != nullptr)
+            strip->monitored = c.value != 0;
+        break;
+    case Kind::InputMeter:
+        if (strip != nullptr)
+            strip->inputMeter = c.value != 0;
+        break;
+    case Kind::OutputBus:
+        if (strip != nullptr)
+            strip->outputBus = static_cast<int>(c.value);
+        break;
+    case Kind::SendBus:
+        if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::sendCount)
+            strip->send[c.slot].target = static_cast<int>(c.value);
+        break;
+    case Kind::Input:
+        if (strip != nullptr)
+            strip->input = static_cast<int>(c.value);
+        break;
+    case Kind::EffectBusOutput:
+        if (c.slot >= 0 && c.slot < sendBusses)
+            effectBusOutput[c.slot] = static_cast<int>(c.value);
+        break;
+    case Kind::Insert:
+        if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::insertCount)
+            strip->insert[c.slot] = c.effect;
+        break;
+    case Kind::PostMasterFx:
+        postMasterFx = c.effect;
+        break;
+    case Kind::StartAt:
+        startPending = true;
+        startNanoseconds = c.nanoseconds;
+        break;
+    case Kind::StartNow:
+        startPending = true;
+        startNanoseconds = -1;
+        break;
+    case Kind::Stop:
+        if (playing)
+            locate = position;
+        playing = false;
+        startPending = false;
+        break;
+    case Kind::Posit:
+        locate = c.value;
+        playedFrames = 0;
+        schedule.clear();
+        // A locate breaks the signal; filters start afresh so that a render from a
+        // position does not depend on what played before.
+        for (ChannelStrip& s : strips)
+            for (EqBand& b : s.band)
+                b.reset();
+        if (playing)
+            position = locate - playFrom;
+        break;
+    case Kind::Click:
+        if (c.value < 0)
+            clicks.clear();
+        else
+            clicks.addAtPosition(static_cast<int>(c.value), c.time);
+        break;
+    case Kind::ClickInStop:
+        clicks.addAtTime(static_cast<int>(c.value), c.nanoseconds);
+        break;
+    case Kind::ClickVolume:
+        clicks.setVolume(static_cast<int>(c.value));
+        break;
+    case Kind::RampIn:
+        if (strip != nullptr)
+            strip->rampIn = std::max(0, static_cast<int>(c.value));
+        break;
+    case Kind::DropScheduledGains:
+        schedule.dropGains(c.strip);
+        break;
+    case Kind::Record:
+        for (int ch = 0; ch < audioCount; ++ch) {
+            if (!(c.words[ch / 32] & (1u << (ch % 32))))
+                continue;
+            strips[ch].recording = c.value != 0;
+            strips[ch].triggerPending = c.value != 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Mixer::applyToStrip(ChannelStrip& strip, const EngineCommand& c)
+{
+    strip.applyParam(c.param, c.value, c.argument, c.slot);
+}
+
+void Mixer::applyMaster(const EngineCommand& c)
+{
+    const int slot = c.slot;
+    const bool effectSlot = slot >= 0 && slot < sendBusses;
+    switch (c.param) {
+    case VE_ParamSendEffectOn:
+        if (effectSlot)
+            sendEffectOn[slot] = c.value != 0;
+        break;
+    case VE_ParamSendEffectLevel:
+        if (effectSlot)
+            sendEffectGain[slot] = static_cast<float>(FaderLaw::gain(static_cast<int>(c.value)));
+        break;
+    case VE_ParamOutputLevels:
+        if (slot >= 0 && slot < portLimit)
+            outputGain[slot] = static_cast<float>(c.value) / unityGain;
+        if (slot + 1 >= 0 && slot + 1 < portLimit)
+            outputGain[slot + 1] = c.argument / unityGain;
+        break;
+    case VE_ParamMasterOn:
+        masterSection = c.value != 0;
+        break;
+    case VE_ParamMasterInsertOn:
+        if (effectSlot)
+            masterInsertOn[slot] = c.value != 0;
+        break;
+    case VE_ParamEffectRecord:
+        if (effectSlot) {
+            ZspEffect* effect = reinterpret_cast<ZspEffect*>(c.value);
+            (c.argument == 0 ? sendEffect : masterInsert)[slot] = effect;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Block
+
+void Mixer::render(const float* const* inputs, float* const* outputs, int frameCount, double nanoseconds)
+{
+    RealtimeScope realtime;
+    FlushDenormals denormals;
+    const double began = EngineClock::nowNanoseconds();
+    insideRender = true;
+    blockNanoseconds = nanoseconds;
+    frameCount = std::min(frameCount, frames);
+    drainCommands();
+    for (int c = 0; c < audioCount; ++c)
+        if (StreamChannel* stream = engine.streamer().channel(c))
+            stream->serviceRequests();
+    updateTransport(nanoseconds);
+    publish(nanoseconds);
+    collectEvents();
+    for (int e = eventHead[masterEvents]; e >= 0; e = events[e].next)
+        applyNow(events[e].command);
+
+    SampleKernels::clear(masters, outputCount * frames);
+    SampleKernels::clear(sends, sendBusses * frames);
+    std::fill(processed.begin(), processed.end(), false);
+
+    engine.callBlockHooks(playing);
+    for (int c = 0; c < audioCount; ++c)
+        fetch(c, inputs);
+    for (int c = 0; c < audioCount; ++c)
+        runInserts(c);
+    for (int c = 0; c < audioCount; ++c)
+        runStrip(c);
+    if (!engine.callExternalProcess()) {
+        processSubmixers(0, submixerCount - 1);
+        runSendEffects();
+        if (masterSection)
+            runMasterInserts();
+    }
+    processSubmixers(0, submixerCount - 1);
+    applyLeftoverEvents();
+    finishOutputs(outputs);
+
+    if (playing) {
+        position += frames;
+        playedFrames += frames - playFrom;
+    }
+    playFrom = 0;
+    insideRender = false;
+    blockLoad.store((EngineClock::nowNanoseconds() - began) / (frames * nanosecondsPerFrame), std::memory_order_relaxed);
+}
+
+void Mixer::updateTransport(double nanoseconds)
+{
+    if (firstBlockNanoseconds < 0 || nanoseconds < firstBlockNanoseconds) {
+        firstBlockNanoseconds = nanoseconds;
+        framesSinceFirst = 0;
+    } else {
+        framesSinceFirst += frames;
+        if (nanoseconds > firstBlockNanoseconds)
+            nanosecondsPerFrame = (nanoseconds - firstBlockNanoseconds) / framesSinceFirst;
+    }
+    playFrom = 0;
+    if (playing || !startPending)
+        return;
+    int offset = 0;
+    if (startNanoseconds >= 0)
+        offset = static_cast<int>(std::ceil((startNanoseconds - nanoseconds) / nanosecondsPerFrame - 1e-6));
+    if (offset >= frames)
+        return;
+    startPending = false;
+    playing = true;
+    playFrom = std::max(offset, 0);
+    position = locate - playFrom;
+    playedFrames = 0;
+}
+
+void Mixer::collectEvents()
+{
+    for (int e = 0; e < eventCount; ++e) {
+        const int target = events[e].command.strip;
+        const int list = target >= 0 && target < stripLimit ? target : masterEvents;
+        eventHead[list] = eventTail[list] = -1;
+    }
+    eventCount = 0;
+    if (!playing)
+        return;
+    const int64_t end = position + frames;
+    while (!schedule.empty() && schedule.earliestTime() < end && eventCount < maxBlockEvents) {
+        BlockEvent& event = events[eventCount];
+        event.command = schedule.takeEarliest();
+        event.offset = static_cast<int>(std::clamp<int64_t>(event.command.time - position, playFrom, frames));
+        event.next = -1;
+        const int target = event.command.strip;
+        const int list = target >= 0 && target < stripLimit ? target : masterEvents;
+        if (eventTail[list] >= 0)
+            events[eventTail[list]].next = eventCount;
+        else
+            eventHead[list] = eventCount;
+        eventTail[list] = eventCount;
+        ++eventCount;
+    }
+}
+
+const float* Mixer::inputBuffer(const float* const* inputs, int input) const
+{
+    if (inputs == nullptr || input < 0 || input >= inputCount)
+        return nullptr;
+    const int port = inputPort[input];
+    return port >= 0 && port < driverInputs ? inputs[port] : nullptr;
+}
+
+void Mixer::fetch(int channel, const float* const* inputs)
+{
+    ChannelStrip& strip = strips[channel];
+    float* samples = stripBuffers + static_cast<size_t>(channel) * frames;
+    const float* input = inputBuffer(inputs, strip.input);
+    if (strip.inputMeter)
+        strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
+    if (strip.recording)
+        record(channel, inputs);
+    if (strip.monitored) {
+        if (input != nullptr)
+            std::memcpy(samples, input, frames * sizeof(float));
+        else
+            SampleKernels::clear(samples, frames);
+        return;
+    }
+    SampleKernels::clear(samples, playFrom);
+    StreamChannel* stream = engine.streamer().channel(channel);
+    if (!playing || stream == nullptr) {
+        SampleKernels::clear(samples + playFrom, frames - playFrom);
+        return;
+    }
+    const int anchor = (strip.stereo && (channel & 1)) ? channel - 1 : channel;
+    const int64_t ahead = engine.latencyCompensation() ? strips[anchor].insertLatency() : 0;
+    const bool complete = stream->read(position + playFrom + ahead, samples + playFrom, frames - playFrom);
+    if (!complete && stream->fed.load(std::memory_order_relaxed))
+        engine.raise(VE_ErrorDiskTooSlow, 0);
+    if (strip.rampIn > 0 && playedFrames < strip.rampIn) {
+        for (int i = playFrom; i < frames; ++i) {
+            const int64_t done = playedFrames + (i - playFrom);
+            if (done >= strip.rampIn)
+                break;
+            samples[i] *= static_cast<float>(done) / strip.rampIn;
+        }
+    }
+}
+
+void Mixer::record(int channel, const float* const* inputs)
+{
+    ChannelStrip& strip = strips[channel];
+    if (!playing || (strip.stereo && (channel & 1)))
+        return;
+    RecordChannel* target = engine.writer().channel(channel);
+    if (target == nullptr)
+        return;
+    const int count = frames - playFrom;
+    const float* left = inputBuffer(inputs, strip.input);
+    const bool pair = strip.stereo && target->channels() == 2;
+    const float* right = pair ? inputBuffer(inputs, strips[channel + 1].input) : nullptr;
+    float* interleaved = scratch + static_cast<size_t>(scratchBuffers - 2) * frames;
+    if (strip.triggerPending) {
+        strip.triggerPending = false;
+        lastTrigger = position + playFrom - engine.inputLatency() - engine.outputLatency();
+        target->trigger.store(lastTrigger, std::memory_order_release);
+        engine.setLastTrigger(lastTrigger);
+    }
+    int64_t wanted = 0;
+    int64_t written = 0;
+    if (!pair) {
+        wanted = count;
+        if (left != nullptr) {
+            written = target->samples().write(left + playFrom, count);
+        } else {
+            SampleKernels::clear(interleaved, count);
+            written = target->samples().write(interleaved, count);
+        }
+    } else {
+        // Two scratch blocks hold one interleaved block of the pair.
+        for (int i = 0; i < count; ++i) {
+            interleaved[2 * i] = left != nullptr ? left[playFrom + i] : 0.0f;
+            interleaved[2 * i + 1] = right != nullptr ? right[playFrom + i] : 0.0f;
+        }
+        wanted = 2 * count;
+        written = target->samples().write(interleaved, wanted);
+    }
+    if (written < wanted)
+        engine.raise(VE_ErrorDiskTooSlow, 0);
+}
+
+void Mixer::runInserts(int index)
+{
+    ChannelStrip& strip = strips[index];
+    if (strip.stereo && (index & 1))
+        return;
+    float* left = stripBuffers + static_cast<size_t>(index) * frames;
+    float* right = strip.stereo && index + 1 < stripLimit ? left + frames : nullptr;
+    for (ZspEffect* effect : strip.insert)
+        if (effect != nullptr)
+            runEffect(effect, left, right);
+}
+
+void Mixer::runEffect(ZspEffect* effect, float* left, float* right)
+{
+    float* in[scratchBuffers - 2] = { left, right != nullptr ? right : left };
+    float* out[scratchBuffers - 2];
+    for (int i = 0; i < scratchBuffers - 2; ++i) {
+        out[i] = scratch + static_cast<size_t>(i) * frames;
+        if (i >= 2)
+            in[i] = in[1];
+    }
+    if ((effect->flags & ZspFlagReplacing) && effect->processReplacing != nullptr) {
+        effect->processReplacing(effect, in, out, frames);
+    } else if (effect->process != nullptr) {
+        SampleKernels::clear(scratch, 2 * frames);
+        effect->process(effect, in, out, frames);
+    } else {
+        return;
+    }
+    std::memcpy(left, out[0], frames * sizeof(float));
+    if (right != nullptr)
+        std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
+}
+
+void Mixer::runStrip(int index)
+{
+    ChannelStrip& strip = strips[index];
+    float* samples = stripBuffers + static_cast<size_t>(index) * frames;
+    int from = 0;
+    for (int e = eventHead[index]; e >= 0; e = events[e].next) {
+        const int at = events[e].offset;
+        if (at > from) {
+            mixRange(strip, samples, from, at);
+            from = at;
+        }
+        applyToStrip(strip, events[e].command);
+    }
+    mixRange(strip, samples, from, frames);
+    processed[index] = true;
+}
+
+void Mixer::mixRange(ChannelStrip& strip, float* samples, int from, int to)
+{
+    const int count = to - from;
+    if (count <= 0)
+        return;
+    float* p = samples + from;
+    strip.equalise(p, count);
+    if (!strip.inputMeter)
+        strip.meter.raise(SampleKernels::peak(p, count) * std::max(strip.gainLeft, strip.gainRight));
+    if (!strip.sendBypass) {
+        const float postScale = strip.sendScale();
+        for (const ChannelStrip::Send& send : strip.send) {
+            if (!send.enabled || send.gain == 0.0f)
+                continue;
+            if (float* target = sendTarget(send.target))
+                SampleKernels::mixWithGain(target + from, p, send.gain * (send.pre ? 1.0f : postScale), count);
+        }
+    }
+    if (strip.gainLeft != 0.0f)
+        if (float* left = bus(strip.outputBus))
+            SampleKernels::mixWithGain(left + from, p, strip.gainLeft, count);
+    if (strip.gainRight != 0.0f)
+        if (float* right = bus(strip.outputBus + 1))
+            SampleKernels::mixWithGain(right + from, p, strip.gainRight, count);
+}
+
+float* Mixer::bus(int id)
+{
+    if (id >= 0 && id < outputCount)
+        return masters + static_cast<size_t>(id) * frames;
+    if (id >= submixerBusBase && id < submixerBusBase + submixerCount) {
+        strips[audioLimit + id - submixerBusBase].accessed = true;
+        return submixerBusses + static_cast<size_t>(id - submixerBusBase) * frames;
+    }
+    if (id >= externalBusBase && id < externalBusBase + externalLimit)
+        return externals[id - externalBusBase].load(std::memory_order_acquire);
+    return nullptr;
+}
+
+float* Mixer::sendTarget(int target)
+{
+    if (target < 0) {
+        const int effectBus = ~target;
+        return effectBus < sendBusses ? sends + static_cast<size_t>(effectBus) * frames : nullptr;
+    }
+    return bus(target);
+}
+
+void Mixer::processSubmixers(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, submixerCount - 1);
+    for (int k = first; k <= last; ++k)
+        if (!processed[audioLimit + k])
+            runSubmixer(k);
+}
+
+void Mixer::runSubmixer(int k)
+{
+    const int index = audioLimit + k;
+    ChannelStrip& strip = strips[index];
+    processed[index] = true;
+    float* busSamples = submixerBusses + static_cast<size_t>(k) * frames;
+    float* samples = stripBuffers + static_cast<size_t>(index) * frames;
+    const bool partnerFed = strip.stereo
+        && ((k & 1) ? strips[index - 1].accessed : (k + 1 < submixerCount && strips[index + 1].accessed));
+    const bool quiet = !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0
+        && std::none_of(std::begin(strip.insert), std::end(strip.insert), [](ZspEffect* e) { return e != nullptr; });
+    if (quiet) {
+        for (int e = eventHead[index]; e >= 0; e = events[e].next)
+            applyToStrip(strip, events[e].command);
+        return;
+    }
+    std::memcpy(samples, busSamples, frames * sizeof(float));
+    SampleKernels::clear(busSamples, frames);
+    // A stereo pair's inserts need both sides: the left side runs them once the right
+    // side's bus is in.
+    if (strip.stereo && !(k & 1) && k + 1 < submixerCount) {
+        float* rightBus = busSamples + frames;
+        std::memcpy(samples + frames, rightBus, frames * sizeof(float));
+        SampleKernels::clear(rightBus, frames);
+        strips[index + 1].accessed = false;
+        runInserts(index);
+        runStrip(index);
+        processed[index + 1] = true;
+        runStrip(index + 1);
+    } else {
+        runInserts(index);
+        runStrip(index);
+    }
+    strip.accessed = false;
+}
+
+void Mixer::runSendEffects()
+{
+    for (int e = 0; e < sendBusses; ++e) {
+        float* input = sends + static_cast<size_t>(e) * frames;
+        ZspEffect* effect = sendEffect[e];
+        if (effect == nullptr || !sendEffectOn[e]) {
+            SampleKernels::clear(input, frames);
+            continue;
+        }
+        for (int i = 0; i < frames; ++i)
+            input[i] *= sendEffectGain[e];
+        float* left = scratch + static_cast<size_t>(scratchBuffers - 2) * frames;
+        float* right = left + frames;
+        std::memcpy(left, input, frames * sizeof(float));
+        std::memcpy(right, input, frames * sizeof(float));
+        runEffect(effect, left, right);
+        if (float* outLeft = bus(effectBusOutput[e] & ~1))
+            SampleKernels::mixWithGain(outLeft, left, 1.0f, frames);
+        if (float* outRight = bus((effectBusOutput[e] & ~1) + 1))
+            SampleKernels::mixWithGain(outRight, right, 1.0f, frames);
+        SampleKernels::clear(input, frames);
+    }
+}
+
+void Mixer::runMasterInserts()
+{
+    if (outputCount < 1)
+        return;
+    float* left = masters;
+    float* right = outputCount > 1 ? masters + frames : nullptr;
+    for (int slot = 0; slot < sendBusses; ++slot)
+        if (masterInsert[slot] != nullptr && masterInsertOn[slot])
+            runEffect(masterInsert[slot], left, right);
+}
+
+void Mixer::finishOutputs(float* const* outputs)
+{
+    for (int i = 0; i < outputCount; ++i) {
+        float* samples = masters + static_cast<size_t>(i) * frames;
+        if (outputGain[i] != 1.0f)
+            for (int f = 0; f < frames; ++f)
+                samples[f] *= outputGain[i];
+    }
+    if (outputCount > 0)
+        clicks.render(masters, outputCount > 1 ? masters + frames : nullptr, frames, playing, playFrom, position,
+            blockNanoseconds, nanosecondsPerFrame);
+    if (postMasterFx != nullptr && outputCount > 0)
+        runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr);
+    for (int i = 0; i < outputCount; ++i)
+        outputMeter[i].raise(SampleKernels::peak(masters + static_cast<size_t>(i) * frames, frames));
+    if (outputs == nullptr)
+        return;
+    for (int port = 0; port < driverOutputs; ++port)
+        SampleKernels::clear(outputs[port], frames);
+    for (int i = 0; i < outputCount; ++i) {
+        const int port = outputPort[i];
+        if (port >= 0 && port < driverOutputs)
+            SampleKernels::mixWithGain(outputs[port], masters + static_cast<size_t>(i) * frames, 1.0f, frames);
+    }
+}
+
+void Mixer::applyLeftoverEvents()
+{
+    for (int s = 0; s < stripLimit; ++s) {
+        if (processed[s] || eventHead[s] < 0)
+            continue;
+        for (int e = eventHead[s]; e >= 0; e = events[e].next)
+            applyToStrip(strips[s], events[e].command);
+    }
+}
+
+void Mixer::publish(double nanoseconds)
+{
+    published.sequence.fetch_add(1, std::memory_order_acq_rel);
+    published.nanoseconds.store(nanoseconds, std::memory_order_relaxed);
+    published.position.store(playing ? position : locate, std::memory_order_relaxed);
+    published.playing.store(playing, std::memory_order_relaxed);
+    published.nanosecondsPerFrame.store(nanosecondsPerFrame, std::memory_order_relaxed);
+    published.locate.store(locate, std::memory_order_relaxed);
+    published.sequence.fetch_add(1, std::memory_order_acq_rel);
+    engine.updateReference(playing ? position : -1);
+}
+
+Mixer::ClockState Mixer::clock() const
+{
+    ClockState state;
+    for (int tries = 0; tries < 100; ++tries) {
+        const uint32_t before = published.sequence.load(std::memory_order_acquire);
+        state.nanoseconds = published.nanoseconds.load(std::memory_order_relaxed);
+        state.position = published.position.load(std::memory_order_relaxed);
+        state.playing = published.playing.load(std::memory_order_relaxed);
+        state.nanosecondsPerFrame = published.nanosecondsPerFrame.load(std::memory_order_relaxed);
+        if (!(before & 1) && published.sequence.load(std::memory_order_acquire) == before)
+            break;
+    }
+    return state;
+}
+
+float* Mixer::masterBuffer(int index)
+{
+    return index >= 0 && index < outputCount && masters != nullptr ? masters + static_cast<size_t>(index) * frames : nullptr;
+}
+
+float* Mixer::sendBuffer(int index)
+{
+    return index >= 0 && index < sendBusses && sends != nullptr ? sends + static_cast<size_t>(index) * frames : nullptr;
+}
+
+float* Mixer::submixerBus(int index)
+{
+    return index >= 0 && index < submixerCount && submixerBusses != nullptr ? submixerBusses + static_cast<size_t>(index) * frames : nullptr;
+}
+
+void Mixer::markAccessed(int submixer)
+{
+    if (submixer >= 0 && submixer < submixerCount)
+        strips[audioLimit + submixer].accessed = true;
+}
+
+float Mixer::meterLevel(int strip) const
+{
+    if (strip < 0) {
+        const int output = ~strip;
+        return output < portLimit ? outputMeter[output].read() : 0.0f;
+    }
+    return strip < stripLimit ? strips[strip].meter.read() : 0.0f;
+}
+
+void Mixer::resetMeters()
+{
+    for (ChannelStrip& strip : strips)
+        strip.meter.reset();
+    for (PeakMeter& meter : outputMeter)
+        meter.reset();
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+// The driver-independent block core: fetches every channel's playback or input, runs
+// inserts, equalisers, gains and sends into the master, send, submixer and external
+// busses, calls the process hooks, processes submixers, send effects, master inserts
+// and clicks, applies scheduled parameters at their exact sample, meters, and hands
+// the master to the driver's outputs. Only the thread holding the processing lock
+// touches it; real time and offline rendering run the same code.
+
+#include "zspdll/ChannelStrip.h"
+#include "zspdll/ClickGenerator.h"
+#include "zspdll/EngineCommand.h"
+#include "zspdll/ParamSchedule.h"
+#include "zspdll/PeakMeter.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Engine;
+struct ZspEffect;
+
+class Mixer {
+public:
+    static constexpr int audioLimit = 502;
+    static constexpr int submixerLimit = 128;
+    static constexpr int stripLimit = audioLimit + submixerLimit;
+    static constexpr int portLimit = 128;
+    static constexpr int sendBusses = 8;
+    static constexpr int externalLimit = 256;
+    static constexpr int submixerBusBase = 1024;
+    static constexpr int externalBusBase = 2048;
+
+    // What the program's threads may read about the block clock.
+    struct ClockState {
+        double nanoseconds { 0 };         // start of the last block
+        int64_t position { 0 };           // its song position (positionless: locate)
+        bool playing { false };
+        double nanosecondsPerFrame { 1e9 / 48000 };
+    };
+
+    explicit Mixer(Engine& engine);
+
+    // With the audio thread kept out.
+    void configure(int sampleRate, int blockSize, int driverInputs, int driverOutputs);
+    // Every strip, bus and the transport back to how a newly opened engine starts.
+    void resetState();
+    void setAudioChannels(int count);
+    // list: the driver's input ports in use, then its output ports in use.
+    void setPorts(const int32_t* list, int inputs, int outputs);
+    bool insertSubmixer(int index);
+    bool removeSubmixer(int index);
+
+    int audioChannels() const { return audioCount; }
+    int submixers() const { return submixerCount; }
+    int blockSize() const { return frames; }
+    int sampleRate() const { return rate; }
+
+    // The processing lock held: applies one command now or schedules it.
+    void accept(const EngineCommand& command);
+    // The processing lock held: renders one block.
+    void render(const float* const* inputs, float* const* outputs, int frameCount, double nanoseconds);
+    // From inside a process hook: submixers first..last over the whole block.
+    void processSubmixers(int first, int last);
+
+    float* masterBuffer(int index);
+    float* sendBuffer(int index);
+    float* submixerBus(int index);
+    void markAccessed(int submixer);
+    // Peak of a strip (0-629) or, for ~n, of active output n.
+    float meterLevel(int strip) const;
+    void resetMeters();
+    int activeOutputs() const { return outputCount; }
+    int activeInputs() const { return inputCount; }
+    void setExternalBus(int index, float* buffer) { externals[index].store(buffer, std::memory_order_release); }
+
+    ClockState clock() const;
+    int64_t locatePosition() const { return published.locate.load(std::memory_order_acquire); }
+    bool rendering() const { return insideRender; }
+    double lastBlockLoad() const { return blockLoad.load(std::memory_order_relaxed); }
+
+private:
+    struct BlockEvent {
+        EngineCommand command;
+        int offset { 0 };
+        int next { -1 };
+    };
+
+    void drainCommands();
+    void applyNow(const EngineCommand& command);
+    void applyToStrip(ChannelStrip& strip, const EngineCommand& command);
+    void applyMaster(const EngineCommand& command);
+    void updateTransport(double nanoseconds);
+    void collectEvents();
+    void fetch(int channel, const float* const* inputs);
+    void record(int channel, const float* const* inputs);
+    void runInserts(int strip);
+    void runEffect(ZspEffect* effect, float* left, float* right);
+    void runStrip(int strip);
+    void mixRange(ChannelStrip& strip, float* samples, int from, int to);
+    void runSubmixer(int index);
+    void runSendEffects();
+    void runMasterInserts();
+    void finishOutputs(float* const* outputs);
+    void applyLeftoverEvents();
+    void publish(double nanoseconds);
+    float* bus(int id);
+    float* sendTarget(int target);
+    const float* inputBuffer(const float* const* inputs, int input) const;
+
+    Engine& engine;
+    int rate { 48000 };
+    int frames { 256 };
+    int audioCount { 0 };
+    int submixerCount { 0 };
+    int driverInputs { 0 };
+    int driverOutputs { 0 };
+
+    std::vector<ChannelStrip> strips;
+    std::vector<float> pool;
+    float* stripBuffers { nullptr };
+    float* masters { nullptr };
+    float* sends { nullptr };
+    float* submixerBusses { nullptr };
+    float* scratch { nullptr };
+    std::unique_ptr<std::atomic<float*>[]> externals;
+
+    int inputPort[portLimit] {};
+    int outputPort[portLimit] {};
+    int inputCount { 0 };
+    int outputCount { 0 };
+    float outputGain[portLimit] {};
+    PeakMeter outputMeter[portLimit];
+
+    ZspEffect* sendEffect[sendBusses] {};
+    bool sendEffectOn[sendBusses] {};
+    float sendEffectGain[sendBusses] {};
+    int effectBusOutput[sendBusses] {};
+    ZspEffect* masterInsert[sendBusses] {};
+    bool masterInsertOn[sendBusses] {};
+    bool masterSection { true };
+    ZspEffect* postMasterFx { nullptr };
+
+    ParamSchedule schedule;
+    std::vector<BlockEvent> events;
+    int eventCount { 0 };
+    std::vector<int> eventHead;
+    std::vector<int> eventTail;
+    std::vector<bool> processed;
+
+    // Transport.
+    bool playing { false };
+    bool startPending { false };
+    double startNanoseconds { -1 };
+    int64_t position { 0 };       // song position of the block's first sample
+    int64_t locate { 0 };         // where playback starts next
+    int playFrom { 0 };           // first frame of the block that plays
+    int64_t playedFrames { 0 };   // since the last start or locate
+    double firstBlockNanoseconds { -1 };
+    int64_t framesSinceFirst { 0 };
+    double nanosecondsPerFrame { 1e9 / 48000 };
+    bool insideRender { false };
+    double blockNanoseconds { 0 };
+    int64_t lastTrigger { 0 };
+
+    ClickGenerator clicks;
+    std::atomic<double> blockLoad { 0.0 };
+
+    struct Published {
+        std::atomic<uint32_t> sequence { 0 };
+        std::atomic<double> nanoseconds { 0 };
+        std::atomic<int64_t> position { 0 };
+        std::atomic<bool> playing { false };
+        std::atomic<double> nanosecondsPerFrame { 1e9 / 48000 };
+        std::atomic<int64_t> locate { 0 };
+    } published;
+
+    friend class Engine;
+};

@@ -1,0 +1,22 @@
+#include "zspdll/RealtimeScope.h"
+
+namespace {
+thread_local bool insideBlock = false;
+}
+
+RealtimeScope::RealtimeScope()
+    : outer(!insideBlock)
+{
+    insideBlock = true;
+}
+
+RealtimeScope::~RealtimeScope()
+{
+    if (outer)
+        insideBlock = false;
+}
+
+bool RealtimeScope::active()
+{
+    return insideBlock;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The writer side of recording: drains every recording channel's ring into its record
+// file and tells the record callback what was written. Runs on a thread of its own, or
+// on the driving thread when the driver has none.
+
+#include "zspdll/RecordChannel.h"
+#include "zspdll/ServiceThread.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class Engine;
+
+class RecordWriter {
+public:
+    explicit RecordWriter(Engine& engine);
+    ~RecordWriter();
+
+    // With the audio thread kept out.
+    void resize(int channels);
+    RecordChannel* channel(int index) { return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr; }
+
+    void startThread();
+    void stopThread();
+    void service();
+    // Waits until what the channel recorded so far is on disk.
+    void drain(int index);
+    // With the audio thread kept out: a fresh recording side of fileChannels channels.
+    void create(int index, int fileChannels);
+    // Registers a record file on a channel made by create; the earlier take is
+    // finished first.
+    bool setFile(int index, int fileChannels, const std::string& path, int64_t dataOffset, const SampleKernels::StoredFormat& format);
+
+    double load() const { return worker.load(); }
+
+    static constexpr int64_t ringFrames = 1 << 17;
+
+private:
+    void serviceChannel(int index);
+
+    Engine& engine;
+    std::vector<std::unique_ptr<RecordChannel>> channels;
+    std::vector<float> scratch;
+    std::mutex filesMutex;
+    ServiceThread worker;
+};

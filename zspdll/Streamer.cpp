@@ -1,0 +1,336 @@
+#include "zspdll/Streamer.h"
+
+#include "zspdll/Engine.h"
+#include "zspdll/SampleKernels.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+constexpr size_t maxOpenFiles = 128;
+// What a cut while playing keeps, so that the audio thread never waits for the refeed.
+constexpr int64_t cutMarginFrames = 8192;
+}
+
+Streamer::Streamer(Engine& owner)
+    : engine(owner)
+    , leftBuffer(chunkFrames)
+    , rightBuffer(chunkFrames)
+{
+}
+
+Streamer::~Streamer()
+{
+    stopThread();
+    closeFiles();
+}
+
+void Streamer::resize(int count, int64_t capacity)
+{
+    const int64_t start = positPosition.load();
+    const int old = static_cast<int>(channels.size());
+    if (count < old) {
+        for (int i = count; i < old; ++i)
+            for (auto& segment : channels[i]->segments)
+                releaseSegment(segment);
+        channels.resize(count);
+    }
+    for (int i = 0; i < static_cast<int>(channels.size()); ++i) {
+        if (channels[i]->samples().capacity() == capacity)
+            continue;
+        for (auto& segment : channels[i]->segments)
+            releaseSegment(segment);
+        channels[i] = std::make_unique<StreamChannel>(capacity);
+        channels[i]->requestFlush(start);
+        channels[i]->serviceRequests();
+        channels[i]->writePosition = channels[i]->fedPosition = start;
+    }
+    while (static_cast<int>(channels.size()) < count) {
+        channels.push_back(std::make_unique<StreamChannel>(capacity));
+        channels.back()->requestFlush(start);
+        channels.back()->serviceRequests();
+        channels.back()->writePosition = channels.back()->fedPosition = start;
+    }
+    auto generations = std::make_unique<std::atomic<uint32_t>[]>(count);
+    for (int i = 0; i < count; ++i)
+        generations[i].store(i < old ? invalidateGeneration[i].load() : 0);
+    seenInvalidate.resize(count, 0);
+    for (int i = old; i < count; ++i)
+        seenInvalidate[i] = 0;
+    seenPosit.resize(count, positGeneration.load());
+    invalidateGeneration = std::move(generations);
+}
+
+void Streamer::startThread()
+{
+    worker.start([this] { service(); }, std::chrono::milliseconds(2));
+}
+
+void Streamer::stopThread()
+{
+    worker.stop();
+}
+
+void Streamer::wake()
+{
+    worker.wake();
+}
+
+void Streamer::posit(int64_t position)
+{
+    positPosition.store(position);
+    positGeneration.fetch_add(1);
+    wake();
+}
+
+void Streamer::invalidate(int index)
+{
+    if (index >= 0 && index < static_cast<int>(channels.size()))
+        invalidateGeneration[index].fetch_add(1);
+    wake();
+}
+
+void Streamer::locateParamFeeder(int64_t position)
+{
+    paramLocatePosition.store(position);
+    paramLocateGeneration.fetch_add(1);
+    wake();
+}
+
+void Streamer::releaseFiles()
+{
+    filesReleased = true;
+    if (engine.threadless())
+        closeFiles();
+    wake();
+}
+
+void Streamer::service()
+{
+    if (filesReleased.exchange(false))
+        closeFiles();
+    feedParams();
+    for (int i = 0; i < static_cast<int>(channels.size()); ++i)
+        serviceChannel(i);
+}
+
+void Streamer::serviceChannel(int index)
+{
+    // The right side of a stereo pair is streamed with its left side.
+    if ((index & 1) && engine.isStereo(index - 1))
+        return;
+    StreamChannel& left = *channels[index];
+    StreamChannel* right = engine.isStereo(index) && index + 1 < static_cast<int>(channels.size()) ? channels[index + 1].get() : nullptr;
+    if (handleRequests(index, left, right))
+        fill(index, left, right);
+}
+
+bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* right)
+{
+    const uint32_t positNow = positGeneration.load();
+    const uint32_t invalidateNow = invalidateGeneration[index].load();
+    if (!left.awaitingRequest && seenPosit[index] != positNow) {
+        seenPosit[index] = positNow;
+        seenInvalidate[index] = invalidateNow;
+        const int64_t position = positPosition.load();
+        left.requestFlush(position);
+        if (right != nullptr)
+            right->requestFlush(position);
+        left.awaitingRequest = true;
+    } else if (!left.awaitingRequest && seenInvalidate[index] != invalidateNow) {
+        seenInvalidate[index] = invalidateNow;
+        const int64_t keep = engine.threadless() ? 0 : std::min(left.samples().readable(), cutMarginFrames);
+        left.requestCut(keep);
+        if (right != nullptr)
+            right->requestCut(keep);
+        left.awaitingRequest = true;
+    }
+    if (engine.threadless()) {
+        left.serviceRequests();
+        if (right != nullptr)
+            right->serviceRequests();
+    }
+    if (!left.awaitingRequest)
+        return true;
+    if (left.requestPending() || (right != nullptr && right->requestPending()))
+        return false;
+    left.awaitingRequest = false;
+    for (auto& segment : left.segments)
+        releaseSegment(segment);
+    left.segments.clear();
+    left.writePosition = left.fedPosition = left.resumePosition();
+    return true;
+}
+
+void Streamer::fill(int index, StreamChannel& left, StreamChannel* right)
+{
+    const VE_Feeder feeder = engine.feeder();
+    if (feeder == nullptr)
+        return;
+    while (left.samples().writable() >= chunkFrames && (right == nullptr || right->samples().writable() >= chunkFrames)) {
+        const int64_t end = left.writePosition + chunkFrames;
+        while (left.fedPosition < end) {
+            appendingChannel = index;
+            feeder(left.fedPosition, left.fedPosition + chunkFrames, index);
+            appendingChannel = -1;
+            left.fedPosition += chunkFrames;
+        }
+        renderRange(left, left.writePosition, chunkFrames, leftBuffer.data(), right != nullptr ? rightBuffer.data() : nullptr);
+        left.samples().write(leftBuffer.data(), chunkFrames);
+        if (right != nullptr)
+            right->samples().write(rightBuffer.data(), chunkFrames);
+        left.writePosition = end;
+        dropSegmentsBefore(left, end);
+        left.fed.store(true, std::memory_order_relaxed);
+        if (right != nullptr)
+            right->fed.store(true, std::memory_order_relaxed);
+    }
+}
+
+bool Streamer::append(const VE_Segment& segment)
+{
+    int index = segment.channel;
+    if (index < 0 || index >= static_cast<int>(channels.size()))
+        index = appendingChannel;
+    if (index < 0 || index >= static_cast<int>(channels.size()) || segment.length <= 0)
+        return false;
+    StreamChannel& stream = *channels[index];
+    if (static_cast<int>(stream.segments.size()) >= maxSegments) {
+        engine.raise(VE_ErrorTooManySegments, 0);
+        return false;
+    }
+    StreamChannel::Segment entry { segment, segment.path != nullptr ? std::string(segment.path) : std::string() };
+    entry.record.path = nullptr;
+    stream.segments.push_back(std::move(entry));
+    return true;
+}
+
+void Streamer::renderRange(StreamChannel& stream, int64_t from, int frames, float* left, float* right)
+{
+    SampleKernels::clear(left, frames);
+    if (right != nullptr)
+        SampleKernels::clear(right, frames);
+    for (const auto& segment : stream.segments)
+        renderSegment(segment, from, frames, left, right);
+}
+
+void Streamer::renderSegment(const StreamChannel::Segment& segment, int64_t from, int frames, float* left, float* right)
+{
+    const VE_Segment& r = segment.record;
+    const int64_t start = std::max(from, r.position);
+    const int64_t stop = std::min(from + frames, segment.end());
+    if (start >= stop || r.format == VE_FormatSilence)
+        return;
+    SampleKernels::StoredFormat format;
+    format.bits = r.bits;
+    format.sampleType = r.sampleType;
+    if (r.bits == 8)
+        format.sampleType = (r.format == VE_FormatMono8Unsigned || r.format == VE_FormatMulti8Unsigned) ? 0 : 1;
+    format.bigEndian = r.byteSwapped != 0;
+    const int sourceChannels = std::max(1, r.sourceChannels);
+    if (!format.valid() || sourceChannels > 64)
+        return;
+    const int count = static_cast<int>(stop - start);
+    const int64_t frameBytes = static_cast<int64_t>(format.bytes()) * sourceChannels;
+    const int64_t firstFrame = r.fileOffset + (start - r.position);
+    if (firstFrame < 0)
+        return;
+    const int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;
+    const size_t wanted = static_cast<size_t>(count * frameBytes);
+    if (bytes.size() < wanted)
+        bytes.resize(wanted);
+    size_t got = 0;
+    if (r.memory != nullptr) {
+        std::copy(r.memory + byteOffset, r.memory + byteOffset + wanted, bytes.data());
+        got = wanted;
+    } else {
+        const int fd = fileFor(segment.path);
+        if (fd < 0)
+            return;
+        while (got < wanted) {
+            const ssize_t n = pread(fd, bytes.data() + got, wanted - got, byteOffset + static_cast<off_t>(got));
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+    }
+    const int readable = static_cast<int>(got / frameBytes);
+    float* leftAt = left + (start - from);
+    SampleKernels::decode(bytes.data(), format, sourceChannels, 0, readable, r.gain, leftAt);
+    if (right != nullptr) {
+        float* rightAt = right + (start - from);
+        SampleKernels::decode(bytes.data(), format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2, rightAt);
+    }
+}
+
+void Streamer::dropSegmentsBefore(StreamChannel& stream, int64_t position)
+{
+    auto& list = stream.segments;
+    auto kept = std::remove_if(list.begin(), list.end(), [this, position](StreamChannel::Segment& segment) {
+        if (segment.end() > position)
+            return false;
+        releaseSegment(segment);
+        return true;
+    });
+    list.erase(kept, list.end());
+}
+
+void Streamer::releaseSegment(StreamChannel::Segment& segment)
+{
+    unsigned char* block = segment.record.memory;
+    if (block == nullptr)
+        return;
+    segment.record.memory = nullptr;
+    // The block is done with only when no other segment still reads it.
+    for (const auto& stream : channels)
+        for (const auto& other : stream->segments)
+            if (other.record.memory == block)
+                return;
+    block[0] = 1;
+}
+
+void Streamer::feedParams()
+{
+    const uint32_t locate = paramLocateGeneration.load();
+    if (locate != seenParamLocate) {
+        seenParamLocate = locate;
+        paramFedPosition = paramLocatePosition.load();
+    }
+    const VE_ParamFeeder feeder = engine.paramFeeder();
+    const int frames = engine.blockSize();
+    if (feeder == nullptr || frames <= 0)
+        return;
+    const int64_t horizon = engine.nextBlockPosition() + static_cast<int64_t>(frames) * (engine.threadless() ? 1 : 8);
+    while (paramFedPosition < horizon) {
+        feeder(paramFedPosition, paramFedPosition + frames);
+        paramFedPosition += frames;
+    }
+}
+
+int Streamer::fileFor(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    auto found = files.find(path);
+    if (found != files.end())
+        return found->second;
+    if (files.size() >= maxOpenFiles)
+        closeFiles();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        engine.raise(VE_ErrorSystem, errno);
+        return -1;
+    }
+    files.emplace(path, fd);
+    return fd;
+}
+
+void Streamer::closeFiles()
+{
+    for (auto& [path, fd] : files)
+        ::close(fd);
+    files.clear();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The streaming side of the engine: asks the installed feeder for each channel's next
+// range, reads the appended segments (files or memory blocks, any stored format) into
+// the channels' rings, and feeds scheduled parameters ahead of the audio thread. It runs
+// on a thread of its own, or on the driving thread when the driver has none.
+
+#include "zspdll/ServiceThread.h"
+#include "zspdll/StreamChannel.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Engine;
+
+class Streamer {
+public:
+    explicit Streamer(Engine& engine);
+    ~Streamer();
+
+    // With the audio thread kept out (processing lock held, or not started).
+    void resize(int channels, int64_t capacity);
+    StreamChannel* channel(int index) { return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr; }
+    int channelCount() const { return static_cast<int>(channels.size()); }
+
+    void startThread();
+    void stopThread();
+    // One pass over every channel; on the streaming thread or the driving thread.
+    void service();
+    void wake();
+
+    // Any thread.
+    void posit(int64_t position);
+    void invalidate(int channel);
+    void locateParamFeeder(int64_t position);
+    void releaseFiles();
+    // Inside a feeder call on the streaming side.
+    bool append(const VE_Segment& segment);
+
+    static constexpr int maxSegments = 4096;
+    // Samples read per pass and asked of the feeder per call.
+    static constexpr int chunkFrames = 4096;
+
+    double load() const { return worker.load(); }
+
+private:
+    void serviceChannel(int index);
+    bool handleRequests(int index, StreamChannel& left, StreamChannel* right);
+    void fill(int index, StreamChannel& left, StreamChannel* right);
+    void renderRange(StreamChannel& stream, int64_t from, int frames, float* left, float* right);
+    void renderSegment(const StreamChannel::Segment& segment, int64_t from, int frames, float* left, float* right);
+    void dropSegmentsBefore(StreamChannel& stream, int64_t position);
+    void releaseSegment(StreamChannel::Segment& segment);
+    void feedParams();
+    int fileFor(const std::string& path);
+    void closeFiles();
+
+    Engine& engine;
+    std::vector<std::unique_ptr<StreamChannel>> channels;
+    std::vector<uint32_t> seenInvalidate;
+    std::vector<uint32_t> seenPosit;
+    std::unique_ptr<std::atomic<uint32_t>[]> invalidateGeneration;
+    std::atomic<uint32_t> positGeneration { 0 };
+    std::atomic<int64_t> positPosition { 0 };
+    std::atomic<uint32_t> paramLocateGeneration { 0 };
+    std::atomic<int64_t> paramLocatePosition { 0 };
+    uint32_t seenParamLocate { 0 };
+    int64_t paramFedPosition { 0 };
+    std::atomic<bool> filesReleased { false };
+    int appendingChannel { -1 };
+
+    std::vector<float> leftBuffer;
+    std::vector<float> rightBuffer;
+    std::vector<unsigned char> bytes;
+    std::unordered_map<std::string, int> files;
+
+    ServiceThread worker;
+};

@@ -1,0 +1,768 @@
+#include "zspdll/VE.h"
+
+#include "zspdll/AudioDriver.h"
+#include "zspdll/DriverRegistry.h"
+#include "zspdll/Engine.h"
+#include "zspdll/Mixer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+thread_local int64_t timeStamp = -1;
+
+Engine& engine()
+{
+    return Engine::instance();
+}
+
+void copyName(char* buffer, const std::string& name, size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    const size_t n = std::min(name.size(), size - 1);
+    std::memcpy(buffer, name.data(), n);
+    buffer[n] = '\0';
+}
+
+// Parameters of the master section arrive with channel -1 or 0; they are the master's.
+bool isMasterParam(int param)
+{
+    switch (param) {
+    case VE_ParamSendEffectOn:
+    case VE_ParamSendEffectLevel:
+    case VE_ParamOutputLevels:
+    case VE_ParamMasterOn:
+    case VE_ParamMasterInsertOn:
+    case VE_ParamEffectRecord:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int postParam(int64_t time, int strip, int param, intptr_t value, int argument, int slot)
+{
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Param;
+    if (isMasterParam(param)) {
+        command.strip = -1;
+    } else if (strip >= 0 && strip < Mixer::stripLimit) {
+        command.strip = static_cast<int16_t>(strip);
+    } else {
+        return 0;
+    }
+    command.param = static_cast<int16_t>(param);
+    command.value = value;
+    command.argument = argument;
+    command.slot = slot;
+    command.time = time;
+    if (param == VE_ParamEffectRecord)
+        engine().applyLocked(command);
+    else
+        engine().post(command);
+    return 1;
+}
+
+int postStripCommand(EngineCommand::Kind kind, int strip, intptr_t value, int slot = 0)
+{
+    if (strip < 0 || strip >= Mixer::stripLimit)
+        return 0;
+    EngineCommand command;
+    command.kind = kind;
+    command.strip = static_cast<int16_t>(strip);
+    command.value = value;
+    command.slot = slot;
+    engine().post(command);
+    return 1;
+}
+
+bool isAudioChannel(int channel)
+{
+    return channel >= 0 && channel < engine().channels();
+}
+
+bool isSubmixer(int submixer)
+{
+    return submixer >= 0 && submixer < engine().core().submixers();
+}
+
+}
+
+// ---------------------------------------------------------------------------------------
+// Driver, set-up
+
+int VE_setQORNDriver(const char* name, intptr_t)
+{
+    return name != nullptr && engine().selectDriver(name) ? 1 : 0;
+}
+
+int VE_resetQORNDriver()
+{
+    return engine().resetDriver() ? 1 : 0;
+}
+
+int VE_suspendQORNDriver()
+{
+    return engine().suspendDriver() ? 1 : 0;
+}
+
+int VE_resumeQORNDriver(intptr_t)
+{
+    return engine().resumeDriver() ? 1 : 0;
+}
+
+const char* VE_getQORNError()
+{
+    return engine().lastError().c_str();
+}
+
+int VE_getQORNDriverNames(char (*names)[32], int maxNames)
+{
+    const std::vector<std::string> all = DriverRegistry::names();
+    const int count = std::min(static_cast<int>(all.size()), std::max(maxNames, 0));
+    for (int i = 0; i < count; ++i)
+        copyName(names[i], all[i], 32);
+    return count;
+}
+
+int VE_getCurrentQORNDriverName(char* buffer)
+{
+    copyName(buffer, engine().driverName(), 32);
+    return engine().isOpen() && engine().currentDriver() != nullptr ? 1 : 0;
+}
+
+int VE_getClockSources(VE_ClockSource* sources, int maxSources)
+{
+    AudioDriver* driver = engine().currentDriver();
+    if (driver == nullptr || sources == nullptr)
+        return 0;
+    const int count = std::min(driver->clockSources(), std::max(maxSources, 0));
+    for (int i = 0; i < count; ++i)
+        copyName(sources[i].name, driver->clockSourceName(i), sizeof sources[i].name);
+    return count;
+}
+
+int VE_setClockSource(int index)
+{
+    AudioDriver* driver = engine().currentDriver();
+    return driver != nullptr && driver->selectClockSource(index) ? 1 : 0;
+}
+
+int VE_setQORNMonitor(int on)
+{
+    AudioDriver* driver = engine().currentDriver();
+    if (driver == nullptr || !driver->canMonitorDirectly())
+        return 0;
+    driver->setDirectMonitoring(on != 0);
+    return 1;
+}
+
+int VE_canQORNMonitor()
+{
+    AudioDriver* driver = engine().currentDriver();
+    return driver != nullptr && driver->canMonitorDirectly() ? 1 : 0;
+}
+
+int VE_setQORNTimeCodeRead(int, int on)
+{
+    AudioDriver* driver = engine().currentDriver();
+    if (driver == nullptr || !driver->canReadTimecode())
+        return 0;
+    driver->setTimecodeReading(on != 0);
+    return 1;
+}
+
+int VE_canQORNTimeCodeRead()
+{
+    AudioDriver* driver = engine().currentDriver();
+    return driver != nullptr && driver->canReadTimecode() ? 1 : 0;
+}
+
+int64_t VE_getQORNTimeCode()
+{
+    AudioDriver* driver = engine().currentDriver();
+    return driver != nullptr ? driver->timecode() : 0;
+}
+
+int VE_callQORNControlPanel()
+{
+    AudioDriver* driver = engine().currentDriver();
+    return driver != nullptr && driver->openControlPanel() ? 1 : 0;
+}
+
+int VE_open(const VE_OpenBlock* block)
+{
+    return block != nullptr && engine().open(*block) ? 1 : 0;
+}
+
+void VE_close()
+{
+    engine().close();
+}
+
+void VE_set_reference(VE_Reference* reference)
+{
+    engine().setReference(reference);
+}
+
+int VE_setIoMemory(int diskBuffers, int diskBufferSize)
+{
+    const int channels = std::max(engine().channels(), 1);
+    return engine().setIoMemory(std::max(diskBuffers, channels), diskBufferSize) ? 1 : 0;
+}
+
+// The engine reads with the page cache and writes through it; both choices are kept
+// to the system's defaults, which serve streaming best on Linux.
+void VE_setFileCacheOptions(int, int)
+{
+}
+
+void VE_setAudioPriority(int priority)
+{
+    if (AudioDriver* driver = engine().currentDriver())
+        driver->setPriority(std::clamp(priority, 0, 3));
+}
+
+void VE_setPreload(int64_t samples)
+{
+    engine().setPreload(samples);
+}
+
+// Blocks are always rendered on the driver's own audio thread.
+void VE_forceAudioThread(int)
+{
+}
+
+// The block core renders on one thread; the answer says so.
+int VE_enableThreadedProcessing(int)
+{
+    return -1;
+}
+
+void VE_setInsertsLatencyCompensation(int on)
+{
+    engine().setLatencyCompensation(on != 0);
+}
+
+int VE_getInsertsLatencyCompensation()
+{
+    return engine().latencyCompensation() ? 1 : 0;
+}
+
+int VE_setSampleRate(int rate)
+{
+    return engine().setSampleRate(rate) ? 1 : 0;
+}
+
+uint32_t VE_getSampleRates(int32_t* rate, int)
+{
+    static constexpr int rates[] = { 11025, 22050, 32000, 44100, 48000, 64000, 88200, 96000, 176400, 192000, 352800, 384000 };
+    if (rate != nullptr)
+        *rate = engine().sampleRate();
+    AudioDriver* driver = engine().currentDriver();
+    uint32_t mask = 0;
+    for (int i = 0; i < 12; ++i)
+        if (driver == nullptr || driver->supportsRate(rates[i]))
+            mask |= 1u << i;
+    return mask;
+}
+
+void VE_getLatencies(int32_t* input, int32_t* output)
+{
+    if (input != nullptr)
+        *input = engine().inputLatency();
+    if (output != nullptr)
+        *output = engine().outputLatency();
+}
+
+int VE_getNumChannels()
+{
+    return engine().channels();
+}
+
+int VE_addChannels(int count)
+{
+    return engine().addChannels(count);
+}
+
+int VE_setStereo(int channel, int on)
+{
+    return channel >= 0 && channel < Mixer::audioLimit && engine().setStereo(channel, on != 0) ? 1 : 0;
+}
+
+// Every process of the engine is always selected.
+int VE_setAudioProcess(int, int)
+{
+    return 1;
+}
+
+void VE_lockAudioProcessing(int lock)
+{
+    if (lock)
+        engine().processingLock().lock();
+    else
+        engine().processingLock().unlock();
+}
+
+uint32_t VE_error(int32_t* detail)
+{
+    return engine().takeErrors(detail);
+}
+
+void VE_releaseFile(int)
+{
+    engine().streamer().releaseFiles();
+}
+
+void VE_getNumPorts(int32_t* inputs, int32_t* outputs)
+{
+    AudioDriver* driver = engine().currentDriver();
+    if (inputs != nullptr)
+        *inputs = driver != nullptr ? std::min(driver->inputPorts(), Mixer::portLimit) : 0;
+    if (outputs != nullptr)
+        *outputs = driver != nullptr ? std::min(driver->outputPorts(), Mixer::portLimit) : 0;
+}
+
+int VE_getPortInfo(int output, int index, char* name, int16_t* info)
+{
+    AudioDriver* driver = engine().currentDriver();
+    const int count = driver == nullptr ? 0 : (output ? driver->outputPorts() : driver->inputPorts());
+    const bool valid = index >= 0 && index < std::min(count, Mixer::portLimit);
+    copyName(name, valid ? driver->portName(output != 0, index) : std::string(), 64);
+    if (info != nullptr)
+        *info = valid ? 1 : 0;
+    return valid ? 1 : 0;
+}
+
+int VE_setPorts(const int32_t* list, int inputs, int outputs)
+{
+    return engine().setPorts(list, inputs, outputs) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Feeding, transport, preview
+
+void VE_install_feeder(VE_Feeder feeder)
+{
+    engine().installFeeder(feeder);
+}
+
+int VE_append_segment(const VE_Segment* segment)
+{
+    return segment != nullptr && engine().streamer().append(*segment) ? 1 : 0;
+}
+
+void VE_invalidate(int channel)
+{
+    if ((channel & 1) && engine().isStereo(channel))
+        --channel;
+    engine().streamer().invalidate(channel);
+}
+
+void VE_startAt(double nanoseconds)
+{
+    engine().startAt(nanoseconds);
+}
+
+void VE_startNow()
+{
+    engine().startNow();
+}
+
+void VE_stop()
+{
+    engine().stop();
+}
+
+void VE_posit(int64_t position)
+{
+    engine().posit(position);
+}
+
+void VE_locateParamFeeder(int64_t position)
+{
+    engine().streamer().locateParamFeeder(position);
+}
+
+double VE_getCurrentBlockNanoSeconds()
+{
+    return engine().core().clock().nanoseconds;
+}
+
+int64_t VE_samplePosAtNanoSeconds(double nanoseconds)
+{
+    return engine().samplePositionAt(nanoseconds);
+}
+
+double VE_getNanoSeconds()
+{
+    return engine().nowNanoseconds();
+}
+
+// Blocks are rendered as the driver asks for them, one at a time.
+int VE_getBlockSlices()
+{
+    return 1;
+}
+
+int VE_getBlockSize()
+{
+    return engine().blockSize();
+}
+
+int64_t VE_getPosition()
+{
+    const Mixer::ClockState clock = engine().core().clock();
+    return clock.playing ? clock.position : -1;
+}
+
+void VE_setRampIn(int channel, int samples)
+{
+    postStripCommand(EngineCommand::Kind::RampIn, channel, samples);
+}
+
+void VE_periodic()
+{
+    engine().streamer().wake();
+}
+
+// ---------------------------------------------------------------------------------------
+// Recording
+
+void VE_setRecordCallback(VE_RecordCallback callback)
+{
+    engine().setRecordCallback(callback);
+}
+
+int VE_setRecordFormat(int bytesPerSample, int isFloat)
+{
+    return engine().setRecordFormat(bytesPerSample, isFloat != 0) ? 1 : 0;
+}
+
+void VE_setRecordReverseEndian(int on)
+{
+    engine().setRecordReverseEndian(on != 0);
+}
+
+int VE_set_recfile(const char* path, int64_t dataOffset, int channel)
+{
+    return path != nullptr && engine().setRecordFile(path, dataOffset, channel) ? 1 : 0;
+}
+
+int VE_record_enable(int on, int channel)
+{
+    return engine().enableRecord(on != 0, channel) ? 1 : 0;
+}
+
+uint32_t VE_record(int on, uint32_t mask)
+{
+    engine().record(on != 0, &mask, 1);
+    return mask;
+}
+
+int VE_recordTracks(int on, uint32_t* words)
+{
+    if (words == nullptr)
+        return 0;
+    const int count = (engine().channels() + 31) / 32;
+    return engine().record(on != 0, words, count) ? 1 : 0;
+}
+
+int VE_isRecording()
+{
+    return engine().isRecording() ? 1 : 0;
+}
+
+int64_t VE_getRecordTriggerSamples()
+{
+    return engine().lastTrigger();
+}
+
+int64_t VE_getTrackRecordTriggerSamples(int channel)
+{
+    return engine().trackTrigger(channel);
+}
+
+// ---------------------------------------------------------------------------------------
+// Block hooks and graph
+
+void VE_setExternalProcess(VE_BlockHook hook)
+{
+    engine().setExternalProcess(hook);
+}
+
+void VE_setPreChannelsProc(VE_BlockHook hook)
+{
+    engine().setPreChannelsProc(hook);
+}
+
+int VE_addProcess(VE_ProcessHook hook)
+{
+    return engine().addProcess(hook) ? 1 : 0;
+}
+
+int VE_removeProcess(VE_ProcessHook hook)
+{
+    return engine().removeProcess(hook) ? 1 : 0;
+}
+
+void VE_processSubmixer(int first, int last, int)
+{
+    Engine& e = engine();
+    if (e.core().rendering() && e.processingLock().heldByCurrentThread())
+        e.core().processSubmixers(first, last);
+}
+
+float* VE_getMasterBuffer(int index)
+{
+    return engine().core().masterBuffer(index);
+}
+
+float* VE_getSendBuffer(int index)
+{
+    return engine().core().sendBuffer(index);
+}
+
+int VE_setChannelBus(int channel, int bus)
+{
+    return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::OutputBus, channel, bus) : 0;
+}
+
+int VE_setSubmixerChannelBus(int submixer, int bus)
+{
+    return isSubmixer(submixer) ? postStripCommand(EngineCommand::Kind::OutputBus, Mixer::audioLimit + submixer, bus) : 0;
+}
+
+int VE_setChannelFxBus(int channel, int send, int target)
+{
+    if (!isAudioChannel(channel) || send < 0 || send >= ChannelStrip::sendCount)
+        return 0;
+    return postStripCommand(EngineCommand::Kind::SendBus, channel, target, send);
+}
+
+int VE_setSubmixerChannelFxBus(int submixer, int send, int target)
+{
+    if (!isSubmixer(submixer) || send < 0 || send >= ChannelStrip::sendCount)
+        return 0;
+    return postStripCommand(EngineCommand::Kind::SendBus, Mixer::audioLimit + submixer, target, send);
+}
+
+int VE_setChannelInput(int channel, int input)
+{
+    if (!isAudioChannel(channel) || input < 0 || input >= engine().core().activeInputs())
+        return 0;
+    return postStripCommand(EngineCommand::Kind::Input, channel, input);
+}
+
+int VE_setFxBus(int effectBus, int target)
+{
+    if (effectBus < 0 || effectBus >= Mixer::sendBusses)
+        return 0;
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::EffectBusOutput;
+    command.slot = effectBus;
+    command.value = target;
+    engine().post(command);
+    return 1;
+}
+
+int VE_addExternalBus(float* buffer)
+{
+    return engine().addExternalBus(buffer);
+}
+
+int VE_getExternalBusId(int handle)
+{
+    return handle >= 1 && handle <= Mixer::externalLimit ? Mixer::externalBusBase + handle - 1 : -1;
+}
+
+void VE_removeExternalBus(int handle)
+{
+    engine().removeExternalBus(handle);
+}
+
+int VE_addSubmixerChannel(int index)
+{
+    return engine().addSubmixer(index) ? 1 : 0;
+}
+
+int VE_removeSubmixerChannel(int index)
+{
+    return engine().removeSubmixer(index) ? 1 : 0;
+}
+
+int VE_getSubmixerChannelBusId(int submixer)
+{
+    return isSubmixer(submixer) ? Mixer::submixerBusBase + submixer : -1;
+}
+
+float* VE_getSubmixerChannelBus(int submixer)
+{
+    return engine().core().submixerBus(submixer);
+}
+
+void VE_setSubMixerChannelAccessed(int submixer)
+{
+    Engine& e = engine();
+    if (e.core().rendering() && e.processingLock().heldByCurrentThread())
+        e.core().markAccessed(submixer);
+}
+
+int VE_setInsert(int channel, int slot, ZspEffect* effect)
+{
+    if (!isAudioChannel(channel) || slot < 0 || slot >= ChannelStrip::insertCount)
+        return 0;
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Insert;
+    command.strip = static_cast<int16_t>(channel);
+    command.slot = slot;
+    command.effect = effect;
+    engine().applyLocked(command);
+    return 1;
+}
+
+int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect)
+{
+    if (!isSubmixer(submixer) || slot < 0 || slot >= ChannelStrip::insertCount)
+        return 0;
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Insert;
+    command.strip = static_cast<int16_t>(Mixer::audioLimit + submixer);
+    command.slot = slot;
+    command.effect = effect;
+    engine().applyLocked(command);
+    return 1;
+}
+
+void VE_setPostMasterFx(ZspEffect* effect)
+{
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::PostMasterFx;
+    command.effect = effect;
+    engine().applyLocked(command);
+}
+
+int VE_processOffline(const VE_OfflineRenderBlock* block)
+{
+    return block != nullptr ? engine().processOffline(*block) : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Parameters, monitoring, meters
+
+int VE_setParam(int channel, int param, intptr_t value, int argument, int slot)
+{
+    return postParam(timeStamp, channel, param, value, argument, slot);
+}
+
+int VE_scheduleParam(int64_t time, int channel, int param, intptr_t value, int argument, int slot)
+{
+    return postParam(std::max<int64_t>(time, 0), channel, param, value, argument, slot);
+}
+
+int VE_setSubmixerParam(int submixer, int param, intptr_t value, int argument, int slot)
+{
+    if (!isMasterParam(param) && !isSubmixer(submixer))
+        return 0;
+    return postParam(timeStamp, Mixer::audioLimit + submixer, param, value, argument, slot);
+}
+
+int VE_scheduleSubmixerParam(int64_t time, int submixer, int param, intptr_t value, int argument, int slot)
+{
+    if (!isMasterParam(param) && !isSubmixer(submixer))
+        return 0;
+    return postParam(std::max<int64_t>(time, 0), Mixer::audioLimit + submixer, param, value, argument, slot);
+}
+
+void VE_setTimeStamp(int64_t stamp)
+{
+    timeStamp = stamp < 0 ? -1 : stamp;
+}
+
+void VE_setParamFeeder(VE_ParamFeeder feeder)
+{
+    engine().setParamFeeder(feeder);
+}
+
+int VE_setSubMixerStereo(int submixer, int on)
+{
+    return submixer >= 0 && submixer < Mixer::submixerLimit && engine().setStereo(Mixer::audioLimit + submixer, on != 0) ? 1 : 0;
+}
+
+void VE_lockAutomation(int lock, int, int channel, int)
+{
+    if (lock)
+        postStripCommand(EngineCommand::Kind::DropScheduledGains, channel, 0);
+}
+
+int VE_monitor(int on, int channel)
+{
+    return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::Monitor, channel, on != 0) : 0;
+}
+
+int VE_enableInputVu(int channel, int on)
+{
+    return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::InputMeter, channel, on != 0) : 0;
+}
+
+float VE_getFloatVu(int channel)
+{
+    return engine().core().meterLevel(channel);
+}
+
+float VE_getSubmixerFloatVu(int submixer)
+{
+    return submixer >= 0 && submixer < Mixer::submixerLimit ? engine().core().meterLevel(Mixer::audioLimit + submixer) : 0.0f;
+}
+
+void VE_resetVus()
+{
+    engine().core().resetMeters();
+}
+
+int VE_GetActivity(float* processing, float* disk)
+{
+    return engine().activity(processing, disk);
+}
+
+// The load is always measured; switching it costs nothing.
+void VE_SetTimetest(int)
+{
+}
+
+// ---------------------------------------------------------------------------------------
+// Click
+
+void VE_makeClick(const int16_t* high, const int16_t* low, int highLevel, int lowLevel, int frames)
+{
+    engine().makeClick(high, low, highLevel, lowLevel, frames);
+}
+
+void VE_click(int kind, int64_t position)
+{
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::Click;
+    command.value = kind < 0 ? -1 : kind;
+    command.time = position;
+    engine().post(command);
+}
+
+void VE_clickInStop(int kind, int64_t position)
+{
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::ClickInStop;
+    command.value = kind;
+    command.nanoseconds = engine().nanosecondsAtPosition(position);
+    engine().post(command);
+}
+
+void VE_setClickVolume(int volume)
+{
+    EngineCommand command;
+    command.kind = EngineCommand::Kind::ClickVolume;
+    command.value = std::clamp(volume, 0, 32767);
+    engine().post(command);
+}

@@ -1,0 +1,339 @@
+#include "EngineSession.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::atomic<float> inputLevel { 1.0f };
+
+float constantInput(int port, int64_t)
+{
+    return port == 0 ? inputLevel.load() : 0.0f;
+}
+
+EngineSession::Options monitoredInput()
+{
+    EngineSession::Options options;
+    options.input = constantInput;
+    return options;
+}
+
+std::atomic<int> hookCalls { 0 };
+
+void countingHook()
+{
+    ++hookCalls;
+}
+
+}
+
+TEST(EngineCore, MonitoredInputReachesOutputsWithChannelGains)
+{
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    session.render(1);
+    EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 1.0f);
+    EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 1.0f);
+
+    VE_setParam(0, VE_ParamGains, 16384, 8192, 0);
+    session.render(1);
+    EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 1.0f);
+    EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 0.5f);
+}
+
+TEST(EngineCore, ScheduledVolumePanAndSendChangeAtTheirSample)
+{
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    VE_monitor(1, 0);
+    // Send 0, before the gains, at unity into output 2.
+    VE_setChannelFxBus(0, 0, 2);
+    VE_setParam(0, VE_ParamSendEnable, 1, 0, 0);
+    VE_setParam(0, VE_ParamSendPre, 1, 0, 0);
+    VE_setParam(0, VE_ParamSendLevel, 25856, 0, 0);
+    VE_posit(0);
+    VE_startNow();
+    VE_scheduleParam(100, 0, VE_ParamGains, 8192, 16384, 0);
+    VE_scheduleParam(150, 0, VE_ParamGains, 16384, 0, 0);
+    VE_scheduleParam(201, 0, VE_ParamSendLevel, 18688, 0, 0);
+    session.render(4);
+    const auto& left = session.driver->kept(0);
+    const auto& right = session.driver->kept(1);
+    const auto& send = session.driver->kept(2);
+    EXPECT_FLOAT_EQ(left[99], 1.0f);
+    EXPECT_FLOAT_EQ(left[100], 0.5f);
+    EXPECT_FLOAT_EQ(right[100], 1.0f);
+    EXPECT_FLOAT_EQ(left[149], 0.5f);
+    EXPECT_FLOAT_EQ(left[150], 1.0f);
+    EXPECT_FLOAT_EQ(right[150], 0.0f);
+    EXPECT_FLOAT_EQ(send[200], 1.0f);
+    EXPECT_FLOAT_EQ(send[201], 0.5f);
+}
+
+TEST(EngineCore, TimeStampTurnsSetParamIntoAScheduledOne)
+{
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    VE_monitor(1, 0);
+    VE_posit(0);
+    VE_startNow();
+    VE_setTimeStamp(70);
+    VE_setParam(0, VE_ParamGains, 0, 0, 0);
+    VE_setTimeStamp(-1);
+    session.render(2);
+    EXPECT_FLOAT_EQ(session.driver->kept(0)[69], 1.0f);
+    EXPECT_FLOAT_EQ(session.driver->kept(0)[70], 0.0f);
+}
+
+TEST(EngineCore, LockAutomationDropsPendingGainChanges)
+{
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    VE_monitor(1, 0);
+    VE_posit(0);
+    VE_startNow();
+    VE_scheduleParam(100, 0, VE_ParamGains, 0, 0, 0);
+    VE_lockAutomation(1, 1, 0, 0);
+    session.render(3);
+    EXPECT_FLOAT_EQ(session.driver->kept(0)[150], 1.0f);
+}
+
+TEST(EngineCore, ProcessingLockNestsPerThreadAndSilencesHooks)
+{
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    VE_monitor(1, 0);
+    hookCalls = 0;
+    VE_setExternalProcess(countingHook);
+    session.render(1);
+    EXPECT_EQ(hookCalls, 1);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int step = 0;
+    std::thread holder([&] {
+        std::unique_lock lock(mutex);
+        VE_lockAudioProcessing(1);
+        VE_lockAudioProcessing(1);
+        step = 1;
+        changed.notify_all();
+        changed.wait(lock, [&] { return step == 2; });
+        VE_lockAudioProcessing(0);
+        step = 3;
+        changed.notify_all();
+        changed.wait(lock, [&] { return step == 4; });
+        VE_lockAudioProcessing(0);
+        step = 5;
+        changed.notify_all();
+    });
+    auto advance = [&](int to, int until) {
+        std::unique_lock lock(mutex);
+        step = to;
+        changed.notify_all();
+        changed.wait(lock, [&] { return step == until; });
+    };
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return step == 1; });
+    }
+    session.render(1);
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 0.0f);
+    advance(2, 3);
+    session.render(1);
+    EXPECT_EQ(hookCalls, 1) << "one release of two nested locks keeps the lock";
+    advance(4, 5);
+    holder.join();
+    session.render(1);
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 1.0f);
+}
+
+TEST(EngineCore, MetersHoldThePeakUntilReset)
+{
+    inputLevel = 0.5f;
+    EngineSession session(monitoredInput());
+    VE_monitor(1, 0);
+    session.render(1);
+    EXPECT_FLOAT_EQ(VE_getFloatVu(0), 0.5f);
+    EXPECT_FLOAT_EQ(VE_getFloatVu(~0), 0.5f);
+    inputLevel = 0.25f;
+    session.render(1);
+    EXPECT_FLOAT_EQ(VE_getFloatVu(0), 0.5f) << "a read does not reset the meter";
+    EXPECT_FLOAT_EQ(VE_getFloatVu(~0), 0.5f);
+    VE_resetVus();
+    EXPECT_FLOAT_EQ(VE_getFloatVu(0), 0.0f);
+    session.render(1);
+    EXPECT_FLOAT_EQ(VE_getFloatVu(0), 0.25f);
+    EXPECT_FLOAT_EQ(VE_getFloatVu(~1), 0.25f);
+}
+
+TEST(EngineCore, SubmixerChannelMixesItsBusThroughItsGains)
+{
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    VE_monitor(1, 0);
+    ASSERT_EQ(VE_addSubmixerChannel(0), 1);
+    ASSERT_EQ(VE_addSubmixerChannel(1), 1);
+    VE_setSubMixerStereo(0, 1);
+    ASSERT_EQ(VE_setChannelBus(0, VE_getSubmixerChannelBusId(0)), 1);
+    VE_setSubmixerParam(0, VE_ParamGains, 8192, 0, 0);
+    VE_setSubmixerParam(1, VE_ParamGains, 0, 4096, 0);
+    session.render(1);
+    EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 0.5f);
+    EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 0.25f);
+    EXPECT_FLOAT_EQ(VE_getSubmixerFloatVu(0), 0.5f);
+}
+
+TEST(EngineCore, ClickSoundsAtItsPositionAndCountInByClock)
+{
+    inputLevel = 0.0f;
+    EngineSession session(monitoredInput());
+    VE_makeClick(nullptr, nullptr, 32767, 32767);
+    VE_setClickVolume(32767);
+    VE_posit(0);
+    VE_startNow();
+    VE_click(0, 100);
+    const auto out = session.render(3);
+    for (int i = 0; i <= 100; ++i)
+        ASSERT_EQ(out[i], 0.0f) << i;
+    EXPECT_GT(std::fabs(out[101]), 0.0f);
+
+    VE_stop();
+    session.render(25);
+    const int64_t at = VE_samplePosAtNanoSeconds(VE_getNanoSeconds()) + 40;
+    VE_clickInStop(1, at);
+    const auto counted = session.render(2);
+    int first = -1;
+    for (int i = 0; i < static_cast<int>(counted.size()) && first < 0; ++i)
+        if (counted[i] != 0.0f)
+            first = i;
+    EXPECT_GE(first, 39);
+    EXPECT_LE(first, 42);
+}
+
+TEST(EngineCore, StartAtBeginsAtTheMappedSampleAndPositionsFollowTheClock)
+{
+    EngineSession::Options options;
+    options.drift = 0.01;
+    EngineSession session(options);
+    EXPECT_LT(VE_getPosition(), 0);
+    const double blockStart = session.driver->clock();
+    const double nanosecondsPerFrame = 1e9 / 48000.0;
+    VE_posit(1000);
+    VE_startAt(blockStart + 1000 * nanosecondsPerFrame);
+    session.render(40);
+    ASSERT_GE(VE_getPosition(), 1000);
+    // The mapping runs on the drifting sample clock: positions and times agree.
+    const double now = VE_getCurrentBlockNanoSeconds();
+    EXPECT_EQ(VE_samplePosAtNanoSeconds(now), VE_getPosition());
+    const double perFrame = 1e9 / (48000.0 * 1.01);
+    EXPECT_EQ(VE_samplePosAtNanoSeconds(now + 32 * perFrame), VE_getPosition() + 32);
+}
+
+TEST(EngineCore, StartAtSplitsTheBlockAtTheStartSample)
+{
+    EngineSession session;
+    const double clock = session.driver->clock();
+    VE_posit(500);
+    VE_startAt(clock + 10.0 * 1e9 / 48000.0);
+    session.render(1);
+    EXPECT_EQ(VE_getPosition(), 500 - 10) << "the block's first frame lies 10 frames before the start";
+    session.render(1);
+    EXPECT_EQ(VE_getPosition(), 500 - 10 + 64);
+}
+
+TEST(EngineCore, ErrorFlagsAreClearedByReading)
+{
+    EngineSession session;
+    VE_install_feeder([](int64_t first, int64_t, int channel) {
+        for (int i = 0; i < 5000; ++i) {
+            VE_Segment silence;
+            silence.channel = channel;
+            silence.position = first + i;
+            silence.length = 1;
+            VE_append_segment(&silence);
+        }
+        return 1;
+    });
+    VE_posit(0);
+    session.render(1);
+    int32_t detail = 0;
+    EXPECT_TRUE(VE_error(&detail) & VE_ErrorTooManySegments);
+    VE_install_feeder(nullptr);
+    EXPECT_EQ(VE_error(&detail), 0u);
+}
+
+TEST(EngineCore, DriverQueriesAnswerForTheNullDriver)
+{
+    EngineSession session;
+    char names[32][32] {};
+    const int count = VE_getQORNDriverNames(names, 32);
+    ASSERT_GE(count, 1);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        found |= std::strcmp(names[i], "Null") == 0;
+    EXPECT_TRUE(found);
+    char current[32] {};
+    EXPECT_NE(VE_getCurrentQORNDriverName(current) & 0xffff, 0);
+    EXPECT_STREQ(current, "Null");
+    int32_t inputs = 0, outputs = 0;
+    VE_getNumPorts(&inputs, &outputs);
+    EXPECT_EQ(inputs, 4);
+    EXPECT_EQ(outputs, 4);
+    char port[64];
+    int16_t info = 0;
+    EXPECT_EQ(VE_getPortInfo(1, 3, port, &info), 1);
+    EXPECT_NE(info, 0);
+    EXPECT_EQ(VE_getPortInfo(1, 4, port, &info), 0);
+    int32_t rate = 0;
+    const uint32_t mask = VE_getSampleRates(&rate, 0);
+    EXPECT_EQ(rate, 48000);
+    EXPECT_TRUE(mask & (1u << 4));
+    EXPECT_EQ(VE_getBlockSize(), 64);
+    EXPECT_EQ(VE_getNumChannels(), 4);
+    EXPECT_EQ(VE_addChannels(2), 6);
+    EXPECT_EQ(VE_setQORNDriver("No Such Driver", 0), 0);
+    EXPECT_STRNE(VE_getQORNError(), "");
+    EXPECT_LT(VE_enableThreadedProcessing(-1), 0);
+}
+
+TEST(EngineCore, PortListPicksTheDriverOutputs)
+{
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    VE_monitor(1, 0);
+    const int32_t ports[] = { 0, 1, 3, 2 };   // inputs 0, 1; outputs 3, 2
+    ASSERT_EQ(VE_setPorts(ports, 2, 2), 1);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    session.render(1);
+    EXPECT_FLOAT_EQ(session.driver->kept(3).back(), 1.0f);
+    EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 0.0f);
+    EXPECT_EQ(VE_getMasterBuffer(2), nullptr);
+    const int32_t bad[] = { 0, 9 };
+    EXPECT_EQ(VE_setPorts(bad, 1, 1), 0);
+}
+
+TEST(EngineCore, RealTimeNullDriverClocksBlocksOnItsThread)
+{
+    NullDriver::Settings settings;
+    settings.blockSize = 128;
+    NullDriver::configure(settings);
+    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
+    VE_OpenBlock block;
+    ASSERT_EQ(VE_open(&block), 1);
+    VE_posit(0);
+    VE_startNow();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (VE_getPosition() < 4800 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(VE_getPosition(), 4800);
+    VE_close();
+}

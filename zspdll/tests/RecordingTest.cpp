@@ -1,0 +1,148 @@
+#include "EngineSession.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// An input ramp whose every value is exact in 16 bits and above.
+float ramp(int port, int64_t frame)
+{
+    return port == 0 ? static_cast<float>((frame % 4096) - 2048) / 2048.0f : 0.0f;
+}
+
+int callbackFrames = 0;
+
+int countFrames(int channel, const float*, int frames)
+{
+    if (channel == 0)
+        callbackFrames += frames;
+    return 1;
+}
+
+// The stored bytes of one sample, spelled out independently of the engine's kernels.
+std::vector<unsigned char> expectedBytes(float sample, int bytes, bool isFloat, bool bigEndian)
+{
+    uint32_t word;
+    if (isFloat) {
+        std::memcpy(&word, &sample, 4);
+    } else {
+        const double scale = std::ldexp(1.0, bytes * 8 - 1);
+        double integer = std::round(sample * scale);
+        integer = std::min(integer, scale - 1);
+        word = static_cast<uint32_t>(static_cast<int32_t>(integer));
+    }
+    std::vector<unsigned char> out(bytes);
+    for (int i = 0; i < bytes; ++i)
+        out[bigEndian ? bytes - 1 - i : i] = static_cast<unsigned char>(word >> (8 * i));
+    return out;
+}
+
+struct RecordFormat {
+    int bytes;
+    bool isFloat;
+    bool bigEndian;
+};
+
+class Recording : public ::testing::TestWithParam<RecordFormat> {};
+
+}
+
+TEST_P(Recording, KnownInputRampIsWrittenBitExact)
+{
+    const RecordFormat format = GetParam();
+    const std::string path = (std::filesystem::temp_directory_path()
+        / ("zspdll-record-" + std::to_string(getpid()) + "-" + std::to_string(format.bytes) + (format.isFloat ? "f" : "i") + (format.bigEndian ? "be" : "le"))).string();
+    std::ofstream(path, std::ios::binary).write(std::string(44, 'H').data(), 44);
+
+    {
+        EngineSession::Options options;
+        options.input = ramp;
+        EngineSession session(options);
+        callbackFrames = 0;
+        VE_setRecordCallback(countFrames);
+        ASSERT_EQ(VE_setRecordFormat(format.bytes, format.isFloat), 1);
+        VE_setRecordReverseEndian(format.bigEndian);
+        ASSERT_EQ(VE_set_recfile(path.c_str(), 44, 0), 1);
+        EXPECT_EQ(VE_record_enable(1, 1), 0) << "channel 1 has no record file";
+        ASSERT_EQ(VE_record_enable(1, 0), 1);
+        VE_posit(0);
+        VE_startNow();
+        session.render(2);
+        EXPECT_EQ(VE_record(1, 0x3), 0x1u) << "only the armed channel starts";
+        EXPECT_EQ(VE_isRecording(), 1);
+        session.render(70);
+        EXPECT_EQ(VE_record(0, 0x1), 0x1u);
+        session.render(1);
+        VE_stop();
+        EXPECT_EQ(VE_getTrackRecordTriggerSamples(0), 128);
+        EXPECT_EQ(VE_getRecordTriggerSamples(), 128);
+    }
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(std::string(file.begin(), file.begin() + 44), std::string(44, 'H')) << "the header stays untouched";
+    const int frames = 70 * 64;
+    ASSERT_EQ(file.size(), 44u + static_cast<size_t>(frames) * format.bytes);
+    EXPECT_EQ(callbackFrames, frames);
+    for (int i = 0; i < frames; ++i) {
+        const auto expected = expectedBytes(ramp(0, 128 + i), format.bytes, format.isFloat, format.bigEndian);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + 44 + i * format.bytes)) << "frame " << i;
+    }
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordFormat, Recording,
+    ::testing::Values(RecordFormat { 2, false, false }, RecordFormat { 2, false, true }, RecordFormat { 3, false, false },
+        RecordFormat { 3, false, true }, RecordFormat { 4, true, false }, RecordFormat { 4, true, true }));
+
+TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / ("zspdll-peer-" + std::to_string(getpid()) + ".wav")).string();
+    const int frames = 32 * 64;
+    // A canonical 16-bit mono Wave header for the frames the engine will write.
+    auto le32 = [](uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
+    auto le16 = [](uint16_t v) { return std::string { char(v), char(v >> 8) }; };
+    const std::string header = "RIFF" + le32(36 + frames * 2) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(48000)
+        + le32(96000) + le16(2) + le16(16) + "data" + le32(frames * 2);
+    std::ofstream(path, std::ios::binary).write(header.data(), static_cast<std::streamsize>(header.size()));
+    {
+        EngineSession::Options options;
+        options.input = ramp;
+        EngineSession session(options);
+        VE_setRecordFormat(2, 0);
+        VE_setRecordReverseEndian(0);
+        ASSERT_EQ(VE_set_recfile(path.c_str(), 44, 0), 1);
+        VE_record_enable(1, 0);
+        VE_posit(0);
+        VE_startNow();
+        VE_record(1, 1);
+        session.render(1);
+        session.render(32);
+        VE_record(0, 1);
+        session.render(1);
+    }
+    const std::string dump = path + ".txt";
+    const std::string command = "sox " + path + " -t dat " + dump + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream text(dump);
+    std::string line;
+    int row = 0;
+    while (std::getline(text, line)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        double time = 0, sample = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf", &time, &sample), 2);
+        ASSERT_NEAR(sample, ramp(0, row), 1e-6) << "frame " << row;
+        ++row;
+    }
+    EXPECT_EQ(row, frames);
+    std::filesystem::remove(path);
+    std::filesystem::remove(dump);
+}

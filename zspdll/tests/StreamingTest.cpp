@@ -1,0 +1,373 @@
+#include "EngineSession.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What the feeder offers: whole segments, cut to each requested range.
+std::vector<VE_Segment> offered;
+
+int feedOffered(int64_t first, int64_t end, int channel)
+{
+    for (const VE_Segment& segment : offered) {
+        if (segment.channel != channel)
+            continue;
+        const int64_t from = std::max(first, segment.position);
+        const int64_t to = std::min(end, segment.position + segment.length);
+        if (from >= to)
+            continue;
+        VE_Segment part = segment;
+        part.position = from;
+        part.fileOffset += from - segment.position;
+        part.length = to - from;
+        VE_append_segment(&part);
+    }
+    return 1;
+}
+
+std::string temporaryPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / (std::string("zspdll-") + std::to_string(getpid()) + "-" + name)).string();
+}
+
+// Writes frames value(i) = (i - 100) / 128 with python3's struct module: a writer that
+// is not ours.
+void writeWithPython(const std::string& path, const char* format, double scale)
+{
+    const std::string command = "python3 -c \"import struct; open('" + path + "','wb').write(bytes(44) + b''.join("
+        + format + " for i in range(200)))\"";
+    (void)scale;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+float value(int i)
+{
+    return (i - 100) / 128.0f;
+}
+
+struct MemorySource {
+    explicit MemorySource(float (*ramp)(int64_t), int64_t frames)
+        : bytes(4 + frames * sizeof(float))
+    {
+        for (int64_t i = 0; i < frames; ++i) {
+            const float v = ramp(i);
+            std::memcpy(bytes.data() + 4 + i * sizeof(float), &v, sizeof v);
+        }
+    }
+    VE_Segment segment(int channel, int64_t position, int64_t length)
+    {
+        VE_Segment s;
+        s.channel = channel;
+        s.position = position;
+        s.fileOffset = position;
+        s.length = length;
+        s.dataOffset = 4;
+        s.bits = 32;
+        s.sampleType = VE_SampleFloat;
+        s.format = VE_FormatMono32;
+        s.memory = bytes.data();
+        return s;
+    }
+    std::vector<unsigned char> bytes;
+};
+
+float rampUp(int64_t p)
+{
+    return static_cast<float>(p) / 65536.0f;
+}
+
+float rampDown(int64_t p)
+{
+    return -static_cast<float>(p) / 65536.0f;
+}
+
+}
+
+TEST(StreamingPeer, FileSegmentsPlayAtTheirSampleWithTheirGainInEveryFormat)
+{
+    const std::string file16 = temporaryPath("s16.raw");
+    const std::string file24 = temporaryPath("s24be.raw");
+    const std::string fileFloat = temporaryPath("f32.raw");
+    writeWithPython(file16, "struct.pack('<h', (i - 100) * 256)", 0);
+    writeWithPython(file24, "struct.pack('>i', (i - 100) * 65536)[1:]", 0);
+    writeWithPython(fileFloat, "struct.pack('<f', (i - 100) / 128)", 0);
+
+    EngineSession session;
+    offered.clear();
+    VE_Segment s16;
+    s16.path = file16.c_str();
+    s16.position = 1000;
+    s16.length = 200;
+    s16.dataOffset = 44;
+    s16.bits = 16;
+    s16.format = VE_FormatMono;
+    s16.gain = s16.gain2 = 0.5f;
+    offered.push_back(s16);
+    VE_Segment s24 = s16;
+    s24.path = file24.c_str();
+    s24.position = 1300;
+    s24.fileOffset = 50;
+    s24.length = 100;
+    s24.bits = 24;
+    s24.byteSwapped = 1;
+    s24.gain = s24.gain2 = 1.0f;
+    offered.push_back(s24);
+    VE_Segment sFloat = s16;
+    sFloat.path = fileFloat.c_str();
+    sFloat.position = 1500;
+    sFloat.bits = 32;
+    sFloat.sampleType = VE_SampleFloat;
+    sFloat.format = VE_FormatMono32;
+    sFloat.gain = sFloat.gain2 = 2.0f;
+    offered.push_back(sFloat);
+    VE_install_feeder(feedOffered);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    VE_posit(900);
+    VE_startNow();
+    const std::vector<float> out = session.render(15);
+    for (int f = 0; f < static_cast<int>(out.size()); ++f) {
+        const int p = 900 + f;
+        float expected = 0.0f;
+        if (p >= 1000 && p < 1200)
+            expected = 0.5f * value(p - 1000);
+        else if (p >= 1300 && p < 1400)
+            expected = value(50 + p - 1300);
+        else if (p >= 1500 && p < 1700)
+            expected = 2.0f * value(p - 1500);
+        ASSERT_EQ(out[f], expected) << "position " << p;
+    }
+    std::filesystem::remove(file16);
+    std::filesystem::remove(file24);
+    std::filesystem::remove(fileFloat);
+}
+
+TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair)
+{
+    EngineSession session;
+    std::vector<unsigned char> block(4 + 2 * 2 * 300);
+    for (int i = 0; i < 300; ++i) {
+        const int16_t left = static_cast<int16_t>(i * 16);
+        const int16_t right = static_cast<int16_t>(-i * 16);
+        std::memcpy(block.data() + 4 + 4 * i, &left, 2);
+        std::memcpy(block.data() + 6 + 4 * i, &right, 2);
+    }
+    offered.clear();
+    VE_Segment stereo;
+    stereo.channel = 0;
+    stereo.position = 0;
+    stereo.length = 300;
+    stereo.dataOffset = 4;
+    stereo.bits = 16;
+    stereo.format = VE_FormatMulti;
+    stereo.sourceChannels = 2;
+    stereo.memory = block.data();
+    offered.push_back(stereo);
+    VE_setStereo(0, 1);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    VE_setParam(1, VE_ParamGains, 0, 16384, 0);
+    VE_install_feeder(feedOffered);
+    VE_posit(0);
+    VE_startNow();
+    session.render(4);
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(session.driver->kept(0)[i], i * 16 / 32768.0f) << i;
+        ASSERT_EQ(session.driver->kept(1)[i], -i * 16 / 32768.0f) << i;
+    }
+    EXPECT_EQ(block[0], 1) << "the block was read in full and is given back";
+}
+
+TEST(Streaming, LocateAndInvalidateRefeedWithoutAGlitch)
+{
+    EngineSession session;
+    MemorySource up(rampUp, 100000);
+    MemorySource down(rampDown, 100000);
+    offered = { up.segment(0, 0, 100000) };
+    VE_install_feeder(feedOffered);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+
+    VE_posit(5000);
+    VE_startNow();
+    std::vector<float> out = session.render(4);
+    for (int f = 0; f < 256; ++f)
+        ASSERT_EQ(out[f], rampUp(5000 + f)) << f;
+
+    VE_posit(20000);
+    out = session.render(2);
+    for (int f = 0; f < 128; ++f)
+        ASSERT_EQ(out[f], rampUp(20000 + f)) << f;
+
+    offered = { down.segment(0, 0, 100000) };
+    VE_invalidate(0);
+    out = session.render(3);
+    for (int f = 0; f < 192; ++f)
+        ASSERT_EQ(out[f], rampDown(20128 + f)) << f;
+    EXPECT_EQ(up.bytes[0], 1) << "the replaced memory block was given back";
+    int32_t detail = 0;
+    EXPECT_EQ(VE_error(&detail) & VE_ErrorDiskTooSlow, 0u);
+}
+
+namespace {
+
+std::vector<std::vector<float>> captured;
+
+void captureMasters()
+{
+    for (int i = 0; i < 3; ++i) {
+        const float* master = VE_getMasterBuffer(i);
+        captured[i].insert(captured[i].end(), master, master + VE_getBlockSize());
+    }
+}
+
+bool keepGoing(int32_t, int32_t)
+{
+    return true;
+}
+
+int feedGainChange(int64_t first, int64_t end)
+{
+    if (first <= 300 && 300 < end)
+        VE_scheduleParam(300, 0, VE_ParamGains, 9000, 3000, 0);
+    return 1;
+}
+
+}
+
+TEST(Streaming, OfflineRenderingEqualsStepRendering)
+{
+    EngineSession session;
+    MemorySource up(rampUp, 100000);
+    MemorySource down(rampDown, 100000);
+    offered = { up.segment(0, 0, 100000), down.segment(1, 0, 100000) };
+    VE_install_feeder(feedOffered);
+    VE_setParam(0, VE_ParamEqEnable, 1, 0, 1);
+    VE_setParam(0, VE_ParamEqGain, 30000, 0, 1);
+    VE_setParam(0, VE_ParamEqFrequency, 1500, 0, 1);
+    VE_setParam(1, VE_ParamGains, 4000, 12000, 0);
+    VE_setChannelFxBus(1, 0, 2);
+    VE_setParam(1, VE_ParamSendEnable, 1, 0, 0);
+    VE_setParam(1, VE_ParamSendLevel, 20000, 0, 0);
+    VE_setParamFeeder(feedGainChange);
+
+    captured.assign(3, {});
+    VE_setExternalProcess(captureMasters);
+    VE_posit(0);
+    VE_locateParamFeeder(0);
+    VE_startNow();
+    session.render(20);
+    VE_stop();
+    session.render(1);
+    const std::vector<std::vector<float>> stepped(captured.begin(), captured.end());
+    ASSERT_EQ(stepped[0].size(), 21u * 64);
+
+    captured.assign(3, {});
+    VE_setParam(0, VE_ParamGains, 16384, 16384, 0);
+    VE_OfflineRenderBlock render;
+    render.progress = keepGoing;
+    render.startFrame = 0;
+    render.endFrame = 20 * 64;
+    EXPECT_GT(VE_processOffline(&render), 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(captured[i].size(), 20u * 64);
+        for (size_t f = 0; f < captured[i].size(); ++f)
+            ASSERT_EQ(captured[i][f], stepped[i][f]) << "master " << i << " frame " << f;
+    }
+}
+
+namespace {
+
+// Filled on the audio thread without allocating: each block's position and first master.
+constexpr int heardLimit = 2000 * 128;
+std::vector<float> heard(heardLimit);
+std::vector<int64_t> heardPosition(heardLimit);
+std::atomic<int> heardCount { 0 };
+
+void hearMaster()
+{
+    const int64_t position = VE_getPosition();
+    const float* master = VE_getMasterBuffer(0);
+    const int frames = VE_getBlockSize();
+    const int at = heardCount.load();
+    if (position < 0 || at + frames > heardLimit)
+        return;
+    for (int i = 0; i < frames; ++i) {
+        heard[at + i] = master[i];
+        heardPosition[at + i] = position + i;
+    }
+    heardCount.store(at + frames);
+}
+
+// The streaming thread reads what to feed while the test switches it.
+std::atomic<const std::vector<VE_Segment>*> feeding { nullptr };
+
+int feedSwitchable(int64_t first, int64_t end, int channel)
+{
+    offered = *feeding.load();
+    return feedOffered(first, end, channel);
+}
+
+void waitForHeard(int frames)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (heardCount.load() < frames && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+}
+
+TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate)
+{
+    NullDriver::Settings settings;
+    settings.blockSize = 128;
+    NullDriver::configure(settings);
+    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
+    VE_OpenBlock block;
+    block.channels = 2;
+    block.diskBuffers = 8;
+    block.diskBufferSize = 65536;
+    ASSERT_EQ(VE_open(&block), 1);
+    MemorySource up(rampUp, 400000);
+    MemorySource down(rampDown, 400000);
+    const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
+    const std::vector<VE_Segment> downward { down.segment(0, 0, 400000) };
+    feeding = &upward;
+    VE_install_feeder(feedSwitchable);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    heardCount = 0;
+    VE_setExternalProcess(hearMaster);
+    VE_posit(1000);
+    // Give the streaming thread time to fill before playing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    VE_startNow();
+    waitForHeard(20 * 128);
+    feeding = &downward;
+    VE_invalidate(0);
+    waitForHeard(200 * 128);
+    VE_setExternalProcess(nullptr);
+    VE_install_feeder(nullptr);
+    VE_close();
+    NullDriver::configure(NullDriver::Settings {});
+
+    const int count = heardCount.load();
+    ASSERT_GE(count, 200 * 128);
+    EXPECT_EQ(heardPosition[0], 1000);
+    bool switched = false;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(heardPosition[i], 1000 + i) << "positions run on without a jump";
+        const float expectedUp = rampUp(heardPosition[i]);
+        const float expectedDown = rampDown(heardPosition[i]);
+        if (!switched && heard[i] != expectedUp)
+            switched = true;
+        ASSERT_EQ(heard[i], switched ? expectedDown : expectedUp) << "frame " << i;
+    }
+    EXPECT_TRUE(switched);
+    int32_t detail = 0;
+    EXPECT_EQ(VE_error(&detail) & VE_ErrorDiskTooSlow, 0u);
+}
