@@ -10,14 +10,22 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 
 # "Test": the configuration the tests run in, with address and undefined
-# behaviour sanitizers. "RelWithDebInfo": the optimised configuration `make run` starts.
+# behaviour sanitizers. "Tsan": the thread tests under the thread sanitizer,
+# which cannot share a build with the address sanitizer (`make tsan`).
+# "RelWithDebInfo": the optimised configuration `make run` starts. Every
+# configuration keeps frame pointers: the crash log walks the stack by them.
 set(TARVEX_SANITIZE "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_TEST "-O1 -g ${TARVEX_SANITIZE}")
 set(CMAKE_C_FLAGS_TEST "-O1 -g ${TARVEX_SANITIZE}")
 set(CMAKE_EXE_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
 set(CMAKE_SHARED_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g")
-set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g")
+set(TARVEX_TSAN "-fsanitize=thread -fno-omit-frame-pointer")
+set(CMAKE_CXX_FLAGS_TSAN "-O1 -g ${TARVEX_TSAN}")
+set(CMAKE_C_FLAGS_TSAN "-O1 -g ${TARVEX_TSAN}")
+set(CMAKE_EXE_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
+set(CMAKE_SHARED_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
 
 add_compile_options(-Wall -Wextra)
 
