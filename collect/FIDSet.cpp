@@ -5,3 +5,8 @@
 TARVEX_DEFINE_CLASS(FIDSet, CmObject, 0)
 
 CmObject* FIDSet::clone() const { return new FIDSet(*this); }
+
+FIDSet& FIDSet::receiverIds() {
+    static FIDSet source(firstReceiverId);
+    return source;
+}

@@ -8,7 +8,12 @@
 class FIDSet : public CmObject {
     TARVEX_CLASS(FIDSet)
 
+    static constexpr int firstReceiverId = 1000;
+
     explicit FIDSet(int firstId = 0) : nextFree(firstId) {}
+
+    // The framework's source of message receiver ids.
+    static FIDSet& receiverIds();
 
     CmObject* clone() const override;
 

@@ -10,6 +10,7 @@ TEST(Registration, ClassesOfTheLibraryAreFoundByName) {
          { "CmObject", "FClass", "FShared", "FThreadShared", "GModel", "CmString", "FClassRegistry", "CmContainer",
            "CmLinkedList", "CmDLinkedList", "CmIDLinkedList", "CmILinkedList", "CmIDLink", "CmILink", "CmStack",
            "CmQueue", "CmArray", "CmBuffer", "CmBitSet", "CmBTree", "CmHashTable", "CmDictionary",
-           "CmBTreeDictionary", "CmHashDictionary", "CmAssociation", "FIDSet", "FIndex", "FPointer" })
+           "CmBTreeDictionary", "CmHashDictionary", "CmAssociation", "FIDSet", "FIndex", "FPointer",
+           "FDependencies", "FMessage", "FMessageAttribute", "FMessenger", "FReceiver", "FInitializer", "FTerminator" })
         EXPECT_NE(FClassRegistry::findClass(name), nullptr) << name;
 }
