@@ -15,6 +15,7 @@
 #include "collect/CmStack.h"
 #include "collect/CmString.h"
 #include "collect/CmTime.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
@@ -86,56 +87,30 @@ CmString* text(const char* chars) { return new CmString(chars); }
 }  // namespace
 
 // Every container kind stores mode, count and its elements, and reads back the
-// same elements under the same mode.
+// same elements (dictionaries: the same keys and values) under the same mode.
 TEST(ContainerArchive, EveryKindRoundTrips) {
-    struct Kind {
-        const char* name;
-        std::function<CmContainer*()> make;
-    };
+    struct Kind { const char* name; bool dictionary; };
     const Kind kinds[] = {
-        { "CmLinkedList", [] { return new CmLinkedList; } },
-        { "CmDLinkedList", [] { return new CmDLinkedList; } },
-        { "CmStack", [] { return new CmStack; } },
-        { "CmQueue", [] { return new CmQueue; } },
-        { "CmArray", [] { return new CmArray; } },
-        { "CmBTree", [] { return new CmBTree; } },
-        { "CmHashTable", [] { return new CmHashTable; } },
+        { "CmLinkedList", false }, { "CmDLinkedList", false }, { "CmStack", false },
+        { "CmQueue", false }, { "CmArray", false }, { "CmBTree", false },
+        { "CmHashTable", false }, { "CmDictionary", true }, { "CmBTreeDictionary", true },
+        { "CmHashDictionary", true },
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        FSharedHolder<CmContainer> container(kind.make());
+        FSharedHolder<CmContainer> container(static_cast<CmContainer*>(FClassRegistry::newInstance(kind.name)));
+        ASSERT_TRUE(container);
         container->setOwnership(CmContainer::Ownership::owns);
-        for (const char* chars : { "gain", "pan", "mute", "solo" }) container->add(text(chars));
+        for (const char* chars : { "gain", "pan", "mute", "solo" })
+            container->add(kind.dictionary ? static_cast<CmObject*>(new CmAssociation(text(chars), text("bus")))
+                                           : text(chars));
+        ASSERT_EQ(container->getCount(), 4);
         auto back = roundTrip(container.get());
         auto* copy = dynamic_cast<CmContainer*>(back.get());
         ASSERT_NE(copy, nullptr);
         EXPECT_TRUE(copy->isClass(kind.name));
         EXPECT_EQ(copy->getOwnership(), CmContainer::Ownership::owns);
         EXPECT_EQ(textsOf(copy), textsOf(container.get()));
-    }
-}
-
-TEST(ContainerArchive, DictionariesRoundTrip) {
-    struct Kind {
-        const char* name;
-        std::function<CmContainer*()> make;
-    };
-    const Kind kinds[] = {
-        { "CmDictionary", [] { return new CmDictionary; } },
-        { "CmBTreeDictionary", [] { return new CmBTreeDictionary; } },
-        { "CmHashDictionary", [] { return new CmHashDictionary; } },
-    };
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        FSharedHolder<CmContainer> dictionary(kind.make());
-        dictionary->setOwnership(CmContainer::Ownership::owns);
-        for (const char* key : { "Left", "Right", "Centre" })
-            dictionary->add(new CmAssociation(text(key), text("bus")));
-        auto back = roundTrip(dictionary.get());
-        auto* copy = dynamic_cast<CmContainer*>(back.get());
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->getOwnership(), CmContainer::Ownership::owns);
-        EXPECT_EQ(textsOf(copy), (std::vector<std::string> { "Centre=bus", "Left=bus", "Right=bus" }));
     }
 }
 
