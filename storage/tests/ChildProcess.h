@@ -6,14 +6,17 @@
 // its exit code.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +46,16 @@ inline bool becomeUnprivileged() {
     return setgroups(0, nullptr) == 0 && setgid(nobodyId) == 0 && setuid(nobodyId) == 0;
 }
 
-// From now on the system call fails with the error in the calling process.
-inline bool injectErrno(long systemCall, int error) {
+// Gives a folder to the user becomeUnprivileged becomes.
+inline bool handToUnprivileged(const std::string& folder) {
+    return geteuid() != 0 || chown(folder.c_str(), nobodyId, nobodyId) == 0;
+}
+
+// From now on the system call fails with the error in the calling process
+// whenever its argument of that index has the value (its low 32 bits). The
+// sanitizers make system calls of their own (they probe memory with writes to a
+// pipe), so the call to fail is told apart by an argument they never use.
+inline bool injectErrno(long systemCall, int error, unsigned argumentIndex, std::uint32_t value) {
 #if defined(__x86_64__)
     constexpr unsigned architecture = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -57,7 +68,9 @@ inline bool injectErrno(long systemCall, int error) {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(systemCall), 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(systemCall), 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<unsigned>(offsetof(seccomp_data, args) + argumentIndex * sizeof(std::uint64_t))),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, value, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
