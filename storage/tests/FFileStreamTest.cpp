@@ -2,29 +2,17 @@
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "storage/tests/TestProgress.h"
+#include "storage/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace
 
 TEST(FFileStream, CreatesWritesAndReadsBack) {
     TemporaryFolder folder;
@@ -159,4 +147,29 @@ TEST(FFileStream, PositionsAndSizesAre64Bit) {
     std::int64_t value = 0;
     EXPECT_TRUE(stream.readInt64(value));
     EXPECT_EQ(value, 0x1122334455667788);
+}
+
+// The position reaches the progress dialog on every transfer and move.
+TEST(FFileStream, ProgressFollowsThePosition) {
+    TemporaryFolder folder;
+    FNPath path(folder.file("take.bin").c_str(), FNPath::fileKind);
+    FFileStream stream(&path, FFileStream::readAccess | FFileStream::writeAccess);
+    ASSERT_TRUE(stream.open(FFileStream::createAlways));
+    TestProgress progress;
+    progress.value = 0;
+    stream.setProgress(&progress);
+    struct Step { std::function<void()> action; int value; };
+    char bytes[10] = {};
+    const Step steps[] = {
+        { [&] { stream.write(bytes, 10); }, 10 },
+        { [&] { stream.seek(4, FStream::fromStart); }, 4 },
+        { [&] { stream.seek(2, FStream::fromCurrent); }, 6 },
+        { [&] { stream.seek(0, FStream::fromEnd); }, 6 },
+        { [&] { stream.read(bytes, 2); }, 8 },
+        { [&] { stream.rewind(); }, 0 },
+    };
+    for (const Step& step : steps) {
+        step.action();
+        EXPECT_EQ(progress.value, step.value);
+    }
 }

@@ -6,6 +6,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/tests/ChildProcess.h"
+#include "storage/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace {
 
-void makeFile(const std::string& path, int size = 0) { std::ofstream(path) << std::string(static_cast<std::size_t>(size), 'x'); }
-
 std::vector<std::string> walk(FFolderWalker& walker) {
     std::vector<std::string> paths;
     for (FNPath* entry = walker.next(); entry != nullptr; entry = walker.next()) paths.push_back(entry->fullPath().getChars());
@@ -33,7 +32,7 @@ void buildTree(const TemporaryFolder& root) {
         mkdir(root.file(folder).c_str(), 0755);
     for (const char* file : { "Song.prj", "README", "Audio/Take 1.wav", "Audio/Takes/t.wav", "Audio/Takes/Old/x.wav",
                               ".hidden/.rc", "Mixdown/Mix\nwith line end.wav", "Mixdown/Ünïcødé.wav" })
-        makeFile(root.file(file));
+        writeFile(root.file(file), "");
     symlink("..", root.file("Audio/Takes/up").c_str());
     symlink("Audio", root.file("Audio link").c_str());
     symlink("nowhere", root.file("dangling").c_str());
@@ -47,8 +46,8 @@ TEST(FNFileIterator, ListsEntriesAsTheyAreNamed) {
     FNFileIterator empty(&emptyFolder, 0);
     EXPECT_EQ(empty.next(), nullptr) << "no . and no ..";
 
-    makeFile(folder.file("README"), 3);
-    makeFile(folder.file("README.TXT"));
+    writeFile(folder.file("README"), "abc");
+    writeFile(folder.file("README.TXT"), "");
     mkdir(folder.file("Take1").c_str(), 0755);
     symlink("README", folder.file("Song.LNK").c_str());
     FNPath listed((folder.getPath() + "/").c_str(), FNPath::folderKind);
@@ -130,7 +129,7 @@ TEST(FFolderWalker, NoLoopsAndNoKernelFileSystems) {
             mount("proc", root.file("proc").c_str(), "proc", 0, nullptr) != 0 ||
             mount("tmpfs", root.file("ram").c_str(), "tmpfs", 0, "size=64k") != 0)
             return childRefused;
-        makeFile(root.file("ram/inside.wav"));
+        writeFile(root.file("ram/inside.wav"), "");
         FFolderWalker walker(new FNPath(root.getPath().c_str(), FNPath::folderKind));
         const std::vector<std::string> walked = walk(walker);
         int status = 0;

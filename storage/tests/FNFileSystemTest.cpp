@@ -1,12 +1,13 @@
 #include "collect/CmLinkedList.h"
 #include "collect/CmTime.h"
-#include "collect/UProgressDialogClient.h"
 #include "collect/tests/RunCommand.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/tests/ChildProcess.h"
+#include "storage/tests/FileTestSupport.h"
+#include "storage/tests/TestProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,6 @@
 #include <vector>
 
 namespace {
-
-FNFileSystem* fileSystem() { return static_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-bool isThere(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat status {};
@@ -77,33 +62,6 @@ int fromExitCode(int exitCode) { return exitCode == 100 ? 0 : -2000 - (exitCode 
 // byte count and by open flags no sanitizer uses.
 constexpr int injectedWriteSize = 12345;
 constexpr std::uint32_t createFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-
-// Records what the copy tells its progress dialog and presses "Abort" once
-// the value has reached a mark.
-class TestProgress : public UProgressDialogClient {
-public:
-    explicit TestProgress(int abortAt = -1) : abortAt(abortAt) {}
-    void begin() override { ++begun; }
-    void end() override { ++ended; }
-    void setText(const char* value) override { text = value; }
-    void setCancelFlag(bool* flag) override { cancel = flag; }
-    void setMinimum(int value) override { minimum = value; }
-    void setMaximum(int value) override { maximum = value; }
-    void setValue(int newValue) override {
-        value = newValue;
-        if (abortAt >= 0 && value >= abortAt && cancel != nullptr) *cancel = true;
-    }
-    int getValue() const override { return value; }
-
-    int abortAt { -1 };
-    int begun { 0 };
-    int ended { 0 };
-    std::string text;
-    bool* cancel { nullptr };
-    int minimum { -1 };
-    int maximum { -1 };
-    int value { -1 };
-};
 
 }  // namespace
 

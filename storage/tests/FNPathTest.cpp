@@ -6,6 +6,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/FSpecialFolders.h"
+#include "storage/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,6 @@ std::string folderOf(const FNPath& path) {
 }
 
 std::string nameOf(const FNPath& path) { return path.getNameText().getChars(); }
-
-void touch(const std::string& path) { std::ofstream(path) << "x"; }
-
-FNFileSystem* fileSystem() { return static_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
 
 }  // namespace
 
@@ -230,7 +227,7 @@ TEST(FNPath, MakeUniqueNumbersNames) {
     };
     for (const Case& c : cases) {
         TemporaryFolder folder;
-        for (const char* name : c.existing) touch(folder.file(name));
+        for (const char* name : c.existing) writeFile(folder.file(name), "x");
         FNPath path(folder.file("x").c_str(), FNPath::fileKind);
         path.setName(c.name);
         EXPECT_TRUE(path.makeUnique());
@@ -241,7 +238,7 @@ TEST(FNPath, MakeUniqueNumbersNames) {
     // A name at the length limit still gets its number and stays creatable.
     TemporaryFolder folder;
     const std::string longName = std::string(FPath::maxNameLength - 4, 'n') + ".wav";
-    touch(folder.file(longName.c_str()));
+    writeFile(folder.file(longName.c_str()), "x");
     FNPath path(folder.file(longName.c_str()).c_str(), FNPath::fileKind);
     path.makeUnique();
     EXPECT_EQ(path.getNameText().getLength(), FPath::maxNameLength);

@@ -5,6 +5,7 @@
 #include "storage/FNPath.h"
 #include "storage/FTrashCan.h"
 #include "storage/tests/ChildProcess.h"
+#include "storage/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-FNFileSystem* fileSystem() { return static_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool isThere(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
 
 bool trash(const std::string& path) {
     FNPath native(path.c_str(), FNPath::fileKind);
