@@ -100,12 +100,13 @@ bool FFileStream::close() {
     return true;
 }
 
-// The system may move fewer bytes than asked for at once; the transfer goes on
-// until all are moved, the file ends or the system fails.
+// The dialog counts in int32 steps; the position beyond them shows as full.
 void FFileStream::reportPosition(std::int64_t position) {
     if (progress != nullptr) progress->setValue(position > INT_MAX ? INT_MAX : static_cast<int>(position));
 }
 
+// The system may move fewer bytes than asked for at once; the transfer goes on
+// until all are moved, the file ends or the system fails.
 int FFileStream::read(void* destination, int count) {
     if (count <= 0) return 0;
     if (progress != nullptr) reportPosition(static_cast<std::int64_t>(progress->getValue()) + count);

@@ -119,7 +119,9 @@ FNPath::FNPath(const char* newName, int specialFolder, std::int16_t kind, const 
     removeFinalSeparator(folder);
     probe.setFromString(folder.getChars());
     probe.setKind(folderKind);
-    if (mayCreate && !folderExists(probe) && !createFolder(probe)) return;
+    // A sub-folder that cannot be made stays in the path: a file opened there
+    // then fails, rather than landing one folder up under a run-on name.
+    if (mayCreate && !folderExists(probe)) createFolder(probe);
     folder.append("/");
 }
 

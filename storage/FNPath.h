@@ -34,8 +34,8 @@ class FNPath : public FPath {
     explicit FNPath(std::int16_t kind = fileKind) : kind(kind) {}
     FNPath(const char* fullPath, std::int16_t kind);
     // A name in one of the special folders (FSpecialFolders) and an optional
-    // sub-folder of it, which are made when missing if create is true. When a
-    // folder is missing and cannot be made, the path keeps the folder reached.
+    // sub-folder of it, which are made when missing if create is true. When the
+    // special folder is missing and is not made, the path stops there.
     FNPath(const char* name, int specialFolder, std::int16_t kind, const char* subFolder, bool create);
     // A name in the folder the parent path names.
     FNPath(const char* name, const FNPath* parent, std::int16_t kind);
