@@ -218,6 +218,18 @@ int VE_getBlockSize();
 // Current block's position; negative while the engine does not play.
 int64_t VE_getPosition();
 void VE_setRampIn(int channel, int samples);
+// Scrubbing: the channel (with its stereo partner) plays the time line around a scrub
+// position, starting at position, with the segments the feeder appends for the ranges
+// asked of it. Answers 1 when scrubbing started.
+int VE_scrubFeedStart(int channel, int64_t position, VE_Feeder feeder);
+// Sets the time (samples) the scrub position heads for; answers the scrub position now.
+int64_t VE_scrubFeedSetTime(int64_t time);
+void VE_scrubFeedEnd();
+// The share (0.01..1) of the remaining distance to the set time that the scrub position
+// covers every 10 ms.
+void VE_setScrubResponse(double response);
+double VE_getScrubResponse();
+// Wakes the streaming side, which then serves new scrub times at once.
 void VE_periodic();
 
 // ---------------------------------------------------------------------------------------
