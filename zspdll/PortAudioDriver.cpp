@@ -87,10 +87,9 @@ const bool registered = DriverRegistry::add(PortAudioDriver::family, 1, makeDriv
 
 // The C callbacks of PortAudio, handed to the driver.
 struct PortAudioDriver::Callbacks {
-    static int stream(const void* input, void* output, unsigned long count, const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags, void* self)
+    static int stream(const void* input, void* output, unsigned long count, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self)
     {
-        static_cast<PortAudioDriver*>(self)->process(static_cast<const float* const*>(input), static_cast<float* const*>(output), count,
-            time != nullptr ? time->currentTime : 0.0);
+        static_cast<PortAudioDriver*>(self)->process(static_cast<const float* const*>(input), static_cast<float* const*>(output), count);
         return paContinue;
     }
 
@@ -181,7 +180,9 @@ bool PortAudioDriver::openStream(int device, int inputs, int outputs, double str
     const PaStreamParameters in = parameters(device, inputs, false);
     const PaStreamParameters out = parameters(device, outputs, true);
     PaStream* opened = nullptr;
-    const PaError error = Pa_OpenStream(&opened, inputs > 0 ? &in : nullptr, &out, streamRate, frames, paNoFlag, Callbacks::stream, this);
+    // The engine's samples reach the device as they are: dither is the mix's business,
+    // not the driver's. Clipping stays on so that an integer device never wraps around.
+    const PaError error = Pa_OpenStream(&opened, inputs > 0 ? &in : nullptr, &out, streamRate, frames, paDitherOff, Callbacks::stream, this);
     if (error != paNoError) {
         errorText = Pa_GetErrorText(error);
         return false;
@@ -220,7 +221,7 @@ bool PortAudioDriver::start(DriverHost* target)
     conditions.attach(target);
     host.store(target);
     stopping = false;
-    streamClock.reset();
+    blockClock.reset(frames * 1e9 / rate);
     const PaError error = Pa_StartStream(stream);
     if (error != paNoError) {
         errorText = Pa_GetErrorText(error);
@@ -251,20 +252,14 @@ std::string PortAudioDriver::portName(bool output, int index) const
 // ---------------------------------------------------------------------------------------
 // Audio thread
 
-void PortAudioDriver::process(const float* const* inputs, float* const* outputs, unsigned long count, double deviceSeconds)
+void PortAudioDriver::process(const float* const* inputs, float* const* outputs, unsigned long count)
 {
     DriverHost* target = host.load(std::memory_order_acquire);
-    const double engineNow = EngineClock::nowNanoseconds();
     if (target == nullptr || static_cast<int>(count) != frames) {
         for (int port = 0; port < outputCount; ++port)
             SampleKernels::clear(outputs[port], static_cast<int>(count));
         return;
     }
-    double nanoseconds = engineNow;
-    // Some host APIs give no stream time; the moment of the callback stands in for it.
-    if (deviceSeconds > 0.0) {
-        streamClock.observe(deviceSeconds * 1e9, engineNow);
-        nanoseconds = streamClock.toEngine(deviceSeconds * 1e9);
-    }
+    const double nanoseconds = blockClock.next(EngineClock::nowNanoseconds());
     target->renderBlock(inputCount > 0 ? inputs : nullptr, outputs, frames, nanoseconds);
 }

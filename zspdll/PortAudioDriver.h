@@ -2,11 +2,13 @@
 
 // The driver on a PortAudio device (ALSA, OSS, or PortAudio's own JACK client): a
 // callback stream on the chosen device, non-interleaved float, whose callback renders
-// the engine's block. The stream's time is mapped to the engine clock; a stream that
-// ends without being stopped raises the engine's driver-reset flag.
+// the engine's block. Blocks are timed by the callback's instants on the engine clock,
+// evened out at the device's block rate: PortAudio's own stream time is the wall clock
+// on Linux, which jumps when the date is set. A stream that ends without being stopped
+// raises the engine's driver-reset flag.
 
 #include "zspdll/AudioDriver.h"
-#include "zspdll/DeviceClock.h"
+#include "zspdll/BlockClock.h"
 #include "zspdll/DriverConditions.h"
 
 #include <atomic>
@@ -50,7 +52,7 @@ private:
 
     bool openStream(int device, int inputs, int outputs, double streamRate);
     // Audio thread.
-    void process(const float* const* inputs, float* const* outputs, unsigned long count, double deviceSeconds);
+    void process(const float* const* inputs, float* const* outputs, unsigned long count);
 
     std::string listedName;
     std::string deviceName;
@@ -69,5 +71,5 @@ private:
     std::atomic<DriverHost*> host { nullptr };
     std::atomic<bool> stopping { false };
     DriverConditions conditions;
-    DeviceClock streamClock;
+    BlockClock blockClock;
 };
