@@ -1,5 +1,6 @@
 #include "zspdll/BlockClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,8 +27,8 @@ void BlockClock::reset(double periodNanoseconds)
 
 double BlockClock::next(double observed)
 {
-    const double error = observed - predicted;
-    if (!running || std::abs(error) > restartPeriods * period) {
+    const double offLine = observed - predicted;
+    if (!running || std::abs(offLine) > restartPeriods * period) {
         running = true;
         blocks = 0;
         current = observed;
@@ -35,6 +36,7 @@ double BlockClock::next(double observed)
         predicted = observed + period;
         return current;
     }
+    const double error = std::clamp(offLine, -errorLimitPeriods * period, errorLimitPeriods * period);
     const bool settling = blocks < settlingBlocks;
     blocks += settling ? 1 : 0;
     current = predicted;

@@ -15,9 +15,11 @@ public:
     static constexpr double bandwidthHertz = 1.0;
     static constexpr double settlingBandwidthHertz = 8.0;
     static constexpr double settlingSeconds = 0.5;
-    // A request further than this many periods off the line (a stall, a skipped block)
-    // restarts the line there.
-    static constexpr double restartPeriods = 8.0;
+    // A late wake-up (a busy machine) pulls the line by at most this many periods, so
+    // that single outliers and the quick requests that catch up after them cancel out.
+    static constexpr double errorLimitPeriods = 1.0;
+    // A request this far off the line (the device stopped, a suspend) restarts it there.
+    static constexpr double restartPeriods = 64.0;
 
 private:
     double period { 0 };

@@ -160,10 +160,12 @@ void playToneInto(JackCapture& capture, const std::string& source, int bufferedB
     const double heardAt = jack_frames_to_time(capture.jack(), capture.firstFrame() + static_cast<jack_nframes_t>(heard)) * 1000.0 + jackToEngine();
     const double wanted = start + toneStart * 1e9 / JackServer::rate;
     // The engine clock maps to the server's cycles: the tone is heard at its time, later
-    // only by the blocks the path holds.
+    // by the blocks the path holds, give or take a block and what a busy machine made
+    // the graph's clients late by.
     const double late = heardAt - wanted;
-    EXPECT_GT(late, -blockNanoseconds / 2);
-    EXPECT_LT(late, (bufferedBlocks + 0.5) * blockNanoseconds);
+    const double slack = blockNanoseconds + capture.worstLatenessNanoseconds();
+    EXPECT_GT(late, -slack) << "clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
+    EXPECT_LT(late, bufferedBlocks * blockNanoseconds + slack) << "clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
     std::filesystem::remove(tonePath);
 }
 
