@@ -188,7 +188,8 @@ int VE_addChannels(int count);
 int VE_setStereo(int channel, int on);
 int VE_setAudioProcess(int process, int on);
 void VE_lockAudioProcessing(int lock);
-// Answers the error flags raised since the last call and clears them.
+// Answers the error flags raised since the last call and clears them. The detail is the
+// system error number of VE_ErrorSystem, or the new rate of VE_ErrorSampleRateChanged.
 uint32_t VE_error(int32_t* detail);
 void VE_releaseFile(int which);
 

@@ -1,3 +1,4 @@
+#include "DriverNames.h"
 #include "EngineSession.h"
 
 #include "zspdll/DriverRegistry.h"
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> driverNames()
-{
-    char names[32][32] {};
-    const int count = VE_getQORNDriverNames(names, 32);
-    return std::vector<std::string>(names, names + count);
-}
-
-std::string currentDriver()
-{
-    char name[32] {};
-    VE_getCurrentQORNDriverName(name);
-    return name;
-}
 
 bool startsWith(const std::string& text, const std::string& prefix)
 {

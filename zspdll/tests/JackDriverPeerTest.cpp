@@ -1,6 +1,7 @@
 // The JACK and PortAudio drivers against a real jackd (dummy backend) that each test
 // starts: what the engine plays is recorded by a JACK client of the test.
 
+#include "DriverNames.h"
 #include "JackCapture.h"
 #include "JackServer.h"
 
@@ -71,20 +72,6 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-std::vector<std::string> driverNames()
-{
-    char names[32][32] {};
-    const int count = VE_getQORNDriverNames(names, 32);
-    return std::vector<std::string>(names, names + count);
-}
-
-std::string currentDriver()
-{
-    char name[32] {};
-    VE_getCurrentQORNDriverName(name);
-    return name;
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& name)
@@ -270,7 +257,7 @@ TEST_F(DriverPeer, JackTransportIsTheInterfaceTimecode)
     EXPECT_EQ(VE_error(nullptr) & VE_ErrorTimecodePosition, 0u) << "reading off reports nothing";
 }
 
-TEST(DriverShutdownPeer, ServerEndRaisesTheResetFlagAndTheEngineGoesOnWithoutIt)
+TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoesOn)
 {
     JackServer server;
     ASSERT_TRUE(server.running());
@@ -280,15 +267,32 @@ TEST(DriverShutdownPeer, ServerEndRaisesTheResetFlagAndTheEngineGoesOnWithoutIt)
     VE_posit(0);
     VE_startNow();
     ASSERT_TRUE(waitFor([] { return VE_getPosition() > 4 * JackServer::period; })) << "the server clocks the engine";
+    uint32_t flags = 0;
+    const auto resetAsked = [&flags] {
+        flags = 0;
+        return waitFor([&flags] {
+            flags |= VE_error(nullptr);
+            return (flags & VE_ErrorDriverReset) != 0;
+        });
+    };
     VE_error(nullptr);
 
-    server.stop();
-    uint32_t flags = 0;
-    EXPECT_TRUE(waitFor([&flags] {
-        flags |= VE_error(nullptr);
-        return (flags & VE_ErrorDriverReset) != 0;
-    }));
+    // Blocks of another size: the engine asks to be opened anew, and is. (libjack
+    // fails on closing a client of a server that went away while the process tried to
+    // open another, so the test's client is gone before the server.)
+    {
+        JackCapture control(server.name(), 1);
+        ASSERT_TRUE(control.ready());
+        ASSERT_EQ(jack_set_buffer_size(control.jack(), 2 * JackServer::period), 0);
+    }
+    EXPECT_TRUE(resetAsked());
+    EXPECT_EQ(VE_resetQORNDriver(), 1) << VE_getQORNError();
+    EXPECT_EQ(VE_getBlockSize(), 2 * JackServer::period);
+    const int64_t resumed = VE_getPosition();
+    EXPECT_TRUE(waitFor([resumed] { return VE_getPosition() > resumed + 4 * JackServer::period; })) << "the engine plays on";
 
+    server.stop();
+    EXPECT_TRUE(resetAsked());
     // What the program does on that flag: reset the driver. The server is gone, so the
     // engine says so and runs on without an interface.
     EXPECT_EQ(VE_resetQORNDriver(), 0);
