@@ -1,11 +1,12 @@
-# The two commands of the project: `make run` and `make test`.
+# The two commands of the project: `make run` and `make test` (`make tsan` runs
+# the thread tests under ThreadSanitizer as well).
 
 JOBS ?= $(shell nproc)
 # Share one compiler cache, outside the clone, between clones of the project.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: run test deps build-run build-test clean
+.PHONY: run test tsan deps build-run build-test build-tsan clean
 
 deps:
 	scripts/install-deps
@@ -16,17 +17,27 @@ build/run/build.ninja:
 build/test/build.ninja:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Test
 
+build/tsan/build.ninja:
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Tsan
+
 build-run: deps build/run/build.ninja
 	cmake --build build/run --target tarvex -j $(JOBS)
 
 build-test: deps build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
 
+build-tsan: deps build/tsan/build.ninja
+	cmake --build build/tsan --target collect_tests -j $(JOBS)
+
 run: build-run
 	build/run/app/tarvex $(ARGS)
 
 test: build-test
 	ctest --test-dir build/test --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# The thread tests under ThreadSanitizer; an extra check beside `make test`.
+tsan: build-tsan
+	ctest --test-dir build/tsan -L threads --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 clean:
 	rm -rf build

@@ -10,14 +10,22 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 
 # "Test": the configuration the tests run in, with address and undefined
-# behaviour sanitizers. "RelWithDebInfo": the optimised configuration `make run` starts.
+# behaviour sanitizers. "Tsan": the thread tests under the thread sanitizer,
+# which cannot share a build with the address sanitizer (`make tsan`).
+# "RelWithDebInfo": the optimised configuration `make run` starts. Every
+# configuration keeps frame pointers: the crash log walks the stack by them.
 set(TARVEX_SANITIZE "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_TEST "-O1 -g ${TARVEX_SANITIZE}")
 set(CMAKE_C_FLAGS_TEST "-O1 -g ${TARVEX_SANITIZE}")
 set(CMAKE_EXE_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
 set(CMAKE_SHARED_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g")
-set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g")
+set(TARVEX_TSAN "-fsanitize=thread -fno-omit-frame-pointer")
+set(CMAKE_CXX_FLAGS_TSAN "-O1 -g ${TARVEX_TSAN}")
+set(CMAKE_C_FLAGS_TSAN "-O1 -g ${TARVEX_TSAN}")
+set(CMAKE_EXE_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
+set(CMAKE_SHARED_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
 
 add_compile_options(-Wall -Wextra)
 
@@ -48,14 +56,67 @@ function(tarvex_link target)
   endforeach()
 endfunction()
 
-# tarvex_tests(<folder> SOURCES <files...> [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
-# One GoogleTest executable per folder, registered with CTest and labelled by folder.
+# Every test runs with the program's own fonts (stable text metrics on every
+# machine; peers such as fc-match see them too) and with the leak checker told
+# about caches of system libraries.
+set(TARVEX_TEST_ENVIRONMENT
+  "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/resources/fonts/fonts.conf"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+
+# tarvex_tests(<folder> SOURCES <files...> [PEER] [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
+# One GoogleTest executable per folder, registered with CTest and labelled by
+# folder. Tests whose suite or name contains "Peer" check the program against
+# tools nobody here wrote; with PEER they run as a second CTest entry,
+# <folder>_peer, labelled peer as well.
 function(tarvex_tests folder)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PEER" "" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
   set(target ${folder}_tests)
   add_executable(${target} ${ARG_SOURCES})
   tarvex_link(${target} ${folder} ${ARG_DEPENDS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
-  add_test(NAME ${folder} COMMAND ${target})
-  set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}")
+  add_test(NAME ${folder} COMMAND ${target} --gtest_filter=-*Peer*)
+  set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}" ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
+  if(ARG_PEER)
+    add_test(NAME ${folder}_peer COMMAND ${target} --gtest_filter=*Peer*)
+    set_tests_properties(${folder}_peer PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
+                         ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
+  endif()
+endfunction()
+
+# tarvex_embed_blob(<target> <symbol> <file>): compiles a file's bytes into a
+# target as `const unsigned char <symbol>[]` and `const std::size_t <symbol>Size`.
+function(tarvex_embed_blob target symbol file)
+  get_filename_component(input "${file}" ABSOLUTE)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -DMODE=BLOB "-DOUTPUT=${output}" "-DSYMBOL=${symbol}" "-DINPUT=${input}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE "${output}")
+endfunction()
+
+# tarvex_embed_resources(<target> <symbol> <manifest> INCLUDE <header> TYPE <type>):
+# compiles the resources a manifest lists into a target as one table (see
+# cmake/EmbedFiles.cmake for the manifest's lines).
+function(tarvex_embed_resources target symbol manifest)
+  cmake_parse_arguments(ARG "" "INCLUDE;TYPE" "" ${ARGN})
+  get_filename_component(input "${manifest}" ABSOLUTE)
+  get_filename_component(base "${input}" DIRECTORY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${input}")
+  file(STRINGS "${input}" lines)
+  set(depends "${input}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*[0-9]+[ \t]+[0-9]+[ \t]+([^#]+)")
+      string(STRIP "${CMAKE_MATCH_1}" path)
+      list(APPEND depends "${base}/${path}")
+    endif()
+  endforeach()
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -DMODE=TABLE "-DOUTPUT=${output}" "-DSYMBOL=${symbol}" "-DMANIFEST=${input}"
+            "-DINCLUDE=${ARG_INCLUDE}" "-DTYPE=${ARG_TYPE}" -P "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    DEPENDS ${depends} "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+    COMMENT "Embedding the resources of ${manifest}")
+  target_sources(${target} PRIVATE "${output}")
 endfunction()

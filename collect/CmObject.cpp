@@ -1,6 +1,7 @@
 #include "collect/CmObject.h"
 
 #include "collect/FClass.h"
+#include "collect/FDependencies.h"
 
 #include <cstdint>
 #include <cstring>
@@ -45,4 +46,23 @@ void CmObject::printOn(std::ostream& out) const {
 int CmObject::release() {
     delete this;
     return 0;
+}
+
+bool CmObject::addDependent(CmObject* dependent) {
+    FDependencies* table = FDependencies::getGlobal();
+    return table != nullptr && table->addDependent(this, dependent);
+}
+
+bool CmObject::removeDependent(CmObject* dependent) {
+    FDependencies* table = FDependencies::getGlobal();
+    return table != nullptr && table->removeDependent(this, dependent);
+}
+
+void CmObject::changed(FChangeMessage message) {
+    if (FDependencies* table = FDependencies::getGlobal()) table->notify(this, message);
+    changeDone();
+}
+
+void CmObject::deferChanged(FChangeMessage message) {
+    if (FDependencies* table = FDependencies::getGlobal()) table->deferNotify(this, message);
 }

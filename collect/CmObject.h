@@ -1,12 +1,19 @@
 #pragma once
 
 // Root of every framework class: type by name, copying, equality, order,
-// hashing, printing and reference counting.
+// hashing, printing, reference counting, dependents and message handling.
 
+#include <cstdint>
 #include <iosfwd>
 
+class FArchive;
 class FClass;
+class FMessage;
 union FClassStorage;
+
+// The word a change notification carries: a number or an object pointer, as
+// the sender and its dependents agree. Pointer-sized, so a pointer fits.
+using FChangeMessage = std::intptr_t;
 
 class CmObject {
 public:
@@ -40,8 +47,29 @@ public:
     virtual void retain() {}
     virtual int getRefCount() const { return 1; }
 
+    // Dependents live in the global dependency table (FDependencies), not in
+    // the object. An object that may have dependents, or be one, removes its
+    // entries before it goes.
+    virtual bool addDependent(CmObject* dependent);
+    virtual bool removeDependent(CmObject* dependent);
+    // Updates every dependent now, then calls changeDone.
+    virtual void changed(FChangeMessage message);
+    // Queues the notification; the message loop delivers it later.
+    virtual void deferChanged(FChangeMessage message);
+    // Called after a change has been delivered to the dependents.
+    virtual void changeDone() {}
+    // Called on a dependent when the object it depends on changed.
+    virtual void update(CmObject* /*sender*/, FChangeMessage /*message*/) {}
+
+    // The stored form through an object archive: an object's own fields, after
+    // its parent class's. readFrom answers false when the stored form is unusable.
+    virtual bool readFrom(FArchive*) { return true; }
+    virtual bool writeTo(FArchive*) const { return true; }
+
     virtual bool initialize() { return true; }
     virtual bool isValid() const { return true; }
+    // Non-zero when the message was handled.
+    virtual int handleMessage(FMessage* /*message*/) { return 0; }
 };
 
 // Declares the class routines of a registered class. Put it first in the class

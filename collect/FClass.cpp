@@ -6,7 +6,8 @@
 
 TARVEX_DEFINE_CLASS(FClass, CmObject, 0)
 
-void FClass::registerClass(const FClass& record) { FClassRegistry::obtainGlobal().add(&record); }
+// Records live in writable static storage; the registry only orders and hands them out.
+void FClass::registerClass(const FClass& record) { FClassRegistry::obtainGlobal().add(const_cast<FClass*>(&record)); }
 
 bool FClass::describesKindOf(const char* className) const {
     if (className == nullptr) return false;
@@ -26,10 +27,11 @@ bool FClass::isKindOf(const char* className) const { return describesKindOf(clas
 CmObject* FClass::clone() const { return factory ? factory() : nullptr; }
 
 // Sign of the other name minus this one, so that a tree ordered by compare
-// keeps the records in descending name order.
+// keeps the records in descending name order. Every registry lookup runs through
+// here, so the other object's class is tested by its record, not by a dynamic_cast.
 int FClass::compare(const CmObject* other) const {
-    const auto* otherRecord = dynamic_cast<const FClass*>(other);
-    if (otherRecord == nullptr) return CmObject::compare(other);
+    if (other == nullptr || other->getClass() != &FClass::classStorage.record) return CmObject::compare(other);
+    const auto* otherRecord = static_cast<const FClass*>(other);
     const int difference = std::strcmp(otherRecord->name, name);
     return (difference > 0) - (difference < 0);
 }

@@ -3,39 +3,45 @@
 #include "collect/FClass.h"
 #include "collect/FClassRegistry.h"
 
-FClassIterator::FClassIterator(const FClassRegistry& registry, const char* baseName)
-    : registry(registry), baseName(baseName) {
-    first();
+FClassIterator::FClassIterator(const FClassRegistry* registry, const char* baseName)
+    : CmBTreeIterator(registry), baseName(baseName) {
+    skipForward();
 }
 
-bool FClassIterator::matches(int index) const {
-    return !baseName.isEmpty() && registry.at(index)->describesKindOf(baseName.getChars());
+bool FClassIterator::matches(const CmObject* record) const {
+    return !baseName.isEmpty() && static_cast<const FClass*>(record)->describesKindOf(baseName.getChars());
 }
 
-bool FClassIterator::isDone() const { return position < 0 || position >= registry.getCount(); }
-
-const FClass* FClassIterator::current() const { return isDone() ? nullptr : registry.at(position); }
-
-void FClassIterator::next() {
-    if (isDone()) return;
-    do ++position;
-    while (position < registry.getCount() && !matches(position));
+void FClassIterator::skipForward() {
+    while (!isDone() && !matches(CmBTreeIterator::current())) CmBTreeIterator::next();
 }
 
-void FClassIterator::previous() {
-    if (isDone()) return;
-    do --position;
-    while (position >= 0 && !matches(position));
+void FClassIterator::skipBackward() {
+    while (!isDone() && !matches(CmBTreeIterator::current())) CmBTreeIterator::previous();
 }
 
-void FClassIterator::first() {
-    position = -1;
-    do ++position;
-    while (position < registry.getCount() && !matches(position));
+FClass* FClassIterator::current() const { return static_cast<FClass*>(CmBTreeIterator::current()); }
+
+FClass* FClassIterator::next() {
+    FClass* record = current();
+    CmBTreeIterator::next();
+    skipForward();
+    return record;
 }
 
-void FClassIterator::last() {
-    position = registry.getCount();
-    do --position;
-    while (position >= 0 && !matches(position));
+FClass* FClassIterator::previous() {
+    FClass* record = current();
+    CmBTreeIterator::previous();
+    skipBackward();
+    return record;
+}
+
+void FClassIterator::goFirst() {
+    CmBTreeIterator::goFirst();
+    skipForward();
+}
+
+void FClassIterator::goLast() {
+    CmBTreeIterator::goLast();
+    skipBackward();
 }

@@ -1,27 +1,28 @@
 #pragma once
 
-// Iterator over the registered classes that are kinds of one base class.
+// Iterator over the registered classes that are kinds of one base class, the base
+// included, in registry order: a registry iterator that skips the other records.
 
+#include "collect/CmBTreeIterator.h"
 #include "collect/CmText.h"
+#include "collect/FClass.h"
 
-class FClass;
 class FClassRegistry;
 
-class FClassIterator {
+class FClassIterator : public CmBTreeIterator {
 public:
-    FClassIterator(const FClassRegistry& registry, const char* baseName);
+    FClassIterator(const FClassRegistry* registry, const char* baseName);
 
-    bool isDone() const;
-    const FClass* current() const;
-    void next();
-    void previous();
-    void first();
-    void last();
+    FClass* next() override;
+    FClass* previous() override;
+    FClass* current() const override;
+    void goFirst() override;
+    void goLast() override;
 
 private:
-    bool matches(int index) const;
+    bool matches(const CmObject* record) const;
+    void skipForward();
+    void skipBackward();
 
-    const FClassRegistry& registry;
     CmText baseName;  // an own copy: the caller's text may go away
-    int position { -1 };
 };

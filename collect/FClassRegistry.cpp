@@ -3,10 +3,7 @@
 #include "collect/FClass.h"
 #include "collect/FClassIterator.h"
 
-#include <algorithm>
-#include <cstring>
-
-TARVEX_DEFINE_CLASS(FClassRegistry, FShared, 0)
+TARVEX_DEFINE_CLASS(FClassRegistry, CmBTree, 0)
 
 FClassRegistry* FClassRegistry::global = nullptr;
 
@@ -19,24 +16,10 @@ FClassRegistry& FClassRegistry::obtainGlobal() {
     return *global;
 }
 
-void FClassRegistry::add(const FClass* record) {
-    // Descending name order; a record goes after those that rank equal to it.
-    auto position = std::upper_bound(records.begin(), records.end(), record,
-                                     [](const FClass* a, const FClass* b) {
-                                         return std::strcmp(a->getName(), b->getName()) > 0;
-                                     });
-    records.insert(position, record);
-}
-
 const FClass* FClassRegistry::findClass(const char* name) {
     if (global == nullptr || name == nullptr) return nullptr;
-    const auto& records = global->records;
-    auto position = std::lower_bound(records.begin(), records.end(), name,
-                                     [](const FClass* record, const char* key) {
-                                         return std::strcmp(record->getName(), key) > 0;
-                                     });
-    if (position == records.end() || std::strcmp((*position)->getName(), name) != 0) return nullptr;
-    return *position;
+    const FClass probe(name, nullptr, nullptr, 0, 0);
+    return static_cast<const FClass*>(global->find(&probe));
 }
 
 CmObject* FClassRegistry::newInstance(const char* name) {
@@ -45,5 +28,5 @@ CmObject* FClassRegistry::newInstance(const char* name) {
 }
 
 std::unique_ptr<FClassIterator> FClassRegistry::newSubclassIterator(const char* baseName) {
-    return std::make_unique<FClassIterator>(obtainGlobal(), baseName);
+    return std::make_unique<FClassIterator>(&obtainGlobal(), baseName);
 }

@@ -1,19 +1,24 @@
 #pragma once
 
-// The one registry of class records, kept in descending name order; finds
-// classes by exact name and creates objects by class name.
+// The one registry of class records: a B-tree of order 3 ordered by FClass's
+// compare, so the records stand in descending name order. Finds classes by exact
+// name and creates objects by class name. It does not own the records.
 
-#include "collect/FShared.h"
+#include "collect/CmBTree.h"
 
 #include <memory>
-#include <vector>
 
 class FClass;
 class FClassIterator;
 
-class FClassRegistry : public FShared {
+class FClassRegistry : public CmBTree {
     TARVEX_CLASS(FClassRegistry)
 
+    static constexpr int registryOrder = 3;
+
+    FClassRegistry() : CmBTree(registryOrder) {}
+    FClassRegistry(const FClassRegistry&) = delete;
+    FClassRegistry& operator=(const FClassRegistry&) = delete;
     ~FClassRegistry() override;
 
     // The registry, created by the first registration; null before it.
@@ -30,11 +35,8 @@ class FClassRegistry : public FShared {
     // registry order. An empty base name matches nothing.
     static std::unique_ptr<FClassIterator> newSubclassIterator(const char* baseName);
 
-    void add(const FClass* record);
-    int getCount() const { return static_cast<int>(records.size()); }
-    const FClass* at(int index) const { return records[static_cast<std::size_t>(index)]; }
+    CmObject* clone() const override { return nullptr; }
 
 private:
     static FClassRegistry* global;
-    std::vector<const FClass*> records;  // not owned: records live in static storage
 };

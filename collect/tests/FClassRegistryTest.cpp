@@ -1,3 +1,4 @@
+#include "collect/CmIterator.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FClassIterator.h"
@@ -24,6 +25,14 @@ class TestSquare : public TestAbstractShape {
     int corners() const override { return 4; }
 };
 
+// Every record in registry order.
+std::vector<const FClass*> registeredRecords() {
+    std::vector<const FClass*> records;
+    for (auto it = FClassRegistry::getGlobal()->createIterator(); !it->isDone();)
+        records.push_back(static_cast<const FClass*>(it->next()));
+    return records;
+}
+
 }  // namespace
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(TestAbstractShape, FShared, 3)
@@ -43,8 +52,14 @@ TEST(FClassRegistry, FindsClassesByExactName) {
 TEST(FClassRegistry, RecordsStandInDescendingNameOrder) {
     const FClassRegistry* registry = FClassRegistry::getGlobal();
     ASSERT_NE(registry, nullptr);
-    for (int i = 1; i < registry->getCount(); ++i)
-        EXPECT_GT(std::strcmp(registry->at(i - 1)->getName(), registry->at(i)->getName()), 0);
+    EXPECT_EQ(registry->getOrder(), 3);
+    EXPECT_TRUE(registry->isValid());
+    EXPECT_TRUE(registry->isKindOf("CmBTree"));
+    EXPECT_TRUE(registry->isKindOf("CmContainer"));
+    const std::vector<const FClass*> records = registeredRecords();
+    ASSERT_EQ(static_cast<int>(records.size()), registry->getCount());
+    for (std::size_t i = 1; i < records.size(); ++i)
+        EXPECT_GT(std::strcmp(records[i - 1]->getName(), records[i]->getName()), 0);
     // compare answers the sign of the other name minus its own.
     EXPECT_EQ(GModel::classRecord()->compare(CmString::classRecord()), -1);
     EXPECT_EQ(CmString::classRecord()->compare(GModel::classRecord()), 1);
@@ -56,9 +71,8 @@ TEST(FClassRegistry, SubclassIteratorYieldsKindsInRegistryOrder) {
     for (auto it = FClassRegistry::newSubclassIterator("FShared"); !it->isDone(); it->next())
         names.push_back(it->current()->getName());
     std::vector<std::string> expected;
-    const FClassRegistry* registry = FClassRegistry::getGlobal();
-    for (int i = 0; i < registry->getCount(); ++i)
-        if (registry->at(i)->describesKindOf("FShared")) expected.push_back(registry->at(i)->getName());
+    for (const FClass* record : registeredRecords())
+        if (record->describesKindOf("FShared")) expected.push_back(record->getName());
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
     for (const char* kind : { "FShared", "GModel", "CmString", "TestSquare", "TestAbstractShape" })
@@ -67,7 +81,7 @@ TEST(FClassRegistry, SubclassIteratorYieldsKindsInRegistryOrder) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "FThreadShared"), 0);
 
     auto backwards = FClassRegistry::newSubclassIterator("FShared");
-    backwards->last();
+    backwards->goLast();
     EXPECT_EQ(backwards->current()->getName(), expected.back());
     backwards->previous();
     EXPECT_EQ(backwards->current()->getName(), expected[expected.size() - 2]);
@@ -77,7 +91,7 @@ TEST(FClassRegistry, EmptyBaseNameMatchesNothing) {
     auto it = FClassRegistry::newSubclassIterator("");
     EXPECT_TRUE(it->isDone());
     EXPECT_EQ(it->current(), nullptr);
-    it->last();
+    it->goLast();
     EXPECT_TRUE(it->isDone());
 }
 
@@ -123,9 +137,7 @@ TEST(FClassRegistry, TypeTestsWalkTheParentChain) {
     EXPECT_TRUE(square.isClass("TestSquare"));
     EXPECT_FALSE(square.isClass("FShared"));
 
-    const FClassRegistry* registry = FClassRegistry::getGlobal();
-    for (int i = 0; i < registry->getCount(); ++i) {
-        const FClass* record = registry->at(i);
+    for (const FClass* record : registeredRecords()) {
         EXPECT_TRUE(record->isKindOf("CmObject")) << record->getName();
         EXPECT_TRUE(record->isKindOf(record->getName())) << record->getName();
         EXPECT_FALSE(record->isKindOf("")) << record->getName();

@@ -1,0 +1,525 @@
+#include "platform/draw/DrawContext.h"
+
+#include "platform/draw/DrawBrush.h"
+#include "platform/draw/DrawFont.h"
+#include "platform/draw/DrawPen.h"
+#include "platform/draw/DrawSurface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Coverage of at least half a pixel counts as covered.
+constexpr unsigned char maskCovered { 0x80 };
+// Coordinates are held within this far from the origin once they are moved
+// onto the surface, so that no sum or width overflows; nothing that far away
+// is ever on a surface.
+constexpr std::int64_t coordinateLimit { std::int64_t { 1 } << 28 };
+
+int shifted(std::int64_t value, std::int64_t by) {
+    return static_cast<int>(std::clamp(value + by, -coordinateLimit, coordinateLimit));
+}
+
+DrawRect boundsOf(const DrawPoint* points, int count, int margin, DrawPoint origin) {
+    DrawRect bounds { points[0].x, points[0].y, points[0].x, points[0].y };
+    for (int i = 1; i < count; ++i) {
+        bounds.left = std::min(bounds.left, points[i].x);
+        bounds.top = std::min(bounds.top, points[i].y);
+        bounds.right = std::max(bounds.right, points[i].x);
+        bounds.bottom = std::max(bounds.bottom, points[i].y);
+    }
+    return { shifted(bounds.left, std::int64_t { origin.x } - margin), shifted(bounds.top, std::int64_t { origin.y } - margin),
+             shifted(bounds.right, std::int64_t { origin.x } + margin + 1),
+             shifted(bounds.bottom, std::int64_t { origin.y } + margin + 1) };
+}
+
+// The source coordinate whose pixel centre lies nearest to the destination's.
+int nearestSource(std::int64_t offset, std::int64_t sourceStart, std::int64_t sourceLength,
+                  std::int64_t destinationLength) {
+    return static_cast<int>(sourceStart + (2 * offset + 1) * sourceLength / (2 * destinationLength));
+}
+
+std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
+    const std::uint32_t alpha = source >> 24;
+    if (alpha == 0xFF) return source;
+    if (alpha == 0) return destination;
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t s = (source >> shift) & 0xFF;
+        const std::uint32_t d = (destination >> shift) & 0xFF;
+        result |= std::min<std::uint32_t>(0xFF, s + (d * (0xFF - alpha) + 127) / 0xFF) << shift;
+    }
+    return result;
+}
+
+}  // namespace
+
+DrawContext::DrawContext(DrawSurface* target)
+    : target(target),
+      cairo(cairo_create(target->getCairoSurface())),
+      pen(DrawPen::blackPen()),
+      brush(DrawBrush::whiteBrush()),
+      font(DrawFont::systemFont()) {
+    cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+    updateClip();
+}
+
+DrawContext::~DrawContext() {
+    cairo_destroy(cairo);
+    target->beginDirectAccess();
+}
+
+DrawRect DrawContext::toSurface(const DrawRect& rect) const {
+    return { shifted(rect.left, origin.x), shifted(rect.top, origin.y), shifted(rect.right, origin.x),
+             shifted(rect.bottom, origin.y) };
+}
+
+void DrawContext::setOrigin(int x, int y) {
+    origin = { x, y };
+    updateClip();
+}
+
+void DrawContext::setSystemClip(const DrawRegion* region) {
+    hasSystemClip = region != nullptr;
+    if (region) systemClip = *region;
+    updateClip();
+}
+
+void DrawContext::selectClipRegion(const DrawRegion* region) {
+    hasSelectedClip = region != nullptr;
+    if (region) selectedClip = *region;
+    updateClip();
+}
+
+DrawRegion DrawContext::getClipRegion() const {
+    DrawRegion result = clip;
+    result.translate(-origin.x, -origin.y);
+    return result;
+}
+
+void DrawContext::updateClip() {
+    clip = hasSystemClip ? systemClip : DrawRegion(target->getBounds());
+    clip.intersectRect(target->getBounds());
+    if (hasSelectedClip) {
+        DrawRegion selected = selectedClip;
+        selected.translate(origin.x, origin.y);
+        clip.intersectRegion(selected);
+    }
+    clipRects.clear();
+    for (int i = 0; i < clip.getRectCount(); ++i) clipRects.push_back(clip.getRect(i));
+    clipBounds = clip.getBounds();
+    cairoClipStale = true;
+}
+
+bool DrawContext::inClip(int x, int y) const {
+    if (!clipBounds.contains(x, y)) return false;
+    if (clipRects.size() == 1) return true;
+    return std::any_of(clipRects.begin(), clipRects.end(), [x, y](const DrawRect& r) { return r.contains(x, y); });
+}
+
+DrawPen* DrawContext::selectPen(DrawPen* newPen) {
+    DrawPen* old = pen;
+    pen = newPen ? newPen : DrawPen::blackPen();
+    return old;
+}
+
+DrawBrush* DrawContext::selectBrush(DrawBrush* newBrush) {
+    DrawBrush* old = brush;
+    brush = newBrush ? newBrush : DrawBrush::whiteBrush();
+    return old;
+}
+
+DrawFont* DrawContext::selectFont(DrawFont* newFont) {
+    DrawFont* old = font;
+    font = newFont ? newFont : DrawFont::systemFont();
+    return old;
+}
+
+std::uint32_t DrawContext::combine(std::uint32_t destination, std::uint32_t color) const {
+    switch (rop2) {
+    case DrawRop2::mergePen: return 0xFF000000u | ((destination | color) & 0xFFFFFFu);
+    // The alpha stays, so drawing twice gives back the very same word.
+    case DrawRop2::notXorPen: return (destination & 0xFF000000u) | (~(destination ^ color) & 0xFFFFFFu);
+    case DrawRop2::copyPen: break;
+    }
+    return drawOpaque(color);
+}
+
+void DrawContext::plot(int x, int y, std::uint32_t color) {
+    if (!inClip(x, y)) return;
+    std::uint32_t& pixel = target->getRow(y)[x];
+    pixel = combine(pixel, color);
+}
+
+void DrawContext::lineTo(int x, int y) {
+    const DrawPoint to { x, y };
+    if (pen->getStyle() != DrawPenStyle::null) {
+        if (pen->isThin()) {
+            thinLine(position, to, pen->getStyle() == DrawPenStyle::dot);
+        } else {
+            wideLine(position, to);
+        }
+    }
+    position = to;
+}
+
+// Pixel i of a line lies at i steps along the major axis and at the nearest
+// pixel across it; i runs from the start up to, not including, the end. Only
+// the steps that reach the clip bounds are visited.
+void DrawContext::thinLine(DrawPoint from, DrawPoint to, bool dotted) {
+    const std::int64_t x0 = std::int64_t { from.x } + origin.x;
+    const std::int64_t y0 = std::int64_t { from.y } + origin.y;
+    const std::int64_t dx = std::int64_t { to.x } - from.x;
+    const std::int64_t dy = std::int64_t { to.y } - from.y;
+    const std::int64_t adx = std::llabs(dx);
+    const std::int64_t ady = std::llabs(dy);
+    const bool xMajor = adx >= ady;
+    const std::int64_t steps = xMajor ? adx : ady;
+    if (steps == 0 || clipRects.empty()) return;
+    const std::int64_t major0 = xMajor ? x0 : y0;
+    const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t minorDelta = xMajor ? ady : adx;
+    const std::int64_t low = xMajor ? clipBounds.left : clipBounds.top;
+    const std::int64_t high = (xMajor ? clipBounds.right : clipBounds.bottom) - 1;
+    std::int64_t first = majorSign > 0 ? low - major0 : major0 - high;
+    std::int64_t last = majorSign > 0 ? high - major0 : major0 - low;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min<std::int64_t>(last, steps - 1);
+    target->beginDirectAccess();
+    for (std::int64_t i = first; i <= last; ++i) {
+        if (dotted && (i & 1)) continue;
+        const std::int64_t major = major0 + majorSign * i;
+        const std::int64_t minor = (xMajor ? y0 : x0) + minorSign * ((2 * i * minorDelta + steps) / (2 * steps));
+        if (minor < INT32_MIN || minor > INT32_MAX) continue;
+        const int px = static_cast<int>(xMajor ? major : minor);
+        const int py = static_cast<int>(xMajor ? minor : major);
+        plot(px, py, pen->getColor());
+    }
+    target->endDirectAccess(clipBounds);
+}
+
+void DrawContext::wideLine(DrawPoint from, DrawPoint to) {
+    const int width = pen->getWidth();
+    const DrawPoint a { shifted(from.x, origin.x), shifted(from.y, origin.y) };
+    const DrawPoint b { shifted(to.x, origin.x), shifted(to.y, origin.y) };
+    if (pen->hasFlatEnds() && (a.x == b.x || a.y == b.y)) {
+        // Straight wide lines with flat ends cover exactly the pixels between the two ends.
+        const int half = width / 2;
+        DrawRect band;
+        if (a.y == b.y) {
+            band = { std::min(a.x, b.x), a.y - half, std::max(a.x, b.x), a.y - half + width };
+        } else {
+            band = { a.x - half, std::min(a.y, b.y), a.x - half + width, std::max(a.y, b.y) };
+        }
+        target->beginDirectAccess();
+        for (const DrawRect& r : clipRects) {
+            const DrawRect area = band.intersected(r);
+            for (int y = area.top; y < area.bottom; ++y) {
+                std::uint32_t* row = target->getRow(y);
+                for (int x = area.left; x < area.right; ++x) row[x] = combine(row[x], pen->getColor());
+            }
+        }
+        target->endDirectAccess(band);
+        return;
+    }
+    const DrawPoint ends[2] { a, b };
+    rasterize(
+        boundsOf(ends, 2, width, {}),
+        [a, b](cairo_t* c) {
+            cairo_move_to(c, a.x + 0.5, a.y + 0.5);
+            cairo_line_to(c, b.x + 0.5, b.y + 0.5);
+        },
+        true, width, pen->hasFlatEnds(), pen->getColor());
+}
+
+void DrawContext::outline(const DrawPoint* points, int count, bool closed) {
+    if (count < 2 || pen->getStyle() == DrawPenStyle::null) return;
+    if (pen->isThin()) {
+        const bool dotted = pen->getStyle() == DrawPenStyle::dot;
+        for (int i = 0; i + 1 < count; ++i) thinLine(points[i], points[i + 1], dotted);
+        if (closed) thinLine(points[count - 1], points[0], dotted);
+        return;
+    }
+    const DrawPoint shift = origin;
+    rasterize(
+        boundsOf(points, count, pen->getWidth(), origin),
+        [points, count, closed, shift](cairo_t* c) {
+            cairo_move_to(c, shifted(points[0].x, shift.x) + 0.5, shifted(points[0].y, shift.y) + 0.5);
+            for (int i = 1; i < count; ++i)
+                cairo_line_to(c, shifted(points[i].x, shift.x) + 0.5, shifted(points[i].y, shift.y) + 0.5);
+            if (closed) cairo_close_path(c);
+        },
+        true, pen->getWidth(), pen->hasFlatEnds(), pen->getColor());
+}
+
+void DrawContext::rasterize(const DrawRect& bounds, const PathBuilder& path, bool stroke, double lineWidth,
+                            bool flatEnds, std::uint32_t color) {
+    const DrawRect area = bounds.intersected(clipBounds);
+    if (area.isEmpty()) return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, area.width(), area.height());
+    cairo_t* c = cairo_create(mask);
+    cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(c, -area.left, -area.top);
+    path(c);
+    if (stroke) {
+        cairo_set_line_width(c, lineWidth);
+        cairo_set_line_cap(c, flatEnds ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(c);
+    } else {
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(c);
+    }
+    cairo_destroy(c);
+    cairo_surface_flush(mask);
+    const unsigned char* coverage = cairo_image_surface_get_data(mask);
+    const int maskStride = cairo_image_surface_get_stride(mask);
+    target->beginDirectAccess();
+    for (int y = area.top; y < area.bottom; ++y) {
+        const unsigned char* row = coverage + static_cast<std::ptrdiff_t>(y - area.top) * maskStride;
+        for (int x = area.left; x < area.right; ++x) {
+            if (row[x - area.left] >= maskCovered) plot(x, y, color);
+        }
+    }
+    target->endDirectAccess(area);
+    cairo_surface_destroy(mask);
+}
+
+void DrawContext::polyline(const DrawPoint* points, int count) {
+    if (points) outline(points, count, false);
+}
+
+void DrawContext::polyPolyline(const DrawPoint* points, const int* counts, int polylines) {
+    if (!points || !counts) return;
+    for (int i = 0; i < polylines; ++i) {
+        outline(points, counts[i], false);
+        points += counts[i];
+    }
+}
+
+void DrawContext::polygon(const DrawPoint* points, int count) {
+    if (!points || count < 2) return;
+    if (!brush->isNull() && count >= 3) {
+        const DrawPoint shift = origin;
+        rasterize(
+            boundsOf(points, count, 0, origin),
+            [points, count, shift](cairo_t* c) {
+                cairo_move_to(c, shifted(points[0].x, shift.x), shifted(points[0].y, shift.y));
+                for (int i = 1; i < count; ++i) cairo_line_to(c, shifted(points[i].x, shift.x), shifted(points[i].y, shift.y));
+                cairo_close_path(c);
+            },
+            false, 0, false, brush->getColor());
+    }
+    outline(points, count, true);
+}
+
+void DrawContext::ellipse(const DrawRect& rect) {
+    if (rect.isEmpty()) return;
+    if (!brush->isNull()) {
+        const DrawRect area = toSurface(rect);
+        rasterize(
+            area,
+            [area](cairo_t* c) {
+                cairo_save(c);
+                cairo_translate(c, (area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0);
+                cairo_scale(c, area.width() / 2.0, area.height() / 2.0);
+                cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
+                cairo_restore(c);
+            },
+            false, 0, false, brush->getColor());
+    }
+    arc(rect);
+}
+
+void DrawContext::arc(const DrawRect& rect) {
+    if (rect.isEmpty() || pen->getStyle() == DrawPenStyle::null) return;
+    const DrawRect area = toSurface(rect);
+    const int width = pen->isThin() ? 1 : pen->getWidth();
+    // The outline runs through the centres of the rectangle's outermost pixels.
+    const double radiusX = std::max(0.5, (area.width() - 1) / 2.0);
+    const double radiusY = std::max(0.5, (area.height() - 1) / 2.0);
+    rasterize(
+        { area.left - width, area.top - width, area.right + width, area.bottom + width },
+        [area, radiusX, radiusY](cairo_t* c) {
+            cairo_save(c);
+            cairo_translate(c, (area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0);
+            cairo_scale(c, radiusX, radiusY);
+            cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(c);
+        },
+        true, width, false, pen->getColor());
+}
+
+void DrawContext::fillRect(const DrawRect& rect, const DrawBrush* fillBrush) {
+    if (!fillBrush || fillBrush->isNull()) return;
+    fillArea(rect, fillBrush->getColor());
+}
+
+void DrawContext::fillArea(const DrawRect& rect, DrawColor color) {
+    if (rect.isEmpty()) return;
+    const DrawRect area = toSurface(rect);
+    const std::uint32_t word = drawOpaque(color);
+    target->beginDirectAccess();
+    for (const DrawRect& r : clipRects) {
+        const DrawRect part = area.intersected(r);
+        for (int y = part.top; y < part.bottom; ++y) std::fill_n(target->getRow(y) + part.left, part.width(), word);
+    }
+    target->endDirectAccess(area);
+}
+
+void DrawContext::invertRect(const DrawRect& rect) {
+    if (rect.isEmpty()) return;
+    const DrawRect area = toSurface(rect);
+    target->beginDirectAccess();
+    for (const DrawRect& r : clipRects) {
+        const DrawRect part = area.intersected(r);
+        for (int y = part.top; y < part.bottom; ++y) {
+            std::uint32_t* row = target->getRow(y);
+            for (int x = part.left; x < part.right; ++x) row[x] = (row[x] & 0xFF000000u) | (~row[x] & 0xFFFFFFu);
+        }
+    }
+    target->endDirectAccess(area);
+}
+
+void DrawContext::setPixel(int x, int y, DrawColor color) {
+    const int px = shifted(x, origin.x);
+    const int py = shifted(y, origin.y);
+    if (!inClip(px, py)) return;
+    target->beginDirectAccess();
+    target->setPixel(px, py, drawOpaque(color));
+    target->endDirectAccess({ px, py, px + 1, py + 1 });
+}
+
+std::uint32_t DrawContext::getPixel(int x, int y) const {
+    const int px = shifted(x, origin.x);
+    const int py = shifted(y, origin.y);
+    if (!inClip(px, py)) return invalidColor;
+    return target->getColor(px, py);
+}
+
+void DrawContext::prepareCairo() {
+    if (!cairoClipStale) return;
+    cairo_reset_clip(cairo);
+    for (const DrawRect& r : clipRects) cairo_rectangle(cairo, r.left, r.top, r.width(), r.height());
+    cairo_clip(cairo);
+    cairoClipStale = false;
+}
+
+void DrawContext::textOut(int x, int y, const char* text, int length) {
+    if (text == nullptr || clipRects.empty()) return;
+    const DrawTextMetrics& metrics = font->getMetrics();
+    x = shifted(x, 0);
+    int baseline = shifted(y, 0);
+    if (textAlign == DrawTextAlign::top) baseline += metrics.ascent;
+    if (textAlign == DrawTextAlign::bottom) baseline -= metrics.descent;
+    if (bkMode == DrawBkMode::opaque) {
+        fillArea({ x, baseline - metrics.ascent, shifted(x, font->getTextWidth(text, length)), baseline + metrics.descent },
+                 bkColor);
+    }
+    target->beginDirectAccess();
+    prepareCairo();
+    cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgb(cairo, ((textColor >> 16) & 0xFF) / 255.0, ((textColor >> 8) & 0xFF) / 255.0,
+                         (textColor & 0xFF) / 255.0);
+    font->show(cairo, shifted(x, origin.x), shifted(baseline, origin.y), text, length);
+    cairo_surface_flush(target->getCairoSurface());
+}
+
+int DrawContext::getTextWidth(const char* text, int length) const { return font->getTextWidth(text, length); }
+
+const DrawTextMetrics& DrawContext::getTextMetrics() const { return font->getMetrics(); }
+
+void DrawContext::bitBlt(int x, int y, int width, int height, const DrawSurface* source, int sourceX, int sourceY) {
+    blit({ x, y, x + width, y + height }, source, { sourceX, sourceY, sourceX + width, sourceY + height },
+         BlitMode::copy, 0);
+}
+
+void DrawContext::stretchBlt(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect) {
+    blit(destination, source, sourceRect, BlitMode::copy, 0);
+}
+
+void DrawContext::transparentBlt(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect,
+                                 DrawColor key) {
+    blit(destination, source, sourceRect, BlitMode::key, key);
+}
+
+void DrawContext::alphaBlt(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect) {
+    blit(destination, source, sourceRect, BlitMode::alpha, 0);
+}
+
+void DrawContext::blit(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect,
+                       BlitMode mode, DrawColor key) {
+    if (!source || destination.isEmpty() || sourceRect.isEmpty()) return;
+    const DrawRect area = toSurface(destination);
+    const DrawRect sourceBounds = source->getBounds();
+    // A copy within one surface reads the pixels as they were before it.
+    std::unique_ptr<DrawSurface> snapshot;
+    if (source == target) {
+        target->beginDirectAccess();
+        snapshot = target->copy();
+        if (!snapshot) return;
+        source = snapshot.get();
+    }
+    const_cast<DrawSurface*>(source)->beginDirectAccess();
+    target->beginDirectAccess();
+    const std::uint32_t keyWord = drawOpaque(key);
+    for (const DrawRect& r : clipRects) {
+        const DrawRect part = area.intersected(r);
+        for (int y = part.top; y < part.bottom; ++y) {
+            const int sy = nearestSource(y - area.top, sourceRect.top,
+                                         std::int64_t { sourceRect.bottom } - sourceRect.top, area.height());
+            if (sy < sourceBounds.top || sy >= sourceBounds.bottom) continue;
+            const std::uint32_t* from = source->getRow(sy);
+            std::uint32_t* to = target->getRow(y);
+            for (int x = part.left; x < part.right; ++x) {
+                const int sx = nearestSource(x - area.left, sourceRect.left,
+                                             std::int64_t { sourceRect.right } - sourceRect.left, area.width());
+                if (sx < sourceBounds.left || sx >= sourceBounds.right) continue;
+                const std::uint32_t pixel = from[sx];
+                if (mode == BlitMode::key && pixel == keyWord) continue;
+                to[x] = mode == BlitMode::alpha ? over(pixel, to[x]) : pixel;
+            }
+        }
+    }
+    target->endDirectAccess(area);
+}
+
+void DrawContext::scroll(const DrawRect& rect, int dx, int dy, DrawRegion* uncovered) {
+    const DrawRect area = toSurface(rect);
+    DrawRegion visible(area);
+    visible.intersectRegion(clip);
+    DrawRegion moved = visible;
+    moved.translate(dx, dy);
+    moved.intersectRegion(visible);
+    if (!moved.isEmpty()) {
+        // Rows and spans go in the direction of the move, so that every pixel
+        // is read before anything is written over it.
+        std::vector<DrawRect> spans;
+        for (int i = 0; i < moved.getRectCount(); ++i) spans.push_back(moved.getRect(i));
+        std::sort(spans.begin(), spans.end(),
+                  [dx](const DrawRect& a, const DrawRect& b) { return dx > 0 ? a.left > b.left : a.left < b.left; });
+        const DrawRect bounds = moved.getBounds();
+        target->beginDirectAccess();
+        for (int step = 0; step < bounds.height(); ++step) {
+            const int y = dy > 0 ? bounds.bottom - 1 - step : bounds.top + step;
+            for (const DrawRect& span : spans) {
+                if (y < span.top || y >= span.bottom) continue;
+                std::memmove(target->getRow(y) + span.left, target->getRow(y - dy) + span.left - dx,
+                             static_cast<std::size_t>(span.width()) * sizeof(std::uint32_t));
+            }
+        }
+        target->endDirectAccess(bounds);
+    }
+    if (uncovered) {
+        *uncovered = visible;
+        uncovered->subtractRegion(moved);
+        uncovered->translate(-origin.x, -origin.y);
+    }
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+// A drawing context on a DrawSurface: the selected pen, brush and font, text
+// and background colours, the raster mode, the clip and the current position,
+// and the drawing calls that use them. Pixel rules: one-pixel lines without
+// smoothing that leave out their last pixel, rectangles that exclude their
+// right and bottom edges, and raster modes that combine pens with the pixels
+// already there (not-xor drawn twice restores them).
+
+#include "platform/draw/DrawRegion.h"
+#include "platform/draw/DrawTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class DrawBrush;
+class DrawFont;
+class DrawPen;
+class DrawSurface;
+struct DrawTextMetrics;
+struct _cairo;
+
+class DrawContext {
+public:
+    // The colour getPixel answers outside the surface or the clip.
+    static constexpr std::uint32_t invalidColor { 0xFFFFFFFFu };
+
+    // Draws into target, which must outlive the context.
+    explicit DrawContext(DrawSurface* target);
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
+    ~DrawContext();
+
+    DrawSurface* getTarget() const { return target; }
+
+    // Where the context's (0, 0) lies on the surface: a child window drawn
+    // into its parent's backing store.
+    void setOrigin(int x, int y);
+    DrawPoint getOrigin() const { return origin; }
+    // The part of the surface the context may touch at all, in surface
+    // coordinates (a window's update region while it paints); null: all of it.
+    void setSystemClip(const DrawRegion* region);
+    // The program's clip region in context coordinates; null removes it.
+    void selectClipRegion(const DrawRegion* region);
+    void selectClipRect(const DrawRect& rect) { const DrawRegion region(rect); selectClipRegion(&region); }
+    // What drawing may touch now, in context coordinates.
+    DrawRegion getClipRegion() const;
+
+    // Selecting answers what was selected before; the context never deletes
+    // what it selects, and starts with the stock black pen, white brush and
+    // the system font.
+    DrawPen* selectPen(DrawPen* pen);
+    DrawBrush* selectBrush(DrawBrush* brush);
+    DrawFont* selectFont(DrawFont* font);
+    DrawPen* getPen() const { return pen; }
+    DrawBrush* getBrush() const { return brush; }
+    DrawFont* getFont() const { return font; }
+
+    void setTextColor(DrawColor color) { textColor = color & 0xFFFFFFu; }
+    DrawColor getTextColor() const { return textColor; }
+    void setBkColor(DrawColor color) { bkColor = color & 0xFFFFFFu; }
+    DrawColor getBkColor() const { return bkColor; }
+    void setBkMode(DrawBkMode mode) { bkMode = mode; }
+    DrawBkMode getBkMode() const { return bkMode; }
+    void setRop2(DrawRop2 mode) { rop2 = mode; }
+    DrawRop2 getRop2() const { return rop2; }
+    void setTextAlign(DrawTextAlign align) { textAlign = align; }
+    DrawTextAlign getTextAlign() const { return textAlign; }
+
+    void moveTo(int x, int y) { position = { x, y }; }
+    DrawPoint getPosition() const { return position; }
+    // From the current position to (x, y), which is left out and becomes the position.
+    void lineTo(int x, int y);
+    void polyline(const DrawPoint* points, int count);
+    // Separate polylines, counts[i] points each, one after the other in points.
+    void polyPolyline(const DrawPoint* points, const int* counts, int polylines);
+    // Interior with the brush (alternate filling), then the closed outline with the pen.
+    void polygon(const DrawPoint* points, int count);
+    // The ellipse inscribed in the rectangle: interior with the brush, outline with the pen.
+    void ellipse(const DrawRect& rect);
+    // Only the closed outline of the inscribed ellipse.
+    void arc(const DrawRect& rect);
+
+    // Fills with a brush, whatever the raster mode.
+    void fillRect(const DrawRect& rect, const DrawBrush* fillBrush);
+    // Inverts the colour of every pixel.
+    void invertRect(const DrawRect& rect);
+    void setPixel(int x, int y, DrawColor color);
+    // The colour of a pixel, or invalidColor outside the surface or the clip.
+    std::uint32_t getPixel(int x, int y) const;
+
+    // One line of UTF-8 text in the selected font and text colour, on a box
+    // of the background colour when the background mode is opaque; the
+    // point's vertical meaning follows the text alignment.
+    void textOut(int x, int y, const char* text, int length = -1);
+    int getTextWidth(const char* text, int length = -1) const;
+    const DrawTextMetrics& getTextMetrics() const;
+
+    // Copies source pixels as they are (alpha included), stretching with the
+    // nearest pixel when the rectangles differ in size.
+    void stretchBlt(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect);
+    void bitBlt(int x, int y, int width, int height, const DrawSurface* source, int sourceX, int sourceY);
+    // As stretchBlt, leaving out source pixels of the key colour.
+    void transparentBlt(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect,
+                        DrawColor key);
+    // As stretchBlt, laying source pixels over the destination by their alpha.
+    void alphaBlt(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect);
+
+    // Moves the pixels of rect by (dx, dy), kept inside rect and the clip; the
+    // part of rect (inside the clip) that received no pixels goes to uncovered.
+    void scroll(const DrawRect& rect, int dx, int dy, DrawRegion* uncovered);
+
+private:
+    enum class BlitMode { copy, key, alpha };
+    using PathBuilder = std::function<void(_cairo*)>;
+
+    void updateClip();
+    bool inClip(int x, int y) const;
+    DrawRect toSurface(const DrawRect& rect) const;
+    void plot(int x, int y, std::uint32_t color);
+    void fillArea(const DrawRect& rect, DrawColor color);
+    std::uint32_t combine(std::uint32_t destination, std::uint32_t color) const;
+
+    void thinLine(DrawPoint from, DrawPoint to, bool dotted);
+    void wideLine(DrawPoint from, DrawPoint to);
+    void outline(const DrawPoint* points, int count, bool closed);
+    // Renders a path without smoothing into a coverage mask over bounds
+    // (surface coordinates) and sets every covered pixel inside the clip.
+    void rasterize(const DrawRect& bounds, const PathBuilder& path, bool stroke, double lineWidth, bool flatEnds,
+                   std::uint32_t color);
+    void blit(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect, BlitMode mode,
+              DrawColor key);
+    void prepareCairo();
+
+    DrawSurface* target { nullptr };
+    _cairo* cairo { nullptr };
+    DrawPoint origin;
+    DrawPoint position;
+    bool hasSystemClip { false };
+    DrawRegion systemClip;
+    bool hasSelectedClip { false };
+    DrawRegion selectedClip;
+    // The effective clip in surface coordinates, also as rectangles for pixel tests.
+    DrawRegion clip;
+    std::vector<DrawRect> clipRects;
+    DrawRect clipBounds;
+    bool cairoClipStale { true };
+
+    DrawPen* pen { nullptr };
+    DrawBrush* brush { nullptr };
+    DrawFont* font { nullptr };
+    DrawColor textColor { 0 };
+    DrawColor bkColor { 0xFFFFFF };
+    DrawBkMode bkMode { DrawBkMode::opaque };
+    DrawRop2 rop2 { DrawRop2::copyPen };
+    DrawTextAlign textAlign { DrawTextAlign::top };
+};

@@ -1,0 +1,95 @@
+#include "platform/draw/DrawRegion.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+namespace {
+
+// Far enough for any surface, near enough that no width overflows.
+constexpr int coordinateLimit { 1 << 28 };
+
+cairo_rectangle_int_t toCairo(const DrawRect& rect) {
+    if (rect.isEmpty()) return { 0, 0, 0, 0 };
+    const int left = std::clamp(rect.left, -coordinateLimit, coordinateLimit);
+    const int top = std::clamp(rect.top, -coordinateLimit, coordinateLimit);
+    const int right = std::clamp(rect.right, -coordinateLimit, coordinateLimit);
+    const int bottom = std::clamp(rect.bottom, -coordinateLimit, coordinateLimit);
+    return { left, top, right - left, bottom - top };
+}
+
+DrawRect fromCairo(const cairo_rectangle_int_t& rect) {
+    return { rect.x, rect.y, rect.x + rect.width, rect.y + rect.height };
+}
+
+}  // namespace
+
+DrawRegion::DrawRegion() : region(cairo_region_create()) {}
+
+DrawRegion::DrawRegion(const DrawRect& rect) {
+    const cairo_rectangle_int_t area = toCairo(rect);
+    region = cairo_region_create_rectangle(&area);
+}
+
+DrawRegion::DrawRegion(const DrawRegion& other) : region(cairo_region_copy(other.region)) {}
+
+DrawRegion& DrawRegion::operator=(const DrawRegion& other) {
+    if (this != &other) {
+        cairo_region_t* copy = cairo_region_copy(other.region);
+        cairo_region_destroy(region);
+        region = copy;
+    }
+    return *this;
+}
+
+DrawRegion::~DrawRegion() { cairo_region_destroy(region); }
+
+bool DrawRegion::isEmpty() const { return cairo_region_is_empty(region); }
+
+DrawRect DrawRegion::getBounds() const {
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region, &extents);
+    return fromCairo(extents);
+}
+
+int DrawRegion::getRectCount() const { return cairo_region_num_rectangles(region); }
+
+DrawRect DrawRegion::getRect(int index) const {
+    cairo_rectangle_int_t rect;
+    cairo_region_get_rectangle(region, index, &rect);
+    return fromCairo(rect);
+}
+
+bool DrawRegion::contains(int x, int y) const { return cairo_region_contains_point(region, x, y); }
+
+bool DrawRegion::equals(const DrawRegion& other) const { return cairo_region_equal(region, other.region); }
+
+void DrawRegion::clear() {
+    cairo_region_destroy(region);
+    region = cairo_region_create();
+}
+
+void DrawRegion::unionRect(const DrawRect& rect) {
+    if (rect.isEmpty()) return;
+    const cairo_rectangle_int_t area = toCairo(rect);
+    cairo_region_union_rectangle(region, &area);
+}
+
+void DrawRegion::unionRegion(const DrawRegion& other) { cairo_region_union(region, other.region); }
+
+void DrawRegion::intersectRect(const DrawRect& rect) {
+    const cairo_rectangle_int_t area = toCairo(rect);
+    cairo_region_intersect_rectangle(region, &area);
+}
+
+void DrawRegion::intersectRegion(const DrawRegion& other) { cairo_region_intersect(region, other.region); }
+
+void DrawRegion::subtractRect(const DrawRect& rect) {
+    if (rect.isEmpty()) return;
+    const cairo_rectangle_int_t area = toCairo(rect);
+    cairo_region_subtract_rectangle(region, &area);
+}
+
+void DrawRegion::subtractRegion(const DrawRegion& other) { cairo_region_subtract(region, other.region); }
+
+void DrawRegion::translate(int dx, int dy) { cairo_region_translate(region, dx, dy); }

@@ -1,0 +1,80 @@
+#pragma once
+
+// What the window system needs of the host: surfaces for top-level windows,
+// input events, displays, the clipboard, the cursor, the clock and wake-up.
+// The window system does everything else itself, the same on every backend.
+// All calls come from the GUI thread except wake() and now().
+
+#include "platform/win/Rect.h"
+#include "platform/win/SurfaceBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace win {
+
+class Region;
+struct BackendEvent;
+struct CursorShape;
+struct Monitor;
+struct SurfaceParams;
+
+enum class SurfaceState { normal, minimized, maximized };
+
+class Backend {
+public:
+    // waitEvents without a deadline.
+    static constexpr std::int64_t forever = INT64_MAX;
+
+    virtual ~Backend() = default;
+
+    // Displays: at least one, the primary first or flagged.
+    virtual std::vector<Monitor> getMonitors() = 0;
+    // True when the host draws the caption and frame of top-level windows
+    // with a caption or a sizing frame; the window system then leaves them out.
+    virtual bool decoratesWindows() const = 0;
+
+    // Surfaces; 0 is never a surface.
+    virtual int createSurface(const SurfaceParams& params) = 0;
+    virtual void destroySurface(int surface) = 0;
+    // Screen rectangle of the normal (not minimised) surface; a new size
+    // gives a new buffer.
+    virtual void setSurfaceRect(int surface, const Rect& rect) = 0;
+    virtual void setSurfaceVisible(int surface, bool visible) = 0;
+    virtual void setSurfaceState(int surface, SurfaceState state) = 0;
+    virtual void raiseSurface(int surface) = 0;
+    virtual void focusSurface(int surface) = 0;
+    virtual void setSurfaceTitle(int surface, const std::string& title) = 0;
+    // Null: rectangular again. The shape is in surface coordinates.
+    virtual void setSurfaceShape(int surface, const Region* shape) = 0;
+    virtual SurfaceBuffer getSurfaceBuffer(int surface) = 0;
+    // Shows what was drawn into area (surface coordinates).
+    virtual void presentSurface(int surface, const Region& area) = 0;
+
+    // Input: one event at a time, false when none is waiting.
+    virtual bool pollEvent(BackendEvent& event) = 0;
+    // Blocks until an event is waiting, wake() was called or the clock
+    // reaches deadline (forever: no deadline).
+    virtual void waitEvents(std::int64_t deadline) = 0;
+    // Ends a waitEvents of the GUI thread; any thread may call it, and a call
+    // made before the wait starts still ends it.
+    virtual void wake() = 0;
+    // Keeps mouse events coming while a button is held outside every surface.
+    virtual void setMouseCapture(bool captured) = 0;
+    // The character the key types in the current layout without any
+    // modifier, 0 for none. The default is the US layout.
+    virtual char layoutCharacter(int virtualKey, int scanCode) const;
+
+    // Null hides the cursor.
+    virtual void setCursor(const CursorShape* shape) = 0;
+
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual std::string getClipboardText() = 0;
+
+    // The one monotonic clock, nanoseconds; any thread may read it.
+    virtual std::int64_t now() = 0;
+    virtual void sleep(std::int64_t nanoseconds) = 0;
+};
+
+}  // namespace win

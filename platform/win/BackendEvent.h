@@ -1,0 +1,50 @@
+#pragma once
+
+// One event from the host: input and what the host did to a surface.
+
+#include "platform/win/Point.h"
+
+#include <cstdint>
+
+namespace win {
+
+enum class MouseButton { left, middle, right };
+
+struct BackendEvent {
+    enum class Kind {
+        mouseMove,       // point
+        mouseDown,       // point, button
+        mouseUp,         // point, button
+        mouseWheel,      // point, wheelDelta
+        keyDown,         // virtualKey, scanCode, extended, repeat, character
+        keyUp,           // virtualKey, scanCode, extended
+        text,            // character typed without a key of its own (input methods)
+        focusIn,         // surface got the host's keyboard focus
+        focusOut,        // surface lost it
+        close,           // the host's close button of surface
+        moved,           // surface moved by the host; point = new top-left
+        resized,         // surface resized by the host; point = new width, height
+        minimized,       // surface iconified by the host
+        maximized,       // surface maximised by the host; moved and resized follow
+        restored,        // surface back to its normal state
+        displayChanged,  // the set of displays or their geometry changed
+    };
+
+    Kind kind { Kind::mouseMove };
+    // Backend clock, nanoseconds.
+    std::int64_t time { 0 };
+    int surface { 0 };
+    // Mouse events: screen coordinates.
+    Point point;
+    MouseButton button { MouseButton::left };
+    int wheelDelta { 0 };
+    // Keys: the side-specific code for modifier keys (VK_LSHIFT, VK_RCONTROL...).
+    int virtualKey { 0 };
+    int scanCode { 0 };
+    bool extended { false };
+    bool repeat { false };
+    // The character the key types with the current modifiers, 0 for none.
+    char32_t character { 0 };
+};
+
+}  // namespace win

@@ -1,0 +1,29 @@
+#pragma once
+
+// What a backend needs to make the surface of a top-level window.
+
+#include "platform/win/Rect.h"
+
+#include <string>
+
+namespace win {
+
+enum class SurfaceKind {
+    normal,   // an application window with the host's frame
+    tool,     // a floating tool window (panels) with the host's frame
+    dialog,   // a window with the host's frame that stays above its owner
+    popup,    // borderless: popup windows, menus, tooltips
+};
+
+struct SurfaceParams {
+    // Screen rectangle of the surface: the window rectangle less any frame the host draws.
+    Rect rect;
+    std::string title;
+    SurfaceKind kind { SurfaceKind::normal };
+    // The owner's surface, 0 for none.
+    int owner { 0 };
+    bool resizable { false };
+    bool topmost { false };
+};
+
+}  // namespace win

@@ -1,0 +1,29 @@
+#pragma once
+
+// A registered window class: the procedure and defaults that windows of the
+// class share.
+
+#include "platform/win/Handle.h"
+#include "platform/win/Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace win {
+
+struct WindowClass {
+    // Compared without regard to case.
+    std::string name;
+    WindowProc procedure { nullptr };
+    // CS_* bits.
+    std::uint32_t style { 0 };
+    // Resource id of the class icon; 0 for none.
+    int icon { 0 };
+    // Shown over the client area; null: the window sets the cursor itself.
+    CursorHandle cursor;
+    // Colour (0x00BBGGRR) the default erase fills the client area with; none: no erasing.
+    std::optional<std::uint32_t> background;
+};
+
+}  // namespace win

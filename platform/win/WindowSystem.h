@@ -1,0 +1,294 @@
+#pragma once
+
+// The in-process window system the framework's windows live in: window
+// classes and procedures, a tree of windows with styles, owners, z-order,
+// visibility and enabling, the GUI thread's message queue with timers and
+// paint messages, update regions and painting into the top-level windows'
+// surfaces, capture, focus and activation, placement, system metrics, the
+// cursor, the clipboard and global atoms. It behaves the same on every
+// backend; the backend only brings surfaces, input and the clock.
+//
+// One window system exists at a time. Everything runs on the GUI thread (the
+// thread that made the window system) except postMessage, postThreadMessage,
+// getGlobalAtoms and the clock, which any thread may use.
+
+#include "platform/win/AtomTable.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Monitor.h"
+#include "platform/win/Rect.h"
+#include "platform/win/TimerList.h"
+#include "platform/win/Types.h"
+#include "platform/win/WindowTree.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+namespace win {
+
+class Backend;
+class FrameLayout;
+class InputRouter;
+struct CursorShape;
+struct DrawTarget;
+struct PaintStruct;
+struct WindowClass;
+struct WindowPlacement;
+
+class WindowSystem {
+public:
+    explicit WindowSystem(std::unique_ptr<Backend> backend);
+    ~WindowSystem();
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    // The window system of the process; null when none exists.
+    static WindowSystem* get();
+    Backend& getBackend() { return *backend; }
+
+    // Window classes. registerClass answers a class number, 0 when the name
+    // is taken or the class has no procedure; a class cannot be unregistered
+    // while windows of it exist.
+    std::uint16_t registerClass(const WindowClass& windowClass);
+    bool unregisterClass(const std::string& name);
+    bool getClassInfo(const std::string& name, WindowClass& out) const;
+    std::string getClassName(WindowHandle window) const;
+    // The colour (0x00BBGGRR) the default erase of the window's class uses.
+    bool setClassBackground(WindowHandle window, std::uint32_t color);
+
+    // Windows. parent is the parent of a WS_CHILD window and the owner of any
+    // other (a child given as owner means its top-level window).
+    WindowHandle createWindow(std::uint32_t exStyle, const std::string& className, const std::string& title,
+                              std::uint32_t style, int x, int y, int width, int height, WindowHandle parent,
+                              std::intptr_t menuOrId = 0, void* createParam = nullptr);
+    bool destroyWindow(WindowHandle window);
+    bool isWindow(WindowHandle window) const;
+    // The backend surface showing a top-level window; 0 for child windows.
+    int getWindowSurface(WindowHandle window) const;
+    // Answers whether the window was visible before.
+    bool showWindow(WindowHandle window, int command);
+    bool setWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                      std::uint32_t flags);
+    bool moveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint);
+    bool bringWindowToTop(WindowHandle window);
+    // Answers whether the window was disabled before.
+    bool enableWindow(WindowHandle window, bool enable);
+    bool isWindowEnabled(WindowHandle window) const;
+    // The window and all its ancestors are shown.
+    bool isWindowVisible(WindowHandle window) const;
+    bool isIconic(WindowHandle window) const;
+    bool isZoomed(WindowHandle window) const;
+    bool isChild(WindowHandle parent, WindowHandle window) const;
+    // The parent of a child window, the owner of a popup, else null.
+    WindowHandle getParent(WindowHandle window) const;
+    WindowHandle getAncestor(WindowHandle window, int kind) const;
+    WindowHandle getWindow(WindowHandle window, int relation) const;
+    // Top-level windows from the top of the z-order down.
+    std::vector<WindowHandle> getTopLevelWindows() const;
+    std::intptr_t getWindowLongPtr(WindowHandle window, int index) const;
+    // Answers the old value; style changes of the frame take effect with
+    // setWindowPos(SWP_FRAMECHANGED).
+    std::intptr_t setWindowLongPtr(WindowHandle window, int index, std::intptr_t value);
+    bool setWindowText(WindowHandle window, const std::string& text);
+    std::string getWindowText(WindowHandle window);
+    bool getWindowRect(WindowHandle window, Rect& out) const;
+    bool getClientRect(WindowHandle window, Rect& out) const;
+    bool clientToScreen(WindowHandle window, Point& point) const;
+    bool screenToClient(WindowHandle window, Point& point) const;
+    // Converts points from one window's client coordinates to another's (null:
+    // the screen); answers the vertical offset in the high and the horizontal
+    // in the low 16 bits, as the packed pair tells callers which way it went.
+    int mapWindowPoints(WindowHandle from, WindowHandle to, Point* points, int count) const;
+    // The deepest shown window at a screen point (a disabled child included).
+    WindowHandle windowFromPoint(Point screenPoint);
+    bool getWindowPlacement(WindowHandle window, WindowPlacement& out) const;
+    bool setWindowPlacement(WindowHandle window, const WindowPlacement& placement);
+    // Grows a client rectangle to the window rectangle of that style.
+    bool adjustWindowRectEx(Rect& rect, std::uint32_t style, bool menu, std::uint32_t exStyle) const;
+    // Gives the window a shape (window coordinates; null: rectangular again).
+    bool setWindowRgn(WindowHandle window, const Region* shape, bool redraw);
+    // Whether the frame shows a menu bar (the menu layer sets it).
+    bool setWindowHasMenu(WindowHandle window, bool hasMenu);
+
+    // Messages.
+    LResult sendMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+    bool postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+    bool postThreadMessage(std::uint32_t message, WParam wParam, LParam lParam);
+    void postQuitMessage(int exitCode);
+    // 1 for a message, 0 for WM_QUIT, -1 when called off the GUI thread.
+    int getMessage(Message& out, WindowHandle filter = {}, std::uint32_t first = 0, std::uint32_t last = 0);
+    bool peekMessage(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last, std::uint32_t flags);
+    // Blocks until a message can be taken.
+    void waitMessage();
+    bool translateMessage(const Message& message);
+    LResult dispatchMessage(const Message& message);
+    LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+    std::uint32_t getMessageTime() const { return lastMessage.time; }
+    Point getMessagePos() const { return lastMessage.point; }
+
+    // Timers and time.
+    std::uintptr_t setTimer(WindowHandle window, std::uintptr_t id, std::uint32_t periodMs);
+    bool killTimer(WindowHandle window, std::uintptr_t id);
+    std::uint32_t getTickCount() const;
+    // The backend clock, nanoseconds.
+    std::int64_t getTime() const;
+    void sleep(std::uint32_t milliseconds);
+
+    // Painting. Rectangles and regions are in client coordinates.
+    bool invalidateRect(WindowHandle window, const Rect* rect, bool erase);
+    bool invalidateRgn(WindowHandle window, const Region& region, bool erase);
+    bool validateRect(WindowHandle window, const Rect* rect);
+    bool getUpdateRect(WindowHandle window, Rect* out) const;
+    bool getUpdateRgn(WindowHandle window, Region& out) const;
+    bool updateWindow(WindowHandle window);
+    bool beginPaint(WindowHandle window, PaintStruct& out);
+    void endPaint(WindowHandle window, const PaintStruct& paint);
+    // Drawing outside a paint pass: the visible client area, and showing what was drawn.
+    bool getDrawTarget(WindowHandle window, DrawTarget& out) const;
+    void present(WindowHandle window, const Rect& clientRect);
+    // The window's rectangle (frame included) as a PNG file, as its surface holds it.
+    bool writeWindowPng(WindowHandle window, const std::string& path);
+
+    // Focus, activation and capture.
+    WindowHandle setFocus(WindowHandle window);
+    WindowHandle getFocus() const { return focusWindow; }
+    WindowHandle setActiveWindow(WindowHandle window);
+    WindowHandle getActiveWindow() const { return activeWindow; }
+    // Activates the window and makes the application the one the user works with.
+    bool setForegroundWindow(WindowHandle window);
+    WindowHandle getForegroundWindow() const { return applicationActive ? activeWindow : WindowHandle {}; }
+    bool isApplicationActive() const { return applicationActive; }
+    WindowHandle setCapture(WindowHandle window);
+    bool releaseCapture();
+    WindowHandle getCapture() const { return captureWindow; }
+
+    // Keyboard and mouse state as of the latest input the host reported.
+    // 0x8000 is set when the key or button (VK_LBUTTON...) is down.
+    std::int16_t getAsyncKeyState(int virtualKey);
+    bool getCursorPos(Point& out);
+    // The character the key types without modifiers; 0 for none.
+    int toAscii(int virtualKey, int scanCode) const;
+    std::uint32_t getDoubleClickTime() const;
+
+    // Cursors.
+    CursorHandle loadCursor(int systemCursor);
+    CursorHandle createCursor(int width, int height, int hotX, int hotY, const std::uint32_t* argbPixels);
+    bool destroyCursor(CursorHandle cursor);
+    // Answers the previous cursor; null hides it.
+    CursorHandle setCursor(CursorHandle cursor);
+    CursorHandle getCursor() const { return currentCursor; }
+
+    // The clipboard, as text. Open it before the other calls.
+    bool openClipboard(WindowHandle owner);
+    bool closeClipboard();
+    bool emptyClipboard();
+    bool setClipboardText(const std::string& text);
+    bool getClipboardText(std::string& out);
+
+    // Displays and metrics.
+    const std::vector<Monitor>& getMonitors() const { return monitors; }
+    int getSystemMetrics(int index) const;
+    std::uint32_t getSysColor(int index) const;
+
+    AtomTable& getGlobalAtoms() { return globalAtoms; }
+
+private:
+    friend class InputRouter;
+
+    struct RegisteredClass;
+    struct Cursor;
+
+    NativeWindow* find(WindowHandle window) { return tree.find(window); }
+    const NativeWindow* find(WindowHandle window) const { return tree.find(window); }
+    bool onGuiThread() const { return std::this_thread::get_id() == guiThread; }
+    RegisteredClass* findClass(const std::string& name);
+    const RegisteredClass* findClass(const std::string& name) const;
+    Message makeMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) const;
+
+    // Queue.
+    bool acceptsFilter(const Message& message, WindowHandle filter, std::uint32_t first, std::uint32_t last) const;
+    bool takeMessage(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last, bool remove);
+    bool takePaint(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last);
+    bool takeTimer(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last, bool remove);
+
+    // Geometry.
+    FrameLayout layoutOf(const NativeWindow& window) const;
+    void updateClient(NativeWindow& window);
+    bool applyWindowPos(WindowHandle window, WindowHandle insertAfter, Rect rect, std::uint32_t flags,
+                        bool stateChanged);
+    void syncSurface(const NativeWindow& window);
+    void reorder(NativeWindow& window, WindowHandle insertAfter);
+    Rect minimizedRect(const NativeWindow& window) const;
+    Rect maximizedRect(WindowHandle window);
+    Rect parentArea(const NativeWindow& window) const;
+    Rect applyShowState(WindowHandle window, int command);
+
+    // Activation.
+    bool changeActivation(WindowHandle window, bool byMouse, bool foreground, bool changeFocus);
+    void setFocusWindow(WindowHandle window);
+    void activateOtherWindow(WindowHandle window);
+    bool canActivate(WindowHandle window) const;
+    LResult defaultSetCursor(WindowHandle window, WParam wParam, LParam lParam);
+    void broadcastActivateApp(bool active);
+
+    // Painting.
+    void addToUpdate(WindowHandle window, Region area, bool erase);
+    void changeUpdate(WindowHandle window, Region area, bool erase, bool validate);
+    // Every window of root's tree repaints its visible part of the area,
+    // except the windows in skip.
+    void exposeSurfaceArea(WindowHandle root, const Region& surfaceArea, const std::vector<WindowHandle>& skip = {});
+    // The windows above a window: its later siblings, its ancestors' later
+    // siblings, and everything inside them.
+    std::vector<WindowHandle> windowsAbove(WindowHandle window) const;
+    void presentSurfaceArea(WindowHandle window, const Region& clientArea);
+
+    // Destruction.
+    void sendDestroyMessages(WindowHandle window);
+    void freeWindow(WindowHandle window);
+
+    // Input from the backend.
+    void hostFocusChanged(int surface, bool focused);
+    void hostGeometryChanged(int surface, bool moved, Point value);
+    void hostStateChanged(int surface, int command);
+    void displaysChanged();
+    WindowHandle findBySurface(int surface) const;
+
+    std::unique_ptr<Backend> backend;
+    std::thread::id guiThread;
+    std::map<std::string, std::unique_ptr<RegisteredClass>> classes;
+    std::uint16_t nextClassNumber { 0xC000 };
+    WindowTree tree;
+    // Handles of live windows, for postMessage from other threads.
+    mutable std::mutex liveLock;
+    std::unordered_set<std::uint32_t> liveWindows;
+    MessageQueue queue;
+    TimerList timers;
+    std::unique_ptr<InputRouter> input;
+    std::vector<Monitor> monitors;
+    Message lastMessage;
+    // Counts beginPaint and validations, so dispatchMessage sees whether a WM_PAINT was answered.
+    std::uint64_t paintCount { 0 };
+    int defaultPlacementCount { 0 };
+
+    WindowHandle activeWindow;
+    WindowHandle focusWindow;
+    WindowHandle captureWindow;
+    bool applicationActive { false };
+
+    std::map<std::uint32_t, std::unique_ptr<Cursor>> cursors;
+    std::uint32_t nextCursorId { 1 };
+    CursorHandle currentCursor;
+
+    WindowHandle clipboardOwner;
+    bool clipboardOpen { false };
+
+    AtomTable globalAtoms;
+};
+
+}  // namespace win

@@ -1,0 +1,194 @@
+#include "platform/win/tests/TestWindows.h"
+
+#include "platform/win/Commands.h"
+#include "platform/win/DrawTarget.h"
+#include "platform/win/Messages.h"
+#include "platform/win/PaintStruct.h"
+#include "platform/win/Styles.h"
+
+#include <array>
+#include <initializer_list>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace win::test {
+
+namespace {
+
+Region regionOf(std::initializer_list<Rect> rects) {
+    Region region;
+    for (const Rect& rect : rects) {
+        region.unite(rect);
+    }
+    return region;
+}
+
+class PaintTest : public WindowSystemTest {
+protected:
+    void SetUp() override {
+        WindowSystemTest::SetUp();
+        // A top-level window that clips its children, with two overlapping ones.
+        top = createTop(Rect { 0, 0, 200, 100 }, WS_POPUP | WS_CLIPCHILDREN | WS_VISIBLE);
+        left = createChild(top, Rect { 10, 10, 60, 60 });
+        right = createChild(top, Rect { 40, 20, 90, 70 });
+        dispatchAll();
+        clearReceived();
+    }
+
+    Region updateOf(WindowHandle window) const {
+        Region update;
+        system->getUpdateRgn(window, update);
+        return update;
+    }
+
+    std::uint32_t pixel(int x, int y) const {
+        return backend->getSurfaceBuffer(system->getWindowSurface(top)).pixelAt(x, y);
+    }
+
+    WindowHandle top;
+    WindowHandle left;
+    WindowHandle right;
+};
+
+TEST_F(PaintTest, ShowingPaintsEveryWindowAndErasesWithTheClassBackground) {
+    const WindowHandle second = createTop(Rect { 300, 0, 340, 30 }, WS_POPUP | WS_VISIBLE);
+    EXPECT_TRUE(updateOf(second) == Region(Rect { 0, 0, 40, 30 }));
+    dispatchAll();
+    EXPECT_FALSE(system->getUpdateRect(second, nullptr));
+    EXPECT_EQ(pixel(5, 5), backgroundArgb);
+    EXPECT_GT(backend->findSurface(system->getWindowSurface(second))->presentCount, 0);
+}
+
+TEST_F(PaintTest, InvalidationReachesChildrenOnlyWhenTheParentPaintsOverThem) {
+    system->invalidateRect(top, nullptr, true);
+    EXPECT_TRUE(updateOf(top) == Region(Rect { 0, 0, 200, 100 }));
+    EXPECT_FALSE(system->getUpdateRect(left, nullptr)) << "the parent clips its children: they need nothing";
+
+    system->setWindowLongPtr(top, GWL_STYLE, static_cast<std::intptr_t>(WS_POPUP | WS_VISIBLE));
+    const Rect part { 0, 0, 50, 30 };
+    system->invalidateRect(top, &part, true);
+    EXPECT_TRUE(updateOf(left) == Region(Rect { 0, 0, 40, 20 }));
+    EXPECT_TRUE(updateOf(right) == Region(Rect { 0, 0, 10, 10 }));
+    const Rect validated { 0, 0, 20, 20 };
+    system->validateRect(top, &validated);
+    EXPECT_TRUE(updateOf(left) == regionOf({ Rect { 10, 0, 40, 20 }, Rect { 0, 10, 10, 20 } }));
+
+    system->showWindow(right, SW_HIDE);
+    dispatchAll();
+    clearReceived();
+    system->invalidateRect(right, nullptr, true);
+    EXPECT_FALSE(system->getUpdateRect(right, nullptr)) << "a hidden window keeps no update region";
+}
+
+TEST_F(PaintTest, BeginPaintClipsToTheVisiblePartAndEndsThePass) {
+    system->invalidateRect(left, nullptr, false);
+    PaintStruct paint;
+    ASSERT_TRUE(system->beginPaint(left, paint));
+    EXPECT_EQ(paint.target.origin, (Point { 10, 10 }));
+    // The right window lies over the left one from (40, 20) on.
+    Region expected(Rect { 0, 0, 50, 50 });
+    expected.subtract(Rect { 30, 10, 50, 50 });
+    EXPECT_TRUE(paint.target.clip == expected);
+    EXPECT_EQ(paint.paint, (Rect { 0, 0, 50, 50 }));
+    EXPECT_FALSE(paint.erase);
+    EXPECT_FALSE(system->getUpdateRect(left, nullptr)) << "beginPaint validates";
+    system->endPaint(left, paint);
+
+    // Drawing outside a pass gets the same visible part.
+    DrawTarget target;
+    ASSERT_TRUE(system->getDrawTarget(left, target));
+    EXPECT_TRUE(target.clip == expected);
+}
+
+TEST_F(PaintTest, TheDefaultEraseFillsOnlyTheVisibleUpdateArea) {
+    backend->getSurfaceBuffer(system->getWindowSurface(top)).fill(Rect { 0, 0, 200, 100 }, 0);
+    const Rect corner { 0, 0, 100, 50 };
+    system->invalidateRect(top, &corner, true);
+    dispatchAll();
+    EXPECT_EQ(pixel(5, 5), backgroundArgb);
+    EXPECT_EQ(pixel(99, 49), backgroundArgb);
+    EXPECT_EQ(pixel(20, 20), 0u) << "the parent clips its children";
+    EXPECT_EQ(pixel(150, 80), 0u) << "outside the update area";
+}
+
+TEST_F(PaintTest, AProcedureThatIgnoresPaintDoesNotGetItForever) {
+    answer([](WindowHandle, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
+        return message == WM_PAINT ? std::optional<LResult>(0) : std::nullopt;
+    });
+    system->invalidateRect(top, nullptr, true);
+    EXPECT_EQ(dispatchAll(), 1);
+    EXPECT_EQ(received({ WM_PAINT }).size(), 1u);
+    // A procedure that paints and asks again gets another WM_PAINT.
+    int rounds = 0;
+    answer([&](WindowHandle window, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
+        if (message != WM_PAINT) {
+            return std::nullopt;
+        }
+        PaintStruct paint;
+        system->beginPaint(window, paint);
+        system->endPaint(window, paint);
+        if (++rounds < 3) {
+            system->invalidateRect(window, nullptr, false);
+        }
+        return 0;
+    });
+    system->invalidateRect(top, nullptr, true);
+    dispatchAll();
+    EXPECT_EQ(rounds, 3);
+}
+
+TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItIs) {
+    system->moveWindow(left, 120, 10, 50, 50, true);
+    EXPECT_TRUE(updateOf(top) == regionOf({ Rect { 10, 10, 40, 60 }, Rect { 40, 10, 60, 20 } }))
+        << "the parent repaints what the child uncovered, less what the other child covers";
+    EXPECT_TRUE(updateOf(left) == Region(Rect { 0, 0, 50, 50 }));
+    EXPECT_FALSE(system->getUpdateRect(right, nullptr)) << "the window above was never covered";
+}
+
+// Reads one pixel of a PNG file with ImageMagick, as "srgb(r,g,b)" or "srgba(...)".
+std::string readPixel(const std::string& path, int x, int y) {
+    const std::string command =
+        "convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]' info:";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::string();
+    }
+    std::array<char, 128> buffer {};
+    std::string text;
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        text += buffer.data();
+    }
+    pclose(pipe);
+    return text;
+}
+
+using PeerPngTest = PaintTest;
+
+TEST_F(PeerPngTest, AWindowsContentsAreWrittenAsPng) {
+    backend->getSurfaceBuffer(system->getWindowSurface(top)).fill(Rect { 40, 20, 90, 70 }, 0xFFFF0000);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+        ("tarvex-win-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string whole = (folder / "top.png").string();
+    const std::string part = (folder / "right.png").string();
+    ASSERT_TRUE(system->writeWindowPng(top, whole));
+    ASSERT_TRUE(system->writeWindowPng(right, part));
+    EXPECT_EQ(readPixel(whole, 5, 5), "srgb(153,102,51)");
+    EXPECT_EQ(readPixel(whole, 45, 25), "srgb(255,0,0)");
+    EXPECT_EQ(readPixel(part, 0, 0), "srgb(255,0,0)") << "a child's picture starts at its own corner";
+    FILE* size = popen(("identify -format '%w %h' '" + part + "'").c_str(), "r");
+    ASSERT_NE(size, nullptr);
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(fscanf(size, "%d %d", &width, &height), 2);
+    pclose(size);
+    EXPECT_EQ(width, 50);
+    EXPECT_EQ(height, 50);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+}  // namespace win::test

@@ -1,0 +1,506 @@
+#include "storage/FCrashLog.h"
+
+#include "collect/CmCalendar.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+// Everything the signal handler reads is prepared here by install, in plain
+// static storage: the handler may neither allocate nor take locks.
+namespace {
+
+constexpr int handledSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT };
+constexpr int handledCount = sizeof handledSignals / sizeof handledSignals[0];
+constexpr std::size_t pathCapacity = 4096;
+constexpr std::size_t alternateStackSize = 64 * 1024;
+
+struct ExceptionCode {
+    std::uint32_t code;
+    const char* name;
+};
+
+constexpr ExceptionCode exceptionNames[] = {
+    { 0x80000002, "DATATYPE_MISALIGNMENT" }, { 0x80000003, "BREAKPOINT" },
+    { 0x80000004, "SINGLE_STEP" },           { 0xC0000005, "ACCESS_VIOLATION" },
+    { 0xC0000006, "IN_PAGE_ERROR" },         { 0xC000001D, "ILLEGAL_INSTRUCTION" },
+    { 0xC000008C, "ARRAY_BOUNDS_EXCEEDED" }, { 0xC000008E, "FLT_DIVIDE_BY_ZERO" },
+    { 0xC000008F, "FLT_INEXACT_RESULT" },    { 0xC0000090, "FLT_INVALID_OPERATION" },
+    { 0xC0000091, "FLT_OVERFLOW" },          { 0xC0000093, "FLT_UNDERFLOW" },
+    { 0xC0000094, "INT_DIVIDE_BY_ZERO" },    { 0xC0000095, "INT_OVERFLOW" },
+    { 0xC0000096, "PRIV_INSTRUCTION" },      { 0xC00000FD, "STACK_OVERFLOW" },
+};
+
+struct InstalledState {
+    bool installed { false };
+    char programPath[pathCapacity] {};
+    char logPath[pathCapacity] {};
+    char applicationName[256] {};
+    char applicationVersion[64] {};
+    // "Timestamp is ..." through the line of dashes, made at install.
+    char timestampBlock[pathCapacity + 256] {};
+    // Offset of local time from universal time at install, in seconds east.
+    long localOffset { 0 };
+    const void* programBase { nullptr };
+    struct sigaction previous[handledCount] {};
+};
+
+InstalledState state;
+std::atomic<int> reporting { 0 };
+alignas(16) char alternateStack[alternateStackSize];
+
+void copyText(char* target, std::size_t capacity, const char* source) {
+    std::snprintf(target, capacity, "%s", source != nullptr ? source : "");
+}
+
+// Formats into a fixed buffer and writes it out when full: snprintf is not
+// safe in a signal handler, so numbers are formatted by hand.
+class ReportWriter {
+public:
+    explicit ReportWriter(int file) : file(file) {}
+    ~ReportWriter() { flush(); }
+
+    ReportWriter& text(const char* chars) {
+        while (chars != nullptr && *chars != '\0') put(*chars++);
+        return *this;
+    }
+    ReportWriter& repeat(char character, int count) {
+        for (int index = 0; index < count; ++index) put(character);
+        return *this;
+    }
+    // At least minDigits hexadecimal digits, zero-filled.
+    ReportWriter& hex(std::uint64_t value, int minDigits, bool upper = true) {
+        const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        char reversed[16];
+        int count = 0;
+        do {
+            reversed[count++] = digits[value & 0xF];
+            value >>= 4;
+        } while (value != 0 && count < 16);
+        for (int index = count; index < minDigits; ++index) put('0');
+        while (count > 0) put(reversed[--count]);
+        return *this;
+    }
+    // At least minDigits decimal digits, filled with fill.
+    ReportWriter& decimal(long value, int minDigits, char fill = '0') {
+        if (value < 0) {
+            put('-');
+            value = -value;
+        }
+        char reversed[24];
+        int count = 0;
+        do {
+            reversed[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int index = count; index < minDigits; ++index) put(fill);
+        while (count > 0) put(reversed[--count]);
+        return *this;
+    }
+    void flush() {
+        std::size_t done = 0;
+        while (done < used) {
+            const ssize_t written = write(file, buffer + done, used - done);
+            if (written <= 0 && errno != EINTR) break;
+            if (written > 0) done += static_cast<std::size_t>(written);
+        }
+        used = 0;
+    }
+
+private:
+    void put(char character) {
+        if (used == sizeof buffer) flush();
+        buffer[used++] = character;
+    }
+
+    int file { -1 };
+    char buffer[1024] {};
+    std::size_t used { 0 };
+};
+
+// Reads another part of this process's memory without faulting: false when it is not readable.
+bool readMemory(std::uintptr_t address, void* target, std::size_t size) {
+    iovec local { target, size };
+    iovec remote { reinterpret_cast<void*>(address), size };
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+// Where a code address lies: the module file, the number of the loadable
+// segment (from 1) and the address within the module as its file gives it.
+struct ModulePlace {
+    const char* path { "" };
+    int segment { 0 };
+    std::uint64_t offset { 0 };
+};
+
+ModulePlace locate(std::uintptr_t address) {
+    ModulePlace place;
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || info.dli_fbase == nullptr) return place;
+    ElfW(Ehdr) header {};
+    if (!readMemory(reinterpret_cast<std::uintptr_t>(info.dli_fbase), &header, sizeof header)) return place;
+    // Shared objects and position-independent programs are loaded at a bias;
+    // their file addresses are relative to the load address.
+    const std::uintptr_t bias = header.e_type == ET_DYN ? reinterpret_cast<std::uintptr_t>(info.dli_fbase) : 0;
+    place.offset = address - bias;
+    place.path = info.dli_fbase == state.programBase || info.dli_fname == nullptr ? state.programPath : info.dli_fname;
+    const std::uintptr_t headers = reinterpret_cast<std::uintptr_t>(info.dli_fbase) + header.e_phoff;
+    int loadable = 0;
+    for (int index = 0; index < header.e_phnum; ++index) {
+        ElfW(Phdr) segment {};
+        if (!readMemory(headers + static_cast<std::uintptr_t>(index) * sizeof segment, &segment, sizeof segment)) break;
+        if (segment.p_type != PT_LOAD) continue;
+        ++loadable;
+        if (place.offset >= segment.p_vaddr && place.offset < segment.p_vaddr + segment.p_memsz) {
+            place.segment = loadable;
+            break;
+        }
+    }
+    return place;
+}
+
+struct Classified {
+    std::uint32_t code;
+    const char* name;
+};
+
+// The exception code and name of a signal; signals without a code of their
+// own keep their number and the system's description.
+Classified classify(int signal, const siginfo_t* info, std::uintptr_t stackPointer) {
+    std::uint32_t code = static_cast<std::uint32_t>(signal);
+    switch (signal) {
+    case SIGSEGV: {
+        const auto fault = reinterpret_cast<std::uintptr_t>(info->si_addr);
+        // A fault right at the stack pointer is the stack's guard page.
+        const bool atStack = fault + 4096 >= stackPointer && fault < stackPointer + 65536;
+        code = atStack ? 0xC00000FD : 0xC0000005;
+        break;
+    }
+    case SIGBUS:
+        code = info->si_code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
+        break;
+    case SIGFPE:
+        switch (info->si_code) {
+        case FPE_INTDIV: code = 0xC0000094; break;
+        case FPE_INTOVF: code = 0xC0000095; break;
+        case FPE_FLTDIV: code = 0xC000008E; break;
+        case FPE_FLTOVF: code = 0xC0000091; break;
+        case FPE_FLTUND: code = 0xC0000093; break;
+        case FPE_FLTRES: code = 0xC000008F; break;
+        case FPE_FLTSUB: code = 0xC000008C; break;
+        default: code = 0xC0000090; break;
+        }
+        break;
+    case SIGILL:
+        code = info->si_code == ILL_PRVOPC || info->si_code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
+        break;
+    case SIGTRAP:
+        code = info->si_code == TRAP_TRACE ? 0x80000004 : 0x80000003;
+        break;
+    default:
+        break;
+    }
+    const char* name = FCrashLog::exceptionName(code);
+    if (name == nullptr) name = sigdescr_np(signal);
+    return { code, name != nullptr ? name : "" };
+}
+
+void writeHeader(ReportWriter& out) {
+    out.text("\n").repeat('=', 55).text("\n");
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long local = static_cast<long>(now.tv_sec) + state.localOffset;
+    const long days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    const long secondOfDay = local - days * 86400;
+    int month = 0, day = 0, year = 0;
+    toMonthDayYear(static_cast<std::uint32_t>(days + 2440588), &month, &day, &year);
+    out.repeat('_', 67).text("\n").text(state.applicationName).text(" Version ").text(state.applicationVersion);
+    out.text(" - ").decimal(day, 1).text(".").decimal(month, 1).text(".").decimal(year, 4);
+    out.text(" ").decimal(secondOfDay / 3600, 1).text(":").decimal(secondOfDay % 3600 / 60, 2).text("\n\n");
+    out.text("\n").repeat('-', 55).text("\n");
+    out.text(state.timestampBlock);
+}
+
+#if defined(__x86_64__)
+
+struct Registers {
+    std::uintptr_t instruction;
+    std::uintptr_t frame;
+    std::uintptr_t stack;
+};
+
+Registers registersOf(const ucontext_t* context) {
+    const greg_t* general = context->uc_mcontext.gregs;
+    return { static_cast<std::uintptr_t>(general[REG_RIP]), static_cast<std::uintptr_t>(general[REG_RBP]),
+             static_cast<std::uintptr_t>(general[REG_RSP]) };
+}
+
+void writeRegister(ReportWriter& out, const char* name, greg_t value) {
+    out.text(name).text("=").hex(static_cast<std::uint64_t>(value), 16, false);
+}
+
+void writeRegisters(ReportWriter& out, const ucontext_t* context) {
+    const greg_t* g = context->uc_mcontext.gregs;
+    out.text("\n").text("\nRegisters:\n");
+    const struct {
+        const char* name;
+        int index;
+    } rows[4][4] = {
+        { { "RAX", REG_RAX }, { " RCX", REG_RCX }, { " RDX", REG_RDX }, { " RBX", REG_RBX } },
+        { { "RSI", REG_RSI }, { " RDI", REG_RDI }, { " R8 ", REG_R8 }, { " R9 ", REG_R9 } },
+        { { "R10", REG_R10 }, { " R11", REG_R11 }, { " R12", REG_R12 }, { " R13", REG_R13 } },
+        { { "R14", REG_R14 }, { " R15", REG_R15 }, { nullptr, 0 }, { nullptr, 0 } },
+    };
+    for (const auto& row : rows) {
+        for (const auto& cell : row) {
+            if (cell.name != nullptr) writeRegister(out, cell.name, g[cell.index]);
+        }
+        out.text("\n");
+    }
+    const auto segments = static_cast<std::uint64_t>(g[REG_CSGSFS]);
+    writeRegister(out, "RBP", g[REG_RBP]);
+    writeRegister(out, " RIP", g[REG_RIP]);
+    writeRegister(out, " RSP", g[REG_RSP]);
+    out.text(" CS= ").hex(segments & 0xFFFF, 4, false);
+    out.text(" FS= ").hex((segments >> 32) & 0xFFFF, 4, false);
+    out.text(" GS= ").hex((segments >> 16) & 0xFFFF, 4, false);
+    out.text(" Flags=").hex(static_cast<std::uint64_t>(g[REG_EFL]), 8, false).text(" \n");
+    const auto* floating = context->uc_mcontext.fpregs;
+    if (floating == nullptr) return;
+    out.text("\n").text("Float Save:\n");
+    out.text("Control Word=  ").hex(floating->cwd, 8, false).text(" Status Word=   ").hex(floating->swd, 8, false);
+    out.text(" Tag Word=").hex(floating->ftw, 8, false).text("\n");
+    out.text("Error Offset=  ").hex(floating->rip, 16, false).text(" Opcode=        ").hex(floating->fop, 8, false);
+    out.text("\n");
+    out.text("Data Offset=   ").hex(floating->rdp, 16, false).text(" MXCSR=         ").hex(floating->mxcsr, 8, false);
+    out.text("\n").text("\n");
+}
+
+#else
+
+struct Registers {
+    std::uintptr_t instruction;
+    std::uintptr_t frame;
+    std::uintptr_t stack;
+};
+
+// Other processors: no registers in the report; the fault address stands for
+// the instruction and the call stack is left out.
+Registers registersOf(const ucontext_t*) { return { 0, 0, 0 }; }
+
+void writeRegisters(ReportWriter&, const ucontext_t*) {}
+
+#endif
+
+void writeFaultAddress(ReportWriter& out, std::uintptr_t address) {
+    const ModulePlace place = locate(address);
+    out.text("Fault address:  ").hex(address, 8).text(" ").hex(static_cast<std::uint64_t>(place.segment), 2);
+    out.text(":").hex(place.offset, 8).text(" ").text(place.path);
+}
+
+void writeCodeBytes(ReportWriter& out, std::uintptr_t address) {
+    unsigned char bytes[32];
+    if (address == 0 || !readMemory(address, bytes, sizeof bytes)) return;
+    out.text("Bytes at RIP:\n");
+    for (int line = 0; line < 2; ++line) {
+        for (int index = 0; index < 16; ++index) out.hex(bytes[line * 16 + index], 2, false).text(" ");
+        out.text("\n");
+    }
+}
+
+void writeCallStack(ReportWriter& out, Registers registers) {
+    out.text("\nCall stack:\n").text("Address   Frame     Logical addr  Module\n");
+    std::uintptr_t code = registers.instruction;
+    std::uintptr_t frame = registers.frame;
+    for (int depth = 0; depth < FCrashLog::maxFrames && code != 0; ++depth) {
+        const ModulePlace place = locate(code);
+        out.hex(code, 8).text("  ").hex(frame, 8).text("  ").hex(static_cast<std::uint64_t>(place.segment), 4);
+        out.text(":").hex(place.offset, 8).text(" ").text(place.path).text("\n");
+        // A frame holds the caller's frame pointer, then the return address.
+        std::uintptr_t words[2] = { 0, 0 };
+        if (frame % sizeof(std::uintptr_t) != 0 || !readMemory(frame, words, sizeof words)) break;
+        const std::uintptr_t next = words[0];
+        std::uintptr_t nextWords[2];
+        if (next % sizeof(std::uintptr_t) != 0 || next <= frame || !readMemory(next, nextWords, sizeof nextWords)) break;
+        code = words[1];
+        frame = next;
+    }
+}
+
+void writeReport(int signal, const siginfo_t* info, const ucontext_t* context) {
+    const int file = open(state.logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (file < 0) return;
+    {
+        ReportWriter out(file);
+        const Registers registers = registersOf(context);
+        const std::uintptr_t address =
+            registers.instruction != 0 ? registers.instruction : reinterpret_cast<std::uintptr_t>(info->si_addr);
+        const Classified exception = classify(signal, info, registers.stack);
+        writeHeader(out);
+        out.text("Exception code: ").hex(exception.code, 8).text(" ").text(exception.name).text("\n");
+        writeFaultAddress(out, address);
+        writeRegisters(out, context);
+        writeCodeBytes(out, registers.instruction);
+        if (registers.instruction != 0) writeCallStack(out, registers);
+    }
+    fsync(file);
+    close(file);
+}
+
+int indexOfSignal(int signal) {
+    for (int index = 0; index < handledCount; ++index) {
+        if (handledSignals[index] == signal) return index;
+    }
+    return -1;
+}
+
+void crashHandler(int signal, siginfo_t* info, void* context) {
+    const int savedErrno = errno;
+    // One report at a time: a second thread faulting meanwhile waits for the
+    // first report, which ends the process.
+    int idle = 0;
+    if (!reporting.compare_exchange_strong(idle, 1)) {
+        for (int wait = 0; wait < 200 && reporting.load() != 0; ++wait) {
+            const timespec pause { 0, 10000000 };
+            nanosleep(&pause, nullptr);
+        }
+    }
+    writeReport(signal, info, static_cast<const ucontext_t*>(context));
+    const int index = indexOfSignal(signal);
+    if (index >= 0) sigaction(signal, &state.previous[index], nullptr);
+    errno = savedErrno;
+    // A fault returns to its instruction, which faults again and meets the
+    // previous handler or the default action: the process never runs on past
+    // an invalid access. Signals that were sent or trapped are raised again.
+    if (info->si_code <= 0 || signal == SIGTRAP || signal == SIGABRT) raise(signal);
+}
+
+bool makeFolders(const char* path) {
+    char partial[pathCapacity];
+    copyText(partial, sizeof partial, path);
+    for (char* slash = std::strchr(partial + 1, '/');; slash = std::strchr(slash + 1, '/')) {
+        if (slash != nullptr) *slash = '\0';
+        if (mkdir(partial, 0700) != 0 && errno != EEXIST) return false;
+        if (slash == nullptr) return true;
+        *slash = '/';
+    }
+}
+
+void prepareTimestamp() {
+    struct stat info {};
+    const long stamp = stat(state.programPath, &info) == 0 ? static_cast<long>(info.st_mtime) : 0;
+    char when[64] = "";
+    const std::time_t stampTime = stamp;
+    if (stamp != 0) ctime_r(&stampTime, when);
+    when[std::strcspn(when, "\n")] = '\0';
+    char line[sizeof state.timestampBlock];
+    int length = 0;
+    if (when[0] != '\0') length = std::snprintf(line, sizeof line, "Timestamp is %8lx (%s)", stamp, when);
+    std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length), "\n%s\n%s\n", state.programPath,
+                  CmText::filled('-', 57).getChars());
+    copyText(state.timestampBlock, sizeof state.timestampBlock, line);
+}
+
+}  // namespace
+
+const char* FCrashLog::exceptionName(std::uint32_t code) {
+    for (const ExceptionCode& entry : exceptionNames) {
+        if (entry.code == code) return entry.name;
+    }
+    return nullptr;
+}
+
+CmText FCrashLog::logFileNameFor(const char* programPath) {
+    CmText name(programPath != nullptr ? programPath : "");
+    const int slash = name.rfindChar('/');
+    if (slash >= 0) name.erase(0, slash + 1);
+    const int dot = name.rfindChar('.');
+    if (dot > 0 && name.getLength() - dot - 1 >= 3) {
+        name.erase(dot + 1);
+        name.append(logExtension);
+    } else {
+        name.append(".");
+        name.append(logExtension);
+    }
+    return name;
+}
+
+CmText FCrashLog::stateFolder() {
+    CmText folder;
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (stateHome != nullptr && stateHome[0] == '/') {
+        folder.assign(stateHome);
+    } else if (home != nullptr && home[0] == '/') {
+        folder.assign(home);
+        folder.append("/.local/state");
+    } else {
+        return folder;
+    }
+    folder.append("/");
+    folder.append(vendorFolder);
+    return folder;
+}
+
+void FCrashLog::setApplication(const char* name, const char* version) {
+    copyText(state.applicationName, sizeof state.applicationName, name);
+    copyText(state.applicationVersion, sizeof state.applicationVersion, version);
+}
+
+const char* FCrashLog::getLogPath() { return state.logPath; }
+
+bool FCrashLog::isInstalled() { return state.installed; }
+
+bool FCrashLog::install() {
+    if (state.installed) return false;
+    const ssize_t length = readlink("/proc/self/exe", state.programPath, sizeof state.programPath - 1);
+    if (length <= 0) return false;
+    state.programPath[length] = '\0';
+    const CmText folder = stateFolder();
+    if (folder.isEmpty() || !makeFolders(folder.getChars())) return false;
+    const CmText path = folder + "/" + logFileNameFor(state.programPath);
+    copyText(state.logPath, sizeof state.logPath, path.getChars());
+    prepareTimestamp();
+
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    state.localOffset = localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
+    Dl_info program {};
+    if (dladdr(reinterpret_cast<void*>(getauxval(AT_PHDR)), &program) != 0) state.programBase = program.dli_fbase;
+
+    // A stack overflow leaves no stack to report on: give this thread another one.
+    stack_t current {};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        stack_t alternate {};
+        alternate.ss_sp = alternateStack;
+        alternate.ss_size = sizeof alternateStack;
+        sigaltstack(&alternate, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_sigaction = &crashHandler;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int index = 0; index < handledCount; ++index) sigaction(handledSignals[index], &action, &state.previous[index]);
+    state.installed = true;
+    return true;
+}
+
+void FCrashLog::remove() {
+    if (!state.installed) return;
+    for (int index = 0; index < handledCount; ++index) sigaction(handledSignals[index], &state.previous[index], nullptr);
+    state.installed = false;
+}

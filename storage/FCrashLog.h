@@ -1,0 +1,48 @@
+#pragma once
+
+// The crash log: when the process meets a fault nothing handles (invalid
+// memory access, division by zero, illegal instruction, abort), a report is
+// appended to a log in the application's state folder, and the process dies.
+//
+// The report gives the program name and version, the local time, the
+// program file's time stamp, the exception code and name, the fault address
+// as module, segment and module offset (the address `addr2line -e module`
+// resolves), the registers, the bytes at the instruction pointer and the
+// call stack by its frame pointers. The handler writes with async-signal-safe
+// calls only; whatever handled the signal before runs after it.
+
+#include "collect/CmText.h"
+
+#include <cstdint>
+
+class FCrashLog {
+public:
+    // Records the program file, its time stamp and the log path, creates the
+    // log's folder and takes over the fault signals. False when already
+    // installed or no log path could be formed.
+    static bool install();
+    // Gives the signals back to what handled them before.
+    static void remove();
+    static bool isInstalled();
+
+    // The application's name and version text for the report (each empty until set).
+    static void setApplication(const char* name, const char* version);
+    // The full path of the log; empty before install.
+    static const char* getLogPath();
+
+    // The log's file name for a program file: the program's name with an
+    // extension of three or more characters replaced by "LOG", otherwise
+    // with ".LOG" added.
+    static CmText logFileNameFor(const char* programPath);
+    // $XDG_STATE_HOME/Velmorant, else $HOME/.local/state/Velmorant; empty
+    // when neither is known.
+    static CmText stateFolder();
+    // The name of an exception code of the report; null for codes without one.
+    static const char* exceptionName(std::uint32_t code);
+
+    static constexpr const char* logExtension = "LOG";
+    static constexpr const char* vendorFolder = "Velmorant";
+    // Frames the call stack lists at most, so that a runaway recursion does
+    // not fill the disk.
+    static constexpr int maxFrames = 256;
+};
