@@ -1,7 +1,9 @@
 #include "collect/CmArray.h"
 
 #include "collect/CmArrayIterator.h"
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
 #include <algorithm>
 #include <climits>
@@ -137,4 +139,20 @@ int CmArray::indexOfCurrent(const CmIterator* iterator) const {
 // array even when a class's compare is not a consistent order.
 void CmArray::sort() {
     std::stable_sort(slots, slots + count, [](CmObject* a, CmObject* b) { return a->compare(b) < 0; });
+}
+
+bool CmArray::writeTo(FArchive* archive) const {
+    return archive->getStream()->writeInt32(growStep) && CmContainer::writeTo(archive);
+}
+
+bool CmArray::readFrom(FArchive* archive) {
+    std::int32_t storedStep = 0;
+    if (!archive->getStream()->readInt32(storedStep) || storedStep < 0) return false;
+    setOwnership(Ownership::none);
+    Ownership mode = Ownership::none;
+    std::int32_t stored = 0;
+    if (!readModeAndCount(archive, mode, stored)) return false;
+    if (stored > 0 && count + stored > size && (count > INT_MAX - stored || !setCapacity(count + stored))) return false;
+    growStep = storedStep;
+    return readElements(archive, mode, stored);
 }

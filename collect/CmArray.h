@@ -51,6 +51,11 @@ class CmArray : public CmContainer {
     // Orders by the elements' compare; equal elements keep no promised order.
     void sort();
 
+    // int32 grow step, then the common form. Reading makes room for the stored
+    // count at once, so an array stored with grow step 0 reads back whole.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+
 private:
     int growStep { defaultGrowStep };
     int count { 0 };

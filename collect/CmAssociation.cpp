@@ -1,5 +1,6 @@
 #include "collect/CmAssociation.h"
 
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
 
 #include <ostream>
@@ -30,4 +31,20 @@ void CmAssociation::printOn(std::ostream& out) const {
     out << ", ";
     value->printOn(out);
     out << ")";
+}
+
+bool CmAssociation::writeTo(FArchive* archive) const {
+    const bool keyWritten = archive->writeSharedObject(key);
+    return archive->writeSharedObject(value) && keyWritten;
+}
+
+bool CmAssociation::readFrom(FArchive* archive) {
+    key = archive->readSharedObject("CmObject");
+    value = archive->readSharedObject("CmObject");
+    if (key && value) return true;
+    if (key) key->release();
+    if (value) value->release();
+    key = nullptr;
+    value = nullptr;
+    return false;
 }

@@ -22,6 +22,10 @@ class CmAssociation : public CmObject {
     int hash(int modulus) const override;
     // " (key, value)" when both are present.
     void printOn(std::ostream& out) const override;
+    // The key, then the value, each as a shared object. Reading succeeds only
+    // when both are there; otherwise it releases what it read.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
 
     CmObject* getKey() const { return key; }
     CmObject* getValue() const { return value; }

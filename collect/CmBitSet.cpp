@@ -1,6 +1,8 @@
 #include "collect/CmBitSet.h"
 
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
 #include <algorithm>
 #include <bit>
@@ -69,4 +71,40 @@ int CmBitSet::lastSet() const {
 
 bool CmBitSet::equals(const CmBitSet* other) const {
     return other != nullptr && other->size == size && other->words == words;
+}
+
+namespace {
+
+// Switches the stream's byte swapping off while the words travel.
+class MachineOrder {
+public:
+    explicit MachineOrder(FStream* stream) : stream(stream), saved(stream->swap) { stream->swap = 0; }
+    ~MachineOrder() { stream->swap = saved; }
+    MachineOrder(const MachineOrder&) = delete;
+    MachineOrder& operator=(const MachineOrder&) = delete;
+
+private:
+    FStream* stream;
+    std::int16_t saved;
+};
+
+}  // namespace
+
+bool CmBitSet::writeTo(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    if (!stream->writeInt32(size)) return false;
+    const MachineOrder machineOrder(stream);
+    return stream->writeUInt32s(words.data(), getWordCount());
+}
+
+bool CmBitSet::readFrom(FArchive* archive) {
+    FStream* stream = archive->getStream();
+    std::int32_t storedSize = 0;
+    if (!stream->readInt32(storedSize) || storedSize < 0) return false;
+    const std::int64_t available = stream->remaining();
+    constexpr std::int64_t bytesPerWord = sizeof(std::uint32_t);
+    if (available < 0 || wordsFor(storedSize) * bytesPerWord > available) return false;
+    resize(storedSize);
+    const MachineOrder machineOrder(stream);
+    return stream->readUInt32s(words.data(), getWordCount());
 }

@@ -46,6 +46,12 @@ class CmBitSet : public CmObject {
     bool equals(const CmBitSet* other) const;
     bool differs(const CmBitSet* other) const { return !equals(other); }
 
+    // int32 size in the stream's byte order, then the words as uint32 in this
+    // machine's byte order whatever the stream's order. Reading refuses a size
+    // whose words the stream cannot hold.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+
 private:
     static int wordsFor(int bits) { return bits > 0 ? (bits - 1) / bitsPerWord + 1 : 0; }
     // Word i with the bits at and above the size cleared.

@@ -1,6 +1,8 @@
 #include "collect/CmBuffer.h"
 
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -143,4 +145,23 @@ bool CmBuffer::equalBytes(const CmBuffer* other) const {
     if (other == this) return true;
     if (other == nullptr || other->size != size) return false;
     return size == 0 || std::memcmp(data, other->data, size) == 0;
+}
+
+bool CmBuffer::writeTo(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    if (size > INT32_MAX) return false;
+    return stream->writeUInt32(size) && stream->writeUInt32(length) &&
+           stream->writeBytes(data, static_cast<int>(size));
+}
+
+bool CmBuffer::readFrom(FArchive* archive) {
+    FStream* stream = archive->getStream();
+    std::uint32_t storedSize = 0;
+    std::uint32_t storedLength = 0;
+    if (!stream->readUInt32(storedSize) || !stream->readUInt32(storedLength) || storedLength > storedSize) return false;
+    const std::int64_t available = stream->remaining();
+    if (available < 0 || storedSize > available || resize(storedSize) != storedSize) return false;
+    if (!stream->readBytes(data, static_cast<int>(storedSize))) return false;
+    length = storedLength;
+    return true;
 }

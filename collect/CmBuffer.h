@@ -58,6 +58,11 @@ class CmBuffer : public CmObject {
     std::uint8_t* detach();
     bool equalBytes(const CmBuffer* other) const;
 
+    // uint32 size, uint32 length, then the whole block. Reading refuses a size
+    // beyond what the stream holds, before it resizes, and a length beyond the size.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+
 private:
     std::uint8_t* data { nullptr };
     std::uint32_t size { 0 };

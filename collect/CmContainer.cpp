@@ -2,7 +2,9 @@
 
 #include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
 #include <new>
 #include <ostream>
@@ -10,6 +12,14 @@
 TARVEX_DEFINE_CLASS_NO_FACTORY(CmContainer, FShared, 0)
 
 namespace {
+
+constexpr std::int64_t smallestReference = 4;  // a null or back-reference: one int32
+
+bool isMode(std::int16_t stored) {
+    return stored == static_cast<std::int16_t>(CmContainer::Ownership::none) ||
+           stored == static_cast<std::int16_t>(CmContainer::Ownership::owns) ||
+           stored == static_cast<std::int16_t>(CmContainer::Ownership::shares);
+}
 
 // The first element, walking forward (or backward from the last), for which test answers true.
 template <class Test>
@@ -139,4 +149,51 @@ void CmContainer::printOn(std::ostream& out) const {
     out << getClassName() << " contains -\n";
     auto iterator = createIterator();
     while (!iterator->isDone()) iterator->next()->printOn(out);
+}
+
+bool CmContainer::writeMode(FStream* stream) const { return stream->writeInt16(static_cast<std::int16_t>(ownership)); }
+
+bool CmContainer::readMode(FStream* stream) {
+    std::int16_t stored = 0;
+    if (!stream->readInt16(stored) || !isMode(stored)) return false;
+    ownership = static_cast<Ownership>(stored);
+    return true;
+}
+
+bool CmContainer::writeTo(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    if (!writeMode(stream) || !stream->writeInt32(getCount())) return false;
+    for (auto iterator = createIterator(); !iterator->isDone();)
+        if (!archive->writeObject(iterator->next(), true)) return false;
+    return true;
+}
+
+bool CmContainer::readFrom(FArchive* archive) {
+    ownership = Ownership::none;
+    Ownership mode = Ownership::none;
+    std::int32_t count = 0;
+    return readModeAndCount(archive, mode, count) && readElements(archive, mode, count);
+}
+
+bool CmContainer::readModeAndCount(FArchive* archive, Ownership& mode, std::int32_t& count) {
+    FStream* stream = archive->getStream();
+    std::int16_t stored = 0;
+    if (!stream->readInt16(stored) || !isMode(stored) || !stream->readInt32(count)) return false;
+    mode = static_cast<Ownership>(stored);
+    const std::int64_t available = stream->remaining();
+    return count < 1 || (available >= 0 && count <= available / smallestReference);
+}
+
+bool CmContainer::readElements(FArchive* archive, Ownership mode, std::int32_t count) {
+    ownership = Ownership::none;
+    for (std::int32_t i = 0; i < count; ++i) {
+        CmObject* element = archive->readObject("CmObject", true);
+        if (element == nullptr) {
+            ownership = mode;
+            return false;
+        }
+        if (!add(element)) element->release();
+    }
+    ownership = mode;
+    return true;
 }

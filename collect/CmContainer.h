@@ -11,6 +11,8 @@
 
 class CmIterator;
 class CmLinkedList;
+class FArchive;
+class FStream;
 
 class CmContainer : public FShared {
     TARVEX_CLASS(CmContainer)
@@ -79,12 +81,31 @@ class CmContainer : public FShared {
 
     void printOn(std::ostream& out) const override;
 
+    // The ownership mode as an int16 in the stream's byte order. Reading refuses
+    // (false, mode unchanged) a value that names no mode.
+    bool writeMode(FStream* stream) const;
+    bool readMode(FStream* stream);
+
+    // The stored form: int16 mode, int32 count, then each element in order as a
+    // shared object. Reading adds with mode none, so the container keeps the
+    // reference the archive hands over with each element, then takes the stored
+    // mode. An element the container refuses is released.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+
 protected:
     // A copy starts empty with mode none; the copying class fills it with addAll.
     CmContainer(const CmContainer& other) : FShared(other) {}
 
     // What addAll and addAllFrom add for an element of another container.
     virtual CmObject* copyForAdd(CmObject* element) const;
+
+    // The stored mode and count. False for a mode that names none, or for a
+    // count of more elements than the stream could hold (each takes at least an
+    // int32), so that no reader sizes storage from a damaged count.
+    static bool readModeAndCount(FArchive* archive, Ownership& mode, std::int32_t& count);
+    // Reads count elements and adds them with mode none; the mode is set afterwards.
+    bool readElements(FArchive* archive, Ownership mode, std::int32_t count);
 
     // Storage places: the element count of lists and trees, the slots of an array,
     // the buckets of a hash table.

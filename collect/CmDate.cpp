@@ -1,7 +1,9 @@
 #include "collect/CmDate.h"
 
 #include "collect/CmCalendar.h"
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
 #include <ctime>
 #include <ostream>
@@ -130,3 +132,7 @@ void CmDate::printOn(std::ostream& out) const {
         break;
     }
 }
+
+bool CmDate::readFrom(FArchive* archive) { return archive->getStream()->readUInt32(julianDay); }
+
+bool CmDate::writeTo(FArchive* archive) const { return archive->getStream()->writeUInt32(julianDay); }

@@ -51,6 +51,9 @@ class CmDate : public CmObject {
     int compare(const CmObject* other) const override;
     int hash(int modulus) const override;
     void printOn(std::ostream& out) const override;
+    // The Julian day number as a uint32 in the stream's byte order.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
 
     static constexpr std::uint32_t julianDayOf1901 = 2415386;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+class FArchive;
 class FClass;
 class FMessage;
 union FClassStorage;
@@ -59,6 +60,11 @@ public:
     virtual void changeDone() {}
     // Called on a dependent when the object it depends on changed.
     virtual void update(CmObject* /*sender*/, FChangeMessage /*message*/) {}
+
+    // The stored form through an object archive: an object's own fields, after
+    // its parent class's. readFrom answers false when the stored form is unusable.
+    virtual bool readFrom(FArchive*) { return true; }
+    virtual bool writeTo(FArchive*) const { return true; }
 
     virtual bool initialize() { return true; }
     virtual bool isValid() const { return true; }

@@ -1,5 +1,6 @@
 #include "collect/CmString.h"
 
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
 
 #include <cstdint>
@@ -32,3 +33,7 @@ int CmString::hash(int modulus) const {
 }
 
 void CmString::printOn(std::ostream& out) const { text.printOn(out); }
+
+bool CmString::readFrom(FArchive* archive) { return archive->readText(text); }
+
+bool CmString::writeTo(FArchive* archive) const { return archive->writeText(text); }

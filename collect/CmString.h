@@ -25,6 +25,8 @@ class CmString : public FShared {
     int compare(const CmObject* other) const override;
     int hash(int modulus) const override;
     void printOn(std::ostream& out) const override;
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
 
 private:
     CmText text;

@@ -1,6 +1,8 @@
 #include "collect/CmText.h"
 
 #include "collect/CmTextView.h"
+#include "collect/FArchive.h"
+#include "collect/FStream.h"
 
 #include <algorithm>
 #include <cctype>
@@ -315,6 +317,33 @@ void CmText::swap(CmText& other) noexcept { std::swap(chars, other.chars); }
 
 void CmText::printOn(std::ostream& out) const {
     if (chars) out.write(chars, static_cast<std::streamsize>(std::strlen(chars)));
+}
+
+bool CmText::writeToArchive(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    if (chars == nullptr) return stream->writeInt32(0);
+    const int length = getLength();
+    const int kept = std::min(length, maxArchivedCount - 1);
+    return stream->writeInt32(kept + 1) && stream->writeBytes(chars, kept) && stream->writeChar('\0') &&
+           kept == length;
+}
+
+// The block is exactly the stored count, whatever it holds, and always ends in
+// a NUL; a count of 1 gives a one-byte block holding only the NUL.
+bool CmText::readFromArchive(FArchive* archive) {
+    FStream* stream = archive->getStream();
+    std::int32_t count = 0;
+    if (!stream->readInt32(count) || count > maxArchivedCount) return false;
+    resize(0);
+    if (count == 0) return true;
+    const std::int64_t available = stream->remaining();
+    if (count < 0 || available < 0 || count > available) return false;
+    auto* block = static_cast<char*>(std::calloc(static_cast<std::size_t>(count), 1));
+    if (block == nullptr) return false;
+    const bool complete = stream->readBytes(block, count);
+    block[count - 1] = '\0';
+    chars = block;
+    return complete;
 }
 
 std::ostream& operator<<(std::ostream& out, const CmText& text) {

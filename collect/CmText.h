@@ -9,9 +9,13 @@
 #include <iosfwd>
 
 class CmTextView;
+class FArchive;
 
 class CmText {
 public:
+    // The largest stored count (characters + NUL) an archive accepts.
+    static constexpr int maxArchivedCount = 10000;
+
     CmText() = default;
     // The first `length` characters of chars (-1: all of them).
     CmText(const char* chars, int length = -1);  // NOLINT(google-explicit-constructor): texts mix with literals
@@ -78,6 +82,14 @@ public:
     void trim();
     void swap(CmText& other) noexcept;
     void printOn(std::ostream& out) const;
+
+    // The stored form: int32 count of the characters + NUL (0 without a block),
+    // then the characters and the NUL. A text the reader would refuse is
+    // written cut to its first maxArchivedCount - 1 characters, answering false.
+    bool writeToArchive(FArchive* archive) const;
+    // False for a count above maxArchivedCount (text unchanged), or a negative
+    // count, one beyond the stream's end or a short read (text empty).
+    bool readFromArchive(FArchive* archive);
 
     bool operator==(const CmText& other) const { return compare(other) == 0; }
     bool operator==(const char* other) const { return compareChars(other) == 0; }

@@ -3,7 +3,9 @@
 #include "collect/CmCalendar.h"
 #include "collect/CmDate.h"
 #include "collect/CmText.h"
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
 #include <cstdio>
 #include <ctime>
@@ -242,3 +244,12 @@ void CmTime::printOn(std::ostream& out) const {
     out << clock;
     if (clockFormat == 0) out << (localHour < 12 ? "am" : "pm");
 }
+
+bool CmTime::readFrom(FArchive* archive) {
+    std::uint32_t stored = 0;
+    if (!archive->getStream()->readUInt32(stored)) return false;
+    seconds = fromStoredSeconds(stored).seconds;
+    return true;
+}
+
+bool CmTime::writeTo(FArchive* archive) const { return archive->getStream()->writeUInt32(toStoredSeconds()); }

@@ -69,6 +69,9 @@ class CmTime : public CmObject {
     int compare(const CmObject* other) const override;
     int hash(int modulus) const override;
     void printOn(std::ostream& out) const override;
+    // The stored seconds (toStoredSeconds) as a uint32 in the stream's byte order.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
 
     // Seconds from 1 January 1901 to 1 January 1970, the system clock's origin.
     static constexpr std::int64_t unixEpochSeconds = 2177452800;

@@ -15,6 +15,9 @@ class GModel : public FShared {
     GModel(const GModel& other) : FShared(other), name(other.name) {}
 
     CmObject* clone() const override;
+    // The name; true when the archive holds no error afterwards.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
 
     virtual void setModified() {}
     virtual bool isModified() const { return false; }

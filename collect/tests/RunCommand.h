@@ -1,0 +1,18 @@
+#pragma once
+
+// Runs a shell command of a peer tool and answers what it printed on its
+// standard output (empty when it could not be started).
+
+#include <cstdio>
+#include <string>
+
+inline std::string runCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
