@@ -4,6 +4,7 @@
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
+#include "collect/FStream.h"
 #include "gui/UController.h"
 #include "gui/UDesktop.h"
 #include "gui/UDrawPort.h"
@@ -472,6 +473,39 @@ bool UWindow::layoutSubviews(const URect& oldClientRect) {
         paint(true);
         style = savedStyle;
     }
+    return true;
+}
+
+bool UWindow::storeGeometry(FStream* stream) {
+    UPoint location;
+    UPoint size;
+    getLocation(location);
+    getSize(size);
+    stream->writeInt32(location.x);
+    stream->writeInt32(location.y);
+    stream->writeInt32(size.x);
+    stream->writeInt32(size.y);
+    stream->writeInt16(isMinimized() ? 1 : 0);
+    stream->writeInt16(isMaximized() ? 1 : 0);
+    return true;
+}
+
+bool UWindow::restoreGeometry(FStream* stream) {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int16_t minimized = 0;
+    std::int16_t maximized = 0;
+    if (!stream->readInt32(x) || !stream->readInt32(y) || !stream->readInt32(width) || !stream->readInt32(height) ||
+        !stream->readInt16(minimized) || !stream->readInt16(maximized)) {
+        return false;
+    }
+    if (style & WindowMaximizable) maximize(maximized != 0);
+    if (style & WindowMinimizable) minimize(minimized != 0);
+    if (!isVisible() && (isMinimized() || isMaximized())) return true;
+    setLocation(UPoint(x, y));
+    if (style & WindowResizable) setSize(UPoint(width, height));
     return true;
 }
 

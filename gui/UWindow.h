@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class FStream;
 class UMenuBar;
 class UWindowOwner;
 
@@ -150,6 +151,11 @@ class UWindow : public UView {
     virtual bool removeOwnedWindow(UWindow* window);
     virtual UWindow* getOwnerWindow() const { return ownerWindow; }
     virtual const CmLinkedList& getOwnedWindows() const { return ownedWindows; }
+    // Location, size (int32 each) and the minimised and maximised flags (int16 each).
+    virtual bool storeGeometry(FStream* stream);
+    // Reads what storeGeometry wrote and applies what the style allows;
+    // false, with nothing applied, when the stream ends early.
+    virtual bool restoreGeometry(FStream* stream);
     virtual void setHelpTopic(const char* name) { helpTopic.assign(name); }
     // Sets Drawn, then drawContent and drawSubviews.
     virtual void drawWindow(const URect& rect);

@@ -1,3 +1,4 @@
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "gui/UWindowOwner.h"
 #include "gui/UWindowPlane.h"
@@ -324,4 +325,28 @@ TEST_F(UWindowTest, HostResizingLaysTheTreeOutAgain) {
     pump();
     EXPECT_EQ(window->getClientRect(), URect(0, 0, 400, 260));
     EXPECT_EQ(follower->getFrame(), URect(10, 10, 390, 250));
+}
+
+TEST_F(UWindowTest, GeometryRecordsRoundTripThroughAStream) {
+    auto* source = openWindow(URect(100, 120, 400, 320));
+    FMemoryStream stream;
+    EXPECT_TRUE(source->storeGeometry(&stream));
+    EXPECT_EQ(stream.getLength(), 4 * 4 + 2 * 2);
+    stream.rewind();
+    auto* target = openWindow(URect(10, 10, 110, 110));
+    EXPECT_TRUE(target->restoreGeometry(&stream));
+    EXPECT_EQ(locationOf(target), UPoint(100, 120));
+    EXPECT_EQ(sizeOf(target), UPoint(300, 200));
+    // A window that may not be resized keeps its size.
+    stream.rewind();
+    auto* fixed = openWindow(URect(10, 10, 110, 110), 0);
+    EXPECT_TRUE(fixed->restoreGeometry(&stream));
+    EXPECT_EQ(locationOf(fixed), UPoint(100, 120));
+    EXPECT_EQ(sizeOf(fixed), UPoint(100, 100));
+    // A record cut short changes nothing.
+    FMemoryStream shortRecord;
+    shortRecord.writeInt32(5);
+    shortRecord.rewind();
+    EXPECT_FALSE(target->restoreGeometry(&shortRecord));
+    EXPECT_EQ(locationOf(target), UPoint(100, 120));
 }
