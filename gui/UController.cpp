@@ -17,6 +17,7 @@
 #include "gui/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
@@ -240,6 +241,8 @@ win::LResult UController::frameWindowProc(win::WindowHandle handle, std::uint32_
 void UController::run(UApplication* runApplication) {
     application = runApplication;
     if (application) application->startUp();
+    // A fault ended the last run before the user could be told.
+    if (FCrashLog::takeUnseenReport()) showCrashNotice();
     if (system && frameWindow) system->setWindowText(frameWindow, application ? application->getName() : "");
     for (;;) {
         while (processNextMessage()) {
@@ -377,6 +380,13 @@ void UController::flushPaint() {
 // the user is told where the log is.
 void UController::handleLoopException(const char* description) {
     FCrashLog::recordException(description);
+    showCrashNotice();
+}
+
+void UController::showCrashNotice() {
+    if (!system) return;
+    const CmText text = CmText("Unknown Exception ") + FCrashLog::getApplicationName() + " " + FCrashLog::getLogPath();
+    system->messageBox({}, text.getChars(), "", win::MB_ICONERROR);
 }
 
 // ---- The frame tick --------------------------------------------------------------------

@@ -228,6 +228,8 @@ private:
     bool passesModalCapture(win::WindowHandle target) const;
     void dispatch(const win::Message& message);
     void handleLoopException(const char* description);
+    // Tells the user where the crash log is.
+    void showCrashNotice();
     void addToPlane(UWindow* window, int plane, bool hilite);
     UView* offerMouseEntered(UView* view, const UPoint& screenPoint);
     // Waits for input until the tick count reaches deadline; false when it passed.

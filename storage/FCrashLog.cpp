@@ -48,6 +48,7 @@ struct InstalledState {
     bool installed { false };
     char programPath[pathCapacity] {};
     char logPath[pathCapacity] {};
+    char unseenPath[pathCapacity + 16] {};
     char applicationName[256] {};
     char applicationVersion[64] {};
     // "Timestamp is ..." through the line of dashes, made at install.
@@ -358,6 +359,8 @@ void writeReport(int signal, const siginfo_t* info, const ucontext_t* context) {
     }
     fsync(file);
     close(file);
+    const int mark = open(state.unseenPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (mark >= 0) close(mark);
 }
 
 int indexOfSignal(int signal) {
@@ -464,6 +467,8 @@ const char* FCrashLog::getLogPath() { return state.logPath; }
 
 const char* FCrashLog::getApplicationName() { return state.applicationName; }
 
+bool FCrashLog::takeUnseenReport() { return state.installed && unlink(state.unseenPath) == 0; }
+
 bool FCrashLog::recordException(const char* description) {
     if (!state.installed) return false;
     const int file = open(state.logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -495,6 +500,7 @@ bool FCrashLog::install() {
     if (folder.isEmpty() || !makeFolders(folder.getChars())) return false;
     const CmText path = folder + "/" + logFileNameFor(state.programPath);
     copyText(state.logPath, sizeof state.logPath, path.getChars());
+    copyText(state.unseenPath, sizeof state.unseenPath, (path + unseenSuffix).getChars());
     prepareTimestamp();
 
     tzset();

@@ -33,6 +33,12 @@ public:
     // The code a report gives an exception of the program's own code.
     static constexpr std::uint32_t programExceptionCode = 0xE06D7363;
 
+    // A fault ends the process before anyone can be told: its report leaves a
+    // mark beside the log, which the next start takes to tell the user.
+    // True once per fault report since the last call.
+    static bool takeUnseenReport();
+    static constexpr const char* unseenSuffix = ".unseen";
+
     // The application's name and version text for the report (each empty until set).
     static void setApplication(const char* name, const char* version);
     static const char* getApplicationName();

@@ -358,7 +358,11 @@ TEST_F(UControllerTest, AnExceptionInAStepEndsOnlyThatStep) {
     FMessenger::getGlobal()->post(&broken, new FMessage(8));
     controller->setMouseTracking(true);
     system->postThreadMessage(win::WM_USER, 0, 0);
+    // The user is told in a message box, which waits for an answer.
+    backend->pressKey(win::VK_RETURN, '\r', false, 50 * ms);
+    const std::int64_t start = backend->now();
     EXPECT_TRUE(controller->processNextMessage());
+    EXPECT_GE(backend->now() - start, 50 * ms);
     EXPECT_FALSE(controller->isMouseTracking());
     Receiver receiver;
     FMessenger::getGlobal()->post(&receiver, new FMessage(9));

@@ -7,6 +7,7 @@
 #include "platform/win/DrawTarget.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/InputRouter.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/MinMaxInfo.h"
@@ -1926,6 +1927,11 @@ void WindowSystem::displaysChanged() {
     for (WindowHandle top : getTopLevelWindows()) {
         sendMessage(top, WM_DISPLAYCHANGE, displayBitsPerPixel, size);
     }
+}
+
+int WindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                             std::uint32_t flags) {
+    return onGuiThread() ? MessageBox::run(*this, owner, text, caption, flags) : 0;
 }
 
 }  // namespace win

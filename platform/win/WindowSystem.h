@@ -202,6 +202,11 @@ public:
 
     AtomTable& getGlobalAtoms() { return globalAtoms; }
 
+    // Shows the text with an OK button and waits, in a loop of its own, until
+    // the user answers; the owner (if any) is disabled meanwhile. MB_* flags;
+    // answers IDOK, or 0 when the box could not be shown.
+    int messageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
+
 private:
     friend class InputRouter;
 
