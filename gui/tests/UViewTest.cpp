@@ -2,6 +2,9 @@
 #include "collect/FException.h"
 #include "gui/UDrawPort.h"
 #include "gui/URubberBand.h"
+#include "gui/UScheme.h"
+#include "collect/tests/RunCommand.h"
+#include "collect/tests/TemporaryFolder.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/WindowClass.h"
 
@@ -34,6 +37,28 @@ public:
         return UView::drawSubviews(updateRect);
     }
     int color;
+    std::vector<URect> passes;
+};
+
+// Rows of alternating colours that move with a scroll offset.
+class BandView : public RecordingView {
+public:
+    BandView(const URect& frame, Journal* journal) : RecordingView(frame, "bands", journal) {}
+    bool drawSubviews(const URect& updateRect) override {
+        UDrawPort port(this);
+        for (int y = 0; y < getHeight(); ++y) {
+            port.setBrushColorIndex(((y + offset) / 5) % 2 ? UColor::Named::red : UColor::Named::blue);
+            port.fillRect(URect(0, y, getWidth(), y + 1));
+        }
+        passes.push_back(updateRect);
+        return true;
+    }
+    void scrollDown(int distance) {
+        offset += distance;
+        UDrawPort port(this);
+        port.scrollRect(URect(getWidth(), getHeight()), UPoint(0, -distance));
+    }
+    int offset { 0 };
     std::vector<URect> passes;
 };
 
@@ -447,4 +472,66 @@ TEST_F(ViewInWindowTest, ARubberBandOnAViewDrawsInItsWindowAndErasesItself) {
     band->hide();
     EXPECT_EQ(surface->pixels, before) << "not-xor twice restores the pixels";
     band->release();
+}
+
+using PeerViewPngTest = ViewInWindowTest;
+
+// The painted tree, dumped as the window's surface holds it, read back by ImageMagick.
+TEST_F(PeerViewPngTest, APaintedTreeReadsBackFromItsPng) {
+    container->addSubview(new ColorView(URect(10, 10, 60, 40), UColor::Named::red));
+    auto* clipped = new ColorView(URect(180, 120, 260, 200), UColor::Named::blue);
+    container->addSubview(clipped);
+    pump();
+    TemporaryFolder folder;
+    const std::string path = folder.getPath() + "/window.png";
+    ASSERT_TRUE(system->writeWindowPng(window->getHandle(), path));
+    const auto pixel = [&](int x, int y) {
+        return runCommand("convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
+                          "}]' info:");
+    };
+    EXPECT_EQ(pixel(34, 44), "srgb(255,0,0)");
+    EXPECT_EQ(pixel(83, 73), "srgb(255,0,0)");
+    // The blue view shows only inside the container's client area, which ends at (216, 176).
+    EXPECT_EQ(pixel(215, 175), "srgb(0,0,255)");
+    EXPECT_NE(pixel(216, 175), "srgb(0,0,255)");
+    EXPECT_EQ(runCommand("identify -format '%w %h' '" + path + "'"), "300 200");
+}
+
+TEST_F(ViewInWindowTest, ScrollingMovesThePixelsRepaintsWhatItUncoversAndDropsTheFocusMark) {
+    auto* bands = new BandView(URect(10, 10, 60, 60), &journal);
+    bands->setWantsFocus(true);
+    container->addSubview(bands);
+    pump();
+    controller->focusView(bands);
+    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
+    ASSERT_NE(surface, nullptr);
+    // The bands' client area starts at window (34, 44).
+    const auto row = [&](int y) { return surface->pixels[static_cast<std::size_t>(44 + y) * surface->width + 40]; };
+    std::vector<std::uint32_t> before;
+    for (int y = 0; y < 50; ++y) before.push_back(row(y));
+    bands->passes.clear();
+    journal.clear();
+    bands->scrollDown(7);
+    for (int y = 0; y + 7 < 50; ++y) EXPECT_EQ(row(y), before[y + 7]) << "row " << y;
+    ASSERT_FALSE(bands->passes.empty());
+    EXPECT_EQ(bands->passes.back(), URect(0, 43, 50, 50)) << "only the uncovered strip is painted";
+    // The repainted rows continue the pattern: rows 43 and 3 are blue, 48 and 0 red.
+    EXPECT_EQ(row(43), row(3));
+    EXPECT_EQ(row(48), row(0));
+    EXPECT_NE(row(43), row(48));
+    EXPECT_EQ(controller->getFocusView(), nullptr);
+    EXPECT_EQ(journal.front(), "bands:unfocus");
+}
+
+TEST_F(ViewInWindowTest, TheSchemeSetsTheBrushTheWindowIsErasedWith) {
+    UScheme scheme;
+    scheme.loadSystemColors();
+    scheme.setWindowBackground(window, 13);
+    window->invalidate();
+    pump();
+    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
+    ASSERT_NE(surface, nullptr);
+    const std::uint32_t corner = surface->pixels[5 * static_cast<std::size_t>(surface->width) + 5] & 0xFFFFFF;
+    const std::uint32_t colorRef = scheme.getColor(13).toColorRef();
+    EXPECT_EQ(corner, ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF));
 }
