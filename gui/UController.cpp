@@ -26,6 +26,7 @@
 #include "storage/FCrashLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -35,6 +36,10 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UController, CmObject, 0)
 namespace {
 
 UController* theController { nullptr };
+
+// A wake-up for the messenger is on its way to the loop. Kept apart from the
+// controller: a worker thread may post while the controller goes.
+std::atomic<bool> wakePosted { false };
 
 // The default frame rectangle stays this far inside the largest trackable size.
 constexpr int frameWidthMargin { 20 };
@@ -85,7 +90,7 @@ UController::UController(int noMdi, const char* applicationName)
     language = languageFromLocale();
     desktop = new UDesktop;
     if (!startWindowSystem()) quitRequested = true;
-    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->setWakeUp(&wakeForMessages, this);
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->setWakeUp(&wakeForMessages, nullptr);
 }
 
 UController::~UController() {
@@ -344,10 +349,9 @@ void UController::deliverNotifications() {
 
 // Another thread posted to the messenger: one empty message makes the loop
 // turn, and deliver it, however many posts came meanwhile.
-void UController::wakeForMessages(void* context) {
-    auto* self = static_cast<UController*>(context);
-    if (self->wakePosted.exchange(true)) return;
-    if (self->system) self->system->postThreadMessage(win::WM_NULL, 0, 0);
+void UController::wakeForMessages(void*) {
+    if (wakePosted.exchange(true)) return;
+    if (win::WindowSystem* system = win::WindowSystem::get()) system->postThreadMessage(win::WM_NULL, 0, 0);
 }
 
 void UController::processPendingMessages() {

@@ -14,7 +14,6 @@
 #include "platform/win/Handle.h"
 #include "platform/win/Message.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -283,6 +282,4 @@ private:
     // The window that had the mouse capture before the application went inactive or a modal loop began.
     win::WindowHandle savedCaptureWindow;
     std::vector<UTimer*> timers;
-    // A wake-up for the messenger is on its way to the loop.
-    std::atomic<bool> wakePosted { false };
 };
