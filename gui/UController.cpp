@@ -98,11 +98,7 @@ UController::~UController() {
     if (cursor) cursor->release();
     cursor = nullptr;
     FTerminator::runTerminators();
-    if (menuBar) {
-        menuBar->detach();
-        menuBar->release();
-        menuBar = nullptr;
-    }
+    UMenuBar::exchange(menuBar, nullptr, {});
     while (!timers.empty()) destroyTimer(timers.back());
     while (!menuBarsToUpdate.isEmpty()) menuBarsToUpdate.removeFirst()->release();
     shutdownWindowSystem();
@@ -798,17 +794,7 @@ void UController::endModalCapture(UWindow* window) {
 
 // ---- Menus and commands ----------------------------------------------------------------
 
-void UController::setMenuBar(UMenuBar* bar) {
-    if (menuBar) {
-        menuBar->detach();
-        menuBar->release();
-    }
-    menuBar = bar;
-    if (menuBar) {
-        menuBar->retain();
-        menuBar->attach(frameWindow);
-    }
-}
+void UController::setMenuBar(UMenuBar* bar) { UMenuBar::exchange(menuBar, bar, frameWindow); }
 
 void UController::scheduleMenuUpdate(UMenuBar* bar) {
     if (!bar || menuBarsToUpdate.includes(bar)) return;

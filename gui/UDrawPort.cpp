@@ -51,10 +51,21 @@ UDrawPort::UDrawPort(UView* view) : view(view) {
     if (!device) throw FException(noDeviceCode, noDeviceMessage);
     transform = UTransform2D(offset);
     device->getClipRect(&savedDeviceClip);
+    clipToVisiblePart();
+}
+
+// The device's clip as the port found it, in the port's coordinates, within
+// the visible part of the view's client area or frame.
+void UDrawPort::clipToVisiblePart() {
+    const UPoint origin = transform.getOffset();
     clip = savedDeviceClip;
-    clip.offset(-offset.x, -offset.y);
+    clip.offset(-origin.x, -origin.y);
     URect visible;
-    view->getVisibleClientRect(visible);
+    if (inFrameCoordinates) {
+        view->getVisibleFrameRect(visible);
+    } else {
+        view->getVisibleClientRect(visible);
+    }
     clip.intersect(visible);
     setClipRect(clip);
 }
@@ -76,13 +87,7 @@ void UDrawPort::enterFrameCoordinates() {
     inFrameCoordinates = true;
     const URect& client = view->getClientRect();
     transform.moveOffset(-client.left, -client.top);
-    const UPoint frameOrigin = transform.getOffset();
-    clip = savedDeviceClip;
-    clip.offset(-frameOrigin.x, -frameOrigin.y);
-    URect visible;
-    view->getVisibleFrameRect(visible);
-    clip.intersect(visible);
-    setClipRect(clip);
+    clipToVisiblePart();
 }
 
 bool UDrawPort::leaveFrameCoordinates() {
@@ -90,13 +95,7 @@ bool UDrawPort::leaveFrameCoordinates() {
     inFrameCoordinates = false;
     const URect& client = view->getClientRect();
     transform.moveOffset(client.left, client.top);
-    const UPoint offset = transform.getOffset();
-    clip = savedDeviceClip;
-    clip.offset(-offset.x, -offset.y);
-    URect visible;
-    view->getVisibleClientRect(visible);
-    clip.intersect(visible);
-    setClipRect(clip);
+    clipToVisiblePart();
     return true;
 }
 

@@ -85,6 +85,8 @@ class UDrawPort : public UDrawDevice {
     const URect& getClip() const { return clip; }
 
 private:
+    void clipToVisiblePart();
+
     UView* view { nullptr };
     bool inFrameCoordinates { false };
     URect savedDeviceClip;

@@ -13,6 +13,10 @@ class UWindow;
 class UMenuBar : public FShared {
     TARVEX_CLASS(UMenuBar)
 
+    // Puts bar in place of held: the old one detached and released, the new
+    // one retained and attached to the native window.
+    static void exchange(UMenuBar*& held, UMenuBar* bar, win::WindowHandle window);
+
     // Consumes the key when a menu item has it as its shortcut.
     virtual bool handleKey(const UKeyCode& key) = 0;
     // The item with that command id is chosen; false when none has it.

@@ -366,17 +366,9 @@ void UView::setControlsEnabled(bool on) {
 
 // ---- Coordinates -----------------------------------------------------------------------
 
-UPoint& UView::superviewToLocal(UPoint& point) const {
-    point.x -= frame.left + clientRect.left;
-    point.y -= frame.top + clientRect.top;
-    return point;
-}
+UPoint& UView::superviewToLocal(UPoint& point) const { return frameLocalToLocal(superviewToFrameLocal(point)); }
 
-UPoint& UView::localToSuperview(UPoint& point) const {
-    point.x += frame.left + clientRect.left;
-    point.y += frame.top + clientRect.top;
-    return point;
-}
+UPoint& UView::localToSuperview(UPoint& point) const { return frameLocalToSuperview(localToFrameLocal(point)); }
 
 UPoint& UView::superviewToFrameLocal(UPoint& point) const {
     point.x -= frame.left;
@@ -391,10 +383,7 @@ UPoint& UView::frameLocalToSuperview(UPoint& point) const {
 }
 
 bool UView::getWindowOffset(UPoint& point) const {
-    for (const UView* view = this; view && view->superview; view = view->superview) {
-        point.x += view->frame.left + view->clientRect.left;
-        point.y += view->frame.top + view->clientRect.top;
-    }
+    for (const UView* view = this; view && view->superview; view = view->superview) view->localToSuperview(point);
     return true;
 }
 
@@ -406,23 +395,25 @@ UPoint& UView::localToWindow(UPoint& point) const {
 UPoint& UView::windowToLocal(UPoint& point) const {
     UPoint offset;
     getWindowOffset(offset);
-    point.x -= offset.x;
-    point.y -= offset.y;
+    point = point.minus(offset);
     return point;
 }
 
-UPoint& UView::frameLocalToWindow(UPoint& point) const {
+UPoint& UView::frameLocalToLocal(UPoint& point) const {
     point.x -= clientRect.left;
     point.y -= clientRect.top;
-    return localToWindow(point);
+    return point;
 }
 
-UPoint& UView::windowToFrameLocal(UPoint& point) const {
-    windowToLocal(point);
+UPoint& UView::localToFrameLocal(UPoint& point) const {
     point.x += clientRect.left;
     point.y += clientRect.top;
     return point;
 }
+
+UPoint& UView::frameLocalToWindow(UPoint& point) const { return localToWindow(frameLocalToLocal(point)); }
+
+UPoint& UView::windowToFrameLocal(UPoint& point) const { return localToFrameLocal(windowToLocal(point)); }
 
 UPoint& UView::localToScreen(UPoint& point) const {
     getWindowOffset(point);
@@ -447,23 +438,13 @@ UPoint& UView::localToScreen(UPoint& point) const {
 UPoint& UView::screenToLocal(UPoint& point) const {
     UPoint origin;
     localToScreen(origin);
-    point.x -= origin.x;
-    point.y -= origin.y;
+    point = point.minus(origin);
     return point;
 }
 
-UPoint& UView::frameLocalToScreen(UPoint& point) const {
-    point.x -= clientRect.left;
-    point.y -= clientRect.top;
-    return localToScreen(point);
-}
+UPoint& UView::frameLocalToScreen(UPoint& point) const { return localToScreen(frameLocalToLocal(point)); }
 
-UPoint& UView::screenToFrameLocal(UPoint& point) const {
-    screenToLocal(point);
-    point.x += clientRect.left;
-    point.y += clientRect.top;
-    return point;
-}
+UPoint& UView::screenToFrameLocal(UPoint& point) const { return localToFrameLocal(screenToLocal(point)); }
 
 // ---- Visible parts ---------------------------------------------------------------------
 

@@ -223,6 +223,9 @@ class UView : public FShared {
     UPoint& frameLocalToSuperview(UPoint& point) const;
     UPoint& localToWindow(UPoint& point) const;
     UPoint& windowToLocal(UPoint& point) const;
+    // Between frame-local and client coordinates of this view.
+    UPoint& frameLocalToLocal(UPoint& point) const;
+    UPoint& localToFrameLocal(UPoint& point) const;
     UPoint& frameLocalToWindow(UPoint& point) const;
     UPoint& windowToFrameLocal(UPoint& point) const;
     UPoint& localToScreen(UPoint& point) const;

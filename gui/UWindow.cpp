@@ -68,11 +68,7 @@ UWindow::~UWindow() {
     }
     UController* controller = UController::get();
     if (controller && controller->getActiveDocumentWindow() == this) controller->setActiveDocumentWindow(this, false);
-    if (menuBar) {
-        menuBar->detach();
-        menuBar->release();
-        menuBar = nullptr;
-    }
+    UMenuBar::exchange(menuBar, nullptr, {});
     win::WindowSystem* system = windowSystem();
     if (system && nativeHandle && system->isWindow(nativeHandle)) {
         system->setWindowLongPtr(nativeHandle, win::GWL_USERDATA, 0);
@@ -708,15 +704,7 @@ bool UWindow::setTitle(const char* text) {
 }
 
 bool UWindow::setMenuBar(UMenuBar* bar) {
-    if (menuBar) {
-        menuBar->detach();
-        menuBar->release();
-    }
-    menuBar = bar;
-    if (menuBar) {
-        menuBar->retain();
-        menuBar->attach(nativeHandle);
-    }
+    UMenuBar::exchange(menuBar, bar, nativeHandle);
     return true;
 }
 

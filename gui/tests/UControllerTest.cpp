@@ -73,12 +73,6 @@ public:
     int presses { 0 };
 };
 
-class Dependent : public CmObject {
-public:
-    void update(CmObject*, FChangeMessage message) override { heard.push_back(message); }
-    std::vector<FChangeMessage> heard;
-};
-
 }  // namespace
 
 class UControllerTest : public WindowTest {
@@ -320,7 +314,7 @@ TEST_F(UControllerTest, TimersSendTheirReceiverMessage1001) {
 }
 
 TEST_F(UControllerTest, AfterEveryMessageNotificationsAndQueuedMessagesAreDelivered) {
-    Dependent dependent;
+    ChangeWatcher dependent;
     CmObject subject;
     subject.addDependent(&dependent);
     subject.deferChanged(42);

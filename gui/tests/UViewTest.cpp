@@ -18,13 +18,6 @@ constexpr std::uint32_t keepLeft = UView::AutosizeKeepLeft;
 constexpr std::uint32_t followBottom = UView::AutosizeFollowBottom;
 constexpr std::uint32_t keepTop = UView::AutosizeKeepTop;
 
-// A dependent that counts the change messages it hears.
-class Watcher : public CmObject {
-public:
-    void update(CmObject*, FChangeMessage message) override { heard.push_back(message); }
-    std::vector<FChangeMessage> heard;
-};
-
 // Fills its client area with one colour.
 class ColorView : public UView {
 public:
@@ -130,7 +123,7 @@ TEST(UViewTree, OrderSearchesAndOwnership) {
     stranger->release();
 
     // Destroying a view releases its subviews and tells its dependents.
-    Watcher watcher;
+    ChangeWatcher watcher;
     inner->addDependent(&watcher);
     a->release();
     EXPECT_EQ(watcher.heard, (std::vector<FChangeMessage> { UView::viewDestroyed }));

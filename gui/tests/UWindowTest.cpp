@@ -24,12 +24,6 @@ public:
     std::vector<UWindow*> windows;
 };
 
-class Watcher : public CmObject {
-public:
-    void update(CmObject*, FChangeMessage message) override { heard.push_back(message); }
-    std::vector<FChangeMessage> heard;
-};
-
 }  // namespace
 
 class UWindowTest : public WindowTest {
@@ -147,7 +141,7 @@ TEST_F(UWindowTest, AnOwnedWindowThatRefusesStopsItsOwnersClose) {
 }
 
 TEST_F(UWindowTest, OwnedWindowsChangeTheDesktopsWindowList) {
-    Watcher watcher;
+    ChangeWatcher watcher;
     desktop->addDependent(&watcher);
     auto* main = openWindow(URect(100, 100, 400, 300), TestWindow::defaultStyle, "main");
     auto* other = openWindow(URect(120, 120, 300, 300), TestWindow::defaultStyle, "other");

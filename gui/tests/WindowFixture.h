@@ -24,6 +24,13 @@
 // What happened to the test objects, in order, as "name:event" entries.
 using Journal = std::vector<std::string>;
 
+// A dependent that keeps the change messages it hears.
+class ChangeWatcher : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage message) override { heard.push_back(message); }
+    std::vector<FChangeMessage> heard;
+};
+
 // A view that records its calls and answers presses as told.
 class RecordingView : public UView {
 public:
