@@ -448,40 +448,33 @@ UPoint& UView::screenToFrameLocal(UPoint& point) const { return localToFrameLoca
 
 // ---- Visible parts ---------------------------------------------------------------------
 
-bool UView::getVisibleClientRect(URect& out) const {
-    out = URect(getWidth(), getHeight());
-    UPoint offset(clientRect.left + frame.left, clientRect.top + frame.top);
-    if (!superview) return !out.isEmpty();
-    out.offset(offset.x, offset.y);
+// rect arrives in the superview's client coordinates, offset from the
+// coordinates it answers in: it is cut by each ancestor's client area on the
+// way up to the root and moved back.
+bool UView::clipByAncestors(URect& rect, UPoint offset) const {
     for (const UView* ancestor = superview; ancestor; ancestor = ancestor->superview) {
-        out.offset(ancestor->clientRect.left, ancestor->clientRect.top);
+        rect.offset(ancestor->clientRect.left, ancestor->clientRect.top);
         offset.x += ancestor->clientRect.left;
         offset.y += ancestor->clientRect.top;
-        out.intersect(ancestor->clientRect);
+        rect.intersect(ancestor->clientRect);
         if (!ancestor->superview) break;
-        out.offset(ancestor->frame.left, ancestor->frame.top);
+        rect.offset(ancestor->frame.left, ancestor->frame.top);
         offset.x += ancestor->frame.left;
         offset.y += ancestor->frame.top;
     }
-    out.offset(-offset.x, -offset.y);
-    return !out.isEmpty();
+    rect.offset(-offset.x, -offset.y);
+    return !rect.isEmpty();
+}
+
+bool UView::getVisibleClientRect(URect& out) const {
+    out = clientRect;
+    out.offset(frame.left, frame.top);
+    return clipByAncestors(out, UPoint(clientRect.left + frame.left, clientRect.top + frame.top));
 }
 
 bool UView::getVisibleFrameRect(URect& out) const {
     out = frame;
-    UPoint offset(frame.left, frame.top);
-    for (const UView* ancestor = superview; ancestor; ancestor = ancestor->superview) {
-        out.offset(ancestor->clientRect.left, ancestor->clientRect.top);
-        offset.x += ancestor->clientRect.left;
-        offset.y += ancestor->clientRect.top;
-        out.intersect(ancestor->clientRect);
-        if (!ancestor->superview) break;
-        out.offset(ancestor->frame.left, ancestor->frame.top);
-        offset.x += ancestor->frame.left;
-        offset.y += ancestor->frame.top;
-    }
-    out.offset(-offset.x, -offset.y);
-    return !out.isEmpty();
+    return clipByAncestors(out, frame.getTopLeft());
 }
 
 // ---- Drawing ---------------------------------------------------------------------------

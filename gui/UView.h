@@ -262,6 +262,7 @@ protected:
 private:
     // The two strips a size change with the same top-left adds or removes.
     void invalidateResizedArea(const URect& oldFrame, const URect& newFrame);
+    bool clipByAncestors(URect& rect, UPoint offset) const;
     UView* searchSubtree(Test test, void* userValue, bool fromFront, const UView* after, bool& passed) const;
 
     UView* superview { nullptr };
