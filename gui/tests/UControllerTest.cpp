@@ -6,6 +6,7 @@
 #include "gui/UTimer.h"
 #include "gui/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
+#include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
@@ -430,6 +431,17 @@ TEST_F(UControllerTest, DeactivatingTheApplicationHidesPanelsAndSavesTheFocus) {
     // Activating the window afterwards keeps the focus where it was.
     document->activate();
     EXPECT_EQ(controller->getFocusView(), view);
+}
+
+TEST_F(UControllerTest, MinimisingTheFrameDeactivatesTheApplicationAndRestoringActivatesIt) {
+    auto* panel = openWindow(URect(500, 100, 600, 200));
+    moveToPlane(panel, desktop->getPanelPlane());
+    system->showWindow(controller->getFrameWindow(), win::SW_MINIMIZE);
+    EXPECT_FALSE(controller->isApplicationActive());
+    EXPECT_FALSE(panel->isVisible());
+    system->showWindow(controller->getFrameWindow(), win::SW_RESTORE);
+    EXPECT_TRUE(controller->isApplicationActive());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(UControllerTest, HostFocusLeavingTheApplicationDeactivatesIt) {

@@ -1,8 +1,10 @@
 #include "collect/CmLinkedList.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FException.h"
 #include "gui/UDrawPort.h"
 #include "gui/URubberBand.h"
 #include "gui/UScheme.h"
+#include "gui/USubView.h"
 #include "collect/tests/RunCommand.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "gui/tests/WindowFixture.h"
@@ -68,6 +70,26 @@ TEST(UViewTree, ConstructorsSetFlagsAndRectangles) {
     EXPECT_STREQ(framed->getTitle().getChars(), "framed");
     plain->release();
     framed->release();
+}
+
+TEST(UViewTree, ClassesAreMadeByName) {
+    CmObject* view = FClassRegistry::newInstance("UView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(static_cast<UView*>(view)->getFlags(), 0x40u);
+    view->release();
+    CmObject* record = FClassRegistry::newInstance("USubView");
+    ASSERT_NE(record, nullptr);
+    auto* subView = static_cast<USubView*>(record);
+    EXPECT_EQ(subView->getId(), 0);
+    EXPECT_TRUE(subView->getRect().isEmpty());
+    subView->setId(7);
+    subView->setRect(URect(1, 2, 3, 4));
+    CmObject* copy = subView->clone();
+    EXPECT_EQ(static_cast<USubView*>(copy)->getId(), 7);
+    EXPECT_EQ(static_cast<USubView*>(copy)->getRect(), URect(1, 2, 3, 4));
+    copy->release();
+    record->release();
+    EXPECT_EQ(FClassRegistry::newInstance("UWindow"), nullptr) << "windows are made by their subclasses";
 }
 
 TEST(UViewTree, SettingAutosizeFlagsReplacesEveryBitAboveTheLowByte) {
