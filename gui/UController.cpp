@@ -706,13 +706,13 @@ void UController::forgetView(UView* view) {
     if (savedFocusView == view) savedFocusView = nullptr;
     if (editView == view) editView = nullptr;
     tickViews.removeObject(view);
-    // A window that goes without destroy must not stay in a plane.
-    if (view->isKindOf("UWindow") && desktop && view != desktop) {
-        auto* window = static_cast<UWindow*>(view);
-        if (UWindowPlane* plane = desktop->planeOf(window)) plane->removeSubview(window);
-        if (activeDocumentWindow == window) activeDocumentWindow = nullptr;
-        if (modalCaptureWindow == window) modalCaptureWindow = nullptr;
-    }
+}
+
+void UController::forgetWindow(UWindow* window) {
+    if (!desktop || window == desktop) return;
+    if (UWindowPlane* plane = desktop->planeOf(window)) plane->removeSubview(window);
+    if (activeDocumentWindow == window) activeDocumentWindow = nullptr;
+    if (modalCaptureWindow == window) modalCaptureWindow = nullptr;
 }
 
 // ---- Modal loops and captures ----------------------------------------------------------

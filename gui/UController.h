@@ -184,6 +184,8 @@ class UController : public CmObject {
     void addTickView(UView* view);
     // The view is going: every reference to it is dropped.
     void forgetView(UView* view);
+    // The window is going, destroyed or not: no plane or state keeps it.
+    void forgetWindow(UWindow* window);
     // The focus view is no longer the focus view (its mark was scrolled away).
     void forgetFocus(UView* view);
     // Answers the old value.

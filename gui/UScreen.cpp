@@ -29,10 +29,7 @@ UScreen::UScreen(UView* view, const win::DrawTarget* target) : view(view) {
 }
 
 UScreen::~UScreen() {
-    restoreObjects();
-    setHDC(nullptr);
-    context.reset();
-    surface.reset();
+    dropTarget();
     win::WindowSystem* system = win::WindowSystem::get();
     if (ownsDC && system && system->isWindow(window) && !drawnArea.isEmpty()) {
         system->present(window, drawnArea.toRECT());
@@ -43,7 +40,11 @@ UScreen::~UScreen() {
 // The device draws in client coordinates; the target's clip keeps it off
 // the windows that cover this one.
 void UScreen::takeTarget(const win::DrawTarget& target) {
+    dropTarget();
     if (!target.surface.isValid()) return;
+    targetPixels = target.surface.pixels;
+    targetWidth = target.surface.width;
+    targetHeight = target.surface.height;
     surface = DrawSurface::wrap(target.surface.pixels, target.surface.width, target.surface.height,
                                 target.surface.stride);
     if (!surface) return;
@@ -55,7 +56,37 @@ void UScreen::takeTarget(const win::DrawTarget& target) {
     setHDC(context.get());
 }
 
+void UScreen::dropTarget() {
+    restoreObjects();
+    setHDC(nullptr);
+    context.reset();
+    surface.reset();
+    targetPixels = nullptr;
+}
+
+void UScreen::forgetView() {
+    dropTarget();
+    view = nullptr;
+    ownsDC = false;
+}
+
+bool UScreen::followTarget() {
+    if (!ownsDC) return static_cast<bool>(context);
+    win::WindowSystem* system = win::WindowSystem::get();
+    const win::SurfaceBuffer now = system ? system->getSurfaceBuffer(window) : win::SurfaceBuffer {};
+    if (!now.isValid()) {
+        dropTarget();
+        return false;
+    }
+    if (now.pixels != targetPixels || now.width != targetWidth || now.height != targetHeight) {
+        win::DrawTarget fresh;
+        if (system->getDrawTarget(window, fresh)) takeTarget(fresh);
+    }
+    return static_cast<bool>(context);
+}
+
 bool UScreen::applyClip() {
+    if (!followTarget()) return false;
     if (!UPhysicalDrawDevice::applyClip()) return false;
     URect clip;
     getClipRect(&clip);

@@ -7,6 +7,7 @@
 #include "gui/UDrawPort.h"
 #include "gui/UKeyCode.h"
 #include "gui/UScheme.h"
+#include "gui/UScreen.h"
 #include "gui/UTransform2D.h"
 #include "gui/UWindow.h"
 #include "platform/win/WindowSystem.h"
@@ -35,6 +36,7 @@ UView::~UView() {
     subviews = nullptr;
     // The cache is not a reference: a device still drawing for this view
     // only has to stop pointing at it.
+    if (drawDevice && drawDevice->isKindOf("UScreen")) static_cast<UScreen*>(drawDevice)->forgetView();
     drawDevice = nullptr;
     if (UController* controller = UController::get()) controller->forgetView(this);
     changed(viewDestroyed);

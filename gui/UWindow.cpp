@@ -68,6 +68,8 @@ UWindow::~UWindow() {
     }
     UController* controller = UController::get();
     if (controller && controller->getActiveDocumentWindow() == this) controller->setActiveDocumentWindow(this, false);
+    // A window released without destroy must not stay in its plane.
+    if (controller) controller->forgetWindow(this);
     UMenuBar::exchange(menuBar, nullptr, {});
     win::WindowSystem* system = windowSystem();
     if (system && nativeHandle && system->isWindow(nativeHandle)) {

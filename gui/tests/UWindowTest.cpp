@@ -1,5 +1,6 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "gui/UDrawDevice.h"
 #include "gui/UWindowOwner.h"
 #include "gui/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
@@ -343,4 +344,36 @@ TEST_F(UWindowTest, GeometryRecordsRoundTripThroughAStream) {
     shortRecord.rewind();
     EXPECT_FALSE(target->restoreGeometry(&shortRecord));
     EXPECT_EQ(locationOf(target), UPoint(100, 120));
+}
+
+TEST_F(UWindowTest, AWindowReleasedWithoutDestroyLeavesItsPlane) {
+    auto* window = openWindow(URect(100, 100, 400, 300));
+    const win::WindowHandle handle = window->getHandle();
+    window->release();
+    EXPECT_EQ(desktop->getWindowCount(), 0);
+    EXPECT_EQ(controller->getActiveDocumentWindow(), nullptr);
+    EXPECT_FALSE(system->isWindow(handle)) << "the native window goes with it";
+}
+
+TEST_F(UWindowTest, AHeldDeviceFollowsItsWindowsPixelsAndStopsWithIt) {
+    auto* window = openWindow(URect(100, 100, 400, 300));
+    UDrawDevice* device = window->getDrawDevice();
+    ASSERT_NE(device, nullptr);
+    // A new size gives the window new pixels; the device draws into those.
+    window->setSize(UPoint(500, 400));
+    pump();
+    device->setBrushColorIndex(UColor::Named::red);
+    device->fillRect(URect(400, 300, 410, 310));
+    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->pixels[static_cast<std::size_t>(305) * surface->width + 405] & 0xFFFFFF, 0xFF0000u);
+    device->release();
+    device = window->getDrawDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(window->getCachedDrawDevice(), device);
+    window->destroy();
+    // Its window is gone: drawing does nothing.
+    device->setBrushColorIndex(UColor::Named::red);
+    device->fillRect(URect(0, 0, 10, 10));
+    device->release();
 }

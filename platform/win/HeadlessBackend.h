@@ -12,8 +12,8 @@
 #include "platform/win/Backend.h"
 #include "platform/win/BackendEvent.h"
 #include "platform/win/CursorShape.h"
-#include "platform/win/Monitor.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/Monitor.h"
 #include "platform/win/SurfaceParams.h"
 
 #include <atomic>

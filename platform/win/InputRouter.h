@@ -13,8 +13,8 @@
 // one is handled (a capture set by a press) routes the later ones.
 
 #include "platform/win/BackendEvent.h"
-#include "platform/win/Handle.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/Handle.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // What the window system keeps of one window. Only the window system reads
 // and writes it; callers go through window handles.
 
-#include "platform/win/Handle.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/Handle.h"
 
 #include <cstdint>
 #include <optional>

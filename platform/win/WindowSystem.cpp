@@ -1486,6 +1486,11 @@ bool WindowSystem::getDrawTarget(WindowHandle window, DrawTarget& out) const {
     return true;
 }
 
+SurfaceBuffer WindowSystem::getSurfaceBuffer(WindowHandle window) const {
+    const NativeWindow* root = find(tree.getRoot(window));
+    return root == nullptr || find(window) == nullptr ? SurfaceBuffer {} : backend->getSurfaceBuffer(root->surface);
+}
+
 bool WindowSystem::beginPaint(WindowHandle handle, PaintStruct& out) {
     NativeWindow* window = find(handle);
     if (window == nullptr || !getDrawTarget(handle, out.target)) {

@@ -13,10 +13,11 @@
 // getGlobalAtoms and the clock, which any thread may use.
 
 #include "platform/win/AtomTable.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitor.h"
-#include "platform/win/Geometry.h"
+#include "platform/win/SurfaceBuffer.h"
 #include "platform/win/TimerList.h"
 #include "platform/win/Types.h"
 #include "platform/win/WindowTree.h"
@@ -155,6 +156,9 @@ public:
     void endPaint(WindowHandle window, const PaintStruct& paint);
     // Drawing outside a paint pass: the visible client area, and showing what was drawn.
     bool getDrawTarget(WindowHandle window, DrawTarget& out) const;
+    // The pixels the window draws into now; not valid once the window is gone.
+    // A buffer taken earlier is stale when this one differs from it.
+    SurfaceBuffer getSurfaceBuffer(WindowHandle window) const;
     void present(WindowHandle window, const Rect& clientRect);
     // The window's rectangle (frame included) as a PNG file, as its surface holds it.
     bool writeWindowPng(WindowHandle window, const std::string& path);
