@@ -149,6 +149,10 @@ bool deleteRegistryKey(int root, const char* keyPath) {
     return batch.finish() && deleted;
 }
 
+bool moveRegistryKey(int root, const char* keyPath, const char* newPath) {
+    return keyPath != nullptr && newPath != nullptr && RegistryStore::global().moveKey(root, keyPath, newPath);
+}
+
 int writeRegistryValue(int root, const FRegistryAddress& path, const void* data, int size, int type) {
     if (!path.isValid() || size < 0) return 0;
     const bool written = RegistryStore::global().setValue(root, viewOf(path.getKey()), viewOf(path.getName()), type,

@@ -44,6 +44,8 @@ int getRegistrySubKeyCount(int root, const char* keyPath);
 bool isRegistryKeyBare(int root, const char* keyPath);
 // Deletes the key with everything below it; true when all of it is gone.
 bool deleteRegistryKey(int root, const char* keyPath);
+// Moves the key with everything below it to a new path, replacing a key there.
+bool moveRegistryKey(int root, const char* keyPath, const char* newPath);
 
 // Writes make the key and its missing parents. The size written, 0 on failure
 // (the store refuses values beyond its maximum size).

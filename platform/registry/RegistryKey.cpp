@@ -85,6 +85,21 @@ bool RegistryKey::removeSubKey(std::string_view subKeyName) {
     return true;
 }
 
+std::unique_ptr<RegistryKey> RegistryKey::takeSubKey(std::string_view subKeyName) {
+    const auto found = subKeys.find(subKeyName);
+    if (found == subKeys.end()) return nullptr;
+    std::unique_ptr<RegistryKey> key = std::move(found->second);
+    subKeys.erase(found);
+    return key;
+}
+
+void RegistryKey::putSubKey(std::unique_ptr<RegistryKey> key, std::string_view newName) {
+    removeSubKey(newName);
+    key->name = newName;
+    RegistryKey* placed = key.get();
+    subKeys.emplace(placed->name, std::move(key));
+}
+
 const RegistryValue* RegistryKey::findValue(std::string_view valueName) const {
     const auto found = std::find_if(values.begin(), values.end(),
                                     [&](const RegistryValue& value) { return namesEqual(value.name, valueName); });

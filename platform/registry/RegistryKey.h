@@ -46,6 +46,10 @@ public:
     RegistryKey* createPath(std::string_view path);
     RegistryKey* addSubKey(std::string_view subKeyName);
     bool removeSubKey(std::string_view subKeyName);
+    // Hands a sub-key with everything below it to the caller; null when missing.
+    std::unique_ptr<RegistryKey> takeSubKey(std::string_view subKeyName);
+    // Makes a key a sub-key under a new name, in place of one of that name.
+    void putSubKey(std::unique_ptr<RegistryKey> key, std::string_view newName);
     const SubKeys& getSubKeys() const { return subKeys; }
 
     const RegistryValue* findValue(std::string_view valueName) const;

@@ -12,6 +12,13 @@ namespace {
 std::mutex globalLock;
 std::unique_ptr<RegistryStore> globalStore;
 
+// The key holding the last part of a path; null when a key on the way is missing.
+RegistryKey* parentOf(RegistryKey& tree, const std::vector<std::string_view>& parts) {
+    RegistryKey* parent = &tree;
+    for (std::size_t i = 0; i + 1 < parts.size() && parent != nullptr; ++i) parent = parent->findSubKey(parts[i]);
+    return parent;
+}
+
 }  // namespace
 
 RegistryStore::RegistryStore(std::unique_ptr<RegistryBackend> backend) : backend(std::move(backend)) {
@@ -98,13 +105,39 @@ bool RegistryStore::deleteKey(int root, std::string_view keyPath) {
     return change(root, [&](RegistryKey& tree) {
         std::vector<std::string_view> parts;
         if (!RegistryKey::splitPath(keyPath, parts)) return Outcome::refused;
-        RegistryKey* parent = &tree;
-        for (std::size_t i = 0; i + 1 < parts.size() && parent != nullptr; ++i) parent = parent->findSubKey(parts[i]);
+        RegistryKey* parent = parentOf(tree, parts);
         const RegistryKey* key = parent != nullptr ? parent->findSubKey(parts.back()) : nullptr;
         if (key == nullptr || !key->getSubKeys().empty()) return Outcome::refused;
         parent->removeSubKey(parts.back());
         return Outcome::changed;
     });
+}
+
+bool RegistryStore::moveKey(int root, std::string_view keyPath, std::string_view newPath) {
+    return change(root, [&](RegistryKey& tree) {
+        std::vector<std::string_view> from;
+        std::vector<std::string_view> to;
+        if (!RegistryKey::splitPath(keyPath, from) || !RegistryKey::splitPath(newPath, to)) return Outcome::refused;
+        const bool inside = to.size() >= from.size() &&
+                            std::equal(from.begin(), from.end(), to.begin(), RegistryKey::namesEqual);
+        RegistryKey* parent = parentOf(tree, from);
+        if (inside || parent == nullptr || parent->findSubKey(from.back()) == nullptr) return Outcome::refused;
+        std::unique_ptr<RegistryKey> moved = parent->takeSubKey(from.back());
+        RegistryKey* newParent = &tree;
+        for (std::size_t i = 0; i + 1 < to.size(); ++i) newParent = newParent->addSubKey(to[i]);
+        newParent->putSubKey(std::move(moved), to.back());
+        return Outcome::changed;
+    });
+}
+
+bool RegistryStore::getValues(int root, std::string_view keyPath, std::vector<RegistryValue>& values) {
+    values.clear();
+    if (!isValidRoot(root)) return false;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const RegistryKey* key = prepareRead(root).findPath(keyPath);
+    if (key == nullptr) return false;
+    values = key->getValues();
+    return true;
 }
 
 bool RegistryStore::getKeyInfo(int root, std::string_view keyPath, KeyInfo& info) {

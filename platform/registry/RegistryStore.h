@@ -55,8 +55,13 @@ public:
     bool deleteValue(int root, std::string_view keyPath, std::string_view valueName);
     // Deletes a key that has no sub-keys, with its values.
     bool deleteKey(int root, std::string_view keyPath);
+    // Moves a key with everything below it to another path, in place of a key
+    // there. False when the key is missing or the new path lies inside it.
+    bool moveKey(int root, std::string_view keyPath, std::string_view newPath);
     // False when the key is missing.
     bool getKeyInfo(int root, std::string_view keyPath, KeyInfo& info);
+    // Copies of the key's values in the order they were made; false when the key is missing.
+    bool getValues(int root, std::string_view keyPath, std::vector<RegistryValue>& values);
     // The names of the direct sub-keys in the registry's order; false when the key is missing.
     bool getSubKeyNames(int root, std::string_view keyPath, std::vector<std::string>& names);
 

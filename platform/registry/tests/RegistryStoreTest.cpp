@@ -171,3 +171,26 @@ TEST_F(RegistryStoreTest, BatchesNestAndShowTheirChangesAtOnce) {
     EXPECT_EQ(textOf("K", "A"), std::string("1\0", 2));
     EXPECT_FALSE(store.endBatch(user)) << "no batch is open";
 }
+
+TEST_F(RegistryStoreTest, KeysMoveWithEverythingBelowThem) {
+    ASSERT_TRUE(setText("Store\\Section\\Deep", "V", "deep"));
+    ASSERT_TRUE(setText("Store", "", "162"));
+    ASSERT_TRUE(setText("Store.v162", "Stale", "x"));
+    EXPECT_TRUE(store.moveKey(user, "store", "Store.V162")) << "replaces the key there";
+    EXPECT_EQ(textOf("Store.v162\\Section\\Deep", "V"), std::string("deep\0", 5));
+    EXPECT_EQ(textOf("Store.v162", ""), std::string("162\0", 4));
+    EXPECT_EQ(textOf("Store.v162", "Stale"), "<missing>");
+    RegistryStore::KeyInfo info;
+    EXPECT_FALSE(store.getKeyInfo(user, "Store", info));
+
+    EXPECT_FALSE(store.moveKey(user, "Missing", "Elsewhere"));
+    EXPECT_FALSE(store.moveKey(user, "Store.v162", "Store.v162\\Section\\Inside")) << "not into itself";
+    EXPECT_TRUE(store.moveKey(user, "Store.v162\\Section", "New\\Parents\\Section"));
+    EXPECT_EQ(textOf("New\\Parents\\Section\\Deep", "V"), std::string("deep\0", 5));
+
+    std::vector<RegistryValue> values;
+    ASSERT_TRUE(store.getValues(user, "Store.v162", values));
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].name, "");
+    EXPECT_FALSE(store.getValues(user, "Missing", values));
+}
