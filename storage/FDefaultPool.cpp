@@ -150,12 +150,9 @@ CmText FDefaultPool::autoSaversKeyPath() const { return storeKeyPath() + "\\" + 
 bool FDefaultPool::restoreFromRegistry(const FAutoSaver* saver) const {
     const CmText key = autoSaversKeyPath();
     const FRegistryAddress address(key, saver->getStorageName());
-    const int size = getRegistryValueSizeLimit(HKEY_CURRENT_USER, address);
-    if (size <= 0) return false;
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    const int got = readRegistryBinary(HKEY_CURRENT_USER, address, bytes.data(), size);
-    if (got <= 0) return false;
-    FMemoryStream stream(bytes.data(), got);
+    std::vector<char> bytes;
+    if (!readRegistryBinaryBytes(HKEY_CURRENT_USER, address, bytes)) return false;
+    FMemoryStream stream(bytes.data(), static_cast<int>(bytes.size()));
     FStreamArchive archive(&stream, false);
     saver->getObject()->readFrom(&archive);
     return true;

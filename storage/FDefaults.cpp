@@ -159,12 +159,9 @@ CmObject* FDefaults::getObject(const char* key, const char* className) {
     const CmText section = keyPath();
     if (section.isEmpty()) return nullptr;
     const FRegistryAddress address(section.getChars(), key);
-    const int size = getRegistryValueSizeLimit(HKEY_CURRENT_USER, address);
-    if (size <= 0) return nullptr;
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    const int got = readRegistryBinary(HKEY_CURRENT_USER, address, bytes.data(), size);
-    if (got <= 0) return nullptr;
-    FMemoryStream stream(bytes.data(), got);
+    std::vector<char> bytes;
+    if (!readRegistryBinaryBytes(HKEY_CURRENT_USER, address, bytes)) return nullptr;
+    FMemoryStream stream(bytes.data(), static_cast<int>(bytes.size()));
     FDefaultEntry read;
     {
         FStreamArchive archive(&stream, false);

@@ -87,6 +87,16 @@ int readRegistryBinary(int root, const FRegistryAddress& path, void* buffer, int
     return readRegistryValue(root, path, buffer, size, REG_BINARY);
 }
 
+bool readRegistryBinaryBytes(int root, const FRegistryAddress& path, std::vector<char>& bytes) {
+    bytes.clear();
+    const int size = getRegistryValueSizeLimit(root, path);
+    if (size <= 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    const int got = readRegistryBinary(root, path, bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(got));
+    return got > 0;
+}
+
 bool readRegistryDword(int root, const FRegistryAddress& path, std::int32_t& value) {
     unsigned char bytes[4];
     if (readRegistryValue(root, path, bytes, sizeof bytes, REG_DWORD) != sizeof bytes) return false;

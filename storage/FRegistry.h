@@ -9,6 +9,7 @@
 #include "storage/FRegistryAddress.h"
 
 #include <cstdint>
+#include <vector>
 
 class CmText;
 
@@ -27,6 +28,9 @@ constexpr int registryAnyType = -1;
 // another type than expectedType (registryAnyType: any).
 int readRegistryValue(int root, const FRegistryAddress& path, void* buffer, int size, int expectedType);
 int readRegistryBinary(int root, const FRegistryAddress& path, void* buffer, int size);
+// A binary value whatever its size, in a buffer sized by getRegistryValueSizeLimit;
+// false when nothing was read.
+bool readRegistryBinaryBytes(int root, const FRegistryAddress& path, std::vector<char>& bytes);
 bool readRegistryDword(int root, const FRegistryAddress& path, std::int32_t& value);
 // The text up to the first NUL; false for a missing, empty or non-text value.
 bool readRegistryString(int root, const FRegistryAddress& path, CmText& text);

@@ -1,21 +1,13 @@
+#include "collect/tests/FileContents.h"
 #include "collect/tests/RunCommand.h"
 #include "collect/tests/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Runs the defaults program with its settings in the folder; answers what it
 // printed, its error output after a line "stderr:".

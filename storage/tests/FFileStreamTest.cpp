@@ -1,28 +1,12 @@
+#include "collect/tests/FileContents.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "storage/FFileStream.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace
 
 TEST(FFileStream, CreatesWritesAndReadsBack) {
     TemporaryFolder folder;

@@ -1,3 +1,4 @@
+#include "collect/tests/FileContents.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryFileBackend.h"
@@ -7,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -23,15 +23,6 @@
 namespace {
 
 constexpr int user = RegistryStore::rootCurrentUser;
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
