@@ -1,0 +1,18 @@
+#pragma once
+
+// Small file helpers of the storage tests: the native file system, a file's
+// bytes, writing a file, and whether a name is taken.
+
+#include "collect/tests/FileContents.h"
+#include "storage/FNFileSystem.h"
+
+#include <string>
+#include <sys/stat.h>
+
+inline FNFileSystem* fileSystem() { return static_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
+
+// Anything of that name, a link that points nowhere included.
+inline bool isThere(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
