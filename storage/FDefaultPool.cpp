@@ -8,6 +8,11 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "storage/FAutoSaver.h"
+#include "storage/FBufferedStream.h"
+#include "storage/FFileStream.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "storage/FSpecialFolders.h"
 #include "storage/FDefaults.h"
 #include "storage/FRegistry.h"
 
@@ -203,6 +208,33 @@ void FDefaultPool::clear() {
     autoSavers.removeAll();
 }
 
-bool FDefaultPool::restoreFromFile(const FAutoSaver*) const { return false; }
+FNPath FDefaultPool::autoSaverFile(const FAutoSaver* saver) {
+    const CmText name = saver->getStorageName() + autoSaverFileExtension;
+    return FNPath(name.getChars(), FSpecialFolders::applicationFolder, FNPath::fileKind, nullptr, false);
+}
 
-bool FDefaultPool::writeAutoSaverFile(const FAutoSaver*, const void*, int) const { return false; }
+bool FDefaultPool::restoreFromFile(const FAutoSaver* saver) const {
+    FFileSystem* fileSystem = FFileSystem::getCurrent();
+    FNPath path = autoSaverFile(saver);
+    FFileStream* file = fileSystem != nullptr ? fileSystem->openFile(&path, FFileStream::readAccess) : nullptr;
+    if (file == nullptr) return false;
+    {
+        FBufferedStream buffered(file, FBufferedStream::readBlockSize, false);
+        FStream* stream = buffered.isValid() ? static_cast<FStream*>(&buffered) : file;
+        FStreamArchive archive(stream, false);
+        saver->getObject()->readFrom(&archive);
+    }
+    fileSystem->closeFile(file);
+    return true;
+}
+
+bool FDefaultPool::writeAutoSaverFile(const FAutoSaver* saver, const void* bytes, int size) const {
+    FFileSystem* fileSystem = FFileSystem::getCurrent();
+    FNPath path = autoSaverFile(saver);
+    FFileStream* file = fileSystem != nullptr ? fileSystem->createFile(&path, FFileStream::writeAccess) : nullptr;
+    if (file == nullptr) return false;
+    const bool written = file->writeBytes(bytes, size);
+    int error = FNFileSystem::errorNone;
+    fileSystem->closeFile(file, &error);
+    return written && error == FNFileSystem::errorNone;
+}

@@ -14,6 +14,7 @@
 
 class FAutoSaver;
 class FDefaults;
+class FNPath;
 
 class FDefaultPool : public FShared {
     TARVEX_CLASS(FDefaultPool)
@@ -101,6 +102,8 @@ private:
     bool restoreFromFile(const FAutoSaver* saver) const;
     void restoreAutoSaver(const FAutoSaver* saver) const;
     void writeAutoSavers() const;
+    // The object's ".bin" file in the application folder.
+    static FNPath autoSaverFile(const FAutoSaver* saver);
     // Writes the bytes to the object's ".bin" file; false when it could not be written.
     bool writeAutoSaverFile(const FAutoSaver* saver, const void* bytes, int size) const;
 

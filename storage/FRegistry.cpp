@@ -4,6 +4,7 @@
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/RegistryValue.h"
+#include "storage/FNPath.h"
 
 #include <algorithm>
 #include <charconv>
@@ -157,6 +158,21 @@ bool deleteRegistryKey(int root, const char* keyPath) {
     for (const std::string& child : children) deleted = deleteRegistryKey(root, (parent + "\\" + child).c_str()) && deleted;
     deleted = store.deleteKey(root, keyPath) && deleted;
     return batch.finish() && deleted;
+}
+
+int getRegistrySubKeyCount(int root, const FNPath* keyPath) {
+    return keyPath != nullptr ? getRegistrySubKeyCount(root, keyPath->fullPath().getChars()) : 0;
+}
+
+bool isRegistryKeyBare(int root, const FNPath* keyPath) {
+    return keyPath != nullptr && isRegistryKeyBare(root, keyPath->fullPath().getChars());
+}
+
+bool deleteRegistryKey(int root, const FNPath* keyPath) {
+    if (keyPath == nullptr) return false;
+    const CmText key = keyPath->fullPath();
+    if (keyPath->isFile()) return !key.isEmpty() && RegistryStore::global().deleteKey(root, key.getChars());
+    return deleteRegistryKey(root, key.getChars());
 }
 
 bool moveRegistryKey(int root, const char* keyPath, const char* newPath) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CmText;
+class FNPath;
 
 // Root indices; any other index fails.
 constexpr int HKEY_LOCAL_MACHINE = 0;
@@ -42,12 +43,16 @@ bool readRegistryDouble(int root, const FRegistryAddress& path, double& value);
 // The largest data size among the values of the address's key; 0 when the key is missing.
 int getRegistryValueSizeLimit(int root, const FRegistryAddress& path);
 
-// Key functions take the key's whole path.
+// Key functions take the key's whole path (a native path's full text).
 int getRegistrySubKeyCount(int root, const char* keyPath);
+int getRegistrySubKeyCount(int root, const FNPath* keyPath);
 // True when the key is missing, or has no sub-keys and at most one value.
 bool isRegistryKeyBare(int root, const char* keyPath);
+bool isRegistryKeyBare(int root, const FNPath* keyPath);
 // Deletes the key with everything below it; true when all of it is gone.
 bool deleteRegistryKey(int root, const char* keyPath);
+// The same; a path of the file kind deletes only a key without sub-keys.
+bool deleteRegistryKey(int root, const FNPath* keyPath);
 // Moves the key with everything below it to a new path, replacing a key there.
 bool moveRegistryKey(int root, const char* keyPath, const char* newPath);
 

@@ -1,10 +1,12 @@
 // A program run of its own for the defaults store on the real registry files
-// ($XDG_CONFIG_HOME/Velmorant): "write" stores a set of values and saves,
-// "read" starts again and prints what it finds.
+// ($XDG_CONFIG_HOME/Velmorant) and application folder ($XDG_DATA_HOME):
+// "write" stores a set of values and auto-saved objects and saves, "read"
+// starts again and prints what it finds.
 
 #include "collect/CmString.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
+#include "storage/tests/SavedState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,11 @@
 namespace {
 
 constexpr std::int32_t transportVersion = 3;
+// Larger than the registry takes: it goes to a file.
+constexpr int largeStateSize = 1536 * 1024;
+
+SavedState largeState;
+SavedState smallState;
 
 int writeValues(FDefaultPool* pool) {
     FDefaults* transport = pool->getSection("Transport", transportVersion);
@@ -19,6 +26,8 @@ int writeValues(FDefaultPool* pool) {
     transport->setDouble("Ratio", 0.1234567);
     transport->setString("Name", "Take ü");
     transport->setObject("Tag", new CmString("archived"));
+    largeState.bytes = SavedState::pattern(largeStateSize);
+    smallState.bytes = "small state";
     return pool->saveAll() ? 0 : 1;
 }
 
@@ -33,6 +42,8 @@ int readValues(FDefaultPool* pool, bool opened) {
     if (const auto* tag = static_cast<const CmString*>(transport->getObject("Tag", "CmString"))) {
         std::printf("Tag=%s\n", tag->getChars());
     }
+    std::printf("Large=%s\n", largeState.bytes == SavedState::pattern(largeStateSize) ? "restored" : "missing");
+    std::printf("Small=%s\n", smallState.bytes.c_str());
     return 0;
 }
 
@@ -41,6 +52,8 @@ int readValues(FDefaultPool* pool, bool opened) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     FDefaultPool* pool = FDefaultPool::getGlobal();
+    pool->addAutoSaver(&largeState, 0, false, "Large");
+    pool->addAutoSaver(&smallState, 0, false, "Small");
     const bool opened = pool->open(FDefaultPool::programStoreName, "Tarvex", FDefaultPool::programVersion);
     pool->restoreAutoSavers();
     int result = 2;

@@ -18,14 +18,16 @@ std::string runDefaults(const char* mode, const TemporaryFolder& home) {
     return output + "stderr:" + contentsOf(home.file("stderr"));
 }
 
-const std::string storedValues = "Tempo=140\nRatio=0.1234570\nName=Take ü\nTag=archived\n";
+const std::string storedValues =
+    "Tempo=140\nRatio=0.1234570\nName=Take ü\nTag=archived\nLarge=restored\nSmall=small state\n";
 
 }  // namespace
 
 // Each run is a process of its own: what one run saved, the next one reads.
 TEST(FDefaultsFile, ValuesSurviveARestart) {
     TemporaryFolder home;
-    EXPECT_EQ(runDefaults("read", home), "opened=0\nexit=0\nstderr:") << "the first start finds no store";
+    EXPECT_EQ(runDefaults("read", home), "opened=0\nLarge=missing\nSmall=\nexit=0\nstderr:")
+        << "the first start finds no store";
     EXPECT_EQ(runDefaults("write", home), "exit=0\nstderr:");
     EXPECT_EQ(runDefaults("read", home), "opened=1\n" + storedValues + "exit=0\nstderr:");
     const std::string file = contentsOf(home.file("config/Velmorant/user.reg"));
@@ -33,6 +35,11 @@ TEST(FDefaultsFile, ValuesSurviveARestart) {
                         "\"Ratio\"=\"0.123457\"\n"),
               std::string::npos)
         << file;
+    EXPECT_NE(file.find("[Software\\Velmorant\\Tarvex\\Defaults\\AutoSavers]\n\"Small\"=hex:0b,00,00,00,73,6d"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("\"Large\""), std::string::npos) << "too large for the registry";
+    EXPECT_EQ(std::filesystem::file_size(home.file("data/Velmorant/Tarvex/Large.bin")), 4u + 1536 * 1024);
 }
 
 TEST(FDefaultsFile, ATruncatedStoreIsMovedAsideAndTheProgramStartsWithDefaults) {
@@ -43,7 +50,8 @@ TEST(FDefaultsFile, ATruncatedStoreIsMovedAsideAndTheProgramStartsWithDefaults) 
     std::filesystem::resize_file(path, whole.size() / 2);
 
     const std::string output = runDefaults("read", home);
-    EXPECT_EQ(output.substr(0, output.find("stderr:")), "opened=0\nexit=0\n") << output;
+    EXPECT_EQ(output.substr(0, output.find("stderr:")), "opened=0\nLarge=missing\nSmall=\nexit=0\n")
+        << "nothing of the store is used, not even the objects' files: " << output;
     EXPECT_NE(output.find("The settings file " + path + " is damaged"), std::string::npos) << output;
     int moved = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home.file("config/Velmorant"))) {

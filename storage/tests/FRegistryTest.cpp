@@ -1,6 +1,10 @@
 #include "collect/CmText.h"
 #include "collect/tests/TemporaryFolder.h"
+#include "storage/FNPath.h"
 #include "storage/FRegistry.h"
+#include "storage/FRegistryBackup.h"
+#include "storage/FRegistryEntry.h"
+#include "storage/FSpecialFolders.h"
 #include "storage/tests/MemoryRegistry.h"
 
 #include <gtest/gtest.h>
@@ -212,4 +216,146 @@ TEST(FRegistry, PeerNumbersIgnoreTheLocale) {
 
     uselocale(previous);
     freelocale(german);
+}
+
+TEST(FRegistry, NativePathsAddressKeysAndValues) {
+    struct Case {
+        const char* path;
+        std::int16_t kind;
+        bool valid;
+        const char* key;
+        const char* name;
+        bool named;
+    };
+    const Case cases[] = {
+        { "Software/Velmorant/Tarvex", FNPath::folderKind, true, "Software/Velmorant/Tarvex", "", false },
+        { "Software/Velmorant/Tarvex/Language", FNPath::fileKind, true, "Software/Velmorant/Tarvex", "Language", true },
+        { "Software\\Velmorant\\Tarvex\\Language", FNPath::fileKind, true, "Software\\Velmorant\\Tarvex", "Language", true },
+        { "Software/Key/", FNPath::fileKind, true, "Software", "Key", true },
+        { "Language", FNPath::fileKind, false, "", "Language", true },
+        { "", FNPath::folderKind, false, "", "", false },
+    };
+    for (const Case& c : cases) {
+        const FNPath path(c.path, c.kind);
+        CmText key;
+        CmText name;
+        bool named = !c.named;
+        EXPECT_EQ(splitRegistryPath(&path, key, name, named), c.valid) << c.path;
+        EXPECT_EQ(key, c.key) << c.path;
+        EXPECT_EQ(name, c.name) << c.path;
+        EXPECT_EQ(named, c.named) << c.path;
+    }
+    // An empty name in a folder addresses the key's default value.
+    FNPath defaultValue(FNPath::fileKind);
+    defaultValue.setFromString("Software/Key/x");
+    defaultValue.setName("");
+    MemoryRegistry registry;
+    ASSERT_TRUE(writeRegistryString(HKEY_CURRENT_USER, &defaultValue, "default"));
+    const FNPath key("Software/Key", FNPath::folderKind);
+    CmText text;
+    ASSERT_TRUE(readRegistryString(HKEY_CURRENT_USER, &key, text));
+    EXPECT_EQ(text, "default");
+}
+
+TEST(FRegistry, NativeKeyPathsAndDeletion) {
+    MemoryRegistry registry;
+    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress("Store\\A\\B", "V"), 1));
+    const FNPath folder("Store", FNPath::folderKind);
+    const FNPath file("Store", FNPath::fileKind);
+    EXPECT_EQ(getRegistrySubKeyCount(HKEY_CURRENT_USER, &folder), 1);
+    EXPECT_FALSE(isRegistryKeyBare(HKEY_CURRENT_USER, &folder));
+    EXPECT_FALSE(deleteRegistryKey(HKEY_CURRENT_USER, &file)) << "a file path deletes only a key without sub-keys";
+    EXPECT_EQ(getRegistrySubKeyCount(HKEY_CURRENT_USER, &folder), 1);
+    EXPECT_TRUE(deleteRegistryKey(HKEY_CURRENT_USER, &folder));
+    EXPECT_TRUE(isRegistryKeyBare(HKEY_CURRENT_USER, &folder));
+}
+
+TEST(FRegistryBackup, BackupPathsLieBesideTheValue) {
+    FRegistryBackup named("Store.bak");
+    EXPECT_EQ(FRegistryBackup(nullptr).getStoreName(), CmText(FSpecialFolders::getApplicationName()) + ".bak");
+    EXPECT_EQ(FRegistryBackup("").getStoreName(), CmText(FSpecialFolders::getApplicationName()) + ".bak");
+    struct Case {
+        const char* path;
+        std::int16_t kind;
+        const char* backup;
+    };
+    const Case cases[] = {
+        { "Software/Key", FNPath::folderKind, "Software/Key/Store.bak" },
+        { "Software/Key/Value", FNPath::fileKind, "Software/Key/Store.bak.Value" },
+        { "Software\\Key\\Value", FNPath::fileKind, "Software\\Key/Store.bak.Value" },
+    };
+    for (const Case& c : cases) {
+        const FNPath path(c.path, c.kind);
+        FNPath* backup = named.backupPathFor(&path);
+        EXPECT_EQ(backup->fullPath(), c.backup) << c.path;
+        EXPECT_TRUE(backup->isFile());
+        backup->release();
+    }
+}
+
+TEST(FRegistryBackup, SetAndRestore) {
+    MemoryRegistry registry;
+    const FRegistryBackup backup("Tarvex.bak");
+    const FNPath value("Software/Classes/Type", FNPath::fileKind);
+    const FRegistryAddress kept("Software/Classes", "Tarvex.bak.Type");
+    CmText text;
+
+    // A value that did not exist is deleted again.
+    ASSERT_TRUE(backup.setWithBackup(HKEY_CURRENT_USER, &value, "ours"));
+    ASSERT_TRUE(readRegistryString(HKEY_CURRENT_USER, kept, text));
+    EXPECT_EQ(text, FRegistryBackup::missingValueText);
+    ASSERT_TRUE(backup.restore(HKEY_CURRENT_USER, &value));
+    EXPECT_FALSE(readRegistryString(HKEY_CURRENT_USER, &value, text));
+    EXPECT_FALSE(readRegistryString(HKEY_CURRENT_USER, kept, text)) << "the backup is gone";
+    EXPECT_FALSE(backup.restore(HKEY_CURRENT_USER, &value)) << "nothing to restore";
+
+    // The same text twice writes the backup once; another text keeps the first one.
+    ASSERT_TRUE(writeRegistryString(HKEY_CURRENT_USER, &value, "theirs"));
+    ASSERT_TRUE(backup.setWithBackup(HKEY_CURRENT_USER, &value, "ours"));
+    ASSERT_TRUE(writeRegistryString(HKEY_CURRENT_USER, kept, "marker"));
+    ASSERT_TRUE(backup.setWithBackup(HKEY_CURRENT_USER, &value, "ours"));
+    ASSERT_TRUE(readRegistryString(HKEY_CURRENT_USER, kept, text));
+    EXPECT_EQ(text, "marker") << "an unchanged value leaves the backup alone";
+    ASSERT_TRUE(backup.setWithBackup(HKEY_CURRENT_USER, &value, "newer"));
+    ASSERT_TRUE(readRegistryString(HKEY_CURRENT_USER, kept, text));
+    EXPECT_EQ(text, "ours");
+
+    // A restore whose write fails keeps the backup.
+    registry.backend().setRefusingChanges(true);
+    EXPECT_FALSE(backup.restore(HKEY_CURRENT_USER, &value));
+    registry.backend().setRefusingChanges(false);
+    ASSERT_TRUE(readRegistryString(HKEY_CURRENT_USER, kept, text));
+    ASSERT_TRUE(backup.restore(HKEY_CURRENT_USER, &value));
+    ASSERT_TRUE(readRegistryString(HKEY_CURRENT_USER, &value, text));
+    EXPECT_EQ(text, "ours");
+}
+
+TEST(FRegistryEntry, AppliesAndReverts) {
+    MemoryRegistry registry;
+    auto* path = new FNPath("Software/Classes/.trv", FNPath::fileKind);
+    FRegistryEntry entry(HKEY_CURRENT_USER, path, "Tarvex.Project");
+    EXPECT_FALSE(entry.isValid());
+    EXPECT_FALSE(entry.revert(nullptr)) << "no backup, nothing to revert";
+    ASSERT_TRUE(entry.apply(nullptr));
+    EXPECT_TRUE(entry.isValid());
+
+    const FRegistryBackup backup("Tarvex.bak");
+    ASSERT_TRUE(writeRegistryString(HKEY_CURRENT_USER, path, "Other.Program"));
+    EXPECT_FALSE(entry.isValid());
+    ASSERT_TRUE(entry.apply(&backup));
+    EXPECT_TRUE(entry.isValid());
+    ASSERT_TRUE(entry.revert(&backup));
+    CmText text;
+    ASSERT_TRUE(readRegistryString(HKEY_CURRENT_USER, path, text));
+    EXPECT_EQ(text, "Other.Program");
+
+    CmObject* copy = entry.clone();
+    EXPECT_EQ(path->getRefCount(), 2) << "a clone shares the path";
+    EXPECT_EQ(static_cast<FRegistryEntry*>(copy)->getPath(), path);
+    copy->release();
+    EXPECT_EQ(path->getRefCount(), 1);
+
+    FRegistryEntry empty;
+    EXPECT_FALSE(empty.apply(nullptr));
+    EXPECT_FALSE(empty.isValid());
 }
