@@ -1,4 +1,6 @@
 #include "collect/CmString.h"
+#include "collect/FClass.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "storage/FDefaultEntry.h"
@@ -336,4 +338,28 @@ TEST(FDefaultEntry, ArchivedForm) {
     FMemoryStream cutStream(cut.data(), static_cast<int>(cut.size()));
     FStreamArchive cutArchive(&cutStream, false);
     EXPECT_FALSE(read.readFrom(&cutArchive));
+}
+
+// The classes are made by name as the archive makes them.
+TEST(FDefaultEntry, ClassesAreMadeByName) {
+    auto* entry = static_cast<FDefaultEntry*>(FClassRegistry::newInstance("FDefaultEntry"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getKind(), FDefaultEntry::kindInt);
+    EXPECT_TRUE(entry->getKey().isEmpty());
+    EXPECT_EQ(entry->getInt(), 0);
+    entry->release();
+    auto* section = static_cast<FDefaults*>(FClassRegistry::newInstance("FDefaults"));
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->getName().isEmpty());
+    EXPECT_EQ(section->getVersion(), 0);
+    section->release();
+    for (const char* name : { "FAutoSaver", "FRegistryBackup", "FRegistryEntry" }) {
+        CmObject* made = FClassRegistry::newInstance(name);
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_STREQ(made->getClassName(), name);
+        made->release();
+    }
+    EXPECT_EQ(FClassRegistry::newInstance("FDefaultPool"), nullptr) << "one pool for the run";
+    ASSERT_NE(FClassRegistry::findClass("FDefaultPool"), nullptr);
+    EXPECT_TRUE(FDefaultPool::getGlobal()->isKindOf("FShared"));
 }
