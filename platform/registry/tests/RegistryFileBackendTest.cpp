@@ -1,3 +1,4 @@
+#include "collect/tests/EnvironmentScope.h"
 #include "collect/tests/FileContents.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "platform/registry/RegistryBatch.h"
@@ -259,19 +260,23 @@ TEST(RegistryFileBackend, ABatchWritesTheFileOnce) {
 }
 
 TEST(RegistryFileBackend, TheDefaultFolderFollowsTheConfigurationHome) {
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = oldConfig ? oldConfig : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/config-home", 1);
-    EXPECT_EQ(RegistryFileBackend::defaultFolder(), "/tmp/config-home/Velmorant");
-    setenv("XDG_CONFIG_HOME", "relative", 1);
-    const char* home = std::getenv("HOME");
-    if (home != nullptr) {
-        EXPECT_EQ(RegistryFileBackend::defaultFolder(), std::string(home) + "/.config/Velmorant")
-            << "a relative configuration home is ignored";
+    {
+        EnvironmentScope configHome("XDG_CONFIG_HOME", "/tmp/config-home");
+        EXPECT_EQ(RegistryFileBackend::defaultFolder(), "/tmp/config-home/Velmorant");
     }
-    if (oldConfig != nullptr) {
-        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
+    EnvironmentScope home("HOME", "/home/someone");
+    for (const char* configHome : { "relative", "", static_cast<const char*>(nullptr) }) {
+        EnvironmentScope scope("XDG_CONFIG_HOME", configHome);
+        EXPECT_EQ(RegistryFileBackend::defaultFolder(), "/home/someone/.config/Velmorant")
+            << (configHome ? configHome : "unset") << ": only an absolute configuration home counts";
     }
+    EnvironmentScope noConfigHome("XDG_CONFIG_HOME", nullptr);
+    EnvironmentScope noHome("HOME", nullptr);
+    EXPECT_EQ(RegistryFileBackend::defaultFolder(), "");
+}
+
+TEST(RegistryFileBackend, WithoutAFolderNothingIsKept) {
+    FileStore nowhere("");
+    EXPECT_FALSE(nowhere.setText("K", "V", "x"));
+    EXPECT_EQ(nowhere.textOf("K", "V"), "<missing>");
 }
