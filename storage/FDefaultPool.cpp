@@ -3,18 +3,18 @@
 #include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "collect/FGlobalInstance.h"
-#include "platform/registry/RegistryBatch.h"
-#include "platform/registry/RegistryStore.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
+#include "platform/registry/RegistryBatch.h"
+#include "platform/registry/RegistryStore.h"
 #include "storage/FAutoSaver.h"
 #include "storage/FBufferedStream.h"
+#include "storage/FDefaults.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
-#include "storage/FSpecialFolders.h"
-#include "storage/FDefaults.h"
 #include "storage/FRegistry.h"
+#include "storage/FSpecialFolders.h"
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(FDefaultPool, FShared, 0)
 

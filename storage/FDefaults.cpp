@@ -1,7 +1,7 @@
 #include "storage/FDefaults.h"
 
-#include "collect/CmString.h"
 #include "collect/CmIterator.h"
+#include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
