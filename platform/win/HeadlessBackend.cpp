@@ -117,6 +117,23 @@ void HeadlessBackend::hostMove(int surface, Point topLeft, std::int64_t delay) {
     schedule(surfaceEvent(BackendEvent::Kind::moved, surface, topLeft), delay);
 }
 
+void HeadlessBackend::drop(int surface, Point screenPoint, const std::vector<std::string>& files,
+                           const std::vector<std::string>& texts, std::int64_t delay) {
+    mousePosition = screenPoint;
+    schedule(surfaceEvent(BackendEvent::Kind::dropBegin, surface, screenPoint), delay);
+    for (const std::string& file : files) {
+        BackendEvent event = surfaceEvent(BackendEvent::Kind::dropFile, surface, screenPoint);
+        event.text = file;
+        schedule(event, delay);
+    }
+    for (const std::string& text : texts) {
+        BackendEvent event = surfaceEvent(BackendEvent::Kind::dropText, surface, screenPoint);
+        event.text = text;
+        schedule(event, delay);
+    }
+    schedule(surfaceEvent(BackendEvent::Kind::dropComplete, surface, screenPoint), delay);
+}
+
 void HeadlessBackend::changeMonitors(std::vector<Monitor> newMonitors, std::int64_t delay) {
     monitors = std::move(newMonitors);
     BackendEvent event;

@@ -67,6 +67,9 @@ public:
     void requestClose(int surface, std::int64_t delay = 0);
     void hostResize(int surface, int width, int height, std::int64_t delay = 0);
     void hostMove(int surface, Point topLeft, std::int64_t delay = 0);
+    // Another program drops files and texts on surface, the mouse at screenPoint.
+    void drop(int surface, Point screenPoint, const std::vector<std::string>& files,
+              const std::vector<std::string>& texts, std::int64_t delay = 0);
     // Replaces the displays and tells the window system.
     void changeMonitors(std::vector<Monitor> newMonitors, std::int64_t delay = 0);
     // Moves the virtual clock forward.
