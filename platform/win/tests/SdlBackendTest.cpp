@@ -382,6 +382,25 @@ TEST_F(SdlPeerTest, KeysGiveTheMessagesOfTheHeadlessBackend) {
     EXPECT_EQ(onScreen, headless);
 }
 
+TEST_F(SdlPeerTest, KeyStateAndLayoutCharactersComeFromTheServer) {
+    createTop(Rect { 100, 100, 400, 300 }, WS_POPUP | WS_VISIBLE);
+    waitForKeyboard(findWindow("top"));
+    runCommand("xdotool keydown Shift_L");
+    EXPECT_TRUE(pumpUntil([&] { return (system->getAsyncKeyState(VK_LSHIFT) & 0x8000) != 0; }));
+    EXPECT_NE(system->getAsyncKeyState(VK_SHIFT) & 0x8000, 0);
+    EXPECT_EQ(system->getAsyncKeyState(VK_RSHIFT), 0);
+    runCommand("xdotool keyup Shift_L");
+    EXPECT_TRUE(pumpUntil([&] { return system->getAsyncKeyState(VK_SHIFT) == 0; }));
+
+    // The server's keyboard is a US one.
+    EXPECT_EQ(system->toAscii('A', 0x1E), 'a');
+    EXPECT_EQ(system->toAscii(VK_OEM_1, 0x27), ';');
+    EXPECT_EQ(system->toAscii(VK_OEM_102, 0x56), '<');
+    EXPECT_EQ(system->toAscii(VK_NUMPAD0 + 7, 0x47), '7');
+    EXPECT_EQ(system->toAscii(VK_RETURN, 0x1C), '\r');
+    EXPECT_EQ(system->toAscii(VK_F5, 0x3F), 0);
+}
+
 TEST_F(SdlPeerTest, ClicksAndTheWheelGiveTheMessagesOfTheHeadlessBackend) {
     const std::vector<std::uint32_t> mouseMessages { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
                                                      WM_RBUTTONUP, WM_MOUSEWHEEL };
