@@ -11,6 +11,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/BackendEvent.h"
+#include "platform/win/BackingStore.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/Region.h"
@@ -39,9 +40,7 @@ public:
         SurfaceState state { SurfaceState::normal };
         std::string title;
         std::optional<Region> shape;
-        int width { 0 };
-        int height { 0 };
-        std::vector<std::uint32_t> pixels;
+        BackingStore pixels;
         int presentCount { 0 };
     };
 
@@ -119,7 +118,6 @@ private:
     };
 
     Surface* surfaceFor(int surface);
-    void resizeBuffer(Surface& surface, int width, int height);
     BackendEvent mouseEvent(BackendEvent::Kind kind) const;
     static BackendEvent surfaceEvent(BackendEvent::Kind kind, int surface, Point point);
 

@@ -259,26 +259,15 @@ void SdlBackend::destroySurface(int surface) {
 }
 
 void SdlBackend::resizeBuffer(Surface& surface, int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (width == surface.width && height == surface.height) {
+    if (!surface.pixels.resize(width, height)) {
         return;
     }
-    // The old picture stays in the top-left corner until it is drawn again.
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 0; y < std::min(height, surface.height); ++y) {
-        std::copy_n(surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width,
-                    std::min(width, surface.width), pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    }
-    surface.pixels = std::move(pixels);
-    surface.width = width;
-    surface.height = height;
     SDL_FreeSurface(surface.source);
     surface.source = nullptr;
-    if (width > 0 && height > 0) {
-        surface.source = SDL_CreateRGBSurfaceWithFormatFrom(surface.pixels.data(), width, height, 32,
-                                                            width * static_cast<int>(sizeof(std::uint32_t)),
-                                                            SDL_PIXELFORMAT_ARGB8888);
+    const SurfaceBuffer buffer = surface.pixels.getBuffer();
+    if (buffer.isValid()) {
+        surface.source = SDL_CreateRGBSurfaceWithFormatFrom(buffer.pixels, buffer.width, buffer.height, 32,
+                                                            buffer.stride, SDL_PIXELFORMAT_ARGB8888);
         if (surface.source != nullptr) {
             SDL_SetSurfaceBlendMode(surface.source, SDL_BLENDMODE_NONE);
         }
@@ -440,14 +429,8 @@ void SdlBackend::setSurfaceShape(int surface, const Region* shape) {
 }
 
 SurfaceBuffer SdlBackend::getSurfaceBuffer(int surface) {
-    SurfaceBuffer buffer;
-    if (Surface* s = surfaceFor(surface); s != nullptr && !s->pixels.empty()) {
-        buffer.width = s->width;
-        buffer.height = s->height;
-        buffer.stride = s->width * static_cast<int>(sizeof(std::uint32_t));
-        buffer.pixels = s->pixels.data();
-    }
-    return buffer;
+    Surface* s = surfaceFor(surface);
+    return s == nullptr ? SurfaceBuffer {} : s->pixels.getBuffer();
 }
 
 void SdlBackend::presentSurface(int surface, const Region& area) {
@@ -458,7 +441,7 @@ void SdlBackend::presentSurface(int surface, const Region& area) {
 }
 
 void SdlBackend::presentWhole(Surface& surface) {
-    presentRects(surface, { Rect { 0, 0, surface.width, surface.height } });
+    presentRects(surface, { Rect { 0, 0, surface.pixels.getWidth(), surface.pixels.getHeight() } });
 }
 
 void SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) {
@@ -468,7 +451,8 @@ void SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) 
     }
     // Until the window system takes a size the host gave the window, the
     // window and the backing store differ: the common part is shown.
-    const Rect common { 0, 0, std::min(surface.width, target->w), std::min(surface.height, target->h) };
+    const Rect common { 0, 0, std::min(surface.pixels.getWidth(), target->w),
+                        std::min(surface.pixels.getHeight(), target->h) };
     std::vector<SDL_Rect> shown;
     for (const Rect& rect : rects) {
         const Rect part = rect.intersect(common);

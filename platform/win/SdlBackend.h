@@ -10,6 +10,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/BackendEvent.h"
+#include "platform/win/BackingStore.h"
 #include "platform/win/SurfaceParams.h"
 
 #include <atomic>
@@ -72,9 +73,7 @@ private:
         bool visible { false };
         SurfaceState state { SurfaceState::normal };
         // The backing store, and an SDL surface on it for copying to the window.
-        int width { 0 };
-        int height { 0 };
-        std::vector<std::uint32_t> pixels;
+        BackingStore pixels;
         SDL_Surface* source { nullptr };
     };
 
