@@ -697,28 +697,49 @@ void SdlBackend::translateKey(const SDL_Event& event) {
         return;
     }
     const bool down = event.type == SDL_KEYDOWN;
-    BackendEvent translated = makeEvent(down ? BackendEvent::Kind::keyDown : BackendEvent::Kind::keyUp,
-                                        surfaceOfWindow(event.key.windowID), event.key.timestamp);
+    const int surface = surfaceOfWindow(event.key.windowID);
+    BackendEvent translated = makeEvent(down ? BackendEvent::Kind::keyDown : BackendEvent::Kind::keyUp, surface,
+                                        event.key.timestamp);
     translated.virtualKey = key.virtualKey;
     translated.scanCode = key.scanCode;
     translated.extended = key.extended;
     translated.repeat = event.key.repeat != 0;
     if (down) {
-        // SDL reports the text a key types as the event right after the key's.
-        SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-            next.type == SDL_TEXTINPUT && next.text.windowID == event.key.windowID) {
-            const std::u32string typed = SdlInputMap::decodeUtf8(next.text.text);
-            if (typed.size() == 1) {
-                translated.character = typed.front();
-                SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            }
-        }
-        if (translated.character == 0) {
-            translated.character = SdlInputMap::controlCharacter(key.virtualKey, keysym.mod);
-        }
+        translated.character = typedCharacter(event, key.virtualKey);
+    }
+    // A PC keyboard's AltGr key is Control and the right Alt together, so
+    // that what it types are characters, not menu keys.
+    const bool altGr = keysym.scancode == SDL_SCANCODE_RALT &&
+        (down ? SdlX11Window::isRightAltAltGr(SDL_GetWindowFromID(event.key.windowID)) : altGrControlDown);
+    BackendEvent control = translated;
+    control.virtualKey = VK_LCONTROL;
+    control.scanCode = SdlInputMap::translateKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, 0).scanCode;
+    control.extended = false;
+    control.character = 0;
+    if (altGr && down) {
+        ready.push_back(control);
+        altGrControlDown = true;
     }
     ready.push_back(translated);
+    if (altGr && !down) {
+        ready.push_back(control);
+        altGrControlDown = false;
+    }
+}
+
+// SDL reports the text a key types as the event right after the key's;
+// keys without text may type a control character.
+char32_t SdlBackend::typedCharacter(const SDL_Event& keyEvent, int virtualKey) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&
+        next.text.windowID == keyEvent.key.windowID) {
+        const std::u32string typed = SdlInputMap::decodeUtf8(next.text.text);
+        if (typed.size() == 1) {
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+            return typed.front();
+        }
+    }
+    return SdlInputMap::controlCharacter(virtualKey, keyEvent.key.keysym.mod);
 }
 
 void SdlBackend::translateText(const SDL_Event& event) {

@@ -93,6 +93,7 @@ private:
     void translate(const SDL_Event& event);
     void translateWindowEvent(const SDL_Event& event);
     void translateKey(const SDL_Event& event);
+    char32_t typedCharacter(const SDL_Event& keyEvent, int virtualKey);
     void translateText(const SDL_Event& event);
     void translateDrop(const SDL_Event& event);
     BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp);
@@ -113,6 +114,8 @@ private:
     bool windowManager { false };
     bool captureWanted { false };
     bool captureHeld { false };
+    // A Control key made up for an AltGr key that is down.
+    bool altGrControlDown { false };
 
     std::deque<BackendEvent> ready;
     std::uint32_t wakeEventType { 0 };

@@ -2,12 +2,18 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/shape.h>
 
 namespace win {
 
 namespace {
+
+// The right Alt key's keycode on every X server that numbers keys by the
+// kernel's codes (evdev: the kernel's code plus 8), as Xorg and XWayland do.
+constexpr KeyCode rightAltKeycode = 108;
 
 struct X11Handles {
     Display* display { nullptr };
@@ -78,6 +84,18 @@ bool SdlX11Window::hasWindowManager(SDL_Window* window) {
         XFree(data);
     }
     return found;
+}
+
+bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr) {
+        return false;
+    }
+    XkbStateRec state {};
+    if (XkbGetState(x11.display, XkbUseCoreKbd, &state) != Success) {
+        return false;
+    }
+    return XkbKeycodeToKeysym(x11.display, rightAltKeycode, state.group, 0) == XK_ISO_Level3_Shift;
 }
 
 }  // namespace win

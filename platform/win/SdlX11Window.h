@@ -2,7 +2,8 @@
 
 // What the SDL backend needs of an SDL window on X11 that SDL does not offer:
 // raising it without asking the window manager to activate it, a shape made
-// of rectangles, and whether a window manager runs on its screen.
+// of rectangles, whether a window manager runs on its screen, and whether the
+// keyboard's right Alt key is AltGr.
 
 #include "platform/win/Rect.h"
 
@@ -18,6 +19,9 @@ public:
     // Window coordinates; null makes the window rectangular again.
     static void setShape(SDL_Window* window, const std::vector<Rect>* rects);
     static bool hasWindowManager(SDL_Window* window);
+    // The current layout makes the right Alt key choose the keys' third
+    // characters (ISO_Level3_Shift) rather than be a second Alt key.
+    static bool isRightAltAltGr(SDL_Window* window);
 };
 
 }  // namespace win

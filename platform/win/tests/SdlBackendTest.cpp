@@ -401,6 +401,32 @@ TEST_F(SdlPeerTest, KeyStateAndLayoutCharactersComeFromTheServer) {
     EXPECT_EQ(system->toAscii(VK_F5, 0x3F), 0);
 }
 
+TEST_F(SdlPeerTest, AltGrTypesCharactersAsControlWithTheRightAlt) {
+    struct GermanKeyboard {
+        GermanKeyboard() { runCommand("setxkbmap de"); }
+        ~GermanKeyboard() { runCommand("setxkbmap us"); }
+    } german;
+    createTop(Rect { 100, 100, 400, 300 }, WS_POPUP | WS_VISIBLE);
+    waitForKeyboard(findWindow("top"));
+    clearReceived();
+    runCommand("xdotool key --delay 20 ISO_Level3_Shift+q Alt_L+f");
+    ASSERT_TRUE(pumpUntil([&] { return received({ WM_KEYUP }).size() >= 3; }));
+    std::vector<std::pair<std::uint32_t, WParam>> keys;
+    for (const Sent& sent :
+         sentOf({ WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR })) {
+        keys.emplace_back(sent.message, sent.wParam);
+    }
+    const std::vector<std::pair<std::uint32_t, WParam>> expected {
+        // AltGr+Q types '@' on a German keyboard: a character, not a menu key.
+        { WM_KEYDOWN, VK_CONTROL }, { WM_SYSKEYDOWN, VK_MENU }, { WM_KEYDOWN, 'Q' }, { WM_CHAR, '@' },
+        { WM_SYSKEYUP, VK_MENU }, { WM_KEYUP, VK_CONTROL }, { WM_KEYUP, 'Q' },
+        // The left Alt stays the menu key.
+        { WM_SYSKEYDOWN, VK_MENU }, { WM_SYSKEYDOWN, 'F' }, { WM_SYSCHAR, 'f' }, { WM_SYSKEYUP, VK_MENU },
+        { WM_KEYUP, 'F' },
+    };
+    EXPECT_EQ(keys, expected);
+}
+
 TEST_F(SdlPeerTest, ClicksAndTheWheelGiveTheMessagesOfTheHeadlessBackend) {
     const std::vector<std::uint32_t> mouseMessages { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
                                                      WM_RBUTTONUP, WM_MOUSEWHEEL };
