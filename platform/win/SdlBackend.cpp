@@ -40,6 +40,14 @@ constexpr std::size_t cursorCacheSize = 64;
 constexpr int fallbackScreenWidth = 1280;
 constexpr int fallbackScreenHeight = 1024;
 
+// Other parts of the program may use SDL's other subsystems.
+void quitSdl() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
 std::string noDisplay(const std::string& reason) {
     return noDisplayStart + reason + noDisplayEnd;
 }
@@ -133,10 +141,14 @@ bool SdlBackend::start(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = noDisplay(std::string("cannot reach the X display \"") + display + "\": " + SDL_GetError());
-        SDL_Quit();
+        quitSdl();
         return false;
     }
     wakeEventType = SDL_RegisterEvents(1);
+    if (wakeEventType == static_cast<std::uint32_t>(-1)) {
+        // Every event number is taken: the wake-up shares the first user one.
+        wakeEventType = SDL_USEREVENT;
+    }
     SDL_StartTextInput();
     started = true;
     return true;
@@ -158,10 +170,7 @@ SdlBackend::~SdlBackend() {
     while (SDL_PeepEvents(&left, 1, SDL_GETEVENT, SDL_DROPFILE, SDL_DROPCOMPLETE) == 1) {
         SDL_free(left.drop.file);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
-    }
+    quitSdl();
     backendExists = false;
 }
 
@@ -504,7 +513,7 @@ void SdlBackend::waitEvents(std::int64_t deadline) {
 
 void SdlBackend::wake() {
     // One wake-up event waiting is enough, however many threads post.
-    if (wakeEventType == static_cast<std::uint32_t>(-1) || wakePending.exchange(true)) {
+    if (wakePending.exchange(true)) {
         return;
     }
     SDL_Event event {};

@@ -111,12 +111,14 @@ private:
     int nextSurface { 1 };
     // The surface the window system last gave the keyboard.
     int focusTarget { 0 };
+    // A window manager runs: it maps, iconifies, maximises and focuses windows.
     bool windowManager { false };
     bool captureWanted { false };
     bool captureHeld { false };
     // A Control key made up for an AltGr key that is down.
     bool altGrControlDown { false };
 
+    // Events translated from SDL's and not yet taken.
     std::deque<BackendEvent> ready;
     std::uint32_t wakeEventType { 0 };
     std::atomic<bool> wakePending { false };
