@@ -229,12 +229,14 @@ bool FDefaultPool::restoreFromFile(const FAutoSaver* saver) const {
 }
 
 bool FDefaultPool::writeAutoSaverFile(const FAutoSaver* saver, const void* bytes, int size) const {
-    FFileSystem* fileSystem = FFileSystem::getCurrent();
+    auto* fileSystem = dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+    if (fileSystem == nullptr) return false;
     FNPath path = autoSaverFile(saver);
-    FFileStream* file = fileSystem != nullptr ? fileSystem->createFile(&path, FFileStream::writeAccess) : nullptr;
+    FFileStream* file = fileSystem->createReplacement(&path);
     if (file == nullptr) return false;
-    const bool written = file->writeBytes(bytes, size);
-    int error = FNFileSystem::errorNone;
-    fileSystem->closeFile(file, &error);
-    return written && error == FNFileSystem::errorNone;
+    if (!file->writeBytes(bytes, size)) {
+        fileSystem->discardReplacement(file);
+        return false;
+    }
+    return fileSystem->commitReplacement(file, &path);
 }
