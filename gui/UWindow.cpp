@@ -21,7 +21,7 @@
 #include "platform/win/PaintStruct.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowSystem.h"
-#include "storage/FDefaultObjects.h"
+#include "storage/FDefaultPool.h"
 
 #include <algorithm>
 
@@ -107,7 +107,7 @@ bool UWindow::isMdiChild() const { return isKindOf("UDocWindow") || isKindOf("UD
 // ---- Showing ---------------------------------------------------------------------------
 
 void UWindow::applyRememberedGeometry() {
-    FDefaultObjects* defaults = FDefaultObjects::getGlobal();
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
     if (!defaults) return;
     if (style & WindowRememberSize) {
         if (CmObject* size = defaults->getObject(getClassName(), sizeKey, "UPoint")) setSize(*static_cast<UPoint*>(size));
@@ -120,7 +120,7 @@ void UWindow::applyRememberedGeometry() {
 }
 
 void UWindow::rememberGeometry() {
-    FDefaultObjects* defaults = FDefaultObjects::getGlobal();
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
     if (!defaults) return;
     if (style & WindowRememberSize) {
         UPoint* size = new UPoint;

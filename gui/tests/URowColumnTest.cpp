@@ -78,9 +78,7 @@ TEST_F(URowColumnInWindow, ItsSuperviewPlacesItAndItsBackgroundIsTheSchemeElemen
     EXPECT_EQ(row->getFrame(), URect(10, 10, 10 + 2 + 22, 10 + 2 + 22));
     EXPECT_FALSE(container->invalidated.empty()) << "placed through the superview with invalidation";
     // The etched frame of the background runs along the row's edge.
-    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
-    ASSERT_NE(surface, nullptr);
-    auto pixel = [&](int x, int y) { return surface->pixels[static_cast<std::size_t>(y) * surface->width + x]; };
+    auto pixel = [&](int x, int y) { return pixelAt(window, x, y); };
     EXPECT_NE(pixel(10, 10), pixel(100, 150));
     EXPECT_EQ(pixel(60, 60), pixel(100, 150));
 }

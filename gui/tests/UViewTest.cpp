@@ -399,9 +399,7 @@ TEST_F(ViewInWindowTest, PaintingDrawsTheTreeIntoTheWindowsSurface) {
     auto* red = new ColorView(URect(10, 10, 60, 40), UColor::Named::red);
     container->addSubview(red);
     pump();
-    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
-    ASSERT_NE(surface, nullptr);
-    auto pixel = [&](int x, int y) { return surface->pixels[static_cast<std::size_t>(y) * surface->width + x] & 0xFFFFFF; };
+    auto pixel = [&](int x, int y) { return pixelAt(window, x, y) & 0xFFFFFF; };
     // The red view's client area starts at window (34, 44).
     EXPECT_EQ(pixel(34, 44), 0xFF0000u);
     EXPECT_EQ(pixel(83, 73), 0xFF0000u);
@@ -475,17 +473,16 @@ TEST_F(ViewInWindowTest, APortOnAViewMapsAndClipsToItsVisiblePart) {
 
 TEST_F(ViewInWindowTest, ARubberBandOnAViewDrawsInItsWindowAndErasesItself) {
     pump();
-    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
-    ASSERT_NE(surface, nullptr);
-    const std::vector<std::uint32_t> before = surface->pixels;
+    const std::vector<std::uint32_t> before = allPixelsOf(window);
+    const int width = pixelsOf(window).width;
     auto* band = new URubberBand(container, URect(10, 10, 50, 40), UPoint(50, 40), URubberBand::modeMarquee);
     band->show();
     // The container's client area starts at window (24, 34): the band's corner is at (34, 44).
-    const auto at = [&](int x, int y) { return surface->pixels[static_cast<std::size_t>(y) * surface->width + x]; };
-    EXPECT_NE(at(34, 44), before[static_cast<std::size_t>(44) * surface->width + 34]);
-    EXPECT_EQ(at(40, 50), before[static_cast<std::size_t>(50) * surface->width + 40]) << "only the outline";
+    const auto at = [&](int x, int y) { return pixelAt(window, x, y); };
+    EXPECT_NE(at(34, 44), before[static_cast<std::size_t>(44 * width + 34)]);
+    EXPECT_EQ(at(40, 50), before[static_cast<std::size_t>(50 * width + 40)]) << "only the outline";
     band->hide();
-    EXPECT_EQ(surface->pixels, before) << "not-xor twice restores the pixels";
+    EXPECT_EQ(allPixelsOf(window), before) << "not-xor twice restores the pixels";
     band->release();
 }
 
@@ -518,10 +515,8 @@ TEST_F(ViewInWindowTest, ScrollingMovesThePixelsRepaintsWhatItUncoversAndDropsTh
     container->addSubview(bands);
     pump();
     controller->focusView(bands);
-    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
-    ASSERT_NE(surface, nullptr);
     // The bands' client area starts at window (34, 44).
-    const auto row = [&](int y) { return surface->pixels[static_cast<std::size_t>(44 + y) * surface->width + 40]; };
+    const auto row = [&](int y) { return pixelAt(window, 40, 44 + y); };
     std::vector<std::uint32_t> before;
     for (int y = 0; y < 50; ++y) before.push_back(row(y));
     bands->passes.clear();
@@ -544,9 +539,7 @@ TEST_F(ViewInWindowTest, TheSchemeSetsTheBrushTheWindowIsErasedWith) {
     scheme.setWindowBackground(window, 13);
     window->invalidate();
     pump();
-    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
-    ASSERT_NE(surface, nullptr);
-    const std::uint32_t corner = surface->pixels[5 * static_cast<std::size_t>(surface->width) + 5] & 0xFFFFFF;
+    const std::uint32_t corner = pixelAt(window, 5, 5) & 0xFFFFFF;
     const std::uint32_t colorRef = scheme.getColor(13).toColorRef();
     EXPECT_EQ(corner, ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF));
 }

@@ -58,35 +58,35 @@ TEST_F(UWindowTest, ANewWindowStartsHiddenWithDefaultLimits) {
 }
 
 TEST_F(UWindowTest, RememberedGeometryIsAppliedAtTheFirstShowAndStoredAtDestruction) {
-    defaults.setObject("TestWindow", "Size", new UPoint(320, 240));
-    defaults.setObject("TestWindow", "Location", new UPoint(60, 70));
+    defaults->setObject("TestWindow", "Size", new UPoint(320, 240));
+    defaults->setObject("TestWindow", "Location", new UPoint(60, 70));
     auto* window = new TestWindow(URect(100, 100, 400, 300),
                                   TestWindow::defaultStyle | UWindow::WindowRememberSize | UWindow::WindowRememberLocation);
     window->show();
     EXPECT_EQ(sizeOf(window), UPoint(320, 240));
     EXPECT_EQ(locationOf(window), UPoint(60, 70));
     // Later shows keep what the window has.
-    defaults.setObject("TestWindow", "Size", new UPoint(500, 500));
+    defaults->setObject("TestWindow", "Size", new UPoint(500, 500));
     window->hide();
     window->show();
     EXPECT_EQ(sizeOf(window), UPoint(320, 240));
     window->setSize(UPoint(200, 150));
     window->setLocation(UPoint(30, 40));
     window->destroy();
-    auto* size = static_cast<UPoint*>(defaults.getObject("TestWindow", "Size", "UPoint"));
-    auto* location = static_cast<UPoint*>(defaults.getObject("TestWindow", "Location", "UPoint"));
+    auto* size = static_cast<UPoint*>(defaults->getObject("TestWindow", "Size", "UPoint"));
+    auto* location = static_cast<UPoint*>(defaults->getObject("TestWindow", "Location", "UPoint"));
     ASSERT_NE(size, nullptr);
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(*size, UPoint(200, 150));
     EXPECT_EQ(*location, UPoint(30, 40));
 
     // Without the style bits nothing is read or written.
-    defaults.setObject("OtherTestWindow", "Size", new UPoint(320, 240));
+    defaults->setObject("OtherTestWindow", "Size", new UPoint(320, 240));
     auto* plain = new OtherTestWindow(URect(100, 100, 400, 300));
     plain->show();
     EXPECT_EQ(sizeOf(plain), UPoint(300, 200));
     plain->destroy();
-    EXPECT_EQ(*static_cast<UPoint*>(defaults.getObject("OtherTestWindow", "Size", nullptr)), UPoint(320, 240));
+    EXPECT_EQ(*static_cast<UPoint*>(defaults->getObject("OtherTestWindow", "Size", nullptr)), UPoint(320, 240));
 }
 
 TEST_F(UWindowTest, CloseAsksTheOwnerAndOnlyAnAnswerOfOneAgrees) {
@@ -364,9 +364,7 @@ TEST_F(UWindowTest, AHeldDeviceFollowsItsWindowsPixelsAndStopsWithIt) {
     pump();
     device->setBrushColorIndex(UColor::Named::red);
     device->fillRect(URect(400, 300, 410, 310));
-    const win::HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(window->getHandle()));
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->pixels[static_cast<std::size_t>(305) * surface->width + 405] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixelAt(window, 405, 305) & 0xFFFFFF, 0xFF0000u);
     device->release();
     device = window->getDrawDevice();
     ASSERT_NE(device, nullptr);

@@ -147,7 +147,7 @@ int TestWindow::handleMessage(FMessage* message) {
     return UWindow::handleMessage(message);
 }
 
-// ---- TestApplication and MemoryDefaults ------------------------------------------------
+// ---- TestApplication --------------------------------------------------------------------
 
 bool TestApplication::keyDown(const UKeyCode&) {
     if (journal) journal->push_back("application:key");
@@ -156,27 +156,6 @@ bool TestApplication::keyDown(const UKeyCode&) {
 
 bool TestApplication::quit() {
     UController::get()->quit();
-    return true;
-}
-
-MemoryDefaults::~MemoryDefaults() {
-    for (auto& [key, object] : entries) object->release();
-}
-
-CmObject* MemoryDefaults::getObject(const char* section, const char* key, const char* className) {
-    const auto found = entries.find(std::string(section) + "/" + key);
-    if (found == entries.end()) return nullptr;
-    return !className || found->second->isKindOf(className) ? found->second : nullptr;
-}
-
-bool MemoryDefaults::setObject(const char* section, const char* key, CmObject* object) {
-    const std::string name = std::string(section) + "/" + key;
-    const auto found = entries.find(name);
-    if (found != entries.end()) {
-        found->second->release();
-        entries.erase(found);
-    }
-    if (object) entries[name] = object;
     return true;
 }
 
@@ -195,7 +174,8 @@ void WindowTest::SetUp() {
         testScheme->loadSystemColors();
     }
     UScheme::setCurrent(testScheme);
-    FDefaultObjects::setGlobal(&defaults);
+    defaults = FDefaultPool::getGlobal();
+    defaults->clear();
     controller = new UController(1, "Tarvex");
     desktop = UDesktop::get();
     application = new TestApplication(&journal);
@@ -207,7 +187,7 @@ void WindowTest::TearDown() {
     pump();
     delete controller;
     application->release();
-    FDefaultObjects::setGlobal(nullptr);
+    defaults->clear();
     system.reset();
 }
 
@@ -229,4 +209,15 @@ TestWindow* WindowTest::openWindow(const URect& frame, std::uint32_t style, cons
 void WindowTest::clickAt(const UPoint& screenPoint) {
     backend->click({ screenPoint.x, screenPoint.y });
     pump();
+}
+
+win::SurfaceBuffer WindowTest::pixelsOf(const UWindow* window) const {
+    return backend->getSurfaceBuffer(system->getWindowSurface(window->getHandle()));
+}
+
+std::vector<std::uint32_t> WindowTest::allPixelsOf(const UWindow* window) const {
+    const win::SurfaceBuffer buffer = pixelsOf(window);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < buffer.height; ++y) pixels.insert(pixels.end(), buffer.row(y), buffer.row(y) + buffer.width);
+    return pixels;
 }

@@ -12,7 +12,7 @@
 #include "gui/UWindow.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
-#include "storage/FDefaultObjects.h"
+#include "storage/FDefaultPool.h"
 
 #include <gtest/gtest.h>
 
@@ -128,18 +128,6 @@ private:
     Journal* journal { nullptr };
 };
 
-// The defaults store in memory.
-class MemoryDefaults : public FDefaultObjects {
-public:
-    ~MemoryDefaults() override;
-
-    CmObject* getObject(const char* section, const char* key, const char* className) override;
-    bool setObject(const char* section, const char* key, CmObject* object) override;
-
-private:
-    std::map<std::string, CmObject*> entries;
-};
-
 class WindowTest : public testing::Test {
 protected:
     static constexpr std::int64_t ms = win::HeadlessBackend::millisecond;
@@ -155,6 +143,11 @@ protected:
     TestWindow* openWindow(const URect& frame, std::uint32_t style = TestWindow::defaultStyle, const char* title = "Test");
     // Clicks at a screen point and lets the loop handle it.
     void clickAt(const UPoint& screenPoint);
+    // The pixels of a top-level window's backing store (ARGB) and one of them.
+    win::SurfaceBuffer pixelsOf(const UWindow* window) const;
+    std::uint32_t pixelAt(const UWindow* window, int x, int y) const { return pixelsOf(window).pixelAt(x, y); }
+    // Every pixel, row by row.
+    std::vector<std::uint32_t> allPixelsOf(const UWindow* window) const;
 
     win::HeadlessBackend* backend { nullptr };
     std::unique_ptr<win::WindowSystem> system;
@@ -162,7 +155,8 @@ protected:
     UDesktop* desktop { nullptr };
     Journal journal;
     TestApplication* application { nullptr };
-    MemoryDefaults defaults;
+    // The program's defaults store, emptied around each test.
+    FDefaultPool* defaults { nullptr };
 };
 
 inline void PrintTo(const URect& r, std::ostream* out) {

@@ -76,6 +76,14 @@ DrawRect DrawRegion::getRect(int index) const {
     return fromCairo(rect);
 }
 
+std::vector<DrawRect> DrawRegion::getRects() const {
+    std::vector<DrawRect> rects;
+    const int count = getRectCount();
+    rects.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) rects.push_back(getRect(index));
+    return rects;
+}
+
 bool DrawRegion::contains(int x, int y) const { return cairo_region_contains_point(region, x, y); }
 
 bool DrawRegion::equals(const DrawRegion& other) const { return cairo_region_equal(region, other.region); }

@@ -5,6 +5,8 @@
 
 #include "platform/draw/DrawTypes.h"
 
+#include <vector>
+
 struct _cairo_region;
 
 class DrawRegion {
@@ -23,6 +25,7 @@ public:
     // The region as disjoint rectangles, in rows from top to bottom.
     int getRectCount() const;
     DrawRect getRect(int index) const;
+    std::vector<DrawRect> getRects() const;
     bool contains(int x, int y) const;
     bool contains(DrawPoint p) const { return contains(p.x, p.y); }
     bool equals(const DrawRegion& other) const;

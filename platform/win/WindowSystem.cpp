@@ -5,6 +5,7 @@
 #include "platform/win/CreateStruct.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/DrawTarget.h"
+#include "platform/win/DropData.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/InputRouter.h"
 #include "platform/win/MessageBox.h"
@@ -209,7 +210,8 @@ WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string
         SurfaceParams params;
         params.rect = window.rect;
         params.title = title;
-        params.kind = !window.hostFramed ? SurfaceKind::popup
+        params.kind = !window.hostFramed
+            ? (foldCase(registered->info.name) == tooltipClassName ? SurfaceKind::tooltip : SurfaceKind::popup)
             : (exStyle & WS_EX_TOOLWINDOW) ? SurfaceKind::tool
             : owner ? SurfaceKind::dialog : SurfaceKind::normal;
         const NativeWindow* ownerWindow = find(owner);
@@ -1218,8 +1220,8 @@ LResult WindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, 
             return 0;
         }
         const std::uint32_t argb = argbFromColorRef(*window->windowClass->background);
-        for (int i = 0; i < window->eraseArea->getRectCount(); ++i) {
-            target.surface.fill(window->eraseArea->getRect(i).offsetBy(target.origin.x, target.origin.y), argb);
+        for (const Rect& rect : window->eraseArea->getRects()) {
+            target.surface.fill(rect.offsetBy(target.origin.x, target.origin.y), argb);
         }
         return 1;
     }
@@ -1937,6 +1939,18 @@ void WindowSystem::displaysChanged() {
 int WindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                              std::uint32_t flags) {
     return onGuiThread() ? MessageBox::run(*this, owner, text, caption, flags) : 0;
+}
+
+void WindowSystem::hostDropped(int surface, Point screenPoint, const DropData& drop) {
+    const WindowHandle top = findBySurface(surface);
+    if (!dropHandler || !top || drop.isEmpty()) {
+        return;
+    }
+    WindowHandle target = windowFromPoint(screenPoint);
+    if (!target || tree.getRoot(target) != top) {
+        target = top;
+    }
+    dropHandler(target, screenPoint, drop);
 }
 
 }  // namespace win

@@ -23,6 +23,7 @@
 #include "platform/win/WindowTree.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,7 @@ class FrameLayout;
 class InputRouter;
 struct CursorShape;
 struct DrawTarget;
+struct DropData;
 struct PaintStruct;
 struct WindowClass;
 struct WindowPlacement;
@@ -211,6 +213,12 @@ public:
     // answers IDOK, or 0 when the box could not be shown.
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
 
+    // Drops from other programs go to the handler with the window under the
+    // mouse (the top-level window dropped on when the mouse is elsewhere) and
+    // the screen point; without a handler they are refused.
+    using DropHandler = std::function<void(WindowHandle window, Point screenPoint, const DropData& drop)>;
+    void setDropHandler(DropHandler handler) { dropHandler = std::move(handler); }
+
 private:
     friend class InputRouter;
 
@@ -270,6 +278,7 @@ private:
     void hostGeometryChanged(int surface, bool moved, Point value);
     void hostStateChanged(int surface, int command);
     void displaysChanged();
+    void hostDropped(int surface, Point screenPoint, const DropData& drop);
     WindowHandle findBySurface(int surface) const;
 
     std::unique_ptr<Backend> backend;
@@ -302,6 +311,7 @@ private:
     bool clipboardOpen { false };
 
     AtomTable globalAtoms;
+    DropHandler dropHandler;
 };
 
 }  // namespace win

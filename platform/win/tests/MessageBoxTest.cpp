@@ -32,9 +32,13 @@ protected:
             ownerEnabledMeanwhile = system->isWindowEnabled(owner);
             const HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(top));
             if (surface == nullptr) continue;
+            const SurfaceBuffer pixels = backend->getSurfaceBuffer(system->getWindowSurface(top));
             darkPixels = 0;
-            for (std::uint32_t pixel : surface->pixels) {
-                if ((pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40) ++darkPixels;
+            for (int y = 0; y < pixels.height; ++y) {
+                for (int x = 0; x < pixels.width; ++x) {
+                    const std::uint32_t pixel = pixels.pixelAt(x, y);
+                    if ((pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40) ++darkPixels;
+                }
             }
             title = surface->title;
             if (action) {
