@@ -7,6 +7,7 @@
 #include "platform/win/Handle.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct NativeWindow {
     // Child id (child windows) or menu (others), as given at creation.
     std::intptr_t id { 0 };
     std::intptr_t userData { 0 };
+    // What the procedure of a built-in class keeps for the window; goes with it.
+    std::shared_ptr<void> classState;
     WindowHandle parent;
     WindowHandle owner;
     // From the bottom of the z-order to the top.
@@ -42,9 +45,13 @@ struct NativeWindow {
     // The host draws the caption and frame of this top-level window.
     bool hostFramed { false };
     bool hasMenu { false };
+    // The bar shown in the menu strip.
+    MenuHandle menu;
     // Client coordinates.
     Region update;
     bool erasePending { false };
+    // The frame, caption or bar (what lies outside the client area) needs painting.
+    bool framePending { false };
     // During beginPaint: the part WM_ERASEBKGND erases, client coordinates.
     std::optional<Region> eraseArea;
     // Window shape in window coordinates; none: the whole rectangle.
