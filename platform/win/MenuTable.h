@@ -96,7 +96,9 @@ private:
     static MenuEntry makeEntry(std::uint32_t flags, std::uintptr_t idOrSubMenu, const std::string& text);
 
     std::map<std::uint32_t, std::unique_ptr<NativeMenu>> menus;
-    std::uint32_t nextId { 1 };
+    // Menu handles lie above every command id, so a submenu entry, whose id is
+    // its menu's handle, is never taken for a command.
+    std::uint32_t nextId { 0x40000000u };
 };
 
 }  // namespace win
