@@ -13,7 +13,9 @@
 
 #include <cstdint>
 
+class UControl;
 class UDrawDevice;
+class UValue;
 class UWindow;
 
 class UScheme : public FShared {
@@ -43,6 +45,9 @@ class UScheme : public FShared {
     static UScheme* getCurrent();
     static void setCurrent(UScheme* scheme);
 
+    // Kinds of createControl.
+    enum ControlKind : int { controlPushButton, controlHelpButton, controlCheckBox, controlRadioButton, controlScrollBar };
+
     // Indices are not checked: pens and brushes 0-29, fonts 0-12, metrics 0-15.
     virtual UColor getColor(int index) const { return brushes[index].getColor(); }
     virtual const UBrush& getBrush(int index) const { return brushes[index]; }
@@ -50,6 +55,10 @@ class UScheme : public FShared {
     virtual const UFont& getFont(int index) const { return fonts[index]; }
     // Any other kind draws nothing; always true.
     virtual bool drawElement(UDrawDevice* device, const URect& rect, int kind, const char* argument);
+    // A new native control: a push button (number: its options) on the value,
+    // titled text. Help buttons need online help, which the program has not;
+    // the other kinds come with their control classes. Null for those and any other kind.
+    virtual UControl* createControl(int kind, const URect& rect, int number, UValue* value, const char* text) const;
     virtual std::int32_t getMetric(int index) const;
     virtual void setMetric(int index, std::int32_t value);
     virtual void drawField(UDrawDevice* device, const URect& rect, bool notch);

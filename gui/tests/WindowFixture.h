@@ -14,6 +14,8 @@
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 
+#include "platform/registry/RegistryStore.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -157,6 +159,8 @@ protected:
     TestApplication* application { nullptr };
     // The program's defaults store, emptied around each test.
     FDefaultPool* defaults { nullptr };
+    // The registry the program had before the test's own was installed.
+    std::unique_ptr<RegistryStore> savedRegistry;
 };
 
 inline void PrintTo(const URect& r, std::ostream* out) {

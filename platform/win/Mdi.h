@@ -25,6 +25,9 @@ struct ClientCreateStruct {
     std::uint32_t firstChildId { 0 };
 };
 
+// The MDI client style that lets children have any style.
+inline constexpr std::uint32_t MDIS_ALLCHILDSTYLES = 0x0001;
+
 enum MdiTileFlags : std::uint32_t {
     MDITILE_VERTICAL = 0x0000,
     MDITILE_HORIZONTAL = 0x0001,

@@ -250,8 +250,9 @@ WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string
         params.kind = !window.hostFramed
             ? (foldCase(registered->info.name) == tooltipClassName ? SurfaceKind::tooltip : SurfaceKind::popup)
             : (exStyle & WS_EX_TOOLWINDOW) ? SurfaceKind::tool
-            : owner ? SurfaceKind::dialog : SurfaceKind::normal;
-        const NativeWindow* ownerWindow = find(owner);
+            : (owner && !(exStyle & WS_EX_APPWINDOW)) ? SurfaceKind::dialog : SurfaceKind::normal;
+        // An application window stands on its own on the desktop, whoever owns it.
+        const NativeWindow* ownerWindow = (exStyle & WS_EX_APPWINDOW) ? nullptr : find(owner);
         params.owner = ownerWindow == nullptr ? 0 : ownerWindow->surface;
         params.resizable = (style & WS_THICKFRAME) != 0;
         params.topmost = (exStyle & WS_EX_TOPMOST) != 0;

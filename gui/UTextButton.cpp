@@ -1,0 +1,116 @@
+#include "gui/UTextButton.h"
+
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "gui/UKeyCode.h"
+#include "gui/UModalDialog.h"
+#include "gui/UScheme.h"
+#include "gui/UValue.h"
+#include "gui/UWindow.h"
+#include "platform/draw/DrawFont.h"
+#include "platform/win/Commands.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowSystem.h"
+
+TARVEX_DEFINE_CLASS(UTextButton, UDialogControl, 0)
+
+namespace {
+
+constexpr int buttonFontIndex { 1 };
+
+}  // namespace
+
+UTextButton::UTextButton() { setWantsFocus(true); }
+
+UTextButton::UTextButton(const URect& frame, std::uint32_t options, UValue* value, const char* title)
+    : UDialogControl(frame, title, value), options(options) {
+    setWantsFocus(true);
+}
+
+UTextButton::~UTextButton() { destroyNative(); }
+
+bool UTextButton::didAppear(UView* superview) {
+    UDialogControl::didAppear(superview);
+    win::WindowSystem* system = win::WindowSystem::get();
+    UWindow* window = getWindow();
+    URect place;
+    if (getNativeWindow() || !system || !window || !window->getHandle() || !placeInWindow(place)) return true;
+    const std::uint32_t style = win::WS_CHILD | win::WS_VISIBLE | (defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON);
+    const win::WindowHandle button =
+        system->createWindow(0, win::buttonClassName, getTitle().getChars(), style, place.left, place.top,
+                             place.getWidth(), place.getHeight(), window->getHandle(), nextControlId());
+    if (!button) return true;
+    system->setWindowLongPtr(button, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(static_cast<CmObject*>(this)));
+    if (const UScheme* scheme = getScheme()) {
+        font.reset(scheme->getFont(buttonFontIndex).createFont());
+        system->sendMessage(button, win::WM_SETFONT, reinterpret_cast<win::WParam>(font.get()), 0);
+    }
+    setNativeWindow(button);
+    if (!isEnabled()) {
+        system->enableWindow(button, false);
+        setWantsFocus(false);
+    }
+    return true;
+}
+
+bool UTextButton::didDisappear(UView* superview) {
+    destroyNative();
+    return UDialogControl::didDisappear(superview);
+}
+
+void UTextButton::destroyNative() {
+    win::WindowSystem* system = win::WindowSystem::get();
+    if (getNativeWindow() && system && system->isWindow(getNativeWindow())) {
+        system->setWindowLongPtr(getNativeWindow(), win::GWL_USERDATA, 0);
+        system->destroyWindow(getNativeWindow());
+    }
+    setNativeWindow({});
+    font.reset();
+}
+
+void UTextButton::press() {
+    UValue* value = getValueObject();
+    if (value && value->isEnabled()) value->userSetValue(value->getMax());
+}
+
+bool UTextButton::mouseDown(const UPoint&) {
+    press();
+    return true;
+}
+
+bool UTextButton::keyDown(const UKeyCode& key) {
+    if (key.getCode() != UKeyCode::codeReturn) return false;
+    press();
+    return true;
+}
+
+void UTextButton::focusGained() {
+    if (!getNativeWindow()) return;
+    UWindow* window = getWindow();
+    if (window && window->isKindOf("UModalDialog") && (options & defaultOnFocus)) {
+        static_cast<UModalDialog*>(window)->setDefaultButton(this);
+    }
+    UDialogControl::focusGained();
+}
+
+void UTextButton::setDefault(bool on) {
+    defaultMark = on;
+    win::WindowSystem* system = win::WindowSystem::get();
+    if (!getNativeWindow() || !system) return;
+    system->sendMessage(getNativeWindow(), win::BM_SETSTYLE, on ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON, 1);
+    system->invalidateRect(getNativeWindow(), nullptr, true);
+    system->updateWindow(getNativeWindow());
+}
+
+bool UTextButton::setEnabled(bool enabled) {
+    UDialogControl::setEnabled(enabled);
+    setWantsFocus(enabled);
+    return true;
+}
+
+int UTextButton::handleMessage(FMessage* message) {
+    if (message->isNamed("Wheel")) return 0;
+    return UDialogControl::handleMessage(message);
+}
