@@ -18,6 +18,11 @@ class UDocWindow : public UWindow {
     static constexpr int defaultRight { 500 };
     static constexpr int defaultBottom { 400 };
 
+    // Framed, resizable, minimisable and maximisable: what document windows usually are.
+    static constexpr std::uint32_t defaultStyle() {
+        return WindowFramed | WindowResizable | WindowMinimizable | WindowMaximizable | WindowSystemMenu;
+    }
+
     UDocWindow() = default;
     // frame: the client area in the parent's coordinates (the MDI client's
     // client area with MDI, the screen without).

@@ -205,7 +205,7 @@ void WindowTest::SetUp() {
     UScheme::setCurrent(testScheme);
     defaults = FDefaultPool::getGlobal();
     defaults->clear();
-    controller = new UController(1, "Tarvex");
+    controller = new UController(noMdi, "Tarvex");
     desktop = UDesktop::get();
     application = new TestApplication(&journal);
     controller->setApplication(application);

@@ -151,6 +151,8 @@ protected:
     // Every pixel, row by row.
     std::vector<std::uint32_t> allPixelsOf(const UWindow* window) const;
 
+    // Set before SetUp: 0 makes the controller use MDI.
+    int noMdi { 1 };
     win::HeadlessBackend* backend { nullptr };
     std::unique_ptr<win::WindowSystem> system;
     UController* controller { nullptr };
