@@ -24,6 +24,7 @@
 #include "platform/win/InstanceChannel.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Mdi.h"
+#include "platform/win/Monitor.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
@@ -144,8 +145,7 @@ bool UController::startWindowSystem() {
         instanceChannel.reset();
         return false;
     }
-    URect rect(0, 0, system->getSystemMetrics(win::SM_CXMAXTRACK) - frameWidthMargin,
-               system->getSystemMetrics(win::SM_CYMAXTRACK) - frameHeightMargin);
+    URect rect = defaultFrameRect();
     bool maximized = false;
     readFramePlacement(rect, maximized);
     frameWindow = system->createWindow(win::WS_EX_WINDOWEDGE, frameClassName.getChars(), applicationName.getChars(),
@@ -163,6 +163,21 @@ bool UController::startWindowSystem() {
         system->updateWindow(frameWindow);
     }
     return true;
+}
+
+// The host draws the frame's caption outside its rectangle, so the default
+// frame stays inside the primary display's work area, short of the largest
+// trackable size by the same margins.
+URect UController::defaultFrameRect() const {
+    URect rect(0, 0, system->getSystemMetrics(win::SM_CXMAXTRACK) - frameWidthMargin,
+               system->getSystemMetrics(win::SM_CYMAXTRACK) - frameHeightMargin);
+    for (const win::Monitor& monitor : system->getMonitors()) {
+        if (!monitor.primary) continue;
+        const win::Rect& work = monitor.workRect;
+        rect = URect(work.left, work.top, work.left + std::min(rect.getWidth(), work.width() - frameWidthMargin),
+                     work.top + std::min(rect.getHeight(), work.height() - frameHeightMargin));
+    }
+    return rect;
 }
 
 void UController::findFolders() {

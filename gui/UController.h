@@ -255,6 +255,7 @@ private:
     bool startWindowSystem();
     void shutdownWindowSystem();
     void findFolders();
+    URect defaultFrameRect() const;
     // The stored frame rectangle (screen) and whether it was maximised; false without a record.
     bool readFramePlacement(URect& rect, bool& maximized) const;
     void writeFramePlacement() const;
