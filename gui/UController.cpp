@@ -116,8 +116,10 @@ UController::~UController() {
     while (!timers.empty()) destroyTimer(timers.back());
     while (!menuBarsToUpdate.isEmpty()) menuBarsToUpdate.removeFirst()->release();
     shutdownWindowSystem();
-    desktop->release();
+    // Windows the desktop still owns go with it; they find no desktop to leave.
+    UDesktop* going = desktop;
     desktop = nullptr;
+    going->release();
     theController = nullptr;
 }
 

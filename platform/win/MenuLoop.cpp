@@ -70,7 +70,13 @@ char32_t MenuLoop::mnemonicOf(const std::string& text) {
 
 bool MenuLoop::isRunning() { return running != nullptr; }
 
-MenuLoop::MenuLoop(WindowSystem& system, WindowHandle owner) : system(system), owner(owner) {}
+// The loop is the running one from the start: popups it opens before its
+// first message paint through it.
+MenuLoop::MenuLoop(WindowSystem& system, WindowHandle owner) : system(system), owner(owner) { running = this; }
+
+MenuLoop::~MenuLoop() {
+    if (running == this) running = nullptr;
+}
 
 // ---- Entry points ----------------------------------------------------------------------
 
@@ -115,7 +121,6 @@ std::uintptr_t MenuLoop::trackPopup(WindowSystem& system, MenuHandle menu, std::
 }
 
 std::uintptr_t MenuLoop::run() {
-    running = this;
     const WindowHandle previousCapture = system.getCapture();
     system.setCapture(owner);
     const bool wasActive = system.isApplicationActive();

@@ -68,6 +68,9 @@ private:
     };
 
     MenuLoop(WindowSystem& system, WindowHandle owner);
+    MenuLoop(const MenuLoop&) = delete;
+    MenuLoop& operator=(const MenuLoop&) = delete;
+    ~MenuLoop();
     std::uintptr_t run();
 
     // Bar.

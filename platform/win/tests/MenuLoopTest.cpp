@@ -97,9 +97,26 @@ protected:
 }  // namespace
 
 TEST_F(MenuLoopTest, ClickingTheBarAndAnEntryPostsItsCommandAfterTheLoopEnds) {
+    // While the menu is open a timer looks at the popup: its entries are drawn at once.
+    int darkPixels = -1;
+    system->setTimer(frame, 9, 30);
+    answer([&](WindowHandle window, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
+        if (window != frame || message != WM_TIMER || wParam != 9 || darkPixels >= 0) return std::nullopt;
+        for (WindowHandle top : system->getTopLevelWindows()) {
+            if (system->getClassName(top) != "#32768") continue;
+            const SurfaceBuffer pixels = backend->getSurfaceBuffer(system->getWindowSurface(top));
+            darkPixels = 0;
+            for (int y = 0; y < pixels.height; ++y) {
+                for (int x = 0; x < pixels.width; ++x) darkPixels += (pixels.pixelAt(x, y) & 0xFF) < 0x40 ? 1 : 0;
+            }
+        }
+        return std::nullopt;
+    });
     backend->click(fileTitle());
     backend->click(fileEntry(1), MouseButton::left, 100 * ms);
     dispatchAll();
+    system->killTimer(frame, 9);
+    EXPECT_GT(darkPixels, 100) << "the entries' texts";
     EXPECT_EQ(commands(), std::vector<std::uintptr_t>({ 102 }));
     EXPECT_EQ(menuWindowCount(), 0) << "the popup is gone";
     // The owner hears the loop start, the bar entry selected (by position,
