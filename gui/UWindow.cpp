@@ -7,6 +7,7 @@
 #include "collect/FStream.h"
 #include "gui/UController.h"
 #include "gui/UDesktop.h"
+#include "gui/UDropTarget.h"
 #include "gui/UDrawPort.h"
 #include "gui/UKeyCode.h"
 #include "gui/UMenuBar.h"
@@ -972,6 +973,7 @@ win::LResult UWindow::handleWindowMessage(win::WindowHandle handle, std::uint32_
     UWindow* window = fromHandle(handle);
     switch (message) {
     case win::WM_DESTROY:
+        UDropTarget::revokeDragDrop(handle);
         return 0;
     case win::WM_MOVE:
         if (window) {
