@@ -147,12 +147,3 @@ bool UDataPackage::peekConverted(int& key, CmObject*& object) const {
     object = objectOf(first);
     return true;
 }
-
-bool UDataPackage::holdsObject(const CmObject* object) const {
-    if (!object) return false;
-    if (objects.includes(object) || retiredObjects.includes(object)) return true;
-    for (int i = 0; i < convertedObjects.getCount(); ++i) {
-        if (objectOf(convertedObjects.at(i)) == object) return true;
-    }
-    return false;
-}

@@ -58,10 +58,6 @@ class UDataPackage : public FShared {
     bool peekConverted(int& key, CmObject*& object) const;
 
 protected:
-    // A package object (list or cache) also answers for the object's holder.
-    bool holdsObject(const CmObject* object) const;
-    // The object the list holds at the index; null past the end.
-    CmObject* listObjectAt(int index) const { return objects.at(index); }
     // True for some index below getCount when the test holds for it.
     bool testAnyObject(int kind, const FFileType* fileType, const char* className);
 

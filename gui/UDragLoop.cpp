@@ -56,20 +56,29 @@ bool takeMessages(win::WindowSystem* system, UController* controller) {
 }
 
 // Follows the drag to the point: the target under it is entered (the one
-// before left) or told the new position, and answers the effect. A target
-// whose window went meanwhile has already let the drag go.
+// before left) or told the new position, and answers the effect. While the
+// mouse rests the target hears the position again every so often, so that
+// it can scroll. A target whose window went meanwhile has already let the
+// drag go.
 struct Follower {
+    // How often a resting drag is told its position again.
+    static constexpr std::uint32_t restPeriod { 50 };
+
     win::WindowHandle targetWindow;
     UPoint point;
     int keyState { -1 };
+    std::uint32_t toldAt { 0 };
     int effect { UDragDropSource::effectNone };
 
     UDropTarget* target() const { return UDropTarget::getDropTarget(targetWindow); }
 
     void follow(win::WindowSystem* system, const UPoint& newPoint, int newKeyState) {
-        if (keyState >= 0 && newPoint.equals(point) && newKeyState == keyState) return;
+        const std::uint32_t now = system->getTickCount();
+        const bool resting = keyState >= 0 && newPoint.equals(point) && newKeyState == keyState;
+        if (resting && now - toldAt < restPeriod) return;
         point = newPoint;
         keyState = newKeyState;
+        toldAt = now;
         const win::WindowHandle under = UDropTarget::findTargetWindow(system->windowFromPoint({ point.x, point.y }));
         if (under != targetWindow) {
             if (UDropTarget* left = target()) left->dragLeave();
