@@ -1,6 +1,7 @@
 #include "storage/FXmlReader.h"
 
 #include "collect/CmString.h"
+#include "collect/CmUtf8.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
 #include "storage/FXmlAttribute.h"
@@ -28,27 +29,6 @@ constexpr NamedCharacter valueReferences[] = {
     { "quot", '"' }, { "apos", '\'' }, { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "nbsp", ' ' }, { "copy", 0xA9 },
 };
 
-constexpr char32_t largestCodePoint = 0x10FFFF;
-
-void appendUtf8(std::string& text, char32_t code) {
-    auto put = [&text](unsigned value) { text += static_cast<char>(value); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xC0 | (code >> 6));
-        put(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        put(0xE0 | (code >> 12));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    } else {
-        put(0xF0 | (code >> 18));
-        put(0x80 | ((code >> 12) & 0x3F));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    }
-}
-
 // The character of a numeric reference's digits ("#65", "#x41"), 0 when they name none.
 char32_t numericReference(const std::string& body) {
     const bool hex = body.size() > 1 && body[1] == 'x';
@@ -65,8 +45,7 @@ char32_t numericReference(const std::string& body) {
         code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
         if (code > largestCodePoint) return 0;
     }
-    if (code >= 0xD800 && code <= 0xDFFF) return 0;
-    return code;
+    return isUnicodeScalar(code) ? code : 0;
 }
 
 // Replaces the references of an attribute value; false when an "&" has no ";" after it.

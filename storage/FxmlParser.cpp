@@ -1,6 +1,7 @@
 #include "storage/FxmlParser.h"
 
 #include "collect/CmText.h"
+#include "collect/CmUtf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,9 +48,6 @@ constexpr Entity entities[] = {
 };
 
 constexpr char unknownEntityText = '?';
-constexpr char32_t largestCodePoint = 0x10FFFF;
-constexpr char32_t firstSurrogate = 0xD800;
-constexpr char32_t lastSurrogate = 0xDFFF;
 constexpr int excerptLines = 3;
 constexpr int excerptMinimum = 30;
 constexpr int excerptBackLimit = 300;
@@ -69,25 +67,6 @@ int hexValue(int c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-void encodeUtf8(char32_t code, char*& output) {
-    auto put = [&output](unsigned value) { *output++ = static_cast<char>(value); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xC0 | (code >> 6));
-        put(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        put(0xE0 | (code >> 12));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    } else {
-        put(0xF0 | (code >> 18));
-        put(0x80 | ((code >> 12) & 0x3F));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -344,9 +323,8 @@ bool FxmlParser::readNumericReference(char*& output) {
         nextChar();
     }
     // A NUL would cut the stored text short; no digits mean the same.
-    if (digits == 0 || code == 0 || code > largestCodePoint) return false;
-    if (code >= firstSurrogate && code <= lastSurrogate) return false;
-    encodeUtf8(code, output);
+    if (digits == 0 || code == 0 || !isUnicodeScalar(code)) return false;
+    output += encodeUtf8(code, output);
     return true;
 }
 
@@ -360,7 +338,7 @@ bool FxmlParser::readEntityReference(char*& output) {
     name[length] = '\0';
     for (const Entity& entity : entities) {
         if (std::strcmp(entity.name, name) == 0) {
-            encodeUtf8(entity.code, output);
+            output += encodeUtf8(entity.code, output);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "collect/CmText.h"
+#include "collect/CmUtf8.h"
 #include "collect/tests/RunCommand.h"
 #include "storage/FxmlParser.h"
 
@@ -80,16 +81,7 @@ std::string attributes(int count) {
 
 std::string utf8(char32_t code) {
     std::string bytes;
-    if (code < 0x80) {
-        bytes += static_cast<char>(code);
-    } else if (code < 0x800) {
-        bytes += static_cast<char>(0xC0 | (code >> 6));
-        bytes += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xE0 | (code >> 12));
-        bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    appendUtf8(bytes, code);
     return bytes;
 }
 
