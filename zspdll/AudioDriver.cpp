@@ -2,6 +2,14 @@
 
 #include "zspdll/EngineClock.h"
 
+int AudioDriver::standardRateIndex(int rate)
+{
+    for (int i = 0; i < standardRateCount; ++i)
+        if (standardRates[i] == rate)
+            return i;
+    return -1;
+}
+
 double AudioDriver::nowNanoseconds() const
 {
     return EngineClock::nowNanoseconds();

@@ -11,9 +11,16 @@ class DriverHost;
 
 class AudioDriver {
 public:
+    // The rates the engine knows, in the order of the bits of VE_getSampleRates' mask.
+    static constexpr int standardRates[] = { 11025, 22050, 32000, 44100, 48000, 64000, 88200, 96000, 176400, 192000, 352800, 384000 };
+    static constexpr int standardRateCount = 12;
+    // Its place in standardRates, -1 when it is none of them.
+    static int standardRateIndex(int rate);
+
     virtual ~AudioDriver() = default;
 
-    virtual const char* name() const = 0;
+    // The name it is listed under (DriverRegistry).
+    virtual std::string name() const = 0;
     // Opens the interface, taking the nearest rate and block size it supports.
     virtual bool open(int sampleRate, int blockSize) = 0;
     virtual void close() = 0;

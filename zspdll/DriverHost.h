@@ -17,4 +17,6 @@ public:
     virtual void serviceBetweenBlocks() = 0;
     // The driver reports a condition (VE_ error flags) from any thread.
     virtual void reportCondition(uint32_t flags, int detail) = 0;
+    // The driver's latencies (samples) changed after it opened; from any thread.
+    virtual void reportLatencies(int input, int output) = 0;
 };

@@ -58,36 +58,43 @@ bool Engine::selectDriver(const std::string& name)
     }
     if (!opened) {
         driver = std::move(chosen);
-        currentDriverName = name;
+        chosenName = name;
         errorText.clear();
         return true;
     }
     lock.lock();
-    stopDriver();
-    driver->close();
+    closeDriver();
     std::unique_ptr<AudioDriver> previous = std::move(driver);
     driver = std::move(chosen);
-    const std::string previousName = currentDriverName;
-    currentDriverName = name;
-    if (!openDriver(mixer.sampleRate())) {
-        errorText = driver->lastError().empty() ? "The audio driver could not be opened" : driver->lastError();
+    const bool ok = openDriver(mixer.sampleRate());
+    if (ok) {
+        chosenName = name;
+        errorText.clear();
+    } else {
+        errorText = driverFailure();
         driver = std::move(previous);
-        currentDriverName = previousName;
-        openDriver(mixer.sampleRate());
-        startDriver();
-        lock.unlock();
-        return false;
+        if (driver == nullptr || !openDriver(mixer.sampleRate()))
+            openDefaultDriver(mixer.sampleRate(), driverName());
     }
     startDriver();
     lock.unlock();
-    errorText.clear();
-    return true;
+    return ok;
 }
 
 bool Engine::resetDriver()
 {
-    const std::string name = currentDriverName.empty() ? DriverRegistry::defaultName() : currentDriverName;
-    return selectDriver(name);
+    if (!opened)
+        return true;
+    lock.lock();
+    closeDriver();
+    driver = chosenName.empty() ? nullptr : DriverRegistry::create(chosenName);
+    bool ok = driver != nullptr && openDriver(mixer.sampleRate());
+    errorText = ok || driver == nullptr ? std::string() : driverFailure();
+    if (!ok)
+        ok = openDefaultDriver(mixer.sampleRate(), chosenName) && chosenName.empty();
+    startDriver();
+    lock.unlock();
+    return ok;
 }
 
 bool Engine::suspendDriver()
@@ -95,8 +102,7 @@ bool Engine::suspendDriver()
     if (!opened || suspended)
         return false;
     lock.lock();
-    stopDriver();
-    driver->close();
+    closeDriver();
     suspended = true;
     lock.unlock();
     return true;
@@ -108,12 +114,19 @@ bool Engine::resumeDriver()
         return false;
     lock.lock();
     const bool ok = openDriver(mixer.sampleRate());
-    if (ok) {
-        suspended = false;
-        startDriver();
+    if (!ok) {
+        errorText = driverFailure();
+        openDefaultDriver(mixer.sampleRate(), driverName());
     }
+    suspended = false;
+    startDriver();
     lock.unlock();
     return ok;
+}
+
+std::string Engine::driverName() const
+{
+    return driver != nullptr ? driver->name() : chosenName;
 }
 
 bool Engine::openDriver(int rate)
@@ -128,19 +141,41 @@ bool Engine::openDriver(int rate)
     return true;
 }
 
+bool Engine::openDefaultDriver(int rate, const std::string& failed)
+{
+    for (const std::string& name : DriverRegistry::defaultCandidates()) {
+        if (name == failed)
+            continue;
+        driver = DriverRegistry::create(name);
+        if (driver != nullptr && openDriver(rate))
+            return true;
+    }
+    driver.reset();
+    return false;
+}
+
+std::string Engine::driverFailure() const
+{
+    const std::string text = driver != nullptr ? driver->lastError() : std::string();
+    return text.empty() ? "The audio driver could not be opened" : text;
+}
+
 void Engine::startDriver()
 {
     if (!threadless()) {
         streaming.startThread();
         writing.startThread();
     }
-    driver->start(this);
+    if (driver != nullptr)
+        driver->start(this);
 }
 
-void Engine::stopDriver()
+void Engine::closeDriver()
 {
-    if (driver != nullptr)
+    if (driver != nullptr) {
         driver->stop();
+        driver->close();
+    }
     streaming.stopThread();
     writing.stopThread();
 }
@@ -163,25 +198,22 @@ bool Engine::open(const VE_OpenBlock& block)
 {
     if (opened)
         return true;
-    if (driver == nullptr) {
-        currentDriverName = DriverRegistry::defaultName();
-        driver = DriverRegistry::create(currentDriverName);
-        if (driver == nullptr) {
-            errorText = "No audio driver";
-            return false;
-        }
-    }
     diskBuffers = std::max<int>(block.diskBuffers, 1);
     diskBufferSize = std::max(block.diskBufferSize, 4096);
     lock.lock();
-    if (!openDriver(wantedRate)) {
-        errorText = driver->lastError().empty() ? "The audio driver could not be opened" : driver->lastError();
+    // Every opening starts from what the program chose, not from a fallback of before.
+    driver = chosenName.empty() ? nullptr : DriverRegistry::create(chosenName);
+    const bool chosenOpens = driver != nullptr && openDriver(wantedRate);
+    errorText = chosenOpens || driver == nullptr ? std::string() : driverFailure();
+    if (!chosenOpens && !openDefaultDriver(wantedRate, chosenName)) {
+        errorText = "No audio driver could be opened";
         lock.unlock();
         return false;
     }
     EngineCommand stale;
     while (queue.pop(stale)) {
     }
+    scrubbing.end();
     mixer.resetState();
     for (int i = 0; i < Mixer::stripLimit; ++i)
         stereo[i].store(false);
@@ -204,9 +236,9 @@ void Engine::close()
 {
     if (!opened)
         return;
+    scrubbing.end();
     lock.lock();
-    stopDriver();
-    driver->close();
+    closeDriver();
     mixer.drainCommands();
     mixer.playing = false;
     mixer.startPending = false;
@@ -225,14 +257,13 @@ bool Engine::setSampleRate(int rate)
     if (driver != nullptr && !driver->supportsRate(rate))
         return false;
     wantedRate = rate;
-    if (!opened || suspended)
+    if (!opened || suspended || driver == nullptr)
         return true;
     lock.lock();
-    stopDriver();
-    driver->close();
+    closeDriver();
     const bool ok = openDriver(rate);
-    if (!ok)
-        openDriver(mixer.sampleRate());
+    if (!ok && !openDriver(mixer.sampleRate()))
+        openDefaultDriver(mixer.sampleRate(), driverName());
     startDriver();
     lock.unlock();
     return ok && mixer.sampleRate() == rate;
@@ -455,6 +486,20 @@ bool Engine::callExternalProcess()
     if (hook == nullptr)
         return false;
     hook();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scrubbing
+
+bool Engine::startScrub(int channel, int64_t position, VE_Feeder feeder)
+{
+    if (!opened || !inRange(channel, channelCount))
+        return false;
+    if ((channel & 1) && isStereo(channel))
+        --channel;
+    scrubbing.start(channel, position, feeder);
+    streaming.wake();
     return true;
 }
 
@@ -749,6 +794,12 @@ void Engine::renderBlock(const float* const* inputs, float* const* outputs, int 
     }
     mixer.render(inputs, outputs, frames, nanoseconds);
     lock.unlock();
+}
+
+void Engine::reportLatencies(int input, int output)
+{
+    latencyIn.store(input);
+    latencyOut.store(output);
 }
 
 void Engine::serviceBetweenBlocks()

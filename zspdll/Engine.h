@@ -11,6 +11,7 @@
 #include "zspdll/Mixer.h"
 #include "zspdll/RecordWriter.h"
 #include "zspdll/SampleKernels.h"
+#include "zspdll/Scrubber.h"
 #include "zspdll/Streamer.h"
 #include "zspdll/VE.h"
 
@@ -28,8 +29,11 @@ public:
     Engine();
     ~Engine() override;
 
-    // Driver and set-up.
+    // Driver and set-up. A driver that cannot open gives way to the default choice,
+    // which ends with the Null driver, so that the engine always runs once opened.
     bool selectDriver(const std::string& name);
+    // Opens the chosen driver afresh (the default choice when none was chosen); false
+    // when the chosen one could not open and another runs instead.
     bool resetDriver();
     bool suspendDriver();
     bool resumeDriver();
@@ -37,7 +41,8 @@ public:
     void close();
     bool isOpen() const { return opened; }
     AudioDriver* currentDriver() const { return driver.get(); }
-    const std::string& driverName() const { return currentDriverName; }
+    // The running driver's name, else the chosen one's.
+    std::string driverName() const;
     const std::string& lastError() const { return errorText; }
     bool setSampleRate(int rate);
     int sampleRate() const { return opened ? mixer.sampleRate() : wantedRate; }
@@ -73,6 +78,10 @@ public:
     bool removeProcess(VE_ProcessHook hook);
     void callBlockHooks(bool playing);
     bool callExternalProcess();
+
+    // Scrubbing.
+    bool startScrub(int channel, int64_t position, VE_Feeder feeder);
+    Scrubber& scrubber() { return scrubbing; }
 
     // Feeding and transport.
     void installFeeder(VE_Feeder feeder);
@@ -126,13 +135,17 @@ public:
     void renderBlock(const float* const* inputs, float* const* outputs, int frames, double nanoseconds) override;
     void serviceBetweenBlocks() override;
     void reportCondition(uint32_t flags, int detail) override { raise(flags, detail); }
+    void reportLatencies(int input, int output) override;
 
     static constexpr int hookLimit = 16;
 
 private:
     bool openDriver(int rate);
+    // The default choice in order, leaving out the driver that just failed.
+    bool openDefaultDriver(int rate, const std::string& failed);
+    std::string driverFailure() const;
     void startDriver();
-    void stopDriver();
+    void closeDriver();
     void layoutChannels(int count);
     int64_t streamCapacity() const;
 
@@ -141,8 +154,10 @@ private:
     Mixer mixer;
     Streamer streaming;
     RecordWriter writing;
+    Scrubber scrubbing;
     std::unique_ptr<AudioDriver> driver;
-    std::string currentDriverName;
+    // What the program chose; empty: the engine's own choice.
+    std::string chosenName;
     std::string errorText;
     bool opened { false };
     bool suspended { false };

@@ -366,8 +366,11 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     std::fill(processed.begin(), processed.end(), false);
 
     engine.callBlockHooks(playing);
+    Scrubber& scrub = engine.scrubber();
+    scrub.beginBlock(frames, rate);
     for (int c = 0; c < audioCount; ++c)
         fetch(c, inputs);
+    scrub.endBlock();
     for (int c = 0; c < audioCount; ++c)
         runInserts(c);
     for (int c = 0; c < audioCount; ++c)
@@ -467,6 +470,10 @@ void Mixer::fetch(int channel, const float* const* inputs)
             SampleKernels::clear(samples, frames);
         return;
     }
+    if (const int side = scrubSide(channel); side >= 0) {
+        engine.scrubber().render(side, samples, frames);
+        return;
+    }
     SampleKernels::clear(samples, playFrom);
     StreamChannel* stream = engine.streamer().channel(channel);
     if (!playing || stream == nullptr) {
@@ -486,6 +493,17 @@ void Mixer::fetch(int channel, const float* const* inputs)
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
+}
+
+int Mixer::scrubSide(int channel) const
+{
+    const Scrubber& scrub = engine.scrubber();
+    if (!scrub.playing())
+        return -1;
+    const int scrubbed = scrub.channel();
+    if (channel == scrubbed)
+        return 0;
+    return channel == scrubbed + 1 && !(scrubbed & 1) && strips[scrubbed].stereo ? 1 : -1;
 }
 
 void Mixer::record(int channel, const float* const* inputs)

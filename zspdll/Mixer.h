@@ -94,6 +94,8 @@ private:
     void updateTransport(double nanoseconds);
     void collectEvents();
     void fetch(int channel, const float* const* inputs);
+    // 0 or 1: the side of the scrub that plays on the channel this block; -1: none.
+    int scrubSide(int channel) const;
     void record(int channel, const float* const* inputs);
     void runInserts(int strip);
     void runEffect(ZspEffect* effect, float* left, float* right);

@@ -15,9 +15,10 @@ namespace {
 
 NullDriver* openStepDriver = nullptr;
 
-const bool registered = DriverRegistry::add("Null", [] { return std::unique_ptr<AudioDriver>(new NullDriver); });
-
-constexpr int supportedRates[] = { 11025, 22050, 32000, 44100, 48000, 64000, 88200, 96000, 176400, 192000, 352800, 384000 };
+// Last in the default choice: the engine runs on it when no interface opens.
+const bool registered = DriverRegistry::add(
+    "Null", 100, [](const std::string&) { return std::unique_ptr<AudioDriver>(new NullDriver); },
+    [] { return std::vector<std::string> { "Null" }; });
 
 }
 
@@ -50,7 +51,7 @@ NullDriver::~NullDriver()
 
 bool NullDriver::supportsRate(int wanted) const
 {
-    return std::find(std::begin(supportedRates), std::end(supportedRates), wanted) != std::end(supportedRates);
+    return standardRateIndex(wanted) >= 0;
 }
 
 bool NullDriver::open(int sampleRate, int blockSize)

@@ -38,7 +38,7 @@ public:
     NullDriver();
     ~NullDriver() override;
 
-    const char* name() const override { return "Null"; }
+    std::string name() const override { return "Null"; }
     bool open(int sampleRate, int blockSize) override;
     void close() override;
     bool start(DriverHost* host) override;

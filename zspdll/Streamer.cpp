@@ -115,6 +115,7 @@ void Streamer::service()
     feedParams();
     for (int i = 0; i < static_cast<int>(channels.size()); ++i)
         serviceChannel(i);
+    serviceScrub();
 }
 
 void Streamer::serviceChannel(int index)
@@ -124,7 +125,11 @@ void Streamer::serviceChannel(int index)
         return;
     StreamChannel& left = *channels[index];
     StreamChannel* right = engine.isStereo(index) && index + 1 < static_cast<int>(channels.size()) ? channels[index + 1].get() : nullptr;
-    if (handleRequests(index, left, right))
+    // A scrubbed channel is fed by the scrub side alone, so that the feeder does not see
+    // two readers of one source.
+    const Scrubber& scrub = engine.scrubber();
+    const bool scrubbed = scrub.active() && scrub.channel() == index;
+    if (handleRequests(index, left, right) && !scrubbed)
         fill(index, left, right);
 }
 
@@ -178,7 +183,7 @@ void Streamer::fill(int index, StreamChannel& left, StreamChannel* right)
             appendingChannel = -1;
             left.fedPosition += chunkFrames;
         }
-        renderRange(left, left.writePosition, chunkFrames, leftBuffer.data(), right != nullptr ? rightBuffer.data() : nullptr);
+        renderSegments(left.segments, left.writePosition, chunkFrames, leftBuffer.data(), right != nullptr ? rightBuffer.data() : nullptr);
         left.samples().write(leftBuffer.data(), chunkFrames);
         if (right != nullptr)
             right->samples().write(rightBuffer.data(), chunkFrames);
@@ -192,28 +197,62 @@ void Streamer::fill(int index, StreamChannel& left, StreamChannel* right)
 
 bool Streamer::append(const VE_Segment& segment)
 {
-    int index = segment.channel;
-    if (index < 0 || index >= static_cast<int>(channels.size()))
-        index = appendingChannel;
-    if (index < 0 || index >= static_cast<int>(channels.size()) || segment.length <= 0)
+    std::vector<StreamChannel::Segment>* list = appendTarget;
+    if (list == nullptr) {
+        int index = segment.channel;
+        if (index < 0 || index >= static_cast<int>(channels.size()))
+            index = appendingChannel;
+        if (index < 0 || index >= static_cast<int>(channels.size()))
+            return false;
+        list = &channels[index]->segments;
+    }
+    if (segment.length <= 0)
         return false;
-    StreamChannel& stream = *channels[index];
-    if (static_cast<int>(stream.segments.size()) >= maxSegments) {
+    if (static_cast<int>(list->size()) >= maxSegments) {
         engine.raise(VE_ErrorTooManySegments, 0);
         return false;
     }
     StreamChannel::Segment entry { segment, segment.path != nullptr ? std::string(segment.path) : std::string() };
     entry.record.path = nullptr;
-    stream.segments.push_back(std::move(entry));
+    list->push_back(std::move(entry));
     return true;
 }
 
-void Streamer::renderRange(StreamChannel& stream, int64_t from, int frames, float* left, float* right)
+void Streamer::serviceScrub()
+{
+    Scrubber& scrub = engine.scrubber();
+    if (!scrub.active())
+        return;
+    int64_t wanted[Scrubber::slotCount];
+    const int count = scrub.missingChunks(wanted, Scrubber::slotCount);
+    for (int i = 0; i < count; ++i) {
+        float* left = nullptr;
+        float* right = nullptr;
+        if (!scrub.beginFill(wanted[i], left, right))
+            continue;
+        const int64_t first = wanted[i] * Scrubber::chunkFrames;
+        const int index = scrub.channel();
+        if (const VE_Feeder feeder = scrub.feeder(); feeder != nullptr && index >= 0 && index < channelCount()) {
+            appendTarget = &scrubSegments;
+            appendingChannel = index;
+            feeder(first, first + Scrubber::chunkFrames, index);
+            appendingChannel = -1;
+            appendTarget = nullptr;
+        }
+        renderSegments(scrubSegments, first, Scrubber::chunkFrames, left, right);
+        for (auto& segment : scrubSegments)
+            releaseSegment(segment);
+        scrubSegments.clear();
+        scrub.finishFill(wanted[i]);
+    }
+}
+
+void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, int64_t from, int frames, float* left, float* right)
 {
     SampleKernels::clear(left, frames);
     if (right != nullptr)
         SampleKernels::clear(right, frames);
-    for (const auto& segment : stream.segments)
+    for (const auto& segment : segments)
         renderSegment(segment, from, frames, left, right);
 }
 
@@ -289,6 +328,9 @@ void Streamer::releaseSegment(StreamChannel::Segment& segment)
         for (const auto& other : stream->segments)
             if (other.record.memory == block)
                 return;
+    for (const auto& other : scrubSegments)
+        if (other.record.memory == block)
+            return;
     block[0] = 1;
 }
 

@@ -51,7 +51,8 @@ private:
     void serviceChannel(int index);
     bool handleRequests(int index, StreamChannel& left, StreamChannel* right);
     void fill(int index, StreamChannel& left, StreamChannel* right);
-    void renderRange(StreamChannel& stream, int64_t from, int frames, float* left, float* right);
+    void serviceScrub();
+    void renderSegments(const std::vector<StreamChannel::Segment>& segments, int64_t from, int frames, float* left, float* right);
     void renderSegment(const StreamChannel::Segment& segment, int64_t from, int frames, float* left, float* right);
     void dropSegmentsBefore(StreamChannel& stream, int64_t position);
     void releaseSegment(StreamChannel::Segment& segment);
@@ -72,6 +73,9 @@ private:
     int64_t paramFedPosition { 0 };
     std::atomic<bool> filesReleased { false };
     int appendingChannel { -1 };
+    // While the scrub feeder runs, what it appends goes here instead of a channel.
+    std::vector<StreamChannel::Segment>* appendTarget { nullptr };
+    std::vector<StreamChannel::Segment> scrubSegments;
 
     std::vector<float> leftBuffer;
     std::vector<float> rightBuffer;

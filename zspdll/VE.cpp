@@ -259,13 +259,13 @@ int VE_setSampleRate(int rate)
 
 uint32_t VE_getSampleRates(int32_t* rate, int)
 {
-    static constexpr int rates[] = { 11025, 22050, 32000, 44100, 48000, 64000, 88200, 96000, 176400, 192000, 352800, 384000 };
-    if (rate != nullptr)
-        *rate = engine().sampleRate();
     AudioDriver* driver = engine().currentDriver();
+    // An open driver tells the rate it runs at, which its interface may have changed.
+    if (rate != nullptr)
+        *rate = engine().isOpen() && driver != nullptr ? driver->sampleRate() : engine().sampleRate();
     uint32_t mask = 0;
-    for (int i = 0; i < 12; ++i)
-        if (driver == nullptr || driver->supportsRate(rates[i]))
+    for (int i = 0; i < AudioDriver::standardRateCount; ++i)
+        if (driver == nullptr || driver->supportsRate(AudioDriver::standardRates[i]))
             mask |= 1u << i;
     return mask;
 }
@@ -422,6 +422,31 @@ int64_t VE_getPosition()
 void VE_setRampIn(int channel, int samples)
 {
     postStripCommand(EngineCommand::Kind::RampIn, channel, samples);
+}
+
+int VE_scrubFeedStart(int channel, int64_t position, VE_Feeder feeder)
+{
+    return engine().startScrub(channel, position, feeder) ? 1 : 0;
+}
+
+int64_t VE_scrubFeedSetTime(int64_t time)
+{
+    return engine().scrubber().setTarget(time);
+}
+
+void VE_scrubFeedEnd()
+{
+    engine().scrubber().end();
+}
+
+void VE_setScrubResponse(double response)
+{
+    engine().scrubber().setResponse(response);
+}
+
+double VE_getScrubResponse()
+{
+    return engine().scrubber().response();
 }
 
 void VE_periodic()

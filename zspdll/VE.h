@@ -188,7 +188,8 @@ int VE_addChannels(int count);
 int VE_setStereo(int channel, int on);
 int VE_setAudioProcess(int process, int on);
 void VE_lockAudioProcessing(int lock);
-// Answers the error flags raised since the last call and clears them.
+// Answers the error flags raised since the last call and clears them. The detail is the
+// system error number of VE_ErrorSystem, or the new rate of VE_ErrorSampleRateChanged.
 uint32_t VE_error(int32_t* detail);
 void VE_releaseFile(int which);
 
@@ -218,6 +219,18 @@ int VE_getBlockSize();
 // Current block's position; negative while the engine does not play.
 int64_t VE_getPosition();
 void VE_setRampIn(int channel, int samples);
+// Scrubbing: the channel (with its stereo partner) plays the time line around a scrub
+// position, starting at position, with the segments the feeder appends for the ranges
+// asked of it. Answers 1 when scrubbing started.
+int VE_scrubFeedStart(int channel, int64_t position, VE_Feeder feeder);
+// Sets the time (samples) the scrub position heads for; answers the scrub position now.
+int64_t VE_scrubFeedSetTime(int64_t time);
+void VE_scrubFeedEnd();
+// The share (0.01..1) of the remaining distance to the set time that the scrub position
+// covers every 10 ms.
+void VE_setScrubResponse(double response);
+double VE_getScrubResponse();
+// Wakes the streaming side, which then serves new scrub times at once.
 void VE_periodic();
 
 // ---------------------------------------------------------------------------------------

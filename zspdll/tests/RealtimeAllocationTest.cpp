@@ -122,6 +122,7 @@ TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp)
     VE_locateParamFeeder(0);
     VE_startNow();
     VE_record(1, 1u << 7);
+    VE_scrubFeedStart(3, 4000, feedRamp);
     session.render(20, false);
 
     realtimeAllocations = 0;
@@ -131,10 +132,12 @@ TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp)
             VE_click(block % 2, (block + 21) * 64 + 5);
         if (block == 100)
             VE_invalidate(0);
+        VE_scrubFeedSetTime(block < 150 ? 4000 + block * 40 : 40000 - block * 10);
         session.driver->renderBlocks(1, false);
     }
     EXPECT_EQ(realtimeAllocations.load(), 0);
     EXPECT_GE(hooks.load(), 220);
+    VE_scrubFeedEnd();
     VE_record(0, 1u << 7);
     session.render(1);
     std::filesystem::remove(path);

@@ -1,0 +1,87 @@
+#pragma once
+
+// A JACK client of the test that records one port of another client: its process
+// callback copies each cycle into storage taken beforehand and keeps the JACK frame
+// time of the first sample, so that recorded samples can be placed on JACK's clock. It
+// also keeps how late after its cycle's start it ran at worst: what a busy machine
+// did to the clients of the graph.
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class JackCapture {
+public:
+    JackCapture(const std::string& server, size_t capacity)
+        : storage(capacity)
+    {
+        jack_status_t status {};
+        client = jack_client_open("capture", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, server.c_str());
+        if (client == nullptr)
+            return;
+        port = jack_port_register(client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client, process, this);
+        if (port == nullptr || jack_activate(client) != 0) {
+            jack_client_close(client);
+            client = nullptr;
+        }
+    }
+
+    ~JackCapture()
+    {
+        if (client != nullptr)
+            jack_client_close(client);
+    }
+
+    bool ready() const { return client != nullptr; }
+    jack_client_t* jack() const { return client; }
+
+    // Connects the first output port of a client whose name starts with prefix.
+    bool listenTo(const std::string& prefix)
+    {
+        const char** ports = jack_get_ports(client, ("^" + prefix).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        const bool connected = ports != nullptr && ports[0] != nullptr && jack_connect(client, ports[0], jack_port_name(port)) == 0;
+        jack_free(ports);
+        return connected;
+    }
+
+    size_t captured() const { return std::min(count.load(std::memory_order_acquire), storage.size()); }
+    std::vector<float> samples() const { return std::vector<float>(storage.begin(), storage.begin() + captured()); }
+    // JACK frame time of samples()[0].
+    jack_nframes_t firstFrame() const { return startFrame.load(std::memory_order_acquire); }
+    double worstLatenessNanoseconds() const { return worstLateness.load(std::memory_order_relaxed) * 1000.0; }
+
+private:
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto* capture = static_cast<JackCapture*>(self);
+        const size_t at = capture->count.load(std::memory_order_relaxed);
+        if (at == 0)
+            capture->startFrame.store(jack_last_frame_time(capture->client), std::memory_order_relaxed);
+        jack_nframes_t cycleFrames = 0;
+        jack_time_t cycleStart = 0;
+        jack_time_t nextCycle = 0;
+        float period = 0;
+        if (jack_get_cycle_times(capture->client, &cycleFrames, &cycleStart, &nextCycle, &period) == 0) {
+            const jack_time_t now = jack_get_time();
+            const jack_time_t late = now > cycleStart ? now - cycleStart : 0;
+            capture->worstLateness.store(std::max(capture->worstLateness.load(std::memory_order_relaxed), late), std::memory_order_relaxed);
+        }
+        const auto* in = static_cast<const float*>(jack_port_get_buffer(capture->port, frames));
+        const size_t n = std::min<size_t>(frames, capture->storage.size() - std::min(at, capture->storage.size()));
+        std::memcpy(capture->storage.data() + at, in, n * sizeof(float));
+        capture->count.store(at + n, std::memory_order_release);
+        return 0;
+    }
+
+    jack_client_t* client { nullptr };
+    jack_port_t* port { nullptr };
+    std::vector<float> storage;
+    std::atomic<size_t> count { 0 };
+    std::atomic<jack_nframes_t> startFrame { 0 };
+    std::atomic<jack_time_t> worstLateness { 0 };
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+// A jackd with the dummy backend for one test: made the process's default server, no
+// real-time scheduling, synchronous mode so that a slow machine delays cycles instead
+// of dropping them; ended when the test ends whatever happens, and when the test
+// process dies. jackd keeps a registry of at most eight servers by name in shared
+// memory and reclaims a dead server's entry only for its own name, so the tests use a
+// few fixed names, taking the first that no live server answers to.
+
+#include "zspdll/SystemAudioMessages.h"
+
+#include <jack/jack.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+class JackServer {
+public:
+    static constexpr int rate = 48000;
+    static constexpr int period = 256;
+
+    JackServer()
+    {
+        SystemAudioMessages::silence();
+        for (int slot = 0; slot < names && !ready; ++slot) {
+            serverName = "tarvex-test-" + std::to_string(slot);
+            if (!answers())
+                launch();
+        }
+        if (ready)
+            setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+    }
+
+    ~JackServer()
+    {
+        stop();
+        unsetenv("JACK_DEFAULT_SERVER");
+    }
+
+    bool running() const { return ready && pid > 0; }
+    const std::string& name() const { return serverName; }
+
+    // Ends the server and waits for it to be gone; only a server that ignores the
+    // request is killed, which leaves its shared memory behind.
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid, nullptr, WNOHANG) != pid) {
+            if (std::chrono::steady_clock::now() > limit) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid = -1;
+    }
+
+private:
+    static constexpr int names = 4;
+
+    bool answers() const
+    {
+        jack_status_t status {};
+        jack_client_t* probe = jack_client_open("probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, serverName.c_str());
+        if (probe != nullptr)
+            jack_client_close(probe);
+        return probe != nullptr;
+    }
+
+    bool exited()
+    {
+        if (waitpid(pid, nullptr, WNOHANG) != pid)
+            return false;
+        pid = -1;
+        return true;
+    }
+
+    void launch()
+    {
+        const std::string rateText = std::to_string(rate);
+        const std::string periodText = std::to_string(period);
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execlp("jackd", "jackd", "-n", serverName.c_str(), "--no-realtime", "--sync", "--timeout", "4000", "-d", "dummy", "-r",
+                rateText.c_str(), "-p", periodText.c_str(), "-C", "2", "-P", "2", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (pid > 0 && !exited() && std::chrono::steady_clock::now() < limit) {
+            // A server of another process that took the name at the same moment answers
+            // too; ours then gives up shortly, which the second look sees.
+            if (answers()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ready = !exited();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop();
+    }
+
+    std::string serverName;
+    pid_t pid { -1 };
+    bool ready { false };
+};
