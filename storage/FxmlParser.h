@@ -83,8 +83,6 @@ public:
 
     // The first error's text; null while none happened.
     const char* getMessage() const { return message; }
-    int getCurrentChar() const { return currentChar; }
-    const char* getPosition() const { return position; }
 
 protected:
     bool atEnd() const { return position >= inputEnd; }
