@@ -5,6 +5,7 @@
 //
 // Positions and sizes are 64-bit; byte counts of one transfer are 32-bit.
 
+#include "collect/FFileType.h"
 #include "collect/FShared.h"
 
 #include <cstdint>
@@ -19,9 +20,11 @@ class FStream : public FShared {
     static constexpr int fromEnd = 2;
 
     FStream() = default;
-    FStream(const FStream& other) : FShared(other), swap(other.swap) {}
+    // A copy takes the content type and the swap flag, not the position.
+    FStream(const FStream& other) : FShared(other), swap(other.swap), contentType(other.contentType) {}
     FStream& operator=(const FStream& other) {
         swap = other.swap;
+        contentType = other.contentType;
         return *this;
     }
 
@@ -99,8 +102,15 @@ class FStream : public FShared {
     bool copyFrom(FStream* source, std::int64_t count);
     bool copyTo(FStream* target, std::int64_t count);
 
+    // The format of the stream's bytes; converters choose their filter by it.
+    const FFileType& getContentType() const { return contentType; }
+    void setContentType(const FFileType* type) { contentType = type ? *type : FFileType::empty(); }
+
     // Non-zero: every multi-byte typed value is byte-reversed on its way to and
     // from the stream (big-endian on this processor). The owner sets it before
     // the first transfer; nothing in the stream changes it.
     std::int16_t swap { 0 };
+
+private:
+    FFileType contentType;
 };

@@ -1,8 +1,10 @@
 #include "storage/FBufferedStream.h"
 
 #include "collect/FClass.h"
+#include "collect/UProgressDialogClient.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -70,6 +72,7 @@ std::int64_t FBufferedStream::seek(std::int64_t offset, int mode) {
     if (mode == fromStart) target = offset;
     else if (mode == fromCurrent) target = position + offset;
     if (target < 0) return -1;
+    if (progress != nullptr) progress->setValue(target > INT_MAX ? INT_MAX : static_cast<int>(target));
     if (blockSize > 0 && target / blockSize != blockIndex) {
         if (writable) flush();
         else dropBlock();

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class UProgressDialogClient;
+
 class FBufferedStream : public FStream {
     TARVEX_CLASS(FBufferedStream)
 
@@ -39,6 +41,8 @@ class FBufferedStream : public FStream {
     // Writes the pending bytes of the block back to the wrapped stream.
     void flush() override;
     std::int64_t getSize() override;
+    // Told the position on every move; not owned.
+    void setProgress(UProgressDialogClient* reporter) { progress = reporter; }
 
 private:
     std::int64_t blockStart() const { return blockIndex * blockSize; }
@@ -57,4 +61,5 @@ private:
     std::int64_t position { 0 };
     bool writable { false };
     bool dirty { false };
+    UProgressDialogClient* progress { nullptr };
 };

@@ -1,9 +1,13 @@
 #include "storage/FFileStream.h"
 
+#include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/UProgressDialogClient.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,15 +37,43 @@ int whenceFor(int mode) {
     }
 }
 
+int creationFlagsFor(int disposition) {
+    switch (disposition) {
+    case FFileStream::createAlways: return O_CREAT | O_TRUNC;
+    case FFileStream::createNew: return O_CREAT | O_EXCL;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
-FFileStream::~FFileStream() { close(); }
+FFileStream::FFileStream(FNPath* path, int openFlags) : openFlags(openFlags) { setPath(path); }
 
-bool FFileStream::open(bool create) {
+FFileStream::~FFileStream() {
+    close();
+    setPath(nullptr);
+}
+
+void FFileStream::setPath(FNPath* newPath) {
+    if (newPath != nullptr) newPath->retain();
+    if (path != nullptr) path->release();
+    path = newPath;
+}
+
+bool FFileStream::open(int disposition) {
     if (isOpen()) close();
-    int flags = accessModeFor(openFlags) | O_CLOEXEC;
-    if (create) flags |= O_CREAT | O_TRUNC;
-    do handle = ::open(path.getChars(), flags, 0666);
+    if (path == nullptr) {
+        recordError(ENOENT);
+        return false;
+    }
+    char fullPath[FNPath::fullPathCapacity];
+    path->copyFullPath(fullPath);
+    if (fullPath[0] == '\0') {
+        recordError(path->getNameText().isEmpty() ? ENOENT : ENAMETOOLONG);
+        return false;
+    }
+    const int flags = accessModeFor(openFlags) | creationFlagsFor(disposition) | O_CLOEXEC;
+    do handle = ::open(fullPath, flags, 0666);
     while (handle < 0 && errno == EINTR);
     if (handle < 0) {
         recordError(errno);
@@ -68,10 +100,16 @@ bool FFileStream::close() {
     return true;
 }
 
+// The dialog counts in int32 steps; the position beyond them shows as full.
+void FFileStream::reportPosition(std::int64_t position) {
+    if (progress != nullptr) progress->setValue(position > INT_MAX ? INT_MAX : static_cast<int>(position));
+}
+
 // The system may move fewer bytes than asked for at once; the transfer goes on
 // until all are moved, the file ends or the system fails.
 int FFileStream::read(void* destination, int count) {
     if (count <= 0) return 0;
+    if (progress != nullptr) reportPosition(static_cast<std::int64_t>(progress->getValue()) + count);
     int done = 0;
     while (done < count) {
         const ssize_t got = ::read(handle, static_cast<char*>(destination) + done, static_cast<std::size_t>(count - done));
@@ -85,6 +123,7 @@ int FFileStream::read(void* destination, int count) {
 
 int FFileStream::write(const void* source, int count) {
     if (count <= 0) return 0;
+    if (progress != nullptr) reportPosition(static_cast<std::int64_t>(progress->getValue()) + count);
     int done = 0;
     while (done < count) {
         const ssize_t put = ::write(handle, static_cast<const char*>(source) + done, static_cast<std::size_t>(count - done));
@@ -99,6 +138,8 @@ int FFileStream::write(const void* source, int count) {
 std::int64_t FFileStream::seek(std::int64_t offset, int mode) {
     const int whence = whenceFor(mode);
     if (whence < 0) return -1;
+    if (progress != nullptr && mode == fromStart) reportPosition(offset);
+    if (progress != nullptr && mode == fromCurrent) reportPosition(progress->getValue() + offset);
     const off_t position = lseek(handle, offset, whence);
     if (position < 0) recordError(errno);
     return position;
@@ -158,30 +199,6 @@ void FFileStream::recordError(int systemError) {
     if (lastError == 0) lastError = systemError;
 }
 
-int FFileStream::errorCodeFor(int systemError) {
-    switch (systemError) {
-    case 0: return errorNone;
-    case EIO: return errorDevice;
-    case ENOENT:
-    case ENOTDIR: return errorNotFound;
-    case ENAMETOOLONG:
-    case EILSEQ: return errorBadName;
-    case ENOSPC:
-    case EDQUOT: return errorDiskFull;
-    case EROFS: return errorReadOnly;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return errorNotAllowed;
-    default: return errorUnexpected;
-    }
-}
+int FFileStream::getErrorCode() const { return FNFileSystem::errorCodeFor(lastError); }
 
-void FFileStream::errorTextFor(int systemError, CmText& text) {
-    if (systemError == 0) {
-        text = noErrorText;
-        return;
-    }
-    char description[256] = {};
-    text = systemErrorText;
-    text.append(strerror_r(systemError, description, sizeof description));
-}
+void FFileStream::getErrorText(CmText& text) const { FNFileSystem::errorTextFor(lastError, text); }

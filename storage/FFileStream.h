@@ -3,8 +3,11 @@
 // A stream on an open file: the file system hands these out and closes them.
 // Positions and sizes are 64-bit, so files beyond 2 GiB are read and written whole.
 
-#include "collect/CmText.h"
 #include "collect/FStream.h"
+
+class CmText;
+class FNPath;
+class UProgressDialogClient;
 
 class FFileStream : public FStream {
     TARVEX_CLASS(FFileStream)
@@ -16,37 +19,34 @@ class FFileStream : public FStream {
     // are never locked against others, so these bits ask for nothing more.
     static constexpr int shareRead = 4;
     static constexpr int shareWrite = 8;
-    // The file system clears a read-only file's protection and tries once more.
+    // When the first attempt fails for want of permission, the file system asks
+    // the user whether to make the file writable and, if so, tries once more.
     static constexpr int retryWritable = 16;
+    // Creating fails when the file exists already: new names and copies never
+    // overwrite a file that appeared since they were chosen.
+    static constexpr int createExclusive = 32;
 
-    // The file system's error codes.
-    static constexpr int errorNone = 0;
-    static constexpr int errorUnexpected = -2000;
-    static constexpr int errorDevice = -2001;
-    static constexpr int errorNotFound = -2002;
-    static constexpr int errorBadName = -2003;
-    static constexpr int errorDiskFull = -2004;
-    static constexpr int errorReadOnly = -2005;
-    static constexpr int errorNotAllowed = -2006;
-
-    static constexpr const char* noErrorText = "No error occurred.";
-    static constexpr const char* systemErrorText = "An unexpected error occurred. The system's description is: ";
+    // How open finds the file: it must exist; it is made or emptied; it is
+    // made and must not exist yet (nothing already there is ever overwritten).
+    static constexpr int openExisting = 0;
+    static constexpr int createAlways = 1;
+    static constexpr int createNew = 2;
 
     // Not open yet.
     FFileStream() = default;
-    FFileStream(const char* path, int openFlags) : path(path), openFlags(openFlags) {}
+    // Retains the path; the stream names the file by it while it is open.
+    FFileStream(FNPath* path, int openFlags);
     FFileStream(const FFileStream&) = delete;
     FFileStream& operator=(const FFileStream&) = delete;
-    // Closes the file when it is open.
+    // Closes the file when it is open and releases the path.
     ~FFileStream() override;
 
     // An open file has a single owner: file streams are not copied.
     CmObject* clone() const override { return nullptr; }
 
-    // Opens the file at the path with the open flags: create makes a new file or
-    // empties an existing one, otherwise the file must exist. False records the
-    // system's error. A folder is not a file.
-    bool open(bool create);
+    // Opens the file at the path with the open flags and one of the ways above.
+    // False records the system's error. A folder is not a file.
+    bool open(int disposition);
     // Closes the file; false records the system's error (a write the system
     // could not complete can show only here).
     bool close();
@@ -75,22 +75,25 @@ class FFileStream : public FStream {
     bool hasError() const { return lastError != 0; }
     void clearError() { lastError = 0; }
     int getLastError() const { return lastError; }
-    int getErrorCode() const { return errorCodeFor(lastError); }
-    void getErrorText(CmText& text) const { errorTextFor(lastError, text); }
-
-    const CmText& getPath() const { return path; }
-    void setPath(const char* newPath) { path = newPath; }
-    int getOpenFlags() const { return openFlags; }
-
-    // A system error (errno) as one of the error codes, and as a text for the user.
-    static int errorCodeFor(int systemError);
-    static void errorTextFor(int systemError, CmText& text);
-
-private:
+    // The last error as the file system's code and text (FNFileSystem).
+    int getErrorCode() const;
+    void getErrorText(CmText& text) const;
+    // Records a system error unless one is recorded already.
     void recordError(int systemError);
 
-    CmText path;
+    FNPath* getPath() const { return path; }
+    // Retains the new path and releases the old one.
+    void setPath(FNPath* newPath);
+    int getOpenFlags() const { return openFlags; }
+    // Told the byte position on every transfer and move; not owned.
+    void setProgress(UProgressDialogClient* reporter) { progress = reporter; }
+
+private:
+    void reportPosition(std::int64_t position);
+
+    FNPath* path { nullptr };
     int openFlags { 0 };
     int lastError { 0 };
     int handle { -1 };
+    UProgressDialogClient* progress { nullptr };
 };

@@ -4,6 +4,7 @@
 #include "storage/FBlockStreamReader.h"
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
+#include "storage/FNPath.h"
 
 #include <gtest/gtest.h>
 
@@ -153,8 +154,9 @@ TEST(FBufferedStream, WithoutWrappedStreamOrBlock) {
 TEST(FBufferedStream, OverAFile) {
     TemporaryFolder folder;
     const std::string path = folder.file("blocks.bin");
-    FSharedHolder<FFileStream> file(new FFileStream(path.c_str(), FFileStream::readAccess | FFileStream::writeAccess));
-    ASSERT_TRUE(file->open(true));
+    FNPath filePath(path.c_str(), FNPath::fileKind);
+    FSharedHolder<FFileStream> file(new FFileStream(&filePath, FFileStream::readAccess | FFileStream::writeAccess));
+    ASSERT_TRUE(file->open(FFileStream::createAlways));
     file->swap = 1;
     {
         FBufferedStream writer(file.get(), FBufferedStream::writeBlockSize, true);

@@ -1,3 +1,5 @@
+#include "collect/tests/EnvironmentScope.h"
+#include "collect/tests/TemporaryFolder.h"
 #include "storage/FCrashLog.h"
 
 #include <gtest/gtest.h>
@@ -17,45 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-crash-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path); }
-    const std::string& getPath() const { return path; }
-
-private:
-    std::string path;
-};
-
-// Sets an environment variable for a scope.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) saved = old, had = true;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvironmentScope() {
-        if (had) {
-            setenv(name.c_str(), saved.c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::string name;
-    std::string saved;
-    bool had { false };
-};
 
 // Runs the crash child with its state folder in stateHome; answers its wait status.
 int runChild(const char* kind, const std::string& stateHome) {

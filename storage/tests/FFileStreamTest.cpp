@@ -1,34 +1,25 @@
 #include "collect/tests/TemporaryFolder.h"
 #include "storage/FFileStream.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "storage/tests/TestProgress.h"
+#include "storage/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace
-
 TEST(FFileStream, CreatesWritesAndReadsBack) {
     TemporaryFolder folder;
     const std::string path = folder.file("take.bin");
-    FFileStream created(path.c_str(), FFileStream::readAccess | FFileStream::writeAccess);
-    ASSERT_TRUE(created.open(true));
+    FNPath createdPath(path.c_str(), FNPath::fileKind);
+    FFileStream created(&createdPath, FFileStream::readAccess | FFileStream::writeAccess);
+    ASSERT_TRUE(created.open(FFileStream::createAlways));
     EXPECT_TRUE(created.isOpen());
     created.swap = 1;
     EXPECT_TRUE(created.writeInt32(0x01020304));
@@ -50,18 +41,20 @@ TEST(FFileStream, CreatesWritesAndReadsBack) {
     EXPECT_EQ(contentsOf(path), std::string("\x01\x02\x03\x04" "abc", 7));
 
     // Creating again empties the file.
-    FFileStream again(path.c_str(), FFileStream::writeAccess);
-    ASSERT_TRUE(again.open(true));
+    FNPath againPath(path.c_str(), FNPath::fileKind);
+    FFileStream again(&againPath, FFileStream::writeAccess);
+    ASSERT_TRUE(again.open(FFileStream::createAlways));
     EXPECT_EQ(again.getSize(), 0);
 }
 
 // Failures keep the first system error, mapped to the file system's codes.
 TEST(FFileStream, FailuresAreRecorded) {
     TemporaryFolder folder;
-    FFileStream missing(folder.file("missing.wav").c_str(), FFileStream::readAccess);
-    EXPECT_FALSE(missing.open(false));
+    FNPath missingPath(folder.file("missing.wav").c_str(), FNPath::fileKind);
+    FFileStream missing(&missingPath, FFileStream::readAccess);
+    EXPECT_FALSE(missing.open(FFileStream::openExisting));
     EXPECT_FALSE(missing.isOpen());
-    EXPECT_EQ(missing.getErrorCode(), FFileStream::errorNotFound);
+    EXPECT_EQ(missing.getErrorCode(), FNFileSystem::errorNotFound);
     CmText text;
     missing.getErrorText(text);
     EXPECT_EQ(text, "An unexpected error occurred. The system's description is: No such file or directory");
@@ -69,13 +62,15 @@ TEST(FFileStream, FailuresAreRecorded) {
     missing.getErrorText(text);
     EXPECT_EQ(text, "No error occurred.");
 
-    FFileStream onFolder(folder.getPath().c_str(), FFileStream::readAccess);
-    EXPECT_FALSE(onFolder.open(false)) << "a folder is not a file";
-    EXPECT_EQ(onFolder.getErrorCode(), FFileStream::errorNotAllowed);
+    FNPath onFolderPath(folder.getPath().c_str(), FNPath::fileKind);
+    FFileStream onFolder(&onFolderPath, FFileStream::readAccess);
+    EXPECT_FALSE(onFolder.open(FFileStream::openExisting)) << "a folder is not a file";
+    EXPECT_EQ(onFolder.getErrorCode(), FNFileSystem::errorNotAllowed);
 
     writeFile(folder.file("read-only.txt"), "data");
-    FFileStream readOnly(folder.file("read-only.txt").c_str(), FFileStream::readAccess);
-    ASSERT_TRUE(readOnly.open(false));
+    FNPath readOnlyPath(folder.file("read-only.txt").c_str(), FNPath::fileKind);
+    FFileStream readOnly(&readOnlyPath, FFileStream::readAccess);
+    ASSERT_TRUE(readOnly.open(FFileStream::openExisting));
     EXPECT_EQ(readOnly.write("x", 1), 0);
     const int first = readOnly.getLastError();
     EXPECT_NE(first, 0);
@@ -92,7 +87,7 @@ TEST(FFileStream, ErrorCodesForSystemErrors) {
         { ENOSPC, -2004 }, { EDQUOT, -2004 }, { EROFS, -2005 }, { EACCES, -2006 }, { EPERM, -2006 },
         { EINVAL, -2000 }, { EBADF, -2000 },
     };
-    for (const Case& c : cases) EXPECT_EQ(FFileStream::errorCodeFor(c.systemError), c.code) << c.systemError;
+    for (const Case& c : cases) EXPECT_EQ(FNFileSystem::errorCodeFor(c.systemError), c.code) << c.systemError;
 }
 
 TEST(FFileStream, ReadLineSkipsLineEndsAndCutsAtTheCapacity) {
@@ -107,8 +102,9 @@ TEST(FFileStream, ReadLineSkipsLineEndsAndCutsAtTheCapacity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);
         writeFile(folder.file("lines.txt"), c.contents);
-        FFileStream stream(folder.file("lines.txt").c_str(), FFileStream::readAccess);
-        ASSERT_TRUE(stream.open(false));
+        FNPath streamPath(folder.file("lines.txt").c_str(), FNPath::fileKind);
+        FFileStream stream(&streamPath, FFileStream::readAccess);
+        ASSERT_TRUE(stream.open(FFileStream::openExisting));
         for (const std::string& expected : c.lines) {
             char buffer[16] = {};
             EXPECT_EQ(stream.readLine(buffer, c.capacity), static_cast<int>(expected.size()));
@@ -119,8 +115,9 @@ TEST(FFileStream, ReadLineSkipsLineEndsAndCutsAtTheCapacity) {
 
 TEST(FFileStream, SetLengthKeepsThePosition) {
     TemporaryFolder folder;
-    FFileStream stream(folder.file("cut.bin").c_str(), FFileStream::readAccess | FFileStream::writeAccess);
-    ASSERT_TRUE(stream.open(true));
+    FNPath streamPath(folder.file("cut.bin").c_str(), FNPath::fileKind);
+    FFileStream stream(&streamPath, FFileStream::readAccess | FFileStream::writeAccess);
+    ASSERT_TRUE(stream.open(FFileStream::createAlways));
     stream.writeBytes("0123456789", 10);
     stream.seek(3, FStream::fromStart);
     EXPECT_TRUE(stream.setLength(6));
@@ -137,8 +134,9 @@ TEST(FFileStream, SetLengthKeepsThePosition) {
 TEST(FFileStream, PositionsAndSizesAre64Bit) {
     TemporaryFolder folder;
     const std::int64_t beyond = 5LL * 1024 * 1024 * 1024;
-    FFileStream stream(folder.file("large.wav").c_str(), FFileStream::readAccess | FFileStream::writeAccess);
-    ASSERT_TRUE(stream.open(true));
+    FNPath streamPath(folder.file("large.wav").c_str(), FNPath::fileKind);
+    FFileStream stream(&streamPath, FFileStream::readAccess | FFileStream::writeAccess);
+    ASSERT_TRUE(stream.open(FFileStream::createAlways));
     ASSERT_TRUE(stream.setLength(beyond + 8));
     EXPECT_EQ(stream.getSize(), beyond + 8);
     EXPECT_EQ(stream.seek(beyond, FStream::fromStart), beyond);
@@ -149,4 +147,29 @@ TEST(FFileStream, PositionsAndSizesAre64Bit) {
     std::int64_t value = 0;
     EXPECT_TRUE(stream.readInt64(value));
     EXPECT_EQ(value, 0x1122334455667788);
+}
+
+// The position reaches the progress dialog on every transfer and move.
+TEST(FFileStream, ProgressFollowsThePosition) {
+    TemporaryFolder folder;
+    FNPath path(folder.file("take.bin").c_str(), FNPath::fileKind);
+    FFileStream stream(&path, FFileStream::readAccess | FFileStream::writeAccess);
+    ASSERT_TRUE(stream.open(FFileStream::createAlways));
+    TestProgress progress;
+    progress.value = 0;
+    stream.setProgress(&progress);
+    struct Step { std::function<void()> action; int value; };
+    char bytes[10] = {};
+    const Step steps[] = {
+        { [&] { stream.write(bytes, 10); }, 10 },
+        { [&] { stream.seek(4, FStream::fromStart); }, 4 },
+        { [&] { stream.seek(2, FStream::fromCurrent); }, 6 },
+        { [&] { stream.seek(0, FStream::fromEnd); }, 6 },
+        { [&] { stream.read(bytes, 2); }, 8 },
+        { [&] { stream.rewind(); }, 0 },
+    };
+    for (const Step& step : steps) {
+        step.action();
+        EXPECT_EQ(progress.value, step.value);
+    }
 }

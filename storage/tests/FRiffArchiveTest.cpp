@@ -9,6 +9,7 @@
 #include "collect/tests/TemporaryFolder.h"
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
+#include "storage/FNPath.h"
 #include "storage/FRiffArchive.h"
 
 #include <gtest/gtest.h>
@@ -220,8 +221,9 @@ TEST(FRiffArchivePeer, PythonChunkModuleWalksAProjectFile) {
     arrangement->setName("A song whose name is long enough to make the archive odd-sized!");
     FSharedHolder<ProjectDevices> devices(new ProjectDevices);
     {
-        FSharedHolder<FFileStream> file(new FFileStream(path.c_str(), FFileStream::readAccess | FFileStream::writeAccess));
-        ASSERT_TRUE(file->open(true));
+        FNPath filePath(path.c_str(), FNPath::fileKind);
+        FSharedHolder<FFileStream> file(new FFileStream(&filePath, FFileStream::readAccess | FFileStream::writeAccess));
+        ASSERT_TRUE(file->open(FFileStream::createAlways));
         file->swap = 1;
         FBufferedStream buffered(file.get(), FBufferedStream::writeBlockSize, true);
         FRiffArchive container(&buffered);
@@ -255,8 +257,9 @@ TEST(FRiffArchivePeer, PythonChunkModuleWalksAProjectFile) {
     EXPECT_EQ(listing, expected);
     EXPECT_EQ(size % 2, 1) << "an odd-sized file: no chunk was padded";
 
-    FSharedHolder<FFileStream> file(new FFileStream(path.c_str(), FFileStream::readAccess));
-    ASSERT_TRUE(file->open(false));
+    FNPath filePath(path.c_str(), FNPath::fileKind);
+    FSharedHolder<FFileStream> file(new FFileStream(&filePath, FFileStream::readAccess));
+    ASSERT_TRUE(file->open(FFileStream::openExisting));
     file->swap = 1;
     FBufferedStream buffered(file.get(), FBufferedStream::readBlockSize, false);
     FRiffArchive container(&buffered);

@@ -1,0 +1,116 @@
+#pragma once
+
+// The file system on this machine's disks: files and folders named by FNPaths,
+// failures reported as the codes below, deleted files moved to the
+// freedesktop.org trash, shortcuts as symbolic links.
+
+#include "storage/FFileSystem.h"
+
+#include <cstdint>
+
+class CmContainer;
+class FFileType;
+class FNPath;
+
+class FNFileSystem : public FFileSystem {
+    TARVEX_CLASS(FNFileSystem)
+
+    // Error codes, from the system's error by errorCodeFor.
+    static constexpr int errorNone = 0;
+    static constexpr int errorUnexpected = -2000;
+    static constexpr int errorDevice = -2001;    // reading or writing failed: the disk is not working normally
+    static constexpr int errorNotFound = -2002;  // the file or folder is not at that location
+    static constexpr int errorBadName = -2003;   // the name is too long or invalid
+    static constexpr int errorDiskFull = -2004;
+    static constexpr int errorReadOnly = -2005;  // the disk or file is read-only
+    static constexpr int errorNotAllowed = -2006;
+
+    static constexpr const char* noErrorText = "No error occurred.";
+    static constexpr const char* systemErrorText = "An unexpected error occurred. The system's description is: ";
+
+    // Asked before a file opened with FFileStream::retryWritable is made
+    // writable; true lets it. The program's dialog answers it; without a
+    // question the file's protection is never taken away.
+    using WritableQuestion = bool (*)(const FNPath* path, void* context);
+
+    // Becomes the current file system.
+    FNFileSystem();
+    ~FNFileSystem() override;
+
+    // The path's folder is made first when it is missing. A file that exists
+    // is emptied, unless the flags ask for FFileStream::createExclusive.
+    FFileStream* createFile(FPath* path, int openFlags, int* errorCode = nullptr, CmText* errorText = nullptr) override;
+    FFileStream* openFile(FPath* path, int openFlags, int* errorCode = nullptr, CmText* errorText = nullptr) override;
+    bool closeFile(FFileStream* stream, int* errorCode = nullptr, CmText* errorText = nullptr) override;
+    bool deleteFile(FPath* path) override;
+    // Anything of that name, a symbolic link that points nowhere included.
+    bool exists(FPath* path) override;
+    // A new name with a '/' is a whole destination path; without one, a new
+    // name in the same folder. Nothing at the destination is ever replaced.
+    // The path follows the entry.
+    bool rename(FPath* path, const char* newName) override;
+    // A file moves to another disk as a copy and a delete.
+    bool move(FPath* path, FPath* destination, bool update) override;
+    // Into an existing folder the copy keeps the source's name (a new path
+    // handed to the caller with its reference).
+    FPath* copyFile(FPath* source, FPath* destination, UProgressDialogClient* progress) override;
+    // Makes every missing folder down to the path's folder (for a file path:
+    // the folder that holds it).
+    bool createFolder(FPath* path) override;
+    bool setCurrentFolder(FPath* path) override;
+    // The label of the disk the path lies on (an empty text for a disk without one).
+    bool getVolumeName(FPath* path, CmText& name) override;
+    // Last change and birth (the last change where the disk keeps no birth).
+    bool getFileTimes(FPath* path, CmTime* modified, CmTime* created) override;
+    std::int64_t getStreamSize(FFileStream* stream) override;
+    std::int64_t getFileSize(FPath* path) override;
+    // Cuts the text to one file name and replaces '\', '*', '?' and '/' by '_'.
+    bool sanitizeName(CmText& text) override;
+    FFileIterator* createIterator(FPath* folder) override;
+
+    // Moves the entry to the user's trash (the freedesktop.org layout), where
+    // the desktop's trash can restores it from.
+    virtual bool moveToRecycleBin(FPath* path);
+    // The file on disk takes the type's extension in place of its own.
+    virtual bool changeFileType(FPath* path, const FFileType* type);
+    // Only a folder, or a symbolic link to one, counts; the path's kind becomes folder.
+    virtual bool folderExists(FPath* path);
+    // Every entry of that name in the folder and below it, copies added to the results.
+    virtual bool findFiles(const char* name, FPath* folder, CmContainer* results);
+    // The file's size in kB, MB or GB ("%.3f %s"), going no larger than the step (1 to 4).
+    virtual bool formatFileSize(FPath* path, CmText& text, int largestStep);
+    // The bytes this user may still write on the path's disk.
+    virtual bool getFreeSpace(FPath* path, std::int64_t& bytes);
+    // The entry exists, its disk is mounted for writing, and this user may write it.
+    virtual bool isWritableLocation(FPath* path);
+    // Gives or takes the write permission of the entry itself; its folders are
+    // never changed. False when it is already so or cannot be changed.
+    virtual bool setWritable(FPath* path, bool writable);
+
+    // Makes the path's name unique (FNPath::makeUnique) and creates the file
+    // under it in one step, choosing again when another file takes the name first.
+    FFileStream* createUniqueFile(FNPath* path, int openFlags, int* errorCode = nullptr, CmText* errorText = nullptr);
+    // The target of a symbolic link, as a full path.
+    bool resolveShortcut(const char* shortcut, CmText& target);
+    // The path becomes the target of the link it names.
+    bool resolveShortcutPath(FNPath* path);
+    // A number identifying the disk the path lies on; 0 on failure.
+    std::uint32_t getVolumeSerial(FPath* path);
+    void setWritableQuestion(WritableQuestion question, void* context);
+
+    // Renames an entry, never replacing what is at the destination (errno EEXIST then).
+    static bool renameWithoutReplacing(const char* from, const char* to);
+    static int errorCodeFor(int systemError);
+    static void errorTextFor(int systemError, CmText& text);
+    // "512 Bytes", "1.50 KB", "2.00 MB", "3.00 GB".
+    static void formatByteSize(double bytes, CmText& text);
+
+private:
+    // The stream, or null with the system's error.
+    FFileStream* openStream(FNPath* path, int openFlags, int disposition, int& systemError);
+    FFileStream* answerOpen(FFileStream* stream, int systemError, int* errorCode, CmText* errorText);
+    bool mayMakeWritable(const FNPath* path) const;
+
+    WritableQuestion writableQuestion { nullptr };
+    void* writableQuestionContext { nullptr };
+};

@@ -1,0 +1,449 @@
+#include "collect/CmLinkedList.h"
+#include "collect/CmTime.h"
+#include "collect/tests/RunCommand.h"
+#include "collect/tests/TemporaryFolder.h"
+#include "storage/FFileStream.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "storage/tests/ChildProcess.h"
+#include "storage/tests/FileTestSupport.h"
+#include "storage/tests/TestProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <vector>
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// The code an open for writing, a write of the bytes and the close report
+// together: the first failure decides.
+int writeCode(const std::string& path, int bytes) {
+    FNPath file(path.c_str(), FNPath::fileKind);
+    int code = 0;
+    FFileStream* stream = fileSystem()->createFile(&file, FFileStream::writeAccess, &code);
+    if (stream == nullptr) return code;
+    const std::string data(static_cast<std::size_t>(bytes), 'x');
+    stream->write(data.data(), bytes);
+    fileSystem()->closeFile(stream, &code);
+    return code;
+}
+
+int openCode(const std::string& path, int flags) {
+    FNPath file(path.c_str(), FNPath::fileKind);
+    int code = 1;
+    FFileStream* stream = fileSystem()->openFile(&file, flags, &code);
+    fileSystem()->closeFile(stream);
+    return code;
+}
+
+// Error codes leave a child as exit codes 10 to 16 (a sanitizer that stops a
+// child exits with 1).
+int asExitCode(int code) { return code == 0 ? 100 : 10 - code - 2000; }
+int fromExitCode(int exitCode) { return exitCode == 100 ? 0 : -2000 - (exitCode - 10); }
+
+// Transfers and opens that the kernel fails on purpose are told apart by a
+// byte count and by open flags no sanitizer uses.
+constexpr int injectedWriteSize = 12345;
+constexpr std::uint32_t createFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+
+}  // namespace
+
+TEST(FNFileSystem, CreateMakesMissingFoldersAndOpenReportsMissingFiles) {
+    TemporaryFolder folder;
+    FNPath deep(folder.file("New/Sub/take.wav").c_str(), FNPath::fileKind);
+    int code = 1;
+    FFileStream* stream = fileSystem()->createFile(&deep, FFileStream::readAccess | FFileStream::writeAccess, &code);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(stream->getPath(), &deep);
+    EXPECT_EQ(stream->writeChars(CmText("take")), 4);
+    EXPECT_TRUE(fileSystem()->closeFile(stream, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(contentsOf(folder.file("New/Sub/take.wav")), "take");
+
+    FNPath missing(folder.file("missing.wav").c_str(), FNPath::fileKind);
+    CmText text;
+    EXPECT_EQ(fileSystem()->openFile(&missing, FFileStream::readAccess, &code, &text), nullptr);
+    EXPECT_EQ(code, FNFileSystem::errorNotFound);
+    EXPECT_EQ(text, "An unexpected error occurred. The system's description is: No such file or directory");
+    EXPECT_EQ(fileSystem()->openFile(&missing, FFileStream::readAccess), nullptr);
+    EXPECT_TRUE(fileSystem()->closeFile(nullptr));
+
+    FPath notNative(folder.file("take.wav").c_str());
+    EXPECT_EQ(fileSystem()->createFile(&notNative, FFileStream::writeAccess), nullptr);
+
+    // Exclusive creation never empties a file that is there.
+    writeFile(folder.file("kept.wav"), "kept");
+    FNPath kept(folder.file("kept.wav").c_str(), FNPath::fileKind);
+    EXPECT_EQ(fileSystem()->createFile(&kept, FFileStream::writeAccess | FFileStream::createExclusive), nullptr);
+    EXPECT_EQ(contentsOf(folder.file("kept.wav")), "kept");
+}
+
+// Each code comes from a real failure of the system wherever one can be had
+// without privileges.
+TEST(FNFileSystem, ErrorCodesFromRealFailures) {
+    TemporaryFolder folder;
+    symlink("loop", folder.file("loop").c_str());
+    struct Case { const char* what; std::function<int()> failure; int code; };
+    const Case cases[] = {
+        { "missing file", [&] { return openCode(folder.file("missing"), FFileStream::readAccess); }, -2002 },
+        { "missing folder", [&] { return openCode(folder.file("none/take.wav"), FFileStream::readAccess); }, -2002 },
+        { "name of 300 bytes", [&] { return writeCode(folder.file(std::string(300, 'n').c_str()), 1); }, -2003 },
+        { "folder opened as a file", [&] { return openCode(folder.getPath(), FFileStream::readAccess); }, -2006 },
+        { "symbolic link loop", [&] { return openCode(folder.file("loop"), FFileStream::readAccess); }, -2000 },
+        { "device that is always full", [&] { return writeCode("/dev/full", 4096); }, -2004 },
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.failure(), c.code) << c.what;
+
+    // A file this user may not read.
+    ASSERT_TRUE(handToUnprivileged(folder.getPath()));
+    const int exitCode = runInChild([&] {
+        if (!becomeUnprivileged()) return childRefused;
+        writeFile(folder.file("secret.wav"), "secret");
+        chmod(folder.file("secret.wav").c_str(), 0);
+        return asExitCode(openCode(folder.file("secret.wav"), FFileStream::readAccess));
+    });
+    ASSERT_NE(exitCode, childRefused);
+    EXPECT_EQ(fromExitCode(exitCode), -2006);
+}
+
+// A full disk and a read-only disk: a tiny tmpfs and a read-only bind mount
+// in a private mount namespace where the system allows it, else the kernel
+// fails the system calls with the same errors.
+TEST(FNFileSystem, FullAndReadOnlyDisks) {
+    TemporaryFolder folder;
+    const std::string tiny = folder.file("tiny");
+    const std::string readOnly = folder.file("read-only");
+    mkdir(tiny.c_str(), 0700);
+    mkdir(readOnly.c_str(), 0700);
+    writeFile(readOnly + "/take.wav", "take");
+    const auto mounted = [&](const std::function<int()>& test, const char* source, const char* type, unsigned long flags,
+                             const char* options, const std::string& target) {
+        return runInChild([&] {
+            if (!enterPrivateMounts() || mount(source, target.c_str(), type, flags, options) != 0) return childRefused;
+            if ((flags & MS_BIND) != 0 && mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return childRefused;
+            return test();
+        });
+    };
+    const auto injected = [](const std::function<int()>& test, long systemCall, unsigned index, std::uint32_t value, int error) {
+        return runInChild([&] { return injectErrno(systemCall, error, index, value) ? test() : childRefused; });
+    };
+
+    const auto fill = [&] { return asExitCode(writeCode(tiny + "/take.wav", 1 << 20)); };
+    int full = mounted(fill, "tmpfs", "tmpfs", 0, "size=64k", tiny);
+    std::cout << "disk full: " << (full == childRefused ? "injected ENOSPC" : "a real tmpfs of 64 KiB") << '\n';
+    if (full == childRefused) {
+        full = injected([&] { return asExitCode(writeCode(tiny + "/take.wav", injectedWriteSize)); }, SYS_write, 2,
+                        injectedWriteSize, ENOSPC);
+    }
+    EXPECT_EQ(fromExitCode(full), -2004);
+
+    const auto writeThere = [&] {
+        FNPath place(readOnly.c_str(), FNPath::folderKind);
+        if (fileSystem()->isWritableLocation(&place)) return 99;
+        return asExitCode(writeCode(readOnly + "/new.wav", 1));
+    };
+    int denied = mounted(writeThere, readOnly.c_str(), nullptr, MS_BIND, nullptr, readOnly);
+    std::cout << "read-only disk: " << (denied == childRefused ? "injected EROFS" : "a real read-only bind mount") << '\n';
+    if (denied == childRefused) {
+        denied = injected([&] { return asExitCode(writeCode(readOnly + "/new.wav", 1)); }, SYS_openat, 2, createFlags, EROFS);
+    }
+    EXPECT_EQ(fromExitCode(denied), -2005);
+    FNPath place(readOnly.c_str(), FNPath::folderKind);
+    EXPECT_TRUE(fileSystem()->isWritableLocation(&place)) << "outside the namespace the folder stays writable";
+}
+
+// No disk here fails on purpose: the kernel fails the transfers instead.
+TEST(FNFileSystem, DeviceErrorsAreInjected) {
+    TemporaryFolder folder;
+    const int onWrite = runInChild([&] {
+        const bool injected = injectErrno(SYS_write, EIO, 2, injectedWriteSize);
+        return injected ? asExitCode(writeCode(folder.file("new.wav"), injectedWriteSize)) : childRefused;
+    });
+    const int onOpen = runInChild([&] {
+        const bool injected = injectErrno(SYS_openat, EIO, 2, createFlags);
+        return injected ? asExitCode(writeCode(folder.file("new.wav"), 1)) : childRefused;
+    });
+    ASSERT_NE(onWrite, childRefused);
+    EXPECT_EQ(fromExitCode(onWrite), -2001);
+    EXPECT_EQ(fromExitCode(onOpen), -2001);
+}
+
+TEST(FNFileSystem, ErrorTextsAndCodesForSystemErrors) {
+    struct Case { int systemError; int code; };
+    const Case cases[] = {
+        { 0, 0 }, { EIO, -2001 }, { ENOENT, -2002 }, { ENOTDIR, -2002 }, { ENAMETOOLONG, -2003 },
+        { ENOSPC, -2004 }, { EDQUOT, -2004 }, { EROFS, -2005 }, { EACCES, -2006 }, { EPERM, -2006 },
+        { EISDIR, -2006 }, { ELOOP, -2000 }, { EINVAL, -2000 },
+    };
+    for (const Case& c : cases) EXPECT_EQ(FNFileSystem::errorCodeFor(c.systemError), c.code) << c.systemError;
+    CmText text;
+    FNFileSystem::errorTextFor(0, text);
+    EXPECT_EQ(text, "No error occurred.");
+    FNFileSystem::errorTextFor(ENOSPC, text);
+    EXPECT_EQ(text, "An unexpected error occurred. The system's description is: No space left on device");
+}
+
+TEST(FNFileSystem, RenameAndMoveNeverReplace) {
+    TemporaryFolder folder;
+    mkdir(folder.file("X").c_str(), 0700);
+    writeFile(folder.file("a.wav"), "a");
+    writeFile(folder.file("taken.wav"), "taken");
+
+    FNPath path(folder.file("a.wav").c_str(), FNPath::fileKind);
+    EXPECT_TRUE(fileSystem()->rename(&path, "b.wav"));
+    EXPECT_EQ(path.fullPath(), folder.file("b.wav").c_str());
+    EXPECT_EQ(contentsOf(folder.file("b.wav")), "a");
+    EXPECT_FALSE(fileSystem()->rename(&path, "taken.wav"));
+    EXPECT_EQ(contentsOf(folder.file("taken.wav")), "taken");
+    EXPECT_TRUE(fileSystem()->rename(&path, folder.file("X/c.wav").c_str()));
+    EXPECT_EQ(path.fullPath(), folder.file("X/c.wav").c_str()) << "the path follows the file";
+    EXPECT_TRUE(isThere(folder.file("X/c.wav")));
+
+    FNPath destination(folder.file("taken.wav").c_str(), FNPath::fileKind);
+    EXPECT_FALSE(fileSystem()->move(&path, &destination, true));
+    EXPECT_EQ(contentsOf(folder.file("taken.wav")), "taken");
+    destination.setFromString(folder.file("d.wav").c_str());
+    EXPECT_TRUE(fileSystem()->move(&path, &destination, true));
+    EXPECT_EQ(path.fullPath(), folder.file("d.wav").c_str());
+    FNPath gone(folder.file("X/c.wav").c_str(), FNPath::fileKind);
+    EXPECT_FALSE(fileSystem()->move(&gone, &destination, false)) << "the source is gone";
+
+    FNPath typed(folder.file("d.wav").c_str(), FNPath::fileKind);
+    const FFileType aiff("AIFF", "AIFF", "aif");
+    EXPECT_TRUE(fileSystem()->changeFileType(&typed, &aiff));
+    EXPECT_TRUE(isThere(folder.file("d.aif")));
+    EXPECT_EQ(typed.getNameText(), "d.aif");
+}
+
+// /dev/shm lies on another disk than the temporary folder on most systems.
+TEST(FNFileSystem, MoveToAnotherDiskCopiesThenDeletes) {
+    TemporaryFolder folder;
+    struct stat here {};
+    struct stat there {};
+    if (stat(folder.getPath().c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second disk";
+    const std::string target = "/dev/shm/tarvex-move-" + std::to_string(getpid()) + ".wav";
+    writeFile(folder.file("take.wav"), std::string(200000, 't'));
+    FNPath path(folder.file("take.wav").c_str(), FNPath::fileKind);
+    FNPath destination(target.c_str(), FNPath::fileKind);
+    EXPECT_TRUE(fileSystem()->move(&path, &destination, true));
+    EXPECT_FALSE(isThere(folder.file("take.wav")));
+    EXPECT_EQ(contentsOf(target), std::string(200000, 't'));
+    EXPECT_EQ(path.fullPath(), target.c_str());
+    unlink(target.c_str());
+}
+
+TEST(FNFileSystem, CopyReportsProgressAndAnAbortedCopyLeavesNothing) {
+    TemporaryFolder folder;
+    std::string bytes(1 << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    writeFile(folder.file("take.wav"), bytes);
+    mkdir(folder.file("Backup").c_str(), 0700);
+
+    FNPath source(folder.file("take.wav").c_str(), FNPath::fileKind);
+    FNPath backup(folder.file("Backup").c_str(), FNPath::folderKind);
+    TestProgress progress;
+    FPath* copy = fileSystem()->copyFile(&source, &backup, &progress);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &backup) << "a new path inside the folder";
+    EXPECT_EQ(static_cast<FNPath*>(copy)->fullPath(), folder.file("Backup/take.wav").c_str());
+    copy->release();
+    EXPECT_EQ(contentsOf(folder.file("Backup/take.wav")), bytes);
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(progress.text, "Copying File: take.wav");
+    EXPECT_EQ(progress.minimum, 0);
+    EXPECT_EQ(progress.maximum, 1 << 20);
+    EXPECT_EQ(progress.value, 1 << 20);
+    EXPECT_EQ(progress.cancel, nullptr) << "the flag is taken back when the copy ends";
+
+    EXPECT_EQ(fileSystem()->copyFile(&source, &backup, nullptr), nullptr) << "the copy exists already";
+    FNPath folderSource(folder.getPath().c_str(), FNPath::fileKind);
+    FNPath elsewhere(folder.file("x").c_str(), FNPath::fileKind);
+    EXPECT_EQ(fileSystem()->copyFile(&folderSource, &elsewhere, nullptr), nullptr) << "folders are not copied";
+    FNPath missingFolder(folder.file("Missing").c_str(), FNPath::folderKind);
+    EXPECT_EQ(fileSystem()->copyFile(&source, &missingFolder, nullptr), nullptr);
+
+    TestProgress aborting(3 * FFileSystem::copyPieceSize);
+    FNPath destination(folder.file("partial.wav").c_str(), FNPath::fileKind);
+    EXPECT_EQ(fileSystem()->copyFile(&source, &destination, &aborting), nullptr);
+    EXPECT_FALSE(isThere(folder.file("partial.wav"))) << "an aborted copy leaves no partial file";
+    EXPECT_EQ(aborting.value, 3 * FFileSystem::copyPieceSize);
+    EXPECT_EQ(aborting.ended, 1);
+}
+
+// Only the file itself changes; the folders above it keep their permissions,
+// and a protected file is made writable only when the user agrees.
+TEST(FNFileSystem, WritableFilesAndTheRetryQuestion) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(handToUnprivileged(folder.getPath()));
+    chmod(folder.getPath().c_str(), 0755);
+    const int exitCode = runInChild([&] {
+        if (!becomeUnprivileged()) return childRefused;
+        const std::string file = folder.file("take.wav");
+        writeFile(file, "take");
+        FNPath path(file.c_str(), FNPath::fileKind);
+        if (!fileSystem()->setWritable(&path, false) || modeOf(file) & 0222) return 1;
+        if (fileSystem()->setWritable(&path, false)) return 2;  // already so
+        const int flags = FFileStream::writeAccess | FFileStream::retryWritable;
+        int code = 0;
+        if (fileSystem()->openFile(&path, flags, &code) != nullptr || code != -2006) return 3;  // nobody asked
+        static int asked = 0;
+        static bool answer = false;
+        fileSystem()->setWritableQuestion([](const FNPath*, void*) { return ++asked, answer; }, nullptr);
+        if (fileSystem()->openFile(&path, flags, &code) != nullptr || asked != 1) return 4;  // the user said no
+        answer = true;
+        FFileStream* stream = fileSystem()->openFile(&path, flags, &code);
+        fileSystem()->setWritableQuestion(nullptr, nullptr);
+        if (stream == nullptr || asked != 2 || code != 0 || (modeOf(file) & 0200) == 0) return 5;
+        fileSystem()->closeFile(stream);
+        if (modeOf(folder.getPath()) != 0755) return 6;
+        return 0;
+    });
+    ASSERT_NE(exitCode, childRefused);
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST(FNFileSystem, FoldersExistenceAndDeletion) {
+    TemporaryFolder folder;
+    FNPath nested(folder.file("A/B/C").c_str(), FNPath::folderKind);
+    EXPECT_TRUE(fileSystem()->createFolder(&nested));
+    EXPECT_TRUE(isThere(folder.file("A/B/C")));
+    FNPath asFile(folder.file("A/B/C").c_str(), FNPath::fileKind);
+    EXPECT_TRUE(fileSystem()->folderExists(&asFile));
+    EXPECT_TRUE(asFile.isFolder()) << "an existing folder makes the path a folder";
+    FNPath fileInside(folder.file("D/E/take.wav").c_str(), FNPath::fileKind);
+    EXPECT_TRUE(fileSystem()->createFolder(&fileInside));
+    EXPECT_TRUE(isThere(folder.file("D/E")));
+    EXPECT_FALSE(isThere(folder.file("D/E/take.wav")));
+
+    symlink("nowhere", folder.file("dangling").c_str());
+    FNPath dangling(folder.file("dangling").c_str(), FNPath::fileKind);
+    EXPECT_TRUE(fileSystem()->exists(&dangling)) << "the name is taken";
+    EXPECT_FALSE(fileSystem()->folderExists(&dangling));
+
+    writeFile(folder.file("gone.wav"), "x");
+    chmod(folder.file("gone.wav").c_str(), 0444);
+    FNPath gone(folder.file("gone.wav").c_str(), FNPath::fileKind);
+    EXPECT_TRUE(fileSystem()->deleteFile(&gone));
+    EXPECT_FALSE(fileSystem()->exists(&gone));
+    EXPECT_FALSE(fileSystem()->deleteFile(&gone));
+}
+
+TEST(FNFileSystem, SizesAndFormattedSizes) {
+    TemporaryFolder folder;
+    writeFile(folder.file("take.wav"), std::string(1536, 'x'));
+    FNPath path(folder.file("take.wav").c_str(), FNPath::fileKind);
+    EXPECT_EQ(fileSystem()->getFileSize(&path), 1536);
+    FFileStream* stream = fileSystem()->openFile(&path, FFileStream::readAccess);
+    EXPECT_EQ(fileSystem()->getStreamSize(stream), 1536);
+    fileSystem()->closeFile(stream);
+    FNPath missing(folder.file("none").c_str(), FNPath::fileKind);
+    EXPECT_EQ(fileSystem()->getFileSize(&missing), 0);
+
+    struct ByteCase { double bytes; const char* text; };
+    const ByteCase byteCases[] = {
+        { 512, "512 Bytes" }, { 1024, "1024 Bytes" }, { 1536, "1.50 KB" }, { 2097152, "2.00 MB" },
+        { 3.0 * 1024 * 1024 * 1024, "3.00 GB" }, { 5.0 * 1024 * 1024 * 1024 * 1024, "5120.00 GB" },
+    };
+    CmText text;
+    for (const ByteCase& c : byteCases) {
+        FNFileSystem::formatByteSize(c.bytes, text);
+        EXPECT_EQ(text, c.text);
+    }
+
+    struct FileCase { int size; int largestStep; const char* text; };
+    const FileCase fileCases[] = {
+        { 1536, 4, "1.500 kB" }, { 1536, 1, "1.536 Bytes" }, { 1000, 4, "1.000 Bytes" },
+        { 3 * 1024 * 1024, 4, "3.000 MB" }, { 3 * 1024 * 1024, 2, "3072.000 kB" },
+    };
+    for (const FileCase& c : fileCases) {
+        writeFile(folder.file("sized.wav"), std::string(static_cast<std::size_t>(c.size), 'x'));
+        FNPath sized(folder.file("sized.wav").c_str(), FNPath::fileKind);
+        EXPECT_TRUE(fileSystem()->formatFileSize(&sized, text, c.largestStep));
+        EXPECT_EQ(text, c.text) << c.size << " " << c.largestStep;
+    }
+    EXPECT_FALSE(fileSystem()->formatFileSize(&missing, text, 4));
+
+    struct NameCase { const char* name; const char* result; bool changed; };
+    const NameCase nameCases[] = { { "Take 1", "Take 1", false }, { "a/b\\c*d?e", "a_b_c_d_e", true } };
+    for (const NameCase& c : nameCases) {
+        CmText name(c.name);
+        EXPECT_EQ(fileSystem()->sanitizeName(name), c.changed);
+        EXPECT_EQ(name, c.result);
+    }
+    CmText longName(std::string(300, 'n').c_str());
+    EXPECT_TRUE(fileSystem()->sanitizeName(longName));
+    EXPECT_EQ(longName.getLength(), FPath::maxNameLength);
+}
+
+// stat and df, which read the same disk, are the peers.
+TEST(FNFileSystem, PeerTimesAndFreeSpace) {
+    TemporaryFolder folder;
+    writeFile(folder.file("take.wav"), "take");
+    FNPath path(folder.file("take.wav").c_str(), FNPath::fileKind);
+    CmTime modified;
+    CmTime created;
+    ASSERT_TRUE(fileSystem()->getFileTimes(&path, &modified, &created));
+    const long long statSeconds = std::stoll(runCommand("stat -c %Y " + folder.file("take.wav")));
+    EXPECT_EQ(modified.getSeconds(), statSeconds + CmTime::unixEpochSeconds);
+    EXPECT_LE(created.getSeconds(), modified.getSeconds() + 1);
+    FNPath missing(folder.file("none").c_str(), FNPath::fileKind);
+    EXPECT_FALSE(fileSystem()->getFileTimes(&missing, &modified, &created));
+
+    std::int64_t free = 0;
+    ASSERT_TRUE(fileSystem()->getFreeSpace(&path, free));
+    const long long available = std::stoll(runCommand("df -B1 --output=avail " + folder.getPath() + " | tail -1"));
+    EXPECT_NEAR(static_cast<double>(free), static_cast<double>(available), 256.0 * 1024 * 1024) << "other writers share the disk";
+
+    CmText volume;
+    EXPECT_TRUE(fileSystem()->getVolumeName(&path, volume));
+    EXPECT_FALSE(fileSystem()->getVolumeName(&missing, volume));
+    EXPECT_NE(fileSystem()->getVolumeSerial(&path), 0u);
+    EXPECT_EQ(fileSystem()->getVolumeSerial(&missing), 0u);
+}
+
+TEST(FNFileSystem, FindFilesAndShortcuts) {
+    TemporaryFolder folder;
+    for (const char* sub : { "A", "A/B", "C" }) mkdir(folder.file(sub).c_str(), 0700);
+    for (const char* file : { "take.wav", "A/take.wav", "A/B/take.wav", "C/other.wav", "A/Take.wav" }) writeFile(folder.file(file), "x");
+    symlink("..", folder.file("A/up").c_str());
+    symlink("A/B/take.wav", folder.file("link.wav").c_str());
+
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    CmLinkedList found;
+    found.setOwnership(CmContainer::Ownership::owns);
+    fileSystem()->findFiles("take.wav", &start, &found);
+    std::vector<std::string> paths;
+    for (int i = 0; i < found.getCount(); ++i) paths.push_back(static_cast<FNPath*>(found.at(i))->fullPath().getChars());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string> { folder.file("A/B/take.wav"), folder.file("A/take.wav"), folder.file("take.wav") }));
+
+    CmText target;
+    EXPECT_TRUE(fileSystem()->resolveShortcut(folder.file("link.wav").c_str(), target));
+    EXPECT_EQ(target, folder.file("A/B/take.wav").c_str());
+    EXPECT_FALSE(fileSystem()->resolveShortcut(folder.file("take.wav").c_str(), target)) << "not a link";
+    FNPath link(folder.file("A/up").c_str(), FNPath::shortcutKind);
+    EXPECT_TRUE(fileSystem()->resolveShortcutPath(&link));
+    EXPECT_EQ(link.fullPath(), folder.file("A/..").c_str());
+    EXPECT_TRUE(link.isFolder());
+}
