@@ -2,6 +2,8 @@
 
 #include "collect/CmText.h"
 #include "collect/CmUtf8.h"
+#include "collect/FFileType.h"
+#include "collect/FInitializer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +54,14 @@ constexpr int excerptLines = 3;
 constexpr int excerptMinimum = 30;
 constexpr int excerptBackLimit = 300;
 constexpr int excerptAfter = 200;
+
+bool registerXmlFileType() {
+    const FFileType type(FxmlParser::fileTypeDescription, FxmlParser::fileTypeCode, FxmlParser::fileExtension,
+                         FxmlParser::fileExtension, FxmlParser::mimeType);
+    return FFileType::registerType(&type);
+}
+
+const FInitializer xmlFileTypeHook(&registerXmlFileType, "FxmlParser");
 
 bool isWhiteSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -8,6 +8,8 @@
 // The grammar is a subset of XML 1.0: elements, quoted attributes, character
 // data with entity and character references (stored as UTF-8), comments and
 // processing instructions; no CDATA, no document type declarations.
+//
+// A start-up hook named "FxmlParser" registers the XML file type.
 
 #include <memory>
 #include <vector>
@@ -42,6 +44,12 @@ public:
     static constexpr const char* attributeValueInvalidMessage = "Attribute value invalid";
     static constexpr const char* attributeValueTooLongMessage = "Attribute value too long";
     static constexpr const char* tooDeepMessage = "Elements nested too deeply";
+
+    // The XML file type.
+    static constexpr const char* fileTypeDescription = "XML File";
+    static constexpr const char* fileTypeCode = "TEXT";
+    static constexpr const char* fileExtension = "xml";
+    static constexpr const char* mimeType = "text/xml";
 
     // Text after the excerpt's part before the current position.
     static constexpr const char* errorMarker = " <<< HERE <<< ";

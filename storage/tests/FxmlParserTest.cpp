@@ -1,5 +1,7 @@
 #include "collect/CmText.h"
 #include "collect/CmUtf8.h"
+#include "collect/FFileType.h"
+#include "collect/FInitializer.h"
 #include "collect/tests/RunCommand.h"
 #include "storage/FxmlParser.h"
 
@@ -269,4 +271,15 @@ TEST(FxmlParserPeer, EntityTableAgreesWithPython) {
         }
         EXPECT_EQ(referenced("&" + std::string(entityNames[i]) + ";"), utf8(expected)) << entityNames[i];
     }
+}
+
+TEST(FxmlParser, StartUpRegistersTheXmlFileType) {
+    FInitializer::runInitializers();
+    const FFileType* type = FFileType::findByName("text/xml");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type, FFileType::findByName("XML"));
+    EXPECT_EQ(type->getTypeCode(), FFileType::codeFrom("TEXT"));
+    EXPECT_STREQ(type->getExtensionText().getChars(), "xml");
+    EXPECT_STREQ(type->getAlternateExtensionText().getChars(), "xml");
+    EXPECT_STREQ(type->getDescriptionText().getChars(), "XML File");
 }

@@ -1,4 +1,5 @@
 #include "collect/UTranslationRecord.h"
+#include "collect/tests/EnvironmentScope.h"
 #include "collect/tests/RunCommand.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "storage/UTranslationParser.h"
@@ -32,24 +33,6 @@ struct Loaded {
     std::string table;
     UTranslator translator;
     bool parsed { false };
-};
-
-// Sets one environment variable for as long as it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) saved = old, had = true;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (had) setenv(name, saved.c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::string saved;
-    bool had { false };
 };
 
 }  // namespace
@@ -101,15 +84,15 @@ TEST(UTranslator, JapaneseDeclaredOnlyOnAJapaneseSystem) {
     const std::string table = "<LanguageTable><language key=\"us\">English</language>"
                               "<language key=\"jp\">Japanese</language><language key=\"us\">Again</language>"
                               "</LanguageTable>";
-    ScopedVariable all("LC_ALL", "");
-    ScopedVariable messages("LC_MESSAGES", "");
+    EnvironmentScope all("LC_ALL", "");
+    EnvironmentScope messages("LC_MESSAGES", "");
     {
-        ScopedVariable language("LANG", "de_DE.UTF-8");
+        EnvironmentScope language("LANG", "de_DE.UTF-8");
         Loaded loaded("us", table);
         EXPECT_EQ(loaded.translator.getLanguageCount(), 1);
         EXPECT_STREQ(loaded.translator.getLanguageNameAt(0), "English");
     }
-    ScopedVariable language("LANG", "ja_JP.UTF-8");
+    EnvironmentScope language("LANG", "ja_JP.UTF-8");
     Loaded loaded("us", table);
     ASSERT_EQ(loaded.translator.getLanguageCount(), 2);
     EXPECT_STREQ(loaded.translator.getLanguageCodeAt(1), "jp");
@@ -128,9 +111,9 @@ TEST(UTranslator, SystemLocaleNamesTheLanguage) {
         { "", "", "dex_DE", "us" },
     };
     for (const auto& locale : cases) {
-        ScopedVariable all("LC_ALL", locale.all);
-        ScopedVariable messages("LC_MESSAGES", locale.messages);
-        ScopedVariable lang("LANG", locale.lang);
+        EnvironmentScope all("LC_ALL", locale.all);
+        EnvironmentScope messages("LC_MESSAGES", locale.messages);
+        EnvironmentScope lang("LANG", locale.lang);
         EXPECT_STREQ(UTranslator::systemLanguageCode(), locale.code) << locale.lang;
         UTranslator translator;
         EXPECT_STREQ(translator.getLanguageCode(), locale.code) << locale.lang;
@@ -146,7 +129,7 @@ TEST(UTranslator, Escapes) {
     const std::string japaneseTable = "<LanguageTable><language key=\"jp\">Nihongo</language></LanguageTable>"
                                       "<StringTable><String Key=\"A\\\\B\"><jp>\x95\\x\\n\\t\\\"\\\\</jp></String>"
                                       "</StringTable>";
-    ScopedVariable all("LC_ALL", "ja_JP");
+    EnvironmentScope all("LC_ALL", "ja_JP");
     Loaded japanese("jp", japaneseTable);
     ASSERT_TRUE(japanese.parsed);
     // Only the newline and tab escapes: a backslash may end a Shift-JIS character.
