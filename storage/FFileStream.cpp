@@ -100,6 +100,15 @@ bool FFileStream::close() {
     return true;
 }
 
+bool FFileStream::sync() {
+    if (!isOpen()) return false;
+    if (fsync(handle) != 0) {
+        recordError(errno);
+        return false;
+    }
+    return true;
+}
+
 // The dialog counts in int32 steps; the position beyond them shows as full.
 void FFileStream::reportPosition(std::int64_t position) {
     if (progress != nullptr) progress->setValue(position > INT_MAX ? INT_MAX : static_cast<int>(position));

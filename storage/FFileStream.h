@@ -50,6 +50,8 @@ class FFileStream : public FStream {
     // Closes the file; false records the system's error (a write the system
     // could not complete can show only here).
     bool close();
+    // Forces what was written onto the disk; false records the system's error.
+    bool sync();
 
     int read(void* destination, int count) override;
     int write(const void* source, int count) override;

@@ -167,6 +167,55 @@ bool FNFileSystem::closeFile(FFileStream* stream, int* errorCode, CmText* errorT
     return true;
 }
 
+// A replacement is named after its target with this ending, made unique.
+constexpr const char* replacementEnding = ".part";
+
+FFileStream* FNFileSystem::createReplacement(FNPath* target, int* errorCode, CmText* errorText) {
+    if (target == nullptr) return answerOpen(nullptr, EINVAL, errorCode, errorText);
+    const CmText name = target->fullPath() + replacementEnding;
+    // The stream keeps a reference to its path, so the path lives on the heap.
+    auto* part = new FNPath(name.getChars(), FNPath::fileKind);
+    FFileStream* stream = createUniqueFile(part, FFileStream::writeAccess, errorCode, errorText);
+    part->release();
+    return stream;
+}
+
+bool FNFileSystem::commitReplacement(FFileStream* replacement, FNPath* target, int* errorCode, CmText* errorText) {
+    if (replacement == nullptr || target == nullptr) return false;
+    const CmText part = replacement->getPath()->fullPath();
+    const CmText full = target->fullPath();
+    const bool written = !replacement->hasError() && replacement->sync();
+    int code = errorNone;
+    closeFile(replacement, &code, errorText);
+    int systemError = 0;
+    if (written && code == errorNone && ::rename(part.getChars(), full.getChars()) != 0) systemError = errno;
+    if (!written || code != errorNone || systemError != 0) {
+        unlink(part.getChars());
+        if (errorCode != nullptr) *errorCode = code != errorNone ? code : errorCodeFor(systemError ? systemError : EIO);
+        if (errorText != nullptr && systemError != 0) errorTextFor(systemError, *errorText);
+        return false;
+    }
+    // The rename itself is on disk only once the folder is.
+    FNPath folder(full.getChars(), FNPath::fileKind);
+    CmText folderText;
+    if (folder.getFolderText(folderText)) {
+        const int descriptor = open(folderText.getChars(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0) {
+            fsync(descriptor);
+            ::close(descriptor);
+        }
+    }
+    if (errorCode != nullptr) *errorCode = errorNone;
+    return true;
+}
+
+void FNFileSystem::discardReplacement(FFileStream* replacement) {
+    if (replacement == nullptr) return;
+    const CmText part = replacement->getPath()->fullPath();
+    closeFile(replacement);
+    unlink(part.getChars());
+}
+
 // Whether a file may be deleted depends on its folder, never on the file's
 // own permissions, so there is nothing to make writable first.
 bool FNFileSystem::deleteFile(FPath* path) {

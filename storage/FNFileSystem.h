@@ -96,6 +96,14 @@ class FNFileSystem : public FFileSystem {
     bool resolveShortcut(const char* shortcut, CmText& target);
     // The path becomes the target of the link it names.
     bool resolveShortcutPath(FNPath* path);
+    // Writing a file by replacement: the new content goes to a fresh file
+    // beside the target and takes the target's name only when it is complete
+    // on disk, so a crash or a full disk never leaves a half-written file
+    // under the name. The replacement is committed or discarded exactly once.
+    FFileStream* createReplacement(FNPath* target, int* errorCode = nullptr, CmText* errorText = nullptr);
+    bool commitReplacement(FFileStream* replacement, FNPath* target, int* errorCode = nullptr,
+                           CmText* errorText = nullptr);
+    void discardReplacement(FFileStream* replacement);
     // A number identifying the disk the path lies on; 0 on failure.
     std::uint32_t getVolumeSerial(FPath* path);
     void setWritableQuestion(WritableQuestion question, void* context);

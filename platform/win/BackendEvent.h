@@ -5,6 +5,7 @@
 #include "platform/win/Point.h"
 
 #include <cstdint>
+#include <string>
 
 namespace win {
 
@@ -28,6 +29,10 @@ struct BackendEvent {
         maximized,       // surface maximised by the host; moved and resized follow
         restored,        // surface back to its normal state
         displayChanged,  // the set of displays or their geometry changed
+        dropBegin,       // another program starts handing dropped items to surface
+        dropFile,        // text = the path of one dropped file
+        dropText,        // text = one dropped piece of text
+        dropComplete,    // the last dropped item came; point = where the mouse is
     };
 
     Kind kind { Kind::mouseMove };
@@ -45,6 +50,8 @@ struct BackendEvent {
     bool repeat { false };
     // The character the key types with the current modifiers, 0 for none.
     char32_t character { 0 };
+    // Drops: a file path or a piece of text, UTF-8.
+    std::string text;
 };
 
 }  // namespace win

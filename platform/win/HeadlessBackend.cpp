@@ -117,6 +117,23 @@ void HeadlessBackend::hostMove(int surface, Point topLeft, std::int64_t delay) {
     schedule(surfaceEvent(BackendEvent::Kind::moved, surface, topLeft), delay);
 }
 
+void HeadlessBackend::drop(int surface, Point screenPoint, const std::vector<std::string>& files,
+                           const std::vector<std::string>& texts, std::int64_t delay) {
+    mousePosition = screenPoint;
+    schedule(surfaceEvent(BackendEvent::Kind::dropBegin, surface, screenPoint), delay);
+    for (const std::string& file : files) {
+        BackendEvent event = surfaceEvent(BackendEvent::Kind::dropFile, surface, screenPoint);
+        event.text = file;
+        schedule(event, delay);
+    }
+    for (const std::string& text : texts) {
+        BackendEvent event = surfaceEvent(BackendEvent::Kind::dropText, surface, screenPoint);
+        event.text = text;
+        schedule(event, delay);
+    }
+    schedule(surfaceEvent(BackendEvent::Kind::dropComplete, surface, screenPoint), delay);
+}
+
 void HeadlessBackend::changeMonitors(std::vector<Monitor> newMonitors, std::int64_t delay) {
     monitors = std::move(newMonitors);
     BackendEvent event;
@@ -145,30 +162,13 @@ HeadlessBackend::Surface* HeadlessBackend::surfaceFor(int surface) {
     return found == surfaces.end() ? nullptr : &found->second;
 }
 
-void HeadlessBackend::resizeBuffer(Surface& surface, int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (width == surface.width && height == surface.height) {
-        return;
-    }
-    // The old picture stays in the top-left corner until it is drawn again.
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 0; y < std::min(height, surface.height); ++y) {
-        std::copy_n(surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width,
-                    std::min(width, surface.width), pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    }
-    surface.pixels = std::move(pixels);
-    surface.width = width;
-    surface.height = height;
-}
-
 int HeadlessBackend::createSurface(const SurfaceParams& params) {
     const int id = nextSurface++;
     Surface& surface = surfaces[id];
     surface.params = params;
     surface.rect = params.rect;
     surface.title = params.title;
-    resizeBuffer(surface, params.rect.width(), params.rect.height());
+    surface.pixels.resize(params.rect.width(), params.rect.height());
     stacking.push_back(id);
     return id;
 }
@@ -184,7 +184,7 @@ void HeadlessBackend::destroySurface(int surface) {
 void HeadlessBackend::setSurfaceRect(int surface, const Rect& rect) {
     if (Surface* s = surfaceFor(surface)) {
         s->rect = rect;
-        resizeBuffer(*s, rect.width(), rect.height());
+        s->pixels.resize(rect.width(), rect.height());
     }
 }
 
@@ -229,14 +229,8 @@ void HeadlessBackend::setSurfaceShape(int surface, const Region* shape) {
 }
 
 SurfaceBuffer HeadlessBackend::getSurfaceBuffer(int surface) {
-    SurfaceBuffer buffer;
-    if (Surface* s = surfaceFor(surface); s != nullptr && !s->pixels.empty()) {
-        buffer.width = s->width;
-        buffer.height = s->height;
-        buffer.stride = s->width * static_cast<int>(sizeof(std::uint32_t));
-        buffer.pixels = s->pixels.data();
-    }
-    return buffer;
+    Surface* s = surfaceFor(surface);
+    return s == nullptr ? SurfaceBuffer {} : s->pixels.getBuffer();
 }
 
 void HeadlessBackend::presentSurface(int surface, const Region& area) {

@@ -11,6 +11,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/BackendEvent.h"
+#include "platform/win/BackingStore.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/Region.h"
@@ -39,9 +40,7 @@ public:
         SurfaceState state { SurfaceState::normal };
         std::string title;
         std::optional<Region> shape;
-        int width { 0 };
-        int height { 0 };
-        std::vector<std::uint32_t> pixels;
+        BackingStore pixels;
         int presentCount { 0 };
     };
 
@@ -67,6 +66,9 @@ public:
     void requestClose(int surface, std::int64_t delay = 0);
     void hostResize(int surface, int width, int height, std::int64_t delay = 0);
     void hostMove(int surface, Point topLeft, std::int64_t delay = 0);
+    // Another program drops files and texts on surface, the mouse at screenPoint.
+    void drop(int surface, Point screenPoint, const std::vector<std::string>& files,
+              const std::vector<std::string>& texts, std::int64_t delay = 0);
     // Replaces the displays and tells the window system.
     void changeMonitors(std::vector<Monitor> newMonitors, std::int64_t delay = 0);
     // Moves the virtual clock forward.
@@ -116,7 +118,6 @@ private:
     };
 
     Surface* surfaceFor(int surface);
-    void resizeBuffer(Surface& surface, int width, int height);
     BackendEvent mouseEvent(BackendEvent::Kind kind) const;
     static BackendEvent surfaceEvent(BackendEvent::Kind kind, int surface, Point point);
 

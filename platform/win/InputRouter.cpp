@@ -85,6 +85,7 @@ void InputRouter::updateState(const BackendEvent& event) {
     switch (event.kind) {
     case BackendEvent::Kind::mouseMove:
     case BackendEvent::Kind::mouseWheel:
+    case BackendEvent::Kind::dropComplete:
         mousePosition = event.point;
         break;
     case BackendEvent::Kind::mouseDown:
@@ -193,6 +194,21 @@ void InputRouter::translateNext() {
     case BackendEvent::Kind::displayChanged:
         system.displaysChanged();
         break;
+    case BackendEvent::Kind::dropBegin:
+        drop = DropData {};
+        break;
+    case BackendEvent::Kind::dropFile:
+        drop.files.push_back(event.text);
+        break;
+    case BackendEvent::Kind::dropText:
+        drop.texts.push_back(event.text);
+        break;
+    case BackendEvent::Kind::dropComplete: {
+        const DropData complete = std::move(drop);
+        drop = DropData {};
+        system.hostDropped(event.surface, event.point, complete);
+        break;
+    }
     }
 }
 

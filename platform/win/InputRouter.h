@@ -5,7 +5,8 @@
 // mouse (client or non-client messages by its hit test, double clicks for
 // classes that ask for them, WM_MOUSEACTIVATE and activation before a press,
 // WM_SETCURSOR before each message), the wheel and keys to the focus window,
-// and the host's window events to the windows they concern.
+// the host's window events to the windows they concern, and the items of a
+// drop from another program, gathered, to the window system once it is complete.
 //
 // Events are taken from the backend as soon as the window system looks at
 // its queue, which keeps the key and mouse state current; each is turned into
@@ -13,6 +14,7 @@
 // one is handled (a capture set by a press) routes the later ones.
 
 #include "platform/win/BackendEvent.h"
+#include "platform/win/DropData.h"
 #include "platform/win/Handle.h"
 #include "platform/win/Point.h"
 
@@ -72,6 +74,7 @@ private:
     Point mousePosition;
     Click lastClick;
     bool focusLossPending { false };
+    DropData drop;
 };
 
 }  // namespace win

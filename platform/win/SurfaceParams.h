@@ -12,7 +12,8 @@ enum class SurfaceKind {
     normal,   // an application window with the host's frame
     tool,     // a floating tool window (panels) with the host's frame
     dialog,   // a window with the host's frame that stays above its owner
-    popup,    // borderless: popup windows, menus, tooltips
+    popup,    // borderless, above the others: popup windows and menus
+    tooltip,  // borderless, above the others, never focused: windows of the tooltip class
 };
 
 struct SurfaceParams {

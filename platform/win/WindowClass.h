@@ -12,6 +12,9 @@
 
 namespace win {
 
+// The class of tooltip windows, which hosts show as tooltips.
+inline constexpr const char* tooltipClassName = "tooltips_class32";
+
 struct WindowClass {
     // Compared without regard to case.
     std::string name;

@@ -5,6 +5,7 @@
 #include "platform/win/CreateStruct.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/DrawTarget.h"
+#include "platform/win/DropData.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/InputRouter.h"
 #include "platform/win/Messages.h"
@@ -208,7 +209,8 @@ WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string
         SurfaceParams params;
         params.rect = window.rect;
         params.title = title;
-        params.kind = !window.hostFramed ? SurfaceKind::popup
+        params.kind = !window.hostFramed
+            ? (foldCase(registered->info.name) == tooltipClassName ? SurfaceKind::tooltip : SurfaceKind::popup)
             : (exStyle & WS_EX_TOOLWINDOW) ? SurfaceKind::tool
             : owner ? SurfaceKind::dialog : SurfaceKind::normal;
         const NativeWindow* ownerWindow = find(owner);
@@ -1909,6 +1911,18 @@ void WindowSystem::displaysChanged() {
     for (WindowHandle top : getTopLevelWindows()) {
         sendMessage(top, WM_DISPLAYCHANGE, displayBitsPerPixel, size);
     }
+}
+
+void WindowSystem::hostDropped(int surface, Point screenPoint, const DropData& drop) {
+    const WindowHandle top = findBySurface(surface);
+    if (!dropHandler || !top || drop.isEmpty()) {
+        return;
+    }
+    WindowHandle target = windowFromPoint(screenPoint);
+    if (!target || tree.getRoot(target) != top) {
+        target = top;
+    }
+    dropHandler(target, screenPoint, drop);
 }
 
 }  // namespace win

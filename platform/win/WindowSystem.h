@@ -22,6 +22,7 @@
 #include "platform/win/WindowTree.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,7 @@ class FrameLayout;
 class InputRouter;
 struct CursorShape;
 struct DrawTarget;
+struct DropData;
 struct PaintStruct;
 struct WindowClass;
 struct WindowPlacement;
@@ -198,6 +200,12 @@ public:
 
     AtomTable& getGlobalAtoms() { return globalAtoms; }
 
+    // Drops from other programs go to the handler with the window under the
+    // mouse (the top-level window dropped on when the mouse is elsewhere) and
+    // the screen point; without a handler they are refused.
+    using DropHandler = std::function<void(WindowHandle window, Point screenPoint, const DropData& drop)>;
+    void setDropHandler(DropHandler handler) { dropHandler = std::move(handler); }
+
 private:
     friend class InputRouter;
 
@@ -257,6 +265,7 @@ private:
     void hostGeometryChanged(int surface, bool moved, Point value);
     void hostStateChanged(int surface, int command);
     void displaysChanged();
+    void hostDropped(int surface, Point screenPoint, const DropData& drop);
     WindowHandle findBySurface(int surface) const;
 
     std::unique_ptr<Backend> backend;
@@ -289,6 +298,7 @@ private:
     bool clipboardOpen { false };
 
     AtomTable globalAtoms;
+    DropHandler dropHandler;
 };
 
 }  // namespace win

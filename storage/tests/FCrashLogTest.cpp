@@ -1,4 +1,5 @@
 #include "collect/tests/EnvironmentScope.h"
+#include "collect/tests/FileContents.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "storage/FCrashLog.h"
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -49,13 +49,6 @@ std::string commandOutput(const std::string& command) {
 }
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::string hexText(unsigned long value) {
     char text[32];
@@ -232,7 +225,7 @@ TEST(FCrashLog, CrashingChildLeavesAReportThatBinutilsResolve) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the process dies after the report";
         EXPECT_EQ(WTERMSIG(status), crash.signal);
 
-        const std::string log = readFile(logPath);
+        const std::string log = contentsOf(logPath);
         std::size_t separators = 0;
         for (std::size_t at = log.find(std::string(55, '=')); at != std::string::npos;
              at = log.find(std::string(55, '='), at + 55)) {

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -232,6 +233,46 @@ TEST(FNFileSystem, RenameAndMoveNeverReplace) {
     EXPECT_TRUE(fileSystem()->changeFileType(&typed, &aiff));
     EXPECT_TRUE(isThere(folder.file("d.aif")));
     EXPECT_EQ(typed.getNameText(), "d.aif");
+}
+
+TEST(FNFileSystem, ReplacementTakesTheNameOnlyWhenComplete) {
+    TemporaryFolder folder;
+    const std::string target = folder.file("Tarvex.bin");
+    writeFile(target, "old");
+    FNPath path(target.c_str(), FNPath::fileKind);
+    const auto leftovers = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.file("")))
+            count += entry.path().filename() != "Tarvex.bin" ? 1 : 0;
+        return count;
+    };
+
+    FFileStream* discarded = fileSystem()->createReplacement(&path);
+    ASSERT_NE(discarded, nullptr);
+    discarded->write("new", 3);
+    EXPECT_EQ(contentsOf(target), "old") << "the target keeps its content while the new one is written";
+    fileSystem()->discardReplacement(discarded);
+    EXPECT_EQ(contentsOf(target), "old");
+    EXPECT_EQ(leftovers(), 0);
+
+    FFileStream* committed = fileSystem()->createReplacement(&path);
+    ASSERT_NE(committed, nullptr);
+    committed->write("new", 3);
+    EXPECT_TRUE(fileSystem()->commitReplacement(committed, &path));
+    EXPECT_EQ(contentsOf(target), "new");
+    EXPECT_EQ(leftovers(), 0);
+
+    // A rename that cannot happen (a folder holds the name) leaves both as they were.
+    mkdir(folder.file("Folder.bin").c_str(), 0700);
+    FNPath blocked(folder.file("Folder.bin").c_str(), FNPath::fileKind);
+    FFileStream* refused = fileSystem()->createReplacement(&blocked);
+    ASSERT_NE(refused, nullptr);
+    refused->write("x", 1);
+    int code = 0;
+    EXPECT_FALSE(fileSystem()->commitReplacement(refused, &blocked, &code));
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("Folder.bin")));
+    EXPECT_EQ(leftovers(), 1) << "only the folder: no part file is left behind";
 }
 
 // /dev/shm lies on another disk than the temporary folder on most systems.

@@ -1,5 +1,6 @@
 #include "platform/win/tests/TestWindows.h"
 
+#include "platform/win/DropData.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
@@ -240,6 +241,38 @@ TEST_F(InputTest, TheWheelGoesToTheFocusWindow) {
     EXPECT_EQ(wheel[0].window, child);
     EXPECT_EQ(static_cast<std::int16_t>(hiWord(wheel[0].wParam)), -240);
     EXPECT_EQ(xFromLParam(wheel[0].lParam), 450) << "the wheel carries the screen point";
+}
+
+TEST_F(InputTest, ADropReachesTheHandlerWithTheWindowUnderTheMouse) {
+    struct Dropped {
+        WindowHandle window;
+        Point point;
+        DropData drop;
+    };
+    std::vector<Dropped> drops;
+    const int surface = system->getWindowSurface(top);
+    backend->drop(surface, Point { 200, 180 }, { "/tmp/take 1.wav" }, {});
+    dispatchAll();
+    EXPECT_TRUE(drops.empty()) << "without a handler the drop is refused";
+
+    system->setDropHandler([&](WindowHandle window, Point point, const DropData& drop) {
+        drops.push_back(Dropped { window, point, drop });
+    });
+    backend->drop(surface, Point { 200, 180 }, { "/tmp/take 1.wav", "/tmp/take 2.wav" }, { "notes" });
+    backend->drop(surface, Point { 120, 110 }, {}, { "on the top window" });
+    backend->drop(surface, Point { 900, 900 }, { "/tmp/outside.wav" }, {});
+    dispatchAll();
+    ASSERT_EQ(drops.size(), 3u);
+    EXPECT_EQ(drops[0].window, child);
+    EXPECT_EQ(drops[0].point, (Point { 200, 180 }));
+    EXPECT_EQ(drops[0].drop.files, (std::vector<std::string> { "/tmp/take 1.wav", "/tmp/take 2.wav" }));
+    EXPECT_EQ(drops[0].drop.texts, (std::vector<std::string> { "notes" }));
+    EXPECT_EQ(drops[1].window, top);
+    EXPECT_TRUE(drops[1].drop.files.empty()) << "each drop starts afresh";
+    EXPECT_EQ(drops[2].window, top) << "a drop with the mouse elsewhere goes to the window dropped on";
+    Point position;
+    system->getCursorPos(position);
+    EXPECT_EQ(position, (Point { 900, 900 }));
 }
 
 }  // namespace

@@ -37,7 +37,12 @@ void WindowSystemTest::SetUp() {
     handler = &currentAnswer;
     auto headless = std::make_unique<HeadlessBackend>();
     backend = headless.get();
-    system = std::make_unique<WindowSystem>(std::move(headless));
+    startSystem(std::move(headless));
+}
+
+void WindowSystemTest::startSystem(std::unique_ptr<Backend> host) {
+    system.reset();
+    system = std::make_unique<WindowSystem>(std::move(host));
     WindowClass plain;
     plain.name = plainClass;
     plain.procedure = recordingProc;

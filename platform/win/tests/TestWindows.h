@@ -50,6 +50,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Starts a window system on the backend (ending any running one) and
+    // registers the test classes.
+    void startSystem(std::unique_ptr<Backend> host);
 
     WindowHandle createTop(const Rect& rect, std::uint32_t style, std::uint32_t exStyle = 0,
                            WindowHandle owner = {}, const char* className = plainClass);
@@ -62,6 +65,7 @@ protected:
     void clearReceived();
     void answer(Answer handler);
 
+    // The backend of the running window system when it is the headless one.
     HeadlessBackend* backend { nullptr };
     std::unique_ptr<WindowSystem> system;
 };

@@ -1,0 +1,852 @@
+#include "platform/win/SdlBackend.h"
+
+#include "platform/win/CursorShape.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Metrics.h"
+#include "platform/win/Monitor.h"
+#include "platform/win/Region.h"
+#include "platform/win/SdlInputMap.h"
+#include "platform/win/SdlX11Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+namespace win {
+
+namespace {
+
+std::atomic<bool> backendExists { false };
+
+constexpr const char* noDisplayStart = "no display to open windows on (";
+constexpr const char* noDisplayEnd = "); run on a desktop, or under xvfb-run, which provides one";
+constexpr const char* displayUnset = "DISPLAY is not set";
+constexpr const char* secondBackend = "the windows of this process are open already";
+constexpr const char* dialogWindowType = "_NET_WM_WINDOW_TYPE_DIALOG";
+
+constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
+constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+// Events older than this are not from this run of the clock: they get the current time.
+constexpr std::uint32_t longestEventAgeMs = 60'000;
+// Custom cursors kept for reuse before the unused ones are freed.
+constexpr std::size_t cursorCacheSize = 64;
+// Used when SDL reports no display, which the window system cannot work without.
+constexpr int fallbackScreenWidth = 1280;
+constexpr int fallbackScreenHeight = 1024;
+
+// Other parts of the program may use SDL's other subsystems.
+void quitSdl() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
+std::string noDisplay(const std::string& reason) {
+    return noDisplayStart + reason + noDisplayEnd;
+}
+
+bool isPopupKind(SurfaceKind kind) {
+    return kind == SurfaceKind::popup || kind == SurfaceKind::tooltip;
+}
+
+Uint32 windowFlags(const SurfaceParams& params) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    switch (params.kind) {
+    case SurfaceKind::normal:
+    case SurfaceKind::dialog:
+        break;
+    case SurfaceKind::tool:
+        flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+        break;
+    case SurfaceKind::popup:
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        break;
+    case SurfaceKind::tooltip:
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
+        break;
+    }
+    if (params.resizable && !isPopupKind(params.kind)) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (params.topmost) {
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    }
+    return flags;
+}
+
+SDL_SystemCursor systemCursorOf(int systemCursor) {
+    switch (systemCursor) {
+    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+    case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
+    case IDC_APPSTARTING: return SDL_SYSTEM_CURSOR_WAITARROW;
+    default: return SDL_SYSTEM_CURSOR_ARROW;  // IDC_ARROW, and IDC_UPARROW, which X has no shape for
+    }
+}
+
+std::optional<MouseButton> buttonOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::left;
+    case SDL_BUTTON_MIDDLE: return MouseButton::middle;
+    case SDL_BUTTON_RIGHT: return MouseButton::right;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(std::string& error) {
+    if (backendExists.exchange(true)) {
+        error = secondBackend;
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    if (!backend->start(error)) {
+        backendExists = false;
+        return nullptr;
+    }
+    return backend;
+}
+
+bool SdlBackend::start(std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        error = noDisplay(displayUnset);
+        return false;
+    }
+    // Wayland lets no program place its windows or read the mouse outside
+    // them, which the window system needs; XWayland serves X11 programs.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // The program handles its own signals (the crash log).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Presenting copies to the X server directly; a GL texture framebuffer
+    // would make SDL recreate windows.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = noDisplay(std::string("cannot reach the X display \"") + display + "\": " + SDL_GetError());
+        quitSdl();
+        return false;
+    }
+    wakeEventType = SDL_RegisterEvents(1);
+    if (wakeEventType == static_cast<std::uint32_t>(-1)) {
+        // Every event number is taken: the wake-up shares the first user one.
+        wakeEventType = SDL_USEREVENT;
+    }
+    SDL_StartTextInput();
+    started = true;
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    if (!started) {
+        return;
+    }
+    for (auto& [id, surface] : surfaces) {
+        SDL_FreeSurface(surface.source);
+        SDL_DestroyWindow(surface.window);
+    }
+    for (auto& [id, cursor] : cursors) {
+        SDL_FreeCursor(cursor);
+    }
+    // Dropped paths still queued are the reader's to free.
+    SDL_Event left;
+    while (SDL_PeepEvents(&left, 1, SDL_GETEVENT, SDL_DROPFILE, SDL_DROPCOMPLETE) == 1) {
+        SDL_free(left.drop.file);
+    }
+    quitSdl();
+    backendExists = false;
+}
+
+// ---- Displays and surfaces ------------------------------------------------------
+
+std::vector<Monitor> SdlBackend::getMonitors() {
+    std::vector<Monitor> monitors;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(index, &bounds) != 0) {
+            continue;
+        }
+        SDL_Rect usable = bounds;
+        if (SDL_GetDisplayUsableBounds(index, &usable) != 0) {
+            usable = bounds;
+        }
+        Monitor monitor;
+        monitor.rect = Rect::ofSize(bounds.x, bounds.y, bounds.w, bounds.h);
+        monitor.workRect = Rect::ofSize(usable.x, usable.y, usable.w, usable.h);
+        // SDL lists the primary display first.
+        monitor.primary = monitors.empty();
+        monitors.push_back(monitor);
+    }
+    if (monitors.empty()) {
+        Monitor monitor;
+        monitor.rect = Rect { 0, 0, fallbackScreenWidth, fallbackScreenHeight };
+        monitor.workRect = monitor.rect;
+        monitor.primary = true;
+        monitors.push_back(monitor);
+    }
+    return monitors;
+}
+
+SdlBackend::Surface* SdlBackend::surfaceFor(int surface) {
+    const auto found = surfaces.find(surface);
+    return found == surfaces.end() ? nullptr : &found->second;
+}
+
+std::uint32_t SdlBackend::getWindowId(int surface) const {
+    const auto found = surfaces.find(surface);
+    return found == surfaces.end() ? 0 : SDL_GetWindowID(found->second.window);
+}
+
+int SdlBackend::surfaceOfWindow(std::uint32_t windowId) const {
+    const auto found = surfaceByWindow.find(windowId);
+    return found == surfaceByWindow.end() ? 0 : found->second;
+}
+
+int SdlBackend::createSurface(const SurfaceParams& params) {
+    if (params.kind == SurfaceKind::dialog) {
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, dialogWindowType);
+    }
+    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.rect.left, params.rect.top,
+                                          std::max(params.rect.width(), 1), std::max(params.rect.height(), 1),
+                                          windowFlags(params));
+    if (params.kind == SurfaceKind::dialog) {
+        SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+    }
+    if (window == nullptr) {
+        return 0;
+    }
+    if (surfaces.empty()) {
+        windowManager = SdlX11Window::hasWindowManager(window);
+    }
+    // On X11 this is the transient-for hint: the window manager keeps the
+    // window above its owner and out of the task bar.
+    if (const Surface* owner = surfaceFor(params.owner); owner != nullptr && !isPopupKind(params.kind)) {
+        SDL_SetWindowModalFor(window, owner->window);
+    }
+    const int id = nextSurface++;
+    Surface& surface = surfaces[id];
+    surface.window = window;
+    surface.kind = params.kind;
+    surface.rect = params.rect;
+    resizeBuffer(surface, params.rect.width(), params.rect.height());
+    surfaceByWindow[SDL_GetWindowID(window)] = id;
+    stacking.push_back(id);
+    return id;
+}
+
+void SdlBackend::destroySurface(int surface) {
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr) {
+        return;
+    }
+    surfaceByWindow.erase(SDL_GetWindowID(s->window));
+    SDL_FreeSurface(s->source);
+    SDL_DestroyWindow(s->window);
+    surfaces.erase(surface);
+    stacking.erase(std::remove(stacking.begin(), stacking.end(), surface), stacking.end());
+    if (focusTarget == surface) {
+        focusTarget = 0;
+    }
+}
+
+void SdlBackend::resizeBuffer(Surface& surface, int width, int height) {
+    if (!surface.pixels.resize(width, height)) {
+        return;
+    }
+    SDL_FreeSurface(surface.source);
+    surface.source = nullptr;
+    const SurfaceBuffer buffer = surface.pixels.getBuffer();
+    if (buffer.isValid()) {
+        surface.source = SDL_CreateRGBSurfaceWithFormatFrom(buffer.pixels, buffer.width, buffer.height, 32,
+                                                            buffer.stride, SDL_PIXELFORMAT_ARGB8888);
+        if (surface.source != nullptr) {
+            SDL_SetSurfaceBlendMode(surface.source, SDL_BLENDMODE_NONE);
+        }
+    }
+}
+
+void SdlBackend::setSurfaceRect(int surface, const Rect& rect) {
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr) {
+        return;
+    }
+    const bool moved = rect.left != s->rect.left || rect.top != s->rect.top;
+    const bool sized = rect.width() != s->rect.width() || rect.height() != s->rect.height();
+    s->rect = rect;
+    resizeBuffer(*s, rect.width(), rect.height());
+    if (sized) {
+        SDL_SetWindowSize(s->window, std::max(rect.width(), 1), std::max(rect.height(), 1));
+    }
+    if (moved) {
+        SDL_SetWindowPosition(s->window, rect.left, rect.top);
+    }
+}
+
+// Without a window manager nothing can iconify a window, so a minimised one is unmapped.
+bool SdlBackend::isMapped(const Surface& surface) const {
+    return surface.visible && (windowManager || surface.state != SurfaceState::minimized);
+}
+
+void SdlBackend::updateMapping(int surface) {
+    Surface* s = surfaceFor(surface);
+    const bool mapped = isMapped(*s);
+    if (mapped == ((SDL_GetWindowFlags(s->window) & SDL_WINDOW_SHOWN) != 0)) {
+        return;
+    }
+    if (!mapped) {
+        SDL_HideWindow(s->window);
+        return;
+    }
+    SDL_ShowWindow(s->window);
+    applyHostState(*s);
+    // Mapping raises the window; the window system may keep others above it.
+    restack(surface);
+    // Without a window manager SDL gives a window it maps the keyboard; the
+    // window system decides which window has it.
+    if (!windowManager && focusTarget != surface) {
+        if (const Surface* target = surfaceFor(focusTarget); target != nullptr && isMapped(*target)) {
+            SDL_SetWindowInputFocus(target->window);
+        }
+    }
+    presentWhole(*s);
+}
+
+void SdlBackend::setSurfaceVisible(int surface, bool visible) {
+    if (Surface* s = surfaceFor(surface); s != nullptr && s->visible != visible) {
+        s->visible = visible;
+        updateMapping(surface);
+    }
+}
+
+void SdlBackend::setSurfaceState(int surface, SurfaceState state) {
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr || s->state == state) {
+        return;
+    }
+    s->state = state;
+    if (windowManager) {
+        if (isMapped(*s)) {
+            applyHostState(*s);
+        }
+    } else {
+        updateMapping(surface);
+    }
+}
+
+// Tells the window manager the state the window system gave a window; the
+// window system has placed it already. SDL would map a hidden window to
+// restore it, so this waits until the window is shown.
+void SdlBackend::applyHostState(Surface& surface) {
+    if (!windowManager) {
+        return;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(surface.window);
+    switch (surface.state) {
+    case SurfaceState::minimized:
+        if (!(flags & SDL_WINDOW_MINIMIZED)) {
+            SDL_MinimizeWindow(surface.window);
+        }
+        break;
+    case SurfaceState::maximized:
+        if (!(flags & SDL_WINDOW_MAXIMIZED)) {
+            SDL_MaximizeWindow(surface.window);
+        }
+        break;
+    case SurfaceState::normal:
+        if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) {
+            SDL_RestoreWindow(surface.window);
+        }
+        break;
+    }
+}
+
+void SdlBackend::raiseSurface(int surface) {
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr) {
+        return;
+    }
+    stacking.erase(std::remove(stacking.begin(), stacking.end(), surface), stacking.end());
+    stacking.push_back(surface);
+    // SDL_RaiseWindow would also ask the window manager to activate it.
+    SdlX11Window::raise(s->window);
+}
+
+void SdlBackend::restack(int surface) {
+    const auto self = std::find(stacking.begin(), stacking.end(), surface);
+    if (self == stacking.end()) {
+        return;
+    }
+    for (auto above = self + 1; above != stacking.end(); ++above) {
+        if (const Surface* s = surfaceFor(*above); s != nullptr && isMapped(*s)) {
+            SdlX11Window::raise(s->window);
+        }
+    }
+}
+
+void SdlBackend::focusSurface(int surface) {
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr) {
+        return;
+    }
+    focusTarget = surface;
+    if (!isMapped(*s)) {
+        return;
+    }
+    if (windowManager) {
+        // A window manager gives the keyboard to the window it activates.
+        SDL_RaiseWindow(s->window);
+        restack(surface);
+    }
+    SDL_SetWindowInputFocus(s->window);
+}
+
+void SdlBackend::setSurfaceTitle(int surface, const std::string& title) {
+    if (Surface* s = surfaceFor(surface)) {
+        SDL_SetWindowTitle(s->window, title.c_str());
+    }
+}
+
+void SdlBackend::setSurfaceShape(int surface, const Region* shape) {
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr) {
+        return;
+    }
+    if (shape == nullptr) {
+        SdlX11Window::setShape(s->window, nullptr);
+        return;
+    }
+    const std::vector<Rect> rects = shape->getRectangles();
+    SdlX11Window::setShape(s->window, &rects);
+}
+
+SurfaceBuffer SdlBackend::getSurfaceBuffer(int surface) {
+    Surface* s = surfaceFor(surface);
+    return s == nullptr ? SurfaceBuffer {} : s->pixels.getBuffer();
+}
+
+void SdlBackend::presentSurface(int surface, const Region& area) {
+    Surface* s = surfaceFor(surface);
+    if (s != nullptr && isMapped(*s) && !area.isEmpty()) {
+        presentRects(*s, area.getRectangles());
+    }
+}
+
+void SdlBackend::presentWhole(Surface& surface) {
+    presentRects(surface, { Rect { 0, 0, surface.pixels.getWidth(), surface.pixels.getHeight() } });
+}
+
+void SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) {
+    SDL_Surface* target = SDL_GetWindowSurface(surface.window);
+    if (target == nullptr || surface.source == nullptr) {
+        return;
+    }
+    // Until the window system takes a size the host gave the window, the
+    // window and the backing store differ: the common part is shown.
+    const Rect common { 0, 0, std::min(surface.pixels.getWidth(), target->w),
+                        std::min(surface.pixels.getHeight(), target->h) };
+    std::vector<SDL_Rect> shown;
+    for (const Rect& rect : rects) {
+        const Rect part = rect.intersect(common);
+        if (part.isEmpty()) {
+            continue;
+        }
+        SDL_Rect from { part.left, part.top, part.width(), part.height() };
+        SDL_Rect to = from;
+        if (SDL_BlitSurface(surface.source, &from, target, &to) == 0) {
+            shown.push_back(from);
+        }
+    }
+    if (!shown.empty()) {
+        SDL_UpdateWindowSurfaceRects(surface.window, shown.data(), static_cast<int>(shown.size()));
+    }
+}
+
+// ---- Input ------------------------------------------------------------------------
+
+bool SdlBackend::pollEvent(BackendEvent& event) {
+    while (ready.empty()) {
+        SDL_Event sdlEvent;
+        if (SDL_PollEvent(&sdlEvent) == 0) {
+            return false;
+        }
+        translate(sdlEvent);
+    }
+    event = std::move(ready.front());
+    ready.pop_front();
+    return true;
+}
+
+void SdlBackend::waitEvents(std::int64_t deadline) {
+    if (!ready.empty()) {
+        return;
+    }
+    if (deadline == forever) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    const std::int64_t remaining = deadline - now();
+    if (remaining <= 0) {
+        return;
+    }
+    // Rounded up: waking before the deadline would only make the caller wait again.
+    const std::int64_t milliseconds = (remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(milliseconds, INT_MAX)));
+}
+
+void SdlBackend::wake() {
+    // One wake-up event waiting is enough, however many threads post.
+    if (wakePending.exchange(true)) {
+        return;
+    }
+    SDL_Event event {};
+    event.type = wakeEventType;
+    if (SDL_PushEvent(&event) != 1) {
+        wakePending = false;
+    }
+}
+
+void SdlBackend::setMouseCapture(bool captured) {
+    captureWanted = captured;
+    applyCapture();
+}
+
+// SDL captures the mouse only while one of its windows has the keyboard, so
+// a capture asked for before the focus arrived is taken when it does.
+void SdlBackend::applyCapture() {
+    if (captureWanted != captureHeld && SDL_CaptureMouse(captureWanted ? SDL_TRUE : SDL_FALSE) == 0) {
+        captureHeld = captureWanted;
+    }
+}
+
+char SdlBackend::layoutCharacter(int virtualKey, int scanCode) const {
+    const bool numberPad = virtualKey >= VK_NUMPAD0 && virtualKey <= VK_DIVIDE;
+    if (const int scancode = SdlInputMap::scancodeOf(scanCode); scancode != SDL_SCANCODE_UNKNOWN && !numberPad) {
+        if (const char character =
+                SdlInputMap::layoutCharacter(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)))) {
+            return character;
+        }
+    }
+    return Backend::layoutCharacter(virtualKey, scanCode);
+}
+
+BackendEvent SdlBackend::makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp) {
+    BackendEvent event;
+    event.kind = kind;
+    event.surface = surface;
+    // SDL stamps events in milliseconds of its own clock; their age moves
+    // them onto the window system's clock.
+    const std::uint32_t age = SDL_GetTicks() - timestamp;
+    event.time = now() - (age <= longestEventAgeMs ? static_cast<std::int64_t>(age) * nanosecondsPerMillisecond : 0);
+    return event;
+}
+
+Point SdlBackend::screenPoint(int surface, int x, int y) {
+    int left = 0;
+    int top = 0;
+    if (const Surface* s = surfaceFor(surface)) {
+        SDL_GetWindowPosition(s->window, &left, &top);
+    }
+    return Point { left + x, top + y };
+}
+
+void SdlBackend::translate(const SDL_Event& event) {
+    if (event.type == wakeEventType) {
+        wakePending = false;
+        return;
+    }
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        translateWindowEvent(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translateKey(event);
+        break;
+    case SDL_TEXTINPUT:
+        translateText(event);
+        break;
+    case SDL_MOUSEMOTION: {
+        const int surface = surfaceOfWindow(event.motion.windowID);
+        if (surface != 0) {
+            BackendEvent moved = makeEvent(BackendEvent::Kind::mouseMove, surface, event.motion.timestamp);
+            moved.point = screenPoint(surface, event.motion.x, event.motion.y);
+            ready.push_back(moved);
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int surface = surfaceOfWindow(event.button.windowID);
+        const std::optional<MouseButton> button = buttonOf(event.button.button);
+        if (surface != 0 && button) {
+            BackendEvent pressed = makeEvent(event.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::mouseDown
+                                                                                : BackendEvent::Kind::mouseUp,
+                                             surface, event.button.timestamp);
+            pressed.point = screenPoint(surface, event.button.x, event.button.y);
+            pressed.button = *button;
+            ready.push_back(pressed);
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const int surface = surfaceOfWindow(event.wheel.windowID);
+        const int delta = SdlInputMap::wheelDelta(event.wheel.preciseY, event.wheel.y,
+                                                  event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
+        if (surface != 0 && delta != 0) {
+            BackendEvent wheel = makeEvent(BackendEvent::Kind::mouseWheel, surface, event.wheel.timestamp);
+            wheel.point = screenPoint(surface, event.wheel.mouseX, event.wheel.mouseY);
+            wheel.wheelDelta = delta;
+            ready.push_back(wheel);
+        }
+        break;
+    }
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        translateDrop(event);
+        break;
+    case SDL_DISPLAYEVENT:
+        ready.push_back(makeEvent(BackendEvent::Kind::displayChanged, 0, event.display.timestamp));
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::translateWindowEvent(const SDL_Event& event) {
+    const int surface = surfaceOfWindow(event.window.windowID);
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr) {
+        return;
+    }
+    const auto send = [&](BackendEvent::Kind kind, Point point = Point {}) {
+        BackendEvent translated = makeEvent(kind, surface, event.window.timestamp);
+        translated.point = point;
+        ready.push_back(translated);
+    };
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The X server keeps no picture of a covered window; the backing store has it.
+        presentWhole(*s);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        send(BackendEvent::Kind::moved, Point { event.window.data1, event.window.data2 });
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+        send(BackendEvent::Kind::resized, Point { event.window.data1, event.window.data2 });
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        send(BackendEvent::Kind::minimized);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        send(BackendEvent::Kind::maximized);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        send(BackendEvent::Kind::restored);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (acceptsHostFocus(surface)) {
+            send(BackendEvent::Kind::focusIn);
+            applyCapture();
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        send(BackendEvent::Kind::focusOut);
+        break;
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+        if (!isPopupKind(s->kind)) {
+            SDL_SetWindowInputFocus(s->window);
+        }
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        send(BackendEvent::Kind::close);
+        break;
+    default:
+        break;
+    }
+}
+
+// Popups, menus and tooltips take the keyboard only when the window system
+// gives it to them, and without a window manager no window takes it on its
+// own; otherwise the keyboard goes back where the window system put it.
+bool SdlBackend::acceptsHostFocus(int surface) {
+    const Surface* s = surfaceFor(surface);
+    if (surface == focusTarget || (windowManager && !isPopupKind(s->kind))) {
+        return true;
+    }
+    if (const Surface* target = surfaceFor(focusTarget); target != nullptr && isMapped(*target)) {
+        SDL_SetWindowInputFocus(target->window);
+    }
+    return false;
+}
+
+void SdlBackend::translateKey(const SDL_Event& event) {
+    const SDL_Keysym& keysym = event.key.keysym;
+    const SdlInputMap::Key key = SdlInputMap::translateKey(keysym.scancode, keysym.sym, keysym.mod);
+    if (key.virtualKey == 0) {
+        return;
+    }
+    const bool down = event.type == SDL_KEYDOWN;
+    const int surface = surfaceOfWindow(event.key.windowID);
+    BackendEvent translated = makeEvent(down ? BackendEvent::Kind::keyDown : BackendEvent::Kind::keyUp, surface,
+                                        event.key.timestamp);
+    translated.virtualKey = key.virtualKey;
+    translated.scanCode = key.scanCode;
+    translated.extended = key.extended;
+    translated.repeat = event.key.repeat != 0;
+    if (down) {
+        translated.character = typedCharacter(event, key.virtualKey);
+    }
+    // A PC keyboard's AltGr key is Control and the right Alt together, so
+    // that what it types are characters, not menu keys.
+    const bool altGr = keysym.scancode == SDL_SCANCODE_RALT &&
+        (down ? SdlX11Window::isRightAltAltGr(SDL_GetWindowFromID(event.key.windowID)) : altGrControlDown);
+    BackendEvent control = translated;
+    control.virtualKey = VK_LCONTROL;
+    control.scanCode = SdlInputMap::translateKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, 0).scanCode;
+    control.extended = false;
+    control.character = 0;
+    if (altGr && down) {
+        ready.push_back(control);
+        altGrControlDown = true;
+    }
+    ready.push_back(translated);
+    if (altGr && !down) {
+        ready.push_back(control);
+        altGrControlDown = false;
+    }
+}
+
+// SDL reports the text a key types as the event right after the key's;
+// keys without text may type a control character.
+char32_t SdlBackend::typedCharacter(const SDL_Event& keyEvent, int virtualKey) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&
+        next.text.windowID == keyEvent.key.windowID) {
+        const std::u32string typed = SdlInputMap::decodeUtf8(next.text.text);
+        if (typed.size() == 1) {
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+            return typed.front();
+        }
+    }
+    return SdlInputMap::controlCharacter(virtualKey, keyEvent.key.keysym.mod);
+}
+
+void SdlBackend::translateText(const SDL_Event& event) {
+    for (const char32_t character : SdlInputMap::decodeUtf8(event.text.text)) {
+        BackendEvent typed = makeEvent(BackendEvent::Kind::text, surfaceOfWindow(event.text.windowID),
+                                       event.text.timestamp);
+        typed.character = character;
+        ready.push_back(typed);
+    }
+}
+
+void SdlBackend::translateDrop(const SDL_Event& event) {
+    BackendEvent::Kind kind = BackendEvent::Kind::dropBegin;
+    switch (event.type) {
+    case SDL_DROPFILE: kind = BackendEvent::Kind::dropFile; break;
+    case SDL_DROPTEXT: kind = BackendEvent::Kind::dropText; break;
+    case SDL_DROPCOMPLETE: kind = BackendEvent::Kind::dropComplete; break;
+    default: break;
+    }
+    BackendEvent dropped = makeEvent(kind, surfaceOfWindow(event.drop.windowID), event.drop.timestamp);
+    if (event.drop.file != nullptr) {
+        dropped.text = event.drop.file;
+        SDL_free(event.drop.file);
+    }
+    // The drag had the mouse, so no motion told where it is now.
+    SDL_GetGlobalMouseState(&dropped.point.x, &dropped.point.y);
+    ready.push_back(dropped);
+}
+
+// ---- Cursor, clipboard, clock ------------------------------------------------------------
+
+SDL_Cursor* SdlBackend::cursorFor(const CursorShape& shape) {
+    if (const auto found = cursors.find(shape.id); found != cursors.end()) {
+        return found->second;
+    }
+    if (cursors.size() >= cursorCacheSize) {
+        for (auto it = cursors.begin(); it != cursors.end();) {
+            if (it->first != currentCursor) {
+                SDL_FreeCursor(it->second);
+                it = cursors.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    SDL_Cursor* cursor = nullptr;
+    if (shape.systemCursor != 0) {
+        cursor = SDL_CreateSystemCursor(systemCursorOf(shape.systemCursor));
+    } else if (shape.width > 0 && shape.height > 0 &&
+               shape.pixels.size() == static_cast<std::size_t>(shape.width) * shape.height) {
+        // X cursors take premultiplied ARGB, as the shape holds it.
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(shape.pixels.data()), shape.width, shape.height, 32,
+            shape.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (image != nullptr) {
+            cursor = SDL_CreateColorCursor(image, shape.hotX, shape.hotY);
+            SDL_FreeSurface(image);
+        }
+    }
+    if (cursor != nullptr) {
+        cursors[shape.id] = cursor;
+    }
+    return cursor;
+}
+
+void SdlBackend::setCursor(const CursorShape* shape) {
+    if (shape == nullptr) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    if (SDL_Cursor* cursor = cursorFor(*shape)) {
+        currentCursor = shape->id;
+        SDL_SetCursor(cursor);
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlBackend::setClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
+std::string SdlBackend::getClipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string result = text != nullptr ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+std::int64_t SdlBackend::now() {
+    timespec time {};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return static_cast<std::int64_t>(time.tv_sec) * nanosecondsPerSecond + time.tv_nsec;
+}
+
+void SdlBackend::sleep(std::int64_t nanoseconds) {
+    if (nanoseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+    }
+}
+
+}  // namespace win

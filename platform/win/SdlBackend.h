@@ -1,0 +1,131 @@
+#pragma once
+
+// The backend on a real display: top-level surfaces are SDL windows on X11
+// (the X11 video driver is forced, XWayland on Wayland desktops, as placing
+// windows and reading the mouse anywhere need it), drawn from backing stores
+// of our own, with SDL's keyboard, mouse, text, window, display, drop and
+// clipboard events turned into backend events.
+//
+// One SDL backend exists at a time; it owns SDL's video subsystem.
+
+#include "platform/win/Backend.h"
+#include "platform/win/BackendEvent.h"
+#include "platform/win/BackingStore.h"
+#include "platform/win/SurfaceParams.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Cursor;
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace win {
+
+class SdlBackend : public Backend {
+public:
+    // The backend, or null with a one-line message for the user in error
+    // (no display: it says so and that xvfb-run can provide one).
+    static std::unique_ptr<SdlBackend> create(std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // SDL's id of the window showing a surface, 0 for none: the host's events name it.
+    std::uint32_t getWindowId(int surface) const;
+
+    // Backend.
+    std::vector<Monitor> getMonitors() override;
+    bool decoratesWindows() const override { return true; }
+    int createSurface(const SurfaceParams& params) override;
+    void destroySurface(int surface) override;
+    void setSurfaceRect(int surface, const Rect& rect) override;
+    void setSurfaceVisible(int surface, bool visible) override;
+    void setSurfaceState(int surface, SurfaceState state) override;
+    void raiseSurface(int surface) override;
+    void focusSurface(int surface) override;
+    void setSurfaceTitle(int surface, const std::string& title) override;
+    void setSurfaceShape(int surface, const Region* shape) override;
+    SurfaceBuffer getSurfaceBuffer(int surface) override;
+    void presentSurface(int surface, const Region& area) override;
+    bool pollEvent(BackendEvent& event) override;
+    void waitEvents(std::int64_t deadline) override;
+    void wake() override;
+    void setMouseCapture(bool captured) override;
+    char layoutCharacter(int virtualKey, int scanCode) const override;
+    void setCursor(const CursorShape* shape) override;
+    void setClipboardText(const std::string& text) override;
+    std::string getClipboardText() override;
+    std::int64_t now() override;
+    void sleep(std::int64_t nanoseconds) override;
+
+private:
+    struct Surface {
+        SDL_Window* window { nullptr };
+        SurfaceKind kind { SurfaceKind::normal };
+        Rect rect;
+        bool visible { false };
+        SurfaceState state { SurfaceState::normal };
+        // The backing store, and an SDL surface on it for copying to the window.
+        BackingStore pixels;
+        SDL_Surface* source { nullptr };
+    };
+
+    SdlBackend() = default;
+    bool start(std::string& error);
+
+    Surface* surfaceFor(int surface);
+    int surfaceOfWindow(std::uint32_t windowId) const;
+    void resizeBuffer(Surface& surface, int width, int height);
+    bool isMapped(const Surface& surface) const;
+    void updateMapping(int surface);
+    void applyHostState(Surface& surface);
+    void restack(int surface);
+    void presentRects(Surface& surface, const std::vector<Rect>& rects);
+    void presentWhole(Surface& surface);
+
+    void translate(const SDL_Event& event);
+    void translateWindowEvent(const SDL_Event& event);
+    void translateKey(const SDL_Event& event);
+    char32_t typedCharacter(const SDL_Event& keyEvent, int virtualKey);
+    void translateText(const SDL_Event& event);
+    void translateDrop(const SDL_Event& event);
+    BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp);
+    Point screenPoint(int surface, int x, int y);
+    bool acceptsHostFocus(int surface);
+    void applyCapture();
+
+    SDL_Cursor* cursorFor(const CursorShape& shape);
+
+    bool started { false };
+    std::map<int, Surface> surfaces;
+    std::map<std::uint32_t, int> surfaceByWindow;
+    // Surfaces from the bottom to the top, as the window system stacks them.
+    std::vector<int> stacking;
+    int nextSurface { 1 };
+    // The surface the window system last gave the keyboard.
+    int focusTarget { 0 };
+    // A window manager runs: it maps, iconifies, maximises and focuses windows.
+    bool windowManager { false };
+    bool captureWanted { false };
+    bool captureHeld { false };
+    // A Control key made up for an AltGr key that is down.
+    bool altGrControlDown { false };
+
+    // Events translated from SDL's and not yet taken.
+    std::deque<BackendEvent> ready;
+    std::uint32_t wakeEventType { 0 };
+    std::atomic<bool> wakePending { false };
+
+    // SDL cursors by the window system's cursor number.
+    std::map<std::uint32_t, SDL_Cursor*> cursors;
+    std::uint32_t currentCursor { 0 };
+};
+
+}  // namespace win

@@ -1,0 +1,101 @@
+#include "platform/win/SdlX11Window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/shape.h>
+
+namespace win {
+
+namespace {
+
+// The right Alt key's keycode on every X server that numbers keys by the
+// kernel's codes (evdev: the kernel's code plus 8), as Xorg and XWayland do.
+constexpr KeyCode rightAltKeycode = 108;
+
+struct X11Handles {
+    Display* display { nullptr };
+    Window window { 0 };
+};
+
+X11Handles handlesOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return X11Handles {};
+    }
+    return X11Handles { info.info.x11.display, info.info.x11.window };
+}
+
+}  // namespace
+
+void SdlX11Window::raise(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display != nullptr) {
+        XRaiseWindow(x11.display, x11.window);
+        XFlush(x11.display);
+    }
+}
+
+void SdlX11Window::setShape(SDL_Window* window, const std::vector<Rect>* rects) {
+    const X11Handles x11 = handlesOf(window);
+    int eventBase = 0;
+    int errorBase = 0;
+    if (x11.display == nullptr || !XShapeQueryExtension(x11.display, &eventBase, &errorBase)) {
+        return;
+    }
+    if (rects == nullptr) {
+        XShapeCombineMask(x11.display, x11.window, ShapeBounding, 0, 0, None, ShapeSet);
+    } else {
+        std::vector<XRectangle> shape;
+        shape.reserve(rects->size());
+        for (const Rect& rect : *rects) {
+            shape.push_back(XRectangle { static_cast<short>(rect.left), static_cast<short>(rect.top),
+                                         static_cast<unsigned short>(rect.width()),
+                                         static_cast<unsigned short>(rect.height()) });
+        }
+        XShapeCombineRectangles(x11.display, x11.window, ShapeBounding, 0, 0, shape.data(),
+                                static_cast<int>(shape.size()), ShapeSet, Unsorted);
+    }
+    XFlush(x11.display);
+}
+
+bool SdlX11Window::hasWindowManager(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr) {
+        return false;
+    }
+    // A compliant window manager names its check window on the root window.
+    const Atom check = XInternAtom(x11.display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(x11.display, DefaultRootWindow(x11.display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &remaining, &data);
+    const bool found = status == Success && type == XA_WINDOW && count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr) {
+        return false;
+    }
+    XkbStateRec state {};
+    if (XkbGetState(x11.display, XkbUseCoreKbd, &state) != Success) {
+        return false;
+    }
+    return XkbKeycodeToKeysym(x11.display, rightAltKeycode, state.group, 0) == XK_ISO_Level3_Shift;
+}
+
+}  // namespace win

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the SDL backend needs of an SDL window on X11 that SDL does not offer:
+// raising it without asking the window manager to activate it, a shape made
+// of rectangles, whether a window manager runs on its screen, and whether the
+// keyboard's right Alt key is AltGr.
+
+#include "platform/win/Rect.h"
+
+#include <vector>
+
+struct SDL_Window;
+
+namespace win {
+
+class SdlX11Window {
+public:
+    static void raise(SDL_Window* window);
+    // Window coordinates; null makes the window rectangular again.
+    static void setShape(SDL_Window* window, const std::vector<Rect>* rects);
+    static bool hasWindowManager(SDL_Window* window);
+    // The current layout makes the right Alt key choose the keys' third
+    // characters (ISO_Level3_Shift) rather than be a second Alt key.
+    static bool isRightAltAltGr(SDL_Window* window);
+};
+
+}  // namespace win
