@@ -1,19 +1,29 @@
 #include "storage/UTranslator.h"
 
+#include "collect/CmText.h"
+#include "collect/CmUtf8.h"
 #include "collect/FClass.h"
 #include "collect/FGlobalInstance.h"
 #include "collect/UTranslationRecord.h"
+#include "storage/FFileStream.h"
+#include "storage/FFileSystem.h"
+#include "storage/FNPath.h"
+#include "storage/FRegistry.h"
+#include "storage/FRegistryAddress.h"
+#include "storage/FSpecialFolders.h"
 #include "storage/UTranslationParser.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern const unsigned char tarvexTranslationTable[];
 extern const std::size_t tarvexTranslationTableSize;
 
 TARVEX_DEFINE_CLASS(UTranslator, CmObject, 0)
 
-UTranslationRecord UTranslator::restartText { "You must restart the application for the language switch to take effect." };
+UTranslationRecord UTranslator::restartText { restartMessage };
 UTranslationRecord UTranslator::languageText { "Language" };
 UTranslationRecord UTranslator::userInterfaceText { "User Interface" };
 UTranslationRecord UTranslator::noTitleText { "No Title" };
@@ -47,6 +57,10 @@ const char* translateWithGlobal(const char* key) {
 
 // Records translate through the global translator from the moment the program is loaded.
 [[maybe_unused]] const bool lookupInstalled = (setTranslateFunction(&translateWithGlobal), true);
+
+constexpr int warningKeyCapacity = 32;
+
+UTranslator::Notice restartNotice = nullptr;
 
 bool isTwoLetterCode(const char* code) { return code != nullptr && std::strlen(code) == 2; }
 
@@ -117,6 +131,61 @@ int UTranslator::findLanguage(const char* code) const {
 int UTranslator::getLanguageIndex() {
     const int index = findLanguage(getLanguageCode());
     return index < 0 ? 0 : index;
+}
+
+CmText UTranslator::registryKey() {
+    CmText key(registryKeyPrefix);
+    key.append(FSpecialFolders::getApplicationName());
+    return key;
+}
+
+void UTranslator::setRestartNotice(Notice notice) { restartNotice = notice; }
+
+void UTranslator::chooseLanguage() {
+    CmText stored;
+    setLanguageCode(nullptr);
+    if (readRegistryString(HKEY_CURRENT_USER, FRegistryAddress(registryKey(), CmText(languageValueName)), stored)) {
+        setLanguageCode(stored.getChars());
+    }
+    if (codeBuffer[0] == '\0') setLanguageCode(systemLanguageCode());
+}
+
+void UTranslator::setLanguage(int index) {
+    if (index < 0 || index >= getLanguageCount()) return;
+    const char* code = getLanguageCodeAt(index);
+    if (isCurrentLanguage(code)) return;
+    setLanguageCode(code);
+    writeRegistryString(HKEY_CURRENT_USER, FRegistryAddress(registryKey(), CmText(languageValueName)), code);
+    if (restartNotice == nullptr) return;
+    char warningKey[warningKeyCapacity];
+    std::snprintf(warningKey, sizeof warningKey, restartWarningFormat, code);
+    const char* warning = lookup(warningKey);
+    restartNotice(warning != nullptr ? warning : translate(restartMessage));
+}
+
+void UTranslator::loadTranslations() {
+    chooseLanguage();
+    CmText name(FSpecialFolders::getApplicationName());
+    name.append(tableExtension);
+    FNPath path(name.getChars(), FSpecialFolders::applicationFolder, FNPath::fileKind, nullptr, false);
+    if (!loadFile(&path)) loadResource(builtInTableId);
+    validateLanguage();
+}
+
+bool UTranslator::loadFile(FNPath* path) {
+    FFileSystem* files = FFileSystem::getCurrent();
+    if (files == nullptr) return false;
+    const std::int64_t size = files->getFileSize(path);
+    if (size <= 0 || size > maxTableFileSize) return false;
+    FFileStream* stream = files->openFile(path, FFileStream::readAccess | FFileStream::shareRead);
+    if (stream == nullptr) return false;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const int read = stream->read(bytes.data(), static_cast<int>(size));
+    files->closeFile(stream);
+    if (read <= 0) return false;
+    bytes.resize(static_cast<std::size_t>(read));
+    if (!isValidUtf8(bytes.data(), bytes.size())) bytes = windows1252ToUtf8(bytes.data(), bytes.size());
+    return loadTable(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 bool UTranslator::loadTable(const char* bytes, int length) {

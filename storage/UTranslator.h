@@ -8,10 +8,12 @@
 
 #include "collect/CmObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class CmText;
 class FNPath;
 class UTranslationParser;
 struct UTranslationRecord;
@@ -29,7 +31,11 @@ class UTranslator : public CmObject {
     static constexpr const char* tableExtension = ".xml";
     // Formatted with the chosen code, the key of the restart message in that language.
     static constexpr const char* restartWarningFormat = "Warning: %s";
+    static constexpr const char* restartMessage =
+        "You must restart the application for the language switch to take effect.";
     static constexpr int codeCapacity = 4;
+    // The largest table file read: a table is a few hundred kilobytes.
+    static constexpr std::int64_t maxTableFileSize = 16 * 1024 * 1024;
 
     // The translator's own texts.
     static UTranslationRecord restartText;
@@ -66,10 +72,22 @@ class UTranslator : public CmObject {
     // Sets the current code (two letters) directly; tests and the language choice use it.
     void setLanguageCode(const char* code);
 
+    // Chooses the language, reads the external table named after the
+    // application in its folder or, when that is missing or does not parse,
+    // the built-in one (what the external table added stays), and falls back
+    // to "us" when no table declares the chosen language. The first step of
+    // the application's run.
+    void loadTranslations();
+    // A table file, read whole; text that is not UTF-8 is read as Windows
+    // Latin-1, the code page older tables were written in. False for a
+    // missing, empty or oversized file or one that does not parse.
+    bool loadFile(FNPath* path);
     // Runs a parser over a table in memory (bytes of that length); the parser
     // is kept, as it holds the texts. False when the table does not parse;
     // what it added before the error stays.
     bool loadTable(const char* bytes, int length);
+    // The registry value "Language" when it holds two letters, else the system locale's code.
+    void chooseLanguage();
     // The table built into the program; false for any id but builtInTableId.
     bool loadResource(int id);
     // Keeps the current code when a table declares it, else falls back to "us".
@@ -80,6 +98,17 @@ class UTranslator : public CmObject {
     const char* getLanguageNameAt(int index) const { return languages[static_cast<std::size_t>(index)].second; }
     // The index of the current code among the declared languages, 0 when it is not there.
     int getLanguageIndex();
+    // Makes the declared language at the index the current one when it is
+    // another, stores it in the registry for the next start and tells the
+    // user, in the new language where the table has the words, that the
+    // switch takes effect after a restart. Texts already shown keep their language.
+    void setLanguage(int index);
+
+    // Shows the restart notice; the user interface's alert installs it.
+    using Notice = void (*)(const char* text);
+    static void setRestartNotice(Notice notice);
+    // The key under which the current user's settings of the application live.
+    static CmText registryKey();
 
     // The code the system locale names: "de", "fr", "jp", "es", else "us".
     static const char* systemLanguageCode();
