@@ -1,12 +1,15 @@
 #include "gui/UDrawPort.h"
 
 #include "collect/FClass.h"
+#include "collect/FException.h"
 #include "gui/UBrush.h"
 #include "gui/UFont.h"
 #include "gui/UFontMetrics.h"
 #include "gui/UPen.h"
 #include "gui/UPhysicalDrawDevice.h"
 #include "gui/UPolygon.h"
+#include "gui/UView.h"
+#include "gui/UWindow.h"
 
 TARVEX_DEFINE_CLASS(UDrawPort, UDrawDevice, 0)
 
@@ -39,6 +42,63 @@ UDrawPort::UDrawPort(UDrawDevice* device, const UPoint& origin, const URect& vis
     setClipRect(clip);
 }
 
+UDrawPort::UDrawPort(UView* view) : view(view) {
+    UPoint offset;
+    if (view) {
+        view->getWindowOffset(offset);
+        device = view->getDrawDevice();
+    }
+    if (!device) throw FException(noDeviceCode, noDeviceMessage);
+    transform = UTransform2D(offset);
+    device->getClipRect(&savedDeviceClip);
+    clipToVisiblePart();
+}
+
+// The device's clip as the port found it, in the port's coordinates, within
+// the visible part of the view's client area or frame.
+void UDrawPort::clipToVisiblePart() {
+    const UPoint origin = transform.getOffset();
+    clip = savedDeviceClip;
+    clip.offset(-origin.x, -origin.y);
+    URect visible;
+    if (inFrameCoordinates) {
+        view->getVisibleFrameRect(visible);
+    } else {
+        view->getVisibleClientRect(visible);
+    }
+    clip.intersect(visible);
+    setClipRect(clip);
+}
+
+void UDrawPort::reset() {
+    if (!view) return;
+    inFrameCoordinates = false;
+    UPoint offset;
+    view->getWindowOffset(offset);
+    transform = UTransform2D(offset);
+    if (device) device->release();
+    device = view->getDrawDevice();
+    view->getVisibleClientRect(clip);
+    setClipRect(clip);
+}
+
+void UDrawPort::enterFrameCoordinates() {
+    if (inFrameCoordinates || !view) return;
+    inFrameCoordinates = true;
+    const URect& client = view->getClientRect();
+    transform.moveOffset(-client.left, -client.top);
+    clipToVisiblePart();
+}
+
+bool UDrawPort::leaveFrameCoordinates() {
+    if (!inFrameCoordinates || !view) return false;
+    inFrameCoordinates = false;
+    const URect& client = view->getClientRect();
+    transform.moveOffset(client.left, client.top);
+    clipToVisiblePart();
+    return true;
+}
+
 UDrawPort::~UDrawPort() {
     if (!device) return;
     device->setClipRect(savedDeviceClip);
@@ -68,7 +128,14 @@ void UDrawPort::drawSegments(std::int32_t* values, int count) {
 }
 
 void UDrawPort::eraseRect(const URect& rect) {
-    if (device) device->eraseRect(transform.toDevice(rect));
+    if (!device) return;
+    const UWindow* window = view ? view->getWindow() : nullptr;
+    if (!window) {
+        device->eraseRect(transform.toDevice(rect));
+        return;
+    }
+    device->setBrush(window->getWindowBackground());
+    fillRect(rect);
 }
 
 void UDrawPort::frameRect(const URect& rect) {

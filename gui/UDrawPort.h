@@ -8,11 +8,20 @@
 #include "gui/UDrawDevice.h"
 #include "gui/UTransform2D.h"
 
+class UView;
+
 class UDrawPort : public UDrawDevice {
     TARVEX_CLASS(UDrawPort)
 
+    static constexpr int noDeviceCode { -1 };
+    static constexpr const char* noDeviceMessage { "UDrawPort could not get DrawDevice" };
+
     // A port without a device: it draws nothing.
     UDrawPort() = default;
+    // Draws a view: view client coordinates on the view's draw device,
+    // within the view's visible part. Throws FException when the view has
+    // no draw device.
+    explicit UDrawPort(UView* view);
     // Draws through device (retained until the port ends) with port (0, 0) at
     // origin on the device, never outside visible (port coordinates) nor
     // outside the clip the device had.
@@ -24,6 +33,7 @@ class UDrawPort : public UDrawDevice {
     void moveBy(const UPoint& delta) override;
     // Maps the values in place: afterwards they hold device coordinates.
     void drawSegments(std::int32_t* values, int count) override;
+    // A view's port fills with its window's background brush.
     void eraseRect(const URect& rect) override;
     void frameRect(const URect& rect) override;
     void fillRect(const URect& rect) override;
@@ -61,11 +71,24 @@ class UDrawPort : public UDrawDevice {
     virtual bool prepareText();
     virtual bool prepareFill();
 
+    // Addresses the view's frame, so that a border outside the client area
+    // can be drawn; nothing when already there.
+    virtual void enterFrameCoordinates();
+    // False when the port was not in frame coordinates.
+    virtual bool leaveFrameCoordinates();
+    // Back to the view's client coordinates on its current device, within its visible part.
+    void reset();
+
+    UView* getView() const { return view; }
     UDrawDevice* getDevice() const { return device; }
     // The bound of all clipping through this port, in port coordinates.
     const URect& getClip() const { return clip; }
 
 private:
+    void clipToVisiblePart();
+
+    UView* view { nullptr };
+    bool inFrameCoordinates { false };
     URect savedDeviceClip;
     URect clip;
     UTransform2D transform;

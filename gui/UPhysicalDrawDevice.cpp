@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "gui/UBitmap.h"
+#include "gui/UDesktop.h"
 #include "gui/UFontMetrics.h"
 #include "gui/UPolygon.h"
 #include "platform/draw/DrawBrush.h"
@@ -94,7 +95,11 @@ void UPhysicalDrawDevice::resetAttributes() {
     resetCache();
 }
 
+// Dots are set one by one, so they stop at the edge of the screen.
 int UPhysicalDrawDevice::getDotLimit() const {
+    if (const UDesktop* desktop = UDesktop::get()) {
+        return std::max(desktop->getFrame().right, desktop->getFrame().bottom);
+    }
     if (!hdc) return 0;
     return std::max(hdc->getTarget()->getWidth(), hdc->getTarget()->getHeight());
 }
@@ -472,7 +477,11 @@ void UPhysicalDrawDevice::drawBitmapAt(UBitmap* bitmap, const UPoint& point, int
 
 // A device of its own has no window to repaint what the move uncovers.
 void UPhysicalDrawDevice::scrollRect(const URect& rect, const UPoint& delta) {
-    if (!applyClip()) return;
     DrawRegion uncovered;
-    hdc->scroll(toDraw(rect), delta.x, delta.y, &uncovered);
+    scrollPixels(rect, delta, &uncovered);
+}
+
+void UPhysicalDrawDevice::scrollPixels(const URect& rect, const UPoint& delta, DrawRegion* uncovered) {
+    if (!applyClip()) return;
+    hdc->scroll(toDraw(rect), delta.x, delta.y, uncovered);
 }

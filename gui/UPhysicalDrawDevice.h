@@ -20,6 +20,7 @@ class DrawBrush;
 class DrawContext;
 class DrawFont;
 class DrawPen;
+class DrawRegion;
 class DrawSurface;
 
 class UPhysicalDrawDevice : public UDrawDevice {
@@ -100,6 +101,8 @@ protected:
     void setHDC(DrawContext* context) { hdc = context; }
     // Reselects what the context held before and deletes what this device made.
     void restoreObjects();
+    // Moves the pixels; the part of rect that received none goes to uncovered.
+    void scrollPixels(const URect& rect, const UPoint& delta, DrawRegion* uncovered);
     // Dotted lines are set dot by dot up to this coordinate.
     virtual int getDotLimit() const;
 

@@ -2,7 +2,9 @@
 
 #include "collect/FClass.h"
 #include "gui/UDrawDevice.h"
+#include "gui/UDrawPort.h"
 #include "gui/UPen.h"
+#include "gui/UView.h"
 
 #include <utility>
 
@@ -13,9 +15,13 @@ URubberBand::URubberBand(UDrawDevice* device, const URect& rect, const UPoint& s
     if (device) device->retain();
 }
 
+URubberBand::URubberBand(UView* view, const URect& rect, const UPoint& start, std::uint16_t mode)
+    : view(view), rect(rect), grabOffset(start.minus(rect.getTopLeft())), mode(mode) {}
+
 URubberBand::URubberBand(const URubberBand& other)
     : FShared(other),
       device(other.device),
+      view(other.view),
       rect(other.rect),
       limit(other.limit),
       grabOffset(other.grabOffset),
@@ -30,17 +36,25 @@ URubberBand::~URubberBand() {
 }
 
 void URubberBand::draw() {
-    if (!device) return;
+    if (view) {
+        UDrawPort port(view);
+        drawOn(&port);
+    } else if (device) {
+        drawOn(device);
+    }
+}
+
+void URubberBand::drawOn(UDrawDevice* target) {
     UPen pen(UColor::Named::black);
     pen.setMode(UPen::modeNotXor);
     pen.setWidth(1);
-    device->setPen(pen);
-    device->setBrushColorIndex(UColor::Named::white);
+    target->setPen(pen);
+    target->setBrushColorIndex(UColor::Named::white);
     if (mode & modeLine) {
-        device->moveTo(rect.getTopLeft());
-        device->lineTo({ rect.right, rect.bottom });
+        target->moveTo(rect.getTopLeft());
+        target->lineTo({ rect.right, rect.bottom });
     } else {
-        device->frameRect(rect);
+        target->frameRect(rect);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class UDrawDevice;
+class UView;
 
 class URubberBand : public FShared {
     TARVEX_CLASS(URubberBand)
@@ -32,6 +33,9 @@ class URubberBand : public FShared {
     // The band lives in the device's coordinates and draws on it (retained);
     // the grab offset is the start point minus the rectangle's top-left.
     URubberBand(UDrawDevice* device, const URect& rect, const UPoint& start, std::uint16_t mode);
+    // The band lives in the view's client coordinates and draws through a
+    // port on the view each time (the view is not retained).
+    URubberBand(UView* view, const URect& rect, const UPoint& start, std::uint16_t mode);
     URubberBand(const URubberBand& other);
     URubberBand& operator=(const URubberBand&) = delete;
     ~URubberBand() override;
@@ -51,9 +55,11 @@ class URubberBand : public FShared {
 
 private:
     void draw();
+    void drawOn(UDrawDevice* target);
     void followEdges(const UPoint& point);
 
     UDrawDevice* device { nullptr };
+    UView* view { nullptr };
     URect rect;
     URect limit { -unlimited, -unlimited, unlimited, unlimited };
     UPoint grabOffset;

@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "gui/UDrawDevice.h"
+#include "gui/UWindow.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/SystemMetrics.h"
 
@@ -101,6 +102,10 @@ void UScheme::setColor(int index, const UColor& color) {
 }
 
 // System colours come with red in the low byte, as colour table entries do.
+void UScheme::setWindowBackground(UWindow* window, int brushIndex) const {
+    window->setBackgroundBrush(brushes[brushIndex]);
+}
+
 void UScheme::loadSystemColors() {
     for (int i = 0; i < penCount; ++i) {
         UColor color;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class UDrawDevice;
+class UWindow;
 
 class UScheme : public FShared {
     TARVEX_CLASS(UScheme)
@@ -75,6 +76,8 @@ class UScheme : public FShared {
     const UColor& getTransparentColor() const { return transparentColor; }
     void setTransparentColor(const UColor& color) { transparentColor = color; }
     void drawBevel(UDrawDevice* device, const URect& rect, bool raised);
+    // The window's background brush becomes this scheme's brush of that index.
+    void setWindowBackground(UWindow* window, int brushIndex) const;
 
 protected:
     // Pen i and brush i take the colour.

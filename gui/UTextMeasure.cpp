@@ -1,5 +1,7 @@
 #include "gui/UTextMeasure.h"
 
+#include "collect/FInitializer.h"
+#include "collect/FTerminator.h"
 #include "gui/UBitmap.h"
 #include "gui/UBitmapDevice.h"
 #include "gui/UFontMetrics.h"
@@ -10,6 +12,19 @@ constexpr int measuringSize { 100 };
 
 UBitmap* measuringBitmap { nullptr };
 UBitmapDevice* measuringDevice { nullptr };
+
+bool startMeasureHook() {
+    startTextMeasure();
+    return true;
+}
+
+bool stopMeasureHook() {
+    stopTextMeasure();
+    return true;
+}
+
+const FInitializer measureStart(&startMeasureHook, "UDrawDevice");
+const FTerminator measureStop(&stopMeasureHook, "UDrawDevice");
 
 }  // namespace
 

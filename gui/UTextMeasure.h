@@ -1,8 +1,8 @@
 #pragma once
 
 // Measuring text without a view, on a small device of its own that exists
-// between startTextMeasure and stopTextMeasure (the program's start-up and
-// shut-down hooks).
+// between startTextMeasure and stopTextMeasure, which the start-up and
+// shut-down hooks named "UDrawDevice" call.
 
 class UFont;
 class URect;

@@ -48,6 +48,7 @@ struct InstalledState {
     bool installed { false };
     char programPath[pathCapacity] {};
     char logPath[pathCapacity] {};
+    char unseenPath[pathCapacity + 16] {};
     char applicationName[256] {};
     char applicationVersion[64] {};
     // "Timestamp is ..." through the line of dashes, made at install.
@@ -358,6 +359,8 @@ void writeReport(int signal, const siginfo_t* info, const ucontext_t* context) {
     }
     fsync(file);
     close(file);
+    const int mark = open(state.unseenPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (mark >= 0) close(mark);
 }
 
 int indexOfSignal(int signal) {
@@ -462,6 +465,30 @@ void FCrashLog::setApplication(const char* name, const char* version) {
 
 const char* FCrashLog::getLogPath() { return state.logPath; }
 
+const char* FCrashLog::getApplicationName() { return state.applicationName; }
+
+bool FCrashLog::takeUnseenReport() { return state.installed && unlink(state.unseenPath) == 0; }
+
+bool FCrashLog::recordException(const char* description) {
+    if (!state.installed) return false;
+    const int file = open(state.logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (file < 0) return false;
+    {
+        ReportWriter out(file);
+        writeHeader(out);
+        out.text("Exception code: ").hex(programExceptionCode, 8).text(" C++ exception: ");
+        out.text(description != nullptr ? description : "").text("\n");
+        // The walk starts at the caller: its return address, and its frame
+        // pointer as this frame saved it.
+        const auto* frame = static_cast<const std::uintptr_t*>(__builtin_frame_address(0));
+        const Registers caller { reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), frame[0], 0 };
+        writeCallStack(out, caller);
+    }
+    const bool written = fsync(file) == 0;
+    close(file);
+    return written;
+}
+
 bool FCrashLog::isInstalled() { return state.installed; }
 
 bool FCrashLog::install() {
@@ -473,6 +500,7 @@ bool FCrashLog::install() {
     if (folder.isEmpty() || !makeFolders(folder.getChars())) return false;
     const CmText path = folder + "/" + logFileNameFor(state.programPath);
     copyText(state.logPath, sizeof state.logPath, path.getChars());
+    copyText(state.unseenPath, sizeof state.unseenPath, (path + unseenSuffix).getChars());
     prepareTimestamp();
 
     tzset();

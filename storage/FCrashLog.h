@@ -25,8 +25,23 @@ public:
     static void remove();
     static bool isInstalled();
 
+    // Appends a report for an exception the message loop caught and went on
+    // after: the header, the exception's description under the code of a
+    // C++ exception, and the call stack of the caller. False when the log is
+    // not installed or cannot be written.
+    static bool recordException(const char* description);
+    // The code a report gives an exception of the program's own code.
+    static constexpr std::uint32_t programExceptionCode = 0xE06D7363;
+
+    // A fault ends the process before anyone can be told: its report leaves a
+    // mark beside the log, which the next start takes to tell the user.
+    // True once per fault report since the last call.
+    static bool takeUnseenReport();
+    static constexpr const char* unseenSuffix = ".unseen";
+
     // The application's name and version text for the report (each empty until set).
     static void setApplication(const char* name, const char* version);
+    static const char* getApplicationName();
     // The full path of the log; empty before install.
     static const char* getLogPath();
 

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -22,23 +24,37 @@ DrawRect fromCairo(const cairo_rectangle_int_t& rect) {
     return { rect.x, rect.y, rect.x + rect.width, rect.y + rect.height };
 }
 
+// Cairo answers allocation failures with an error region; neither update
+// regions nor clips can be trusted after that.
+cairo_region_t* checked(cairo_region_t* region) {
+    if (cairo_region_status(region) != CAIRO_STATUS_SUCCESS) std::abort();
+    return region;
+}
+
 }  // namespace
 
-DrawRegion::DrawRegion() : region(cairo_region_create()) {}
+DrawRegion::DrawRegion() : region(checked(cairo_region_create())) {}
 
 DrawRegion::DrawRegion(const DrawRect& rect) {
     const cairo_rectangle_int_t area = toCairo(rect);
-    region = cairo_region_create_rectangle(&area);
+    region = checked(cairo_region_create_rectangle(&area));
 }
 
-DrawRegion::DrawRegion(const DrawRegion& other) : region(cairo_region_copy(other.region)) {}
+DrawRegion::DrawRegion(const DrawRegion& other) : region(checked(cairo_region_copy(other.region))) {}
+
+DrawRegion::DrawRegion(DrawRegion&& other) noexcept : region(std::exchange(other.region, cairo_region_create())) {}
 
 DrawRegion& DrawRegion::operator=(const DrawRegion& other) {
     if (this != &other) {
-        cairo_region_t* copy = cairo_region_copy(other.region);
+        cairo_region_t* copy = checked(cairo_region_copy(other.region));
         cairo_region_destroy(region);
         region = copy;
     }
+    return *this;
+}
+
+DrawRegion& DrawRegion::operator=(DrawRegion&& other) noexcept {
+    std::swap(region, other.region);
     return *this;
 }
 
@@ -60,13 +76,21 @@ DrawRect DrawRegion::getRect(int index) const {
     return fromCairo(rect);
 }
 
+std::vector<DrawRect> DrawRegion::getRects() const {
+    std::vector<DrawRect> rects;
+    const int count = getRectCount();
+    rects.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) rects.push_back(getRect(index));
+    return rects;
+}
+
 bool DrawRegion::contains(int x, int y) const { return cairo_region_contains_point(region, x, y); }
 
 bool DrawRegion::equals(const DrawRegion& other) const { return cairo_region_equal(region, other.region); }
 
 void DrawRegion::clear() {
     cairo_region_destroy(region);
-    region = cairo_region_create();
+    region = checked(cairo_region_create());
 }
 
 void DrawRegion::unionRect(const DrawRect& rect) {

@@ -5,6 +5,8 @@
 
 #include "platform/draw/DrawTypes.h"
 
+#include <vector>
+
 struct _cairo_region;
 
 class DrawRegion {
@@ -12,7 +14,10 @@ public:
     DrawRegion();
     explicit DrawRegion(const DrawRect& rect);
     DrawRegion(const DrawRegion& other);
+    // The moved-from region stays a valid empty region.
+    DrawRegion(DrawRegion&& other) noexcept;
     DrawRegion& operator=(const DrawRegion& other);
+    DrawRegion& operator=(DrawRegion&& other) noexcept;
     ~DrawRegion();
 
     bool isEmpty() const;
@@ -20,7 +25,9 @@ public:
     // The region as disjoint rectangles, in rows from top to bottom.
     int getRectCount() const;
     DrawRect getRect(int index) const;
+    std::vector<DrawRect> getRects() const;
     bool contains(int x, int y) const;
+    bool contains(DrawPoint p) const { return contains(p.x, p.y); }
     bool equals(const DrawRegion& other) const;
 
     void clear();

@@ -7,6 +7,8 @@
 struct DrawPoint {
     int x { 0 };
     int y { 0 };
+
+    bool operator==(const DrawPoint&) const = default;
 };
 
 // Covers left <= x < right, top <= y < bottom.
@@ -16,10 +18,14 @@ struct DrawRect {
     int right { 0 };
     int bottom { 0 };
 
+    static DrawRect ofSize(int x, int y, int width, int height) { return { x, y, x + width, y + height }; }
+
     int width() const { return right - left; }
     int height() const { return bottom - top; }
+    DrawPoint topLeft() const { return { left, top }; }
     bool isEmpty() const { return left >= right || top >= bottom; }
     bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool contains(DrawPoint p) const { return contains(p.x, p.y); }
     DrawRect intersected(const DrawRect& other) const;
     DrawRect offsetBy(int dx, int dy) const { return { left + dx, top + dy, right + dx, bottom + dy }; }
     bool operator==(const DrawRect&) const = default;

@@ -5,7 +5,7 @@
 // The window system does everything else itself, the same on every backend.
 // All calls come from the GUI thread except wake() and now().
 
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/SurfaceBuffer.h"
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 
 namespace win {
 
-class Region;
 struct BackendEvent;
 struct CursorShape;
 struct Monitor;

@@ -2,7 +2,7 @@
 
 // One event from the host: input and what the host did to a surface.
 
-#include "platform/win/Point.h"
+#include "platform/win/Geometry.h"
 
 #include <cstdint>
 #include <string>

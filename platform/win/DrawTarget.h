@@ -3,8 +3,7 @@
 // Where a window draws: the backing store of its top-level window, the place
 // of the window's client origin in it, and the part it may draw on.
 
-#include "platform/win/Point.h"
-#include "platform/win/Region.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/SurfaceBuffer.h"
 
 namespace win {

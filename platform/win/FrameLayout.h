@@ -5,7 +5,7 @@
 // Where the host draws a top-level window's caption and frame, they take no
 // room in the window rectangle.
 
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 
 #include <cstdint>
 

@@ -13,8 +13,8 @@
 #include "platform/win/BackendEvent.h"
 #include "platform/win/BackingStore.h"
 #include "platform/win/CursorShape.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/Monitor.h"
-#include "platform/win/Region.h"
 #include "platform/win/SurfaceParams.h"
 
 #include <atomic>

@@ -69,6 +69,7 @@ InputRouter::InputRouter(WindowSystem& system) : system(system) {}
 void InputRouter::pump() {
     BackendEvent event;
     while (system.backend->pollEvent(event)) {
+        ++taken;
         updateState(event);
         Pending pending { event, mouseKeys(), keysDown[VK_MENU], keysDown[VK_CONTROL] };
         // A later position of the mouse makes an earlier one, not yet routed, moot.

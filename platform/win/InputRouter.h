@@ -15,8 +15,8 @@
 
 #include "platform/win/BackendEvent.h"
 #include "platform/win/DropData.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/Handle.h"
-#include "platform/win/Point.h"
 
 #include <array>
 #include <cstdint>
@@ -33,6 +33,8 @@ public:
     // Takes every waiting backend event.
     void pump();
     bool hasPending() const { return !events.empty(); }
+    // How many events were taken from the backend so far.
+    std::uint64_t getTakenCount() const { return taken; }
     // Turns the oldest taken event into messages.
     void translateNext();
     // After the taken events are turned into messages: the host's focus left
@@ -75,6 +77,7 @@ private:
     Click lastClick;
     bool focusLossPending { false };
     DropData drop;
+    std::uint64_t taken { 0 };
 };
 
 }  // namespace win

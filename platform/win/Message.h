@@ -2,7 +2,7 @@
 
 // One queued window message, as getMessage and peekMessage hand it out.
 
-#include "platform/win/Point.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/Types.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // The sizes a window may take, filled with defaults and offered to the window
 // with WM_GETMINMAXINFO (lParam points to it) before it is maximised.
 
-#include "platform/win/Point.h"
+#include "platform/win/Geometry.h"
 
 namespace win {
 

@@ -2,7 +2,7 @@
 
 // One display as the host reports it, in screen coordinates.
 
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 
 namespace win {
 

@@ -3,9 +3,8 @@
 // What the window system keeps of one window. Only the window system reads
 // and writes it; callers go through window handles.
 
+#include "platform/win/Geometry.h"
 #include "platform/win/Handle.h"
-#include "platform/win/Rect.h"
-#include "platform/win/Region.h"
 
 #include <cstdint>
 #include <optional>

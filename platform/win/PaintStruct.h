@@ -3,7 +3,7 @@
 // One painting pass of a window, between beginPaint and endPaint.
 
 #include "platform/win/DrawTarget.h"
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 
 namespace win {
 

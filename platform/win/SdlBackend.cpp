@@ -4,7 +4,7 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Monitor.h"
-#include "platform/win/Region.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/SdlInputMap.h"
 #include "platform/win/SdlX11Window.h"
 
@@ -433,7 +433,7 @@ void SdlBackend::setSurfaceShape(int surface, const Region* shape) {
         SdlX11Window::setShape(s->window, nullptr);
         return;
     }
-    const std::vector<Rect> rects = shape->getRectangles();
+    const std::vector<Rect> rects = shape->getRects();
     SdlX11Window::setShape(s->window, &rects);
 }
 
@@ -445,7 +445,7 @@ SurfaceBuffer SdlBackend::getSurfaceBuffer(int surface) {
 void SdlBackend::presentSurface(int surface, const Region& area) {
     Surface* s = surfaceFor(surface);
     if (s != nullptr && isMapped(*s) && !area.isEmpty()) {
-        presentRects(*s, area.getRectangles());
+        presentRects(*s, area.getRects());
     }
 }
 
@@ -464,7 +464,7 @@ void SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) 
                         std::min(surface.pixels.getHeight(), target->h) };
     std::vector<SDL_Rect> shown;
     for (const Rect& rect : rects) {
-        const Rect part = rect.intersect(common);
+        const Rect part = rect.intersected(common);
         if (part.isEmpty()) {
             continue;
         }

@@ -5,7 +5,7 @@
 // of rectangles, whether a window manager runs on its screen, and whether the
 // keyboard's right Alt key is AltGr.
 
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@ void SurfaceBuffer::fill(const Rect& rect, std::uint32_t argb) const {
     if (!isValid()) {
         return;
     }
-    const Rect area = rect.intersect(Rect { 0, 0, width, height });
+    const Rect area = rect.intersected(Rect { 0, 0, width, height });
     for (int y = area.top; y < area.bottom; ++y) {
         std::uint32_t* line = row(y);
         for (int x = area.left; x < area.right; ++x) {
@@ -26,7 +26,7 @@ bool SurfaceBuffer::writePng(const char* path, const Rect& area) const {
     if (!isValid()) {
         return false;
     }
-    const Rect part = area.intersect(Rect { 0, 0, width, height });
+    const Rect part = area.intersected(Rect { 0, 0, width, height });
     if (part.isEmpty()) {
         return false;
     }

@@ -4,7 +4,7 @@
 // draws into them: 32-bit premultiplied ARGB in native byte order (Cairo's
 // ARGB32), rows `stride` bytes apart. Valid until the window's size changes.
 
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 // What a backend needs to make the surface of a top-level window.
 
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 
 #include <string>
 

@@ -2,8 +2,7 @@
 
 // A window's show state with its normal, minimised and maximised positions.
 
-#include "platform/win/Point.h"
-#include "platform/win/Rect.h"
+#include "platform/win/Geometry.h"
 
 #include <cstdint>
 

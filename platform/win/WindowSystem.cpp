@@ -8,6 +8,7 @@
 #include "platform/win/DropData.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/InputRouter.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/MinMaxInfo.h"
@@ -525,7 +526,7 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
 
     Rect newRect = oldRect;
     if (!(flags & SWP_NOMOVE)) {
-        newRect = newRect.offset(rect.left - oldRect.left, rect.top - oldRect.top);
+        newRect = newRect.offsetBy(rect.left - oldRect.left, rect.top - oldRect.top);
     }
     if (!(flags & SWP_NOSIZE)) {
         newRect.right = newRect.left + std::max(rect.width(), 0);
@@ -556,10 +557,10 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
         if (window->parent) {
             Region area;
             if (wasShown) {
-                area.unite(oldInSurface);
+                area.unionRect(oldInSurface);
             }
             if (shown) {
-                area.unite(tree.getSurfaceRect(handle));
+                area.unionRect(tree.getSurfaceRect(handle));
             }
             // Windows above this one were never covered by it.
             exposeSurfaceArea(root, area, reordered ? std::vector<WindowHandle> {} : windowsAbove(handle));
@@ -1149,6 +1150,23 @@ void WindowSystem::waitMessage() {
     backend->waitEvents(timers.nextDeadline([](const TimerList::Timer&) { return true; }));
 }
 
+bool WindowSystem::waitForInput(std::uint32_t timeoutMs) {
+    if (!onGuiThread()) {
+        return false;
+    }
+    input->pump();
+    const std::uint64_t before = input->getTakenCount();
+    const std::int64_t deadline = backend->now() + static_cast<std::int64_t>(timeoutMs) * nanosecondsPerMillisecond;
+    while (input->getTakenCount() == before) {
+        if (backend->now() >= deadline) {
+            return false;
+        }
+        backend->waitEvents(deadline);
+        input->pump();
+    }
+    return true;
+}
+
 bool WindowSystem::translateMessage(const Message& message) {
     const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     if (!keyDown || message.character == 0) {
@@ -1202,8 +1220,8 @@ LResult WindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, 
             return 0;
         }
         const std::uint32_t argb = argbFromColorRef(*window->windowClass->background);
-        for (const Rect& rect : window->eraseArea->getRectangles()) {
-            target.surface.fill(rect.offset(target.origin.x, target.origin.y), argb);
+        for (const Rect& rect : window->eraseArea->getRects()) {
+            target.surface.fill(rect.offsetBy(target.origin.x, target.origin.y), argb);
         }
         return 1;
     }
@@ -1323,11 +1341,11 @@ void WindowSystem::addToUpdate(WindowHandle handle, Region area, bool erase) {
     if (window == nullptr) {
         return;
     }
-    area.intersect(clientBounds(*window));
+    area.intersectRect(clientBounds(*window));
     if (area.isEmpty()) {
         return;
     }
-    window->update.unite(area);
+    window->update.unionRegion(area);
     window->erasePending = window->erasePending || erase;
 }
 
@@ -1338,9 +1356,9 @@ void WindowSystem::changeUpdate(WindowHandle handle, Region area, bool erase, bo
     if (window == nullptr) {
         return;
     }
-    area.intersect(clientBounds(*window));
+    area.intersectRect(clientBounds(*window));
     if (validate) {
-        window->update.subtract(area);
+        window->update.subtractRegion(area);
         if (window->update.isEmpty()) {
             window->erasePending = false;
         }
@@ -1358,11 +1376,11 @@ void WindowSystem::changeUpdate(WindowHandle handle, Region area, bool erase, bo
             continue;
         }
         Region part = area;
-        part.intersect(c->rect);
+        part.intersectRect(c->rect);
         if (part.isEmpty()) {
             continue;
         }
-        part.offset(-(c->rect.left + c->client.left), -(c->rect.top + c->client.top));
+        part.translate(-(c->rect.left + c->client.left), -(c->rect.top + c->client.top));
         changeUpdate(child, part, erase, validate);
     }
 }
@@ -1388,12 +1406,12 @@ void WindowSystem::exposeSurfaceArea(WindowHandle root, const Region& surfaceAre
             continue;
         }
         Region part = tree.getVisibleClientRegion(handle);
-        part.intersect(surfaceArea);
+        part.intersectRegion(surfaceArea);
         if (part.isEmpty()) {
             continue;
         }
         const Point origin = tree.getClientOriginInSurface(handle);
-        part.offset(-origin.x, -origin.y);
+        part.translate(-origin.x, -origin.y);
         addToUpdate(handle, part, true);
     }
 }
@@ -1466,8 +1484,13 @@ bool WindowSystem::getDrawTarget(WindowHandle window, DrawTarget& out) const {
     out.surface = backend->getSurfaceBuffer(root->surface);
     out.origin = tree.getClientOriginInSurface(window);
     out.clip = tree.getVisibleClientRegion(window);
-    out.clip.offset(-out.origin.x, -out.origin.y);
+    out.clip.translate(-out.origin.x, -out.origin.y);
     return true;
+}
+
+SurfaceBuffer WindowSystem::getSurfaceBuffer(WindowHandle window) const {
+    const NativeWindow* root = find(tree.getRoot(window));
+    return root == nullptr || find(window) == nullptr ? SurfaceBuffer {} : backend->getSurfaceBuffer(root->surface);
 }
 
 bool WindowSystem::beginPaint(WindowHandle handle, PaintStruct& out) {
@@ -1480,7 +1503,7 @@ bool WindowSystem::beginPaint(WindowHandle handle, PaintStruct& out) {
     window->update.clear();
     const bool erase = window->erasePending;
     window->erasePending = false;
-    area.intersect(out.target.clip);
+    area.intersectRegion(out.target.clip);
     out.target.clip = area;
     out.paint = area.getBounds();
     out.erase = false;
@@ -1505,7 +1528,7 @@ void WindowSystem::present(WindowHandle window, const Rect& clientRect) {
         return;
     }
     Region area(clientRect);
-    area.intersect(target.clip);
+    area.intersectRegion(target.clip);
     presentSurfaceArea(window, area);
 }
 
@@ -1516,7 +1539,7 @@ void WindowSystem::presentSurfaceArea(WindowHandle window, const Region& clientA
     }
     Region area = clientArea;
     const Point origin = tree.getClientOriginInSurface(window);
-    area.offset(origin.x, origin.y);
+    area.translate(origin.x, origin.y);
     backend->presentSurface(root->surface, area);
 }
 
@@ -1911,6 +1934,11 @@ void WindowSystem::displaysChanged() {
     for (WindowHandle top : getTopLevelWindows()) {
         sendMessage(top, WM_DISPLAYCHANGE, displayBitsPerPixel, size);
     }
+}
+
+int WindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                             std::uint32_t flags) {
+    return onGuiThread() ? MessageBox::run(*this, owner, text, caption, flags) : 0;
 }
 
 void WindowSystem::hostDropped(int surface, Point screenPoint, const DropData& drop) {

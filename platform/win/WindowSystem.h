@@ -13,10 +13,11 @@
 // getGlobalAtoms and the clock, which any thread may use.
 
 #include "platform/win/AtomTable.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitor.h"
-#include "platform/win/Rect.h"
+#include "platform/win/SurfaceBuffer.h"
 #include "platform/win/TimerList.h"
 #include "platform/win/Types.h"
 #include "platform/win/WindowTree.h"
@@ -128,6 +129,10 @@ public:
     bool peekMessage(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last, std::uint32_t flags);
     // Blocks until a message can be taken.
     void waitMessage();
+    // Blocks until the host reports new input or the time is up; answers
+    // whether input came. Timers and paint messages do not end the wait, so
+    // a caller can watch the mouse, the keys and the queue without spinning.
+    bool waitForInput(std::uint32_t timeoutMs);
     bool translateMessage(const Message& message);
     LResult dispatchMessage(const Message& message);
     LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
@@ -153,6 +158,9 @@ public:
     void endPaint(WindowHandle window, const PaintStruct& paint);
     // Drawing outside a paint pass: the visible client area, and showing what was drawn.
     bool getDrawTarget(WindowHandle window, DrawTarget& out) const;
+    // The pixels the window draws into now; not valid once the window is gone.
+    // A buffer taken earlier is stale when this one differs from it.
+    SurfaceBuffer getSurfaceBuffer(WindowHandle window) const;
     void present(WindowHandle window, const Rect& clientRect);
     // The window's rectangle (frame included) as a PNG file, as its surface holds it.
     bool writeWindowPng(WindowHandle window, const std::string& path);
@@ -199,6 +207,11 @@ public:
     std::uint32_t getSysColor(int index) const;
 
     AtomTable& getGlobalAtoms() { return globalAtoms; }
+
+    // Shows the text with an OK button and waits, in a loop of its own, until
+    // the user answers; the owner (if any) is disabled meanwhile. MB_* flags;
+    // answers IDOK, or 0 when the box could not be shown.
+    int messageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
 
     // Drops from other programs go to the handler with the window under the
     // mouse (the top-level window dropped on when the mouse is elsewhere) and

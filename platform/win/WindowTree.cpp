@@ -146,7 +146,7 @@ Rect WindowTree::getSurfaceRect(WindowHandle handle) const {
         return Rect { 0, 0, window->rect.width(), window->rect.height() };
     }
     const Point origin = getClientOriginInSurface(window->parent);
-    return window->rect.offset(origin.x, origin.y);
+    return window->rect.offsetBy(origin.x, origin.y);
 }
 
 Point WindowTree::getClientOriginInSurface(WindowHandle handle) const {
@@ -163,7 +163,7 @@ Rect WindowTree::getScreenRect(WindowHandle handle) const {
     if (root == nullptr) {
         return Rect {};
     }
-    return getSurfaceRect(handle).offset(root->rect.left, root->rect.top);
+    return getSurfaceRect(handle).offsetBy(root->rect.left, root->rect.top);
 }
 
 Point WindowTree::getClientOriginOnScreen(WindowHandle handle) const {
@@ -184,23 +184,23 @@ Region WindowTree::getVisibleClientRegion(WindowHandle handle) const {
     Region visible(Rect::ofSize(origin.x, origin.y, window->client.width(), window->client.height()));
     for (const NativeWindow* current = window; current != nullptr; current = find(current->parent)) {
         const Rect rect = getSurfaceRect(current->handle);
-        visible.intersect(rect);
+        visible.intersectRect(rect);
         if (current->shape) {
             Region shape = *current->shape;
-            shape.offset(rect.left, rect.top);
-            visible.intersect(shape);
+            shape.translate(rect.left, rect.top);
+            visible.intersectRegion(shape);
         }
         const NativeWindow* parent = find(current->parent);
         if (parent == nullptr) {
             break;
         }
         const Point parentOrigin = getClientOriginInSurface(parent->handle);
-        visible.intersect(Rect::ofSize(parentOrigin.x, parentOrigin.y, parent->client.width(), parent->client.height()));
+        visible.intersectRect(Rect::ofSize(parentOrigin.x, parentOrigin.y, parent->client.width(), parent->client.height()));
         const auto self = std::find(parent->children.begin(), parent->children.end(), current->handle);
         for (auto above = self == parent->children.end() ? self : self + 1; above != parent->children.end(); ++above) {
             const NativeWindow* sibling = find(*above);
             if (sibling != nullptr && (sibling->style & WS_VISIBLE)) {
-                visible.subtract(getSurfaceRect(sibling->handle));
+                visible.subtractRect(getSurfaceRect(sibling->handle));
             }
         }
     }
@@ -208,7 +208,7 @@ Region WindowTree::getVisibleClientRegion(WindowHandle handle) const {
         for (WindowHandle child : window->children) {
             const NativeWindow* c = find(child);
             if (c != nullptr && (c->style & WS_VISIBLE)) {
-                visible.subtract(getSurfaceRect(child));
+                visible.subtractRect(getSurfaceRect(child));
             }
         }
     }

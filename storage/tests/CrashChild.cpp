@@ -1,5 +1,7 @@
 // Installs the crash log, then crashes the way its argument names:
-// divide, null, stack, abort.
+// divide, null, stack, abort. "exception" records a caught exception and
+// ends normally; "unseen" ends with 10 when a fault report was not seen yet,
+// else 11.
 
 #include "storage/FCrashLog.h"
 
@@ -38,6 +40,8 @@ __attribute__((noinline)) int runCrash(const char* kind) {
     if (std::strcmp(kind, "null") == 0) crashByNullWrite(7);
     if (std::strcmp(kind, "stack") == 0) outcome = crashByRecursion(0);
     if (std::strcmp(kind, "abort") == 0) std::abort();
+    if (std::strcmp(kind, "exception") == 0) outcome = FCrashLog::recordException("loop step failed") ? -2 : 1;
+    if (std::strcmp(kind, "unseen") == 0) outcome = FCrashLog::takeUnseenReport() ? 8 : 9;
     outcome = outcome + 2;
     return outcome;
 }

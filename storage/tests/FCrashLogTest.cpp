@@ -256,3 +256,26 @@ TEST(FCrashLog, CrashingChildLeavesAReportThatBinutilsResolve) {
     ASSERT_EQ(stat(logPath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
+
+// An exception the loop caught is recorded under the code of program
+// exceptions, with the call stack of the code that caught it; a fault leaves
+// a mark the next start takes once, a caught exception none.
+TEST(FCrashLog, CaughtExceptionsAreRecordedAndFaultsAreToldAtTheNextStart) {
+    TemporaryFolder folder;
+    const std::string logPath = folder.getPath() + "/Velmorant/storage_crash_child.LOG";
+    const auto exitCode = [&](const char* kind) {
+        const int status = runChild(kind, folder.getPath());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(exitCode("exception"), 0);
+    const Report report = lastReport(contentsOf(logPath));
+    EXPECT_EQ(report.exception, "E06D7363 C++ exception: loop step failed");
+    EXPECT_EQ(report.header.rfind("CrashChild Version 2.5 - ", 0), 0u) << report.header;
+    ASSERT_FALSE(report.stack.empty());
+    EXPECT_EQ(functionAt(report.stack.front()), "runCrash") << "the stack starts at the code that caught it";
+    EXPECT_EQ(exitCode("unseen"), 11) << "the user was told already";
+
+    EXPECT_TRUE(WIFSIGNALED(runChild("divide", folder.getPath())));
+    EXPECT_EQ(exitCode("unseen"), 10);
+    EXPECT_EQ(exitCode("unseen"), 11) << "taken once";
+}

@@ -20,7 +20,7 @@ namespace {
 Region regionOf(std::initializer_list<Rect> rects) {
     Region region;
     for (const Rect& rect : rects) {
-        region.unite(rect);
+        region.unionRect(rect);
     }
     return region;
 }
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(PaintTest, ShowingPaintsEveryWindowAndErasesWithTheClassBackground) {
     const WindowHandle second = createTop(Rect { 300, 0, 340, 30 }, WS_POPUP | WS_VISIBLE);
-    EXPECT_TRUE(updateOf(second) == Region(Rect { 0, 0, 40, 30 }));
+    EXPECT_TRUE(updateOf(second).equals(Region(Rect { 0, 0, 40, 30 })));
     dispatchAll();
     EXPECT_FALSE(system->getUpdateRect(second, nullptr));
     EXPECT_EQ(pixel(5, 5), backgroundArgb);
@@ -63,17 +63,17 @@ TEST_F(PaintTest, ShowingPaintsEveryWindowAndErasesWithTheClassBackground) {
 
 TEST_F(PaintTest, InvalidationReachesChildrenOnlyWhenTheParentPaintsOverThem) {
     system->invalidateRect(top, nullptr, true);
-    EXPECT_TRUE(updateOf(top) == Region(Rect { 0, 0, 200, 100 }));
+    EXPECT_TRUE(updateOf(top).equals(Region(Rect { 0, 0, 200, 100 })));
     EXPECT_FALSE(system->getUpdateRect(left, nullptr)) << "the parent clips its children: they need nothing";
 
     system->setWindowLongPtr(top, GWL_STYLE, static_cast<std::intptr_t>(WS_POPUP | WS_VISIBLE));
     const Rect part { 0, 0, 50, 30 };
     system->invalidateRect(top, &part, true);
-    EXPECT_TRUE(updateOf(left) == Region(Rect { 0, 0, 40, 20 }));
-    EXPECT_TRUE(updateOf(right) == Region(Rect { 0, 0, 10, 10 }));
+    EXPECT_TRUE(updateOf(left).equals(Region(Rect { 0, 0, 40, 20 })));
+    EXPECT_TRUE(updateOf(right).equals(Region(Rect { 0, 0, 10, 10 })));
     const Rect validated { 0, 0, 20, 20 };
     system->validateRect(top, &validated);
-    EXPECT_TRUE(updateOf(left) == regionOf({ Rect { 10, 0, 40, 20 }, Rect { 0, 10, 10, 20 } }));
+    EXPECT_TRUE(updateOf(left).equals(regionOf({ Rect { 10, 0, 40, 20 }, Rect { 0, 10, 10, 20 } })));
 
     system->showWindow(right, SW_HIDE);
     dispatchAll();
@@ -89,8 +89,8 @@ TEST_F(PaintTest, BeginPaintClipsToTheVisiblePartAndEndsThePass) {
     EXPECT_EQ(paint.target.origin, (Point { 10, 10 }));
     // The right window lies over the left one from (40, 20) on.
     Region expected(Rect { 0, 0, 50, 50 });
-    expected.subtract(Rect { 30, 10, 50, 50 });
-    EXPECT_TRUE(paint.target.clip == expected);
+    expected.subtractRect(Rect { 30, 10, 50, 50 });
+    EXPECT_TRUE(paint.target.clip.equals(expected));
     EXPECT_EQ(paint.paint, (Rect { 0, 0, 50, 50 }));
     EXPECT_FALSE(paint.erase);
     EXPECT_FALSE(system->getUpdateRect(left, nullptr)) << "beginPaint validates";
@@ -99,7 +99,7 @@ TEST_F(PaintTest, BeginPaintClipsToTheVisiblePartAndEndsThePass) {
     // Drawing outside a pass gets the same visible part.
     DrawTarget target;
     ASSERT_TRUE(system->getDrawTarget(left, target));
-    EXPECT_TRUE(target.clip == expected);
+    EXPECT_TRUE(target.clip.equals(expected));
 }
 
 TEST_F(PaintTest, TheDefaultEraseFillsOnlyTheVisibleUpdateArea) {
@@ -141,9 +141,9 @@ TEST_F(PaintTest, AProcedureThatIgnoresPaintDoesNotGetItForever) {
 
 TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItIs) {
     system->moveWindow(left, 120, 10, 50, 50, true);
-    EXPECT_TRUE(updateOf(top) == regionOf({ Rect { 10, 10, 40, 60 }, Rect { 40, 10, 60, 20 } }))
+    EXPECT_TRUE(updateOf(top).equals(regionOf({ Rect { 10, 10, 40, 60 }, Rect { 40, 10, 60, 20 } })))
         << "the parent repaints what the child uncovered, less what the other child covers";
-    EXPECT_TRUE(updateOf(left) == Region(Rect { 0, 0, 50, 50 }));
+    EXPECT_TRUE(updateOf(left).equals(Region(Rect { 0, 0, 50, 50 })));
     EXPECT_FALSE(system->getUpdateRect(right, nullptr)) << "the window above was never covered";
 }
 

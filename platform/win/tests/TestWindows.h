@@ -16,17 +16,15 @@
 #include <string>
 #include <vector>
 
-namespace win {
-
-inline void PrintTo(const Rect& r, std::ostream* out) {
+// The window system's points and rectangles are the drawing layer's, in the
+// global namespace, where the printer looks for these.
+inline void PrintTo(const DrawRect& r, std::ostream* out) {
     *out << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
 }
 
-inline void PrintTo(const Point& p, std::ostream* out) {
+inline void PrintTo(const DrawPoint& p, std::ostream* out) {
     *out << '(' << p.x << ", " << p.y << ')';
 }
-
-}  // namespace win
 
 namespace win::test {
 
