@@ -21,6 +21,6 @@ const char* getTranslatedString(UTranslationRecord* record) {
     return text;
 }
 
-void setTranslateFunction(UTranslateFunction function) {
-    translateFunction.store(function, std::memory_order_release);
+UTranslateFunction setTranslateFunction(UTranslateFunction function) {
+    return translateFunction.exchange(function, std::memory_order_acq_rel);
 }

@@ -22,5 +22,6 @@ using UTranslateFunction = const char* (*)(const char* key);
 // the first call.
 const char* getTranslatedString(UTranslationRecord* record);
 
-// Installed by the translator; null restores the identity.
-void setTranslateFunction(UTranslateFunction function);
+// Installed by the translator; null stands for the identity. Answers the
+// function it replaces.
+UTranslateFunction setTranslateFunction(UTranslateFunction function);

@@ -22,9 +22,11 @@ class TranslationRecordTest : public testing::Test {
 protected:
     void SetUp() override {
         lookups = 0;
-        setTranslateFunction(&toGerman);
+        previous = setTranslateFunction(&toGerman);
     }
-    void TearDown() override { setTranslateFunction(nullptr); }
+    void TearDown() override { setTranslateFunction(previous); }
+
+    UTranslateFunction previous { nullptr };
 };
 
 }  // namespace
