@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "collect/FPath.h"
+#include "collect/UTranslationRecord.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FFileStream.h"
@@ -10,6 +11,9 @@
 #include <cstring>
 
 TARVEX_DEFINE_CLASS(UFileFilter, FShared, 0)
+
+UTranslationRecord UFileFilter::exportTitle { "Export" };
+UTranslationRecord UFileFilter::exportFailedText { "Could not export" };
 
 UFileFilter::UFileFilter(FStream* stream, const char* className, const FFileType* fileType)
     : stream(stream), className(className) {
@@ -25,7 +29,7 @@ bool UFileFilter::accepts(const CmObject* object) const {
 
 bool UFileFilter::exportToFile(const CmObject* object, FPath* path) {
     if (!canWrite()) return false;
-    const CmText title = CmText(exportTitle) + " " + fileType.getDescriptionText();
+    const CmText title = CmText(getTranslatedString(&exportTitle)) + " " + fileType.getDescriptionText();
     FPath* asked = nullptr;
     if (!path) {
         asked = saveQuestion ? saveQuestion(title.getChars(), fileType) : nullptr;
@@ -54,7 +58,7 @@ bool UFileFilter::writeToNewFile(const CmObject* object, FPath* path) {
     if (!files->closeFile(file, &closeError) || closeError != 0) written = false;
     if (written) return true;
     if (win::WindowSystem* system = win::WindowSystem::get()) {
-        const CmText text = CmText(exportFailedText) + " " + path->getNameText();
+        const CmText text = CmText(getTranslatedString(&exportFailedText)) + " " + path->getNameText();
         system->messageBox({}, text.getChars(), "", win::MB_ICONERROR);
     }
     files->deleteFile(path);

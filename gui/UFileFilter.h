@@ -10,13 +10,14 @@
 
 class FPath;
 class FStream;
+struct UTranslationRecord;
 
 class UFileFilter : public FShared {
     TARVEX_CLASS(UFileFilter)
 
     // Texts the user sees.
-    static constexpr const char* exportTitle { "Export" };
-    static constexpr const char* exportFailedText { "Could not export" };
+    static UTranslationRecord exportTitle;
+    static UTranslationRecord exportFailedText;
 
     // Asks the user where to save a file of the type; the chosen path (the
     // caller's reference) or null. The file selection dialog provides it.
