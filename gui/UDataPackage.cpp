@@ -14,11 +14,6 @@ TARVEX_DEFINE_CLASS(UDataPackage, FShared, 0)
 
 namespace {
 
-bool isPathClass(const char* className) {
-    return className && (std::strcmp(className, UDataPackage::nativePathClassName) == 0 ||
-                         std::strcmp(className, UDataPackage::pathClassName) == 0);
-}
-
 CmObject* objectOf(const ValueItem* item) { return reinterpret_cast<CmObject*>(item->second); }
 
 // The registered class of the filter's result is a kind of the class.
@@ -36,6 +31,10 @@ UDataPackage::UDataPackage() {
 
 UDataPackage::~UDataPackage() {
     for (int i = 0; i < convertedObjects.getCount(); ++i) objectOf(convertedObjects.at(i))->release();
+}
+
+bool UDataPackage::isPathClass(const char* className) {
+    return className && (std::strcmp(className, nativePathClassName) == 0 || std::strcmp(className, pathClassName) == 0);
 }
 
 bool UDataPackage::addObject(CmObject* object) { return objects.add(object); }

@@ -57,6 +57,9 @@ class UDataPackage : public FShared {
     // The first entry; false when the cache is empty.
     bool peekConverted(int& key, CmObject*& object) const;
 
+    // FNPath or FPath.
+    static bool isPathClass(const char* className);
+
 protected:
     // True for some index below getCount when the test holds for it.
     bool testAnyObject(int kind, const FFileType* fileType, const char* className);

@@ -27,11 +27,6 @@ TARVEX_DEFINE_CLASS(UDragPack, UDataPackage, 0)
 
 namespace {
 
-bool isPathClass(const char* className) {
-    return className && (std::strcmp(className, UDataPackage::nativePathClassName) == 0 ||
-                         std::strcmp(className, UDataPackage::pathClassName) == 0);
-}
-
 std::uint16_t flagsFromOptions(int options) {
     std::uint16_t flags = 0;
     if (options & UDragPack::optionAxis) flags |= UDragPack::axisFlag;
