@@ -94,6 +94,17 @@ struct Follower {
 
 }  // namespace
 
+void UDragLoop::handleOutput() {
+    win::WindowSystem* system = win::WindowSystem::get();
+    UController* controller = UController::get();
+    if (!system || !controller) return;
+    win::Message message;
+    for (const std::uint32_t kind : { win::WM_TIMER, win::WM_PAINT }) {
+        while (system->peekMessage(message, {}, kind, kind, win::PM_REMOVE)) system->dispatchMessage(message);
+    }
+    controller->deliverNotifications();
+}
+
 void UDragLoop::run(UDragPack* pack, UDragDropSource* source) {
     win::WindowSystem* system = win::WindowSystem::get();
     UController* controller = UController::get();

@@ -13,4 +13,7 @@ class UDragPack;
 class UDragLoop {
 public:
     static void run(UDragPack* pack, UDragDropSource* source);
+    // Handles the paint and timer messages waiting and delivers the
+    // notifications; input stays queued for the drag.
+    static void handleOutput();
 };

@@ -177,19 +177,20 @@ void UDragPack::constrainToAxis(UPoint& point, int modifiers) {
 }
 
 // While the mouse rests near the edge of the scroll view around the target
-// with a button held, the view scrolls a step each tick.
+// with a button held, the view scrolls a step each tick. Input waits for
+// the drag loop meanwhile.
 void UDragPack::autoScroll(UView* target, const UPoint& point) {
     UController* controller = UController::get();
     win::WindowSystem* system = win::WindowSystem::get();
     if (!scroller || !controller || !system) return;
     const UPoint restingAt = controller->getMousePosition();
-    UPoint inTarget = point;
-    target->screenToLocal(inTarget);
     while (controller->getMouseButtons() != 0 && scroller->computeAutoScroll(target)) {
         const bool dropWasPossible = canDrop();
         if (flags & feedbackShownFlag) hideDropFeedback();
         scroller->applyAutoScroll();
         if (dropWasPossible) showDropFeedback(target);
+        UPoint inTarget = point;
+        target->screenToLocal(inTarget);
         setFlag(canDropFlag, target->dragOver(inTarget, this));
         if (canDrop()) {
             showDropFeedback(target);
@@ -197,9 +198,8 @@ void UDragPack::autoScroll(UView* target, const UPoint& point) {
             hideDropFeedback();
         }
         if (!controller->getMousePosition().equals(restingAt)) break;
-        // One step per tick at most, and none while nothing else happens.
         system->waitForInput(UController::tickPeriod);
-        controller->processOneMessage();
+        UDragLoop::handleOutput();
     }
 }
 

@@ -265,7 +265,8 @@ bool UWindowManager::isLayoutLocked(int index) const {
 bool UWindowManager::setLayoutLocked(int index, bool locked) {
     UWindowLayout* layout = getLayoutAt(index);
     if (!layout) return false;
-    if (locked && layout == currentLayout) layout->storeWindows(currentOwner);
+    // A layout being locked keeps the arrangement the windows have now.
+    if (locked && !layout->isLocked() && layout == currentLayout) layout->storeWindows(currentOwner);
     layout->setFlag(UWindowLayout::lockedFlag, locked);
     rebuildMenus();
     return true;
