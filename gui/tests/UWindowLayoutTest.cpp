@@ -16,6 +16,7 @@
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -590,4 +591,19 @@ TEST_F(LayoutTest, SwitchingDocumentsStoresTheOutgoingWindowsAndOpeningOneReopen
     auto* stray = new TestWindow(URect(0, 0, 200, 150), TestWindow::defaultStyle, "Untracked", &journal);
     EXPECT_FALSE(manager->restoreDocumentWindow(stray, &first, &firstSet));
     EXPECT_TRUE(stray->isVisible());
+}
+
+TEST_F(LayoutTest, WindowsTellTheManagerWhenTheArrangementChanges) {
+    const auto changedBy = [this](const std::function<void()>& action) {
+        manager->setFlag(UWindowManager::arrangementChangedFlag, false);
+        action();
+        pump();
+        return (manager->getFlags() & UWindowManager::arrangementChangedFlag) != 0;
+    };
+    TestWindow* mixer = nullptr;
+    EXPECT_TRUE(changedBy([&] { mixer = open("Mixer", URect(100, 100, 420, 340)); }));
+    EXPECT_TRUE(changedBy([&] { mixer->setLocation(UPoint(150, 120)); }));
+    EXPECT_TRUE(changedBy([&] { mixer->setSize(UPoint(200, 180)); }));
+    EXPECT_FALSE(changedBy([&] { mixer->setTitle("Mixer"); }));
+    EXPECT_TRUE(changedBy([&] { mixer->close(); }));
 }
