@@ -301,7 +301,7 @@ void beginGripDrag(WindowHandle window, BarState& state) {
     WindowSystem& system = systemOf();
     state.sized = sizedWindowOf(window);
     if (!state.sized) return;
-    system.getCursorPos(state.gripStart);
+    state.gripStart = system.getMessagePos();
     system.getWindowRect(state.sized, state.sizedStart);
     state.tracking = Part::thumb;
     system.setCapture(window);
@@ -309,8 +309,7 @@ void beginGripDrag(WindowHandle window, BarState& state) {
 
 void followGripDrag(const BarState& state) {
     WindowSystem& system = systemOf();
-    Point now;
-    system.getCursorPos(now);
+    const Point now = system.getMessagePos();
     const int width = std::max(0, state.sizedStart.width() + now.x - state.gripStart.x);
     const int height = std::max(0, state.sizedStart.height() + now.y - state.gripStart.y);
     system.setWindowPos(state.sized, HWND_TOP, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
