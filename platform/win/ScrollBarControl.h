@@ -23,6 +23,7 @@ inline constexpr const char* scrollBarClassName = "SCROLLBAR";
 enum ScrollBarStyle : std::uint32_t {
     SBS_HORZ = 0x0000,
     SBS_VERT = 0x0001,
+    SBS_SIZEBOX = 0x0008,
     SBS_SIZEGRIP = 0x0010,
 };
 
