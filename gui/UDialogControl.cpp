@@ -12,16 +12,16 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UDialogControl, UControl, 0)
 
 namespace {
 
-FIDSet& controlIds() {
-    static FIDSet ids(UDialogControl::firstControlId);
-    return ids;
-}
-
 win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
 
 }  // namespace
 
 UDialogControl::~UDialogControl() { destroyNativeWindow(); }
+
+int UDialogControl::nextControlId() {
+    static FIDSet ids(firstControlId);
+    return ids.nextId();
+}
 
 bool UDialogControl::createNativeWindow(const char* className, std::uint32_t style, const char* text) {
     UWindow* window = getWindow();
@@ -30,7 +30,7 @@ bool UDialogControl::createNativeWindow(const char* className, std::uint32_t sty
     const URect rect = getRectInWindow();
     nativeWindow = system->createWindow(0, className, text ? text : "", win::WS_CHILD | style, rect.left, rect.top,
                                         rect.getWidth(), rect.getHeight(), window->getHandle(),
-                                        controlIds().nextId());
+                                        nextControlId());
     if (!nativeWindow) return false;
     system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
     if (isDisabled()) system->enableWindow(nativeWindow, false);

@@ -34,6 +34,8 @@ class UDialogControl : public UControl {
     bool setEnabled(bool on) override;
 
     win::WindowHandle getNativeWindow() const { return nativeWindow; }
+    // The next id of the program's native controls.
+    static int nextControlId();
 
 protected:
     // A native child of the holding window's native window over the view's
