@@ -162,8 +162,9 @@ int UMatrixClient::pageDownRow(int) const { return std::min(lastRow(), topVisibl
 // ---- Drawing ---------------------------------------------------------------------------
 
 // The cells of one row from the left; the walk ends once x passes rightLimit.
-// With lines each column but the list's last gets its vertical grid line.
-void UMatrixClient::drawRowCells(UDrawPort& port, int row, int top, int bottom, int rightLimit, bool lines,
+// With a line bottom each column but the list's last gets its vertical grid
+// line down to it.
+void UMatrixClient::drawRowCells(UDrawPort& port, int row, int top, int bottom, int rightLimit, int lineBottom,
                                  bool focusFrame) {
     UScheme* scheme = getScheme();
     UMatrixDef* def = owner->getDef();
@@ -188,11 +189,11 @@ void UMatrixClient::drawRowCells(UDrawPort& port, int row, int top, int bottom, 
             port.frameRect(frame);
             port.setPenColorIndex(restingPenColorIndex);
         }
-        if (lines && !column.lastInList) {
+        if (lineBottom > top && !column.lastInList) {
             port.setClipRect(remembered);
             port.setPenColorIndex(gridColorIndex);
             port.moveTo(UPoint(right + 1, top));
-            port.lineTo(UPoint(right + 1, bottom - 1));
+            port.lineTo(UPoint(right + 1, lineBottom));
         }
         x += column.width;
         if (x > rightLimit) break;
@@ -234,7 +235,7 @@ bool UMatrixClient::drawSubviews(const URect& updateRect) {
             }
             if (scheme) font.setColor(scheme->getColor(selected ? selectedTextColorIndex : textColorIndex));
             port.setFont(font);
-            drawRowCells(port, row, top, bottom, updateRect.right, false, true);
+            drawRowCells(port, row, top, bottom, updateRect.right, 0, true);
             if (def) def->nextRow();
             top = rowTop(row + 1);
         }
@@ -289,7 +290,9 @@ bool UMatrixClient::redrawRow(int row) {
         font.setColor(scheme->getColor(selected ? selectedTextColorIndex : textColorIndex));
     }
     port.setFont(font);
-    drawRowCells(port, row, rect.top, rect.bottom, width, style & UMatrixView::verticalLines, true);
+    // The lines reach the next row as in a full redraw, across the horizontal line.
+    const int lineBottom = (style & UMatrixView::verticalLines) ? rowTop(row + 1) : 0;
+    drawRowCells(port, row, rect.top, rect.bottom, width, lineBottom, true);
     return true;
 }
 

@@ -99,7 +99,7 @@ private:
     std::vector<VisibleColumn> visibleColumns() const;
     int rowTop(int row) const;
     int rowAt(int y) const;
-    void drawRowCells(UDrawPort& port, int row, int top, int bottom, int rightLimit, bool lines, bool focusFrame);
+    void drawRowCells(UDrawPort& port, int row, int top, int bottom, int rightLimit, int lineBottom, bool focusFrame);
     void closeEditControl(bool paintNow);
     void clickRowList(const UPoint& point, int row, bool keep, int modifiers);
     void dragSelect(int row, bool keep, int modifiers);

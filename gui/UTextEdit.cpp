@@ -158,8 +158,11 @@ bool UTextEdit::keyDown(const UKeyCode& key) {
         return false;
     case UKeyCode::codeReturn:
     case UKeyCode::codeEnter:
+        // Leaving may end this edit's life: the view it leaves for can close it.
+        retain();
         endEdit();
         leave();
+        release();
         return true;
     case UKeyCode::codeEscape:
         cancel();
