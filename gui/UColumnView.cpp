@@ -229,6 +229,14 @@ bool UColumnView::mouseDown(const UPoint&) {
     return true;
 }
 
+// Where the press was, in the strip's coordinates: the mouse may have moved on since.
+UPoint UColumnView::pressPoint() const {
+    const UController* controller = UController::get();
+    UPoint press = controller ? controller->getLastClickPosition() : UPoint();
+    screenToLocal(press);
+    return press;
+}
+
 int UColumnView::getBandBottom() const {
     URect visible;
     if (!owningView || !owningView->getVisibleClientRect(visible)) return getHeight();
@@ -265,8 +273,7 @@ void UColumnView::resizeColumn(UColumn* column) {
     int left = 0;
     int right = 0;
     if (!window || !columnList->getColumnRange(column->getId(), left, right)) return;
-    UPoint press;
-    getMousePosition(press);
+    UPoint press = pressPoint();
     const int lowest = right - column->getWidth() + column->getMinimumWidth();
     UPoint origin;
     getWindowOffset(origin);
@@ -326,8 +333,7 @@ void UColumnView::pressTitle(UColumn* column) {
     int left = 0;
     int right = 0;
     if (!movable || !window || !columnList->getColumnRange(column->getId(), left, right)) return;
-    UPoint press;
-    getMousePosition(press);
+    const UPoint press = pressPoint();
     UPoint origin;
     getWindowOffset(origin);
     const URect cell(left + origin.x + 1, origin.y + 1, right + origin.x, origin.y + getHeight());

@@ -99,6 +99,7 @@ private:
     void trackMouse(const std::function<void(int x, bool hide)>& follow);
     void moveColumn(UColumn* column, int dragged);
     int getBandBottom() const;
+    UPoint pressPoint() const;
 
     UView* owningView { nullptr };
     UColumn* resizeTarget { nullptr };
