@@ -151,25 +151,29 @@ bool UScrollView::scrollByPage(int direction) { return scrollBy(direction, true)
 
 bool UScrollView::scrollByLine(int direction) { return scrollBy(direction, false); }
 
-void UScrollView::setHorizontalBarInsets(int left, int right) {
-    if (left >= -1) barInsets.left = left;
-    if (right >= -1) barInsets.right = right;
+void UScrollView::placeBars() {
+    URect frame;
     if (horizontalBar) {
-        URect frame;
         getHorizontalBarFrame(frame);
         horizontalBar->setFrame(frame, true);
     }
+    if (verticalBar) {
+        getVerticalBarFrame(frame);
+        verticalBar->setFrame(frame, true);
+    }
+}
+
+void UScrollView::setHorizontalBarInsets(int left, int right) {
+    if (left >= -1) barInsets.left = left;
+    if (right >= -1) barInsets.right = right;
+    placeBars();
     updateScrollRanges();
 }
 
 void UScrollView::setVerticalBarInsets(int top, int bottom) {
     if (top >= -1) barInsets.top = top;
     if (bottom >= -1) barInsets.bottom = bottom;
-    if (verticalBar) {
-        URect frame;
-        getVerticalBarFrame(frame);
-        verticalBar->setFrame(frame, true);
-    }
+    placeBars();
     updateScrollRanges();
 }
 
@@ -254,15 +258,7 @@ bool UScrollView::layoutSubviews(const URect& oldClientRect) {
     const bool wasDeferred = window->isUpdateDeferred();
     window->setDrawingDeferred(true);
     updateScrollRanges();
-    URect frame;
-    if (horizontalBar) {
-        getHorizontalBarFrame(frame);
-        horizontalBar->setFrame(frame, true);
-    }
-    if (verticalBar) {
-        getVerticalBarFrame(frame);
-        verticalBar->setFrame(frame, true);
-    }
+    placeBars();
     if (horizontalBar && verticalBar) {
         const int thickness = getBarThickness();
         URect corner(getWidth() - thickness, getHeight() - thickness, getWidth(), getHeight());

@@ -118,6 +118,8 @@ private:
     void updateAxisRange(UValue* value, int visible, int extent, int unit);
     // The window's size grip covers this view's bottom-right corner.
     void testCorner();
+    // Each bar gets its frame again.
+    void placeBars();
     bool scrollBy(int direction, bool page);
     void applyScroll();
     void moveHeader(int dx);

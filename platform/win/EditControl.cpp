@@ -4,12 +4,12 @@
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawPen.h"
 #include "platform/win/Commands.h"
+#include "platform/win/ControlClass.h"
 #include "platform/win/ControlPaint.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
-#include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>
@@ -42,11 +42,9 @@ constexpr char passwordCharacter = '*';
 
 WindowSystem& systemOf() { return *WindowSystem::get(); }
 
-EditState* stateOf(WindowHandle window) { return static_cast<EditState*>(systemOf().getControlState(window)); }
+EditState* stateOf(WindowHandle window) { return controlStateOf<EditState>(window); }
 
-std::uint32_t styleOf(WindowHandle window) {
-    return static_cast<std::uint32_t>(systemOf().getWindowLongPtr(window, GWL_STYLE));
-}
+std::uint32_t styleOf(WindowHandle window) { return styleOfWindow(window); }
 
 DrawFont* fontOf(const EditState& state) { return state.font ? state.font : DrawFont::systemFont(); }
 
@@ -446,11 +444,7 @@ void pressAt(WindowHandle window, EditState& state, Point point) {
 }  // namespace
 
 bool EditControl::registerClass(WindowSystem& system) {
-    WindowClass windowClass;
-    windowClass.name = editClassName;
-    windowClass.procedure = &EditControl::procedure;
-    windowClass.cursor = system.loadCursor(IDC_IBEAM);
-    return system.registerClass(windowClass) != 0;
+    return registerControlClass(system, editClassName, &EditControl::procedure, IDC_IBEAM);
 }
 
 LResult EditControl::procedure(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {

@@ -3,12 +3,12 @@
 #include "platform/draw/DrawBrush.h"
 #include "platform/draw/DrawPen.h"
 #include "platform/win/Commands.h"
+#include "platform/win/ControlClass.h"
 #include "platform/win/ControlPaint.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
-#include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>
@@ -54,11 +54,9 @@ struct Layout {
 
 WindowSystem& systemOf() { return *WindowSystem::get(); }
 
-BarState* stateOf(WindowHandle window) { return static_cast<BarState*>(systemOf().getControlState(window)); }
+BarState* stateOf(WindowHandle window) { return controlStateOf<BarState>(window); }
 
-std::uint32_t styleOf(WindowHandle window) {
-    return static_cast<std::uint32_t>(systemOf().getWindowLongPtr(window, GWL_STYLE));
-}
+std::uint32_t styleOf(WindowHandle window) { return styleOfWindow(window); }
 
 bool isVertical(WindowHandle window) { return styleOf(window) & SBS_VERT; }
 
@@ -389,11 +387,7 @@ Point pointOf(LParam lParam) { return Point { xFromLParam(lParam), yFromLParam(l
 }  // namespace
 
 bool ScrollBarControl::registerClass(WindowSystem& system) {
-    WindowClass windowClass;
-    windowClass.name = scrollBarClassName;
-    windowClass.procedure = &ScrollBarControl::procedure;
-    windowClass.cursor = system.loadCursor(IDC_ARROW);
-    return system.registerClass(windowClass) != 0;
+    return registerControlClass(system, scrollBarClassName, &ScrollBarControl::procedure, IDC_ARROW);
 }
 
 LResult ScrollBarControl::procedure(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
