@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "gui/UDrawDevice.h"
+#include "gui/UScrollBar.h"
 #include "gui/UWindow.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/SystemMetrics.h"
@@ -91,6 +92,11 @@ UScheme::UScheme(const UScheme& other) = default;
 UScheme* UScheme::getCurrent() { return currentScheme; }
 
 void UScheme::setCurrent(UScheme* scheme) { currentScheme = scheme; }
+
+UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue* value, const char*) {
+    if (kind == controlScrollBar) return new UScrollBar(rect, number, value);
+    return nullptr;
+}
 
 std::int32_t UScheme::getMetric(int index) const { return metrics[index]; }
 

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 
+class UControl;
 class UDrawDevice;
+class UValue;
 class UWindow;
 
 class UScheme : public FShared {
@@ -48,6 +50,12 @@ class UScheme : public FShared {
     virtual const UBrush& getBrush(int index) const { return brushes[index]; }
     virtual const UPen& getPen(int index) const { return pens[index]; }
     virtual const UFont& getFont(int index) const { return fonts[index]; }
+    // Control kinds of createControl.
+    static constexpr int controlScrollBar { 4 };
+
+    // A new native control of the kind: the number is the scroll bar's
+    // orientation. Null for a kind this program has no control for.
+    virtual UControl* createControl(int kind, const URect& rect, int number, UValue* value, const char* text);
     // Any other kind draws nothing; always true.
     virtual bool drawElement(UDrawDevice* device, const URect& rect, int kind, const char* argument);
     virtual std::int32_t getMetric(int index) const;

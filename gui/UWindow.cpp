@@ -13,6 +13,7 @@
 #include "gui/UKeyCode.h"
 #include "gui/UMenuBar.h"
 #include "gui/UScheme.h"
+#include "gui/UScrollBar.h"
 #include "gui/UScreen.h"
 #include "gui/UWindowOwner.h"
 #include "gui/UWindowPlane.h"
@@ -1039,6 +1040,16 @@ win::LResult UWindow::handleWindowMessage(win::WindowHandle handle, std::uint32_
         return window ? window->onButtonUp(lParam) : notHandled;
     case win::WM_MOUSEWHEEL:
         return window ? window->onMouseWheel(wParam, lParam) : notHandled;
+    case win::WM_HSCROLL:
+    case win::WM_VSCROLL: {
+        if (!window) return notHandled;
+        CmObject* bar = lParam ? objectOfHandle(win::WindowHandle::fromParam(lParam)) : nullptr;
+        if (bar && bar->isKindOf("UScrollBar")) {
+            static_cast<UScrollBar*>(bar)->notifyScroll(static_cast<int>(win::loWord(wParam)),
+                                                        static_cast<int>(win::hiWord(wParam)));
+        }
+        return 0;
+    }
     case win::WM_QUERYNEWPALETTE:
         // Every display is true colour: there is never a palette to realise.
         return 0;

@@ -6,6 +6,7 @@
 #include "platform/win/CursorShape.h"
 #include "platform/win/DrawTarget.h"
 #include "platform/win/DropData.h"
+#include "platform/win/EditControl.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/InputRouter.h"
 #include "platform/win/MessageBox.h"
@@ -13,6 +14,7 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/MinMaxInfo.h"
 #include "platform/win/PaintStruct.h"
+#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
 #include "platform/win/SurfaceParams.h"
 #include "platform/win/SystemMetrics.h"
@@ -80,6 +82,8 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend> backend)
     monitors = this->backend->getMonitors();
     input = std::make_unique<InputRouter>(*this);
     current = this;
+    ScrollBarControl::registerClass(*this);
+    EditControl::registerClass(*this);
 }
 
 WindowSystem::~WindowSystem() {
@@ -844,6 +848,20 @@ std::intptr_t WindowSystem::setWindowLongPtr(WindowHandle window, int index, std
     default: return 0;
     }
     return old;
+}
+
+bool WindowSystem::setControlState(WindowHandle window, std::shared_ptr<void> state) {
+    NativeWindow* w = find(window);
+    if (w == nullptr) {
+        return false;
+    }
+    w->controlState = std::move(state);
+    return true;
+}
+
+void* WindowSystem::getControlState(WindowHandle window) const {
+    const NativeWindow* w = find(window);
+    return w == nullptr ? nullptr : w->controlState.get();
 }
 
 bool WindowSystem::setWindowText(WindowHandle window, const std::string& text) {

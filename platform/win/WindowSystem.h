@@ -98,6 +98,9 @@ public:
     // Answers the old value; style changes of the frame take effect with
     // setWindowPos(SWP_FRAMECHANGED).
     std::intptr_t setWindowLongPtr(WindowHandle window, int index, std::intptr_t value);
+    // The state a built-in control class keeps with each of its windows, freed with the window.
+    bool setControlState(WindowHandle window, std::shared_ptr<void> state);
+    void* getControlState(WindowHandle window) const;
     bool setWindowText(WindowHandle window, const std::string& text);
     std::string getWindowText(WindowHandle window);
     bool getWindowRect(WindowHandle window, Rect& out) const;
