@@ -8,7 +8,6 @@
 #include "gui/UDragDropSource.h"
 #include "gui/UDragFeedback.h"
 #include "gui/UDragLoop.h"
-#include "gui/UDragScroller.h"
 #include "gui/UDrawPort.h"
 #include "gui/UPen.h"
 #include "gui/UTextFilter.h"
@@ -55,7 +54,6 @@ UDragPack::UDragPack() = default;
 
 UDragPack::UDragPack(CmObject* object, UView* sourceView, int options)
     : sourceView(sourceView),
-      scroller(UDragScroller::create(scrollMargin)),
       dropSource(std::make_unique<UDragDropSource>()),
       flags(flagsFromOptions(options)) {
     currentDragPack = this;
@@ -67,7 +65,7 @@ UDragPack::UDragPack(CmObject* object, UView* sourceView, int options)
 }
 
 UDragPack::UDragPack(const win::DropData& foreign)
-    : foreign(foreign), scroller(UDragScroller::create(scrollMargin)), flags(foreignFlag) {
+    : foreign(foreign), flags(foreignFlag) {
     currentDragPack = this;
     droppedPaths.resize(foreign.files.size(), nullptr);
 }
@@ -150,7 +148,7 @@ void UDragPack::leaveTarget(const UPoint& local) {
     hideFeedback();
     removeFeedback();
     setFlag(canDropFlag, false);
-    if (target != sourceView && scroller) scroller->dragEnded();
+    if (target != sourceView) scroller.dragEnded();
     targetView = nullptr;
     setFlag(xLockedFlag | yLockedFlag, false);
 }
@@ -182,12 +180,12 @@ void UDragPack::constrainToAxis(UPoint& point, int modifiers) {
 void UDragPack::autoScroll(UView* target, const UPoint& point) {
     UController* controller = UController::get();
     win::WindowSystem* system = win::WindowSystem::get();
-    if (!scroller || !controller || !system) return;
+    if (!controller || !system) return;
     const UPoint restingAt = controller->getMousePosition();
-    while (controller->getMouseButtons() != 0 && scroller->computeAutoScroll(target)) {
+    while (controller->getMouseButtons() != 0 && scroller.computeAutoScroll(target)) {
         const bool dropWasPossible = canDrop();
         if (flags & feedbackShownFlag) hideDropFeedback();
-        scroller->applyAutoScroll();
+        scroller.applyAutoScroll();
         if (dropWasPossible) showDropFeedback(target);
         UPoint inTarget = point;
         target->screenToLocal(inTarget);
@@ -233,11 +231,11 @@ void UDragPack::endDrag(const UPoint& point) {
         if (canDrop()) hideDropFeedback();
         hideFeedback();
         removeFeedback();
-        if (target != sourceView && dropResult == resultNone && scroller) scroller->dragEnded();
+        if (target != sourceView && dropResult == resultNone) scroller.dragEnded();
         targetView = nullptr;
     }
     targetWindow = nullptr;
-    if (scroller) scroller->reset();
+    scroller.reset();
     setFlag(canDropFlag, false);
     release();
 }
@@ -249,7 +247,7 @@ void UDragPack::forgetTargetWindow() {
     outlineWindow = {};
     targetView = nullptr;
     targetWindow = nullptr;
-    if (scroller) scroller->reset();
+    scroller.reset();
     release();
 }
 

@@ -10,6 +10,7 @@
 #include "gui/UDataPackage.h"
 #include "gui/UPoint.h"
 #include "gui/URect.h"
+#include "gui/UScroller.h"
 #include "platform/win/DropData.h"
 #include "platform/win/Handle.h"
 
@@ -20,7 +21,6 @@
 class FNPath;
 class UDragDropSource;
 class UDragFeedback;
-class UDragScroller;
 class UView;
 class UWindow;
 
@@ -148,7 +148,7 @@ private:
     win::DropData foreign;
     // The native paths of the dropped files, made on first use.
     std::vector<FNPath*> droppedPaths;
-    std::unique_ptr<UDragScroller> scroller;
+    UScroller scroller { scrollMargin };
     std::unique_ptr<UDragDropSource> dropSource;
     std::uint16_t flags { 0 };
     std::int32_t dropResult { resultNone };

@@ -9,9 +9,9 @@
 #include "gui/UDragDropSource.h"
 #include "gui/UDragFeedback.h"
 #include "gui/UDragPack.h"
-#include "gui/UDragScroller.h"
 #include "gui/UDropTarget.h"
 #include "gui/UObjectFilter.h"
+#include "gui/UScrollView.h"
 
 #include "collect/CmString.h"
 #include "collect/FClass.h"
@@ -352,53 +352,32 @@ TEST_F(DragTest, TheDefaultOutlineDrawnTwiceLeavesThePixelsAsTheyWere) {
     EXPECT_EQ(UDragPack::getCurrent(), nullptr);
 }
 
-namespace {
-
-// Scrolls while it is told there is room, counting the steps.
-class CountingScroller : public UDragScroller {
-public:
-    void reset() override { ++resets; }
-    bool computeAutoScroll(UView*) override { return stepsLeft > 0; }
-    void applyAutoScroll() override {
-        --stepsLeft;
-        ++steps;
-    }
-    void dragEnded() override { ++endings; }
-
-    static inline int stepsLeft { 0 };
-    static inline int steps { 0 };
-    static inline int resets { 0 };
-    static inline int endings { 0 };
-};
-
-}  // namespace
-
-TEST_F(DragTest, AutoScrollStepsWhileTheMouseRestsWithTheButtonHeld) {
-    UDragScroller::setFactory([](int margin) -> std::unique_ptr<UDragScroller> {
-        EXPECT_EQ(margin, UDragPack::scrollMargin);
-        return std::make_unique<CountingScroller>();
-    });
-    CountingScroller::stepsLeft = 1000;
-    CountingScroller::steps = 0;
-    TestWindow* window = openDropWindow(URect(100, 100, 500, 400));
-    DragView* source = addView(window, URect(0, 0, 150, 250), "source");
-    DragView* other = addView(window, URect(160, 0, 300, 250), "other");
+TEST_F(DragTest, ADragRestingNearTheEdgeOfAScrollViewScrollsItStepByStep) {
+    TestWindow* window = openDropWindow(URect(100, 100, 700, 600));
+    DragView* source = addView(window, URect(320, 0, 450, 250), "source");
+    auto* content = new DragView(URect(0, 0, 280, 3000), "content", &journal, backend);
+    auto* scrollView = new UScrollView(URect(0, 0, 300, 400), UScrollView::verticalBarFlag, content);
+    window->addSubview(scrollView);
+    pump();
     const UPoint start = onScreen(source, UPoint(50, 50));
-    const UPoint end = onScreen(other, UPoint(50, 50));
+    // Five pixels above the bottom of the visible part of the content.
+    const UPoint nearBottom = onScreen(content, UPoint(100, 395));
     backend->moveMouse({ start.x, start.y });
     backend->pressButton(win::MouseButton::left, ms);
     backend->moveMouse({ start.x + 10, start.y }, 10 * ms);
-    // Resting over the other view for 200 ms, then moving on.
-    backend->moveMouse({ end.x, end.y }, 20 * ms);
-    backend->moveMouse({ end.x + 1, end.y }, 220 * ms);
+    backend->moveMouse({ nearBottom.x, nearBottom.y }, 20 * ms);
+    // Resting there for 200 ms, then a pixel to the side and the drop.
+    backend->moveMouse({ nearBottom.x + 1, nearBottom.y }, 220 * ms);
     backend->releaseButton(win::MouseButton::left, 230 * ms);
     runFor(300 * ms);
-    UDragScroller::setFactory(nullptr);
-    // A step per tick while the mouse rests, none once it moved on.
-    EXPECT_GE(CountingScroller::steps, 15);
-    EXPECT_LE(CountingScroller::steps, 25);
-    EXPECT_TRUE(other->dropped);
-    EXPECT_GT(CountingScroller::resets, 0);
+    // Each tick brings the 20 pixels around the mouse into view: 15 pixels a step.
+    const int scrolled = scrollView->getVerticalPosition();
+    EXPECT_EQ(scrolled % 15, 0);
+    EXPECT_GE(scrolled, 10 * 15);
+    EXPECT_LE(scrolled, 25 * 15);
+    EXPECT_EQ(content->getFrame().top, -scrolled);
+    ASSERT_TRUE(content->dropped);
+    EXPECT_EQ(content->dropPoint, UPoint(101, 395 + scrolled)) << "in the content's coordinates after scrolling";
 }
 
 // ---- Drops from other programs ------------------------------------------------------------------
