@@ -17,11 +17,11 @@ bool UTextFilter::read(CmObject* object) {
     FStream* stream = getStream();
     if (!stream || !object || !object->isKindOf(textClassName)) return false;
     CmText& text = static_cast<CmString*>(object)->getText();
-    char piece[readPieceSize];
+    char chunk[readChunkSize];
     for (;;) {
-        const int got = stream->read(piece, readPieceSize);
+        const int got = stream->read(chunk, readChunkSize);
         if (got <= 0) break;
-        text.append(piece, got);
+        text.append(chunk, got);
     }
     return true;
 }

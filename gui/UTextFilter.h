@@ -15,7 +15,7 @@ class UTextFilter : public UFileFilter {
     static constexpr const char* typeExtension { "txt" };
     static constexpr const char* typeMime { "text/plain" };
     // Bytes read at a time.
-    static constexpr int readPieceSize { 255 };
+    static constexpr int readChunkSize { 255 };
 
     UTextFilter();
     UTextFilter(const UTextFilter& other) = default;

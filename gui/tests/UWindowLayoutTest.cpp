@@ -145,7 +145,7 @@ protected:
     std::map<std::string, TitleFactory*> factories;
 };
 
-// Writes a layout's stored form piece by piece, for damaged and old forms.
+// Writes a layout's stored form field by field, for damaged and old forms.
 class FormWriter {
 public:
     FormWriter& int32(std::int32_t value) {
