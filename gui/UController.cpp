@@ -14,6 +14,7 @@
 #include "gui/UScheme.h"
 #include "gui/UTimer.h"
 #include "gui/UWindow.h"
+#include "gui/UWindowManager.h"
 #include "gui/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
@@ -541,7 +542,7 @@ void UController::focusView(UView* view) {
 }
 
 void UController::activateWindow(UWindow* window) {
-    if (!window) return;
+    if (!window || UWindowManager::isApplyingLayout()) return;
     window->focusGained();
     UView* focus = window->getFocusView();
     if (focus == focusedView) return;

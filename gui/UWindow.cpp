@@ -7,6 +7,8 @@
 #include "collect/FStream.h"
 #include "gui/UController.h"
 #include "gui/UDesktop.h"
+#include "gui/UDropTarget.h"
+#include "gui/UWindowManager.h"
 #include "gui/UDrawPort.h"
 #include "gui/UKeyCode.h"
 #include "gui/UMenuBar.h"
@@ -135,8 +137,13 @@ void UWindow::rememberGeometry() {
     }
 }
 
+// While a layout is being applied, windows appear without activating.
 void UWindow::showNative() {
     win::WindowSystem* system = windowSystem();
+    if (UWindowManager::isApplyingLayout()) {
+        system->showWindow(nativeHandle, (state & Minimized) ? win::SW_SHOWMINNOACTIVE : win::SW_SHOWNOACTIVATE);
+        return;
+    }
     if (!(state & (Minimized | Maximized))) {
         system->bringWindowToTop(nativeHandle);
         system->sendMessage(nativeHandle, win::WM_NCACTIVATE, 1, 0);
@@ -149,6 +156,8 @@ void UWindow::showNative() {
 bool UWindow::show() {
     if (!nativeHandle || !windowSystem()) return false;
     if (isVisible()) return true;
+    UWindowManager::noteArrangementChanged();
+    const bool applyingLayout = UWindowManager::isApplyingLayout();
     if (!(state & ShownOnce)) applyRememberedGeometry();
     state |= ShownOnce;
     UView::show();
@@ -157,7 +166,7 @@ bool UWindow::show() {
     updateClientRect();
     syncFrameFromWindow();
     UController* controller = UController::get();
-    if (controller && controller->getActiveDocumentWindow() != this) activate();
+    if (controller && !applyingLayout && controller->getActiveDocumentWindow() != this) activate();
     if (controller && !controller->isNoMdi() && menuBar) controller->scheduleMenuUpdate(menuBar);
     return true;
 }
@@ -192,7 +201,9 @@ void UWindow::select() {
 }
 
 bool UWindow::setHilited(bool on) {
-    if (nativeHandle && windowSystem()) windowSystem()->postMessage(nativeHandle, win::WM_NCACTIVATE, on ? 1 : 0, 0);
+    if (nativeHandle && windowSystem() && !UWindowManager::isApplyingLayout()) {
+        windowSystem()->postMessage(nativeHandle, win::WM_NCACTIVATE, on ? 1 : 0, 0);
+    }
     return true;
 }
 
@@ -456,9 +467,13 @@ void UWindow::updateClientRect() {
     setClientRectField(URect(-corner.x, -corner.y, -corner.x + clientArea.width(), -corner.y + clientArea.height()));
 }
 
-void UWindow::frameMoved() { syncFrameFromWindow(); }
+void UWindow::frameMoved() {
+    syncFrameFromWindow();
+    UWindowManager::noteArrangementChanged();
+}
 
 bool UWindow::layoutSubviews(const URect& oldClientRect) {
+    UWindowManager::noteArrangementChanged();
     if (UController* controller = UController::get()) controller->releaseEditView(nullptr);
     syncFrameFromWindow();
     updateClientRect();
@@ -620,6 +635,7 @@ bool UWindow::close() {
         asked->release();
         if (answer != 1) return false;
     }
+    UWindowManager::noteArrangementChanged();
     destroy();
     return true;
 }
@@ -973,6 +989,7 @@ win::LResult UWindow::handleWindowMessage(win::WindowHandle handle, std::uint32_
     UWindow* window = fromHandle(handle);
     switch (message) {
     case win::WM_DESTROY:
+        UDropTarget::revokeDragDrop(handle);
         return 0;
     case win::WM_MOVE:
         if (window) {
