@@ -56,10 +56,12 @@ function(tarvex_link target)
   endforeach()
 endfunction()
 
-# Every test runs with the program's own fonts (stable text metrics on every
-# machine; peers such as fc-match see them too) and with the leak checker told
-# about caches of system libraries.
+# Every test runs in the same language (the user's locale would otherwise
+# choose the translation and the fonts), with the program's own fonts (stable
+# text metrics on every machine; peers such as fc-match see them too) and with
+# the leak checker told about caches of system libraries.
 set(TARVEX_TEST_ENVIRONMENT
+  "LC_ALL=C.UTF-8" "LANG=C.UTF-8" "LC_MESSAGES=" "LANGUAGE="
   "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/resources/fonts/fonts.conf"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 

@@ -19,6 +19,8 @@ class CmString : public FShared {
     const CmText& getText() const { return text; }
     CmText& getText() { return text; }
     const char* getChars() const { return text.getChars(); }
+    // The record's user-interface text in the user's language.
+    void assignTranslation(UTranslationRecord* record) { text.assignTranslation(record); }
 
     CmObject* clone() const override;
     bool isEqual(const CmObject* other) const override;

@@ -3,6 +3,7 @@
 #include "collect/CmTextView.h"
 #include "collect/FArchive.h"
 #include "collect/FStream.h"
+#include "collect/UTranslationRecord.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,6 +119,8 @@ CmText& CmText::assignCopy(const CmText& source, int length) {
     if (&source == this) return *this;
     return assign(source.chars, length);
 }
+
+CmText& CmText::assignTranslation(UTranslationRecord* record) { return assign(getTranslatedString(record)); }
 
 CmText& CmText::assignFilled(char character, int count) {
     if (count <= 0 || character == '\0') return assign(nullptr, 0);

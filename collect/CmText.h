@@ -10,6 +10,7 @@
 
 class CmTextView;
 class FArchive;
+struct UTranslationRecord;
 
 class CmText {
 public:
@@ -45,6 +46,8 @@ public:
     CmText& assign(const char* source, int length = -1);
     CmText& assignCopy(const CmText& source, int length = -1);
     CmText& assignFilled(char character, int count);
+    // The record's user-interface text in the user's language.
+    CmText& assignTranslation(UTranslationRecord* record);
 
     CmText& append(const char* source, int length = -1);
     CmText& appendCopy(const CmText& source, int length = -1);

@@ -6,6 +6,7 @@
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
+#include "collect/UTranslationRecord.h"
 
 #include <cstdio>
 #include <ctime>
@@ -15,6 +16,13 @@
 #include <string>
 
 TARVEX_DEFINE_CLASS(CmTime, CmObject, 0)
+
+UTranslationRecord CmTime::secondUnit { "second" };
+UTranslationRecord CmTime::secondsUnit { "seconds" };
+UTranslationRecord CmTime::minuteUnit { "minute" };
+UTranslationRecord CmTime::minutesUnit { "minutes" };
+UTranslationRecord CmTime::hourUnit { "hour" };
+UTranslationRecord CmTime::hoursUnit { "hours" };
 
 namespace {
 
@@ -76,9 +84,10 @@ std::string timeFormatOf(locale_t locale, bool withSeconds) {
     return format;
 }
 
-void appendDurationPart(CmText* text, std::int64_t count, const char* one, const char* many) {
-    char part[64];
-    std::snprintf(part, sizeof part, CmTime::durationPartFormat, static_cast<int>(count), count == 1 ? one : many);
+void appendDurationPart(CmText* text, std::int64_t count, UTranslationRecord* one, UTranslationRecord* many) {
+    char part[256];
+    std::snprintf(part, sizeof part, CmTime::durationPartFormat, static_cast<int>(count),
+                  getTranslatedString(count == 1 ? one : many));
     if (!text->isEmpty()) text->append(CmTime::durationSeparator);
     text->append(part);
 }
@@ -193,16 +202,16 @@ void CmTime::formatTime(CmText* text, bool withSeconds) const {
 void CmTime::describeDuration(CmText* text, bool dropSeconds) const {
     text->assign("");
     if (seconds <= 60) {
-        appendDurationPart(text, seconds, secondUnit, secondsUnit);
+        appendDurationPart(text, seconds, &secondUnit, &secondsUnit);
         return;
     }
     const int hours = hourOfValue();
     const int minutes = minuteOfValue();
     std::int64_t rest = floorModulo(seconds, 60);
     if (hours != 0 && dropSeconds) rest = 0;
-    if (hours != 0) appendDurationPart(text, hours, hourUnit, hoursUnit);
-    if (minutes != 0) appendDurationPart(text, minutes, minuteUnit, minutesUnit);
-    if (rest != 0) appendDurationPart(text, rest, secondUnit, secondsUnit);
+    if (hours != 0) appendDurationPart(text, hours, &hourUnit, &hoursUnit);
+    if (minutes != 0) appendDurationPart(text, minutes, &minuteUnit, &minutesUnit);
+    if (rest != 0) appendDurationPart(text, rest, &secondUnit, &secondsUnit);
 }
 
 void CmTime::setPrintDate(std::ostream& out, int printDate) { out.iword(printDateIndex()) = printDate; }

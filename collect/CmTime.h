@@ -13,6 +13,7 @@
 
 class CmDate;
 class CmText;
+struct UTranslationRecord;
 
 class CmTime : public CmObject {
     TARVEX_CLASS(CmTime)
@@ -77,13 +78,13 @@ class CmTime : public CmObject {
     static constexpr std::int64_t unixEpochSeconds = 2177452800;
     static constexpr std::uint32_t latestStoredSeconds = 0xFFFFFFFFu - 86400;
 
-    // Unit words of durations; the user interface shows them translated.
-    static constexpr const char* secondUnit = "second";
-    static constexpr const char* secondsUnit = "seconds";
-    static constexpr const char* minuteUnit = "minute";
-    static constexpr const char* minutesUnit = "minutes";
-    static constexpr const char* hourUnit = "hour";
-    static constexpr const char* hoursUnit = "hours";
+    // Unit words of durations, in the user's language.
+    static UTranslationRecord secondUnit;
+    static UTranslationRecord secondsUnit;
+    static UTranslationRecord minuteUnit;
+    static UTranslationRecord minutesUnit;
+    static UTranslationRecord hourUnit;
+    static UTranslationRecord hoursUnit;
     static constexpr const char* durationPartFormat = "%d %s";
     static constexpr const char* durationSeparator = ", ";
 

@@ -1,6 +1,7 @@
 #include "gui/UColor.h"
 
 #include "collect/FClass.h"
+#include "collect/UTranslationRecord.h"
 
 TARVEX_DEFINE_CLASS(UColor, CmObject, 0)
 
@@ -21,12 +22,14 @@ const std::uint32_t namedColors[UColor::namedColorCount] {
     entry(255, 204, 102),
 };
 
-const char* const namedColorNames[UColor::namedColorCount] {
-    "Black",   "White",       "Gray 5",     "Gray 10",       "Gray 20",    "Gray 30",      "Gray 40",
-    "Gray 50", "Gray 60",     "Gray 70",    "Gray 80",       "Gray 90",    "Red",          "Light Red",
-    "Dark Red", "Green",      "Light Green", "Dark Green",   "Blue",       "Light Blue",   "Dark Blue",
-    "Magenta", "Light Magenta", "Dark Magenta", "Yellow",    "Light Yellow", "Dark Yellow", "Orange",
-    "Light Orange", "Dark Orange", "Gold",
+UTranslationRecord namedColorNames[UColor::namedColorCount] {
+    { "Black" },        { "White" },       { "Gray 5" },       { "Gray 10" },     { "Gray 20" },
+    { "Gray 30" },      { "Gray 40" },     { "Gray 50" },      { "Gray 60" },     { "Gray 70" },
+    { "Gray 80" },      { "Gray 90" },     { "Red" },          { "Light Red" },   { "Dark Red" },
+    { "Green" },        { "Light Green" }, { "Dark Green" },   { "Blue" },        { "Light Blue" },
+    { "Dark Blue" },    { "Magenta" },     { "Light Magenta" }, { "Dark Magenta" }, { "Yellow" },
+    { "Light Yellow" }, { "Dark Yellow" }, { "Orange" },       { "Light Orange" }, { "Dark Orange" },
+    { "Gold" },
 };
 
 std::uint16_t channel(std::uint32_t value, int shift) { return static_cast<std::uint16_t>(((value >> shift) & 0xFF) << 8); }
@@ -80,5 +83,5 @@ bool UColor::equals(const UColor& other) const {
 
 const char* UColor::getColorName(int index) {
     if (index < 0 || index >= namedColorCount) return unknownColorName;
-    return namedColorNames[index];
+    return getTranslatedString(&namedColorNames[index]);
 }

@@ -48,6 +48,7 @@ class UColor : public CmObject {
     std::uint32_t getRgb() const;
     bool equals(const UColor& other) const;
     bool differs(const UColor& other) const { return !equals(other); }
+    // The named colour's name in the user's language; "Unknown Color" for any other index.
     static const char* getColorName(int index);
     // The table entry of a named colour.
     static std::uint32_t getNamedEntry(int index);

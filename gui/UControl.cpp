@@ -1,16 +1,27 @@
 #include "gui/UControl.h"
 
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "gui/UController.h"
 #include "gui/UIntValue.h"
 #include "gui/UWindow.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(UControl, UView, 0)
 
-UControl::UControl() : value(new UIntValue(0, defaultMaximum)) {}
+namespace {
+
+constexpr int freshMin = 0;
+constexpr int freshMax = 100;
+
+}  // namespace
+
+UControl::UControl() : value(new UIntValue(freshMin, freshMax)) {}
 
 UControl::UControl(const URect& frame, const char* title, UValue* given) : UView(frame, title) {
     if (given) given->retain();
-    follow(given ? given : new UIntValue(0, defaultMaximum));
+    follow(given ? given : new UIntValue(freshMin, freshMax));
 }
 
 UControl::~UControl() {
@@ -27,27 +38,60 @@ void UControl::setValueObject(UValue* newValue) {
     value->removeDependent(this);
     value->release();
     if (newValue) newValue->retain();
-    follow(newValue ? newValue : new UIntValue(0, defaultMaximum));
+    follow(newValue ? newValue : new UIntValue(freshMin, freshMax));
     value->changed(UValue::valueChanged);
 }
 
 void UControl::update(CmObject* sender, FChangeMessage message) {
     if (sender != value) return;
     if (message == UValue::valueDestroyed) {
-        // The value goes while it is shown: a fresh one takes its place.
         value->removeDependent(this);
-        follow(new UIntValue(0, defaultMaximum));
+        follow(new UIntValue(freshMin, freshMax));
+        mirrorEnabledState();
+        valueChanged();
+        return;
     }
-    refresh();
+    mirrorEnabledState();
+    valueChanged();
 }
 
-void UControl::refresh() {
+void UControl::mirrorEnabledState() {
     UView::setEnabled(value->isEnabled());
-    if (!value->isEnabled()) {
-        UWindow* window = getWindow();
-        if (window && window->getFocusView() == this) window->setFocusView(nullptr);
+    if (value->isEnabled()) return;
+    UWindow* window = getWindow();
+    if (window && window->getFocusView() == this) window->setFocusView(nullptr);
+}
+
+void UControl::valueChanged() { redrawRect(URect(getWidth(), getHeight())); }
+
+bool UControl::isShiftHeld() {
+    UController* controller = UController::get();
+    return controller && (controller->pollModifiers() & UController::shiftBit);
+}
+
+int UControl::handleMessage(FMessage* message) {
+    if (message->isId(contextMenuMessage)) return 1;
+    if (!message->isNamed(wheelMessage)) return 0;
+    if (!value->isEnabled() || value->getKind() == UValue::kindBoolean) return 1;
+    int distance = message->getIntAttribute(distanceAttribute);
+    if (value->getKind() == UValue::kindReversed) distance = -distance;
+    if (value->getMax() - value->getMin() < wheelStepRange) {
+        if (distance < 0) {
+            value->stepDown();
+        } else {
+            value->stepUp();
+        }
+        return 1;
     }
-    redrawRect(URect(getWidth(), getHeight()));
+    const float step = isShiftHeld() ? fineWheelFraction : wheelFraction;
+    value->setNormalized(std::clamp(value->getNormalized() + static_cast<float>(distance) * step, 0.0f, 1.0f));
+    value->userSetValue(value->getValue());
+    return 1;
+}
+
+bool UControl::setEnabled(bool on) {
+    value->setEnabled(on);
+    return UView::setEnabled(on);
 }
 
 void UControl::setValue(int newValue) { value->setValue(newValue); }
@@ -58,10 +102,7 @@ int UControl::getMin() const { return value->getMin(); }
 
 int UControl::getMax() const { return value->getMax(); }
 
-bool UControl::setEnabled(bool enabled) {
-    value->setEnabled(enabled);
-    return UView::setEnabled(enabled);
-}
+int UControl::constrain(int candidate) const { return value->constrain(candidate); }
 
 bool UControl::isEnabled() const { return value->isEnabled(); }
 

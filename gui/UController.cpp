@@ -18,6 +18,7 @@
 #include "gui/UTimer.h"
 #include "gui/UWindow.h"
 #include "gui/UWindowClasses.h"
+#include "gui/UWindowManager.h"
 #include "gui/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"
@@ -688,7 +689,7 @@ void UController::focusView(UView* view) {
 }
 
 void UController::activateWindow(UWindow* window) {
-    if (!window) return;
+    if (!window || UWindowManager::isApplyingLayout()) return;
     window->focusGained();
     UView* focus = window->getFocusView();
     if (focus == focusedView) return;

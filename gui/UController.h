@@ -170,6 +170,8 @@ class UController : public CmObject {
     bool isMouseTracking() const { return mouseTracking; }
     // Takes over one reference of cursor.
     void setCursor(UCursor* cursor, UView* view);
+    UCursor* getCursor() const { return cursor; }
+    UView* getCursorView() const { return cursorView; }
     // Shows the current cursor (or the arrow) again without storing anything.
     void reapplyCursor();
     void showBusyCursor(bool on);

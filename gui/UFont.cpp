@@ -6,6 +6,8 @@
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawFontSystem.h"
 #include "platform/draw/DrawLogFont.h"
+#include "storage/UTranslationParser.h"
+#include "storage/UTranslator.h"
 
 #include <cstring>
 
@@ -37,8 +39,6 @@ constexpr Family japaneseFamilies[UFont::standardFamilyCount] {
     { japaneseGothic, japanesePitchAndFamily, shiftJisCharset }, { japaneseMincho, japanesePitchAndFamily, shiftJisCharset },
     { japaneseGothic, japanesePitchAndFamily, shiftJisCharset }, { "Wingdings", 0x50, symbolCharset },
 };
-
-bool japanese { false };
 
 std::int16_t familyCharsetOf(const Family& family) {
     return static_cast<std::int16_t>(family.charSet * 256 + family.pitchAndFamily);
@@ -83,7 +83,7 @@ CmObject* UFont::clone() const { return new UFont(*this); }
 
 void UFont::setFamily(int index) {
     if (index < 0 || index >= standardFamilyCount) index = 0;
-    const Family& family = japanese ? japaneseFamilies[index] : standardFamilies[index];
+    const Family& family = isJapanese() ? japaneseFamilies[index] : standardFamilies[index];
     familyCharset = familyCharsetOf(family);
     face = family.face;
 }
@@ -100,7 +100,7 @@ DrawLogFont UFont::toLogFont() const {
     description.quality = DrawLogFont::antialiasedQuality;
     std::int16_t family = familyCharset;
     const char* faceName = face;
-    if (japanese) {
+    if (isJapanese()) {
         family = familyCharsetOf(japaneseFamilies[0]);
         faceName = japaneseFamilies[0].face;
     }
@@ -112,9 +112,7 @@ DrawLogFont UFont::toLogFont() const {
 
 DrawFont* UFont::createFont() const { return new DrawFont(toLogFont()); }
 
-void UFont::setJapanese(bool on) { japanese = on; }
-
-bool UFont::isJapanese() { return japanese; }
+bool UFont::isJapanese() { return isCurrentLanguage(UTranslationParser::japaneseCode); }
 
 void UFont::enumerateFonts() {
     CmLinkedList& list = fontList();

@@ -60,9 +60,8 @@ class UFont : public CmObject {
     // A new drawing-layer font for this description; the caller deletes it.
     DrawFont* createFont() const;
 
-    // The Japanese user interface takes faces from the Japanese family table
-    // (the translation module switches it with the language).
-    static void setJapanese(bool japanese);
+    // The Japanese user interface (the translator's language is "jp") takes
+    // faces from the Japanese family table.
     static bool isJapanese();
 
     // Empties the global font list and fills it with one entry per installed

@@ -2,6 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FInitializer.h"
+#include "collect/UTranslationRecord.h"
 #include "platform/win/Keys.h"
 #include "platform/win/WindowSystem.h"
 
@@ -85,19 +86,42 @@ bool isModifierKey(int virtualKey) {
     }
 }
 
-// The translated tables. There is no translation table yet, so the
-// translated names are the English ones; the start-up hook fills them once.
+// The translated tables, filled once by the start-up hook, which runs after
+// the translation table is read; until then the English texts stand in.
 std::array<CmText, UKeyCode::codeCount> translatedNames;
+std::array<CmText, std::size(modifierOrder)> translatedPrefixes;
 bool translatedBuilt { false };
 
-const char* translatedPrefix(int bit) { return UKeyCode::getModifierName(bit); }
+const char* translatedPrefix(int bit) {
+    if (!translatedBuilt) return UKeyCode::getModifierName(bit);
+    for (std::size_t i = 0; i < std::size(modifierOrder); ++i) {
+        if (modifierOrder[i] == bit) return translatedPrefixes[i].getChars();
+    }
+    return UKeyCode::getModifierName(bit);
+}
+
+// The text's translation; the key is known only at run time.
+void assignTranslated(CmText& text, const char* english) {
+    UTranslationRecord record { english };
+    text.assignTranslation(&record);
+}
 
 const FInitializer keyNamesHook(&UKeyCode::buildTranslatedNames, "UKeyCode");
 
 }  // namespace
 
 bool UKeyCode::buildTranslatedNames() {
-    for (int i = 0; i < codeCount; ++i) translatedNames[i].assign(keyNames[i]);
+    for (int i = 0; i < codeCount; ++i) {
+        // The function keys are named alike in every language.
+        if (i == 0 || (i >= codeF1 && i <= codeF12)) {
+            translatedNames[i].assign(keyNames[i]);
+        } else {
+            assignTranslated(translatedNames[i], keyNames[i]);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(modifierOrder); ++i) {
+        assignTranslated(translatedPrefixes[i], getModifierName(modifierOrder[i]));
+    }
     translatedBuilt = true;
     return true;
 }

@@ -1,67 +1,89 @@
 #pragma once
 
-// A small shared object holding one piece of state a control shows and the
-// user changes: here a switch (on or off). Its dependents hear every change
-// (deferred to the end of the current message unless asked otherwise); its
-// one client hears, at once, only the changes the user made.
+// A small shared object holding one piece of state the user sees and
+// changes: the base kind is a switch. Dependents hear every change (deferred
+// to the message loop unless the value notifies at once); one client hears
+// the changes the user made; the dependents hear the value's end at once.
 
 #include "collect/FShared.h"
 
 #include <cstdint>
 
+class CmText;
+
 class UValue : public FShared {
     TARVEX_CLASS(UValue)
 
-    // Flag bits: the kind in the low four, then the state.
-    static constexpr std::uint32_t kindMask { 0xF };
+    // Kinds, in the low four flag bits.
     static constexpr std::uint32_t kindBoolean { 1 };
     static constexpr std::uint32_t kindNumeric { 2 };
-    static constexpr std::uint32_t stateOn { 0x100 };
-    static constexpr std::uint32_t enabledFlag { 0x200 };
-    static constexpr std::uint32_t notifyOffFlag { 0x800 };
-    static constexpr std::uint32_t immediateFlag { 0x1000 };
-    // Change messages: the value changed; the value is being destroyed.
+    static constexpr std::uint32_t kindList { 3 };
+    // Numeric, with the mouse wheel's direction reversed.
+    static constexpr std::uint32_t kindReversed { 4 };
+    static constexpr std::uint32_t kindMask { 0xF };
+    // Flag bits.
+    static constexpr std::uint32_t stateBit { 0x100 };
+    static constexpr std::uint32_t enabledBit { 0x200 };
+    static constexpr std::uint32_t userEditLockBit { 0x400 };
+    static constexpr std::uint32_t notifyOffBit { 0x800 };
+    static constexpr std::uint32_t immediateBit { 0x1000 };
+    static constexpr std::uint32_t undefinedBit { 0x2000 };
+    // The change messages dependents get.
     static constexpr FChangeMessage valueChanged { 1 };
     static constexpr FChangeMessage valueDestroyed { 2 };
+    static constexpr const char* onText { "On" };
+    static constexpr const char* offText { "Off" };
 
+    // A switch, off, enabled.
     UValue() = default;
-    UValue(const UValue& other);
+    // A copy has the flags, tag and client, and no dependents.
+    UValue(const UValue& other) : FShared(other), flags(other.flags), tag(other.tag), client(other.client) {}
     UValue& operator=(const UValue&) = delete;
-    // Tells the dependents at once that the value goes, then forgets them.
+    // The dependents hear valueDestroyed at once.
     ~UValue() override;
 
     CmObject* clone() const override { return new UValue(*this); }
+    // Honours the notification-off and immediate flags; else deferred.
     void changed(FChangeMessage message) override;
 
-    // Answers the previous client.
-    virtual CmObject* setClient(CmObject* newClient, std::int32_t newTag);
+    virtual void setClient(CmObject* newClient, std::int32_t newTag);
     virtual void setTag(std::int32_t newTag) { tag = newTag; }
     virtual void setValue(int value);
-    virtual int getValue() const { return (flags & stateOn) ? 1 : 0; }
+    virtual int getValue() const { return (flags & stateBit) ? 1 : 0; }
     virtual int getMin() const { return 0; }
     virtual void setMin(int) {}
     virtual int getMax() const { return 1; }
     virtual void setMax(int) {}
     // Raised to the minimum, then lowered to the maximum.
     virtual int constrain(int value) const;
-    virtual void setEnabled(bool enabled);
-    virtual bool isEnabled() const { return flags & enabledFlag; }
-    virtual void setNotifyEnabled(bool enabled);
-    virtual void setImmediateNotify(bool immediate);
-    // A change the user made: set, then the client is told.
+    virtual float getNormalized() const;
+    virtual void setNormalized(float fraction);
+    virtual void setEnabled(bool on);
+    virtual bool isEnabled() const { return flags & enabledBit; }
+    virtual void setDefined(bool on);
+    virtual bool isDefined() const { return !(flags & undefinedBit); }
+    virtual void setNotifyEnabled(bool on);
+    virtual void stepDown();
+    virtual void stepUp();
+    // setValue, then the client hears of it: the path of every user change.
     virtual void userSetValue(int value);
+    virtual void toString(CmText& out) const;
+    virtual void fromString(const char* text);
 
-    std::uint32_t getFlags() const { return flags; }
     std::uint32_t getKind() const { return flags & kindMask; }
     void setKind(std::uint32_t kind) { flags = (flags & ~kindMask) | (kind & kindMask); }
+    std::uint32_t getFlags() const { return flags; }
     std::int32_t getTag() const { return tag; }
     CmObject* getClient() const { return client; }
 
 protected:
-    void setFlags(std::uint32_t newFlags) { flags = newFlags; }
+    // Tells the client of a change the user made.
+    void tellClient();
+    void setFlagBits(std::uint32_t bits, bool on) { flags = on ? (flags | bits) : (flags & ~bits); }
 
 private:
-    std::uint32_t flags { kindBoolean | enabledFlag };
+    std::uint32_t flags { kindBoolean | enabledBit };
     std::int32_t tag { 0 };
+    // Not retained: whoever sets a client clears it before the client goes.
     CmObject* client { nullptr };
 };

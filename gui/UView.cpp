@@ -8,7 +8,9 @@
 #include "gui/UKeyCode.h"
 #include "gui/UScheme.h"
 #include "gui/UScreen.h"
+#include "gui/UScrollView.h"
 #include "gui/UTransform2D.h"
+#include "gui/UValue.h"
 #include "gui/UWindow.h"
 #include "platform/win/WindowSystem.h"
 
@@ -352,9 +354,61 @@ void UView::drawFocusMark(bool on) {
     if (UView* scroller = findAncestorOfKind("UScrollView")) scroller->drawFocusMark(on);
 }
 
-// Page Up and Page Down belong to the enclosing scroll view; until scroll
-// views exist no view answers them.
-bool UView::keyDown(const UKeyCode&) { return false; }
+bool UView::keyDown(const UKeyCode& key) {
+    if (key.getCode() != pageUpCode && key.getCode() != pageDownCode) return false;
+    auto* scroller = static_cast<UScrollView*>(findAncestorOfKind("UScrollView"));
+    if (!scroller) return false;
+    return scroller->scrollByPage(key.getCode() == pageUpCode ? -UScrollView::verticalForward
+                                                              : UScrollView::verticalForward);
+}
+
+namespace {
+
+// Moves one axis so that [low, high) shows within [visibleLow, visibleHigh);
+// true when the value changed.
+bool scrollAxisToShow(UValue* value, int unit, int low, int high, int visibleLow, int visibleHigh) {
+    if (!value) return false;
+    if (low >= visibleLow && high <= visibleHigh) return false;
+    if (low <= visibleLow && high >= visibleHigh) return false;
+    const int current = unit > 0 ? value->getValue() * unit : value->getValue();
+    const bool taller = high - low > visibleHigh - visibleLow;
+    int target = (low < visibleLow || taller) ? current + low - visibleLow : current + high - visibleHigh;
+    if (unit > 0) target /= unit;
+    const int before = value->getValue();
+    value->userSetValue(target);
+    return value->getValue() != before;
+}
+
+}  // namespace
+
+bool UView::scrollRectIntoView(const URect& rect) {
+    int levels = 0;
+    UView* above = superview;
+    while (above && !above->isKindOf("UScrollView")) {
+        above = above->superview;
+        ++levels;
+    }
+    if (!above) return false;
+    if (levels > 1) {
+        UPoint origin;
+        localToSuperview(origin);
+        URect moved = rect;
+        moved.offset(origin.x, origin.y);
+        return superview->scrollRectIntoView(moved);
+    }
+    auto* scroller = static_cast<UScrollView*>(above);
+    URect visible;
+    getVisibleClientRect(visible);
+    const bool vertical = scrollAxisToShow(scroller->getVerticalScrollValue(), scroller->getVerticalUnit(), rect.top,
+                                           rect.bottom, visible.top, visible.bottom);
+    const bool horizontal = scrollAxisToShow(scroller->getHorizontalScrollValue(), scroller->getHorizontalUnit(),
+                                             rect.left, rect.right, visible.left, visible.right);
+    const bool changed = vertical || horizontal;
+    if (changed && !isUpdateDeferred()) {
+        if (UController* controller = UController::get()) controller->flushPaint();
+    }
+    return changed;
+}
 
 void UView::setControlsEnabled(bool on) {
     for (UView* view : subviewsInOrder()) {

@@ -95,6 +95,7 @@ class UView : public FShared {
     virtual bool mouseEntered(const UPoint&) { return false; }
     virtual bool mouseExited(const UPoint&) { return true; }
     virtual bool setEnabled(bool on);
+    // Page Up and Page Down page the nearest enclosing scroll view.
     virtual bool keyDown(const UKeyCode& key);
     virtual bool keyUp(const UKeyCode&) { return false; }
     virtual bool setWantsFocus(bool on);
@@ -208,6 +209,11 @@ class UView : public FShared {
     // The visible part; false when nothing is visible.
     bool getVisibleClientRect(URect& out) const;
     bool getVisibleFrameRect(URect& out) const;
+
+    // Scrolling: the nearest enclosing scroll view shows the client rectangle
+    // (or point); true when a scroll value changed.
+    bool scrollRectIntoView(const URect& rect);
+    bool scrollPointIntoView(const UPoint& point) { return scrollRectIntoView(URect(point.x, point.y, point.x, point.y)); }
 
     // Drawing.
     // rect in frame-local coordinates.

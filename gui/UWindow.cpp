@@ -7,12 +7,15 @@
 #include "collect/FStream.h"
 #include "gui/UController.h"
 #include "gui/UDesktop.h"
+#include "gui/UDropTarget.h"
+#include "gui/UWindowManager.h"
 #include "gui/UDrawPort.h"
 #include "gui/UKeyCode.h"
 #include "gui/UMenu.h"
 #include "gui/UMenuBar.h"
 #include "gui/UMenuItem.h"
 #include "gui/UScheme.h"
+#include "gui/UScrollBar.h"
 #include "gui/UScreen.h"
 #include "gui/UWindowOwner.h"
 #include "gui/UWindowPlane.h"
@@ -138,8 +141,13 @@ void UWindow::rememberGeometry() {
     }
 }
 
+// While a layout is being applied, windows appear without activating.
 void UWindow::showNative() {
     win::WindowSystem* system = windowSystem();
+    if (UWindowManager::isApplyingLayout()) {
+        system->showWindow(nativeHandle, (state & Minimized) ? win::SW_SHOWMINNOACTIVE : win::SW_SHOWNOACTIVATE);
+        return;
+    }
     if (!(state & (Minimized | Maximized))) {
         system->bringWindowToTop(nativeHandle);
         system->sendMessage(nativeHandle, win::WM_NCACTIVATE, 1, 0);
@@ -152,6 +160,8 @@ void UWindow::showNative() {
 bool UWindow::show() {
     if (!nativeHandle || !windowSystem()) return false;
     if (isVisible()) return true;
+    UWindowManager::noteArrangementChanged();
+    const bool applyingLayout = UWindowManager::isApplyingLayout();
     if (!(state & ShownOnce)) applyRememberedGeometry();
     state |= ShownOnce;
     UView::show();
@@ -160,7 +170,7 @@ bool UWindow::show() {
     updateClientRect();
     syncFrameFromWindow();
     UController* controller = UController::get();
-    if (controller && controller->getActiveDocumentWindow() != this) activate();
+    if (controller && !applyingLayout && controller->getActiveDocumentWindow() != this) activate();
     if (controller && !controller->isNoMdi() && menuBar) controller->scheduleMenuUpdate(menuBar);
     return true;
 }
@@ -195,7 +205,9 @@ void UWindow::select() {
 }
 
 bool UWindow::setHilited(bool on) {
-    if (nativeHandle && windowSystem()) windowSystem()->postMessage(nativeHandle, win::WM_NCACTIVATE, on ? 1 : 0, 0);
+    if (nativeHandle && windowSystem() && !UWindowManager::isApplyingLayout()) {
+        windowSystem()->postMessage(nativeHandle, win::WM_NCACTIVATE, on ? 1 : 0, 0);
+    }
     return true;
 }
 
@@ -459,9 +471,13 @@ void UWindow::updateClientRect() {
     setClientRectField(URect(-corner.x, -corner.y, -corner.x + clientArea.width(), -corner.y + clientArea.height()));
 }
 
-void UWindow::frameMoved() { syncFrameFromWindow(); }
+void UWindow::frameMoved() {
+    syncFrameFromWindow();
+    UWindowManager::noteArrangementChanged();
+}
 
 bool UWindow::layoutSubviews(const URect& oldClientRect) {
+    UWindowManager::noteArrangementChanged();
     if (UController* controller = UController::get()) controller->releaseEditView(nullptr);
     syncFrameFromWindow();
     updateClientRect();
@@ -695,6 +711,7 @@ bool UWindow::close() {
         asked->release();
         if (answer != 1) return false;
     }
+    UWindowManager::noteArrangementChanged();
     destroy();
     return true;
 }
@@ -1082,6 +1099,7 @@ win::LResult UWindow::handleWindowMessage(win::WindowHandle handle, std::uint32_
     UWindow* window = fromHandle(handle);
     switch (message) {
     case win::WM_DESTROY:
+        UDropTarget::revokeDragDrop(handle);
         return 0;
     case win::WM_MOVE:
         if (window) {
@@ -1134,6 +1152,16 @@ win::LResult UWindow::handleWindowMessage(win::WindowHandle handle, std::uint32_
         return window ? window->onButtonUp(lParam) : notHandled;
     case win::WM_MOUSEWHEEL:
         return window ? window->onMouseWheel(wParam, lParam) : notHandled;
+    case win::WM_HSCROLL:
+    case win::WM_VSCROLL: {
+        if (!window) return notHandled;
+        CmObject* bar = lParam ? objectOfHandle(win::WindowHandle::fromParam(lParam)) : nullptr;
+        if (bar && bar->isKindOf("UScrollBar")) {
+            static_cast<UScrollBar*>(bar)->notifyScroll(static_cast<int>(win::loWord(wParam)),
+                                                        static_cast<int>(win::hiWord(wParam)));
+        }
+        return 0;
+    }
     case win::WM_QUERYNEWPALETTE:
         // Every display is true colour: there is never a palette to realise.
         return 0;

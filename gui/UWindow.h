@@ -179,6 +179,8 @@ class UWindow : public UView {
     bool isMaximized() const { return state & Maximized; }
     std::uint32_t getState() const { return state; }
     void setDrawingDeferred(bool on) { state = on ? (state | DrawingDeferred) : (state & ~DrawingDeferred); }
+    // The remembered size and location are not applied when the window is shown.
+    void setShownOnce() { state |= ShownOnce; }
     void setHasWindowMenu(bool on) { state = on ? (state | HasWindowMenu) : (state & ~HasWindowMenu); }
     // canClose of this window and, recursively, of every owned window.
     bool canCloseAll();

@@ -5,6 +5,7 @@
 #include "collect/FGlobalInstance.h"
 #include "collect/FPath.h"
 #include "collect/UProgressDialogClient.h"
+#include "collect/UTranslationRecord.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 
@@ -12,6 +13,8 @@
 #include <memory>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(FFileSystem, CmObject, 0)
+
+UTranslationRecord FFileSystem::copyingText { "Copying File: " };
 
 namespace {
 
@@ -41,7 +44,7 @@ bool FFileSystem::copyContents(FPath* source, FPath* destination, UProgressDialo
         progress->setMinimum(0);
         progress->setMaximum(static_cast<int>(size / unit));
         progress->setValue(0);
-        progress->setText((CmText(copyingText) + source->getNameText()).getChars());
+        progress->setText((CmText(getTranslatedString(&copyingText)) + source->getNameText()).getChars());
         progress->setCancelFlag(&cancelled);
     }
     FFileStream* from = openFile(source, FFileStream::readAccess | FFileStream::shareRead);

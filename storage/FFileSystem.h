@@ -15,13 +15,15 @@ class FFileIterator;
 class FFileStream;
 class FPath;
 class UProgressDialogClient;
+struct UTranslationRecord;
 
 class FFileSystem : public CmObject {
     TARVEX_CLASS(FFileSystem)
 
     // Bytes moved at a time by the copy.
     static constexpr int copyPieceSize = 65536;
-    static constexpr const char* copyingText = "Copying File: ";
+    // Shown in the user's language before the copied file's name.
+    static UTranslationRecord copyingText;
 
     FFileSystem() = default;
     FFileSystem(const FFileSystem&) = delete;

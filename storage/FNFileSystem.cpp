@@ -4,6 +4,7 @@
 #include "collect/CmText.h"
 #include "collect/CmTime.h"
 #include "collect/FClass.h"
+#include "collect/UTranslationRecord.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileIterator.h"
 #include "storage/FNPath.h"
@@ -23,11 +24,14 @@
 
 TARVEX_DEFINE_CLASS(FNFileSystem, FFileSystem, 0)
 
+UTranslationRecord FNFileSystem::noErrorText { "No error occurred." };
+UTranslationRecord FNFileSystem::systemErrorText { "An unexpected error occurred. The system's description is: " };
+
 namespace {
 
 constexpr double kilo = 1024.0;
-constexpr const char* byteSizeUnits[] = { "Bytes", "KB", "MB", "GB" };
-constexpr const char* fileSizeUnits[] = { "Bytes", "kB", "MB", "GB" };
+UTranslationRecord byteSizeUnits[] = { { "Bytes" }, { "KB" }, { "MB" }, { "GB" } };
+UTranslationRecord fileSizeUnits[] = { { "Bytes" }, { "kB" }, { "MB" }, { "GB" } };
 constexpr int maxSizeSteps = 3;
 constexpr int largestFileSizeStep = 4;
 // How often createUniqueFile chooses again when other files keep taking its names.
@@ -401,7 +405,7 @@ bool FNFileSystem::formatFileSize(FPath* path, CmText& text, int largestStep) {
     }
     if (step == 1) value *= 0.001;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f %s", value, fileSizeUnits[step - 1]);
+    std::snprintf(buffer, sizeof buffer, "%.3f %s", value, getTranslatedString(&fileSizeUnits[step - 1]));
     text = buffer;
     return true;
 }
@@ -511,11 +515,11 @@ int FNFileSystem::errorCodeFor(int systemError) {
 
 void FNFileSystem::errorTextFor(int systemError, CmText& text) {
     if (systemError == 0) {
-        text = noErrorText;
+        text = getTranslatedString(&noErrorText);
         return;
     }
     char description[256] = {};
-    text = systemErrorText;
+    text = getTranslatedString(&systemErrorText);
     text.append(strerror_r(systemError, description, sizeof description));
 }
 
@@ -526,7 +530,8 @@ void FNFileSystem::formatByteSize(double bytes, CmText& text) {
         ++step;
     }
     char buffer[64];
-    if (step == 0) std::snprintf(buffer, sizeof buffer, "%d %s", static_cast<int>(bytes), byteSizeUnits[step]);
-    else std::snprintf(buffer, sizeof buffer, "%.2f %s", bytes, byteSizeUnits[step]);
+    const char* unit = getTranslatedString(&byteSizeUnits[step]);
+    if (step == 0) std::snprintf(buffer, sizeof buffer, "%d %s", static_cast<int>(bytes), unit);
+    else std::snprintf(buffer, sizeof buffer, "%.2f %s", bytes, unit);
     text = buffer;
 }

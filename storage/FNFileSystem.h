@@ -11,6 +11,7 @@
 class CmContainer;
 class FFileType;
 class FNPath;
+struct UTranslationRecord;
 
 class FNFileSystem : public FFileSystem {
     TARVEX_CLASS(FNFileSystem)
@@ -25,8 +26,9 @@ class FNFileSystem : public FFileSystem {
     static constexpr int errorReadOnly = -2005;  // the disk or file is read-only
     static constexpr int errorNotAllowed = -2006;
 
-    static constexpr const char* noErrorText = "No error occurred.";
-    static constexpr const char* systemErrorText = "An unexpected error occurred. The system's description is: ";
+    // Shown in the user's language.
+    static UTranslationRecord noErrorText;
+    static UTranslationRecord systemErrorText;
 
     // Asked before a file opened with FFileStream::retryWritable is made
     // writable; true lets it. The program's dialog answers it; without a

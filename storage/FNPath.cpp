@@ -3,6 +3,7 @@
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
+#include "collect/UTranslationRecord.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileIterator.h"
 #include "storage/FNFileSystem.h"
@@ -14,6 +15,9 @@
 #include <ostream>
 
 TARVEX_DEFINE_CLASS(FNPath, FPath, 0)
+
+UTranslationRecord FNPath::untitledName { "Untitled" };
+UTranslationRecord FNPath::directoryDescription { "Directory" };
 
 namespace {
 
@@ -206,7 +210,7 @@ bool FNPath::readFrom(FArchive* archive) {
 
 const FFileType& FNPath::getFileType() {
     if (!isFolder()) return FPath::getFileType();
-    if (fileType.getDescriptionText().isEmpty()) fileType.setDescription(directoryDescription);
+    if (fileType.getDescriptionText().isEmpty()) fileType.setDescription(getTranslatedString(&directoryDescription));
     return fileType;
 }
 
@@ -289,7 +293,7 @@ void FNPath::setFromString(const char* text) {
 }
 
 bool FNPath::makeUnique() {
-    if (name.isEmpty()) name = untitledName;
+    if (name.isEmpty()) name = getTranslatedString(&untitledName);
     if (!entryExists(*this)) return true;
     CmText extension;
     const bool hasExtension = getExtension(extension);

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+struct UTranslationRecord;
+
 class FNPath : public FPath {
     TARVEX_CLASS(FNPath)
 
@@ -28,8 +30,9 @@ class FNPath : public FPath {
     // Version 2: the folder is written with '/'. Versions 0 and 1 came from Windows.
     static constexpr std::int32_t storedVersion = 2;
 
-    static constexpr const char* untitledName = "Untitled";
-    static constexpr const char* directoryDescription = "Directory";
+    // Shown in the user's language.
+    static UTranslationRecord untitledName;
+    static UTranslationRecord directoryDescription;
 
     explicit FNPath(std::int16_t kind = fileKind) : kind(kind) {}
     FNPath(const char* fullPath, std::int16_t kind);

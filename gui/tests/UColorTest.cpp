@@ -4,6 +4,7 @@
 #include "gui/UColor.h"
 #include "gui/UFont.h"
 #include "gui/UPen.h"
+#include "gui/tests/JapaneseInterface.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawLogFont.h"
 
@@ -123,11 +124,12 @@ TEST(UFont, FamiliesStylesAndTheFontTheyMake) {
 }
 
 TEST(UFont, JapaneseInterfaceUsesTheJapaneseFaces) {
-    UFont::setJapanese(true);
+    auto japaneseInterface = std::make_unique<JapaneseInterface>();
     UFont mincho(3, 12, 0, 0);
     UFont gothic(1, 12, 0, 0);
     const DrawLogFont description = mincho.toLogFont();
-    UFont::setJapanese(false);
+    japaneseInterface.reset();
+    EXPECT_FALSE(UFont::isJapanese());
     EXPECT_STREQ(mincho.getFace(), "\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D");
     EXPECT_EQ(static_cast<std::uint16_t>(mincho.getFamilyCharset()), 128 * 256 + 0x31);
     // Fonts made in Japanese always take the Gothic face of entry 0.

@@ -6,6 +6,7 @@
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Mdi.h"
+#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"

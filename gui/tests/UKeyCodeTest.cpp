@@ -1,8 +1,10 @@
 #include "collect/CmText.h"
+#include "collect/UTranslationRecord.h"
 #include "gui/UKeyCode.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/Keys.h"
 #include "platform/win/WindowSystem.h"
+#include "storage/UTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,57 @@ TEST(UKeyCode, EveryKeyNameReadsBackAsItsCodeWithAnyModifiers) {
     EXPECT_STREQ(UKeyCode::getKeyName(40), "F1");
     EXPECT_STREQ(UKeyCode::getKeyName(57), "Equals");
     EXPECT_STREQ(UKeyCode::getTranslatedKeyName(44), "F5");
+}
+
+namespace {
+
+const char* toGerman(const char* key) {
+    static const std::pair<const char*, const char*> words[] {
+        { "Ctrl+", "Strg+" }, { "Shift+", "Umschalt+" }, { "Del", "Entf" }, { "F5", "Funktion 5" },
+    };
+    for (const auto& [english, german] : words) {
+        if (std::string(key) == english) return german;
+    }
+    return key;
+}
+
+}  // namespace
+
+TEST(UKeyCode, TranslatedNamesAndPrefixesExceptFunctionKeys) {
+    const UTranslateFunction previous = setTranslateFunction(&toGerman);
+    UKeyCode::buildTranslatedNames();
+    EXPECT_EQ(textOf(UKeyCode(0, UKeyCode::codeDelete, 4 | 1), true), "Strg+Umschalt+Entf");
+    EXPECT_EQ(textOf(UKeyCode(0, UKeyCode::codeDelete, 4 | 1)), "Ctrl+Shift+Del");
+    EXPECT_EQ(textOf(UKeyCode(0, 44, 2), true), "Alt+F5");
+    const UKeyCode back = parsed("Strg+Umschalt+Entf", true);
+    EXPECT_EQ(back.getCode(), UKeyCode::codeDelete);
+    EXPECT_EQ(back.getModifiers(), 4 | 1);
+    setTranslateFunction(previous);
+    UKeyCode::buildTranslatedNames();
+    EXPECT_EQ(textOf(UKeyCode(0, UKeyCode::codeDelete, 4), true), "Ctrl+Del");
+}
+
+TEST(UKeyCode, EveryLanguageOfTheBuiltInTableReadsBack) {
+    static UTranslator* language = nullptr;
+    const UTranslateFunction previous =
+        setTranslateFunction([](const char* key) { return language->translate(key); });
+    for (const char* code : { "de", "fr", "es" }) {
+        UTranslator translator;
+        translator.setLanguageCode(code);
+        ASSERT_TRUE(translator.loadResource(UTranslator::builtInTableId));
+        language = &translator;
+        UKeyCode::buildTranslatedNames();
+        for (int keyCode = 1; keyCode < UKeyCode::codeCount; ++keyCode) {
+            const UKeyCode key(0, static_cast<std::uint8_t>(keyCode), 4 | 8 | 2 | 1);
+            const std::string text = textOf(key, true);
+            const UKeyCode back = parsed(text.c_str(), true);
+            EXPECT_EQ(back.getCode(), keyCode) << code << ": " << text;
+            EXPECT_EQ(back.getModifiers(), 4 | 8 | 2 | 1) << code << ": " << text;
+        }
+    }
+    EXPECT_EQ(textOf(UKeyCode(0, UKeyCode::codeDelete, 4 | 1), true), "Ctrl+May\xC3\xBAs+Supr");
+    setTranslateFunction(previous);
+    UKeyCode::buildTranslatedNames();
 }
 
 TEST(UKeyCode, TextFormsOfShortcuts) {

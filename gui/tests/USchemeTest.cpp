@@ -1,5 +1,6 @@
 #include "gui/UGrayScheme.h"
 #include "gui/UScheme.h"
+#include "gui/tests/JapaneseInterface.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/draw/DrawImageDecoder.h"
 #include "platform/win/Metrics.h"
@@ -157,9 +158,9 @@ TEST(UScheme, ColoursFontsAndSharedMetrics) {
     EXPECT_EQ(copy->getRefCount(), 1);
     copy->release();
 
-    UFont::setJapanese(true);
+    auto japaneseInterface = std::make_unique<JapaneseInterface>();
     UScheme japanese;
     japanese.loadSystemMetrics();
-    UFont::setJapanese(false);
+    japaneseInterface.reset();
     EXPECT_EQ(japanese.getFont(4).getStyle(), 0);
 }

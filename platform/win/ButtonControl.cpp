@@ -31,9 +31,9 @@ struct ButtonRecord {
 // A button made before its WM_CREATE (never, in practice) gets a record on first use.
 ButtonRecord& stateOf(WindowHandle button) {
     WindowSystem& system = *WindowSystem::get();
-    if (system.getClassState(button) == nullptr) system.setClassState(button, std::make_shared<ButtonRecord>());
+    if (system.getControlState(button) == nullptr) system.setControlState(button, std::make_shared<ButtonRecord>());
     static ButtonRecord none;
-    auto* record = static_cast<ButtonRecord*>(system.getClassState(button));
+    auto* record = static_cast<ButtonRecord*>(system.getControlState(button));
     return record != nullptr ? *record : none;
 }
 
@@ -113,7 +113,7 @@ LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WPa
     WindowSystem& system = *WindowSystem::get();
     switch (message) {
     case WM_CREATE:
-        system.setClassState(button, std::make_shared<ButtonRecord>());
+        system.setControlState(button, std::make_shared<ButtonRecord>());
         return 0;
     case WM_PAINT:
         paint(button);
@@ -194,52 +194,6 @@ LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WPa
         break;
     }
     return system.defWindowProc(button, message, wParam, lParam);
-}
-
-// ---- Size boxes ------------------------------------------------------------------------
-
-LResult SizeBoxControl::procedure(WindowHandle box, std::uint32_t message, WParam wParam, LParam lParam) {
-    WindowSystem& system = *WindowSystem::get();
-    const WindowHandle parent = system.getParent(box);
-    switch (message) {
-    case WM_CREATE: {
-        const auto* create = reinterpret_cast<const CreateStruct*>(lParam);
-        return (create->style & (SBS_SIZEBOX | SBS_SIZEGRIP)) ? 0 : -1;
-    }
-    case WM_NCHITTEST: {
-        const auto parentStyle = static_cast<std::uint32_t>(system.getWindowLongPtr(parent, GWL_STYLE));
-        return (parentStyle & WS_THICKFRAME) && !system.isZoomed(parent) ? HTBOTTOMRIGHT : HTCLIENT;
-    }
-    case WM_NCLBUTTONDOWN:
-        if (wParam == HTBOTTOMRIGHT && parent) {
-            system.sendMessage(parent, WM_SYSCOMMAND, WParam { SC_SIZE } + FrameTracker::WMSZ_BOTTOMRIGHT, lParam);
-            return 0;
-        }
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PaintStruct paint;
-        if (!system.beginPaint(box, paint)) return 0;
-        TargetPainter painter(paint.target);
-        if (painter.isValid()) {
-            Rect rect;
-            system.getClientRect(box, rect);
-            painter.fill(rect, COLOR_BTNFACE);
-            // Three pairs of diagonal lines towards the corner.
-            for (int offset = 3; offset < rect.width(); offset += 4) {
-                painter.line(rect.right - offset, rect.bottom - 1, rect.right, rect.bottom - 1 - offset, COLOR_BTNHIGHLIGHT);
-                painter.line(rect.right - offset + 1, rect.bottom - 1, rect.right, rect.bottom - offset, COLOR_BTNSHADOW);
-                painter.line(rect.right - offset + 2, rect.bottom - 1, rect.right, rect.bottom - offset + 1, COLOR_BTNSHADOW);
-            }
-        }
-        system.endPaint(box, paint);
-        return 0;
-    }
-    default:
-        break;
-    }
-    return system.defWindowProc(box, message, wParam, lParam);
 }
 
 }  // namespace win

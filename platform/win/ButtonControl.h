@@ -23,12 +23,4 @@ private:
     static void click(WindowHandle button);
 };
 
-// The size box of the built-in "SCROLLBAR" class (SBS_SIZEBOX, SBS_SIZEGRIP):
-// the grip in the corner of a resizable window, which sizes that window when
-// dragged. Windows of the class with other styles are refused at creation.
-class SizeBoxControl {
-public:
-    static LResult procedure(WindowHandle box, std::uint32_t message, WParam wParam, LParam lParam);
-};
-
 }  // namespace win

@@ -8,7 +8,6 @@ namespace win {
 
 // The built-in classes.
 inline constexpr const char* buttonClassName = "BUTTON";
-inline constexpr const char* scrollBarClassName = "SCROLLBAR";
 inline constexpr const char* mdiClientClassName = "MDICLIENT";
 inline constexpr const char* menuClassName = "#32768";
 
@@ -28,12 +27,6 @@ enum ButtonNotification : std::uint32_t {
 enum ButtonState : std::uint32_t {
     BST_PUSHED = 0x0004,
     BST_FOCUS = 0x0008,
-};
-
-// SCROLLBAR styles.
-enum ScrollBarStyle : std::uint32_t {
-    SBS_SIZEBOX = 0x0008,
-    SBS_SIZEGRIP = 0x0010,
 };
 
 }  // namespace win

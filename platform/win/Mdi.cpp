@@ -34,7 +34,7 @@ struct ClientState {
 ClientState* stateOf(WindowHandle client) {
     const WindowSystem* system = WindowSystem::get();
     if (system == nullptr || system->getClassName(client) != mdiClientClassName) return nullptr;
-    return static_cast<ClientState*>(system->getClassState(client));
+    return static_cast<ClientState*>(system->getControlState(client));
 }
 
 bool isMdiChild(const WindowSystem& system, WindowHandle window) {
@@ -61,7 +61,7 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
     WindowSystem& system = *WindowSystem::get();
     switch (message) {
     case WM_CREATE: {
-        system.setClassState(client, std::make_shared<ClientState>());
+        system.setControlState(client, std::make_shared<ClientState>());
         // The client shows no scroll bars of its own: children stay reachable
         // through the Window menu, tiling and cascading.
         const auto style = static_cast<std::uint32_t>(system.getWindowLongPtr(client, GWL_STYLE));

@@ -26,8 +26,9 @@ struct NativeWindow {
     // Child id (child windows) or menu (others), as given at creation.
     std::intptr_t id { 0 };
     std::intptr_t userData { 0 };
-    // What the procedure of a built-in class keeps for the window; goes with it.
-    std::shared_ptr<void> classState;
+    // What the procedure of a built-in control class keeps of the window; it
+    // goes with the window.
+    std::shared_ptr<void> controlState;
     WindowHandle parent;
     WindowHandle owner;
     // From the bottom of the z-order to the top.

@@ -8,6 +8,7 @@
 #include "platform/win/CursorShape.h"
 #include "platform/win/DrawTarget.h"
 #include "platform/win/DropData.h"
+#include "platform/win/EditControl.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/FrameTracker.h"
 #include "platform/win/InputRouter.h"
@@ -21,6 +22,7 @@
 #include "platform/win/MinMaxInfo.h"
 #include "platform/win/NonClientPainter.h"
 #include "platform/win/PaintStruct.h"
+#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
 #include "platform/win/SurfaceParams.h"
 #include "platform/win/SystemMetrics.h"
@@ -100,7 +102,6 @@ void WindowSystem::registerBuiltInClasses() {
     };
     const BuiltIn builtIns[] = {
         { buttonClassName, &ButtonControl::procedure, CS_DBLCLKS, std::nullopt },
-        { scrollBarClassName, &SizeBoxControl::procedure, 0, std::nullopt },
         { mdiClientClassName, &Mdi::clientProc, 0, SystemMetrics::getColor(COLOR_APPWORKSPACE) },
         { menuClassName, &MenuLoop::windowProc, 0, std::nullopt },
     };
@@ -113,6 +114,8 @@ void WindowSystem::registerBuiltInClasses() {
         windowClass.cursor = loadCursor(IDC_ARROW);
         registerClass(windowClass);
     }
+    ScrollBarControl::registerClass(*this);
+    EditControl::registerClass(*this);
 }
 
 WindowSystem::~WindowSystem() {
@@ -886,17 +889,6 @@ std::intptr_t WindowSystem::getWindowLongPtr(WindowHandle window, int index) con
     }
 }
 
-void WindowSystem::setClassState(WindowHandle window, std::shared_ptr<void> state) {
-    if (NativeWindow* w = find(window)) {
-        w->classState = std::move(state);
-    }
-}
-
-void* WindowSystem::getClassState(WindowHandle window) const {
-    const NativeWindow* w = find(window);
-    return w == nullptr ? nullptr : w->classState.get();
-}
-
 std::intptr_t WindowSystem::setWindowLongPtr(WindowHandle window, int index, std::intptr_t value) {
     NativeWindow* w = find(window);
     if (w == nullptr) {
@@ -911,6 +903,20 @@ std::intptr_t WindowSystem::setWindowLongPtr(WindowHandle window, int index, std
     default: return 0;
     }
     return old;
+}
+
+bool WindowSystem::setControlState(WindowHandle window, std::shared_ptr<void> state) {
+    NativeWindow* w = find(window);
+    if (w == nullptr) {
+        return false;
+    }
+    w->controlState = std::move(state);
+    return true;
+}
+
+void* WindowSystem::getControlState(WindowHandle window) const {
+    const NativeWindow* w = find(window);
+    return w == nullptr ? nullptr : w->controlState.get();
 }
 
 bool WindowSystem::setWindowText(WindowHandle window, const std::string& text) {

@@ -97,13 +97,12 @@ public:
     // Top-level windows from the top of the z-order down.
     std::vector<WindowHandle> getTopLevelWindows() const;
     std::intptr_t getWindowLongPtr(WindowHandle window, int index) const;
-    // State the procedure of a class keeps with each of its windows (the
-    // built-in classes use it); it lives as long as the window.
-    void setClassState(WindowHandle window, std::shared_ptr<void> state);
-    void* getClassState(WindowHandle window) const;
     // Answers the old value; style changes of the frame take effect with
     // setWindowPos(SWP_FRAMECHANGED).
     std::intptr_t setWindowLongPtr(WindowHandle window, int index, std::intptr_t value);
+    // The state a built-in control class keeps with each of its windows, freed with the window.
+    bool setControlState(WindowHandle window, std::shared_ptr<void> state);
+    void* getControlState(WindowHandle window) const;
     bool setWindowText(WindowHandle window, const std::string& text);
     std::string getWindowText(WindowHandle window);
     bool getWindowRect(WindowHandle window, Rect& out) const;

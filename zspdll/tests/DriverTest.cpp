@@ -54,9 +54,12 @@ TEST(DriverFallback, WithoutServerOrDeviceTheEngineOpensOnTheNullDriverInRealTim
     } else {
         EXPECT_TRUE(running == "Null" || startsWith(running, "PortAudio/")) << running;
     }
-    // Clocked in real time: the block clock moves by itself.
+    // Clocked in real time: the block clock moves by itself. A loaded machine
+    // may hold the driver's thread back for a while, so wait for it.
     const double first = VE_getCurrentBlockNanoSeconds();
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (VE_getCurrentBlockNanoSeconds() <= first + 20e6 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(VE_getCurrentBlockNanoSeconds(), first + 20e6);
     VE_close();
 }

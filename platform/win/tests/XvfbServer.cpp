@@ -35,8 +35,9 @@ bool XvfbServer::start(int width, int height, std::string& error) {
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         // -displayfd: the server picks a free display and writes its number once it accepts clients.
+        // -noreset: a server whose last client left would refuse the next test's connection while it resets.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -1,0 +1,167 @@
+// A grid view of 1,000, 100,000 and 1,000,000 rows in a window of the
+// headless window system, each cell drawing its text: a full repaint of
+// what shows, scrolling by a page (a new screenful drawn), scrolling by one
+// row (pixels moved, one strip drawn) and hit testing a click. The cost per
+// operation stays the same whatever the row count: drawing and hit testing
+// walk the rows that show, not the rows that exist.
+
+#include "collect/FDependencies.h"
+#include "gui/UColumnList.h"
+#include "gui/UController.h"
+#include "gui/UDesktop.h"
+#include "gui/UDrawPort.h"
+#include "gui/UMatrixClient.h"
+#include "gui/UMatrixDef.h"
+#include "gui/UMatrixView.h"
+#include "gui/UScheme.h"
+#include "gui/UWindow.h"
+#include "platform/win/HeadlessBackend.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowClass.h"
+#include "platform/win/WindowSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr const char* windowClassName = "TarvexBenchWindow";
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+constexpr int rowHeight = 20;
+
+// A document window on a native window of the bench's own class.
+class BenchWindow : public UWindow {
+public:
+    explicit BenchWindow(const URect& frame) : UWindow(frame, WindowResizable, "Bench") {
+        win::WindowSystem* system = win::WindowSystem::get();
+        attachNativeWindow(system->createWindow(0, windowClassName, "Bench",
+                                                win::WS_OVERLAPPED | win::WS_CAPTION | win::WS_THICKFRAME, frame.left,
+                                                frame.top, frame.getWidth(), frame.getHeight(), {}));
+        UController::get()->addDocumentWindow(this);
+    }
+};
+
+// Cells show their row and column, as a list of a real program would.
+class TextCells : public UMatrixDef {
+public:
+    bool drawCell(UDrawPort* port, const URect& cell, int columnId, int row) override {
+        char text[48];
+        std::snprintf(text, sizeof text, "Row %d, column %d", row, columnId);
+        port->drawTextInRect(text, cell, 1, 3);
+        return true;
+    }
+    void skipRows(int) override {}
+};
+
+// A window system, a controller and a window holding one grid.
+class GridBench {
+public:
+    explicit GridBench(int rows) {
+        auto headless = std::make_unique<win::HeadlessBackend>();
+        system = std::make_unique<win::WindowSystem>(std::move(headless));
+        win::WindowClass windowClass;
+        windowClass.name = windowClassName;
+        windowClass.procedure = &UWindow::commonWindowProc;
+        system->registerClass(windowClass);
+        scheme = new UScheme;
+        scheme->loadSystemColors();
+        UScheme::setCurrent(scheme);
+        controller = new UController(1, "Tarvex");
+        window = new BenchWindow(URect(0, 0, windowWidth, windowHeight));
+        window->show();
+        auto* columns = new UColumnList(0x1F);
+        columns->addColumn(300, "Name", -1, 0);
+        columns->addColumn(200, "Size", -1, 0);
+        columns->addColumn(280, "Kind", -1, 0);
+        grid = new UMatrixView(URect(0, 0, windowWidth, windowHeight),
+                               UScrollView::verticalBarFlag | UScrollView::headerFlag | UMatrixView::rowListMode |
+                                   UMatrixView::verticalLines,
+                               new TextCells, columns);
+        columns->release();
+        grid->setRowHeight(rowHeight);
+        grid->setRowCount(rows);
+        window->addSubview(grid);
+        grid->setVerticalPosition(rows / 2 * rowHeight);
+        settle();
+    }
+
+    ~GridBench() {
+        UDesktop::get()->closeAllWindows();
+        settle();
+        delete controller;
+        scheme->release();
+        UScheme::setCurrent(nullptr);
+        system.reset();
+    }
+
+    GridBench(const GridBench&) = delete;
+    GridBench& operator=(const GridBench&) = delete;
+
+    // Delivers the changes and paints what they left to paint.
+    void settle() { controller->processPendingMessages(); }
+
+    std::unique_ptr<win::WindowSystem> system;
+    UScheme* scheme { nullptr };
+    UController* controller { nullptr };
+    BenchWindow* window { nullptr };
+    UMatrixView* grid { nullptr };
+};
+
+void rowArguments(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(100000)->Arg(1000000);
+    bench->Unit(benchmark::kMicrosecond);
+}
+
+void BM_GridRepaint(benchmark::State& state) {
+    GridBench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bench.grid->invalidate();
+        bench.settle();
+    }
+}
+BENCHMARK(BM_GridRepaint)->Apply(rowArguments);
+
+void BM_GridScrollPage(benchmark::State& state) {
+    GridBench bench(static_cast<int>(state.range(0)));
+    int direction = 1;
+    for (auto _ : state) {
+        bench.grid->scrollByPage(direction * UScrollView::verticalForward);
+        bench.settle();
+        direction = -direction;
+    }
+}
+BENCHMARK(BM_GridScrollPage)->Apply(rowArguments);
+
+void BM_GridScrollRow(benchmark::State& state) {
+    GridBench bench(static_cast<int>(state.range(0)));
+    const int middle = bench.grid->getVerticalPosition();
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 64;
+        bench.grid->setVerticalPosition(middle + step * rowHeight);
+        bench.settle();
+    }
+}
+BENCHMARK(BM_GridScrollRow)->Apply(rowArguments);
+
+void BM_GridHitTest(benchmark::State& state) {
+    GridBench bench(static_cast<int>(state.range(0)));
+    UMatrixClient* cells = bench.grid->getCellArea();
+    const int top = bench.grid->getVerticalPosition();
+    int columnId = 0;
+    int row = 0;
+    URect cell;
+    int y = 0;
+    for (auto _ : state) {
+        y = (y + 37) % 500;
+        benchmark::DoNotOptimize(cells->hitTest(UPoint(450, top + y), columnId, row, cell));
+    }
+}
+BENCHMARK(BM_GridHitTest)->Apply(rowArguments);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+
+// UTF-8, the encoding of every text of the program: encoding one character,
+// checking a run of bytes, and reading texts written in the Windows Latin-1
+// code page (Windows-1252) that older files hold.
+
+#include <cstddef>
+#include <string>
+
+constexpr char32_t largestCodePoint = 0x10FFFF;
+constexpr int maxUtf8Bytes = 4;
+
+// A character UTF-8 can hold: at most largestCodePoint and no surrogate.
+bool isUnicodeScalar(char32_t code);
+// Writes the character's 1 to 4 bytes (it must be a Unicode scalar) and
+// answers their count.
+int encodeUtf8(char32_t code, char* output);
+void appendUtf8(std::string& text, char32_t code);
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+// or characters beyond largestCodePoint).
+bool isValidUtf8(const char* bytes, std::size_t length);
+// The text of Windows-1252 bytes in UTF-8; the five bytes the code page leaves
+// undefined stand for the control characters of the same number.
+std::string windows1252ToUtf8(const char* bytes, std::size_t length);

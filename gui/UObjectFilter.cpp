@@ -1,0 +1,5 @@
+#include "gui/UObjectFilter.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(UObjectFilter, FShared, 0)

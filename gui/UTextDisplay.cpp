@@ -1,0 +1,80 @@
+#include "gui/UTextDisplay.h"
+
+#include "collect/FClass.h"
+#include "gui/UDrawPort.h"
+#include "gui/UPhysicalDrawDevice.h"
+#include "gui/UScheme.h"
+#include "gui/UStringValue.h"
+
+TARVEX_DEFINE_CLASS(UTextDisplay, UControl, 0)
+
+namespace {
+
+UValue* valueOrText(UValue* value) { return value ? value : new UStringValue(""); }
+
+}  // namespace
+
+UTextDisplay::UTextDisplay(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title)
+    : UControl(frame, title, valueOrText(value)), displayFlags(displayFlags) {
+    if (!value) getValueObject()->release();
+    if (const UScheme* scheme = getScheme()) {
+        background = scheme->getBrush(backgroundIndex);
+        font = scheme->getFont(textFontIndex);
+        font.setColor(scheme->getColor(textColorIndex));
+    }
+    font.setTextMode(UFont::textModeOpaque);
+}
+
+void UTextDisplay::setFont(const UFont& newFont) {
+    font = newFont;
+    font.setTextMode(UFont::textModeOpaque);
+}
+
+void UTextDisplay::getText(CmText& out) const {
+    const UValue* value = getValueObject();
+    if (!value->isEnabled() && !(displayFlags & showDisabledText)) {
+        out.assign("");
+    } else if (!value->isDefined()) {
+        out.assign(undefinedText);
+    } else {
+        value->toString(out);
+    }
+}
+
+void UTextDisplay::drawText(UDrawPort& port, const URect& rect) {
+    CmText text;
+    getText(text);
+    UFont shown = font;
+    shown.setTextMode(0);
+    if (!getValueObject()->isEnabled()) {
+        if (const UScheme* scheme = getScheme()) shown.setColor(scheme->getColor(disabledColorIndex));
+    }
+    port.setFont(shown);
+    const int across = alignment == alignLeft    ? UPhysicalDrawDevice::alignLeft
+                       : alignment == alignRight ? UPhysicalDrawDevice::alignRight
+                                                 : 0;
+    port.drawTextInRect(text.getChars(), rect, across, textMargin);
+}
+
+void UTextDisplay::paintText() {
+    UDrawPort port(this);
+    const URect client(getWidth(), getHeight());
+    port.setBrush(background);
+    port.fillRect(client);
+    drawText(port, client);
+}
+
+bool UTextDisplay::drawSubviews(const URect& updateRect) {
+    paintText();
+    return UView::drawSubviews(updateRect);
+}
+
+bool UTextDisplay::redrawRect(const URect& rect) {
+    if (!isVisible()) return true;
+    if (isUpdateDeferred()) {
+        invalidateRect(rect);
+        return true;
+    }
+    paintText();
+    return true;
+}
