@@ -22,6 +22,8 @@ class UTextDisplay : public UControl {
     static constexpr std::uint16_t showDisabledText { 0x10 };
     // Edits: Return and Escape give the focus to the enclosing view.
     static constexpr std::uint16_t focusToEnclosingView { 0x100 };
+    // Edits: Return ends the edit and goes on to the window (a dialog's default button).
+    static constexpr std::uint16_t returnToWindow { 0x200 };
     // What an undefined value shows.
     static constexpr const char* undefinedText { "---" };
     // Scheme resources: the text's font and colour, the background.

@@ -165,13 +165,15 @@ bool UTextEdit::keyDown(const UKeyCode& key) {
     case UKeyCode::codePageDown:
         return false;
     case UKeyCode::codeReturn:
-    case UKeyCode::codeEnter:
+    case UKeyCode::codeEnter: {
         // Leaving may end this edit's life: the view it leaves for can close it.
+        const bool passOn = getDisplayFlags() & returnToWindow;
         retain();
         endEdit();
         leave();
         release();
-        return true;
+        return !passOn;
+    }
     case UKeyCode::codeEscape:
         cancel();
         return getDisplayFlags() & focusToEnclosingView;
