@@ -115,6 +115,12 @@ protected:
         pump();
         return points;
     }
+    // An interactive new layout with the input scheduled before; an Escape
+    // long after ends a dialog that the input failed to end.
+    int runNamingDialog() {
+        typeKey(win::VK_ESCAPE, 27, 10000 * ms);
+        return manager->newLayout(true);
+    }
     void clickLater(const UPoint& screenPoint, std::int64_t delay) {
         backend->click({ screenPoint.x, screenPoint.y }, win::MouseButton::left, delay);
     }
@@ -190,7 +196,7 @@ TEST_F(LayoutDialogTest, ReturnConfirmsTheTypedNameAndTheChosenOptionsBecomeTheD
     clickLater(boxes[2], delay);
     clickLater(boxes[0], delay + 10 * ms);
     typeKey(win::VK_RETURN, '\r', delay + 20 * ms);
-    const int index = manager->newLayout(true);
+    const int index = runNamingDialog();
     EXPECT_EQ(index, 1) << "interactive";
     ASSERT_EQ(manager->getLayoutCount(), 2);
     EXPECT_STREQ(manager->getLayoutName(1), "mixing");
@@ -218,7 +224,7 @@ TEST_F(LayoutDialogTest, EscapeCancelsWithNothingChangedAndAnEmptiedNameKeepsThe
     std::int64_t delay = typeText("gone", 100 * ms);
     clickLater(boxes[2], delay);
     typeKey(win::VK_ESCAPE, 27, delay + 20 * ms);
-    EXPECT_EQ(manager->newLayout(true), -1);
+    EXPECT_EQ(runNamingDialog(), -1);
     EXPECT_EQ(manager->getLayoutCount(), 1);
     EXPECT_EQ(manager->getCurrentIndex(), 0);
     EXPECT_FALSE(manager->getOptionDefault(2));
@@ -228,7 +234,7 @@ TEST_F(LayoutDialogTest, EscapeCancelsWithNothingChangedAndAnEmptiedNameKeepsThe
     delay = typeDelete(100 * ms);
     delay = typeText("  ", delay);
     typeKey(win::VK_RETURN, '\r', delay);
-    EXPECT_EQ(manager->newLayout(true), 1);
+    EXPECT_EQ(runNamingDialog(), 1);
     ASSERT_EQ(manager->getLayoutCount(), 2);
     EXPECT_STREQ(manager->getLayoutName(1), "Layout 2");
 }
@@ -237,7 +243,7 @@ TEST_F(LayoutDialogTest, AGlobalLayoutIsNamedWithoutTouchingTheOptionDefaults) {
     registerOptions();
     const std::int64_t delay = typeText("wide", 100 * ms);
     typeKey(win::VK_RETURN, '\r', delay);
-    EXPECT_EQ(manager->newLayout(true), 1);
+    EXPECT_EQ(runNamingDialog(), 1);
     ASSERT_EQ(manager->getLayoutCount(), 1);
     EXPECT_STREQ(manager->getLayoutName(0), "wide");
     EXPECT_TRUE(manager->getLayoutAt(0)->getFlags() & UWindowLayout::globalFlag);
