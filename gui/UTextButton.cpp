@@ -33,13 +33,15 @@ UTextButton::~UTextButton() { destroyNative(); }
 
 bool UTextButton::didAppear(UView* superview) {
     UDialogControl::didAppear(superview);
+    win::WindowSystem* system = win::WindowSystem::get();
+    if (getNativeWindow() || !system) return true;
     const std::uint32_t style = defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON;
-    if (getNativeWindow() || !createNativeWindow(win::buttonClassName, style, getTitle().getChars())) return true;
-    if (const UScheme* scheme = getScheme()) {
-        font.reset(scheme->getFont(buttonFontIndex).createFont());
-        win::WindowSystem::get()->sendMessage(getNativeWindow(), win::WM_SETFONT,
-                                              reinterpret_cast<win::WParam>(font.get()), 0);
+    if (const UScheme* scheme = getScheme()) font.reset(scheme->getFont(buttonFontIndex).createFont());
+    if (!createNativeWindow(win::buttonClassName, style, getTitle().getChars())) {
+        font.reset();
+        return true;
     }
+    if (font) system->sendMessage(getNativeWindow(), win::WM_SETFONT, reinterpret_cast<win::WParam>(font.get()), 0);
     if (!isEnabled()) setWantsFocus(false);
     return true;
 }
@@ -50,6 +52,7 @@ bool UTextButton::didDisappear(UView* superview) {
 }
 
 void UTextButton::destroyNative() {
+    // The native button draws with the font until it goes.
     destroyNativeWindow();
     font.reset();
 }
