@@ -59,10 +59,10 @@ enum EditNotification : std::uint32_t {
     EN_MAXTEXT = 0x0501,
 };
 
-// Window messages the class answers that other classes leave to the default.
+// Window messages the class answers that other classes leave to the default
+// (WM_SETFONT, with a DrawFont the field draws with, not owned, or 0 for the
+// system font, is among the common messages).
 enum EditWindowMessage : std::uint32_t {
-    // wParam: a DrawFont the field draws with (not owned); 0: the system font.
-    WM_SETFONT = 0x0030,
     WM_GETFONT = 0x0031,
     WM_CUT = 0x0300,
     WM_COPY = 0x0301,
