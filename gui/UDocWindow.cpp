@@ -4,6 +4,7 @@
 #include "collect/FMessenger.h"
 #include "gui/UController.h"
 #include "gui/UDesktop.h"
+#include "gui/UDropTarget.h"
 #include "gui/UScheme.h"
 #include "gui/UWindowClasses.h"
 #include "gui/UWindowPlane.h"
@@ -70,6 +71,7 @@ bool UDocWindow::createNativeWindow() {
                              outer.top, outer.width(), outer.height(), controller->getMdiClientWindow());
     if (!handle) return false;
     attachNativeWindow(handle);
+    UDropTarget::registerDragDrop(handle, UDropTarget::createDropTarget(this));
     if ((getStyle() & WindowResizable) && (getStyle() & WindowSizeGrip)) {
         const int c = system->getSystemMetrics(win::SM_CXHSCROLL);
         win::Rect client;
