@@ -18,7 +18,7 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UPageSetupDialog, UPrinterDialog, 0)
 namespace {
 
 constexpr int dialogWidth { 440 };
-constexpr int dialogHeight { 360 };
+constexpr int dialogHeight { 290 };
 constexpr int labelWidth { 100 };
 constexpr int paperRows { 5 };
 constexpr int marginEditWidth { 80 };

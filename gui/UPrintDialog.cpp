@@ -20,7 +20,7 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UPrintDialog, UPrinterDialog, 0)
 namespace {
 
 constexpr int dialogWidth { 480 };
-constexpr int dialogHeight { 340 };
+constexpr int dialogHeight { 260 };
 constexpr int labelWidth { 90 };
 constexpr int printerRows { 4 };
 constexpr int rangeListRows { 3 };
@@ -157,7 +157,8 @@ int UPrintDialog::pageNumberOf(UTextEdit* edit, int fallback) const {
     char* end = nullptr;
     const long number = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0') return fallback;
-    return static_cast<int>(std::clamp<long>(number, request->minPage, request->maxPage));
+    // A document without pages still gets a valid range to clamp to.
+    return static_cast<int>(std::clamp<long>(number, request->minPage, std::max(request->minPage, request->maxPage)));
 }
 
 bool UPrintDialog::accept() {

@@ -174,9 +174,8 @@ TEST(DrawPdfContextPeer, TwoPagesGivePdfinfoTheirCountSizeAndOrientationAndPdfto
     EXPECT_EQ(folder.names().size(), 4u) << "no partial files are left";
 }
 
-// Rendered back by pdftoppm at the context's own resolution (Letter is a whole
-// number of dots), a filled
-// rectangle covers the dots it was given.
+// Rendered back by pdftoppm at the context's own resolution (Letter is a
+// whole number of dots), a filled rectangle covers the dots it was given.
 TEST(DrawPdfContextPeer, ShapesLandOnTheDotsTheyWereDrawnAt) {
     TestFolder folder;
     const std::string path = folder / "shapes.pdf";
