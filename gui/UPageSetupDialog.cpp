@@ -36,12 +36,8 @@ UPageSetupDialog::Request::~Request() = default;
 
 bool UPageSetupDialog::pageSetupDlg(Request* request) {
     if (!request) return false;
-    if (!request->devMode) request->devMode = UPrintDialog::defaultDevMode();
-    if (!request->devNames) request->devNames = UPrintDialog::defaultDevNames();
-    auto* dialog = new UPageSetupDialog(request);
-    const bool confirmed = dialog->runConfirmed();
-    dialog->release();
-    return confirmed;
+    UPrintDialog::fillDefaults(request->devMode, request->devNames);
+    return runOnce(new UPageSetupDialog(request));
 }
 
 UPageSetupDialog::UPageSetupDialog(Request* request)

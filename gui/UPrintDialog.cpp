@@ -31,6 +31,11 @@ constexpr int pageEditWidth { 60 };
 UPrintDialog::Request::Request() = default;
 UPrintDialog::Request::~Request() = default;
 
+void UPrintDialog::fillDefaults(std::unique_ptr<DrawDevMode>& devMode, std::unique_ptr<DrawDevNames>& devNames) {
+    if (!devMode) devMode = defaultDevMode();
+    if (!devNames) devNames = defaultDevNames();
+}
+
 std::unique_ptr<DrawDevMode> UPrintDialog::defaultDevMode() {
     auto mode = std::make_unique<DrawDevMode>();
     mode->paperSize = DrawPaper::localeDefault();
@@ -61,11 +66,8 @@ bool UPrintDialog::printDlg(Request* request) {
         request->devNames = defaultDevNames();
         return true;
     }
-    if (!request->devMode) request->devMode = defaultDevMode();
-    if (!request->devNames) request->devNames = defaultDevNames();
-    auto* dialog = new UPrintDialog(request);
-    const bool confirmed = dialog->runConfirmed();
-    dialog->release();
+    fillDefaults(request->devMode, request->devNames);
+    const bool confirmed = runOnce(new UPrintDialog(request));
     if (confirmed && (request->flags & returnDC)) request->dc = DrawPdfContext::create(*request->devNames, *request->devMode);
     return confirmed;
 }

@@ -63,6 +63,8 @@ class UPrintDialog : public UPrinterDialog {
 
     // True when the user confirmed (or, with returnDefault, when the default was filled in).
     static bool printDlg(Request* request);
+    // The default printer for whichever of the two is missing.
+    static void fillDefaults(std::unique_ptr<DrawDevMode>& devMode, std::unique_ptr<DrawDevNames>& devNames);
     static std::unique_ptr<DrawDevMode> defaultDevMode();
     static std::unique_ptr<DrawDevNames> defaultDevNames();
     static std::string defaultOutputPath();

@@ -30,6 +30,12 @@ bool UPrinterDialog::runConfirmed() {
     return confirmed;
 }
 
+bool UPrinterDialog::runOnce(UPrinterDialog* dialog) {
+    const bool confirmed = dialog->runConfirmed();
+    dialog->release();
+    return confirmed;
+}
+
 void UPrinterDialog::confirm() {
     if (!accept()) return;
     confirmed = true;

@@ -27,6 +27,8 @@ class UPrinterDialog : public UModalDialog {
 
     // Runs the dialog; true when it ended with OK.
     bool runConfirmed();
+    // Runs a new dialog and lets it go; true when it ended with OK.
+    static bool runOnce(UPrinterDialog* dialog);
     // OK as the user presses it: the dialog takes its controls' values and
     // ends, unless they are refused.
     void confirm();
