@@ -1,14 +1,60 @@
-// Entry point of the tarvex executable.
+// Entry point of the tarvex executable: tarvex [--no-mdi] [document]
 
-#include "collect/FClassRegistry.h"
+#include "app/TarvexApplication.h"
+#include "gui/UController.h"
+#include "platform/win/SdlBackend.h"
+#include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
 
-int main() {
-    FCrashLog::setApplication("Tarvex", TARVEX_VERSION);
+namespace {
+
+constexpr const char* noMdiOption = "--no-mdi";
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int noMdi = 0;
+    const char* document = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], noMdiOption) == 0) {
+            noMdi = 1;
+        } else if (argv[i][0] == '-' || document) {
+            std::fprintf(stderr, "usage: tarvex [%s] [document]\n", noMdiOption);
+            return exitUsage;
+        } else {
+            document = argv[i];
+        }
+    }
+    FCrashLog::setApplication(TarvexApplication::programName, TARVEX_VERSION);
     FCrashLog::install();
-    const FClassRegistry* registry = FClassRegistry::getGlobal();
-    std::printf("Tarvex %s\n%d registered classes\n", TARVEX_VERSION, registry ? registry->getCount() : 0);
-    return 0;
+    // Before anything changes the current folder.
+    UApplication::setCommandLine(document);
+
+    std::string error;
+    std::unique_ptr<win::SdlBackend> backend = win::SdlBackend::create(error);
+    if (!backend) {
+        std::fprintf(stderr, "tarvex: %s\n", error.c_str());
+        return exitFailure;
+    }
+    win::WindowSystem system(std::move(backend));
+    auto* application = new TarvexApplication(noMdi, TARVEX_VERSION);
+    const UController* controller = application->getController();
+    int status = 0;
+    if (controller->isHandedOver()) {
+        // The running instance opens the document.
+    } else if (controller->isQuitting()) {
+        std::fprintf(stderr, "tarvex: %s\n", controller->getStartError().c_str());
+        status = exitFailure;
+    } else {
+        application->run();
+    }
+    application->release();
+    return status;
 }

@@ -1,23 +1,126 @@
 #pragma once
 
-// What the controller's loop needs of the application object: its start,
-// its name, its activation flags, the last stage of key routing and quitting.
+// The base of the program's application object: the application's name and
+// version, the controller (and with it the window system), the ordered
+// start-up (schemes, splash, start-up hooks, menu bar) before the main loop,
+// the standard File and Edit menus and their commands, and documents handed
+// over on the command line. Exactly one exists.
 
+#include "collect/CmText.h"
 #include "collect/FShared.h"
 
 #include <cstdint>
 
+class FNPath;
+class UController;
 class UKeyCode;
+class UMenu;
+class UMenuBar;
+class UMenuItem;
+class UScheme;
+class UWindow;
 
 class UApplication : public FShared {
     TARVEX_CLASS(UApplication)
 
+    // Standard menu item tags.
+    enum StandardTag : std::int32_t {
+        newTag = 1, openTag, closeTag, saveTag, saveAsTag, revertTag, quitTag, undoTag, redoTag, cutTag, copyTag,
+        pasteTag, deleteTag, selectAllTag, selectNoneTag, aboutTag
+    };
+    // The splash waits at most this long, looking for a held button or modifier this often.
+    static constexpr std::uint32_t splashWaitLimit { 8000 };
+    static constexpr std::uint32_t splashPollPeriod { 20 };
+    static constexpr const char* uninitializedText { "Uninitialized" };
+    static constexpr const char* defaultName { "Application" };
+    static constexpr const char* unknownCreatorCode { "????" };
+
+    static constexpr const char* fileMenuText { "File" };
+    static constexpr const char* editMenuText { "Edit" };
+    static constexpr const char* newText { "New" };
+    static constexpr const char* openText { "Open..." };
+    static constexpr const char* closeText { "Close" };
+    static constexpr const char* saveText { "Save" };
+    static constexpr const char* saveAsText { "Save As..." };
+    static constexpr const char* revertText { "Revert" };
+    static constexpr const char* quitText { "Quit" };
+    static constexpr const char* undoText { "Undo" };
+    static constexpr const char* redoText { "Redo" };
+    static constexpr const char* cutText { "Cut" };
+    static constexpr const char* copyText { "Copy" };
+    static constexpr const char* pasteText { "Paste" };
+    static constexpr const char* deleteText { "Delete" };
+    static constexpr const char* selectAllText { "Select All" };
+    static constexpr const char* selectNoneText { "Select None" };
+
+    // No controller: for the class registry and for tests that make their own.
+    UApplication();
+    // Creates the controller, which starts the window system; name null is "Application".
+    UApplication(int noMdi, const char* name);
+    UApplication(const UApplication&) = delete;
+    UApplication& operator=(const UApplication&) = delete;
+    // Deletes the controller it created (shut-down hooks, window system) and the schemes.
+    ~UApplication() override;
+
+    CmObject* clone() const override { return nullptr; }
+
+    // The application of the process; null when none exists.
+    static UApplication* get();
+    // The program's command line: one document path, taken before anything
+    // changes the current folder, so a relative path is made absolute now.
+    static void setCommandLine(const char* text);
+    static const char* getCommandLine();
+    // The schemes createSchemes made: views take the first, dialogs and panels the second.
+    static UScheme* getFirstScheme();
+    static UScheme* getDialogScheme();
+
+    // Standard menu commands (chosen and enable query) and command lines handed over.
+    int handleMessage(FMessage* message) override;
+
+    // Start-up in its fixed order, then the main loop; returns when it ends.
+    virtual void run();
     // Called by the controller's run before the first message.
-    virtual bool startUp() = 0;
+    virtual bool startUp();
+    virtual void didStart() {}
     // The controller stores the activation state here.
-    virtual void setFlags(std::uint8_t flags) = 0;
-    virtual const char* getName() const = 0;
-    // Keys no view or window consumed.
-    virtual bool keyDown(const UKeyCode& key) = 0;
-    virtual bool quit() = 0;
+    virtual void setFlags(std::uint8_t newFlags) { flags = newFlags; }
+    virtual std::uint8_t getFlags() const { return flags; }
+    // The standard menu bar: File and Edit.
+    virtual UMenuBar* createMenuBar();
+    // Tags 1-7: the File menu's item; 8-15: the Edit menu's; else null.
+    virtual UMenuItem* getStandardMenuItem(std::int32_t tag) const;
+    virtual UMenu* getFirstMenu() const { return fileMenu; }
+    virtual UMenu* getSecondMenu() const { return editMenu; }
+    // A menu is going.
+    virtual void forgetMenu(UMenu* menu);
+    // One scheme held twice.
+    virtual bool createSchemes(UScheme*& first, UScheme*& second);
+    virtual bool quit();
+    virtual const char* getName() const;
+    virtual void setName(const char* name);
+    virtual const char* getVersionText() const;
+    virtual const char* getVersionSuffix() const;
+    virtual void setVersionText(const char* text, const char* suffix);
+    virtual const char* getCreatorCode() const { return unknownCreatorCode; }
+    // With the splash flag the subclass shows its splash window; without, an
+    // alert names the application.
+    virtual void showAbout(bool splash);
+    virtual void closeSplash();
+    virtual bool openDocument(FNPath* path);
+    // Keys nobody else took: the menu bar's shortcuts, unless a modal window is in front.
+    virtual bool keyDown(const UKeyCode& key);
+
+    UWindow* getSplashWindow() const { return splashWindow; }
+    void setSplashWindow(UWindow* window) { splashWindow = window; }
+    UController* getController() const { return controller; }
+
+private:
+    void waitForSplash(std::uint32_t startTime);
+
+    std::uint8_t flags { 0 };
+    UMenu* fileMenu { nullptr };
+    UMenu* editMenu { nullptr };
+    UWindow* splashWindow { nullptr };
+    // The controller this application made, deleted with it.
+    UController* controller { nullptr };
 };

@@ -1,6 +1,7 @@
 #include "gui/UController.h"
 
 #include "collect/CmIterator.h"
+#include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
@@ -10,27 +11,40 @@
 #include "gui/UCursor.h"
 #include "gui/UDesktop.h"
 #include "gui/UKeyCode.h"
+#include "gui/UMenu.h"
 #include "gui/UMenuBar.h"
+#include "gui/UMenuItem.h"
 #include "gui/UScheme.h"
 #include "gui/UTimer.h"
 #include "gui/UWindow.h"
+#include "gui/UWindowClasses.h"
 #include "gui/UWindowManager.h"
 #include "gui/UWindowPlane.h"
 #include "platform/win/Commands.h"
+#include "platform/win/Controls.h"
+#include "platform/win/InstanceChannel.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Mdi.h"
+#include "platform/win/Monitor.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowClass.h"
+#include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
+#include "storage/FNPath.h"
+#include "storage/FRegistry.h"
+#include "storage/FSpecialFolders.h"
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <unistd.h>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(UController, CmObject, 0)
 
@@ -99,12 +113,14 @@ UController::~UController() {
     if (cursor) cursor->release();
     cursor = nullptr;
     FTerminator::runTerminators();
-    UMenuBar::exchange(menuBar, nullptr, {});
+    UMenuBar::exchange(menuBar, nullptr, nullptr);
     while (!timers.empty()) destroyTimer(timers.back());
     while (!menuBarsToUpdate.isEmpty()) menuBarsToUpdate.removeFirst()->release();
     shutdownWindowSystem();
-    desktop->release();
+    // Windows the desktop still owns go with it; they find no desktop to leave.
+    UDesktop* going = desktop;
     desktop = nullptr;
+    going->release();
     theController = nullptr;
 }
 
@@ -115,29 +131,140 @@ UController* UController::get() { return theController; }
 bool UController::startWindowSystem() {
     if (!system) return false;
     frameClassName = applicationName + frameClassSuffix;
-    win::WindowClass frameClass;
-    frameClass.name = frameClassName.getChars();
-    frameClass.procedure = &frameWindowProc;
-    if (!system->registerClass(frameClass)) return false;
-    const int width = system->getSystemMetrics(win::SM_CXMAXTRACK) - frameWidthMargin;
-    const int height = system->getSystemMetrics(win::SM_CYMAXTRACK) - frameHeightMargin;
+    findFolders();
+    if (!UWindowClasses::registerAll(frameClassName.getChars(), &frameWindowProc)) {
+        startError = "the window classes cannot be registered";
+        return false;
+    }
+    instanceChannel = std::make_unique<win::InstanceChannel>();
+    switch (instanceChannel->start(applicationName.getChars(), UApplication::getCommandLine(), startError)) {
+    case win::InstanceChannel::Start::first:
+        break;
+    case win::InstanceChannel::Start::handedOver:
+        handedOver = true;
+        instanceChannel.reset();
+        return false;
+    case win::InstanceChannel::Start::failed:
+        instanceChannel.reset();
+        return false;
+    }
+    URect rect = defaultFrameRect();
+    bool maximized = false;
+    readFramePlacement(rect, maximized);
     frameWindow = system->createWindow(win::WS_EX_WINDOWEDGE, frameClassName.getChars(), applicationName.getChars(),
-                                       win::WS_OVERLAPPEDWINDOW | win::WS_CLIPCHILDREN, 0, 0, width, height, {});
-    if (!frameWindow) return false;
+                                       win::WS_OVERLAPPEDWINDOW | win::WS_CLIPCHILDREN, rect.left, rect.top,
+                                       rect.getWidth(), rect.getHeight(), {});
+    if (!frameWindow || !mdiClient) {
+        startError = "the frame window cannot be made";
+        return false;
+    }
+    instanceChannel->listen(frameWindow, win::WM_SECONDINSTANCE);
     system->setTimer(frameWindow, frameTimerId, tickPeriod);
     // Without MDI the frame only carries the timers and commands.
     if (!noMdi) {
-        system->showWindow(frameWindow, win::SW_SHOW);
+        system->showWindow(frameWindow, maximized ? win::SW_SHOWMAXIMIZED : win::SW_SHOW);
         system->updateWindow(frameWindow);
     }
     return true;
 }
 
+// The host draws the frame's caption outside its rectangle, so the default
+// frame stays inside the primary display's work area, short of the largest
+// trackable size by the same margins.
+URect UController::defaultFrameRect() const {
+    URect rect(0, 0, system->getSystemMetrics(win::SM_CXMAXTRACK) - frameWidthMargin,
+               system->getSystemMetrics(win::SM_CYMAXTRACK) - frameHeightMargin);
+    for (const win::Monitor& monitor : system->getMonitors()) {
+        if (!monitor.primary) continue;
+        const win::Rect& work = monitor.workRect;
+        rect = URect(work.left, work.top, work.left + std::min(rect.getWidth(), work.width() - frameWidthMargin),
+                     work.top + std::min(rect.getHeight(), work.height() - frameHeightMargin));
+    }
+    return rect;
+}
+
+void UController::findFolders() {
+    char buffer[PATH_MAX + 1] {};
+    const ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
+    programPathText = length > 0 ? CmText(buffer, static_cast<int>(length)) : CmText();
+    programFile = std::make_unique<FNPath>(programPathText.getChars(), FNPath::fileKind);
+    const auto folder = [](int which) {
+        CmText text;
+        FSpecialFolders::getFolder(which, text);
+        return std::make_unique<FNPath>(text.getChars(), FNPath::folderKind);
+    };
+    applicationFolder = folder(FSpecialFolders::applicationFolder);
+    systemFolder = folder(FSpecialFolders::systemFolder);
+    tempFolder = folder(FSpecialFolders::temporaryFolder);
+    userDataFolder = folder(FSpecialFolders::userDataFolder);
+}
+
+bool UController::readFramePlacement(URect& rect, bool& maximized) const {
+    std::int32_t record[framePlacementSize / 4] {};
+    const CmText key = CmText(registryKeyPrefix) + applicationName;
+    if (readRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(key.getChars(), framePlacementValue), record,
+                           framePlacementSize) != framePlacementSize) {
+        return false;
+    }
+    maximized = record[0] != 0;
+    rect = URect(record[1], record[2], record[1] + record[3], record[2] + record[4]);
+    URect reach = UDesktop::getScreenRect();
+    reach.inset(framePlacementMargin);
+    // Touching the shrunk screen is enough to reach the frame with the mouse.
+    const bool meets = rect.left <= reach.right && rect.right >= reach.left && rect.top <= reach.bottom &&
+                       rect.bottom >= reach.top;
+    if (!meets) rect.moveTo(UPoint(0, 0));
+    return true;
+}
+
+void UController::writeFramePlacement() const {
+    win::Rect rect;
+    win::WindowPlacement placement;
+    if (system->isZoomed(frameWindow) || system->isIconic(frameWindow)) {
+        if (!system->getWindowPlacement(frameWindow, placement)) return;
+        rect = placement.normalPosition;
+    } else if (!system->getWindowRect(frameWindow, rect)) {
+        return;
+    }
+    const std::int32_t record[framePlacementSize / 4] { system->isZoomed(frameWindow) ? 1 : 0, rect.left, rect.top,
+                                                         rect.width(), rect.height() };
+    const CmText key = CmText(registryKeyPrefix) + applicationName;
+    writeRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(key.getChars(), framePlacementValue), record,
+                        framePlacementSize);
+}
+
 void UController::shutdownWindowSystem() {
     if (!system) return;
-    if (frameWindow) system->destroyWindow(frameWindow);
+    if (frameWindow) {
+        writeFramePlacement();
+        system->destroyWindow(frameWindow);
+    }
     frameWindow = {};
-    system->unregisterClass(frameClassName.getChars());
+    mdiClient = {};
+    UWindowClasses::unregisterAll(frameClassName.getChars());
+    instanceChannel.reset();
+}
+
+// Each text the running instance received is a document path for the application.
+void UController::handOverCommandLine() {
+    std::string text;
+    while (instanceChannel && instanceChannel->takeText(text)) {
+        if (text.empty() || !application) continue;
+        char resolved[PATH_MAX + 1] {};
+        if (realpath(text.c_str(), resolved) != nullptr) text = resolved;
+        FMessage* handed = new FMessage(commandLineMessage);
+        handed->addObjectAttribute(commandLineAttribute, new CmString(text.c_str()), true);
+        application->handleMessage(handed);
+        handed->release();
+    }
+}
+
+void UController::onMenuSelect(win::WParam wParam, win::LParam lParam) {
+    if (frameDisabledByModal || modalCaptureWindow || !menuBar) return;
+    const win::MenuHandle menu { static_cast<std::uint32_t>(lParam) };
+    if (menu != menuBar->getHandle()) return;
+    const win::MenuHandle opened = system->getMenus().getSubMenu(menu, static_cast<int>(win::loWord(wParam)));
+    if (UMenu* shown = menuBar->findMenuByHandle(opened)) shown->update();
 }
 
 win::LResult UController::frameWindowProc(win::WindowHandle handle, std::uint32_t message, win::WParam wParam,
@@ -146,6 +273,14 @@ win::LResult UController::frameWindowProc(win::WindowHandle handle, std::uint32_
     win::WindowSystem* system = win::WindowSystem::get();
     if (!self || !system) return system ? system->defWindowProc(handle, message, wParam, lParam) : 0;
     switch (message) {
+    case win::WM_CREATE: {
+        win::ClientCreateStruct create;
+        self->mdiClient = system->createWindow(win::WS_EX_CLIENTEDGE, win::mdiClientClassName, "",
+                                               win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN | win::WS_VSCROLL |
+                                                   win::WS_HSCROLL | win::MDIS_ALLCHILDSTYLES,
+                                               0, 0, 0, 0, handle, mdiClientId, &create);
+        break;
+    }
     case win::WM_DESTROY:
         system->postQuitMessage(0);
         break;
@@ -154,6 +289,7 @@ win::LResult UController::frameWindowProc(win::WindowHandle handle, std::uint32_
         if (system->isIconic(handle) == self->applicationActive) self->setApplicationActive(!self->applicationActive);
         break;
     case win::WM_CLOSE:
+    case win::WM_QUIT:
         if (self->application) {
             self->application->quit();
         } else {
@@ -220,8 +356,18 @@ win::LResult UController::frameWindowProc(win::WindowHandle handle, std::uint32_
         }
         return 0;
     case win::WM_SYSCOLORCHANGE:
+        system->setClassBackground(handle, system->getSysColor(win::COLOR_BTNFACE));
         if (UScheme* scheme = UScheme::getCurrent()) scheme->loadSystemColors();
+        if (UScheme* dialogs = UApplication::getDialogScheme(); dialogs && dialogs != UScheme::getCurrent()) {
+            dialogs->loadSystemColors();
+        }
         break;
+    case win::WM_MENUSELECT:
+        self->onMenuSelect(wParam, lParam);
+        break;
+    case win::WM_SECONDINSTANCE:
+        self->handOverCommandLine();
+        return 0;
     case win::WM_ENTERMENULOOP:
         self->inMenuLoop = true;
         break;
@@ -235,7 +381,7 @@ win::LResult UController::frameWindowProc(win::WindowHandle handle, std::uint32_
     default:
         break;
     }
-    return system->defWindowProc(handle, message, wParam, lParam);
+    return win::Mdi::defFrameProc(*system, handle, self->mdiClient, message, wParam, lParam);
 }
 
 // ---- The loop --------------------------------------------------------------------------
@@ -327,7 +473,8 @@ bool UController::passesModalCapture(win::WindowHandle target) const {
 }
 
 void UController::dispatch(const win::Message& message) {
-    system->translateMessage(message);
+    const bool translated = !noMdi && mdiClient && win::Mdi::translateSysAccel(*system, mdiClient, message);
+    if (!translated) system->translateMessage(message);
     system->dispatchMessage(message);
 }
 
@@ -795,15 +942,29 @@ void UController::endModalCapture(UWindow* window) {
 
 // ---- Menus and commands ----------------------------------------------------------------
 
-void UController::setMenuBar(UMenuBar* bar) { UMenuBar::exchange(menuBar, bar, frameWindow); }
+void UController::setMenuBar(UMenuBar* bar) { UMenuBar::exchange(menuBar, bar, nullptr); }
 
 void UController::scheduleMenuUpdate(UMenuBar* bar) {
     if (!bar || menuBarsToUpdate.includes(bar)) return;
+    bar->setUpdateScheduled(true);
     bar->retain();
     menuBarsToUpdate.append(bar);
 }
 
 bool UController::dispatchCommand(int commandId) { return menuBar && menuBar->dispatchCommand(commandId); }
+
+bool UController::sendEditCommand(int commandId) {
+    if (!editView || !menuBar) return false;
+    UMenuItem* item = nullptr;
+    for (int i = 0; i < menuBar->getMenuCount() && !item; ++i) item = menuBar->getMenuAt(i)->findItem(commandId, false);
+    if (!item || item->getTag() < firstEditTag || item->getTag() > lastEditTag) return false;
+    FMessage* chosen = new FMessage(menuChosenMessage);
+    chosen->addObjectAttribute(menuItemAttribute, item, false);
+    chosen->addIntAttribute(tagAttribute, item->getTag());
+    editView->handleMessage(chosen);
+    chosen->release();
+    return true;
+}
 
 // ---- Mouse -----------------------------------------------------------------------------
 

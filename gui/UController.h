@@ -15,18 +15,23 @@
 #include "platform/win/Message.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+class FNPath;
 class UApplication;
 class UCursor;
 class UDesktop;
 class UKeyCode;
 class UMenuBar;
+class URect;
 class UTimer;
 class UView;
 class UWindow;
 
 namespace win {
+class InstanceChannel;
 class WindowSystem;
 }
 
@@ -43,6 +48,9 @@ class UController : public CmObject {
     static constexpr const char* menuItemAttribute { "MenuItem" };
     static constexpr const char* tagAttribute { "Tag" };
     static constexpr const char* commandLineAttribute { "CommandLine" };
+    // The standard items the edit view is offered first: Undo (8) to Select None (15).
+    static constexpr std::int32_t firstEditTag { 8 };
+    static constexpr std::int32_t lastEditTag { 15 };
 
     // The frame timer: id 1, every 10 ms; an early tick waits 5 ms first.
     static constexpr std::uintptr_t frameTimerId { 1 };
@@ -51,6 +59,15 @@ class UController : public CmObject {
     static constexpr int idleTaskGrowStep { 10 };
     // Frame window class: the application's name followed by this.
     static constexpr const char* frameClassSuffix { "FrameWindowClass" };
+    // The frame placement record: five int32 (maximised, left, top, width,
+    // height) in the binary value of the user's key of the application.
+    static constexpr const char* registryKeyPrefix { "Software\\Velmorant\\" };
+    static constexpr const char* framePlacementValue { "Framewindow" };
+    static constexpr int framePlacementSize { 20 };
+    // A stored frame must meet the screen shrunk by this much, else it goes to the origin.
+    static constexpr int framePlacementMargin { 50 };
+    // The MDI client's child id.
+    static constexpr int mdiClientId { 1 };
 
     // Modifier bits, of the controller's state and of key events.
     static constexpr int shiftBit { 1 };
@@ -105,6 +122,9 @@ class UController : public CmObject {
 
     // Keys and focus.
     bool routeKeyDown(const UKeyCode& key);
+    // An Edit-menu command (tags 8 to 15) goes to the edit view as the
+    // menu-chosen message; false when there is no edit view or no such item.
+    bool sendEditCommand(int commandId);
     bool routeKeyUp(const UKeyCode& key);
     bool handleNavigationKey(const UKeyCode& key);
     bool moveFocus(bool forward, bool withinSuperview);
@@ -203,6 +223,18 @@ class UController : public CmObject {
     UApplication* getApplication() const { return application; }
     UDesktop* getDesktop() const { return desktop; }
     win::WindowHandle getFrameWindow() const { return frameWindow; }
+    const char* getApplicationName() const { return applicationName.getChars(); }
+    // The running program's file, its text, and the folders the program keeps files in.
+    const CmText& getProgramPathText() const { return programPathText; }
+    const FNPath* getProgramFile() const { return programFile.get(); }
+    const FNPath* getApplicationFolder() const { return applicationFolder.get(); }
+    const FNPath* getSystemFolder() const { return systemFolder.get(); }
+    const FNPath* getTempFolder() const { return tempFolder.get(); }
+    const FNPath* getUserDataFolder() const { return userDataFolder.get(); }
+    // Why the window system did not start (another instance took over: empty).
+    const std::string& getStartError() const { return startError; }
+    // Another instance runs and took this start's command line.
+    bool isHandedOver() const { return handedOver; }
     win::WindowHandle getMdiClientWindow() const { return mdiClient; }
     bool isNoMdi() const { return noMdi != 0; }
     int getLanguage() const { return language; }
@@ -224,6 +256,13 @@ class UController : public CmObject {
 private:
     bool startWindowSystem();
     void shutdownWindowSystem();
+    void findFolders();
+    URect defaultFrameRect() const;
+    // The stored frame rectangle (screen) and whether it was maximised; false without a record.
+    bool readFramePlacement(URect& rect, bool& maximized) const;
+    void writeFramePlacement() const;
+    void handOverCommandLine();
+    void onMenuSelect(win::WParam wParam, win::LParam lParam);
     void routeMessage(win::Message& message);
     // Keys: false when the message still has to be dispatched.
     bool handleKeyMessage(const win::Message& message);
@@ -286,4 +325,13 @@ private:
     // The window that had the mouse capture before the application went inactive or a modal loop began.
     win::WindowHandle savedCaptureWindow;
     std::vector<UTimer*> timers;
+    std::unique_ptr<win::InstanceChannel> instanceChannel;
+    std::string startError;
+    bool handedOver { false };
+    CmText programPathText;
+    std::unique_ptr<FNPath> programFile;
+    std::unique_ptr<FNPath> applicationFolder;
+    std::unique_ptr<FNPath> systemFolder;
+    std::unique_ptr<FNPath> tempFolder;
+    std::unique_ptr<FNPath> userDataFolder;
 };

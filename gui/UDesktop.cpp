@@ -267,3 +267,19 @@ void UDesktop::hidePanels(bool hide) {
         }
     }
 }
+
+// ---- Tiling ----------------------------------------------------------------------------
+
+int UDesktop::tileOwnedWindows(bool horizontal, const CmContainer* windows, const CmContainer* excluded) {
+    if (windows) return UWindow::tileOwnedWindows(horizontal, windows, excluded);
+    CmLinkedList documents;
+    for (UWindow* window : getDocumentPlane()->getWindows()) documents.append(window);
+    return documents.isEmpty() ? 0 : UWindow::tileOwnedWindows(horizontal, &documents, excluded);
+}
+
+int UDesktop::cascadeOwnedWindows(const CmContainer* windows, const CmContainer* excluded) {
+    if (windows) return UWindow::cascadeOwnedWindows(windows, excluded);
+    CmLinkedList documents;
+    for (UWindow* window : getDocumentPlane()->getWindows()) documents.append(window);
+    return documents.isEmpty() ? 0 : UWindow::cascadeOwnedWindows(&documents, excluded);
+}

@@ -46,6 +46,9 @@ class UDesktop : public UWindow {
     // The desktop is never destroyed this way.
     void destroy() override {}
     virtual void applicationWillRun() {}
+    // The document plane's windows when none are given.
+    int tileOwnedWindows(bool horizontal, const CmContainer* windows, const CmContainer* excluded) override;
+    int cascadeOwnedWindows(const CmContainer* windows, const CmContainer* excluded) override;
 
     UWindowPlane* getPlane(int index) const;
     UWindowPlane* getPopupPlane() const { return getPlane(popupPlane); }

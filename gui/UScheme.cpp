@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "gui/UDrawDevice.h"
 #include "gui/UScrollBar.h"
+#include "gui/UTextButton.h"
 #include "gui/UWindow.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/SystemMetrics.h"
@@ -93,9 +94,12 @@ UScheme* UScheme::getCurrent() { return currentScheme; }
 
 void UScheme::setCurrent(UScheme* scheme) { currentScheme = scheme; }
 
-UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue* value, const char*) {
-    if (kind == controlScrollBar) return new UScrollBar(rect, number, value);
-    return nullptr;
+UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue* value, const char* text) const {
+    switch (kind) {
+    case controlPushButton: return new UTextButton(rect, static_cast<std::uint32_t>(number), value, text);
+    case controlScrollBar: return new UScrollBar(rect, number, value);
+    default: return nullptr;
+    }
 }
 
 std::int32_t UScheme::getMetric(int index) const { return metrics[index]; }

@@ -45,19 +45,21 @@ class UScheme : public FShared {
     static UScheme* getCurrent();
     static void setCurrent(UScheme* scheme);
 
+    // Kinds of createControl.
+    enum ControlKind : int { controlPushButton, controlHelpButton, controlCheckBox, controlRadioButton, controlScrollBar };
+
     // Indices are not checked: pens and brushes 0-29, fonts 0-12, metrics 0-15.
     virtual UColor getColor(int index) const { return brushes[index].getColor(); }
     virtual const UBrush& getBrush(int index) const { return brushes[index]; }
     virtual const UPen& getPen(int index) const { return pens[index]; }
     virtual const UFont& getFont(int index) const { return fonts[index]; }
-    // Control kinds of createControl.
-    static constexpr int controlScrollBar { 4 };
-
-    // A new native control of the kind: the number is the scroll bar's
-    // orientation. Null for a kind this program has no control for.
-    virtual UControl* createControl(int kind, const URect& rect, int number, UValue* value, const char* text);
     // Any other kind draws nothing; always true.
     virtual bool drawElement(UDrawDevice* device, const URect& rect, int kind, const char* argument);
+    // A new native control on the value: a push button (number: its options)
+    // titled text, or a scroll bar (number: its orientation). Help buttons need
+    // online help, which the program has not; check boxes and radio buttons
+    // have no control class here. Null for those and any other kind.
+    virtual UControl* createControl(int kind, const URect& rect, int number, UValue* value, const char* text) const;
     virtual std::int32_t getMetric(int index) const;
     virtual void setMetric(int index, std::int32_t value);
     virtual void drawField(UDrawDevice* device, const URect& rect, bool notch);

@@ -11,7 +11,9 @@
 #include "gui/UWindowManager.h"
 #include "gui/UDrawPort.h"
 #include "gui/UKeyCode.h"
+#include "gui/UMenu.h"
 #include "gui/UMenuBar.h"
+#include "gui/UMenuItem.h"
 #include "gui/UScheme.h"
 #include "gui/UScrollBar.h"
 #include "gui/UScreen.h"
@@ -19,7 +21,9 @@
 #include "gui/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Mdi.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Metrics.h"
 #include "platform/win/MinMaxInfo.h"
 #include "platform/win/PaintStruct.h"
 #include "platform/win/WindowPlacement.h"
@@ -73,7 +77,7 @@ UWindow::~UWindow() {
     if (controller && controller->getActiveDocumentWindow() == this) controller->setActiveDocumentWindow(this, false);
     // A window released without destroy must not stay in its plane.
     if (controller) controller->forgetWindow(this);
-    UMenuBar::exchange(menuBar, nullptr, {});
+    UMenuBar::exchange(menuBar, nullptr, nullptr);
     win::WindowSystem* system = windowSystem();
     if (system && nativeHandle && system->isWindow(nativeHandle)) {
         system->setWindowLongPtr(nativeHandle, win::GWL_USERDATA, 0);
@@ -490,6 +494,78 @@ bool UWindow::layoutSubviews(const URect& oldClientRect) {
     return true;
 }
 
+std::vector<win::WindowHandle> UWindow::arrangedHandles(const CmContainer* windows, const CmContainer* excluded,
+                                                       int& count) const {
+    const CmContainer* list = windows ? windows : &ownedWindows;
+    count = list->getCount();
+    std::vector<win::WindowHandle> handles;
+    if (count == 0 || count > maxArrangedWindows) return handles;
+    auto iterator = list->createIterator();
+    while (!iterator->isDone()) {
+        auto* window = static_cast<UWindow*>(iterator->next());
+        if (window && window->getHandle() && !(excluded && excluded->includes(window))) handles.push_back(window->getHandle());
+    }
+    return handles;
+}
+
+int UWindow::tileOwnedWindows(bool horizontal, const CmContainer* windows, const CmContainer* excluded) {
+    int count = 0;
+    const std::vector<win::WindowHandle> handles = arrangedHandles(windows, excluded, count);
+    win::WindowSystem* system = windowSystem();
+    if (count == 0 || count > maxArrangedWindows || !system) return count;
+    const UController* controller = UController::get();
+    const win::WindowHandle mdiClient =
+        controller && !controller->isNoMdi() ? controller->getMdiClientWindow() : win::WindowHandle {};
+    win::Rect area;
+    const win::Rect* bounds = nullptr;
+    if (nativeHandle) {
+        // The client area, in the parent's coordinates.
+        win::Point origin;
+        system->clientToScreen(nativeHandle, origin);
+        system->getClientRect(nativeHandle, area);
+        area = area.offsetBy(origin.x, origin.y);
+        if (mdiClient) {
+            win::Rect clientWindow;
+            system->getWindowRect(mdiClient, clientWindow);
+            area = area.offsetBy(-clientWindow.left, -clientWindow.top);
+        }
+        bounds = &area;
+    } else if (mdiClient) {
+        system->getClientRect(mdiClient, area);
+        bounds = &area;
+    } else {
+        area = getFrame().toRECT();
+        bounds = &area;
+    }
+    return win::Mdi::tileWindows(*system, mdiClient,
+                                 horizontal ? win::MDITILE_HORIZONTAL : win::MDITILE_VERTICAL, bounds, handles);
+}
+
+int UWindow::cascadeOwnedWindows(const CmContainer* windows, const CmContainer* excluded) {
+    int count = 0;
+    std::vector<win::WindowHandle> handles = arrangedHandles(windows, excluded, count);
+    win::WindowSystem* system = windowSystem();
+    if (count == 0 || count > maxArrangedWindows || !system) return count;
+    const UController* controller = UController::get();
+    const win::WindowHandle mdiClient =
+        controller && !controller->isNoMdi() ? controller->getMdiClientWindow() : win::WindowHandle {};
+    win::Rect area;
+    const win::Rect* bounds = nullptr;
+    if (nativeHandle && mdiClient) {
+        system->getClientRect(mdiClient, area);
+        win::Point clientOrigin;
+        win::Point ownOrigin;
+        system->clientToScreen(mdiClient, clientOrigin);
+        system->clientToScreen(nativeHandle, ownOrigin);
+        area.left += ownOrigin.x - clientOrigin.x;
+        area.top += ownOrigin.y - clientOrigin.y;
+        bounds = &area;
+    }
+    // The list runs from the front window back; the front one ends in front.
+    std::reverse(handles.begin(), handles.end());
+    return win::Mdi::cascadeWindows(*system, mdiClient, win::MDITILE_SKIPDISABLED, bounds, handles);
+}
+
 bool UWindow::storeGeometry(FStream* stream) {
     UPoint location;
     UPoint size;
@@ -723,7 +799,7 @@ bool UWindow::setTitle(const char* text) {
 }
 
 bool UWindow::setMenuBar(UMenuBar* bar) {
-    UMenuBar::exchange(menuBar, bar, nativeHandle);
+    UMenuBar::exchange(menuBar, bar, this);
     return true;
 }
 
@@ -781,6 +857,15 @@ bool UWindow::keyDown(const UKeyCode& key) {
 }
 
 int UWindow::handleMessage(FMessage* message) {
+    if (message->isId(UController::menuChosenMessage)) {
+        // A Window-menu entry names this window.
+        auto* item = static_cast<UMenuItem*>(message->getObjectAttribute(UController::menuItemAttribute));
+        if (item && item->isKindOf("UMenuItem") && item->getTag() < 0 && item->getTarget() == this) {
+            select();
+            return 1;
+        }
+        return -1;
+    }
     if (message->isNamed("Activate")) {
         select();
         return 1;
@@ -822,7 +907,32 @@ win::LResult UWindow::onSize(win::WParam wParam, win::LParam lParam) {
             layoutSubviews(old);
         }
     }
+    if (sizeGrip) placeSizeGrip(wParam, lParam);
     ownedWindowsFollowMinimize = savedFollow;
+    return notHandled;
+}
+
+// The grip stays in the bottom-right corner; a maximised window has none.
+void UWindow::placeSizeGrip(win::WParam type, win::LParam size) {
+    win::WindowSystem* system = windowSystem();
+    if (!system || !system->isWindow(sizeGrip)) return;
+    if (type == win::SIZE_MAXIMIZED) {
+        system->showWindow(sizeGrip, win::SW_HIDE);
+        return;
+    }
+    const int c = system->getSystemMetrics(win::SM_CXHSCROLL);
+    const UPoint client = pointOf(size);
+    system->setWindowPos(sizeGrip, {}, client.x - c, client.y - c, c, c, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    if (!system->isWindowVisible(sizeGrip)) system->showWindow(sizeGrip, win::SW_SHOWNA);
+    system->invalidateRect(sizeGrip, nullptr, true);
+}
+
+win::LResult UWindow::onMenuSelect(win::WParam wParam, win::LParam lParam) {
+    win::WindowSystem* system = windowSystem();
+    const win::MenuHandle menu { static_cast<std::uint32_t>(lParam) };
+    if (!menuBar || !system || menu != menuBar->getHandle()) return notHandled;
+    const win::MenuHandle opened = system->getMenus().getSubMenu(menu, static_cast<int>(win::loWord(wParam)));
+    if (UMenu* shown = menuBar->findMenuByHandle(opened)) shown->update();
     return notHandled;
 }
 
@@ -1027,6 +1137,8 @@ win::LResult UWindow::handleWindowMessage(win::WindowHandle handle, std::uint32_
         return window ? window->onGetMinMaxInfo(lParam) : notHandled;
     case win::WM_COMMAND:
         return window ? window->onCommand(wParam, lParam) : notHandled;
+    case win::WM_MENUSELECT:
+        return window ? window->onMenuSelect(wParam, lParam) : notHandled;
     case win::WM_MOUSEMOVE:
         if (window) window->mouseMoved(pointOf(lParam));
         return notHandled;

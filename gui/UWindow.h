@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class FStream;
 class UMenuBar;
@@ -56,6 +57,8 @@ class UWindow : public UView {
     // Part of the screen a moved window must still meet, inside each edge.
     static constexpr int screenMargin { 50 };
     static constexpr int captionHeight { 20 };
+    // Tiling and cascading take at most this many windows.
+    static constexpr int maxArrangedWindows { 128 };
     // Framework key code of the help key.
     static constexpr int helpKeyCode { 40 };
     // What handleWindowMessage answers for a message it leaves to the default procedure.
@@ -151,6 +154,11 @@ class UWindow : public UView {
     virtual bool removeOwnedWindow(UWindow* window);
     virtual UWindow* getOwnerWindow() const { return ownerWindow; }
     virtual const CmLinkedList& getOwnedWindows() const { return ownedWindows; }
+    // Arranges the windows (the owned windows for null, less the excluded
+    // ones) in this window's client area; answers how many were placed, or
+    // the count unchanged for more than maxArrangedWindows.
+    virtual int tileOwnedWindows(bool horizontal, const CmContainer* windows, const CmContainer* excluded);
+    virtual int cascadeOwnedWindows(const CmContainer* windows, const CmContainer* excluded);
     // Location, size (int32 each) and the minimised and maximised flags (int16 each).
     virtual bool storeGeometry(FStream* stream);
     // Reads what storeGeometry wrote and applies what the style allows;
@@ -177,6 +185,7 @@ class UWindow : public UView {
     // canClose of this window and, recursively, of every owned window.
     bool canCloseAll();
     UMenuBar* getMenuBar() const { return menuBar; }
+    win::WindowHandle getSizeGrip() const { return sizeGrip; }
     // What the update area is erased with.
     const UBrush& getWindowBackground() const { return backgroundBrush; }
     const CmText& getHelpTopic() const { return helpTopic; }
@@ -205,9 +214,16 @@ class UWindow : public UView {
     static void setOwnedWindowsFollowMinimize(bool on);
 
 protected:
+    // Stores the size and location the style asks to remember, under the class name.
+    void rememberGeometry();
     // For subclasses once they made the native window: it keeps this window
     // in its user data, and the frame and client rectangle follow it.
     void attachNativeWindow(win::WindowHandle handle);
+    // A subclass's size grip: the handler keeps it in the corner.
+    void setSizeGrip(win::WindowHandle grip) { sizeGrip = grip; }
+    // The native handles of the windows to arrange, as tiling and cascading take them.
+    std::vector<win::WindowHandle> arrangedHandles(const CmContainer* windows, const CmContainer* excluded,
+                                                   int& count) const;
 
 private:
     // Width and height the frame adds to a client area of this window's style.
@@ -215,12 +231,13 @@ private:
     bool isZoomedOrIconic() const;
     UPoint limitedSize(const UPoint& size) const;
     void applyRememberedGeometry();
-    void rememberGeometry();
     void showNative();
     void updateWindowMenus(UWindow* owned, bool add);
     void notifyWindowListChanged();
 
     win::LResult onSize(win::WParam wParam, win::LParam lParam);
+    void placeSizeGrip(win::WParam type, win::LParam size);
+    win::LResult onMenuSelect(win::WParam wParam, win::LParam lParam);
     win::LResult onActivate(win::WParam wParam);
     win::LResult onMouseActivate();
     win::LResult onGetMinMaxInfo(win::LParam lParam);
@@ -246,4 +263,5 @@ private:
     // The pass between beginPaint and endPaint.
     std::unique_ptr<win::PaintStruct> paintPass;
     UDrawDevice* paintDevice { nullptr };
+    win::WindowHandle sizeGrip;
 };

@@ -35,12 +35,7 @@ public:
         return true;
     }
     void updateMenus() override { ++updates; }
-    void attach(win::WindowHandle) override {}
-    void detach() override {}
     void setDisabled(bool on) override { disabled = on; }
-    void addWindowEntry(UWindow*) override {}
-    void removeWindowEntry(UWindow*) override {}
-    void updateWindowEntry(UWindow*) override {}
 
     Journal* journal;
     bool answerKeys { false };

@@ -4,8 +4,13 @@
 #include "collect/FMessage.h"
 #include "gui/UScheme.h"
 #include "gui/UWindowPlane.h"
+#include "platform/registry/RegistryMemoryBackend.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowClass.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(TestWindow, UWindow, 0)
 TARVEX_DEFINE_CLASS_NO_FACTORY(OtherTestWindow, TestWindow, 0)
@@ -13,6 +18,28 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(OtherTestWindow, TestWindow, 0)
 namespace {
 
 UScheme* testScheme { nullptr };
+
+// The controller keeps its single-instance socket in the runtime folder: each
+// test program has a folder of its own, so test programs running side by side
+// do not take each other for a running instance.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder() {
+        char pattern[] = "/tmp/tarvex-gui-tests-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        folder = pattern;
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    ~PrivateRuntimeFolder() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+private:
+    std::string folder;
+};
+
+PrivateRuntimeFolder runtimeFolder;
 
 }  // namespace
 
@@ -162,6 +189,8 @@ bool TestApplication::quit() {
 // ---- WindowTest ------------------------------------------------------------------------
 
 void WindowTest::SetUp() {
+    // The frame placement and remembered windows go to a registry of the test's own.
+    savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
     auto headless = std::make_unique<win::HeadlessBackend>();
     backend = headless.get();
     system = std::make_unique<win::WindowSystem>(std::move(headless));
@@ -176,7 +205,7 @@ void WindowTest::SetUp() {
     UScheme::setCurrent(testScheme);
     defaults = FDefaultPool::getGlobal();
     defaults->clear();
-    controller = new UController(1, "Tarvex");
+    controller = new UController(noMdi, "Tarvex");
     desktop = UDesktop::get();
     application = new TestApplication(&journal);
     controller->setApplication(application);
@@ -189,6 +218,7 @@ void WindowTest::TearDown() {
     application->release();
     defaults->clear();
     system.reset();
+    if (savedRegistry) RegistryStore::install(std::move(savedRegistry));
 }
 
 void WindowTest::pump() { controller->processPendingMessages(); }

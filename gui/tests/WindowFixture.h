@@ -14,6 +14,8 @@
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 
+#include "platform/registry/RegistryStore.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -149,6 +151,8 @@ protected:
     // Every pixel, row by row.
     std::vector<std::uint32_t> allPixelsOf(const UWindow* window) const;
 
+    // Set before SetUp: 0 makes the controller use MDI.
+    int noMdi { 1 };
     win::HeadlessBackend* backend { nullptr };
     std::unique_ptr<win::WindowSystem> system;
     UController* controller { nullptr };
@@ -157,6 +161,8 @@ protected:
     TestApplication* application { nullptr };
     // The program's defaults store, emptied around each test.
     FDefaultPool* defaults { nullptr };
+    // The registry the program had before the test's own was installed.
+    std::unique_ptr<RegistryStore> savedRegistry;
 };
 
 inline void PrintTo(const URect& r, std::ostream* out) {

@@ -68,9 +68,11 @@ FrameLayout::FrameLayout(const Style& s, int width, int height)
     const int captionBottom = border + captionHeight(s);
     if (captionBottom > border) {
         caption = Rect { border, border, width - border, captionBottom };
+        placeCaptionButtons(s);
     }
     if (s.style & WS_MINIMIZE) {
         client = Rect { border, captionBottom, border, captionBottom };
+        inner = client;
         return;
     }
     const int menuBottom = captionBottom + menuHeight(s);
@@ -78,18 +80,43 @@ FrameLayout::FrameLayout(const Style& s, int width, int height)
         menuBar = Rect { border, captionBottom, width - border, menuBottom };
     }
     const int edge = edgeWidth(s);
-    Rect inner { border + edge, menuBottom + edge, width - border - edge, height - border - edge };
+    inner = Rect { border, menuBottom, width - border, height - border };
     inner.right = std::max(inner.right, inner.left);
     inner.bottom = std::max(inner.bottom, inner.top);
-    client = inner;
+    Rect area { inner.left + edge, inner.top + edge, inner.right - edge, inner.bottom - edge };
+    area.right = std::max(area.right, area.left);
+    area.bottom = std::max(area.bottom, area.top);
+    client = area;
     if (s.style & WS_VSCROLL) {
         client.right = std::max(client.left, client.right - metric(SM_CXVSCROLL));
-        verticalScroll = Rect { client.right, inner.top, inner.right, client.bottom };
+        verticalScroll = Rect { client.right, area.top, area.right, client.bottom };
     }
     if (s.style & WS_HSCROLL) {
         client.bottom = std::max(client.top, client.bottom - metric(SM_CYHSCROLL));
-        horizontalScroll = Rect { inner.left, client.bottom, client.right, inner.bottom };
+        horizontalScroll = Rect { area.left, client.bottom, client.right, area.bottom };
         verticalScroll.bottom = client.bottom;
+    }
+}
+
+Point FrameLayout::captionButtonSize(int captionHeight) {
+    return Point { captionHeight - 3, captionHeight - 5 };
+}
+
+void FrameLayout::placeCaptionButtons(const Style& s) {
+    if (!(s.style & WS_SYSMENU)) {
+        return;
+    }
+    const Point size = captionButtonSize(caption.height());
+    const int top = caption.top + (caption.height() - size.y) / 2;
+    int right = caption.right - 2;
+    closeButton = Rect { right - size.x, top, right, top + size.y };
+    right = closeButton.left - 2;
+    if (s.exStyle & WS_EX_TOOLWINDOW) {
+        return;
+    }
+    if (s.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+        maximizeButton = Rect { right - size.x, top, right, top + size.y };
+        minimizeButton = maximizeButton.offsetBy(-size.x, 0);
     }
 }
 
@@ -99,6 +126,15 @@ int FrameLayout::hitTest(Point p) const {
     }
     if (client.contains(p)) {
         return HTCLIENT;
+    }
+    if (closeButton.contains(p)) {
+        return HTCLOSE;
+    }
+    if (maximizeButton.contains(p)) {
+        return HTMAXBUTTON;
+    }
+    if (minimizeButton.contains(p)) {
+        return HTMINBUTTON;
     }
     if (verticalScroll.contains(p)) {
         return HTVSCROLL;

@@ -31,11 +31,24 @@ public:
 
     const Rect& getClient() const { return client; }
     const Rect& getCaption() const { return caption; }
+    const Rect& getMenuBar() const { return menuBar; }
+    // The client area with its scroll bars and edge: what the frame and the bar surround.
+    const Rect& getInner() const { return inner; }
+    const Rect& getVerticalScroll() const { return verticalScroll; }
+    const Rect& getHorizontalScroll() const { return horizontalScroll; }
+    // Buttons drawn in a caption of ours; empty when the style has none.
+    const Rect& getCloseButton() const { return closeButton; }
+    const Rect& getMaximizeButton() const { return maximizeButton; }
+    const Rect& getMinimizeButton() const { return minimizeButton; }
     int getBorder() const { return border; }
     // HT* code of a point in window coordinates.
     int hitTest(Point point) const;
 
+    // The size of a caption button for a caption of that height.
+    static Point captionButtonSize(int captionHeight);
+
 private:
+    void placeCaptionButtons(const Style& style);
     static int borderWidth(const Style& style);
     static int captionHeight(const Style& style);
     static int edgeWidth(const Style& style);
@@ -46,7 +59,11 @@ private:
     int border { 0 };
     bool sizing { false };
     Rect caption;
+    Rect closeButton;
+    Rect maximizeButton;
+    Rect minimizeButton;
     Rect menuBar;
+    Rect inner;
     Rect verticalScroll;
     Rect horizontalScroll;
     Rect client;

@@ -22,5 +22,6 @@ struct Handle {
 
 using WindowHandle = Handle<struct WindowTag>;
 using CursorHandle = Handle<struct CursorTag>;
+using MenuHandle = Handle<struct MenuTag>;
 
 }  // namespace win

@@ -243,8 +243,14 @@ void InputRouter::translateMouse(const Pending& pending) {
         message = checkDoubleClick(pending, target, hit, message);
     }
     bool eaten = false;
+    if (press) {
+        system.menuKeyArmed = false;
+    }
     if (press && !captured) {
         eaten = !activateOnPress(target, hit, message);
+        if (!eaten && system.isWindow(target)) {
+            system.activateMdiChildOf(target);
+        }
     }
     if (!captured && system.isWindow(target)) {
         system.sendMessage(target, WM_SETCURSOR, static_cast<WParam>(target.toParam()),
@@ -350,6 +356,10 @@ void InputRouter::translateKey(const Pending& pending) {
     }
     if (!target || !system.tree.isEnabledForInput(target)) {
         return;
+    }
+    if (down) {
+        // Alt alone (not AltGr) arms the menu bar for its release.
+        system.menuKeyArmed = key == VK_MENU ? (!event.repeat ? !pending.controlDown : system.menuKeyArmed) : false;
     }
     std::uint32_t lParam = 1u | (static_cast<std::uint32_t>(event.scanCode & 0xFF) << 16);
     lParam |= extended ? (1u << 24) : 0;

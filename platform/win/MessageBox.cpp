@@ -1,10 +1,6 @@
 #include "platform/win/MessageBox.h"
 
-#include "platform/draw/DrawBrush.h"
-#include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawFont.h"
-#include "platform/draw/DrawPen.h"
-#include "platform/draw/DrawSurface.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
@@ -12,6 +8,7 @@
 #include "platform/win/PaintStruct.h"
 #include "platform/win/Styles.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/TargetPainter.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 
@@ -41,11 +38,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     }
 }
 
-// System colours are 0x00BBGGRR; the drawing layer takes 0x00RRGGBB.
-DrawColor drawColorOf(std::uint32_t colorRef) {
-    return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
-}
-
 BoxState* stateOf(WindowSystem& system, WindowHandle window) {
     return reinterpret_cast<BoxState*>(system.getWindowLongPtr(window, GWL_USERDATA));
 }
@@ -53,35 +45,20 @@ BoxState* stateOf(WindowSystem& system, WindowHandle window) {
 void paintBox(WindowSystem& system, WindowHandle window, const BoxState& state) {
     PaintStruct paint;
     if (!system.beginPaint(window, paint)) return;
-    const SurfaceBuffer& buffer = paint.target.surface;
-    std::unique_ptr<DrawSurface> surface = DrawSurface::wrap(buffer.pixels, buffer.width, buffer.height, buffer.stride);
-    if (surface) {
-        DrawContext context(surface.get());
-        context.setOrigin(paint.target.origin.x, paint.target.origin.y);
-        Region visible = paint.target.clip;
-        visible.translate(paint.target.origin.x, paint.target.origin.y);
-        context.setSystemClip(&visible);
+    TargetPainter painter(paint.target);
+    if (painter.isValid()) {
+        DrawContext& context = painter.get();
         Rect client;
         system.getClientRect(window, client);
-        DrawBrush face(drawColorOf(SystemMetrics::getColor(COLOR_BTNFACE)));
-        context.fillRect(client, &face);
-        context.setBkMode(DrawBkMode::transparent);
-        context.setTextColor(drawColorOf(SystemMetrics::getColor(COLOR_BTNTEXT)));
-        context.setTextAlign(DrawTextAlign::top);
+        painter.fill(client, COLOR_BTNFACE);
+        context.setTextColor(TargetPainter::systemColor(COLOR_BTNTEXT));
         int y = MessageBox::margin;
         for (const std::string& line : state.lines) {
             context.textOut(MessageBox::margin, y, line.c_str());
             y += state.lineHeight;
         }
-        DrawPen frame(DrawPenStyle::solid, 1, drawColorOf(SystemMetrics::getColor(COLOR_BTNTEXT)));
-        DrawPen* previous = context.selectPen(&frame);
-        DrawBrush* previousBrush = context.selectBrush(DrawBrush::nullBrush());
         const Rect& button = state.button;
-        const DrawPoint outline[] { { button.left, button.top }, { button.right - 1, button.top },
-                                    { button.right - 1, button.bottom - 1 }, { button.left, button.bottom - 1 } };
-        context.polygon(outline, 4);
-        context.selectPen(previous);
-        context.selectBrush(previousBrush);
+        painter.frame(button, COLOR_BTNTEXT);
         const int textWidth = context.getTextWidth(MessageBox::buttonText);
         context.textOut(button.left + (button.width() - textWidth) / 2,
                         button.top + (button.height() - state.lineHeight) / 2, MessageBox::buttonText);

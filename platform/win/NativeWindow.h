@@ -46,9 +46,13 @@ struct NativeWindow {
     // The host draws the caption and frame of this top-level window.
     bool hostFramed { false };
     bool hasMenu { false };
+    // The bar shown in the menu strip.
+    MenuHandle menu;
     // Client coordinates.
     Region update;
     bool erasePending { false };
+    // The frame, caption or bar (what lies outside the client area) needs painting.
+    bool framePending { false };
     // During beginPaint: the part WM_ERASEBKGND erases, client coordinates.
     std::optional<Region> eraseArea;
     // Window shape in window coordinates; none: the whole rectangle.

@@ -1,18 +1,26 @@
 #include "platform/win/WindowSystem.h"
 
 #include "platform/win/Backend.h"
+#include "platform/win/ButtonControl.h"
 #include "platform/win/Commands.h"
+#include "platform/win/Controls.h"
 #include "platform/win/CreateStruct.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/DrawTarget.h"
 #include "platform/win/DropData.h"
 #include "platform/win/EditControl.h"
 #include "platform/win/FrameLayout.h"
+#include "platform/win/FrameTracker.h"
 #include "platform/win/InputRouter.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Mdi.h"
+#include "platform/win/MenuFlags.h"
+#include "platform/win/MenuLoop.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/MinMaxInfo.h"
+#include "platform/win/NonClientPainter.h"
 #include "platform/win/PaintStruct.h"
 #include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
@@ -82,6 +90,30 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend> backend)
     monitors = this->backend->getMonitors();
     input = std::make_unique<InputRouter>(*this);
     current = this;
+    registerBuiltInClasses();
+}
+
+void WindowSystem::registerBuiltInClasses() {
+    struct BuiltIn {
+        const char* name;
+        WindowProc procedure;
+        std::uint32_t style;
+        std::optional<std::uint32_t> background;
+    };
+    const BuiltIn builtIns[] = {
+        { buttonClassName, &ButtonControl::procedure, CS_DBLCLKS, std::nullopt },
+        { mdiClientClassName, &Mdi::clientProc, 0, SystemMetrics::getColor(COLOR_APPWORKSPACE) },
+        { menuClassName, &MenuLoop::windowProc, 0, std::nullopt },
+    };
+    for (const BuiltIn& builtIn : builtIns) {
+        WindowClass windowClass;
+        windowClass.name = builtIn.name;
+        windowClass.procedure = builtIn.procedure;
+        windowClass.style = builtIn.style;
+        windowClass.background = builtIn.background;
+        windowClass.cursor = loadCursor(IDC_ARROW);
+        registerClass(windowClass);
+    }
     ScrollBarControl::registerClass(*this);
     EditControl::registerClass(*this);
 }
@@ -169,6 +201,10 @@ WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string
     if (!onGuiThread() || registered == nullptr) {
         return WindowHandle {};
     }
+    // An MDI child is a child of the MDI client given as its parent.
+    if (exStyle & WS_EX_MDICHILD) {
+        style = (style & ~WS_POPUP) | WS_CHILD;
+    }
     const bool child = (style & WS_CHILD) != 0;
     if (child && find(parent) == nullptr) {
         return WindowHandle {};
@@ -217,8 +253,9 @@ WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string
         params.kind = !window.hostFramed
             ? (foldCase(registered->info.name) == tooltipClassName ? SurfaceKind::tooltip : SurfaceKind::popup)
             : (exStyle & WS_EX_TOOLWINDOW) ? SurfaceKind::tool
-            : owner ? SurfaceKind::dialog : SurfaceKind::normal;
-        const NativeWindow* ownerWindow = find(owner);
+            : (owner && !(exStyle & WS_EX_APPWINDOW)) ? SurfaceKind::dialog : SurfaceKind::normal;
+        // An application window stands on its own on the desktop, whoever owns it.
+        const NativeWindow* ownerWindow = (exStyle & WS_EX_APPWINDOW) ? nullptr : find(owner);
         params.owner = ownerWindow == nullptr ? 0 : ownerWindow->surface;
         params.resizable = (style & WS_THICKFRAME) != 0;
         params.topmost = (exStyle & WS_EX_TOPMOST) != 0;
@@ -295,6 +332,9 @@ void WindowSystem::sendDestroyMessages(WindowHandle handle) {
     if (handle == captureWindow) {
         releaseCapture();
     }
+    if (const NativeWindow* w = find(handle); w != nullptr && (w->exStyle & WS_EX_MDICHILD) && find(w->parent)) {
+        sendMessage(w->parent, WM_PARENTNOTIFY, makeWParam(WM_DESTROY, static_cast<int>(w->id)), handle.toParam());
+    }
     sendMessage(handle, WM_DESTROY, 0, 0);
     const NativeWindow* window = find(handle);
     if (window == nullptr) {
@@ -342,6 +382,12 @@ void WindowSystem::freeWindow(WindowHandle handle) {
     }
     if (clipboardOwner == handle) {
         clipboardOwner = WindowHandle {};
+    }
+    if (pressedFrameWindow == handle) {
+        pressedFrameWindow = WindowHandle {};
+    }
+    if (NativeMenu* bar = menus.find(window->menu); bar != nullptr && bar->window == handle) {
+        bar->window = WindowHandle {};
     }
     if (window->surface != 0) {
         backend->destroySurface(window->surface);
@@ -578,6 +624,7 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
             NativeWindow* w = find(hidden);
             w->update.clear();
             w->erasePending = false;
+            w->framePending = false;
         }
         if (!window->parent && handle == activeWindow) {
             activateOtherWindow(handle);
@@ -589,6 +636,13 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
     }
     if (!(flags & SWP_NOACTIVATE) && !window->parent && canActivate(handle)) {
         changeActivation(handle, false, true, true);
+        window = find(handle);
+        if (window == nullptr) {
+            return true;
+        }
+    }
+    if (!(flags & SWP_NOACTIVATE) && (window->exStyle & WS_EX_MDICHILD) && tree.isShown(handle)) {
+        sendMessage(handle, WM_CHILDACTIVATE, 0, 0);
         window = find(handle);
         if (window == nullptr) {
             return true;
@@ -657,7 +711,8 @@ bool WindowSystem::showWindow(WindowHandle handle, int command) {
         }
         flags |= SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
         if (child) {
-            flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+            // Showing an MDI child makes it the active one.
+            flags |= SWP_NOZORDER | ((window->exStyle & WS_EX_MDICHILD) ? 0u : static_cast<std::uint32_t>(SWP_NOACTIVATE));
         }
         break;
     case SW_SHOWNOACTIVATE:
@@ -1073,7 +1128,7 @@ bool WindowSystem::takePaint(Message& out, WindowHandle filter, std::uint32_t fi
     for (WindowHandle top : tops) {
         for (WindowHandle handle : tree.collectTree(top)) {
             const NativeWindow* window = find(handle);
-            if (window != nullptr && !window->update.isEmpty() && tree.isShown(handle) &&
+            if (window != nullptr && (!window->update.isEmpty() || window->framePending) && tree.isShown(handle) &&
                 (!filter || handle == filter || tree.isDescendant(filter, handle))) {
                 out = makeMessage(handle, WM_PAINT, 0, 0);
                 return true;
@@ -1201,6 +1256,14 @@ LResult WindowSystem::dispatchMessage(const Message& message) {
     if (message.message != WM_PAINT) {
         return sendMessage(message.window, message.message, message.wParam, message.lParam);
     }
+    if (NativeWindow* window = find(message.window); window != nullptr && window->framePending) {
+        window->framePending = false;
+        sendMessage(message.window, WM_NCPAINT, 1, 0);
+        window = find(message.window);
+        if (window == nullptr || window->update.isEmpty()) {
+            return 0;
+        }
+    }
     const std::uint64_t before = paintCount;
     const LResult result = sendMessage(message.window, WM_PAINT, message.wParam, message.lParam);
     // A procedure that neither painted nor validated would get the same WM_PAINT forever.
@@ -1261,8 +1324,47 @@ LResult WindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, 
         }
         return 0;
     case WM_NCACTIVATE:
-        window->captionActive = wParam != 0;
+        if (window->captionActive != (wParam != 0)) {
+            window->captionActive = wParam != 0;
+            if (!layoutOf(*window).getCaption().isEmpty() || layoutOf(*window).getBorder() > 0) {
+                window->framePending = true;
+                updateWindow(handle);
+            }
+        }
         return 1;
+    case WM_NCPAINT:
+        NonClientPainter::paint(*this, handle);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        return defNonClientButtonDown(handle, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTCAPTION) {
+            if (window->style & WS_MINIMIZE) {
+                return sendMessage(handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
+            }
+            if (window->style & WS_MAXIMIZEBOX) {
+                return sendMessage(handle, WM_SYSCOMMAND, (window->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE,
+                                   lParam);
+            }
+            return 0;
+        }
+        return defNonClientButtonDown(handle, wParam, lParam);
+    case WM_SYSCOMMAND:
+        return defSystemCommand(handle, wParam, lParam);
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10) {
+            menuKeyArmed = false;
+            sendMessage(getAncestor(handle, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSKEYUP:
+        if (wParam == VK_MENU && menuKeyArmed) {
+            menuKeyArmed = false;
+            sendMessage(getAncestor(handle, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        return sendMessage(getAncestor(handle, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LParam>(wParam));
     case WM_SETCURSOR:
         return defaultSetCursor(handle, wParam, lParam);
     case WM_MOUSEWHEEL:
@@ -1274,6 +1376,9 @@ LResult WindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, 
         window->title = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
         if (window->surface != 0) {
             backend->setSurfaceTitle(window->surface, window->title);
+        }
+        if (!layoutOf(*window).getCaption().isEmpty()) {
+            window->framePending = true;
         }
         return 1;
     case WM_GETTEXTLENGTH:
@@ -1423,6 +1528,13 @@ void WindowSystem::exposeSurfaceArea(WindowHandle root, const Region& surfaceAre
         if (std::find(skip.begin(), skip.end(), handle) != skip.end()) {
             continue;
         }
+        if (NativeWindow* window = find(handle); window != nullptr && !window->framePending) {
+            Region frame = tree.getVisibleWindowRegion(handle);
+            const Point origin = tree.getClientOriginInSurface(handle);
+            frame.subtractRect(Rect::ofSize(origin.x, origin.y, window->client.width(), window->client.height()));
+            frame.intersectRegion(surfaceArea);
+            window->framePending = !frame.isEmpty();
+        }
         Region part = tree.getVisibleClientRegion(handle);
         part.intersectRegion(surfaceArea);
         if (part.isEmpty()) {
@@ -1487,7 +1599,7 @@ bool WindowSystem::updateWindow(WindowHandle window) {
     if (w == nullptr) {
         return false;
     }
-    if (!w->update.isEmpty() && tree.isShown(window)) {
+    if ((!w->update.isEmpty() || w->framePending) && tree.isShown(window)) {
         Message paint = makeMessage(window, WM_PAINT, 0, 0);
         dispatchMessage(paint);
     }
@@ -1513,6 +1625,11 @@ SurfaceBuffer WindowSystem::getSurfaceBuffer(WindowHandle window) const {
 
 bool WindowSystem::beginPaint(WindowHandle handle, PaintStruct& out) {
     NativeWindow* window = find(handle);
+    if (window != nullptr && window->framePending) {
+        window->framePending = false;
+        sendMessage(handle, WM_NCPAINT, 1, 0);
+        window = find(handle);
+    }
     if (window == nullptr || !getDrawTarget(handle, out.target)) {
         return false;
     }
@@ -1951,6 +2068,217 @@ void WindowSystem::displaysChanged() {
     const LParam size = makeLParam(getSystemMetrics(SM_CXSCREEN), getSystemMetrics(SM_CYSCREEN));
     for (WindowHandle top : getTopLevelWindows()) {
         sendMessage(top, WM_DISPLAYCHANGE, displayBitsPerPixel, size);
+    }
+}
+
+// ---- Frames, system commands and menus ------------------------------------------------------
+
+LResult WindowSystem::defNonClientButtonDown(WindowHandle handle, WParam hit, LParam lParam) {
+    const Point screen { xFromLParam(lParam), yFromLParam(lParam) };
+    const NativeWindow* window = find(handle);
+    if (window == nullptr) {
+        return 0;
+    }
+    Rect bounds = tree.getScreenRect(handle);
+    const Point inWindow { screen.x - bounds.left, screen.y - bounds.top };
+    const FrameLayout layout = layoutOf(*window);
+    switch (static_cast<int>(hit)) {
+    case HTCAPTION:
+        return sendMessage(handle, WM_SYSCOMMAND, WParam { SC_MOVE } + HTCAPTION, lParam);
+    case HTMENU: {
+        Rect buttons[3];
+        if (Mdi::getBarButtons(*this, handle, layout.getMenuBar(), buttons)) {
+            const std::uint32_t commands[] = { SC_MINIMIZE, SC_RESTORE, SC_CLOSE };
+            for (int i = 0; i < 3; ++i) {
+                if (!buttons[i].contains(inWindow)) continue;
+                const WindowHandle child = Mdi::getMaximizedChild(*this, handle);
+                if (FrameTracker::trackButton(*this, handle, FrameTracker::barButtonBase + i, buttons[i]) &&
+                    isWindow(child)) {
+                    postMessage(child, WM_SYSCOMMAND, commands[i], 0);
+                }
+                return 0;
+            }
+        }
+        const NativeMenu* bar = menus.find(window->menu);
+        if (bar == nullptr) {
+            return 0;
+        }
+        const std::vector<Rect> items = MenuLayout::layoutBar(*bar, layout.getMenuBar().height());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].offsetBy(layout.getMenuBar().left, layout.getMenuBar().top).contains(inWindow)) {
+                MenuLoop::trackBar(*this, handle, static_cast<int>(i), true, false);
+                return 0;
+            }
+        }
+        return 0;
+    }
+    case HTCLOSE:
+    case HTMAXBUTTON:
+    case HTMINBUTTON: {
+        const Rect button = hit == HTCLOSE ? layout.getCloseButton()
+                          : hit == HTMAXBUTTON ? layout.getMaximizeButton() : layout.getMinimizeButton();
+        const std::uint32_t style = window->style;
+        const bool enabled = hit == HTCLOSE || (hit == HTMAXBUTTON ? (style & WS_MAXIMIZEBOX) : (style & WS_MINIMIZEBOX));
+        if (!enabled || !FrameTracker::trackButton(*this, handle, static_cast<int>(hit), button)) {
+            return 0;
+        }
+        std::uint32_t command = SC_CLOSE;
+        if (hit == HTMAXBUTTON) {
+            command = (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE;
+        } else if (hit == HTMINBUTTON) {
+            command = (style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE;
+        }
+        return sendMessage(handle, WM_SYSCOMMAND, command, lParam);
+    }
+    default:
+        if (const int edge = FrameTracker::edgeOfHit(static_cast<int>(hit))) {
+            return sendMessage(handle, WM_SYSCOMMAND, SC_SIZE + static_cast<WParam>(edge), lParam);
+        }
+        return 0;
+    }
+}
+
+LResult WindowSystem::defSystemCommand(WindowHandle handle, WParam command, LParam lParam) {
+    switch (command & 0xFFF0) {
+    case SC_MOVE:
+    case SC_SIZE: {
+        Point start { xFromLParam(lParam), yFromLParam(lParam) };
+        if (lParam == 0) {
+            start = input->getMousePosition();
+        }
+        const int edge = (command & 0xFFF0) == SC_SIZE ? static_cast<int>(command & 0xF) : 0;
+        if ((command & 0xFFF0) == SC_MOVE || edge != 0) {
+            FrameTracker::track(*this, handle, edge, start);
+        }
+        return 0;
+    }
+    case SC_MINIMIZE:
+        showWindow(handle, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        showWindow(handle, SW_SHOWMAXIMIZED);
+        return 0;
+    case SC_RESTORE:
+        showWindow(handle, SW_RESTORE);
+        return 0;
+    case SC_CLOSE:
+        sendMessage(handle, WM_CLOSE, 0, 0);
+        return 0;
+    case SC_KEYMENU:
+        if (getMenu(handle)) {
+            MenuLoop::trackBarKey(*this, handle, static_cast<char32_t>(lParam));
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+Rect WindowSystem::getMaximizedRect(WindowHandle window) {
+    return find(window) == nullptr ? Rect {} : maximizedRect(window);
+}
+
+bool WindowSystem::setMenu(WindowHandle window, MenuHandle menu) {
+    NativeWindow* w = find(window);
+    if (w == nullptr || (w->style & WS_CHILD) || (menu && !menus.isMenu(menu))) {
+        return false;
+    }
+    if (NativeMenu* old = menus.find(w->menu); old != nullptr && old->window == window) {
+        old->window = WindowHandle {};
+        old->hotIndex = -1;
+    }
+    w->menu = menu;
+    if (NativeMenu* bar = menus.find(menu)) {
+        bar->window = window;
+    }
+    if (w->hasMenu != static_cast<bool>(menu)) {
+        return setWindowHasMenu(window, static_cast<bool>(menu));
+    }
+    return drawMenuBar(window);
+}
+
+MenuHandle WindowSystem::getMenu(WindowHandle window) const {
+    const NativeWindow* w = find(window);
+    return w == nullptr || !menus.isMenu(w->menu) ? MenuHandle {} : w->menu;
+}
+
+bool WindowSystem::drawMenuBar(WindowHandle window) {
+    NativeWindow* w = find(window);
+    if (w == nullptr) {
+        return false;
+    }
+    if (!w->hasMenu || !tree.isShown(window)) {
+        return true;
+    }
+    w->framePending = false;
+    sendMessage(window, WM_NCPAINT, 1, 0);
+    return true;
+}
+
+Rect WindowSystem::getMenuBarRect(WindowHandle window) const {
+    const NativeWindow* w = find(window);
+    return w == nullptr ? Rect {} : layoutOf(*w).getMenuBar();
+}
+
+std::uintptr_t WindowSystem::trackPopupMenu(MenuHandle menu, std::uint32_t flags, Point screenPoint,
+                                            WindowHandle owner) {
+    return onGuiThread() ? MenuLoop::trackPopup(*this, menu, flags, screenPoint, owner) : 0;
+}
+
+bool WindowSystem::getWindowDrawTarget(WindowHandle window, DrawTarget& out) const {
+    const NativeWindow* w = find(window);
+    if (w == nullptr) {
+        return false;
+    }
+    const NativeWindow* root = find(tree.getRoot(window));
+    out.surface = backend->getSurfaceBuffer(root->surface);
+    out.origin = tree.getSurfaceRect(window).topLeft();
+    out.clip = tree.getVisibleWindowRegion(window);
+    out.clip.translate(-out.origin.x, -out.origin.y);
+    out.clip.subtractRect(w->client);
+    return true;
+}
+
+void WindowSystem::redrawFrame(WindowHandle window) {
+    if (NativeWindow* w = find(window); w != nullptr && tree.isShown(window)) {
+        w->framePending = true;
+    }
+}
+
+void WindowSystem::presentFrame(WindowHandle window, const Region& windowArea) {
+    const NativeWindow* root = find(tree.getRoot(window));
+    if (root == nullptr || windowArea.isEmpty()) {
+        return;
+    }
+    Region area = windowArea;
+    const Point origin = tree.getSurfaceRect(window).topLeft();
+    area.translate(origin.x, origin.y);
+    backend->presentSurface(root->surface, area);
+}
+
+void WindowSystem::setPressedFrameButton(WindowHandle window, int button) {
+    const WindowHandle old = pressedFrameWindow;
+    const int oldButton = pressedFrameButton;
+    pressedFrameWindow = button != 0 ? window : WindowHandle {};
+    pressedFrameButton = button;
+    if ((old != pressedFrameWindow || oldButton != button) && isWindow(window) && tree.isShown(window)) {
+        sendMessage(window, WM_NCPAINT, 1, 0);
+    }
+}
+
+void WindowSystem::activateMdiChildOf(WindowHandle window) {
+    for (WindowHandle handle = window; handle;) {
+        const NativeWindow* w = find(handle);
+        if (w == nullptr) {
+            return;
+        }
+        if (w->exStyle & WS_EX_MDICHILD) {
+            if (Mdi::getActiveChild(*this, w->parent) != handle) {
+                sendMessage(handle, WM_CHILDACTIVATE, 0, 0);
+            }
+            return;
+        }
+        handle = (w->style & WS_CHILD) ? w->parent : WindowHandle {};
     }
 }
 

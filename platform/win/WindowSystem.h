@@ -14,6 +14,7 @@
 
 #include "platform/win/AtomTable.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/MenuTable.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Monitor.h"
@@ -37,6 +38,7 @@ namespace win {
 class Backend;
 class FrameLayout;
 class InputRouter;
+class NonClientPainter;
 struct CursorShape;
 struct DrawTarget;
 struct DropData;
@@ -121,6 +123,20 @@ public:
     bool setWindowRgn(WindowHandle window, const Region* shape, bool redraw);
     // Whether the frame shows a menu bar (the menu layer sets it).
     bool setWindowHasMenu(WindowHandle window, bool hasMenu);
+    // Where a window goes when it is maximised (its WM_GETMINMAXINFO asked).
+    Rect getMaximizedRect(WindowHandle window);
+
+    // Menus. A window shows a bar menu in its menu strip (null: no strip).
+    MenuTable& getMenus() { return menus; }
+    const MenuTable& getMenus() const { return menus; }
+    bool setMenu(WindowHandle window, MenuHandle menu);
+    MenuHandle getMenu(WindowHandle window) const;
+    // Repaints the window's bar now.
+    bool drawMenuBar(WindowHandle window);
+    // The bar strip in window coordinates; empty without a bar.
+    Rect getMenuBarRect(WindowHandle window) const;
+    // Runs a popup menu at a screen point (MenuLoop); the chosen command, 0 for none.
+    std::uintptr_t trackPopupMenu(MenuHandle menu, std::uint32_t flags, Point screenPoint, WindowHandle owner);
 
     // Messages.
     LResult sendMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
@@ -161,6 +177,16 @@ public:
     void endPaint(WindowHandle window, const PaintStruct& paint);
     // Drawing outside a paint pass: the visible client area, and showing what was drawn.
     bool getDrawTarget(WindowHandle window, DrawTarget& out) const;
+    // The whole window's target for its frame: origin at the window's
+    // top-left, clip the visible part outside the client area (window coordinates).
+    bool getWindowDrawTarget(WindowHandle window, DrawTarget& out) const;
+    // The frame (caption, borders, bar) is painted again with the next paint.
+    void redrawFrame(WindowHandle window);
+    // Shows what was drawn into the window's frame (window coordinates).
+    void presentFrame(WindowHandle window, const Region& windowArea);
+    // The caption button held down with the mouse (an HT* code, 0 for none), drawn pressed.
+    void setPressedFrameButton(WindowHandle window, int button);
+    int getPressedFrameButton(WindowHandle window) const { return window == pressedFrameWindow ? pressedFrameButton : 0; }
     // The pixels the window draws into now; not valid once the window is gone.
     // A buffer taken earlier is stale when this one differs from it.
     SurfaceBuffer getSurfaceBuffer(WindowHandle window) const;
@@ -224,6 +250,7 @@ public:
 
 private:
     friend class InputRouter;
+    friend class NonClientPainter;
 
     struct RegisteredClass;
     struct Cursor;
@@ -272,6 +299,13 @@ private:
     std::vector<WindowHandle> windowsAbove(WindowHandle window) const;
     void presentSurfaceArea(WindowHandle window, const Region& clientArea);
 
+    // The default handling of frames, system commands and the menu keys.
+    LResult defNonClientButtonDown(WindowHandle window, WParam hit, LParam lParam);
+    LResult defSystemCommand(WindowHandle window, WParam command, LParam lParam);
+    void registerBuiltInClasses();
+    // A click or a show that activates an MDI child tells it.
+    void activateMdiChildOf(WindowHandle window);
+
     // Destruction.
     void sendDestroyMessages(WindowHandle window);
     void freeWindow(WindowHandle window);
@@ -315,6 +349,12 @@ private:
 
     AtomTable globalAtoms;
     DropHandler dropHandler;
+
+    MenuTable menus;
+    // Alt went down with no other key or button since: its release opens the bar.
+    bool menuKeyArmed { false };
+    WindowHandle pressedFrameWindow;
+    int pressedFrameButton { 0 };
 };
 
 }  // namespace win

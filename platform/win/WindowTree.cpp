@@ -182,7 +182,32 @@ Region WindowTree::getVisibleClientRegion(WindowHandle handle) const {
     }
     const Point origin = getClientOriginInSurface(handle);
     Region visible(Rect::ofSize(origin.x, origin.y, window->client.width(), window->client.height()));
-    for (const NativeWindow* current = window; current != nullptr; current = find(current->parent)) {
+    clipToTree(*window, visible);
+    if (window->style & WS_CLIPCHILDREN) {
+        for (WindowHandle child : window->children) {
+            const NativeWindow* c = find(child);
+            if (c != nullptr && (c->style & WS_VISIBLE)) {
+                visible.subtractRect(getSurfaceRect(child));
+            }
+        }
+    }
+    return visible;
+}
+
+Region WindowTree::getVisibleWindowRegion(WindowHandle handle) const {
+    const NativeWindow* window = find(handle);
+    if (window == nullptr || !isShown(handle)) {
+        return Region {};
+    }
+    Region visible(getSurfaceRect(handle));
+    clipToTree(*window, visible);
+    return visible;
+}
+
+// Clips to the window's shape and to every ancestor's client area, less
+// the siblings above the window and above each ancestor.
+void WindowTree::clipToTree(const NativeWindow& window, Region& visible) const {
+    for (const NativeWindow* current = &window; current != nullptr; current = find(current->parent)) {
         const Rect rect = getSurfaceRect(current->handle);
         visible.intersectRect(rect);
         if (current->shape) {
@@ -204,15 +229,6 @@ Region WindowTree::getVisibleClientRegion(WindowHandle handle) const {
             }
         }
     }
-    if (window->style & WS_CLIPCHILDREN) {
-        for (WindowHandle child : window->children) {
-            const NativeWindow* c = find(child);
-            if (c != nullptr && (c->style & WS_VISIBLE)) {
-                visible.subtractRect(getSurfaceRect(child));
-            }
-        }
-    }
-    return visible;
 }
 
 void WindowTree::raiseOwnedAbove(WindowHandle owner) {

@@ -48,6 +48,8 @@ public:
     Rect getScreenRect(WindowHandle handle) const;
     // The visible part of the window's client area, surface coordinates.
     Region getVisibleClientRegion(WindowHandle handle) const;
+    // The visible part of the whole window (frame included), surface coordinates.
+    Region getVisibleWindowRegion(WindowHandle handle) const;
 
     // Z-order. insertAfter is the sibling the window goes below.
     void placeOnTop(WindowHandle handle);
@@ -61,6 +63,7 @@ public:
 
 private:
     std::vector<WindowHandle>& siblingsOf(const NativeWindow& window);
+    void clipToTree(const NativeWindow& window, Region& visible) const;
     // The window exists and no window from it up to its top-level window has
     // the style bits set (set true) or clear (set false).
     bool noneInChain(WindowHandle handle, std::uint32_t styleBits, bool set) const;

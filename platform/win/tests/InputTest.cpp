@@ -70,11 +70,11 @@ TEST_F(InputTest, AClickOnTheFrameIsANonClientMessageWithTheHitCode) {
         backend->advance(600 * ms);
         dispatchAll();
         const std::vector<Received> clicks = buttonsOf(child);
-        ASSERT_EQ(clicks.size(), 2u);
+        // The default procedure moves or sizes the window until the release, which its loop takes.
+        ASSERT_EQ(clicks.size(), 1u);
         EXPECT_EQ(clicks[0].message, WM_NCLBUTTONDOWN);
         EXPECT_EQ(static_cast<int>(clicks[0].wParam), c.hit);
         EXPECT_EQ(xFromLParam(clicks[0].lParam), c.point.x) << "non-client messages carry screen points";
-        EXPECT_EQ(clicks[1].message, WM_NCLBUTTONUP);
     }
 }
 

@@ -1,0 +1,104 @@
+#include "app/TarvexApplication.h"
+
+#include "collect/FMessage.h"
+#include "gui/UController.h"
+#include "gui/UDesktop.h"
+#include "gui/UDocWindow.h"
+#include "gui/UMenu.h"
+#include "gui/UMenuBar.h"
+#include "gui/UMenuItem.h"
+#include "gui/UWindowPlane.h"
+#include "platform/win/Monitor.h"
+#include "platform/win/WindowSystem.h"
+#include "storage/FNPath.h"
+
+#include <string>
+
+TarvexApplication::TarvexApplication(int noMdi, const char* version) : UApplication(noMdi, programName) {
+    setVersionText(version, "");
+}
+
+UMenuBar* TarvexApplication::createMenuBar() {
+    UMenuBar* bar = UApplication::createMenuBar();
+    bar->addWindowMenu();
+    auto* help = new UMenu(helpMenuText);
+    help->appendItem(aboutText, aboutTag, this);
+    bar->addMenu(help);
+    return bar;
+}
+
+bool TarvexApplication::startUp() {
+    UApplication::startUp();
+    // Without the frame the program shows itself through its document windows.
+    const UController* controller = getController();
+    if (controller && controller->isNoMdi() && UDesktop::get()->getDocumentPlane()->getFrontWindow() == nullptr) {
+        openWindow(nullptr);
+    }
+    return true;
+}
+
+URect TarvexApplication::nextFrame() const {
+    const int step = cascadeStep * (openedCount % cascadeSteps);
+    int left = firstDocumentOffset + step;
+    int top = firstDocumentOffset + step;
+    const UController* controller = getController();
+    win::WindowSystem* system = win::WindowSystem::get();
+    if (controller && controller->isNoMdi() && system) {
+        // Without MDI a frame is a place on the screen.
+        for (const win::Monitor& monitor : system->getMonitors()) {
+            if (!monitor.primary) continue;
+            left += monitor.workRect.left;
+            top += monitor.workRect.top;
+        }
+    }
+    return URect(left, top, left + documentWidth, top + documentHeight);
+}
+
+UDocWindow* TarvexApplication::openWindow(const char* title) {
+    std::string name;
+    if (title) {
+        name = title;
+    } else {
+        name = std::string(untitledText) + " " + std::to_string(++untitledCount);
+    }
+    auto* window = new UDocWindow(nextFrame(), UDocWindow::defaultStyle(), name.c_str());
+    ++openedCount;
+    UController* controller = getController();
+    if (controller && controller->isNoMdi()) {
+        // Each window of its own carries the menus.
+        UMenuBar* bar = createMenuBar();
+        window->setMenuBar(bar);
+        bar->release();
+    }
+    UDesktop::get()->addOwnedWindow(window);
+    window->show();
+    return window;
+}
+
+bool TarvexApplication::openDocument(FNPath* path) {
+    if (!path) return false;
+    const CmText& name = path->getNameText();
+    openWindow(name.isEmpty() ? nullptr : name.getChars());
+    return true;
+}
+
+int TarvexApplication::handleMessage(FMessage* message) {
+    const std::int32_t tag = message->getIntAttribute(UController::tagAttribute);
+    const UController* controller = getController();
+    UWindow* active = controller ? controller->getActiveDocumentWindow() : nullptr;
+    if (message->isId(UController::menuEnableMessage)) {
+        if (tag == newTag) return 1;
+        if (tag == closeTag) return active ? 1 : 0;
+    }
+    if (message->isId(UController::menuChosenMessage)) {
+        if (tag == newTag) {
+            openWindow(nullptr);
+            return 1;
+        }
+        if (tag == closeTag) {
+            if (active) active->close();
+            return 1;
+        }
+    }
+    return UApplication::handleMessage(message);
+}

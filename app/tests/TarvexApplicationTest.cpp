@@ -1,0 +1,107 @@
+// The program's application object on the headless window system.
+
+#include "app/TarvexApplication.h"
+
+#include "collect/FMessage.h"
+#include "gui/UController.h"
+#include "gui/UDesktop.h"
+#include "gui/UMenu.h"
+#include "gui/UMenuBar.h"
+#include "gui/UMenuItem.h"
+#include "gui/UWindowMenu.h"
+#include "gui/UWindowPlane.h"
+#include "platform/registry/RegistryMemoryBackend.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/win/HeadlessBackend.h"
+#include "platform/win/WindowSystem.h"
+#include "storage/FNPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class TarvexApplicationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarvex-app-tests-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        runtime = pattern;
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+    }
+
+    void TearDown() override {
+        if (application) application->release();
+        system.reset();
+        RegistryStore::install(std::move(savedRegistry));
+        std::filesystem::remove_all(runtime);
+    }
+
+    void start(int noMdi) {
+        application = new TarvexApplication(noMdi, "test");
+        application->getController()->setApplication(application);
+    }
+
+    int send(std::int32_t id, std::int32_t tag) {
+        auto* message = new FMessage(id);
+        message->addIntAttribute(UController::tagAttribute, tag);
+        const int answer = application->handleMessage(message);
+        message->release();
+        return answer;
+    }
+
+    std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
+
+    std::string runtime;
+    std::unique_ptr<RegistryStore> savedRegistry;
+    std::unique_ptr<win::WindowSystem> system;
+    TarvexApplication* application { nullptr };
+};
+
+}  // namespace
+
+TEST_F(TarvexApplicationTest, NewOpensNumberedDocumentWindowsThatTheWindowMenuListsAndCloseCloses) {
+    start(0);
+    UMenuBar* bar = application->createMenuBar();
+    application->getController()->setMenuBar(bar);
+    bar->release();
+    ASSERT_EQ(bar->getMenuCount(), 4);
+    EXPECT_EQ(bar->getMenuAt(3)->getTitle(), "Help");
+    EXPECT_EQ(bar->getMenuAt(3)->getItemAt(0)->getTag(), UApplication::aboutTag);
+    EXPECT_EQ(send(UController::menuEnableMessage, UApplication::newTag), 1);
+    EXPECT_EQ(send(UController::menuEnableMessage, UApplication::closeTag), 0) << "nothing to close";
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_EQ(documents().front()->getTitle(), "Untitled 2");
+    EXPECT_TRUE(documents().front()->isKindOf("UDocWindow"));
+    EXPECT_EQ(bar->getWindowMenu()->getWindowEntryCount(), 2);
+    EXPECT_EQ(send(UController::menuEnableMessage, UApplication::closeTag), 1);
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(documents().front()->getTitle(), "Untitled 1");
+}
+
+TEST_F(TarvexApplicationTest, AnOpenedDocumentIsTitledWithItsFileName) {
+    start(0);
+    auto* path = new FNPath("/home/user/Songs/notes.txt", FNPath::fileKind);
+    EXPECT_TRUE(application->openDocument(path));
+    path->release();
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(documents().front()->getTitle(), "notes.txt");
+}
+
+TEST_F(TarvexApplicationTest, WithoutMdiTheProgramShowsAnUntitledWindowWithItsOwnMenus) {
+    start(1);
+    application->startUp();
+    ASSERT_EQ(documents().size(), 1u);
+    UWindow* window = documents().front();
+    ASSERT_NE(window->getMenuBar(), nullptr);
+    EXPECT_EQ(system->getMenu(window->getHandle()), window->getMenuBar()->getHandle());
+    EXPECT_FALSE(system->isWindowVisible(application->getController()->getFrameWindow()));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// One running instance of a program per user: the first start holds a lock
+// and listens on a Unix socket in a folder only the user can enter; a later
+// start finds the lock taken, hands its command line (one bounded path) to
+// the running instance through the socket and learns that it arrived. The
+// listener takes texts only from processes of the same user, keeps them for
+// the GUI thread and posts a message to a window for each.
+
+#include "platform/win/Handle.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace win {
+
+class InstanceChannel {
+public:
+    // The longest text accepted: one path.
+    static constexpr std::size_t maxTextLength { 4095 };
+    // How long a second start waits for the running one to listen and answer.
+    static constexpr int handOverTimeoutMs { 5000 };
+    // How long the listener waits for a connected start to send its text.
+    static constexpr int receiveTimeoutMs { 2000 };
+    static constexpr const char* folderName { "velmorant" };
+
+    enum class Start { first, handedOver, failed };
+
+    InstanceChannel() = default;
+    InstanceChannel(const InstanceChannel&) = delete;
+    InstanceChannel& operator=(const InstanceChannel&) = delete;
+    ~InstanceChannel();
+
+    // The folder of the sockets: $XDG_RUNTIME_DIR/velmorant, else one of the
+    // user's own under /tmp; made with mode 0700 and refused when another
+    // user owns it or others may enter it.
+    static bool prepareFolder(std::string& folder, std::string& error);
+
+    // Becomes the running instance of name, or hands commandLine to the
+    // running one. error tells what went wrong for failed.
+    Start start(const std::string& name, const std::string& commandLine, std::string& error);
+    // The running instance posts message (wParam 1) to window for every text that arrives.
+    void listen(WindowHandle window, std::uint32_t message);
+    // The oldest text that arrived; false when none is waiting.
+    bool takeText(std::string& text);
+    bool isRunningInstance() const { return listenSocket >= 0; }
+
+private:
+    bool becomeFirst(std::string& error);
+    Start handOver(const std::string& commandLine, std::string& error);
+    void serve();
+    void receiveFrom(int connection);
+
+    std::string socketPath;
+    int lockFile { -1 };
+    int listenSocket { -1 };
+    int wakePipe[2] { -1, -1 };
+    std::thread listener;
+    std::mutex lock;
+    std::deque<std::string> texts;
+    WindowHandle window;
+    std::uint32_t message { 0 };
+};
+
+}  // namespace win
