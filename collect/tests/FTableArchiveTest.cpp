@@ -8,6 +8,7 @@
 #include "collect/FReadStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FTableArchive.h"
+#include "collect/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -97,29 +98,7 @@ FSharedHolder<TabPair> pair(CmObject* first, CmObject* second, int tail) {
     return made;
 }
 
-// Expected bytes, big-endian.
-struct Bytes {
-    std::string data;
-    Bytes& i32(std::int64_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) data += static_cast<char>((value >> shift) & 0xFF);
-        return *this;
-    }
-    Bytes& i16(int value) {
-        data += static_cast<char>((value >> 8) & 0xFF);
-        data += static_cast<char>(value & 0xFF);
-        return *this;
-    }
-    Bytes& text(const char* chars) {
-        i32(static_cast<std::int64_t>(std::strlen(chars)) + 1);
-        data.append(chars, std::strlen(chars) + 1);
-        return *this;
-    }
-    Bytes& add(const Bytes& other) {
-        data += other.data;
-        return *this;
-    }
-    int size() const { return static_cast<int>(data.size()); }
-};
+using Bytes = ArchiveBytes;
 
 std::string contentsOf(const FMemoryStream& stream) {
     return std::string(stream.getData(), static_cast<std::size_t>(stream.getLength()));

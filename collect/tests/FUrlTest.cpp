@@ -57,6 +57,18 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// Runs a python script on a file of input lines (its first argument) and
+// answers the lines it printed.
+std::vector<std::string> runPython(const std::string& script, const std::vector<std::string>& input) {
+    TemporaryFolder folder;
+    {
+        std::ofstream lines(folder.file("input.txt"));
+        for (const std::string& line : input) lines << line << '\n';
+        std::ofstream(folder.file("script.py")) << script;
+    }
+    return linesOf(runCommand("python3 " + folder.file("script.py") + " " + folder.file("input.txt")));
+}
+
 }  // namespace
 
 TEST(FUrl, ParsesAndComposes) {
@@ -210,20 +222,14 @@ TEST(FUrlPeer, ParserAgreesWithUrllib) {
         "http://h/a@b",
         "svn+ssh://me:x@repo.example.net:2222/trunk/src",
     };
-    TemporaryFolder folder;
-    {
-        std::ofstream list(folder.file("urls.txt"));
-        for (const std::string& url : urls) list << url << '\n';
-        std::ofstream script(folder.file("split.py"));
-        script << "import sys, urllib.parse\n"
+    const std::vector<std::string> lines =
+        runPython("import sys, urllib.parse\n"
                   "for line in open(sys.argv[1]):\n"
                   "    s = urllib.parse.urlsplit(line.rstrip('\\n'))\n"
                   "    path = s.path[1:] if s.path.startswith('/') else s.path\n"
                   "    print('\\t'.join([s.scheme, s.hostname or '', str(s.port or 0), path,\n"
-                  "                     s.username or '', s.password or '']))\n";
-    }
-    const std::vector<std::string> lines =
-        linesOf(runCommand("python3 " + folder.file("split.py") + " " + folder.file("urls.txt")));
+                  "                     s.username or '', s.password or '']))\n",
+                  urls);
     ASSERT_EQ(lines.size(), urls.size()) << "python3 did not answer";
     for (std::size_t i = 0; i < urls.size(); ++i) {
         const Parts got = partsOf(FUrl(urls[i].c_str()));
@@ -240,19 +246,15 @@ TEST(FUrlPeer, PercentCodingAgreesWithUrllib) {
     for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
     const std::vector<std::string> texts = { "C:/a b/c.wav", "\xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9" "/Take 1.wav",
                                              "100%/x", "a&b+c=d?e_f~g.h-i", "tab\there", everyByte };
-    TemporaryFolder folder;
-    {
-        std::ofstream list(folder.file("texts.txt"));
-        for (const std::string& text : texts) list << hexOf(text) << '\n';
-        std::ofstream script(folder.file("code.py"));
-        script << "import sys, urllib.parse\n"
+    std::vector<std::string> hexTexts;
+    for (const std::string& text : texts) hexTexts.push_back(hexOf(text));
+    const std::vector<std::string> lines =
+        runPython("import sys, urllib.parse\n"
                   "for line in open(sys.argv[1]):\n"
                   "    raw = bytes.fromhex(line.strip())\n"
                   "    quoted = urllib.parse.quote_from_bytes(raw, safe='&+/=?')\n"
-                  "    print(quoted + '\\t' + urllib.parse.unquote_to_bytes(quoted).hex())\n";
-    }
-    const std::vector<std::string> lines =
-        linesOf(runCommand("python3 " + folder.file("code.py") + " " + folder.file("texts.txt")));
+                  "    print(quoted + '\\t' + urllib.parse.unquote_to_bytes(quoted).hex())\n",
+                  hexTexts);
     ASSERT_EQ(lines.size(), texts.size()) << "python3 did not answer";
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string encoded = FUrl::encodePath(texts[i].c_str()).getChars();

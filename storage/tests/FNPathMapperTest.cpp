@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -79,17 +80,17 @@ TEST(FNPathMapper, MapsPathsThatBeginWithTheOldPrefix) {
     const FNPath lost = file("C:/A/x.wav");
     const FNPath found = file("D:/B/A/x.wav");
     const FNPathMapper mapper(&lost, &found);
-    EXPECT_EQ(textOf(mapper.mapPath(&lost)), "D:/B/A/x.wav");
+    const std::pair<const char*, const char*> cases[] = {
+        { "C:/A/x.wav", "D:/B/A/x.wav" },  { "C:/A/y.wav", "D:/B/A/y.wav" },
+        { "c:/a/Sub/y.wav", "D:/B/a/Sub/y.wav" },  // the prefix matches whatever the case
+        { "E:/A/y.wav", "(null)" },        { "C/A/y.wav", "(null)" },  // not absolute
+        { "C", "(null)" },
+    };
+    for (const auto& [asked, expected] : cases) {
+        const FNPath path = file(asked);
+        EXPECT_EQ(textOf(mapper.mapPath(&path)), expected) << asked;
+    }
     const FNPath other = file("C:/A/y.wav");
-    EXPECT_EQ(textOf(mapper.mapPath(&other)), "D:/B/A/y.wav");
-    const FNPath lowerCase = file("c:/a/Sub/y.wav");
-    EXPECT_EQ(textOf(mapper.mapPath(&lowerCase)), "D:/B/a/Sub/y.wav");
-    const FNPath otherDrive = file("E:/A/y.wav");
-    EXPECT_EQ(textOf(mapper.mapPath(&otherDrive)), "(null)");
-    const FNPath relative = file("C/A/y.wav");
-    EXPECT_EQ(textOf(mapper.mapPath(&relative)), "(null)");
-    const FNPath shorter = file("C");
-    EXPECT_EQ(textOf(mapper.mapPath(&shorter)), "(null)");
     const FNPath aFolder = folder("C:/A/Takes");
     const FSharedHolder<FNPath> mappedFolder(mapper.mapPath(&aFolder));
     ASSERT_TRUE(mappedFolder);
