@@ -24,7 +24,6 @@ namespace {
 
 using Format = PInterchangeFormat;
 
-constexpr int xmlWriterFlags = 2;  // escape attribute values
 constexpr const char* rootElement = "ADL";
 constexpr const char* headerStart = "/* AES31-Output from Tarvex: import problems? -> mailto:";
 constexpr const char* headerEnd = " */";
@@ -69,7 +68,8 @@ CmText labelled(const char* label, const char* tabs, const CmText& value) {
 
 }  // namespace
 
-AdlWriter::AdlWriter(FStream* output) : xmlWriter(std::make_unique<FXmlWriter>(output, xmlWriterFlags)) {}
+AdlWriter::AdlWriter(FStream* output)
+    : xmlWriter(std::make_unique<FXmlWriter>(output, FXmlWriter::escapeAttributeValues)) {}
 
 AdlWriter::~AdlWriter() {
     if (progressBegun) progress->end();
@@ -94,12 +94,8 @@ bool AdlWriter::writeHeader() {
 }
 
 bool AdlWriter::writeSection(const char* name, CmBuffer* lines) {
-    if (!lines->appendByte('\0')) return false;
-    const bool written = xmlWriter->writeStartTag(name, nullptr, false) &&
-                         xmlWriter->writeText(reinterpret_cast<const char*>(lines->getData())) &&
-                         xmlWriter->writeEndTag(name);
-    lines->setLength(lines->getLength() - 1);
-    return written;
+    return lines->appendByte('\0') && xmlWriter->writeStartTag(name, nullptr, false) &&
+           xmlWriter->writeText(reinterpret_cast<const char*>(lines->getData())) && xmlWriter->writeEndTag(name);
 }
 
 // A frame rate that time codes cannot name is the user's to know, whichever
@@ -108,9 +104,9 @@ bool AdlWriter::timeCode(double seconds, CmText& text) {
     if (Format::formatTimeCode(project, seconds, text)) return true;
     std::int32_t framesPerSecond = 0;
     bool dropFrame = false;
-    if (project->getFrameRate(framesPerSecond, dropFrame) == 0 && !Format::isTimeCodeFrameRate(framesPerSecond, dropFrame)) {
-        showAlert(&unsupportedFrameRateText);
-    }
+    const bool refusedRate = project->getFrameRate(framesPerSecond, dropFrame) == 0 &&
+                             !Format::isTimeCodeFrameRate(framesPerSecond, dropFrame);
+    if (refusedRate) showAlert(&unsupportedFrameRateText);
     return false;
 }
 
@@ -140,7 +136,8 @@ bool AdlWriter::writeProject() {
     char date[32];
     std::snprintf(date, sizeof date, "%.4d-%.2d-%.2d", today.getYear(), today.getMonth(), today.getDay());
     CmBuffer lines;
-    const bool collected = appendLine(&lines, labelled("(PROJ_TITLE)", "\t\t\t", Format::quoteText(title.getChars()))) &&
+    const CmText quotedTitle = Format::quoteText(title.getChars());
+    const bool collected = appendLine(&lines, labelled("(PROJ_TITLE)", "\t\t\t", quotedTitle)) &&
                            appendLine(&lines, labelled("(PROJ_ORIGINATOR)", "\t\t", Format::quoteText(originator))) &&
                            appendLine(&lines, labelled("(PROJ_CREATE_DATE)", "\t\t", date)) &&
                            appendLine(&lines, labelled("(PROJ_NOTES)", "\t\t\t", emptyValue)) &&
@@ -176,11 +173,8 @@ bool AdlWriter::writeSequence() {
     }
     std::int32_t framesPerSecond = 0;
     bool dropFrame = false;
+    // The system section's time codes have refused the frame rates AES31 cannot name.
     if (project->getFrameRate(framesPerSecond, dropFrame) != 0) return false;
-    if (!Format::isTimeCodeFrameRate(framesPerSecond, dropFrame)) {
-        showAlert(&unsupportedFrameRateText);
-        return false;
-    }
     // 29.97 frames count as 30.
     const CmText frameRateName = Format::formatInt(framesPerSecond == 29 ? 30 : framesPerSecond);
     PInterchangeTime start;
@@ -289,69 +283,70 @@ bool AdlWriter::collectEvent(int track, PInterchangeEventList* events, PIntercha
     }
     line.append(muted ? "\tM" : "\tR");
     if (!appendLine(lines, line)) return false;
-
-    if (fadeIn && !appendFade("(Infade)", true, events, event, line)) return false;
-    if (fadeIn && !appendLine(lines, line)) return false;
-    if (fadeOut && !appendFade("(Outfade)", false, events, event, line)) return false;
-    if (fadeOut && !appendLine(lines, line)) return false;
-
-    const ValueItem* partnerEntry = partner != nullptr ? entryList.find({ word(partner), 0 }) : nullptr;
-    if (partnerEntry != nullptr && partnerEntry->second != 0) {
-        PInterchangeTime partnerOut;
-        CmText partnerOutCode;
-        if (events->getDestinationOut(partner, partnerOut) != 0 || !timeCode(partnerOut.seconds(), partnerOutCode)) {
-            return false;
-        }
-        line = "\t\t(Xfade)\t";
-        line.appendCopy(Format::formatInt(partnerEntry->second));
-        line.append("\t");
-        line.appendCopy(inCode);
-        line.append("\t");
-        line.appendCopy(partnerOutCode);
-        line.append("\t_ _ _");
-        if (!appendLine(lines, line)) return false;
-    }
-
-    double gain = 1.0;
-    if (events->getGain(event, gain) == 0) {
-        // Three decimals are written: a gain that shows as 0.000 is no gain.
-        const CmText gainText = Format::formatFixed(static_cast<float>(decibels(gain)), 3);
-        if (!(gainText == "0.000")) {
-            line = "\t\t(Gain)\t";
-            line.appendCopy(Format::formatInt(track));
-            line.append("\t");
-            line.appendCopy(gainText);
-            if (!appendLine(lines, line)) return false;
-        }
-    }
-    return true;
+    return (!fadeIn || collectFade("(Infade)", true, events, event, lines)) &&
+           (!fadeOut || collectFade("(Outfade)", false, events, event, lines)) &&
+           collectCrossfade(events, partner, inCode, lines) && collectGain(track, events, event, lines);
 }
 
-bool AdlWriter::appendFade(const char* label, bool fadeIn, PInterchangeEventList* events, PInterchangeHandle event,
-                           CmText& line) {
+// The line belongs to the later event of the pair: the partner must have its entry already.
+bool AdlWriter::collectCrossfade(PInterchangeEventList* events, PInterchangeHandle partner, const CmText& inCode,
+                                 CmBuffer* lines) {
+    const ValueItem* partnerEntry = partner != nullptr ? entryList.find({ word(partner), 0 }) : nullptr;
+    if (partnerEntry == nullptr || partnerEntry->second == 0) return true;
+    PInterchangeTime partnerOut;
+    CmText partnerOutCode;
+    if (events->getDestinationOut(partner, partnerOut) != 0 || !timeCode(partnerOut.seconds(), partnerOutCode)) {
+        return false;
+    }
+    CmText line("\t\t(Xfade)\t");
+    line.appendCopy(Format::formatInt(partnerEntry->second));
+    line.append("\t");
+    line.appendCopy(inCode);
+    line.append("\t");
+    line.appendCopy(partnerOutCode);
+    line.append("\t_ _ _");
+    return appendLine(lines, line);
+}
+
+bool AdlWriter::collectGain(int track, PInterchangeEventList* events, PInterchangeHandle event, CmBuffer* lines) {
+    double gain = 1.0;
+    if (events->getGain(event, gain) != 0) return true;
+    // Three decimals are written: a gain that shows as 0.000 is no gain.
+    const CmText gainText = Format::formatFixed(static_cast<float>(decibels(gain)), 3);
+    if (gainText == "0.000") return true;
+    CmText line("\t\t(Gain)\t");
+    line.appendCopy(Format::formatInt(track));
+    line.append("\t");
+    line.appendCopy(gainText);
+    return appendLine(lines, line);
+}
+
+bool AdlWriter::collectFade(const char* label, bool fadeIn, PInterchangeEventList* events, PInterchangeHandle event,
+                            CmBuffer* lines) {
     PInterchangeTime length;
     std::int32_t shape = 0;
     CmText lengthCode;
     const int lengthAnswer = fadeIn ? events->getFadeInLength(event, length) : events->getFadeOutLength(event, length);
     const int shapeAnswer = fadeIn ? events->getFadeInShape(event, shape) : events->getFadeOutShape(event, shape);
     if (lengthAnswer != 0 || shapeAnswer != 0 || !timeCode(length.seconds(), lengthCode)) return false;
-    line = "\t\t";
+    CmText line("\t\t");
     line.append(label);
     line.append("\t");
     line.appendCopy(lengthCode);
     if (shape == PInterchangeEventList::linearShape) {
         line.append("\tLIN\t_ _ _");
-        return true;
+        return appendLine(lines, line);
     }
     line.append("\tCURVE");
     for (const double point : fadePoints) {
         double gain = 0.0;
-        const int gainAnswer = fadeIn ? events->getFadeInGain(event, point, gain) : events->getFadeOutGain(event, point, gain);
+        const int gainAnswer =
+            fadeIn ? events->getFadeInGain(event, point, gain) : events->getFadeOutGain(event, point, gain);
         if (gainAnswer != 0) return false;
         line.append("\t");
         line.appendCopy(Format::formatFixed(decibels(gain), 1));
     }
-    return true;
+    return appendLine(lines, line);
 }
 
 bool AdlWriter::findSource(PInterchangeHandle source, int& index) {

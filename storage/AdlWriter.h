@@ -69,8 +69,11 @@ private:
     bool collectEvents(CmBuffer* lines);
     bool collectTrackEvents(int track, PInterchangeEventList* events, CmBuffer* lines);
     bool collectEvent(int track, PInterchangeEventList* events, PInterchangeHandle event, CmBuffer* lines);
-    bool appendFade(const char* label, bool fadeIn, PInterchangeEventList* events, PInterchangeHandle event,
-                    CmText& line);
+    bool collectFade(const char* label, bool fadeIn, PInterchangeEventList* events, PInterchangeHandle event,
+                     CmBuffer* lines);
+    bool collectCrossfade(PInterchangeEventList* events, PInterchangeHandle partner, const CmText& inCode,
+                          CmBuffer* lines);
+    bool collectGain(int track, PInterchangeEventList* events, PInterchangeHandle event, CmBuffer* lines);
     bool writeSourceIndex();
     bool writeSection(const char* name, CmBuffer* lines);
 

@@ -54,7 +54,9 @@ CmText FGuid::toGroupedHex() const {
     const CmText digits = toHex();
     const char* d = digits.getChars();
     CmText grouped(d, 8);
-    for (const auto& [start, length] : { std::pair { 8, 4 }, std::pair { 12, 4 }, std::pair { 16, 4 }, std::pair { 20, 12 } }) {
+    // The groups after the first 8 digits: where each starts and how long it is.
+    constexpr std::pair<int, int> groups[] = { { 8, 4 }, { 12, 4 }, { 16, 4 }, { 20, 12 } };
+    for (const auto& [start, length] : groups) {
         grouped.append("-");
         grouped.append(d + start, length);
     }

@@ -33,7 +33,7 @@ Export exportProject(FakeInterchangeProject& project, TestProgress* progress = n
         writer.setProgress(progress);
         result.answer = writer.write(&project);
     }
-    result.text.assign(stream.getData() != nullptr ? stream.getData() : "", static_cast<std::size_t>(stream.getLength()));
+    if (stream.getData() != nullptr) result.text.assign(stream.getData(), static_cast<std::size_t>(stream.getLength()));
     return result;
 }
 
