@@ -4,6 +4,7 @@
 // another editing system the tracks, the events with their fades, crossfades
 // and gains, and the source files they play.
 
+#include "collect/CmText.h"
 #include "collect/ValueArray.h"
 #include "storage/PInterchangeHandle.h"
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class CmBuffer;
-class CmText;
 class FStream;
 class FXmlWriter;
 class PInterchangeEventList;
