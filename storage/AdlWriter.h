@@ -22,7 +22,9 @@ struct UTranslationRecord;
 
 class AdlWriter {
 public:
-    // The progress dialog the caller shows for the export.
+    // Title and flags of the progress dialog for the export. The writer lives
+    // below the user interface: its caller makes the dialog, hands the
+    // dialog's client to setProgress and installs the alert.
     static UTranslationRecord progressTitle;
     static constexpr int progressDialogFlags = 16;
     // Told to the user when the project cannot be written as AES31.
@@ -49,8 +51,9 @@ public:
 
     // Writes the whole list, reading every value through the accessor.
     // failed when a value the list needs is not available, the project's
-    // sample or frame rate has no AES31 form, or the stream refuses bytes;
-    // the file then ends where the failing section would have begun.
+    // sample or frame rate has no AES31 form (the user is told), or the
+    // stream refuses bytes. A section is written whole or not at all: the
+    // file then ends before the section that failed.
     std::int32_t write(PInterchangeProject* project);
 
     // Told the export's progress; not owned.
