@@ -52,8 +52,8 @@ public:
     // Writes the whole list, reading every value through the accessor.
     // failed when a value the list needs is not available, the project's
     // sample or frame rate has no AES31 form (the user is told), or the
-    // stream refuses bytes. A section is written whole or not at all: the
-    // file then ends before the section that failed.
+    // stream refuses bytes. Sections are collected before they are written,
+    // so a missing value ends the file before the section that needed it.
     std::int32_t write(PInterchangeProject* project);
 
     // Told the export's progress; not owned.
