@@ -58,7 +58,6 @@ class UPrintDialog : public UPrinterDialog {
         int toPage { 0 };
         int minPage { 0 };
         int maxPage { 0 };
-        int copies { 1 };
     };
 
     // True when the user confirmed (or, with returnDefault, when the default was filled in).

@@ -97,7 +97,6 @@ bool UPrinter::startJob(UPrintRange* range) {
     UPrintDialog::Request request;
     request.devMode = copyOf(settings().devMode);
     request.devNames = copyOf(settings().devNames);
-    request.copies = 1;
     request.flags = UPrintDialog::returnDC | UPrintDialog::useDevModeCopiesAndCollate;
     if (range) {
         if (!(range->flags & UPrintRange::selectionFlag)) request.flags |= UPrintDialog::noSelection;

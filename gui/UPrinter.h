@@ -77,8 +77,6 @@ class UPrinter : public UPhysicalDrawDevice {
     static std::int32_t toThousandthsOfInch(std::int32_t hundredthsOfMm);
     static std::int32_t toHundredthsOfMm(std::int32_t thousandthsOfInch);
 
-    DrawPdfContext* getContext() const { return context.get(); }
-
 protected:
     // Dots are set up to the edge of the paper.
     int getDotLimit() const override;

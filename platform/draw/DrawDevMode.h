@@ -1,6 +1,6 @@
 #pragma once
 
-// How a printer prints: its paper, orientation and copies, as a printer's
+// How a printer prints: its paper and orientation, as a printer's
 // mode record holds them. Print and page-setup dialogs hand it back and forth.
 
 #include "platform/draw/DrawPaper.h"
@@ -20,5 +20,4 @@ struct DrawDevMode {
 
     std::int16_t orientation { orientPortrait };
     std::int16_t paperSize { DrawPaper::a4Code };
-    std::int16_t copies { 1 };
 };
