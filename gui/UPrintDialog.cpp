@@ -121,12 +121,42 @@ UPrintDialog::UPrintDialog(Request* request)
         x += labelWidth / 2;
         toEdit = addEdit(URect(x, y, x + pageEditWidth, y + h), std::to_string(request->toPage).c_str());
     }
+    printers->addDependent(this);
+    ranges->addDependent(this);
+    matchFields();
     setFocusView(printers);
 }
 
+UPrintDialog::~UPrintDialog() {
+    if (printers) printers->removeDependent(this);
+    if (ranges) ranges->removeDependent(this);
+}
+
+void UPrintDialog::update(CmObject* sender, FChangeMessage message) {
+    if (sender && (sender == printers || sender == ranges)) {
+        matchFields();
+        return;
+    }
+    UPrinterDialog::update(sender, message);
+}
+
+void UPrintDialog::matchFields() {
+    pathEdit->setEnabled(getChosenPrinter() == 0);
+    const bool pages = rangeRows[static_cast<std::size_t>(chosenRow(ranges))] == Range::pages;
+    if (fromEdit) fromEdit->setEnabled(pages);
+    if (toEdit) toEdit->setEnabled(pages);
+}
+
+bool UPrintDialog::isOutputPathEnabled() const { return pathEdit->isEnabled(); }
+
+bool UPrintDialog::arePageFieldsEnabled() const { return fromEdit && fromEdit->isEnabled() && toEdit->isEnabled(); }
+
 int UPrintDialog::getPrinterCount() const { return static_cast<int>(printerNames.size()); }
 
-void UPrintDialog::choosePrinter(int index) { chooseRow(printers, index); }
+void UPrintDialog::choosePrinter(int index) {
+    chooseRow(printers, index);
+    matchFields();
+}
 
 int UPrintDialog::getChosenPrinter() const { return chosenRow(printers); }
 
@@ -141,6 +171,7 @@ bool UPrintDialog::offersSelection() const {
 void UPrintDialog::chooseRange(Range range) {
     const auto found = std::find(rangeRows.begin(), rangeRows.end(), range);
     if (found != rangeRows.end()) chooseRow(ranges, static_cast<int>(found - rangeRows.begin()));
+    matchFields();
 }
 
 void UPrintDialog::chooseAll() { chooseRange(Range::all); }

@@ -71,6 +71,10 @@ class UPrintDialog : public UPrinterDialog {
     UPrintDialog() = default;
     // On the request, whose printer and mode are set.
     explicit UPrintDialog(Request* request);
+    ~UPrintDialog() override;
+
+    // A new choice of printer or range enables the fields that belong to it.
+    void update(CmObject* sender, FChangeMessage message) override;
 
     int getPrinterCount() const;
     const std::string& getPrinterName(int index) const { return printerNames[static_cast<std::size_t>(index)]; }
@@ -78,6 +82,8 @@ class UPrintDialog : public UPrinterDialog {
     int getChosenPrinter() const;
     void setOutputPath(const char* path);
     std::string getOutputPath() const;
+    bool isOutputPathEnabled() const;
+    bool arePageFieldsEnabled() const;
     bool offersPageRange() const { return fromEdit != nullptr; }
     bool offersSelection() const;
     void chooseAll();
@@ -91,6 +97,8 @@ private:
     enum class Range { all, pages, selection };
 
     void chooseRange(Range range);
+    // The file field only for the file printer, the page fields only for a page range.
+    void matchFields();
     int pageNumberOf(UTextEdit* edit, int fallback) const;
 
     Request* request { nullptr };

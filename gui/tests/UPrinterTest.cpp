@@ -6,6 +6,8 @@
 #include "collect/FMessage.h"
 #include "gui/UBrush.h"
 #include "gui/UFont.h"
+#include "gui/UMatrixView.h"
+#include "gui/UMatrixClient.h"
 #include "gui/UPageSetupDialog.h"
 #include "gui/UPrintDialog.h"
 #include "gui/UPrintRange.h"
@@ -31,29 +33,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs an action on the front modal dialog once it runs its loop.
+// Runs an action on the front modal dialog once it runs its loop (after
+// that many further ticks of 10 ms).
 class DialogScript : public CmObject {
 public:
-    DialogScript(UController* controller, std::function<void(UWindow*)> action)
-        : controller(controller), action(std::move(action)) {
+    DialogScript(UController* controller, std::function<void(UWindow*)> action, int laterTicks = 0)
+        : controller(controller), action(std::move(action)), laterTicks(laterTicks) {
         timer = controller->createTimer(this, 0, 10);
     }
     ~DialogScript() override { controller->destroyTimer(timer); }
 
     int handleMessage(FMessage*) override {
         UWindow* front = UDesktop::get()->getModalPlane()->getFrontWindow();
-        if (done || !front) return 1;
+        if (done || !front || laterTicks-- > 0) return 1;
         done = true;
         action(front);
         return 1;
     }
 
-    bool done { false };
-
 private:
     UController* controller { nullptr };
     UTimer* timer { nullptr };
     std::function<void(UWindow*)> action;
+    int laterTicks { 0 };
+    bool done { false };
 };
 
 // An environment variable set for one test.
@@ -208,19 +211,20 @@ TEST_F(UPrinterTest, TheDialogOffersWhatTheRangeAllowsAndAnswersTheChoice) {
         bool pagesOffered;
         bool selectionOffered;
         std::function<void(UPrintDialog*)> choose;
+        bool pageFieldsEnabled;
         std::int32_t flagsOut;
         std::int32_t firstPage;
         std::int32_t pageCount;
     };
     const Case cases[] {
-        { 0, false, false, [](UPrintDialog*) {}, 0, 0, 1 },
-        { UPrintRange::pageRangeFlag, true, false, [](UPrintDialog*) {}, 0, 1, 9 },
-        { UPrintRange::pageRangeFlag, true, false, [](UPrintDialog* d) { d->choosePages(2, 5); },
+        { 0, false, false, [](UPrintDialog*) {}, false, 0, 0, 1 },
+        { UPrintRange::pageRangeFlag, true, false, [](UPrintDialog*) {}, false, 0, 1, 9 },
+        { UPrintRange::pageRangeFlag, true, false, [](UPrintDialog* d) { d->choosePages(2, 5); }, true,
           UPrintRange::pageRangeFlag, 2, 4 },
-        { UPrintRange::pageRangeFlag, true, false, [](UPrintDialog* d) { d->choosePages(7, 40); },
+        { UPrintRange::pageRangeFlag, true, false, [](UPrintDialog* d) { d->choosePages(7, 40); }, true,
           UPrintRange::pageRangeFlag, 7, 3 },
         { UPrintRange::pageRangeFlag | UPrintRange::selectionFlag, true, true,
-          [](UPrintDialog* d) { d->chooseSelection(); }, UPrintRange::selectionFlag, 1, 9 },
+          [](UPrintDialog* d) { d->chooseSelection(); }, false, UPrintRange::selectionFlag, 1, 9 },
     };
     for (const Case& c : cases) {
         auto* printer = new UPrinter;
@@ -231,6 +235,7 @@ TEST_F(UPrinterTest, TheDialogOffersWhatTheRangeAllowsAndAnswersTheChoice) {
             EXPECT_EQ(dialog->offersPageRange(), c.pagesOffered);
             EXPECT_EQ(dialog->offersSelection(), c.selectionOffered);
             c.choose(dialog);
+            EXPECT_EQ(dialog->arePageFieldsEnabled(), c.pageFieldsEnabled);
             dialog->confirm();
         }));
         EXPECT_EQ(range.flags, c.flagsOut);
@@ -239,6 +244,39 @@ TEST_F(UPrinterTest, TheDialogOffersWhatTheRangeAllowsAndAnswersTheChoice) {
         printer->release();
     }
     EXPECT_FALSE(fs::exists(defaultPdf())) << "a job never ended leaves no file";
+}
+
+// The user's click reaches the dialog through the list's selection notice.
+TEST_F(UPrinterTest, ClickingPagesInTheRangeListEnablesThePageFields) {
+    auto* printer = new UPrinter;
+    UPrintRange range;
+    range.pageCount = 9;
+    range.flags = UPrintRange::pageRangeFlag;
+    bool before = true;
+    bool after = false;
+    DialogScript click(controller, [&](UWindow* dialog) {
+        before = static_cast<UPrintDialog*>(dialog)->arePageFieldsEnabled();
+        std::vector<UMatrixView*> lists;
+        for (UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view)) {
+            if (view->isKindOf("UMatrixView")) lists.push_back(static_cast<UMatrixView*>(view));
+        }
+        ASSERT_EQ(lists.size(), 2u) << "printers and ranges";
+        URect pagesRow;
+        ASSERT_TRUE(lists[1]->getCellRect(0, 1, pagesRow));
+        UPoint point(pagesRow.left + 5, (pagesRow.top + pagesRow.bottom) / 2);
+        lists[1]->getCellArea()->localToScreen(point);
+        backend->click({ point.x, point.y }, win::MouseButton::left, 20 * ms);
+    });
+    DialogScript look(controller, [&](UWindow* dialog) {
+        after = static_cast<UPrintDialog*>(dialog)->arePageFieldsEnabled();
+        static_cast<UPrintDialog*>(dialog)->confirm();
+    }, 10);
+    ASSERT_TRUE(printer->startJob(&range));
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(range.flags, UPrintRange::pageRangeFlag);
+    EXPECT_EQ(range.pageCount, 9);
+    printer->release();
 }
 
 TEST_F(UPrinterTest, AJobThatCannotWriteItsFileFails) {
@@ -275,7 +313,9 @@ TEST_F(UPrinterTest, QueuesOfThePrintServiceAreOfferedBesideTheFile) {
         ASSERT_EQ(dialog->getPrinterCount(), 3);
         EXPECT_EQ(dialog->getPrinterName(0), "Print to File (PDF)");
         EXPECT_EQ(dialog->getPrinterName(2), "Studio_Proof");
+        EXPECT_TRUE(dialog->isOutputPathEnabled());
         dialog->choosePrinter(2);
+        EXPECT_FALSE(dialog->isOutputPathEnabled()) << "a queue needs no file";
         dialog->confirm();
     }));
     EXPECT_TRUE(printer->startPage());
@@ -447,3 +487,4 @@ TEST_F(UPrinterTest, TheShutDownHookForgetsThePrinterButNotTheMargins) {
     EXPECT_FALSE(UPrinter::isLandscape());
     EXPECT_EQ(UPrinter::getMargins(), URect(1500, 1500, 1500, 1500));
 }
+
