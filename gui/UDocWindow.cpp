@@ -34,13 +34,8 @@ URect frameOrDefault(const URect& frame) {
 }  // namespace
 
 std::uint32_t UDocWindow::nativeStyleOf(std::uint32_t style) {
-    std::uint32_t native = win::WS_CLIPCHILDREN;
+    std::uint32_t native = win::WS_CLIPCHILDREN | nativeFrameStyleOf(style);
     if (style & WindowFramed) native |= win::WS_CAPTION | win::WS_SYSMENU;
-    if (style & WindowCaption) native |= win::WS_CAPTION;
-    if (style & WindowResizable) native |= win::WS_THICKFRAME;
-    if (style & WindowMaximizable) native |= win::WS_MAXIMIZEBOX;
-    if (style & WindowMinimizable) native |= win::WS_MINIMIZEBOX;
-    if (style & WindowSystemMenu) native |= win::WS_CAPTION | win::WS_SYSMENU;
     return native;
 }
 

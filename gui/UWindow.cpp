@@ -26,6 +26,7 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/MinMaxInfo.h"
 #include "platform/win/PaintStruct.h"
+#include "platform/win/Styles.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
@@ -506,6 +507,16 @@ std::vector<win::WindowHandle> UWindow::arrangedHandles(const CmContainer* windo
         if (window && window->getHandle() && !(excluded && excluded->includes(window))) handles.push_back(window->getHandle());
     }
     return handles;
+}
+
+std::uint32_t UWindow::nativeFrameStyleOf(std::uint32_t style) {
+    std::uint32_t native = 0;
+    if (style & WindowCaption) native |= win::WS_CAPTION;
+    if (style & WindowResizable) native |= win::WS_THICKFRAME;
+    if (style & WindowMaximizable) native |= win::WS_MAXIMIZEBOX;
+    if (style & WindowMinimizable) native |= win::WS_MINIMIZEBOX;
+    if (style & WindowSystemMenu) native |= win::WS_CAPTION | win::WS_SYSMENU;
+    return native;
 }
 
 int UWindow::tileOwnedWindows(bool horizontal, const CmContainer* windows, const CmContainer* excluded) {

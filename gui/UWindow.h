@@ -214,6 +214,9 @@ class UWindow : public UView {
     static void setOwnedWindowsFollowMinimize(bool on);
 
 protected:
+    // The native frame bits the caption, sizing, minimise, maximise and
+    // system-menu style bits ask for.
+    static std::uint32_t nativeFrameStyleOf(std::uint32_t style);
     // Stores the size and location the style asks to remember, under the class name.
     void rememberGeometry();
     // For subclasses once they made the native window: it keeps this window
