@@ -34,20 +34,14 @@ UTextButton::~UTextButton() { destroyNative(); }
 bool UTextButton::didAppear(UView* superview) {
     UDialogControl::didAppear(superview);
     win::WindowSystem* system = win::WindowSystem::get();
-    UWindow* window = getWindow();
-    URect place;
-    if (getNativeWindow() || !system || !window || !window->getHandle() || !placeInWindow(place)) return true;
-    const std::uint32_t style = win::WS_CHILD | win::WS_VISIBLE | (defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON);
-    const win::WindowHandle button =
-        system->createWindow(0, win::buttonClassName, getTitle().getChars(), style, place.left, place.top,
-                             place.getWidth(), place.getHeight(), window->getHandle(), nextControlId());
-    if (!button) return true;
-    system->setWindowLongPtr(button, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(static_cast<CmObject*>(this)));
+    if (getNativeWindow() || !system) return true;
+    const std::uint32_t style = win::WS_VISIBLE | (defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON);
+    if (!createNativeWindow(win::buttonClassName, style, getTitle().getChars())) return true;
+    const win::WindowHandle button = getNativeWindow();
     if (const UScheme* scheme = getScheme()) {
         font.reset(scheme->getFont(buttonFontIndex).createFont());
         system->sendMessage(button, win::WM_SETFONT, reinterpret_cast<win::WParam>(font.get()), 0);
     }
-    setNativeWindow(button);
     if (!isEnabled()) {
         system->enableWindow(button, false);
         setWantsFocus(false);
@@ -61,12 +55,7 @@ bool UTextButton::didDisappear(UView* superview) {
 }
 
 void UTextButton::destroyNative() {
-    win::WindowSystem* system = win::WindowSystem::get();
-    if (getNativeWindow() && system && system->isWindow(getNativeWindow())) {
-        system->setWindowLongPtr(getNativeWindow(), win::GWL_USERDATA, 0);
-        system->destroyWindow(getNativeWindow());
-    }
-    setNativeWindow({});
+    destroyNativeWindow();
     font.reset();
 }
 

@@ -10,6 +10,7 @@
 // non-zero answer is the DrawBrush to fill the field with.
 
 #include "platform/win/Handle.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
 #include <cstdint>
@@ -61,8 +62,7 @@ enum EditNotification : std::uint32_t {
 
 // Window messages the class answers that other classes leave to the default.
 enum EditWindowMessage : std::uint32_t {
-    // wParam: a DrawFont the field draws with (not owned); 0: the system font.
-    WM_SETFONT = 0x0030,
+    // WM_SETFONT's wParam is a DrawFont the field draws with (not owned); 0: the system font.
     WM_GETFONT = 0x0031,
     WM_CUT = 0x0300,
     WM_COPY = 0x0301,
