@@ -7,6 +7,7 @@
 #include "gui/UColumn.h"
 #include "gui/UColumnList.h"
 #include "gui/UController.h"
+#include "gui/UCursorCache.h"
 #include "gui/UCursorShapes.h"
 #include "gui/UDrawPort.h"
 #include "gui/UPhysicalDrawDevice.h"
@@ -164,7 +165,7 @@ bool UColumnView::drawSubviews(const URect& updateRect) {
 
 // ---- Hover -----------------------------------------------------------------------------
 
-void UColumnView::showCursor(int id) { setCursor(createCursorForId(id)); }
+void UColumnView::showCursor(int id) { setCursor(getCursorForId(id)); }
 
 void UColumnView::clearTargets() {
     resizeTarget = nullptr;

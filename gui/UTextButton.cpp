@@ -35,7 +35,7 @@ bool UTextButton::didAppear(UView* superview) {
     UDialogControl::didAppear(superview);
     win::WindowSystem* system = win::WindowSystem::get();
     if (getNativeWindow() || !system) return true;
-    const std::uint32_t style = win::WS_VISIBLE | (defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON);
+    const std::uint32_t style = std::uint32_t { win::WS_VISIBLE } | (defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON);
     if (!createNativeWindow(win::buttonClassName, style, getTitle().getChars())) return true;
     const win::WindowHandle button = getNativeWindow();
     if (const UScheme* scheme = getScheme()) {

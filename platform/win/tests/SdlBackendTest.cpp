@@ -213,7 +213,6 @@ protected:
         startSystem(std::move(host));
         addClass(redClass, redBackground);
         addClass(greenClass, greenBackground);
-        addClass(tooltipClassName, greenBackground);
     }
 
     void startHeadless() {
