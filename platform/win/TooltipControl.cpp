@@ -107,6 +107,25 @@ void TooltipControl::relay(WindowHandle control, const Message& relayed) {
     if (tool >= 0 && record->active) system.setTimer(control, showTimer, system.getDoubleClickTime());
 }
 
+// A tool added under a mouse that rests there already shows without waiting
+// for the mouse to move again.
+void TooltipControl::restingIn(WindowHandle control, int index) {
+    WindowSystem& system = *WindowSystem::get();
+    TooltipRecord* record = recordOf(control);
+    if (record == nullptr || index == record->current || !record->active) return;
+    const Tool& tool = record->tools[static_cast<std::size_t>(index)];
+    Point mouse;
+    system.getCursorPos(mouse);
+    const WindowHandle under = system.windowFromPoint(mouse);
+    if (under != tool.owner && !system.isChild(tool.owner, under)) return;
+    system.screenToClient(tool.owner, mouse);
+    if (!tool.rect.contains(mouse)) return;
+    pop(control);
+    record->current = index;
+    record->dismissed = false;
+    system.setTimer(control, showTimer, system.getDoubleClickTime());
+}
+
 void TooltipControl::show(WindowHandle control) {
     WindowSystem& system = *WindowSystem::get();
     TooltipRecord* record = recordOf(control);
@@ -201,11 +220,14 @@ LResult TooltipControl::procedure(WindowHandle control, std::uint32_t message, W
         const auto* info = reinterpret_cast<const ToolInfo*>(lParam);
         if (record == nullptr || info == nullptr || !system.isWindow(info->owner)) return 0;
         Tool tool { info->owner, info->id, info->rect, info->text != nullptr ? info->text : "" };
-        if (const int found = findTool(*record, info->owner, info->id); found >= 0) {
-            record->tools[static_cast<std::size_t>(found)] = std::move(tool);
+        int index = findTool(*record, info->owner, info->id);
+        if (index >= 0) {
+            record->tools[static_cast<std::size_t>(index)] = std::move(tool);
         } else {
             record->tools.push_back(std::move(tool));
+            index = static_cast<int>(record->tools.size()) - 1;
         }
+        restingIn(control, index);
         return 1;
     }
     case TTM_DELTOOL: {

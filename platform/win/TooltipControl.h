@@ -69,6 +69,7 @@ public:
 
 private:
     static void relay(WindowHandle control, const Message& relayed);
+    static void restingIn(WindowHandle control, int index);
     static void show(WindowHandle control);
     static void pop(WindowHandle control);
     static void paint(WindowHandle control);
