@@ -1,6 +1,10 @@
 // Sprites over a window: what they save under themselves is put back exactly.
 
+#include "collect/FSharedHolder.h"
 #include "gui/UBitmap.h"
+#include "gui/UColumn.h"
+#include "gui/UColumnList.h"
+#include "gui/UColumnView.h"
 #include "gui/UColor.h"
 #include "gui/UDrawPort.h"
 #include "gui/USprite.h"
@@ -135,4 +139,32 @@ TEST_F(USpriteTest, ASpriteOutsideTheClipShowsNothingAndANewSizeMakesNewBitmaps)
     EXPECT_EQ(empty->getSaveUnder(), nullptr) << "a bitmap that cannot be made is not kept";
     EXPECT_FALSE(empty->show(&port, URect(0, 0, 100, 100)));
     empty->release();
+}
+
+// The band that follows a column's edge reaches down over the grid: once the
+// drag ends the grid's pixels are as they were, and the column has the new width.
+TEST_F(USpriteTest, AColumnResizeBandLeavesTheGridBelowAsItWas) {
+    FSharedHolder<UColumnList> list(new UColumnList(0x0F));
+    list->addColumn(100, "Name", -1, 0);
+    list->addColumn(80, "Size", -1, 0);
+    auto* header = new UColumnView(URect(0, 0, 200, 16), list.get(), window);
+    window->addSubview(header);
+    pump();
+    before = allPixelsOf(window);
+    const auto below = [&] {
+        std::vector<std::uint32_t> rows(before.begin() + 16 * window->getWidth(), before.end());
+        const std::vector<std::uint32_t> now = allPixelsOf(window);
+        return std::vector<std::uint32_t>(now.begin() + 16 * window->getWidth(), now.end()) == rows;
+    };
+    UPoint edge(100, 8);
+    header->localToScreen(edge);
+    backend->moveMouse({ edge.x, edge.y });
+    runFor(30 * ms);
+    backend->pressButton(win::MouseButton::left);
+    backend->moveMouse({ edge.x + 20, edge.y }, 40 * ms);
+    backend->moveMouse({ edge.x + 30, edge.y + 40 }, 80 * ms);
+    backend->releaseButton(win::MouseButton::left, 120 * ms);
+    runFor(300 * ms);
+    EXPECT_EQ(list->getColumnAt(0)->getWidth(), 130);
+    EXPECT_TRUE(below()) << "the band put back every pixel it covered";
 }

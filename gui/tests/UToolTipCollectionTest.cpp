@@ -2,6 +2,7 @@
 // shows for it while the mouse rests there.
 
 #include "gui/UDocWindow.h"
+#include "gui/UScheme.h"
 #include "gui/UToolTipCollection.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/TooltipControl.h"
@@ -108,6 +109,19 @@ TEST_F(UToolTipCollectionTest, TheTextOfTheViewUnderTheRestingMouseShowsBelowIt)
     system->getWindowRect(control, tip);
     EXPECT_GE(tip.top, over.y) << "below the mouse";
     EXPECT_GT(tip.width(), 20);
+    // Drawn by the control: a frame, the scheme's tip colours inside.
+    const win::SurfaceBuffer pixels = backend->getSurfaceBuffer(system->getWindowSurface(control));
+    ASSERT_EQ(pixels.width, tip.width());
+    const UScheme* scheme = window->getScheme();
+    EXPECT_EQ(pixels.pixelAt(0, 0), 0xFF000000u);
+    EXPECT_EQ(pixels.pixelAt(1, 1), 0xFF000000u | scheme->getColor(UWindow::tipBackgroundColor).getRgb());
+    bool textDrawn = false;
+    for (int y = 1; y < pixels.height - 1 && !textDrawn; ++y) {
+        for (int x = 1; x < pixels.width - 1; ++x) {
+            textDrawn = textDrawn || pixels.pixelAt(x, y) == (0xFF000000u | scheme->getColor(UWindow::tipTextColor).getRgb());
+        }
+    }
+    EXPECT_TRUE(textDrawn) << "the text inside the frame";
 
     restAt(onScreen(play, UPoint(10, 10)));
     EXPECT_EQ(tooltips->getShownView(), play);
