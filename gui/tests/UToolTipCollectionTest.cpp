@@ -138,6 +138,17 @@ TEST_F(UToolTipCollectionTest, TheTextOfTheViewUnderTheRestingMouseShowsBelowIt)
     backend->releaseButton(win::MouseButton::left);
     runFor(700 * ms);
     EXPECT_FALSE(tipShown());
+
+    // A tip goes by itself after ten initial delays; a switched-off control shows none.
+    restAt(onScreen(record, UPoint(40, 10)));
+    ASSERT_TRUE(tipShown());
+    runFor(5100 * ms);
+    EXPECT_FALSE(tipShown());
+    window->activateTooltip(false);
+    restAt(onScreen(play, UPoint(30, 10)));
+    EXPECT_EQ(tooltips->getShownView(), play);
+    EXPECT_FALSE(tipShown());
+    window->activateTooltip(true);
 }
 
 TEST_F(UToolTipCollectionTest, AViewRemovedOrDestroyedWhileShownTakesItsTipAlong) {
