@@ -13,9 +13,11 @@
 #include "gui/UMenuItem.h"
 #include "gui/UScheme.h"
 #include "gui/UWindow.h"
+#include "gui/UWindowManager.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
+#include "storage/UTranslator.h"
 
 #include <climits>
 #include <cstdlib>
@@ -56,8 +58,10 @@ UApplication::UApplication(int noMdi, const char* name) {
 }
 
 UApplication::~UApplication() {
+    // The clipboard package goes with the shut-down hooks the controller runs.
     delete controller;
     controller = nullptr;
+    UWindowManager::destroyInstance();
     // One scheme held twice has a reference for each pointer.
     if (firstScheme) firstScheme->release();
     if (secondScheme) secondScheme->release();
@@ -93,6 +97,7 @@ UScheme* UApplication::getDialogScheme() { return secondScheme; }
 void UApplication::run() {
     UController* running = UController::get();
     if (!running || running->isQuitting()) return;
+    if (UTranslator* translator = UTranslator::get()) translator->loadTranslations();
     if (firstScheme) firstScheme->release();
     if (secondScheme) secondScheme->release();
     firstScheme = secondScheme = nullptr;
@@ -213,6 +218,7 @@ UMenuItem* UApplication::getStandardMenuItem(std::int32_t tag) const {
 void UApplication::forgetMenu(UMenu* menu) {
     if (menu == fileMenu) fileMenu = nullptr;
     if (menu == editMenu) editMenu = nullptr;
+    if (UWindowManager* manager = UWindowManager::peekInstance()) manager->removeMenu(menu);
 }
 
 // ---- Names and versions ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "collect/FMessenger.h"
 #include "gui/UController.h"
 #include "gui/UDesktop.h"
+#include "gui/UDropTarget.h"
 #include "gui/UScheme.h"
 #include "gui/UWindowClasses.h"
 #include "gui/UWindowPlane.h"
@@ -76,6 +77,7 @@ bool UDocWindow::createNativeWindow() {
                                            std::uint32_t { win::WS_POPUP } | win::TTS_NOPREFIX | win::TTS_ALWAYSTIP,
                                            win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
                                            win::CW_USEDEFAULT, handle));
+    UDropTarget::registerDragDrop(handle, UDropTarget::createDropTarget(this));
     if ((getStyle() & WindowResizable) && (getStyle() & WindowSizeGrip)) {
         const int c = system->getSystemMetrics(win::SM_CXHSCROLL);
         win::Rect client;

@@ -35,17 +35,14 @@ bool UTextButton::didAppear(UView* superview) {
     UDialogControl::didAppear(superview);
     win::WindowSystem* system = win::WindowSystem::get();
     if (getNativeWindow() || !system) return true;
-    const std::uint32_t style = std::uint32_t { win::WS_VISIBLE } | (defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON);
-    if (!createNativeWindow(win::buttonClassName, style, getTitle().getChars())) return true;
-    const win::WindowHandle button = getNativeWindow();
-    if (const UScheme* scheme = getScheme()) {
-        font.reset(scheme->getFont(buttonFontIndex).createFont());
-        system->sendMessage(button, win::WM_SETFONT, reinterpret_cast<win::WParam>(font.get()), 0);
+    const std::uint32_t style = defaultMark ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON;
+    if (const UScheme* scheme = getScheme()) font.reset(scheme->getFont(buttonFontIndex).createFont());
+    if (!createNativeWindow(win::buttonClassName, style, getTitle().getChars())) {
+        font.reset();
+        return true;
     }
-    if (!isEnabled()) {
-        system->enableWindow(button, false);
-        setWantsFocus(false);
-    }
+    if (font) system->sendMessage(getNativeWindow(), win::WM_SETFONT, reinterpret_cast<win::WParam>(font.get()), 0);
+    if (!isEnabled()) setWantsFocus(false);
     return true;
 }
 
@@ -55,6 +52,7 @@ bool UTextButton::didDisappear(UView* superview) {
 }
 
 void UTextButton::destroyNative() {
+    // The native button draws with the font until it goes.
     destroyNativeWindow();
     font.reset();
 }

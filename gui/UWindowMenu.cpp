@@ -5,6 +5,8 @@
 #include "gui/UMenuBar.h"
 #include "gui/UMenuItem.h"
 #include "gui/UWindow.h"
+#include "gui/UWindowLayoutMenuLayer.h"
+#include "gui/UWindowManager.h"
 
 UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(titleText), bar(bar) {
     struct Fixed {
@@ -23,6 +25,12 @@ UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(titleText), bar(bar) {
         { UMenuItem::separatorText, 0 },
     };
     for (const Fixed& item : fixed) appendItem(item.text, item.tag, item.tag != 0 ? bar : nullptr);
+    UWindowLayoutMenuLayer::install();
+    UWindowManager::startUp();
+    if (auto* layouts = static_cast<UMenu*>(UWindowManager::getInstance()->createMenu())) {
+        appendSubMenu(layouts);
+        appendItem(UMenuItem::separatorText, 0, nullptr);
+    }
     setMenuFlags(getMenuFlags() | fixedFlag);
     firstWindowIndex = getItemCount();
 }

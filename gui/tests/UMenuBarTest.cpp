@@ -6,6 +6,7 @@
 #include "gui/UMenu.h"
 #include "gui/UMenuBar.h"
 #include "gui/UMenuItem.h"
+#include "gui/UWindowManager.h"
 #include "gui/UWindowMenu.h"
 #include "gui/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
@@ -216,4 +217,41 @@ TEST_F(UMenuBarTest, WindowCommandsArrangeMinimizeAndRestoreTheDocuments) {
     EXPECT_FALSE(second->isMinimized());
     choose(UWindowMenu::closeTag);
     EXPECT_EQ(desktop->getDocumentPlane()->getWindows().size(), 1u) << "the active window closed";
+}
+
+TEST_F(UMenuBarTest, TheWindowMenuCarriesTheWindowLayoutsAndItsTitleFollowsTheCurrentLayout) {
+    UWindowMenu* menu = bar->getWindowMenu();
+    UMenuItem* cascade = menu->findItemByTag(UWindowMenu::cascadeTag);
+    ASSERT_NE(cascade, nullptr);
+    UMenuItem* layoutsItem = menu->getItemAt(cascade->getPosition() + 2);
+    ASSERT_NE(layoutsItem, nullptr);
+    UMenu* layouts = layoutsItem->getSubMenu();
+    ASSERT_NE(layouts, nullptr) << "after Cascade and a separator";
+    EXPECT_STREQ(layouts->getTitle().getChars(), "Window Layouts");
+    ASSERT_GE(layouts->getItemCount(), 4);
+    EXPECT_STREQ(layouts->getItemAt(0)->getText().getChars(), UWindowManager::newItemText);
+    UMenuItem* lock = layouts->findItemByTag(UWindowManager::lockCommandId);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->isEnabled()) << "no current layout";
+    EXPECT_STREQ(menu->getTitle().getChars(), "Window");
+
+    // New... stores the open windows in "Layout 1", which the menu lists checked.
+    openDocument("First");
+    layouts->getItemAt(0)->choose();
+    pump();
+    layouts = menu->getItemAt(cascade->getPosition() + 2)->getSubMenu();
+    UMenuItem* first = layouts->findItemByTag(UWindowManager::firstLayoutCommandId);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->getText().getChars(), "1 - Layout 1");
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_STREQ(menu->getTitle().getChars(), "Window 1");
+
+    // Locking marks the number in the title and the item.
+    lock = layouts->findItemByTag(UWindowManager::lockCommandId);
+    ASSERT_TRUE(lock->isEnabled());
+    lock->choose();
+    pump();
+    EXPECT_STREQ(menu->getTitle().getChars(), "Window (1)");
+    EXPECT_TRUE(layouts->findItemByTag(UWindowManager::lockCommandId)->isChecked());
+    EXPECT_STREQ(layouts->findItemByTag(UWindowManager::firstLayoutCommandId)->getText().getChars(), "(1) - Layout 1");
 }

@@ -62,7 +62,8 @@ enum EditNotification : std::uint32_t {
 
 // Window messages the class answers that other classes leave to the default.
 enum EditWindowMessage : std::uint32_t {
-    // WM_SETFONT's wParam is a DrawFont the field draws with (not owned); 0: the system font.
+    // WM_SETFONT (wParam: a DrawFont the field draws with, not owned; 0: the
+    // system font) comes from the common messages.
     WM_GETFONT = 0x0031,
     WM_CUT = 0x0300,
     WM_COPY = 0x0301,
