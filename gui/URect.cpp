@@ -1,6 +1,8 @@
 #include "gui/URect.h"
 
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
 #include <algorithm>
 #include <ostream>
@@ -18,6 +20,26 @@ constexpr int maxClipSteps { 16 };
 CmObject* URect::clone() const { return new URect(*this); }
 
 void URect::printOn(std::ostream& out) const { out << left << ' ' << top << ' ' << right << ' ' << bottom << '\n'; }
+
+bool URect::writeTo(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    const bool written =
+        stream->writeInt32(top) && stream->writeInt32(left) && stream->writeInt32(bottom) && stream->writeInt32(right);
+    return written && archive->getError() == 0;
+}
+
+bool URect::readFrom(FArchive* archive) {
+    FStream* stream = archive->getStream();
+    std::int32_t values[4] {};
+    for (std::int32_t& value : values) {
+        if (!stream->readInt32(value)) return false;
+    }
+    top = values[0];
+    left = values[1];
+    bottom = values[2];
+    right = values[3];
+    return archive->getError() == 0;
+}
 
 void URect::setFromRECT(const DrawRect& rect) {
     left = rect.left;

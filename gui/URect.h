@@ -25,6 +25,9 @@ class URect : public CmObject {
 
     CmObject* clone() const override;
     void printOn(std::ostream& out) const override;
+    // Four int32 values in the order top, left, bottom, right; true when the archive reports no error.
+    bool writeTo(FArchive* archive) const override;
+    bool readFrom(FArchive* archive) override;
 
     DrawRect toRECT() const { return { left, top, right, bottom }; }
     void setFromRECT(const DrawRect& rect);

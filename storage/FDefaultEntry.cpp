@@ -28,6 +28,15 @@ void FDefaultEntry::clearValue() {
     doubleValue = 0.0;
 }
 
+CmObject* FDefaultEntry::takeObject() {
+    if (kind != kindObject) return nullptr;
+    CmObject* taken = object;
+    object = nullptr;
+    kind = kindInt;
+    intValue = 0;
+    return taken;
+}
+
 void FDefaultEntry::setInt(std::int32_t value) {
     clearValue();
     kind = kindInt;

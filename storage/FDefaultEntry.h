@@ -38,6 +38,9 @@ class FDefaultEntry : public CmObject {
     void setString(const char* text);
     // Lets go of an object or text and leaves the value 0.
     void clearValue();
+    // Hands an object value with its reference to the caller (null for
+    // another kind) and leaves the value 0: plain objects have one owner.
+    CmObject* takeObject();
 
     const CmText& getKey() const { return key; }
     std::int32_t getKind() const { return kind; }

@@ -167,8 +167,7 @@ CmObject* FDefaults::getObject(const char* key, const char* className) {
         FStreamArchive archive(&stream, false);
         if (!read.readFrom(&archive) || read.getObject() == nullptr) return nullptr;
     }
-    CmObject* object = read.getObject();
-    object->retain();
+    CmObject* object = read.takeObject();
     addEntry(key)->setObject(object);
     return passes(object);
 }

@@ -4,6 +4,7 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "collect/GModel.h"
+#include "collect/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -79,25 +80,7 @@ class ArcPlain : public CmObject {
     TARVEX_CLASS(ArcPlain)
 };
 
-// Builds expected archive bytes, big-endian.
-struct Bytes {
-    std::string data;
-    Bytes& i32(std::int64_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) data += static_cast<char>((value >> shift) & 0xFF);
-        return *this;
-    }
-    Bytes& i16(int value) {
-        data += static_cast<char>((value >> 8) & 0xFF);
-        data += static_cast<char>(value & 0xFF);
-        return *this;
-    }
-    Bytes& text(const char* chars) {
-        i32(static_cast<std::int64_t>(std::strlen(chars)) + 1);
-        data.append(chars, std::strlen(chars) + 1);
-        return *this;
-    }
-    Bytes& entry(int tag, const char* className, int classVersion) { return i32(tag).text(className).i16(classVersion); }
-};
+using Bytes = ArchiveBytes;
 
 std::string contentsOf(const FMemoryStream& stream) { return std::string(stream.getData(), stream.getLength()); }
 

@@ -505,7 +505,9 @@ TEST(UDataPackageTest, ObjectsComeAsTheyAreOrConvertedOnceThroughTheConvertersFi
 
     EXPECT_EQ(package->getObjectAs(0, "CmString"), text);
     EXPECT_FALSE(package->testObject(UDataPackage::kindPath, -1, nullptr, nullptr));
-    EXPECT_TRUE(package->canProvide(0, "FPath")) << "through the filter";
+    // Asked for "FPath", the program's filter from native paths to URLs would
+    // first have the text made into a native path to see whether it accepts it.
+    EXPECT_TRUE(package->canProvide(0, "FNPath")) << "through the filter";
     EXPECT_FALSE(package->canProvide(0, "UWindow"));
     EXPECT_EQ(filter->conversions, 0) << "asking makes nothing";
 

@@ -62,6 +62,7 @@ std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
 
 DrawContext::DrawContext(DrawSurface* target)
     : target(target),
+      bounds(target->getBounds()),
       cairo(cairo_create(target->getCairoSurface())),
       pen(DrawPen::blackPen()),
       brush(DrawBrush::whiteBrush()),
@@ -70,10 +71,17 @@ DrawContext::DrawContext(DrawSurface* target)
     updateClip();
 }
 
-DrawContext::~DrawContext() {
-    cairo_destroy(cairo);
-    target->beginDirectAccess();
+DrawContext::DrawContext(const DrawRect& bounds)
+    : bounds(bounds), pen(DrawPen::blackPen()), brush(DrawBrush::whiteBrush()), font(DrawFont::systemFont()) {
+    updateClip();
 }
+
+DrawContext::~DrawContext() {
+    if (cairo) cairo_destroy(cairo);
+    if (target) target->beginDirectAccess();
+}
+
+int DrawContext::shiftedBy(std::int64_t value, std::int64_t by) { return shifted(value, by); }
 
 DrawRect DrawContext::toSurface(const DrawRect& rect) const {
     return { shifted(rect.left, origin.x), shifted(rect.top, origin.y), shifted(rect.right, origin.x),
@@ -104,8 +112,8 @@ DrawRegion DrawContext::getClipRegion() const {
 }
 
 void DrawContext::updateClip() {
-    clip = hasSystemClip ? systemClip : DrawRegion(target->getBounds());
-    clip.intersectRect(target->getBounds());
+    clip = hasSystemClip ? systemClip : DrawRegion(bounds);
+    clip.intersectRect(bounds);
     if (hasSelectedClip) {
         DrawRegion selected = selectedClip;
         selected.translate(origin.x, origin.y);

@@ -5,7 +5,8 @@
 // and the drawing calls that use them. Pixel rules: one-pixel lines without
 // smoothing that leave out their last pixel, rectangles that exclude their
 // right and bottom edges, and raster modes that combine pens with the pixels
-// already there (not-xor drawn twice restores them).
+// already there (not-xor drawn twice restores them). Kinds without pixels
+// (a printer's page) draw the same calls as shapes of their own.
 
 #include "platform/draw/DrawRegion.h"
 #include "platform/draw/DrawTypes.h"
@@ -30,9 +31,12 @@ public:
     explicit DrawContext(DrawSurface* target);
     DrawContext(const DrawContext&) = delete;
     DrawContext& operator=(const DrawContext&) = delete;
-    ~DrawContext();
+    virtual ~DrawContext();
 
+    // Null for a context without pixels.
     DrawSurface* getTarget() const { return target; }
+    // What the context may draw on at all: the surface, or the page.
+    const DrawRect& getBounds() const { return bounds; }
 
     // Where the context's (0, 0) lies on the surface: a child window drawn
     // into its parent's backing store.
@@ -71,29 +75,29 @@ public:
     void moveTo(int x, int y) { position = { x, y }; }
     DrawPoint getPosition() const { return position; }
     // From the current position to (x, y), which is left out and becomes the position.
-    void lineTo(int x, int y);
-    void polyline(const DrawPoint* points, int count);
+    virtual void lineTo(int x, int y);
+    virtual void polyline(const DrawPoint* points, int count);
     // Separate polylines, counts[i] points each, one after the other in points.
-    void polyPolyline(const DrawPoint* points, const int* counts, int polylines);
+    virtual void polyPolyline(const DrawPoint* points, const int* counts, int polylines);
     // Interior with the brush (alternate filling), then the closed outline with the pen.
-    void polygon(const DrawPoint* points, int count);
+    virtual void polygon(const DrawPoint* points, int count);
     // The ellipse inscribed in the rectangle: interior with the brush, outline with the pen.
-    void ellipse(const DrawRect& rect);
+    virtual void ellipse(const DrawRect& rect);
     // Only the closed outline of the inscribed ellipse.
-    void arc(const DrawRect& rect);
+    virtual void arc(const DrawRect& rect);
 
     // Fills with a brush, whatever the raster mode.
-    void fillRect(const DrawRect& rect, const DrawBrush* fillBrush);
+    virtual void fillRect(const DrawRect& rect, const DrawBrush* fillBrush);
     // Inverts the colour of every pixel.
-    void invertRect(const DrawRect& rect);
-    void setPixel(int x, int y, DrawColor color);
+    virtual void invertRect(const DrawRect& rect);
+    virtual void setPixel(int x, int y, DrawColor color);
     // The colour of a pixel, or invalidColor outside the surface or the clip.
-    std::uint32_t getPixel(int x, int y) const;
+    virtual std::uint32_t getPixel(int x, int y) const;
 
     // One line of UTF-8 text in the selected font and text colour, on a box
     // of the background colour when the background mode is opaque; the
     // point's vertical meaning follows the text alignment.
-    void textOut(int x, int y, const char* text, int length = -1);
+    virtual void textOut(int x, int y, const char* text, int length = -1);
     int getTextWidth(const char* text, int length = -1) const;
     const DrawTextMetrics& getTextMetrics() const;
 
@@ -109,15 +113,29 @@ public:
 
     // Moves the pixels of rect by (dx, dy), kept inside rect and the clip; the
     // part of rect (inside the clip) that received no pixels goes to uncovered.
-    void scroll(const DrawRect& rect, int dx, int dy, DrawRegion* uncovered);
+    virtual void scroll(const DrawRect& rect, int dx, int dy, DrawRegion* uncovered);
+
+protected:
+    enum class BlitMode { copy, key, alpha };
+
+    // A context without pixels over bounds (a printer's page, in its dots).
+    explicit DrawContext(const DrawRect& bounds);
+
+    // Every blit comes here; key is used in key mode only.
+    virtual void blit(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect, BlitMode mode,
+                      DrawColor key);
+    // The clip in surface coordinates, as rectangles.
+    const std::vector<DrawRect>& getClipRects() const { return clipRects; }
+    const DrawRect& getClipBounds() const { return clipBounds; }
+    // In surface coordinates, kept within the range every sum stays inside.
+    DrawRect toSurface(const DrawRect& rect) const;
+    static int shiftedBy(std::int64_t value, std::int64_t by);
 
 private:
-    enum class BlitMode { copy, key, alpha };
     using PathBuilder = std::function<void(_cairo*)>;
 
     void updateClip();
     bool inClip(int x, int y) const;
-    DrawRect toSurface(const DrawRect& rect) const;
     void plot(int x, int y, std::uint32_t color);
     void fillArea(const DrawRect& rect, DrawColor color);
     std::uint32_t combine(std::uint32_t destination, std::uint32_t color) const;
@@ -129,11 +147,10 @@ private:
     // (surface coordinates) and sets every covered pixel inside the clip.
     void rasterize(const DrawRect& bounds, const PathBuilder& path, bool stroke, double lineWidth, bool flatEnds,
                    std::uint32_t color);
-    void blit(const DrawRect& destination, const DrawSurface* source, const DrawRect& sourceRect, BlitMode mode,
-              DrawColor key);
     void prepareCairo();
 
     DrawSurface* target { nullptr };
+    DrawRect bounds;
     _cairo* cairo { nullptr };
     DrawPoint origin;
     DrawPoint position;

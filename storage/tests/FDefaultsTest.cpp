@@ -1,3 +1,4 @@
+#include "collect/CmDate.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FClassRegistry.h"
@@ -89,6 +90,8 @@ TEST_F(FDefaultsTest, ValuesOfEveryKindComeBackAfterARestart) {
     values->setString("Text", "ü and \"quotes\"");
     values->setString("Empty", "");
     values->setObject("Object", new CmString("archived"));
+    // A plain object has one owner, the entry it is read back into.
+    values->setObject("Plain", new CmDate(25, 3, 1990));
     ASSERT_TRUE(pool->saveAll());
 
     start();
@@ -103,6 +106,11 @@ TEST_F(FDefaultsTest, ValuesOfEveryKindComeBackAfterARestart) {
     EXPECT_STREQ(object->getChars(), "archived");
     EXPECT_EQ(values->getObject("Object", "FDefaults"), nullptr) << "not of that class";
     EXPECT_EQ(values->getObject("Object", nullptr), object) << "cached once read";
+    auto* date = static_cast<CmDate*>(values->getObject("Plain", "CmDate"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->getYear(), 1990);
+    EXPECT_EQ(values->getObject("Plain", "CmDate"), date);
+    EXPECT_EQ(date->getMonth(), 3);
 }
 
 TEST_F(FDefaultsTest, CachedValuesOfAnotherKind) {

@@ -1,0 +1,5 @@
+#include "collect/FClassEntry.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(FClassEntry, CmObject, 0)
