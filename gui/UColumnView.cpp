@@ -7,12 +7,14 @@
 #include "gui/UColumn.h"
 #include "gui/UColumnList.h"
 #include "gui/UController.h"
+#include "gui/UCursorCache.h"
 #include "gui/UCursorShapes.h"
 #include "gui/UDrawPort.h"
 #include "gui/UPhysicalDrawDevice.h"
 #include "gui/UPolygon.h"
-#include "gui/URubberBand.h"
+#include "gui/UPen.h"
 #include "gui/UScheme.h"
+#include "gui/USprite.h"
 #include "gui/UWindow.h"
 #include "platform/win/WindowSystem.h"
 
@@ -117,6 +119,19 @@ void UColumnView::drawTitle(UDrawPort& port, const URect& rect, const UColumn* c
     port.setClipRect(clip);
 }
 
+void UColumnView::drawDraggedTitle(UDrawPort& port, const URect& cell, const UColumn* column) {
+    if (const UScheme* scheme = getScheme()) port.setBrush(scheme->getBrush(fillBrushIndex));
+    port.fillRect(cell);
+    port.setFont(font);
+    URect clip;
+    port.getClipRect(&clip);
+    drawTitle(port, cell, column, clip);
+    UPen frame(UColor::Named::black);
+    frame.setWidth(draggedTitleFrameWidth);
+    port.setPen(frame);
+    port.frameRect(cell);
+}
+
 bool UColumnView::drawSubviews(const URect& updateRect) {
     if (!columnList) return true;
     UScheme* scheme = getScheme();
@@ -164,7 +179,7 @@ bool UColumnView::drawSubviews(const URect& updateRect) {
 
 // ---- Hover -----------------------------------------------------------------------------
 
-void UColumnView::showCursor(int id) { setCursor(createCursorForId(id)); }
+void UColumnView::showCursor(int id) { setCursor(getCursorForId(id)); }
 
 void UColumnView::clearTargets() {
     resizeTarget = nullptr;
@@ -278,19 +293,24 @@ void UColumnView::resizeColumn(UColumn* column) {
     UPoint origin;
     getWindowOffset(origin);
     const URect bandRect(right + origin.x - bandHalfWidth, origin.y, right + origin.x + bandHalfWidth, getBandBottom());
-    URubberBand band(window, bandRect, UPoint(right + origin.x, origin.y), URubberBand::modeMove);
+    UDrawPort port(window);
+    USprite* band = new USprite(bandRect, 0, [](UDrawPort* on, USprite* sprite) {
+        on->setBrushColorIndex(markColorIndex);
+        on->fillRect(sprite->getRect());
+    }, UPoint(right + origin.x, origin.y), nullptr);
     int edge = right;
     trackMouse([&](int x, bool hide) {
         if (hide) {
-            band.hide();
+            band->hide(&port);
             return;
         }
         edge = std::max(lowest, right + x - press.x);
         UPoint at;
         getWindowOffset(at);
-        band.track(UPoint(edge + at.x, at.y));
+        followWithSprite(band, &port, UPoint(edge + at.x, at.y));
     });
-    band.hide();
+    band->hide(&port);
+    band->release();
     const int distance = edge - right;
     if (distance == 0) return;
     const int width = column->getWidth() + distance;
@@ -302,6 +322,12 @@ void UColumnView::resizeColumn(UColumn* column) {
         }
     }
     columnList->announceChange(0);
+}
+
+// The first round and a scroll leave the sprite hidden: it shows again where it now is.
+void UColumnView::followWithSprite(USprite* sprite, UDrawPort* port, const UPoint& point) {
+    sprite->moveTo(port, point);
+    if (!sprite->isShown()) sprite->show(port, sprite->getLimits());
 }
 
 void UColumnView::sortBy(UColumn* column) {
@@ -337,19 +363,23 @@ void UColumnView::pressTitle(UColumn* column) {
     UPoint origin;
     getWindowOffset(origin);
     const URect cell(left + origin.x + 1, origin.y + 1, right + origin.x, origin.y + getHeight());
-    URubberBand band(window, cell, UPoint(press.x + origin.x, press.y + origin.y), URubberBand::modeMove);
+    UDrawPort port(window);
+    USprite* title = new USprite(cell, 0, [this, column](UDrawPort* on, USprite* sprite) {
+        drawDraggedTitle(*on, sprite->getRect(), column);
+    }, UPoint(press.x + origin.x, press.y + origin.y), nullptr);
     int distance = 0;
     trackMouse([&](int x, bool hide) {
         if (hide) {
-            band.hide();
+            title->hide(&port);
             return;
         }
         distance = x - press.x;
         UPoint at;
         getWindowOffset(at);
-        band.track(UPoint(x + at.x, press.y + at.y));
+        followWithSprite(title, &port, UPoint(x + at.x, press.y + at.y));
     });
-    band.hide();
+    title->hide(&port);
+    title->release();
     moveColumn(column, distance);
 }
 

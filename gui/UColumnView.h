@@ -16,6 +16,7 @@
 class UColumn;
 class UColumnList;
 class UDrawPort;
+class USprite;
 
 class UColumnView : public UView {
     TARVEX_CLASS(UColumnView)
@@ -24,6 +25,7 @@ class UColumnView : public UView {
     static constexpr int edgeReach { 3 };
     static constexpr int titleMargin { 5 };
     static constexpr int bandHalfWidth { 2 };
+    static constexpr int draggedTitleFrameWidth { 2 };
     // Scheme and named colours.
     static constexpr int headerFontIndex { 2 };
     static constexpr int fillBrushIndex { 13 };
@@ -91,6 +93,9 @@ class UColumnView : public UView {
 private:
     void drawSortMark(UDrawPort& port, const URect& square, bool descending);
     void drawTitle(UDrawPort& port, const URect& rect, const UColumn* column, const URect& clip);
+    // The title as it follows the mouse while the column is moved.
+    void drawDraggedTitle(UDrawPort& port, const URect& cell, const UColumn* column);
+    void followWithSprite(USprite* sprite, UDrawPort* port, const UPoint& point);
     void showCursor(int id);
     void clearTargets();
     // Follows the mouse while a button is held, scrolling the grid when it

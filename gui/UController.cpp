@@ -9,6 +9,7 @@
 #include "collect/FTerminator.h"
 #include "gui/UApplication.h"
 #include "gui/UCursor.h"
+#include "gui/UToolTipCollection.h"
 #include "gui/UDesktop.h"
 #include "gui/UKeyCode.h"
 #include "gui/UMenu.h"
@@ -104,6 +105,7 @@ UController::UController(int noMdi, const char* applicationName)
     system = win::WindowSystem::get();
     language = languageFromLocale();
     desktop = new UDesktop;
+    UToolTipCollection::setGlobal(new UToolTipCollection);
     if (!startWindowSystem()) quitRequested = true;
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->setWakeUp(&wakeForMessages, nullptr);
 }
@@ -121,6 +123,7 @@ UController::~UController() {
     UDesktop* going = desktop;
     desktop = nullptr;
     going->release();
+    UToolTipCollection::setGlobal(nullptr);
     theController = nullptr;
 }
 
@@ -772,6 +775,7 @@ void UController::setApplicationActive(bool active) {
 void UController::addToPlane(UWindow* window, int plane, bool hilite) {
     if (!window) return;
     if (hilite) {
+        hideTooltips();
         if (UWindow* front = desktop->getFrontDocumentWindow()) {
             front->setHilited(false);
             front->focusLost();
@@ -867,6 +871,7 @@ void UController::forgetWindow(UWindow* window) {
 
 void UController::runModal(UWindow* dialog) {
     setMouseTracking(false);
+    hideTooltips();
     if (UWindow* front = desktop->getFrontDocumentWindow()) {
         front->setHilited(false);
         front->focusLost();
@@ -895,6 +900,7 @@ void UController::runModal(UWindow* dialog) {
     while (inModalLoop && system) processNextMessage();
     // A dialog destroyed inside the loop has left the plane already.
     if (dialog && modalPlane->holds(dialog)) {
+        hideTooltips();
         dialog->focusLost();
         modalPlane->removeSubview(dialog);
     }
@@ -920,6 +926,7 @@ void UController::beginModalCapture(UWindow* window) {
     if (window) desktop->getModalPlane()->addSubview(window);
     modalCaptureWindow = window;
     setMouseTracking(false);
+    hideTooltips();
     setCursor(nullptr, nullptr);
     if (system) system->releaseCapture();
     if (!window) return;
@@ -930,7 +937,10 @@ void UController::beginModalCapture(UWindow* window) {
 
 void UController::endModalCapture(UWindow* window) {
     modalCaptureWindow = nullptr;
-    if (window) window->focusLost();
+    if (window) {
+        hideTooltips();
+        window->focusLost();
+    }
     if (menuBar) menuBar->setDisabled(false);
     if (UWindow* front = desktop->getFrontDocumentWindow()) {
         front->setHilited(true);
@@ -1029,8 +1039,10 @@ void UController::trackMouseHover(const UPoint& screenPoint) {
         URect visible;
         hovered->getVisibleClientRect(visible);
         if (visible.contains(local) && window == hovered->getWindow()) {
+            tellTooltips(window, screenPoint);
             if (hovered->mouseMoved(local)) return;
         } else {
+            hideTooltips();
             if (!hovered->mouseExited(local) && hovered->mouseMoved(local)) return;
             if (hovered == cursorView) setCursor(nullptr, nullptr);
             hoveredView = nullptr;
@@ -1039,6 +1051,7 @@ void UController::trackMouseHover(const UPoint& screenPoint) {
     if (!window || window->isDisabled()) return;
     UPoint inWindow = screenPoint;
     window->screenToLocal(inWindow);
+    tellTooltips(window, screenPoint);
     if (window->mouseEntered(inWindow)) {
         hoveredView = window;
         return;
@@ -1050,6 +1063,24 @@ void UController::trackMouseHover(const UPoint& screenPoint) {
     if (URect(window->getWidth() - 1, window->getHeight() - 1).contains(inWindow)) setCursor(nullptr, nullptr);
 }
 
+// An empty cursor shows the arrow rather than hiding the pointer.
+win::CursorHandle UController::shownHandle(const UCursor* shown) const {
+    if (shown && shown->getHandle()) return shown->getHandle();
+    return system ? system->loadCursor(win::IDC_ARROW) : win::CursorHandle {};
+}
+
+void UController::tellTooltips(UWindow* window, const UPoint& screenPoint) {
+    UToolTipCollection* tooltips = UToolTipCollection::get();
+    if (!tooltipsEnabled || !tooltips || !window || !window->isActive()) return;
+    UPoint inWindow = screenPoint;
+    window->screenToLocal(inWindow);
+    tooltips->update(window, inWindow);
+}
+
+void UController::hideTooltips() {
+    if (UToolTipCollection* tooltips = UToolTipCollection::get()) tooltips->hide();
+}
+
 void UController::setCursor(UCursor* newCursor, UView* view) {
     if (desktop && cursorView == desktop && newCursor && view) {
         newCursor->release();
@@ -1059,14 +1090,14 @@ void UController::setCursor(UCursor* newCursor, UView* view) {
         if (newCursor) newCursor->release();
         return;
     }
-    if (system) system->setCursor(newCursor ? newCursor->getHandle() : system->loadCursor(win::IDC_ARROW));
+    if (system) system->setCursor(shownHandle(newCursor));
     if (cursor) cursor->release();
     cursor = newCursor;
     cursorView = view;
 }
 
 void UController::reapplyCursor() {
-    if (system) system->setCursor(cursor ? cursor->getHandle() : system->loadCursor(win::IDC_ARROW));
+    if (system) system->setCursor(shownHandle(cursor));
 }
 
 void UController::showBusyCursor(bool on) {

@@ -274,6 +274,11 @@ private:
     void showCrashNotice();
     void addToPlane(UWindow* window, int plane, bool hilite);
     UView* offerMouseEntered(UView* view, const UPoint& screenPoint);
+    // The tooltips learn where the mouse rests over the window (screen point),
+    // when they are enabled and the window is active.
+    void tellTooltips(UWindow* window, const UPoint& screenPoint);
+    void hideTooltips();
+    win::CursorHandle shownHandle(const UCursor* shown) const;
     // Waits for input until the tick count reaches deadline; false when it passed.
     bool waitForInput(std::uint32_t deadline);
     static void wakeForMessages(void* context);

@@ -1,15 +1,16 @@
 #pragma once
 
-// The framework's cursors by number, on the window system's own shapes:
+// The framework's cursors by number and the window system's shapes that
+// stand in for them when the program has no cursor resource of the number:
 // 0 the arrow, 5 the hand that drags content, 8 the sizer of column edges.
 
-class UCursor;
-
-// A new cursor with one reference for the caller; the arrow for an unknown number.
-UCursor* createCursorForId(int id);
-
 namespace UCursorShapes {
+
 inline constexpr int arrow { 0 };
 inline constexpr int hand { 5 };
 inline constexpr int columnSizer { 8 };
+
+// The system cursor (IDC_*) for a number; the arrow for an unknown one.
+int systemCursorFor(int id);
+
 }  // namespace UCursorShapes

@@ -15,6 +15,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
+#include "platform/win/TooltipControl.h"
+#include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 
 TARVEX_DEFINE_CLASS(UDocWindow, UWindow, 0)
@@ -34,13 +36,8 @@ URect frameOrDefault(const URect& frame) {
 }  // namespace
 
 std::uint32_t UDocWindow::nativeStyleOf(std::uint32_t style) {
-    std::uint32_t native = win::WS_CLIPCHILDREN;
+    std::uint32_t native = win::WS_CLIPCHILDREN | nativeFrameStyleOf(style);
     if (style & WindowFramed) native |= win::WS_CAPTION | win::WS_SYSMENU;
-    if (style & WindowCaption) native |= win::WS_CAPTION;
-    if (style & WindowResizable) native |= win::WS_THICKFRAME;
-    if (style & WindowMaximizable) native |= win::WS_MAXIMIZEBOX;
-    if (style & WindowMinimizable) native |= win::WS_MINIMIZEBOX;
-    if (style & WindowSystemMenu) native |= win::WS_CAPTION | win::WS_SYSMENU;
     return native;
 }
 
@@ -71,6 +68,10 @@ bool UDocWindow::createNativeWindow() {
                              outer.top, outer.width(), outer.height(), controller->getMdiClientWindow());
     if (!handle) return false;
     attachNativeWindow(handle);
+    setTooltipControl(system->createWindow(0, win::tooltipClassName, "",
+                                           std::uint32_t { win::WS_POPUP } | win::TTS_NOPREFIX | win::TTS_ALWAYSTIP,
+                                           win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
+                                           win::CW_USEDEFAULT, handle));
     UDropTarget::registerDragDrop(handle, UDropTarget::createDropTarget(this));
     if ((getStyle() & WindowResizable) && (getStyle() & WindowSizeGrip)) {
         const int c = system->getSystemMetrics(win::SM_CXHSCROLL);
@@ -90,6 +91,9 @@ UDocWindow::~UDocWindow() {
     win::WindowSystem* system = win::WindowSystem::get();
     const UController* controller = UController::get();
     if (!system || !getHandle() || !system->isWindow(getHandle())) return;
+    // Owned by the frame in MDI mode, the tooltip control would outlive this window.
+    if (getTooltipControl() && system->isWindow(getTooltipControl())) system->destroyWindow(getTooltipControl());
+    setTooltipControl({});
     system->setWindowLongPtr(getHandle(), win::GWL_USERDATA, 0);
     if (controller && !controller->isNoMdi() && controller->getMdiClientWindow()) {
         system->sendMessage(controller->getMdiClientWindow(), win::WM_MDIDESTROY,

@@ -19,12 +19,7 @@ TARVEX_DEFINE_CLASS(UModalDialog, UWindow, 0)
 std::uint32_t UModalDialog::nativeStyleOf(std::uint32_t style) {
     std::uint32_t native = (style & WindowFramed) ? win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU
                                                   : win::WS_POPUP | win::WS_DLGFRAME;
-    if (style & WindowCaption) native |= win::WS_CAPTION;
-    if (style & WindowResizable) native |= win::WS_THICKFRAME;
-    if (style & WindowMaximizable) native |= win::WS_MAXIMIZEBOX;
-    if (style & WindowMinimizable) native |= win::WS_MINIMIZEBOX;
-    if (style & WindowSystemMenu) native |= win::WS_CAPTION | win::WS_SYSMENU;
-    return native;
+    return native | nativeFrameStyleOf(style);
 }
 
 UModalDialog::UModalDialog(const URect& frame, std::int32_t style, const char* title)

@@ -15,6 +15,7 @@ const UResModule::Entry* UResLoader::load(int kind, int id) const {
     if (!module) return nullptr;
     switch (kind) {
     case kindBitmap: return module->find(kind, bitmapBase + (id & 0xFFFF));
+    case kindCursor:
     case kindRawData: return module->find(kind, id);
     default: return nullptr;
     }

@@ -23,8 +23,8 @@ class UResLoader : public CmObject {
     static UResLoader* getDefault();
     void setModule(const UResModule* newModule) { module = newModule; }
     const UResModule* getModule() const { return module; }
-    // The bytes of a bitmap (its resource number from the id's low 16 bits)
-    // or of a raw data block; null without a module or when missing.
+    // The bytes of a bitmap (its resource number from the id's low 16 bits),
+    // a cursor or a raw data block; null without a module or when missing.
     const UResModule::Entry* load(int kind, int id) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "gui/UControl.h"
 #include "gui/UController.h"
 #include "gui/UCursor.h"
+#include "gui/UCursorCache.h"
 #include "gui/UCursorShapes.h"
 #include "gui/UDrawPort.h"
 #include "gui/UScheme.h"
@@ -382,7 +383,7 @@ void UScrollView::dragWithMiddleButton() {
     UCursor* rememberedCursor = controller->getCursor();
     UView* rememberedView = controller->getCursorView();
     if (rememberedCursor) rememberedCursor->retain();
-    controller->setCursor(createCursorForId(UCursorShapes::hand), this);
+    controller->setCursor(getCursorForId(UCursorShapes::hand), this);
     UPoint last = press;
     for (;;) {
         UPoint mouse;

@@ -9,6 +9,7 @@
 #include "gui/UScheme.h"
 #include "gui/UScreen.h"
 #include "gui/UScrollView.h"
+#include "gui/UToolTipCollection.h"
 #include "gui/UTransform2D.h"
 #include "gui/UValue.h"
 #include "gui/UWindow.h"
@@ -41,6 +42,7 @@ UView::~UView() {
     if (drawDevice && drawDevice->isKindOf("UScreen")) static_cast<UScreen*>(drawDevice)->forgetView();
     drawDevice = nullptr;
     if (UController* controller = UController::get()) controller->forgetView(this);
+    if (UToolTipCollection* tooltips = UToolTipCollection::get()) tooltips->viewDestroyed(this);
     changed(viewDestroyed);
     removeDependent(nullptr);
 }
@@ -144,6 +146,11 @@ bool UView::addSubview(UView* view) {
 }
 
 bool UView::removeSubview(UView* view) {
+    // A tooltip shown for the leaving view (or inside it) must not stay with the window.
+    if (UToolTipCollection* tooltips = UToolTipCollection::get()) {
+        tooltips->viewDestroyed(this);
+        tooltips->viewRemoved(view);
+    }
     if (!subviews) return false;
     if (view && isVisible()) {
         view->didDisappear(this);
@@ -278,6 +285,7 @@ bool UView::show() {
 }
 
 bool UView::hide() {
+    if (UToolTipCollection* tooltips = UToolTipCollection::get()) tooltips->viewRemoved(this);
     if (!(flags & Visible)) return true;
     if (isInWindow()) didDisappear(superview);
     flags &= ~Visible;

@@ -19,13 +19,18 @@
 #include "gui/UScreen.h"
 #include "gui/UWindowOwner.h"
 #include "gui/UWindowPlane.h"
+#include "gui/UWindowShape.h"
+#include "platform/draw/DrawRegion.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Mdi.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/MinMaxInfo.h"
+#include "platform/win/Message.h"
 #include "platform/win/PaintStruct.h"
+#include "platform/win/Styles.h"
+#include "platform/win/TooltipControl.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
@@ -44,6 +49,17 @@ win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
 UPoint pointOf(win::LParam lParam) {
     return UPoint(static_cast<int>(win::loWord(static_cast<std::uintptr_t>(lParam))),
                   static_cast<int>(win::hiWord(static_cast<std::uintptr_t>(lParam))));
+}
+
+// The message as the loop took it, for the tooltip control.
+void relayToTooltip(UWindow* window, win::WindowHandle handle, std::uint32_t message, win::WParam wParam,
+                    win::LParam lParam) {
+    win::Message record;
+    record.window = handle;
+    record.message = message;
+    record.wParam = wParam;
+    record.lParam = lParam;
+    window->relayMouseToTooltip(&record);
 }
 
 UPoint clientToScreen(win::WindowHandle handle, const UPoint& point) {
@@ -508,6 +524,16 @@ std::vector<win::WindowHandle> UWindow::arrangedHandles(const CmContainer* windo
     return handles;
 }
 
+std::uint32_t UWindow::nativeFrameStyleOf(std::uint32_t style) {
+    std::uint32_t native = 0;
+    if (style & WindowCaption) native |= win::WS_CAPTION;
+    if (style & WindowResizable) native |= win::WS_THICKFRAME;
+    if (style & WindowMaximizable) native |= win::WS_MAXIMIZEBOX;
+    if (style & WindowMinimizable) native |= win::WS_MINIMIZEBOX;
+    if (style & WindowSystemMenu) native |= win::WS_CAPTION | win::WS_SYSMENU;
+    return native;
+}
+
 int UWindow::tileOwnedWindows(bool horizontal, const CmContainer* windows, const CmContainer* excluded) {
     int count = 0;
     const std::vector<win::WindowHandle> handles = arrangedHandles(windows, excluded, count);
@@ -564,6 +590,62 @@ int UWindow::cascadeOwnedWindows(const CmContainer* windows, const CmContainer* 
     // The list runs from the front window back; the front one ends in front.
     std::reverse(handles.begin(), handles.end());
     return win::Mdi::cascadeWindows(*system, mdiClient, win::MDITILE_SKIPDISABLED, bounds, handles);
+}
+
+// ---- Tooltips and shape ------------------------------------------------------------------
+
+bool UWindow::addTooltipTool(UView* view, const char* text) {
+    win::WindowSystem* system = windowSystem();
+    if (!view || view->getWindow() != this || !tooltipControl || !system) return false;
+    URect visible;
+    view->getVisibleClientRect(visible);
+    UPoint origin;
+    view->getWindowOffset(origin);
+    visible.offset(origin.x, origin.y);
+    win::ToolInfo tool;
+    tool.owner = nativeHandle;
+    tool.id = reinterpret_cast<std::uintptr_t>(view);
+    tool.rect = visible.toRECT();
+    tool.text = text;
+    system->sendMessage(tooltipControl, win::TTM_ADDTOOL, 0, reinterpret_cast<win::LParam>(&tool));
+    if (const UScheme* scheme = getScheme()) {
+        system->sendMessage(tooltipControl, win::TTM_SETTIPBKCOLOR, scheme->getColor(tipBackgroundColor).toColorRef(), 0);
+        system->sendMessage(tooltipControl, win::TTM_SETTIPTEXTCOLOR, scheme->getColor(tipTextColor).toColorRef(), 0);
+    }
+    return true;
+}
+
+// The tool goes by its id alone, so a view that has left the window since
+// it was added is still taken out.
+bool UWindow::removeTooltipTool(UView* view) {
+    win::WindowSystem* system = windowSystem();
+    if (!tooltipControl || !system) return true;
+    win::ToolInfo tool;
+    tool.owner = nativeHandle;
+    tool.id = reinterpret_cast<std::uintptr_t>(view);
+    system->sendMessage(tooltipControl, win::TTM_DELTOOL, 0, reinterpret_cast<win::LParam>(&tool));
+    return true;
+}
+
+void UWindow::activateTooltip(bool on) {
+    if (win::WindowSystem* system = windowSystem(); system && tooltipControl) {
+        system->sendMessage(tooltipControl, win::TTM_ACTIVATE, on ? 1 : 0, 0);
+    }
+}
+
+void UWindow::relayMouseToTooltip(const win::Message* message) {
+    win::WindowSystem* system = windowSystem();
+    const UController* controller = UController::get();
+    if (!message && controller) message = &controller->getCurrentMessage();
+    if (!system || !tooltipControl || !message) return;
+    system->sendMessage(tooltipControl, win::TTM_RELAYEVENT, 0, reinterpret_cast<win::LParam>(message));
+}
+
+void UWindow::setRegion(const UWindowShape* shape) {
+    win::WindowSystem* system = windowSystem();
+    if (!shape || !nativeHandle || !system) return;
+    const std::unique_ptr<DrawRegion> region(shape->getRegion(true));
+    if (region) system->setWindowRgn(nativeHandle, region.get(), true);
 }
 
 bool UWindow::storeGeometry(FStream* stream) {
@@ -1140,15 +1222,20 @@ win::LResult UWindow::handleWindowMessage(win::WindowHandle handle, std::uint32_
     case win::WM_MENUSELECT:
         return window ? window->onMenuSelect(wParam, lParam) : notHandled;
     case win::WM_MOUSEMOVE:
-        if (window) window->mouseMoved(pointOf(lParam));
+        if (window) {
+            window->mouseMoved(pointOf(lParam));
+            relayToTooltip(window, handle, message, wParam, lParam);
+        }
         return notHandled;
     case win::WM_LBUTTONDOWN:
     case win::WM_RBUTTONDOWN:
     case win::WM_MBUTTONDOWN:
+        if (window) relayToTooltip(window, handle, message, wParam, lParam);
         return window ? window->onButtonDown(wParam, lParam) : notHandled;
     case win::WM_LBUTTONUP:
     case win::WM_RBUTTONUP:
     case win::WM_MBUTTONUP:
+        if (window) relayToTooltip(window, handle, message, wParam, lParam);
         return window ? window->onButtonUp(lParam) : notHandled;
     case win::WM_MOUSEWHEEL:
         return window ? window->onMouseWheel(wParam, lParam) : notHandled;

@@ -17,9 +17,11 @@
 
 class FStream;
 class UMenuBar;
+class UWindowShape;
 class UWindowOwner;
 
 namespace win {
+struct Message;
 struct PaintStruct;
 }
 
@@ -57,6 +59,9 @@ class UWindow : public UView {
     // Part of the screen a moved window must still meet, inside each edge.
     static constexpr int screenMargin { 50 };
     static constexpr int captionHeight { 20 };
+    // Scheme colours of the tooltip's background and text.
+    static constexpr int tipBackgroundColor { 27 };
+    static constexpr int tipTextColor { 28 };
     // Tiling and cascading take at most this many windows.
     static constexpr int maxArrangedWindows { 128 };
     // Framework key code of the help key.
@@ -170,6 +175,18 @@ class UWindow : public UView {
     virtual int getCaptionHeight() const { return captionHeight; }
     virtual bool isHandle(win::WindowHandle handle) const { return handle && handle == nativeHandle; }
     virtual bool matchesClassName(const char* className) const { return isClass(className); }
+    // The tooltip control (made by subclasses) shows text for the view while
+    // the mouse rests in its visible client area; only for views of this
+    // window. removeTooltipTool answers true.
+    virtual bool addTooltipTool(UView* view, const char* text);
+    virtual bool removeTooltipTool(UView* view);
+    virtual void activateTooltip(bool on);
+    // The mouse message for the tooltip control: the controller's current one for null.
+    virtual void relayMouseToTooltip(const win::Message* message = nullptr);
+    // The shape's region becomes the window's outline (copied), redrawing;
+    // nothing without a native window or a region.
+    virtual void setRegion(const UWindowShape* shape);
+    win::WindowHandle getTooltipControl() const { return tooltipControl; }
     // Visible and the frame holds the point (superview coordinates).
     virtual bool hitTest(const UPoint& point) const { return isVisible() && getFrame().contains(point); }
 
@@ -214,11 +231,15 @@ class UWindow : public UView {
     static void setOwnedWindowsFollowMinimize(bool on);
 
 protected:
+    // The native frame bits the caption, sizing, minimise, maximise and
+    // system-menu style bits ask for.
+    static std::uint32_t nativeFrameStyleOf(std::uint32_t style);
     // Stores the size and location the style asks to remember, under the class name.
     void rememberGeometry();
     // For subclasses once they made the native window: it keeps this window
     // in its user data, and the frame and client rectangle follow it.
     void attachNativeWindow(win::WindowHandle handle);
+    void setTooltipControl(win::WindowHandle control) { tooltipControl = control; }
     // A subclass's size grip: the handler keeps it in the corner.
     void setSizeGrip(win::WindowHandle grip) { sizeGrip = grip; }
     // The native handles of the windows to arrange, as tiling and cascading take them.
@@ -264,4 +285,5 @@ private:
     std::unique_ptr<win::PaintStruct> paintPass;
     UDrawDevice* paintDevice { nullptr };
     win::WindowHandle sizeGrip;
+    win::WindowHandle tooltipControl;
 };

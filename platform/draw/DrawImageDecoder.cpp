@@ -291,6 +291,32 @@ std::unique_ptr<DrawSurface> DrawImageDecoder::decodeFile(const char* path, Erro
     return decode(bytes.data(), bytes.size(), error);
 }
 
+bool DrawImageDecoder::readPngText(const unsigned char* bytes, std::size_t size, const char* keyword,
+                                   std::string& out) {
+    constexpr std::size_t chunkOverhead { 12 };
+    if (bytes == nullptr || keyword == nullptr || size < sizeof pngSignature ||
+        std::memcmp(bytes, pngSignature, sizeof pngSignature) != 0) {
+        return false;
+    }
+    const std::size_t keywordLength = std::strlen(keyword);
+    std::size_t at = sizeof pngSignature;
+    while (size - at >= chunkOverhead) {
+        const std::uint32_t length = read32BigEndian(bytes + at);
+        if (length > size - at - chunkOverhead) return false;
+        const unsigned char* type = bytes + at + 4;
+        const unsigned char* data = bytes + at + 8;
+        if (std::memcmp(type, "IEND", 4) == 0) return false;
+        // Keyword, a NUL, then the text (Latin-1, no NUL of its own).
+        if (std::memcmp(type, "tEXt", 4) == 0 && length > keywordLength && data[keywordLength] == 0 &&
+            std::memcmp(data, keyword, keywordLength) == 0) {
+            out.assign(reinterpret_cast<const char*>(data + keywordLength + 1), length - keywordLength - 1);
+            return true;
+        }
+        at += chunkOverhead + length;
+    }
+    return false;
+}
+
 std::unique_ptr<DrawSurface> DrawImageDecoder::decodeBmp(const unsigned char* bytes, std::size_t size, Error* error) {
     using Result = std::unique_ptr<DrawSurface>;
     BmpHeader header;

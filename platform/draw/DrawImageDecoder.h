@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class DrawSurface;
 
@@ -18,6 +19,9 @@ public:
 
     static std::unique_ptr<DrawSurface> decode(const unsigned char* bytes, std::size_t size, Error* error = nullptr);
     static std::unique_ptr<DrawSurface> decodeFile(const char* path, Error* error = nullptr);
+    // The text of a PNG's first tEXt chunk with the keyword (a cursor's hot
+    // spot, say); false when the bytes are no PNG or hold no such chunk.
+    static bool readPngText(const unsigned char* bytes, std::size_t size, const char* keyword, std::string& out);
 
 private:
     static std::unique_ptr<DrawSurface> decodeBmp(const unsigned char* bytes, std::size_t size, Error* error);

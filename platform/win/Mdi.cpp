@@ -349,6 +349,10 @@ std::vector<WindowHandle> Mdi::arrangeable(WindowSystem& system, std::uint32_t h
         if ((how & MDITILE_SKIPDISABLED) && !system.isWindowEnabled(window)) continue;
         placed.push_back(window);
     }
+    // Arranged windows are never maximised.
+    for (WindowHandle window : placed) {
+        if (system.isZoomed(window)) system.showWindow(window, SW_SHOWNOACTIVATE);
+    }
     return placed;
 }
 
@@ -376,9 +380,6 @@ int Mdi::tileWindows(WindowSystem& system, WindowHandle parent, std::uint32_t ho
     const std::vector<WindowHandle> placed = arrangeable(system, how, windows);
     const int count = static_cast<int>(placed.size());
     if (count == 0) return 0;
-    for (WindowHandle window : placed) {
-        if (system.isZoomed(window)) system.showWindow(window, SW_SHOWNOACTIVATE);
-    }
     const Rect bounds = arrangeArea(system, parent, area);
     // Horizontal tiling makes wide windows, vertical tiling tall ones; a grid
     // once there are too many for one row or column.
@@ -415,9 +416,6 @@ int Mdi::cascadeWindows(WindowSystem& system, WindowHandle parent, std::uint32_t
     const std::vector<WindowHandle> placed = arrangeable(system, how, windows);
     const int count = static_cast<int>(placed.size());
     if (count == 0) return 0;
-    for (WindowHandle window : placed) {
-        if (system.isZoomed(window)) system.showWindow(window, SW_SHOWNOACTIVATE);
-    }
     const Rect bounds = arrangeArea(system, parent, area);
     const int step = system.getSystemMetrics(SM_CYCAPTION) + system.getSystemMetrics(SM_CYFRAME);
     // Every window as large as lets the last one end inside the area, but

@@ -80,6 +80,8 @@ private:
     static void childSized(WindowSystem& system, WindowHandle client, WindowHandle child, WParam type);
     static void showMaximizedChild(WindowSystem& system, WindowHandle client);
     static WindowHandle nextChild(WindowSystem& system, WindowHandle client, WindowHandle from, bool backwards);
+    // The visible, not minimised (and with MDITILE_SKIPDISABLED enabled)
+    // windows, restored when maximised.
     static std::vector<WindowHandle> arrangeable(WindowSystem& system, std::uint32_t how,
                                                  const std::vector<WindowHandle>& windows);
     static Rect arrangeArea(WindowSystem& system, WindowHandle parent, const Rect* area);

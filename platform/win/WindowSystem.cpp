@@ -26,10 +26,12 @@
 #include "platform/win/Styles.h"
 #include "platform/win/SurfaceParams.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/TooltipControl.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowPlacement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace win {
@@ -37,6 +39,7 @@ namespace win {
 namespace {
 
 WindowSystem* current = nullptr;
+std::atomic<std::uint64_t> lastSerial { 0 };
 
 constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 // Shorter periods would keep the GUI thread from ever waiting.
@@ -86,7 +89,7 @@ struct WindowSystem::Cursor {
 };
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend)
-    : backend(std::move(backend)), guiThread(std::this_thread::get_id()) {
+    : backend(std::move(backend)), guiThread(std::this_thread::get_id()), serial(++lastSerial) {
     monitors = this->backend->getMonitors();
     input = std::make_unique<InputRouter>(*this);
     current = this;
@@ -116,6 +119,7 @@ void WindowSystem::registerBuiltInClasses() {
     }
     ScrollBarControl::registerClass(*this);
     EditControl::registerClass(*this);
+    TooltipControl::registerClass(*this);
 }
 
 WindowSystem::~WindowSystem() {

@@ -55,6 +55,9 @@ public:
 
     // The window system of the process; null when none exists.
     static WindowSystem* get();
+    // Differs between any two window systems of the process: handles of one
+    // mean nothing to another.
+    std::uint64_t getSerial() const { return serial; }
     Backend& getBackend() { return *backend; }
 
     // Window classes. registerClass answers a class number, 0 when the name
@@ -342,6 +345,7 @@ private:
 
     std::map<std::uint32_t, std::unique_ptr<Cursor>> cursors;
     std::uint32_t nextCursorId { 1 };
+    std::uint64_t serial { 0 };
     CursorHandle currentCursor;
 
     WindowHandle clipboardOwner;

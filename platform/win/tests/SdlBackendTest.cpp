@@ -9,10 +9,13 @@
 #include "platform/win/DrawTarget.h"
 #include "platform/win/DropData.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Message.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/SdlBackend.h"
 #include "platform/win/Styles.h"
+#include "platform/win/TargetPainter.h"
+#include "platform/win/TooltipControl.h"
 #include "platform/win/WindowClass.h"
 
 #include <SDL.h>
@@ -213,7 +216,6 @@ protected:
         startSystem(std::move(host));
         addClass(redClass, redBackground);
         addClass(greenClass, greenBackground);
-        addClass(tooltipClassName, greenBackground);
     }
 
     void startHeadless() {
@@ -708,6 +710,59 @@ TEST(SdlBackendTest, WithoutADisplayCreationFailsWithOneLineThatNamesXvfbRun) {
     EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     restore();
+}
+
+// The tip the tooltip control draws is what the screen shows, in a window
+// the window manager knows as a tooltip.
+TEST_F(SdlPeerTest, TheTooltipControlsTipIsOnTheScreenAsATooltip) {
+    const WindowHandle top = createTop(Rect { 100, 100, 400, 300 }, WS_POPUP | WS_VISIBLE);
+    findWindow("top");
+    const WindowHandle control = system->createWindow(0, tooltipClassName, "", std::uint32_t { WS_POPUP } | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, top);
+    ASSERT_TRUE(control);
+    ToolInfo tool;
+    tool.owner = top;
+    tool.id = 1;
+    tool.rect = Rect { 0, 0, 300, 200 };
+    tool.text = "Peer tip";
+    system->sendMessage(control, TTM_ADDTOOL, 0, reinterpret_cast<LParam>(&tool));
+    Message moved;
+    moved.window = top;
+    moved.message = WM_MOUSEMOVE;
+    moved.lParam = makeLParam(20, 20);
+    system->sendMessage(control, TTM_RELAYEVENT, 0, reinterpret_cast<LParam>(&moved));
+    const std::string id = findWindow("Peer tip");
+    ASSERT_FALSE(id.empty()) << "the tip never came up";
+    EXPECT_EQ(windowType(id), "_NET_WM_WINDOW_TYPE_TOOLTIP");
+    Rect tip;
+    ASSERT_TRUE(system->getWindowRect(control, tip));
+    DrawTarget target;
+    ASSERT_TRUE(system->getDrawTarget(control, target));
+    EXPECT_EQ(target.surface.pixelAt(1, 1), 0xFF000000u | TargetPainter::systemColor(COLOR_INFOBK)) << "the tip's background";
+    std::string difference;
+    EXPECT_TRUE(pumpUntil([&] { return (difference = screenDifference(control, tip)) == "0"; })) << difference;
+}
+
+// A window with a shape shows what lies under it outside the shape.
+TEST_F(SdlPeerTest, AShapedWindowIsShapedOnTheScreen) {
+    const Rect rect { 200, 150, 300, 250 };
+    const WindowHandle top = createTop(rect, WS_POPUP | WS_VISIBLE);
+    findWindow("top");
+    Region shape(Rect { 0, 50, 100, 100 });
+    shape.unionRect(Rect { 50, 0, 100, 50 });
+    ASSERT_TRUE(system->setWindowRgn(top, &shape, true));
+    const std::string shot = path("shaped.png");
+    const auto colourAt = [&](int x, int y) {
+        return runCommand("convert " + shot + " -format '%[hex:p{" + std::to_string(x) + "," + std::to_string(y) +
+                          "}]' info:");
+    };
+    // The class background 0x00336699 is blue 0x33, green 0x66, red 0x99.
+    const std::string inside = "996633";
+    EXPECT_TRUE(pumpUntil([&] {
+        runCommand("import -window root -crop 100x100+200+150 +repage " + shot);
+        return colourAt(75, 25).find(inside) == 0 && colourAt(25, 25).find(inside) != 0;
+    })) << "inside " << colourAt(75, 25) << ", cut away " << colourAt(25, 25);
+    EXPECT_EQ(colourAt(25, 75).find(inside), 0u);
 }
 
 }  // namespace win::test
