@@ -1,6 +1,7 @@
 #include "gui/UScheme.h"
 
 #include "collect/FClass.h"
+#include "gui/UCheckBox.h"
 #include "gui/UDrawDevice.h"
 #include "gui/UScrollBar.h"
 #include "gui/UTextButton.h"
@@ -97,6 +98,7 @@ void UScheme::setCurrent(UScheme* scheme) { currentScheme = scheme; }
 UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue* value, const char* text) const {
     switch (kind) {
     case controlPushButton: return new UTextButton(rect, static_cast<std::uint32_t>(number), value, text);
+    case controlCheckBox: return new UCheckBox(rect, value, text);
     case controlScrollBar: return new UScrollBar(rect, number, value);
     default: return nullptr;
     }

@@ -6,6 +6,8 @@
 #include "gui/UScheme.h"
 #include "gui/UStringValue.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(UTextDisplay, UControl, 0)
 
 namespace {
@@ -56,12 +58,32 @@ void UTextDisplay::drawText(UDrawPort& port, const URect& rect) {
     port.drawTextInRect(text.getChars(), rect, across, textMargin);
 }
 
+void UTextDisplay::setLabelWidth(int pixels) {
+    if (pixels < 0) pixels = defaultLabelWidth;
+    labelWidth = std::max(0, std::min(pixels, getWidth() - labelMinTextWidth));
+}
+
+URect UTextDisplay::getTextRect() const { return URect(labelWidth, 0, getWidth(), getHeight()); }
+
+// The label stands on the background of what holds the display, not in the field.
+void UTextDisplay::drawLabel(UDrawPort& port) {
+    const URect label(0, 0, labelWidth, getHeight());
+    const UView* holder = getSuperview();
+    port.setBrush(holder ? holder->getBackgroundBrush() : background);
+    port.fillRect(label);
+    UFont shown = font;
+    shown.setTextMode(0);
+    port.setFont(shown);
+    port.drawTextInRect(getTitle().getChars(), label, UPhysicalDrawDevice::alignLeft, textMargin);
+}
+
 void UTextDisplay::paintText() {
     UDrawPort port(this);
-    const URect client(getWidth(), getHeight());
+    const URect text = getTextRect();
+    if (labelWidth > 0) drawLabel(port);
     port.setBrush(background);
-    port.fillRect(client);
-    drawText(port, client);
+    port.fillRect(text);
+    drawText(port, text);
 }
 
 bool UTextDisplay::drawSubviews(const URect& updateRect) {

@@ -22,6 +22,8 @@ class UTextDisplay : public UControl {
     static constexpr std::uint16_t showDisabledText { 0x10 };
     // Edits: Return and Escape give the focus to the enclosing view.
     static constexpr std::uint16_t focusToEnclosingView { 0x100 };
+    // Edits: Return ends the edit and goes on to the window (a dialog's default button).
+    static constexpr std::uint16_t returnToWindow { 0x200 };
     // What an undefined value shows.
     static constexpr const char* undefinedText { "---" };
     // Scheme resources: the text's font and colour, the background.
@@ -30,6 +32,9 @@ class UTextDisplay : public UControl {
     static constexpr int disabledColorIndex { 16 };
     static constexpr int backgroundIndex { 8 };
     static constexpr int textMargin { 1 };
+    // A negative label width asks for this one; the text keeps at least labelMinTextWidth.
+    static constexpr int defaultLabelWidth { 100 };
+    static constexpr int labelMinTextWidth { 20 };
 
     UTextDisplay() = default;
     // Without a value, an empty text value. The text takes the whole client
@@ -51,16 +56,27 @@ class UTextDisplay : public UControl {
     virtual void getText(CmText& out) const;
     virtual void drawText(UDrawPort& port, const URect& rect);
 
+    // The view's name shown as a label this wide at the left, the text beside
+    // it; 0 shows no label. Negative: defaultLabelWidth; at most the width
+    // less labelMinTextWidth.
+    void setLabelWidth(int pixels);
+    int getLabelWidth() const { return labelWidth; }
+    // The client area less the label.
+    URect getTextRect() const;
+
     const UFont& getFont() const { return font; }
     std::uint8_t getAlignment() const { return alignment; }
 
 protected:
-    // Fills the client area with the background and draws the text over it.
+    // Fills the client area with the background and draws the label and the text over it.
     void paintText();
 
 private:
+    void drawLabel(UDrawPort& port);
+
     UFont font;
     UBrush background;
     std::uint8_t alignment { alignCentered };
     std::uint16_t displayFlags { 0 };
+    int labelWidth { 0 };
 };

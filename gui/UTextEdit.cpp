@@ -33,6 +33,12 @@ UTextEdit::UTextEdit(const URect& frame, std::uint16_t displayFlags, const char*
     setWantsFocus(true);
 }
 
+UTextEdit::UTextEdit(const URect& frame, std::uint16_t displayFlags, const char* text, const char* title,
+                     int labelWidth)
+    : UTextEdit(frame, displayFlags, text, title) {
+    if (title && *title) setLabelWidth(labelWidth);
+}
+
 UTextEdit::UTextEdit(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title)
     : UTextDisplay(frame, displayFlags, value, title) {
     setWantsFocus(true);
@@ -57,15 +63,17 @@ void UTextEdit::beginEdit() {
     value->toString(text);
     fieldFont = getFont().createFont();
     const int height = std::min(getHeight(), fieldFont->getMetrics().height + 2);
+    const URect textRect = getTextRect();
     UPoint origin;
     getWindowOffset(origin);
+    origin.x += textRect.left;
     origin.y += (getHeight() - height) / 2;
     const std::uint32_t align = getAlignment() == alignRight ? win::ES_RIGHT
                                 : getAlignment() == alignLeft ? win::ES_LEFT
                                                               : win::ES_CENTER;
     field = system->createWindow(0, win::editClassName, text.getChars(),
                                  win::WS_CHILD | win::WS_VISIBLE | win::ES_AUTOHSCROLL | align, origin.x, origin.y,
-                                 getWidth(), height, window->getHandle(), UDialogControl::nextControlId());
+                                 textRect.getWidth(), height, window->getHandle(), UDialogControl::nextControlId());
     if (!field) {
         delete fieldFont;
         fieldFont = nullptr;
@@ -157,13 +165,15 @@ bool UTextEdit::keyDown(const UKeyCode& key) {
     case UKeyCode::codePageDown:
         return false;
     case UKeyCode::codeReturn:
-    case UKeyCode::codeEnter:
+    case UKeyCode::codeEnter: {
         // Leaving may end this edit's life: the view it leaves for can close it.
+        const bool passOn = getDisplayFlags() & returnToWindow;
         retain();
         endEdit();
         leave();
         release();
-        return true;
+        return !passOn;
+    }
     case UKeyCode::codeEscape:
         cancel();
         return getDisplayFlags() & focusToEnclosingView;
@@ -196,7 +206,7 @@ bool UTextEdit::didDisappear(UView* superview) {
 }
 
 bool UTextEdit::drawSubviews(const URect& updateRect) {
-    if (!field) return UTextDisplay::drawSubviews(updateRect);
+    if (!field || getLabelWidth() > 0) return UTextDisplay::drawSubviews(updateRect);
     UDrawPort port(this);
     port.setBrush(getBackgroundBrush());
     port.fillRect(URect(getWidth(), getHeight()));

@@ -22,6 +22,8 @@ class UTextEdit : public UTextDisplay {
     UTextEdit() = default;
     // On a new text value holding the text.
     UTextEdit(const URect& frame, std::uint16_t displayFlags, const char* text, const char* title);
+    // The title shown as a label of that width beside the text (see setLabelWidth).
+    UTextEdit(const URect& frame, std::uint16_t displayFlags, const char* text, const char* title, int labelWidth);
     UTextEdit(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title);
     ~UTextEdit() override;
 

@@ -10,6 +10,7 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/UController.h"
 #include "gui/UDesktop.h"
+#include "gui/UNewLayoutDialog.h"
 #include "gui/UWindow.h"
 #include "gui/UWindowFactory.h"
 #include "gui/UWindowLayout.h"
@@ -286,7 +287,7 @@ int UWindowManager::newLayout(bool interactive) {
     layout->copyOptionDefaults();
     layout->setName(formatted(layoutNameFormat, list.getCount() + 1).c_str());
     layout->storeWindows(currentOwner);
-    if (interactive && namingQuestion && !namingQuestion(layout)) {
+    if (interactive && !askName(layout)) {
         layout->release();
         return -1;
     }
@@ -294,6 +295,14 @@ int UWindowManager::newLayout(bool interactive) {
     setCurrentLayout(layout);
     rebuildMenus();
     return interactive ? 1 : indexOfLayout(layout);
+}
+
+bool UWindowManager::askName(UWindowLayout* layout) {
+    auto* dialog = new UNewLayoutDialog(layout);
+    dialog->run();
+    const bool confirmed = dialog->isConfirmed();
+    dialog->release();
+    return confirmed;
 }
 
 bool UWindowManager::removeLayout(int index) {

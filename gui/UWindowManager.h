@@ -78,9 +78,6 @@ class UWindowManager : public FShared {
         UKeyCode key;
     };
 
-    // Asks the user to name a new layout; false when the user cancels.
-    using NamingQuestion = bool (*)(UWindowLayout* layout);
-
     UWindowManager();
     UWindowManager(const UWindowManager&) = delete;
     UWindowManager& operator=(const UWindowManager&) = delete;
@@ -101,7 +98,6 @@ class UWindowManager : public FShared {
     // A window was shown, moved, sized or closed.
     static void noteArrangementChanged();
     static void setMenuLayer(UWindowLayoutMenus* menus) { menuLayer = menus; }
-    static void setNamingQuestion(NamingQuestion question) { namingQuestion = question; }
 
     CmObject* clone() const override { return nullptr; }
     // Menu items chosen (1002 with "Tag"); answered 1 whether or not it did something.
@@ -148,7 +144,7 @@ class UWindowManager : public FShared {
     bool setLayoutLocked(int index, bool locked);
     void toggleCurrentLock();
     // Stores the open windows in a new layout that becomes current; its
-    // index, -1 when the user cancelled the naming, 1 when interactive.
+    // index, -1 when the user cancelled the naming dialog, 1 when interactive.
     int newLayout(bool interactive);
     bool removeLayout(int index);
     bool activateLayout(int index);
@@ -190,6 +186,8 @@ private:
     static bool readLayoutList(FArchive* archive, CmLinkedList& list);
     static bool writeLayoutList(FArchive* archive, const CmLinkedList& list);
 
+    // Runs the naming dialog on the layout; false when the user cancelled.
+    static bool askName(UWindowLayout* layout);
     bool inCurrentSet(const UWindowLayout* layout) const;
     UWindowLayout* newTemporaryLayout(CmObject* owner, bool copyDefaults);
     // The set's current index follows the current layout's place.
@@ -199,7 +197,6 @@ private:
 
     static inline UWindowManager* instance { nullptr };
     static inline UWindowLayoutMenus* menuLayer { nullptr };
-    static inline NamingQuestion namingQuestion { nullptr };
 
     std::uint16_t flags { 0 };
     CmLinkedList globalLayouts;

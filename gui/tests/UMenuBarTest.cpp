@@ -10,6 +10,7 @@
 #include "gui/UWindowMenu.h"
 #include "gui/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Mdi.h"
 #include "platform/win/MenuFlags.h"
 #include "platform/win/MenuLayout.h"
@@ -235,9 +236,13 @@ TEST_F(UMenuBarTest, TheWindowMenuCarriesTheWindowLayoutsAndItsTitleFollowsTheCu
     EXPECT_FALSE(lock->isEnabled()) << "no current layout";
     EXPECT_STREQ(menu->getTitle().getChars(), "Window");
 
-    // New... stores the open windows in "Layout 1", which the menu lists checked.
+    // New... stores the open windows in "Layout 1", which the menu lists
+    // checked, once Return confirms the name the naming dialog proposes.
     openDocument("First");
+    backend->pressKey(win::VK_RETURN, '\r', false, 50 * ms);
+    backend->releaseKey(win::VK_RETURN, false, 51 * ms);
     layouts->getItemAt(0)->choose();
+    EXPECT_FALSE(controller->isInModalLoop());
     pump();
     layouts = menu->getItemAt(cascade->getPosition() + 2)->getSubMenu();
     UMenuItem* first = layouts->findItemByTag(UWindowManager::firstLayoutCommandId);

@@ -25,6 +25,7 @@ struct ButtonRecord {
     bool pushed { false };
     bool focused { false };
     bool spaceDown { false };
+    bool checked { false };
     DrawFont* font { nullptr };
 };
 
@@ -48,6 +49,16 @@ void redraw(WindowSystem& system, WindowHandle button) {
     system.updateWindow(button);
 }
 
+std::uint32_t typeOf(WindowSystem& system, WindowHandle button) {
+    return static_cast<std::uint32_t>(system.getWindowLongPtr(button, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+bool isCheckBox(std::uint32_t type) { return type == BS_CHECKBOX; }
+
+// The check box's square and the room between it and the text.
+constexpr int checkBoxSize { 13 };
+constexpr int checkBoxGap { 4 };
+
 }  // namespace
 
 void ButtonControl::setPushed(WindowHandle button, bool pushed) {
@@ -68,45 +79,80 @@ void ButtonControl::paint(WindowHandle button) {
     WindowSystem& system = *WindowSystem::get();
     PaintStruct paint;
     if (!system.beginPaint(button, paint)) return;
-    const ButtonRecord& state = stateOf(button);
     TargetPainter painter(paint.target);
     if (painter.isValid()) {
         Rect rect;
         system.getClientRect(button, rect);
-        const auto style = static_cast<std::uint32_t>(system.getWindowLongPtr(button, GWL_STYLE));
-        const bool enabled = system.isWindowEnabled(button);
-        const bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-        painter.fill(rect, COLOR_BTNFACE);
-        if (isDefault) {
-            painter.frame(rect, COLOR_WINDOWFRAME);
-            rect = Rect { rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1 };
-        }
-        if (state.pushed) {
-            painter.frame(rect, COLOR_BTNSHADOW);
+        if (DrawFont* font = stateOf(button).font) painter.get().selectFont(font);
+        if (isCheckBox(typeOf(system, button))) {
+            paintCheckBox(button, painter, rect);
         } else {
-            painter.edge(rect, true);
-        }
-        DrawContext& context = painter.get();
-        if (state.font != nullptr) context.selectFont(state.font);
-        const std::string text = system.getWindowText(button);
-        const int shift = state.pushed ? 1 : 0;
-        int underlined = -1;
-        const int width = context.getTextWidth(TargetPainter::shownText(text, underlined).c_str());
-        const int x = rect.left + (rect.width() - width) / 2 + shift;
-        const int y = rect.top + (rect.height() - context.getTextMetrics().height) / 2 + shift;
-        if (!enabled) painter.mnemonicText(x + 1, y + 1, text, COLOR_BTNHIGHLIGHT);
-        painter.mnemonicText(x, y, text, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-        if (state.focused) {
-            DrawPen dots(DrawPenStyle::dot, 1, TargetPainter::systemColor(COLOR_BTNTEXT));
-            DrawPen* previous = context.selectPen(&dots);
-            const Rect mark { rect.left + 3, rect.top + 3, rect.right - 4, rect.bottom - 4 };
-            const DrawPoint outline[] { { mark.left, mark.top }, { mark.right, mark.top }, { mark.right, mark.bottom },
-                                        { mark.left, mark.bottom }, { mark.left, mark.top } };
-            context.polyline(outline, 5);
-            context.selectPen(previous);
+            paintPushButton(button, painter, rect);
         }
     }
     system.endPaint(button, paint);
+}
+
+void ButtonControl::paintPushButton(WindowHandle button, TargetPainter& painter, Rect rect) {
+    WindowSystem& system = *WindowSystem::get();
+    const ButtonRecord& state = stateOf(button);
+    const bool enabled = system.isWindowEnabled(button);
+    const bool isDefault = typeOf(system, button) == BS_DEFPUSHBUTTON;
+    painter.fill(rect, COLOR_BTNFACE);
+    if (isDefault) {
+        painter.frame(rect, COLOR_WINDOWFRAME);
+        rect = Rect { rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1 };
+    }
+    if (state.pushed) {
+        painter.frame(rect, COLOR_BTNSHADOW);
+    } else {
+        painter.edge(rect, true);
+    }
+    DrawContext& context = painter.get();
+    const std::string text = system.getWindowText(button);
+    const int shift = state.pushed ? 1 : 0;
+    int underlined = -1;
+    const int width = context.getTextWidth(TargetPainter::shownText(text, underlined).c_str());
+    const int x = rect.left + (rect.width() - width) / 2 + shift;
+    const int y = rect.top + (rect.height() - context.getTextMetrics().height) / 2 + shift;
+    if (!enabled) painter.mnemonicText(x + 1, y + 1, text, COLOR_BTNHIGHLIGHT);
+    painter.mnemonicText(x, y, text, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    if (state.focused) drawFocusMark(painter, Rect { rect.left + 3, rect.top + 3, rect.right - 4, rect.bottom - 4 });
+}
+
+void ButtonControl::paintCheckBox(WindowHandle button, TargetPainter& painter, const Rect& rect) {
+    WindowSystem& system = *WindowSystem::get();
+    const ButtonRecord& state = stateOf(button);
+    const bool enabled = system.isWindowEnabled(button);
+    painter.fill(rect, COLOR_BTNFACE);
+    const int top = rect.top + (rect.height() - checkBoxSize) / 2;
+    const Rect box { rect.left, top, rect.left + checkBoxSize, top + checkBoxSize };
+    painter.fill(box, state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
+    painter.frame(box, COLOR_BTNSHADOW);
+    if (state.checked) {
+        const int mark = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+        painter.line(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3, mark);
+        painter.line(box.left + 3, box.bottom - 4, box.right - 3, box.top + 2, mark);
+    }
+    DrawContext& context = painter.get();
+    const std::string text = system.getWindowText(button);
+    int underlined = -1;
+    const int width = context.getTextWidth(TargetPainter::shownText(text, underlined).c_str());
+    const int height = context.getTextMetrics().height;
+    const int x = box.right + checkBoxGap;
+    const int y = rect.top + (rect.height() - height) / 2;
+    painter.mnemonicText(x, y, text, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    if (state.focused && !text.empty()) drawFocusMark(painter, Rect { x - 1, y - 1, x + width + 1, y + height });
+}
+
+void ButtonControl::drawFocusMark(TargetPainter& painter, const Rect& mark) {
+    DrawContext& context = painter.get();
+    DrawPen dots(DrawPenStyle::dot, 1, TargetPainter::systemColor(COLOR_BTNTEXT));
+    DrawPen* previous = context.selectPen(&dots);
+    const DrawPoint outline[] { { mark.left, mark.top }, { mark.right, mark.top }, { mark.right, mark.bottom },
+                                { mark.left, mark.bottom }, { mark.left, mark.top } };
+    context.polyline(outline, 5);
+    context.selectPen(previous);
 }
 
 LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WParam wParam, LParam lParam) {
@@ -180,7 +226,16 @@ LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WPa
     case BM_SETSTATE:
         setPushed(button, wParam != 0);
         return 0;
+    case BM_GETCHECK:
+        return stateOf(button).checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        if (stateOf(button).checked != (wParam == BST_CHECKED)) {
+            stateOf(button).checked = wParam == BST_CHECKED;
+            redraw(system, button);
+        }
+        return 0;
     case BM_SETSTYLE: {
+        if (isCheckBox(typeOf(system, button))) return 0;
         const auto style = static_cast<std::uint32_t>(system.getWindowLongPtr(button, GWL_STYLE));
         system.setWindowLongPtr(button, GWL_STYLE,
                                 static_cast<std::intptr_t>((style & ~BS_TYPEMASK) | (wParam & BS_TYPEMASK)));
