@@ -1,6 +1,7 @@
 #include "gui/UAlert.h"
 
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "gui/UApplication.h"
 #include "gui/UControl.h"
 #include "gui/UController.h"
@@ -9,6 +10,7 @@
 #include "gui/UScheme.h"
 #include "gui/UValue.h"
 #include "platform/draw/DrawFont.h"
+#include "storage/UTranslator.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,6 +20,16 @@
 TARVEX_DEFINE_CLASS(UAlert, UModalDialog, 0)
 
 namespace {
+
+void showRestartNotice(const char* text) { UAlert::show(text); }
+
+// A language switch tells the user, in an alert, that it takes effect at the next start.
+bool installRestartNotice() {
+    UTranslator::setRestartNotice(&showRestartNotice);
+    return true;
+}
+
+const FInitializer restartNoticeStart(&installRestartNotice, "UAlert");
 
 constexpr int placeholderLeft { 150 };
 constexpr int placeholderTop { 150 };

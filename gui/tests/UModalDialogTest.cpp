@@ -1,6 +1,7 @@
 // Modal dialogs with their standard buttons and keys, alerts, panels and decor views.
 
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "gui/UAlert.h"
 #include "gui/UControl.h"
@@ -18,8 +19,11 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
+#include "storage/UTranslator.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -185,6 +189,27 @@ TEST_F(UModalDialogTest, AnAlertAnswersTheButtonPressedOrNothing) {
     EXPECT_EQ(alert->getWidth() - buttons[2]->getFrame().right, alert->getScheme()->getMetric(UModalDialog::marginMetric));
     EXPECT_EQ(alert->getDefaultButton(), buttons[0]);
     alert->release();
+}
+
+TEST_F(UModalDialogTest, ALanguageSwitchTellsOfTheRestartInAnAlert) {
+    FInitializer::runInitializers();
+    UTranslator* translator = UTranslator::get();
+    ASSERT_NE(translator, nullptr);
+    translator->loadTranslations();
+    ASSERT_GT(translator->getLanguageCount(), 1);
+    const std::string before = translator->getLanguageCode();
+    const int other = translator->isCurrentLanguage(translator->getLanguageCodeAt(0)) ? 1 : 0;
+    int back = 0;
+    while (before != translator->getLanguageCodeAt(back)) ++back;
+    // The alert's modal loop runs until the scheduled Return closes it.
+    for (const int index : { other, back }) {
+        const std::int64_t start = backend->now();
+        backend->pressKey(win::VK_RETURN, '\r', false, 50 * ms);
+        translator->setLanguage(index);
+        EXPECT_GE(backend->now() - start, 50 * ms) << "no alert for " << translator->getLanguageCodeAt(index);
+        pump();
+    }
+    EXPECT_EQ(before, translator->getLanguageCode());
 }
 
 class UPanelTest : public UModalDialogTest {
