@@ -7,6 +7,7 @@
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "collect/FTerminator.h"
+#include "gui/UAlert.h"
 #include "gui/UApplication.h"
 #include "gui/UCursor.h"
 #include "gui/UToolTipCollection.h"
@@ -479,6 +480,13 @@ void UController::dispatch(const win::Message& message) {
     const bool translated = !noMdi && mdiClient && win::Mdi::translateSysAccel(*system, mdiClient, message);
     if (!translated) system->translateMessage(message);
     system->dispatchMessage(message);
+}
+
+int UController::handleMessage(FMessage* message) {
+    if (!message->isNamed(notificationMessage)) return 0;
+    CmObject* text = message->getObjectAttribute(textAttribute);
+    if (text && text->isKindOf("CmString")) UAlert::show(static_cast<CmString*>(text)->getChars());
+    return 1;
 }
 
 void UController::deliverNotifications() {

@@ -48,6 +48,8 @@ class UController : public CmObject {
     static constexpr const char* menuItemAttribute { "MenuItem" };
     static constexpr const char* tagAttribute { "Tag" };
     static constexpr const char* commandLineAttribute { "CommandLine" };
+    static constexpr const char* notificationMessage { "Notification" };
+    static constexpr const char* textAttribute { "Text" };
     // The standard items the edit view is offered first: Undo (8) to Select None (15).
     static constexpr std::int32_t firstEditTag { 8 };
     static constexpr std::int32_t lastEditTag { 15 };
@@ -100,6 +102,8 @@ class UController : public CmObject {
     static UController* get();
 
     CmObject* clone() const override { return nullptr; }
+    // "Notification": shows its "Text" (a CmString) in an alert; answered 1.
+    int handleMessage(FMessage* message) override;
 
     // Life cycle and loop. run remembers the application, starts it and
     // runs the main loop until every window agreed to close after a quit.

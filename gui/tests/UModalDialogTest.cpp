@@ -1,5 +1,6 @@
 // Modal dialogs with their standard buttons and keys, alerts, panels and decor views.
 
+#include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
@@ -210,6 +211,27 @@ TEST_F(UModalDialogTest, ALanguageSwitchTellsOfTheRestartInAnAlert) {
         pump();
     }
     EXPECT_EQ(before, translator->getLanguageCode());
+}
+
+TEST_F(UModalDialogTest, ANotificationToTheControllerShowsItsTextInAnAlert) {
+    FMessage* bare = new FMessage(UController::notificationMessage);
+    std::int64_t start = backend->now();
+    EXPECT_EQ(controller->handleMessage(bare), 1);
+    EXPECT_EQ(backend->now(), start) << "no text, no alert";
+    bare->release();
+
+    FMessage* message = new FMessage(UController::notificationMessage);
+    auto* text = new CmString("The disk is full.");
+    message->addObjectAttribute(UController::textAttribute, text, false);
+    start = backend->now();
+    backend->pressKey(win::VK_RETURN, '\r', false, 50 * ms);
+    EXPECT_EQ(controller->handleMessage(message), 1);
+    EXPECT_GE(backend->now() - start, 50 * ms) << "the alert waited for Return";
+    message->release();
+    text->release();
+    FMessage* other = new FMessage("Something Else");
+    EXPECT_EQ(controller->handleMessage(other), 0);
+    other->release();
 }
 
 class UPanelTest : public UModalDialogTest {
