@@ -36,6 +36,7 @@
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
+#include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/FRegistry.h"
 #include "storage/FSpecialFolders.h"
@@ -109,10 +110,12 @@ UController::UController(int noMdi, const char* applicationName)
     UToolTipCollection::setGlobal(new UToolTipCollection);
     if (!startWindowSystem()) quitRequested = true;
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->setWakeUp(&wakeForMessages, nullptr);
+    FNFileSystem::setLoopStep(&stepForFileSearch);
 }
 
 UController::~UController() {
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->setWakeUp(nullptr, nullptr);
+    FNFileSystem::setLoopStep(nullptr);
     if (cursor) cursor->release();
     cursor = nullptr;
     FTerminator::runTerminators();
@@ -504,6 +507,10 @@ void UController::deliverNotifications() {
 
 // Another thread posted to the messenger: one empty message makes the loop
 // turn, and deliver it, however many posts came meanwhile.
+void UController::stepForFileSearch() {
+    if (UController* controller = get()) controller->processOneMessage();
+}
+
 void UController::wakeForMessages(void*) {
     if (wakePosted.exchange(true)) return;
     if (win::WindowSystem* system = win::WindowSystem::get()) system->postThreadMessage(win::WM_NULL, 0, 0);

@@ -286,6 +286,8 @@ private:
     // Waits for input until the tick count reaches deadline; false when it passed.
     bool waitForInput(std::uint32_t deadline);
     static void wakeForMessages(void* context);
+    // A file search lets the loop run between folders.
+    static void stepForFileSearch();
 
     bool quitRequested { false };
     bool inModalLoop { false };

@@ -78,6 +78,8 @@ CmTime timeFrom(const struct statx_timestamp& stamp) { return CmTime(stamp.tv_se
 
 // Lists the folder, adds the entries of that name, then searches each folder
 // found, in listing order. Links are not followed and no folder is searched twice.
+FNFileSystem::LoopStep loopStep = nullptr;
+
 void searchFolder(const CmText& name, FNPath& folder, CmContainer* results, std::set<FolderIdentity>& visited) {
     struct stat status {};
     if (stat(folder.fullPath().getChars(), &status) != 0 || !visited.insert({ status.st_dev, status.st_ino }).second) return;
@@ -87,6 +89,7 @@ void searchFolder(const CmText& name, FNPath& folder, CmContainer* results, std:
         if (entry->getNameText() == name) results->add(entry->clone());
         if (entry->isFolder()) folders.push_back(*entry);
     }
+    if (loopStep != nullptr) loopStep();
     for (FNPath& found : folders) searchFolder(name, found, results, visited);
 }
 
@@ -485,6 +488,8 @@ bool FNFileSystem::renameWithoutReplacing(const char* from, const char* to) {
     }
     return ::rename(from, to) == 0;
 }
+
+void FNFileSystem::setLoopStep(LoopStep step) { loopStep = step; }
 
 void FNFileSystem::setWritableQuestion(WritableQuestion question, void* context) {
     writableQuestion = question;

@@ -34,6 +34,9 @@ class FNFileSystem : public FFileSystem {
     // writable; true lets it. The program's dialog answers it; without a
     // question the file's protection is never taken away.
     using WritableQuestion = bool (*)(const FNPath* path, void* context);
+    // One step of the program's message loop, which a long search runs after
+    // each folder it lists so that the windows stay alive.
+    using LoopStep = void (*)();
 
     // Becomes the current file system.
     FNFileSystem();
@@ -107,6 +110,8 @@ class FNFileSystem : public FFileSystem {
     // A number identifying the disk the path lies on; 0 on failure.
     std::uint32_t getVolumeSerial(FPath* path);
     void setWritableQuestion(WritableQuestion question, void* context);
+    // The loop installs its step; null takes it away.
+    static void setLoopStep(LoopStep step);
 
     // Renames an entry, never replacing what is at the destination (errno EEXIST then).
     static bool renameWithoutReplacing(const char* from, const char* to);

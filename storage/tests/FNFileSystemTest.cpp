@@ -473,7 +473,11 @@ TEST(FNFileSystem, FindFilesAndShortcuts) {
     FNPath start(folder.getPath().c_str(), FNPath::folderKind);
     CmLinkedList found;
     found.setOwnership(CmContainer::Ownership::owns);
+    static int steps = 0;
+    FNFileSystem::setLoopStep([] { ++steps; });
     fileSystem()->findFiles("take.wav", &start, &found);
+    FNFileSystem::setLoopStep(nullptr);
+    EXPECT_EQ(steps, 4) << "one loop step after each folder listed: the top, A, A/B and C";
     std::vector<std::string> paths;
     for (int i = 0; i < found.getCount(); ++i) paths.push_back(static_cast<FNPath*>(found.at(i))->fullPath().getChars());
     std::sort(paths.begin(), paths.end());
