@@ -4,7 +4,7 @@
 // Help menus, and document windows for new and opened documents, inside the
 // frame or as windows of their own.
 
-#include "gui/UApplication.h"
+#include "gui/application/UApplication.h"
 
 class UDocWindow;
 class URect;

@@ -1,7 +1,7 @@
 // Entry point of the tarvex executable: tarvex [--no-mdi] [document]
 
 #include "app/TarvexApplication.h"
-#include "gui/UController.h"
+#include "gui/application/UController.h"
 #include "platform/win/SdlBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"

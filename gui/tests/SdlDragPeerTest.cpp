@@ -5,10 +5,10 @@
 
 #include "gui/tests/WindowFixture.h"
 
-#include "gui/UClipboard.h"
-#include "gui/UDragPack.h"
-#include "gui/UDropTarget.h"
-#include "gui/UScheme.h"
+#include "gui/dragdrop/UClipboard.h"
+#include "gui/dragdrop/UDragPack.h"
+#include "gui/dragdrop/UDropTarget.h"
+#include "gui/drawing/UScheme.h"
 
 #include "collect/CmString.h"
 #include "collect/FInitializer.h"

@@ -3,7 +3,7 @@
 
 #include "gui/tests/WindowFixture.h"
 
-#include "gui/UClipboard.h"
+#include "gui/dragdrop/UClipboard.h"
 
 #include "collect/CmString.h"
 #include "collect/FInitializer.h"

@@ -4,12 +4,12 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
-#include "gui/UColumn.h"
-#include "gui/UColumnList.h"
-#include "gui/UColumnView.h"
-#include "gui/UMatrixClient.h"
-#include "gui/UMatrixDef.h"
-#include "gui/UMatrixView.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UColumnView.h"
+#include "gui/grid/UMatrixClient.h"
+#include "gui/grid/UMatrixDef.h"
+#include "gui/grid/UMatrixView.h"
 
 #include <string>
 

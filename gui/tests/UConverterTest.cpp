@@ -1,10 +1,10 @@
 // The converter and its filters: export types, writing and reading objects
 // through the stream's content type, object conversion, export to a file.
 
-#include "gui/UConverter.h"
-#include "gui/UFileFilter.h"
-#include "gui/UObjectFilter.h"
-#include "gui/UTextFilter.h"
+#include "gui/dragdrop/UConverter.h"
+#include "gui/dragdrop/UFileFilter.h"
+#include "gui/dragdrop/UObjectFilter.h"
+#include "gui/dragdrop/UTextFilter.h"
 
 #include "collect/CmIterator.h"
 #include "collect/CmString.h"

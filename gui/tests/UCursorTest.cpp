@@ -1,11 +1,11 @@
 // Cursors by number and by resource through the cache, their native cursors
 // and hot spots, and views that show a cursor while the mouse is over them.
 
-#include "gui/UCursor.h"
-#include "gui/UCursorCache.h"
-#include "gui/UCursorView.h"
-#include "gui/UResLoader.h"
-#include "gui/UResModule.h"
+#include "gui/resources/UCursor.h"
+#include "gui/resources/UCursorCache.h"
+#include "gui/views/UCursorView.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/Metrics.h"

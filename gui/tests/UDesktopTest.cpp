@@ -1,6 +1,6 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
-#include "gui/UWindowPlane.h"
+#include "gui/windows/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Monitor.h"

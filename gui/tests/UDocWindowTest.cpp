@@ -1,7 +1,7 @@
 // Document windows, inside the MDI client and as windows of their own.
 
-#include "gui/UDocWindow.h"
-#include "gui/UWindowPlane.h"
+#include "gui/windows/UDocWindow.h"
+#include "gui/windows/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"

@@ -1,7 +1,7 @@
-#include "gui/UDrawPort.h"
-#include "gui/UFontMetrics.h"
-#include "gui/UPolygon.h"
-#include "gui/UTransform.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFontMetrics.h"
+#include "gui/geometry/UPolygon.h"
+#include "gui/geometry/UTransform.h"
 #include "gui/tests/TestCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "collect/CmText.h"
 #include "collect/UTranslationRecord.h"
-#include "gui/UKeyCode.h"
+#include "gui/application/UKeyCode.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/Keys.h"
 #include "platform/win/WindowSystem.h"

@@ -2,8 +2,8 @@
 // shortcuts, commands and context menus.
 
 #include "collect/FMessage.h"
-#include "gui/UMenu.h"
-#include "gui/UMenuItem.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "platform/win/MenuFlags.h"

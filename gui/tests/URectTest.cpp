@@ -1,6 +1,6 @@
-#include "gui/UPolygon.h"
-#include "gui/URect.h"
-#include "gui/URubberBand.h"
+#include "gui/geometry/UPolygon.h"
+#include "gui/geometry/URect.h"
+#include "gui/drawing/URubberBand.h"
 #include "gui/tests/TestCanvas.h"
 
 #include <gtest/gtest.h>

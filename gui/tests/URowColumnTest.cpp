@@ -1,5 +1,5 @@
 #include "collect/CmLinkedList.h"
-#include "gui/URowColumn.h"
+#include "gui/views/URowColumn.h"
 #include "gui/tests/WindowFixture.h"
 
 #include <gtest/gtest.h>

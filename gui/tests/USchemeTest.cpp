@@ -1,5 +1,5 @@
-#include "gui/UGrayScheme.h"
-#include "gui/UScheme.h"
+#include "gui/drawing/UGrayScheme.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/tests/JapaneseInterface.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/draw/DrawImageDecoder.h"

@@ -1,13 +1,13 @@
 // Sprites over a window: what they save under themselves is put back exactly.
 
 #include "collect/FSharedHolder.h"
-#include "gui/UBitmap.h"
-#include "gui/UColumn.h"
-#include "gui/UColumnList.h"
-#include "gui/UColumnView.h"
-#include "gui/UColor.h"
-#include "gui/UDrawPort.h"
-#include "gui/USprite.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UColumnView.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/dragdrop/USprite.h"
 #include "gui/tests/WindowFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The view whose tooltip shows, and the tooltip window a document window
 // shows for it while the mouse rests there.
 
-#include "gui/UDocWindow.h"
-#include "gui/UScheme.h"
-#include "gui/UToolTipCollection.h"
+#include "gui/windows/UDocWindow.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/views/UToolTipCollection.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/TooltipControl.h"
 

@@ -4,9 +4,9 @@
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FUrl.h"
-#include "gui/UConverter.h"
-#include "gui/UNativePathToUrlFilter.h"
-#include "gui/UUrlToNativePathFilter.h"
+#include "gui/dragdrop/UConverter.h"
+#include "gui/dragdrop/UNativePathToUrlFilter.h"
+#include "gui/dragdrop/UUrlToNativePathFilter.h"
 #include "storage/FNPath.h"
 
 #include <gtest/gtest.h>

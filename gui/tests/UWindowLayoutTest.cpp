@@ -4,13 +4,13 @@
 
 #include "gui/tests/WindowFixture.h"
 
-#include "gui/UWindowFactory.h"
-#include "gui/UWindowLayout.h"
-#include "gui/UWindowLayoutMenus.h"
-#include "gui/UWindowLayoutSet.h"
-#include "gui/UWindowManager.h"
-#include "gui/UWindowPlane.h"
-#include "gui/UWindowState.h"
+#include "gui/layouts/UWindowFactory.h"
+#include "gui/layouts/UWindowLayout.h"
+#include "gui/layouts/UWindowLayoutMenus.h"
+#include "gui/layouts/UWindowLayoutSet.h"
+#include "gui/layouts/UWindowManager.h"
+#include "gui/windows/UWindowPlane.h"
+#include "gui/layouts/UWindowState.h"
 
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"

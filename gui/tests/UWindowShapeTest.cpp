@@ -1,8 +1,8 @@
 // Window shapes from key-coloured bitmaps, and windows that take them.
 
-#include "gui/UBitmap.h"
-#include "gui/UColor.h"
-#include "gui/UWindowShape.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/drawing/UColor.h"
+#include "gui/windows/UWindowShape.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/draw/DrawRegion.h"
 #include "platform/draw/DrawSurface.h"

@@ -2,8 +2,8 @@
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
-#include "gui/UScheme.h"
-#include "gui/UWindowPlane.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/Styles.h"

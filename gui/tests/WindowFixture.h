@@ -4,12 +4,12 @@
 // framework windows, views, an application and a defaults store that record
 // what reaches them, for the tests of views, windows and the loop.
 
-#include "gui/UApplication.h"
-#include "gui/UController.h"
-#include "gui/UDesktop.h"
-#include "gui/UKeyCode.h"
-#include "gui/UView.h"
-#include "gui/UWindow.h"
+#include "gui/application/UApplication.h"
+#include "gui/application/UController.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/views/UView.h"
+#include "gui/windows/UWindow.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"

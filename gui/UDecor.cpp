@@ -1,5 +1,0 @@
-#include "gui/UDecor.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS(UDecor, UView, 0)

@@ -1,5 +1,0 @@
-#include "gui/UDrawDevice.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS_NO_FACTORY(UDrawDevice, FShared, 0)

@@ -1,5 +1,0 @@
-#include "gui/UObjectFilter.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS(UObjectFilter, FShared, 0)

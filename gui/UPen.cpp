@@ -1,7 +1,0 @@
-#include "gui/UPen.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS(UPen, CmObject, 0)
-
-CmObject* UPen::clone() const { return new UPen(*this); }

@@ -1,5 +1,0 @@
-#include "gui/USubView.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS(USubView, CmObject, 0)

@@ -1,5 +1,0 @@
-#include "gui/UTimer.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS(UTimer, CmObject, 0)

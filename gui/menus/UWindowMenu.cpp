@@ -1,0 +1,144 @@
+#include "gui/menus/UWindowMenu.h"
+
+#include "gui/application/UController.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/windows/UWindow.h"
+#include "gui/layouts/UWindowLayoutMenuLayer.h"
+#include "gui/layouts/UWindowManager.h"
+
+UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(titleText), bar(bar) {
+    struct Fixed {
+        const char* text;
+        std::int32_t tag;
+    };
+    const Fixed fixed[] = {
+        { closeText, closeTag },
+        { closeAllText, closeAllTag },
+        { minimizeAllText, minimizeAllTag },
+        { restoreAllText, restoreAllTag },
+        { UMenuItem::separatorText, 0 },
+        { tileHorizontallyText, tileHorizontallyTag },
+        { tileVerticallyText, tileVerticallyTag },
+        { cascadeText, cascadeTag },
+        { UMenuItem::separatorText, 0 },
+    };
+    for (const Fixed& item : fixed) appendItem(item.text, item.tag, item.tag != 0 ? bar : nullptr);
+    UWindowLayoutMenuLayer::install();
+    UWindowManager::startUp();
+    if (auto* layouts = static_cast<UMenu*>(UWindowManager::getInstance()->createMenu())) {
+        appendSubMenu(layouts);
+        appendItem(UMenuItem::separatorText, 0, nullptr);
+    }
+    setMenuFlags(getMenuFlags() | fixedFlag);
+    firstWindowIndex = getItemCount();
+}
+
+UWindow* UWindowMenu::getWindowAt(int index) const {
+    if (index < firstWindowIndex) return nullptr;
+    UMenuItem* item = getItemAt(index);
+    return item ? static_cast<UWindow*>(item->getTarget()) : nullptr;
+}
+
+int UWindowMenu::indexOfWindow(const UWindow* window) const {
+    for (int index = firstWindowIndex; index < getItemCount(); ++index) {
+        if (getWindowAt(index) == window) return index;
+    }
+    return -1;
+}
+
+bool UWindowMenu::isIndented(const UWindow* window) const {
+    const UController* controller = UController::get();
+    const UWindow* attached = bar ? bar->getAttachedWindow() : nullptr;
+    const bool indentedMode = (controller && !controller->isNoMdi()) ||
+                              (attached && (attached->getState() & UWindow::HasWindowMenu));
+    const UWindow* owner = window->getOwnerWindow();
+    return indentedMode && owner && owner != UDesktop::get();
+}
+
+int UWindowMenu::ownerDepth(const UWindow* window) const {
+    const UWindow* attached = bar ? bar->getAttachedWindow() : nullptr;
+    int depth = 0;
+    for (const UWindow* owner = window->getOwnerWindow(); owner && owner != UDesktop::get() && owner != attached;
+         owner = owner->getOwnerWindow()) {
+        ++depth;
+    }
+    return depth;
+}
+
+void UWindowMenu::entryText(const UWindow* window, CmText& out) const {
+    out = CmText();
+    if (isIndented(window)) {
+        for (int level = ownerDepth(window); level > 0; --level) out.append(indentText);
+    }
+    out.appendCopy(window->getTitle());
+}
+
+int UWindowMenu::placeFor(const UWindow* window) const {
+    const UWindow* owner = window->getOwnerWindow();
+    int place = -1;
+    for (int index = firstWindowIndex; index < getItemCount(); ++index) {
+        const UWindow* listed = getWindowAt(index);
+        for (const UWindow* up = listed; up; up = up->getOwnerWindow()) {
+            if (up == owner) {
+                place = index + 1;
+                break;
+            }
+        }
+    }
+    return place < 0 ? getItemCount() : place;
+}
+
+void UWindowMenu::addWindowEntry(UWindow* window) {
+    if (!window || indexOfWindow(window) >= 0 || overflowWindows.includes(window)) return;
+    CmText text;
+    entryText(window, text);
+    const bool full = isFull();
+    if (isIndented(window)) {
+        const int place = placeFor(window);
+        if (place < getItemCount()) {
+            if (full && place - firstWindowIndex > maxWindowEntries - 1) {
+                const int offset = std::min(place - firstWindowIndex - maxWindowEntries, overflowWindows.getCount());
+                overflowWindows.insertAt(std::max(offset, 0), window);
+                return;
+            }
+            if (full) {
+                const int last = getItemCount() - 1;
+                UWindow* moved = getWindowAt(last);
+                removeItem(getItemAt(last));
+                overflowWindows.insertAt(0, moved);
+            }
+            insertItem(place, text.getChars(), windowEntryTag, window);
+            return;
+        }
+    }
+    if (full) {
+        overflowWindows.append(window);
+        return;
+    }
+    appendItem(text.getChars(), windowEntryTag, window);
+}
+
+void UWindowMenu::removeWindowEntry(UWindow* window) {
+    if (overflowWindows.includes(window)) {
+        overflowWindows.removeObject(window);
+        return;
+    }
+    const int index = indexOfWindow(window);
+    if (index < 0) return;
+    removeItem(getItemAt(index));
+    if (!overflowWindows.isEmpty()) {
+        auto* next = static_cast<UWindow*>(overflowWindows.at(0));
+        overflowWindows.removeObject(next);
+        addWindowEntry(next);
+    }
+}
+
+void UWindowMenu::updateWindowEntry(UWindow* window) {
+    const int index = indexOfWindow(window);
+    if (index < 0) return;
+    CmText text;
+    entryText(window, text);
+    getItemAt(index)->setText(text.getChars());
+}

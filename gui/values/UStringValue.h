@@ -1,0 +1,28 @@
+#pragma once
+
+// A value whose content is a text.
+
+#include "collect/CmText.h"
+#include "gui/values/UValue.h"
+
+class UStringValue : public UValue {
+    TARVEX_CLASS(UStringValue)
+
+    UStringValue() = default;
+    // A null text is empty.
+    explicit UStringValue(const char* initial) : text(initial ? initial : "") {}
+    UStringValue(const UStringValue& other) = default;
+
+    CmObject* clone() const override { return new UStringValue(*this); }
+
+    virtual const CmText& getText() const { return text; }
+    // Notifies when the text differs.
+    UStringValue* setText(const char* newText);
+    // The same, then the client hears of it.
+    void setTextByUser(const char* newText);
+    void toString(CmText& out) const override { out = text; }
+    void fromString(const char* newText) override { setTextByUser(newText); }
+
+private:
+    CmText text;
+};

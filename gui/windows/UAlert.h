@@ -1,0 +1,35 @@
+#pragma once
+
+// The program's standard message box: a modal dialog with a message and one
+// to three buttons. Return presses the first; Escape closes it without an answer.
+
+#include "gui/windows/UModalDialog.h"
+
+class UAlert : public UModalDialog {
+    TARVEX_CLASS(UAlert)
+
+    static constexpr int maxButtons { 3 };
+    static constexpr int maxTextWidth { 450 };
+    static constexpr int iconSize { 48 };
+    static constexpr int textFontIndex { 0 };
+    static constexpr int buttonFontIndex { 1 };
+    static constexpr std::int32_t initialStyle { 0x20F2 };
+
+    UAlert() = default;
+    // The text's lines are separated by "\n"; a missing first title is "OK".
+    UAlert(const char* text, const char* button1, const char* button2, const char* button3);
+
+    // The number of the pressed button (1 for the first), 0 when the alert
+    // was closed without one.
+    static int show(const char* text, const char* button1 = nullptr, const char* button2 = nullptr,
+                    const char* button3 = nullptr);
+
+    void update(CmObject* sender, FChangeMessage message) override;
+    bool drawContent(const URect& updateRect) override;
+    int getResult() const { return result; }
+
+private:
+    CmText text;
+    URect textArea;
+    int result { 0 };
+};
