@@ -244,12 +244,12 @@ void InputRouter::translateMouse(const Pending& pending) {
     }
     bool eaten = false;
     if (press) {
-        system.menuKeyArmed = false;
+        system.defaultProc.setMenuKeyArmed(false);
     }
     if (press && !captured) {
         eaten = !activateOnPress(target, hit, message);
         if (!eaten && system.isWindow(target)) {
-            system.activateMdiChildOf(target);
+            system.focusManager.activateMdiChildOf(target);
         }
     }
     if (!captured && system.isWindow(target)) {
@@ -313,13 +313,13 @@ bool InputRouter::activateOnPress(WindowHandle target, int hit, std::uint32_t me
     case MA_NOACTIVATE:
         return true;
     case MA_ACTIVATEANDEAT:
-        system.changeActivation(top, true, true, true);
+        system.focusManager.changeActivation(top, true, true, true);
         return false;
     default:
         if (top == system.getActiveWindow() && system.isApplicationActive()) {
             return true;
         }
-        return system.changeActivation(top, true, true, true) && system.getActiveWindow() == top;
+        return system.focusManager.changeActivation(top, true, true, true) && system.getActiveWindow() == top;
     }
 }
 
@@ -359,7 +359,8 @@ void InputRouter::translateKey(const Pending& pending) {
     }
     if (down) {
         // Alt alone (not AltGr) arms the menu bar for its release.
-        system.menuKeyArmed = key == VK_MENU ? (!event.repeat ? !pending.controlDown : system.menuKeyArmed) : false;
+        const bool armed = system.defaultProc.isMenuKeyArmed();
+        system.defaultProc.setMenuKeyArmed(key == VK_MENU ? (!event.repeat ? !pending.controlDown : armed) : false);
     }
     std::uint32_t lParam = 1u | (static_cast<std::uint32_t>(event.scanCode & 0xFF) << 16);
     lParam |= extended ? (1u << 24) : 0;

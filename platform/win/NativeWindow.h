@@ -61,6 +61,9 @@ struct NativeWindow {
     int surface { 0 };
     bool destroying { false };
     bool captionActive { false };
+
+    // The client area in client coordinates.
+    Rect getClientBounds() const { return Rect { 0, 0, client.width(), client.height() }; }
 };
 
 }  // namespace win

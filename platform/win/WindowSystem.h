@@ -13,6 +13,10 @@
 // getGlobalAtoms and the clock, which any thread may use.
 
 #include "platform/win/AtomTable.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/CursorTable.h"
+#include "platform/win/DefaultWindowProc.h"
+#include "platform/win/FocusManager.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/MenuTable.h"
 #include "platform/win/Message.h"
@@ -21,6 +25,8 @@
 #include "platform/win/SurfaceBuffer.h"
 #include "platform/win/TimerList.h"
 #include "platform/win/Types.h"
+#include "platform/win/WindowClassTable.h"
+#include "platform/win/WindowPainter.h"
 #include "platform/win/WindowTree.h"
 
 #include <cstdint>
@@ -39,6 +45,7 @@ class Backend;
 class FrameLayout;
 class InputRouter;
 class NonClientPainter;
+struct CreateStruct;
 struct CursorShape;
 struct DrawTarget;
 struct DropData;
@@ -189,7 +196,7 @@ public:
     void presentFrame(WindowHandle window, const Region& windowArea);
     // The caption button held down with the mouse (an HT* code, 0 for none), drawn pressed.
     void setPressedFrameButton(WindowHandle window, int button);
-    int getPressedFrameButton(WindowHandle window) const { return window == pressedFrameWindow ? pressedFrameButton : 0; }
+    int getPressedFrameButton(WindowHandle window) const { return painter.getPressedFrameButton(window); }
     // The pixels the window draws into now; not valid once the window is gone.
     // A buffer taken earlier is stale when this one differs from it.
     SurfaceBuffer getSurfaceBuffer(WindowHandle window) const;
@@ -199,16 +206,16 @@ public:
 
     // Focus, activation and capture.
     WindowHandle setFocus(WindowHandle window);
-    WindowHandle getFocus() const { return focusWindow; }
+    WindowHandle getFocus() const { return focusManager.getFocus(); }
     WindowHandle setActiveWindow(WindowHandle window);
-    WindowHandle getActiveWindow() const { return activeWindow; }
+    WindowHandle getActiveWindow() const { return focusManager.getActive(); }
     // Activates the window and makes the application the one the user works with.
     bool setForegroundWindow(WindowHandle window);
-    WindowHandle getForegroundWindow() const { return applicationActive ? activeWindow : WindowHandle {}; }
-    bool isApplicationActive() const { return applicationActive; }
+    WindowHandle getForegroundWindow() const { return focusManager.getForeground(); }
+    bool isApplicationActive() const { return focusManager.isApplicationActive(); }
     WindowHandle setCapture(WindowHandle window);
     bool releaseCapture();
-    WindowHandle getCapture() const { return captureWindow; }
+    WindowHandle getCapture() const { return focusManager.getCapture(); }
 
     // Keyboard and mouse state as of the latest input the host reported.
     // 0x8000 is set when the key or button (VK_LBUTTON...) is down.
@@ -224,7 +231,7 @@ public:
     bool destroyCursor(CursorHandle cursor);
     // Answers the previous cursor; null hides it.
     CursorHandle setCursor(CursorHandle cursor);
-    CursorHandle getCursor() const { return currentCursor; }
+    CursorHandle getCursor() const { return cursorTable.getCurrent(); }
 
     // The clipboard, as text. Open it before the other calls.
     bool openClipboard(WindowHandle owner);
@@ -252,17 +259,18 @@ public:
     void setDropHandler(DropHandler handler) { dropHandler = std::move(handler); }
 
 private:
+    friend class DefaultWindowProc;
+    friend class FocusManager;
     friend class InputRouter;
     friend class NonClientPainter;
+    friend class WindowPainter;
 
-    struct RegisteredClass;
-    struct Cursor;
+    // What a show command comes to: applyWindowPos's rectangle and flags.
+    struct ShowPlan;
 
     NativeWindow* find(WindowHandle window) { return tree.find(window); }
     const NativeWindow* find(WindowHandle window) const { return tree.find(window); }
     bool onGuiThread() const { return std::this_thread::get_id() == guiThread; }
-    RegisteredClass* findClass(const std::string& name);
-    const RegisteredClass* findClass(const std::string& name) const;
     Message makeMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) const;
 
     // Queue.
@@ -271,47 +279,36 @@ private:
     bool takePaint(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last);
     bool takeTimer(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last, bool remove);
 
+    // Creation and destruction.
+    void registerBuiltInClasses();
+    void placeByDefault(std::uint32_t style, int& x, int& y, int& width, int& height);
+    bool createSurface(NativeWindow& window);
+    WindowHandle sendCreateMessages(WindowHandle window, const CreateStruct& create, std::uint32_t showStyle);
+    void sendDestroyMessages(WindowHandle window);
+    void freeWindow(WindowHandle window);
+
     // Geometry.
     FrameLayout layoutOf(const NativeWindow& window) const;
     void updateClient(NativeWindow& window);
     bool applyWindowPos(WindowHandle window, WindowHandle insertAfter, Rect rect, std::uint32_t flags,
                         bool stateChanged);
+    // The new rectangle and visibility, before anyone is told.
+    void placeWindow(NativeWindow& window, const Rect& rect, std::uint32_t flags);
+    // A window no longer shown owes no painting and hands the activation on.
+    void forgetHiddenWindow(WindowHandle window);
+    // Activation, WM_MOVE and WM_SIZE after a window was placed.
+    void announcePlacement(WindowHandle window, const Rect& oldRect, const Rect& oldClient, std::uint32_t flags,
+                           bool stateChanged);
+    // False when the command leaves the window as it is.
+    bool planShow(NativeWindow& window, int command, ShowPlan& plan);
+    void planMinimizeOrMaximize(NativeWindow& window, int command, ShowPlan& plan);
+    void planRestore(NativeWindow& window, ShowPlan& plan);
     void syncSurface(const NativeWindow& window);
     void reorder(NativeWindow& window, WindowHandle insertAfter);
     Rect minimizedRect(const NativeWindow& window) const;
     Rect maximizedRect(WindowHandle window);
     Rect parentArea(const NativeWindow& window) const;
     Rect applyShowState(WindowHandle window, int command);
-
-    // Activation.
-    bool changeActivation(WindowHandle window, bool byMouse, bool foreground, bool changeFocus);
-    void setFocusWindow(WindowHandle window);
-    void activateOtherWindow(WindowHandle window);
-    bool canActivate(WindowHandle window) const;
-    LResult defaultSetCursor(WindowHandle window, WParam wParam, LParam lParam);
-    void broadcastActivateApp(bool active);
-
-    // Painting.
-    void addToUpdate(WindowHandle window, Region area, bool erase);
-    void changeUpdate(WindowHandle window, Region area, bool erase, bool validate);
-    // Every window of root's tree repaints its visible part of the area,
-    // except the windows in skip.
-    void exposeSurfaceArea(WindowHandle root, const Region& surfaceArea, const std::vector<WindowHandle>& skip = {});
-    // The windows above a window: its later siblings, its ancestors' later
-    // siblings, and everything inside them.
-    std::vector<WindowHandle> windowsAbove(WindowHandle window) const;
-    void presentSurfaceArea(WindowHandle window, const Region& clientArea);
-
-    // The default handling of frames, system commands and the menu keys.
-    LResult defNonClientButtonDown(WindowHandle window, WParam hit, LParam lParam);
-    LResult defSystemCommand(WindowHandle window, WParam command, LParam lParam);
-    void registerBuiltInClasses();
-    // A click or a show that activates an MDI child tells it.
-    void activateMdiChildOf(WindowHandle window);
-
-    // Destruction.
-    void sendDestroyMessages(WindowHandle window);
-    void freeWindow(WindowHandle window);
 
     // Input from the backend.
     void hostFocusChanged(int surface, bool focused);
@@ -323,8 +320,7 @@ private:
 
     std::unique_ptr<Backend> backend;
     std::thread::id guiThread;
-    std::map<std::string, std::unique_ptr<RegisteredClass>> classes;
-    std::uint16_t nextClassNumber { 0xC000 };
+    WindowClassTable classTable;
     WindowTree tree;
     // Handles of live windows, for postMessage from other threads.
     mutable std::mutex liveLock;
@@ -334,31 +330,19 @@ private:
     std::unique_ptr<InputRouter> input;
     std::vector<Monitor> monitors;
     Message lastMessage;
-    // Counts beginPaint and validations, so dispatchMessage sees whether a WM_PAINT was answered.
-    std::uint64_t paintCount { 0 };
     int defaultPlacementCount { 0 };
 
-    WindowHandle activeWindow;
-    WindowHandle focusWindow;
-    WindowHandle captureWindow;
-    bool applicationActive { false };
-
-    std::map<std::uint32_t, std::unique_ptr<Cursor>> cursors;
-    std::uint32_t nextCursorId { 1 };
+    FocusManager focusManager { *this };
+    WindowPainter painter { *this };
+    DefaultWindowProc defaultProc { *this };
+    CursorTable cursorTable { *backend };
+    Clipboard clipboard { *backend };
     std::uint64_t serial { 0 };
-    CursorHandle currentCursor;
-
-    WindowHandle clipboardOwner;
-    bool clipboardOpen { false };
 
     AtomTable globalAtoms;
     DropHandler dropHandler;
 
     MenuTable menus;
-    // Alt went down with no other key or button since: its release opens the bar.
-    bool menuKeyArmed { false };
-    WindowHandle pressedFrameWindow;
-    int pressedFrameButton { 0 };
 };
 
 }  // namespace win
