@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,13 +19,13 @@ namespace {
 constexpr int channels = 256;
 constexpr int rate = 48000;
 constexpr int blockFrames = 128;
-constexpr int64_t sourceFrames = rate;
+constexpr std::int64_t sourceFrames = rate;
 
 std::vector<unsigned char> source;
 
-int feedNoise(int64_t first, int64_t end, int channel)
+int feedNoise(std::int64_t first, std::int64_t end, int channel)
 {
-    for (int64_t at = first; at < end;) {
+    for (std::int64_t at = first; at < end;) {
         VE_Segment segment;
         segment.channel = channel;
         segment.position = at;
@@ -44,17 +45,17 @@ int feedNoise(int64_t first, int64_t end, int channel)
 void openEngine()
 {
     source.assign(4 + sourceFrames * sizeof(float), 0);
-    uint32_t seed = 12345;
-    for (int64_t i = 0; i < sourceFrames; ++i) {
+    std::uint32_t seed = 12345;
+    for (std::int64_t i = 0; i < sourceFrames; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         std::memcpy(source.data() + 4 + i * sizeof(float), &v, sizeof v);
     }
-    NullDriver::Settings settings;
+    zsp::NullDriver::Settings settings;
     settings.stepMode = true;
     settings.blockSize = blockFrames;
     settings.outputPorts = 8;
-    NullDriver::configure(settings);
+    zsp::NullDriver::configure(settings);
     VE_setQORNDriver("Null", 0);
     VE_setSampleRate(rate);
     VE_OpenBlock block;
@@ -83,19 +84,19 @@ void openEngine()
 void BlockCore(benchmark::State& state)
 {
     openEngine();
-    NullDriver* driver = NullDriver::current();
+    zsp::NullDriver* driver = zsp::NullDriver::current();
     driver->renderBlocks(64, false);
     const double blockSeconds = static_cast<double>(blockFrames) / rate;
     double fractionSum = 0.0;
-    int64_t blocks = 0;
+    std::int64_t blocks = 0;
     for (auto _ : state) {
         driver->renderBlocks(1, false);
-        const double fraction = Engine::instance().core().lastBlockLoad();
+        const double fraction = zsp::Engine::instance().core().lastBlockLoad();
         state.SetIterationTime(fraction * blockSeconds);
         fractionSum += fraction;
         ++blocks;
     }
-    state.counters["realtime_fraction"] = fractionSum / std::max<int64_t>(blocks, 1);
+    state.counters["realtime_fraction"] = fractionSum / std::max<std::int64_t>(blocks, 1);
     state.counters["channels"] = channels;
     VE_install_feeder(nullptr);
     VE_close();

@@ -2,6 +2,8 @@
 
 #include "zspdll/EngineClock.h"
 
+namespace zsp {
+
 int AudioDriver::standardRateIndex(int rate)
 {
     for (int i = 0; i < standardRateCount; ++i)
@@ -19,3 +21,5 @@ std::string AudioDriver::clockSourceName(int index) const
 {
     return index == 0 ? "Internal" : std::string();
 }
+
+}  // namespace zsp

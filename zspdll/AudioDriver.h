@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zsp {
+
 class DriverHost;
 
 class AudioDriver {
@@ -51,7 +53,9 @@ public:
     virtual void setDirectMonitoring(bool) {}
     virtual bool canReadTimecode() const { return false; }
     virtual void setTimecodeReading(bool) {}
-    virtual int64_t timecode() const { return 0; }
+    virtual std::int64_t timecode() const { return 0; }
     virtual bool openControlPanel() { return false; }
     virtual void setPriority(int) {}
 };
+
+}  // namespace zsp

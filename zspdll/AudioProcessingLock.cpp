@@ -1,5 +1,7 @@
 #include "zspdll/AudioProcessingLock.h"
 
+namespace zsp {
+
 void AudioProcessingLock::lock()
 {
     if (heldByCurrentThread()) {
@@ -40,3 +42,5 @@ bool AudioProcessingLock::heldByCurrentThread() const
 {
     return owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
+
+}  // namespace zsp

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zsp {
+
 class AudioProcessingLock {
 public:
     void lock();
@@ -21,3 +23,5 @@ private:
     std::atomic<std::thread::id> owner {};
     int depth { 0 };
 };
+
+}  // namespace zsp

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace zsp {
+
 namespace {
 
 // The two gains of a critically damped second-order loop of a bandwidth, per block.
@@ -44,3 +46,5 @@ double BlockClock::next(double observed)
     measuredPeriod += (settling ? settlingSecond : gainSecond) * error;
     return current;
 }
+
+}  // namespace zsp

@@ -4,6 +4,8 @@
 // an even time line that follows the device's true block rate: a second-order
 // delay-locked loop at the nominal block period. Audio thread only.
 
+namespace zsp {
+
 class BlockClock {
 public:
     void reset(double periodNanoseconds);
@@ -34,3 +36,5 @@ private:
     int blocks { 0 };
     bool running { false };
 };
+
+}  // namespace zsp

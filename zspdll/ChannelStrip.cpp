@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace zsp {
+
 namespace {
 constexpr float unityGain = 16384.0f;
 }
@@ -37,7 +39,7 @@ void ChannelStrip::setSampleRate(double sampleRate)
         b.setSampleRate(sampleRate);
 }
 
-bool ChannelStrip::applyParam(int param, intptr_t value, int argument, int slot)
+bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int slot)
 {
     const int v = static_cast<int>(value);
     const bool bandSlot = slot >= 0 && slot < bands;
@@ -124,3 +126,5 @@ int ChannelStrip::insertLatency() const
             total += effect->initialDelay;
     return total;
 }
+
+}  // namespace zsp

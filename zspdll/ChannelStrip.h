@@ -11,6 +11,8 @@
 
 struct ZspEffect;
 
+namespace zsp {
+
 class ChannelStrip {
 public:
     struct Send {
@@ -27,7 +29,7 @@ public:
     void reset(int number, double sampleRate);
     void setSampleRate(double sampleRate);
     // Applies engine parameter param (see VE.h); false for one the strip does not know.
-    bool applyParam(int param, intptr_t value, int argument, int slot);
+    bool applyParam(int param, std::intptr_t value, int argument, int slot);
     // Runs the enabled bands over the samples unless the equaliser is bypassed.
     void equalise(float* samples, int frames);
     bool equalising() const;
@@ -55,3 +57,5 @@ public:
     ZspEffect* insert[insertCount] {};
     PeakMeter meter;
 };
+
+}  // namespace zsp

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zsp {
+
 namespace {
 
 std::vector<float> builtInClick(double frequency, int sampleRate, float level)
@@ -16,7 +18,7 @@ std::vector<float> builtInClick(double frequency, int sampleRate, float level)
     return sound;
 }
 
-std::vector<float> fromSamples(const int16_t* samples, int frames, float level)
+std::vector<float> fromSamples(const std::int16_t* samples, int frames, float level)
 {
     std::vector<float> sound(std::max(frames, 0));
     for (int i = 0; i < frames; ++i)
@@ -26,7 +28,7 @@ std::vector<float> fromSamples(const int16_t* samples, int frames, float level)
 
 }
 
-void ClickGenerator::makeSounds(const int16_t* high, const int16_t* low, int frames, int highLevel, int lowLevel, int sampleRate)
+void ClickGenerator::makeSounds(const std::int16_t* high, const std::int16_t* low, int frames, int highLevel, int lowLevel, int sampleRate)
 {
     const float highGain = std::clamp(highLevel, 0, 32767) / 32767.0f;
     const float lowGain = std::clamp(lowLevel, 0, 32767) / 32767.0f;
@@ -36,7 +38,7 @@ void ClickGenerator::makeSounds(const int16_t* high, const int16_t* low, int fra
         voice.kind = -1;
 }
 
-void ClickGenerator::addAtPosition(int kind, int64_t position)
+void ClickGenerator::addAtPosition(int kind, std::int64_t position)
 {
     if (pendingCount < maxPending && (kind == 0 || kind == 1))
         pending[pendingCount++] = Pending { kind, false, position, 0 };
@@ -53,7 +55,7 @@ void ClickGenerator::clear()
     pendingCount = 0;
 }
 
-void ClickGenerator::render(float* left, float* right, int frames, bool playing, int playFrom, int64_t position,
+void ClickGenerator::render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
     double nanoseconds, double nanosecondsPerFrame)
 {
     for (Voice& voice : voices)
@@ -67,7 +69,7 @@ void ClickGenerator::render(float* left, float* right, int frames, bool playing,
         if (click.byTime && click.nanoseconds < blockEnd)
             delay = std::max(0, static_cast<int>((click.nanoseconds - nanoseconds) / nanosecondsPerFrame));
         else if (!click.byTime && playing && click.position < position + frames)
-            delay = static_cast<int>(std::max<int64_t>(click.position - position, playFrom));
+            delay = static_cast<int>(std::max<std::int64_t>(click.position - position, playFrom));
         if (delay >= 0)
             startVoice(click.kind, std::min(delay, frames - 1), left, right, frames);
         else
@@ -103,3 +105,5 @@ void ClickGenerator::sound(Voice& voice, int from, float* left, float* right, in
     if (voice.offset >= static_cast<int>(samples.size()))
         voice.kind = -1;
 }
+
+}  // namespace zsp

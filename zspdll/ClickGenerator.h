@@ -7,26 +7,28 @@
 #include <cstdint>
 #include <vector>
 
+namespace zsp {
+
 class ClickGenerator {
 public:
     // Outside the audio thread (with it kept out): the two sounds, or built-in ones.
-    void makeSounds(const int16_t* high, const int16_t* low, int frames, int highLevel, int lowLevel, int sampleRate);
+    void makeSounds(const std::int16_t* high, const std::int16_t* low, int frames, int highLevel, int lowLevel, int sampleRate);
 
     void setVolume(int volume) { gain = volume / 32767.0f; }
-    void addAtPosition(int kind, int64_t position);
+    void addAtPosition(int kind, std::int64_t position);
     void addAtTime(int kind, double nanoseconds);
     void clear();
 
     // Audio thread: sounds what falls into the block. playing: the block's positions
     // [position + playFrom, position + frames) play.
-    void render(float* left, float* right, int frames, bool playing, int playFrom, int64_t position,
+    void render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
         double nanoseconds, double nanosecondsPerFrame);
 
 private:
     struct Pending {
         int kind { 0 };
         bool byTime { false };
-        int64_t position { 0 };
+        std::int64_t position { 0 };
         double nanoseconds { 0 };
     };
     struct Voice {
@@ -45,3 +47,5 @@ private:
     Voice voices[maxVoices];
     float gain { 1.0f };
 };
+
+}  // namespace zsp

@@ -1,5 +1,7 @@
 #include "zspdll/CommandQueue.h"
 
+namespace zsp {
+
 CommandQueue::CommandQueue(int capacity)
     : slots(std::make_unique<EngineCommand[]>(capacity))
     , capacity(capacity)
@@ -9,7 +11,7 @@ CommandQueue::CommandQueue(int capacity)
 bool CommandQueue::push(const EngineCommand& command)
 {
     std::lock_guard guard(producers);
-    const int64_t head = writeIndex.load(std::memory_order_relaxed);
+    const std::int64_t head = writeIndex.load(std::memory_order_relaxed);
     if (head - readIndex.load(std::memory_order_acquire) >= capacity)
         return false;
     slots[head % capacity] = command;
@@ -19,7 +21,7 @@ bool CommandQueue::push(const EngineCommand& command)
 
 bool CommandQueue::pop(EngineCommand& command)
 {
-    const int64_t tail = readIndex.load(std::memory_order_relaxed);
+    const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     if (tail == writeIndex.load(std::memory_order_acquire))
         return false;
     command = slots[tail % capacity];
@@ -31,3 +33,5 @@ bool CommandQueue::empty() const
 {
     return readIndex.load(std::memory_order_acquire) == writeIndex.load(std::memory_order_acquire);
 }
+
+}  // namespace zsp

@@ -6,8 +6,11 @@
 #include "zspdll/EngineCommand.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+
+namespace zsp {
 
 class CommandQueue {
 public:
@@ -21,8 +24,10 @@ public:
 
 private:
     std::unique_ptr<EngineCommand[]> slots;
-    int64_t capacity { 0 };
+    std::int64_t capacity { 0 };
     std::mutex producers;
-    std::atomic<int64_t> readIndex { 0 };
-    std::atomic<int64_t> writeIndex { 0 };
+    std::atomic<std::int64_t> readIndex { 0 };
+    std::atomic<std::int64_t> writeIndex { 0 };
 };
+
+}  // namespace zsp

@@ -4,6 +4,8 @@
 // engine clock by a smoothed offset, measured on the audio thread from pairs of
 // readings taken together. Audio thread only.
 
+namespace zsp {
+
 class DeviceClock {
 public:
     // deviceNanoseconds and engineNanoseconds name the same instant.
@@ -20,3 +22,5 @@ private:
     double offset { 0 };
     bool measured { false };
 };
+
+}  // namespace zsp

@@ -2,14 +2,16 @@
 
 #include "zspdll/DriverHost.h"
 
+namespace zsp {
+
 void DriverConditions::attach(DriverHost* host)
 {
     target.store(host);
-    if (const uint32_t flags = pendingFlags.exchange(0); flags != 0 && host != nullptr)
+    if (const std::uint32_t flags = pendingFlags.exchange(0); flags != 0 && host != nullptr)
         host->reportCondition(flags, pendingDetail.exchange(0));
 }
 
-void DriverConditions::report(uint32_t flags, int detail)
+void DriverConditions::report(std::uint32_t flags, int detail)
 {
     if (DriverHost* host = target.load()) {
         host->reportCondition(flags, detail);
@@ -19,3 +21,5 @@ void DriverConditions::report(uint32_t flags, int detail)
         pendingDetail.store(detail);
     pendingFlags.fetch_or(flags);
 }
+
+}  // namespace zsp

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace zsp {
+
 class DriverHost;
 
 class DriverConditions {
@@ -17,10 +19,12 @@ public:
     DriverHost* host() const { return target.load(); }
 
     // Any thread, real-time ones included.
-    void report(uint32_t flags, int detail);
+    void report(std::uint32_t flags, int detail);
 
 private:
     std::atomic<DriverHost*> target { nullptr };
-    std::atomic<uint32_t> pendingFlags { 0 };
+    std::atomic<std::uint32_t> pendingFlags { 0 };
     std::atomic<int> pendingDetail { 0 };
 };
+
+}  // namespace zsp

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zsp {
+
 class DriverHost {
 public:
     virtual ~DriverHost() = default;
@@ -16,7 +18,9 @@ public:
     // thread, the engine streams and writes what its threads would.
     virtual void serviceBetweenBlocks() = 0;
     // The driver reports a condition (VE_ error flags) from any thread.
-    virtual void reportCondition(uint32_t flags, int detail) = 0;
+    virtual void reportCondition(std::uint32_t flags, int detail) = 0;
     // The driver's latencies (samples) changed after it opened; from any thread.
     virtual void reportLatencies(int input, int output) = 0;
 };
+
+}  // namespace zsp

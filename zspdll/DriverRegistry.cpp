@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zsp {
+
 namespace {
 
 struct Family {
@@ -70,9 +72,11 @@ std::string DriverRegistry::shorten(const std::string& name)
 {
     if (name.size() <= nameLimit)
         return name;
-    size_t cut = nameLimit;
+    std::size_t cut = nameLimit;
     // Back off continuation bytes (10xxxxxx) so that the cut falls before a sequence.
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
     return name.substr(0, cut);
 }
+
+}  // namespace zsp

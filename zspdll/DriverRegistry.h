@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zsp {
+
 class AudioDriver;
 
 class DriverRegistry {
@@ -30,7 +32,9 @@ public:
     static std::vector<std::string> defaultCandidates();
 
     // Driver names fill fields of 32 bytes with their terminating zero.
-    static constexpr size_t nameLimit = 31;
+    static constexpr std::size_t nameLimit = 31;
     // name cut to nameLimit bytes, never inside a UTF-8 sequence.
     static std::string shorten(const std::string& name);
 };
+
+}  // namespace zsp

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace zsp {
+
 namespace {
 
 constexpr int minimumStreamFrames = 4 * Streamer::chunkFrames;
@@ -180,10 +182,10 @@ void Engine::closeDriver()
     writing.stopThread();
 }
 
-int64_t Engine::streamCapacity() const
+std::int64_t Engine::streamCapacity() const
 {
-    const int64_t perChannel = static_cast<int64_t>(diskBuffers) * diskBufferSize / std::max(channelCount, 1) / static_cast<int64_t>(sizeof(float));
-    return std::max<int64_t>({ perChannel, preload + 2 * Streamer::chunkFrames, minimumStreamFrames });
+    const std::int64_t perChannel = static_cast<std::int64_t>(diskBuffers) * diskBufferSize / std::max(channelCount, 1) / static_cast<std::int64_t>(sizeof(float));
+    return std::max<std::int64_t>({ perChannel, preload + 2 * Streamer::chunkFrames, minimumStreamFrames });
 }
 
 void Engine::layoutChannels(int count)
@@ -283,9 +285,9 @@ bool Engine::setIoMemory(int buffers, int bufferSize)
     return true;
 }
 
-void Engine::setPreload(int64_t samples)
+void Engine::setPreload(std::int64_t samples)
 {
-    preload = std::max<int64_t>(samples, 0);
+    preload = std::max<std::int64_t>(samples, 0);
     if (opened) {
         lock.lock();
         streaming.resize(channelCount, streamCapacity());
@@ -310,7 +312,7 @@ bool Engine::setStereo(int channel, bool on)
     stereo[even + 1].store(on);
     EngineCommand command;
     command.kind = EngineCommand::Kind::Stereo;
-    command.strip = static_cast<int16_t>(even);
+    command.strip = static_cast<std::int16_t>(even);
     command.value = on;
     post(command);
     if (even < Mixer::audioLimit) {
@@ -325,7 +327,7 @@ bool Engine::isStereo(int channel) const
     return inRange(channel, Mixer::stripLimit) && stereo[channel].load(std::memory_order_relaxed);
 }
 
-bool Engine::setPorts(const int32_t* list, int inputs, int outputs)
+bool Engine::setPorts(const std::int32_t* list, int inputs, int outputs)
 {
     if (driver == nullptr || list == nullptr || inputs < 0 || outputs < 0 || inputs > Mixer::portLimit || outputs > Mixer::portLimit)
         return false;
@@ -393,7 +395,7 @@ bool Engine::removeSubmixer(int index)
     return ok;
 }
 
-void Engine::makeClick(const int16_t* high, const int16_t* low, int highLevel, int lowLevel, int frames)
+void Engine::makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames)
 {
     lock.lock();
     mixer.clicks.makeSounds(high, low, frames, highLevel, lowLevel, mixer.sampleRate());
@@ -492,7 +494,7 @@ bool Engine::callExternalProcess()
 // ---------------------------------------------------------------------------------------
 // Scrubbing
 
-bool Engine::startScrub(int channel, int64_t position, VE_Feeder feeder)
+bool Engine::startScrub(int channel, std::int64_t position, VE_Feeder feeder)
 {
     if (!opened || !inRange(channel, channelCount))
         return false;
@@ -543,28 +545,28 @@ void Engine::stop()
     post(command);
 }
 
-void Engine::posit(int64_t position)
+void Engine::posit(std::int64_t position)
 {
     located.store(position);
     EngineCommand command;
     command.kind = EngineCommand::Kind::Posit;
-    command.value = static_cast<intptr_t>(position);
+    command.value = static_cast<std::intptr_t>(position);
     post(command);
     streaming.posit(position);
 }
 
-int64_t Engine::nextBlockPosition() const
+std::int64_t Engine::nextBlockPosition() const
 {
     const Mixer::ClockState clock = mixer.clock();
     return clock.playing ? clock.position + mixer.blockSize() : located.load();
 }
 
-int64_t Engine::samplePositionAt(double nanoseconds) const
+std::int64_t Engine::samplePositionAt(double nanoseconds) const
 {
     const Mixer::ClockState clock = mixer.clock();
     const double start = startNanoseconds.load();
     double frames;
-    int64_t base;
+    std::int64_t base;
     if (clock.playing) {
         frames = (nanoseconds - clock.nanoseconds) / clock.nanosecondsPerFrame;
         base = clock.position;
@@ -575,10 +577,10 @@ int64_t Engine::samplePositionAt(double nanoseconds) const
         frames = (nanoseconds - clock.nanoseconds) / clock.nanosecondsPerFrame;
         base = located.load();
     }
-    return base + static_cast<int64_t>(std::floor(frames + 0.5));
+    return base + static_cast<std::int64_t>(std::floor(frames + 0.5));
 }
 
-double Engine::nanosecondsAtPosition(int64_t position) const
+double Engine::nanosecondsAtPosition(std::int64_t position) const
 {
     const Mixer::ClockState clock = mixer.clock();
     const double start = startNanoseconds.load();
@@ -594,10 +596,10 @@ double Engine::nowNanoseconds() const
     return driver != nullptr ? driver->nowNanoseconds() : EngineClock::nowNanoseconds();
 }
 
-void Engine::updateReference(int64_t position)
+void Engine::updateReference(std::int64_t position)
 {
     if (VE_Reference* reference = referenceBlock.load(std::memory_order_acquire))
-        std::atomic_ref<int32_t>(reference->samplePosition).store(static_cast<int32_t>(position), std::memory_order_relaxed);
+        std::atomic_ref<std::int32_t>(reference->samplePosition).store(static_cast<std::int32_t>(position), std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -615,7 +617,7 @@ bool Engine::setRecordFormat(int bytes, bool isFloat)
     return true;
 }
 
-bool Engine::setRecordFile(const std::string& path, int64_t dataOffset, int channel)
+bool Engine::setRecordFile(const std::string& path, std::int64_t dataOffset, int channel)
 {
     if (!inRange(channel, channelCount) || path.empty() || dataOffset < 0 || recording[channel])
         return false;
@@ -644,7 +646,7 @@ bool Engine::enableRecord(bool on, int channel)
     return true;
 }
 
-bool Engine::record(bool on, uint32_t* words, int wordCount)
+bool Engine::record(bool on, std::uint32_t* words, int wordCount)
 {
     EngineCommand command;
     command.kind = EngineCommand::Kind::Record;
@@ -652,7 +654,7 @@ bool Engine::record(bool on, uint32_t* words, int wordCount)
     bool all = true;
     bool any = false;
     for (int ch = 0; ch < wordCount * 32 && ch < Mixer::audioLimit; ++ch) {
-        const uint32_t bit = 1u << (ch % 32);
+        const std::uint32_t bit = 1u << (ch % 32);
         if (!(words[ch / 32] & bit))
             continue;
         const bool takes = inRange(ch, channelCount) && (on ? (armed[ch] && hasFile[ch] && !recording[ch]) : recording[ch]);
@@ -675,7 +677,7 @@ bool Engine::isRecording() const
     return std::find(recording.begin(), recording.end(), true) != recording.end();
 }
 
-int64_t Engine::trackTrigger(int channel)
+std::int64_t Engine::trackTrigger(int channel)
 {
     if (!inRange(channel, channelCount))
         return 0;
@@ -698,7 +700,7 @@ int Engine::processOffline(const VE_OfflineRenderBlock& block)
     offline = true;
     mixer.drainCommands();
     const double firstNanoseconds = mixer.firstBlockNanoseconds;
-    const int64_t framesSinceFirst = mixer.framesSinceFirst;
+    const std::int64_t framesSinceFirst = mixer.framesSinceFirst;
     const double nanosecondsPerFrame = mixer.nanosecondsPerFrame;
 
     const int frames = mixer.blockSize();
@@ -719,8 +721,8 @@ int Engine::processOffline(const VE_OfflineRenderBlock& block)
         startNow();
         mixer.drainCommands();
         double nanoseconds = mixer.blockNanoseconds;
-        for (int64_t offset = 0; block.startFrame + offset < block.endFrame; offset += frames) {
-            if (!block.progress(block.startFrame, static_cast<int32_t>(offset))) {
+        for (std::int64_t offset = 0; block.startFrame + offset < block.endFrame; offset += frames) {
+            if (!block.progress(block.startFrame, static_cast<std::int32_t>(offset))) {
                 aborted = true;
                 break;
             }
@@ -748,7 +750,7 @@ int Engine::processOffline(const VE_OfflineRenderBlock& block)
 // ---------------------------------------------------------------------------------------
 // Conditions
 
-void Engine::raise(uint32_t flags, int detail)
+void Engine::raise(std::uint32_t flags, int detail)
 {
     if (detail != 0)
         errorDetail.store(detail);
@@ -757,7 +759,7 @@ void Engine::raise(uint32_t flags, int detail)
     errorFlags.fetch_or(flags);
 }
 
-uint32_t Engine::takeErrors(int32_t* detail)
+std::uint32_t Engine::takeErrors(std::int32_t* detail)
 {
     if (detail != nullptr)
         *detail = errorDetail.exchange(0);
@@ -807,3 +809,5 @@ void Engine::serviceBetweenBlocks()
     streaming.service();
     writing.service();
 }
+
+}  // namespace zsp

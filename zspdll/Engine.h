@@ -16,9 +16,12 @@
 #include "zspdll/VE.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace zsp {
 
 class AudioDriver;
 
@@ -49,19 +52,19 @@ public:
     int blockSize() const { return opened ? mixer.blockSize() : wantedBlockSize; }
     void setBlockSize(int frames) { wantedBlockSize = frames; }
     bool setIoMemory(int buffers, int bufferSize);
-    void setPreload(int64_t samples);
+    void setPreload(std::int64_t samples);
     int addChannels(int count);
     int channels() const { return channelCount; }
     bool setStereo(int channel, bool on);
     bool isStereo(int channel) const;
-    bool setPorts(const int32_t* list, int inputs, int outputs);
+    bool setPorts(const std::int32_t* list, int inputs, int outputs);
     // Answers a handle from 1, or 0 when every bus is taken.
     int addExternalBus(float* buffer);
     // Returns once no block uses the bus's buffer any more.
     void removeExternalBus(int handle);
     bool addSubmixer(int index);
     bool removeSubmixer(int index);
-    void makeClick(const int16_t* high, const int16_t* low, int highLevel, int lowLevel, int frames);
+    void makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames);
 
     // Processing lock and commands.
     AudioProcessingLock& processingLock() { return lock; }
@@ -80,7 +83,7 @@ public:
     bool callExternalProcess();
 
     // Scrubbing.
-    bool startScrub(int channel, int64_t position, VE_Feeder feeder);
+    bool startScrub(int channel, std::int64_t position, VE_Feeder feeder);
     Scrubber& scrubber() { return scrubbing; }
 
     // Feeding and transport.
@@ -91,34 +94,34 @@ public:
     void startAt(double nanoseconds);
     void startNow();
     void stop();
-    void posit(int64_t position);
-    int64_t nextBlockPosition() const;
-    int64_t samplePositionAt(double nanoseconds) const;
-    double nanosecondsAtPosition(int64_t position) const;
+    void posit(std::int64_t position);
+    std::int64_t nextBlockPosition() const;
+    std::int64_t samplePositionAt(double nanoseconds) const;
+    double nanosecondsAtPosition(std::int64_t position) const;
     double nowNanoseconds() const;
     void setReference(VE_Reference* reference) { referenceBlock.store(reference); }
-    void updateReference(int64_t position);
+    void updateReference(std::int64_t position);
 
     // Recording.
     void setRecordCallback(VE_RecordCallback callback) { recordFunction.store(callback); }
     VE_RecordCallback recordCallback() const { return recordFunction.load(std::memory_order_acquire); }
     bool setRecordFormat(int bytes, bool isFloat);
     void setRecordReverseEndian(bool on) { recordFormat.bigEndian = on; }
-    bool setRecordFile(const std::string& path, int64_t dataOffset, int channel);
+    bool setRecordFile(const std::string& path, std::int64_t dataOffset, int channel);
     bool enableRecord(bool on, int channel);
     // words: one flag per channel; flags not taken are cleared. Answers whether all were.
-    bool record(bool on, uint32_t* words, int wordCount);
+    bool record(bool on, std::uint32_t* words, int wordCount);
     bool isRecording() const;
-    int64_t trackTrigger(int channel);
-    int64_t lastTrigger() const { return recordTrigger.load(); }
-    void setLastTrigger(int64_t trigger) { recordTrigger.store(trigger); }
+    std::int64_t trackTrigger(int channel);
+    std::int64_t lastTrigger() const { return recordTrigger.load(); }
+    void setLastTrigger(std::int64_t trigger) { recordTrigger.store(trigger); }
 
     // Offline rendering.
     int processOffline(const VE_OfflineRenderBlock& block);
 
     // Conditions.
-    void raise(uint32_t flags, int detail);
-    uint32_t takeErrors(int32_t* detail);
+    void raise(std::uint32_t flags, int detail);
+    std::uint32_t takeErrors(std::int32_t* detail);
     int activity(float* processing, float* disk);
 
     bool threadless() const;
@@ -134,7 +137,7 @@ public:
     // DriverHost
     void renderBlock(const float* const* inputs, float* const* outputs, int frames, double nanoseconds) override;
     void serviceBetweenBlocks() override;
-    void reportCondition(uint32_t flags, int detail) override { raise(flags, detail); }
+    void reportCondition(std::uint32_t flags, int detail) override { raise(flags, detail); }
     void reportLatencies(int input, int output) override;
 
     static constexpr int hookLimit = 16;
@@ -147,7 +150,7 @@ private:
     void startDriver();
     void closeDriver();
     void layoutChannels(int count);
-    int64_t streamCapacity() const;
+    std::int64_t streamCapacity() const;
 
     AudioProcessingLock lock;
     CommandQueue queue;
@@ -167,7 +170,7 @@ private:
     int channelCount { 0 };
     int diskBuffers { 8 };
     int diskBufferSize { 131072 };
-    int64_t preload { 0 };
+    std::int64_t preload { 0 };
 
     std::atomic<VE_Feeder> feederFunction { nullptr };
     std::atomic<VE_ParamFeeder> paramFeederFunction { nullptr };
@@ -176,13 +179,13 @@ private:
     std::atomic<VE_BlockHook> preChannelsHook { nullptr };
     std::atomic<VE_ProcessHook> processHooks[hookLimit] {};
     std::atomic<VE_Reference*> referenceBlock { nullptr };
-    std::atomic<uint32_t> errorFlags { 0 };
-    std::atomic<int32_t> errorDetail { 0 };
+    std::atomic<std::uint32_t> errorFlags { 0 };
+    std::atomic<std::int32_t> errorDetail { 0 };
     std::atomic<bool> diskOverload { false };
     std::atomic<bool> compensateLatency { true };
     std::atomic<int> latencyIn { 0 };
     std::atomic<int> latencyOut { 0 };
-    std::atomic<int64_t> recordTrigger { 0 };
+    std::atomic<std::int64_t> recordTrigger { 0 };
 
     // The program threads' view.
     std::unique_ptr<std::atomic<bool>[]> stereo;
@@ -190,7 +193,9 @@ private:
     std::vector<bool> hasFile;
     std::vector<bool> recording;
     SampleKernels::StoredFormat recordFormat;
-    std::atomic<int64_t> located { 0 };
+    std::atomic<std::int64_t> located { 0 };
     std::atomic<double> startNanoseconds { -1 };
     std::vector<float*> externalBusses;
 };
+
+}  // namespace zsp

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-namespace EngineClock {
+namespace zsp::EngineClock {
 
 double nowNanoseconds()
 {
@@ -11,4 +11,4 @@ double nowNanoseconds()
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-}
+}  // namespace zsp::EngineClock

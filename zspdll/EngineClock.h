@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace EngineClock {
+namespace zsp::EngineClock {
 
 double nowNanoseconds();
 
-}
+}  // namespace zsp::EngineClock

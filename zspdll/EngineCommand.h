@@ -7,8 +7,10 @@
 
 struct ZspEffect;
 
+namespace zsp {
+
 struct EngineCommand {
-    enum class Kind : uint8_t {
+    enum class Kind : std::uint8_t {
         Param,           // param, value, argument, slot
         Stereo,          // value: on
         Monitor,         // value: on
@@ -32,13 +34,15 @@ struct EngineCommand {
     };
 
     Kind kind { Kind::Param };
-    int16_t strip { 0 };        // 0-501 audio, 502-629 submixer, -1 master
-    int16_t param { 0 };
-    int32_t argument { 0 };
-    int32_t slot { 0 };
-    int64_t time { -1 };
-    intptr_t value { 0 };
+    std::int16_t strip { 0 };        // 0-501 audio, 502-629 submixer, -1 master
+    std::int16_t param { 0 };
+    std::int32_t argument { 0 };
+    std::int32_t slot { 0 };
+    std::int64_t time { -1 };
+    std::intptr_t value { 0 };
     double nanoseconds { 0 };
     ZspEffect* effect { nullptr };
-    uint32_t words[16] {};
+    std::uint32_t words[16] {};
 };
+
+}  // namespace zsp

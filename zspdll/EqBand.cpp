@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zsp {
+
 namespace {
 constexpr double maxValue = 32767.0;
 constexpr double gainRangeDb = 24.0;
@@ -99,3 +101,5 @@ void EqBand::process(float* samples, int frames)
     z1 = s1;
     z2 = s2;
 }
+
+}  // namespace zsp

@@ -3,6 +3,8 @@
 // One band of a channel's equaliser: a biquad filter whose type, frequency, gain and
 // quality come from the engine's 0..32767 parameter values.
 
+namespace zsp {
+
 class EqBand {
 public:
     enum Type { Peak = 1, HighShelf = 2, LowShelf = 3, LowCut = 4, HighCut = 5 };
@@ -31,3 +33,5 @@ private:
     float b0 { 1 }, b1 { 0 }, b2 { 0 }, a1 { 0 }, a2 { 0 };
     float z1 { 0 }, z2 { 0 };
 };
+
+}  // namespace zsp

@@ -1,6 +1,6 @@
 #include "zspdll/FaderLaw.h"
 
-namespace FaderLaw {
+namespace zsp::FaderLaw {
 
 double gain(int p)
 {
@@ -17,4 +17,4 @@ double gain(int p)
     return p * 0.00014469687 - 2.741282;
 }
 
-}
+}  // namespace zsp::FaderLaw

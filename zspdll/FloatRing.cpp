@@ -3,66 +3,70 @@
 #include <algorithm>
 #include <cstring>
 
-FloatRing::FloatRing(int64_t capacity)
+namespace zsp {
+
+FloatRing::FloatRing(std::int64_t capacity)
     : storage(capacity > 0 ? std::make_unique<float[]>(capacity) : nullptr)
-    , size(std::max<int64_t>(capacity, 0))
+    , size(std::max<std::int64_t>(capacity, 0))
 {
 }
 
-int64_t FloatRing::readable() const
+std::int64_t FloatRing::readable() const
 {
     return writeIndex.load(std::memory_order_acquire) - readIndex.load(std::memory_order_acquire);
 }
 
-int64_t FloatRing::writable() const
+std::int64_t FloatRing::writable() const
 {
     return size - readable();
 }
 
-int64_t FloatRing::write(const float* samples, int64_t count)
+std::int64_t FloatRing::write(const float* samples, std::int64_t count)
 {
-    const int64_t head = writeIndex.load(std::memory_order_relaxed);
-    const int64_t tail = readIndex.load(std::memory_order_acquire);
-    const int64_t n = std::min(count, size - (head - tail));
+    const std::int64_t head = writeIndex.load(std::memory_order_relaxed);
+    const std::int64_t tail = readIndex.load(std::memory_order_acquire);
+    const std::int64_t n = std::min(count, size - (head - tail));
     if (n <= 0)
         return 0;
-    const int64_t at = head % size;
-    const int64_t first = std::min(n, size - at);
+    const std::int64_t at = head % size;
+    const std::int64_t first = std::min(n, size - at);
     std::memcpy(storage.get() + at, samples, first * sizeof(float));
     std::memcpy(storage.get(), samples + first, (n - first) * sizeof(float));
     writeIndex.store(head + n, std::memory_order_release);
     return n;
 }
 
-int64_t FloatRing::read(float* samples, int64_t count)
+std::int64_t FloatRing::read(float* samples, std::int64_t count)
 {
-    const int64_t tail = readIndex.load(std::memory_order_relaxed);
-    const int64_t head = writeIndex.load(std::memory_order_acquire);
-    const int64_t n = std::min(count, head - tail);
+    const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
+    const std::int64_t head = writeIndex.load(std::memory_order_acquire);
+    const std::int64_t n = std::min(count, head - tail);
     if (n <= 0)
         return 0;
-    const int64_t at = tail % size;
-    const int64_t first = std::min(n, size - at);
+    const std::int64_t at = tail % size;
+    const std::int64_t first = std::min(n, size - at);
     std::memcpy(samples, storage.get() + at, first * sizeof(float));
     std::memcpy(samples + first, storage.get(), (n - first) * sizeof(float));
     readIndex.store(tail + n, std::memory_order_release);
     return n;
 }
 
-int64_t FloatRing::skip(int64_t count)
+std::int64_t FloatRing::skip(std::int64_t count)
 {
-    const int64_t tail = readIndex.load(std::memory_order_relaxed);
-    const int64_t head = writeIndex.load(std::memory_order_acquire);
-    const int64_t n = std::min(count, head - tail);
+    const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
+    const std::int64_t head = writeIndex.load(std::memory_order_acquire);
+    const std::int64_t n = std::min(count, head - tail);
     if (n <= 0)
         return 0;
     readIndex.store(tail + n, std::memory_order_release);
     return n;
 }
 
-void FloatRing::truncate(int64_t keep)
+void FloatRing::truncate(std::int64_t keep)
 {
-    const int64_t tail = readIndex.load(std::memory_order_relaxed);
-    const int64_t head = writeIndex.load(std::memory_order_acquire);
-    writeIndex.store(tail + std::clamp<int64_t>(keep, 0, head - tail), std::memory_order_release);
+    const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
+    const std::int64_t head = writeIndex.load(std::memory_order_acquire);
+    writeIndex.store(tail + std::clamp<std::int64_t>(keep, 0, head - tail), std::memory_order_release);
 }
+
+}  // namespace zsp

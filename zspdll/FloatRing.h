@@ -7,28 +7,32 @@
 #include <cstdint>
 #include <memory>
 
+namespace zsp {
+
 class FloatRing {
 public:
-    explicit FloatRing(int64_t capacity = 0);
+    explicit FloatRing(std::int64_t capacity = 0);
 
-    int64_t capacity() const { return size; }
-    int64_t readable() const;
-    int64_t writable() const;
+    std::int64_t capacity() const { return size; }
+    std::int64_t readable() const;
+    std::int64_t writable() const;
 
     // Producer side: copies up to count samples in; answers how many fitted.
-    int64_t write(const float* samples, int64_t count);
+    std::int64_t write(const float* samples, std::int64_t count);
     // Consumer side: copies up to count samples out; answers how many there were.
-    int64_t read(float* samples, int64_t count);
+    std::int64_t read(float* samples, std::int64_t count);
     // Consumer side: drops up to count samples.
-    int64_t skip(int64_t count);
+    std::int64_t skip(std::int64_t count);
 
     // Consumer side while the producer waits for it: keeps only the first `keep`
     // readable samples.
-    void truncate(int64_t keep);
+    void truncate(std::int64_t keep);
 
 private:
     std::unique_ptr<float[]> storage;
-    int64_t size { 0 };
-    std::atomic<int64_t> readIndex { 0 };
-    std::atomic<int64_t> writeIndex { 0 };
+    std::int64_t size { 0 };
+    std::atomic<std::int64_t> readIndex { 0 };
+    std::atomic<std::int64_t> writeIndex { 0 };
 };
+
+}  // namespace zsp

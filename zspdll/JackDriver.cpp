@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace zsp {
+
 namespace {
 
 // Two readings of JACK's microsecond clock further apart than this were interrupted;
@@ -194,7 +196,7 @@ void JackDriver::connectPorts()
         const char** physical = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | (output ? JackPortIsInput : JackPortIsOutput));
         auto& ports = output ? outputs : inputs;
         auto& names = output ? outputNames : inputNames;
-        for (size_t i = 0; physical != nullptr && physical[i] != nullptr && i < ports.size(); ++i) {
+        for (std::size_t i = 0; physical != nullptr && physical[i] != nullptr && i < ports.size(); ++i) {
             const char* own = jack_port_name(ports[i]);
             const int failed = output ? jack_connect(client, own, physical[i]) : jack_connect(client, physical[i], own);
             if (failed == 0)
@@ -272,13 +274,13 @@ void JackDriver::setTimecodeReading(bool on)
 // ---------------------------------------------------------------------------------------
 // Audio thread
 
-void JackDriver::process(uint32_t count)
+void JackDriver::process(std::uint32_t count)
 {
     inProcess.store(true, std::memory_order_seq_cst);
     DriverHost* target = host.load(std::memory_order_seq_cst);
-    for (size_t i = 0; i < inputs.size(); ++i)
+    for (std::size_t i = 0; i < inputs.size(); ++i)
         inputBuffers[i] = static_cast<const float*>(jack_port_get_buffer(inputs[i], count));
-    for (size_t i = 0; i < outputs.size(); ++i)
+    for (std::size_t i = 0; i < outputs.size(); ++i)
         outputBuffers[i] = static_cast<float*>(jack_port_get_buffer(outputs[i], count));
     if (target != nullptr && static_cast<int>(count) == frames) {
         target->renderBlock(inputBuffers.data(), outputBuffers.data(), frames, blockNanoseconds());
@@ -311,7 +313,7 @@ void JackDriver::followTransport()
 {
     jack_position_t position {};
     const bool rolling = jack_transport_query(client, &position) == JackTransportRolling;
-    const int64_t frame = position.frame;
+    const std::int64_t frame = position.frame;
     transportFrame.store(frame, std::memory_order_relaxed);
     if (timecodeRestart.exchange(false, std::memory_order_acq_rel)) {
         transportRolling = false;
@@ -324,3 +326,5 @@ void JackDriver::followTransport()
     transportRolling = rolling;
     transportLast = frame;
 }
+
+}  // namespace zsp

@@ -11,11 +11,14 @@
 #include "zspdll/DriverConditions.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct _jack_client;
 struct _jack_port;
+
+namespace zsp {
 
 class JackDriver : public AudioDriver {
 public:
@@ -45,7 +48,7 @@ public:
     std::string lastError() const override { return errorText; }
     bool canReadTimecode() const override { return true; }
     void setTimecodeReading(bool on) override;
-    int64_t timecode() const override { return transportFrame.load(std::memory_order_relaxed); }
+    std::int64_t timecode() const override { return transportFrame.load(std::memory_order_relaxed); }
 
     static constexpr const char* clientName = "Tarvex";
     static constexpr int minimumPorts = 2;
@@ -59,7 +62,7 @@ private:
     void connectPorts();
     void measureLatencies();
     // Audio thread.
-    void process(uint32_t count);
+    void process(std::uint32_t count);
     double blockNanoseconds();
     void followTransport();
 
@@ -86,7 +89,9 @@ private:
 
     std::atomic<bool> timecodeReading { false };
     std::atomic<bool> timecodeRestart { false };
-    std::atomic<int64_t> transportFrame { 0 };
+    std::atomic<std::int64_t> transportFrame { 0 };
     bool transportRolling { false };
-    int64_t transportLast { 0 };
+    std::int64_t transportLast { 0 };
 };
+
+}  // namespace zsp

@@ -18,6 +18,8 @@
 #include <xmmintrin.h>
 #endif
 
+namespace zsp {
+
 namespace {
 
 constexpr int maxBlockEvents = 4096;
@@ -74,13 +76,13 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs)
     frames = blockSize;
     driverInputs = std::min(inputs, portLimit);
     driverOutputs = std::min(outputs, portLimit);
-    const size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers;
+    const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers;
     pool.assign(blocks * frames, 0.0f);
     stripBuffers = pool.data();
-    masters = stripBuffers + static_cast<size_t>(stripLimit) * frames;
-    sends = masters + static_cast<size_t>(portLimit) * frames;
-    submixerBusses = sends + static_cast<size_t>(sendBusses) * frames;
-    scratch = submixerBusses + static_cast<size_t>(submixerLimit) * frames;
+    masters = stripBuffers + static_cast<std::size_t>(stripLimit) * frames;
+    sends = masters + static_cast<std::size_t>(portLimit) * frames;
+    submixerBusses = sends + static_cast<std::size_t>(sendBusses) * frames;
+    scratch = submixerBusses + static_cast<std::size_t>(submixerLimit) * frames;
     inputCount = driverInputs;
     outputCount = driverOutputs;
     for (int i = 0; i < portLimit; ++i) {
@@ -128,7 +130,7 @@ void Mixer::resetState()
     publish(blockNanoseconds);
 }
 
-void Mixer::setPorts(const int32_t* list, int inputs, int outputs)
+void Mixer::setPorts(const std::int32_t* list, int inputs, int outputs)
 {
     inputCount = std::clamp(inputs, 0, portLimit);
     outputCount = std::clamp(outputs, 0, portLimit);
@@ -429,11 +431,11 @@ void Mixer::collectEvents()
     eventCount = 0;
     if (!playing)
         return;
-    const int64_t end = position + frames;
+    const std::int64_t end = position + frames;
     while (!schedule.empty() && schedule.earliestTime() < end && eventCount < maxBlockEvents) {
         BlockEvent& event = events[eventCount];
         event.command = schedule.takeEarliest();
-        event.offset = static_cast<int>(std::clamp<int64_t>(event.command.time - position, playFrom, frames));
+        event.offset = static_cast<int>(std::clamp<std::int64_t>(event.command.time - position, playFrom, frames));
         event.next = -1;
         const int target = event.command.strip;
         const int list = target >= 0 && target < stripLimit ? target : masterEvents;
@@ -457,7 +459,7 @@ const float* Mixer::inputBuffer(const float* const* inputs, int input) const
 void Mixer::fetch(int channel, const float* const* inputs)
 {
     ChannelStrip& strip = strips[channel];
-    float* samples = stripBuffers + static_cast<size_t>(channel) * frames;
+    float* samples = stripBuffers + static_cast<std::size_t>(channel) * frames;
     const float* input = inputBuffer(inputs, strip.input);
     if (strip.inputMeter)
         strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
@@ -481,13 +483,13 @@ void Mixer::fetch(int channel, const float* const* inputs)
         return;
     }
     const int anchor = (strip.stereo && (channel & 1)) ? channel - 1 : channel;
-    const int64_t ahead = engine.latencyCompensation() ? strips[anchor].insertLatency() : 0;
+    const std::int64_t ahead = engine.latencyCompensation() ? strips[anchor].insertLatency() : 0;
     const bool complete = stream->read(position + playFrom + ahead, samples + playFrom, frames - playFrom);
     if (!complete && stream->fed.load(std::memory_order_relaxed))
         engine.raise(VE_ErrorDiskTooSlow, 0);
     if (strip.rampIn > 0 && playedFrames < strip.rampIn) {
         for (int i = playFrom; i < frames; ++i) {
-            const int64_t done = playedFrames + (i - playFrom);
+            const std::int64_t done = playedFrames + (i - playFrom);
             if (done >= strip.rampIn)
                 break;
             samples[i] *= static_cast<float>(done) / strip.rampIn;
@@ -518,15 +520,15 @@ void Mixer::record(int channel, const float* const* inputs)
     const float* left = inputBuffer(inputs, strip.input);
     const bool pair = strip.stereo && target->channels() == 2;
     const float* right = pair ? inputBuffer(inputs, strips[channel + 1].input) : nullptr;
-    float* interleaved = scratch + static_cast<size_t>(scratchBuffers - 2) * frames;
+    float* interleaved = scratch + static_cast<std::size_t>(scratchBuffers - 2) * frames;
     if (strip.triggerPending) {
         strip.triggerPending = false;
         lastTrigger = position + playFrom - engine.inputLatency() - engine.outputLatency();
         target->trigger.store(lastTrigger, std::memory_order_release);
         engine.setLastTrigger(lastTrigger);
     }
-    int64_t wanted = 0;
-    int64_t written = 0;
+    std::int64_t wanted = 0;
+    std::int64_t written = 0;
     if (!pair) {
         wanted = count;
         if (left != nullptr) {
@@ -553,7 +555,7 @@ void Mixer::runInserts(int index)
     ChannelStrip& strip = strips[index];
     if (strip.stereo && (index & 1))
         return;
-    float* left = stripBuffers + static_cast<size_t>(index) * frames;
+    float* left = stripBuffers + static_cast<std::size_t>(index) * frames;
     float* right = strip.stereo && index + 1 < stripLimit ? left + frames : nullptr;
     for (ZspEffect* effect : strip.insert)
         if (effect != nullptr)
@@ -565,7 +567,7 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right)
     float* in[scratchBuffers - 2] = { left, right != nullptr ? right : left };
     float* out[scratchBuffers - 2];
     for (int i = 0; i < scratchBuffers - 2; ++i) {
-        out[i] = scratch + static_cast<size_t>(i) * frames;
+        out[i] = scratch + static_cast<std::size_t>(i) * frames;
         if (i >= 2)
             in[i] = in[1];
     }
@@ -585,7 +587,7 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right)
 void Mixer::runStrip(int index)
 {
     ChannelStrip& strip = strips[index];
-    float* samples = stripBuffers + static_cast<size_t>(index) * frames;
+    float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     int from = 0;
     for (int e = eventHead[index]; e >= 0; e = events[e].next) {
         const int at = events[e].offset;
@@ -628,10 +630,10 @@ void Mixer::mixRange(ChannelStrip& strip, float* samples, int from, int to)
 float* Mixer::bus(int id)
 {
     if (id >= 0 && id < outputCount)
-        return masters + static_cast<size_t>(id) * frames;
+        return masters + static_cast<std::size_t>(id) * frames;
     if (id >= submixerBusBase && id < submixerBusBase + submixerCount) {
         strips[audioLimit + id - submixerBusBase].accessed = true;
-        return submixerBusses + static_cast<size_t>(id - submixerBusBase) * frames;
+        return submixerBusses + static_cast<std::size_t>(id - submixerBusBase) * frames;
     }
     if (id >= externalBusBase && id < externalBusBase + externalLimit)
         return externals[id - externalBusBase].load(std::memory_order_acquire);
@@ -642,7 +644,7 @@ float* Mixer::sendTarget(int target)
 {
     if (target < 0) {
         const int effectBus = ~target;
-        return effectBus < sendBusses ? sends + static_cast<size_t>(effectBus) * frames : nullptr;
+        return effectBus < sendBusses ? sends + static_cast<std::size_t>(effectBus) * frames : nullptr;
     }
     return bus(target);
 }
@@ -661,8 +663,8 @@ void Mixer::runSubmixer(int k)
     const int index = audioLimit + k;
     ChannelStrip& strip = strips[index];
     processed[index] = true;
-    float* busSamples = submixerBusses + static_cast<size_t>(k) * frames;
-    float* samples = stripBuffers + static_cast<size_t>(index) * frames;
+    float* busSamples = submixerBusses + static_cast<std::size_t>(k) * frames;
+    float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     const bool partnerFed = strip.stereo
         && ((k & 1) ? strips[index - 1].accessed : (k + 1 < submixerCount && strips[index + 1].accessed));
     const bool quiet = !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0
@@ -695,7 +697,7 @@ void Mixer::runSubmixer(int k)
 void Mixer::runSendEffects()
 {
     for (int e = 0; e < sendBusses; ++e) {
-        float* input = sends + static_cast<size_t>(e) * frames;
+        float* input = sends + static_cast<std::size_t>(e) * frames;
         ZspEffect* effect = sendEffect[e];
         if (effect == nullptr || !sendEffectOn[e]) {
             SampleKernels::clear(input, frames);
@@ -703,7 +705,7 @@ void Mixer::runSendEffects()
         }
         for (int i = 0; i < frames; ++i)
             input[i] *= sendEffectGain[e];
-        float* left = scratch + static_cast<size_t>(scratchBuffers - 2) * frames;
+        float* left = scratch + static_cast<std::size_t>(scratchBuffers - 2) * frames;
         float* right = left + frames;
         std::memcpy(left, input, frames * sizeof(float));
         std::memcpy(right, input, frames * sizeof(float));
@@ -730,7 +732,7 @@ void Mixer::runMasterInserts()
 void Mixer::finishOutputs(float* const* outputs)
 {
     for (int i = 0; i < outputCount; ++i) {
-        float* samples = masters + static_cast<size_t>(i) * frames;
+        float* samples = masters + static_cast<std::size_t>(i) * frames;
         if (outputGain[i] != 1.0f)
             for (int f = 0; f < frames; ++f)
                 samples[f] *= outputGain[i];
@@ -741,7 +743,7 @@ void Mixer::finishOutputs(float* const* outputs)
     if (postMasterFx != nullptr && outputCount > 0)
         runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr);
     for (int i = 0; i < outputCount; ++i)
-        outputMeter[i].raise(SampleKernels::peak(masters + static_cast<size_t>(i) * frames, frames));
+        outputMeter[i].raise(SampleKernels::peak(masters + static_cast<std::size_t>(i) * frames, frames));
     if (outputs == nullptr)
         return;
     for (int port = 0; port < driverOutputs; ++port)
@@ -749,7 +751,7 @@ void Mixer::finishOutputs(float* const* outputs)
     for (int i = 0; i < outputCount; ++i) {
         const int port = outputPort[i];
         if (port >= 0 && port < driverOutputs)
-            SampleKernels::mixWithGain(outputs[port], masters + static_cast<size_t>(i) * frames, 1.0f, frames);
+            SampleKernels::mixWithGain(outputs[port], masters + static_cast<std::size_t>(i) * frames, 1.0f, frames);
     }
 }
 
@@ -779,7 +781,7 @@ Mixer::ClockState Mixer::clock() const
 {
     ClockState state;
     for (int tries = 0; tries < 100; ++tries) {
-        const uint32_t before = published.sequence.load(std::memory_order_acquire);
+        const std::uint32_t before = published.sequence.load(std::memory_order_acquire);
         state.nanoseconds = published.nanoseconds.load(std::memory_order_relaxed);
         state.position = published.position.load(std::memory_order_relaxed);
         state.playing = published.playing.load(std::memory_order_relaxed);
@@ -792,17 +794,17 @@ Mixer::ClockState Mixer::clock() const
 
 float* Mixer::masterBuffer(int index)
 {
-    return index >= 0 && index < outputCount && masters != nullptr ? masters + static_cast<size_t>(index) * frames : nullptr;
+    return index >= 0 && index < outputCount && masters != nullptr ? masters + static_cast<std::size_t>(index) * frames : nullptr;
 }
 
 float* Mixer::sendBuffer(int index)
 {
-    return index >= 0 && index < sendBusses && sends != nullptr ? sends + static_cast<size_t>(index) * frames : nullptr;
+    return index >= 0 && index < sendBusses && sends != nullptr ? sends + static_cast<std::size_t>(index) * frames : nullptr;
 }
 
 float* Mixer::submixerBus(int index)
 {
-    return index >= 0 && index < submixerCount && submixerBusses != nullptr ? submixerBusses + static_cast<size_t>(index) * frames : nullptr;
+    return index >= 0 && index < submixerCount && submixerBusses != nullptr ? submixerBusses + static_cast<std::size_t>(index) * frames : nullptr;
 }
 
 void Mixer::markAccessed(int submixer)
@@ -827,3 +829,5 @@ void Mixer::resetMeters()
     for (PeakMeter& meter : outputMeter)
         meter.reset();
 }
+
+}  // namespace zsp

@@ -18,8 +18,11 @@
 #include <memory>
 #include <vector>
 
-class Engine;
 struct ZspEffect;
+
+namespace zsp {
+
+class Engine;
 
 class Mixer {
 public:
@@ -35,7 +38,7 @@ public:
     // What the program's threads may read about the block clock.
     struct ClockState {
         double nanoseconds { 0 };         // start of the last block
-        int64_t position { 0 };           // its song position (positionless: locate)
+        std::int64_t position { 0 };           // its song position (positionless: locate)
         bool playing { false };
         double nanosecondsPerFrame { 1e9 / 48000 };
     };
@@ -48,7 +51,7 @@ public:
     void resetState();
     void setAudioChannels(int count);
     // list: the driver's input ports in use, then its output ports in use.
-    void setPorts(const int32_t* list, int inputs, int outputs);
+    void setPorts(const std::int32_t* list, int inputs, int outputs);
     bool insertSubmixer(int index);
     bool removeSubmixer(int index);
 
@@ -76,7 +79,7 @@ public:
     void setExternalBus(int index, float* buffer) { externals[index].store(buffer, std::memory_order_release); }
 
     ClockState clock() const;
-    int64_t locatePosition() const { return published.locate.load(std::memory_order_acquire); }
+    std::int64_t locatePosition() const { return published.locate.load(std::memory_order_acquire); }
     bool rendering() const { return insideRender; }
     double lastBlockLoad() const { return blockLoad.load(std::memory_order_relaxed); }
 
@@ -155,28 +158,30 @@ private:
     bool playing { false };
     bool startPending { false };
     double startNanoseconds { -1 };
-    int64_t position { 0 };       // song position of the block's first sample
-    int64_t locate { 0 };         // where playback starts next
+    std::int64_t position { 0 };       // song position of the block's first sample
+    std::int64_t locate { 0 };         // where playback starts next
     int playFrom { 0 };           // first frame of the block that plays
-    int64_t playedFrames { 0 };   // since the last start or locate
+    std::int64_t playedFrames { 0 };   // since the last start or locate
     double firstBlockNanoseconds { -1 };
-    int64_t framesSinceFirst { 0 };
+    std::int64_t framesSinceFirst { 0 };
     double nanosecondsPerFrame { 1e9 / 48000 };
     bool insideRender { false };
     double blockNanoseconds { 0 };
-    int64_t lastTrigger { 0 };
+    std::int64_t lastTrigger { 0 };
 
     ClickGenerator clicks;
     std::atomic<double> blockLoad { 0.0 };
 
     struct Published {
-        std::atomic<uint32_t> sequence { 0 };
+        std::atomic<std::uint32_t> sequence { 0 };
         std::atomic<double> nanoseconds { 0 };
-        std::atomic<int64_t> position { 0 };
+        std::atomic<std::int64_t> position { 0 };
         std::atomic<bool> playing { false };
         std::atomic<double> nanosecondsPerFrame { 1e9 / 48000 };
-        std::atomic<int64_t> locate { 0 };
+        std::atomic<std::int64_t> locate { 0 };
     } published;
 
     friend class Engine;
 };
+
+}  // namespace zsp

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zsp {
+
 namespace {
 
 NullDriver* openStepDriver = nullptr;
@@ -160,3 +162,5 @@ void NullDriver::runThread()
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
     }
 }
+
+}  // namespace zsp

@@ -8,9 +8,12 @@
 #include "zspdll/AudioDriver.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <vector>
+
+namespace zsp {
 
 class NullDriver : public AudioDriver {
 public:
@@ -26,7 +29,7 @@ public:
         double drift { 0.0 };
         double clockStart { 1e12 };
         // Sample of an input port at a frame counted from the start; null: silence.
-        std::function<float(int port, int64_t frame)> input;
+        std::function<float(int port, std::int64_t frame)> input;
     };
 
     // Applies to drivers opened afterwards.
@@ -58,7 +61,7 @@ public:
     void renderBlocks(int count, bool keep = true);
     const std::vector<float>& kept(int port) const { return keptOutput[port]; }
     void clearKept();
-    int64_t framesRendered() const { return frameCount; }
+    std::int64_t framesRendered() const { return frameCount; }
     double clock() const { return fakeClock; }
     void setClock(double nanoseconds) { fakeClock = nanoseconds; }
 
@@ -75,8 +78,10 @@ private:
     std::vector<const float*> inputPointers;
     std::vector<float*> outputPointers;
     std::vector<std::vector<float>> keptOutput;
-    int64_t frameCount { 0 };
+    std::int64_t frameCount { 0 };
     double fakeClock { 0 };
     std::thread thread;
     std::atomic<bool> running { false };
 };
+
+}  // namespace zsp

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace zsp {
+
 ParamSchedule::ParamSchedule(int capacity)
     : entries(std::make_unique<Entry[]>(capacity))
     , capacity(capacity)
@@ -71,3 +73,5 @@ void ParamSchedule::siftDown(int index)
         index = best;
     }
 }
+
+}  // namespace zsp

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zsp {
+
 class ParamSchedule {
 public:
     explicit ParamSchedule(int capacity = 8192);
@@ -15,7 +17,7 @@ public:
     // False when the timetable is full.
     bool add(const EngineCommand& command);
     bool empty() const { return count == 0; }
-    int64_t earliestTime() const { return entries[0].command.time; }
+    std::int64_t earliestTime() const { return entries[0].command.time; }
     EngineCommand takeEarliest();
     void clear() { count = 0; }
     // Drops the gain changes waiting for one strip.
@@ -24,7 +26,7 @@ public:
 private:
     struct Entry {
         EngineCommand command;
-        uint64_t order { 0 };
+        std::uint64_t order { 0 };
     };
 
     static bool earlier(const Entry& a, const Entry& b);
@@ -34,5 +36,7 @@ private:
     std::unique_ptr<Entry[]> entries;
     int capacity { 0 };
     int count { 0 };
-    uint64_t arrivals { 0 };
+    std::uint64_t arrivals { 0 };
 };
+
+}  // namespace zsp

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace zsp {
+
 class PeakMeter {
 public:
     PeakMeter() = default;
@@ -31,3 +33,5 @@ public:
 private:
     std::atomic<float> value { 0.0f };
 };
+
+}  // namespace zsp

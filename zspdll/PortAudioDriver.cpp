@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zsp {
+
 namespace {
 
 // PortAudio's JACK client carries the program's name, as the JACK driver's does.
@@ -263,3 +265,5 @@ void PortAudioDriver::process(const float* const* inputs, float* const* outputs,
     const double nanoseconds = blockClock.next(EngineClock::nowNanoseconds());
     target->renderBlock(inputCount > 0 ? inputs : nullptr, outputs, frames, nanoseconds);
 }
+
+}  // namespace zsp

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace zsp {
+
 class PortAudioDriver : public AudioDriver {
 public:
     static constexpr const char* family = "PortAudio";
@@ -65,7 +67,7 @@ private:
     int latencyIn { 0 };
     int latencyOut { 0 };
     // Bit i: standardRates[i] plays on the device; taken before the stream holds it.
-    uint32_t rateMask { 0 };
+    std::uint32_t rateMask { 0 };
     std::string errorText;
 
     std::atomic<DriverHost*> host { nullptr };
@@ -73,3 +75,5 @@ private:
     DriverConditions conditions;
     BlockClock blockClock;
 };
+
+}  // namespace zsp

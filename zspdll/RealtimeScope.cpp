@@ -1,5 +1,7 @@
 #include "zspdll/RealtimeScope.h"
 
+namespace zsp {
+
 namespace {
 thread_local bool insideBlock = false;
 }
@@ -20,3 +22,5 @@ bool RealtimeScope::active()
 {
     return insideBlock;
 }
+
+}  // namespace zsp

@@ -3,6 +3,8 @@
 // Marks the stretch of a thread that renders a block, so that checks (and tests) can
 // tell real-time code from the rest: no allocation, no blocking lock, no disk inside.
 
+namespace zsp {
+
 class RealtimeScope {
 public:
     RealtimeScope();
@@ -16,3 +18,5 @@ public:
 private:
     bool outer { false };
 };
+
+}  // namespace zsp

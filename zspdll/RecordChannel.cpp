@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace zsp {
+
 namespace {
 // The 32-bit size fields of the record file types end there.
-constexpr int64_t largestFile = 0xFFFFFFFFLL;
+constexpr std::int64_t largestFile = 0xFFFFFFFFLL;
 }
 
-RecordChannel::RecordChannel(int channels, int64_t ringFrames)
+RecordChannel::RecordChannel(int channels, std::int64_t ringFrames)
     : ring(ringFrames * channels)
     , channelCount(channels)
 {
@@ -23,7 +25,7 @@ RecordChannel::~RecordChannel()
     std::free(encoded);
 }
 
-bool RecordChannel::open(const std::string& path, int64_t offset, const SampleKernels::StoredFormat& newFormat)
+bool RecordChannel::open(const std::string& path, std::int64_t offset, const SampleKernels::StoredFormat& newFormat)
 {
     closeFile();
     fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -42,11 +44,11 @@ void RecordChannel::closeFile()
     fd = -1;
 }
 
-bool RecordChannel::write(const float* interleaved, int64_t count, int& error, bool& tooLong)
+bool RecordChannel::write(const float* interleaved, std::int64_t count, int& error, bool& tooLong)
 {
     if (fd < 0)
         return true;
-    const int64_t size = count * format.bytes();
+    const std::int64_t size = count * format.bytes();
     if (dataOffset + written + size > largestFile) {
         tooLong = true;
         return false;
@@ -61,7 +63,7 @@ bool RecordChannel::write(const float* interleaved, int64_t count, int& error, b
         encodedSize = size;
     }
     SampleKernels::encode(interleaved, static_cast<int>(count), format, encoded);
-    int64_t done = 0;
+    std::int64_t done = 0;
     while (done < size) {
         const ssize_t n = pwrite(fd, encoded + done, size - done, dataOffset + written + done);
         if (n < 0) {
@@ -75,3 +77,5 @@ bool RecordChannel::write(const float* interleaved, int64_t count, int& error, b
     written += size;
     return true;
 }
+
+}  // namespace zsp

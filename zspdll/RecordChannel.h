@@ -11,13 +11,15 @@
 #include <cstdint>
 #include <string>
 
+namespace zsp {
+
 class RecordChannel {
 public:
-    RecordChannel(int channels, int64_t ringFrames);
+    RecordChannel(int channels, std::int64_t ringFrames);
     ~RecordChannel();
 
     // Opens the record file; its samples go at dataOffset onwards.
-    bool open(const std::string& path, int64_t dataOffset, const SampleKernels::StoredFormat& format);
+    bool open(const std::string& path, std::int64_t dataOffset, const SampleKernels::StoredFormat& format);
     void closeFile();
     bool hasFile() const { return fd >= 0; }
     int channels() const { return channelCount; }
@@ -25,18 +27,20 @@ public:
 
     // Writer side: encodes and writes count interleaved samples; false on a write error
     // (errno in error) or when the file would pass the format's size limit.
-    bool write(const float* interleaved, int64_t count, int& error, bool& tooLong);
+    bool write(const float* interleaved, std::int64_t count, int& error, bool& tooLong);
 
     std::atomic<bool> armed { false };
-    std::atomic<int64_t> trigger { 0 };
+    std::atomic<std::int64_t> trigger { 0 };
 
 private:
     FloatRing ring;
     int channelCount { 1 };
     int fd { -1 };
-    int64_t dataOffset { 0 };
-    int64_t written { 0 };
+    std::int64_t dataOffset { 0 };
+    std::int64_t written { 0 };
     SampleKernels::StoredFormat format;
     unsigned char* encoded { nullptr };
-    int64_t encodedSize { 0 };
+    std::int64_t encodedSize { 0 };
 };
+
+}  // namespace zsp

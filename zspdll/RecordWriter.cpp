@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+namespace zsp {
+
 namespace {
 constexpr int chunkSamples = 16384;
 }
@@ -48,12 +50,12 @@ void RecordWriter::serviceChannel(int index)
 {
     RecordChannel& record = *channels[index];
     const int width = record.channels();
-    const int64_t most = chunkSamples / width * width;
+    const std::int64_t most = chunkSamples / width * width;
     for (;;) {
-        const int64_t available = record.samples().readable() / width * width;
+        const std::int64_t available = record.samples().readable() / width * width;
         if (available == 0)
             return;
-        const int64_t count = record.samples().read(scratch.data(), std::min(available, most));
+        const std::int64_t count = record.samples().read(scratch.data(), std::min(available, most));
         int error = 0;
         bool tooLong = false;
         if (!record.write(scratch.data(), count, error, tooLong)) {
@@ -84,7 +86,7 @@ void RecordWriter::drain(int index)
     std::lock_guard guard(filesMutex);
 }
 
-bool RecordWriter::setFile(int index, int fileChannels, const std::string& path, int64_t dataOffset, const SampleKernels::StoredFormat& format)
+bool RecordWriter::setFile(int index, int fileChannels, const std::string& path, std::int64_t dataOffset, const SampleKernels::StoredFormat& format)
 {
     if (index < 0 || index >= static_cast<int>(channels.size()))
         return false;
@@ -103,3 +105,5 @@ void RecordWriter::create(int index, int fileChannels)
     if (index >= 0 && index < static_cast<int>(channels.size()))
         channels[index] = std::make_unique<RecordChannel>(fileChannels, ringFrames);
 }
+
+}  // namespace zsp

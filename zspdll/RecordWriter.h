@@ -8,10 +8,13 @@
 #include "zspdll/ServiceThread.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace zsp {
 
 class Engine;
 
@@ -33,11 +36,11 @@ public:
     void create(int index, int fileChannels);
     // Registers a record file on a channel made by create; the earlier take is
     // finished first.
-    bool setFile(int index, int fileChannels, const std::string& path, int64_t dataOffset, const SampleKernels::StoredFormat& format);
+    bool setFile(int index, int fileChannels, const std::string& path, std::int64_t dataOffset, const SampleKernels::StoredFormat& format);
 
     double load() const { return worker.load(); }
 
-    static constexpr int64_t ringFrames = 1 << 17;
+    static constexpr std::int64_t ringFrames = 1 << 17;
 
 private:
     void serviceChannel(int index);
@@ -48,3 +51,5 @@ private:
     std::mutex filesMutex;
     ServiceThread worker;
 };
+
+}  // namespace zsp

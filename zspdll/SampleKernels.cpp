@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace SampleKernels {
+namespace zsp::SampleKernels {
 
 void mixWithGain(float* dst, const float* src, float gain, int frames)
 {
@@ -51,15 +51,15 @@ bool StoredFormat::valid() const
 namespace {
 
 // The stored bytes of one sample, most significant first, as an unsigned integer.
-uint64_t loadBits(const unsigned char* p, int bytes, bool bigEndian)
+std::uint64_t loadBits(const unsigned char* p, int bytes, bool bigEndian)
 {
-    uint64_t word = 0;
+    std::uint64_t word = 0;
     for (int i = 0; i < bytes; ++i)
         word = (word << 8) | p[bigEndian ? i : bytes - 1 - i];
     return word;
 }
 
-void storeBits(unsigned char* p, uint64_t word, int bytes, bool bigEndian)
+void storeBits(unsigned char* p, std::uint64_t word, int bytes, bool bigEndian)
 {
     for (int i = 0; i < bytes; ++i)
         p[bigEndian ? bytes - 1 - i : i] = static_cast<unsigned char>(word >> (8 * i));
@@ -68,10 +68,10 @@ void storeBits(unsigned char* p, uint64_t word, int bytes, bool bigEndian)
 float decodeOne(const unsigned char* p, const StoredFormat& f)
 {
     const int bytes = f.bytes();
-    const uint64_t word = loadBits(p, bytes, f.bigEndian);
+    const std::uint64_t word = loadBits(p, bytes, f.bigEndian);
     if (f.sampleType == 2) {
         if (bytes == 4) {
-            const uint32_t w = static_cast<uint32_t>(word);
+            const std::uint32_t w = static_cast<std::uint32_t>(word);
             float value;
             std::memcpy(&value, &w, sizeof value);
             return value;
@@ -85,7 +85,7 @@ float decodeOne(const unsigned char* p, const StoredFormat& f)
         return static_cast<float>((static_cast<double>(word) - scale) / scale);
     // Sign-extend the stored width.
     const int shift = 64 - f.bits;
-    const int64_t value = static_cast<int64_t>(word << shift) >> shift;
+    const std::int64_t value = static_cast<std::int64_t>(word << shift) >> shift;
     return static_cast<float>(static_cast<double>(value) / scale);
 }
 
@@ -101,7 +101,7 @@ void decode(const unsigned char* stored, const StoredFormat& format, int channel
     if (format.bits == 16 && format.sampleType == 1 && !format.bigEndian) {
         const float scale = gain / 32768.0f;
         for (int i = 0; i < frames; ++i, p += stride) {
-            int16_t value;
+            std::int16_t value;
             std::memcpy(&value, p, sizeof value);
             dst[i] = value * scale;
         }
@@ -118,12 +118,12 @@ void encode(const float* src, int samples, const StoredFormat& format, unsigned 
     for (int i = 0; i < samples; ++i, stored += bytes) {
         if (format.sampleType == 2) {
             if (bytes == 4) {
-                uint32_t w;
+                std::uint32_t w;
                 std::memcpy(&w, &src[i], sizeof w);
                 storeBits(stored, w, 4, format.bigEndian);
             } else {
                 const double value = src[i];
-                uint64_t w;
+                std::uint64_t w;
                 std::memcpy(&w, &value, sizeof w);
                 storeBits(stored, w, 8, format.bigEndian);
             }
@@ -132,11 +132,11 @@ void encode(const float* src, int samples, const StoredFormat& format, unsigned 
         const double scale = std::ldexp(1.0, format.bits - 1);
         double value = std::nearbyint(static_cast<double>(src[i]) * scale);
         value = value > scale - 1 ? scale - 1 : (value < -scale ? -scale : value);
-        int64_t integer = static_cast<int64_t>(value);
+        std::int64_t integer = static_cast<std::int64_t>(value);
         if (format.sampleType == 0)
-            integer += static_cast<int64_t>(scale);
-        storeBits(stored, static_cast<uint64_t>(integer), bytes, format.bigEndian);
+            integer += static_cast<std::int64_t>(scale);
+        storeBits(stored, static_cast<std::uint64_t>(integer), bytes, format.bigEndian);
     }
 }
 
-}
+}  // namespace zsp::SampleKernels

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace SampleKernels {
+namespace zsp::SampleKernels {
 
 // dst[i] += src[i] * gain
 void mixWithGain(float* dst, const float* src, float gain, int frames);
@@ -31,4 +31,4 @@ void decode(const unsigned char* stored, const StoredFormat& format, int channel
 // Encodes interleaved samples into the stored format; integers are rounded and clipped.
 void encode(const float* src, int samples, const StoredFormat& format, unsigned char* stored);
 
-}
+}  // namespace zsp::SampleKernels

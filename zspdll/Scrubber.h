@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zsp {
+
 class Scrubber {
 public:
     static constexpr int chunkFrames = 4096;
@@ -31,9 +33,9 @@ public:
     Scrubber();
 
     // Program threads.
-    void start(int channel, int64_t position, VE_Feeder feeder);
+    void start(int channel, std::int64_t position, VE_Feeder feeder);
     // Sets where the position heads; answers where it stands now.
-    int64_t setTarget(int64_t target);
+    std::int64_t setTarget(std::int64_t target);
     void end();
     void setResponse(double response);
     double response() const { return responseValue.load(std::memory_order_relaxed); }
@@ -43,11 +45,11 @@ public:
 
     // Streaming side (one thread). Fills list with the chunks to load, nearest to the
     // position first; answers how many.
-    int missingChunks(int64_t* list, int limit) const;
+    int missingChunks(std::int64_t* list, int limit) const;
     // Claims the chunk's slot for rewriting and gives its two sides' storage; false
     // while the audio thread reads the slot.
-    bool beginFill(int64_t chunk, float*& left, float*& right);
-    void finishFill(int64_t chunk);
+    bool beginFill(std::int64_t chunk, float*& left, float*& right);
+    void finishFill(std::int64_t chunk);
 
     // Audio thread: once per block before the channels are fetched, then the sides
     // (0 the channel, 1 its stereo partner), then endBlock.
@@ -58,38 +60,38 @@ public:
 
 private:
     struct Slot {
-        std::atomic<int64_t> key { -1 };
+        std::atomic<std::int64_t> key { -1 };
         std::atomic<bool> reading { false };
     };
 
     static constexpr int pinLimit = 24;
 
-    int64_t keyOf(uint32_t session, int64_t chunk) const;
-    int slotOf(int64_t chunk) const;
-    float sampleAt(int side, int64_t frame) const;
-    void pin(int64_t first, int64_t last);
+    std::int64_t keyOf(std::uint32_t session, std::int64_t chunk) const;
+    int slotOf(std::int64_t chunk) const;
+    float sampleAt(int side, std::int64_t frame) const;
+    void pin(std::int64_t first, std::int64_t last);
 
     std::unique_ptr<float[]> storage;
     std::unique_ptr<Slot[]> slots;
 
     // Written by the program threads.
     std::atomic<bool> running { false };
-    std::atomic<uint32_t> session { 0 };
+    std::atomic<std::uint32_t> session { 0 };
     std::atomic<int> scrubChannel { 0 };
-    std::atomic<int64_t> startPosition { 0 };
-    std::atomic<int64_t> target { 0 };
+    std::atomic<std::int64_t> startPosition { 0 };
+    std::atomic<std::int64_t> target { 0 };
     std::atomic<double> responseValue { defaultResponse };
     std::atomic<VE_Feeder> feederFunction { nullptr };
 
     // Written by the audio thread: the position and the session it belongs to.
     std::atomic<double> publishedPosition { 0 };
-    std::atomic<uint32_t> publishedSession { 0 };
+    std::atomic<std::uint32_t> publishedSession { 0 };
 
     // Streaming side only: the session of the chunk being filled.
-    uint32_t fillingSession { 0 };
+    std::uint32_t fillingSession { 0 };
 
     // Audio thread only.
-    uint32_t blockSession { 0 };
+    std::uint32_t blockSession { 0 };
     bool blockActive { false };
     double position { 0 };
     double level { 0 };
@@ -97,7 +99,9 @@ private:
     double blockSpeed { 0 };
     double levelFrom { 0 };
     double levelTo { 0 };
-    int64_t firstPinned { 0 };
+    std::int64_t firstPinned { 0 };
     int pinnedCount { 0 };
     int pinned[pinLimit] {};
 };
+
+}  // namespace zsp

@@ -2,6 +2,8 @@
 
 #include "zspdll/EngineClock.h"
 
+namespace zsp {
+
 void ServiceThread::start(std::function<void()> pass, std::chrono::milliseconds period)
 {
     if (worker.joinable())
@@ -36,3 +38,5 @@ void ServiceThread::wake()
     woken = true;
     wakeUp.notify_all();
 }
+
+}  // namespace zsp

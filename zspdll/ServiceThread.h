@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zsp {
+
 class ServiceThread {
 public:
     ~ServiceThread() { stop(); }
@@ -29,3 +31,5 @@ private:
     std::atomic<bool> stopping { false };
     std::atomic<double> busyFraction { 0.0 };
 };
+
+}  // namespace zsp

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 
-StreamChannel::StreamChannel(int64_t capacity)
+namespace zsp {
+
+StreamChannel::StreamChannel(std::int64_t capacity)
     : ring(capacity)
 {
 }
 
 void StreamChannel::serviceRequests()
 {
-    const uint32_t wanted = requestGeneration.load(std::memory_order_acquire);
+    const std::uint32_t wanted = requestGeneration.load(std::memory_order_acquire);
     if (wanted == doneGeneration.load(std::memory_order_relaxed))
         return;
     if (requestIsFlush) {
@@ -25,41 +27,43 @@ void StreamChannel::serviceRequests()
     doneGeneration.store(wanted, std::memory_order_release);
 }
 
-bool StreamChannel::read(int64_t position, float* dst, int frames)
+bool StreamChannel::read(std::int64_t position, float* dst, int frames)
 {
     skipTo(position);
-    const int64_t start = ringStart.load(std::memory_order_relaxed);
+    const std::int64_t start = ringStart.load(std::memory_order_relaxed);
     int done = 0;
     if (start > position) {
-        done = static_cast<int>(std::min<int64_t>(start - position, frames));
+        done = static_cast<int>(std::min<std::int64_t>(start - position, frames));
         SampleKernels::clear(dst, done);
     }
-    const int64_t got = ring.read(dst + done, frames - done);
+    const std::int64_t got = ring.read(dst + done, frames - done);
     ringStart.store(start + got, std::memory_order_release);
     done += static_cast<int>(got);
     SampleKernels::clear(dst + done, frames - done);
     return done == frames;
 }
 
-void StreamChannel::skipTo(int64_t position)
+void StreamChannel::skipTo(std::int64_t position)
 {
-    const int64_t start = ringStart.load(std::memory_order_relaxed);
+    const std::int64_t start = ringStart.load(std::memory_order_relaxed);
     if (start >= position)
         return;
-    const int64_t skipped = ring.skip(position - start);
+    const std::int64_t skipped = ring.skip(position - start);
     ringStart.store(start + skipped, std::memory_order_release);
 }
 
-void StreamChannel::requestFlush(int64_t position)
+void StreamChannel::requestFlush(std::int64_t position)
 {
     requestIsFlush = true;
     requestValue = position;
     requestGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void StreamChannel::requestCut(int64_t keep)
+void StreamChannel::requestCut(std::int64_t keep)
 {
     requestIsFlush = false;
     requestValue = keep;
     requestGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
+
+}  // namespace zsp

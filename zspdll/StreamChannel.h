@@ -13,50 +13,54 @@
 #include <string>
 #include <vector>
 
+namespace zsp {
+
 class StreamChannel {
 public:
     struct Segment {
         VE_Segment record;
         std::string path;
-        int64_t end() const { return record.position + record.length; }
+        std::int64_t end() const { return record.position + record.length; }
     };
 
-    explicit StreamChannel(int64_t capacity);
+    explicit StreamChannel(std::int64_t capacity);
 
     // Consumer (audio thread, or whoever holds the processing lock).
     // Carries out a pending flush or cut.
     void serviceRequests();
     // Copies the samples of time line positions [position, position + frames) into dst;
     // answers false when the ring did not hold them all (the rest is silence).
-    bool read(int64_t position, float* dst, int frames);
+    bool read(std::int64_t position, float* dst, int frames);
     // Drops the samples before position.
-    void skipTo(int64_t position);
+    void skipTo(std::int64_t position);
 
     // Producer (streaming thread).
     // Asks the consumer to drop everything and restart at position.
-    void requestFlush(int64_t position);
+    void requestFlush(std::int64_t position);
     // Asks the consumer to keep only the first keep samples it holds.
-    void requestCut(int64_t keep);
+    void requestCut(std::int64_t keep);
     bool requestPending() const { return requestGeneration.load(std::memory_order_acquire) != doneGeneration.load(std::memory_order_acquire); }
     // After a request was carried out: the time line position the ring ends at.
-    int64_t resumePosition() const { return ringEnd.load(std::memory_order_acquire); }
-    int64_t readPosition() const { return ringStart.load(std::memory_order_acquire); }
+    std::int64_t resumePosition() const { return ringEnd.load(std::memory_order_acquire); }
+    std::int64_t readPosition() const { return ringStart.load(std::memory_order_acquire); }
     FloatRing& samples() { return ring; }
 
     // Producer-owned state.
     std::vector<Segment> segments;
-    int64_t writePosition { 0 };   // time line position of the ring's write side
-    int64_t fedPosition { 0 };     // how far the feeder was asked
+    std::int64_t writePosition { 0 };   // time line position of the ring's write side
+    std::int64_t fedPosition { 0 };     // how far the feeder was asked
     bool awaitingRequest { false };
     // Set once the feeder supplied anything, so that a starving ring counts as an underrun.
     std::atomic<bool> fed { false };
 
 private:
     FloatRing ring;
-    std::atomic<int64_t> ringStart { 0 };
-    std::atomic<int64_t> ringEnd { 0 };
-    std::atomic<uint32_t> requestGeneration { 0 };
-    std::atomic<uint32_t> doneGeneration { 0 };
+    std::atomic<std::int64_t> ringStart { 0 };
+    std::atomic<std::int64_t> ringEnd { 0 };
+    std::atomic<std::uint32_t> requestGeneration { 0 };
+    std::atomic<std::uint32_t> doneGeneration { 0 };
     bool requestIsFlush { false };
-    int64_t requestValue { 0 };
+    std::int64_t requestValue { 0 };
 };
+
+}  // namespace zsp

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+
+namespace zsp {
 
 namespace {
-constexpr size_t maxOpenFiles = 128;
+constexpr std::size_t maxOpenFiles = 128;
 // What a cut while playing keeps, so that the audio thread never waits for the refeed.
-constexpr int64_t cutMarginFrames = 8192;
+constexpr std::int64_t cutMarginFrames = 8192;
 }
 
 Streamer::Streamer(Engine& owner)
@@ -28,9 +31,9 @@ Streamer::~Streamer()
     closeFiles();
 }
 
-void Streamer::resize(int count, int64_t capacity)
+void Streamer::resize(int count, std::int64_t capacity)
 {
-    const int64_t start = positPosition.load();
+    const std::int64_t start = positPosition.load();
     const int old = static_cast<int>(channels.size());
     if (count < old) {
         for (int i = count; i < old; ++i)
@@ -54,7 +57,7 @@ void Streamer::resize(int count, int64_t capacity)
         channels.back()->serviceRequests();
         channels.back()->writePosition = channels.back()->fedPosition = start;
     }
-    auto generations = std::make_unique<std::atomic<uint32_t>[]>(count);
+    auto generations = std::make_unique<std::atomic<std::uint32_t>[]>(count);
     for (int i = 0; i < count; ++i)
         generations[i].store(i < old ? invalidateGeneration[i].load() : 0);
     seenInvalidate.resize(count, 0);
@@ -79,7 +82,7 @@ void Streamer::wake()
     worker.wake();
 }
 
-void Streamer::posit(int64_t position)
+void Streamer::posit(std::int64_t position)
 {
     positPosition.store(position);
     positGeneration.fetch_add(1);
@@ -93,7 +96,7 @@ void Streamer::invalidate(int index)
     wake();
 }
 
-void Streamer::locateParamFeeder(int64_t position)
+void Streamer::locateParamFeeder(std::int64_t position)
 {
     paramLocatePosition.store(position);
     paramLocateGeneration.fetch_add(1);
@@ -135,19 +138,19 @@ void Streamer::serviceChannel(int index)
 
 bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* right)
 {
-    const uint32_t positNow = positGeneration.load();
-    const uint32_t invalidateNow = invalidateGeneration[index].load();
+    const std::uint32_t positNow = positGeneration.load();
+    const std::uint32_t invalidateNow = invalidateGeneration[index].load();
     if (!left.awaitingRequest && seenPosit[index] != positNow) {
         seenPosit[index] = positNow;
         seenInvalidate[index] = invalidateNow;
-        const int64_t position = positPosition.load();
+        const std::int64_t position = positPosition.load();
         left.requestFlush(position);
         if (right != nullptr)
             right->requestFlush(position);
         left.awaitingRequest = true;
     } else if (!left.awaitingRequest && seenInvalidate[index] != invalidateNow) {
         seenInvalidate[index] = invalidateNow;
-        const int64_t keep = engine.threadless() ? 0 : std::min(left.samples().readable(), cutMarginFrames);
+        const std::int64_t keep = engine.threadless() ? 0 : std::min(left.samples().readable(), cutMarginFrames);
         left.requestCut(keep);
         if (right != nullptr)
             right->requestCut(keep);
@@ -176,7 +179,7 @@ void Streamer::fill(int index, StreamChannel& left, StreamChannel* right)
     if (feeder == nullptr)
         return;
     while (left.samples().writable() >= chunkFrames && (right == nullptr || right->samples().writable() >= chunkFrames)) {
-        const int64_t end = left.writePosition + chunkFrames;
+        const std::int64_t end = left.writePosition + chunkFrames;
         while (left.fedPosition < end) {
             appendingChannel = index;
             feeder(left.fedPosition, left.fedPosition + chunkFrames, index);
@@ -223,14 +226,14 @@ void Streamer::serviceScrub()
     Scrubber& scrub = engine.scrubber();
     if (!scrub.active())
         return;
-    int64_t wanted[Scrubber::slotCount];
+    std::int64_t wanted[Scrubber::slotCount];
     const int count = scrub.missingChunks(wanted, Scrubber::slotCount);
     for (int i = 0; i < count; ++i) {
         float* left = nullptr;
         float* right = nullptr;
         if (!scrub.beginFill(wanted[i], left, right))
             continue;
-        const int64_t first = wanted[i] * Scrubber::chunkFrames;
+        const std::int64_t first = wanted[i] * Scrubber::chunkFrames;
         const int index = scrub.channel();
         if (const VE_Feeder feeder = scrub.feeder(); feeder != nullptr && index >= 0 && index < channelCount()) {
             appendTarget = &scrubSegments;
@@ -247,7 +250,7 @@ void Streamer::serviceScrub()
     }
 }
 
-void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, int64_t from, int frames, float* left, float* right)
+void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left, float* right)
 {
     SampleKernels::clear(left, frames);
     if (right != nullptr)
@@ -256,11 +259,11 @@ void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segment
         renderSegment(segment, from, frames, left, right);
 }
 
-void Streamer::renderSegment(const StreamChannel::Segment& segment, int64_t from, int frames, float* left, float* right)
+void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right)
 {
     const VE_Segment& r = segment.record;
-    const int64_t start = std::max(from, r.position);
-    const int64_t stop = std::min(from + frames, segment.end());
+    const std::int64_t start = std::max(from, r.position);
+    const std::int64_t stop = std::min(from + frames, segment.end());
     if (start >= stop || r.format == VE_FormatSilence)
         return;
     SampleKernels::StoredFormat format;
@@ -273,15 +276,15 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, int64_t from
     if (!format.valid() || sourceChannels > 64)
         return;
     const int count = static_cast<int>(stop - start);
-    const int64_t frameBytes = static_cast<int64_t>(format.bytes()) * sourceChannels;
-    const int64_t firstFrame = r.fileOffset + (start - r.position);
+    const std::int64_t frameBytes = static_cast<std::int64_t>(format.bytes()) * sourceChannels;
+    const std::int64_t firstFrame = r.fileOffset + (start - r.position);
     if (firstFrame < 0)
         return;
-    const int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;
-    const size_t wanted = static_cast<size_t>(count * frameBytes);
+    const std::int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;
+    const std::size_t wanted = static_cast<std::size_t>(count * frameBytes);
     if (bytes.size() < wanted)
         bytes.resize(wanted);
-    size_t got = 0;
+    std::size_t got = 0;
     if (r.memory != nullptr) {
         std::copy(r.memory + byteOffset, r.memory + byteOffset + wanted, bytes.data());
         got = wanted;
@@ -293,7 +296,7 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, int64_t from
             const ssize_t n = pread(fd, bytes.data() + got, wanted - got, byteOffset + static_cast<off_t>(got));
             if (n <= 0)
                 break;
-            got += static_cast<size_t>(n);
+            got += static_cast<std::size_t>(n);
         }
     }
     const int readable = static_cast<int>(got / frameBytes);
@@ -305,7 +308,7 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, int64_t from
     }
 }
 
-void Streamer::dropSegmentsBefore(StreamChannel& stream, int64_t position)
+void Streamer::dropSegmentsBefore(StreamChannel& stream, std::int64_t position)
 {
     auto& list = stream.segments;
     auto kept = std::remove_if(list.begin(), list.end(), [this, position](StreamChannel::Segment& segment) {
@@ -336,7 +339,7 @@ void Streamer::releaseSegment(StreamChannel::Segment& segment)
 
 void Streamer::feedParams()
 {
-    const uint32_t locate = paramLocateGeneration.load();
+    const std::uint32_t locate = paramLocateGeneration.load();
     if (locate != seenParamLocate) {
         seenParamLocate = locate;
         paramFedPosition = paramLocatePosition.load();
@@ -345,7 +348,7 @@ void Streamer::feedParams()
     const int frames = engine.blockSize();
     if (feeder == nullptr || frames <= 0)
         return;
-    const int64_t horizon = engine.nextBlockPosition() + static_cast<int64_t>(frames) * (engine.threadless() ? 1 : 8);
+    const std::int64_t horizon = engine.nextBlockPosition() + static_cast<std::int64_t>(frames) * (engine.threadless() ? 1 : 8);
     while (paramFedPosition < horizon) {
         feeder(paramFedPosition, paramFedPosition + frames);
         paramFedPosition += frames;
@@ -376,3 +379,5 @@ void Streamer::closeFiles()
         ::close(fd);
     files.clear();
 }
+
+}  // namespace zsp

@@ -9,11 +9,14 @@
 #include "zspdll/StreamChannel.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace zsp {
 
 class Engine;
 
@@ -23,7 +26,7 @@ public:
     ~Streamer();
 
     // With the audio thread kept out (processing lock held, or not started).
-    void resize(int channels, int64_t capacity);
+    void resize(int channels, std::int64_t capacity);
     StreamChannel* channel(int index) { return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr; }
     int channelCount() const { return static_cast<int>(channels.size()); }
 
@@ -34,9 +37,9 @@ public:
     void wake();
 
     // Any thread.
-    void posit(int64_t position);
+    void posit(std::int64_t position);
     void invalidate(int channel);
-    void locateParamFeeder(int64_t position);
+    void locateParamFeeder(std::int64_t position);
     void releaseFiles();
     // Inside a feeder call on the streaming side.
     bool append(const VE_Segment& segment);
@@ -52,9 +55,9 @@ private:
     bool handleRequests(int index, StreamChannel& left, StreamChannel* right);
     void fill(int index, StreamChannel& left, StreamChannel* right);
     void serviceScrub();
-    void renderSegments(const std::vector<StreamChannel::Segment>& segments, int64_t from, int frames, float* left, float* right);
-    void renderSegment(const StreamChannel::Segment& segment, int64_t from, int frames, float* left, float* right);
-    void dropSegmentsBefore(StreamChannel& stream, int64_t position);
+    void renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left, float* right);
+    void renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right);
+    void dropSegmentsBefore(StreamChannel& stream, std::int64_t position);
     void releaseSegment(StreamChannel::Segment& segment);
     void feedParams();
     int fileFor(const std::string& path);
@@ -62,15 +65,15 @@ private:
 
     Engine& engine;
     std::vector<std::unique_ptr<StreamChannel>> channels;
-    std::vector<uint32_t> seenInvalidate;
-    std::vector<uint32_t> seenPosit;
-    std::unique_ptr<std::atomic<uint32_t>[]> invalidateGeneration;
-    std::atomic<uint32_t> positGeneration { 0 };
-    std::atomic<int64_t> positPosition { 0 };
-    std::atomic<uint32_t> paramLocateGeneration { 0 };
-    std::atomic<int64_t> paramLocatePosition { 0 };
-    uint32_t seenParamLocate { 0 };
-    int64_t paramFedPosition { 0 };
+    std::vector<std::uint32_t> seenInvalidate;
+    std::vector<std::uint32_t> seenPosit;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> invalidateGeneration;
+    std::atomic<std::uint32_t> positGeneration { 0 };
+    std::atomic<std::int64_t> positPosition { 0 };
+    std::atomic<std::uint32_t> paramLocateGeneration { 0 };
+    std::atomic<std::int64_t> paramLocatePosition { 0 };
+    std::uint32_t seenParamLocate { 0 };
+    std::int64_t paramFedPosition { 0 };
     std::atomic<bool> filesReleased { false };
     int appendingChannel { -1 };
     // While the scrub feeder runs, what it appends goes here instead of a channel.
@@ -84,3 +87,5 @@ private:
 
     ServiceThread worker;
 };
+
+}  // namespace zsp

@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+namespace zsp {
+
 namespace {
 
 void ignoreJack(const char*)
@@ -30,3 +32,5 @@ void silence()
 }
 
 }
+
+}  // namespace zsp

@@ -4,9 +4,9 @@
 // run, a card that is absent) off the program's standard error: the drivers probe for
 // both on every listing and report what failed through their own error text.
 
-namespace SystemAudioMessages {
+namespace zsp::SystemAudioMessages {
 
 // Once per process; any thread.
 void silence();
 
-}
+}  // namespace zsp::SystemAudioMessages

@@ -9,20 +9,22 @@
 #include <cstring>
 #include <string>
 
+namespace zsp {
+
 namespace {
 
-thread_local int64_t timeStamp = -1;
+thread_local std::int64_t timeStamp = -1;
 
 Engine& engine()
 {
     return Engine::instance();
 }
 
-void copyName(char* buffer, const std::string& name, size_t size)
+void copyName(char* buffer, const std::string& name, std::size_t size)
 {
     if (buffer == nullptr || size == 0)
         return;
-    const size_t n = std::min(name.size(), size - 1);
+    const std::size_t n = std::min(name.size(), size - 1);
     std::memcpy(buffer, name.data(), n);
     buffer[n] = '\0';
 }
@@ -43,18 +45,18 @@ bool isMasterParam(int param)
     }
 }
 
-int postParam(int64_t time, int strip, int param, intptr_t value, int argument, int slot)
+int postParam(std::int64_t time, int strip, int param, std::intptr_t value, int argument, int slot)
 {
     EngineCommand command;
     command.kind = EngineCommand::Kind::Param;
     if (isMasterParam(param)) {
         command.strip = -1;
     } else if (strip >= 0 && strip < Mixer::stripLimit) {
-        command.strip = static_cast<int16_t>(strip);
+        command.strip = static_cast<std::int16_t>(strip);
     } else {
         return 0;
     }
-    command.param = static_cast<int16_t>(param);
+    command.param = static_cast<std::int16_t>(param);
     command.value = value;
     command.argument = argument;
     command.slot = slot;
@@ -66,13 +68,13 @@ int postParam(int64_t time, int strip, int param, intptr_t value, int argument, 
     return 1;
 }
 
-int postStripCommand(EngineCommand::Kind kind, int strip, intptr_t value, int slot = 0)
+int postStripCommand(EngineCommand::Kind kind, int strip, std::intptr_t value, int slot = 0)
 {
     if (strip < 0 || strip >= Mixer::stripLimit)
         return 0;
     EngineCommand command;
     command.kind = kind;
-    command.strip = static_cast<int16_t>(strip);
+    command.strip = static_cast<std::int16_t>(strip);
     command.value = value;
     command.slot = slot;
     engine().post(command);
@@ -91,10 +93,29 @@ bool isSubmixer(int submixer)
 
 }
 
+}  // namespace zsp
+
+// The VE_ functions are the engine's interface in the global namespace; they forward to
+// the engine's classes.
+using zsp::AudioDriver;
+using zsp::ChannelStrip;
+using zsp::DriverRegistry;
+using zsp::Engine;
+using zsp::EngineCommand;
+using zsp::Mixer;
+using zsp::copyName;
+using zsp::engine;
+using zsp::isAudioChannel;
+using zsp::isMasterParam;
+using zsp::isSubmixer;
+using zsp::postParam;
+using zsp::postStripCommand;
+using zsp::timeStamp;
+
 // ---------------------------------------------------------------------------------------
 // Driver, set-up
 
-int VE_setQORNDriver(const char* name, intptr_t)
+int VE_setQORNDriver(const char* name, std::intptr_t)
 {
     return name != nullptr && engine().selectDriver(name) ? 1 : 0;
 }
@@ -109,7 +130,7 @@ int VE_suspendQORNDriver()
     return engine().suspendDriver() ? 1 : 0;
 }
 
-int VE_resumeQORNDriver(intptr_t)
+int VE_resumeQORNDriver(std::intptr_t)
 {
     return engine().resumeDriver() ? 1 : 0;
 }
@@ -181,7 +202,7 @@ int VE_canQORNTimeCodeRead()
     return driver != nullptr && driver->canReadTimecode() ? 1 : 0;
 }
 
-int64_t VE_getQORNTimeCode()
+std::int64_t VE_getQORNTimeCode()
 {
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr ? driver->timecode() : 0;
@@ -226,7 +247,7 @@ void VE_setAudioPriority(int priority)
         driver->setPriority(std::clamp(priority, 0, 3));
 }
 
-void VE_setPreload(int64_t samples)
+void VE_setPreload(std::int64_t samples)
 {
     engine().setPreload(samples);
 }
@@ -257,20 +278,20 @@ int VE_setSampleRate(int rate)
     return engine().setSampleRate(rate) ? 1 : 0;
 }
 
-uint32_t VE_getSampleRates(int32_t* rate, int)
+std::uint32_t VE_getSampleRates(std::int32_t* rate, int)
 {
     AudioDriver* driver = engine().currentDriver();
     // An open driver tells the rate it runs at, which its interface may have changed.
     if (rate != nullptr)
         *rate = engine().isOpen() && driver != nullptr ? driver->sampleRate() : engine().sampleRate();
-    uint32_t mask = 0;
+    std::uint32_t mask = 0;
     for (int i = 0; i < AudioDriver::standardRateCount; ++i)
         if (driver == nullptr || driver->supportsRate(AudioDriver::standardRates[i]))
             mask |= 1u << i;
     return mask;
 }
 
-void VE_getLatencies(int32_t* input, int32_t* output)
+void VE_getLatencies(std::int32_t* input, std::int32_t* output)
 {
     if (input != nullptr)
         *input = engine().inputLatency();
@@ -307,7 +328,7 @@ void VE_lockAudioProcessing(int lock)
         engine().processingLock().unlock();
 }
 
-uint32_t VE_error(int32_t* detail)
+std::uint32_t VE_error(std::int32_t* detail)
 {
     return engine().takeErrors(detail);
 }
@@ -317,7 +338,7 @@ void VE_releaseFile(int)
     engine().streamer().releaseFiles();
 }
 
-void VE_getNumPorts(int32_t* inputs, int32_t* outputs)
+void VE_getNumPorts(std::int32_t* inputs, std::int32_t* outputs)
 {
     AudioDriver* driver = engine().currentDriver();
     if (inputs != nullptr)
@@ -326,7 +347,7 @@ void VE_getNumPorts(int32_t* inputs, int32_t* outputs)
         *outputs = driver != nullptr ? std::min(driver->outputPorts(), Mixer::portLimit) : 0;
 }
 
-int VE_getPortInfo(int output, int index, char* name, int16_t* info)
+int VE_getPortInfo(int output, int index, char* name, std::int16_t* info)
 {
     AudioDriver* driver = engine().currentDriver();
     const int count = driver == nullptr ? 0 : (output ? driver->outputPorts() : driver->inputPorts());
@@ -337,7 +358,7 @@ int VE_getPortInfo(int output, int index, char* name, int16_t* info)
     return valid ? 1 : 0;
 }
 
-int VE_setPorts(const int32_t* list, int inputs, int outputs)
+int VE_setPorts(const std::int32_t* list, int inputs, int outputs)
 {
     return engine().setPorts(list, inputs, outputs) ? 1 : 0;
 }
@@ -377,12 +398,12 @@ void VE_stop()
     engine().stop();
 }
 
-void VE_posit(int64_t position)
+void VE_posit(std::int64_t position)
 {
     engine().posit(position);
 }
 
-void VE_locateParamFeeder(int64_t position)
+void VE_locateParamFeeder(std::int64_t position)
 {
     engine().streamer().locateParamFeeder(position);
 }
@@ -392,7 +413,7 @@ double VE_getCurrentBlockNanoSeconds()
     return engine().core().clock().nanoseconds;
 }
 
-int64_t VE_samplePosAtNanoSeconds(double nanoseconds)
+std::int64_t VE_samplePosAtNanoSeconds(double nanoseconds)
 {
     return engine().samplePositionAt(nanoseconds);
 }
@@ -413,7 +434,7 @@ int VE_getBlockSize()
     return engine().blockSize();
 }
 
-int64_t VE_getPosition()
+std::int64_t VE_getPosition()
 {
     const Mixer::ClockState clock = engine().core().clock();
     return clock.playing ? clock.position : -1;
@@ -424,12 +445,12 @@ void VE_setRampIn(int channel, int samples)
     postStripCommand(EngineCommand::Kind::RampIn, channel, samples);
 }
 
-int VE_scrubFeedStart(int channel, int64_t position, VE_Feeder feeder)
+int VE_scrubFeedStart(int channel, std::int64_t position, VE_Feeder feeder)
 {
     return engine().startScrub(channel, position, feeder) ? 1 : 0;
 }
 
-int64_t VE_scrubFeedSetTime(int64_t time)
+std::int64_t VE_scrubFeedSetTime(std::int64_t time)
 {
     return engine().scrubber().setTarget(time);
 }
@@ -472,7 +493,7 @@ void VE_setRecordReverseEndian(int on)
     engine().setRecordReverseEndian(on != 0);
 }
 
-int VE_set_recfile(const char* path, int64_t dataOffset, int channel)
+int VE_set_recfile(const char* path, std::int64_t dataOffset, int channel)
 {
     return path != nullptr && engine().setRecordFile(path, dataOffset, channel) ? 1 : 0;
 }
@@ -482,13 +503,13 @@ int VE_record_enable(int on, int channel)
     return engine().enableRecord(on != 0, channel) ? 1 : 0;
 }
 
-uint32_t VE_record(int on, uint32_t mask)
+std::uint32_t VE_record(int on, std::uint32_t mask)
 {
     engine().record(on != 0, &mask, 1);
     return mask;
 }
 
-int VE_recordTracks(int on, uint32_t* words)
+int VE_recordTracks(int on, std::uint32_t* words)
 {
     if (words == nullptr)
         return 0;
@@ -501,12 +522,12 @@ int VE_isRecording()
     return engine().isRecording() ? 1 : 0;
 }
 
-int64_t VE_getRecordTriggerSamples()
+std::int64_t VE_getRecordTriggerSamples()
 {
     return engine().lastTrigger();
 }
 
-int64_t VE_getTrackRecordTriggerSamples(int channel)
+std::int64_t VE_getTrackRecordTriggerSamples(int channel)
 {
     return engine().trackTrigger(channel);
 }
@@ -642,7 +663,7 @@ int VE_setInsert(int channel, int slot, ZspEffect* effect)
         return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::Insert;
-    command.strip = static_cast<int16_t>(channel);
+    command.strip = static_cast<std::int16_t>(channel);
     command.slot = slot;
     command.effect = effect;
     engine().applyLocked(command);
@@ -655,7 +676,7 @@ int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect)
         return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::Insert;
-    command.strip = static_cast<int16_t>(Mixer::audioLimit + submixer);
+    command.strip = static_cast<std::int16_t>(Mixer::audioLimit + submixer);
     command.slot = slot;
     command.effect = effect;
     engine().applyLocked(command);
@@ -678,31 +699,31 @@ int VE_processOffline(const VE_OfflineRenderBlock* block)
 // ---------------------------------------------------------------------------------------
 // Parameters, monitoring, meters
 
-int VE_setParam(int channel, int param, intptr_t value, int argument, int slot)
+int VE_setParam(int channel, int param, std::intptr_t value, int argument, int slot)
 {
     return postParam(timeStamp, channel, param, value, argument, slot);
 }
 
-int VE_scheduleParam(int64_t time, int channel, int param, intptr_t value, int argument, int slot)
+int VE_scheduleParam(std::int64_t time, int channel, int param, std::intptr_t value, int argument, int slot)
 {
-    return postParam(std::max<int64_t>(time, 0), channel, param, value, argument, slot);
+    return postParam(std::max<std::int64_t>(time, 0), channel, param, value, argument, slot);
 }
 
-int VE_setSubmixerParam(int submixer, int param, intptr_t value, int argument, int slot)
+int VE_setSubmixerParam(int submixer, int param, std::intptr_t value, int argument, int slot)
 {
     if (!isMasterParam(param) && !isSubmixer(submixer))
         return 0;
     return postParam(timeStamp, Mixer::audioLimit + submixer, param, value, argument, slot);
 }
 
-int VE_scheduleSubmixerParam(int64_t time, int submixer, int param, intptr_t value, int argument, int slot)
+int VE_scheduleSubmixerParam(std::int64_t time, int submixer, int param, std::intptr_t value, int argument, int slot)
 {
     if (!isMasterParam(param) && !isSubmixer(submixer))
         return 0;
-    return postParam(std::max<int64_t>(time, 0), Mixer::audioLimit + submixer, param, value, argument, slot);
+    return postParam(std::max<std::int64_t>(time, 0), Mixer::audioLimit + submixer, param, value, argument, slot);
 }
 
-void VE_setTimeStamp(int64_t stamp)
+void VE_setTimeStamp(std::int64_t stamp)
 {
     timeStamp = stamp < 0 ? -1 : stamp;
 }
@@ -761,12 +782,12 @@ void VE_SetTimetest(int)
 // ---------------------------------------------------------------------------------------
 // Click
 
-void VE_makeClick(const int16_t* high, const int16_t* low, int highLevel, int lowLevel, int frames)
+void VE_makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames)
 {
     engine().makeClick(high, low, highLevel, lowLevel, frames);
 }
 
-void VE_click(int kind, int64_t position)
+void VE_click(int kind, std::int64_t position)
 {
     EngineCommand command;
     command.kind = EngineCommand::Kind::Click;
@@ -775,7 +796,7 @@ void VE_click(int kind, int64_t position)
     engine().post(command);
 }
 
-void VE_clickInStop(int kind, int64_t position)
+void VE_clickInStop(int kind, std::int64_t position)
 {
     EngineCommand command;
     command.kind = EngineCommand::Kind::ClickInStop;

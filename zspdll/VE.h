@@ -17,23 +17,23 @@ struct ZspEffect;
 
 // Handed to VE_open.
 struct VE_OpenBlock {
-    int16_t channels { 2 };          // engine audio channels (port pairs) to open with
-    int16_t reserved { 0 };
-    int16_t diskBuffers { 8 };       // disk buffers for all channels together
-    int32_t diskBufferSize { 131072 };  // bytes per disk buffer
-    intptr_t window { 0 };           // the program's frame window, not used by the engine
+    std::int16_t channels { 2 };          // engine audio channels (port pairs) to open with
+    std::int16_t reserved { 0 };
+    std::int16_t diskBuffers { 8 };       // disk buffers for all channels together
+    std::int32_t diskBufferSize { 131072 };  // bytes per disk buffer
+    std::intptr_t window { 0 };           // the program's frame window, not used by the engine
 };
 
 // The engine keeps samplePosition at the current block's position (the first member
 // points to a word reserved for the engine).
 struct VE_Reference {
-    uint32_t* word { nullptr };
+    std::uint32_t* word { nullptr };
     char reserved[12] {};
-    int32_t samplePosition { 0 };
+    std::int32_t samplePosition { 0 };
 };
 
 // Format codes of VE_Segment::format.
-enum : int16_t {
+enum : std::int16_t {
     VE_FormatSilence = 0,
     VE_FormatMono8Signed = 1,
     VE_FormatMono = 2,
@@ -46,24 +46,24 @@ enum : int16_t {
 };
 
 // Sample types of VE_Segment::sampleType.
-enum : int16_t { VE_SampleUnsigned = 0, VE_SampleSigned = 1, VE_SampleFloat = 2 };
+enum : std::int16_t { VE_SampleUnsigned = 0, VE_SampleSigned = 1, VE_SampleFloat = 2 };
 
 // One range of a channel's time line: samples of a file or a memory block, or silence.
 struct VE_Segment {
     double sampleRate { 0 };
     const char* path { nullptr };    // full path of the audio file, or null
-    int32_t channel { 0 };
-    int64_t position { 0 };          // first sample of the segment on the time line
-    int64_t fileOffset { 0 };        // first frame to read from the source
-    int64_t length { 0 };            // in samples
-    int64_t dataOffset { 0 };        // byte offset of the sample data in the source
-    int32_t bits { 16 };
-    int16_t format { VE_FormatSilence };
-    int16_t byteSwapped { 0 };       // 1: the source's byte order is not the machine's
+    std::int32_t channel { 0 };
+    std::int64_t position { 0 };          // first sample of the segment on the time line
+    std::int64_t fileOffset { 0 };        // first frame to read from the source
+    std::int64_t length { 0 };            // in samples
+    std::int64_t dataOffset { 0 };        // byte offset of the sample data in the source
+    std::int32_t bits { 16 };
+    std::int16_t format { VE_FormatSilence };
+    std::int16_t byteSwapped { 0 };       // 1: the source's byte order is not the machine's
     float gain { 1.0f };             // first (left) source channel
     float gain2 { 1.0f };            // second (right) source channel
-    int16_t sampleType { VE_SampleSigned };
-    int32_t sourceChannels { 1 };
+    std::int16_t sampleType { VE_SampleSigned };
+    std::int32_t sourceChannels { 1 };
     // An in-memory source (data at dataOffset); the engine sets its first byte to 1
     // once it no longer reads it.
     unsigned char* memory { nullptr };
@@ -73,18 +73,18 @@ struct VE_Segment {
 struct VE_OfflineRenderBlock {
     // (position, offset): called before each block with the range's start and the
     // frames already rendered, and once with (-1, 0) first; false stops the render.
-    bool (*progress)(int32_t position, int32_t offset) { nullptr };
-    int32_t reserved { 0 };
-    int32_t startFrame { 0 };
-    int32_t endFrame { 0 };
-    int32_t projectSampleRate { 0 };
-    int32_t outputSampleRate { 0 };
-    int32_t bytesPerSample { 0 };
-    int16_t reserved2 { 0 };
-    int16_t reserved3 { 0 };
-    int16_t littleEndian { 0 };
-    int16_t reserved4 { 0 };
-    int16_t unsigned8Bit { 0 };
+    bool (*progress)(std::int32_t position, std::int32_t offset) { nullptr };
+    std::int32_t reserved { 0 };
+    std::int32_t startFrame { 0 };
+    std::int32_t endFrame { 0 };
+    std::int32_t projectSampleRate { 0 };
+    std::int32_t outputSampleRate { 0 };
+    std::int32_t bytesPerSample { 0 };
+    std::int16_t reserved2 { 0 };
+    std::int16_t reserved3 { 0 };
+    std::int16_t littleEndian { 0 };
+    std::int16_t reserved4 { 0 };
+    std::int16_t unsigned8Bit { 0 };
 };
 
 // One entry of VE_getClockSources.
@@ -96,9 +96,9 @@ struct VE_ClockSource {
 // Callbacks
 
 // Appends segments covering [first, end) of a channel; returns 1.
-using VE_Feeder = int (*)(int64_t first, int64_t end, int channel);
+using VE_Feeder = int (*)(std::int64_t first, std::int64_t end, int channel);
 // Schedules the parameters of [first, end); returns 1.
-using VE_ParamFeeder = int (*)(int64_t first, int64_t end);
+using VE_ParamFeeder = int (*)(std::int64_t first, std::int64_t end);
 // Reports frames written to a record file (float samples, interleaved for a pair).
 using VE_RecordCallback = int (*)(int channel, const float* data, int frames);
 // Called once per block on the audio thread.
@@ -107,7 +107,7 @@ using VE_BlockHook = void (*)();
 using VE_ProcessHook = void (*)(int flags);
 
 // Error flags of VE_error.
-enum : uint32_t {
+enum : std::uint32_t {
     VE_ErrorTimecodeStart = 0x0002,
     VE_ErrorTimecodeStop = 0x0004,
     VE_ErrorTooManySegments = 0x0008,
@@ -147,10 +147,10 @@ enum : int {
 // ---------------------------------------------------------------------------------------
 // Driver, set-up
 
-int VE_setQORNDriver(const char* name, intptr_t window);
+int VE_setQORNDriver(const char* name, std::intptr_t window);
 int VE_resetQORNDriver();
 int VE_suspendQORNDriver();
-int VE_resumeQORNDriver(intptr_t device);
+int VE_resumeQORNDriver(std::intptr_t device);
 const char* VE_getQORNError();
 // Fills up to maxNames names of 32 bytes; answers their count.
 int VE_getQORNDriverNames(char (*names)[32], int maxNames);
@@ -162,7 +162,7 @@ int VE_setQORNMonitor(int on);
 int VE_canQORNMonitor();
 int VE_setQORNTimeCodeRead(int source, int on);
 int VE_canQORNTimeCodeRead();
-int64_t VE_getQORNTimeCode();
+std::int64_t VE_getQORNTimeCode();
 int VE_callQORNControlPanel();
 
 int VE_open(const VE_OpenBlock* block);
@@ -171,7 +171,7 @@ void VE_set_reference(VE_Reference* reference);
 int VE_setIoMemory(int diskBuffers, int diskBufferSize);
 void VE_setFileCacheOptions(int bufferedRead, int bufferedWrite);
 void VE_setAudioPriority(int priority);
-void VE_setPreload(int64_t samples);
+void VE_setPreload(std::int64_t samples);
 void VE_forceAudioThread(int on);
 // -1 asks; answers the state, above 0 while threaded processing is on.
 int VE_enableThreadedProcessing(int on);
@@ -180,8 +180,8 @@ int VE_getInsertsLatencyCompensation();
 int VE_setSampleRate(int rate);
 // Writes the current rate; answers the mask of supported rates (bit i: the i-th of
 // 11025, 22050, 32000, 44100, 48000, 64000, 88200, 96000, 176400, 192000, 352800, 384000).
-uint32_t VE_getSampleRates(int32_t* rate, int which);
-void VE_getLatencies(int32_t* input, int32_t* output);
+std::uint32_t VE_getSampleRates(std::int32_t* rate, int which);
+void VE_getLatencies(std::int32_t* input, std::int32_t* output);
 int VE_getNumChannels();
 // Adds (or removes, negative) audio channels; answers the new count.
 int VE_addChannels(int count);
@@ -190,14 +190,14 @@ int VE_setAudioProcess(int process, int on);
 void VE_lockAudioProcessing(int lock);
 // Answers the error flags raised since the last call and clears them. The detail is the
 // system error number of VE_ErrorSystem, or the new rate of VE_ErrorSampleRateChanged.
-uint32_t VE_error(int32_t* detail);
+std::uint32_t VE_error(std::int32_t* detail);
 void VE_releaseFile(int which);
 
 // Ports
-void VE_getNumPorts(int32_t* inputs, int32_t* outputs);
-int VE_getPortInfo(int output, int index, char* name, int16_t* info);
+void VE_getNumPorts(std::int32_t* inputs, std::int32_t* outputs);
+int VE_getPortInfo(int output, int index, char* name, std::int16_t* info);
 // list: the driver's input ports in use, then its output ports in use.
-int VE_setPorts(const int32_t* list, int inputs, int outputs);
+int VE_setPorts(const std::int32_t* list, int inputs, int outputs);
 
 // ---------------------------------------------------------------------------------------
 // Feeding, transport, preview
@@ -209,22 +209,22 @@ void VE_invalidate(int channel);
 void VE_startAt(double nanoseconds);
 void VE_startNow();
 void VE_stop();
-void VE_posit(int64_t position);
-void VE_locateParamFeeder(int64_t position);
+void VE_posit(std::int64_t position);
+void VE_locateParamFeeder(std::int64_t position);
 double VE_getCurrentBlockNanoSeconds();
-int64_t VE_samplePosAtNanoSeconds(double nanoseconds);
+std::int64_t VE_samplePosAtNanoSeconds(double nanoseconds);
 double VE_getNanoSeconds();
 int VE_getBlockSlices();
 int VE_getBlockSize();
 // Current block's position; negative while the engine does not play.
-int64_t VE_getPosition();
+std::int64_t VE_getPosition();
 void VE_setRampIn(int channel, int samples);
 // Scrubbing: the channel (with its stereo partner) plays the time line around a scrub
 // position, starting at position, with the segments the feeder appends for the ranges
 // asked of it. Answers 1 when scrubbing started.
-int VE_scrubFeedStart(int channel, int64_t position, VE_Feeder feeder);
+int VE_scrubFeedStart(int channel, std::int64_t position, VE_Feeder feeder);
 // Sets the time (samples) the scrub position heads for; answers the scrub position now.
-int64_t VE_scrubFeedSetTime(int64_t time);
+std::int64_t VE_scrubFeedSetTime(std::int64_t time);
 void VE_scrubFeedEnd();
 // The share (0.01..1) of the remaining distance to the set time that the scrub position
 // covers every 10 ms.
@@ -239,16 +239,16 @@ void VE_periodic();
 void VE_setRecordCallback(VE_RecordCallback callback);
 int VE_setRecordFormat(int bytesPerSample, int isFloat);
 void VE_setRecordReverseEndian(int on);
-int VE_set_recfile(const char* path, int64_t dataOffset, int channel);
+int VE_set_recfile(const char* path, std::int64_t dataOffset, int channel);
 int VE_record_enable(int on, int channel);
 // Starts or stops the channels of mask (bit n: channel n); answers those it changed.
-uint32_t VE_record(int on, uint32_t mask);
+std::uint32_t VE_record(int on, std::uint32_t mask);
 // The same over words (bit n of word w: channel 32 w + n), for all engine channels;
 // clears the flags it could not start. Answers 1 when every flag was taken.
-int VE_recordTracks(int on, uint32_t* words);
+int VE_recordTracks(int on, std::uint32_t* words);
 int VE_isRecording();
-int64_t VE_getRecordTriggerSamples();
-int64_t VE_getTrackRecordTriggerSamples(int channel);
+std::int64_t VE_getRecordTriggerSamples();
+std::int64_t VE_getTrackRecordTriggerSamples(int channel);
 
 // ---------------------------------------------------------------------------------------
 // Block hooks and graph
@@ -283,12 +283,12 @@ int VE_processOffline(const VE_OfflineRenderBlock* block);
 // ---------------------------------------------------------------------------------------
 // Parameters, monitoring, meters
 
-int VE_setParam(int channel, int param, intptr_t value, int argument, int slot);
-int VE_scheduleParam(int64_t time, int channel, int param, intptr_t value, int argument, int slot);
-int VE_setSubmixerParam(int submixer, int param, intptr_t value, int argument, int slot);
-int VE_scheduleSubmixerParam(int64_t time, int submixer, int param, intptr_t value, int argument, int slot);
+int VE_setParam(int channel, int param, std::intptr_t value, int argument, int slot);
+int VE_scheduleParam(std::int64_t time, int channel, int param, std::intptr_t value, int argument, int slot);
+int VE_setSubmixerParam(int submixer, int param, std::intptr_t value, int argument, int slot);
+int VE_scheduleSubmixerParam(std::int64_t time, int submixer, int param, std::intptr_t value, int argument, int slot);
 // Engine calls that follow on this thread take effect at the stamp (-1: at once).
-void VE_setTimeStamp(int64_t stamp);
+void VE_setTimeStamp(std::int64_t stamp);
 void VE_setParamFeeder(VE_ParamFeeder feeder);
 int VE_setSubMixerStereo(int submixer, int on);
 // Drops the channel's scheduled gain changes: the user took over.
@@ -308,8 +308,8 @@ void VE_SetTimetest(int on);
 // Click
 
 // high, low: 16-bit click sounds of frames samples, or null for the built-in ones.
-void VE_makeClick(const int16_t* high, const int16_t* low, int highLevel, int lowLevel, int frames = 0);
+void VE_makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames = 0);
 // kind 0 high, 1 low, -1 drops every pending click.
-void VE_click(int kind, int64_t position);
-void VE_clickInStop(int kind, int64_t position);
+void VE_click(int kind, std::int64_t position);
+void VE_clickInStop(int kind, std::int64_t position);
 void VE_setClickVolume(int volume);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zsp::test {
+
 inline std::vector<std::string> driverNames()
 {
     char names[32][32] {};
@@ -20,3 +22,5 @@ inline std::string currentDriver()
     VE_getCurrentQORNDriverName(name);
     return name;
 }
+
+}  // namespace zsp::test

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace zsp::test {
+
 namespace {
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -109,3 +111,5 @@ TEST(DriverRegistry, NamesAreCutToTheirFieldBetweenCharacters)
     for (const std::string& listed : driverNames())
         EXPECT_LE(listed.size(), DriverRegistry::nameLimit) << listed;
 }
+
+}  // namespace zsp::test

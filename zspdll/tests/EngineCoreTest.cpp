@@ -4,15 +4,18 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+namespace zsp::test {
 
 namespace {
 
 std::atomic<float> inputLevel { 1.0f };
 
-float constantInput(int port, int64_t)
+float constantInput(int port, std::int64_t)
 {
     return port == 0 ? inputLevel.load() : 0.0f;
 }
@@ -208,7 +211,7 @@ TEST(EngineCore, ClickSoundsAtItsPositionAndCountInByClock)
 
     VE_stop();
     session.render(25);
-    const int64_t at = VE_samplePosAtNanoSeconds(VE_getNanoSeconds()) + 40;
+    const std::int64_t at = VE_samplePosAtNanoSeconds(VE_getNanoSeconds()) + 40;
     VE_clickInStop(1, at);
     const auto counted = session.render(2);
     int first = -1;
@@ -253,7 +256,7 @@ TEST(EngineCore, StartAtSplitsTheBlockAtTheStartSample)
 TEST(EngineCore, ErrorFlagsAreClearedByReading)
 {
     EngineSession session;
-    VE_install_feeder([](int64_t first, int64_t, int channel) {
+    VE_install_feeder([](std::int64_t first, std::int64_t, int channel) {
         for (int i = 0; i < 5000; ++i) {
             VE_Segment silence;
             silence.channel = channel;
@@ -265,7 +268,7 @@ TEST(EngineCore, ErrorFlagsAreClearedByReading)
     });
     VE_posit(0);
     session.render(1);
-    int32_t detail = 0;
+    std::int32_t detail = 0;
     EXPECT_TRUE(VE_error(&detail) & VE_ErrorTooManySegments);
     VE_install_feeder(nullptr);
     EXPECT_EQ(VE_error(&detail), 0u);
@@ -284,17 +287,17 @@ TEST(EngineCore, DriverQueriesAnswerForTheNullDriver)
     char current[32] {};
     EXPECT_NE(VE_getCurrentQORNDriverName(current) & 0xffff, 0);
     EXPECT_STREQ(current, "Null");
-    int32_t inputs = 0, outputs = 0;
+    std::int32_t inputs = 0, outputs = 0;
     VE_getNumPorts(&inputs, &outputs);
     EXPECT_EQ(inputs, 4);
     EXPECT_EQ(outputs, 4);
     char port[64];
-    int16_t info = 0;
+    std::int16_t info = 0;
     EXPECT_EQ(VE_getPortInfo(1, 3, port, &info), 1);
     EXPECT_NE(info, 0);
     EXPECT_EQ(VE_getPortInfo(1, 4, port, &info), 0);
-    int32_t rate = 0;
-    const uint32_t mask = VE_getSampleRates(&rate, 0);
+    std::int32_t rate = 0;
+    const std::uint32_t mask = VE_getSampleRates(&rate, 0);
     EXPECT_EQ(rate, 48000);
     EXPECT_TRUE(mask & (1u << 4));
     EXPECT_EQ(VE_getBlockSize(), 64);
@@ -310,14 +313,14 @@ TEST(EngineCore, PortListPicksTheDriverOutputs)
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
-    const int32_t ports[] = { 0, 1, 3, 2 };   // inputs 0, 1; outputs 3, 2
+    const std::int32_t ports[] = { 0, 1, 3, 2 };   // inputs 0, 1; outputs 3, 2
     ASSERT_EQ(VE_setPorts(ports, 2, 2), 1);
     VE_setParam(0, VE_ParamGains, 16384, 0, 0);
     session.render(1);
     EXPECT_FLOAT_EQ(session.driver->kept(3).back(), 1.0f);
     EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 0.0f);
     EXPECT_EQ(VE_getMasterBuffer(2), nullptr);
-    const int32_t bad[] = { 0, 9 };
+    const std::int32_t bad[] = { 0, 9 };
     EXPECT_EQ(VE_setPorts(bad, 1, 1), 0);
 }
 
@@ -337,3 +340,5 @@ TEST(EngineCore, RealTimeNullDriverClocksBlocksOnItsThread)
     EXPECT_GE(VE_getPosition(), 4800);
     VE_close();
 }
+
+}  // namespace zsp::test

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
+
+namespace zsp::test {
 
 class EngineSession {
 public:
@@ -20,7 +23,7 @@ public:
         int inputPorts { 4 };
         int outputPorts { 4 };
         double drift { 0.0 };
-        std::function<float(int, int64_t)> input;
+        std::function<float(int, std::int64_t)> input;
     };
 
     explicit EngineSession(const Options& options)
@@ -36,8 +39,8 @@ public:
         EXPECT_EQ(VE_setQORNDriver("Null", 0), 1);
         EXPECT_EQ(VE_setSampleRate(options.rate), 1);
         VE_OpenBlock block;
-        block.channels = static_cast<int16_t>(options.channels);
-        block.diskBuffers = static_cast<int16_t>(options.channels * 4);
+        block.channels = static_cast<std::int16_t>(options.channels);
+        block.diskBuffers = static_cast<std::int16_t>(options.channels * 4);
         block.diskBufferSize = 65536;
         EXPECT_EQ(VE_open(&block), 1);
         driver = NullDriver::current();
@@ -70,3 +73,5 @@ public:
 
     NullDriver* driver { nullptr };
 };
+
+}  // namespace zsp::test

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+namespace zsp::test {
+
 class JackCapture {
 public:
-    JackCapture(const std::string& server, size_t capacity)
+    JackCapture(const std::string& server, std::size_t capacity)
         : storage(capacity)
     {
         jack_status_t status {};
@@ -49,7 +51,7 @@ public:
         return connected;
     }
 
-    size_t captured() const { return std::min(count.load(std::memory_order_acquire), storage.size()); }
+    std::size_t captured() const { return std::min(count.load(std::memory_order_acquire), storage.size()); }
     std::vector<float> samples() const { return std::vector<float>(storage.begin(), storage.begin() + captured()); }
     // JACK frame time of samples()[0].
     jack_nframes_t firstFrame() const { return startFrame.load(std::memory_order_acquire); }
@@ -59,7 +61,7 @@ private:
     static int process(jack_nframes_t frames, void* self)
     {
         auto* capture = static_cast<JackCapture*>(self);
-        const size_t at = capture->count.load(std::memory_order_relaxed);
+        const std::size_t at = capture->count.load(std::memory_order_relaxed);
         if (at == 0)
             capture->startFrame.store(jack_last_frame_time(capture->client), std::memory_order_relaxed);
         jack_nframes_t cycleFrames = 0;
@@ -72,7 +74,7 @@ private:
             capture->worstLateness.store(std::max(capture->worstLateness.load(std::memory_order_relaxed), late), std::memory_order_relaxed);
         }
         const auto* in = static_cast<const float*>(jack_port_get_buffer(capture->port, frames));
-        const size_t n = std::min<size_t>(frames, capture->storage.size() - std::min(at, capture->storage.size()));
+        const std::size_t n = std::min<std::size_t>(frames, capture->storage.size() - std::min(at, capture->storage.size()));
         std::memcpy(capture->storage.data() + at, in, n * sizeof(float));
         capture->count.store(at + n, std::memory_order_release);
         return 0;
@@ -81,7 +83,9 @@ private:
     jack_client_t* client { nullptr };
     jack_port_t* port { nullptr };
     std::vector<float> storage;
-    std::atomic<size_t> count { 0 };
+    std::atomic<std::size_t> count { 0 };
     std::atomic<jack_nframes_t> startFrame { 0 };
     std::atomic<jack_time_t> worstLateness { 0 };
 };
+
+}  // namespace zsp::test

@@ -24,9 +24,11 @@
 #include <thread>
 #include <vector>
 
+namespace zsp::test {
+
 namespace {
 
-constexpr int64_t toneFrames = 12000;
+constexpr std::int64_t toneFrames = 12000;
 constexpr double blockNanoseconds = 1e9 * JackServer::period / JackServer::rate;
 
 std::string tonePath;
@@ -41,13 +43,13 @@ std::vector<float> makeTone()
         return {};
     std::ifstream file(tonePath, std::ios::binary);
     std::vector<float> samples;
-    int16_t value = 0;
+    std::int16_t value = 0;
     while (file.read(reinterpret_cast<char*>(&value), sizeof value))
         samples.push_back(value / 32768.0f);
     return samples;
 }
 
-int feedTone(int64_t first, int64_t end, int channel)
+int feedTone(std::int64_t first, std::int64_t end, int channel)
 {
     if (channel != 0 || first >= toneFrames)
         return 1;
@@ -79,7 +81,7 @@ bool contains(const std::vector<std::string>& list, const std::string& name)
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-size_t firstSound(const std::vector<float>& samples)
+std::size_t firstSound(const std::vector<float>& samples)
 {
     return std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; }) - samples.begin();
 }
@@ -123,7 +125,7 @@ void closeEngine()
 void playToneInto(JackCapture& capture, const std::string& source, int bufferedBlocks)
 {
     const std::vector<float> tone = makeTone();
-    ASSERT_EQ(static_cast<int64_t>(tone.size()), toneFrames);
+    ASSERT_EQ(static_cast<std::int64_t>(tone.size()), toneFrames);
     ASSERT_TRUE(capture.listenTo(source));
     VE_install_feeder(feedTone);
     VE_setParam(0, VE_ParamGains, 16384, 0, 0);
@@ -131,17 +133,17 @@ void playToneInto(JackCapture& capture, const std::string& source, int bufferedB
     const double start = VE_getNanoSeconds() + 300e6;
     VE_startAt(start);
 
-    const size_t toneStart = firstSound(tone);
+    const std::size_t toneStart = firstSound(tone);
     ASSERT_TRUE(waitFor([&] {
         const std::vector<float> got = capture.samples();
-        const size_t at = firstSound(got);
+        const std::size_t at = firstSound(got);
         return at < got.size() && got.size() >= at + tone.size() + JackServer::period;
     })) << "captured " << capture.captured() << " samples";
     const std::vector<float> got = capture.samples();
-    const size_t heard = firstSound(got);
-    for (size_t i = 0; toneStart + i < tone.size(); ++i)
+    const std::size_t heard = firstSound(got);
+    for (std::size_t i = 0; toneStart + i < tone.size(); ++i)
         ASSERT_EQ(got[heard + i], tone[toneStart + i]) << "sample " << toneStart + i;
-    for (size_t i = tone.size() - toneStart; i < tone.size() - toneStart + JackServer::period; ++i)
+    for (std::size_t i = tone.size() - toneStart; i < tone.size() - toneStart + JackServer::period; ++i)
         ASSERT_EQ(got[heard + i], 0.0f) << "after the segment, sample " << i;
 
     const double heardAt = jack_frames_to_time(capture.jack(), capture.firstFrame() + static_cast<jack_nframes_t>(heard)) * 1000.0 + jackToEngine();
@@ -183,7 +185,7 @@ TEST_F(DriverPeer, NamesListTheServerAndPortAudiosJackDevice)
 TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime)
 {
     openDriver("JACK/" + server->name());
-    int32_t rate = 0;
+    std::int32_t rate = 0;
     EXPECT_EQ(VE_getSampleRates(&rate, 1), 1u << 4) << "the server's rate alone";
     EXPECT_EQ(rate, JackServer::rate);
     EXPECT_EQ(VE_getBlockSize(), JackServer::period);
@@ -191,24 +193,24 @@ TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime)
 
     JackCapture capture(server->name(), JackServer::rate * 10);
     ASSERT_TRUE(capture.ready());
-    int32_t inputs = 0;
-    int32_t outputs = 0;
+    std::int32_t inputs = 0;
+    std::int32_t outputs = 0;
     VE_getNumPorts(&inputs, &outputs);
     EXPECT_EQ(inputs, 2);
     EXPECT_EQ(outputs, 2);
     char port[64] {};
-    int16_t info = 0;
+    std::int16_t info = 0;
     ASSERT_EQ(VE_getPortInfo(1, 0, port, &info), 1);
     EXPECT_STREQ(port, "system:playback_1");
     jack_latency_range_t playback {};
     jack_port_get_latency_range(jack_port_by_name(capture.jack(), "system:playback_1"), JackPlaybackLatency, &playback);
     jack_latency_range_t captureRange {};
     jack_port_get_latency_range(jack_port_by_name(capture.jack(), "system:capture_1"), JackCaptureLatency, &captureRange);
-    int32_t inputLatency = 0;
-    int32_t outputLatency = 0;
+    std::int32_t inputLatency = 0;
+    std::int32_t outputLatency = 0;
     VE_getLatencies(&inputLatency, &outputLatency);
-    EXPECT_EQ(outputLatency, static_cast<int32_t>(playback.max));
-    EXPECT_EQ(inputLatency, static_cast<int32_t>(captureRange.max));
+    EXPECT_EQ(outputLatency, static_cast<std::int32_t>(playback.max));
+    EXPECT_EQ(inputLatency, static_cast<std::int32_t>(captureRange.max));
 
     playToneInto(capture, "Tarvex:out_1", 0);
 }
@@ -230,8 +232,8 @@ TEST_F(DriverPeer, JackTransportIsTheInterfaceTimecode)
     ASSERT_EQ(VE_setQORNTimeCodeRead(0, 1), 1);
     JackCapture control(server->name(), 1);
     ASSERT_TRUE(control.ready());
-    uint32_t seen = 0;
-    const auto raised = [&seen](uint32_t flag) {
+    std::uint32_t seen = 0;
+    const auto raised = [&seen](std::uint32_t flag) {
         return waitFor([&] {
             seen |= VE_error(nullptr);
             return (seen & flag) != 0;
@@ -267,7 +269,7 @@ TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoes
     VE_posit(0);
     VE_startNow();
     ASSERT_TRUE(waitFor([] { return VE_getPosition() > 4 * JackServer::period; })) << "the server clocks the engine";
-    uint32_t flags = 0;
+    std::uint32_t flags = 0;
     const auto resetAsked = [&flags] {
         flags = 0;
         return waitFor([&flags] {
@@ -288,7 +290,7 @@ TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoes
     EXPECT_TRUE(resetAsked());
     EXPECT_EQ(VE_resetQORNDriver(), 1) << VE_getQORNError();
     EXPECT_EQ(VE_getBlockSize(), 2 * JackServer::period);
-    const int64_t resumed = VE_getPosition();
+    const std::int64_t resumed = VE_getPosition();
     EXPECT_TRUE(waitFor([resumed] { return VE_getPosition() > resumed + 4 * JackServer::period; })) << "the engine plays on";
 
     server.stop();
@@ -298,8 +300,10 @@ TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoes
     EXPECT_EQ(VE_resetQORNDriver(), 0);
     EXPECT_NE(std::string(VE_getQORNError()).find("not running"), std::string::npos) << VE_getQORNError();
     EXPECT_EQ(currentDriver(), "Null");
-    const int64_t before = VE_getPosition();
+    const std::int64_t before = VE_getPosition();
     EXPECT_TRUE(waitFor([before] { return VE_getPosition() > before + JackServer::rate / 20; })) << "the engine still plays";
     closeEngine();
     std::filesystem::remove(tonePath);
 }
+
+}  // namespace zsp::test

@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+namespace zsp::test {
+
 class JackServer {
 public:
     static constexpr int rate = 48000;
@@ -119,3 +121,5 @@ private:
     pid_t pid { -1 };
     bool ready { false };
 };
+
+}  // namespace zsp::test

@@ -3,6 +3,7 @@
 #include "zspdll/RealtimeScope.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +18,7 @@ std::atomic<long> realtimeAllocations { 0 };
 
 void* allocate(std::size_t size)
 {
-    if (RealtimeScope::active())
+    if (zsp::RealtimeScope::active())
         ++realtimeAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
@@ -29,7 +30,7 @@ void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (RealtimeScope::active())
+    if (zsp::RealtimeScope::active())
         ++realtimeAllocations;
     return std::malloc(size == 0 ? 1 : size);
 }
@@ -39,17 +40,19 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
+namespace zsp::test {
+
 namespace {
 
 std::vector<unsigned char> source;
 
-int feedRamp(int64_t first, int64_t end, int channel)
+int feedRamp(std::int64_t first, std::int64_t end, int channel)
 {
     VE_Segment segment;
     segment.channel = channel;
     segment.position = first;
     segment.fileOffset = first % 50000;
-    segment.length = std::min<int64_t>(end - first, 50000 - segment.fileOffset);
+    segment.length = std::min<std::int64_t>(end - first, 50000 - segment.fileOffset);
     segment.dataOffset = 4;
     segment.bits = 32;
     segment.sampleType = VE_SampleFloat;
@@ -59,7 +62,7 @@ int feedRamp(int64_t first, int64_t end, int channel)
     return 1;
 }
 
-int feedParams(int64_t first, int64_t)
+int feedParams(std::int64_t first, std::int64_t)
 {
     VE_scheduleParam(first + 17, 0, VE_ParamGains, 12000 + first % 1000, 9000, 0);
     VE_scheduleParam(first + 33, 2, VE_ParamSendLevel, 20000, 0, 1);
@@ -74,7 +77,7 @@ void externalProcess()
     VE_processSubmixer(0, 1, VE_getBlockSize());
 }
 
-float noise(int, int64_t frame)
+float noise(int, std::int64_t frame)
 {
     return static_cast<float>((frame * 7919) % 2001 - 1000) / 1000.0f;
 }
@@ -142,3 +145,5 @@ TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp)
     session.render(1);
     std::filesystem::remove(path);
 }
+
+}  // namespace zsp::test

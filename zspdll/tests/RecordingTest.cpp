@@ -1,6 +1,7 @@
 #include "EngineSession.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zsp::test {
+
 namespace {
 
 // An input ramp whose every value is exact in 16 bits and above.
-float ramp(int port, int64_t frame)
+float ramp(int port, std::int64_t frame)
 {
     return port == 0 ? static_cast<float>((frame % 4096) - 2048) / 2048.0f : 0.0f;
 }
@@ -29,14 +32,14 @@ int countFrames(int channel, const float*, int frames)
 // The stored bytes of one sample, spelled out independently of the engine's kernels.
 std::vector<unsigned char> expectedBytes(float sample, int bytes, bool isFloat, bool bigEndian)
 {
-    uint32_t word;
+    std::uint32_t word;
     if (isFloat) {
         std::memcpy(&word, &sample, 4);
     } else {
         const double scale = std::ldexp(1.0, bytes * 8 - 1);
         double integer = std::round(sample * scale);
         integer = std::min(integer, scale - 1);
-        word = static_cast<uint32_t>(static_cast<int32_t>(integer));
+        word = static_cast<std::uint32_t>(static_cast<std::int32_t>(integer));
     }
     std::vector<unsigned char> out(bytes);
     for (int i = 0; i < bytes; ++i)
@@ -89,7 +92,7 @@ TEST_P(Recording, KnownInputRampIsWrittenBitExact)
     const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(std::string(file.begin(), file.begin() + 44), std::string(44, 'H')) << "the header stays untouched";
     const int frames = 70 * 64;
-    ASSERT_EQ(file.size(), 44u + static_cast<size_t>(frames) * format.bytes);
+    ASSERT_EQ(file.size(), 44u + static_cast<std::size_t>(frames) * format.bytes);
     EXPECT_EQ(callbackFrames, frames);
     for (int i = 0; i < frames; ++i) {
         const auto expected = expectedBytes(ramp(0, 128 + i), format.bytes, format.isFloat, format.bigEndian);
@@ -107,8 +110,8 @@ TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox)
     const std::string path = (std::filesystem::temp_directory_path() / ("zspdll-peer-" + std::to_string(getpid()) + ".wav")).string();
     const int frames = 32 * 64;
     // A canonical 16-bit mono Wave header for the frames the engine will write.
-    auto le32 = [](uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
-    auto le16 = [](uint16_t v) { return std::string { char(v), char(v >> 8) }; };
+    auto le32 = [](std::uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
+    auto le16 = [](std::uint16_t v) { return std::string { char(v), char(v >> 8) }; };
     const std::string header = "RIFF" + le32(36 + frames * 2) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(48000)
         + le32(96000) + le16(2) + le16(16) + "data" + le32(frames * 2);
     std::ofstream(path, std::ios::binary).write(header.data(), static_cast<std::streamsize>(header.size()));
@@ -146,3 +149,5 @@ TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox)
     std::filesystem::remove(path);
     std::filesystem::remove(dump);
 }
+
+}  // namespace zsp::test

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace zsp::test {
+
 namespace {
 
 struct Case {
@@ -64,3 +66,5 @@ TEST(SampleKernels, PeakAndMixing)
     SampleKernels::mixWithGain(a.data(), b.data(), 0.5f, 3);
     EXPECT_EQ(a, (std::vector<float> { 0.75f, -0.25f, 1.0f }));
 }
+
+}  // namespace zsp::test

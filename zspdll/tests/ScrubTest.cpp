@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+namespace zsp::test {
+
 namespace {
 
-constexpr int64_t sourceFrames = 200000;
+constexpr std::int64_t sourceFrames = 200000;
 constexpr double blockSeconds = 64.0 / 48000.0;
 
 // Two source channels: the time line position, up and down, scaled into full scale.
 std::vector<unsigned char> source;
 int scrubFeeds = 0;
-int64_t lowestFeed = INT64_MAX;
+std::int64_t lowestFeed = INT64_MAX;
 
-float up(int64_t p)
+float up(std::int64_t p)
 {
     return static_cast<float>(p) / 262144.0f;
 }
@@ -24,7 +27,7 @@ float up(int64_t p)
 void makeSource()
 {
     source.assign(4 + sourceFrames * 2 * sizeof(float), 0);
-    for (int64_t p = 0; p < sourceFrames; ++p) {
+    for (std::int64_t p = 0; p < sourceFrames; ++p) {
         const float pair[2] = { up(p), -up(p) };
         std::memcpy(source.data() + 4 + p * sizeof pair, pair, sizeof pair);
     }
@@ -32,7 +35,7 @@ void makeSource()
     lowestFeed = INT64_MAX;
 }
 
-int feedSource(int64_t first, int64_t end, int channel)
+int feedSource(std::int64_t first, std::int64_t end, int channel)
 {
     ++scrubFeeds;
     lowestFeed = std::min(lowestFeed, first);
@@ -65,8 +68,8 @@ TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay)
 {
     struct Case {
         double response;
-        int64_t from;
-        int64_t to;
+        std::int64_t from;
+        std::int64_t to;
     };
     const Case cases[] = { { 0.05, 20000, 24000 }, { 0.2, 20000, 24000 }, { 0.4, 20000, 24000 }, { 0.2, 30000, 26000 } };
     for (const Case& c : cases) {
@@ -87,7 +90,7 @@ TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay)
         for (int block = 1; block <= 75; ++block) {
             const std::vector<float> out = session.render(1);
             const double expected = c.to - (c.to - c.from) * std::pow(keep, block);
-            const int64_t reported = VE_scrubFeedSetTime(c.to);
+            const std::int64_t reported = VE_scrubFeedSetTime(c.to);
             ASSERT_LE(std::abs(static_cast<double>(reported) - expected), 1.0) << "block " << block;
             // The first moving block rises from the still position's silence; so slow
             // that it nearly stands, the position fades out again.
@@ -118,7 +121,7 @@ TEST(Scrub, StereoPairScrubsBothSidesBackwards)
     session.render(2);
     const std::vector<float> left = session.render(40, 0);
     const std::vector<float>& right = session.driver->kept(1);
-    for (size_t i = 0; i < left.size(); ++i) {
+    for (std::size_t i = 0; i < left.size(); ++i) {
         ASSERT_EQ(right[i], -left[i]) << i;
         ASSERT_LT(positionOf(left[i]), 50000.0) << i;
         if (i > 0) {
@@ -170,3 +173,5 @@ TEST(Scrub, StartNeedsAnOpenChannel)
     VE_setScrubResponse(0.0);
     EXPECT_GT(VE_getScrubResponse(), 0.0) << "a response of nothing would never move";
 }
+
+}  // namespace zsp::test

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,18 +11,20 @@
 #include <thread>
 #include <vector>
 
+namespace zsp::test {
+
 namespace {
 
 // What the feeder offers: whole segments, cut to each requested range.
 std::vector<VE_Segment> offered;
 
-int feedOffered(int64_t first, int64_t end, int channel)
+int feedOffered(std::int64_t first, std::int64_t end, int channel)
 {
     for (const VE_Segment& segment : offered) {
         if (segment.channel != channel)
             continue;
-        const int64_t from = std::max(first, segment.position);
-        const int64_t to = std::min(end, segment.position + segment.length);
+        const std::int64_t from = std::max(first, segment.position);
+        const std::int64_t to = std::min(end, segment.position + segment.length);
         if (from >= to)
             continue;
         VE_Segment part = segment;
@@ -54,15 +57,15 @@ float value(int i)
 }
 
 struct MemorySource {
-    explicit MemorySource(float (*ramp)(int64_t), int64_t frames)
+    explicit MemorySource(float (*ramp)(std::int64_t), std::int64_t frames)
         : bytes(4 + frames * sizeof(float))
     {
-        for (int64_t i = 0; i < frames; ++i) {
+        for (std::int64_t i = 0; i < frames; ++i) {
             const float v = ramp(i);
             std::memcpy(bytes.data() + 4 + i * sizeof(float), &v, sizeof v);
         }
     }
-    VE_Segment segment(int channel, int64_t position, int64_t length)
+    VE_Segment segment(int channel, std::int64_t position, std::int64_t length)
     {
         VE_Segment s;
         s.channel = channel;
@@ -79,12 +82,12 @@ struct MemorySource {
     std::vector<unsigned char> bytes;
 };
 
-float rampUp(int64_t p)
+float rampUp(std::int64_t p)
 {
     return static_cast<float>(p) / 65536.0f;
 }
 
-float rampDown(int64_t p)
+float rampDown(std::int64_t p)
 {
     return -static_cast<float>(p) / 65536.0f;
 }
@@ -154,8 +157,8 @@ TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair)
     EngineSession session;
     std::vector<unsigned char> block(4 + 2 * 2 * 300);
     for (int i = 0; i < 300; ++i) {
-        const int16_t left = static_cast<int16_t>(i * 16);
-        const int16_t right = static_cast<int16_t>(-i * 16);
+        const std::int16_t left = static_cast<std::int16_t>(i * 16);
+        const std::int16_t right = static_cast<std::int16_t>(-i * 16);
         std::memcpy(block.data() + 4 + 4 * i, &left, 2);
         std::memcpy(block.data() + 6 + 4 * i, &right, 2);
     }
@@ -210,7 +213,7 @@ TEST(Streaming, LocateAndInvalidateRefeedWithoutAGlitch)
     for (int f = 0; f < 192; ++f)
         ASSERT_EQ(out[f], rampDown(20128 + f)) << f;
     EXPECT_EQ(up.bytes[0], 1) << "the replaced memory block was given back";
-    int32_t detail = 0;
+    std::int32_t detail = 0;
     EXPECT_EQ(VE_error(&detail) & VE_ErrorDiskTooSlow, 0u);
 }
 
@@ -226,12 +229,12 @@ void captureMasters()
     }
 }
 
-bool keepGoing(int32_t, int32_t)
+bool keepGoing(std::int32_t, std::int32_t)
 {
     return true;
 }
 
-int feedGainChange(int64_t first, int64_t end)
+int feedGainChange(std::int64_t first, std::int64_t end)
 {
     if (first <= 300 && 300 < end)
         VE_scheduleParam(300, 0, VE_ParamGains, 9000, 3000, 0);
@@ -276,7 +279,7 @@ TEST(Streaming, OfflineRenderingEqualsStepRendering)
     EXPECT_GT(VE_processOffline(&render), 0);
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(captured[i].size(), 20u * 64);
-        for (size_t f = 0; f < captured[i].size(); ++f)
+        for (std::size_t f = 0; f < captured[i].size(); ++f)
             ASSERT_EQ(captured[i][f], stepped[i][f]) << "master " << i << " frame " << f;
     }
 }
@@ -286,12 +289,12 @@ namespace {
 // Filled on the audio thread without allocating: each block's position and first master.
 constexpr int heardLimit = 2000 * 128;
 std::vector<float> heard(heardLimit);
-std::vector<int64_t> heardPosition(heardLimit);
+std::vector<std::int64_t> heardPosition(heardLimit);
 std::atomic<int> heardCount { 0 };
 
 void hearMaster()
 {
-    const int64_t position = VE_getPosition();
+    const std::int64_t position = VE_getPosition();
     const float* master = VE_getMasterBuffer(0);
     const int frames = VE_getBlockSize();
     const int at = heardCount.load();
@@ -307,7 +310,7 @@ void hearMaster()
 // The streaming thread reads what to feed while the test switches it.
 std::atomic<const std::vector<VE_Segment>*> feeding { nullptr };
 
-int feedSwitchable(int64_t first, int64_t end, int channel)
+int feedSwitchable(std::int64_t first, std::int64_t end, int channel)
 {
     offered = *feeding.load();
     return feedOffered(first, end, channel);
@@ -368,6 +371,8 @@ TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate)
         ASSERT_EQ(heard[i], switched ? expectedDown : expectedUp) << "frame " << i;
     }
     EXPECT_TRUE(switched);
-    int32_t detail = 0;
+    std::int32_t detail = 0;
     EXPECT_EQ(VE_error(&detail) & VE_ErrorDiskTooSlow, 0u);
 }
+
+}  // namespace zsp::test
