@@ -104,13 +104,19 @@ bool ChannelStrip::equalising() const
     return false;
 }
 
-void ChannelStrip::equalise(float* samples, int frames)
+bool ChannelStrip::isEqualiserParam(int param)
 {
-    if (eqBypass)
-        return;
-    for (EqBand& b : band)
-        if (b.isEnabled())
-            b.process(samples, frames);
+    switch (param) {
+    case VE_ParamEqEnable:
+    case VE_ParamEqBypass:
+    case VE_ParamEqGain:
+    case VE_ParamEqFrequency:
+    case VE_ParamEqQuality:
+    case VE_ParamEqType:
+        return true;
+    default:
+        return false;
+    }
 }
 
 float ChannelStrip::sendScale() const

@@ -58,6 +58,7 @@ Mixer::Mixer(Engine& owner)
     , eventHead(stripLimit + 1, -1)
     , eventTail(stripLimit + 1, -1)
     , processed(stripLimit, false)
+    , equalisedStrips(stripLimit, 0)
 {
     for (int i = 0; i < externalLimit; ++i)
         externals[i].store(nullptr);
@@ -76,13 +77,14 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs)
     frames = blockSize;
     driverInputs = std::min(inputs, portLimit);
     driverOutputs = std::min(outputs, portLimit);
-    const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers;
+    const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers + 1;
     pool.assign(blocks * frames, 0.0f);
     stripBuffers = pool.data();
     masters = stripBuffers + static_cast<std::size_t>(stripLimit) * frames;
     sends = masters + static_cast<std::size_t>(portLimit) * frames;
     submixerBusses = sends + static_cast<std::size_t>(sendBusses) * frames;
     scratch = submixerBusses + static_cast<std::size_t>(submixerLimit) * frames;
+    silence = scratch + static_cast<std::size_t>(scratchBuffers) * frames;
     inputCount = driverInputs;
     outputCount = driverOutputs;
     for (int i = 0; i < portLimit; ++i) {
@@ -375,6 +377,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c)
         runInserts(c);
+    equaliseAudioStrips();
     for (int c = 0; c < audioCount; ++c)
         runStrip(c);
     if (!engine.callExternalProcess()) {
@@ -584,12 +587,71 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right)
         std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
 }
 
+void Mixer::equaliseAudioStrips()
+{
+    int count = 0;
+    for (int c = 0; c < audioCount; ++c)
+        if (needsEqualiser(c))
+            equalisedStrips[count++] = c;
+    equalise(equalisedStrips.data(), count);
+}
+
+bool Mixer::needsEqualiser(int index) const
+{
+    return strips[index].equalising() || nextEqualiserEvent(eventHead[index]) >= 0;
+}
+
+int Mixer::nextEqualiserEvent(int e) const
+{
+    while (e >= 0 && !ChannelStrip::isEqualiserParam(events[e].command.param))
+        e = events[e].next;
+    return e;
+}
+
+void Mixer::equalise(const int* list, int count)
+{
+    for (int first = 0; first < count; first += EqLanes::width)
+        equaliseLanes(list + first, std::min(EqLanes::width, count - first));
+}
+
+void Mixer::equaliseLanes(const int* list, int count)
+{
+    lanes.begin(silence);
+    int pending[EqLanes::width];
+    for (int lane = 0; lane < count; ++lane) {
+        lanes.add(strips[list[lane]], stripBuffers + static_cast<std::size_t>(list[lane]) * frames);
+        pending[lane] = nextEqualiserEvent(eventHead[list[lane]]);
+    }
+    for (int from = 0;;) {
+        int at = frames;
+        for (int lane = 0; lane < count; ++lane)
+            if (pending[lane] >= 0)
+                at = std::min(at, events[pending[lane]].offset);
+        lanes.run(from, at);
+        if (at == frames)
+            break;
+        for (int lane = 0; lane < count; ++lane) {
+            if (pending[lane] < 0 || events[pending[lane]].offset != at)
+                continue;
+            lanes.keepState(lane);
+            for (; pending[lane] >= 0 && events[pending[lane]].offset == at;
+                 pending[lane] = nextEqualiserEvent(events[pending[lane]].next))
+                applyToStrip(lanes.strip(lane), events[pending[lane]].command);
+            lanes.load(lane);
+        }
+        from = at;
+    }
+    lanes.finish();
+}
+
 void Mixer::runStrip(int index)
 {
     ChannelStrip& strip = strips[index];
-    float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
+    const float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     int from = 0;
     for (int e = eventHead[index]; e >= 0; e = events[e].next) {
+        if (ChannelStrip::isEqualiserParam(events[e].command.param))
+            continue;
         const int at = events[e].offset;
         if (at > from) {
             mixRange(strip, samples, from, at);
@@ -601,30 +663,31 @@ void Mixer::runStrip(int index)
     processed[index] = true;
 }
 
-void Mixer::mixRange(ChannelStrip& strip, float* samples, int from, int to)
+void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to)
 {
     const int count = to - from;
     if (count <= 0)
         return;
-    float* p = samples + from;
-    strip.equalise(p, count);
-    if (!strip.inputMeter)
-        strip.meter.raise(SampleKernels::peak(p, count) * std::max(strip.gainLeft, strip.gainRight));
+    SampleKernels::MixTarget targets[ChannelStrip::sendCount + 2];
+    int used = 0;
     if (!strip.sendBypass) {
         const float postScale = strip.sendScale();
         for (const ChannelStrip::Send& send : strip.send) {
             if (!send.enabled || send.gain == 0.0f)
                 continue;
             if (float* target = sendTarget(send.target))
-                SampleKernels::mixWithGain(target + from, p, send.gain * (send.pre ? 1.0f : postScale), count);
+                targets[used++] = { target + from, send.gain * (send.pre ? 1.0f : postScale) };
         }
     }
     if (strip.gainLeft != 0.0f)
         if (float* left = bus(strip.outputBus))
-            SampleKernels::mixWithGain(left + from, p, strip.gainLeft, count);
+            targets[used++] = { left + from, strip.gainLeft };
     if (strip.gainRight != 0.0f)
         if (float* right = bus(strip.outputBus + 1))
-            SampleKernels::mixWithGain(right + from, p, strip.gainRight, count);
+            targets[used++] = { right + from, strip.gainRight };
+    const float highest = SampleKernels::mixToTargets(samples + from, count, targets, used);
+    if (!strip.inputMeter)
+        strip.meter.raise(highest * std::max(strip.gainLeft, strip.gainRight));
 }
 
 float* Mixer::bus(int id)
@@ -684,11 +747,19 @@ void Mixer::runSubmixer(int k)
         SampleKernels::clear(rightBus, frames);
         strips[index + 1].accessed = false;
         runInserts(index);
+        int pair[2];
+        int count = 0;
+        for (int side = index; side <= index + 1; ++side)
+            if (needsEqualiser(side))
+                pair[count++] = side;
+        equalise(pair, count);
         runStrip(index);
         processed[index + 1] = true;
         runStrip(index + 1);
     } else {
         runInserts(index);
+        if (needsEqualiser(index))
+            equalise(&index, 1);
         runStrip(index);
     }
     strip.accessed = false;

@@ -10,6 +10,7 @@
 #include "zspdll/ChannelStrip.h"
 #include "zspdll/ClickGenerator.h"
 #include "zspdll/EngineCommand.h"
+#include "zspdll/EqLanes.h"
 #include "zspdll/ParamSchedule.h"
 #include "zspdll/PeakMeter.h"
 
@@ -102,8 +103,19 @@ private:
     void record(int channel, const float* const* inputs);
     void runInserts(int strip);
     void runEffect(ZspEffect* effect, float* left, float* right);
+    // The equalisers of the audio strips that have one running or changing.
+    void equaliseAudioStrips();
+    bool needsEqualiser(int strip) const;
+    // The strips' equalisers over the block, side by side; changes of an equaliser
+    // scheduled inside the block apply at their frames.
+    void equalise(const int* list, int count);
+    void equaliseLanes(const int* list, int count);
+    // The first equaliser change from event e on; -1: none.
+    int nextEqualiserEvent(int e) const;
+    // Gains, pan, sends and meter of an equalised strip; the strip's other changes
+    // scheduled inside the block apply at their frames.
     void runStrip(int strip);
-    void mixRange(ChannelStrip& strip, float* samples, int from, int to);
+    void mixRange(ChannelStrip& strip, const float* samples, int from, int to);
     void runSubmixer(int index);
     void runSendEffects();
     void runMasterInserts();
@@ -129,6 +141,7 @@ private:
     float* sends { nullptr };
     float* submixerBusses { nullptr };
     float* scratch { nullptr };
+    float* silence { nullptr };
     std::unique_ptr<std::atomic<float*>[]> externals;
 
     int inputPort[portLimit] {};
@@ -153,6 +166,8 @@ private:
     std::vector<int> eventHead;
     std::vector<int> eventTail;
     std::vector<bool> processed;
+    std::vector<int> equalisedStrips;
+    EqLanes lanes;
 
     // Transport.
     bool playing { false };

@@ -275,16 +275,8 @@ std::string streamName(int stream) {
     return "send bus " + std::to_string(stream - 2 * caseCount);
 }
 
-}  // namespace
-
-TEST(ReferenceRender, TableOfStripsRendersAsStored) {
-    const std::vector<std::vector<float>> rendered = render();
-    ASSERT_EQ(rendered.size(), static_cast<std::size_t>(2 * caseCount + sendStreams));
-    for (const auto& stream : rendered) ASSERT_EQ(stream.size(), static_cast<std::size_t>(frames));
-    if (const char* target = std::getenv("ZSPDLL_WRITE_REFERENCE")) {
-        write(target, rendered);
-        GTEST_SKIP() << "wrote the rendering to " << target;
-    }
+// Every stream within float rounding of the stored one, and sounding where it should.
+void compareWithStored(const std::vector<std::vector<float>>& rendered) {
     const std::vector<std::vector<float>> stored = read(referencePath(), static_cast<int>(rendered.size()));
     ASSERT_FALSE(stored.empty()) << "no complete stored rendering at " << referencePath();
     for (std::size_t s = 0; s < rendered.size(); ++s) {
@@ -303,6 +295,25 @@ TEST(ReferenceRender, TableOfStripsRendersAsStored) {
         const bool silent = s < 2 * caseCount && cases[s / 2].right == 0 && s % 2 == 1;
         EXPECT_EQ(loudest > 0.0f, !silent) << streamName(static_cast<int>(s));
     }
+}
+
+}  // namespace
+
+TEST(ReferenceRender, TableOfStripsRendersAsStoredOnEveryKernelPath) {
+    const SampleKernels::Path chosen = SampleKernels::activePath();
+    for (const SampleKernels::Path path : { SampleKernels::Path::Baseline, SampleKernels::Path::Avx2Fma }) {
+        if (!SampleKernels::choosePath(path)) continue;
+        SCOPED_TRACE(path == SampleKernels::Path::Baseline ? "baseline kernels" : "AVX2 and FMA kernels");
+        const std::vector<std::vector<float>> rendered = render();
+        ASSERT_EQ(rendered.size(), static_cast<std::size_t>(2 * caseCount + sendStreams));
+        for (const auto& stream : rendered) ASSERT_EQ(stream.size(), static_cast<std::size_t>(frames));
+        if (const char* target = std::getenv("ZSPDLL_WRITE_REFERENCE")) {
+            write(target, rendered);
+            GTEST_SKIP() << "wrote the rendering to " << target;
+        }
+        compareWithStored(rendered);
+    }
+    SampleKernels::choosePath(chosen);
 }
 
 }  // namespace zsp::test

@@ -1,0 +1,64 @@
+#include "zspdll/EqLanes.h"
+
+#include "zspdll/ChannelStrip.h"
+
+#include <cassert>
+
+namespace zsp {
+
+void EqLanes::begin(float* silence) {
+    for (int lane = 0; lane < width; ++lane) {
+        strips[lane] = nullptr;
+        kernel.channel[lane] = silence;
+        load(lane);
+    }
+    used = 0;
+}
+
+int EqLanes::add(ChannelStrip& strip, float* samples) {
+    assert(used < width);
+    const int lane = used++;
+    strips[lane] = &strip;
+    kernel.channel[lane] = samples;
+    load(lane);
+    return lane;
+}
+
+void EqLanes::run(int from, int to) {
+    if (to > from) SampleKernels::runBiquadLanes(kernel, from, to);
+}
+
+bool EqLanes::active(int lane, int band) const {
+    const ChannelStrip* strip = strips[lane];
+    return strip != nullptr && !strip->eqBypass && strip->band[band].isEnabled();
+}
+
+void EqLanes::keepState(int lane) {
+    for (int b = 0; b < bands; ++b) {
+        if (!active(lane, b)) continue;
+        EqBand& band = strips[lane]->band[b];
+        band.s1 = kernel.s1[b][lane];
+        band.s2 = kernel.s2[b][lane];
+    }
+}
+
+void EqLanes::load(int lane) {
+    for (int b = 0; b < bands; ++b) {
+        const bool on = active(lane, b);
+        const EqBand::Coefficients identity;
+        const EqBand::Coefficients& c = on ? strips[lane]->band[b].coefficients() : identity;
+        kernel.b0[b][lane] = c.b0;
+        kernel.b1[b][lane] = c.b1;
+        kernel.b2[b][lane] = c.b2;
+        kernel.a1[b][lane] = c.a1;
+        kernel.a2[b][lane] = c.a2;
+        kernel.s1[b][lane] = on ? strips[lane]->band[b].s1 : 0.0f;
+        kernel.s2[b][lane] = on ? strips[lane]->band[b].s2 : 0.0f;
+    }
+}
+
+void EqLanes::finish() {
+    for (int lane = 0; lane < used; ++lane) keepState(lane);
+}
+
+}  // namespace zsp
