@@ -37,7 +37,7 @@ typedef float Vec __attribute__((vector_size(32)));
 typedef std::int32_t IVec __attribute__((vector_size(32)));
 
 // Within each 128-bit half first, then across the halves.
-void transpose(Vec* rows) {
+[[gnu::always_inline]] inline void transpose(Vec* rows) {
     Vec t[8];
     for (int r = 0; r < 8; r += 2) {
         t[r] = __builtin_shuffle(rows[r], rows[r + 1], IVec { 0, 8, 1, 9, 4, 12, 5, 13 });

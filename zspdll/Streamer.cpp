@@ -13,7 +13,6 @@
 namespace zsp {
 
 namespace {
-constexpr std::size_t maxOpenFiles = 128;
 // What a cut while playing keeps, so that the audio thread never waits for the refeed.
 constexpr std::int64_t cutMarginFrames = 8192;
 }
@@ -28,7 +27,6 @@ Streamer::Streamer(Engine& owner)
 Streamer::~Streamer()
 {
     stopThread();
-    closeFiles();
 }
 
 void Streamer::resize(int count, std::int64_t capacity)
@@ -107,14 +105,14 @@ void Streamer::releaseFiles()
 {
     filesReleased = true;
     if (engine.threadless())
-        closeFiles();
+        files.closeAll();
     wake();
 }
 
 void Streamer::service()
 {
     if (filesReleased.exchange(false))
-        closeFiles();
+        files.closeAll();
     feedParams();
     for (int i = 0; i < static_cast<int>(channels.size()); ++i)
         serviceChannel(i);
@@ -359,25 +357,10 @@ int Streamer::fileFor(const std::string& path)
 {
     if (path.empty())
         return -1;
-    auto found = files.find(path);
-    if (found != files.end())
-        return found->second;
-    if (files.size() >= maxOpenFiles)
-        closeFiles();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const int fd = files.get(path);
+    if (fd < 0)
         engine.raise(VE_ErrorSystem, errno);
-        return -1;
-    }
-    files.emplace(path, fd);
     return fd;
-}
-
-void Streamer::closeFiles()
-{
-    for (auto& [path, fd] : files)
-        ::close(fd);
-    files.clear();
 }
 
 }  // namespace zsp

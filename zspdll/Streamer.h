@@ -5,15 +5,14 @@
 // the channels' rings, and feeds scheduled parameters ahead of the audio thread. It runs
 // on a thread of its own, or on the driving thread when the driver has none.
 
+#include "zspdll/OpenFiles.h"
 #include "zspdll/ServiceThread.h"
 #include "zspdll/StreamChannel.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zsp {
@@ -61,7 +60,6 @@ private:
     void releaseSegment(StreamChannel::Segment& segment);
     void feedParams();
     int fileFor(const std::string& path);
-    void closeFiles();
 
     Engine& engine;
     std::vector<std::unique_ptr<StreamChannel>> channels;
@@ -83,7 +81,7 @@ private:
     std::vector<float> leftBuffer;
     std::vector<float> rightBuffer;
     std::vector<unsigned char> bytes;
-    std::unordered_map<std::string, int> files;
+    OpenFiles files;
 
     ServiceThread worker;
 };
