@@ -19,8 +19,6 @@ constexpr std::int64_t cutMarginFrames = 8192;
 
 Streamer::Streamer(Engine& owner)
     : engine(owner)
-    , leftBuffer(chunkFrames)
-    , rightBuffer(chunkFrames)
 {
 }
 
@@ -184,15 +182,31 @@ void Streamer::fill(int index, StreamChannel& left, StreamChannel* right)
             appendingChannel = -1;
             left.fedPosition += chunkFrames;
         }
-        renderSegments(left.segments, left.writePosition, chunkFrames, leftBuffer.data(), right != nullptr ? rightBuffer.data() : nullptr);
-        left.samples().write(leftBuffer.data(), chunkFrames);
-        if (right != nullptr)
-            right->samples().write(rightBuffer.data(), chunkFrames);
-        left.writePosition = end;
+        renderIntoRings(left, right, chunkFrames);
         dropSegmentsBefore(left, end);
         left.fed.store(true, std::memory_order_relaxed);
         if (right != nullptr)
             right->fed.store(true, std::memory_order_relaxed);
+    }
+}
+
+// Decodes straight into the rings' free space, in pieces that neither ring wraps inside.
+void Streamer::renderIntoRings(StreamChannel& left, StreamChannel* right, int frames)
+{
+    for (int done = 0; done < frames;) {
+        std::int64_t leftRoom = 0;
+        std::int64_t rightRoom = frames;
+        float* leftRun = left.samples().writeRun(leftRoom);
+        float* rightRun = right != nullptr ? right->samples().writeRun(rightRoom) : nullptr;
+        const int piece = static_cast<int>(std::min<std::int64_t>({ frames - done, leftRoom, rightRoom }));
+        if (piece <= 0)
+            return;
+        renderSegments(left.segments, left.writePosition, piece, leftRun, rightRun);
+        left.samples().commit(piece);
+        if (right != nullptr)
+            right->samples().commit(piece);
+        left.writePosition += piece;
+        done += piece;
     }
 }
 
@@ -248,22 +262,42 @@ void Streamer::serviceScrub()
     }
 }
 
+// What no segment gives is silence; later segments overwrite earlier ones. When the first
+// segment that reaches into the range covers all of it, only what it could not read
+// needs clearing.
 void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left, float* right)
 {
-    SampleKernels::clear(left, frames);
-    if (right != nullptr)
-        SampleKernels::clear(right, frames);
-    for (const auto& segment : segments)
-        renderSegment(segment, from, frames, left, right);
+    const auto silence = [left, right](int first, int count) {
+        SampleKernels::clear(left + first, count);
+        if (right != nullptr)
+            SampleKernels::clear(right + first, count);
+    };
+    bool cleared = false;
+    for (const auto& segment : segments) {
+        if (segment.end() <= from || segment.record.position >= from + frames)
+            continue;
+        const bool covers = segment.record.position <= from && segment.end() >= from + frames;
+        if (!cleared && !covers) {
+            silence(0, frames);
+            cleared = true;
+        }
+        const int written = renderSegment(segment, from, frames, left, right);
+        if (!cleared) {
+            silence(written, frames - written);
+            cleared = true;
+        }
+    }
+    if (!cleared)
+        silence(0, frames);
 }
 
-void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right)
+int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right)
 {
     const VE_Segment& r = segment.record;
     const std::int64_t start = std::max(from, r.position);
     const std::int64_t stop = std::min(from + frames, segment.end());
     if (start >= stop || r.format == VE_FormatSilence)
-        return;
+        return 0;
     SampleKernels::StoredFormat format;
     format.bits = r.bits;
     format.sampleType = r.sampleType;
@@ -272,38 +306,42 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t
     format.bigEndian = r.byteSwapped != 0;
     const int sourceChannels = std::max(1, r.sourceChannels);
     if (!format.valid() || sourceChannels > 64)
-        return;
+        return 0;
     const int count = static_cast<int>(stop - start);
     const std::int64_t frameBytes = static_cast<std::int64_t>(format.bytes()) * sourceChannels;
     const std::int64_t firstFrame = r.fileOffset + (start - r.position);
     if (firstFrame < 0)
-        return;
+        return 0;
     const std::int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;
     const std::size_t wanted = static_cast<std::size_t>(count * frameBytes);
-    if (bytes.size() < wanted)
-        bytes.resize(wanted);
-    std::size_t got = 0;
-    if (r.memory != nullptr) {
-        std::copy(r.memory + byteOffset, r.memory + byteOffset + wanted, bytes.data());
-        got = wanted;
-    } else {
-        const int fd = fileFor(segment.path);
-        if (fd < 0)
-            return;
-        while (got < wanted) {
-            const ssize_t n = pread(fd, bytes.data() + got, wanted - got, byteOffset + static_cast<off_t>(got));
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-    }
-    const int readable = static_cast<int>(got / frameBytes);
+    const unsigned char* stored = r.memory != nullptr ? r.memory + byteOffset : readFile(segment.path, byteOffset, wanted);
+    if (stored == nullptr)
+        return 0;
+    const int readable = r.memory != nullptr ? count : static_cast<int>(bytesRead / frameBytes);
     float* leftAt = left + (start - from);
-    SampleKernels::decode(bytes.data(), format, sourceChannels, 0, readable, r.gain, leftAt);
+    SampleKernels::decode(stored, format, sourceChannels, 0, readable, r.gain, leftAt);
     if (right != nullptr) {
         float* rightAt = right + (start - from);
-        SampleKernels::decode(bytes.data(), format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2, rightAt);
+        SampleKernels::decode(stored, format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2, rightAt);
     }
+    return readable;
+}
+
+const unsigned char* Streamer::readFile(const std::string& path, std::int64_t offset, std::size_t wanted)
+{
+    bytesRead = 0;
+    const int fd = fileFor(path);
+    if (fd < 0)
+        return nullptr;
+    if (bytes.size() < wanted)
+        bytes.resize(wanted);
+    while (bytesRead < wanted) {
+        const ssize_t n = pread(fd, bytes.data() + bytesRead, wanted - bytesRead, offset + static_cast<off_t>(bytesRead));
+        if (n <= 0)
+            break;
+        bytesRead += static_cast<std::size_t>(n);
+    }
+    return bytes.data();
 }
 
 void Streamer::dropSegmentsBefore(StreamChannel& stream, std::int64_t position)
