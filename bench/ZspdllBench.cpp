@@ -9,11 +9,14 @@
 // The figures to track are realtime_fraction, the share of one block's duration that the
 // work takes on one core, and ratio_to_memcpy: that time over the time memcpy takes to
 // copy the bytes the work must at least touch once (the physical limit): the channels'
-// float samples of a block, and for decoding also their stored bytes.
+// float samples of a block, and for decoding also their stored bytes. Each runs on the
+// kernels the processor chose (avx2_fma:1 where it has them) and on the portable
+// baseline (avx2_fma:0) that older machines run.
 
 #include "zspdll/Engine.h"
 #include "zspdll/EngineClock.h"
 #include "zspdll/NullDriver.h"
+#include "zspdll/SampleKernels.h"
 #include "zspdll/VE.h"
 
 #include <benchmark/benchmark.h>
@@ -118,6 +121,15 @@ void removeFiles() {
     filePaths.clear();
 }
 
+// The kernels of the benchmark's argument, or false (with the reason given) when the
+// processor lacks them.
+bool choosePath(benchmark::State& state) {
+    using Path = zsp::SampleKernels::Path;
+    if (zsp::SampleKernels::choosePath(state.range(0) != 0 ? Path::Avx2Fma : Path::Baseline)) return true;
+    state.SkipWithError("the processor has no AVX2 and FMA");
+    return false;
+}
+
 void openEngine(VE_Feeder feeder) {
     zsp::NullDriver::Settings settings;
     settings.stepMode = true;
@@ -181,6 +193,7 @@ void report(benchmark::State& state, double seconds, std::int64_t blocks, std::s
 constexpr std::size_t floatBytes = static_cast<std::size_t>(channels) * blockFrames * sizeof(float);
 
 void BlockRender(benchmark::State& state) {
+    if (!choosePath(state)) return;
     makeMemorySource();
     openEngine(feedMemory);
     zsp::NullDriver* driver = zsp::NullDriver::current();
@@ -199,6 +212,7 @@ void BlockRender(benchmark::State& state) {
 }
 
 void BlockRenderAndDecode(benchmark::State& state) {
+    if (!choosePath(state)) return;
     makeFiles();
     openEngine(feedFiles);
     zsp::NullDriver* driver = zsp::NullDriver::current();
@@ -220,7 +234,19 @@ void BlockRenderAndDecode(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BlockRender)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BlockRenderAndDecode)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BlockRender)
+    ->ArgName("avx2_fma")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK(BlockRenderAndDecode)
+    ->ArgName("avx2_fma")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 BENCHMARK_MAIN();
