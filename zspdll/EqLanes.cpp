@@ -1,10 +1,46 @@
 #include "zspdll/EqLanes.h"
 
+#include "zspdll/BlockEvents.h"
 #include "zspdll/ChannelStrip.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace zsp {
+
+void EqLanes::equalise(const Block& block, const int* list, int count) {
+    for (int first = 0; first < count; first += width)
+        equaliseGroup(block, list + first, std::min(width, count - first));
+}
+
+void EqLanes::equaliseGroup(const Block& block, const int* list, int count) {
+    const BlockEvents& events = *block.events;
+    begin(block.silence);
+    int pending[width];
+    for (int lane = 0; lane < count; ++lane) {
+        add(block.strips[list[lane]], block.samples + static_cast<std::ptrdiff_t>(list[lane]) * block.frames);
+        pending[lane] = events.nextEqualiserChange(events.first(list[lane]));
+    }
+    for (int from = 0;;) {
+        int at = block.frames;
+        for (int lane = 0; lane < count; ++lane)
+            if (pending[lane] >= 0) at = std::min(at, events.offset(pending[lane]));
+        if (at > from) SampleKernels::runBiquadLanes(kernel, from, at);
+        if (at == block.frames) break;
+        for (int lane = 0; lane < count; ++lane) {
+            if (pending[lane] < 0 || events.offset(pending[lane]) != at) continue;
+            keepState(lane);
+            for (; pending[lane] >= 0 && events.offset(pending[lane]) == at;
+                 pending[lane] = events.nextEqualiserChange(events.next(pending[lane]))) {
+                const EngineCommand& change = events.command(pending[lane]);
+                strips[lane]->applyParam(change.param, change.value, change.argument, change.slot);
+            }
+            load(lane);
+        }
+        from = at;
+    }
+    finish();
+}
 
 void EqLanes::begin(float* silence) {
     for (int lane = 0; lane < width; ++lane) {
@@ -15,17 +51,12 @@ void EqLanes::begin(float* silence) {
     used = 0;
 }
 
-int EqLanes::add(ChannelStrip& strip, float* samples) {
+void EqLanes::add(ChannelStrip& strip, float* samples) {
     assert(used < width);
     const int lane = used++;
     strips[lane] = &strip;
     kernel.channel[lane] = samples;
     load(lane);
-    return lane;
-}
-
-void EqLanes::run(int from, int to) {
-    if (to > from) SampleKernels::runBiquadLanes(kernel, from, to);
 }
 
 bool EqLanes::active(int lane, int band) const {

@@ -22,8 +22,6 @@ namespace zsp {
 
 namespace {
 
-constexpr int maxBlockEvents = 4096;
-constexpr int masterEvents = Mixer::stripLimit;
 constexpr int scratchBuffers = 10;
 constexpr float unityGain = 16384.0f;
 
@@ -54,9 +52,7 @@ Mixer::Mixer(Engine& owner)
     : engine(owner)
     , strips(stripLimit)
     , externals(std::make_unique<std::atomic<float*>[]>(externalLimit))
-    , events(maxBlockEvents)
-    , eventHead(stripLimit + 1, -1)
-    , eventTail(stripLimit + 1, -1)
+    , events(stripLimit)
     , processed(stripLimit, false)
     , equalisedStrips(stripLimit, 0)
 {
@@ -362,8 +358,8 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     updateTransport(nanoseconds);
     publish(nanoseconds);
     collectEvents();
-    for (int e = eventHead[masterEvents]; e >= 0; e = events[e].next)
-        applyNow(events[e].command);
+    for (int e = events.firstOfMaster(); e >= 0; e = events.next(e))
+        applyNow(events.command(e));
 
     SampleKernels::clear(masters, outputCount * frames);
     SampleKernels::clear(sends, sendBusses * frames);
@@ -426,29 +422,9 @@ void Mixer::updateTransport(double nanoseconds)
 
 void Mixer::collectEvents()
 {
-    for (int e = 0; e < eventCount; ++e) {
-        const int target = events[e].command.strip;
-        const int list = target >= 0 && target < stripLimit ? target : masterEvents;
-        eventHead[list] = eventTail[list] = -1;
-    }
-    eventCount = 0;
-    if (!playing)
-        return;
-    const std::int64_t end = position + frames;
-    while (!schedule.empty() && schedule.earliestTime() < end && eventCount < maxBlockEvents) {
-        BlockEvent& event = events[eventCount];
-        event.command = schedule.takeEarliest();
-        event.offset = static_cast<int>(std::clamp<std::int64_t>(event.command.time - position, playFrom, frames));
-        event.next = -1;
-        const int target = event.command.strip;
-        const int list = target >= 0 && target < stripLimit ? target : masterEvents;
-        if (eventTail[list] >= 0)
-            events[eventTail[list]].next = eventCount;
-        else
-            eventHead[list] = eventCount;
-        eventTail[list] = eventCount;
-        ++eventCount;
-    }
+    events.clear();
+    if (playing)
+        events.collect(schedule, position, playFrom, frames);
 }
 
 const float* Mixer::inputBuffer(const float* const* inputs, int input) const
@@ -598,50 +574,12 @@ void Mixer::equaliseAudioStrips()
 
 bool Mixer::needsEqualiser(int index) const
 {
-    return strips[index].equalising() || nextEqualiserEvent(eventHead[index]) >= 0;
-}
-
-int Mixer::nextEqualiserEvent(int e) const
-{
-    while (e >= 0 && !ChannelStrip::isEqualiserParam(events[e].command.param))
-        e = events[e].next;
-    return e;
+    return strips[index].equalising() || events.nextEqualiserChange(events.first(index)) >= 0;
 }
 
 void Mixer::equalise(const int* list, int count)
 {
-    for (int first = 0; first < count; first += EqLanes::width)
-        equaliseLanes(list + first, std::min(EqLanes::width, count - first));
-}
-
-void Mixer::equaliseLanes(const int* list, int count)
-{
-    lanes.begin(silence);
-    int pending[EqLanes::width];
-    for (int lane = 0; lane < count; ++lane) {
-        lanes.add(strips[list[lane]], stripBuffers + static_cast<std::size_t>(list[lane]) * frames);
-        pending[lane] = nextEqualiserEvent(eventHead[list[lane]]);
-    }
-    for (int from = 0;;) {
-        int at = frames;
-        for (int lane = 0; lane < count; ++lane)
-            if (pending[lane] >= 0)
-                at = std::min(at, events[pending[lane]].offset);
-        lanes.run(from, at);
-        if (at == frames)
-            break;
-        for (int lane = 0; lane < count; ++lane) {
-            if (pending[lane] < 0 || events[pending[lane]].offset != at)
-                continue;
-            lanes.keepState(lane);
-            for (; pending[lane] >= 0 && events[pending[lane]].offset == at;
-                 pending[lane] = nextEqualiserEvent(events[pending[lane]].next))
-                applyToStrip(lanes.strip(lane), events[pending[lane]].command);
-            lanes.load(lane);
-        }
-        from = at;
-    }
-    lanes.finish();
+    lanes.equalise({ strips.data(), stripBuffers, frames, &events, silence }, list, count);
 }
 
 void Mixer::runStrip(int index)
@@ -649,15 +587,15 @@ void Mixer::runStrip(int index)
     ChannelStrip& strip = strips[index];
     const float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     int from = 0;
-    for (int e = eventHead[index]; e >= 0; e = events[e].next) {
-        if (ChannelStrip::isEqualiserParam(events[e].command.param))
+    for (int e = events.first(index); e >= 0; e = events.next(e)) {
+        if (ChannelStrip::isEqualiserParam(events.command(e).param))
             continue;
-        const int at = events[e].offset;
+        const int at = events.offset(e);
         if (at > from) {
             mixRange(strip, samples, from, at);
             from = at;
         }
-        applyToStrip(strip, events[e].command);
+        applyToStrip(strip, events.command(e));
     }
     mixRange(strip, samples, from, frames);
     processed[index] = true;
@@ -733,8 +671,8 @@ void Mixer::runSubmixer(int k)
     const bool quiet = !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0
         && std::none_of(std::begin(strip.insert), std::end(strip.insert), [](ZspEffect* e) { return e != nullptr; });
     if (quiet) {
-        for (int e = eventHead[index]; e >= 0; e = events[e].next)
-            applyToStrip(strip, events[e].command);
+        for (int e = events.first(index); e >= 0; e = events.next(e))
+            applyToStrip(strip, events.command(e));
         return;
     }
     std::memcpy(samples, busSamples, frames * sizeof(float));
@@ -829,10 +767,10 @@ void Mixer::finishOutputs(float* const* outputs)
 void Mixer::applyLeftoverEvents()
 {
     for (int s = 0; s < stripLimit; ++s) {
-        if (processed[s] || eventHead[s] < 0)
+        if (processed[s] || events.first(s) < 0)
             continue;
-        for (int e = eventHead[s]; e >= 0; e = events[e].next)
-            applyToStrip(strips[s], events[e].command);
+        for (int e = events.first(s); e >= 0; e = events.next(e))
+            applyToStrip(strips[s], events.command(e));
     }
 }
 

@@ -7,6 +7,7 @@
 // the master to the driver's outputs. Only the thread holding the processing lock
 // touches it; real time and offline rendering run the same code.
 
+#include "zspdll/BlockEvents.h"
 #include "zspdll/ChannelStrip.h"
 #include "zspdll/ClickGenerator.h"
 #include "zspdll/EngineCommand.h"
@@ -85,12 +86,6 @@ public:
     double lastBlockLoad() const { return blockLoad.load(std::memory_order_relaxed); }
 
 private:
-    struct BlockEvent {
-        EngineCommand command;
-        int offset { 0 };
-        int next { -1 };
-    };
-
     void drainCommands();
     void applyNow(const EngineCommand& command);
     void applyToStrip(ChannelStrip& strip, const EngineCommand& command);
@@ -109,9 +104,6 @@ private:
     // The strips' equalisers over the block, side by side; changes of an equaliser
     // scheduled inside the block apply at their frames.
     void equalise(const int* list, int count);
-    void equaliseLanes(const int* list, int count);
-    // The first equaliser change from event e on; -1: none.
-    int nextEqualiserEvent(int e) const;
     // Gains, pan, sends and meter of an equalised strip; the strip's other changes
     // scheduled inside the block apply at their frames.
     void runStrip(int strip);
@@ -161,10 +153,7 @@ private:
     ZspEffect* postMasterFx { nullptr };
 
     ParamSchedule schedule;
-    std::vector<BlockEvent> events;
-    int eventCount { 0 };
-    std::vector<int> eventHead;
-    std::vector<int> eventTail;
+    BlockEvents events;
     std::vector<bool> processed;
     std::vector<int> equalisedStrips;
     EqLanes lanes;
