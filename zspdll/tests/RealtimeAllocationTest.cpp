@@ -127,6 +127,7 @@ void removeHooks() {
 }  // namespace
 
 TEST(RealtimeRules, ProbeCountsAllocationsAndLocksInsideABlockOnly) {
+    if (!RealtimeProbe::available()) GTEST_SKIP() << "no allocation probe under the thread sanitizer";
     RealtimeProbe::reset();
     std::mutex mutex;
     std::shared_mutex shared;
@@ -151,6 +152,7 @@ TEST(RealtimeRules, ProbeCountsAllocationsAndLocksInsideABlockOnly) {
 }
 
 TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
+    if (!RealtimeProbe::available()) GTEST_SKIP() << "no allocation probe under the thread sanitizer";
     makeSource();
     const std::string path =
         (std::filesystem::temp_directory_path() / ("zspdll-alloc-" + std::to_string(getpid()))).string();
@@ -192,6 +194,7 @@ TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
 }
 
 TEST(RealtimeRulesPeer, JackProcessCallbackAllocatesAndLocksNothing) {
+    if (!RealtimeProbe::available()) GTEST_SKIP() << "no allocation probe under the thread sanitizer";
     makeSource();
     JackServer server;
     ASSERT_TRUE(server.running()) << "jackd did not start";

@@ -9,9 +9,16 @@
 #include <cstdlib>
 #include <new>
 
+namespace {
+std::atomic<long> allocationCount { 0 };
+std::atomic<long> lockCount { 0 };
+}  // namespace
+
+#if !defined(__SANITIZE_THREAD__)
+
 // Allocations go on to the sanitizer's interceptors when one is built in, else to the C
 // library's own entry points; locks to whatever the dynamic linker finds next.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* __interceptor_malloc(std::size_t size);
 void* __interceptor_calloc(std::size_t count, std::size_t size);
@@ -28,9 +35,6 @@ void* __libc_realloc(void* pointer, std::size_t size);
 #endif
 
 namespace {
-
-std::atomic<long> allocationCount { 0 };
-std::atomic<long> lockCount { 0 };
 
 void countAllocation() {
     if (zsp::RealtimeScope::active()) allocationCount.fetch_add(1, std::memory_order_relaxed);
@@ -130,7 +134,17 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
+#endif
+
 namespace zsp::test::RealtimeProbe {
+
+bool available() {
+#if defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
+}
 
 long allocations() {
     return allocationCount.load();

@@ -8,6 +8,9 @@
 
 namespace zsp::test::RealtimeProbe {
 
+// False under the thread sanitizer, whose runtime calls malloc before it can run
+// instrumented code: there the probe is left out.
+bool available();
 long allocations();
 long locks();
 void reset();
