@@ -225,6 +225,9 @@ TEST(RealtimeRulesPeer, JackProcessCallbackAllocatesAndLocksNothing) {
     removeHooks();
     VE_stop();
     VE_close();
+    // The hook's locates leave the rings empty for the blocks the streaming thread needs
+    // to refill them; the conditions that raised are this test's, not the next one's.
+    VE_error(nullptr);
 }
 
 }  // namespace zsp::test
