@@ -36,6 +36,9 @@ if(TARVEX_CCACHE)
 endif()
 
 # tarvex_library(<folder> SOURCES <files...> [DEPENDS <project folders...>] [LIBS <other libraries...>])
+# The project folders a library depends on are part of its interface; other
+# libraries are private to it (only linked through it), so a folder above the
+# one that wraps a system library cannot include that library's headers.
 function(tarvex_library folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
   set(target tarvex_${folder})
@@ -45,7 +48,7 @@ function(tarvex_library folder)
     target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tarvex_${dep}>")
   endforeach()
   if(ARG_LIBS)
-    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   endif()
 endfunction()
 
