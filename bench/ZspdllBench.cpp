@@ -13,6 +13,8 @@
 // kernels the processor chose (avx2_fma:1 where it has them) and on the portable
 // baseline (avx2_fma:0) that older machines run.
 
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/MemorySource.h"
 #include "zspdll/Engine.h"
 #include "zspdll/EngineClock.h"
 #include "zspdll/NullDriver.h"
@@ -21,14 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,8 @@ constexpr std::int64_t sourceFrames = rate;
 constexpr int storedBytes = 3;
 constexpr int memcpyPasses = 2000;
 
-std::vector<unsigned char> memorySource;
+std::unique_ptr<testsupport::MemorySource> memorySource;
+std::unique_ptr<testsupport::TemporaryFolder> fileFolder;
 std::vector<std::string> filePaths;
 
 float noise(std::uint32_t& seed) {
@@ -55,20 +56,7 @@ std::int64_t loopOffset(std::int64_t at, int channel) {
 }
 
 int feedMemory(std::int64_t first, std::int64_t end, int channel) {
-    for (std::int64_t at = first; at < end;) {
-        VE_Segment segment;
-        segment.channel = channel;
-        segment.position = at;
-        segment.fileOffset = loopOffset(at, channel);
-        segment.length = std::min(end - at, sourceFrames - segment.fileOffset);
-        segment.dataOffset = 4;
-        segment.bits = 32;
-        segment.sampleType = VE_SampleFloat;
-        segment.format = VE_FormatMono32;
-        segment.memory = memorySource.data();
-        VE_append_segment(&segment);
-        at += segment.length;
-    }
+    memorySource->appendLooped(channel, first, end, channel * 977);
     return 1;
 }
 
@@ -90,18 +78,13 @@ int feedFiles(std::int64_t first, std::int64_t end, int channel) {
 }
 
 void makeMemorySource() {
-    memorySource.assign(4 + sourceFrames * sizeof(float), 0);
     std::uint32_t seed = 12345;
-    for (std::int64_t i = 0; i < sourceFrames; ++i) {
-        const float v = noise(seed);
-        std::memcpy(memorySource.data() + 4 + i * sizeof(float), &v, sizeof v);
-    }
+    memorySource =
+        std::make_unique<testsupport::MemorySource>(sourceFrames, [&seed](std::int64_t) { return noise(seed); });
 }
 
 void makeFiles() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zspdll-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    fileFolder = std::make_unique<testsupport::TemporaryFolder>();
     std::vector<char> bytes(sourceFrames * storedBytes);
     filePaths.clear();
     for (int c = 0; c < channels; ++c) {
@@ -110,15 +93,15 @@ void makeFiles() {
             const std::int32_t value = static_cast<std::int32_t>(std::lround(noise(seed) * 8388607.0));
             for (int b = 0; b < storedBytes; ++b) bytes[i * storedBytes + b] = static_cast<char>(value >> (8 * b));
         }
-        filePaths.push_back((folder / ("track" + std::to_string(c) + ".raw")).string());
+        filePaths.push_back(fileFolder->file("track" + std::to_string(c) + ".raw"));
         std::ofstream(filePaths.back(), std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 }
 
 void removeFiles() {
-    if (!filePaths.empty()) std::filesystem::remove_all(std::filesystem::path(filePaths.front()).parent_path());
     filePaths.clear();
+    fileFolder.reset();
 }
 
 // The kernels of the benchmark's argument, or false (with the reason given) when the

@@ -1,11 +1,11 @@
 #include "zspdll/OpenFiles.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,8 +15,7 @@ namespace zsp::test {
 namespace {
 
 // The first byte read through the descriptor the set gives for path.
-char firstByte(OpenFiles& files, const std::string& path)
-{
+char firstByte(OpenFiles& files, const std::string& path) {
     const int fd = files.get(path);
     char byte = 0;
     return fd >= 0 && pread(fd, &byte, 1, 0) == 1 ? byte : '?';
@@ -25,16 +24,13 @@ char firstByte(OpenFiles& files, const std::string& path)
 class OpenFilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("zspdll-files-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
         for (int i = 0; i < 8; ++i) {
-            paths.push_back((folder / ("take" + std::to_string(i))).string());
+            paths.push_back(folder.file("take" + std::to_string(i)));
             std::ofstream(paths.back()) << i;
         }
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
-    std::filesystem::path folder;
+    testsupport::TemporaryFolder folder;
     std::vector<std::string> paths;
 };
 
@@ -70,7 +66,7 @@ TEST_F(OpenFilesTest, RoundRobinWithinTheLimitOpensEachFileOnce) {
 TEST_F(OpenFilesTest, MissingFileAnswersMinusOneAndKeepsTheOthers) {
     OpenFiles files(4);
     files.get(paths[0]);
-    EXPECT_EQ(files.get((folder / "missing").string()), -1);
+    EXPECT_EQ(files.get(folder.file("missing")), -1);
     EXPECT_TRUE(files.holds(paths[0]));
     EXPECT_EQ(files.size(), 1u);
 }

@@ -4,27 +4,31 @@
 // Checked on the step-mode Null driver with everything the block core does in use, and
 // on the JACK driver's process callback against a real server.
 
-#include "EngineSession.h"
-#include "JackServer.h"
 #include "RealtimeProbe.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/JackServer.h"
+#include "testsupport/engine/MemorySource.h"
 
 #include "zspdll/RealtimeScope.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <thread>
-#include <vector>
+
+using testsupport::EngineSession;
+using testsupport::JackServer;
+using testsupport::MemorySource;
+using testsupport::TemporaryFolder;
 
 namespace zsp::test {
 
@@ -34,28 +38,15 @@ constexpr std::int64_t sourceFrames = 50000;
 // Every this many hook calls, the hook locates the transport.
 constexpr int locateEvery = 64;
 
-std::vector<unsigned char> source;
+std::unique_ptr<MemorySource> source;
 
 void makeSource() {
-    source.assign(4 + sourceFrames * sizeof(float), 0);
-    for (int i = 0; i < sourceFrames; ++i) {
-        const float v = static_cast<float>(i % 997) / 997.0f - 0.5f;
-        std::memcpy(source.data() + 4 + i * sizeof(float), &v, sizeof v);
-    }
+    source = std::make_unique<MemorySource>(sourceFrames,
+                                            [](std::int64_t i) { return static_cast<float>(i % 997) / 997.0f - 0.5f; });
 }
 
 int feedRamp(std::int64_t first, std::int64_t end, int channel) {
-    VE_Segment segment;
-    segment.channel = channel;
-    segment.position = first;
-    segment.fileOffset = first % sourceFrames;
-    segment.length = std::min<std::int64_t>(end - first, sourceFrames - segment.fileOffset);
-    segment.dataOffset = 4;
-    segment.bits = 32;
-    segment.sampleType = VE_SampleFloat;
-    segment.format = VE_FormatMono32;
-    segment.memory = source.data();
-    VE_append_segment(&segment);
+    source->appendLooped(channel, first, end);
     return 1;
 }
 
@@ -154,8 +145,8 @@ TEST(RealtimeRules, ProbeCountsAllocationsAndLocksInsideABlockOnly) {
 TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
     if (!RealtimeProbe::available()) GTEST_SKIP() << "no allocation probe under the thread sanitizer";
     makeSource();
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("zspdll-alloc-" + std::to_string(getpid()))).string();
+    const TemporaryFolder folder;
+    const std::string path = folder.file("record");
     std::ofstream(path, std::ios::binary).write("HEAD", 4);
 
     EngineSession::Options options;
@@ -190,7 +181,6 @@ TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
     VE_record(0, 1u << 7);
     session.render(1);
     removeHooks();
-    std::filesystem::remove(path);
 }
 
 TEST(RealtimeRulesPeer, JackProcessCallbackAllocatesAndLocksNothing) {

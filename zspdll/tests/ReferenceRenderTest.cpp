@@ -8,7 +8,7 @@
 // writes what it renders to that file instead of comparing. Layout: for each case its left
 // and right output, then the four send busses; each stream `frames` little-endian floats.
 
-#include "EngineSession.h"
+#include "testsupport/engine/EngineSession.h"
 
 #include "zspdll/SampleKernels.h"
 
@@ -22,6 +22,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 
