@@ -26,7 +26,9 @@ public:
 
     // With the audio thread kept out (processing lock held, or not started).
     void resize(int channels, std::int64_t capacity);
-    StreamChannel* channel(int index) { return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr; }
+    StreamChannel* channel(int index) {
+        return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr;
+    }
     int channelCount() const { return static_cast<int>(channels.size()); }
 
     void startThread();
@@ -55,7 +57,8 @@ private:
     void fill(int index, StreamChannel& left, StreamChannel* right);
     void serviceScrub();
     void renderIntoRings(StreamChannel& left, StreamChannel* right, int frames);
-    void renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left, float* right);
+    void renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left,
+                        float* right);
     // Answers the frames written from the segment's first frame in the range.
     int renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right);
     // Reads wanted bytes from offset into the byte buffer, setting bytesRead; null when
