@@ -86,24 +86,34 @@ bool TTimer::setClient(TTimerClient* newClient) {
 
 bool TTimer::start() {
     if (isRunning()) return true;
-    std::lock_guard<std::mutex> holder(state().control);
-    if (state().owner) {
-        state().owner->running.store(false, std::memory_order_release);
-        stopThread();
-    }
-    position.store(0.0, std::memory_order_relaxed);
+    // The tick lock is never taken under the control lock: a tick may start or stop a timer.
     becomeCurrent();
+    position.store(0.0, std::memory_order_relaxed);
     running.store(true, std::memory_order_release);
-    if (startThread()) return true;
-    running.store(false, std::memory_order_release);
-    return false;
+    std::unique_ptr<TTimerThread> ending;
+    bool started = false;
+    {
+        std::lock_guard<std::mutex> holder(state().control);
+        if (state().owner) {
+            state().owner->running.store(false, std::memory_order_release);
+            ending = takeThread();
+        }
+        started = startThread();
+        if (!started) running.store(false, std::memory_order_release);
+    }
+    finishThread(std::move(ending));
+    return started;
 }
 
 bool TTimer::stop() {
     if (!isRunning()) return true;
-    std::lock_guard<std::mutex> holder(state().control);
-    if (state().owner == this) stopThread();
-    running.store(false, std::memory_order_release);
+    std::unique_ptr<TTimerThread> ending;
+    {
+        std::lock_guard<std::mutex> holder(state().control);
+        if (state().owner == this) ending = takeThread();
+        running.store(false, std::memory_order_release);
+    }
+    finishThread(std::move(ending));
     return true;
 }
 
@@ -132,15 +142,19 @@ bool TTimer::startThread() {
     return true;
 }
 
-void TTimer::stopThread() {
+std::unique_ptr<TTimerThread> TTimer::takeThread() {
     TimerProcessState& shared = state();
     shared.owner = nullptr;
-    if (!shared.thread) return;
-    shared.thread->requestStop();
+    if (shared.thread) shared.thread->requestStop();
+    return std::move(shared.thread);
+}
+
+// Waits outside the control lock, so that a tick that starts or stops a timer
+// meanwhile does not hold the thread up.
+void TTimer::finishThread(std::unique_ptr<TTimerThread> thread) {
+    if (!thread) return;
     // A tick that stops its own timer cannot wait for its own thread.
-    if (shared.thread->isCallingThread() || !shared.thread->waitForExit(stopWaitMs))
-        TTimerThread::abandon(std::move(shared.thread));
-    shared.thread.reset();
+    if (thread->isCallingThread() || !thread->waitForExit(stopWaitMs)) TTimerThread::abandon(std::move(thread));
 }
 
 bool TTimer::setTimeSource(TTimeSource* source) {

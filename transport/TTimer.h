@@ -14,9 +14,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class TTimeSource;
 class TTimerClient;
+class TTimerThread;
 
 class TTimer : public CmObject {
     TARVEX_CLASS(TTimer)
@@ -69,9 +71,11 @@ class TTimer : public CmObject {
 private:
     static void tickCurrent(std::int64_t nanoseconds);
     void becomeCurrent();
-    // Under the process-wide control lock.
+    // Under the process-wide control lock: a thread that ticks this timer,
+    // and the running thread taken out of the shared state, told to stop.
     bool startThread();
-    void stopThread();
+    static std::unique_ptr<TTimerThread> takeThread();
+    static void finishThread(std::unique_ptr<TTimerThread> thread);
 
     std::atomic<TTimerClient*> client { nullptr };
     std::atomic<double> position { 0.0 };
