@@ -31,7 +31,7 @@ class TSignatureTrack : public FThreadShared {
     // or falls into the first bar of the signature before it.
     static constexpr std::int32_t refusedPosition = -1;
 
-    // One signature at tick 0: 4/4 unless given.
+    // One signature at tick 0: 4/4 unless given (and for values the editing refuses).
     TSignatureTrack() : TSignatureTrack(4, 4) { }
     TSignatureTrack(int numerator, int denominator);
     // Copies the signatures and the modified flag; a lock of its own.

@@ -8,7 +8,9 @@
 // Edits go through a writing TTempoTrackAccessor, which holds the lock and
 // announces the changes when it ends. Conversions take no lock and run on any
 // thread (timer, engine callbacks, GUI): other threads read the map as the
-// last write left it, the writing thread its own edits.
+// last write left it, the writing thread its own edits. An edit outside any
+// accessor (on a track no other thread edits yet) is seen at once, at the
+// cost of copying the map: many edits belong in one writer.
 
 #include "collect/FRwLock.h"
 #include "collect/FThreadShared.h"

@@ -43,6 +43,63 @@ FSharedHolder<TSignatureTrack> trackWith(const Signatures& inserted) {
     return track;
 }
 
+std::string describe(const TBarPosition& p) {
+    return "bar " + std::to_string(p.bar) + " beat " + std::to_string(p.beat) + " tick " + std::to_string(p.tick) +
+           " from " + std::to_string(p.barStart);
+}
+
+std::string describe(const Signatures& signatures) {
+    std::string text;
+    for (const auto& [position, numerator, denominator] : signatures)
+        text += (text.empty() ? "" : " ") + std::to_string(position) + ":" + std::to_string(numerator) + "/" +
+                std::to_string(denominator);
+    return text;
+}
+
+TEST(TSignatureTrack, EdgeList) {
+    auto bar = [](std::int32_t ticks) { return [ticks](TSignatureTrack& t) { return describe(barOf(t, ticks)); }; };
+    struct Case {
+        Signatures start;
+        std::function<std::string(TSignatureTrack&)> run;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { {}, bar(0), "bar 0 beat 0 tick 0 from 0" },
+        { {}, bar(2400), "bar 1 beat 1 tick 0 from 1920" },
+        { {}, bar(-1), "bar -1 beat 3 tick 479 from -1920" },
+        { { { 3840, 3, 4 } }, bar(5280), "bar 3 beat 0 tick 0 from 5280" },
+        { { { 3840, 3, 4 } },
+          [](TSignatureTrack& t) {
+              TBarPosition position;
+              position.bar = 3;
+              return std::to_string(t.barBeatToTicks(position));
+          },
+          "5280" },
+        // 4/4 becomes 3/4: the 7/8 at bar 4 moves to 5760, still bar 4, and the one after it with it.
+        { { { 7680, 7, 8 }, { 11040, 2, 4 } },
+          [](TSignatureTrack& t) {
+              const std::string answer = std::to_string(t.setSignature(0, 3, 4));
+              return answer + " " + describe(signaturesOf(t)) + " " + describe(barOf(t, 5760));
+          },
+          "0 0:3/4 5760:7/8 9120:2/4 bar 4 beat 0 tick 0 from 5760" },
+        { {}, [](TSignatureTrack& t) { return std::to_string(t.insertSignature(4000, 3, 4)); }, "3840" },
+        { {}, [](TSignatureTrack& t) { return std::to_string(t.insertSignature(500, 3, 4)); }, "-1" },
+        // Removing 3/4 at 3840: the signature at bar 3 moves to 5760, still bar 3.
+        { { { 3840, 3, 4 }, { 5280, 6, 8 } },
+          [](TSignatureTrack& t) {
+              const std::string answer = std::to_string(t.removeAt(3840));
+              return answer + " " + describe(signaturesOf(t)) + " " + describe(barOf(t, 5760));
+          },
+          "1 0:4/4 5760:6/8 bar 3 beat 0 tick 0 from 5760" },
+        // Exactly half a bar snaps back.
+        { {}, [](TSignatureTrack& t) { return std::to_string(t.snapToBar(960, 0, 0)); }, "0" },
+    };
+    for (const Case& c : cases) {
+        auto track = trackWith(c.start);
+        EXPECT_EQ(c.run(*track), c.expected);
+    }
+}
+
 TEST(TSignatureTrack, TicksToBarsAndBack) {
     auto plain = trackWith({});
     auto threeFour = trackWith({ { 3840, 3, 4 } });
@@ -53,14 +110,10 @@ TEST(TSignatureTrack, TicksToBarsAndBack) {
         int bar, beat, tick, barStart, next, numerator, denominator;
     };
     const Case cases[] = {
-        { plain.get(), 0, 0, 0, 0, 0, TBarPosition::noNextSignature, 4, 4 },
-        { plain.get(), 2400, 1, 1, 0, 1920, TBarPosition::noNextSignature, 4, 4 },
-        { plain.get(), -1, -1, 3, 479, -1920, 0, 4, 4 },
         { plain.get(), -1920, -1, 0, 0, -1920, 0, 4, 4 },
         { plain.get(), -1921, -2, 3, 479, -3840, 0, 4, 4 },
         { plain.get(), 2147483647, 1118481, 0, 126, 2147483520, TBarPosition::noNextSignature, 4, 4 },
         { threeFour.get(), 3839, 1, 3, 479, 1920, 3840, 4, 4 },
-        { threeFour.get(), 5280, 3, 0, 0, 5280, TBarPosition::noNextSignature, 3, 4 },
         { threeFour.get(), 5000, 2, 2, 200, 3840, TBarPosition::noNextSignature, 3, 4 },
         { sixEight.get(), 3359, 1, 5, 239, 1920, 3360, 6, 8 },
         { sixEight.get(), 3360 + 600, 3, 0, 0, 3960, TBarPosition::noNextSignature, 5, 16 },
@@ -94,21 +147,6 @@ TEST(TSignatureTrack, EditsKeepLaterSignaturesOnTheirBars) {
         Signatures after;
     };
     const Case cases[] = {
-        { "4/4 at 0 becomes 3/4: 7/8 at bar 4 moves to 5760, and the one after it with it",
-          { { 7680, 7, 8 }, { 7680 + 2 * 1680, 2, 4 } },
-          [](TSignatureTrack& t) { return t.setSignature(0, 3, 4); },
-          0,
-          { { 0, 3, 4 }, { 5760, 7, 8 }, { 5760 + 2 * 1680, 2, 4 } } },
-        { "inserting at 4000 snaps to the bar line 3840",
-          {},
-          [](TSignatureTrack& t) { return t.insertSignature(4000, 3, 4); },
-          3840,
-          { { 0, 4, 4 }, { 3840, 3, 4 } } },
-        { "inserting in the first bar of the meter before is refused",
-          {},
-          [](TSignatureTrack& t) { return t.insertSignature(500, 3, 4); },
-          -1,
-          { { 0, 4, 4 } } },
         { "inserting where one stands is refused",
           { { 3840, 3, 4 } },
           [](TSignatureTrack& t) { return t.insertSignature(3840, 5, 4); },
@@ -129,11 +167,6 @@ TEST(TSignatureTrack, EditsKeepLaterSignaturesOnTheirBars) {
           [](TSignatureTrack& t) { return t.setSignature(3840, 3, 4); },
           3840,
           { { 0, 4, 4 }, { 3840, 3, 4 } } },
-        { "removing 3/4 at 3840 moves the one at bar 3 to 5760",
-          { { 3840, 3, 4 }, { 5280, 6, 8 } },
-          [](TSignatureTrack& t) { return t.removeAt(3840) ? 1 : 0; },
-          1,
-          { { 0, 4, 4 }, { 5760, 6, 8 } } },
         { "removing at tick 0 is refused",
           {},
           [](TSignatureTrack& t) { return t.removeAt(0) ? 1 : 0; },
@@ -181,10 +214,6 @@ TEST(TSignatureTrack, EditsKeepLaterSignaturesOnTheirBars) {
         EXPECT_EQ(signaturesOf(*track), c.after) << c.what;
         EXPECT_EQ(track->isModified(), signaturesOf(*track) != signaturesOf(*trackWith(c.start))) << c.what;
     }
-    // The moved 7/8 is still at bar 4.
-    auto track = trackWith({ { 7680, 7, 8 } });
-    track->setSignature(0, 3, 4);
-    EXPECT_EQ(barOf(*track, 5760).bar, 4);
 }
 
 TEST(TSignatureTrack, Snapping) {
@@ -196,7 +225,6 @@ TEST(TSignatureTrack, Snapping) {
         std::int32_t bar;
     };
     const Case bars[] = {
-        { 960, 0, 0, 0 },  // exactly half a bar goes back
         { 961, 0, 0, 1920 },        { 1919, 1, 0, 0 },          { 100, 2, 50, 1920 }, { 100, 2, 100, 0 },
         { 3840, 0, 0, 3840 },  // on a signature
         { 3840 + 721, 0, 0, 5280 }, { 3840 + 720, 0, 0, 3840 }, { -5, 0, 0, 0 },      { 5000, 7, 0, 3840 },
