@@ -2,8 +2,8 @@
 // files are written by csvmidi, and python3-mido computes the seconds of
 // their notes; the tempo track must agree on every note.
 
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 #include "transport/TTempoTrack.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 
