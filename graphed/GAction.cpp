@@ -77,7 +77,7 @@ bool GAction::is(const char* categoryText, const char* nameText) const {
 
 // ---- Attributes ----------------------------------------------------------------------------
 
-GActionAttribute* GAction::findAttribute(const char* attributeName) const {
+GActionAttribute* GAction::attributeNamed(const char* attributeName) const {
     for (const auto& attribute : attributes)
         if (attribute->hasName(attributeName)) return attribute.get();
     return nullptr;
@@ -90,7 +90,7 @@ bool GAction::addObjectAttribute(const char* attributeName, CmObject* object, bo
 }
 
 bool GAction::setObjectAttribute(const char* attributeName, CmObject* object) {
-    if (GActionAttribute* attribute = findAttribute(attributeName)) {
+    if (GActionAttribute* attribute = attributeNamed(attributeName)) {
         attribute->setObject(object);
         return true;
     }
@@ -98,7 +98,7 @@ bool GAction::setObjectAttribute(const char* attributeName, CmObject* object) {
 }
 
 CmObject* GAction::getObjectAttribute(const char* attributeName) const {
-    const GActionAttribute* attribute = findAttribute(attributeName);
+    const GActionAttribute* attribute = attributeNamed(attributeName);
     return attribute ? attribute->getObject() : nullptr;
 }
 
@@ -108,7 +108,7 @@ bool GAction::addIntAttribute(const char* attributeName, std::intptr_t value) {
 }
 
 bool GAction::setIntAttribute(const char* attributeName, std::intptr_t value) {
-    if (GActionAttribute* attribute = findAttribute(attributeName)) {
+    if (GActionAttribute* attribute = attributeNamed(attributeName)) {
         attribute->setInt(value);
         return true;
     }
@@ -116,7 +116,7 @@ bool GAction::setIntAttribute(const char* attributeName, std::intptr_t value) {
 }
 
 std::intptr_t GAction::getIntAttribute(const char* attributeName) const {
-    const GActionAttribute* attribute = findAttribute(attributeName);
+    const GActionAttribute* attribute = attributeNamed(attributeName);
     return attribute ? attribute->getValue() : 0;
 }
 

@@ -106,7 +106,7 @@ class GAction : public FShared {
     bool redo();
 
 private:
-    GActionAttribute* findAttribute(const char* attributeName) const;
+    GActionAttribute* attributeNamed(const char* attributeName) const;
     // The target's answer to the message with this action; 0 without target.
     int sendToTarget(std::int32_t message);
 
