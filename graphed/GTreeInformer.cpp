@@ -17,9 +17,9 @@ TARVEX_DEFINE_CLASS(GTreeInformer, FShared, 0)
 
 namespace {
 
-// A model's name, or the empty text for any other object.
-CmText nameOf(const CmObject* object) {
-    return object && object->isKindOf("GModel") ? static_cast<const GModel*>(object)->getNameText() : CmText();
+// A model's name, or "" for any other object; read in place, as sorting asks for it often.
+const char* nameOf(const CmObject* object) {
+    return object && object->isKindOf("GModel") ? static_cast<const GModel*>(object)->getNameText().getChars() : "";
 }
 
 // Byte by byte, ASCII letters without case, bytes unsigned.
@@ -58,11 +58,7 @@ bool GTreeInformer::getTitle(CmObject* object, CmText& title) const {
 }
 
 int GTreeInformer::compareEntries(GTreeEntry* a, GTreeEntry* b) {
-    CmText first;
-    CmText second;
-    if (a) getTitle(a->getObject(), first);
-    if (b) getTitle(b->getObject(), second);
-    return compareWithoutCase(first.getChars(), second.getChars());
+    return compareWithoutCase(nameOf(a ? a->getObject() : nullptr), nameOf(b ? b->getObject() : nullptr));
 }
 
 bool GTreeInformer::collectDroppedObjects(const CmContainer& source, CmContainer& destination) {

@@ -60,7 +60,7 @@ class GTreeInformer : public FShared {
     virtual bool canAccept(CmObject*, CmObject*) { return true; }
     // nested: asked for a descendant of the dragged entry.
     virtual bool canDrag(CmObject*, bool /*nested*/) { return true; }
-    // The order of two object entries: their titles, letters without case.
+    // The order of two object entries: their models' names, letters without case.
     virtual int compareEntries(GTreeEntry* a, GTreeEntry* b);
 
     // The viewers' questions.
