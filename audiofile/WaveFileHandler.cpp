@@ -10,6 +10,7 @@
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
 #include "collect/UTranslationRecord.h"
+#include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
 
@@ -50,6 +51,7 @@ constexpr int cuePointSize = 24;
 constexpr int cueRegionSize = 2 * cuePointSize;
 constexpr int alignment = 4;
 constexpr std::uint16_t unknownTag = 0;
+constexpr int headerBlockSize = 4096;
 
 const FInitializer waveHook(&WaveFileHandler::registerWaveFileHandler, WaveFileHandler::hookName);
 
@@ -76,26 +78,26 @@ CodecAttributes* codecOf(AudioFile* file) {
     return object && object->isKindOf("CodecAttributes") ? static_cast<CodecAttributes*>(object) : nullptr;
 }
 
-void writeId(FStream* stream, const char* id) {
-    stream->writeBytes(id, idSize);
+void writeId(FStream* target, const char* id) {
+    target->writeBytes(id, idSize);
 }
 
-void writeZeros(FStream* stream, std::int64_t count) {
+void writeZeros(FStream* target, std::int64_t count) {
     static const char zeros[64] = {};
     while (count > 0) {
         const int piece = static_cast<int>(std::min<std::int64_t>(count, sizeof zeros));
-        stream->writeBytes(zeros, piece);
+        target->writeBytes(zeros, piece);
         count -= piece;
     }
 }
 
-void writeCuePoint(FStream* stream, std::uint32_t identifier, std::int64_t frame) {
-    stream->writeUInt32(identifier);
-    stream->writeUInt32(static_cast<std::uint32_t>(frame));
-    writeId(stream, dataId);
-    stream->writeUInt32(0);
-    stream->writeUInt32(0);
-    stream->writeUInt32(static_cast<std::uint32_t>(frame));
+void writeCuePoint(FStream* target, std::uint32_t identifier, std::int64_t frame) {
+    target->writeUInt32(identifier);
+    target->writeUInt32(static_cast<std::uint32_t>(frame));
+    writeId(target, dataId);
+    target->writeUInt32(0);
+    target->writeUInt32(0);
+    target->writeUInt32(static_cast<std::uint32_t>(frame));
 }
 
 }  // namespace
@@ -184,7 +186,7 @@ bool WaveFileHandler::registerWaveFileHandler() {
 
 bool WaveFileHandler::looksLikeChunkAt(std::int64_t position) {
     char id[idSize];
-    if (stream->seek(position, FStream::fromStart) != position || !stream->readBytes(id, idSize)) return false;
+    if (io->seek(position, FStream::fromStart) != position || !io->readBytes(id, idSize)) return false;
     return std::all_of(id, id + idSize, [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
@@ -201,18 +203,27 @@ std::int64_t WaveFileHandler::nextChunkPosition(const ChunkHeader& chunk) {
 
 namespace {
 
-bool readChunkHeaderAt(FStream* stream, std::int64_t position, char* id, std::uint32_t& size) {
-    return stream->seek(position, FStream::fromStart) == position && stream->readBytes(id, idSize) &&
-           stream->readUInt32(size);
+bool readChunkHeaderAt(FStream* source, std::int64_t position, char* id, std::uint32_t& size) {
+    return source->seek(position, FStream::fromStart) == position && source->readBytes(id, idSize) &&
+           source->readUInt32(size);
 }
 
 }  // namespace
 
 // Reading
 
+// The header is read through a buffer: its walk makes many small reads.
 bool WaveFileHandler::readHeader() {
-    stream->rewind();
-    stream->swap = 0;
+    FBufferedStream buffered(stream, headerBlockSize, false);
+    io = buffered.isValid() ? static_cast<FStream*>(&buffered) : stream;
+    const bool read = readChunks();
+    io = stream;
+    return read;
+}
+
+bool WaveFileHandler::readChunks() {
+    io->rewind();
+    io->swap = 0;
     file->setByteSwapped(false);
     file->setChannelLayout(AudioStream::interleaved);
     file->setRegionLimit(0);
@@ -224,7 +235,7 @@ bool WaveFileHandler::readHeader() {
     bool stepDone = true;
     do {
         chunk.position = walk.next;
-        if (!readChunkHeaderAt(stream, chunk.position, chunk.id, chunk.size)) return walk.seenAll();
+        if (!readChunkHeaderAt(io, chunk.position, chunk.id, chunk.size)) return walk.seenAll();
         walk.next = -1;
         stepDone = readChunk(walk, chunk);
         if (walk.next < 0) walk.next = nextChunkPosition(chunk);
@@ -246,11 +257,11 @@ bool WaveFileHandler::readChunk(ReadWalk& walk, const ChunkHeader& chunk) {
 bool WaveFileHandler::readRiffChunk(ReadWalk& walk, const ChunkHeader& chunk) {
     if (walk.seenRiff) return false;
     walk.seenRiff = true;
-    const std::int64_t streamSize = stream->getSize();
+    const std::int64_t streamSize = io->getSize();
     walk.riffEnd = chunk.size < 8 ? streamSize : chunk.body() + chunk.size;
     walk.next = formHeaderSize;
     char form[idSize];
-    return stream->readBytes(form, idSize) && sameId(form, waveId);
+    return io->readBytes(form, idSize) && sameId(form, waveId);
 }
 
 CodecAttributes* WaveFileHandler::codecAttributesToFill() {
@@ -271,19 +282,19 @@ bool WaveFileHandler::readFormatChunk(ReadWalk& walk, const ChunkHeader& chunk) 
     std::int32_t averageBytes = 0;
     std::int16_t blockAlign = 0;
     std::int16_t bits = 8;
-    if (!stream->readUInt16(tag) || !stream->readInt16(channels) || !stream->readInt32(rate) ||
-        !stream->readInt32(averageBytes) || !stream->readInt16(blockAlign))
+    if (!io->readUInt16(tag) || !io->readInt16(channels) || !io->readInt32(rate) || !io->readInt32(averageBytes) ||
+        !io->readInt16(blockAlign))
         return false;
-    if (tag != unknownTag && !stream->readInt16(bits)) return false;
+    if (tag != unknownTag && !io->readInt16(bits)) return false;
     std::vector<std::uint8_t> extra;
     if (tag != unknownTag && tag != CodecAttributes::pcmTag) {
         if (tag != CodecAttributes::floatTag && tag != CodecAttributes::extensibleTag)
             file->setStatus(AudioFile::codedData, true);
         std::int16_t extraSize = 0;
-        if (chunk.size >= codedFormatSize && !stream->readInt16(extraSize)) return false;
+        if (chunk.size >= codedFormatSize && !io->readInt16(extraSize)) return false;
         const std::int64_t room = static_cast<std::int64_t>(chunk.size) - codedFormatSize;
         extra.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(extraSize, 0, std::max<std::int64_t>(room, 0))));
-        if (!extra.empty() && !stream->readBytes(extra.data(), static_cast<int>(extra.size()))) return false;
+        if (!extra.empty() && !io->readBytes(extra.data(), static_cast<int>(extra.size()))) return false;
     }
     int sampleType = bits <= 8 ? AudioStream::unsignedSamples : AudioStream::signedSamples;
     if (tag != unknownTag && tag != CodecAttributes::pcmTag) {
@@ -316,7 +327,7 @@ bool WaveFileHandler::readDataChunk(ReadWalk& walk, const ChunkHeader& chunk) {
     if (walk.seenData) return true;
     walk.seenData = true;
     std::int64_t frames = chunk.size / walk.blockAlign;
-    const std::int64_t present = std::max<std::int64_t>(stream->getSize() - chunk.body(), 0) / walk.blockAlign;
+    const std::int64_t present = std::max<std::int64_t>(io->getSize() - chunk.body(), 0) / walk.blockAlign;
     file->setDataOffset(chunk.body());
     file->setLength(std::min(frames, present));
     return true;
@@ -328,15 +339,15 @@ bool WaveFileHandler::readCueChunk(const ChunkHeader& chunk) {
     const std::int64_t room = static_cast<std::int64_t>(chunk.size) - 4;
     file->setRegionLimit(static_cast<int>(std::max<std::int64_t>(room / cueRegionSize, 0)));
     std::int32_t count = 0;
-    if (!stream->readInt32(count)) return true;
+    if (!io->readInt32(count)) return true;
     const std::int64_t points = std::clamp<std::int64_t>(count, 0, std::max<std::int64_t>(room / cuePointSize, 0));
     bool haveStart = false;
     std::int64_t start = 0;
     for (std::int64_t i = 0; i < points; ++i) {
         std::uint32_t identifier = 0, position = 0, chunkStart = 0, blockStart = 0, offset = 0;
         char chunkId[idSize];
-        if (!stream->readUInt32(identifier) || !stream->readUInt32(position) || !stream->readBytes(chunkId, idSize) ||
-            !stream->readUInt32(chunkStart) || !stream->readUInt32(blockStart) || !stream->readUInt32(offset))
+        if (!io->readUInt32(identifier) || !io->readUInt32(position) || !io->readBytes(chunkId, idSize) ||
+            !io->readUInt32(chunkStart) || !io->readUInt32(blockStart) || !io->readUInt32(offset))
             break;
         if (!sameId(chunkId, dataId) || blockStart != 0) continue;
         const std::int64_t frame = static_cast<std::int32_t>(offset);
@@ -352,9 +363,9 @@ bool WaveFileHandler::readCueChunk(const ChunkHeader& chunk) {
 }
 
 bool WaveFileHandler::readBroadcastChunk(const ChunkHeader& chunk) {
-    if (BroadcastAttributes* existing = broadcastOf(file)) return existing->readChunk(stream, chunk.size);
+    if (BroadcastAttributes* existing = broadcastOf(file)) return existing->readChunk(io, chunk.size);
     FSharedHolder<BroadcastAttributes> attributes(new BroadcastAttributes);
-    if (!attributes->readChunk(stream, chunk.size)) return false;
+    if (!attributes->readChunk(io, chunk.size)) return false;
     CmText info;
     attributes->makeInfoText(info);
     const double origin = attributes->getOriginSeconds();
@@ -431,8 +442,9 @@ void WaveFileHandler::synchroniseOriginTime() {
 }
 
 bool WaveFileHandler::writeHeader() {
-    stream->rewind();
-    stream->swap = 0;
+    io = stream;
+    io->rewind();
+    io->swap = 0;
     file->setByteSwapped(false);
     file->setChannelLayout(AudioStream::interleaved);
     PcmValues values = pcmValues();
@@ -451,26 +463,26 @@ bool WaveFileHandler::writeHeader() {
     }
     const std::int64_t alignmentBytes = total % alignment ? alignment - total % alignment : 0;
     if (alignmentBytes > 0) total += alignmentBytes + 8;
-    writeId(stream, riffId);
-    stream->writeUInt32(static_cast<std::uint32_t>(total));
-    writeId(stream, waveId);
+    writeId(io, riffId);
+    io->writeUInt32(static_cast<std::uint32_t>(total));
+    writeId(io, waveId);
     if (alignmentBytes > 0) {
-        writeId(stream, alignmentId);
-        stream->writeUInt32(static_cast<std::uint32_t>(alignmentBytes));
-        writeZeros(stream, alignmentBytes);
+        writeId(io, alignmentId);
+        io->writeUInt32(static_cast<std::uint32_t>(alignmentBytes));
+        writeZeros(io, alignmentBytes);
     }
     if (broadcast) {
-        writeId(stream, broadcastId);
-        stream->writeUInt32(broadcast->getChunkSize());
-        broadcast->writeChunk(stream);
-        writeZeros(stream, broadcast->getChunkSize() & 1u);
+        writeId(io, broadcastId);
+        io->writeUInt32(broadcast->getChunkSize());
+        broadcast->writeChunk(io);
+        writeZeros(io, broadcast->getChunkSize() & 1u);
     }
     writeFormatChunk(tag, values, codec);
     writeCueChunk();
-    file->setDataOffset(stream->tell() + 8);
-    writeId(stream, dataId);
-    stream->writeUInt32(0);
-    stream->flush();
+    file->setDataOffset(io->tell() + 8);
+    writeId(io, dataId);
+    io->writeUInt32(0);
+    io->flush();
     return true;
 }
 
@@ -478,32 +490,32 @@ void WaveFileHandler::writeFormatChunk(std::int32_t tag, const PcmValues& values
     const bool coded = tag > CodecAttributes::pcmTag;
     const std::uint32_t extraSize = coded && codec ? codec->getExtraSize() : 0;
     const std::uint32_t size = coded ? codedFormatSize + extraSize : pcmFormatSize;
-    writeId(stream, formatId);
-    stream->writeUInt32(size);
-    stream->writeUInt16(static_cast<std::uint16_t>(tag));
-    stream->writeInt16(static_cast<std::int16_t>(values.channels));
-    stream->writeInt32(values.rate);
-    stream->writeInt32(values.averageBytes);
-    stream->writeInt16(static_cast<std::int16_t>(values.blockAlign));
-    stream->writeInt16(static_cast<std::int16_t>(values.bits));
+    writeId(io, formatId);
+    io->writeUInt32(size);
+    io->writeUInt16(static_cast<std::uint16_t>(tag));
+    io->writeInt16(static_cast<std::int16_t>(values.channels));
+    io->writeInt32(values.rate);
+    io->writeInt32(values.averageBytes);
+    io->writeInt16(static_cast<std::int16_t>(values.blockAlign));
+    io->writeInt16(static_cast<std::int16_t>(values.bits));
     if (!coded) return;
-    stream->writeInt16(static_cast<std::int16_t>(extraSize));
-    if (extraSize > 0) stream->writeBytes(codec->extraBytes.data(), static_cast<int>(extraSize));
-    writeZeros(stream, size & 1u);
+    io->writeInt16(static_cast<std::int16_t>(extraSize));
+    if (extraSize > 0) io->writeBytes(codec->extraBytes.data(), static_cast<int>(extraSize));
+    writeZeros(io, size & 1u);
 }
 
 // Room for one region, the count and two cue points, whether a region is there or not.
 void WaveFileHandler::writeCueChunk() {
-    writeId(stream, cueId);
-    stream->writeUInt32(cueChunkSize);
+    writeId(io, cueId);
+    io->writeUInt32(cueChunkSize);
     std::int64_t start = 0, end = 0;
     const bool region = file->getRegion(0, start, end);
-    stream->writeInt32(region ? 2 : 0);
+    io->writeInt32(region ? 2 : 0);
     if (region) {
-        writeCuePoint(stream, 0, start);
-        writeCuePoint(stream, 1, end);
+        writeCuePoint(io, 0, start);
+        writeCuePoint(io, 1, end);
     }
-    writeZeros(stream, cueChunkSize - 4 - (region ? cueRegionSize : 0));
+    writeZeros(io, cueChunkSize - 4 - (region ? cueRegionSize : 0));
 }
 
 // Updating
@@ -514,22 +526,22 @@ void WaveFileHandler::writeCueChunk() {
 bool WaveFileHandler::updateHeader() {
     const bool openedHere = stream == nullptr;
     if (openedHere && !openStream(accessFlagsForMode(AudioStream::openReadWrite))) return false;
-    stream->rewind();
-    stream->swap = 0;
+    io = stream;
+    io->rewind();
+    io->swap = 0;
     UpdateWalk walk;
     walk.values = pcmValues();
     ChunkHeader chunk;
     bool stepDone = false;
-    while (readChunkHeaderAt(stream, walk.next, chunk.id, chunk.size)) {
+    while (readChunkHeaderAt(io, walk.next, chunk.id, chunk.size)) {
         chunk.position = walk.next;
         if (!walk.seenRiff && !chunk.is(riffId)) break;
         stepDone = updateChunk(walk, chunk);
         if (!stepDone || walk.seenAll()) break;
     }
     const bool updated = stepDone && walk.seenAll() && walk.total <= riffLimit;
-    if (updated && stream->seek(4, FStream::fromStart) == 4)
-        stream->writeUInt32(static_cast<std::uint32_t>(walk.total));
-    stream->flush();
+    if (updated && io->seek(4, FStream::fromStart) == 4) io->writeUInt32(static_cast<std::uint32_t>(walk.total));
+    io->flush();
     if (openedHere) closeStream();
     return updated;
 }
@@ -541,7 +553,7 @@ bool WaveFileHandler::updateChunk(UpdateWalk& walk, const ChunkHeader& chunk) {
         walk.total = 4;
         walk.next = formHeaderSize;
         char form[idSize];
-        return stream->readBytes(form, idSize) && sameId(form, waveId);
+        return io->readBytes(form, idSize) && sameId(form, waveId);
     }
     bool done = true;
     const bool data = chunk.is(dataId);
@@ -563,7 +575,7 @@ bool WaveFileHandler::updateChunk(UpdateWalk& walk, const ChunkHeader& chunk) {
 bool WaveFileHandler::updateFormatChunk(UpdateWalk& walk, const ChunkHeader& chunk) {
     if (walk.seenFormat || chunk.size < pcmFormatSize) return false;
     walk.seenFormat = true;
-    if (!stream->readUInt16(walk.storedTag)) return false;
+    if (!io->readUInt16(walk.storedTag)) return false;
     CodecAttributes* codec = walk.storedTag > CodecAttributes::pcmTag ? codecOf(file) : nullptr;
     PcmValues& values = walk.values;
     if (codec) {
@@ -573,14 +585,14 @@ bool WaveFileHandler::updateFormatChunk(UpdateWalk& walk, const ChunkHeader& chu
         values.blockAlign = codec->blockAlign;
         values.bits = codec->bitsPerSample;
     }
-    stream->writeInt16(static_cast<std::int16_t>(values.channels));
-    stream->writeInt32(values.rate);
-    stream->writeInt32(values.averageBytes);
-    stream->writeInt16(static_cast<std::int16_t>(values.blockAlign));
-    stream->writeInt16(static_cast<std::int16_t>(values.bits));
+    io->writeInt16(static_cast<std::int16_t>(values.channels));
+    io->writeInt32(values.rate);
+    io->writeInt32(values.averageBytes);
+    io->writeInt16(static_cast<std::int16_t>(values.blockAlign));
+    io->writeInt16(static_cast<std::int16_t>(values.bits));
     if (codec && codedFormatSize + static_cast<std::uint32_t>(codec->getExtraSize()) <= chunk.size) {
-        stream->writeInt16(static_cast<std::int16_t>(codec->getExtraSize()));
-        if (codec->getExtraSize() > 0) stream->writeBytes(codec->extraBytes.data(), codec->getExtraSize());
+        io->writeInt16(static_cast<std::int16_t>(codec->getExtraSize()));
+        if (codec->getExtraSize() > 0) io->writeBytes(codec->extraBytes.data(), codec->getExtraSize());
     }
     return true;
 }
@@ -588,12 +600,12 @@ bool WaveFileHandler::updateFormatChunk(UpdateWalk& walk, const ChunkHeader& chu
 bool WaveFileHandler::updateCueChunk(const ChunkHeader& chunk) {
     const std::int64_t room = std::max<std::int64_t>((static_cast<std::int64_t>(chunk.size) - 4) / cuePointSize, 0);
     const std::int64_t points = std::min<std::int64_t>(2 * static_cast<std::int64_t>(file->getRegionCount()), room);
-    stream->writeInt32(static_cast<std::int32_t>(points));
+    io->writeInt32(static_cast<std::int32_t>(points));
     for (int k = 0; k < points / 2; ++k) {
         std::int64_t start = 0, end = 0;
         file->getRegion(k, start, end);
-        writeCuePoint(stream, static_cast<std::uint32_t>(2 * k), start);
-        writeCuePoint(stream, static_cast<std::uint32_t>(2 * k + 1), end);
+        writeCuePoint(io, static_cast<std::uint32_t>(2 * k), start);
+        writeCuePoint(io, static_cast<std::uint32_t>(2 * k + 1), end);
     }
     return true;
 }
@@ -605,16 +617,16 @@ bool WaveFileHandler::updateDataChunk(UpdateWalk& walk, const ChunkHeader& chunk
     const CodecAttributes* codec = walk.storedTag > CodecAttributes::pcmTag ? codecOf(file) : nullptr;
     const std::int64_t blockAlign = codec ? codec->blockAlign : walk.values.blockAlign;
     if (blockAlign <= 0) return false;
-    const std::int64_t streamSize = stream->getSize();
+    const std::int64_t streamSize = io->getSize();
     const std::int64_t present = std::max<std::int64_t>(streamSize - file->getStoredDataOffset(), 0) / blockAlign;
     if (present < file->getStoredLength()) file->setLength(present);
     std::int64_t bytes = file->getStoredLength() * blockAlign;
     if (bytes > riffLimit) bytes = riffLimit / blockAlign * blockAlign;
     const std::int64_t sizeField = chunk.position + 4;
-    if (stream->seek(sizeField, FStream::fromStart) != sizeField) return false;
-    stream->writeUInt32(static_cast<std::uint32_t>(bytes));
+    if (io->seek(sizeField, FStream::fromStart) != sizeField) return false;
+    io->writeUInt32(static_cast<std::uint32_t>(bytes));
     const std::int64_t end = chunk.body() + bytes;
-    if ((bytes & 1) && streamSize == end && stream->seek(end, FStream::fromStart) == end) writeZeros(stream, 1);
+    if ((bytes & 1) && streamSize == end && io->seek(end, FStream::fromStart) == end) writeZeros(io, 1);
     walk.total += 8 + bytes + (bytes & 1);
     return true;
 }
@@ -627,9 +639,9 @@ bool WaveFileHandler::updateBroadcastChunk(const ChunkHeader& chunk) {
     if (broadcast == nullptr) return false;
     synchroniseOriginTime();
     if (broadcast->getChunkSize() > chunk.size)
-        return chunk.size >= BroadcastAttributes::fixedSize && broadcast->writeFixedPart(stream);
-    const bool written = broadcast->writeChunk(stream);
-    writeZeros(stream, chunk.size - broadcast->getChunkSize());
+        return chunk.size >= BroadcastAttributes::fixedSize && broadcast->writeFixedPart(io);
+    const bool written = broadcast->writeChunk(io);
+    writeZeros(io, chunk.size - broadcast->getChunkSize());
     return written;
 }
 

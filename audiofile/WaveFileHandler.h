@@ -15,6 +15,7 @@
 class CodecAttributes;
 class FFileType;
 class FPath;
+class FStream;
 struct UTranslationRecord;
 
 class WaveFileHandler : public AudioFileHandler {
@@ -68,6 +69,7 @@ private:
     struct PcmValues;
 
     // Reading
+    bool readChunks();
     bool readChunk(ReadWalk& walk, const ChunkHeader& chunk);
     bool readRiffChunk(ReadWalk& walk, const ChunkHeader& chunk);
     bool readFormatChunk(ReadWalk& walk, const ChunkHeader& chunk);
@@ -93,4 +95,8 @@ private:
     // Where the chunk after this one starts.
     std::int64_t nextChunkPosition(const ChunkHeader& chunk);
     bool looksLikeChunkAt(std::int64_t position);
+
+    // What the header is read from and written to: a buffer over the file
+    // stream while a header is read, else the file stream itself.
+    FStream* io { nullptr };
 };
