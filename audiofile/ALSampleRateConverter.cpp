@@ -67,11 +67,15 @@ std::int64_t linearPass(const Sample* input, Sample* output, std::int64_t frames
 
 }  // namespace
 
+// A linear block yields at most one output more than its input frames times the
+// factor. The (n + 10) allowance covers that only while the rate falls by less
+// than about ten times; below, the estimate would fall one frame short.
 std::int64_t srcOutputFrameCount(std::int64_t n, double inRate, double outRate, bool quality) {
-    if (inRate <= 0.0) return 0;
+    if (inRate <= 0.0 || outRate <= 0.0) return 0;
     const double factor = outRate / inRate;
-    return static_cast<std::int64_t>(quality ? factor * static_cast<double>(n + 16) + 20.0
-                                             : factor * static_cast<double>(n + 10));
+    if (quality) return static_cast<std::int64_t>(factor * static_cast<double>(n + 16) + 20.0);
+    const auto estimate = static_cast<std::int64_t>(factor * static_cast<double>(n + 10));
+    return std::max(estimate, static_cast<std::int64_t>(factor * static_cast<double>(n)) + 2);
 }
 
 std::int64_t srcInputFrameCount(std::int64_t n, double inRate, double outRate) {

@@ -15,7 +15,8 @@
 #include <vector>
 
 // Output frames to allow for n input frames: (outRate / inRate) × (n + 16) + 20
-// with quality, (outRate / inRate) × (n + 10) without, truncated.
+// with quality, (outRate / inRate) × (n + 10) without, truncated; never less
+// than a linear block can yield.
 std::int64_t srcOutputFrameCount(std::int64_t n, double inRate, double outRate, bool quality);
 // Input frames behind n output frames: (inRate / outRate) × n, truncated.
 std::int64_t srcInputFrameCount(std::int64_t n, double inRate, double outRate);

@@ -19,6 +19,9 @@ int openModeFor(std::uint32_t flags) {
     return AudioStream::openRead;
 }
 
+// Stream bytes one step of a converting read takes at most.
+constexpr std::int64_t transferBytes = 1 << 20;
+
 void grow(std::vector<std::uint8_t>& bytes, std::int64_t size) {
     if (static_cast<std::int64_t>(bytes.size()) < size) bytes.resize(static_cast<std::size_t>(size));
 }
@@ -144,36 +147,47 @@ std::int64_t AudioAccessor::readFrames(std::int64_t count, void* callerBuffer) {
     return got;
 }
 
-// With a change of rate the converter may produce more frames than the caller
-// asked for (its tail at the end of a stream): the caller's buffer receives what
-// it asked for and the rest waits for the next read.
+// The stream is read in steps of at most transferBytes, so that no frame size
+// or rate from a file's header sizes a block beyond that. With a change of rate
+// the converter may produce more frames than the caller asked for (its tail at
+// the end of a stream): the caller receives what it asked for and the rest
+// waits for the next read.
 std::int64_t AudioAccessor::readConverted(std::int64_t count, std::uint8_t* out) {
     AudioConverter* conversion = getConverter();
-    if (conversion == nullptr) return -1;
-    const std::int64_t delivered = takePending(count, out);
-    if (delivered == count) return delivered;
+    const int streamFrameSize = stream->getFrameSize();
+    if (conversion == nullptr || streamFrameSize <= 0) return -1;
     const float streamRate = stream->getSampleRate();
     const bool resampling = streamRate != format.sampleRate;
-    std::int64_t n = count - delivered;
-    if (resampling) n = std::max<std::int64_t>(srcInputFrameCount(n, streamRate, format.sampleRate), 1);
-    grow(buffer, n * stream->getFrameSize());
-    const std::int64_t got = stream->readFrames(n, buffer.data());
-    if (got <= 0) return delivered > 0 ? delivered : got;
-    const bool last = resampling && stream->tell() >= stream->getLength();
-    conversion->setSourceFromStream(stream.get());
-    conversion->setTargetFromAccessor(this);
-    std::int64_t converted = got;
-    std::uint8_t* target = out + delivered * format.frameSize;
-    if (resampling) {
-        grow(pending,
-             (pendingFrames + srcOutputFrameCount(got, streamRate, format.sampleRate, quality)) * format.frameSize);
-        target = pending.data() + pendingFrames * format.frameSize;
+    const std::int64_t stepFrames = std::max<std::int64_t>(transferBytes / streamFrameSize, 1);
+    std::int64_t delivered = takePending(count, out);
+    while (delivered < count) {
+        std::int64_t n = count - delivered;
+        if (resampling) n = std::max<std::int64_t>(srcInputFrameCount(n, streamRate, format.sampleRate), 1);
+        n = std::min(n, stepFrames);
+        grow(buffer, n * streamFrameSize);
+        const std::int64_t got = stream->readFrames(n, buffer.data());
+        if (got <= 0) return delivered > 0 ? delivered : got;
+        const bool last = resampling && stream->tell() >= stream->getLength();
+        conversion->setSourceFromStream(stream.get());
+        conversion->setTargetFromAccessor(this);
+        std::int64_t converted = got;
+        std::uint8_t* target = out + delivered * format.frameSize;
+        if (resampling) {
+            const std::int64_t room = srcOutputFrameCount(got, streamRate, format.sampleRate, quality);
+            grow(pending, (pendingFrames + room) * format.frameSize);
+            target = pending.data() + pendingFrames * format.frameSize;
+        }
+        if (!conversion->convert(target, buffer.data(), converted, last)) return -1;
+        position += got;
+        if (!resampling) {
+            delivered += converted;
+            continue;
+        }
+        pendingFrames += converted;
+        delivered += takePending(count - delivered, out + delivered * format.frameSize);
+        if (last) break;
     }
-    if (!conversion->convert(target, buffer.data(), converted, last)) return -1;
-    position += got;
-    if (!resampling) return delivered + converted;
-    pendingFrames += converted;
-    return delivered + takePending(count - delivered, out + delivered * format.frameSize);
+    return delivered;
 }
 
 std::int64_t AudioAccessor::writeFrames(std::int64_t count, const void* callerBuffer, bool last) {

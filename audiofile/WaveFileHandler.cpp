@@ -15,6 +15,8 @@
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +54,7 @@ constexpr int cueRegionSize = 2 * cuePointSize;
 constexpr int alignment = 4;
 constexpr std::uint16_t unknownTag = 0;
 constexpr int headerBlockSize = 4096;
+constexpr int largestFrameSize = 32767;
 
 const FInitializer waveHook(&WaveFileHandler::registerWaveFileHandler, WaveFileHandler::hookName);
 
@@ -318,8 +321,10 @@ bool WaveFileHandler::readFormatChunk(ReadWalk& walk, const ChunkHeader& chunk) 
     file->setBitsPerSample(bits);
     file->setSampleType(sampleType);
     walk.blockAlign = blockAlign;
-    // A frame of no bytes cannot be counted or read.
-    if (blockAlign <= 0 || channels <= 0 || file->getStoredFrameSize() <= 0) return false;
+    // A frame of no bytes cannot be counted or read, and one of more bytes than
+    // a 16-bit frame size holds is no format this program reads.
+    const int frameSize = file->getStoredFrameSize();
+    if (blockAlign <= 0 || channels <= 0 || frameSize <= 0 || frameSize > largestFrameSize) return false;
     return isReadableTag(tag);
 }
 
@@ -380,10 +385,12 @@ bool WaveFileHandler::readBroadcastChunk(const ChunkHeader& chunk) {
 WaveFileHandler::PcmValues WaveFileHandler::pcmValues() const {
     PcmValues values;
     values.channels = file->getStoredChannelCount();
-    values.rate = static_cast<std::int32_t>(file->getStoredSampleRate());
+    const double rate = file->getStoredSampleRate();
+    values.rate = std::isfinite(rate) ? static_cast<std::int32_t>(std::clamp(rate, 0.0, double { INT32_MAX })) : 0;
     values.bits = file->getStoredBitsPerSample();
     values.blockAlign = values.channels * ((values.bits + 7) / 8);
-    values.averageBytes = values.blockAlign * values.rate;
+    // The 32-bit field keeps what it can of a product no real format reaches.
+    values.averageBytes = static_cast<std::int32_t>(static_cast<std::int64_t>(values.blockAlign) * values.rate);
     return values;
 }
 

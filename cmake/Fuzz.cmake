@@ -21,7 +21,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Test")
       -DCMAKE_BUILD_TYPE=Fuzz
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
-  foreach(target archive chunk_container registry_file table_archive xml)
+  foreach(target archive chunk_container registry_file table_archive xml wave_file)
     add_test(NAME fuzz_${target}
       COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer ${fuzz_build}/build/${target}_fuzzer
               ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target} ${fuzz_build}/${target} ${TARVEX_FUZZ_SECONDS})

@@ -70,6 +70,17 @@ TEST(ALSampleRateConverter, FrameEstimates) {
     EXPECT_EQ(srcInputFrameCount(1000, 48000.0, 44100.0), 1088);
 }
 
+// Falling by 88 times, a block of two frames yields an output where the (n + 10)
+// allowance rounds to none.
+TEST(ALSampleRateConverter, TheEstimateHoldsWhatAStrongDownsamplingYields) {
+    ALSampleRateConverter converter(1, 4243487.0, 48000.0, ALSampleRateConverter::linearQuality);
+    const std::uint8_t input[2] = { 1, 2 };
+    const std::int64_t room = srcOutputFrameCount(2, 4243487.0, 48000.0, false);
+    std::vector<std::uint8_t> output(static_cast<std::size_t>(room));
+    EXPECT_LE(converter.process8(input, output.data(), 2, 1), room);
+    EXPECT_GE(room, 1);
+}
+
 TEST(ALSampleRateConverter, EightAndSixteenBitsTakeOneOrTwoChannels) {
     ALSampleRateConverter three(3, 44100.0, 48000.0, ALSampleRateConverter::linearQuality);
     const std::uint8_t bytes[30] = {};
