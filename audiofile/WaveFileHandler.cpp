@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(WaveFileHandler, AudioFileHandler, 0)
@@ -531,8 +532,23 @@ void WaveFileHandler::writeCueChunk() {
 // the file's last. The RIFF size is rewritten only when every step succeeded,
 // so a failed update never leaves chunks outside the size it states.
 bool WaveFileHandler::updateHeader() {
+    // A file open for reading only gets a writing stream of its own for the
+    // update, so that changes made while it was read are not lost.
+    FFileStream* readingStream = nullptr;
+    if (stream && !(stream->getOpenFlags() & FFileStream::writeAccess)) readingStream = std::exchange(stream, nullptr);
     const bool openedHere = stream == nullptr;
-    if (openedHere && !openStream(accessFlagsForMode(AudioStream::openReadWrite))) return false;
+    if (openedHere && !openStream(accessFlagsForMode(AudioStream::openReadWrite))) {
+        stream = readingStream;
+        return false;
+    }
+    const bool updated = updateChunks();
+    if (openedHere) closeStream();
+    if (readingStream) stream = readingStream;
+    io = stream;
+    return updated;
+}
+
+bool WaveFileHandler::updateChunks() {
     io = stream;
     io->rewind();
     io->swap = 0;
@@ -549,7 +565,6 @@ bool WaveFileHandler::updateHeader() {
     const bool updated = stepDone && walk.seenAll() && walk.total <= riffLimit;
     if (updated && io->seek(4, FStream::fromStart) == 4) io->writeUInt32(static_cast<std::uint32_t>(walk.total));
     io->flush();
-    if (openedHere) closeStream();
     return updated;
 }
 

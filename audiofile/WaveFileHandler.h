@@ -86,6 +86,7 @@ private:
     void writeCueChunk();
 
     // Updating
+    bool updateChunks();
     bool updateChunk(UpdateWalk& walk, const ChunkHeader& chunk);
     bool updateFormatChunk(UpdateWalk& walk, const ChunkHeader& chunk);
     bool updateCueChunk(const ChunkHeader& chunk);

@@ -183,6 +183,18 @@ TEST_F(WaveFileHandlerTest, ChangedRegionsAreRewrittenInPlace) {
     EXPECT_EQ(contentsOf(file("u.wav")).size(), 104u + 80u);
 }
 
+TEST_F(WaveFileHandlerTest, ChangesWhileTheFileIsOpenForReadingReachItsHeader) {
+    const auto samples = ramp16(40, 1);
+    ASSERT_TRUE(writeWave(file("read.wav"), { 44100.0f, 16, 1 }, samples.data(), 40));
+    auto audio = audioFileAt(file("read.wav"));
+    ASSERT_TRUE(audio->open(AudioStream::openRead));
+    ASSERT_TRUE(audio->addRegion(5, 25));
+    ASSERT_TRUE(audio->close());
+    std::int64_t start = 0, end = 0;
+    ASSERT_TRUE(audioFileAt(file("read.wav"))->getRegion(0, start, end));
+    EXPECT_EQ(end, 25);
+}
+
 TEST_F(WaveFileHandlerTest, AFileWithoutCueChunkStoresNoRegions) {
     auto audio = fixture(
         "nocue.wav",
