@@ -2,6 +2,7 @@
 
 #include "audiofile/AudioStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -78,23 +79,26 @@ std::int8_t floatToS8(float value) {
     if (f <= -1.0f) return -128;
     return static_cast<std::int8_t>(f * eightBitScale);
 }
+// The limits are chosen after rounding, so that the loops carry no branch and
+// vectorise; the product is kept in range first, the limits decide anyway.
+long roundedWithin(float f, float scale) {
+    return std::lrintf(std::clamp(f, -2.0f, 2.0f) * scale);
+}
+
 std::int16_t floatToS16(float value) {
     const float f = finite(value);
-    if (f >= 1.0f) return 32767;
-    if (f < -1.0f) return -32768;
-    return static_cast<std::int16_t>(std::lrintf(f * s16FromFloat));
+    const auto rounded = static_cast<std::int32_t>(roundedWithin(f, s16FromFloat));
+    return static_cast<std::int16_t>(f >= 1.0f ? 32767 : f < -1.0f ? -32768 : rounded);
 }
 std::int32_t floatToS24(float value) {
     const float f = finite(value);
-    if (f >= 1.0f) return 8388607;
-    if (f < -1.0f) return -8388608;
-    return static_cast<std::int32_t>(std::lrintf(f * s24FromFloat)) >> 8;
+    const auto rounded = static_cast<std::int32_t>(static_cast<std::int64_t>(roundedWithin(f, s24FromFloat)) >> 8);
+    return f >= 1.0f ? 8388607 : f < -1.0f ? -8388608 : rounded;
 }
 std::int32_t floatToS32(float value) {
-    const long rounded = std::lrintf(finite(value) * s32FromFloat);
-    if (rounded > INT32_MAX) return INT32_MAX;
-    if (rounded < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(rounded);
+    const float f = finite(value);
+    const auto rounded = static_cast<std::int64_t>(roundedWithin(f, s32FromFloat));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, INT32_MIN, INT32_MAX));
 }
 float s24ToFloatValue(std::int32_t sample) {
     return static_cast<float>(sample * 256) * s24ToFloat;

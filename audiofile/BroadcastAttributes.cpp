@@ -42,7 +42,7 @@ DefaultTexts& defaults() {
 // Zero-filled after the text; no terminator when the text fills the field.
 void putField(char* field, int width, const char* text) {
     std::memset(field, 0, static_cast<std::size_t>(width));
-    if (text) std::strncpy(field, text, static_cast<std::size_t>(width));
+    if (text) std::memcpy(field, text, strnlen(text, static_cast<std::size_t>(width)));
 }
 
 CmText fieldText(const char* field, int width) {

@@ -139,7 +139,7 @@ void BM_ReadFileThroughAccessor(benchmark::State& state) {
     }
     reportMegabytes(state);
 }
-BENCHMARK(BM_ReadFileThroughAccessor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileThroughAccessor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file's pieces in reverse order, so that no two neighbours merge.
 void BM_ReadClusterOf200Segments(benchmark::State& state) {
@@ -164,7 +164,7 @@ void BM_ReadClusterOf200Segments(benchmark::State& state) {
     cluster->close();
     reportMegabytes(state);
 }
-BENCHMARK(BM_ReadClusterOf200Segments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadClusterOf200Segments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: sox reading and decoding the same file to nothing.
 void BM_SoxReadsTheFile(benchmark::State& state) {
@@ -173,7 +173,8 @@ void BM_SoxReadsTheFile(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("sox could not read the file");
     reportMegabytes(state);
 }
-BENCHMARK(BM_SoxReadsTheFile)->Unit(benchmark::kMillisecond);
+// sox runs as a child process: its time is only seen on the wall clock.
+BENCHMARK(BM_SoxReadsTheFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
