@@ -6,10 +6,12 @@
 // cursor, drives the 10 ms frame tick, and delivers deferred change
 // notifications and queued messages after every message.
 
-#include "collect/CmArray.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmText.h"
-#include "collect/FLock.h"
+#include "gui/application/UCursorKeeper.h"
+#include "gui/application/UFrameTimers.h"
+#include "gui/application/UIdleTasks.h"
+#include "gui/application/UProgramFolders.h"
 #include "gui/geometry/UPoint.h"
 #include "platform/win/Handle.h"
 #include "platform/win/Message.h"
@@ -17,7 +19,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class FNPath;
 class UApplication;
@@ -174,8 +175,8 @@ class UController : public CmObject {
     bool isMouseTracking() const { return mouseTracking; }
     // Takes over one reference of cursor.
     void setCursor(UCursor* cursor, UView* view);
-    UCursor* getCursor() const { return cursor; }
-    UView* getCursorView() const { return cursorView; }
+    UCursor* getCursor() const { return cursors.getCursor(); }
+    UView* getCursorView() const { return cursors.getView(); }
     // Shows the current cursor (or the arrow) again without storing anything.
     void reapplyCursor();
     void showBusyCursor(bool on);
@@ -229,12 +230,12 @@ class UController : public CmObject {
     win::WindowHandle getFrameWindow() const { return frameWindow; }
     const char* getApplicationName() const { return applicationName.getChars(); }
     // The running program's file, its text, and the folders the program keeps files in.
-    const CmText& getProgramPathText() const { return programPathText; }
-    const FNPath* getProgramFile() const { return programFile.get(); }
-    const FNPath* getApplicationFolder() const { return applicationFolder.get(); }
-    const FNPath* getSystemFolder() const { return systemFolder.get(); }
-    const FNPath* getTempFolder() const { return tempFolder.get(); }
-    const FNPath* getUserDataFolder() const { return userDataFolder.get(); }
+    const CmText& getProgramPathText() const { return folders.getProgramPathText(); }
+    const FNPath* getProgramFile() const { return folders.getProgramFile(); }
+    const FNPath* getApplicationFolder() const { return folders.getApplicationFolder(); }
+    const FNPath* getSystemFolder() const { return folders.getSystemFolder(); }
+    const FNPath* getTempFolder() const { return folders.getTempFolder(); }
+    const FNPath* getUserDataFolder() const { return folders.getUserDataFolder(); }
     // Why the window system did not start (another instance took over: empty).
     const std::string& getStartError() const { return startError; }
     // Another instance runs and took this start's command line.
@@ -260,13 +261,29 @@ class UController : public CmObject {
 private:
     bool startWindowSystem();
     void shutdownWindowSystem();
-    void findFolders();
     URect defaultFrameRect() const;
     // The stored frame rectangle (screen) and whether it was maximised; false without a record.
     bool readFramePlacement(URect& rect, bool& maximized) const;
     void writeFramePlacement() const;
     void handOverCommandLine();
-    void onMenuSelect(win::WParam wParam, win::LParam lParam);
+    // The frame window's messages, one handler each.
+    win::LResult handleFrameMessage(win::WindowHandle handle, std::uint32_t message, win::WParam wParam,
+                                    win::LParam lParam);
+    win::LResult onFrameCreate(win::WindowHandle handle);
+    win::LResult onFrameDestroy();
+    win::LResult onFrameSize(win::WindowHandle handle);
+    win::LResult onFrameClose();
+    win::LResult onQueryEndSession();
+    win::LResult onActivateApp(win::WindowHandle handle, win::WParam wParam);
+    win::LResult onFrameMouseActivate();
+    win::LResult onDisplayChange();
+    win::LResult onFrameNcActivate(win::WParam wParam);
+    win::LResult onFrameCommand(win::WParam wParam);
+    win::LResult onTimer(win::WParam wParam);
+    win::LResult onSysColorChange(win::WindowHandle handle);
+    win::LResult onMenuSelect(win::WParam wParam, win::LParam lParam);
+    win::LResult onSecondInstance();
+    win::LResult onMenuLoop(bool entered);
     void routeMessage(win::Message& message);
     // Keys: false when the message still has to be dispatched.
     bool handleKeyMessage(const win::Message& message);
@@ -282,7 +299,6 @@ private:
     // when they are enabled and the window is active.
     void tellTooltips(UWindow* window, const UPoint& screenPoint);
     void hideTooltips();
-    win::CursorHandle shownHandle(const UCursor* shown) const;
     // Waits for input until the tick count reaches deadline; false when it passed.
     bool waitForInput(std::uint32_t deadline);
     static void wakeForMessages(void* context);
@@ -303,19 +319,19 @@ private:
     UView* editView { nullptr };
     UWindow* modalCaptureWindow { nullptr };
     CmLinkedList tickViews;
-    FLock idleLock;
-    CmArray idleTasks { 0, idleTaskGrowStep };
+    UIdleTasks idleTasks { idleTaskGrowStep };
     UPoint lastMousePosition;
     UView* hoveredView { nullptr };
     CmLinkedList menuBarsToUpdate;
-    UCursor* cursor { nullptr };
-    UView* cursorView { nullptr };
     UWindow* activeDocumentWindow { nullptr };
     int language { languageOther };
     win::WindowHandle mdiClient;
     win::WindowHandle frameWindow;
 
     win::WindowSystem* system { nullptr };
+    // Made with the window system, so after it.
+    UCursorKeeper cursors;
+    UFrameTimers timers;
     UDesktop* desktop { nullptr };
     CmText applicationName;
     CmText frameClassName;
@@ -325,7 +341,6 @@ private:
     bool frameDisabledByModal { false };
     bool closingAllWindows { false };
     bool closeDuringModalAllowed { false };
-    bool busyCursor { false };
     std::uint32_t nextTickTime { 0 };
     bool pendingMessagesSuppressed { false };
     bool tooltipsEnabled { true };
@@ -335,14 +350,8 @@ private:
     int dragDelay { 0 };
     // The window that had the mouse capture before the application went inactive or a modal loop began.
     win::WindowHandle savedCaptureWindow;
-    std::vector<UTimer*> timers;
     std::unique_ptr<win::InstanceChannel> instanceChannel;
     std::string startError;
     bool handedOver { false };
-    CmText programPathText;
-    std::unique_ptr<FNPath> programFile;
-    std::unique_ptr<FNPath> applicationFolder;
-    std::unique_ptr<FNPath> systemFolder;
-    std::unique_ptr<FNPath> tempFolder;
-    std::unique_ptr<FNPath> userDataFolder;
+    UProgramFolders folders;
 };

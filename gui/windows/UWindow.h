@@ -8,11 +8,12 @@
 #include "collect/CmLinkedList.h"
 #include "gui/drawing/UBrush.h"
 #include "gui/views/UView.h"
+#include "gui/windows/UBackgroundDrag.h"
+#include "gui/windows/UPaintPass.h"
 #include "platform/win/Handle.h"
 #include "platform/win/Types.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class FStream;
@@ -22,7 +23,6 @@ class UWindowOwner;
 
 namespace win {
 struct Message;
-struct PaintStruct;
 }
 
 class UWindow : public UView {
@@ -256,16 +256,27 @@ private:
     void updateWindowMenus(UWindow* owned, bool add);
     void notifyWindowListChanged();
 
+    // The common handler's messages, one handler each; handleOwnMessage takes those of one window.
+    win::LResult handleOwnMessage(const win::Message& message);
+    static win::LResult onDestroy(win::WindowHandle handle);
+    static win::LResult onSysColorChange();
+    static win::LResult onSetCursor(win::LParam lParam);
+    win::LResult onMove();
     win::LResult onSize(win::WParam wParam, win::LParam lParam);
     void placeSizeGrip(win::WParam type, win::LParam size);
+    win::LResult onPaint(win::WindowHandle handle);
+    win::LResult onClose();
     win::LResult onMenuSelect(win::WParam wParam, win::LParam lParam);
     win::LResult onActivate(win::WParam wParam);
+    win::LResult onActivated();
     win::LResult onMouseActivate();
     win::LResult onGetMinMaxInfo(win::LParam lParam);
     win::LResult onCommand(win::WParam wParam, win::LParam lParam);
-    win::LResult onButtonDown(win::WParam wParam, win::LParam lParam);
-    win::LResult onButtonUp(win::LParam lParam);
+    win::LResult onMouseMove(const win::Message& message);
+    win::LResult onButtonDown(const win::Message& message);
+    win::LResult onButtonUp(const win::Message& message);
     win::LResult onMouseWheel(win::WParam wParam, win::LParam lParam);
+    win::LResult onScroll(win::WParam wParam, win::LParam lParam);
 
     UWindowOwner* owner { nullptr };
     win::WindowHandle nativeHandle;
@@ -279,11 +290,9 @@ private:
     std::uint32_t state { 0 };
     CmLinkedList ownedWindows;
     UWindow* ownerWindow { nullptr };
-    UPoint dragOrigin;
-    bool dragging { false };
+    UBackgroundDrag backgroundDrag;
     // The pass between beginPaint and endPaint.
-    std::unique_ptr<win::PaintStruct> paintPass;
-    UDrawDevice* paintDevice { nullptr };
+    UPaintPass paintPass;
     win::WindowHandle sizeGrip;
     win::WindowHandle tooltipControl;
 };

@@ -1,0 +1,62 @@
+#include "gui/application/UController.h"
+
+#include "collect/CmIterator.h"
+#include "collect/FDependencies.h"
+#include "collect/FMessenger.h"
+#include "gui/views/UView.h"
+#include "platform/win/WindowSystem.h"
+
+#include <vector>
+
+// ---- The frame tick --------------------------------------------------------------------
+
+void UController::onIdleTick() {
+    if (inFrameTick || !system) return;
+    std::uint32_t now = getTickCount();
+    if (static_cast<std::int32_t>(nextTickTime - now) > static_cast<std::int32_t>(earlyTickSleep)) {
+        system->sleep(earlyTickSleep);
+        now += earlyTickSleep;
+    }
+    nextTickTime = now + tickPeriod;
+    if (!mouseTracking && !modalCaptureWindow && !cursors.isBusy()) {
+        const UPoint position = getMousePosition();
+        if (!position.equals(lastMousePosition)) {
+            trackMouseHover(position);
+            lastMousePosition = position;
+        }
+    }
+    inFrameTick = true;
+    std::vector<UView*> ticking;
+    auto iterator = tickViews.createIterator();
+    while (!iterator->isDone()) ticking.push_back(static_cast<UView*>(iterator->next()));
+    for (UView* view : ticking) {
+        if (tickViews.includes(view)) view->tick();
+    }
+    idleTasks.tick(idleTickMessage);
+    inFrameTick = false;
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->dispatch();
+    if (FDependencies* dependencies = FDependencies::getGlobal()) dependencies->flushDeferred(nullptr);
+}
+
+void UController::addIdleTask(CmObject* receiver) { idleTasks.add(receiver); }
+
+void UController::removeIdleTask(CmObject* receiver) { idleTasks.remove(receiver); }
+
+void UController::addTickView(UView* view) {
+    if (view && !tickViews.includes(view)) tickViews.append(view);
+}
+
+bool UController::setTickSuspended(bool on) {
+    const bool old = inFrameTick;
+    inFrameTick = on;
+    return old;
+}
+
+std::uint32_t UController::getTickCount() const { return system ? system->getTickCount() : 0; }
+
+std::uint32_t UController::getEventTime() const {
+    if (!inMenuLoop) return lastMessageTime;
+    auto* self = const_cast<UController*>(this);
+    self->lastMessageTime = getTickCount();
+    return lastMessageTime;
+}
