@@ -47,6 +47,8 @@ AudioFile::AudioFile(const AudioFile& other)
     // Only the source may delete the file it names.
     status &= ~deleteOnDestroy;
     if (path) selectHandler();
+    // A new handler sets the limit of an empty file; the copy keeps the source's.
+    regionLimit = other.regionLimit;
 }
 
 AudioFile::~AudioFile() {

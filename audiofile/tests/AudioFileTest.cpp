@@ -260,6 +260,25 @@ TEST_F(AudioFileTest, TheArchivedFormatGivesWayToTheFilesHeader) {
     EXPECT_TRUE(copy->isEqual(audio.get()));
 }
 
+TEST_F(AudioFileTest, ACloneHasAHandlerOfItsOwnAndTheSameMetadata) {
+    writeFile(file("g.fake"), fakeBytes(44100, 16, 1, 4));
+    auto audio = audioFileAt(file("g.fake"));
+    ASSERT_TRUE(audio->addRegion(1, 3));
+    audio->setIntAttribute("AddWaveHeader", 5);
+    audio->setRegionLimit(1);
+    FSharedHolder<AudioFile> copy(static_cast<AudioFile*>(audio->clone()));
+    ASSERT_NE(copy->getHandler(), nullptr);
+    EXPECT_NE(copy->getHandler(), audio->getHandler());
+    EXPECT_EQ(copy->getRegionLimit(), 1);
+    std::int64_t start = 0, end = 0;
+    ASSERT_TRUE(copy->getRegion(0, start, end));
+    EXPECT_EQ(end, 3);
+    std::int32_t value = 0;
+    EXPECT_TRUE(copy->getIntAttribute("AddWaveHeader", value));
+    EXPECT_EQ(value, 5);
+    EXPECT_NE(copy->findAttribute("AddWaveHeader"), audio->findAttribute("AddWaveHeader"));
+}
+
 // Attributes
 
 class AudioAttributesTest : public AudioFileTest {
