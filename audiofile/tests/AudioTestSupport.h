@@ -8,14 +8,18 @@
 #include "audiofile/WaveFileHandler.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
-#include "collect/tests/FileContents.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+using testsupport::contentsOf;
+using testsupport::TemporaryFolder;
+using testsupport::writeFile;
 
 // Runs the start-up hooks once: the WAVE handler is registered by one of them.
 inline void registerAudioHandlers() {

@@ -6,13 +6,15 @@
 #include "audiofile/AudioProjectClock.h"
 #include "audiofile/BroadcastAttributes.h"
 #include "audiofile/tests/AudioTestSupport.h"
-#include "collect/tests/RunCommand.h"
+#include "testsupport/RunCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <numbers>
+
+using testsupport::runCommand;
 
 namespace {
 
