@@ -3,6 +3,7 @@
 #include "collect/CmBitSet.h"
 #include "collect/CmIterator.h"
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
 #include "gui/dragdrop/USprite.h"
@@ -13,6 +14,8 @@
 #include "gui/geometry/UPolygon.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/menus/UContextMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/resources/UCursorCache.h"
 #include "gui/resources/UCursorShapes.h"
 #include "gui/windows/UWindow.h"
@@ -429,6 +432,28 @@ int UColumnView::fillContextMenu(std::vector<MenuItem>& items) const {
         items.push_back({ getTranslatedString(&hideAllText), hideAllCommand, false });
     }
     return menuFilled;
+}
+
+int UColumnView::handleMessage(FMessage* message) {
+    if (message->isId(UContextMenu::contextMenuMessage)) return answerContextMenu(message);
+    if (!message->isId(UController::menuChosenMessage) || !columnList) return UView::handleMessage(message);
+    const int command = message->getIntAttribute(UController::tagAttribute);
+    const UColumn* column = columnList->findColumn(command - firstColumnCommand);
+    const bool checked = column && column->isVisible();
+    return menuCommand(command, column ? &checked : nullptr);
+}
+
+// A menu that does not come as a context menu is cancelled, as views agree.
+int UColumnView::answerContextMenu(FMessage* message) {
+    auto* menu = dynamic_cast<UContextMenu*>(message->getObjectAttribute(UContextMenu::contextMenuAttribute));
+    if (!menu) return -1;
+    std::vector<MenuItem> items;
+    const int answer = fillContextMenu(items);
+    for (const MenuItem& entry : items) {
+        UMenuItem* item = menu->addItem(entry.title.getChars(), entry.command, this);
+        if (item && entry.checked) item->setChecked(true);
+    }
+    return answer;
 }
 
 int UColumnView::menuCommand(int command, const bool* itemChecked) {

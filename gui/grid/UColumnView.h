@@ -68,6 +68,9 @@ class UColumnView : public UView {
     bool mouseMoved(const UPoint& point) override;
     bool mouseEntered(const UPoint& point) override;
     bool mouseExited(const UPoint& point) override;
+    // The context menu message gets the show/hide menu's entries; a chosen
+    // entry comes back as the menu-chosen message with its command as tag.
+    int handleMessage(FMessage* message) override;
 
     void setColumnList(UColumnList* list);
     UColumnList* getColumnList() const { return columnList; }
@@ -98,6 +101,7 @@ private:
     void followWithSprite(USprite* sprite, UDrawPort* port, const UPoint& point);
     void showCursor(int id);
     void clearTargets();
+    int answerContextMenu(FMessage* message);
     // Follows the mouse while a button is held, scrolling the grid when it
     // leaves the strip sideways; the callback gets the mouse's x each round
     // and whether the feedback must be hidden around a scroll.
