@@ -243,7 +243,10 @@ int GEditor::queryCommand(GAction* probe, const char* category, const char* name
 }
 
 void GEditor::addOwnContextItems(GContextMenu* menu) {
-    bool separatorPending = menu->getItemCount() > 0;
+    // A separator the climb through the views put last already parts the editor's items.
+    const int count = menu->getItemCount();
+    UMenuItem* last = count > 0 ? menu->getMenu()->getItemAt(count - 1) : nullptr;
+    bool separatorPending = last && !last->isSeparator();
     UController* controller = UController::get();
     UMenuBar* bar = getMenuBar() ? getMenuBar() : (controller ? controller->getMenuBar() : nullptr);
     if (!bar) {
