@@ -4,6 +4,7 @@
 #include "collect/FClass.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileIterator.h"
 #include "storage/FNFileSystem.h"
@@ -404,4 +405,20 @@ int FNPath::readSample(void* buffer, int capacity) {
     const int length = stream->read(buffer, capacity);
     fileSystem->closeFile(stream);
     return length;
+}
+
+void FNPath::storeAsDefaultPath(const char* key) const {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    if (!pool || !key || !*key) return;
+    pool->setString(defaultPathsSection, key, fullPath().getChars());
+}
+
+bool FNPath::loadDefaultPath(const char* key) {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    const char* stored = pool && key ? pool->getString(defaultPathsSection, key) : nullptr;
+    if (!stored) return false;
+    const FNPath loaded(stored, folderKind);
+    assignFrom(&loaded);
+    setKind(folderKind);
+    return true;
 }

@@ -17,6 +17,8 @@ struct UTranslationRecord;
 class FNPath : public FPath {
     TARVEX_CLASS(FNPath)
 
+    static constexpr const char* defaultPathsSection { "Default Paths" };
+
     // Kinds. A shortcut is a symbolic link.
     static constexpr std::int16_t fileKind = 0;
     static constexpr std::int16_t folderKind = 1;
@@ -83,6 +85,11 @@ class FNPath : public FPath {
     // "Take-01.wav", "Take-02.wav" and so on. To make a new file under such a
     // name without a race use FNFileSystem::createUniqueFile.
     virtual bool makeUnique();
+    // The full path under the purpose key in the defaults section "Default
+    // Paths" (nothing for an empty key), and back: loading makes this path the
+    // stored folder; false when nothing is stored under the key.
+    void storeAsDefaultPath(const char* key) const;
+    bool loadDefaultPath(const char* key);
     virtual bool getFullPath(CmText& text) const;
     // "/", an empty path, or a stored drive or server root ("C:", "C:/", "//server").
     virtual bool isRootFolder() const;

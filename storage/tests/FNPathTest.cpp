@@ -1,6 +1,7 @@
 #include "storage/FNPath.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FSpecialFolders.h"
@@ -365,4 +366,19 @@ TEST(FNPath, FileTypeFromTheFileContents) {
     EXPECT_EQ(other.getFileType().getExtensionText(), "txt2");
     FNPath directory(folder.getPath().c_str(), FNPath::folderKind);
     EXPECT_EQ(directory.getFileType().getDescriptionText(), "Directory");
+}
+
+TEST(FNPathDefaults, TheLastFolderIsKeptPerPurposeKey) {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    ASSERT_NE(pool, nullptr);
+    pool->clear();
+    FNPath folder("/tmp/takes/", FNPath::folderKind);
+    folder.storeAsDefaultPath("wav");
+    folder.storeAsDefaultPath("");
+    FNPath loaded;
+    EXPECT_FALSE(loaded.loadDefaultPath("aif"));
+    ASSERT_TRUE(loaded.loadDefaultPath("wav"));
+    EXPECT_TRUE(loaded.isFolder());
+    EXPECT_EQ(loaded.fullPath(), "/tmp/takes");
+    pool->clear();
 }
