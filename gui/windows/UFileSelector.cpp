@@ -1,0 +1,274 @@
+#include "gui/windows/UFileSelector.h"
+
+#include "collect/CmIterator.h"
+#include "collect/CmString.h"
+#include "collect/FClass.h"
+#include "collect/FFileType.h"
+#include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
+#include "gui/views/UView.h"
+#include "gui/windows/UAlert.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+
+TARVEX_DEFINE_CLASS(UFileSelector, CmObject, 0)
+
+namespace {
+
+UTranslationRecord selectCaption { "Select" };
+UTranslationRecord saveCaption { "Save" };
+UTranslationRecord newFolderCaption { "Select/Create new directory" };
+UTranslationRecord folderCaption { "Select directory" };
+UTranslationRecord replaceQuestion { UFileSelector::replaceText };
+UTranslationRecord readOnlyMessage { UFileSelector::readOnlyText };
+UTranslationRecord yesText { "Yes" };
+UTranslationRecord noText { "No" };
+
+UFileSelectorDialog* installedDialog = nullptr;
+
+// The folder the open dialogs remember, shared by every selector.
+FNPath& rememberedFolder() {
+    static FNPath folder(FNPath::folderKind);
+    return folder;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+FNFileSystem* fileSystem() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
+
+}  // namespace
+
+void UFileSelector::setDialog(UFileSelectorDialog* dialog) {
+    installedDialog = dialog;
+}
+
+UFileSelectorDialog* UFileSelector::getDialog() {
+    return installedDialog;
+}
+
+// A read-only mount stands where the dialogs of other systems name a CD-ROM drive.
+const char* UFileSelector::newFolderRefusal(const char* folder) {
+    FNFileSystem* files = fileSystem();
+    FNPath path(folder, FNPath::folderKind);
+    if (!files || files->isWritableLocation(&path)) return nullptr;
+    return getTranslatedString(&readOnlyMessage);
+}
+
+UFileSelector::UFileSelector(int mode, const char* title, FNPath* initialPath)
+    : UFileSelector(mode, title, nullptr, 0, initialPath) {
+}
+
+UFileSelector::UFileSelector(int mode, const char* title, const FFileType* type, FNPath* initialPath)
+    : UFileSelector(mode, title, nullptr, 0, initialPath) {
+    if (type) types->add(new FFileType(*type));
+    buildFilter();
+}
+
+UFileSelector::UFileSelector(int mode, const char* title, CmContainer* typeList, int defaultIndex, FNPath* initialPath)
+    : mode(mode), title(title), initialPath(initialPath), defaultIndex(defaultIndex) {
+    if (typeList) {
+        typeList->retain();
+        types.reset(typeList);
+    } else {
+        auto* own = new CmLinkedList;
+        own->setOwnership(CmContainer::Ownership::owns);
+        types.reset(own);
+    }
+    buildFilter();
+}
+
+UFileSelector::~UFileSelector() {
+    setAddedView(nullptr);
+    selected.removeAll();
+}
+
+void UFileSelector::buildFilter() {
+    std::vector<const FFileType*> list;
+    for (int i = 0; FFileType* type = getFileType(i); ++i) list.push_back(type);
+    const bool saving = mode == UFileSelectorFilter::save || mode == UFileSelectorFilter::chooseOrCreateFolder;
+    if (saving && !getFileType(defaultIndex)) defaultIndex = 0;
+    filter = std::make_unique<UFileSelectorFilter>(mode, list, defaultIndex);
+}
+
+void UFileSelector::setAddedView(UView* view) {
+    if (view) view->retain();
+    if (addedView) addedView->release();
+    addedView = view;
+}
+
+FNPath* UFileSelector::getPath(int index) const {
+    return static_cast<FNPath*>(selected.at(index));
+}
+
+FFileType* UFileSelector::getFileType(int index) const {
+    if (!types || index < 0 || index >= types->getCount()) return nullptr;
+    return dynamic_cast<FFileType*>(types->at(index));
+}
+
+FFileType* UFileSelector::findFileType(std::int32_t typeCode) const {
+    for (int i = 0; FFileType* type = getFileType(i); ++i) {
+        if (type->getTypeCode() == typeCode) return type;
+    }
+    return nullptr;
+}
+
+const char* UFileSelector::getCaption() const {
+    if (!title.isEmpty()) return title.getChars();
+    switch (mode) {
+    case UFileSelectorFilter::save: return getTranslatedString(&saveCaption);
+    case UFileSelectorFilter::chooseFolder: return getTranslatedString(&folderCaption);
+    case UFileSelectorFilter::chooseOrCreateFolder: return getTranslatedString(&newFolderCaption);
+    default: return getTranslatedString(&selectCaption);
+    }
+}
+
+std::string UFileSelector::getStartFolder() const {
+    if (!initialPath) return "";
+    FNPath folder(*initialPath);
+    if (!folder.isFolder()) folder.ascend();
+    const CmText full = folder.fullPath();
+    return full.getChars() ? full.getChars() : "";
+}
+
+int UFileSelector::notify(const char* event, const char* attributeName, CmObject* attribute) {
+    if (!addedView) return -1;
+    FMessage message(messageName);
+    message.addObjectAttribute(typeAttribute, new CmString(event), true);
+    if (attributeName && attribute) message.addObjectAttribute(attributeName, attribute, false);
+    return addedView->handleMessage(&message);
+}
+
+void UFileSelector::entryChosen(int entry) {
+    if (mode != UFileSelectorFilter::openOne && mode != UFileSelectorFilter::openSeveral &&
+        mode != UFileSelectorFilter::save) {
+        return;
+    }
+    notify(newFileTypeEvent, fileTypeAttribute, const_cast<FFileType*>(filter->getType(entry)));
+}
+
+void UFileSelector::pathSelected(const char* fullPath) {
+    FNPath path(fullPath, FNPath::fileKind);
+    FNFileSystem* files = fileSystem();
+    if (!files || !files->exists(&path)) return;
+    if (path.isShortcut() || files->folderExists(&path)) files->resolveShortcutPath(&path);
+    if (mode == UFileSelectorFilter::save)
+        notify(newSelectedFolderEvent);
+    else
+        notify(newSelectedPathEvent, selectedPathAttribute, &path);
+}
+
+// ---- Running -------------------------------------------------------------------------------
+
+std::string UFileSelector::folderKey() {
+    const FFileType* type = getFileType(defaultIndex);
+    if (initialPath || !type) return "";
+    const CmText& extension = type->getExtensionText();
+    return extension.getChars() ? extension.getChars() : "";
+}
+
+int UFileSelector::run() {
+    if (!types) return 0;
+    selected.setOwnership(CmContainer::Ownership::owns);
+    const FFileType* keyType = initialPath ? nullptr : getFileType(defaultIndex);
+    const std::string key = folderKey();
+    if (keyType) {
+        rememberedFolder().loadDefaultPath(key.c_str());
+        initialPath = &rememberedFolder();
+    }
+    UFileSelectorDialog* dialog = installedDialog;
+    bool accepted = false;
+    while (dialog && !accepted) {
+        UFileSelectorDialog::Answer answer;
+        const bool ok = dialog->ask(*this, answer);
+        if (mode == UFileSelectorFilter::openOne || mode == UFileSelectorFilter::openSeveral) {
+            accepted = !ok || acceptOpen(answer);
+        } else if (mode == UFileSelectorFilter::save) {
+            accepted = !ok || acceptSave(answer);
+            if (!ok) notify(cancelClickedEvent);
+        } else {
+            accepted = !ok || acceptFolder(answer);
+            if (!ok) notify(cancelClickedEvent);
+        }
+    }
+    if (keyType && getPathCount() > 0) rememberFolder(key);
+    return getPathCount();
+}
+
+void UFileSelector::rememberFolder(const std::string& key) const {
+    FNPath folder(*getPath(0));
+    folder.ascend();
+    folder.storeAsDefaultPath(key.c_str());
+}
+
+void UFileSelector::addResult(FNPath* path) {
+    selected.add(path);
+}
+
+// The names are kept as they are on disk: a name rewritten to the entry's
+// extension could name a missing file, or a different one.
+bool UFileSelector::acceptOpen(const UFileSelectorDialog::Answer& answer) {
+    if (answer.names.empty()) return false;
+    chosenType = filter->getType(answer.entry);
+    const bool several = answer.names.size() > 1;
+    for (std::size_t i = 0; i < answer.names.size(); ++i) {
+        auto* path = new FNPath(joined(answer.folder, answer.names[i]).c_str(), FNPath::fileKind);
+        addResult(path);
+        if (i == 0) notify(okClickedEvent, several ? nullptr : selectedPathAttribute, several ? nullptr : path);
+    }
+    return true;
+}
+
+bool UFileSelector::acceptSave(const UFileSelectorDialog::Answer& answer) {
+    if (answer.names.empty() || answer.names.front().empty()) return false;
+    chosenType = filter->getType(answer.entry);
+    const std::string name = filter->pickedName(answer.entry, answer.names.front());
+    FSharedHolder<FNPath> path(new FNPath(joined(answer.folder, name).c_str(), FNPath::fileKind));
+    path->retain();
+    if (mayReplace(path.get(), false))
+        addResult(path.get());
+    else
+        path->release();
+    notify(okClickedEvent, selectedPathAttribute, path.get());
+    if (getPathCount() == 0) notify(cancelClickedEvent);
+    return true;
+}
+
+// Mode 3 takes the folder shown; mode 4 too, or creates a folder of the
+// typed name in it, unless that folder's disk is read-only (the dialog stays open).
+bool UFileSelector::acceptFolder(const UFileSelectorDialog::Answer& answer) {
+    const bool create =
+        mode == UFileSelectorFilter::chooseOrCreateFolder && !answer.names.empty() && !answer.names.front().empty();
+    if (create) {
+        if (const char* refusal = newFolderRefusal(answer.folder.c_str())) {
+            UAlert::show(refusal);
+            return false;
+        }
+    }
+    const std::string full = create ? joined(answer.folder, answer.names.front()) : answer.folder;
+    FSharedHolder<FNPath> path(new FNPath(full.c_str(), FNPath::folderKind));
+    path->retain();
+    if (!create || mayReplace(path.get(), true))
+        addResult(path.get());
+    else
+        path->release();
+    notify(okClickedEvent, selectedPathAttribute, path.get());
+    if (getPathCount() == 0 && mode == UFileSelectorFilter::chooseOrCreateFolder) notify(cancelClickedEvent);
+    return true;
+}
+
+bool UFileSelector::mayReplace(FNPath* path, bool fullText) const {
+    FNFileSystem* files = fileSystem();
+    if (!files || !files->exists(path)) return true;
+    CmText shown;
+    if (fullText)
+        shown = path->fullPath();
+    else
+        shown.assign(path->getNameText().getChars());
+    const std::string question = std::string(getTranslatedString(&replaceQuestion)) + shown.getChars() + "?";
+    return UAlert::show(question.c_str(), getTranslatedString(&yesText), getTranslatedString(&noText)) == 1;
+}
