@@ -2,6 +2,8 @@
 
 #include "app/TarvexApplication.h"
 #include "gui/application/UController.h"
+#include "gui/windows/UFileDialog.h"
+#include "gui/windows/UFileSelector.h"
 #include "platform/win/SdlBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
         return exitFailure;
     }
     win::WindowSystem system(std::move(backend));
+    UFileDialog fileDialog;
+    UFileSelector::setDialog(&fileDialog);
     auto* application = new TarvexApplication(noMdi, TARVEX_VERSION);
     const UController* controller = application->getController();
     int status = 0;
@@ -56,5 +60,6 @@ int main(int argc, char** argv) {
         application->run();
     }
     application->release();
+    UFileSelector::setDialog(nullptr);
     return status;
 }

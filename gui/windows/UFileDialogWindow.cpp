@@ -1,0 +1,195 @@
+#include "gui/windows/UFileDialogWindow.h"
+
+#include "collect/CmText.h"
+#include "collect/FClass.h"
+#include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixView.h"
+#include "gui/grid/UTextListDef.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UFileSelector.h"
+#include "storage/FFileIterator.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+TARVEX_DEFINE_CLASS(UFileDialogWindow, UModalDialog, 0)
+
+namespace {
+
+UTranslationRecord fileNameLabel { "File name:" };
+UTranslationRecord folderNameLabel { "Directory name:" };
+
+std::string currentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : "/";
+}
+
+std::string parentOf(const std::string& folder) {
+    const std::size_t slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
+    return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+UFileDialogWindow::UFileDialogWindow(UFileSelector* selector, const UFileSelectorDialog::Answer& start)
+    : UModalDialog(URect(0, 0, dialogWidth, dialogHeight), WindowRememberLocation, selector->getCaption()),
+      selector(selector),
+      answer(start) {
+    center();
+    addControls();
+    showFolder(start.folder.empty() ? currentFolder() : start.folder);
+}
+
+UFileDialogWindow::~UFileDialogWindow() {
+    if (list) list->removeDependent(this);
+}
+
+void UFileDialogWindow::addControls() {
+    const UScheme* scheme = getScheme();
+    const int m = scheme ? scheme->getMetric(marginMetric) : 8;
+    const int row = scheme ? scheme->getMetric(3) : 20;
+    const int buttonHeight = scheme ? scheme->getMetric(buttonHeightMetric) : 22;
+    const int width = getWidth() - 2 * m;
+    const int bottom = getHeight() - m - buttonHeight - m;
+    auto* columns = new UColumnList(0);
+    columns->addColumn(width, "Name", -1, 0);
+    list = new UMatrixView(URect(m, m, m + width, bottom - 2 * (row + m)),
+                           UScrollView::verticalBarFlag | UMatrixView::rowListMode | UMatrixView::singleSelection,
+                           new UTextListDef, columns);
+    columns->release();
+    list->addDependent(this);
+    addSubview(list);
+    const bool folders = selector->getMode() >= UFileSelectorFilter::chooseFolder;
+    const int nameTop = bottom - 2 * row - m;
+    nameField = new UTextEdit(URect(m, nameTop, m + width, nameTop + row), 1 | UTextDisplay::returnToWindow, "",
+                              getTranslatedString(folders ? &folderNameLabel : &fileNameLabel), labelWidth);
+    nameField->setDisplayOption(UTextDisplay::alignLeft);
+    addSubview(nameField);
+    if (selector->getFilter().getCount() > 0) {
+        auto* pressed = new UValue;
+        pressed->setClient(this, typeTag);
+        const int typeTop = nameTop + row + m / 2;
+        typeButton = new UTextButton(URect(m + labelWidth, typeTop, m + width, typeTop + row), 0, pressed,
+                                     selector->getFilter().getEntry(answer.entry).text.c_str());
+        pressed->release();
+        addSubview(typeButton);
+    }
+    addOkCancelButtons(okTag, cancelTag, nullptr);
+    setFocusView(nameField);
+}
+
+bool UFileDialogWindow::isFolderName(const std::string& name) const {
+    const auto found = std::find(listed.begin(), listed.end(), name);
+    return name == parentName ||
+           (found != listed.end() && listedFolders[static_cast<std::size_t>(found - listed.begin())]);
+}
+
+void UFileDialogWindow::showFolder(const std::string& folder) {
+    answer.folder = folder;
+    listed.clear();
+    listedFolders.clear();
+    std::vector<std::string> files;
+    listed.push_back(parentName);
+    listedFolders.push_back(true);
+    FNFileSystem* fileSystem = dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+    FNPath folderPath(folder.c_str(), FNPath::folderKind);
+    FSharedHolder<FFileIterator> entries(fileSystem ? fileSystem->createIterator(&folderPath) : nullptr);
+    const bool foldersOnly = selector->getMode() >= UFileSelectorFilter::chooseFolder;
+    while (entries) {
+        FNPath* entry = entries->next();
+        if (!entry) break;
+        const std::string name = entry->getNameText().getChars() ? entry->getNameText().getChars() : "";
+        FNPath probe(*entry);
+        const bool isFolder = entry->isFolder() || (fileSystem && fileSystem->folderExists(&probe));
+        if (isFolder) {
+            listed.push_back(name);
+            listedFolders.push_back(true);
+        } else if (!foldersOnly && selector->getFilter().matches(answer.entry, name.c_str())) {
+            files.push_back(name);
+        }
+    }
+    std::sort(listed.begin() + 1, listed.end());
+    std::sort(files.begin(), files.end());
+    listedFolders.resize(listed.size(), true);
+    listed.insert(listed.end(), files.begin(), files.end());
+    listedFolders.resize(listed.size(), false);
+    // The view releases the definition it holds when it goes, not one it is given over.
+    UMatrixDef* old = list->getDef();
+    list->setDef(new UTextListDef(listed));
+    if (old) old->release();
+    list->setRowCount(static_cast<int>(listed.size()));
+    setTitle((std::string(selector->getCaption()) + " - [" + folder + "]").c_str());
+    selector->pathSelected(folder.c_str());
+}
+
+void UFileDialogWindow::update(CmObject* sender, FChangeMessage message) {
+    if (sender == list) {
+        if (message == UMatrixView::selectionChanged) listSelectionChanged();
+        return;
+    }
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (!value) {
+        UModalDialog::update(sender, message);
+        return;
+    }
+    if (value->getTag() == okTag)
+        confirm();
+    else if (value->getTag() == cancelTag)
+        close();
+    else if (value->getTag() == typeTag)
+        nextEntry();
+}
+
+void UFileDialogWindow::listSelectionChanged() {
+    for (int row = 0; row < static_cast<int>(listed.size()); ++row) {
+        if (!list->isRowSelected(row)) continue;
+        const std::string& name = listed[static_cast<std::size_t>(row)];
+        if (!listedFolders[static_cast<std::size_t>(row)]) nameField->getValueObject()->fromString(name.c_str());
+        selector->pathSelected(joined(answer.folder, name).c_str());
+        return;
+    }
+}
+
+// The stand-in for an option menu of the entries: each press shows the next one.
+void UFileDialogWindow::nextEntry() {
+    const UFileSelectorFilter& filter = selector->getFilter();
+    if (filter.getCount() == 0) return;
+    answer.entry = (answer.entry + 1) % filter.getCount();
+    typeButton->setTitle(filter.getEntry(answer.entry).text.c_str());
+    typeButton->invalidate();
+    selector->entryChosen(answer.entry);
+    showFolder(answer.folder);
+}
+
+void UFileDialogWindow::confirm() {
+    CmText typed;
+    nameField->getText(typed);
+    const std::string name = typed.getChars() ? typed.getChars() : "";
+    if (name == parentName) {
+        showFolder(parentOf(answer.folder));
+        nameField->getValueObject()->fromString("");
+        return;
+    }
+    const bool folders = selector->getMode() >= UFileSelectorFilter::chooseFolder;
+    if (!name.empty() && isFolderName(name) && !(folders && name.empty())) {
+        showFolder(joined(answer.folder, name));
+        nameField->getValueObject()->fromString("");
+        return;
+    }
+    if (name.empty() && !folders) return;
+    answer.names.clear();
+    if (!name.empty()) answer.names.push_back(name);
+    confirmed = true;
+    close();
+}
