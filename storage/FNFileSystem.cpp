@@ -98,12 +98,13 @@ void searchFolder(const CmText& name, FNPath& folder, CmContainer* results, std:
 
 }  // namespace
 
-FNFileSystem::FNFileSystem() {
+FNFileSystem::FNFileSystem() : globalDefaultFolder(new FNPath(FNPath::folderKind)) {
     current = this;
 }
 
 FNFileSystem::~FNFileSystem() {
     if (current == this) current = nullptr;
+    globalDefaultFolder->release();
 }
 
 FFileStream* FNFileSystem::openStream(FNPath* path, int openFlags, int disposition, int& systemError) {

@@ -7,6 +7,7 @@
 #include "storage/FFileSystem.h"
 
 #include <cstdint>
+#include <string>
 
 class CmContainer;
 class FFileType;
@@ -110,6 +111,32 @@ class FNFileSystem : public FFileSystem {
     // A number identifying the disk the path lies on; 0 on failure.
     std::uint32_t getVolumeSerial(FPath* path);
     void setWritableQuestion(WritableQuestion question, void* context);
+
+    // The program's file selection dialog (the GUI installs it at start): the
+    // mode (0 open one, 1 open several, 2 save, 4 choose a folder), the title,
+    // the types and the preselected index, the start folder or null. It adds
+    // the chosen paths to the results with one reference each, sets the chosen
+    // type's index and answers how many were chosen.
+    using SelectionDialog = int (*)(int mode, const char* title, CmContainer* types, int typeIndex, FNPath* folder,
+                                    CmContainer* results, int* chosenTypeIndex);
+    static void setSelectionDialog(SelectionDialog dialog);
+    // Shows a text to the user with a caption; the GUI installs it at start.
+    using ErrorNotice = void (*)(const char* text, const char* caption);
+    static void setErrorNotice(ErrorNotice notice);
+    // Shows the system's message for the thread's last error under the caption
+    // "Error"; answers false, as the failure it reports.
+    static bool showSystemError();
+    // Without a folder, each starts where the last file of the preselected type was picked
+    // (kept in "Default Paths"); the folder then follows the pick. Null or 0 when nothing was chosen.
+    FNPath* openFileDialogWithTypes(const char* title, CmContainer* types, int typeIndex, FNPath* folder);
+    int openFilesDialog(const char* title, CmContainer* results, CmContainer* types, int typeIndex, FNPath* folder);
+    FNPath* saveFileDialogWithTypes(const char* title, CmContainer* types, int typeIndex, FNPath* folder,
+                                    int* chosenTypeIndex);
+    // Without a folder the global default folder; the choice must exist as a folder or be creatable.
+    FNPath* chooseFolderDialog(const char* title, FNPath* folder);
+    FNPath* getGlobalDefaultFolder() const { return globalDefaultFolder; }
+    // The key of a type's last folder: Default Path for ".wav" Files.
+    static std::string defaultPathKey(const FFileType* type);
     // The loop installs its step; null takes it away.
     static void setLoopStep(LoopStep step);
 
@@ -126,6 +153,11 @@ private:
     FFileStream* answerOpen(FFileStream* stream, int systemError, int* errorCode, CmText* errorText);
     bool mayMakeWritable(const FNPath* path) const;
 
+    // Runs the dialog and lets the folder used follow the first pick.
+    int runSelection(int mode, const char* title, CmContainer* types, int typeIndex, FNPath* folder,
+                     CmContainer* results, int* chosenTypeIndex);
+
     WritableQuestion writableQuestion { nullptr };
+    FNPath* globalDefaultFolder { nullptr };
     void* writableQuestionContext { nullptr };
 };

@@ -8,12 +8,14 @@
 #include "collect/FMessage.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
+#include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 namespace {
@@ -186,6 +188,43 @@ TEST_F(FileSelectorTest, PeerCreatingAFolderOnAReadOnlyMountIsRefusedAndTheDialo
     EXPECT_EQ(dialog.startFolders.size(), 2u) << "the refusal kept the dialog open";
     EXPECT_EQ(nameOf(creator, 0), mount) << "selecting the folder itself is allowed";
     testsupport::runCommand("fusermount -u " + mount + " 2>&1");
+}
+
+TEST_F(FileSelectorTest, TheNextFileSystemOpenDialogStartsInTheFolderOfTheLastPick) {
+    auto* files = dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+    ASSERT_NE(files, nullptr);
+    FNFileSystem::setSelectionDialog(&UFileSelector::runForFileSystem);
+    dialog.answers = { pick({ "Y.WAV" }, 0) };
+    FSharedHolder<FNPath> first(files->openFileDialogWithTypes("Open", types, 0, nullptr));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->fullPath(), folder.file("Y.WAV").c_str());
+    EXPECT_EQ(files->openFileDialogWithTypes("Open", types, 0, nullptr), nullptr) << "cancelled";
+    ASSERT_EQ(dialog.startFolders.size(), 2u);
+    EXPECT_EQ(dialog.startFolders[1], folder.getPath());
+    EXPECT_EQ(FNFileSystem::defaultPathKey(static_cast<FFileType*>(types->at(0))), "Default Path for \".wav\" Files");
+
+    dialog.answers.push_back(pick({ "mix" }, 1));
+    int chosen = -1;
+    FSharedHolder<FNPath> saved(files->saveFileDialogWithTypes("Save", types, 0, nullptr, &chosen));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->fullPath(), folder.file("mix.aif").c_str());
+    EXPECT_EQ(chosen, 1);
+    FNFileSystem::setSelectionDialog(nullptr);
+}
+
+TEST_F(FileSelectorTest, AnExportWithoutAPathAsksTheSaveDialogAndSystemErrorsShowAnAlert) {
+    dialog.answers = { pick({ "clip" }, 0) };
+    const FFileType text("Text", "TEXT", "txt");
+    FSharedHolder<FPath> asked(UFileSelector::askSavePath("Export", text));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(static_cast<FNPath*>(asked.get())->fullPath(), folder.file("clip.txt").c_str());
+    FNFileSystem::setErrorNotice([](const char* shown, const char* caption) {
+        EXPECT_STREQ(caption, "Error");
+        EXPECT_NE(shown, nullptr);
+    });
+    errno = ENOENT;
+    EXPECT_FALSE(FNFileSystem::showSystemError());
+    FNFileSystem::setErrorNotice(nullptr);
 }
 
 }  // namespace

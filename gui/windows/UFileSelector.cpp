@@ -4,8 +4,10 @@
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FFileType.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/dragdrop/UFileFilter.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UAlert.h"
 #include "storage/FNFileSystem.h"
@@ -25,6 +27,21 @@ UTranslationRecord yesText { "Yes" };
 UTranslationRecord noText { "No" };
 
 UFileSelectorDialog* installedDialog = nullptr;
+
+void showError(const char* text, const char* caption) {
+    const std::string shown = std::string(caption) + ": " + (text ? text : "");
+    UAlert::show(shown.c_str());
+}
+
+// The file system and the file filters ask the user through the selectors.
+bool connectFileSystem() {
+    FNFileSystem::setSelectionDialog(&UFileSelector::runForFileSystem);
+    FNFileSystem::setErrorNotice(&showError);
+    UFileFilter::setSaveQuestion(&UFileSelector::askSavePath);
+    return true;
+}
+
+const FInitializer fileSelectorHook(&connectFileSystem, UFileSelector::hookName);
 
 // The folder the open dialogs remember, shared by every selector.
 FNPath& rememberedFolder() {
@@ -271,4 +288,27 @@ bool UFileSelector::mayReplace(FNPath* path, bool fullText) const {
         shown.assign(path->getNameText().getChars());
     const std::string question = std::string(getTranslatedString(&replaceQuestion)) + shown.getChars() + "?";
     return UAlert::show(question.c_str(), getTranslatedString(&yesText), getTranslatedString(&noText)) == 1;
+}
+
+int UFileSelector::runForFileSystem(int mode, const char* title, CmContainer* types, int typeIndex, FNPath* folder,
+                                    CmContainer* results, int* chosenTypeIndex) {
+    UFileSelector selector(mode, title, types, typeIndex, folder);
+    const int count = selector.run();
+    for (int i = 0; i < count; ++i) {
+        FNPath* path = selector.getPath(i);
+        path->retain();
+        results->add(path);
+    }
+    if (chosenTypeIndex && selector.getChosenType() && types) {
+        *chosenTypeIndex = types->indexOf(selector.getChosenType());
+    }
+    return count;
+}
+
+FPath* UFileSelector::askSavePath(const char* title, const FFileType& type) {
+    UFileSelector selector(UFileSelectorFilter::save, title, &type, nullptr);
+    if (selector.run() == 0) return nullptr;
+    FNPath* path = selector.getPath(0);
+    path->retain();
+    return path;
 }

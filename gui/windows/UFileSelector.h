@@ -18,6 +18,7 @@
 
 class CmContainer;
 class FFileType;
+class FPath;
 class FNPath;
 class UView;
 class UWindow;
@@ -25,6 +26,7 @@ class UWindow;
 class UFileSelector : public CmObject {
     TARVEX_CLASS(UFileSelector)
 
+    static constexpr const char* hookName { "UFileSelector" };
     static constexpr const char* messageName { "FileSelector" };
     static constexpr const char* typeAttribute { "Type" };
     static constexpr const char* selectedPathAttribute { "SelectedPath" };
@@ -42,6 +44,10 @@ class UFileSelector : public CmObject {
     static UFileSelectorDialog* getDialog();
     // Mode 4's "Create": null when a folder may be made in the folder, else the refusal shown.
     static const char* newFolderRefusal(const char* folder);
+    // The file system's selection dialog and the file filters' save question, through a selector.
+    static int runForFileSystem(int mode, const char* title, CmContainer* types, int typeIndex, FNPath* folder,
+                                CmContainer* results, int* chosenTypeIndex);
+    static FPath* askSavePath(const char* title, const FFileType& type);
 
     UFileSelector() = default;
     UFileSelector(int mode, const char* title, FNPath* initialPath);
