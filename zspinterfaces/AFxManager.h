@@ -23,6 +23,7 @@ class AFxGraphClient;
 class AFxHostServices;
 class AFxMixerClient;
 class AFxPluginRecord;
+class FStream;
 class ANEffect;
 
 class AFxManager : public CmObject {
@@ -133,6 +134,12 @@ class AFxManager : public CmObject {
     void suspendMasterEffects(bool restore);
     bool anyMasterEffectOn() const;
 
+    // Reads one effect state record and places its plug-in (in channel when 0 or more);
+    // false for a damaged record, which places nothing.
+    bool readEffectRecord(FStream* stream, int channel);
+    // The plug-in index a plug-in key names; kind above 0 narrows the search. -1 if none.
+    int findPluginByKey(const std::string& key, std::int32_t kind) const;
+
     void prepareDriverChange();
     void suspendAll();
     void driverChanged(bool forced);
@@ -149,6 +156,8 @@ private:
 
     // Scanning and loading.
     void scanForPlugins();
+    // Learns what each found plug-in is (its unique id and effect record) by loading it once.
+    void refreshPluginInfo();
     void addFound(const std::string& path, const std::string& folder, const std::string& name, std::int64_t fileSize,
                   std::int32_t kind);
     void preloadShells();

@@ -150,6 +150,7 @@ TEST(AFxManagerCreation, EachInstanceHasItsOwnIdAndCarriesThePluginsIndex) {
     folder.add({ "MonoToStereo", "Instrument" });
     ManagerSession manager;
     const int index = manager.index("MonoToStereo");
+    const int createdBefore = manager->getInstancesCreated();
     const int first = manager->loadPlugin(index);
     const int second = manager->loadPlugin(index);
     ASSERT_GE(first, 0);
@@ -158,11 +159,13 @@ TEST(AFxManagerCreation, EachInstanceHasItsOwnIdAndCarriesThePluginsIndex) {
     EXPECT_EQ(manager->findRecord(first)->pluginIndex, index);
     EXPECT_EQ(manager->findRecord(second)->pluginIndex, index);
     EXPECT_EQ(manager->getLoadedLibraryCount(), 2);
-    EXPECT_EQ(manager->getInstancesCreated(), 2);
+    EXPECT_EQ(manager->getInstancesCreated(), createdBefore + 2);
     ANEffect* instance = manager->findEffectById(second);
     EXPECT_EQ(manager->findEffectByRecord(instance->getRecord()), instance);
     EXPECT_EQ(instance->getName(), "MonoToStereo");
-    EXPECT_EQ(instance->getSerial(), 2);
+    EXPECT_EQ(instance->getSerial(), manager->findEffectById(first)->getSerial() + 1);
+    // Every found plug-in was loaded once at the start, which told its unique id.
+    EXPECT_EQ(manager->findFound(index)->uniqueId, instance->getRecord()->uniqueId);
     ASSERT_TRUE(manager->findFound(index)->hasEffectCopy);
     EXPECT_EQ(manager->findFound(index)->effectCopy.uniqueId, instance->getRecord()->uniqueId);
     EXPECT_GE(manager->loadPlugin(manager.index("Instrument")), 0) << "an entry exported as \"MAIN\"";
@@ -194,9 +197,10 @@ TEST(AFxManagerShell, PreloadingAsksTheShellForEachContentUntilItMakesNone) {
     EXPECT_EQ(manager->getFoundCount(), 5);
     EXPECT_EQ(manager->getLoadedLibraryCount(), 0) << "the preloaded instances are gone";
     // Host opcode 2 answers the prepared index once, then 0; the fourth makes nothing.
+    // (The contents are then loaded by their unique ids to learn about them.)
     std::vector<std::string> answers;
     for (const std::string& line : folder.calls())
-        if (line.rfind("host", 0) == 0) answers.push_back(line);
+        if (line.rfind("host", 0) == 0 && answers.size() < 8) answers.push_back(line);
     EXPECT_EQ(answers, (std::vector<std::string> { "host 2 1", "host 2 0", "host 2 2", "host 2 0", "host 2 3",
                                                    "host 2 0", "host 2 4", "host 2 0" }));
 
