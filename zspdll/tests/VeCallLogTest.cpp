@@ -1,12 +1,15 @@
-#include "EngineSession.h"
-
 #include "zspdll/VeCallLog.h"
+#include "testsupport/engine/EngineSession.h"
 #include "zspdll/ZspEffect.h"
 
 #include <atomic>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
+
 #include <thread>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 

@@ -1,12 +1,16 @@
 #include "PluginTestSupport.h"
 
 #include "collect/FMemoryStream.h"
-#include "zspdll/tests/EngineSession.h"
+#include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 

@@ -1,12 +1,16 @@
 #include "PluginTestSupport.h"
 
 #include "storage/UTranslator.h"
-#include "zspdll/tests/EngineSession.h"
+#include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/ANEffect.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <thread>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 

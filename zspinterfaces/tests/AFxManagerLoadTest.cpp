@@ -1,17 +1,21 @@
 #include "PluginTestSupport.h"
 
 #include "storage/FDefaultPool.h"
-#include "zspdll/tests/EngineSession.h"
+#include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/AFxProbe.h"
 #include "zspinterfaces/AFxWarnings.h"
 #include "zspinterfaces/ANEffect.h"
+
+#include <gtest/gtest.h>
 
 #include <fenv.h>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 

@@ -1,10 +1,15 @@
 #include "PluginTestSupport.h"
 
+#include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/MemorySource.h"
 #include "zspdll/VeCallLog.h"
-#include "zspdll/tests/EngineSession.h"
 #include "zspinterfaces/ANEffect.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 
@@ -41,29 +46,10 @@ bool keepRendering(std::int32_t, std::int32_t) {
     return true;
 }
 
-// One channel's memory source of a constant level, offered to the engine's feeder. Its
-// first word is the engine's flag; the samples follow.
-struct ConstantSource {
-    ConstantSource(float level, std::int64_t frames) : words(static_cast<std::size_t>(frames) + 1, level) { }
-    std::int64_t frames() const { return static_cast<std::int64_t>(words.size()) - 1; }
-    std::vector<float> words;
-};
-
-ConstantSource* fed = nullptr;
+testsupport::MemorySource* fed = nullptr;
 
 int feedChannelZero(std::int64_t first, std::int64_t end, int channel) {
-    if (channel != 0 || fed == nullptr) return 1;
-    VE_Segment segment;
-    segment.channel = 0;
-    segment.position = first;
-    segment.fileOffset = first;
-    segment.length = std::min<std::int64_t>(end, fed->frames()) - first;
-    segment.dataOffset = sizeof(float);
-    segment.bits = 32;
-    segment.sampleType = VE_SampleFloat;
-    segment.format = VE_FormatMono32;
-    segment.memory = reinterpret_cast<unsigned char*>(fed->words.data());
-    if (segment.length > 0) VE_append_segment(&segment);
+    if (channel == 0 && fed != nullptr) fed->appendLooped(0, first, end);
     return 1;
 }
 
@@ -95,7 +81,7 @@ TEST(AFxSlotsEngine, AGainInsertScalesAnOfflineRenderAsWell) {
     PluginFolder folder;
     folder.add({ "Gain" });
     ManagerSession manager;
-    ConstantSource source(0.5f, 1 << 16);
+    testsupport::MemorySource source(1 << 12, [](std::int64_t) { return 0.5f; });
     fed = &source;
     VE_install_feeder(feedChannelZero);
     ASSERT_EQ(manager->setInsertEffect(0, 0, manager.index("Gain")), 1);

@@ -1,11 +1,15 @@
 #include "PluginTestSupport.h"
 
+#include "testsupport/engine/EngineSession.h"
 #include "zspdll/VeCallLog.h"
-#include "zspdll/tests/EngineSession.h"
 #include "zspinterfaces/AHostBusses.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 

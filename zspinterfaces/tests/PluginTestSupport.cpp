@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace zsp::test {
@@ -20,30 +18,13 @@ constexpr const char* dataHomeVariable = "XDG_DATA_HOME";
 
 }  // namespace
 
-PluginFolder::PluginFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zspinterfaces-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-    rootFolder = pattern;
-    pluginFolder = rootFolder + "/Velmorant/Tarvex/" + AFxManager::pluginFolderName + "/";
+PluginFolder::PluginFolder()
+    : pluginFolder(folder.getPath() + "/Velmorant/Tarvex/" + AFxManager::pluginFolderName + "/"),
+      logPath(folder.file("calls.log")),
+      dataHome(dataHomeVariable, folder.getPath().c_str()),
+      log(logVariable, logPath.c_str()) {
     std::filesystem::create_directories(pluginFolder);
-    logPath = rootFolder + "/calls.log";
-    if (const char* home = std::getenv(dataHomeVariable)) {
-        hadDataHome = true;
-        savedDataHome = home;
-    }
-    setenv(dataHomeVariable, rootFolder.c_str(), 1);
-    setenv(logVariable, logPath.c_str(), 1);
     AFxProbe::setProgram(ZSP_PROBE_PROGRAM);
-}
-
-PluginFolder::~PluginFolder() {
-    unsetenv(logVariable);
-    if (hadDataHome)
-        setenv(dataHomeVariable, savedDataHome.c_str(), 1);
-    else
-        unsetenv(dataHomeVariable);
-    std::error_code ignored;
-    std::filesystem::remove_all(rootFolder, ignored);
 }
 
 std::string PluginFolder::fixturePath(const char* fixture) {
@@ -51,10 +32,10 @@ std::string PluginFolder::fixturePath(const char* fixture) {
 }
 
 void PluginFolder::add(std::initializer_list<const char*> fixtures, const std::string& subfolder) {
-    const std::string folder = pluginFolder + subfolder + (subfolder.empty() ? "" : "/");
-    std::filesystem::create_directories(folder);
+    const std::string target = pluginFolder + subfolder + (subfolder.empty() ? "" : "/");
+    std::filesystem::create_directories(target);
     for (const char* fixture : fixtures)
-        std::filesystem::copy_file(fixturePath(fixture), folder + fixture + ".so",
+        std::filesystem::copy_file(fixturePath(fixture), target + fixture + ".so",
                                    std::filesystem::copy_options::overwrite_existing);
 }
 

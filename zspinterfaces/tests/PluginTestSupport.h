@@ -5,6 +5,8 @@
 // mixer device and the program's services that record what they are told.
 
 #include "storage/tests/MemoryRegistry.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/TemporaryFolder.h"
 #include "zspinterfaces/AFxHostServices.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxMixerClient.h"
@@ -21,13 +23,12 @@ namespace zsp::test {
 class PluginFolder {
 public:
     PluginFolder();
-    ~PluginFolder();
     PluginFolder(const PluginFolder&) = delete;
     PluginFolder& operator=(const PluginFolder&) = delete;
 
     // The plug-in folder, ending in '/'.
     const std::string& plugins() const { return pluginFolder; }
-    const std::string& root() const { return rootFolder; }
+    const std::string& root() const { return folder.getPath(); }
     // Copies fixtures (by name) into a folder below the plug-in folder ("" for itself).
     void add(std::initializer_list<const char*> fixtures, const std::string& subfolder = "");
     static std::string fixturePath(const char* fixture);
@@ -40,11 +41,11 @@ public:
 
 private:
     MemoryRegistry registry;
-    std::string rootFolder;
+    testsupport::TemporaryFolder folder;
     std::string pluginFolder;
     std::string logPath;
-    std::string savedDataHome;
-    bool hadDataHome { false };
+    testsupport::EnvironmentScope dataHome;
+    testsupport::EnvironmentScope log;
 };
 
 // The manager over a plug-in folder, as the program's one manager.
