@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 using testsupport::EngineSession;
@@ -178,6 +179,41 @@ TEST(AFxSlotsEngine, RemovingAChannelsInsertsMovesTheLaterChannelsDown) {
         { 11, 3, false }, { 12, 2, true }, { 13, 2, false },
     };
     EXPECT_EQ(told, expected);
+}
+
+TEST(AFxSlotsEngine, ADriverChangeSwitchesEffectsOffAndRestoresThoseThatWereOn) {
+    EngineSession session(monitoredInput());
+    PluginFolder folder;
+    folder.add({ "MonoToStereo", "Gain" });
+    RecordingMixer mixer;
+    ManagerSession manager(&mixer);
+    ASSERT_EQ(manager->setSendEffect(0, manager.index("MonoToStereo")), 1);
+    ASSERT_EQ(manager->setSendEffect(1, manager.index("MonoToStereo")), 1);
+    ASSERT_EQ(manager->setInsertEffect(4, 0, manager.index("Gain")), 1);
+    manager->getSendEffect(0)->setActive(true);
+    manager->getInsertEffect(4, 0)->setActive(true);
+
+    manager->prepareDriverChange();
+    EXPECT_FALSE(manager->anyEffectOn(AFxManager::groupSends, -1));
+    EXPECT_FALSE(manager->anyEffectOn(AFxManager::groupChannelInserts, 4));
+    EXPECT_EQ(manager->getSendEffect(0)->getSavedOnState(), 1);
+    EXPECT_EQ(manager->getSendEffect(1)->getSavedOnState(), -1);
+    folder.clearCalls();
+    manager->driverChanged(false);
+    EXPECT_TRUE(manager->getSendEffect(0)->isActive());
+    EXPECT_FALSE(manager->getSendEffect(1)->isActive());
+    EXPECT_TRUE(manager->getInsertEffect(4, 0)->isActive());
+    EXPECT_EQ(manager->getSendEffect(0)->getSavedOnState(), -1);
+    const std::vector<int> opcodes = folder.opcodes();
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), ZspOpSetBlockSize), 0) << "the block size did not change";
+    EXPECT_EQ(mixer.refreshedChannels, std::vector<int> { 4 });
+    EXPECT_EQ(mixer.refreshes, 1);
+
+    manager->suspendSendEffects(false);
+    EXPECT_FALSE(manager->anyEffectOn(AFxManager::groupSends, -1));
+    manager->suspendSendEffects(true);
+    EXPECT_TRUE(manager->getSendEffect(0)->isActive());
+    EXPECT_FALSE(manager->getSendEffect(1)->isActive());
 }
 
 }  // namespace zsp::test
