@@ -130,6 +130,11 @@ const char* FDefaultPool::getString(const char* section, const char* key) {
     return found != nullptr ? found->getString(key) : nullptr;
 }
 
+const char* FDefaultPool::findString(const char* section, const char* key) const {
+    FDefaults* found = findSection(section);
+    return found != nullptr ? found->getString(key) : nullptr;
+}
+
 void FDefaultPool::runCallbacks(const std::vector<Callback>& callbacks) const {
     // A callback may add another; that one runs too.
     for (std::size_t i = 0; i < callbacks.size(); ++i) callbacks[i]();

@@ -62,6 +62,8 @@ class FDefaultPool : public FShared {
     bool readDouble(const char* section, const char* key, double& value);
     bool setString(const char* section, const char* key, const char* text);
     const char* getString(const char* section, const char* key);
+    // The same, without making the section when it is missing.
+    const char* findString(const char* section, const char* key) const;
 
     // Runs the save callbacks, then writes the store version, every section
     // and the auto-saved objects in one change of the registry. False when

@@ -33,15 +33,17 @@ FNFileSystem* nativeFileSystem() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
 }
 
+// Whether the global default folder was restored or chosen: an unknown one is not stored.
+bool globalDefaultKnown = false;
+
 void restoreGlobalDefault() {
-    if (FNFileSystem* files = nativeFileSystem()) files->getGlobalDefaultFolder()->loadDefaultPath(globalDefaultKey);
+    FNFileSystem* files = nativeFileSystem();
+    if (files && files->getGlobalDefaultFolder()->loadDefaultPath(globalDefaultKey)) globalDefaultKnown = true;
 }
 
 void saveGlobalDefault() {
     FNFileSystem* files = nativeFileSystem();
-    if (files && !files->getGlobalDefaultFolder()->fullPath().isEmpty()) {
-        files->getGlobalDefaultFolder()->storeAsDefaultPath(globalDefaultKey);
-    }
+    if (files && globalDefaultKnown) files->getGlobalDefaultFolder()->storeAsDefaultPath(globalDefaultKey);
 }
 
 bool registerGlobalDefault() {
@@ -131,5 +133,6 @@ FNPath* FNFileSystem::chooseFolderDialog(const char* title, FNPath* folder) {
         chosen->release();
         return nullptr;
     }
+    if (start == globalDefaultFolder) globalDefaultKnown = true;
     return chosen;
 }

@@ -415,7 +415,7 @@ void FNPath::storeAsDefaultPath(const char* key) const {
 
 bool FNPath::loadDefaultPath(const char* key) {
     FDefaultPool* pool = FDefaultPool::getGlobal();
-    const char* stored = pool && key ? pool->getString(defaultPathsSection, key) : nullptr;
+    const char* stored = pool && key ? pool->findString(defaultPathsSection, key) : nullptr;
     if (!stored) return false;
     const FNPath loaded(stored, folderKind);
     assignFrom(&loaded);

@@ -5,8 +5,10 @@
 #include "graphed/GAction.h"
 #include "graphed/GContextMenu.h"
 #include "graphed/GDirectManipulator.h"
+#include "graphed/GLineManipulator.h"
 #include "graphed/GOptionToolButton.h"
 #include "graphed/GSizeManipulator.h"
+#include "graphed/GStringFeedbackManipHook.h"
 #include "graphed/GTool.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
@@ -44,6 +46,15 @@ int BoxViewer::handleMessage(FMessage* message) {
 
 GManipulator* BoxViewer::createManipulatorFor(GTool* tool, const UPoint& point) {
     if (tool->isKindOf("GDrawTool") && directMode) return new GDirectManipulator(this, point, directMode, nullptr);
+    if (tool->isKindOf("GLineTool") && lineTextHook) {
+        auto* line = new GLineManipulator(this, point);
+        line->addHook(new GStringFeedbackManipHook([this](UView*, const UPoint& at, CmText& text) {
+            textAsked.push_back(at);
+            text.assign("12.5 dB");
+            return true;
+        }));
+        return line;
+    }
     if (!tool->isKindOf("GSizeTool")) return nullptr;
     // An object outside the selection is left to the tool, which selects it and asks again.
     CmObject* object = findObjectAt(point);

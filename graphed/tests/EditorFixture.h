@@ -43,6 +43,9 @@ public:
     // Modes of the manipulators built here for the size and draw tools.
     std::uint32_t sizeMode { 0 };
     std::uint32_t directMode { 0 };
+    // Lines get a text-feedback hook, whose text source notes the points it was asked for.
+    bool lineTextHook { false };
+    std::vector<UPoint> textAsked;
 };
 
 // An editor that notes manipulation brackets, "ToolConfigure" and the items of

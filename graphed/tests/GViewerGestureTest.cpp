@@ -206,4 +206,14 @@ TEST_F(GestureTest, ALineDrawnFromRightToLeftStartsAtItsLeftEnd) {
     EXPECT_TRUE(viewer->submitted.empty()) << "a line of no length is no action";
 }
 
+TEST_F(GestureTest, ATextBoxFollowsTheMoveAndIsGoneAtTheEnd) {
+    useTool(new GLineTool);
+    viewer->lineTextHook = true;
+    gesture({ at(100, 100), at(120, 110), at(140, 120) });
+    ASSERT_GE(viewer->textAsked.size(), 2u);
+    EXPECT_EQ(viewer->textAsked.front(), UPoint(100, 100)) << "the box shows from the press";
+    EXPECT_EQ(viewer->textAsked.back(), UPoint(140, 120)) << "no text is asked for at the end";
+    EXPECT_EQ(viewer->lineEnds.size(), 2u);
+}
+
 }  // namespace
