@@ -70,6 +70,12 @@ char32_t MenuLoop::mnemonicOf(const std::string& text) {
 
 bool MenuLoop::isRunning() { return running != nullptr; }
 
+bool MenuLoop::endRunning() {
+    if (running == nullptr) return false;
+    running->cancel();
+    return true;
+}
+
 // The loop is the running one from the start: popups it opens before its
 // first message paint through it.
 MenuLoop::MenuLoop(WindowSystem& system, WindowHandle owner) : system(system), owner(owner) { running = this; }

@@ -1,6 +1,7 @@
 #include "platform/win/SdlBackend.h"
 
 #include "platform/win/CursorShape.h"
+#include "platform/win/IconImage.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Monitor.h"
@@ -236,6 +237,9 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     if (surfaces.empty()) {
         windowManager = SdlX11Window::hasWindowManager(window);
     }
+    if (params.icon && params.icon->isValid()) {
+        setIcon(window, *params.icon);
+    }
     // On X11 this is the transient-for hint: the window manager keeps the
     // window above its owner and out of the task bar.
     if (const Surface* owner = surfaceFor(params.owner); owner != nullptr && !isPopupKind(params.kind)) {
@@ -250,6 +254,17 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     surfaceByWindow[SDL_GetWindowID(window)] = id;
     stacking.push_back(id);
     return id;
+}
+
+// On X11 the window's _NET_WM_ICON property, which window managers and task bars show.
+void SdlBackend::setIcon(SDL_Window* window, const IconImage& icon) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (picture == nullptr) {
+        return;
+    }
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
 }
 
 void SdlBackend::destroySurface(int surface) {

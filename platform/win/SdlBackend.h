@@ -28,6 +28,8 @@ union SDL_Event;
 
 namespace win {
 
+struct IconImage;
+
 class SdlBackend : public Backend {
 public:
     // The backend, or null with a one-line message for the user in error
@@ -80,6 +82,7 @@ private:
     SdlBackend() = default;
     bool start(std::string& error);
 
+    static void setIcon(SDL_Window* window, const IconImage& icon);
     Surface* surfaceFor(int surface);
     int surfaceOfWindow(std::uint32_t windowId) const;
     void resizeBuffer(Surface& surface, int width, int height);
