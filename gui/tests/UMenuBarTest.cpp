@@ -229,8 +229,8 @@ TEST_F(UMenuBarTest, TheWindowMenuCarriesTheWindowLayoutsAndItsTitleFollowsTheCu
     UMenu* layouts = layoutsItem->getSubMenu();
     ASSERT_NE(layouts, nullptr) << "after Cascade and a separator";
     EXPECT_STREQ(layouts->getTitle().getChars(), "Window Layouts");
-    ASSERT_GE(layouts->getItemCount(), 4);
-    EXPECT_STREQ(layouts->getItemAt(0)->getText().getChars(), UWindowManager::newItemText);
+    ASSERT_EQ(layouts->getItemCount(), 3) << "without layouts no separator ends the menu";
+    EXPECT_STREQ(layouts->getItemAt(0)->getText().getChars(), getTranslatedString(&UWindowManager::newItemText));
     UMenuItem* lock = layouts->findItemByTag(UWindowManager::lockCommandId);
     ASSERT_NE(lock, nullptr);
     EXPECT_FALSE(lock->isEnabled()) << "no current layout";

@@ -5,11 +5,12 @@
 // caption and hidden while the application is inactive.
 
 #include "gui/windows/UWindow.h"
+#include "collect/UTranslationRecord.h"
 
 class UPanel : public UWindow {
     TARVEX_CLASS(UPanel)
 
-    static constexpr const char* defaultTitle { "Panel" };
+    static UTranslationRecord defaultTitle;
     // The dialog scheme's background brush of panels.
     static constexpr int backgroundBrush { 14 };
 
