@@ -3,13 +3,13 @@
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
 #include "gui/drawing/UColor.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UDocWindow.h"
-#include "gui/menus/UMenu.h"
-#include "gui/menus/UMenuBar.h"
-#include "gui/menus/UMenuItem.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/WindowSystem.h"
@@ -29,12 +29,13 @@ TarvexApplication::TarvexApplication(int noMdi, const char* version) : UApplicat
 
 // Only a run that opened the store saves it (and only once it restored the
 // auto-saved objects), so a start that handed its document over or failed
-// leaves the settings as they were.
+// leaves the settings as they were. Either way the objects registered for
+// saving go with this application.
 TarvexApplication::~TarvexApplication() {
-    if (FDefaultPool* defaults = FDefaultPool::getGlobal(); defaults && storeOpened) {
-        defaults->saveAll();
-        defaults->clear();
-    }
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (!defaults) return;
+    if (storeOpened) defaults->saveAll();
+    defaults->clear();
 }
 
 void TarvexApplication::didStart() {

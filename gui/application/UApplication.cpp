@@ -82,7 +82,9 @@ UApplication::~UApplication() {
     delete controller;
     controller = nullptr;
     UWindowManager::destroyInstance();
-    // One scheme held twice has a reference for each pointer.
+    // One scheme held twice has a reference for each pointer; the views'
+    // scheme must not outlive it.
+    if (firstScheme && UScheme::getCurrent() == firstScheme) UScheme::setCurrent(nullptr);
     if (firstScheme) firstScheme->release();
     if (secondScheme) secondScheme->release();
     firstScheme = nullptr;
