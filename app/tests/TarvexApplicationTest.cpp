@@ -23,9 +23,13 @@
 #include "platform/win/Keys.h"
 #include "platform/win/MenuLoop.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/RuntimeFolder.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +37,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
+
+using testsupport::EnvironmentScope;
+using testsupport::RuntimeFolder;
 
 namespace {
 
@@ -62,11 +68,7 @@ private:
 class TarvexApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarvex-app-tests-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        setenv("XDG_DATA_HOME", runtime.c_str(), 1);
+        ASSERT_FALSE(runtime.getPath().empty());
         savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         auto headless = std::make_unique<win::HeadlessBackend>();
         backend = headless.get();
@@ -80,7 +82,6 @@ protected:
         UResLoader::getDefault()->setModule(savedModule);
         system.reset();
         RegistryStore::install(std::move(savedRegistry));
-        std::filesystem::remove_all(runtime);
     }
 
     // One whole run: start-up, the step, the end of the loop and the save at the end.
@@ -105,7 +106,9 @@ protected:
 
     std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
 
-    std::string runtime;
+    const RuntimeFolder runtime;
+    // Files the program keeps in its folder stay in the test's.
+    const EnvironmentScope dataHome { "XDG_DATA_HOME", runtime.getPath().c_str() };
     std::unique_ptr<RegistryStore> savedRegistry;
     win::HeadlessBackend* backend { nullptr };
     std::unique_ptr<win::WindowSystem> system;
@@ -250,8 +253,6 @@ TEST_F(TarvexApplicationTest, TheProgramsWindowsCarryItsIconAndAboutNamesItsVers
 }
 
 TEST(QuitSignals, TheFirstSignalClosesTheTargetWindowThroughTheLoop) {
-    char pattern[] = "/tmp/tarvex-signals-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
     win::WindowSystem system(std::make_unique<win::HeadlessBackend>());
     win::WindowClass windowClass;
     windowClass.name = "SignalTarget";
@@ -265,16 +266,12 @@ TEST(QuitSignals, TheFirstSignalClosesTheTargetWindowThroughTheLoop) {
     // The request waits for a target.
     signals.setTarget(&system, target);
     win::Message message;
-    bool closed = false;
-    for (int waited = 0; waited < 200 && !closed; ++waited) {
-        closed = system.peekMessage(message, {}, win::WM_CLOSE, win::WM_CLOSE, win::PM_REMOVE);
-        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return system.peekMessage(message, {}, win::WM_CLOSE, win::WM_CLOSE, win::PM_REMOVE); },
+        std::chrono::seconds(10), std::chrono::milliseconds(10)));
     EXPECT_EQ(message.window, target);
     EXPECT_TRUE(QuitSignals::wasRequested());
     signals.setTarget(nullptr, {});
-    std::filesystem::remove_all(pattern);
 }
 
 TEST(QuitSignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {

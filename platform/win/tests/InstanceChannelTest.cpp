@@ -6,14 +6,15 @@
 #include "platform/win/InstanceChannel.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
+#include "testsupport/RuntimeFolder.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using testsupport::RuntimeFolder;
 
 namespace win::test {
 
@@ -25,22 +26,8 @@ class InstanceChannelTest : public WindowSystemTest {
 protected:
     void SetUp() override {
         WindowSystemTest::SetUp();
-        char pattern[] = "/tmp/tarvex-runtime-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) previous = old;
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ASSERT_FALSE(runtime.empty());
         window = createTop(Rect { 0, 0, 100, 100 }, WS_POPUP);
-    }
-
-    void TearDown() override {
-        if (previous.empty()) {
-            unsetenv("XDG_RUNTIME_DIR");
-        } else {
-            setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
-        }
-        std::filesystem::remove_all(runtime);
-        WindowSystemTest::TearDown();
     }
 
     // Sends raw bytes as a second start would, and answers whether the running one acknowledged them.
@@ -62,8 +49,8 @@ protected:
         return answered;
     }
 
-    std::string runtime;
-    std::string previous;
+    const RuntimeFolder runtimeFolder;
+    const std::string runtime { runtimeFolder.getPath() };
     WindowHandle window;
 };
 
