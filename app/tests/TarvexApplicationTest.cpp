@@ -2,19 +2,19 @@
 // menus and documents, the settings kept from one run to the next, the end
 // of a run without MDI, the icon and the About box, and quit signals.
 
+#include "app/TarvexApplication.h"
 #include "app/ProgramResources.h"
 #include "app/QuitSignals.h"
-#include "app/TarvexApplication.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UWindowMenu.h"
 #include "gui/resources/UResLoader.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
@@ -52,7 +52,8 @@ constexpr std::int64_t ms = win::HeadlessBackend::millisecond;
 // test's own, and which then quits as a user would.
 class ScriptedApplication : public TarvexApplication {
 public:
-    ScriptedApplication(int noMdi, std::function<void()> atStart) : TarvexApplication(noMdi, "test"), atStart(std::move(atStart)) {}
+    ScriptedApplication(int noMdi, std::function<void()> atStart)
+        : TarvexApplication(noMdi, "test"), atStart(std::move(atStart)) { }
 
     bool startUp() override {
         TarvexApplication::startUp();
@@ -69,7 +70,8 @@ class TarvexApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(runtime.getPath().empty());
-        savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         auto headless = std::make_unique<win::HeadlessBackend>();
         backend = headless.get();
         system = std::make_unique<win::WindowSystem>(std::move(headless));
@@ -183,7 +185,8 @@ TEST_F(TarvexApplicationTest, AWindowLayoutAndTheDefaultsMadeInOneRunAreThereInT
         UWindowMenu* menu = UController::get()->getMenuBar()->getWindowMenu();
         for (int i = 0; menu && i < menu->getItemCount(); ++i) {
             UMenu* sub = menu->getItemAt(i)->getSubMenu();
-            for (int k = 0; sub && k < sub->getItemCount(); ++k) menuTexts.emplace_back(sub->getItemAt(k)->getText().getChars());
+            for (int k = 0; sub && k < sub->getItemCount(); ++k)
+                menuTexts.emplace_back(sub->getItemAt(k)->getText().getChars());
         }
     });
     EXPECT_EQ(layoutCount, 1);
@@ -256,7 +259,8 @@ TEST(QuitSignals, TheFirstSignalClosesTheTargetWindowThroughTheLoop) {
     win::WindowSystem system(std::make_unique<win::HeadlessBackend>());
     win::WindowClass windowClass;
     windowClass.name = "SignalTarget";
-    windowClass.procedure = [](win::WindowHandle window, std::uint32_t message, win::WParam wParam, win::LParam lParam) {
+    windowClass.procedure = [](win::WindowHandle window, std::uint32_t message, win::WParam wParam,
+                               win::LParam lParam) {
         return win::WindowSystem::get()->defWindowProc(window, message, wParam, lParam);
     };
     ASSERT_NE(system.registerClass(windowClass), 0);

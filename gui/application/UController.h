@@ -35,7 +35,7 @@ class UWindowPlane;
 namespace win {
 class InstanceChannel;
 class WindowSystem;
-}
+}  // namespace win
 
 class UController : public CmObject {
     TARVEX_CLASS(UController)

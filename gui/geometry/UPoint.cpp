@@ -7,16 +7,22 @@
 
 TARVEX_DEFINE_CLASS(UPoint, CmObject, 0)
 
-CmObject* UPoint::clone() const { return new UPoint(*this); }
+CmObject* UPoint::clone() const {
+    return new UPoint(*this);
+}
 
-bool UPoint::isInRect(const URect& rect) const { return rect.contains(*this); }
+bool UPoint::isInRect(const URect& rect) const {
+    return rect.contains(*this);
+}
 
 bool UPoint::clampToRect(const URect& rect) {
     rect.clampPoint(this);
     return true;
 }
 
-bool UPoint::readFrom(FArchive* archive) { return readFromStream(archive->getStream()) && archive->getError() == 0; }
+bool UPoint::readFrom(FArchive* archive) {
+    return readFromStream(archive->getStream()) && archive->getError() == 0;
+}
 
 bool UPoint::writeTo(FArchive* archive) const {
     const bool written = writeToStream(archive->getStream());
@@ -31,4 +37,6 @@ bool UPoint::readFromStream(FStream* stream) {
     return true;
 }
 
-bool UPoint::writeToStream(FStream* stream) const { return stream->writeInt32(x) && stream->writeInt32(y); }
+bool UPoint::writeToStream(FStream* stream) const {
+    return stream->writeInt32(x) && stream->writeInt32(y);
+}

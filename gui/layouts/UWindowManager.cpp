@@ -9,12 +9,12 @@
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/layouts/UNewLayoutDialog.h"
-#include "gui/windows/UWindow.h"
 #include "gui/layouts/UWindowFactory.h"
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowLayoutSet.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "storage/FDefaultPool.h"
 
@@ -41,7 +41,9 @@ std::string formatted(const char* format, int number) {
     return text;
 }
 
-UWindowLayout* layoutIn(const CmLinkedList& list, int index) { return static_cast<UWindowLayout*>(list.at(index)); }
+UWindowLayout* layoutIn(const CmLinkedList& list, int index) {
+    return static_cast<UWindowLayout*>(list.at(index));
+}
 
 // The position of the very layout in the list, -1 when it is not there.
 int positionIn(const CmLinkedList& list, const UWindowLayout* layout) {
@@ -103,7 +105,9 @@ const std::vector<UWindowManager::Command>& UWindowManager::getCommands() {
     return commands;
 }
 
-bool UWindowManager::isApplyingLayout() { return instance && (instance->flags & applyingFlag); }
+bool UWindowManager::isApplyingLayout() {
+    return instance && (instance->flags & applyingFlag);
+}
 
 void UWindowManager::noteArrangementChanged() {
     if (instance) instance->flags |= arrangementChangedFlag;
@@ -150,7 +154,9 @@ void UWindowManager::addFactory(UWindowFactory* factory) {
     if (factory && !factories.includes(factory)) factories.add(factory);
 }
 
-void UWindowManager::removeFactory(UWindowFactory* factory) { factories.removeObject(factory); }
+void UWindowManager::removeFactory(UWindowFactory* factory) {
+    factories.removeObject(factory);
+}
 
 UWindowFactory* UWindowManager::findFactoryByName(const char* key) const {
     for (auto it = factories.createIterator(); !it->isDone();) {
@@ -247,7 +253,9 @@ int UWindowManager::indexOfLayout(const UWindowLayout* layout) const {
     return global < 0 ? -1 : global + (currentSet ? currentSet->layouts.getCount() : 0);
 }
 
-bool UWindowManager::isGlobalRow(int index) const { return !currentSet || index >= currentSet->layouts.getCount(); }
+bool UWindowManager::isGlobalRow(int index) const {
+    return !currentSet || index >= currentSet->layouts.getCount();
+}
 
 bool UWindowManager::inCurrentSet(const UWindowLayout* layout) const {
     return layout && currentSet && positionIn(currentSet->layouts, layout) >= 0;
@@ -343,7 +351,8 @@ void UWindowManager::setCurrentLayout(UWindowLayout* layout) {
 }
 
 void UWindowManager::syncCurrentIndex() {
-    if (currentSet && inCurrentSet(currentLayout)) currentSet->currentIndex = positionIn(currentSet->layouts, currentLayout);
+    if (currentSet && inCurrentSet(currentLayout))
+        currentSet->currentIndex = positionIn(currentSet->layouts, currentLayout);
 }
 
 // ---- Documents -----------------------------------------------------------------------------
@@ -478,22 +487,28 @@ CmObject* UWindowManager::createMenu() {
     return menu;
 }
 
-void UWindowManager::removeMenu(CmObject* menu) { menus.removeObject(menu); }
+void UWindowManager::removeMenu(CmObject* menu) {
+    menus.removeObject(menu);
+}
 
 std::vector<UWindowLayoutMenus::Item> UWindowManager::makeMenuItems() const {
     using Item = UWindowLayoutMenus::Item;
     std::vector<Item> items;
-    items.push_back({ getTranslatedString(&newItemText), newCommandId, false, false, true, commandCategory, newCommand });
-    items.push_back({ getTranslatedString(&organizeItemText), organizeCommandId, false, false, true, commandCategory, organizeCommand });
-    items.push_back({ getTranslatedString(&lockItemText), lockCommandId, true, currentLayout && currentLayout->isLocked(),
-                      currentLayout != nullptr, commandCategory, toggleLockCommand });
+    items.push_back(
+        { getTranslatedString(&newItemText), newCommandId, false, false, true, commandCategory, newCommand });
+    items.push_back({ getTranslatedString(&organizeItemText), organizeCommandId, false, false, true, commandCategory,
+                      organizeCommand });
+    items.push_back({ getTranslatedString(&lockItemText), lockCommandId, true,
+                      currentLayout && currentLayout->isLocked(), currentLayout != nullptr, commandCategory,
+                      toggleLockCommand });
     // The list of layouts follows below a separator; without layouts the menu ends with the commands.
     if (getLayoutCount() > 0) items.push_back({});
     const int inSet = currentSet ? currentSet->layouts.getCount() : 0;
     for (int index = 0; index < getLayoutCount(); ++index) {
         const int number = index + 1;
         if (number > maxListedLayouts) {
-            items.push_back({ getTranslatedString(&moreItemText), organizeCommandId, false, false, true, commandCategory, organizeCommand });
+            items.push_back({ getTranslatedString(&moreItemText), organizeCommandId, false, false, true,
+                              commandCategory, organizeCommand });
             break;
         }
         if (index == inSet && inSet > 0) items.push_back({});
@@ -510,7 +525,8 @@ CmText UWindowManager::makeWindowMenuTitle() const {
     CmText title(getTranslatedString(&windowTitle));
     if (currentLayout) {
         const int number = getCurrentIndex() + 1;
-        title.append(formatted(currentLayout->isLocked() ? lockedTitleNumberFormat : titleNumberFormat, number).c_str());
+        title.append(
+            formatted(currentLayout->isLocked() ? lockedTitleNumberFormat : titleNumberFormat, number).c_str());
     }
     return title;
 }

@@ -64,7 +64,7 @@ public:
 
 private:
     // The commands that need a window to work on.
-    static constexpr std::int32_t windowCommandTags[] { closeAllTag,         minimizeAllTag,        restoreAllTag,
+    static constexpr std::int32_t windowCommandTags[] { closeAllTag,         minimizeAllTag,    restoreAllTag,
                                                         tileHorizontallyTag, tileVerticallyTag, cascadeTag };
 
     // The separator above the window entries comes with the first and goes with the last.

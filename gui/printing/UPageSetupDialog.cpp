@@ -1,10 +1,10 @@
 #include "gui/printing/UPageSetupDialog.h"
 
 #include "collect/FClass.h"
-#include "gui/windows/UAlert.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/printing/UPrintDialog.h"
-#include "gui/controls/UTextEdit.h"
+#include "gui/windows/UAlert.h"
 #include "platform/draw/DrawDevMode.h"
 #include "platform/draw/DrawDevNames.h"
 
@@ -21,8 +21,12 @@ UTranslationRecord UPageSetupDialog::orientationText { "Orientation:" };
 UTranslationRecord UPageSetupDialog::portraitText { "Portrait" };
 UTranslationRecord UPageSetupDialog::landscapeText { "Landscape" };
 UTranslationRecord UPageSetupDialog::noRoomText { "The margins leave no room on the paper." };
-UTranslationRecord UPageSetupDialog::millimetreMarginTexts[4] { { "Left (mm):" }, { "Top (mm):" }, { "Right (mm):" }, { "Bottom (mm):" } };
-UTranslationRecord UPageSetupDialog::inchMarginTexts[4] { { "Left (in):" }, { "Top (in):" }, { "Right (in):" }, { "Bottom (in):" } };
+UTranslationRecord UPageSetupDialog::millimetreMarginTexts[4] {
+    { "Left (mm):" }, { "Top (mm):" }, { "Right (mm):" }, { "Bottom (mm):" }
+};
+UTranslationRecord UPageSetupDialog::inchMarginTexts[4] {
+    { "Left (in):" }, { "Top (in):" }, { "Right (in):" }, { "Bottom (in):" }
+};
 
 namespace {
 
@@ -68,12 +72,14 @@ UPageSetupDialog::UPageSetupDialog(Request* request)
     y += paperRows * h + m;
 
     addLabel(URect(m, y, left, y + h), getTranslatedString(&orientationText));
-    orientations = addList(URect(left, y, right, y + 2 * h), { getTranslatedString(&portraitText), getTranslatedString(&landscapeText) },
+    orientations = addList(URect(left, y, right, y + 2 * h),
+                           { getTranslatedString(&portraitText), getTranslatedString(&landscapeText) },
                            request->devMode->isLandscape() ? 1 : 0);
     y += 2 * h + m;
 
     UTranslationRecord* labels = inInches() ? inchMarginTexts : millimetreMarginTexts;
-    const int values[4] { request->margins.left, request->margins.top, request->margins.right, request->margins.bottom };
+    const int values[4] { request->margins.left, request->margins.top, request->margins.right,
+                          request->margins.bottom };
     for (int i = 0; i < 4; ++i) {
         // Two fields a row: left and top, then right and bottom.
         const int x = m + (i % 2) * (labelWidth + marginEditWidth + 2 * m);
@@ -109,11 +115,17 @@ void UPageSetupDialog::choosePaper(std::int16_t code) {
     }
 }
 
-std::int16_t UPageSetupDialog::getChosenPaper() const { return DrawPaper::get(chosenRow(papers)).code; }
+std::int16_t UPageSetupDialog::getChosenPaper() const {
+    return DrawPaper::get(chosenRow(papers)).code;
+}
 
-void UPageSetupDialog::chooseLandscape(bool landscape) { chooseRow(orientations, landscape ? 1 : 0); }
+void UPageSetupDialog::chooseLandscape(bool landscape) {
+    chooseRow(orientations, landscape ? 1 : 0);
+}
 
-bool UPageSetupDialog::isLandscapeChosen() const { return chosenRow(orientations) == 1; }
+bool UPageSetupDialog::isLandscapeChosen() const {
+    return chosenRow(orientations) == 1;
+}
 
 void UPageSetupDialog::setMargins(const URect& margins) {
     const int values[4] { margins.left, margins.top, margins.right, margins.bottom };

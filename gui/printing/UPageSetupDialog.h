@@ -5,8 +5,8 @@
 // the fields show them in millimetres or inches.
 
 #include "collect/UTranslationRecord.h"
-#include "gui/printing/UPrinterDialog.h"
 #include "gui/geometry/URect.h"
+#include "gui/printing/UPrinterDialog.h"
 
 #include <cstdint>
 #include <memory>

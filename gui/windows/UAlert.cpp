@@ -3,8 +3,8 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "gui/application/UApplication.h"
-#include "gui/controls/UControl.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFontMetrics.h"
 #include "gui/drawing/UScheme.h"
@@ -22,7 +22,9 @@ TARVEX_DEFINE_CLASS(UAlert, UModalDialog, 0)
 
 namespace {
 
-void showRestartNotice(const char* text) { UAlert::show(text); }
+void showRestartNotice(const char* text) {
+    UAlert::show(text);
+}
 
 // A language switch tells the user, in an alert, that it takes effect at the next start.
 bool installRestartNotice() {
@@ -46,7 +48,7 @@ constexpr int textFlags { 0x11 };
 std::vector<std::string> splitLines(const char* text) {
     std::vector<std::string> lines;
     std::string current;
-    for (const char* c = text ? text : ""; ; ++c) {
+    for (const char* c = text ? text : "";; ++c) {
         if (*c == '\n' || *c == '\0') {
             lines.push_back(current);
             current.clear();
@@ -139,7 +141,9 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
     }
 }
 
-UAlert::~UAlert() { setIcon(nullptr); }
+UAlert::~UAlert() {
+    setIcon(nullptr);
+}
 
 int UAlert::show(const char* message, const char* button1, const char* button2, const char* button3) {
     auto* alert = new UAlert(message, button1, button2, button3);
@@ -189,8 +193,8 @@ bool UAlert::drawContent(const URect& updateRect) {
     port.getFontMetrics(&metrics);
     const int m = scheme->getMetric(marginMetric);
     if (icon) {
-        port.drawBitmapInRect(icon, icon->getBounds(), URect(m, textArea.top + m, m + iconSize, textArea.top + m + iconSize),
-                              plainDrawMode);
+        port.drawBitmapInRect(icon, icon->getBounds(),
+                              URect(m, textArea.top + m, m + iconSize, textArea.top + m + iconSize), plainDrawMode);
     }
     URect line(textArea.left, textArea.top + m, textArea.right, textArea.top + m + metrics.height);
     for (const std::string& shown : splitLines(text.getChars())) {

@@ -4,8 +4,8 @@
 // the desktop's panel plane, owned by the frame, always drawn with an active
 // caption and hidden while the application is inactive.
 
-#include "gui/windows/UWindow.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/windows/UWindow.h"
 
 class UPanel : public UWindow {
     TARVEX_CLASS(UPanel)
@@ -22,7 +22,7 @@ class UPanel : public UWindow {
     UScheme* getScheme() const override;
     // Brings the panel to the front of its plane and gives it the keyboard.
     void activate() override;
-    void deactivate() override {}
+    void deactivate() override { }
     // The window's top-left corner on the screen.
     void getLocation(UPoint& out) const override;
     // The client area becomes that size; the window keeps its place.

@@ -31,7 +31,9 @@ struct ClassEntry {
 std::uint32_t unpremultiplied(std::uint32_t argb) {
     const std::uint32_t alpha = argb >> 24;
     if (alpha == 0 || alpha == 0xFF) return alpha == 0 ? 0 : argb;
-    const auto channel = [&](int shift) { return std::min<std::uint32_t>(255, ((argb >> shift) & 0xFF) * 255 / alpha); };
+    const auto channel = [&](int shift) {
+        return std::min<std::uint32_t>(255, ((argb >> shift) & 0xFF) * 255 / alpha);
+    };
     return (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
@@ -79,7 +81,7 @@ bool UWindowClasses::registerAll(const char* frameClassName, win::WindowProc fra
 void UWindowClasses::unregisterAll(const char* frameClassName) {
     win::WindowSystem* system = win::WindowSystem::get();
     if (!system) return;
-    const char* names[] = { frameClassName, docWindowClass, fullScreenWindowClass, panelWindowClass,
+    const char* names[] = { frameClassName,   docWindowClass,   fullScreenWindowClass, panelWindowClass,
                             popupWindowClass, modalWindowClass, customWindowClass };
     for (const char* name : names) system->unregisterClass(name);
 }
@@ -91,8 +93,8 @@ win::LResult UWindowClasses::fullScreenWindowProc(win::WindowHandle handle, std:
         auto* info = reinterpret_cast<win::MinMaxInfo*>(lParam);
         const URect screen = UDesktop::getScreenRect();
         const int frame = 2 * system->getSystemMetrics(win::SM_CXDLGFRAME);
-        info->maxTrackSize = { screen.getWidth() + frame, screen.getHeight() + frame +
-                                                              system->getSystemMetrics(win::SM_CYCAPTION) };
+        info->maxTrackSize = { screen.getWidth() + frame,
+                               screen.getHeight() + frame + system->getSystemMetrics(win::SM_CYCAPTION) };
         return 0;
     }
     return UWindow::commonWindowProc(handle, message, wParam, lParam);

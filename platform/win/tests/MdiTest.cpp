@@ -10,12 +10,12 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Mdi.h"
 #include "platform/win/MdiScroll.h"
-#include "platform/win/ScrollBarControl.h"
 #include "platform/win/MenuFlags.h"
 #include "platform/win/MenuLayout.h"
-#include "platform/win/NonClientPainter.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
+#include "platform/win/NonClientPainter.h"
+#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/TargetPainter.h"
@@ -70,8 +70,8 @@ protected:
         child.background = background;
         ASSERT_NE(system->registerClass(child), 0);
         mdiClient = WindowHandle {};
-        frameWindow = system->createWindow(0, frameClass, "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100,
-                                           800, 600, {});
+        frameWindow =
+            system->createWindow(0, frameClass, "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100, 800, 600, {});
         ASSERT_TRUE(mdiClient);
         system->showWindow(frameWindow, SW_SHOW);
         dispatchAll();
@@ -308,8 +308,9 @@ TEST_F(MdiTest, AMinimisedChildRestoresFromTheMinimisePlaceAndMaximisesFromTheMa
         ASSERT_TRUE(system->isIconic(child));
         Rect rect;
         system->getWindowRect(child, rect);
-        const FrameLayout layout(FrameLayout::Style { WS_CHILD | WS_MINIMIZE | childStyle, WS_EX_MDICHILD, false, false },
-                                 rect.width(), rect.height());
+        const FrameLayout layout(
+            FrameLayout::Style { WS_CHILD | WS_MINIMIZE | childStyle, WS_EX_MDICHILD, false, false }, rect.width(),
+            rect.height());
         const Rect minimize = layout.getMinimizeButton().offsetBy(rect.left, rect.top);
         const Rect maximize = layout.getMaximizeButton().offsetBy(rect.left, rect.top);
         EXPECT_TRUE(showsButton(minimize, Glyph::restore));
@@ -342,7 +343,8 @@ TEST_F(MdiTest, ScrollBarsShowWhileAChildReachesPastTheClientAndScrollingBringsI
     const WindowHandle vertical = MdiScroll::findBar(*system, mdiClient, true);
     const auto stackPlace = [&](WindowHandle window) {
         int place = 0;
-        for (WindowHandle c = system->getWindow(mdiClient, GW_CHILD); c && c != window; c = system->getWindow(c, GW_HWNDNEXT)) {
+        for (WindowHandle c = system->getWindow(mdiClient, GW_CHILD); c && c != window;
+             c = system->getWindow(c, GW_HWNDNEXT)) {
             ++place;
         }
         return place;
@@ -388,8 +390,8 @@ TEST_F(MdiTest, ScrollBarsShowWhileAChildReachesPastTheClientAndScrollingBringsI
 
 TEST_F(MdiTest, APushButtonReportsClicksOfTheMouseAndOfSpace) {
     const WindowHandle child = openChild("First", Rect { 10, 10, 310, 210 });
-    const WindowHandle button = system->createWindow(0, buttonClassName, "&OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
-                                                     20, 20, 80, 24, child, 42);
+    const WindowHandle button = system->createWindow(
+        0, buttonClassName, "&OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 20, 20, 80, 24, child, 42);
     dispatchAll();
     heard.clear();
     Point origin;
