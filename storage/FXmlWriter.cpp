@@ -41,21 +41,11 @@ void FXmlWriter::appendValue(CmText& line, const CmText& value) const {
     }
     for (const char* c = value.getChars(); *c != '\0'; ++c) {
         switch (*c) {
-        case '"':
-            line.append("&quot;");
-            break;
-        case '&':
-            line.append("&amp;");
-            break;
-        case '<':
-            line.append("&lt;");
-            break;
-        case '>':
-            line.append("&gt;");
-            break;
-        default:
-            line.append(c, 1);
-            break;
+        case '"': line.append("&quot;"); break;
+        case '&': line.append("&amp;"); break;
+        case '<': line.append("&lt;"); break;
+        case '>': line.append("&gt;"); break;
+        default: line.append(c, 1); break;
         }
     }
 }

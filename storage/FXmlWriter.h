@@ -29,8 +29,7 @@ public:
     // A tag with its attributes (FXmlAttribute records, or null); a non-empty
     // element opens a level.
     bool writeStartTag(const char* name, const CmLinkedList* attributes, bool empty);
-    bool writeElement(const char* name, int count, const char* const* names, const char* const* values,
-                      bool empty);
+    bool writeElement(const char* name, int count, const char* const* names, const char* const* values, bool empty);
     // False, and nothing written, unless the name is the innermost open element's.
     bool writeEndTag(const char* name);
     // The trimmed text as a comment; nothing for an empty one.

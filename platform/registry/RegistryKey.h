@@ -25,7 +25,7 @@ public:
     static constexpr std::size_t maxKeyNameLength = 255;
     static constexpr std::size_t maxValueNameLength = 16383;
 
-    explicit RegistryKey(std::string name = {}) : name(std::move(name)) {}
+    explicit RegistryKey(std::string name = {}) : name(std::move(name)) { }
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
 

@@ -29,7 +29,7 @@ bool privateFolder(const std::string& path, std::string& error) {
         error = "cannot make " + path + ": " + std::strerror(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = path + " is not a folder";
         return false;
@@ -41,7 +41,9 @@ bool privateFolder(const std::string& path, std::string& error) {
     return true;
 }
 
-bool fitsSocketAddress(const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); }
+bool fitsSocketAddress(const std::string& path) {
+    return path.size() < sizeof(sockaddr_un::sun_path);
+}
 
 sockaddr_un addressOf(const std::string& path) {
     sockaddr_un address {};
@@ -51,8 +53,8 @@ sockaddr_un addressOf(const std::string& path) {
 }
 
 std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Waits for the descriptor until the deadline; false when it passed.
@@ -148,7 +150,8 @@ InstanceChannel::Start InstanceChannel::handOver(const std::string& commandLine,
     int connection = -1;
     while (connection < 0) {
         connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (connection >= 0 && connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+        if (connection >= 0 && connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
         if (connection >= 0) close(connection);
         connection = -1;
         if (nowMs() >= deadline) {

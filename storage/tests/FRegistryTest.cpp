@@ -1,6 +1,6 @@
+#include "storage/FRegistry.h"
 #include "collect/CmText.h"
 #include "storage/FNPath.h"
-#include "storage/FRegistry.h"
 #include "storage/FRegistryBackup.h"
 #include "storage/FRegistryEntry.h"
 #include "storage/FSpecialFolders.h"
@@ -21,7 +21,9 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-const FRegistryAddress value(const char* name) { return FRegistryAddress("Software\\Velmorant\\Test", name); }
+const FRegistryAddress value(const char* name) {
+    return FRegistryAddress("Software\\Velmorant\\Test", name);
+}
 
 std::string storedBytes(const FRegistryAddress& path) {
     char buffer[64];
@@ -159,7 +161,8 @@ TEST(FRegistry, BadRootsAndEmptyKeysFailEverything) {
         int root;
         const char* key;
     };
-    for (const Target target : { Target { 3, "Software" }, Target { -1, "Software" }, Target { HKEY_CURRENT_USER, "" } }) {
+    for (const Target target :
+         { Target { 3, "Software" }, Target { -1, "Software" }, Target { HKEY_CURRENT_USER, "" } }) {
         const FRegistryAddress path(target.key, "V");
         char buffer[8];
         CmText text("kept");
@@ -235,7 +238,8 @@ TEST(FRegistry, NativePathsAddressKeysAndValues) {
     const Case cases[] = {
         { "Software/Velmorant/Tarvex", FNPath::folderKind, true, "Software/Velmorant/Tarvex", "", false },
         { "Software/Velmorant/Tarvex/Language", FNPath::fileKind, true, "Software/Velmorant/Tarvex", "Language", true },
-        { "Software\\Velmorant\\Tarvex\\Language", FNPath::fileKind, true, "Software\\Velmorant\\Tarvex", "Language", true },
+        { "Software\\Velmorant\\Tarvex\\Language", FNPath::fileKind, true, "Software\\Velmorant\\Tarvex", "Language",
+          true },
         { "Software/Key/", FNPath::fileKind, true, "Software", "Key", true },
         { "Language", FNPath::fileKind, false, "", "Language", true },
         { "", FNPath::folderKind, false, "", "", false },

@@ -1,8 +1,8 @@
+#include "storage/FXmlWriter.h"
 #include "collect/CmLinkedList.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "storage/FXmlAttribute.h"
-#include "storage/FXmlWriter.h"
 #include "storage/tests/RecordingXmlReader.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
@@ -17,7 +17,9 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-std::string contentsOf(const FMemoryStream& stream) { return std::string(stream.getData(), stream.getLength()); }
+std::string contentsOf(const FMemoryStream& stream) {
+    return std::string(stream.getData(), stream.getLength());
+}
 
 const char* const markupValue = "x & \"y\" > <z>";
 
@@ -46,16 +48,15 @@ std::string writtenDocument() {
 }  // namespace
 
 TEST(FXmlWriter, IndentedLinesWithEscapedValues) {
-    EXPECT_EQ(writtenDocument(),
-              "<!-- Written by the tests -->\r\n"
-              "<doc version=\"1\">\r\n"
-              "\t<item name=\"a&lt;b\" v=\"x &amp; &quot;y&quot; &gt; &lt;z&gt;\"/>\r\n"
-              "\t<section title=\"Tom's\">\r\n"
-              "\t\tline one\r\n"
-              "\t\tline two\r\n"
-              "\t\tline three\r\n"
-              "\t</section>\r\n"
-              "</doc>\r\n");
+    EXPECT_EQ(writtenDocument(), "<!-- Written by the tests -->\r\n"
+                                 "<doc version=\"1\">\r\n"
+                                 "\t<item name=\"a&lt;b\" v=\"x &amp; &quot;y&quot; &gt; &lt;z&gt;\"/>\r\n"
+                                 "\t<section title=\"Tom's\">\r\n"
+                                 "\t\tline one\r\n"
+                                 "\t\tline two\r\n"
+                                 "\t\tline three\r\n"
+                                 "\t</section>\r\n"
+                                 "</doc>\r\n");
 }
 
 TEST(FXmlWriter, FlagsAndMismatchedEndTags) {
@@ -94,7 +95,8 @@ TEST(FXmlWriter, FlagsAndMismatchedEndTags) {
 
 TEST(FXmlWriter, WrittenDocumentReadsBack) {
     Reading reading(writtenDocument());
-    EXPECT_EQ(reading.events(), std::string("C[ Written by the tests |]<doc version=1><item name=a<b v=") + markupValue +
+    EXPECT_EQ(reading.events(), std::string("C[ Written by the tests |]<doc version=1><item name=a<b v=") +
+                                    markupValue +
                                     "/><section title=Tom's>T[line one\r\n\t\tline two\r\n\t\tline three\r\n\t]"
                                     "</section></doc>");
 }
