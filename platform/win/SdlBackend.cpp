@@ -133,6 +133,9 @@ bool SdlBackend::start(std::string& error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Before SDL's start: SDL chains to the handler it finds and puts it back
+    // before it closes its connections, where a late error still shows up.
+    SdlX11Window::tolerateVanishedWakeUpTargets();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = noDisplay(std::string("cannot reach the X display \"") + display + "\": " + SDL_GetError());
         quitSdl();
@@ -451,14 +454,30 @@ SurfaceBuffer SdlBackend::getSurfaceBuffer(int surface) {
     return s == nullptr ? SurfaceBuffer {} : s->pixels.getBuffer();
 }
 
+// A paint pass presents window after window; copying each to the screen at
+// once would cost a round trip to the X server per window, and the parts of
+// the backing store nothing drew on are never copied.
 void SdlBackend::presentSurface(int surface, const Region& area) {
     Surface* s = surfaceFor(surface);
     if (s != nullptr && isMapped(*s) && !area.isEmpty()) {
-        presentRects(*s, area.getRects());
+        s->presented.unionRegion(area);
+    }
+}
+
+void SdlBackend::showPresented() {
+    for (auto& [id, surface] : surfaces) {
+        if (surface.presented.isEmpty()) {
+            continue;
+        }
+        if (isMapped(surface)) {
+            presentRects(surface, surface.presented.getRects());
+        }
+        surface.presented.clear();
     }
 }
 
 void SdlBackend::presentWhole(Surface& surface) {
+    surface.presented.clear();
     presentRects(surface, { Rect { 0, 0, surface.pixels.getWidth(), surface.pixels.getHeight() } });
 }
 

@@ -56,6 +56,7 @@ public:
     void setSurfaceShape(int surface, const Region* shape) override;
     SurfaceBuffer getSurfaceBuffer(int surface) override;
     void presentSurface(int surface, const Region& area) override;
+    void showPresented() override;
     bool pollEvent(BackendEvent& event) override;
     void waitEvents(std::int64_t deadline) override;
     void wake() override;
@@ -77,6 +78,8 @@ private:
         // The backing store, and an SDL surface on it for copying to the window.
         BackingStore pixels;
         SDL_Surface* source { nullptr };
+        // Drawn since the last showPresented, surface coordinates.
+        Region presented;
     };
 
     SdlBackend() = default;
