@@ -10,8 +10,7 @@ class UKeyCodeEdit : public UTextEdit {
     TARVEX_CLASS(UKeyCodeEdit)
 
     UKeyCodeEdit() = default;
-    UKeyCodeEdit(const URect& frame, std::uint16_t displayFlags, const char* text, const char* title,
-                 int indent = -1);
+    UKeyCodeEdit(const URect& frame, std::uint16_t displayFlags, const char* text, const char* title, int indent = -1);
 
     bool keyDown(const UKeyCode& key) override;
 

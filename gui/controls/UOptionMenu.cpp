@@ -34,8 +34,11 @@ UMenu* buildValueMenu(UValue* value, bool columnBreak, bool checkItems) {
     return menu;
 }
 
+// Displays made before any scheme is current take the default look.
 const UScheme& scheme() {
-    return *UScheme::getCurrent();
+    static const UScheme fallback;
+    const UScheme* current = UScheme::getCurrent();
+    return current ? *current : fallback;
 }
 
 }  // namespace
@@ -142,7 +145,7 @@ bool UOptionMenu::drawContent(const URect&) {
     } else if (isFramed()) {
         field.inset(-getFrameMetric());
         const int element = getValueObject()->isEnabled() ? enabledFieldElement : disabledFieldElement;
-        UScheme::getCurrent()->drawElement(&port, field, element, nullptr);
+        if (UScheme* own = getScheme()) own->drawElement(&port, field, element, nullptr);
     }
     if (!(flags & noArrow) || ((flags & noText) && isFramed())) drawStrip(port, fieldRect());
     if (!getTitle().isEmpty()) drawTitle(port, field);
@@ -164,7 +167,8 @@ void UOptionMenu::drawStrip(UDrawDevice& port, const URect& field) {
         port.fillRect(strip);
         port.setPen(UPen(getFont().getColor()));
     } else {
-        UScheme::getCurrent()->drawElement(&port, strip, pressed ? pressedStripElement : stripElement, nullptr);
+        if (UScheme* own = getScheme())
+            own->drawElement(&port, strip, pressed ? pressedStripElement : stripElement, nullptr);
         port.setPen(UPen(UColor(arrowColor)));
     }
     const int e = strip.getWidth() / 2;

@@ -34,8 +34,7 @@ class UOptionMenu : public UTextDisplay {
 
     UOptionMenu();
     // Owns the menu; the value counts the menu's items by index or by tag.
-    UOptionMenu(const URect& frame, std::uint16_t displayFlags, UMenu* menu, const char* title, int indent,
-                bool byTag);
+    UOptionMenu(const URect& frame, std::uint16_t displayFlags, UMenu* menu, const char* title, int indent, bool byTag);
     // Choices built from the value's range.
     UOptionMenu(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title, int indent);
     ~UOptionMenu() override;

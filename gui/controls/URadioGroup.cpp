@@ -107,8 +107,7 @@ void URadioGroup::update(CmObject* sender, FChangeMessage message) {
     if (sender == selection.get()) {
         if (!selection->isEnabled() || !hasClient()) return;
         UControl* chosen = getControlAt(selection->getValue());
-        if (chosen && chosen->getValue() == chosen->getMin())
-            chosen->getValueObject()->userSetValue(chosen->getMax());
+        if (chosen && chosen->getValue() == chosen->getMin()) chosen->getValueObject()->userSetValue(chosen->getMax());
         return;
     }
     auto* turned = static_cast<UValue*>(sender);

@@ -24,8 +24,11 @@ UStateTextSwitch::UStateTextSwitch() : releasedFont(stateFont()), pressedFont(st
 
 UStateTextSwitch::UStateTextSwitch(const URect& frame, UBitmap* bitmap, const char* releasedText,
                                    const char* pressedText, UValue* value)
-    : USwitch(frame, value, bitmap, momentary), releasedFont(stateFont()), pressedFont(stateFont()),
-      releasedText(releasedText), pressedText(pressedText) {
+    : USwitch(frame, value, bitmap, momentary),
+      releasedFont(stateFont()),
+      pressedFont(stateFont()),
+      releasedText(releasedText),
+      pressedText(pressedText) {
 }
 
 bool UStateTextSwitch::drawSubviews(const URect& updateRect) {

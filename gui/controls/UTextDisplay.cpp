@@ -20,14 +20,16 @@ UValue* valueOrText(UValue* value) {
     return value ? value : new UStringValue("");
 }
 
+// Displays made before any scheme is current take the default look.
 const UScheme& scheme() {
-    return *UScheme::getCurrent();
+    static const UScheme fallback;
+    const UScheme* current = UScheme::getCurrent();
+    return current ? *current : fallback;
 }
 
 }  // namespace
 
-UTextDisplay::UTextDisplay(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title,
-                           int indent)
+UTextDisplay::UTextDisplay(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title, int indent)
     : UControl(frame, title, valueOrText(value)), displayFlags(displayFlags), indent(indent) {
     if (!value) getValueObject()->release();
     initializeDisplay();
@@ -208,7 +210,7 @@ bool UTextDisplay::drawContent(const URect&) {
         port.lineTo(UPoint(client.right, client.top - 1));
     } else if (isFramed()) {
         const int element = getValueObject()->isEnabled() ? enabledFieldElement : disabledFieldElement;
-        UScheme::getCurrent()->drawElement(&port, getFieldRect(), element, nullptr);
+        if (UScheme* own = getScheme()) own->drawElement(&port, getFieldRect(), element, nullptr);
     }
     if (!getTitle().isEmpty()) drawTitle(port, getFieldRect());
     return true;

@@ -78,11 +78,11 @@ void UTextEditCell::beginEdit(const UFont& font, const UBrush& shownBackground, 
     const std::uint32_t align = alignment == editAlignRight  ? win::ES_RIGHT
                                 : alignment == editAlignLeft ? win::ES_LEFT
                                                              : win::ES_CENTER;
-    const std::uint32_t password = (state & passwordEntry) ? win::ES_PASSWORD : 0;
-    field = system->createWindow(0, win::editClassName, text.getChars(),
-                                 win::WS_CHILD | win::WS_VISIBLE | win::ES_AUTOHSCROLL | align | password, origin.x,
-                                 origin.y, owner->getWidth(), height, window->getHandle(),
-                                 UDialogControl::nextControlId());
+    const std::uint32_t password = (state & passwordEntry) ? std::uint32_t { win::ES_PASSWORD } : 0u;
+    field =
+        system->createWindow(0, win::editClassName, text.getChars(),
+                             win::WS_CHILD | win::WS_VISIBLE | win::ES_AUTOHSCROLL | align | password, origin.x,
+                             origin.y, owner->getWidth(), height, window->getHandle(), UDialogControl::nextControlId());
     if (!field) {
         fieldFont.reset();
         return;
@@ -90,6 +90,8 @@ void UTextEditCell::beginEdit(const UFont& font, const UBrush& shownBackground, 
     system->setWindowLongPtr(field, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
     system->sendMessage(field, win::WM_SETFONT, reinterpret_cast<win::WParam>(fieldFont.get()), 0);
     system->sendMessage(field, win::EM_SETMARGINS, win::EC_LEFTMARGIN | win::EC_RIGHTMARGIN, 0);
+    // The edit class starts empty whatever the window's name.
+    system->setWindowText(field, text.getChars());
     system->setFocus(field);
     if (UController* controller = UController::get()) controller->setEditView(owner);
     select(0, -1);

@@ -38,7 +38,9 @@ UOffscreen::UOffscreen(UView* view, const URect& rect) : bounds(rect), view(view
 }
 
 UOffscreen::UOffscreen(UBitmap* given) : bitmap(given) {
-    if (!bitmap || !bitmap->getHandle()) return;
+    if (!bitmap) return;
+    bitmap->retain();
+    if (!bitmap->getHandle()) return;
     bounds = bitmap->getBounds();
     bitmap->holdPixels();
     context = std::make_unique<DrawContext>(bitmap->getHandle());
@@ -50,6 +52,7 @@ UOffscreen::~UOffscreen() {
     setHDC(nullptr);
     context.reset();
     if (bitmap && bitmap->getHandle()) bitmap->releasePixels();
+    if (bitmap) bitmap->release();
     if (!view) return;
     --devicesInUse;
     if (view->getCachedDrawDevice() == this) view->setCachedDrawDevice(replacedDevice);

@@ -23,7 +23,7 @@ class UOffscreen : public UPhysicalDrawDevice {
     UOffscreen() = default;
     // Covers rect, given in the view's client coordinates.
     UOffscreen(UView* view, const URect& rect);
-    // Draws into the bitmap (not retained, and kept alive by the caller).
+    // Draws into the bitmap, which it retains.
     explicit UOffscreen(UBitmap* bitmap);
     UOffscreen(const UOffscreen&) = delete;
     UOffscreen& operator=(const UOffscreen&) = delete;

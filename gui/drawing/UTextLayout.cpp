@@ -71,7 +71,8 @@ void UTextLayout::measure(Token& token) const {
 
 void UTextLayout::place(Token token) {
     while (token.kind != Kind::lineBreak && token.width > lineWidth && !token.chars.empty()) {
-        flush();
+        // A word wider than a line starts on a line of its own, not below an empty one.
+        if (!line.empty()) flush();
         Token head = splitHead(token);
         if (head.chars.empty()) continue;
         remaining -= head.width;
@@ -131,9 +132,7 @@ void UTextLayout::flush() {
     while (!line.empty() && line.back().kind == Kind::space) line.pop_back();
     int x = 0;
     for (const Token& token : line) x += token.width;
-    const int shift = (alignment & alignRight)  ? lineWidth - x
-                      : (alignment & alignLeft) ? 0
-                                                : (lineWidth - x) / 2;
+    const int shift = (alignment & alignRight) ? lineWidth - x : (alignment & alignLeft) ? 0 : (lineWidth - x) / 2;
     x = 0;
     for (const Token& token : line) {
         if (token.kind != Kind::space) {

@@ -23,8 +23,8 @@ public:
     // An automatic line gap is this part of the font size.
     static constexpr int autoGapDivisor { 4 };
 
-    UTextLayout(UDrawDevice* device, const char* text, const URect& rect, std::uint32_t alignment,
-                const UFont& font, int lineGap);
+    UTextLayout(UDrawDevice* device, const char* text, const URect& rect, std::uint32_t alignment, const UFont& font,
+                int lineGap);
 
     // Lays out and draws the whole text; the height used.
     int run();

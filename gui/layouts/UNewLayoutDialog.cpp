@@ -52,8 +52,8 @@ int UNewLayoutDialog::addRows(int width, bool withOptions) {
     // The title column keeps nameLabelWidth; the field takes the rest of the row.
     const URect fieldFrame(m, fieldTop, width - m, fieldTop + row);
     const int fieldWidth = fieldFrame.getWidth() - nameLabelWidth - 2 * scheme->getMetric(UTextDisplay::frameMetric);
-    nameField = new UTextEdit(fieldFrame, nameFieldStyle | UTextDisplay::returnToWindow,
-                              layout->getName().getChars(), getTranslatedString(&nameLabelText), fieldWidth);
+    nameField = new UTextEdit(fieldFrame, nameFieldStyle | UTextDisplay::returnToWindow, layout->getName().getChars(),
+                              getTranslatedString(&nameLabelText), fieldWidth);
     nameField->setDisplayOption(UTextDisplay::alignLeft);
     frame->addSubview(nameField);
     for (int i = 0; i < options; ++i) {

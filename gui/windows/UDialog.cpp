@@ -39,7 +39,8 @@ bool UDialog::createNativeWindow() {
     const UController* controller = UController::get();
     if (!system || !controller) return false;
     const std::uint32_t style = UDocWindow::nativeStyleOf(getStyle());
-    const std::uint32_t exStyle = usesMdi() ? std::uint32_t { win::WS_EX_MDICHILD } : std::uint32_t { win::WS_EX_WINDOWEDGE };
+    const std::uint32_t exStyle =
+        usesMdi() ? std::uint32_t { win::WS_EX_MDICHILD } : std::uint32_t { win::WS_EX_WINDOWEDGE };
     win::Rect outer = getFrame().toRECT();
     system->adjustWindowRectEx(outer, style, false, exStyle);
     const win::WindowHandle handle =
