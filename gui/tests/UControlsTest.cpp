@@ -45,7 +45,13 @@ class ControlsTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // Titles are measured; the device is left as the test found it.
+        startedMeasuring = measureTextWidth(UFont(), "") == unmeasuredTextWidth;
         startTextMeasure();
+    }
+    void TearDown() override {
+        if (startedMeasuring) stopTextMeasure();
+        WindowTest::TearDown();
     }
 
     void typeKey(int virtualKey, char32_t character = 0) {
@@ -87,6 +93,7 @@ protected:
     }
 
     int lastAnswer { 0 };
+    bool startedMeasuring { false };
 };
 
 TEST_F(ControlsTest, TheWheelStepsSmallRangesAndSlidesLargeOnes) {
