@@ -113,9 +113,14 @@ TEST_F(OptionMenuTest, MenusCountedByTagFindTagsInSubmenus) {
     EXPECT_EQ(textOf(menu), "Ten");
     value->setValue(3);
     EXPECT_EQ(textOf(menu), " - ");
+    TestWindow* window = openWindow(URect(100, 100, 500, 400));
+    window->addSubview(menu);
+    pump();
+    scriptKeys({ win::VK_DOWN, win::VK_DOWN, win::VK_RIGHT, win::VK_RETURN });
+    menu->popup();
+    EXPECT_EQ(value->getValue(), 10) << "the item tagged 10 in the submenu";
     menu->setDisplayFlags(UOptionMenu::commandStyle);
     EXPECT_EQ(textOf(menu), "Rates") << "command style shows the menu's title";
-    menu->release();
 }
 
 TEST_F(OptionMenuTest, KeysAndTheWheelStepThroughTheChoices) {

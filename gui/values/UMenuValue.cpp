@@ -13,7 +13,8 @@ int UMenuValue::largestTag(const UMenu* menu) {
     int largest = 0;
     for (int i = 0; menu && i < menu->getItemCount(); ++i) {
         const UMenuItem* item = menu->getItemAt(i);
-        largest = std::max(largest, item->getSubMenu() ? largestTag(item->getSubMenu()) : static_cast<int>(item->getTag()));
+        largest =
+            std::max(largest, item->getSubMenu() ? largestTag(item->getSubMenu()) : static_cast<int>(item->getTag()));
     }
     return largest;
 }
