@@ -9,6 +9,8 @@
 #include "gui/drawing/UUtf8Offsets.h"
 #include "gui/values/UStringValue.h"
 #include "gui/windows/UWindow.h"
+#include "platform/draw/DrawBrush.h"
+#include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/win/Commands.h"
 #include "platform/win/EditControl.h"
@@ -71,6 +73,8 @@ void UTextEditCell::beginEdit(const UFont& font, const UBrush& shownBackground, 
     }
     value->toString(text);
     fieldFont.reset(font.createFont());
+    fieldBrush = std::make_unique<DrawBrush>(background.getColor().getRgb());
+    textColor = font.getColor();
     const int height = std::min(owner->getHeight(), fieldFont->getMetrics().height + 2);
     UPoint origin;
     owner->getWindowOffset(origin);
@@ -85,6 +89,7 @@ void UTextEditCell::beginEdit(const UFont& font, const UBrush& shownBackground, 
                              origin.y, owner->getWidth(), height, window->getHandle(), UDialogControl::nextControlId());
     if (!field) {
         fieldFont.reset();
+        fieldBrush.reset();
         return;
     }
     system->setWindowLongPtr(field, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
@@ -111,6 +116,21 @@ void UTextEditCell::destroyField() {
         system->destroyWindow(going);
     }
     fieldFont.reset();
+    fieldBrush.reset();
+}
+
+win::LResult UTextEditCell::answerColorRequest(win::WParam context, win::LParam field) {
+    win::WindowSystem* system = win::WindowSystem::get();
+    const win::WindowHandle handle = win::WindowHandle::fromParam(field);
+    if (!system || !context || !handle) return 0;
+    auto* object = reinterpret_cast<CmObject*>(system->getWindowLongPtr(handle, win::GWL_USERDATA));
+    if (!object || !object->isKindOf("UTextEditCell")) return 0;
+    auto* cell = static_cast<UTextEditCell*>(object);
+    if (!cell->fieldBrush) return 0;
+    auto* drawing = reinterpret_cast<DrawContext*>(context);
+    drawing->setTextColor(cell->textColor.getRgb());
+    drawing->setBkColor(cell->fieldBrush->getColor());
+    return reinterpret_cast<win::LResult>(cell->fieldBrush.get());
 }
 
 void UTextEditCell::endEdit() {

@@ -9,11 +9,14 @@
 #include "collect/FShared.h"
 #include "collect/FSharedHolder.h"
 #include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
 #include "platform/win/Handle.h"
+#include "platform/win/Types.h"
 
 #include <cstdint>
 #include <memory>
 
+class DrawBrush;
 class DrawFont;
 class UDrawDevice;
 class UFont;
@@ -65,6 +68,10 @@ class UTextEditCell : public FShared {
     bool isFull() const;
     // Cuts a text longer than the maximum to it.
     void clampToMaximum();
+    // The holding window's answer to the field's colour request (WM_CTLCOLOREDIT):
+    // the display's text colour and background into the drawing context, and
+    // the brush to fill the field with; null for a field that is no cell's.
+    static win::LResult answerColorRequest(win::WParam context, win::LParam field);
 
     bool isEditing() const { return static_cast<bool>(field); }
     win::WindowHandle getField() const { return field; }
@@ -87,6 +94,8 @@ private:
     UBrush background;
     win::WindowHandle field;
     std::unique_ptr<DrawFont> fieldFont;
+    std::unique_ptr<DrawBrush> fieldBrush;
+    UColor textColor;
     std::uint32_t state { 0 };
     CmText text;
     int maximumLength { noMaximum };

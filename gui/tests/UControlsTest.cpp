@@ -226,6 +226,15 @@ TEST_F(ControlsTest, EditsTakeTypedTextThroughTheValueAndTellTheClientAgainOnAMo
     withModifier(win::VK_SHIFT, win::VK_RETURN, '\r');
     EXPECT_EQ(client.told.size(), 2u) << "Shift+Return tells the client again";
     value->setClient(nullptr, 0);
+
+    // The field takes the display's background while editing.
+    edit->setBackground(UBrush(UColor::fromRgb(0xC80000)));
+    controller->focusView(edit);
+    pump();
+    ASSERT_TRUE(edit->isEditing());
+    UPoint inside(edit->getWidth() - 3, edit->getHeight() / 2);
+    edit->localToWindow(inside);
+    EXPECT_EQ(pixelAt(window, inside.x, inside.y) & 0xFFFFFFu, 0xC80000u);
 }
 
 TEST_F(ControlsTest, AMaximumLengthKeepsTheFirstCharactersAndLongTextsComeBackWhole) {
