@@ -136,6 +136,7 @@ bool UOptionMenu::drawContent(const URect&) {
     if ((flags & noArrow) && !isFramed() && getTitle().isEmpty()) return true;
     UDrawPort port(this);
     port.enterFrameCoordinates();
+    eraseBorder(port);
     URect field = fieldRect();
     if (isFramed() && isFlat()) {
         port.setPen(UPen(UColor(flatLineColor)));

@@ -202,6 +202,7 @@ void UTextDisplay::drawTitle(UDrawDevice& port, const URect& field) {
 bool UTextDisplay::drawContent(const URect&) {
     UDrawPort port(this);
     port.enterFrameCoordinates();
+    eraseBorder(port);
     const URect client = getClientRect();
     if (isFramed() && isFlat()) {
         port.setPen(UPen(UColor(flatLineColor)));
@@ -216,6 +217,18 @@ bool UTextDisplay::drawContent(const URect&) {
     return true;
 }
 
+// The border stands on the holder's background: an old title or focus mark goes.
+void UTextDisplay::eraseBorder(UDrawDevice& port) {
+    const UView* holder = getSuperview();
+    if (!holder || getTitle().isEmpty()) return;
+    port.setBrush(holder->getBackgroundBrush());
+    const URect field = getFieldRect();
+    const int width = getFrame().getWidth();
+    const int height = getFrame().getHeight();
+    port.fillRect(URect(0, 0, field.left, height));
+    port.fillRect(URect(field.right, 0, width, height));
+}
+
 bool UTextDisplay::redrawRect(const URect& rect) {
     if (!isVisible()) return true;
     if (isUpdateDeferred()) {
@@ -226,19 +239,27 @@ bool UTextDisplay::redrawRect(const URect& rect) {
     return true;
 }
 
+// The outline is drawn line by line with the pen: the scheme's pen removes an old mark.
 void UTextDisplay::drawFocusMark(bool on) {
     if (isFlat() || getTitle().isEmpty()) return;
     UDrawPort port(this);
     port.enterFrameCoordinates();
     URect mark = titleRect(getFieldRect(), measureTextWidth(scheme().getFont(titleFontIndex), getTitle().getChars()));
     mark.inset(-1);
-    port.setPen(scheme().getPen(focusPenIndex));
-    port.frameRect(mark);
+    outline(port, mark, scheme().getPen(focusPenIndex));
     if (!on) return;
-    UPen dots(UColor(0));
+    UPen dots { UColor(0) };
     dots.setStyle(UPen::styleDotted);
-    port.setPen(dots);
-    port.frameRect(mark);
+    outline(port, mark, dots);
+}
+
+void UTextDisplay::outline(UDrawDevice& port, const URect& rect, const UPen& pen) {
+    port.setPen(pen);
+    port.moveTo(UPoint(rect.left, rect.top));
+    port.lineTo(UPoint(rect.right - 1, rect.top));
+    port.lineTo(UPoint(rect.right - 1, rect.bottom - 1));
+    port.lineTo(UPoint(rect.left, rect.bottom - 1));
+    port.lineTo(UPoint(rect.left, rect.top));
 }
 
 bool UTextDisplay::setTitle(const char* text) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class UDrawDevice;
+class UPen;
 
 class UTextDisplay : public UControl {
     TARVEX_CLASS(UTextDisplay)
@@ -116,6 +117,8 @@ protected:
     // The title's place beside the rectangle (frame coordinates).
     URect titleRect(const URect& field, int width) const;
     void drawTitle(UDrawDevice& port, const URect& field);
+    static void outline(UDrawDevice& port, const URect& rect, const UPen& pen);
+    void eraseBorder(UDrawDevice& port);
     void fillAndDrawText();
 
 private:

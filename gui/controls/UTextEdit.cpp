@@ -45,7 +45,8 @@ void UTextEdit::focusGained() {
 
 void UTextEdit::focusLost() {
     cell->endEdit();
-    invalidate();
+    // The title's focus mark lies in the border.
+    invalidateFrame();
 }
 
 void UTextEdit::frameMoved() {
@@ -90,6 +91,8 @@ bool UTextEdit::keyDown(const UKeyCode& key) {
                         (key.getCode() == UKeyCode::codeReturn || key.getCode() == UKeyCode::codeEnter);
     retain();
     const bool handled = cell->keyDown(key);
+    // Leaving may take the focus without a focus change the view hears of: the title's mark goes.
+    if (!hasFocus()) invalidateFrame();
     release();
     return handled && !passOn;
 }
