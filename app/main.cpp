@@ -1,7 +1,10 @@
 // Entry point of the tarvex executable: tarvex [--no-mdi] [document]
 
+#include "app/ProgramResources.h"
+#include "app/QuitSignals.h"
 #include "app/TarvexApplication.h"
 #include "gui/application/UController.h"
+#include "gui/resources/UResLoader.h"
 #include "gui/windows/UFileDialog.h"
 #include "gui/windows/UFileSelector.h"
 #include "platform/win/SdlBackend.h"
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
     }
     FCrashLog::setApplication(TarvexApplication::programName, TARVEX_VERSION);
     FCrashLog::install();
+    QuitSignals quitSignals;
     // Before anything changes the current folder.
     UApplication::setCommandLine(document);
 
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
     win::WindowSystem system(std::move(backend));
     UFileDialog fileDialog;
     UFileSelector::setDialog(&fileDialog);
+    UResLoader::getDefault()->setModule(&tarvexProgramResources);
     auto* application = new TarvexApplication(noMdi, TARVEX_VERSION);
     const UController* controller = application->getController();
     int status = 0;
@@ -57,7 +62,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvex: %s\n", controller->getStartError().c_str());
         status = exitFailure;
     } else {
+        quitSignals.setTarget(&system, controller->getFrameWindow());
         application->run();
+        quitSignals.setTarget(nullptr, {});
     }
     application->release();
     UFileSelector::setDialog(nullptr);
