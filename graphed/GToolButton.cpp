@@ -115,7 +115,7 @@ void GToolButton::carryTool(GTool* newTool) {
 }
 
 int GToolButton::popupBelow(const std::vector<const char*>& titles, int checked) {
-    FSharedHolder<UMenu> menu(new UMenu(UMenu::noTitleText));
+    FSharedHolder<UMenu> menu(new UMenu);
     for (std::size_t i = 0; i < titles.size(); ++i) menu->appendItem(titles[i], static_cast<std::int32_t>(i), nullptr);
     UPoint corner(0, getHeight());
     localToScreen(corner);
