@@ -66,7 +66,8 @@ void MReplaceCommand::addNew(MEvent* event) {
 }
 
 void MReplaceCommand::enterLog() {
-    replaceLog().push_back(this);
+    // Once is enough: a command done and undone again answers its lookup once.
+    if (std::find(replaceLog().begin(), replaceLog().end(), this) == replaceLog().end()) replaceLog().push_back(this);
 }
 
 void MReplaceCommand::doIt() {

@@ -421,7 +421,15 @@ TEST_F(CommandTest, CancelInsertRemovePairs) {
 TEST_F(CommandTest, TheDescriptionNamesTheTrackAndTheEvent) {
     auto* track = new TestTrackEvent("Drums");
     node()->insertEvent(track);
-    MPartEvent* event = newPart("Kick", 1.0, 1.0);
+    // A note: an event that is no part, named by its node.
+    class Note : public NoteEvent {
+    public:
+        CmObject* clone() const override { return new Note(*this); }
+        bool isPart() const override { return false; }
+    };
+    auto* event = new Note;
+    FSharedHolder<MListNode> name(new MListNode("Kick"));
+    event->setNode(name.get());
     FSharedHolder<MInsertCommand> command(new MInsertCommand(event, track->getNode()));
     FSharedHolder<CmString> text(new CmString);
     EXPECT_TRUE(command->getDescription(text.get()));
@@ -455,8 +463,8 @@ TEST_F(CommandTest, TracksGoAfterTheIndexAndComeBackWhereTheyWere) {
     EXPECT_EQ(names(), "ACB");
     EXPECT_EQ(root.numberings, 3);
     for (int index : { 0, 2 }) {
+        // The command takes over the list's reference while the track is out.
         MEvent* track = node()->getEventAt(index);
-        track->retain();
         auto* remove = new MRemoveTrackCommand(track, node());
         perform(remove);
         EXPECT_EQ(node()->getEventCount(), 2);

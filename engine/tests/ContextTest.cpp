@@ -13,14 +13,14 @@
 namespace {
 
 // A root at 0 whose node is in seconds, with a part in a musical node at 10 s
-// and a tempo of 120 bpm up to tick 3840 (2 s) and 240 bpm after it.
+// and a tempo of 120 bpm up to tick 11520 (12 s) and 240 bpm after it.
 class ContextTest : public testing::Test {
 protected:
     void SetUp() override {
         root.setLength(100.0);
         {
             TTempoTrackAccessor accessor(root.getTempoTrack(), 1);
-            accessor.insert(3840.0, 240.0f, 0);
+            accessor.insert(11520.0, 240.0f, 0);
         }
         musical = newPart("Musical", 10.0, 2.0);
         musical->getNode()->setTimeDomain(TTimeDomain(root.getTempoTrack(), root.getSignatureTrack()));
@@ -65,7 +65,7 @@ TEST_F(ContextTest, MusicalLevelsConvert) {
 }
 
 TEST_F(ContextTest, TheSameTickLengthIsShorterWhereTheTempoIsHigher) {
-    // Children of the musical part: 960 ticks at tick 0 (120 bpm, 1 s) and after 2 s (240 bpm, 0.5 s).
+    // Children of the musical part: 960 ticks at 10 s (120 bpm, 1 s) and at 13 s (240 bpm, 0.5 s).
     FSharedHolder<MContext> inner(new MContext(context.get(), musical));
     MPartEvent* slow = newEvent(inner->toLocal(10.0), 0.0);
     MPartEvent* fast = newEvent(inner->toLocal(13.0), 0.0);
@@ -168,12 +168,13 @@ TEST_F(ContextTest, AnEditContextWithTheQuietFlagAnnouncesNoEndChange) {
     } recorder;
     top->addDependent(&recorder);
     top->setFlags(MEditContext::quietEndFlag);
-    root.setLength(200.0);
+    // The root's own length, without the group's refresh of its contexts.
+    root.MPartEvent::setLength(200.0);
     top->update(&root, 1);
     EXPECT_EQ(recorder.updates, 0);
     EXPECT_EQ(top->getSecondTime().getValue(), 200.0);
     top->setFlags(0);
-    root.setLength(300.0);
+    root.MPartEvent::setLength(300.0);
     top->update(&root, 1);
     EXPECT_EQ(recorder.updates, 1);
     top->removeDependent(&recorder);

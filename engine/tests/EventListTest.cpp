@@ -128,10 +128,9 @@ TEST_F(EventListTest, RangeWidensAndChangeDoneEmptiesIt) {
 TEST_F(EventListTest, AccessorInsertMarksTheRangeUnlessTheEventIsDisabled) {
     MPartEvent* disabled = newEvent(3, 2);
     disabled->setDisabled(true);
-    {
-        FSharedHolder<MAccessor> accessor(node->createAccessor(MAccessor::writeMode));
-        accessor->insert(disabled);
-    }
+    // Flags are read while the accessor lives: its end delivers the change, which clears them.
+    FSharedHolder<MAccessor> accessor(node->createAccessor(MAccessor::writeMode));
+    accessor->insert(disabled);
     double start = 0.0;
     double end = 0.0;
     ASSERT_TRUE(node->getRange(start, end));
@@ -139,12 +138,11 @@ TEST_F(EventListTest, AccessorInsertMarksTheRangeUnlessTheEventIsDisabled) {
     EXPECT_EQ(end, 5.0);
     EXPECT_EQ(node->getChangeFlags() & MDataNode::rangeChanged, 0);
     EXPECT_NE(node->getChangeFlags() & MDataNode::contentsChanged, 0);
-    {
-        FSharedHolder<MAccessor> accessor(node->createAccessor(MAccessor::writeMode));
-        accessor->remove(disabled);
-    }
-    disabled->release();
+    accessor->remove(disabled);
     EXPECT_NE(node->getChangeFlags() & MDataNode::rangeChanged, 0);
+    accessor.reset();
+    EXPECT_FALSE(node->hasChanges());
+    disabled->release();
 }
 
 TEST_F(EventListTest, RemovingAnEventOfAnotherNodeFails) {
