@@ -38,8 +38,11 @@ bool MEventEditHandler::duplicateAll(CmObject*, const std::vector<MEvent*>& sour
     for (const MEvent* event : source) {
         MEvent* copy = event->duplicate(mode);
         if (!copy) {
+            // Emptied as an owner, so that the copies made so far are released.
+            const CmContainer::Ownership mode = target.getOwnership();
             target.setOwnership(CmContainer::Ownership::owns);
             target.removeAll();
+            target.setOwnership(mode);
             return false;
         }
         target.append(copy);

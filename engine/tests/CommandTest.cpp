@@ -486,4 +486,55 @@ TEST_F(CommandTest, PerformDoneRecordsWithoutDoing) {
     EXPECT_EQ(node()->getEventCount(), 1);
 }
 
+TEST_F(CommandTest, CommandsAffectingAnEventLeaveTheMacro) {
+    NoteEvent* a = add(1, 1);
+    NoteEvent* b = add(2, 1);
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+    auto* nested = new MMacroCommand;
+    auto* moveA = new MSimpleMoveCommand(a, node(), 3);
+    nested->append(moveA);
+    macro->append(nested);
+    auto* moveB = new MSimpleMoveCommand(b, node(), 4);
+    macro->append(moveB);
+    EXPECT_TRUE(macro->containsCommand(moveA));
+    std::vector<MCommand*> collected;
+    EXPECT_TRUE(macro->forEachCommandAffecting(nullptr, a, &collected));
+    EXPECT_EQ(collected, std::vector<MCommand*> { moveA });
+    EXPECT_EQ(macro->getCount(), 1);  // the nested macro left empty went too
+    EXPECT_FALSE(macro->containsCommand(moveA));
+    for (MCommand* command : collected) command->release();
+    EXPECT_TRUE(macro->removeCommand(moveB));
+    EXPECT_TRUE(macro->isEmpty());
+}
+
+TEST_F(CommandTest, LaterCommandsJoinARecordedStep) {
+    NoteEvent* event = add(1, 1);
+    perform(new MSimpleMoveCommand(event, node(), 2));
+    GAction* recorded = root.history()->peekUndo();
+    auto* macro = new MMacroCommand(recorded);
+    EXPECT_EQ(macro->getState(), MCommand::doneState);
+    macro->doAndAppend(new MSimpleMoveCommand(event, node(), 3));
+    EXPECT_EQ(recorded->getObjectAttribute(MCommand::commandAttribute), macro);
+    macro->release();
+    EXPECT_EQ(event->getStart(), 3.0);
+    undo();
+    EXPECT_EQ(event->getStart(), 1.0);
+    redo();
+    EXPECT_EQ(event->getStart(), 3.0);
+}
+
+TEST_F(CommandTest, WithoutARootTheApplicationsProcessorRecords) {
+    FSharedHolder<MListNode> loose(new MListNode("Loose"));
+    FSharedHolder<GActionProcessor> application(new GActionProcessor);
+    GActionProcessor::setApplicationProcessor(application.get());
+    auto* command = new MInsertCommand(new NoteEvent(1, 1), loose.get());
+    command->perform("Insert", nullptr);
+    command->release();
+    EXPECT_EQ(loose->getEventCount(), 1);
+    EXPECT_EQ(application->getUndoCount(), 1);
+    application->undo();
+    EXPECT_EQ(loose->getEventCount(), 0);
+    GActionProcessor::setApplicationProcessor(nullptr);
+}
+
 }  // namespace

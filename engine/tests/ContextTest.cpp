@@ -3,6 +3,7 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MContext.h"
 #include "engine/MEditContext.h"
+#include "engine/MMacroCommand.h"
 #include "engine/tests/TestTree.h"
 #include "transport/TTempoTrackAccessor.h"
 
@@ -178,6 +179,84 @@ TEST_F(ContextTest, AnEditContextWithTheQuietFlagAnnouncesNoEndChange) {
     top->update(&root, 1);
     EXPECT_EQ(recorder.updates, 1);
     top->removeDependent(&recorder);
+}
+
+TEST_F(ContextTest, ExtentNarrowsToTheChangedContent) {
+    FSharedHolder<MPartEvent> part(newPart("Part", 2.0, 4.0));
+    part->retain();
+    root.listNode()->insertEvent(part.get());
+    double start = 0.0;
+    double end = 0.0;
+    ASSERT_TRUE(part->getExtent(start, end, true));
+    EXPECT_EQ(start, 2.0);
+    EXPECT_EQ(end, 6.0);
+    part->getNode()->extendRange(1.0, 2.0, true);
+    ASSERT_TRUE(part->getExtent(start, end, true));
+    EXPECT_EQ(start, 3.0);
+    EXPECT_EQ(end, 4.0);
+    ASSERT_TRUE(part->getExtent(start, end, false));
+    EXPECT_EQ(end, 6.0);
+    part->getNode()->setTimeDomain(TTimeDomain(TTimeDomain::samples, 1000.0));
+    part->setLength(4000.0);
+    ASSERT_TRUE(part->getExtent(start, end, false));
+    EXPECT_EQ(start, 2.0);
+    EXPECT_DOUBLE_EQ(end, 6.0);
+}
+
+// Gives a node a time domain by exchange, as the attribute commands do.
+class NodeDomainCommand : public MCommand {
+public:
+    NodeDomainCommand(MDataNode* node, const TTimeDomain& domain) : node(node), domain(domain) { }
+    CmObject* clone() const override { return new NodeDomainCommand(*this); }
+    void getAffectedObjects(NodeList* nodes, EventList*) const override {
+        if (nodes) nodes->push_back(node);
+    }
+    void doIt() override {
+        const TTimeDomain old = node->getTimeDomain();
+        node->setTimeDomain(domain);
+        domain = old;
+    }
+    void undoIt() override { doIt(); }
+
+    MDataNode* node { nullptr };
+    TTimeDomain domain;
+};
+
+TEST_F(ContextTest, ADomainConversionKeepsEveryGlobalPlace) {
+    MEvent::setNodeDomainCommandMaker(
+        [](MDataNode* node, const TTimeDomain& domain) -> MCommand* { return new NodeDomainCommand(node, domain); });
+    MPartEvent* part = newPart("Part", 2.0, 4.0);
+    root.listNode()->insertEvent(part);
+    part->getNode()->insertEvent(newEvent(1.0, 0.5));
+    MPartEvent* inner = newPart("Inner", 2.0, 1.0);
+    inner->getNode()->insertEvent(newEvent(0.25, 0.25));
+    part->getNode()->insertEvent(inner);
+    auto globals = [this, part] {
+        FSharedHolder<MContext> level(new MContext(context.get(), part));
+        std::vector<double> times;
+        for (int index = 0; index < 2; ++index) {
+            MEvent* child = part->getNode()->getEventAt(index);
+            times.push_back(level->getStart(child));
+            times.push_back(level->getLength(child));
+        }
+        return times;
+    };
+    const std::vector<double> before = globals();
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+    const TTimeDomain samples(TTimeDomain::samples, 1000.0);
+    part->convertTimeDomain(context.get(), macro.get(), samples);
+    MEvent::setNodeDomainCommandMaker(nullptr);
+    macro->execute();
+    EXPECT_EQ(part->getNode()->getTimeDomain().getKind(), TTimeDomain::samples);
+    EXPECT_EQ(inner->getNode()->getTimeDomain().getKind(), TTimeDomain::samples);
+    EXPECT_DOUBLE_EQ(part->getLength(), 4000.0);
+    EXPECT_DOUBLE_EQ(part->getNode()->getEventAt(0)->getStart(), 1000.0);
+    const std::vector<double> after = globals();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t index = 0; index < before.size(); ++index) EXPECT_NEAR(after[index], before[index], 1e-9);
+    macro->undoIfDone();
+    EXPECT_EQ(part->getNode()->getTimeDomain().getKind(), TTimeDomain::seconds);
+    EXPECT_DOUBLE_EQ(part->getLength(), 4.0);
 }
 
 }  // namespace

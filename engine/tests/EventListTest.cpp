@@ -317,4 +317,23 @@ TEST_F(EventListTest, TreeWalksInBothOrders) {
     EXPECT_EQ(top->findFirstMatching(none, true), nullptr);
 }
 
+TEST_F(EventListTest, ReadersOnManyThreadsCountReferencesExactly) {
+    TestRoot root;
+    MPartEvent* event = newEvent(1);
+    root.listNode()->insertEvent(event);
+    std::vector<std::thread> readers;
+    for (int thread = 0; thread < 4; ++thread) {
+        readers.emplace_back([&root] {
+            for (int round = 0; round < 20000; ++round) {
+                FSharedHolder<MAccessor> accessor(root.listNode()->createAccessor(MAccessor::readMode));
+                MEvent* held = accessor->current();
+                held->retain();
+                held->release();
+            }
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(event->getRefCount(), 1);
+}
+
 }  // namespace
