@@ -185,12 +185,10 @@ const CmText* MEvent::getName() const {
 
 void MEvent::broadcastTreeMessage(FMessage* message, MContext* context) {
     FSharedHolder<MAccessor> accessor(createAccessor(MAccessor::readMode));
-    if (!accessor) return;
+    // A level whose first element holds no data of its own ends the walk.
+    if (!accessor || !accessor->current() || !accessor->current()->getNode()) return;
     FSharedHolder<MContext> child(new MContext(context, this));
-    for (accessor->first(); !accessor->isDone();) {
-        MEvent* element = accessor->next();
-        element->broadcastTreeMessage(message, child.get());
-    }
+    for (accessor->first(); !accessor->isDone();) accessor->next()->broadcastTreeMessage(message, child.get());
 }
 
 void MEvent::setRoot(MRoot* root) {

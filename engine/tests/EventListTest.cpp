@@ -2,6 +2,7 @@
 
 #include "collect/FSharedHolder.h"
 #include "engine/MAccessor.h"
+#include "engine/MContext.h"
 #include "engine/MEventFilter.h"
 #include "engine/MGroupEvent.h"
 #include "engine/MListAccessor.h"
@@ -334,6 +335,29 @@ TEST_F(EventListTest, ReadersOnManyThreadsCountReferencesExactly) {
     }
     for (std::thread& reader : readers) reader.join();
     EXPECT_EQ(event->getRefCount(), 1);
+}
+
+TEST_F(EventListTest, ATreeMessageReachesEveryLevelWithItsContext) {
+    class Listener : public NoteEvent {
+    public:
+        CmObject* clone() const override { return new Listener(*this); }
+        void broadcastTreeMessage(FMessage* message, MContext* context) override {
+            heard = message;
+            level = context->getEvent();
+        }
+        FMessage* heard { nullptr };
+        MEvent* level { nullptr };
+    };
+    TestRoot root;
+    MPartEvent* part = newPart("Part", 1, 4);
+    auto* listener = new Listener;
+    part->getNode()->insertEvent(listener);
+    root.listNode()->insertEvent(part);
+    FSharedHolder<FMessage> message(new FMessage("Tree"));
+    FSharedHolder<MContext> context(new MContext(&root));
+    root.broadcastTreeMessage(message.get(), context.get());
+    EXPECT_EQ(listener->heard, message.get());
+    EXPECT_EQ(listener->level, part);
 }
 
 }  // namespace
