@@ -350,7 +350,10 @@ TEST_F(EventListTest, ATreeMessageReachesEveryLevelWithItsContext) {
     };
     TestRoot root;
     MPartEvent* part = newPart("Part", 1, 4);
+    // A level passes the message on when its elements hold data.
     auto* listener = new Listener;
+    FSharedHolder<MListNode> data(new MListNode("Data"));
+    listener->setNode(data.get());
     part->getNode()->insertEvent(listener);
     root.listNode()->insertEvent(part);
     FSharedHolder<FMessage> message(new FMessage("Tree"));
