@@ -232,7 +232,6 @@ bool AudioImage::update(std::int64_t startFrame, std::int64_t deltaFrames) {
     std::int64_t shift = channels * ((std::llabs(deltaFrames) + framesPerPeak / 2) / framesPerPeak);
     const std::int64_t first = (startFrame / framesPerPeak) * channels;
     const std::int64_t before = pairCount;
-    bool result = true;
     PeakCursor from(this);
     PeakCursor to(this);
     if (deltaFrames < 0) {
@@ -248,12 +247,13 @@ bool AudioImage::update(std::int64_t startFrame, std::int64_t deltaFrames) {
             const std::uint8_t* pair = from.pairAt(i);
             if (pair != nullptr) to.setPair(i + shift, pair[0], pair[1]);
         }
-        result = build(startFrame, deltaFrames);
+        // A rescan that failed has cleared the pairs or left them unshifted: the image stays out of date.
+        if (!build(startFrame, deltaFrames)) return false;
     }
     // Rounding the change to whole peaks may count more pairs than the blocks hold.
     pairCount = std::clamp<std::int64_t>(before + shift, 0, reserve(-1) / 2);
     setFlag(pairsChanged, true);
-    return result;
+    return true;
 }
 
 bool AudioImage::ensureCurrent() {
