@@ -430,4 +430,19 @@ TEST_F(PeakFileTest, AfterAFailedBuildTheFileLoadsAgain) {
     EXPECT_EQ(image.getPairCount(), 6);
 }
 
+TEST_F(PeakFileTest, ThePeakFileOfAnEmptyStreamLoadsWithoutPairs) {
+    auto audio = wave("P/Audio/Empty.wav", 0);
+    FSharedHolder<FNPath> path(makePeakFilePath(audio.get(), peaks.get(), nullptr));
+    AudioImage image(audio.get(), path.get(), false);
+    ASSERT_TRUE(image.ensureCurrent());
+    ASSERT_TRUE(image.saveComplete());
+    EXPECT_EQ(std::filesystem::file_size(path->fullPath().getChars()), 96U);
+    age(folder.file("P/Audio/Empty.wav"), 10);
+    AudioImage loaded(audio.get(), path.get(), false);
+    loaded.setFlag(AudioImage::fileExpected, true);
+    EXPECT_TRUE(loaded.load());
+    EXPECT_EQ(loaded.getPairCount(), 0);
+    EXPECT_TRUE(loaded.isReady());
+}
+
 }  // namespace
