@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +174,7 @@ TEST_F(FileSelectorTest, CreatingAFolderNamesItWithoutMakingIt) {
 }
 
 TEST_F(FileSelectorTest, PeerCreatingAFolderOnAReadOnlyMountIsRefusedAndTheDialogStaysOpen) {
+    if (access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "the read-only disk is mounted through FUSE";
     const std::string image = folder.file("disk.iso");
     const std::string mount = folder.file("mnt");
     testsupport::runCommand("mkdir -p " + folder.file("disk") + " " + mount + " && echo data > " + folder.file("disk") +
