@@ -41,7 +41,6 @@ class PStudio : public GModel {
     static constexpr const char* nameSuffixFormat { " %d" };
     static constexpr std::int32_t muteIndicatorTag { 0x12001 };
     static constexpr std::int32_t soloIndicatorTag { 0x12002 };
-    static constexpr int setupWindowKind { 100 };
     // "This device \"%s\" can not be removed."
     static UTranslationRecord cannotRemoveText;
 
@@ -59,7 +58,7 @@ class PStudio : public GModel {
     void update(CmObject* sender, FChangeMessage message) override;
     // "Broadcast" reaches every device in list order.
     int handleMessage(FMessage* message) override;
-    // The Device Setup dialog's kind has no dialog yet.
+    // No window kind is made here yet (the Device Setup dialog comes with the panels).
     CmObject* openWindow(int kind) override;
 
     // Devices, in the order they were added.

@@ -108,6 +108,10 @@ TEST_F(PStudioTest, DevicesLiveWithTheStudio) {
     journal.clear();
     add("C");
     EXPECT_EQ(journal, (Journal { "C:activate", "C:refresh" }));
+    journal.clear();
+    CmObject sender;
+    studio->update(&sender, 5);
+    EXPECT_EQ(journal, (Journal { "A:update 5", "B:update 5", "C:update 5" })) << "changes reach every active device";
 
     journal.clear();
     studio->suspendDevices(false);
