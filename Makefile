@@ -26,8 +26,11 @@ build-run: deps build/run/build.ninja
 build-test: deps build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
 
+# The test programs of the folders that register thread tests (label threads).
+TSAN_TESTS := collect_tests transport_tests devices_tests
+
 build-tsan: deps build/tsan/build.ninja
-	cmake --build build/tsan --target collect_tests -j $(JOBS)
+	cmake --build build/tsan --target $(TSAN_TESTS) -j $(JOBS)
 
 run: build-run
 	build/run/app/tarvex $(ARGS)

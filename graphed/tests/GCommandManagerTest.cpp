@@ -159,31 +159,6 @@ TEST(GCommandManagerTest, CategoriesAndCommandsAreFoundAndRemovedWithTheirKeys) 
     EXPECT_EQ(table.getCategoryAt(table.getCategoryCount()), nullptr);
 }
 
-// Runs an action on the modal window in front as soon as one shows, then closes it.
-class ModalScript : public CmObject {
-public:
-    ModalScript(UController* controller, std::function<void(UWindow*)> action)
-        : controller(controller), action(std::move(action)) {
-        timer = controller->createTimer(this, 0, 10);
-    }
-    ~ModalScript() override { controller->destroyTimer(timer); }
-
-    int handleMessage(FMessage*) override {
-        UWindow* front = UDesktop::get()->getModalPlane()->getFrontWindow();
-        if (done || !front) return 1;
-        done = true;
-        action(front);
-        front->close();
-        return 1;
-    }
-
-private:
-    UController* controller { nullptr };
-    UTimer* timer { nullptr };
-    std::function<void(UWindow*)> action;
-    bool done { false };
-};
-
 class GCommandWindowTest : public WindowTest { };
 
 TEST_F(GCommandWindowTest, AnUnreadableTableTellsTheUserAndKeepsWhatWasRead) {

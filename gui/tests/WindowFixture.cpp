@@ -175,6 +175,24 @@ bool TestApplication::quit() {
 
 // ---- WindowTest ------------------------------------------------------------------------
 
+ModalScript::ModalScript(UController* controller, std::function<void(UWindow*)> action)
+    : controller(controller), action(std::move(action)) {
+    timer = controller->createTimer(this, 0, 10);
+}
+
+ModalScript::~ModalScript() {
+    controller->destroyTimer(timer);
+}
+
+int ModalScript::handleMessage(FMessage*) {
+    UWindow* front = UDesktop::get()->getModalPlane()->getFrontWindow();
+    if (done || !front) return 1;
+    done = true;
+    action(front);
+    front->close();
+    return 1;
+}
+
 void WindowTest::SetUp() {
     // The frame placement and remembered windows go to a registry of the test's own.
     savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));

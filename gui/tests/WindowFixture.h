@@ -7,6 +7,7 @@
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/application/UTimer.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,6 +130,21 @@ public:
 
 private:
     Journal* journal { nullptr };
+};
+
+// Runs an action on the modal window in front as soon as one shows, then closes it.
+class ModalScript : public CmObject {
+public:
+    ModalScript(UController* controller, std::function<void(UWindow*)> action);
+    ~ModalScript() override;
+
+    int handleMessage(FMessage* message) override;
+
+private:
+    UController* controller { nullptr };
+    UTimer* timer { nullptr };
+    std::function<void(UWindow*)> action;
+    bool done { false };
 };
 
 class WindowTest : public testing::Test {

@@ -38,6 +38,7 @@ class UAlert : public UModalDialog {
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawContent(const URect& updateRect) override;
     int getResult() const { return result; }
+    const CmText& getText() const { return text; }
 
 private:
     CmText text;

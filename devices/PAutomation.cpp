@@ -1,0 +1,5 @@
+#include "devices/PAutomation.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS_NO_FACTORY(PAutomation, GModel, 0)

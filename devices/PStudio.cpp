@@ -1,0 +1,218 @@
+#include "devices/PStudio.h"
+
+#include "collect/FClass.h"
+#include "collect/FClassRegistry.h"
+#include "collect/FDependencies.h"
+#include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
+#include "devices/PConnection.h"
+#include "devices/PDevice.h"
+#include "devices/PDeviceDescription.h"
+#include "devices/PPort.h"
+#include "devices/PSoloMuteState.h"
+#include "graphed/GCommandManager.h"
+#include "gui/application/UController.h"
+#include "gui/menus/UMenu.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+TARVEX_DEFINE_CLASS(PStudio, GModel, 0)
+
+UTranslationRecord PStudio::cannotRemoveText { "This device \"%s\" can not be removed." };
+
+namespace {
+
+UValue* newIndicator(std::int32_t tag) {
+    auto* value = new UValue;
+    value->setTag(tag);
+    return value;
+}
+
+}  // namespace
+
+PStudio::PStudio() : muteIndicator(newIndicator(muteIndicatorTag)), soloIndicator(newIndicator(soloIndicatorTag)) {
+    if (!current) current = this;
+}
+
+PStudio::~PStudio() {
+    deactivateDevices();
+    clearLists();
+    for (UValue* indicator : { muteIndicator.get(), soloIndicator.get() }) {
+        if (indicator->getClient() == this) indicator->setClient(nullptr, indicator->getTag());
+    }
+    if (current == this) current = nullptr;
+}
+
+void PStudio::update(CmObject* sender, FChangeMessage message) {
+    if (sender == muteIndicator.get()) {
+        clearAllMute();
+        return;
+    }
+    if (sender == soloIndicator.get()) {
+        clearAllSolo();
+        return;
+    }
+    if (!activated) return;
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->update(sender, message);
+}
+
+int PStudio::handleMessage(FMessage* message) {
+    if (!message || !message->isNamed(PDevice::broadcastMessage)) return 0;
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->handleMessage(message);
+    return 1;
+}
+
+CmObject* PStudio::openWindow(int) {
+    return nullptr;
+}
+
+bool PStudio::addDevice(PDevice* device, std::uint32_t flags) {
+    if (!device) return false;
+    device->setName(uniqueName(device->getNameText()).getChars());
+    devices.push_back(std::make_unique<PDeviceDescription>(device, flags));
+    if (activated) {
+        device->activate();
+        device->refreshParameters();
+    }
+    changed(1);
+    return true;
+}
+
+bool PStudio::removeDevice(PDevice* device) {
+    const auto entry = findEntry(device);
+    if (entry == devices.end()) return false;
+    if ((*entry)->hasFlag(PDeviceDescription::fixedFlag)) {
+        if (UController::get()) {
+            const char* format = getTranslatedString(&cannotRemoveText);
+            std::string text(std::snprintf(nullptr, 0, format, device->getNameText().getChars()) + 1, '\0');
+            std::snprintf(text.data(), text.size(), format, device->getNameText().getChars());
+            UAlert::show(text.c_str());
+        }
+    } else {
+        if (activated) device->deactivate();
+        std::unique_ptr<PDeviceDescription> removed = std::move(devices[entry - devices.begin()]);
+        devices.erase(entry);
+    }
+    changed(1);
+    return true;
+}
+
+PDevice* PStudio::getDevice(int index) const {
+    if (index < 0 || index >= getDeviceCount()) return nullptr;
+    return devices[index]->getDevice();
+}
+
+PDevice* PStudio::findDeviceByName(const char* name) const {
+    if (!name) return nullptr;
+    const CmText wanted(name);
+    for (const auto& entry : devices) {
+        if (entry->getDevice()->getNameText() == wanted) return entry->getDevice();
+    }
+    return nullptr;
+}
+
+PDevice* PStudio::findDeviceByClass(const char* className) const {
+    for (const auto& entry : devices) {
+        if (entry->getDevice()->isKindOf(className)) return entry->getDevice();
+    }
+    return nullptr;
+}
+
+// An item's tag is the device's place in the whole list.
+UMenu* PStudio::buildDeviceMenu(CmObject* target, const char* className) const {
+    auto* menu = new UMenu(menuTitle);
+    for (int i = 0; i < getDeviceCount(); ++i) {
+        PDevice* device = getDevice(i);
+        if (!className || device->isKindOf(className)) menu->appendItem(device->getNameText().getChars(), i, target);
+    }
+    return menu;
+}
+
+PStudio::DeviceList::const_iterator PStudio::findEntry(const PDevice* device) const {
+    return std::find_if(devices.begin(), devices.end(),
+                        [device](const auto& entry) { return entry->getDevice() == device; });
+}
+
+// The name itself while no device has it, else the first free "name 2", "name 3", ...
+CmText PStudio::uniqueName(const CmText& name) const {
+    CmText candidate(name);
+    for (int number = 2; findDeviceByName(candidate.getChars()); ++number) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, nameSuffixFormat, number);
+        candidate = name + suffix;
+    }
+    return candidate;
+}
+
+void PStudio::activateDevices() {
+    if (activated) return;
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->activate();
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->refreshParameters();
+    if (GCommandManager* commands = GCommandManager::getGlobal()) commands->addCommandTarget(this);
+    activated = true;
+}
+
+// Deferred notifications are delivered after each device, so that views drop
+// their references before the next device goes.
+void PStudio::deactivateDevices() {
+    if (!activated) return;
+    if (GCommandManager* commands = GCommandManager::getGlobal()) commands->removeCommandTarget(this);
+    for (int i = getDeviceCount() - 1; i >= 0; --i) {
+        getDevice(i)->deactivate();
+        if (FDependencies* dependencies = FDependencies::getGlobal()) dependencies->flushDeferred(nullptr);
+    }
+    activated = false;
+}
+
+void PStudio::reactivateDevices() {
+    if (!activated) return;
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->reactivate(0);
+}
+
+void PStudio::suspendDevices(bool applicationSwitch) {
+    if (suspended) return;
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->suspend(applicationSwitch);
+    suspended = true;
+}
+
+void PStudio::resumeDevices(bool applicationSwitch) {
+    if (!suspended) return;
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->resume(applicationSwitch);
+    suspended = false;
+}
+
+void PStudio::idleDevices() {
+    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->idle();
+}
+
+// The devices go last: as they go they unregister their ports from the lists.
+void PStudio::clearLists() {
+    dataHandlers.clear();
+    while (!devices.empty()) {
+        std::unique_ptr<PDeviceDescription> last = std::move(devices.back());
+        devices.pop_back();
+    }
+    ports.clear();
+}
+
+bool PStudio::registerDataHandler(PDevice* device, const char* dataClassName) {
+    if (!device || !dataClassName) return false;
+    return dataHandlers.emplace(dataClassName, device).second;
+}
+
+PDevice* PStudio::findDataHandler(const char* dataClassName) const {
+    if (!dataClassName) return nullptr;
+    const auto found = dataHandlers.find(dataClassName);
+    return found == dataHandlers.end() ? nullptr : found->second;
+}
+
+PDevice* PStudio::createDeviceByName(const char* typeName) {
+    CmObject* made = FClassRegistry::newInstance(typeName);
+    if (made && made->isKindOf("PDevice")) return static_cast<PDevice*>(made);
+    if (made) made->release();
+    return nullptr;
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+// The one program-wide registry of studio devices: it names them uniquely,
+// activates, suspends and deactivates them, keeps their settings and the list
+// the next start recreates, stores some of them with the project, keeps the
+// registered ports and the connections that wait for their ports, knows which
+// device handles which data, spreads broadcasts, and decides solo and mute for
+// every channel and track.
+//
+// Used on the GUI thread. The program makes the one studio at start; get()
+// answers it.
+
+#include "collect/FSharedHolder.h"
+#include "collect/GModel.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FArchive;
+class PConnection;
+class PDevice;
+class PDeviceDescription;
+class PPort;
+class PSoloMuteState;
+class PStudioSetup;
+class UMenu;
+class UValue;
+struct PDeviceLink;
+struct UTranslationRecord;
+
+class PStudio : public GModel {
+    TARVEX_CLASS(PStudio)
+
+    static constexpr const char* setupSection { "Studio" };
+    static constexpr const char* deviceListKey { "DeviceList" };
+    static constexpr const char* menuTitle { "No Title" };
+    static constexpr const char* notConnectedItem { "Not Connected" };
+    static constexpr const char* nameSuffixFormat { " %d" };
+    static constexpr std::int32_t muteIndicatorTag { 0x12001 };
+    static constexpr std::int32_t soloIndicatorTag { 0x12002 };
+    // "This device \"%s\" can not be removed."
+    static UTranslationRecord cannotRemoveText;
+
+    // The studio of the program; null when there is none.
+    static PStudio* get() { return current; }
+
+    // The first studio made becomes the program's.
+    PStudio();
+    PStudio(const PStudio&) = delete;
+    PStudio& operator=(const PStudio&) = delete;
+    ~PStudio() override;
+
+    // A change of the Mute or Solo indicator clears mutes or solos; other
+    // changes reach every device while the studio is active.
+    void update(CmObject* sender, FChangeMessage message) override;
+    // "Broadcast" reaches every device in list order.
+    int handleMessage(FMessage* message) override;
+    // No window kind is made here yet (the Device Setup dialog comes with the panels).
+    CmObject* openWindow(int kind) override;
+
+    // Devices, in the order they were added.
+    bool addDevice(PDevice* device, std::uint32_t flags);
+    // A fixed device is kept, with an alert.
+    bool removeDevice(PDevice* device);
+    int getDeviceCount() const { return static_cast<int>(devices.size()); }
+    PDevice* getDevice(int index) const;
+    PDevice* findDeviceByName(const char* name) const;
+    PDevice* findDeviceByClass(const char* className) const;
+    UMenu* buildDeviceMenu(CmObject* target, const char* className) const;
+
+    // Life of the devices.
+    void activateDevices();
+    void deactivateDevices();
+    void reactivateDevices();
+    void suspendDevices(bool applicationSwitch);
+    void resumeDevices(bool applicationSwitch);
+    void idleDevices();
+    void clearLists();
+    bool isActivated() const { return activated; }
+    bool isSuspended() const { return suspended; }
+
+    // Device settings, in the defaults store with the device's name as section.
+    // The store takes over the caller's reference to the object.
+    bool writeObjectSetting(const char* deviceName, const char* key, CmObject* object);
+    bool writeIntSetting(const char* deviceName, const char* key, std::int32_t value);
+    // Still owned by the store.
+    CmObject* readObjectSetting(const char* deviceName, const char* key) const;
+    bool readIntSetting(const char* deviceName, const char* key, std::int32_t& value) const;
+
+    // The stored device list.
+    void storeDeviceList();
+    void applyStoredSetup();
+    void applySetup(const PStudioSetup* setup);
+
+    // The project's device block: the devices flagged to go with the project.
+    bool writeProjectDevices(FArchive* archive) const;
+    bool readProjectDevices(FArchive* archive);
+    void refreshProjectDevices();
+    bool isModified() const override;
+    void clearModified() override;
+
+    // Registered ports; indices of getPortAt and findPort count from 1.
+    void registerPort(PPort* port);
+    void unregisterPort(PPort* port);
+    PPort* getPortAt(int index) const;
+    PPort* findPort(int index, bool input, const char* dataClassName) const;
+    int findPortIndex(const PPort* port, const char* dataClassName) const;
+    int countPorts(bool input, const char* dataClassName) const;
+    UMenu* buildPortMenu(CmObject* target, bool input, const char* dataClassName) const;
+
+    // Connections made as soon as both ports exist, and again when they come back.
+    void addPendingConnection(PPort* port, const PDeviceLink& link);
+    void removePendingConnection(PPort* port, const PDeviceLink& link);
+    void resolvePendingConnections();
+    int getPendingConnectionCount() const { return static_cast<int>(pending.size()); }
+
+    // Which device plays which data ("PAudioClip", ...).
+    bool registerDataHandler(PDevice* device, const char* dataClassName);
+    PDevice* findDataHandler(const char* dataClassName) const;
+
+    // Port slots kept for the MIDI devices.
+    void setDefaultOutputTarget(PPort* port) { defaultOutputTarget = port; }
+    PPort* getDefaultOutputTarget() const { return defaultOutputTarget; }
+    void setDefaultInputSource(PPort* port) { defaultInputSource = port; }
+    PPort* getDefaultInputSource() const { return defaultInputSource; }
+
+    // Solo and mute (PStudioSolo.cpp).
+    bool addSoloMember(PSoloMuteState* member);
+    bool removeSoloMember(PSoloMuteState* member);
+    // The user's gesture, exclusive or adding by the modifiers held.
+    bool requestSolo(PSoloMuteState* member, bool solo);
+    bool setSolo(PSoloMuteState* member, bool solo);
+    // The rule itself: flags, the solo count, implied mutes, link group, leader.
+    bool applySolo(PSoloMuteState* member, bool solo);
+    bool setMute(PSoloMuteState* member, bool mute);
+    bool setSoloExempt(PSoloMuteState* member, bool exempt);
+    bool clearAllSolo();
+    bool clearAllMute();
+    bool isSoloActive() const { return soloCount > 0; }
+    bool isMuteIndicatorOn() const;
+    bool updateSoloIndicator();
+    bool updateMuteIndicator();
+    void setSoloMode(std::int32_t mode) { soloMode = mode; }
+    std::int32_t getSoloMode() const { return soloMode; }
+    int getSoloCount() const { return soloCount; }
+    UValue* getMuteIndicator() const { return muteIndicator.get(); }
+    UValue* getSoloIndicator() const { return soloIndicator.get(); }
+
+private:
+    using DeviceList = std::vector<std::unique_ptr<PDeviceDescription>>;
+
+    DeviceList::const_iterator findEntry(const PDevice* device) const;
+    CmText uniqueName(const CmText& name) const;
+    // Stands in for the component registry: a device made by class name.
+    static PDevice* createDeviceByName(const char* typeName);
+    void resolve(PConnection* connection);
+    bool readProjectDevice(FArchive* archive);
+    bool exclusiveSoloRequested() const;
+    void clearOtherSolos(PSoloMuteState* member);
+    void restoreSavedMutes();
+    void applyImpliedMutes();
+    void soloLeader(PSoloMuteState* member, bool solo);
+    static bool anyFollowerSoloed(const PSoloMuteState* leader);
+
+    static inline PStudio* current { nullptr };
+
+    DeviceList devices;
+    std::vector<PPort*> ports;
+    std::vector<std::unique_ptr<PConnection>> pending;
+    std::vector<PSoloMuteState*> soloMembers;
+    int soloCount { 0 };
+    FSharedHolder<UValue> muteIndicator;
+    FSharedHolder<UValue> soloIndicator;
+    std::int32_t soloMode { 0 };
+    // Set while an exclusive solo runs, so that the members' reactions add instead.
+    bool exclusiveSoloRunning { false };
+    std::map<std::string, PDevice*> dataHandlers;
+    bool activated { false };
+    bool suspended { false };
+    PPort* defaultOutputTarget { nullptr };
+    PPort* defaultInputSource { nullptr };
+};

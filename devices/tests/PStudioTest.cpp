@@ -1,0 +1,366 @@
+#include "devices/PStudio.h"
+#include "collect/CmString.h"
+#include "collect/FClass.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FStreamArchive.h"
+#include "devices/PDeviceDescription.h"
+#include "devices/PDeviceLink.h"
+#include "devices/PStudioSetup.h"
+#include "devices/PStudioSetupItem.h"
+#include "devices/tests/RecordingDevice.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/tests/WindowFixture.h"
+#include "gui/windows/UAlert.h"
+#include "platform/registry/RegistryFileBackend.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/win/Keys.h"
+#include "storage/FDefaultPool.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A device kind the stored device list names; its type name is its class name.
+class StoredSynth : public RecordingDevice {
+    TARVEX_CLASS(StoredSynth)
+
+    StoredSynth() : RecordingDevice("StoredSynth", journal) { }
+    static inline Journal* journal { nullptr };
+};
+
+TARVEX_DEFINE_CLASS(StoredSynth, PDevice, 0)
+
+namespace {
+
+// A device that keeps one number with the project; a negative number it reads fails the read.
+class ProjectDevice : public RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    bool writeTo(FArchive* archive) const override { return archive->getStream()->writeInt32(number); }
+    bool readFrom(FArchive* archive) override { return archive->getStream()->readInt32(number) && number >= 0; }
+    std::int32_t number { 0 };
+};
+
+std::vector<std::string> deviceNames(const PStudio& studio) {
+    std::vector<std::string> names;
+    for (int i = 0; i < studio.getDeviceCount(); ++i) names.push_back(studio.getDevice(i)->getNameText().getChars());
+    return names;
+}
+
+std::vector<std::string> itemsOf(UMenu* menu) {
+    std::vector<std::string> items;
+    for (int i = 0; i < menu->getItemCount(); ++i) {
+        UMenuItem* item = menu->getItemAt(i);
+        items.push_back(std::string(item->getText().getChars()) + "=" + std::to_string(item->getTag()));
+    }
+    menu->release();
+    return items;
+}
+
+class PStudioTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        StoredSynth::journal = &journal;
+    }
+    void TearDown() override {
+        studio.reset();
+        StoredSynth::journal = nullptr;
+        WindowTest::TearDown();
+    }
+
+    // Adds a new recording device; the studio holds the only reference.
+    template <class Kind = RecordingDevice>
+    Kind* add(const char* name, std::uint32_t flags = 0) {
+        auto* device = new Kind(name, &journal);
+        studio->addDevice(device, flags);
+        device->release();
+        return device;
+    }
+
+    std::unique_ptr<PStudio> studio { std::make_unique<PStudio>() };
+};
+
+}  // namespace
+
+TEST_F(PStudioTest, NamesAreMadeUnique) {
+    for (int i = 0; i < 3; ++i) add("MIDI");
+    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "MIDI", "MIDI 2", "MIDI 3" }));
+    studio->removeDevice(studio->findDeviceByName("MIDI 2"));
+    add("MIDI");
+    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "MIDI", "MIDI 3", "MIDI 2" }));
+    EXPECT_EQ(studio->getDevice(2)->getDisplayName(), "MIDI") << "the type name stays";
+    EXPECT_EQ(studio->findDeviceByName(nullptr), nullptr);
+    EXPECT_EQ(studio->findDeviceByClass("PDevice"), studio->getDevice(0));
+    EXPECT_EQ(itemsOf(studio->buildDeviceMenu(nullptr, nullptr)),
+              (std::vector<std::string> { "MIDI=0", "MIDI 3=1", "MIDI 2=2" }));
+}
+
+TEST_F(PStudioTest, DevicesLiveWithTheStudio) {
+    add("A");
+    add("B");
+    EXPECT_TRUE(journal.empty()) << "listed only before activation";
+    studio->activateDevices();
+    EXPECT_EQ(journal, (Journal { "A:activate", "B:activate", "A:refresh", "B:refresh" }));
+    journal.clear();
+    add("C");
+    EXPECT_EQ(journal, (Journal { "C:activate", "C:refresh" }));
+    journal.clear();
+    CmObject sender;
+    studio->update(&sender, 5);
+    EXPECT_EQ(journal, (Journal { "A:update 5", "B:update 5", "C:update 5" })) << "changes reach every active device";
+
+    journal.clear();
+    studio->suspendDevices(false);
+    studio->suspendDevices(true);
+    studio->resumeDevices(false);
+    studio->resumeDevices(true);
+    EXPECT_EQ(journal, (Journal { "A:suspend project", "B:suspend project", "C:suspend project", "A:resume project",
+                                  "B:resume project", "C:resume project" }))
+        << "a second suspend and a resume without one reach no device";
+
+    journal.clear();
+    FSharedHolder<FMessage> broadcast(new FMessage(PDevice::broadcastMessage));
+    EXPECT_EQ(studio->handleMessage(broadcast.get()), 1);
+    studio->idleDevices();
+    studio->removeDevice(studio->findDeviceByName("B"));
+    studio->deactivateDevices();
+    EXPECT_EQ(journal, (Journal { "A:message", "B:message", "C:message", "A:idle", "B:idle", "C:idle", "B:deactivate",
+                                  "C:deactivate", "A:deactivate" }));
+}
+
+TEST_F(PStudioTest, AFixedDeviceIsKeptWithAnAlert) {
+    PDevice* fixed = add("Engine", PDeviceDescription::fixedFlag);
+    std::string shown;
+    {
+        ModalScript script(controller, [&shown](UWindow* window) {
+            if (window->isKindOf("UAlert")) shown = static_cast<UAlert*>(window)->getText().getChars();
+        });
+        studio->removeDevice(fixed);
+    }
+    EXPECT_EQ(shown, "This device \"Engine\" can not be removed.");
+    EXPECT_EQ(studio->getDeviceCount(), 1);
+}
+
+TEST_F(PStudioTest, TheStoredListRecreatesDevicesAfterTheFixedOnes) {
+    add("Engine", PDeviceDescription::fixedFlag);
+    add("Old");
+    add("Driver", PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag);
+    studio->activateDevices();
+    journal.clear();
+    PStudioSetup setup;
+    setup.addTypeName("StoredSynth");
+    setup.addTypeName("NoSuchDevice");
+    setup.addTypeName("StoredSynth");
+    studio->applySetup(&setup);
+    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "Engine", "Driver", "StoredSynth", "StoredSynth 2" }));
+    EXPECT_EQ(journal.front(), "Driver:deactivate");
+    EXPECT_EQ(journal.back(), "StoredSynth 2:refresh") << "active again as before";
+    EXPECT_TRUE(studio->isActivated());
+}
+
+TEST_F(PStudioTest, ShiftAloneAtStartSkipsTheStoredList) {
+    add("Fixed", PDeviceDescription::fixedFlag);
+    add("StoredSynth");
+    studio->storeDeviceList();
+    struct Case {
+        std::vector<int> keys;
+        std::size_t devices;
+    };
+    const Case cases[] { { { win::VK_SHIFT }, 1 }, { { win::VK_SHIFT, win::VK_CONTROL }, 2 }, { {}, 2 } };
+    for (const Case& c : cases) {
+        studio = std::make_unique<PStudio>();
+        add("Fixed", PDeviceDescription::fixedFlag);
+        for (int key : c.keys) backend->pressKey(key);
+        studio->applyStoredSetup();
+        for (int key : c.keys) backend->releaseKey(key);
+        EXPECT_EQ(static_cast<std::size_t>(studio->getDeviceCount()), c.devices) << c.keys.size() << " keys";
+    }
+}
+
+// Each start is a process of its own with the settings in a file: what one
+// start wrote, the next one reads.
+TEST(PStudioSettings, SettingsAndTheDeviceListSurviveARestart) {
+    testsupport::TemporaryFolder home;
+    auto start = [&home](const std::function<int(PStudio&)>& body) {
+        return testsupport::runInChild([&] {
+            RegistryStore::install(
+                std::make_unique<RegistryStore>(std::make_unique<RegistryFileBackend>(home.getPath())));
+            FDefaultPool* pool = FDefaultPool::getGlobal();
+            pool->clear();
+            pool->open(FDefaultPool::programStoreName, "Tarvex", FDefaultPool::programVersion);
+            pool->restoreAutoSavers();
+            PStudio studio;
+            const int answer = body(studio);
+            studio.storeDeviceList();
+            return pool->saveAll() ? answer : 90;
+        });
+    };
+    EXPECT_EQ(start([](PStudio& studio) {
+                  auto* synth = new StoredSynth;
+                  studio.addDevice(synth, 0);
+                  synth->release();
+                  studio.writeIntSetting("StoredSynth", "Channel", 9);
+                  return studio.writeObjectSetting("StoredSynth", "Bank", new CmString("Strings")) ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(start([](PStudio& studio) {
+                  studio.applyStoredSetup();
+                  if (studio.getDeviceCount() != 1) return 2;
+                  std::int32_t channel = 0;
+                  if (!studio.readIntSetting("StoredSynth", "Channel", channel) || channel != 9) return 3;
+                  CmObject* bank = studio.readObjectSetting("StoredSynth", "Bank");
+                  const CmString expected("Strings");
+                  if (!bank || !bank->isEqual(&expected)) return 4;
+                  return studio.readIntSetting("StoredSynth", "Missing", channel) ? 5 : 0;
+              }),
+              0);
+}
+
+TEST_F(PStudioTest, TheProjectBlockCarriesTheFlaggedDevices) {
+    auto* mixer = add<ProjectDevice>("Mixer", PDeviceDescription::projectFlag);
+    add("Keys");
+    auto* effects = add<ProjectDevice>("Effects", PDeviceDescription::projectFlag);
+    mixer->number = 11;
+    effects->number = 22;
+    FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+    {
+        FStreamArchive archive(stream.get(), true);
+        ASSERT_TRUE(studio->writeProjectDevices(&archive));
+    }
+    auto readBack = [&] {
+        stream->rewind();
+        FStreamArchive archive(stream.get(), false);
+        return studio->readProjectDevices(&archive);
+    };
+    mixer->number = 0;
+    effects->number = 0;
+    studio->removeDevice(effects);
+    EXPECT_TRUE(readBack()) << "the block of a device that is gone is skipped";
+    EXPECT_EQ(mixer->number, 11);
+
+    mixer->setModified();
+    EXPECT_TRUE(studio->isModified());
+    studio->clearModified();
+    EXPECT_FALSE(studio->isModified());
+    journal.clear();
+    studio->refreshProjectDevices();
+    EXPECT_EQ(journal, (Journal { "Mixer:refresh" }));
+}
+
+TEST_F(PStudioTest, DamagedProjectBlocksAreRefusedBeforeAnythingIsAllocated) {
+    auto* mixer = add<ProjectDevice>("Mixer", PDeviceDescription::projectFlag);
+    auto blockOf = [](std::int32_t count, std::int32_t length, std::int32_t number) {
+        FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+        FStreamArchive archive(stream.get(), true);
+        stream->writeInt32(count);
+        CmText("Mixer").writeToArchive(&archive);
+        stream->writeInt32(length);
+        stream->writeInt32(number);
+        return stream;
+    };
+    struct Case {
+        std::int32_t count, length, number;
+        bool read;
+        const char* what;
+    };
+    const Case cases[] {
+        { 1, 4, 5, true, "intact" },
+        { 0x7FFFFFFF, 4, 6, false, "a count beyond the bytes" },
+        { -1, 4, 6, false, "a negative count" },
+        { 1, 0x7FFFFFF0, 6, false, "a block beyond the bytes" },
+        { 1, 4, -3, false, "the device refuses its block" },
+    };
+    for (const Case& c : cases) {
+        FSharedHolder<FMemoryStream> stream = blockOf(c.count, c.length, c.number);
+        stream->rewind();
+        FStreamArchive archive(stream.get(), false);
+        EXPECT_EQ(studio->readProjectDevices(&archive), c.read) << c.what;
+    }
+    EXPECT_EQ(mixer->number, -3);
+}
+
+TEST_F(PStudioTest, PendingConnectionsWaitForTheirPorts) {
+    PDevice* keys = add("Keys");
+    auto* input = new TestInput(keys, "In");
+    keys->addInput(input, true);
+    PDevice* synth = add("Synth");
+    PDeviceLink link;
+    link.kind = PDeviceLink::kindPort;
+    link.name = "Synth";
+    link.secondName = "Out";
+    studio->addPendingConnection(input, link);
+    EXPECT_EQ(input->getConnectionCount(), 0);
+
+    auto* output = new TestOutput(synth, "Out");
+    synth->addOutput(output, true);
+    EXPECT_EQ(input->getConnection(0), output) << "connected at registration";
+    synth->removeOutput(output);
+    EXPECT_EQ(input->getConnectionCount(), 0);
+    EXPECT_EQ(studio->getPendingConnectionCount(), 1) << "the connection outlives its port";
+    auto* again = new TestOutput(synth, "Out");
+    synth->addOutput(again, true);
+    EXPECT_EQ(input->getConnection(0), again) << "made again when the port comes back";
+
+    studio->removePendingConnection(input, link);
+    EXPECT_EQ(input->getConnectionCount(), 0);
+    EXPECT_EQ(studio->getPendingConnectionCount(), 0);
+}
+
+TEST_F(PStudioTest, PortsAreCountedPerDirectionAndData) {
+    PDevice* device = add("Interface");
+    auto* midiOne = new TestOutput(device, "MIDI 1");
+    auto* audio = new TestOutput(device, "Audio", nullptr, "PAudioSegment");
+    auto* midiIn = new TestInput(device, "MIDI In");
+    auto* midiTwo = new TestOutput(device, "MIDI 2");
+    device->addOutput(midiOne, true);
+    device->addOutput(audio, true);
+    device->addInput(midiIn, true);
+    device->addOutput(midiTwo, true);
+    EXPECT_EQ(studio->findPortIndex(midiTwo, "PMidiEvent"), 2);
+    EXPECT_EQ(studio->findPortIndex(midiIn, "PMidiEvent"), 1);
+    EXPECT_EQ(studio->findPortIndex(nullptr, "PMidiEvent"), 0);
+    EXPECT_EQ(studio->countPorts(false, "PMidiEvent"), 2);
+    EXPECT_EQ(studio->findPort(2, false, "PMidiEvent"), midiTwo);
+    EXPECT_EQ(studio->findPort(3, false, "PMidiEvent"), nullptr);
+    EXPECT_EQ(studio->getPortAt(0), nullptr);
+    EXPECT_EQ(studio->getPortAt(2), audio);
+    EXPECT_EQ(itemsOf(studio->buildPortMenu(nullptr, false, "PMidiEvent")),
+              (std::vector<std::string> { "Not Connected=0", "MIDI 1=0", "MIDI 2=3" }));
+
+    studio->setDefaultOutputTarget(midiIn);
+    studio->setDefaultInputSource(midiOne);
+    device->removeInput(midiIn);
+    EXPECT_EQ(studio->getDefaultOutputTarget(), nullptr);
+    EXPECT_EQ(studio->getDefaultInputSource(), midiOne);
+    EXPECT_EQ(studio->findPortIndex(midiTwo, "PMidiEvent"), 2);
+
+    EXPECT_TRUE(studio->registerDataHandler(device, "PAudioClip"));
+    EXPECT_FALSE(studio->registerDataHandler(device, "PAudioClip"));
+    EXPECT_EQ(studio->findDataHandler("PAudioClip"), device);
+    EXPECT_EQ(studio->findDataHandler("PVideoClip"), nullptr);
+}
+
+TEST(PStudioSetupItem, ArchiveRoundTrip) {
+    FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+    {
+        FStreamArchive archive(stream.get(), true);
+        PStudioSetupItem("MIDI", "Port", new CmString("Keys")).writeTo(&archive);
+        PStudioSetupItem("MIDI", "Channel", 4).writeTo(&archive);
+    }
+    stream->rewind();
+    FStreamArchive archive(stream.get(), false);
+    PStudioSetupItem objectItem;
+    PStudioSetupItem intItem;
+    ASSERT_TRUE(objectItem.readFrom(&archive));
+    ASSERT_TRUE(intItem.readFrom(&archive));
+    EXPECT_EQ(objectItem.getDeviceName(), "MIDI");
+    const CmString keys("Keys");
+    EXPECT_TRUE(objectItem.getObject()->isEqual(&keys));
+    EXPECT_EQ(intItem.getKey(), "Channel");
+    EXPECT_FALSE(intItem.holdsObject());
+    EXPECT_EQ(intItem.getIntValue(), 4);
+}
