@@ -113,7 +113,9 @@ void UStringList::setStrings(const CmContainer* list) {
 bool UStringList::removeAt(int index) {
     if (index < 0 || index >= getCount()) return true;
     const bool wasSelected = index == getSelection();
+    selecting = true;
     if (isRowSelected(index)) UMatrixView::deselectRow(index);
+    selecting = false;
     strings.erase(strings.begin() + index);
     rowsChanged();
     if (wasSelected) selection->userSetValue(noSelection);
@@ -121,7 +123,9 @@ bool UStringList::removeAt(int index) {
 }
 
 bool UStringList::removeAll() {
+    selecting = true;
     UMatrixView::deselectAll();
+    selecting = false;
     strings.clear();
     rowsChanged();
     selection->userSetValue(noSelection);

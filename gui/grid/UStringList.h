@@ -64,5 +64,6 @@ private:
     std::vector<std::string> strings;
     FSharedHolder<UIntValue> selection { new UIntValue(0, 1) };
     bool titled { false };
+    // While set, the grid's deselections do not reach the value.
     bool selecting { false };
 };

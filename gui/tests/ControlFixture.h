@@ -23,6 +23,7 @@ public:
     }
     // The distinct values in order, repeats of the last left out.
     std::vector<int> changes() const;
+    void setBackend(win::HeadlessBackend* clock) { backend = clock; }
     void clear() {
         values.clear();
         locked.clear();

@@ -16,6 +16,7 @@ protected:
         TestWindow* window = openWindow(URect(100, 100, 500, 400));
         value.reset(new UIntValue(0, maximum));
         value->setValue(start);
+        client.setBackend(backend);
         value->setClient(&client, 1);
         auto* slider = new USlider(frame, style, value.get());
         window->addSubview(slider);

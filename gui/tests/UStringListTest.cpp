@@ -66,6 +66,7 @@ TEST_F(ListTest, TheSelectionFollowsTheRows) {
 }
 
 TEST_F(ListTest, ATitledListWidensItsColumnForLongTexts) {
+    startTextMeasure();
     UStringList* titled = openList("Ports");
     const int before = titled->getColumnList()->getTotalWidth();
     titled->addString("short");
@@ -79,6 +80,7 @@ TEST_F(ListTest, ATitledListWidensItsColumnForLongTexts) {
     auto* plain = new UStringList(URect(0, 0, 100, 100 + rowHeight - 4), 0, nullptr);
     EXPECT_EQ(plain->getFrame().getHeight() % rowHeight, 0) << "shortened to whole rows";
     plain->release();
+    stopTextMeasure();
 }
 
 // Records the manipulation messages the window hears.
