@@ -8,7 +8,9 @@ TARVEX_DEFINE_CLASS(UBitmapJoyPad, UJoyPad, 0)
 
 UBitmapJoyPad::UBitmapJoyPad(const URect& frame, UValue* horizontal, UValue* vertical, UBitmap* handle,
                              UBitmap* background, const UPoint& backgroundOffset)
-    : UJoyPad(frame, horizontal, vertical, 0), background(background), handle(handle),
+    : UJoyPad(frame, horizontal, vertical, 0),
+      background(background),
+      handle(handle),
       backgroundOffset(backgroundOffset) {
     if (background) background->retain();
     if (handle) {

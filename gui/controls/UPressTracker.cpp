@@ -19,8 +19,7 @@ bool UPressTracker::isWindowGone() const {
     win::WindowSystem* system = win::WindowSystem::get();
     if (!window || !system) return true;
     const win::WindowHandle handle = window->getHandle();
-    return !handle || !system->isWindow(handle) || UWindow::fromHandle(handle) != window ||
-           view->getWindow() != window;
+    return !handle || !system->isWindow(handle) || UWindow::fromHandle(handle) != window || view->getWindow() != window;
 }
 
 bool UPressTracker::isHeld() const {

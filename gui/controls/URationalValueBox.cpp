@@ -38,8 +38,7 @@ URationalValueBox::URationalValueBox(const URect& frame, std::uint16_t displayFl
     edit->setDisplayOption(alignCentered);
     edit->setAutosizeFlags(AutosizeMask);
     denominatorStepper = stepper(URect(width - stepperWidth - 1, -1, width, height + 1),
-                                 AutosizeKeepTop | AutosizeFollowRight | AutosizeFollowBottom, 1, this,
-                                 denominatorTag);
+                                 AutosizeKeepTop | AutosizeFollowRight | AutosizeFollowBottom, 1, this, denominatorTag);
     numeratorStepper = stepper(URect(-1, -1, stepperWidth - 1, height + 1),
                                AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowBottom, 0, this, numeratorTag);
     addSubview(edit);

@@ -9,8 +9,7 @@
 
 TARVEX_DEFINE_CLASS(USegmentedValueBox, UTextDisplay, 0)
 
-USegmentedValueBox::USegmentedValueBox(const URect& frame, std::uint16_t displayFlags, const char* title,
-                                       UValue* value)
+USegmentedValueBox::USegmentedValueBox(const URect& frame, std::uint16_t displayFlags, const char* title, UValue* value)
     : UTextDisplay(frame, displayFlags, value, title) {
     if (const UScheme* scheme = getScheme()) setBackground(scheme->getBrush(backgroundBrush));
     updateClientRect();

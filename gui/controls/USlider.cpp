@@ -263,8 +263,7 @@ void USlider::ramp(UPressTracker& tracker, const UPoint& press, int grab) {
     getThumbRect(thumb, value->getNormalized());
     // Up or right is +1 on the screen's axis.
     const bool forward = isVertical() ? press.y < thumb.top : press.x >= thumb.right;
-    const bool towardsMinimum =
-        isVertical() ? (forward == hasMinimumAtTop()) : (forward == hasMinimumAtRight());
+    const bool towardsMinimum = isVertical() ? (forward == hasMinimumAtTop()) : (forward == hasMinimumAtRight());
     if (towardsMinimum) step = -step;
     int offset = value->getValue() - minimum;
     UPoint pointer = press;
@@ -276,8 +275,8 @@ void USlider::ramp(UPressTracker& tracker, const UPoint& press, int grab) {
         if (steps > 0 && now - last <= wait) continue;
         const int centre = isVertical() ? thumb.bottom - grab : thumb.left + grab;
         const int at = isVertical() ? pointer.y : pointer.x;
-        const bool reached = isVertical() ? (forward ? at > centre : at <= centre)
-                                          : (forward ? at < centre : at >= centre);
+        const bool reached =
+            isVertical() ? (forward ? at > centre : at <= centre) : (forward ? at < centre : at >= centre);
         if (reached) break;
         offset += (tracker.getModifiers() & UController::shiftBit) ? step : coarseRampFactor * step;
         value->userSetValue(minimum + offset);
@@ -300,9 +299,8 @@ int USlider::offsetAt(const UPoint& point, int grab) const {
         if (reversed) return static_cast<int>((y - grab + 1) * range / travel);
         return static_cast<int>((travel + grab - y) * range / travel);
     }
-    const double w = static_cast<double>(point.x - grab) / static_cast<double>(travel) * 2.0 *
-                         static_cast<double>(range) +
-                     1.0;
+    const double w =
+        static_cast<double>(point.x - grab) / static_cast<double>(travel) * 2.0 * static_cast<double>(range) + 1.0;
     const auto half = static_cast<std::int64_t>(w) / 2;
     return static_cast<int>(reversed && !(style & standardOrientation) ? range - half : half);
 }

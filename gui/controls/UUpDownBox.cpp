@@ -24,7 +24,8 @@ UPoint centreOf(const URect& r) {
 }  // namespace
 
 UUpDownBox::UUpDownBox(const URect& frame, std::uint32_t style, UValue* value)
-    : UControl(frame, nullptr, value), style(style) { }
+    : UControl(frame, nullptr, value), style(style) {
+}
 
 void UUpDownBox::stepDown() {
     getValueObject()->stepDown();

@@ -268,8 +268,8 @@ void UValueBox::openPopupSlider(int screenY) {
     UPoint corner(getWidth() - 1, 0);
     localToScreen(corner);
     if (openPopup) openPopup->destroy();
-    FSharedHolder<UPopupSlider> popup(new UPopupSlider(UPoint(corner.x, screenY), getValueObject(),
-                                                       getTitle().getChars()));
+    FSharedHolder<UPopupSlider> popup(
+        new UPopupSlider(UPoint(corner.x, screenY), getValueObject(), getTitle().getChars()));
     popup->retain();
     openPopup = popup.get();
     popup->show();

@@ -43,8 +43,8 @@ class UValueBox : public UTextEdit {
     UValueBox() = default;
     // Without a value, an integer value of 0..100.
     UValueBox(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title, int indent);
-    UValueBox(const URect& frame, std::uint16_t displayFlags, int initial, int minimum, int maximum,
-              const char* title, int indent);
+    UValueBox(const URect& frame, std::uint16_t displayFlags, int initial, int minimum, int maximum, const char* title,
+              int indent);
 
     void updateClientRect() override;
     bool drawContent(const URect& updateRect) override;

@@ -72,8 +72,8 @@ void UPrinterDialog::addLabel(const URect& rect, const char* text) {
 }
 
 UMatrixView* UPrinterDialog::addList(const URect& frame, std::vector<std::string> texts, int chosen) {
-    auto* list =
-        new UStringList(frame, UMatrixView::singleSelection | UMatrixView::rowListMode | UMatrixView::dialogKeys, nullptr);
+    auto* list = new UStringList(
+        frame, UMatrixView::singleSelection | UMatrixView::rowListMode | UMatrixView::dialogKeys, nullptr);
     for (const std::string& text : texts) list->addString(text.c_str());
     addSubview(list);
     chooseRow(list, chosen);

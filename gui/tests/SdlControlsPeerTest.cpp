@@ -46,7 +46,7 @@ bool screenshot(const std::string& name) {
     mkdir(shotFolder, 0755);
     const std::string file = std::string(shotFolder) + "/" + name + ".png";
     runCommand("import -window root '" + file + "'");
-    struct stat info {};
+    struct stat info { };
     return stat(file.c_str(), &info) == 0 && info.st_size > 0;
 }
 

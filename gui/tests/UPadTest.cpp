@@ -148,7 +148,9 @@ class MouseReceiver : public CmObject {
 public:
     int handleMessage(FMessage* message) override {
         auto* where = static_cast<UPoint*>(message->getObjectAttribute(UImage::whereAttribute));
-        heard.push_back(message->isNamed(UImage::mouseDownMessage) ? "MouseDown" : message->isNamed(UImage::mouseUpMessage) ? "MouseUp" : "?");
+        heard.push_back(message->isNamed(UImage::mouseDownMessage) ? "MouseDown"
+                        : message->isNamed(UImage::mouseUpMessage) ? "MouseUp"
+                                                                   : "?");
         if (where) points.push_back(*where);
         view = message->getObjectAttribute(UImage::viewAttribute);
         return 1;

@@ -194,7 +194,7 @@ TEST_F(ProgressTest, AFileCopyShowsTheDialogAndAbortLeavesNoFile) {
     FFileSystem* files = FFileSystem::getCurrent();
     EXPECT_EQ(files->copyFile(&source, &destination, &client), nullptr);
     EXPECT_TRUE(client.wasAborted());
-    struct stat info {};
+    struct stat info { };
     EXPECT_NE(stat(folder.file("copy.wav").c_str(), &info), 0) << "no partial file";
     EXPECT_EQ(client.getDialog(), nullptr);
     pump();

@@ -58,7 +58,8 @@ TEST_F(SliderTest, ThumbsLieByOrientationStyleAndKind) {
         { "style 0x4 minimum at the top", URect(0, 0, 20, 116), 4, UValue::kindNumeric, 0, URect(0, 0, 20, 10) },
         { "reversed kind at the top", URect(0, 0, 20, 116), 1, UValue::kindReversed, 0, URect(0, 0, 20, 16) },
         { "0x20 keeps the bottom", URect(0, 0, 20, 116), 0x21, UValue::kindReversed, 0, URect(0, 100, 20, 116) },
-        { "reversed horizontal at the right", URect(0, 0, 116, 20), 0, UValue::kindReversed, 0, URect(100, 0, 116, 20) },
+        { "reversed horizontal at the right", URect(0, 0, 116, 20), 0, UValue::kindReversed, 0,
+          URect(100, 0, 116, 20) },
         { "framed", URect(0, 0, 120, 24), 0x8000, UValue::kindNumeric, 100, URect(100, 0, 116, 20) },
     };
     for (const Case& c : cases) {
@@ -175,8 +176,8 @@ TEST_F(SliderTest, KeysStepOnlyWhenTheSliderTakesTheFocus) {
         std::uint8_t key;
         int result;
     };
-    const Case cases[] { { UKeyCode::codeHome, 100 }, { UKeyCode::codeEnd, 0 },     { UKeyCode::codePageUp, 10 },
-                         { UKeyCode::codeUp, 11 },     { UKeyCode::codeLeft, 10 },  { UKeyCode::codeSpace, 50 },
+    const Case cases[] { { UKeyCode::codeHome, 100 },   { UKeyCode::codeEnd, 0 },   { UKeyCode::codePageUp, 10 },
+                         { UKeyCode::codeUp, 11 },      { UKeyCode::codeLeft, 10 }, { UKeyCode::codeSpace, 50 },
                          { UKeyCode::codePageDown, 40 } };
     for (const Case& c : cases) {
         EXPECT_TRUE(slider->keyDown(UKeyCode(0, c.key, 0)));

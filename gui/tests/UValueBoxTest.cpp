@@ -79,12 +79,11 @@ TEST_F(ValueBoxTest, KeysStepAndJumpToTheEnds) {
         UKeyCode key;
         int result;
     };
-    const Case cases[] { { UKeyCode(0, UKeyCode::codeHome, 0), 100 },
-                         { UKeyCode(0, UKeyCode::codeEnd, 0), 0 },
-                         { UKeyCode('+', 0, UKeyCode::controlModifier), 1 },
-                         { UKeyCode(0, UKeyCode::codePageUp, 0), 11 },
-                         { UKeyCode(0, UKeyCode::codePageDown, 0), 1 },
-                         { UKeyCode('-', 0, UKeyCode::controlModifier), 0 } };
+    const Case cases[] {
+        { UKeyCode(0, UKeyCode::codeHome, 0), 100 },        { UKeyCode(0, UKeyCode::codeEnd, 0), 0 },
+        { UKeyCode('+', 0, UKeyCode::controlModifier), 1 }, { UKeyCode(0, UKeyCode::codePageUp, 0), 11 },
+        { UKeyCode(0, UKeyCode::codePageDown, 0), 1 },      { UKeyCode('-', 0, UKeyCode::controlModifier), 0 }
+    };
     for (const Case& c : cases) {
         EXPECT_TRUE(box->keyDown(c.key));
         EXPECT_EQ(value->getValue(), c.result);

@@ -28,7 +28,9 @@
 TARVEX_DEFINE_CLASS(UAlert, UModalDialog, 0)
 
 UTranslationRecord UAlert::dontShowAgainText { "Do not show this message again" };
-UTranslationRecord UAlert::writeProtectedText { "The file \"%s\" is write-protected.\nDo you want to make it writable?" };
+UTranslationRecord UAlert::writeProtectedText {
+    "The file \"%s\" is write-protected.\nDo you want to make it writable?"
+};
 UTranslationRecord UAlert::yesText { "Yes" };
 UTranslationRecord UAlert::noText { "No" };
 
@@ -143,7 +145,8 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
                bool* answerFlag)
     : UModalDialog(URect(placeholderLeft, placeholderTop, placeholderRight, placeholderBottom), initialStyle,
                    applicationName()),
-      text(message ? message : ""), flag(answerFlag) {
+      text(message ? message : ""),
+      flag(answerFlag) {
     const UScheme* scheme = getScheme();
     if (!scheme) return;
     const int m = scheme->getMetric(marginMetric);
@@ -227,8 +230,8 @@ int UAlert::show(const char* message, const char* button1, const char* button2, 
     return run(new UAlert(message, button1, button2, button3, warningIcon, nullptr));
 }
 
-int UAlert::showWithDontShowAgain(const char* message, const char* button1, const char* button2,
-                                  const char* button3, bool* flag) {
+int UAlert::showWithDontShowAgain(const char* message, const char* button1, const char* button2, const char* button3,
+                                  bool* flag) {
     return run(new UAlert(message, button1, button2, button3, questionIcon, flag));
 }
 

@@ -40,8 +40,8 @@ class UAlert : public UModalDialog {
                     const char* button3 = nullptr);
     // With the question icon; a flag is cleared first and holds the check
     // box's last state when the alert ends. The caller keeps the flag.
-    static int showWithDontShowAgain(const char* text, const char* button1, const char* button2,
-                                     const char* button3, bool* flag);
+    static int showWithDontShowAgain(const char* text, const char* button1, const char* button2, const char* button3,
+                                     bool* flag);
     // The question before a write-protected file is made writable: Yes or No
     // naming the file; true for Yes.
     static bool askMakeWritable(const char* path);
@@ -49,7 +49,9 @@ class UAlert : public UModalDialog {
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawContent(const URect& updateRect) override;
     int getResult() const { return result; }
-    UControl* getButton(int number) const { return number >= 1 && number <= maxButtons ? buttons[number - 1] : nullptr; }
+    UControl* getButton(int number) const {
+        return number >= 1 && number <= maxButtons ? buttons[number - 1] : nullptr;
+    }
     UControl* getCheckBox() const { return checkBox; }
     const URect& getTextArea() const { return textArea; }
 

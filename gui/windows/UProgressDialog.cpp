@@ -30,7 +30,8 @@ UStringValue* lineValue(UTextDisplay* line) {
 }  // namespace
 
 UProgressDialog::UProgressDialog(const char* title, bool* abortFlag, std::int32_t flags)
-    : UProgressDialog(title, abortFlag, flags, dialogHeight) { }
+    : UProgressDialog(title, abortFlag, flags, dialogHeight) {
+}
 
 UProgressDialog::UProgressDialog(const char* title, bool* abortFlag, std::int32_t flags, int height)
     : UModalDialog(URect(0, 0, dialogWidth, height), captionOnly, titleOrDefault(title)) {

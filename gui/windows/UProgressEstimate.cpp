@@ -35,8 +35,7 @@ bool UProgressEstimate::update(float fraction, std::uint32_t nowMs, CmText& out)
         }
     }
     if (seconds == lastShown) return false;
-    if (lastShown != noneShown && seconds > lastShown &&
-        seconds - lastShown <= std::max(minimumRise, seconds / 100)) {
+    if (lastShown != noneShown && seconds > lastShown && seconds - lastShown <= std::max(minimumRise, seconds / 100)) {
         return false;
     }
     lastShown = seconds;
