@@ -133,7 +133,7 @@ TEST_F(SdlControlsPeerTest, ASliderDraggedInEachMode) {
     };
     // The thumb of 100 of 0..200 lies at x 100 to 116 of the slider.
     const Case cases[] { { "jump", USlider::modeJump, 150, 180, 170, 180 },
-                         { "touch", USlider::modeTouch, 108, 58, 95, 105 },
+                         { "touch", USlider::modeTouch, 108, 58, 45, 55 },
                          { "ramp", USlider::modeRamp, 200, 200, 101, 200 } };
     for (const Case& c : cases) {
         value->setValue(100);

@@ -198,7 +198,10 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
 void UAlert::addIcon(Icon icon, int m) {
     UBitmap* bitmap = makeIcon(icon);
     const int inset = (iconSize - iconSide) / 2;
-    addSubview(new UImage(URect(m + inset, m + inset, m + inset + iconSide, m + inset + iconSide), bitmap));
+    auto* image = new UImage(URect(m + inset, m + inset, m + inset + iconSide, m + inset + iconSide), bitmap);
+    // The paper round the picture is the bitmap's transparent colour.
+    image->setTransferMode(transparentMode);
+    addSubview(image);
     bitmap->release();
 }
 

@@ -19,6 +19,7 @@ class UAlert : public UModalDialog {
     static constexpr int buttonFontIndex { 1 };
     static constexpr std::int32_t initialStyle { 0x20F2 };
     static constexpr int iconSide { 32 };
+    static constexpr std::int16_t transparentMode { 3 };
     static constexpr int checkBoxHeightMetric { 9 };
     // The tag of the check box's value; the buttons have 1 to 3.
     static constexpr std::int32_t checkBoxTag { 4 };
