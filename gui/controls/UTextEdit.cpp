@@ -81,7 +81,9 @@ void UTextEdit::beginEdit() {
     }
     system->setWindowLongPtr(field, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
     system->sendMessage(field, win::WM_SETFONT, reinterpret_cast<win::WParam>(fieldFont), 0);
-    system->sendMessage(field, win::EM_SETMARGINS, win::EC_LEFTMARGIN | win::EC_RIGHTMARGIN, 0);
+    // The typed text starts where the display drew it.
+    system->sendMessage(field, win::EM_SETMARGINS, win::EC_LEFTMARGIN | win::EC_RIGHTMARGIN,
+                        win::makeLParam(textMargin, textMargin));
     system->setFocus(field);
     if (UController* controller = UController::get()) controller->setEditView(this);
     system->sendMessage(field, win::EM_SETSEL, 0, -1);

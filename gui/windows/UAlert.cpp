@@ -63,6 +63,7 @@ constexpr int placeholderRight { 450 };
 constexpr int placeholderBottom { 300 };
 constexpr int buttonExtra { 19 };
 constexpr int wrapAllowance { 10 };
+constexpr int plainDrawMode { 0 };
 // Text left aligned at the top of its rectangle.
 constexpr int textFlags { 0x11 };
 
@@ -151,7 +152,7 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
     if (!scheme) return;
     const int m = scheme->getMetric(marginMetric);
     const int buttonHeight = scheme->getMetric(buttonHeightMetric);
-    const char* titles[maxButtons] { button1 ? button1 : okText, button2, button3 };
+    const char* titles[maxButtons] { button1 ? button1 : getTranslatedString(&UTranslator::okText), button2, button3 };
     std::unique_ptr<DrawFont> buttonFont(scheme->getFont(buttonFontIndex).createFont());
     std::unique_ptr<DrawFont> textFont(scheme->getFont(textFontIndex).createFont());
     int widths[maxButtons] {};
@@ -198,10 +199,10 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
 void UAlert::addIcon(Icon icon, int m) {
     UBitmap* bitmap = makeIcon(icon);
     const int inset = (iconSize - iconSide) / 2;
-    auto* image = new UImage(URect(m + inset, m + inset, m + inset + iconSide, m + inset + iconSide), bitmap);
+    iconImage = new UImage(URect(m + inset, m + inset, m + inset + iconSide, m + inset + iconSide), bitmap);
     // The paper round the picture is the bitmap's transparent colour.
-    image->setTransferMode(transparentMode);
-    addSubview(image);
+    iconImage->setTransferMode(transparentMode);
+    addSubview(iconImage);
     bitmap->release();
 }
 
@@ -214,28 +215,51 @@ void UAlert::addCheckBox(int m, int height) {
     addSubview(checkBox);
 }
 
-int UAlert::run(UAlert* alert) {
+UAlert::~UAlert() {
+    setIcon(nullptr);
+}
+
+int UAlert::runAlert() {
     UController* controller = UController::get();
     // The frame tick waits while the alert runs.
     const bool wasSuspended = controller ? controller->setTickSuspended(true) : false;
     const bool wasRunning = controller ? controller->setAlertRunning(true) : false;
-    alert->UModalDialog::run();
+    run();
     if (controller) {
         controller->setAlertRunning(wasRunning);
         controller->setTickSuspended(wasSuspended);
     }
-    const int answer = alert->getResult();
+    return result;
+}
+
+int UAlert::runOnce(UAlert* alert) {
+    const int answer = alert->runAlert();
     alert->release();
     return answer;
 }
 
 int UAlert::show(const char* message, const char* button1, const char* button2, const char* button3) {
-    return run(new UAlert(message, button1, button2, button3, warningIcon, nullptr));
+    return runOnce(new UAlert(message, button1, button2, button3, warningIcon, nullptr));
 }
 
 int UAlert::showWithDontShowAgain(const char* message, const char* button1, const char* button2, const char* button3,
                                   bool* flag) {
-    return run(new UAlert(message, button1, button2, button3, questionIcon, flag));
+    return runOnce(new UAlert(message, button1, button2, button3, questionIcon, flag));
+}
+
+int UAlert::showWithIcon(const char* message, UBitmap* picture) {
+    auto* alert = new UAlert(message, nullptr, nullptr, nullptr);
+    alert->setIcon(picture);
+    return runOnce(alert);
+}
+
+// The picture takes the place of the drawn icon.
+void UAlert::setIcon(UBitmap* picture) {
+    if (picture) picture->retain();
+    if (icon) icon->release();
+    icon = picture;
+    if (iconImage && icon) iconImage->hide();
+    if (iconImage && !icon) iconImage->show();
 }
 
 bool UAlert::askMakeWritable(const char* path) {
@@ -266,6 +290,10 @@ bool UAlert::drawContent(const URect& updateRect) {
     UFontMetrics metrics;
     port.getFontMetrics(&metrics);
     const int m = scheme->getMetric(marginMetric);
+    if (icon) {
+        port.drawBitmapInRect(icon, icon->getBounds(),
+                              URect(m, textArea.top + m, m + iconSize, textArea.top + m + iconSize), plainDrawMode);
+    }
     URect line(textArea.left, textArea.top + m, textArea.right, textArea.top + m + metrics.height);
     for (const std::string& shown : splitLines(text.getChars())) {
         port.drawTextInRect(shown.c_str(), line, textFlags, 0);

@@ -7,6 +7,8 @@
 
 #include "gui/windows/UModalDialog.h"
 
+class UBitmap;
+class UImage;
 struct UTranslationRecord;
 
 class UAlert : public UModalDialog {
@@ -34,6 +36,7 @@ class UAlert : public UModalDialog {
     // With a flag the alert shows the check box and keeps the flag in step with it.
     UAlert(const char* text, const char* button1, const char* button2, const char* button3, Icon icon = warningIcon,
            bool* flag = nullptr);
+    ~UAlert() override;
 
     // The number of the pressed button (1 for the first), 0 when the alert
     // was closed without one. With the warning icon.
@@ -46,6 +49,15 @@ class UAlert : public UModalDialog {
     // The question before a write-protected file is made writable: Yes or No
     // naming the file; true for Yes.
     static bool askMakeWritable(const char* path);
+    // As show with one button, the picture in the icon's place.
+    static int showWithIcon(const char* text, UBitmap* picture);
+    // Runs the alert modally (the frame tick waits and the controller's
+    // alert-running flag is set meanwhile); the pressed button's number.
+    int runAlert();
+
+    // A picture in the icon's place, drawn into its square (retained).
+    void setIcon(UBitmap* picture);
+    UBitmap* getIcon() const { return icon; }
 
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawContent(const URect& updateRect) override;
@@ -57,8 +69,8 @@ class UAlert : public UModalDialog {
     const URect& getTextArea() const { return textArea; }
 
 private:
-    // Runs a new alert modally with the controller's alert-running flag set.
-    static int run(UAlert* alert);
+    // Runs a new alert and lets it go.
+    static int runOnce(UAlert* alert);
     void addIcon(Icon icon, int margin);
     void addCheckBox(int margin, int height);
 
@@ -68,4 +80,6 @@ private:
     bool* flag { nullptr };
     UControl* buttons[maxButtons] {};
     UControl* checkBox { nullptr };
+    UImage* iconImage { nullptr };
+    UBitmap* icon { nullptr };
 };

@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -19,6 +20,15 @@ struct X11Handles {
     Display* display { nullptr };
     Window window { 0 };
 };
+
+XErrorHandler previousErrorHandler = nullptr;
+
+int onXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+        return 0;
+    }
+    return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
 
 X11Handles handlesOf(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -96,6 +106,13 @@ bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
         return false;
     }
     return XkbKeycodeToKeysym(x11.display, rightAltKeycode, state.group, 0) == XK_ISO_Level3_Shift;
+}
+
+void SdlX11Window::tolerateVanishedWakeUpTargets() {
+    const XErrorHandler previous = XSetErrorHandler(onXError);
+    if (previous != onXError) {
+        previousErrorHandler = previous;
+    }
 }
 
 }  // namespace win
