@@ -16,9 +16,8 @@ UValue* valueOrSwitch(UValue* value) {
 
 UOptionToggle::UOptionToggle(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title,
                              int indent)
-    : UTextDisplay(frame, displayFlags, valueOrSwitch(value), title) {
+    : UTextDisplay(frame, displayFlags, valueOrSwitch(value), title, indent) {
     if (!value) getValueObject()->release();
-    if (title && indent != 0) setLabelWidth(indent);
 }
 
 bool UOptionToggle::mouseDown(const UPoint&) {

@@ -12,7 +12,7 @@ class UOptionToggle : public UTextDisplay {
     static constexpr std::uint16_t touchBracket { 0x200 };
 
     UOptionToggle() = default;
-    // Without a value, a switch of its own. The indent is the label's width.
+    // Without a value, a switch of its own.
     UOptionToggle(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title, int indent);
 
     CmObject* clone() const override { return nullptr; }

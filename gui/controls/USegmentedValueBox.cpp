@@ -13,7 +13,7 @@ USegmentedValueBox::USegmentedValueBox(const URect& frame, std::uint16_t display
     : UTextDisplay(frame, displayFlags, value, title) {
     if (const UScheme* scheme = getScheme()) setBackground(scheme->getBrush(backgroundBrush));
     updateClientRect();
-    if (title) setLabelWidth(std::min(titledIndent, getWidth()));
+    if (title) setIndent(std::min(titledIndent, getWidth()));
     setWantsFocus(true);
     update(getValueObject(), UValue::valueChanged);
 }

@@ -19,7 +19,7 @@ class USegmentedValueBox : public UTextDisplay {
     void update(CmObject* sender, FChangeMessage message) override;
     // Only the background: the segments are the subclasses'.
     bool drawSubviews(const URect& updateRect) override;
-    void drawText(UDrawPort&, const URect&) override { }
+    void drawText(UDrawDevice&, const URect&) override { }
     bool keyDown(const UKeyCode&) override { return true; }
     void focusGained() override { }
     void focusLost() override { invalidate(); }

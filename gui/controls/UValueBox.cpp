@@ -36,18 +36,16 @@ UPopupSlider* openPopup { nullptr };
 }  // namespace
 
 UValueBox::UValueBox(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title, int indent)
-    : UTextEdit(frame, displayFlags, valueOrRange(value), title) {
+    : UTextEdit(frame, displayFlags, valueOrRange(value), title, indent) {
     if (!value) getValueObject()->release();
-    if (title && indent != 0) setLabelWidth(indent);
     updateClientRect();
     setWantsFocus(true);
 }
 
 UValueBox::UValueBox(const URect& frame, std::uint16_t displayFlags, int initial, int minimum, int maximum,
                      const char* title, int indent)
-    : UTextEdit(frame, displayFlags, rangedValue(initial, minimum, maximum), title) {
+    : UTextEdit(frame, displayFlags, rangedValue(initial, minimum, maximum), title, indent) {
     getValueObject()->release();
-    if (title && indent != 0) setLabelWidth(indent);
     updateClientRect();
     setWantsFocus(true);
 }

@@ -163,7 +163,7 @@ TEST_F(LayoutDialogTest, TheNamingDialogShowsTheNameAndACheckBoxPerOptionOnlyFor
         name->getText(shown);
         EXPECT_STREQ(shown.getChars(), "Layout 4");
         EXPECT_EQ(name->getTitle(), "Layout Name");
-        EXPECT_EQ(name->getLabelWidth(), UNewLayoutDialog::nameLabelWidth);
+        EXPECT_EQ(name->getIndent(), UNewLayoutDialog::nameLabelWidth);
         EXPECT_EQ(name->getAlignment(), UTextDisplay::alignLeft);
         EXPECT_EQ(dialog->getFocusView(), name);
         const std::vector<UFrame*> frames = viewsOf<UFrame>(dialog, "UFrame");
