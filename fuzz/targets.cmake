@@ -8,4 +8,5 @@ set(TARVEX_FUZZ_TARGETS
   table_archive TableArchiveFuzzer.cpp
   xml XmlFuzzer.cpp
   wave_file WaveFileFuzzer.cpp
+  peak_file PeakFileFuzzer.cpp
 )

@@ -18,7 +18,7 @@ namespace {
 
 // Every integer of the value's range as an item with the value's text for it.
 UMenu* buildValueMenu(UValue* value, bool columnBreak, bool checkItems) {
-    auto* menu = new UMenu(UMenu::noTitleText);
+    auto* menu = new UMenu();
     if (columnBreak) menu->setMenuFlags(menu->getMenuFlags() | UMenu::columnBreakFlag);
     const int old = value->getValue();
     value->setNotifyEnabled(false);

@@ -30,8 +30,8 @@ class UMenu : public FShared {
     static constexpr std::int32_t barDisabledFlag { 32 };
     static constexpr int itemCapacity { 10 };
     static constexpr int itemGrowStep { 5 };
-    // The factory's title.
 
+    // Titled "No Title" in the user's language, as the factory makes it.
     UMenu();
     explicit UMenu(const char* title);
     // Appends each text of the null-terminated list with tag 0 and no target.

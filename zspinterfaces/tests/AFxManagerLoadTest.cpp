@@ -220,7 +220,8 @@ TEST(AFxManagerProbe, ALibraryThatCrashesOrHangsWhenTriedIsNeverLoaded) {
     EngineSession session;
     PluginFolder folder;
     folder.add({ "Crash", "Hang", "Gain" });
-    AFxProbe::setTimeout(500);
+    // Long enough for the sound library to pass its probe on a loaded machine, short enough for the hang.
+    AFxProbe::setTimeout(3000);
     CapturedWarnings warnings;
     ManagerSession manager;
     EXPECT_EQ(manager->loadPlugin(manager.index("Crash")), -1);

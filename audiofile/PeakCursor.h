@@ -1,0 +1,24 @@
+#pragma once
+
+// Walks an image's pairs with the block of the last lookup cached, so that
+// sequential access costs one block search per block instead of per pair.
+
+#include <cstdint>
+#include <vector>
+
+class AudioImage;
+
+class PeakCursor {
+public:
+    explicit PeakCursor(AudioImage* image) : image(image) { }
+
+    // The two bytes of the pair, null beyond the blocks.
+    std::uint8_t* pairAt(std::int64_t index);
+    void setPair(std::int64_t index, std::uint8_t positive, std::uint8_t negative);
+
+private:
+    AudioImage* image { nullptr };
+    std::vector<std::uint8_t>* block { nullptr };
+    std::int64_t first { 0 };  // index of the cached block's first pair
+    std::int64_t end { 0 };  // one past its last pair
+};

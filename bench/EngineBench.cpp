@@ -1,0 +1,80 @@
+// The document model's event lists: 100,000 events inserted in random order
+// into one sorted list (each insertion scans back from the end), and one
+// macro that moves every event of a 50,000-event list 1.0 later, done,
+// undone and redone (each move takes its event out and sorts it in again).
+
+#include "collect/FSharedHolder.h"
+#include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MPartEvent.h"
+#include "engine/MSimpleMoveCommand.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<double> shuffledStarts(int count) {
+    std::vector<double> starts(static_cast<std::size_t>(count));
+    std::iota(starts.begin(), starts.end(), 0.0);
+    std::shuffle(starts.begin(), starts.end(), std::mt19937(11));
+    return starts;
+}
+
+MPartEvent* eventAt(double start) {
+    auto* event = new MPartEvent;
+    event->setStart(start);
+    event->setLength(0.5);
+    return event;
+}
+
+void insertInRandomOrder(benchmark::State& state) {
+    const std::vector<double> starts = shuffledStarts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        FSharedHolder<MListNode> node(new MListNode("Bench"));
+        for (double start : starts) node->insertEvent(eventAt(start));
+        benchmark::DoNotOptimize(node->getEventCount());
+        state.PauseTiming();
+        node.reset();
+        state.ResumeTiming();
+    }
+}
+
+double millisecondsOf(void (*step)(MMacroCommand*), MMacroCommand* macro) {
+    const auto begin = std::chrono::steady_clock::now();
+    step(macro);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void moveEveryEventInOneMacro(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        FSharedHolder<MListNode> node(new MListNode("Bench"));
+        for (int index = 0; index < count; ++index) node->insertEvent(eventAt(index));
+        FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+        for (MEvent* event = node->getEvents().firstEvent(); event; event = MEventList::following(event))
+            macro->append(new MSimpleMoveCommand(event, node.get(), event->getStart() + 1.0));
+        state.ResumeTiming();
+        state.counters["do_ms"] = millisecondsOf([](MMacroCommand* m) { m->execute(); }, macro.get());
+        state.counters["undo_ms"] = millisecondsOf([](MMacroCommand* m) { m->undoIfDone(); }, macro.get());
+        state.counters["redo_ms"] = millisecondsOf(
+            [](MMacroCommand* m) {
+                m->redoIt();
+                m->setState(MCommand::doneState);
+            },
+            macro.get());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(insertInRandomOrder)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveEveryEventInOneMacro)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
