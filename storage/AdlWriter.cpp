@@ -3,7 +3,7 @@
 #include "collect/CmBuffer.h"
 #include "collect/CmDate.h"
 #include "collect/CmText.h"
-#include "collect/UProgressDialogClient.h"
+#include "collect/UProgressTarget.h"
 #include "collect/UTranslationRecord.h"
 #include "storage/FGuid.h"
 #include "storage/FXmlWriter.h"
@@ -78,7 +78,7 @@ AdlWriter::AdlWriter(FStream* output)
 }
 
 AdlWriter::~AdlWriter() {
-    if (progressBegun) progress->end();
+    if (progressBegun) progress->endUse();
 }
 
 std::int32_t AdlWriter::write(PInterchangeProject* accessor) {
@@ -202,9 +202,9 @@ bool AdlWriter::writeTrackList() {
     std::int32_t count = 0;
     if (project->getTrackCount(count) != 0) return false;
     if (progress != nullptr) {
-        progress->setMaximum(count + progressReserve);
+        progress->setMax(count + progressReserve);
         progress->setValue(0);
-        progress->begin();
+        progress->beginUse();
         progressBegun = true;
     }
     CmBuffer lines;

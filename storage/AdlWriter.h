@@ -17,7 +17,7 @@ class FStream;
 class FXmlWriter;
 class PInterchangeEventList;
 class PInterchangeProject;
-class UProgressDialogClient;
+class UProgressTarget;
 struct UTranslationRecord;
 
 class AdlWriter {
@@ -57,7 +57,7 @@ public:
     std::int32_t write(PInterchangeProject* project);
 
     // Told the export's progress; not owned.
-    void setProgress(UProgressDialogClient* reporter) { progress = reporter; }
+    void setProgress(UProgressTarget* reporter) { progress = reporter; }
     void setAlert(Alert shower) { alert = shower; }
 
 private:
@@ -93,7 +93,7 @@ private:
     int nextEntry { 1 };
     PInterchangeProject* project { nullptr };
     std::unique_ptr<FXmlWriter> xmlWriter {};
-    UProgressDialogClient* progress { nullptr };
+    UProgressTarget* progress { nullptr };
     bool progressBegun { false };
     Alert alert { nullptr };
 };

@@ -1,7 +1,7 @@
 #include "storage/FBufferedStream.h"
 
 #include "collect/FClass.h"
-#include "collect/UProgressDialogClient.h"
+#include "collect/UProgressTarget.h"
 
 #include <algorithm>
 #include <climits>

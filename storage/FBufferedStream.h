@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class UProgressDialogClient;
+class UProgressTarget;
 
 class FBufferedStream : public FStream {
     TARVEX_CLASS(FBufferedStream)
@@ -42,7 +42,7 @@ class FBufferedStream : public FStream {
     void flush() override;
     std::int64_t getSize() override;
     // Told the position on every move; not owned.
-    void setProgress(UProgressDialogClient* reporter) { progress = reporter; }
+    void setProgress(UProgressTarget* reporter) { progress = reporter; }
 
 private:
     std::int64_t blockStart() const { return blockIndex * blockSize; }
@@ -61,5 +61,5 @@ private:
     std::int64_t position { 0 };
     bool writable { false };
     bool dirty { false };
-    UProgressDialogClient* progress { nullptr };
+    UProgressTarget* progress { nullptr };
 };

@@ -2,7 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
-#include "collect/UProgressDialogClient.h"
+#include "collect/UProgressTarget.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 

@@ -7,7 +7,7 @@
 
 class CmText;
 class FNPath;
-class UProgressDialogClient;
+class UProgressTarget;
 
 class FFileStream : public FStream {
     TARVEX_CLASS(FFileStream)
@@ -88,7 +88,7 @@ class FFileStream : public FStream {
     void setPath(FNPath* newPath);
     int getOpenFlags() const { return openFlags; }
     // Told the byte position on every transfer and move; not owned.
-    void setProgress(UProgressDialogClient* reporter) { progress = reporter; }
+    void setProgress(UProgressTarget* reporter) { progress = reporter; }
 
 private:
     void reportPosition(std::int64_t position);
@@ -97,5 +97,5 @@ private:
     int openFlags { 0 };
     int lastError { 0 };
     int handle { -1 };
-    UProgressDialogClient* progress { nullptr };
+    UProgressTarget* progress { nullptr };
 };

@@ -4,7 +4,7 @@
 #include "collect/FClass.h"
 #include "collect/FGlobalInstance.h"
 #include "collect/FPath.h"
-#include "collect/UProgressDialogClient.h"
+#include "collect/UProgressTarget.h"
 #include "collect/UTranslationRecord.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
@@ -31,23 +31,23 @@ FFileSystem* FFileSystem::getCurrent() {
     return FGlobalInstance<FNFileSystem>::get();
 }
 
-FPath* FFileSystem::copyFile(FPath* source, FPath* destination, UProgressDialogClient* progress) {
+FPath* FFileSystem::copyFile(FPath* source, FPath* destination, UProgressTarget* progress) {
     return copyContents(source, destination, progress) ? destination : nullptr;
 }
 
-bool FFileSystem::copyContents(FPath* source, FPath* destination, UProgressDialogClient* progress) {
+bool FFileSystem::copyContents(FPath* source, FPath* destination, UProgressTarget* progress) {
     if (source == nullptr || destination == nullptr || !exists(source) || exists(destination)) return false;
     const std::int64_t size = getFileSize(source);
     const std::int64_t unit = progressUnitFor(size);
     bool cancelled = false;
     const bool reporting = progress != nullptr && size > 0;
     if (reporting) {
-        progress->begin();
-        progress->setMinimum(0);
-        progress->setMaximum(static_cast<int>(size / unit));
+        progress->beginUse();
+        progress->setMin(0);
+        progress->setMax(static_cast<int>(size / unit));
         progress->setValue(0);
         progress->setText((CmText(getTranslatedString(&copyingText)) + source->getNameText()).getChars());
-        progress->setCancelFlag(&cancelled);
+        progress->setAbortFlag(&cancelled);
     }
     FFileStream* from = openFile(source, FFileStream::readAccess | FFileStream::shareRead);
     FFileStream* to = from ? createFile(destination, FFileStream::writeAccess | FFileStream::createExclusive) : nullptr;
@@ -61,8 +61,8 @@ bool FFileSystem::copyContents(FPath* source, FPath* destination, UProgressDialo
         if (reporting) progress->setValue(static_cast<int>(done / unit));
     }
     if (reporting) {
-        progress->setCancelFlag(nullptr);
-        progress->end();
+        progress->setAbortFlag(nullptr);
+        progress->endUse();
     }
     closeFile(from);
     int closeError = 0;

@@ -14,7 +14,7 @@ class CmTime;
 class FFileIterator;
 class FFileStream;
 class FPath;
-class UProgressDialogClient;
+class UProgressTarget;
 struct UTranslationRecord;
 
 class FFileSystem : public CmObject {
@@ -56,7 +56,7 @@ class FFileSystem : public CmObject {
     // Copies the source's bytes into a new destination file through the
     // streams of this file system; the destination, or null. A copy that fails
     // or is cancelled through the reporter leaves no destination file behind.
-    virtual FPath* copyFile(FPath* source, FPath* destination, UProgressDialogClient* progress);
+    virtual FPath* copyFile(FPath* source, FPath* destination, UProgressTarget* progress);
     virtual bool createFolder(FPath*) { return false; }
     virtual bool setCurrentFolder(FPath*) { return false; }
     virtual bool getVolumeName(FPath*, CmText&) { return false; }
@@ -69,7 +69,7 @@ class FFileSystem : public CmObject {
 
 protected:
     // The copy behind copyFile; the destination file must not exist yet.
-    bool copyContents(FPath* source, FPath* destination, UProgressDialogClient* progress);
+    bool copyContents(FPath* source, FPath* destination, UProgressTarget* progress);
 
     static inline FFileSystem* current { nullptr };
 };

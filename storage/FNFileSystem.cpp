@@ -282,7 +282,7 @@ bool FNFileSystem::move(FPath* path, FPath* destination, bool update) {
     return moved;
 }
 
-FPath* FNFileSystem::copyFile(FPath* source, FPath* destination, UProgressDialogClient* progress) {
+FPath* FNFileSystem::copyFile(FPath* source, FPath* destination, UProgressTarget* progress) {
     FNPath* from = asNative(source);
     FNPath* to = asNative(destination);
     if (from == nullptr || to == nullptr || from->isFolder() || isFolderOnDisk(from->fullPath())) return nullptr;

@@ -59,7 +59,7 @@ class FNFileSystem : public FFileSystem {
     bool move(FPath* path, FPath* destination, bool update) override;
     // Into an existing folder the copy keeps the source's name (a new path
     // handed to the caller with its reference).
-    FPath* copyFile(FPath* source, FPath* destination, UProgressDialogClient* progress) override;
+    FPath* copyFile(FPath* source, FPath* destination, UProgressTarget* progress) override;
     // Makes every missing folder down to the path's folder (for a file path:
     // the folder that holds it).
     bool createFolder(FPath* path) override;

@@ -125,6 +125,11 @@ class UController : public CmObject {
     void processOneMessage();
     // A frame tick, then at most one waiting paint.
     void flushPaint();
+    // One waiting message for the window or its children, else one waiting
+    // key or mouse message (a modal window keeps the mouse to itself); posted
+    // messages of other windows and queued notifications wait. False when
+    // nothing was handled.
+    bool processInputFor(UWindow* window);
     // What is delivered after every message: deferred notifications, queued
     // messages, menu bars waiting for an update.
     void deliverNotifications();
@@ -221,6 +226,12 @@ class UController : public CmObject {
     void forgetFocus(UView* view);
     // Answers the old value.
     bool setTickSuspended(bool on);
+    // Set while an alert runs; answers the old value.
+    bool setAlertRunning(bool on);
+    bool isAlertRunning() const { return alertRunning; }
+    // While set, the idle tick does nothing; answers the old value.
+    bool setIdleBusy(bool on);
+    bool isIdleBusy() const { return idleBusy; }
     bool getTooltipsEnabled() const { return tooltipsEnabled; }
     void setTooltipsEnabled(bool on) { tooltipsEnabled = on; }
 
@@ -315,6 +326,8 @@ private:
     bool applicationActive { true };
     bool mouseTracking { false };
     bool inFrameTick { false };
+    bool alertRunning { false };
+    bool idleBusy { false };
     int modifiers { 0 };
     int noMdi { 0 };
     UMenuBar* menuBar { nullptr };

@@ -160,6 +160,19 @@ void UController::flushPaint() {
     }
 }
 
+bool UController::processInputFor(UWindow* window) {
+    if (!system || !window || !window->getHandle()) return false;
+    win::Message message;
+    const bool found = system->peekMessage(message, window->getHandle(), 0, 0, win::PM_REMOVE) ||
+                       system->peekMessage(message, {}, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_REMOVE) ||
+                       system->peekMessage(message, {}, win::WM_MOUSEFIRST, win::WM_MOUSELAST, win::PM_REMOVE);
+    if (!found) return false;
+    currentMessage = message;
+    if (message.message != win::WM_TIMER) lastMessageTime = message.time;
+    routeMessage(currentMessage);
+    return true;
+}
+
 // The loop goes on after an exception: it is recorded in the crash log and
 // the user is told where the log is.
 void UController::handleLoopException(const char* description) {

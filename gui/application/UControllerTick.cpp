@@ -11,7 +11,7 @@
 // ---- The frame tick --------------------------------------------------------------------
 
 void UController::onIdleTick() {
-    if (inFrameTick || !system) return;
+    if (inFrameTick || idleBusy || !system) return;
     std::uint32_t now = getTickCount();
     if (static_cast<std::int32_t>(nextTickTime - now) > static_cast<std::int32_t>(earlyTickSleep)) {
         system->sleep(earlyTickSleep);
@@ -53,6 +53,18 @@ void UController::addTickView(UView* view) {
 bool UController::setTickSuspended(bool on) {
     const bool old = inFrameTick;
     inFrameTick = on;
+    return old;
+}
+
+bool UController::setAlertRunning(bool on) {
+    const bool old = alertRunning;
+    alertRunning = on;
+    return old;
+}
+
+bool UController::setIdleBusy(bool on) {
+    const bool old = idleBusy;
+    idleBusy = on;
     return old;
 }
 

@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "gui/application/UController.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/windows/UWindow.h"
@@ -117,6 +118,30 @@ void UScrollBar::notifyScroll(int request, int) {
     default: break;
     }
     value->userSetValue(std::clamp(position, value->getMin(), std::max(value->getMin(), value->getMax())));
+}
+
+namespace {
+
+// Only a message that is the bar's own goes on, so that a key the bar's
+// window sends back to the view cannot come round again.
+void passKeyToBar(win::WindowHandle bar) {
+    const UController* controller = UController::get();
+    win::WindowSystem* system = win::WindowSystem::get();
+    if (!controller || !system || !bar) return;
+    const win::Message& message = controller->getCurrentMessage();
+    if (message.window == bar) system->dispatchMessage(message);
+}
+
+}  // namespace
+
+bool UScrollBar::keyDown(const UKeyCode&) {
+    passKeyToBar(getNativeWindow());
+    return true;
+}
+
+bool UScrollBar::keyUp(const UKeyCode&) {
+    passKeyToBar(getNativeWindow());
+    return true;
 }
 
 int UScrollBar::handleMessage(FMessage* message) {

@@ -32,6 +32,9 @@ class UScrollBar : public UDialogControl {
     int handleMessage(FMessage* message) override;
     bool setWindowActive(bool) override { return true; }
     bool mouseDown(const UPoint&) override { return true; }
+    // The native bar handles its keys: the current key message goes on to it.
+    bool keyDown(const UKeyCode& key) override;
+    bool keyUp(const UKeyCode& key) override;
     bool didAppear(UView* superview) override;
     bool didDisappear(UView* superview) override;
 

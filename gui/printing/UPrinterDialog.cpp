@@ -4,8 +4,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/grid/UMatrixView.h"
-#include "gui/grid/UTextListDef.h"
+#include "gui/grid/UStringList.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 
@@ -73,11 +72,9 @@ void UPrinterDialog::addLabel(const URect& rect, const char* text) {
 }
 
 UMatrixView* UPrinterDialog::addList(const URect& frame, std::vector<std::string> texts, int chosen) {
-    const int rows = static_cast<int>(texts.size());
-    auto* list =
-        new UMatrixView(frame, UMatrixView::singleSelection | UMatrixView::rowListMode | UMatrixView::dialogKeys,
-                        new UTextListDef(std::move(texts)), nullptr);
-    list->setRowCount(rows);
+    auto* list = new UStringList(
+        frame, UMatrixView::singleSelection | UMatrixView::rowListMode | UMatrixView::dialogKeys, nullptr);
+    for (const std::string& text : texts) list->addString(text.c_str());
     addSubview(list);
     chooseRow(list, chosen);
     return list;

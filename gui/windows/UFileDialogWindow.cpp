@@ -9,7 +9,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/grid/UTextListDef.h"
+#include "gui/grid/UStringListDef.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UFileSelector.h"
 #include "storage/FFileIterator.h"
@@ -66,7 +66,7 @@ void UFileDialogWindow::addControls() {
     columns->addColumn(width, "Name", -1, 0);
     list = new UMatrixView(URect(m, m, m + width, bottom - 2 * (row + m)),
                            UScrollView::verticalBarFlag | UMatrixView::rowListMode | UMatrixView::singleSelection,
-                           new UTextListDef, columns);
+                           new UStringListDef(&listed), columns);
     columns->release();
     list->addDependent(this);
     addSubview(list);
@@ -126,7 +126,7 @@ void UFileDialogWindow::showFolder(const std::string& folder) {
     listedFolders.resize(listed.size(), false);
     // The view releases the definition it holds when it goes, not one it is given over.
     UMatrixDef* old = list->getDef();
-    list->setDef(new UTextListDef(listed));
+    list->setDef(new UStringListDef(&listed));
     if (old) old->release();
     list->setRowCount(static_cast<int>(listed.size()));
     setTitle((std::string(selector->getCaption()) + " - [" + folder + "]").c_str());

@@ -1,24 +1,27 @@
 #pragma once
 
-// A progress dialog for tests: it records what an operation tells it and
-// presses "Abort" once the value has reached a mark.
+// A progress target for tests: it records what an operation tells it and
+// aborts once the value has reached a mark.
 
-#include "collect/UProgressDialogClient.h"
+#include "collect/UProgressTarget.h"
 
 #include <string>
 
-class TestProgress : public UProgressDialogClient {
+class TestProgress : public UProgressTarget {
 public:
     explicit TestProgress(int abortAt = -1) : abortAt(abortAt) { }
-    void begin() override { ++begun; }
-    void end() override { ++ended; }
+    int beginUse() override { return ++begun; }
+    int endUse() override { return ++ended; }
     void setText(const char* value) override { text = value; }
-    void setCancelFlag(bool* flag) override { cancel = flag; }
-    void setMinimum(int value) override { minimum = value; }
-    void setMaximum(int value) override { maximum = value; }
+    void setAbortFlag(bool* flag) override {
+        UProgressTarget::setAbortFlag(flag);
+        cancel = flag;
+    }
+    void setMin(int value) override { minimum = value; }
+    void setMax(int value) override { maximum = value; }
     void setValue(int newValue) override {
         value = newValue;
-        if (abortAt >= 0 && value >= abortAt && cancel != nullptr) *cancel = true;
+        if (abortAt >= 0 && value >= abortAt) abort();
     }
     int getValue() const override { return value; }
 

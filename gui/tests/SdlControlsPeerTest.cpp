@@ -1,0 +1,202 @@
+// Sliders, alerts and progress dialogs on real windows: the SDL backend on an
+// Xvfb server of the test's own, driven by xdotool as a user would, with a
+// screenshot (ImageMagick's import) of each in the folder "screenshots".
+
+#include "gui/tests/WindowFixture.h"
+
+#include "collect/FInitializer.h"
+#include "collect/FSharedHolder.h"
+#include "gui/controls/USlider.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/values/UIntValue.h"
+#include "gui/windows/UAlert.h"
+#include "gui/windows/UProgressDialog.h"
+#include "platform/win/SdlBackend.h"
+#include "platform/win/WindowClass.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/XvfbServer.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+using testsupport::runCommand;
+using testsupport::XvfbServer;
+
+namespace {
+
+constexpr int screenWidth { 1024 };
+constexpr int screenHeight { 768 };
+constexpr int timeoutMs { 20'000 };
+constexpr const char* shotFolder { "screenshots" };
+
+XvfbServer* server { nullptr };
+std::string serverError;
+
+std::string at(const UPoint& point) {
+    return std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
+// A screenshot of the whole screen; true when the file is there.
+bool screenshot(const std::string& name) {
+    mkdir(shotFolder, 0755);
+    const std::string file = std::string(shotFolder) + "/" + name + ".png";
+    runCommand("import -window root '" + file + "'");
+    struct stat info { };
+    return stat(file.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+class SdlControlsPeerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new XvfbServer();
+        if (!server->start(screenWidth, screenHeight, serverError)) {
+            delete server;
+            server = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(server, nullptr) << serverError;
+        std::string error;
+        std::unique_ptr<win::SdlBackend> sdl = win::SdlBackend::create(error);
+        ASSERT_NE(sdl, nullptr) << error;
+        system = std::make_unique<win::WindowSystem>(std::move(sdl));
+        win::WindowClass windowClass;
+        windowClass.name = TestWindow::nativeClass;
+        windowClass.procedure = &UWindow::commonWindowProc;
+        system->registerClass(windowClass);
+        scheme = new UScheme;
+        scheme->loadSystemColors();
+        UScheme::setCurrent(scheme);
+        FInitializer::runInitializers();
+        controller = new UController(1, "Tarvex");
+        application = new TestApplication(nullptr);
+        controller->setApplication(application);
+    }
+
+    void TearDown() override {
+        if (!controller) return;
+        UDesktop::get()->closeAllWindows();
+        controller->processPendingMessages();
+        delete controller;
+        application->release();
+        UScheme::setCurrent(nullptr);
+        scheme->release();
+        system.reset();
+    }
+
+    bool pumpUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            controller->processPendingMessages();
+            if (condition()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            system->waitForInput(20);
+        }
+    }
+
+    // Runs the command beside the loop until it has ended.
+    bool runBeside(const std::string& command) {
+        std::future<std::string> done = std::async(std::launch::async, [command] { return runCommand(command); });
+        return pumpUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    }
+
+    std::unique_ptr<win::WindowSystem> system;
+    UScheme* scheme { nullptr };
+    UController* controller { nullptr };
+    TestApplication* application { nullptr };
+};
+
+TEST_F(SdlControlsPeerTest, ASliderDraggedInEachMode) {
+    auto* window = new TestWindow(URect(100, 100, 500, 300));
+    window->show();
+    FSharedHolder<UIntValue> value(new UIntValue(0, 200));
+    auto* slider = new USlider(URect(20, 40, 236, 64), 0, value.get());
+    window->addSubview(slider);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    struct Case {
+        const char* name;
+        int mode;
+        int pressX;
+        int releaseX;
+        int low;
+        int high;
+    };
+    // The thumb of 100 of 0..200 lies at x 100 to 116 of the slider.
+    const Case cases[] { { "jump", USlider::modeJump, 150, 180, 170, 180 },
+                         { "touch", USlider::modeTouch, 108, 58, 45, 55 },
+                         { "ramp", USlider::modeRamp, 200, 200, 101, 200 } };
+    for (const Case& c : cases) {
+        value->setValue(100);
+        FDefaultPool::getGlobal()->setInt(USlider::modeSection, USlider::modeKey, c.mode);
+        controller->processPendingMessages();
+        UPoint press(c.pressX, 12);
+        UPoint release(c.releaseX, 12);
+        slider->localToScreen(press);
+        slider->localToScreen(release);
+        ASSERT_TRUE(runBeside("xdotool mousemove " + at(press) + " mousedown 1 sleep 0.4 mousemove " + at(release) +
+                              " sleep 0.8 mouseup 1"))
+            << c.name;
+        ASSERT_TRUE(pumpUntil([&] { return controller->getMouseButtons() == 0; }));
+        EXPECT_GE(value->getValue(), c.low) << c.name;
+        EXPECT_LE(value->getValue(), c.high) << c.name;
+        EXPECT_TRUE(screenshot(std::string("slider-") + c.name));
+    }
+    FDefaultPool::getGlobal()->setInt(USlider::modeSection, USlider::modeKey, USlider::modeJump);
+}
+
+TEST_F(SdlControlsPeerTest, AnAlertAnsweredWithReturnAndEscape) {
+    struct Case {
+        const char* key;
+        int answer;
+    };
+    for (const Case& c : { Case { "Return", 1 }, Case { "Escape", 0 } }) {
+        std::future<bool> user = std::async(std::launch::async, [c] {
+            runCommand("xdotool search --sync --name 'Tarvex Test' windowfocus --sync");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const bool shot = screenshot(std::string("alert-") + c.key);
+            runCommand(std::string("xdotool key ") + c.key);
+            return shot;
+        });
+        EXPECT_EQ(UAlert::show("Replace the take on track 3?", "Replace", "Keep", nullptr), c.answer) << c.key;
+        EXPECT_TRUE(user.get());
+    }
+}
+
+TEST_F(SdlControlsPeerTest, AbortPressedInARunningProgressDialog) {
+    bool abort = false;
+    auto* dialog = new UProgressDialog("Exporting", &abort, UProgressDialog::estimateFlag);
+    dialog->setText("Writing the mixdown");
+    dialog->setMax(1000);
+    dialog->show();
+    UPoint button(dialog->getAbortButton()->getWidth() / 2, dialog->getAbortButton()->getHeight() / 2);
+    dialog->getAbortButton()->localToScreen(button);
+    std::future<bool> user = std::async(std::launch::async, [button] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        const bool shot = screenshot("progress");
+        runCommand("xdotool mousemove " + at(button) + " sleep 0.3 click 1");
+        return shot;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int done = 0;
+    while (!abort && std::chrono::steady_clock::now() < end) {
+        dialog->setProgress(++done % 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(user.get());
+    EXPECT_TRUE(abort) << "Abort raised the operation's flag";
+    EXPECT_TRUE(dialog->wasAborted());
+    dialog->destroy();
+    controller->processPendingMessages();
+}
+
+}  // namespace

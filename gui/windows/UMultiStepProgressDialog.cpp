@@ -1,0 +1,38 @@
+#include "gui/windows/UMultiStepProgressDialog.h"
+
+#include "collect/FClass.h"
+#include "gui/application/UProgressPump.h"
+#include "gui/controls/UProgressBar.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/values/UStringValue.h"
+
+TARVEX_DEFINE_CLASS(UMultiStepProgressDialog, UProgressDialog, 0)
+
+UMultiStepProgressDialog::UMultiStepProgressDialog(const char* title, bool* abortFlag, std::int32_t flags)
+    : UProgressDialog(title, abortFlag, flags, multiStepHeight) {
+    stepLine = addLine(stepLineTop, stepBarTop);
+    stepBar = addBar(stepBarTop, stepBarBottom, flags);
+}
+
+void UMultiStepProgressDialog::setStepText(const char* text) {
+    CmText old;
+    stepLine->getValueObject()->toString(old);
+    if (old != (text ? text : "")) static_cast<UStringValue*>(stepLine->getValueObject())->setText(text ? text : "");
+    pumpProgressEvents();
+}
+
+void UMultiStepProgressDialog::setStepMin(int minimum) {
+    stepBar->getValueObject()->setMin(minimum);
+}
+
+void UMultiStepProgressDialog::setStepMax(int maximum) {
+    stepBar->getValueObject()->setMax(maximum);
+}
+
+void UMultiStepProgressDialog::setStepValue(int step) {
+    stepBar->getValueObject()->setValue(step);
+}
+
+int UMultiStepProgressDialog::getStepValue() const {
+    return stepBar->getValueObject()->getValue();
+}
