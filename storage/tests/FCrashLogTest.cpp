@@ -292,7 +292,7 @@ TEST(FCrashLog, AReportMakesAnExistingLogPrivate) {
         writeFile(logPath, "an older report\n");
         ASSERT_EQ(chmod(logPath.c_str(), 0644), 0);
         runChild(kind, folder.getPath());
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(stat(logPath.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
         EXPECT_EQ(contentsOf(logPath).rfind("an older report\n", 0), 0u) << "reports are appended";

@@ -1,10 +1,10 @@
+#include "storage/FXmlWriter.h"
 #include "collect/CmLinkedList.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/tests/RunCommand.h"
 #include "collect/tests/TemporaryFolder.h"
 #include "storage/FXmlAttribute.h"
-#include "storage/FXmlWriter.h"
 #include "storage/FxmlParser.h"
 #include "storage/tests/RecordingXmlReader.h"
 
@@ -94,8 +94,7 @@ std::string nastyDocument() {
 // What the in-memory scanner reads: the values of the e elements and the texts of the t elements.
 class Collector : private std::string, public FxmlParser {
 public:
-    explicit Collector(const std::string& xml)
-        : std::string(xml), FxmlParser(data(), static_cast<int>(size())) {}
+    explicit Collector(const std::string& xml) : std::string(xml), FxmlParser(data(), static_cast<int>(size())) { }
 
     bool text(const char* chars) override {
         texts.back() += chars;
@@ -237,9 +236,10 @@ TEST(FXmlWriter, ForbiddenCharactersAreRefusedWithAReason) {
             const char* const values[] = { "fine", text.c_str() };
             EXPECT_FALSE(writer.writeElement("e", 2, names, values, false));
             EXPECT_EQ(writer.getDepth(), 1) << "no element was opened";
-            EXPECT_EQ(std::string(writer.getErrorText()), std::string("the value of the attribute v holds ") + c.reason +
-                                                              (c.reason[0] == 'U' ? ", a character XML does not allow"
-                                                                                  : ", which starts no UTF-8 character"));
+            EXPECT_EQ(
+                std::string(writer.getErrorText()),
+                std::string("the value of the attribute v holds ") + c.reason +
+                    (c.reason[0] == 'U' ? ", a character XML does not allow" : ", which starts no UTF-8 character"));
             EXPECT_FALSE(writer.writeText(text.c_str()));
             EXPECT_EQ(std::string(writer.getErrorText()).rfind("the text of an element holds ", 0), 0u);
             EXPECT_FALSE(writer.writeComment(text.c_str()));
@@ -254,11 +254,8 @@ TEST(FXmlWriter, CommentsNeverHoldTwoHyphensInARow) {
         const char* text;
         const char* written;
     } cases[] = {
-        { "a -- b", "<!-- a - - b -->\r\n" },
-        { "--", "<!-- - - -->\r\n" },
-        { "---x", "<!-- - - -x -->\r\n" },
-        { "ends-", "<!-- ends- -->\r\n" },
-        { "-->", "<!-- - -> -->\r\n" },
+        { "a -- b", "<!-- a - - b -->\r\n" }, { "--", "<!-- - - -->\r\n" },   { "---x", "<!-- - - -x -->\r\n" },
+        { "ends-", "<!-- ends- -->\r\n" },    { "-->", "<!-- - -> -->\r\n" },
     };
     for (const auto& c : cases) {
         FMemoryStream stream;
