@@ -244,6 +244,35 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
 }
 
+// Quitting right after a second start handed over its path ends the program
+// with status 0 and no X error, every time.
+TEST_F(SmokePeerTest, QuittingAfterAHandOverEndsCleanlyTenTimesInARow) {
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        Program program;
+        const std::string errors = folder + "/errors-" + std::to_string(round) + ".txt";
+        ASSERT_TRUE(program.start({}, errors));
+        ASSERT_TRUE(waitUntil([] { return !runCommand("xdotool search --name '^Tarvex$' 2>/dev/null").empty(); }))
+            << readFile(errors);
+        Program second;
+        ASSERT_TRUE(second.start({ folder + "/handed.txt" }, folder + "/second.txt"));
+        ASSERT_EQ(second.wait(), 0) << readFile(folder + "/second.txt");
+        Screenshot shot;
+        EXPECT_TRUE(waitUntil([&] {
+            return screenshot(shot) && shot.pixel(captionX(0), captionY(0)) == rgbOf(win::COLOR_ACTIVECAPTION);
+        })) << "the handed-over document's window";
+        click(12, menuHeight / 2);
+        EXPECT_TRUE(waitUntil([&] {
+            return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10;
+        })) << "the File menu";
+        click(30, fileEntryY(6, 2));
+        EXPECT_EQ(program.wait(), 0) << readFile(errors);
+        const std::string output = readFile(errors);
+        EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
+        EXPECT_EQ(output.find("X error"), std::string::npos) << output;
+    }
+}
+
 TEST_F(SmokePeerTest, WithoutADisplayTheProgramSaysSoAndFails) {
     const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     unsetenv("DISPLAY");

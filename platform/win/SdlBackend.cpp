@@ -11,12 +11,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <thread>
+#include <unistd.h>
 
 namespace win {
 
@@ -32,6 +37,8 @@ constexpr const char* dialogWindowType = "_NET_WM_WINDOW_TYPE_DIALOG";
 
 constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+// How long a wait lasts at most while no window gives a connection to wait on.
+constexpr std::int64_t idleLookNanoseconds = 10 * nanosecondsPerMillisecond;
 // Events older than this are not from this run of the clock: they get the current time.
 constexpr std::uint32_t longestEventAgeMs = 60'000;
 // Custom cursors kept for reuse before the unused ones are freed.
@@ -139,15 +146,16 @@ bool SdlBackend::start(std::string& error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SdlX11Window::reportErrorsInsteadOfExiting();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = noDisplay(std::string("cannot reach the X display \"") + display + "\": " + SDL_GetError());
         quitSdl();
         return false;
     }
-    wakeEventType = SDL_RegisterEvents(1);
-    if (wakeEventType == static_cast<std::uint32_t>(-1)) {
-        // Every event number is taken: the wake-up shares the first user one.
-        wakeEventType = SDL_USEREVENT;
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        quitSdl();
+        return false;
     }
     SDL_StartTextInput();
     started = true;
@@ -158,9 +166,14 @@ SdlBackend::~SdlBackend() {
     if (!started) {
         return;
     }
-    for (auto& [id, surface] : surfaces) {
-        SDL_FreeSurface(surface.source);
-        SDL_DestroyWindow(surface.window);
+    if (captureHeld) {
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    // The newest first, as SDL closes the windows left to it: owners outlive
+    // the windows made for them.
+    for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
+        SDL_FreeSurface(it->second.source);
+        SDL_DestroyWindow(it->second.window);
     }
     for (auto& [id, cursor] : cursors) {
         SDL_FreeCursor(cursor);
@@ -171,6 +184,9 @@ SdlBackend::~SdlBackend() {
         SDL_free(left.drop.file);
     }
     quitSdl();
+    for (const int descriptor : wakePipe) {
+        close(descriptor);
+    }
     backendExists = false;
 }
 
@@ -235,6 +251,7 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     }
     if (surfaces.empty()) {
         windowManager = SdlX11Window::hasWindowManager(window);
+        displayConnection = SdlX11Window::connectionOf(window);
     }
     // On X11 this is the transient-for hint: the window manager keeps the
     // window above its owner and out of the task bar.
@@ -498,29 +515,45 @@ void SdlBackend::waitEvents(std::int64_t deadline) {
     if (!ready.empty()) {
         return;
     }
-    if (deadline == forever) {
-        SDL_WaitEvent(nullptr);
+    // Whatever the server sent is taken first: poll() only sees what is still unread.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || wakePending) {
+        takeWakeUps();
         return;
     }
-    const std::int64_t remaining = deadline - now();
-    if (remaining <= 0) {
-        return;
+    waitForInput(deadline);
+    takeWakeUps();
+}
+
+void SdlBackend::waitForInput(std::int64_t deadline) {
+    pollfd inputs[2] { { wakePipe[0], POLLIN, 0 }, { displayConnection, POLLIN, 0 } };
+    const nfds_t count = displayConnection >= 0 ? 2 : 1;
+    // Before the first window there is no connection to wait on; look again soon.
+    std::int64_t limit = displayConnection >= 0 ? deadline : std::min(deadline, now() + idleLookNanoseconds);
+    int milliseconds = -1;
+    if (limit != forever) {
+        const std::int64_t remaining = std::max<std::int64_t>(limit - now(), 0);
+        // Rounded up: waking before the deadline would only make the caller wait again.
+        milliseconds = static_cast<int>(std::min<std::int64_t>(
+            (remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, INT_MAX));
     }
-    // Rounded up: waking before the deadline would only make the caller wait again.
-    const std::int64_t milliseconds = (remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(milliseconds, INT_MAX)));
+    poll(inputs, count, milliseconds);
+}
+
+void SdlBackend::takeWakeUps() {
+    char bytes[64];
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+    wakePending = false;
 }
 
 void SdlBackend::wake() {
-    // One wake-up event waiting is enough, however many threads post.
+    // One byte waiting is enough, however many threads post.
     if (wakePending.exchange(true)) {
         return;
     }
-    SDL_Event event {};
-    event.type = wakeEventType;
-    if (SDL_PushEvent(&event) != 1) {
-        wakePending = false;
-    }
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
 }
 
 void SdlBackend::setMouseCapture(bool captured) {
@@ -568,10 +601,6 @@ Point SdlBackend::screenPoint(int surface, int x, int y) {
 }
 
 void SdlBackend::translate(const SDL_Event& event) {
-    if (event.type == wakeEventType) {
-        wakePending = false;
-        return;
-    }
     switch (event.type) {
     case SDL_WINDOWEVENT:
         translateWindowEvent(event);

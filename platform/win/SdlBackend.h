@@ -4,7 +4,8 @@
 // (the X11 video driver is forced, XWayland on Wayland desktops, as placing
 // windows and reading the mouse anywhere need it), drawn from backing stores
 // of our own, with SDL's keyboard, mouse, text, window, display, drop and
-// clipboard events turned into backend events.
+// clipboard events turned into backend events. An X error does not end the
+// program (SdlX11Window::reportErrorsInsteadOfExiting).
 //
 // One SDL backend exists at a time; it owns SDL's video subsystem.
 
@@ -79,6 +80,9 @@ private:
 
     SdlBackend() = default;
     bool start(std::string& error);
+    // Waits for the X connection or the wake pipe until the deadline.
+    void waitForInput(std::int64_t deadline);
+    void takeWakeUps();
 
     Surface* surfaceFor(int surface);
     int surfaceOfWindow(std::uint32_t windowId) const;
@@ -120,8 +124,13 @@ private:
 
     // Events translated from SDL's and not yet taken.
     std::deque<BackendEvent> ready;
-    std::uint32_t wakeEventType { 0 };
+    // Other threads wake the GUI thread through this pipe, never through SDL:
+    // SDL 2's own wake-up sends a request about one of its windows from a
+    // second connection, which the server may meet after the window is gone.
+    int wakePipe[2] { -1, -1 };
     std::atomic<bool> wakePending { false };
+    // The X connection the windows' events arrive on; -1 before the first window.
+    int displayConnection { -1 };
 
     // SDL cursors by the window system's cursor number.
     std::map<std::uint32_t, SDL_Cursor*> cursors;

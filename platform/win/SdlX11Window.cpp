@@ -7,9 +7,29 @@
 #include <X11/keysym.h>
 #include <X11/extensions/shape.h>
 
+#include <atomic>
+#include <cstdio>
+
 namespace win {
 
 namespace {
+
+// Errors reported in full; later ones are only counted, so that a flood does
+// not fill the log.
+constexpr int reportedErrors = 20;
+std::atomic<int> errorCount { 0 };
+
+int reportError(Display* display, XErrorEvent* event) {
+    const int count = ++errorCount;
+    if (count > reportedErrors) return 0;
+    char text[160] = "";
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "tarvex: X error ignored: %s (request %u.%u, resource 0x%lx)%s\n", text,
+                 static_cast<unsigned>(event->request_code), static_cast<unsigned>(event->minor_code),
+                 static_cast<unsigned long>(event->resourceid),
+                 count == reportedErrors ? "; further X errors are not reported" : "");
+    return 0;
+}
 
 // The right Alt key's keycode on every X server that numbers keys by the
 // kernel's codes (evdev: the kernel's code plus 8), as Xorg and XWayland do.
@@ -86,6 +106,11 @@ bool SdlX11Window::hasWindowManager(SDL_Window* window) {
     return found;
 }
 
+int SdlX11Window::connectionOf(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    return x11.display != nullptr ? ConnectionNumber(x11.display) : -1;
+}
+
 bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
     const X11Handles x11 = handlesOf(window);
     if (x11.display == nullptr) {
@@ -97,5 +122,9 @@ bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
     }
     return XkbKeycodeToKeysym(x11.display, rightAltKeycode, state.group, 0) == XK_ISO_Level3_Shift;
 }
+
+void SdlX11Window::reportErrorsInsteadOfExiting() { XSetErrorHandler(&reportError); }
+
+int SdlX11Window::getErrorCount() { return errorCount.load(); }
 
 }  // namespace win
