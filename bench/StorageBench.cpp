@@ -5,6 +5,7 @@
 
 #include "storage/FFolderWalker.h"
 #include "storage/FNPath.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,6 @@ constexpr int takeCount = 10000;
 class Tree {
 public:
     explicit Tree(const char* kind) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data());
         if (std::string(kind) == "tree") {
             for (int f = 0; f < folderCount; ++f) {
                 const std::string folder = root + "/Folder " + std::to_string(f);
@@ -40,8 +39,8 @@ public:
             }
         }
     }
-    ~Tree() { std::filesystem::remove_all(root); }
-    std::string root;
+    const testsupport::TemporaryFolder temporary;
+    const std::string root { temporary.getPath() };
 };
 
 const Tree& tree() {

@@ -3,6 +3,7 @@
 // track is realtime_fraction: the share of one block's duration that rendering it takes
 // on one core.
 
+#include "testsupport/engine/MemorySource.h"
 #include "zspdll/Engine.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/VE.h"
@@ -11,8 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -21,36 +21,21 @@ constexpr int rate = 48000;
 constexpr int blockFrames = 128;
 constexpr std::int64_t sourceFrames = rate;
 
-std::vector<unsigned char> source;
+std::unique_ptr<testsupport::MemorySource> source;
 
 int feedNoise(std::int64_t first, std::int64_t end, int channel)
 {
-    for (std::int64_t at = first; at < end;) {
-        VE_Segment segment;
-        segment.channel = channel;
-        segment.position = at;
-        segment.fileOffset = (at + channel * 977) % sourceFrames;
-        segment.length = std::min(end - at, sourceFrames - segment.fileOffset);
-        segment.dataOffset = 4;
-        segment.bits = 32;
-        segment.sampleType = VE_SampleFloat;
-        segment.format = VE_FormatMono32;
-        segment.memory = source.data();
-        VE_append_segment(&segment);
-        at += segment.length;
-    }
+    source->appendLooped(channel, first, end, channel * 977);
     return 1;
 }
 
 void openEngine()
 {
-    source.assign(4 + sourceFrames * sizeof(float), 0);
     std::uint32_t seed = 12345;
-    for (std::int64_t i = 0; i < sourceFrames; ++i) {
+    source = std::make_unique<testsupport::MemorySource>(sourceFrames, [&seed](std::int64_t) {
         seed = seed * 1664525u + 1013904223u;
-        const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-        std::memcpy(source.data() + 4 + i * sizeof(float), &v, sizeof v);
-    }
+        return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    });
     zsp::NullDriver::Settings settings;
     settings.stepMode = true;
     settings.blockSize = blockFrames;

@@ -21,10 +21,13 @@ if(CMAKE_BUILD_TYPE STREQUAL "Test")
       -DCMAKE_BUILD_TYPE=Fuzz
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
-  foreach(target archive chunk_container registry_file table_archive xml)
-    add_test(NAME fuzz_${target}
-      COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer ${fuzz_build}/build/${target}_fuzzer
-              ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target} ${fuzz_build}/${target} ${TARVEX_FUZZ_SECONDS})
-    set_tests_properties(fuzz_${target} PROPERTIES LABELS fuzz TIMEOUT 300)
-  endforeach()
+  include(${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
+  set(fuzz_targets ${TARVEX_FUZZ_TARGETS})
+  while(fuzz_targets)
+    list(POP_FRONT fuzz_targets fuzz_name fuzz_source)
+    add_test(NAME fuzz_${fuzz_name}
+      COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer ${fuzz_build}/build/${fuzz_name}_fuzzer
+              ${PROJECT_SOURCE_DIR}/fuzz/corpus/${fuzz_name} ${fuzz_build}/${fuzz_name} ${TARVEX_FUZZ_SECONDS})
+    set_tests_properties(fuzz_${fuzz_name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endwhile()
 endif()

@@ -36,6 +36,9 @@ if(TARVEX_CCACHE)
 endif()
 
 # tarvex_library(<folder> SOURCES <files...> [DEPENDS <project folders...>] [LIBS <other libraries...>])
+# The project folders a library depends on are part of its interface; other
+# libraries are private to it (only linked through it), so a folder above the
+# one that wraps a system library cannot include that library's headers.
 function(tarvex_library folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
   set(target tarvex_${folder})
@@ -45,7 +48,7 @@ function(tarvex_library folder)
     target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tarvex_${dep}>")
   endforeach()
   if(ARG_LIBS)
-    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   endif()
 endfunction()
 
@@ -67,14 +70,17 @@ set(TARVEX_TEST_ENVIRONMENT
 
 # tarvex_tests(<folder> SOURCES <files...> [PEER] [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
 # One GoogleTest executable per folder, registered with CTest and labelled by
-# folder. Tests whose suite or name contains "Peer" check the program against
-# tools nobody here wrote; with PEER they run as a second CTest entry,
-# <folder>_peer, labelled peer as well.
+# folder, linked with the shared test helpers (testsupport/). DEPENDS names
+# further test helper libraries built on the folder (testsupport_engine): they
+# come first on the link line, as a whole archive may appear only once there.
+# Tests whose suite or name contains "Peer" check the program against tools
+# nobody here wrote; with PEER they run as a second CTest entry, <folder>_peer,
+# labelled peer as well.
 function(tarvex_tests folder)
   cmake_parse_arguments(ARG "PEER" "" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
   set(target ${folder}_tests)
   add_executable(${target} ${ARG_SOURCES})
-  tarvex_link(${target} ${folder} ${ARG_DEPENDS})
+  tarvex_link(${target} ${ARG_DEPENDS} ${folder} testsupport)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   add_test(NAME ${folder} COMMAND ${target} --gtest_filter=-*Peer*)
   set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}" ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")

@@ -5,28 +5,36 @@
 
 #include "platform/win/Metrics.h"
 #include "platform/win/SystemMetrics.h"
-#include "platform/win/tests/XvfbServer.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
-namespace {
+using testsupport::contentsOf;
+using testsupport::EnvironmentScope;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
+using testsupport::XvfbServer;
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 // A loaded machine may be slow to start the program and to paint; every wait
 // is for a condition, given this long.
@@ -44,24 +52,8 @@ constexpr int popupBorder = 3;
 constexpr int firstDocument = 20;
 constexpr int documentStep = 24;
 
-std::string runCommand(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
-
 bool waitUntil(const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + std::chrono::seconds(waitSeconds);
-    while (Clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
+    return testsupport::waitUntil(condition, std::chrono::seconds(waitSeconds), std::chrono::milliseconds(100));
 }
 
 // The screen's pixels as 0xRRGGBB, read from ImageMagick's PPM.
@@ -139,13 +131,6 @@ private:
     pid_t pid { -1 };
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void click(int x, int y, int count = 1) {
     std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat " +
                  std::to_string(count) + " --delay 80 1")
@@ -157,21 +142,18 @@ protected:
     void SetUp() override {
         std::string error;
         if (!xvfb.start(screenWidth, screenHeight, error)) GTEST_SKIP() << error;
-        char pattern[] = "/tmp/tarvex-smoke-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         // The program's settings, data and socket stay in the test's folder.
-        for (const char* name : { "runtime", "config", "data" }) std::filesystem::create_directory(folder + "/" + name);
-        std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (folder + "/runtime").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+        for (const auto& [variable, name] : { std::pair { "XDG_RUNTIME_DIR", "runtime" },
+                                              std::pair { "XDG_CONFIG_HOME", "config" },
+                                              std::pair { "XDG_DATA_HOME", "data" } }) {
+            std::filesystem::create_directory(temporary.file(name));
+            homes.push_back(std::make_unique<EnvironmentScope>(variable, temporary.file(name).c_str()));
+        }
+        std::filesystem::permissions(temporary.file("runtime"), std::filesystem::perms::owner_all);
     }
 
-    void TearDown() override {
-        xvfb.stop();
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { xvfb.stop(); }
 
     bool screenshot(Screenshot& shot) { return shot.take(folder + "/screen.ppm"); }
 
@@ -188,8 +170,11 @@ protected:
         return menuHeight + popupBorder + items * menuHeight + separators * (menuHeight / 2) + menuHeight / 2;
     }
 
-    win::test::XvfbServer xvfb;
-    std::string folder;
+    XvfbServer xvfb;
+    TemporaryFolder temporary;
+    const std::string folder { temporary.getPath() };
+    // The program's folders, named for the test's children while it runs.
+    std::vector<std::unique_ptr<EnvironmentScope>> homes;
 };
 
 }  // namespace
@@ -199,7 +184,7 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     const std::string errors = folder + "/errors.txt";
     ASSERT_TRUE(program.start({}, errors));
     ASSERT_TRUE(waitUntil([] { return !runCommand("xdotool search --name '^Tarvex$' 2>/dev/null").empty(); }))
-        << readFile(errors);
+        << contentsOf(errors);
 
     // The frame with its menu bar: the strip in the menu colour with the titles on it.
     Screenshot shot;
@@ -222,7 +207,7 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     Program second;
     const std::string document = folder + "/notes.txt";
     ASSERT_TRUE(second.start({ document }, folder + "/second.txt"));
-    EXPECT_EQ(second.wait(), 0) << readFile(folder + "/second.txt");
+    EXPECT_EQ(second.wait(), 0) << contentsOf(folder + "/second.txt");
     EXPECT_TRUE(waitUntil([&] {
         return screenshot(shot) && shot.pixel(captionX(1), captionY(1)) == rgbOf(win::COLOR_ACTIVECAPTION);
     })) << "the handed-over document's window";
@@ -238,7 +223,7 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     }));
     click(30, fileEntryY(6, 2));
     EXPECT_EQ(program.wait(), 0);
-    const std::string output = readFile(errors);
+    const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("ERROR: LeakSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
@@ -274,14 +259,14 @@ TEST_F(SmokePeerTest, QuittingAfterAHandOverEndsCleanlyTenTimesInARow) {
 }
 
 TEST_F(SmokePeerTest, WithoutADisplayTheProgramSaysSoAndFails) {
-    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
     Program program;
     const std::string errors = folder + "/errors.txt";
-    ASSERT_TRUE(program.start({}, errors));
+    {
+        const EnvironmentScope noDisplay("DISPLAY", nullptr);
+        ASSERT_TRUE(program.start({}, errors));
+    }
     EXPECT_EQ(program.wait(), 1);
-    setenv("DISPLAY", display.c_str(), 1);
-    const std::string output = readFile(errors);
+    const std::string output = contentsOf(errors);
     EXPECT_NE(output.find("xvfb-run"), std::string::npos) << output;
     EXPECT_EQ(output.find('\n'), output.rfind('\n')) << "one line: " << output;
 }

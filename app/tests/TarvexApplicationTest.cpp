@@ -15,22 +15,20 @@
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FNPath.h"
+#include "testsupport/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
+
+using testsupport::RuntimeFolder;
 
 namespace {
 
 class TarvexApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarvex-app-tests-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ASSERT_FALSE(runtime.getPath().empty());
         savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
     }
@@ -39,7 +37,6 @@ protected:
         if (application) application->release();
         system.reset();
         RegistryStore::install(std::move(savedRegistry));
-        std::filesystem::remove_all(runtime);
     }
 
     void start(int noMdi) {
@@ -57,7 +54,7 @@ protected:
 
     std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
 
-    std::string runtime;
+    const RuntimeFolder runtime;
     std::unique_ptr<RegistryStore> savedRegistry;
     std::unique_ptr<win::WindowSystem> system;
     TarvexApplication* application { nullptr };

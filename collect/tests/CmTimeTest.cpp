@@ -1,37 +1,31 @@
 #include "collect/CmDate.h"
 #include "collect/CmText.h"
 #include "collect/CmTime.h"
+#include "testsupport/EnvironmentScope.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+
+using testsupport::EnvironmentScope;
 
 namespace {
 
 // Runs a test in a time zone of its own (POSIX rules, no zone files needed).
 class ZoneScope {
 public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved = old, hadZone = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    explicit ZoneScope(const char* zone) : variable(std::in_place, "TZ", zone) { tzset(); }
     ~ZoneScope() {
-        if (hadZone) {
-            setenv("TZ", saved.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        variable.reset();
         tzset();
     }
 
 private:
-    std::string saved;
-    bool hadZone { false };
+    std::optional<EnvironmentScope> variable;
 };
 
 constexpr const char* centralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
@@ -188,20 +182,13 @@ TEST(CmTime, PrintsByTheStreamsClockSettings) {
 
 TEST(CmTime, FormatsInTheLocalesTimeFormat) {
     ZoneScope zone("UTC0");
-    const char* oldLocale = std::getenv("LC_ALL");
-    const std::string saved = oldLocale ? oldLocale : "";
-    setenv("LC_ALL", "C", 1);
+    const EnvironmentScope locale("LC_ALL", "C");
     CmText text;
     const CmTime time(14, 5, 9);
     time.formatTime(&text, true);
     EXPECT_EQ(text, "14:05:09");
     time.formatTime(&text, false);
     EXPECT_EQ(text, "14:05");
-    if (oldLocale) {
-        setenv("LC_ALL", saved.c_str(), 1);
-    } else {
-        unsetenv("LC_ALL");
-    }
 }
 
 TEST(CmTime, ComparesAndHashesBySeconds) {

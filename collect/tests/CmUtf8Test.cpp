@@ -1,9 +1,11 @@
 #include "collect/CmUtf8.h"
-#include "collect/tests/RunCommand.h"
+#include "testsupport/RunCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using testsupport::runCommand;
 
 TEST(CmUtf8, EncodesEveryLength) {
     const struct {

@@ -1,7 +1,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamCounter.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

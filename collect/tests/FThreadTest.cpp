@@ -2,6 +2,7 @@
 #include "collect/FSemaphore.h"
 #include "collect/FThread.h"
 #include "collect/tests/ThreadTestSupport.h"
+#include "testsupport/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,10 @@
 #include <memory>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using testsupport::runInChild;
 
 namespace {
 
@@ -87,21 +89,16 @@ TEST(FThread, RejectsLevelsOutsideTheFour) {
 // A process without the right to real-time scheduling still gets its
 // time-critical thread, at normal priority.
 TEST(FThread, FallsBackToNormalPriorityWhenRealTimeIsRefused) {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    const int exitCode = runInChild([] {
         const rlimit noRealTime { 0, 0 };
         setrlimit(RLIMIT_RTPRIO, &noRealTime);
         // Root may schedule in real time regardless of the limit; nobody may not.
-        if (getuid() == 0 && setuid(65534) != 0) _exit(3);
+        if (getuid() == 0 && setuid(65534) != 0) return 3;
         bool started = false;
         const Scheduling seen = schedulingOfThreadAt(FThread::timeCriticalPriority, &started);
-        _exit(started && isNormal(seen) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return started && isNormal(seen) ? 0 : 1;
+    });
+    EXPECT_EQ(exitCode, 0);
 }
 #endif
 

@@ -6,8 +6,8 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "collect/FUrl.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "collect/CmString.h"
 #include "collect/FInitializer.h"
-#include "collect/tests/FileContents.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "platform/win/SdlBackend.h"
 #include "platform/win/WindowClass.h"
-#include "platform/win/tests/XvfbServer.h"
 #include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/XvfbServer.h"
 
 #include <chrono>
 #include <functional>
@@ -27,6 +27,11 @@
 #include <string>
 #include <vector>
 
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
+using testsupport::writeFile;
+using testsupport::XvfbServer;
+
 namespace {
 
 constexpr int screenWidth { 1280 };
@@ -34,7 +39,7 @@ constexpr int screenHeight { 1024 };
 // Long enough for a loaded machine; conditions end the waits as soon as they hold.
 constexpr int timeoutMs { 20'000 };
 
-win::test::XvfbServer* server { nullptr };
+XvfbServer* server { nullptr };
 std::string serverError;
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -62,7 +67,7 @@ public:
 class SdlDragPeerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server = new win::test::XvfbServer();
+        server = new XvfbServer();
         if (!server->start(screenWidth, screenHeight, serverError)) {
             delete server;
             server = nullptr;

@@ -6,13 +6,15 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/draw/DrawContext.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
+
+using testsupport::TemporaryFolder;
 
 // gui/tests/resources/resources.txt, embedded at build time.
 extern const UResModule tarvexTestResources;
@@ -99,7 +101,8 @@ TEST(UBitmap, MissingPicturesDrawABlackFrame) {
 }
 
 TEST(UBitmap, DamagedFilesDrawAsMissing) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvex-damaged.bmp";
+    const TemporaryFolder folder;
+    const std::string file = folder.file("damaged.bmp");
     {
         std::ofstream out(file, std::ios::binary);
         out << "BM\x10\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xFF\xFF\xFF\x7F\x01\0\0\0\x01\0\x18\0";
@@ -112,7 +115,6 @@ TEST(UBitmap, DamagedFilesDrawAsMissing) {
     canvas->drawBitmapInRect(damaged, { 0, 0, 4, 4 }, { 1, 1, 5, 5 }, 0);
     EXPECT_EQ(canvas.other(), frame(1, 1, 4, 4));
     damaged->release();
-    std::filesystem::remove(file);
 
     auto* fromFile = new UBitmapFile(TARVEX_SOURCE_DIR "/gui/tests/resources/tile3x2.bmp");
     EXPECT_EQ(fromFile->getWidth(), 3);

@@ -12,15 +12,18 @@
 #include "collect/FException.h"
 #include "collect/FInitializer.h"
 #include "collect/FMemoryStream.h"
-#include "collect/tests/FileContents.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using testsupport::contentsOf;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -9,16 +9,18 @@
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/Metrics.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+using testsupport::TemporaryFolder;
 
 extern const UResModule tarvexTestResources;
 
@@ -153,12 +155,12 @@ TEST_F(UCursorTest, ACursorViewShowsItsCursorWhileTheMouseIsOverIt) {
 // it writes is the one the cursor takes.
 TEST_F(UCursorTest, PeerTheHotSpotImageMagickWritesIsTheCursorsHotSpot) {
     openWindow(URect(10, 10, 110, 110));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvex-cursor-peer.png";
-    const std::string command = "convert -size 6x5 xc:'#336699' -set hotspot 4,3 png32:'" + file.string() + "'";
+    const TemporaryFolder folder;
+    const std::string file = folder.file("cursor.png");
+    const std::string command = "convert -size 6x5 xc:'#336699' -set hotspot 4,3 png32:'" + file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     const UResModule::Entry entries[] { { UResLoader::kindCursor, 42, bytes.data(), bytes.size() } };
     const UResModule module { entries, 1 };
     UResLoader loader(&module);

@@ -16,18 +16,21 @@
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
-#include "collect/tests/FileContents.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Metrics.h"
 #include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+using testsupport::TemporaryFolder;
+using testsupport::writeFile;
 
 namespace {
 

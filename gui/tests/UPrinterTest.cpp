@@ -15,9 +15,12 @@
 #include "gui/windows/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/draw/DrawPdfContext.h"
-#include "platform/draw/tests/RunCommand.h"
 #include "platform/win/Keys.h"
 #include "storage/FDefaults.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/ReportLines.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <sys/stat.h>
 
@@ -28,6 +31,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using testsupport::EnvironmentScope;
+using testsupport::lineOf;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 
@@ -59,55 +67,19 @@ private:
     bool done { false };
 };
 
-// An environment variable set for one test.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const std::string& value) : name(name) {
-        const char* old = std::getenv(name);
-        had = old != nullptr;
-        if (old) saved = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentValue() {
-        if (had) {
-            setenv(name, saved.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::string saved;
-    bool had { false };
-};
-
-std::string lineOf(const std::string& info, const std::string& key) {
-    std::istringstream lines(info);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(key, 0) == 0) {
-            const std::size_t value = line.find_first_not_of(' ', key.size());
-            return value == std::string::npos ? "" : line.substr(value);
-        }
-    }
-    return "";
-}
-
 }  // namespace
 
 class UPrinterTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        char pattern[] = "/tmp/tarvex-printer-tests-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = temporary.getPath();
+        ASSERT_FALSE(folder.empty());
         const char* searched = std::getenv("PATH");
         toolPath = searched ? searched : "/usr/bin:/bin";
-        home = std::make_unique<EnvironmentValue>("HOME", folder);
+        home = std::make_unique<EnvironmentScope>("HOME", folder.c_str());
         // No print service: only the file printer is offered.
-        path = std::make_unique<EnvironmentValue>("PATH", folder + "/no-tools");
+        path = std::make_unique<EnvironmentScope>("PATH", (folder + "/no-tools").c_str());
         UPrinter::resetSettings();
     }
 
@@ -115,8 +87,6 @@ protected:
         UPrinter::resetSettings();
         path.reset();
         home.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
         WindowTest::TearDown();
     }
 
@@ -142,10 +112,11 @@ protected:
     // A peer runs with the PATH the tests started with.
     std::string peer(const std::string& command) const { return runCommand("export PATH='" + toolPath + "'; " + command); }
 
+    TemporaryFolder temporary;
     std::string folder;
     std::string toolPath;
-    std::unique_ptr<EnvironmentValue> home;
-    std::unique_ptr<EnvironmentValue> path;
+    std::unique_ptr<EnvironmentScope> home;
+    std::unique_ptr<EnvironmentScope> path;
 };
 
 TEST_F(UPrinterTest, PeerATwoPageJobGivesAPdfOfTwoPagesWithTheDrawnText) {
@@ -307,7 +278,7 @@ TEST_F(UPrinterTest, QueuesOfThePrintServiceAreOfferedBesideTheFile) {
     std::ofstream(tools + "/lp") << "#!/bin/sh\nexit 0\n";
     chmod((tools + "/lpstat").c_str(), 0755);
     chmod((tools + "/lp").c_str(), 0755);
-    EnvironmentValue withTools("PATH", tools);
+    const EnvironmentScope withTools("PATH", tools.c_str());
     auto* printer = new UPrinter;
     ASSERT_TRUE(startJob(printer, nullptr, [](UPrintDialog* dialog) {
         ASSERT_EQ(dialog->getPrinterCount(), 3);
@@ -412,8 +383,8 @@ TEST_F(UPrinterTest, PeerInchesInTheUsLocaleTurn1500Into591AndBackInto1501) {
     const std::string built =
         peer("localedef -i en_US -f UTF-8 '" + locales + "/en_US.UTF-8' >/dev/null 2>&1 && echo built");
     if (built.find("built") == std::string::npos) GTEST_SKIP() << "localedef or the en_US locale source is missing";
-    EnvironmentValue localePath("LOCPATH", locales);
-    EnvironmentValue locale("LC_ALL", "en_US.UTF-8");
+    const EnvironmentScope localePath("LOCPATH", locales.c_str());
+    const EnvironmentScope locale("LC_ALL", "en_US.UTF-8");
     URect shown;
     EXPECT_TRUE(pageSetup([&](UPageSetupDialog* dialog) {
         shown = dialog->getShownMargins();

@@ -5,12 +5,15 @@
 #include "gui/drawing/URubberBand.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/views/USubView.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/WindowClass.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -8,9 +8,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowClass.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "testsupport/RuntimeFolder.h"
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(TestWindow, UWindow, 0)
 TARVEX_DEFINE_CLASS_NO_FACTORY(OtherTestWindow, TestWindow, 0)
@@ -19,27 +17,9 @@ namespace {
 
 UScheme* testScheme { nullptr };
 
-// The controller keeps its single-instance socket in the runtime folder: each
-// test program has a folder of its own, so test programs running side by side
-// do not take each other for a running instance.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder() {
-        char pattern[] = "/tmp/tarvex-gui-tests-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return;
-        folder = pattern;
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    }
-    ~PrivateRuntimeFolder() {
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-
-private:
-    std::string folder;
-};
-
-PrivateRuntimeFolder runtimeFolder;
+// Each test program has a runtime folder of its own for the controller's
+// single-instance socket.
+const testsupport::RuntimeFolder runtimeFolder;
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "collect/FMemoryStream.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/AdlWriter.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
 #include "storage/tests/FakeInterchangeProject.h"
 #include "storage/tests/TestProgress.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,3 @@
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/FileContents.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FAutoSaver.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -8,12 +5,20 @@
 #include "storage/FSpecialFolders.h"
 #include "storage/tests/MemoryRegistry.h"
 #include "storage/tests/SavedState.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using testsupport::contentsOf;
+using testsupport::EnvironmentScope;
+using testsupport::TemporaryFolder;
+using testsupport::writeFile;
 
 namespace {
 

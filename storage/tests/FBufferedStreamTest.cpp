@@ -1,15 +1,17 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FBlockStreamReader.h"
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using testsupport::TemporaryFolder;
 
 namespace {
 

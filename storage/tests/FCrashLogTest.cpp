@@ -1,7 +1,8 @@
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/FileContents.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FCrashLog.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using testsupport::contentsOf;
+using testsupport::EnvironmentScope;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 
@@ -38,16 +44,6 @@ int runChild(const char* kind, const std::string& stateHome) {
     return status;
 }
 
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char chunk[4096];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) output += chunk;
-    pclose(pipe);
-    return output;
-}
-
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 std::string hexText(unsigned long value) {
@@ -65,13 +61,13 @@ struct Place {
 
 // The function that addr2line finds at a place of a report.
 std::string functionAt(const Place& place) {
-    return firstLine(commandOutput("addr2line -f -e '" + place.module + "' " + hexText(place.offset)));
+    return firstLine(runCommand("addr2line -f -e '" + place.module + "' " + hexText(place.offset)));
 }
 
 // The bytes a place holds in the module file, as "f7 7d fc ..." like the
 // report's: readelf gives where the code section lies in the file, od reads it.
 std::string fileBytes(const Place& place, int count) {
-    std::istringstream section(commandOutput("readelf -SW '" + place.module + "' | grep ' .text '"));
+    std::istringstream section(runCommand("readelf -SW '" + place.module + "' | grep ' .text '"));
     std::string field;
     std::vector<std::string> fields;
     while (section >> field) fields.push_back(field);
@@ -81,7 +77,7 @@ std::string fileBytes(const Place& place, int count) {
     const unsigned long sectionAddress = std::stoul(*(name + 2), nullptr, 16);
     const unsigned long sectionOffset = std::stoul(*(name + 3), nullptr, 16);
     const unsigned long fileOffset = place.offset - sectionAddress + sectionOffset;
-    std::string bytes = commandOutput("od -An -v -tx1 -j " + std::to_string(fileOffset) + " -N " +
+    std::string bytes = runCommand("od -An -v -tx1 -j " + std::to_string(fileOffset) + " -N " +
                                       std::to_string(count) + " '" + place.module + "'");
     std::string joined;
     std::istringstream words(bytes);

@@ -1,11 +1,15 @@
-#include "collect/tests/FileContents.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

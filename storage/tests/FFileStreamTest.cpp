@@ -1,9 +1,9 @@
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/tests/TestProgress.h"
 #include "storage/tests/FileTestSupport.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using testsupport::TemporaryFolder;
 
 TEST(FFileStream, CreatesWritesAndReadsBack) {
     TemporaryFolder folder;

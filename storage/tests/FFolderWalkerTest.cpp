@@ -1,12 +1,12 @@
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FFolderWalker.h"
 #include "storage/FNFileIterator.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
-#include "storage/tests/ChildProcess.h"
 #include "storage/tests/FileTestSupport.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,16 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <vector>
+
+using testsupport::childRefused;
+using testsupport::enterPrivateMounts;
+using testsupport::EnvironmentScope;
+using testsupport::runCommand;
+using testsupport::runInChild;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "collect/CmLinkedList.h"
 #include "collect/CmTime.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
-#include "storage/tests/ChildProcess.h"
 #include "storage/tests/FileTestSupport.h"
 #include "storage/tests/TestProgress.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,19 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <vector>
+
+using testsupport::becomeUnprivileged;
+using testsupport::childRefused;
+using testsupport::enterPrivateMounts;
+using testsupport::handToUnprivileged;
+using testsupport::injectErrno;
+using testsupport::runCommand;
+using testsupport::runInChild;
+using testsupport::TemporaryFolder;
 
 namespace {
 

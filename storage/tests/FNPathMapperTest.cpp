@@ -2,11 +2,11 @@
 // listed folders, and the folders added below a start (find is the oracle).
 
 #include "collect/FSharedHolder.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FNPath.h"
 #include "storage/FNPathMapper.h"
 #include "storage/tests/FileTestSupport.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/FSpecialFolders.h"
 #include "storage/tests/FileTestSupport.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,9 @@
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
+
+using testsupport::EnvironmentScope;
+using testsupport::TemporaryFolder;
 
 namespace {
 

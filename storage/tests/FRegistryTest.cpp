@@ -1,12 +1,13 @@
 #include "storage/FRegistry.h"
 #include "collect/CmText.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "platform/registry/RegistryKey.h"
 #include "storage/FNPath.h"
 #include "storage/FRegistryBackup.h"
 #include "storage/FRegistryEntry.h"
 #include "storage/FSpecialFolders.h"
 #include "storage/tests/MemoryRegistry.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <cstdlib>
 #include <locale.h>
 #include <string>
+
+using testsupport::EnvironmentScope;
+using testsupport::TemporaryFolder;
 
 namespace {
 
@@ -216,9 +220,10 @@ TEST(FRegistry, PeerNumbersIgnoreTheLocale) {
     TemporaryFolder locales;
     const std::string command = "localedef -i de_DE -f UTF-8 " + locales.file("de_DE.UTF-8") + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef could not build de_DE";
-    setenv("LOCPATH", locales.getPath().c_str(), 1);
-    const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-    unsetenv("LOCPATH");
+    const locale_t german = [&] {
+        const EnvironmentScope localePath("LOCPATH", locales.getPath().c_str());
+        return newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    }();
     ASSERT_NE(german, static_cast<locale_t>(nullptr));
     const locale_t previous = uselocale(german);
     char printed[32];

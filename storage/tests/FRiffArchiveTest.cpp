@@ -5,18 +5,21 @@
 #include "collect/FStreamArchive.h"
 #include "collect/FStreamCounter.h"
 #include "collect/GModel.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
 #include "storage/FRiffArchive.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

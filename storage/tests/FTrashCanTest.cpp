@@ -1,11 +1,11 @@
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/FTrashCan.h"
-#include "storage/tests/ChildProcess.h"
 #include "storage/tests/FileTestSupport.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,15 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+using testsupport::childRefused;
+using testsupport::enterPrivateMounts;
+using testsupport::EnvironmentScope;
+using testsupport::runCommand;
+using testsupport::runInChild;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -2,17 +2,20 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FXmlAttribute.h"
 #include "storage/FxmlParser.h"
 #include "storage/tests/RecordingXmlReader.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

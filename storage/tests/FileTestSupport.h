@@ -3,11 +3,14 @@
 // Small file helpers of the storage tests: the native file system, a file's
 // bytes, writing a file, and whether a name is taken.
 
-#include "collect/tests/FileContents.h"
 #include "storage/FNFileSystem.h"
+#include "testsupport/FileContents.h"
 
 #include <string>
 #include <sys/stat.h>
+
+using testsupport::contentsOf;
+using testsupport::writeFile;
 
 inline FNFileSystem* fileSystem() { return static_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
 

@@ -2,14 +2,16 @@
 #include "collect/CmUtf8.h"
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
-#include "collect/tests/RunCommand.h"
 #include "storage/FxmlParser.h"
+#include "testsupport/RunCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+using testsupport::runCommand;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "collect/CmText.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/PInterchangeFormat.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include <fstream>
 #include <limits>
 #include <string>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "collect/CmText.h"
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/FRegistry.h"
 #include "storage/FRegistryAddress.h"
 #include "storage/FSpecialFolders.h"
 #include "storage/UTranslator.h"
 #include "storage/tests/MemoryRegistry.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using testsupport::EnvironmentScope;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -1,15 +1,21 @@
 #include "collect/UTranslationRecord.h"
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/RunCommand.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "storage/UTranslationParser.h"
 #include "storage/UTranslator.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+using testsupport::contentsOf;
+using testsupport::EnvironmentScope;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace {
 
@@ -268,8 +274,7 @@ TEST(UTranslator, RecordsTranslateThroughTheGlobalTranslator) {
 
 TEST(UTranslatorPeer, BuiltInTableIsWellFormed) {
     // Two top-level elements: one root around them makes it a document.
-    std::ifstream source(TARVEX_SOURCE_DIR "/resources/Translations.xml", std::ios::binary);
-    std::string table((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    std::string table = contentsOf(TARVEX_SOURCE_DIR "/resources/Translations.xml");
     ASSERT_FALSE(table.empty());
     const std::size_t afterDeclaration = table.find("?>") + 2;
     table.insert(table.size(), "</root>\n").insert(afterDeclaration, "\n<root>");

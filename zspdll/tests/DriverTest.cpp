@@ -1,15 +1,20 @@
 #include "DriverNames.h"
-#include "EngineSession.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/engine/EngineSession.h"
 
 #include "zspdll/DriverRegistry.h"
+
+#include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
+
+using testsupport::EngineSession;
+using testsupport::EnvironmentScope;
 
 namespace zsp::test {
 
@@ -23,13 +28,10 @@ bool startsWith(const std::string& text, const std::string& prefix)
 // Points the JACK drivers at a server that does not run, for one test.
 class AbsentServer {
 public:
-    AbsentServer()
-        : serverName("tarvex-absent-" + std::to_string(getpid()))
-    {
-        setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
-    }
-    ~AbsentServer() { unsetenv("JACK_DEFAULT_SERVER"); }
-    std::string serverName;
+    std::string serverName { "tarvex-absent-" + std::to_string(getpid()) };
+
+private:
+    const EnvironmentScope defaultServer { "JACK_DEFAULT_SERVER", serverName.c_str() };
 };
 
 }

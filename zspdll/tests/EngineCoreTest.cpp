@@ -1,4 +1,6 @@
-#include "EngineSession.h"
+#include "testsupport/engine/EngineSession.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 

@@ -2,14 +2,17 @@
 // starts: what the engine plays is recorded by a JACK client of the test.
 
 #include "DriverNames.h"
-#include "JackCapture.h"
-#include "JackServer.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackCapture.h"
+#include "testsupport/engine/JackServer.h"
 
 #include "zspdll/EngineClock.h"
 #include "zspdll/VE.h"
 
 #include <gtest/gtest.h>
 
+#include <jack/jack.h>
 #include <jack/transport.h>
 
 #include <algorithm>
@@ -24,6 +27,11 @@
 #include <thread>
 #include <vector>
 
+using testsupport::JackCapture;
+using testsupport::JackServer;
+using testsupport::TemporaryFolder;
+using testsupport::waitUntil;
+
 namespace zsp::test {
 
 namespace {
@@ -33,11 +41,18 @@ constexpr double blockNanoseconds = 1e9 * JackServer::period / JackServer::rate;
 
 std::string tonePath;
 
+// The folder of the tone file, made on first use and removed when the tests end.
+const TemporaryFolder& toneFolder()
+{
+    static const TemporaryFolder folder;
+    return folder;
+}
+
 // A 16-bit tone written by sox, without dither, starting at its peak so that a lost
 // first sample shows; and its samples as the engine decodes them.
 std::vector<float> makeTone()
 {
-    tonePath = (std::filesystem::temp_directory_path() / ("zspdll-tone-" + std::to_string(getpid()) + ".raw")).string();
+    tonePath = toneFolder().file("tone.raw");
     const std::string command = "sox -D -n -r 48000 -b 16 -e signed -c 1 -t raw " + tonePath + " synth 0.25 sine 440 0 25 vol 0.5";
     if (std::system(command.c_str()) != 0)
         return {};
@@ -65,15 +80,9 @@ int feedTone(std::int64_t first, std::int64_t end, int channel)
     return 1;
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(15))
+bool waitFor(const std::function<bool()>& condition)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return waitUntil(condition, std::chrono::seconds(15), std::chrono::milliseconds(10));
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& name)

@@ -1,16 +1,22 @@
-#include "EngineSession.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/MemorySource.h"
 
 #include "zspdll/RealtimeScope.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
-#include <unistd.h>
-#include <vector>
+#include <string>
+
+using testsupport::EngineSession;
+using testsupport::MemorySource;
+using testsupport::TemporaryFolder;
 
 // Every allocation through operator new is counted while a block renders.
 namespace {
@@ -44,21 +50,11 @@ namespace zsp::test {
 
 namespace {
 
-std::vector<unsigned char> source;
+std::unique_ptr<MemorySource> source;
 
 int feedRamp(std::int64_t first, std::int64_t end, int channel)
 {
-    VE_Segment segment;
-    segment.channel = channel;
-    segment.position = first;
-    segment.fileOffset = first % 50000;
-    segment.length = std::min<std::int64_t>(end - first, 50000 - segment.fileOffset);
-    segment.dataOffset = 4;
-    segment.bits = 32;
-    segment.sampleType = VE_SampleFloat;
-    segment.format = VE_FormatMono32;
-    segment.memory = source.data();
-    VE_append_segment(&segment);
+    source->appendLooped(channel, first, end);
     return 1;
 }
 
@@ -86,12 +82,9 @@ float noise(int, std::int64_t frame)
 
 TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp)
 {
-    source.assign(4 + 50000 * sizeof(float), 0);
-    for (int i = 0; i < 50000; ++i) {
-        const float v = static_cast<float>(i % 997) / 997.0f - 0.5f;
-        std::memcpy(source.data() + 4 + i * sizeof(float), &v, sizeof v);
-    }
-    const std::string path = (std::filesystem::temp_directory_path() / ("zspdll-alloc-" + std::to_string(getpid()))).string();
+    source = std::make_unique<MemorySource>(50000, [](std::int64_t i) { return static_cast<float>(i % 997) / 997.0f - 0.5f; });
+    const TemporaryFolder folder;
+    const std::string path = folder.file("record");
     std::ofstream(path, std::ios::binary).write("HEAD", 4);
 
     EngineSession::Options options;
@@ -143,7 +136,6 @@ TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp)
     VE_scrubFeedEnd();
     VE_record(0, 1u << 7);
     session.render(1);
-    std::filesystem::remove(path);
 }
 
 }  // namespace zsp::test

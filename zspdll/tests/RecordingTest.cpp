@@ -1,14 +1,18 @@
-#include "EngineSession.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+using testsupport::EngineSession;
+using testsupport::TemporaryFolder;
 
 namespace zsp::test {
 
@@ -60,8 +64,8 @@ class Recording : public ::testing::TestWithParam<RecordFormat> {};
 TEST_P(Recording, KnownInputRampIsWrittenBitExact)
 {
     const RecordFormat format = GetParam();
-    const std::string path = (std::filesystem::temp_directory_path()
-        / ("zspdll-record-" + std::to_string(getpid()) + "-" + std::to_string(format.bytes) + (format.isFloat ? "f" : "i") + (format.bigEndian ? "be" : "le"))).string();
+    const TemporaryFolder folder;
+    const std::string path = folder.file("record.raw");
     std::ofstream(path, std::ios::binary).write(std::string(44, 'H').data(), 44);
 
     {
@@ -98,7 +102,6 @@ TEST_P(Recording, KnownInputRampIsWrittenBitExact)
         const auto expected = expectedBytes(ramp(0, 128 + i), format.bytes, format.isFloat, format.bigEndian);
         ASSERT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + 44 + i * format.bytes)) << "frame " << i;
     }
-    std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecordFormat, Recording,
@@ -107,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRecordFormat, Recording,
 
 TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / ("zspdll-peer-" + std::to_string(getpid()) + ".wav")).string();
+    const TemporaryFolder folder;
+    const std::string path = folder.file("record.wav");
     const int frames = 32 * 64;
     // A canonical 16-bit mono Wave header for the frames the engine will write.
     auto le32 = [](std::uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
@@ -146,8 +150,6 @@ TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox)
         ++row;
     }
     EXPECT_EQ(row, frames);
-    std::filesystem::remove(path);
-    std::filesystem::remove(dump);
 }
 
 }  // namespace zsp::test

@@ -1,4 +1,6 @@
-#include "EngineSession.h"
+#include "testsupport/engine/EngineSession.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
@@ -6,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+using testsupport::EngineSession;
 
 namespace zsp::test {
 

@@ -1,4 +1,8 @@
-#include "EngineSession.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/MemorySource.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -6,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+using testsupport::EngineSession;
+using testsupport::MemorySource;
+using testsupport::TemporaryFolder;
 
 namespace zsp::test {
 
@@ -36,11 +43,6 @@ int feedOffered(std::int64_t first, std::int64_t end, int channel)
     return 1;
 }
 
-std::string temporaryPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / (std::string("zspdll-") + std::to_string(getpid()) + "-" + name)).string();
-}
-
 // Writes frames value(i) = (i - 100) / 128 with python3's struct module: a writer that
 // is not ours.
 void writeWithPython(const std::string& path, const char* format, double scale)
@@ -56,32 +58,6 @@ float value(int i)
     return (i - 100) / 128.0f;
 }
 
-struct MemorySource {
-    explicit MemorySource(float (*ramp)(std::int64_t), std::int64_t frames)
-        : bytes(4 + frames * sizeof(float))
-    {
-        for (std::int64_t i = 0; i < frames; ++i) {
-            const float v = ramp(i);
-            std::memcpy(bytes.data() + 4 + i * sizeof(float), &v, sizeof v);
-        }
-    }
-    VE_Segment segment(int channel, std::int64_t position, std::int64_t length)
-    {
-        VE_Segment s;
-        s.channel = channel;
-        s.position = position;
-        s.fileOffset = position;
-        s.length = length;
-        s.dataOffset = 4;
-        s.bits = 32;
-        s.sampleType = VE_SampleFloat;
-        s.format = VE_FormatMono32;
-        s.memory = bytes.data();
-        return s;
-    }
-    std::vector<unsigned char> bytes;
-};
-
 float rampUp(std::int64_t p)
 {
     return static_cast<float>(p) / 65536.0f;
@@ -96,9 +72,10 @@ float rampDown(std::int64_t p)
 
 TEST(StreamingPeer, FileSegmentsPlayAtTheirSampleWithTheirGainInEveryFormat)
 {
-    const std::string file16 = temporaryPath("s16.raw");
-    const std::string file24 = temporaryPath("s24be.raw");
-    const std::string fileFloat = temporaryPath("f32.raw");
+    const TemporaryFolder folder;
+    const std::string file16 = folder.file("s16.raw");
+    const std::string file24 = folder.file("s24be.raw");
+    const std::string fileFloat = folder.file("f32.raw");
     writeWithPython(file16, "struct.pack('<h', (i - 100) * 256)", 0);
     writeWithPython(file24, "struct.pack('>i', (i - 100) * 65536)[1:]", 0);
     writeWithPython(fileFloat, "struct.pack('<f', (i - 100) / 128)", 0);
@@ -147,9 +124,6 @@ TEST(StreamingPeer, FileSegmentsPlayAtTheirSampleWithTheirGainInEveryFormat)
             expected = 2.0f * value(p - 1500);
         ASSERT_EQ(out[f], expected) << "position " << p;
     }
-    std::filesystem::remove(file16);
-    std::filesystem::remove(file24);
-    std::filesystem::remove(fileFloat);
 }
 
 TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair)
@@ -190,8 +164,8 @@ TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair)
 TEST(Streaming, LocateAndInvalidateRefeedWithoutAGlitch)
 {
     EngineSession session;
-    MemorySource up(rampUp, 100000);
-    MemorySource down(rampDown, 100000);
+    MemorySource up(100000, rampUp);
+    MemorySource down(100000, rampDown);
     offered = { up.segment(0, 0, 100000) };
     VE_install_feeder(feedOffered);
     VE_setParam(0, VE_ParamGains, 16384, 0, 0);
@@ -212,7 +186,7 @@ TEST(Streaming, LocateAndInvalidateRefeedWithoutAGlitch)
     out = session.render(3);
     for (int f = 0; f < 192; ++f)
         ASSERT_EQ(out[f], rampDown(20128 + f)) << f;
-    EXPECT_EQ(up.bytes[0], 1) << "the replaced memory block was given back";
+    EXPECT_TRUE(up.givenBack()) << "the replaced memory block was given back";
     std::int32_t detail = 0;
     EXPECT_EQ(VE_error(&detail) & VE_ErrorDiskTooSlow, 0u);
 }
@@ -246,8 +220,8 @@ int feedGainChange(std::int64_t first, std::int64_t end)
 TEST(Streaming, OfflineRenderingEqualsStepRendering)
 {
     EngineSession session;
-    MemorySource up(rampUp, 100000);
-    MemorySource down(rampDown, 100000);
+    MemorySource up(100000, rampUp);
+    MemorySource down(100000, rampDown);
     offered = { up.segment(0, 0, 100000), down.segment(1, 0, 100000) };
     VE_install_feeder(feedOffered);
     VE_setParam(0, VE_ParamEqEnable, 1, 0, 1);
@@ -336,8 +310,8 @@ TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate)
     block.diskBuffers = 8;
     block.diskBufferSize = 65536;
     ASSERT_EQ(VE_open(&block), 1);
-    MemorySource up(rampUp, 400000);
-    MemorySource down(rampDown, 400000);
+    MemorySource up(400000, rampUp);
+    MemorySource down(400000, rampDown);
     const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
     const std::vector<VE_Segment> downward { down.segment(0, 0, 400000) };
     feeding = &upward;

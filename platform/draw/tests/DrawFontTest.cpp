@@ -1,7 +1,7 @@
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawFontSystem.h"
 
-#include "platform/draw/tests/RunCommand.h"
+#include "testsupport/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using testsupport::runCommand;
 
 namespace {
 

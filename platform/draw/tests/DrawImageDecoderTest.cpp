@@ -1,30 +1,21 @@
 #include "platform/draw/DrawImageDecoder.h"
 #include "platform/draw/DrawSurface.h"
 
-#include "platform/draw/tests/RunCommand.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-bmp-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-};
+namespace {
 
 // "x,y: (r,g,b[,a])  ..." lines of ImageMagick's txt: format, 8 bits a
 // channel, one enumeration (starting with a '#' line) per file.
@@ -76,8 +67,8 @@ std::vector<unsigned char> bmp(int width, int height, int bitCount, std::uint32_
 
 // Each BMP flavour ImageMagick writes decodes to the pixels ImageMagick itself reports.
 TEST(DrawImageDecoder, BmpFilesWrittenByConvertDecodeToThePixelsConvertReports) {
-    TempFolder folder;
-    ASSERT_FALSE(folder.path.empty());
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.getPath().empty());
     struct Flavour {
         const char* name;
         const char* options;
@@ -100,7 +91,7 @@ TEST(DrawImageDecoder, BmpFilesWrittenByConvertDecodeToThePixelsConvertReports) 
     std::string command = "convert -respect-parentheses -size 13x7 -seed 7 plasma:";
     std::vector<std::string> files;
     for (const Flavour& flavour : flavours) {
-        files.push_back(folder.path + "/picture" + std::to_string(files.size()) + ".bmp");
+        files.push_back(folder.getPath() + "/picture" + std::to_string(files.size()) + ".bmp");
         command += std::string(" \\( +clone ") + flavour.options + " -write " + flavour.format + ":" + files.back() +
                    " +delete \\)";
     }
@@ -142,8 +133,8 @@ TEST(DrawImageDecoder, BmpFilesWrittenByConvertDecodeToThePixelsConvertReports) 
 }
 
 TEST(DrawImageDecoder, PngPicturesKeepTheirAlpha) {
-    TempFolder folder;
-    const std::string file = folder.path + "/picture.png";
+    TemporaryFolder folder;
+    const std::string file = folder.file("picture.png");
     runCommand("convert -size 5x4 xc:'#204060' -alpha set -channel A -fx '(i==1&&j==1)?0:1' +channel '" + file + "'");
     std::unique_ptr<DrawSurface> picture = DrawImageDecoder::decodeFile(file.c_str());
     ASSERT_TRUE(picture);

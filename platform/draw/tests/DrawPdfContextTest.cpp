@@ -8,7 +8,12 @@
 #include "platform/draw/DrawPrintQueues.h"
 #include "platform/draw/DrawSurface.h"
 
-#include "platform/draw/tests/RunCommand.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
+#include "testsupport/ReportLines.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +30,16 @@
 #include <string>
 #include <vector>
 
+using testsupport::contentsOf;
+using testsupport::EnvironmentScope;
+using testsupport::lineOf;
+using testsupport::namesIn;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-class TestFolder {
-public:
-    TestFolder() {
-        char pattern[] = "/tmp/tarvex-pdf-tests-XXXXXX";
-        if (mkdtemp(pattern)) path = pattern;
-    }
-    ~TestFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(path)) found.push_back(entry.path().filename().string());
-        return found;
-    }
-
-    std::string path;
-};
 
 DrawDevMode modeOf(std::int16_t paper, bool landscape) {
     DrawDevMode mode;
@@ -100,27 +92,8 @@ bool printWithSmallDisk(const std::string& path) {
 
 std::string pdfInfo(const std::string& path) { return runCommand("pdfinfo '" + path + "' 2>&1"); }
 
-std::string lineOf(const std::string& info, const std::string& key) {
-    std::istringstream lines(info);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(key, 0) == 0) {
-            const std::size_t value = line.find_first_not_of(' ', key.size());
-            return value == std::string::npos ? "" : line.substr(value);
-        }
-    }
-    return "";
-}
-
 std::string pageText(const std::string& path, int page) {
     return runCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' - 2>&1");
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 void writeScript(const std::string& path, const std::string& body) {
@@ -128,19 +101,11 @@ void writeScript(const std::string& path, const std::string& body) {
     chmod(path.c_str(), 0755);
 }
 
-// Puts a folder in front of PATH for one test.
-class PathPrefix {
-public:
-    explicit PathPrefix(const std::string& folder) {
-        const char* old = std::getenv("PATH");
-        saved = old ? old : "";
-        setenv("PATH", (folder + ":" + saved).c_str(), 1);
-    }
-    ~PathPrefix() { setenv("PATH", saved.c_str(), 1); }
-
-private:
-    std::string saved;
-};
+// PATH with a folder in front.
+std::string pathBefore(const std::string& folder) {
+    const char* old = std::getenv("PATH");
+    return folder + ":" + (old ? old : "");
+}
 
 }  // namespace
 
@@ -156,9 +121,9 @@ TEST(DrawPdfContextPeer, TwoPagesGivePdfinfoTheirCountSizeAndOrientationAndPdfto
         { DrawPaper::letterCode, false, "612 x 792 pts (letter)" },
         { DrawPaper::letterCode, true, "792 x 612 pts (letter)" },
     };
-    TestFolder folder;
+    TemporaryFolder folder;
     for (const Case& c : cases) {
-        const std::string path = folder / ("job-" + std::to_string(c.paper) + (c.landscape ? "L" : "P") + ".pdf");
+        const std::string path = folder.file("job-" + std::to_string(c.paper) + (c.landscape ? "L" : "P") + ".pdf");
         std::unique_ptr<DrawPdfContext> context = DrawPdfContext::create(fileNames(path), modeOf(c.paper, c.landscape));
         ASSERT_TRUE(context);
         ASSERT_TRUE(printPages(*context, { "First take list", "Second mix notes" })) << c.size;
@@ -171,14 +136,14 @@ TEST(DrawPdfContextPeer, TwoPagesGivePdfinfoTheirCountSizeAndOrientationAndPdfto
         EXPECT_EQ(pageText(path, 1).find("Second"), std::string::npos);
         EXPECT_NE(pageText(path, 2).find("Second mix notes"), std::string::npos) << pageText(path, 2);
     }
-    EXPECT_EQ(folder.names().size(), 4u) << "no partial files are left";
+    EXPECT_EQ(namesIn(folder.getPath()).size(), 4u) << "no partial files are left";
 }
 
 // Rendered back by pdftoppm at the context's own resolution (Letter is a
 // whole number of dots), a filled rectangle covers the dots it was given.
 TEST(DrawPdfContextPeer, ShapesLandOnTheDotsTheyWereDrawnAt) {
-    TestFolder folder;
-    const std::string path = folder / "shapes.pdf";
+    TemporaryFolder folder;
+    const std::string path = folder.file("shapes.pdf");
     std::unique_ptr<DrawPdfContext> context = DrawPdfContext::create(fileNames(path), modeOf(DrawPaper::letterCode, false));
     ASSERT_TRUE(context);
     ASSERT_GT(context->startDoc("shapes"), 0);
@@ -188,10 +153,10 @@ TEST(DrawPdfContextPeer, ShapesLandOnTheDotsTheyWereDrawnAt) {
     context->fillRect({ 200, 300, 500, 400 }, &black);
     ASSERT_TRUE(context->endPage());
     ASSERT_TRUE(context->endDoc());
-    const std::string image = folder / "shapes";
+    const std::string image = folder.file("shapes");
     runCommand("pdftoppm -r 300 -gray -singlefile '" + path + "' '" + image + "'");
     // The greyscale image: P5 header, then one byte per dot.
-    const std::string pgm = readFile(image + ".pgm");
+    const std::string pgm = contentsOf(image + ".pgm");
     std::istringstream header(pgm);
     std::string magic;
     int width = 0, height = 0, maximum = 0;
@@ -238,10 +203,10 @@ TEST(DrawPdfContext, PagesMeasureTheirPaperInDotsAndMillimetres) {
 }
 
 TEST(DrawPdfContext, AJobThatCannotWriteFailsAndLeavesThePlaceAsItWas) {
-    TestFolder folder;
+    TemporaryFolder folder;
     // No folder to write into.
     std::unique_ptr<DrawPdfContext> missing =
-        DrawPdfContext::create(fileNames(folder / "no/such/folder.pdf"), modeOf(DrawPaper::a4Code, false));
+        DrawPdfContext::create(fileNames(folder.file("no/such/folder.pdf")), modeOf(DrawPaper::a4Code, false));
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->startDoc("job"), 0);
     EXPECT_FALSE(missing->startPage());
@@ -250,23 +215,23 @@ TEST(DrawPdfContext, AJobThatCannotWriteFailsAndLeavesThePlaceAsItWas) {
 
     // A disk that fills up while the document is written: the file allowed
     // is far smaller than the document, the old file stays as it was.
-    const std::string path = folder / "kept.pdf";
+    const std::string path = folder.file("kept.pdf");
     std::ofstream(path) << "the previous printout";
     EXPECT_EXIT(std::exit(printWithSmallDisk(path) ? 1 : 0), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(readFile(path), "the previous printout");
-    EXPECT_EQ(folder.names(), std::vector<std::string> { "kept.pdf" }) << "no partial file is left";
+    EXPECT_EQ(contentsOf(path), "the previous printout");
+    EXPECT_EQ(namesIn(folder.getPath()), std::vector<std::string> { "kept.pdf" }) << "no partial file is left";
 
     // A document dropped half way leaves nothing either.
-    auto dropped = DrawPdfContext::create(fileNames(folder / "dropped.pdf"), modeOf(DrawPaper::a4Code, false));
+    auto dropped = DrawPdfContext::create(fileNames(folder.file("dropped.pdf")), modeOf(DrawPaper::a4Code, false));
     ASSERT_GT(dropped->startDoc("job"), 0);
     ASSERT_TRUE(dropped->startPage());
     dropped.reset();
-    EXPECT_EQ(folder.names(), std::vector<std::string> { "kept.pdf" });
+    EXPECT_EQ(namesIn(folder.getPath()), std::vector<std::string> { "kept.pdf" });
 }
 
 TEST(DrawPdfContext, StepsOutOfOrderFail) {
-    TestFolder folder;
-    auto context = DrawPdfContext::create(fileNames(folder / "order.pdf"), modeOf(DrawPaper::a4Code, false));
+    TemporaryFolder folder;
+    auto context = DrawPdfContext::create(fileNames(folder.file("order.pdf")), modeOf(DrawPaper::a4Code, false));
     EXPECT_FALSE(context->startPage()) << "before the document";
     EXPECT_FALSE(context->endPage());
     ASSERT_GT(context->startDoc("job"), 0);
@@ -281,20 +246,18 @@ TEST(DrawPdfContext, StepsOutOfOrderFail) {
 // Stand-ins for lpstat and lp record how they were called; a queue or file
 // name with shell characters stays one argument.
 TEST(DrawPdfContextPeer, QueuesComeFromLpstatAndJobsGoToLpAsArguments) {
-    TestFolder tools;
-    TestFolder spool;
-    const std::string record = spool / "lp-arguments";
-    const std::string copy = spool / "submitted.pdf";
-    writeScript(tools / "lpstat", "[ \"$1\" = -e ] || exit 2\nprintf 'Office_Laser\\nStudio;rm\\nnot a queue\\n'\n");
-    writeScript(tools / "lp", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n"
-                              "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" + copy + "'\n");
-    const PathPrefix path(tools.path);
+    TemporaryFolder tools;
+    TemporaryFolder spool;
+    const std::string record = spool.file("lp-arguments");
+    const std::string copy = spool.file("submitted.pdf");
+    writeScript(tools.file("lpstat"), "[ \"$1\" = -e ] || exit 2\nprintf 'Office_Laser\\nStudio;rm\\nnot a queue\\n'\n");
+    writeScript(tools.file("lp"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n"
+                                   "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" + copy + "'\n");
+    const EnvironmentScope path("PATH", pathBefore(tools.getPath()).c_str());
     ASSERT_TRUE(DrawPrintQueues::isAvailable());
     EXPECT_EQ(DrawPrintQueues::list(), (std::vector<std::string> { "Office_Laser", "Studio;rm" }));
 
-    const char* oldTemp = std::getenv("TMPDIR");
-    const std::string savedTemp = oldTemp ? oldTemp : "";
-    setenv("TMPDIR", spool.path.c_str(), 1);
+    const EnvironmentScope temporary("TMPDIR", spool.getPath().c_str());
     DrawDevNames names;
     names.driver = DrawDevNames::queueDriver;
     names.device = "Studio;rm";
@@ -303,7 +266,7 @@ TEST(DrawPdfContextPeer, QueuesComeFromLpstatAndJobsGoToLpAsArguments) {
     ASSERT_TRUE(context);
     EXPECT_TRUE(printPages(*context, { "To the queue" }));
     const std::vector<std::string> expectedStart { "-d", "Studio;rm", "-t", "Velmorant Framework Printout" };
-    std::istringstream lines(readFile(record));
+    std::istringstream lines(contentsOf(record));
     std::vector<std::string> arguments;
     for (std::string line; std::getline(lines, line);) arguments.push_back(line);
     ASSERT_EQ(arguments.size(), 5u);
@@ -312,25 +275,17 @@ TEST(DrawPdfContextPeer, QueuesComeFromLpstatAndJobsGoToLpAsArguments) {
     EXPECT_EQ(lineOf(pdfInfo(copy), "Page size:"), "792 x 612 pts (letter)");
 
     // A queue that refuses the job.
-    writeScript(tools / "lp", "exit 1\n");
+    writeScript(tools.file("lp"), "exit 1\n");
     auto refused = DrawPdfContext::create(names, modeOf(DrawPaper::a4Code, false));
     EXPECT_FALSE(printPages(*refused, { "Refused" }));
-    if (oldTemp) {
-        setenv("TMPDIR", savedTemp.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
-    std::vector<std::string> left = spool.names();
+    std::vector<std::string> left = namesIn(spool.getPath());
     EXPECT_EQ(left.size(), 2u) << "only the stand-in's record and copy; no spooled file stays";
 }
 
 TEST(DrawPdfContext, WithoutThePrintToolsThereAreNoQueues) {
-    TestFolder empty;
-    const char* old = std::getenv("PATH");
-    const std::string saved = old ? old : "";
-    setenv("PATH", empty.path.c_str(), 1);
+    TemporaryFolder empty;
+    const EnvironmentScope path("PATH", empty.getPath().c_str());
     EXPECT_FALSE(DrawPrintQueues::isAvailable());
     EXPECT_TRUE(DrawPrintQueues::list().empty());
     EXPECT_FALSE(DrawPrintQueues::submit("Office_Laser", "/dev/null", "job"));
-    setenv("PATH", saved.c_str(), 1);
 }

@@ -1,18 +1,18 @@
-#include "collect/tests/EnvironmentScope.h"
-#include "collect/tests/FileContents.h"
-#include "collect/tests/TemporaryFolder.h"
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryFileBackend.h"
 #include "platform/registry/RegistryFileFormat.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/RegistryValue.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -21,16 +21,16 @@
 #include <unistd.h>
 #include <vector>
 
+using testsupport::contentsOf;
+using testsupport::EnvironmentScope;
+using testsupport::namesIn;
+using testsupport::runInChild;
+using testsupport::TemporaryFolder;
+using testsupport::writeFile;
+
 namespace {
 
 constexpr int user = RegistryStore::rootCurrentUser;
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A store on files in a folder, its reports collected.
 struct FileStore {
@@ -53,16 +53,6 @@ struct FileStore {
     std::unique_ptr<RegistryStore> store;
     std::vector<std::string> reports;
 };
-
-// Runs a function in a child process; answers its exit status (-1 when it did not exit).
-template <class Body>
-int inChild(Body&& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 }  // namespace
 
@@ -106,11 +96,11 @@ TEST(RegistryFileBackend, AnotherProcessesChangesAreSeenAndKept) {
     ASSERT_TRUE(running.setText("K", "Mine", "1"));
     EXPECT_EQ(running.textOf("K", "Theirs"), "<missing>");
 
-    EXPECT_EQ(inChild([&] {
-                  FileStore other(temporary.getPath());
-                  return other.setText("K", "Theirs", "2") ? 0 : 1;
-              }),
-              0);
+    EXPECT_EQ(runInChild([&] {
+                     FileStore other(temporary.getPath());
+                     return other.setText("K", "Theirs", "2") ? 0 : 1;
+                 }),
+                 0);
     EXPECT_EQ(running.textOf("K", "Theirs"), "2");
     ASSERT_TRUE(running.setText("K", "Mine", "3"));
     FileStore fresh(temporary.getPath());
@@ -205,17 +195,17 @@ TEST(RegistryFileBackend, AFailedWriteChangesNothing) {
         ASSERT_TRUE(store.setText("K", "V", "old"));
     }
     const std::string before = contentsOf(temporary.file("user.reg"));
-    EXPECT_EQ(inChild([&] {
-                  FileStore store(temporary.getPath());
-                  // Files may not grow beyond 64 bytes in this process.
-                  std::signal(SIGXFSZ, SIG_IGN);
-                  const rlimit small { 64, 64 };
-                  setrlimit(RLIMIT_FSIZE, &small);
-                  if (store.setText("K", "V", std::string(200, 'x'))) return 1;
-                  if (store.textOf("K", "V") != "old") return 2;
-                  return 0;
-              }),
-              0);
+    EXPECT_EQ(runInChild([&] {
+                     FileStore store(temporary.getPath());
+                     // Files may not grow beyond 64 bytes in this process.
+                     std::signal(SIGXFSZ, SIG_IGN);
+                     const rlimit small { 64, 64 };
+                     setrlimit(RLIMIT_FSIZE, &small);
+                     if (store.setText("K", "V", std::string(200, 'x'))) return 1;
+                     if (store.textOf("K", "V") != "old") return 2;
+                     return 0;
+                 }),
+                 0);
     EXPECT_EQ(contentsOf(temporary.file("user.reg")), before);
     EXPECT_EQ(namesIn(temporary.getPath()), (std::vector<std::string> { "user.reg", "user.reg.lock" }));
 }

@@ -6,11 +6,10 @@
 #include "platform/win/InstanceChannel.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
+#include "testsupport/RuntimeFolder.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
@@ -19,6 +18,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
+
+using testsupport::RuntimeFolder;
 
 namespace win::test {
 
@@ -30,22 +31,8 @@ class InstanceChannelTest : public WindowSystemTest {
 protected:
     void SetUp() override {
         WindowSystemTest::SetUp();
-        char pattern[] = "/tmp/tarvex-runtime-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) previous = old;
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ASSERT_FALSE(runtime.empty());
         window = createTop(Rect { 0, 0, 100, 100 }, WS_POPUP);
-    }
-
-    void TearDown() override {
-        if (previous.empty()) {
-            unsetenv("XDG_RUNTIME_DIR");
-        } else {
-            setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
-        }
-        std::filesystem::remove_all(runtime);
-        WindowSystemTest::TearDown();
     }
 
     std::string socketPath() const { return runtime + "/" + InstanceChannel::folderName + "/Test.socket"; }
@@ -75,8 +62,8 @@ protected:
         return answered;
     }
 
-    std::string runtime;
-    std::string previous;
+    const RuntimeFolder runtimeFolder;
+    const std::string runtime { runtimeFolder.getPath() };
     WindowHandle window;
 };
 

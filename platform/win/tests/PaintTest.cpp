@@ -5,13 +5,15 @@
 #include "platform/win/Messages.h"
 #include "platform/win/PaintStruct.h"
 #include "platform/win/Styles.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
 
-#include <array>
 #include <initializer_list>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
 
 namespace win::test {
 
@@ -149,44 +151,28 @@ TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItIs) {
 
 // Reads one pixel of a PNG file with ImageMagick, as "srgb(r,g,b)" or "srgba(...)".
 std::string readPixel(const std::string& path, int x, int y) {
-    const std::string command =
-        "convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]' info:";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return std::string();
-    }
-    std::array<char, 128> buffer {};
-    std::string text;
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        text += buffer.data();
-    }
-    pclose(pipe);
-    return text;
+    return runCommand("convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
+                      "}]' info:");
 }
 
 using PeerPngTest = PaintTest;
 
 TEST_F(PeerPngTest, AWindowsContentsAreWrittenAsPng) {
     backend->getSurfaceBuffer(system->getWindowSurface(top)).fill(Rect { 40, 20, 90, 70 }, 0xFFFF0000);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-        ("tarvex-win-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string whole = (folder / "top.png").string();
-    const std::string part = (folder / "right.png").string();
+    const TemporaryFolder folder;
+    const std::string whole = folder.file("top.png");
+    const std::string part = folder.file("right.png");
     ASSERT_TRUE(system->writeWindowPng(top, whole));
     ASSERT_TRUE(system->writeWindowPng(right, part));
     EXPECT_EQ(readPixel(whole, 5, 5), "srgb(153,102,51)");
     EXPECT_EQ(readPixel(whole, 45, 25), "srgb(255,0,0)");
     EXPECT_EQ(readPixel(part, 0, 0), "srgb(255,0,0)") << "a child's picture starts at its own corner";
-    FILE* size = popen(("identify -format '%w %h' '" + part + "'").c_str(), "r");
-    ASSERT_NE(size, nullptr);
+    const std::string size = runCommand("identify -format '%w %h' '" + part + "'");
     int width = 0;
     int height = 0;
-    EXPECT_EQ(fscanf(size, "%d %d", &width, &height), 2);
-    pclose(size);
+    EXPECT_EQ(std::sscanf(size.c_str(), "%d %d", &width, &height), 2);
     EXPECT_EQ(width, 50);
     EXPECT_EQ(height, 50);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // driven with xdotool, xwininfo, xprop, ImageMagick and xclip.
 
 #include "platform/win/tests/TestWindows.h"
-#include "platform/win/tests/XvfbServer.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/XvfbServer.h"
 
 #include "platform/win/Commands.h"
 #include "platform/win/CursorShape.h"
@@ -25,33 +28,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
+
+using testsupport::EnvironmentScope;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
+using testsupport::XvfbServer;
 
 namespace win::test {
 
 namespace {
-
-std::string runCommand(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            output.append(buffer, got);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
@@ -199,13 +191,6 @@ protected:
         WindowSystemTest::SetUp();
         ASSERT_NE(server, nullptr) << serverError;
         startSdl();
-        folder = std::filesystem::temp_directory_path() / ("tarvex-sdl-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-    }
-
-    void TearDown() override {
-        WindowSystemTest::TearDown();
-        std::filesystem::remove_all(folder);
     }
 
     void startSdl() {
@@ -272,7 +257,7 @@ protected:
         return result;
     }
 
-    std::string path(const char* name) const { return (folder / name).string(); }
+    std::string path(const char* name) const { return folder.file(name); }
 
     // Pixels that differ between the window's own picture and the screen.
     std::string screenDifference(WindowHandle window, const Rect& rect) {
@@ -288,7 +273,7 @@ protected:
     }
 
     SdlBackend* sdl { nullptr };
-    std::filesystem::path folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(SdlPeerTest, WindowsAreXWindowsOfTheirGeometryAndType) {
@@ -704,17 +689,7 @@ TEST_F(SdlPeerTest, CursorsAreTheShapesTheWindowSystemSets) {
 }
 
 TEST(SdlBackendTest, WithoutADisplayCreationFailsWithOneLineThatNamesXvfbRun) {
-    const char* old = std::getenv("DISPLAY");
-    const std::string saved = old != nullptr ? old : "";
-    const auto restore = [&] {
-        if (old != nullptr) {
-            setenv("DISPLAY", saved.c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-    };
-
-    unsetenv("DISPLAY");
+    const EnvironmentScope noDisplay("DISPLAY", nullptr);
     std::string error;
     EXPECT_EQ(SdlBackend::create(error), nullptr);
     EXPECT_NE(error.find("DISPLAY is not set"), std::string::npos) << error;
@@ -722,13 +697,12 @@ TEST(SdlBackendTest, WithoutADisplayCreationFailsWithOneLineThatNamesXvfbRun) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 
     // A display nobody serves: SDL cannot connect.
-    setenv("DISPLAY", ":9873", 1);
+    const EnvironmentScope unserved("DISPLAY", ":9873");
     error.clear();
     EXPECT_EQ(SdlBackend::create(error), nullptr);
     EXPECT_NE(error.find("\":9873\""), std::string::npos) << error;
     EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    restore();
 }
 
 // The tip the tooltip control draws is what the screen shows, in a window

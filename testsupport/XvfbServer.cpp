@@ -1,15 +1,14 @@
-#include "platform/win/tests/XvfbServer.h"
+#include "testsupport/XvfbServer.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace win::test {
+namespace testsupport {
 
 namespace {
 
@@ -67,11 +66,7 @@ bool XvfbServer::start(int width, int height, std::string& error) {
     }
     number.pop_back();
     display = ":" + number;
-    if (const char* old = std::getenv("DISPLAY")) {
-        hadDisplay = true;
-        previousDisplay = old;
-    }
-    setenv("DISPLAY", display.c_str(), 1);
+    displayVariable.emplace("DISPLAY", display.c_str());
     return true;
 }
 
@@ -83,14 +78,8 @@ void XvfbServer::stop() {
         }
         pid = -1;
     }
-    if (!display.empty()) {
-        if (hadDisplay) {
-            setenv("DISPLAY", previousDisplay.c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-        display.clear();
-    }
+    displayVariable.reset();
+    display.clear();
 }
 
-}  // namespace win::test
+}  // namespace testsupport

@@ -1,12 +1,10 @@
-#pragma once
-
-// Runs a shell command of a peer tool and answers what it printed on its
-// standard output (empty when it could not be started).
+#include "testsupport/RunCommand.h"
 
 #include <cstdio>
-#include <string>
 
-inline std::string runCommand(const std::string& command) {
+namespace testsupport {
+
+std::string runCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return output;
@@ -16,3 +14,5 @@ inline std::string runCommand(const std::string& command) {
     pclose(pipe);
     return output;
 }
+
+}  // namespace testsupport

@@ -3,10 +3,13 @@
 // An Xvfb server of a test's own on a display number nobody uses, named by
 // DISPLAY while it runs, so that tests of real windows run side by side.
 
+#include "testsupport/EnvironmentScope.h"
+
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
-namespace win::test {
+namespace testsupport {
 
 class XvfbServer {
 public:
@@ -20,8 +23,7 @@ public:
 private:
     pid_t pid { -1 };
     std::string display;
-    std::string previousDisplay;
-    bool hadDisplay { false };
+    std::optional<EnvironmentScope> displayVariable;
 };
 
-}  // namespace win::test
+}  // namespace testsupport

@@ -1,32 +1,20 @@
-#pragma once
-
-// Runs test code in a forked child, where it may enter a private mount
-// namespace (mounts vanish with the child), drop root, or have the kernel fail
-// a system call with a chosen error (a seccomp filter). The child's answer is
-// its exit code.
+#include "testsupport/ChildProcess.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Exit code of a child whose system refused what the test needs.
-constexpr int childRefused = 77;
-// The unprivileged user and group root drops to.
-constexpr uid_t nobodyId = 65534;
+namespace testsupport {
 
-// The child's exit code, -1 when it did not exit normally.
-inline int runInChild(const std::function<int()>& body) {
+int runInChild(const std::function<int()>& body) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) _exit(body());
@@ -35,27 +23,20 @@ inline int runInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A private mount namespace for the calling child; false without CAP_SYS_ADMIN.
-inline bool enterPrivateMounts() {
+bool enterPrivateMounts() {
     return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// Root becomes "nobody"; anyone else stays who they are.
-inline bool becomeUnprivileged() {
+bool becomeUnprivileged() {
     if (geteuid() != 0) return true;
     return setgroups(0, nullptr) == 0 && setgid(nobodyId) == 0 && setuid(nobodyId) == 0;
 }
 
-// Gives a folder to the user becomeUnprivileged becomes.
-inline bool handToUnprivileged(const std::string& folder) {
+bool handToUnprivileged(const std::string& folder) {
     return geteuid() != 0 || chown(folder.c_str(), nobodyId, nobodyId) == 0;
 }
 
-// From now on the system call fails with the error in the calling process
-// whenever its argument of that index has the value (its low 32 bits). The
-// sanitizers make system calls of their own (they probe memory with writes to a
-// pipe), so the call to fail is told apart by an argument they never use.
-inline bool injectErrno(long systemCall, int error, unsigned argumentIndex, std::uint32_t value) {
+bool injectErrno(long systemCall, int error, unsigned argumentIndex, std::uint32_t value) {
 #if defined(__x86_64__)
     constexpr unsigned architecture = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -77,3 +58,5 @@ inline bool injectErrno(long systemCall, int error, unsigned argumentIndex, std:
     sock_fprog program { static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter };
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
+
+}  // namespace testsupport

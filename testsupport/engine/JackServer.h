@@ -1,0 +1,49 @@
+#pragma once
+
+// A jackd with the dummy backend for one test: made the process's default server, no
+// real-time scheduling, synchronous mode so that a slow machine delays cycles instead
+// of dropping them; ended when the test ends whatever happens, and when the test
+// process dies. jackd keeps a registry of at most eight servers by name in shared
+// memory and reclaims a dead server's entry only for its own name, so the tests use a
+// few fixed names, taking the first that no live server answers to.
+
+#include "testsupport/EnvironmentScope.h"
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+class JackServer {
+public:
+    static constexpr int rate = 48000;
+    static constexpr int period = 256;
+
+    JackServer();
+    ~JackServer();
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    bool running() const { return ready && pid > 0; }
+    const std::string& name() const { return serverName; }
+
+    // Ends the server and waits for it to be gone; only a server that ignores the
+    // request is killed, which leaves its shared memory behind.
+    void stop();
+
+private:
+    static constexpr int names = 4;
+
+    bool answers() const;
+    bool exited();
+    void launch();
+
+    std::string serverName;
+    pid_t pid { -1 };
+    bool ready { false };
+    std::optional<EnvironmentScope> defaultServer;
+};
+
+}  // namespace testsupport
