@@ -2,11 +2,11 @@
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
-#include "gui/windows/UDocWindow.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UDocWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/WindowSystem.h"

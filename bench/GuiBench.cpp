@@ -6,14 +6,14 @@
 // walk the rows that show, not the rows that exist.
 
 #include "collect/FDependencies.h"
-#include "gui/grid/UColumnList.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/drawing/UScheme.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/Styles.h"
@@ -53,7 +53,7 @@ public:
         port->drawTextInRect(text, cell, 1, 3);
         return true;
     }
-    void skipRows(int) override {}
+    void skipRows(int) override { }
 };
 
 // A window system, a controller and a window holding one grid.

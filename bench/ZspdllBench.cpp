@@ -23,14 +23,12 @@ constexpr std::int64_t sourceFrames = rate;
 
 std::unique_ptr<testsupport::MemorySource> source;
 
-int feedNoise(std::int64_t first, std::int64_t end, int channel)
-{
+int feedNoise(std::int64_t first, std::int64_t end, int channel) {
     source->appendLooped(channel, first, end, channel * 977);
     return 1;
 }
 
-void openEngine()
-{
+void openEngine() {
     std::uint32_t seed = 12345;
     source = std::make_unique<testsupport::MemorySource>(sourceFrames, [&seed](std::int64_t) {
         seed = seed * 1664525u + 1013904223u;
@@ -66,8 +64,7 @@ void openEngine()
     VE_startNow();
 }
 
-void BlockCore(benchmark::State& state)
-{
+void BlockCore(benchmark::State& state) {
     openEngine();
     zsp::NullDriver* driver = zsp::NullDriver::current();
     driver->renderBlocks(64, false);
@@ -87,7 +84,7 @@ void BlockCore(benchmark::State& state)
     VE_close();
 }
 
-}
+}  // namespace
 
 BENCHMARK(BlockCore)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -37,7 +37,9 @@ CmArray::~CmArray() {
     delete[] slots;
 }
 
-CmObject* CmArray::clone() const { return new CmArray(*this); }
+CmObject* CmArray::clone() const {
+    return new CmArray(*this);
+}
 
 void CmArray::assign(const CmContainer* other) {
     if (other == this || other == nullptr) return;
@@ -94,7 +96,9 @@ bool CmArray::removeAt(const CmIterator* iterator) {
     return iterator != nullptr && removeAtIndex(indexOfIdentical(iterator->current()));
 }
 
-bool CmArray::removeObject(const CmObject* element) { return removeAtIndex(indexOfIdentical(element)); }
+bool CmArray::removeObject(const CmObject* element) {
+    return removeAtIndex(indexOfIdentical(element));
+}
 
 bool CmArray::removeAtIndex(int index) {
     if (index < 0 || index >= count) return false;
@@ -115,7 +119,9 @@ int CmArray::occurrencesOf(const CmObject* probe) const {
     return static_cast<int>(std::count_if(slots, slots + count, [probe](CmObject* e) { return e->isEqual(probe); }));
 }
 
-std::unique_ptr<CmIterator> CmArray::createIterator() const { return std::make_unique<CmArrayIterator>(this); }
+std::unique_ptr<CmIterator> CmArray::createIterator() const {
+    return std::make_unique<CmArrayIterator>(this);
+}
 
 int CmArray::indexOfEqual(const CmObject* probe) const {
     if (probe == nullptr) return -1;

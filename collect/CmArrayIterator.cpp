@@ -2,7 +2,9 @@
 
 #include "collect/CmArray.h"
 
-bool CmArrayIterator::isDone() const { return index < 0 || index >= array->getCount(); }
+bool CmArrayIterator::isDone() const {
+    return index < 0 || index >= array->getCount();
+}
 
 CmObject* CmArrayIterator::next() {
     if (isDone()) return nullptr;
@@ -14,6 +16,10 @@ CmObject* CmArrayIterator::previous() {
     return array->at(index--);
 }
 
-CmObject* CmArrayIterator::current() const { return array->at(index); }
+CmObject* CmArrayIterator::current() const {
+    return array->at(index);
+}
 
-void CmArrayIterator::goLast() { index = array->getCount() - 1; }
+void CmArrayIterator::goLast() {
+    index = array->getCount() - 1;
+}

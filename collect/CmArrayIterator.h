@@ -8,7 +8,7 @@ class CmArray;
 
 class CmArrayIterator : public CmIterator {
 public:
-    explicit CmArrayIterator(const CmArray* array) : array(array) {}
+    explicit CmArrayIterator(const CmArray* array) : array(array) { }
 
     bool isDone() const override;
     CmObject* next() override;

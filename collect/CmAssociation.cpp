@@ -22,7 +22,9 @@ int CmAssociation::compare(const CmObject* other) const {
     return key->compare(association->key);
 }
 
-int CmAssociation::hash(int modulus) const { return key ? key->hash(modulus) : CmObject::hash(modulus); }
+int CmAssociation::hash(int modulus) const {
+    return key ? key->hash(modulus) : CmObject::hash(modulus);
+}
 
 void CmAssociation::printOn(std::ostream& out) const {
     if (key == nullptr || value == nullptr) return;

@@ -9,7 +9,7 @@ class CmAssociation : public CmObject {
     TARVEX_CLASS(CmAssociation)
 
     CmAssociation() = default;
-    CmAssociation(CmObject* key, CmObject* value) : key(key), value(value) {}
+    CmAssociation(CmObject* key, CmObject* value) : key(key), value(value) { }
     CmAssociation(const CmAssociation&) = default;
     CmAssociation& operator=(const CmAssociation&) = default;
 

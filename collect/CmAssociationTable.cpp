@@ -10,7 +10,9 @@
 namespace {
 
 // A stand-in association that finds the one stored for a key.
-CmAssociation probeFor(const CmObject* key) { return CmAssociation(const_cast<CmObject*>(key), nullptr); }
+CmAssociation probeFor(const CmObject* key) {
+    return CmAssociation(const_cast<CmObject*>(key), nullptr);
+}
 
 }  // namespace
 

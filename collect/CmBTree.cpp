@@ -23,7 +23,7 @@ struct CmBTree::Node {
 // refused allocation leaves the tree as it was.
 class CmBTree::SpareNodes {
 public:
-    explicit SpareNodes(const CmBTree& tree) : tree(tree) {}
+    explicit SpareNodes(const CmBTree& tree) : tree(tree) { }
     SpareNodes(const SpareNodes&) = delete;
     SpareNodes& operator=(const SpareNodes&) = delete;
     ~SpareNodes() {
@@ -51,20 +51,29 @@ private:
     int count { 0 };
 };
 
-CmBTree::CmBTree(int order) : order(std::max(order, minimumOrder)) {}
+CmBTree::CmBTree(int order) : order(std::max(order, minimumOrder)) {
+}
 
-CmBTree::CmBTree(const CmBTree& other) : CmContainer(other), order(other.order) { addAll(&other); }
+CmBTree::CmBTree(const CmBTree& other) : CmContainer(other), order(other.order) {
+    addAll(&other);
+}
 
-CmBTree::CmBTree(const CmContainer* source) { addAll(source); }
+CmBTree::CmBTree(const CmContainer* source) {
+    addAll(source);
+}
 
 CmBTree& CmBTree::operator=(const CmBTree& other) {
     assign(&other);
     return *this;
 }
 
-CmBTree::~CmBTree() { removeAll(); }
+CmBTree::~CmBTree() {
+    removeAll();
+}
 
-CmObject* CmBTree::clone() const { return new CmBTree(*this); }
+CmObject* CmBTree::clone() const {
+    return new CmBTree(*this);
+}
 
 void CmBTree::assign(const CmContainer* other) {
     if (other == this) return;
@@ -76,7 +85,8 @@ void CmBTree::assign(const CmContainer* other) {
 
 CmBTree::Node* CmBTree::newNode() const {
     const std::size_t places = static_cast<std::size_t>(order);
-    void* block = ::operator new(sizeof(Node) + places * sizeof(CmObject*) + (places + 1) * sizeof(Node*), std::nothrow);
+    void* block =
+        ::operator new(sizeof(Node) + places * sizeof(CmObject*) + (places + 1) * sizeof(Node*), std::nothrow);
     if (block == nullptr) return nullptr;
     auto* node = new (block) Node;
     node->keys = reinterpret_cast<CmObject**>(node + 1);
@@ -173,8 +183,10 @@ bool CmBTree::removeAt(const CmIterator* iterator) {
     if (iterator == nullptr) return false;
     Position position;
     const auto* treeIterator = dynamic_cast<const CmBTreeIterator*>(iterator);
-    if (treeIterator && treeIterator->tree == this) position = treeIterator->position;
-    else position = locateIdentical(iterator->current());
+    if (treeIterator && treeIterator->tree == this)
+        position = treeIterator->position;
+    else
+        position = locateIdentical(iterator->current());
     if (position.node == nullptr) return false;
     releaseIfOwner(removePosition(position));
     return true;
@@ -377,7 +389,9 @@ CmBTree::Position CmBTree::locateIdentical(const CmObject* element) const {
     return {};
 }
 
-std::unique_ptr<CmIterator> CmBTree::createIterator() const { return std::make_unique<CmBTreeIterator>(this); }
+std::unique_ptr<CmIterator> CmBTree::createIterator() const {
+    return std::make_unique<CmBTreeIterator>(this);
+}
 
 int CmBTree::height() const {
     int levels = 0;

@@ -15,4 +15,6 @@ CmBTreeDictionary& CmBTreeDictionary::operator=(const CmBTreeDictionary& other) 
     return *this;
 }
 
-CmObject* CmBTreeDictionary::clone() const { return new CmBTreeDictionary(*this); }
+CmObject* CmBTreeDictionary::clone() const {
+    return new CmBTreeDictionary(*this);
+}

@@ -11,7 +11,7 @@ extern template class CmAssociationTable<CmBTree>;
 class CmBTreeDictionary : public CmAssociationTable<CmBTree> {
     TARVEX_CLASS(CmBTreeDictionary)
 
-    explicit CmBTreeDictionary(int order = minimumOrder) : CmAssociationTable(order) {}
+    explicit CmBTreeDictionary(int order = minimumOrder) : CmAssociationTable(order) { }
     CmBTreeDictionary(const CmBTreeDictionary& other);
     CmBTreeDictionary& operator=(const CmBTreeDictionary& other);
 

@@ -1,6 +1,7 @@
 #include "collect/CmBTreeIterator.h"
 
-CmBTreeIterator::CmBTreeIterator(const CmBTree* tree) : tree(tree), position(tree->firstPosition()) {}
+CmBTreeIterator::CmBTreeIterator(const CmBTree* tree) : tree(tree), position(tree->firstPosition()) {
+}
 
 CmObject* CmBTreeIterator::next() {
     CmObject* element = current();
@@ -14,4 +15,6 @@ CmObject* CmBTreeIterator::previous() {
     return element;
 }
 
-CmObject* CmBTreeIterator::current() const { return CmBTree::keyAt(position); }
+CmObject* CmBTreeIterator::current() const {
+    return CmBTree::keyAt(position);
+}

@@ -9,7 +9,9 @@
 
 TARVEX_DEFINE_CLASS(CmBitSet, CmObject, 0)
 
-CmObject* CmBitSet::clone() const { return new CmBitSet(*this); }
+CmObject* CmBitSet::clone() const {
+    return new CmBitSet(*this);
+}
 
 void CmBitSet::resize(int n) {
     if (n < 0) n = 0;
@@ -38,9 +40,13 @@ bool CmBitSet::test(int n) const {
     return (words[static_cast<std::size_t>(n / bitsPerWord)] >> (n % bitsPerWord)) & 1u;
 }
 
-void CmBitSet::setAll() { std::fill(words.begin(), words.end(), ~std::uint32_t { 0 }); }
+void CmBitSet::setAll() {
+    std::fill(words.begin(), words.end(), ~std::uint32_t { 0 });
+}
 
-void CmBitSet::clearAll() { std::fill(words.begin(), words.end(), 0); }
+void CmBitSet::clearAll() {
+    std::fill(words.begin(), words.end(), 0);
+}
 
 std::uint32_t CmBitSet::usedBits(int i) const {
     const std::uint32_t word = words[static_cast<std::size_t>(i)];
@@ -49,7 +55,9 @@ std::uint32_t CmBitSet::usedBits(int i) const {
     return word & ((1u << bitsInWord) - 1u);
 }
 
-bool CmBitSet::isEmpty() const { return firstSet() == noBit; }
+bool CmBitSet::isEmpty() const {
+    return firstSet() == noBit;
+}
 
 int CmBitSet::countSet() const {
     int count = 0;

@@ -11,22 +11,30 @@
 
 TARVEX_DEFINE_CLASS(CmBuffer, CmObject, 0)
 
-CmBuffer::CmBuffer(std::uint32_t n, std::uint8_t fill) { resizeFilled(n, fill, true); }
+CmBuffer::CmBuffer(std::uint32_t n, std::uint8_t fill) {
+    resizeFilled(n, fill, true);
+}
 
 CmBuffer::CmBuffer(const void* source, std::uint32_t n) {
     if (source && resize(n) == n && n > 0) std::memcpy(data, source, n);
 }
 
-CmBuffer::CmBuffer(const CmBuffer& other) : CmObject(other) { assign(&other); }
+CmBuffer::CmBuffer(const CmBuffer& other) : CmObject(other) {
+    assign(&other);
+}
 
 CmBuffer& CmBuffer::operator=(const CmBuffer& other) {
     assign(&other);
     return *this;
 }
 
-CmBuffer::~CmBuffer() { std::free(data); }
+CmBuffer::~CmBuffer() {
+    std::free(data);
+}
 
-CmObject* CmBuffer::clone() const { return new CmBuffer(*this); }
+CmObject* CmBuffer::clone() const {
+    return new CmBuffer(*this);
+}
 
 bool CmBuffer::isEqual(const CmObject* other) const {
     const auto* buffer = dynamic_cast<const CmBuffer*>(other);
@@ -63,8 +71,10 @@ std::uint32_t CmBuffer::resizeFilled(std::uint32_t n, std::uint8_t fill, bool wh
     const std::uint32_t oldSize = size;
     resize(n);
     if (size == 0) return 0;
-    if (whole) std::memset(data, fill, size);
-    else if (size > oldSize) std::memset(data + oldSize, fill, size - oldSize);
+    if (whole)
+        std::memset(data, fill, size);
+    else if (size > oldSize)
+        std::memset(data + oldSize, fill, size - oldSize);
     return size;
 }
 
@@ -150,8 +160,7 @@ bool CmBuffer::equalBytes(const CmBuffer* other) const {
 bool CmBuffer::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
     if (size > INT32_MAX) return false;
-    return stream->writeUInt32(size) && stream->writeUInt32(length) &&
-           stream->writeBytes(data, static_cast<int>(size));
+    return stream->writeUInt32(size) && stream->writeUInt32(length) && stream->writeBytes(data, static_cast<int>(size));
 }
 
 bool CmBuffer::readFrom(FArchive* archive) {

@@ -6,7 +6,9 @@ namespace {
 
 constexpr const char* monthNames[12] = { "January", "February", "March",     "April",   "May",      "June",
                                          "July",    "August",   "September", "October", "November", "December" };
-constexpr const char* weekdayNames[7] = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
+constexpr const char* weekdayNames[7] = {
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"
+};
 constexpr int monthLengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
 
 // Julian day of 1 March of year 0 minus one: the formula counts years from March.
@@ -34,7 +36,9 @@ int daysInMonth(int month, int year) {
 
 }  // namespace
 
-bool isLeapYearOf(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYearOf(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 std::uint32_t julianDayOf(int month, int day, int year) {
     if (year < 100) year += 1900;
@@ -44,8 +48,8 @@ std::uint32_t julianDayOf(int month, int day, int year) {
     const std::int64_t shiftedYear = month > 2 ? year : year - 1;
     const std::int64_t century = floorDivide(shiftedYear, 100);
     const std::int64_t yearInCentury = shiftedYear - 100 * century;
-    const std::int64_t julianDay = floorDivide(146097 * century, 4) + (1461 * yearInCentury) / 4 +
-                                   (153 * shiftedMonth + 2) / 5 + day + marchEpoch;
+    const std::int64_t julianDay =
+        floorDivide(146097 * century, 4) + (1461 * yearInCentury) / 4 + (153 * shiftedMonth + 2) / 5 + day + marchEpoch;
     return julianDay > 0 ? static_cast<std::uint32_t>(julianDay) : 0;
 }
 
@@ -74,10 +78,18 @@ void toMonthDayYear(std::uint32_t julianDay, int* month, int* day, int* year) {
     if (year) *year = y;
 }
 
-int monthFromName(const char* name) { return indexOfName(name, monthNames, 12); }
+int monthFromName(const char* name) {
+    return indexOfName(name, monthNames, 12);
+}
 
-int weekdayFromName(const char* name) { return indexOfName(name, weekdayNames, 7); }
+int weekdayFromName(const char* name) {
+    return indexOfName(name, weekdayNames, 7);
+}
 
-const char* monthName(int month) { return month >= 1 && month <= 12 ? monthNames[month - 1] : nullptr; }
+const char* monthName(int month) {
+    return month >= 1 && month <= 12 ? monthNames[month - 1] : nullptr;
+}
 
-const char* weekdayName(int weekday) { return weekday >= 1 && weekday <= 7 ? weekdayNames[weekday - 1] : nullptr; }
+const char* weekdayName(int weekday) {
+    return weekday >= 1 && weekday <= 7 ? weekdayNames[weekday - 1] : nullptr;
+}

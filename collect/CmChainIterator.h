@@ -10,7 +10,7 @@ class CmChainIterator : public CmIterator {
 public:
     using Node = typename Chain::NodeType;
 
-    explicit CmChainIterator(const CmChainList<Chain>* list) : list(list), node(list->chain.getHead()) {}
+    explicit CmChainIterator(const CmChainList<Chain>* list) : list(list), node(list->chain.getHead()) { }
 
     bool isDone() const override { return node == nullptr; }
     CmObject* next() override {

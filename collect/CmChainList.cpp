@@ -15,8 +15,10 @@ CmChainList<Chain>::~CmChainList() {
 
 template <class Chain>
 typename CmChainList<Chain>::Element* CmChainList<Chain>::toElement(const CmObject* object) {
-    if constexpr (intrusive) return dynamic_cast<Element*>(const_cast<CmObject*>(object));
-    else return const_cast<CmObject*>(object);
+    if constexpr (intrusive)
+        return dynamic_cast<Element*>(const_cast<CmObject*>(object));
+    else
+        return const_cast<CmObject*>(object);
 }
 
 template <class Chain>
@@ -71,20 +73,26 @@ CmObject* CmChainList<Chain>::at(int index) const {
 
 template <class Chain>
 CmObject* CmChainList<Chain>::find(const CmObject* probe) const {
-    if constexpr (intrusive) return nullptr;
-    else return findEqual(probe);
+    if constexpr (intrusive)
+        return nullptr;
+    else
+        return findEqual(probe);
 }
 
 template <class Chain>
 bool CmChainList<Chain>::containsEqual(const CmObject* probe) const {
-    if constexpr (intrusive) return false;
-    else return findEqual(probe) != nullptr;
+    if constexpr (intrusive)
+        return false;
+    else
+        return findEqual(probe) != nullptr;
 }
 
 template <class Chain>
 int CmChainList<Chain>::occurrencesOf(const CmObject* probe) const {
-    if constexpr (intrusive) return 0;
-    else return occurrencesOfEqual(probe);
+    if constexpr (intrusive)
+        return 0;
+    else
+        return occurrencesOfEqual(probe);
 }
 
 template <class Chain>

@@ -56,15 +56,17 @@ public:
     void assign(const CmContainer* other);
 
     static CmObject* elementOf(const Node* node) {
-        if constexpr (intrusive) return const_cast<Node*>(node);
-        else return node->element;
+        if constexpr (intrusive)
+            return const_cast<Node*>(node);
+        else
+            return node->element;
     }
 
 protected:
     friend class CmChainIterator<Chain>;
 
     CmChainList() = default;
-    CmChainList(const CmChainList& other) : CmContainer(other) {}
+    CmChainList(const CmChainList& other) : CmContainer(other) { }
 
     // The element goes before the one at the index; index = count appends only when mayAppend.
     bool insertAtIndex(int index, Element* element, bool mayAppend);

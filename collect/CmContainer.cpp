@@ -60,7 +60,9 @@ CmObject* CmContainer::find(const CmObject* probe) const {
     return firstMatch(*this, [probe](CmObject* element) { return element->isEqual(probe); });
 }
 
-bool CmContainer::containsEqual(const CmObject* probe) const { return find(probe) != nullptr; }
+bool CmContainer::containsEqual(const CmObject* probe) const {
+    return find(probe) != nullptr;
+}
 
 bool CmContainer::includes(const CmObject* element) const {
     if (element == nullptr) return false;
@@ -126,11 +128,13 @@ CmObject* CmContainer::detectMember(MemberTest test, void* userValue) const {
 }
 
 CmObject* CmContainer::detectLast(Test test, void* userValue) const {
-    return firstMatch(*this, [test, userValue](CmObject* element) { return test(element, userValue); }, true);
+    return firstMatch(
+        *this, [test, userValue](CmObject* element) { return test(element, userValue); }, true);
 }
 
 CmObject* CmContainer::detectLastMember(MemberTest test, void* userValue) const {
-    return firstMatch(*this, [test, userValue](CmObject* element) { return (element->*test)(userValue); }, true);
+    return firstMatch(
+        *this, [test, userValue](CmObject* element) { return (element->*test)(userValue); }, true);
 }
 
 CmLinkedList* CmContainer::select(Test test, void* userValue) const {
@@ -151,7 +155,9 @@ void CmContainer::printOn(std::ostream& out) const {
     while (!iterator->isDone()) iterator->next()->printOn(out);
 }
 
-bool CmContainer::writeMode(FStream* stream) const { return stream->writeInt16(static_cast<std::int16_t>(ownership)); }
+bool CmContainer::writeMode(FStream* stream) const {
+    return stream->writeInt16(static_cast<std::int16_t>(ownership));
+}
 
 bool CmContainer::readMode(FStream* stream) {
     std::int16_t stored = 0;

@@ -100,7 +100,7 @@ class CmContainer : public FShared {
 
 protected:
     // A copy starts empty with mode none; the copying class fills it with addAll.
-    CmContainer(const CmContainer& other) : FShared(other) {}
+    CmContainer(const CmContainer& other) : FShared(other) { }
 
     // What addAll and addAllFrom add for an element of another container.
     virtual CmObject* copyForAdd(CmObject* element) const;

@@ -22,11 +22,14 @@ int dateFormatIndex() {
 
 }  // namespace
 
-CmDate::CmDate(int daysAfter1901) : julianDay(static_cast<std::uint32_t>(julianDayOf1901 + daysAfter1901)) {}
+CmDate::CmDate(int daysAfter1901) : julianDay(static_cast<std::uint32_t>(julianDayOf1901 + daysAfter1901)) {
+}
 
-CmDate::CmDate(int day, int month, int year) : julianDay(julianDayOf(month, day, year)) {}
+CmDate::CmDate(int day, int month, int year) : julianDay(julianDayOf(month, day, year)) {
+}
 
-CmDate::CmDate(int day, const char* month, int year) : julianDay(julianDayOf(monthFromName(month), day, year)) {}
+CmDate::CmDate(int day, const char* month, int year) : julianDay(julianDayOf(monthFromName(month), day, year)) {
+}
 
 CmDate CmDate::fromJulianDay(std::uint32_t julianDay) {
     CmDate date;
@@ -59,7 +62,9 @@ int CmDate::dayOfYear() const {
     return first == 0 ? 0 : first + day - 1;
 }
 
-bool CmDate::isLeapYear() const { return isLeapYearOf(getYear()); }
+bool CmDate::isLeapYear() const {
+    return isLeapYearOf(getYear());
+}
 
 int CmDate::firstDayOfMonth(int month) const {
     if (month < 1 || month > 12) return 0;
@@ -72,7 +77,9 @@ CmDate CmDate::previous(int wantedWeekday) const {
     return fromJulianDay(julianDay - static_cast<std::uint32_t>(back));
 }
 
-CmDate CmDate::previous(const char* wantedWeekday) const { return previous(weekdayFromName(wantedWeekday)); }
+CmDate CmDate::previous(const char* wantedWeekday) const {
+    return previous(weekdayFromName(wantedWeekday));
+}
 
 CmDate CmDate::addDays(int days) const {
     if (julianDay == 0) return CmDate();
@@ -95,9 +102,13 @@ void CmDate::setToday() {
     julianDay = julianDayOf(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
 }
 
-void CmDate::setDateFormat(std::ostream& out, int format) { out.iword(dateFormatIndex()) = format; }
+void CmDate::setDateFormat(std::ostream& out, int format) {
+    out.iword(dateFormatIndex()) = format;
+}
 
-CmObject* CmDate::clone() const { return new CmDate(*this); }
+CmObject* CmDate::clone() const {
+    return new CmDate(*this);
+}
 
 bool CmDate::isEqual(const CmObject* other) const {
     if (other == nullptr || !other->isKindOf("CmDate")) return CmObject::isEqual(other);
@@ -120,19 +131,20 @@ void CmDate::printOn(std::ostream& out) const {
     int month = 0, day = 0, year = 0;
     toMonthDayYear(julianDay, &month, &day, &year);
     switch (out.iword(dateFormatIndex())) {
-    case 0:
-        out << monthName(month) << ' ' << day << ", " << year;
-        break;
+    case 0: out << monthName(month) << ' ' << day << ", " << year; break;
     case 1: {
         const int shortYear = ((year % 100) + 100) % 100;
         out << month << '/' << day << '/' << (shortYear < 10 ? "0" : "") << shortYear;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-bool CmDate::readFrom(FArchive* archive) { return archive->getStream()->readUInt32(julianDay); }
+bool CmDate::readFrom(FArchive* archive) {
+    return archive->getStream()->readUInt32(julianDay);
+}
 
-bool CmDate::writeTo(FArchive* archive) const { return archive->getStream()->writeUInt32(julianDay); }
+bool CmDate::writeTo(FArchive* archive) const {
+    return archive->getStream()->writeUInt32(julianDay);
+}

@@ -19,16 +19,20 @@ public:
     void linkFirst(Node* node) {
         node->previous = nullptr;
         node->next = head;
-        if (head) head->previous = node;
-        else tail = node;
+        if (head)
+            head->previous = node;
+        else
+            tail = node;
         head = node;
     }
 
     void linkLast(Node* node) {
         node->next = nullptr;
         node->previous = tail;
-        if (tail) tail->next = node;
-        else head = node;
+        if (tail)
+            tail->next = node;
+        else
+            head = node;
         tail = node;
     }
 
@@ -46,20 +50,28 @@ public:
 
     // Unlinks a node of this chain; the node keeps its own link fields.
     void unlink(Node* node) {
-        if (node->previous) node->previous->next = node->next;
-        else head = node->next;
-        if (node->next) node->next->previous = node->previous;
-        else tail = node->previous;
+        if (node->previous)
+            node->previous->next = node->next;
+        else
+            head = node->next;
+        if (node->next)
+            node->next->previous = node->previous;
+        else
+            tail = node->previous;
     }
 
     // Puts node in the place of old, which keeps its own link fields.
     void replace(Node* old, Node* node) {
         node->previous = old->previous;
         node->next = old->next;
-        if (old->previous) old->previous->next = node;
-        else head = node;
-        if (old->next) old->next->previous = node;
-        else tail = node;
+        if (old->previous)
+            old->previous->next = node;
+        else
+            head = node;
+        if (old->next)
+            old->next->previous = node;
+        else
+            tail = node;
     }
 
     static Node* preceding(const Node* node) { return node->previous; }

@@ -15,4 +15,6 @@ CmHashDictionary& CmHashDictionary::operator=(const CmHashDictionary& other) {
     return *this;
 }
 
-CmObject* CmHashDictionary::clone() const { return new CmHashDictionary(*this); }
+CmObject* CmHashDictionary::clone() const {
+    return new CmHashDictionary(*this);
+}

@@ -11,7 +11,7 @@ extern template class CmAssociationTable<CmHashTable>;
 class CmHashDictionary : public CmAssociationTable<CmHashTable> {
     TARVEX_CLASS(CmHashDictionary)
 
-    explicit CmHashDictionary(int bucketCount = defaultBucketCount) : CmAssociationTable(bucketCount) {}
+    explicit CmHashDictionary(int bucketCount = defaultBucketCount) : CmAssociationTable(bucketCount) { }
     CmHashDictionary(const CmHashDictionary& other);
     CmHashDictionary& operator=(const CmHashDictionary& other);
 

@@ -11,7 +11,9 @@ CmHashTable::CmHashTable(int bucketCount) {
     if (bucketCount > 0) setBuckets(new (std::nothrow) Bucket[static_cast<std::size_t>(bucketCount)], bucketCount);
 }
 
-CmHashTable::CmHashTable(const CmHashTable& other) : CmHashTable(other.size) { addAll(&other); }
+CmHashTable::CmHashTable(const CmHashTable& other) : CmHashTable(other.size) {
+    addAll(&other);
+}
 
 CmHashTable::CmHashTable(const CmContainer* source) : CmHashTable(source ? source->getCount() : 0) {
     addAll(source);
@@ -27,7 +29,9 @@ CmHashTable::~CmHashTable() {
     delete[] buckets;
 }
 
-CmObject* CmHashTable::clone() const { return new CmHashTable(*this); }
+CmObject* CmHashTable::clone() const {
+    return new CmHashTable(*this);
+}
 
 void CmHashTable::setBuckets(Bucket* newBuckets, int count) {
     delete[] buckets;
@@ -132,7 +136,9 @@ CmObject* CmHashTable::find(const CmObject* probe) const {
     return link ? link->element : nullptr;
 }
 
-std::unique_ptr<CmIterator> CmHashTable::createIterator() const { return std::make_unique<CmHashTableIterator>(this); }
+std::unique_ptr<CmIterator> CmHashTable::createIterator() const {
+    return std::make_unique<CmHashTableIterator>(this);
+}
 
 bool CmHashTable::rehash(int bucketCount) {
     if (bucketCount < 1) bucketCount = 1;

@@ -2,7 +2,9 @@
 
 #include "collect/CmHashTable.h"
 
-CmHashTableIterator::CmHashTableIterator(const CmHashTable* table) : table(table) { goFirst(); }
+CmHashTableIterator::CmHashTableIterator(const CmHashTable* table) : table(table) {
+    goFirst();
+}
 
 CmObject* CmHashTableIterator::next() {
     CmObject* element = current();
@@ -20,9 +22,13 @@ CmObject* CmHashTableIterator::previous() {
     return element;
 }
 
-void CmHashTableIterator::goFirst() { seekForward(0); }
+void CmHashTableIterator::goFirst() {
+    seekForward(0);
+}
 
-void CmHashTableIterator::goLast() { seekBackward(table->size - 1); }
+void CmHashTableIterator::goLast() {
+    seekBackward(table->size - 1);
+}
 
 void CmHashTableIterator::seekForward(int from) {
     link = nullptr;

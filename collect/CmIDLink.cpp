@@ -4,4 +4,6 @@
 
 TARVEX_DEFINE_CLASS(CmIDLink, CmObject, 0)
 
-CmObject* CmIDLink::clone() const { return new CmIDLink(*this); }
+CmObject* CmIDLink::clone() const {
+    return new CmIDLink(*this);
+}

@@ -15,7 +15,7 @@ class CmIDLink : public CmObject {
 
     CmIDLink() = default;
     // A copy starts unlinked.
-    CmIDLink(const CmIDLink& other) : CmObject(other) {}
+    CmIDLink(const CmIDLink& other) : CmObject(other) { }
     CmIDLink& operator=(const CmIDLink&) { return *this; }
 
     CmObject* clone() const override;

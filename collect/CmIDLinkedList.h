@@ -32,8 +32,8 @@ class CmIDLinkedList : public CmChainList<CmDoubleChain<CmIDLink>> {
     bool insertBefore(CmIDLink* existing, CmIDLink* element);
 
     // Equality by isEqual, whatever the container operations answer.
-    using CmChainList::findEqual;
     using CmChainList::containsEqualLink;
+    using CmChainList::findEqual;
     using CmChainList::occurrencesOfEqual;
     using CmChainList::removeIfEqualPresent;
 };

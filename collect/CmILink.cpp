@@ -4,4 +4,6 @@
 
 TARVEX_DEFINE_CLASS(CmILink, CmObject, 0)
 
-CmObject* CmILink::clone() const { return new CmILink(*this); }
+CmObject* CmILink::clone() const {
+    return new CmILink(*this);
+}

@@ -15,7 +15,7 @@ class CmILink : public CmObject {
 
     CmILink() = default;
     // A copy starts unlinked.
-    CmILink(const CmILink& other) : CmObject(other) {}
+    CmILink(const CmILink& other) : CmObject(other) { }
     CmILink& operator=(const CmILink&) { return *this; }
 
     CmObject* clone() const override;

@@ -29,8 +29,8 @@ class CmILinkedList : public CmChainList<CmSingleChain<CmILink>> {
     using CmChainList::insertBeforeEqual;
 
     // Equality by isEqual, whatever the container operations answer.
-    using CmChainList::findEqual;
     using CmChainList::containsEqualLink;
+    using CmChainList::findEqual;
     using CmChainList::occurrencesOfEqual;
     using CmChainList::removeIfEqualPresent;
 };

@@ -22,9 +22,9 @@ class CmLinkedList : public CmChainList<CmSingleChain<CmSingleLink>> {
 
     // 0 prepends, the count appends, between inserts before the element at the index.
     bool insertAt(int index, CmObject* element) { return insertAtIndex(index, element, true); }
-    using CmChainList::insertSorted;
     using CmChainList::insertAfterEqual;
     using CmChainList::insertBeforeEqual;
+    using CmChainList::insertSorted;
     // Adds every element of another container, keeping this list's mode and cloning nothing.
     bool appendAll(const CmContainer* other);
 };

@@ -10,19 +10,33 @@
 constinit FClassStorage CmObject::classStorage { "CmObject", nullptr, nullptr, sizeof(CmObject), 0 };
 static const FClassRegistrar cmObjectRegistrar { CmObject::classStorage.record };
 
-const FClass* CmObject::classRecord() { return &classStorage.record; }
+const FClass* CmObject::classRecord() {
+    return &classStorage.record;
+}
 
-const FClass* CmObject::getClass() const { return &classStorage.record; }
+const FClass* CmObject::getClass() const {
+    return &classStorage.record;
+}
 
-bool CmObject::isClass(const char* name) const { return getClass()->isClass(name); }
+bool CmObject::isClass(const char* name) const {
+    return getClass()->isClass(name);
+}
 
-const char* CmObject::getClassName() const { return getClass()->getClassName(); }
+const char* CmObject::getClassName() const {
+    return getClass()->getClassName();
+}
 
-bool CmObject::isKindOf(const char* name) const { return getClass()->describesKindOf(name); }
+bool CmObject::isKindOf(const char* name) const {
+    return getClass()->describesKindOf(name);
+}
 
-CmObject* CmObject::clone() const { return nullptr; }
+CmObject* CmObject::clone() const {
+    return nullptr;
+}
 
-bool CmObject::isEqual(const CmObject* other) const { return other == this; }
+bool CmObject::isEqual(const CmObject* other) const {
+    return other == this;
+}
 
 int CmObject::compare(const CmObject* other) const {
     const auto own = reinterpret_cast<std::uintptr_t>(this);

@@ -44,7 +44,7 @@ public:
     // Plain objects have one owner: release deletes, retain does nothing.
     // Shared kinds (FShared, FThreadShared) count references instead.
     virtual int release();
-    virtual void retain() {}
+    virtual void retain() { }
     virtual int getRefCount() const { return 1; }
 
     // Dependents live in the global dependency table (FDependencies), not in
@@ -57,9 +57,9 @@ public:
     // Queues the notification; the message loop delivers it later.
     virtual void deferChanged(FChangeMessage message);
     // Called after a change has been delivered to the dependents.
-    virtual void changeDone() {}
+    virtual void changeDone() { }
     // Called on a dependent when the object it depends on changed.
-    virtual void update(CmObject* /*sender*/, FChangeMessage /*message*/) {}
+    virtual void update(CmObject* /*sender*/, FChangeMessage /*message*/) { }
 
     // The stored form through an object archive: an object's own fields, after
     // its parent class's. readFrom answers false when the stored form is unusable.
@@ -74,8 +74,8 @@ public:
 
 // Declares the class routines of a registered class. Put it first in the class
 // body; it leaves the section public.
-#define TARVEX_CLASS(X)                                \
-public:                                                \
-    static FClassStorage classStorage;                 \
-    static const FClass* classRecord();                \
+#define TARVEX_CLASS(X)                                                                                                \
+public:                                                                                                                \
+    static FClassStorage classStorage;                                                                                 \
+    static const FClass* classRecord();                                                                                \
     const FClass* getClass() const override;

@@ -9,4 +9,6 @@ CmQueue& CmQueue::operator=(const CmQueue& other) {
     return *this;
 }
 
-CmObject* CmQueue::clone() const { return new CmQueue(*this); }
+CmObject* CmQueue::clone() const {
+    return new CmQueue(*this);
+}

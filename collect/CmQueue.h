@@ -9,8 +9,8 @@ class CmQueue : public CmLinkedList {
     TARVEX_CLASS(CmQueue)
 
     CmQueue() = default;
-    CmQueue(const CmQueue& other) : CmLinkedList(other) {}
-    explicit CmQueue(const CmContainer* source) : CmLinkedList(source) {}
+    CmQueue(const CmQueue& other) : CmLinkedList(other) { }
+    explicit CmQueue(const CmContainer* source) : CmLinkedList(source) { }
     CmQueue& operator=(const CmQueue& other);
 
     CmObject* clone() const override;

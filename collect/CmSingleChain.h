@@ -24,8 +24,10 @@ public:
 
     void linkLast(Node* node) {
         node->next = nullptr;
-        if (tail) tail->next = node;
-        else head = node;
+        if (tail)
+            tail->next = node;
+        else
+            head = node;
         tail = node;
     }
 
@@ -42,8 +44,10 @@ public:
     // Unlinks a node of this chain; the node keeps its own next field.
     void unlink(Node* node) {
         Node* before = preceding(node);
-        if (before) before->next = node->next;
-        else head = node->next;
+        if (before)
+            before->next = node->next;
+        else
+            head = node->next;
         if (tail == node) tail = before;
     }
 
@@ -51,8 +55,10 @@ public:
     void replace(Node* old, Node* node) {
         Node* before = preceding(old);
         node->next = old->next;
-        if (before) before->next = node;
-        else head = node;
+        if (before)
+            before->next = node;
+        else
+            head = node;
         if (tail == old) tail = node;
     }
 

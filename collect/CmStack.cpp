@@ -9,4 +9,6 @@ CmStack& CmStack::operator=(const CmStack& other) {
     return *this;
 }
 
-CmObject* CmStack::clone() const { return new CmStack(*this); }
+CmObject* CmStack::clone() const {
+    return new CmStack(*this);
+}

@@ -8,8 +8,8 @@ class CmStack : public CmLinkedList {
     TARVEX_CLASS(CmStack)
 
     CmStack() = default;
-    CmStack(const CmStack& other) : CmLinkedList(other) {}
-    explicit CmStack(const CmContainer* source) : CmLinkedList(source) {}
+    CmStack(const CmStack& other) : CmLinkedList(other) { }
+    explicit CmStack(const CmContainer* source) : CmLinkedList(source) { }
     CmStack& operator=(const CmStack& other);
 
     CmObject* clone() const override;

@@ -7,7 +7,9 @@
 
 TARVEX_DEFINE_CLASS(CmString, FShared, 0)
 
-CmObject* CmString::clone() const { return new CmString(*this); }
+CmObject* CmString::clone() const {
+    return new CmString(*this);
+}
 
 bool CmString::isEqual(const CmObject* other) const {
     if (other == this) return true;
@@ -26,14 +28,19 @@ int CmString::compare(const CmObject* other) const {
 int CmString::hash(int modulus) const {
     if (modulus <= 0) return 0;
     std::int64_t h = 0;
-    for (const char* c = text.getChars(); *c; ++c)
-        h = (static_cast<signed char>(*c) + 64 * h) % modulus;
+    for (const char* c = text.getChars(); *c; ++c) h = (static_cast<signed char>(*c) + 64 * h) % modulus;
     if (h < 0) h += modulus;
     return static_cast<int>(h);
 }
 
-void CmString::printOn(std::ostream& out) const { text.printOn(out); }
+void CmString::printOn(std::ostream& out) const {
+    text.printOn(out);
+}
 
-bool CmString::readFrom(FArchive* archive) { return archive->readText(text); }
+bool CmString::readFrom(FArchive* archive) {
+    return archive->readText(text);
+}
 
-bool CmString::writeTo(FArchive* archive) const { return archive->writeText(text); }
+bool CmString::writeTo(FArchive* archive) const {
+    return archive->writeText(text);
+}

@@ -10,11 +10,11 @@ class CmString : public FShared {
     TARVEX_CLASS(CmString)
 
     CmString() = default;
-    CmString(const char* chars, int length = -1) : text(chars, length) {}  // NOLINT(google-explicit-constructor)
-    CmString(const CmText& source, int length) : text(source, length) {}
-    explicit CmString(const CmTextView& view) : text(view) {}
-    CmString(char character, int count) : text(CmText::filled(character, count)) {}
-    CmString(const CmString& other) : FShared(other), text(other.text) {}
+    CmString(const char* chars, int length = -1) : text(chars, length) { }  // NOLINT(google-explicit-constructor)
+    CmString(const CmText& source, int length) : text(source, length) { }
+    explicit CmString(const CmTextView& view) : text(view) { }
+    CmString(char character, int count) : text(CmText::filled(character, count)) { }
+    CmString(const CmString& other) : FShared(other), text(other.text) { }
 
     const CmText& getText() const { return text; }
     CmText& getText() { return text; }

@@ -26,7 +26,9 @@ int sourceLength(const char* source, int length) {
     return static_cast<int>(strnlen(source, static_cast<std::size_t>(length)));
 }
 
-int sign(int value) { return (value > 0) - (value < 0); }
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 bool sameChar(char a, char b) {
     if (caseSensitive) return a == b;
@@ -39,25 +41,42 @@ int compareBytesN(const char* a, const char* b, int n) {
     return sign(caseSensitive ? std::strncmp(a, b, count) : strncasecmp(a, b, count));
 }
 
-bool isBlank(const char* text) { return text == nullptr || text[0] == '\0'; }
+bool isBlank(const char* text) {
+    return text == nullptr || text[0] == '\0';
+}
 
 }  // namespace
 
-bool CmText::isCaseSensitive() { return caseSensitive; }
+bool CmText::isCaseSensitive() {
+    return caseSensitive;
+}
 
-void CmText::setCaseSensitive(bool sensitive) { caseSensitive = sensitive; }
+void CmText::setCaseSensitive(bool sensitive) {
+    caseSensitive = sensitive;
+}
 
-CmText::CmText(const char* source, int length) { assign(source, length); }
+CmText::CmText(const char* source, int length) {
+    assign(source, length);
+}
 
-CmText::CmText(const CmText& other, int length) { assign(other.chars, length); }
+CmText::CmText(const CmText& other, int length) {
+    assign(other.chars, length);
+}
 
-CmText::CmText(const CmTextView& view) { assign(view.getChars(), view.getCount()); }
+CmText::CmText(const CmTextView& view) {
+    assign(view.getChars(), view.getCount());
+}
 
-CmText::CmText(const CmText& other) { assign(other.chars, -1); }
+CmText::CmText(const CmText& other) {
+    assign(other.chars, -1);
+}
 
-CmText::CmText(CmText&& other) noexcept : chars(std::exchange(other.chars, nullptr)) {}
+CmText::CmText(CmText&& other) noexcept : chars(std::exchange(other.chars, nullptr)) {
+}
 
-CmText::~CmText() { std::free(chars); }
+CmText::~CmText() {
+    std::free(chars);
+}
 
 CmText CmText::filled(char character, int count) {
     CmText text;
@@ -65,7 +84,9 @@ CmText CmText::filled(char character, int count) {
     return text;
 }
 
-CmText& CmText::operator=(const CmText& other) { return assignCopy(other, -1); }
+CmText& CmText::operator=(const CmText& other) {
+    return assignCopy(other, -1);
+}
 
 CmText& CmText::operator=(CmText&& other) noexcept {
     if (this != &other) {
@@ -75,7 +96,9 @@ CmText& CmText::operator=(CmText&& other) noexcept {
     return *this;
 }
 
-int CmText::getLength() const { return chars ? static_cast<int>(std::strlen(chars)) : 0; }
+int CmText::getLength() const {
+    return chars ? static_cast<int>(std::strlen(chars)) : 0;
+}
 
 bool CmText::resize(int newLength) {
     if (newLength == 0) {
@@ -120,7 +143,9 @@ CmText& CmText::assignCopy(const CmText& source, int length) {
     return assign(source.chars, length);
 }
 
-CmText& CmText::assignTranslation(UTranslationRecord* record) { return assign(getTranslatedString(record)); }
+CmText& CmText::assignTranslation(UTranslationRecord* record) {
+    return assign(getTranslatedString(record));
+}
 
 CmText& CmText::assignFilled(char character, int count) {
     if (count <= 0 || character == '\0') return assign(nullptr, 0);
@@ -243,7 +268,9 @@ int CmText::find(const char* pattern, int n) const {
     return -1;
 }
 
-int CmText::findText(const CmText& pattern, int n) const { return find(pattern.chars, n); }
+int CmText::findText(const CmText& pattern, int n) const {
+    return find(pattern.chars, n);
+}
 
 int CmText::findChar(char character) const {
     if (character == '\0') return -1;
@@ -263,7 +290,9 @@ int CmText::rfind(const char* pattern, int n) const {
     return -1;
 }
 
-int CmText::rfindText(const CmText& pattern, int n) const { return rfind(pattern.chars, n); }
+int CmText::rfindText(const CmText& pattern, int n) const {
+    return rfind(pattern.chars, n);
+}
 
 int CmText::rfindChar(char character) const {
     if (character == '\0') return -1;
@@ -272,7 +301,9 @@ int CmText::rfindChar(char character) const {
     return -1;
 }
 
-int CmText::compare(const CmText& other) const { return compareChars(other.chars); }
+int CmText::compare(const CmText& other) const {
+    return compareChars(other.chars);
+}
 
 // An empty text, whether it has no block or a block holding only the NUL,
 // sorts after every non-empty text.
@@ -284,7 +315,9 @@ int CmText::compareChars(const char* other) const {
     return sign(caseSensitive ? std::strcmp(chars, other) : strcasecmp(chars, other));
 }
 
-int CmText::compareN(const CmText& other, int n) const { return compareN(other.chars, n); }
+int CmText::compareN(const CmText& other, int n) const {
+    return compareN(other.chars, n);
+}
 
 int CmText::compareN(const char* other, int n) const {
     const bool explicitCount = n != -1;
@@ -316,7 +349,9 @@ void CmText::trim() {
     replace(0, begin, nullptr, 0);
 }
 
-void CmText::swap(CmText& other) noexcept { std::swap(chars, other.chars); }
+void CmText::swap(CmText& other) noexcept {
+    std::swap(chars, other.chars);
+}
 
 void CmText::printOn(std::ostream& out) const {
     if (chars) out.write(chars, static_cast<std::streamsize>(std::strlen(chars)));
@@ -327,8 +362,7 @@ bool CmText::writeToArchive(FArchive* archive) const {
     if (chars == nullptr) return stream->writeInt32(0);
     const int length = getLength();
     const int kept = std::min(length, maxArchivedCount - 1);
-    return stream->writeInt32(kept + 1) && stream->writeBytes(chars, kept) && stream->writeChar('\0') &&
-           kept == length;
+    return stream->writeInt32(kept + 1) && stream->writeBytes(chars, kept) && stream->writeChar('\0') && kept == length;
 }
 
 // The block is exactly the stored count, whatever it holds, and always ends in

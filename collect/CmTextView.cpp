@@ -32,7 +32,9 @@ int CmTextView::compare(const char* other) const {
     return (result > 0) - (result < 0);
 }
 
-int CmTextView::compare(const CmText& other) const { return compare(other.getChars()); }
+int CmTextView::compare(const CmText& other) const {
+    return compare(other.getChars());
+}
 
 void CmTextView::printOn(std::ostream& out) const {
     if (count > 0) out.write(chars, count);

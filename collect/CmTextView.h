@@ -9,7 +9,7 @@ class CmText;
 
 class CmTextView {
 public:
-    CmTextView(char* chars, int count, CmText* owner) : chars(chars), count(count), owner(owner) {}
+    CmTextView(char* chars, int count, CmText* owner) : chars(chars), count(count), owner(owner) { }
 
     const char* getChars() const { return chars; }
     int getCount() const { return count; }

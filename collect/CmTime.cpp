@@ -63,8 +63,9 @@ int clockFormatIndex() {
 // unless wanted, the seconds and the separator before them taken out.
 std::string timeFormatOf(locale_t locale, bool withSeconds) {
     std::string format = nl_langinfo_l(T_FMT, locale);
-    const std::pair<const char*, const char*> shorthands[] = { { "%T", "%H:%M:%S" }, { "%r", "%I:%M:%S %p" },
-                                                              { "%R", "%H:%M" } };
+    const std::pair<const char*, const char*> shorthands[] = { { "%T", "%H:%M:%S" },
+                                                               { "%r", "%I:%M:%S %p" },
+                                                               { "%R", "%H:%M" } };
     for (const auto& [shorthand, spelt] : shorthands) {
         for (std::size_t at = format.find(shorthand); at != std::string::npos; at = format.find(shorthand, at)) {
             format.replace(at, 2, spelt);
@@ -94,7 +95,8 @@ void appendDurationPart(CmText* text, std::int64_t count, UTranslationRecord* on
 
 }  // namespace
 
-CmTime::CmTime(int hour, int minute, int second) : seconds(getZoneOffset() + timeOfDaySeconds(hour, minute, second)) {}
+CmTime::CmTime(int hour, int minute, int second) : seconds(getZoneOffset() + timeOfDaySeconds(hour, minute, second)) {
+}
 
 CmTime::CmTime(const CmDate* date, int hour, int minute, int second) {
     if (date == nullptr || !date->hasDate()) {
@@ -111,7 +113,7 @@ CmTime::CmTime(const CmDate* date, int hour, int minute, int second) {
     local.tm_min = minute;
     local.tm_sec = second;
     local.tm_isdst = -1;  // the zone's rules decide
-    local.tm_wday = -1;   // set by a successful conversion; -1 is also a valid result
+    local.tm_wday = -1;  // set by a successful conversion; -1 is also a valid result
     const std::time_t unixTime = std::mktime(&local);
     if (local.tm_wday < 0) {
         // Beyond what the system converts: standard time, without daylight saving.
@@ -123,7 +125,8 @@ CmTime::CmTime(const CmDate* date, int hour, int minute, int second) {
 }
 
 CmTime::CmTime(const CmDate* date, const CmTime* timeOfDay)
-    : CmTime(date, timeOfDay->hour(), timeOfDay->minute(), timeOfDay->second()) {}
+    : CmTime(date, timeOfDay->hour(), timeOfDay->minute(), timeOfDay->second()) {
+}
 
 int CmTime::getZoneOffset() {
     tzset();
@@ -169,17 +172,29 @@ std::int64_t CmTime::localSeconds() const {
     return seconds + local.tm_gmtoff;
 }
 
-CmTime CmTime::toLocal() const { return CmTime(localSeconds()); }
+CmTime CmTime::toLocal() const {
+    return CmTime(localSeconds());
+}
 
-int CmTime::hour() const { return static_cast<int>(floorModulo(localSeconds(), secondsPerDay) / 3600); }
+int CmTime::hour() const {
+    return static_cast<int>(floorModulo(localSeconds(), secondsPerDay) / 3600);
+}
 
-int CmTime::minute() const { return static_cast<int>(floorModulo(localSeconds(), 3600) / 60); }
+int CmTime::minute() const {
+    return static_cast<int>(floorModulo(localSeconds(), 3600) / 60);
+}
 
-int CmTime::second() const { return static_cast<int>(floorModulo(localSeconds(), 60)); }
+int CmTime::second() const {
+    return static_cast<int>(floorModulo(localSeconds(), 60));
+}
 
-int CmTime::hourOfValue() const { return static_cast<int>(floorModulo(seconds, secondsPerDay) / 3600); }
+int CmTime::hourOfValue() const {
+    return static_cast<int>(floorModulo(seconds, secondsPerDay) / 3600);
+}
 
-int CmTime::minuteOfValue() const { return static_cast<int>(floorModulo(seconds, 3600) / 60); }
+int CmTime::minuteOfValue() const {
+    return static_cast<int>(floorModulo(seconds, 3600) / 60);
+}
 
 CmDate CmTime::date() const {
     const std::int64_t julianDay = floorDivide(localSeconds(), secondsPerDay) + CmDate::julianDayOf1901;
@@ -214,11 +229,17 @@ void CmTime::describeDuration(CmText* text, bool dropSeconds) const {
     if (rest != 0) appendDurationPart(text, rest, &secondUnit, &secondsUnit);
 }
 
-void CmTime::setPrintDate(std::ostream& out, int printDate) { out.iword(printDateIndex()) = printDate; }
+void CmTime::setPrintDate(std::ostream& out, int printDate) {
+    out.iword(printDateIndex()) = printDate;
+}
 
-void CmTime::setClockFormat(std::ostream& out, int clockFormat) { out.iword(clockFormatIndex()) = clockFormat; }
+void CmTime::setClockFormat(std::ostream& out, int clockFormat) {
+    out.iword(clockFormatIndex()) = clockFormat;
+}
 
-CmObject* CmTime::clone() const { return new CmTime(*this); }
+CmObject* CmTime::clone() const {
+    return new CmTime(*this);
+}
 
 bool CmTime::isEqual(const CmObject* other) const {
     if (other == nullptr || !other->isKindOf("CmTime")) return CmObject::isEqual(other);
@@ -261,4 +282,6 @@ bool CmTime::readFrom(FArchive* archive) {
     return true;
 }
 
-bool CmTime::writeTo(FArchive* archive) const { return archive->getStream()->writeUInt32(toStoredSeconds()); }
+bool CmTime::writeTo(FArchive* archive) const {
+    return archive->getStream()->writeUInt32(toStoredSeconds());
+}

@@ -19,7 +19,7 @@ class CmTime : public CmObject {
     TARVEX_CLASS(CmTime)
 
     CmTime() = default;
-    explicit CmTime(std::int64_t seconds) : seconds(seconds) {}
+    explicit CmTime(std::int64_t seconds) : seconds(seconds) { }
     // A local time of day without a date.
     CmTime(int hour, int minute, int second);
     // The local wall-clock time on that date; a time of day when there is no date.

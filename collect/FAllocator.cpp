@@ -6,9 +6,13 @@
 
 TARVEX_DEFINE_CLASS(FAllocator, CmObject, 0)
 
-void* FAllocator::allocate(std::size_t size) { return std::malloc(size); }
+void* FAllocator::allocate(std::size_t size) {
+    return std::malloc(size);
+}
 
-void* FAllocator::reallocate(void* block, std::size_t size) { return std::realloc(block, size); }
+void* FAllocator::reallocate(void* block, std::size_t size) {
+    return std::realloc(block, size);
+}
 
 bool FAllocator::deallocate(void* block) {
     std::free(block);

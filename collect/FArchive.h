@@ -13,10 +13,10 @@ class FArchive {
 public:
     // Error codes, kept in the error field until the archive is destroyed.
     static constexpr int errorObjectRefused = -97;  // an object's readFrom answered false
-    static constexpr int errorBadData = -98;        // unreadable tag, unknown back-reference, damaged entry
-    static constexpr int errorWrongClass = -100;    // unreadable ancestor name, or not the expected class
+    static constexpr int errorBadData = -98;  // unreadable tag, unknown back-reference, damaged entry
+    static constexpr int errorWrongClass = -100;  // unreadable ancestor name, or not the expected class
 
-    FArchive(FStream* stream, bool forWriting) : stream(stream), forWriting(forWriting) {}
+    FArchive(FStream* stream, bool forWriting) : stream(stream), forWriting(forWriting) { }
     // Lets go of an object read from an archive that no owner takes (null is
     // ignored): when this is its last reference, the references that the
     // containers and associations in it took from the archive go first, in

@@ -8,11 +8,17 @@ namespace {
 
 constexpr std::uint32_t noSlot = 0xFFFFFFFFu;
 
-constexpr std::uint64_t stackWord(std::uint64_t changes, std::uint32_t index) { return (changes << 32) | index; }
+constexpr std::uint64_t stackWord(std::uint64_t changes, std::uint32_t index) {
+    return (changes << 32) | index;
+}
 
-constexpr std::uint32_t indexOf(std::uint64_t word) { return static_cast<std::uint32_t>(word); }
+constexpr std::uint32_t indexOf(std::uint64_t word) {
+    return static_cast<std::uint32_t>(word);
+}
 
-constexpr std::uint64_t changesOf(std::uint64_t word) { return word >> 32; }
+constexpr std::uint64_t changesOf(std::uint64_t word) {
+    return word >> 32;
+}
 
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "the pool must not fall back to a locked atomic");
 

@@ -7,7 +7,9 @@
 TARVEX_DEFINE_CLASS(FClass, CmObject, 0)
 
 // Records live in writable static storage; the registry only orders and hands them out.
-void FClass::registerClass(const FClass& record) { FClassRegistry::obtainGlobal().add(const_cast<FClass*>(&record)); }
+void FClass::registerClass(const FClass& record) {
+    FClassRegistry::obtainGlobal().add(const_cast<FClass*>(&record));
+}
 
 bool FClass::describesKindOf(const char* className) const {
     if (className == nullptr) return false;
@@ -20,11 +22,17 @@ bool FClass::isClass(const char* className) const {
     return className != nullptr && std::strcmp(name, className) == 0;
 }
 
-const char* FClass::getClassName() const { return name; }
+const char* FClass::getClassName() const {
+    return name;
+}
 
-bool FClass::isKindOf(const char* className) const { return describesKindOf(className); }
+bool FClass::isKindOf(const char* className) const {
+    return describesKindOf(className);
+}
 
-CmObject* FClass::clone() const { return factory ? factory() : nullptr; }
+CmObject* FClass::clone() const {
+    return factory ? factory() : nullptr;
+}
 
 // Sign of the other name minus this one, so that a tree ordered by compare
 // keeps the records in descending name order. Every registry lookup runs through

@@ -15,9 +15,9 @@ class FClass : public CmObject {
     using Factory = CmObject* (*)();
 
     constexpr FClass() = default;
-    constexpr FClass(const char* name, const FClass* parent, Factory factory,
-                     std::uint16_t instanceSize, std::uint16_t version)
-        : name(name), parent(parent), instanceSize(instanceSize), version(version), factory(factory) {}
+    constexpr FClass(const char* name, const FClass* parent, Factory factory, std::uint16_t instanceSize,
+                     std::uint16_t version)
+        : name(name), parent(parent), instanceSize(instanceSize), version(version), factory(factory) { }
 
     // Adds a record to the global registry, creating the registry on first use.
     // Names are not checked for duplicates: every class name is unique.
@@ -51,10 +51,10 @@ private:
 // so type tests stay valid while other static objects are destroyed at exit.
 union FClassStorage {
     FClass record;
-    constexpr FClassStorage(const char* name, const FClass* parent, FClass::Factory factory,
-                            std::uint16_t instanceSize, std::uint16_t version)
-        : record(name, parent, factory, instanceSize, version) {}
-    ~FClassStorage() {}
+    constexpr FClassStorage(const char* name, const FClass* parent, FClass::Factory factory, std::uint16_t instanceSize,
+                            std::uint16_t version)
+        : record(name, parent, factory, instanceSize, version) { }
+    ~FClassStorage() { }
 };
 
 // Registers one record while the program loads.
@@ -67,18 +67,20 @@ CmObject* tarvexNewInstance() {
     return new (std::nothrow) X;
 }
 
-#define TARVEX_CLASS_STORAGE(X, PARENT, VERSION, FACTORY)                                     \
-    static_assert(sizeof(X) <= 0xFFFF, "instance size is stored in 16 bits");                \
-    constinit FClassStorage X::classStorage { #X, &PARENT::classStorage.record, FACTORY,       \
-                                              static_cast<std::uint16_t>(sizeof(X)), VERSION }; \
-    [[maybe_unused]] const FClass* X::classRecord() { return &classStorage.record; }          \
-    const FClass* X::getClass() const { return &classStorage.record; }                        \
+#define TARVEX_CLASS_STORAGE(X, PARENT, VERSION, FACTORY)                                                              \
+    static_assert(sizeof(X) <= 0xFFFF, "instance size is stored in 16 bits");                                          \
+    constinit FClassStorage X::classStorage { #X, &PARENT::classStorage.record, FACTORY,                               \
+                                              static_cast<std::uint16_t>(sizeof(X)), VERSION };                        \
+    [[maybe_unused]] const FClass* X::classRecord() {                                                                  \
+        return &classStorage.record;                                                                                   \
+    }                                                                                                                  \
+    const FClass* X::getClass() const {                                                                                \
+        return &classStorage.record;                                                                                   \
+    }                                                                                                                  \
     static const FClassRegistrar tarvexRegistrar_##X { X::classStorage.record };
 
 // Defines and registers the record of class X (in X's source file).
-#define TARVEX_DEFINE_CLASS(X, PARENT, VERSION) \
-    TARVEX_CLASS_STORAGE(X, PARENT, VERSION, &tarvexNewInstance<X>)
+#define TARVEX_DEFINE_CLASS(X, PARENT, VERSION) TARVEX_CLASS_STORAGE(X, PARENT, VERSION, &tarvexNewInstance<X>)
 
 // The same for a class that is never created by name (abstract classes among them).
-#define TARVEX_DEFINE_CLASS_NO_FACTORY(X, PARENT, VERSION) \
-    TARVEX_CLASS_STORAGE(X, PARENT, VERSION, nullptr)
+#define TARVEX_DEFINE_CLASS_NO_FACTORY(X, PARENT, VERSION) TARVEX_CLASS_STORAGE(X, PARENT, VERSION, nullptr)

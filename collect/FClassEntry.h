@@ -3,8 +3,8 @@
 // One class of a class-table archive: its name, its version, its index in the
 // table, and the contents length of its first object.
 
-#include "collect/CmText.h"
 #include "collect/CmObject.h"
+#include "collect/CmText.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ class FClassEntry : public CmObject {
 
     FClassEntry() = default;
     FClassEntry(const char* name, std::int32_t size, std::int16_t version, std::int16_t id)
-        : name(name), size(size), version(version), id(id) {}
+        : name(name), size(size), version(version), id(id) { }
 
     CmObject* clone() const override { return new FClassEntry(*this); }
 

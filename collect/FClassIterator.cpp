@@ -20,7 +20,9 @@ void FClassIterator::skipBackward() {
     while (!isDone() && !matches(CmBTreeIterator::current())) CmBTreeIterator::previous();
 }
 
-FClass* FClassIterator::current() const { return static_cast<FClass*>(CmBTreeIterator::current()); }
+FClass* FClassIterator::current() const {
+    return static_cast<FClass*>(CmBTreeIterator::current());
+}
 
 FClass* FClassIterator::next() {
     FClass* record = current();

@@ -16,7 +16,7 @@ class FClassRegistry : public CmBTree {
 
     static constexpr int registryOrder = 3;
 
-    FClassRegistry() : CmBTree(registryOrder) {}
+    FClassRegistry() : CmBTree(registryOrder) { }
     FClassRegistry(const FClassRegistry&) = delete;
     FClassRegistry& operator=(const FClassRegistry&) = delete;
     ~FClassRegistry() override;

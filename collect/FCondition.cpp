@@ -11,11 +11,17 @@ bool FCondition::release(bool keepWhenNobodyWaits) {
     return false;
 }
 
-void FCondition::pulse() { release(false); }
+void FCondition::pulse() {
+    release(false);
+}
 
-void FCondition::signal() { release(true); }
+void FCondition::signal() {
+    release(true);
+}
 
-void FCondition::wait() { waitFor(-1); }
+void FCondition::wait() {
+    waitFor(-1);
+}
 
 bool FCondition::waitFor(int milliseconds) {
     FMonitorHolder holder(monitor);

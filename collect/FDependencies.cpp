@@ -13,18 +13,23 @@ namespace {
 
 [[maybe_unused]] const FDependencies* const tableAtLoad = FDependencies::getGlobal();
 
-std::uintptr_t addressOf(const CmObject* object) { return reinterpret_cast<std::uintptr_t>(object); }
+std::uintptr_t addressOf(const CmObject* object) {
+    return reinterpret_cast<std::uintptr_t>(object);
+}
 
 }  // namespace
 
-FDependencies* FDependencies::getGlobal() { return FGlobalInstance<FDependencies>::get(); }
+FDependencies* FDependencies::getGlobal() {
+    return FGlobalInstance<FDependencies>::get();
+}
 
 bool FDependencies::addDependent(CmObject* object, CmObject* dependent) {
     if (object == nullptr || dependent == nullptr) return false;
     FLockHolder holder(lock);
     Bucket& bucket = bucketOf(object);
-    const auto after = std::upper_bound(bucket.begin(), bucket.end(), addressOf(object),
-                                        [](std::uintptr_t key, const Pair& pair) { return key < addressOf(pair.object); });
+    const auto after =
+        std::upper_bound(bucket.begin(), bucket.end(), addressOf(object),
+                         [](std::uintptr_t key, const Pair& pair) { return key < addressOf(pair.object); });
     try {
         bucket.insert(after, Pair { object, dependent, nextSerial });
     } catch (const std::bad_alloc&) {
@@ -114,9 +119,9 @@ int FDependencies::removePairs(Bucket& bucket, const CmObject* object, const CmO
     const auto first = firstPairOf(bucket, object);
     auto last = first;
     while (last != bucket.end() && last->object == object) ++last;
-    const auto gone = dependent == nullptr
-        ? first
-        : std::remove_if(first, last, [dependent](const Pair& pair) { return pair.dependent == dependent; });
+    const auto gone = dependent == nullptr ? first : std::remove_if(first, last, [dependent](const Pair& pair) {
+        return pair.dependent == dependent;
+    });
     const int removed = static_cast<int>(last - gone);
     bucket.erase(gone, last);
     return removed;

@@ -50,7 +50,7 @@ class FDependencies : public CmObject {
 
     CmObject* clone() const override { return nullptr; }
     // The table never queues notifications about itself.
-    void deferChanged(FChangeMessage) override {}
+    void deferChanged(FChangeMessage) override { }
 
 private:
     struct Pair {

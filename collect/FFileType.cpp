@@ -20,7 +20,9 @@ struct Registry {
     std::vector<FFileType::Detector> detectors;
 };
 
-Registry& registry() { return *FGlobalInstance<Registry>::get(); }
+Registry& registry() {
+    return *FGlobalInstance<Registry>::get();
+}
 
 // Only A to Z change: keys in other scripts stay as they were written.
 CmText lowerCased(const char* text) {
@@ -33,20 +35,25 @@ CmText lowerCased(const char* text) {
     return result;
 }
 
-bool sameKey(const CmText& a, const CmText& b) { return !a.isEmpty() && !b.isEmpty() && a == b; }
+bool sameKey(const CmText& a, const CmText& b) {
+    return !a.isEmpty() && !b.isEmpty() && a == b;
+}
 
 }  // namespace
 
-FFileType::FFileType(const char* description, const char* code, const char* extension,
-                     const char* alternateExtension, const char* mimeType, const char* alternateMimeType)
+FFileType::FFileType(const char* description, const char* code, const char* extension, const char* alternateExtension,
+                     const char* mimeType, const char* alternateMimeType)
     : typeCode(codeFrom(code)),
       extension(lowerCased(extension)),
       alternateExtension(lowerCased(alternateExtension)),
       mimeType(lowerCased(mimeType)),
       alternateMimeType(lowerCased(alternateMimeType)),
-      description(description) {}
+      description(description) {
+}
 
-FFileType::FFileType(const FFileType& other) : CmObject(other) { assignFrom(&other); }
+FFileType::FFileType(const FFileType& other) : CmObject(other) {
+    assignFrom(&other);
+}
 
 FFileType& FFileType::operator=(const FFileType& other) {
     assignFrom(&other);
@@ -63,7 +70,9 @@ void FFileType::assignFrom(const FFileType* other) {
     description = other->description;
 }
 
-CmObject* FFileType::clone() const { return new FFileType(*this); }
+CmObject* FFileType::clone() const {
+    return new FFileType(*this);
+}
 
 bool FFileType::isEqual(const CmObject* other) const {
     return other != nullptr && other->isKindOf("FFileType") && matches(static_cast<const FFileType*>(other));
@@ -88,12 +97,9 @@ bool FFileType::writeTo(FArchive* archive) const {
 // description never takes part.
 bool FFileType::matches(const FFileType* other) const {
     if (other == nullptr) return false;
-    return (typeCode != 0 && typeCode == other->typeCode) ||
-           sameKey(extension, other->extension) ||
-           sameKey(alternateExtension, other->alternateExtension) ||
-           sameKey(mimeType, other->mimeType) ||
-           sameKey(alternateMimeType, other->alternateMimeType) ||
-           sameKey(mimeType, other->alternateMimeType) ||
+    return (typeCode != 0 && typeCode == other->typeCode) || sameKey(extension, other->extension) ||
+           sameKey(alternateExtension, other->alternateExtension) || sameKey(mimeType, other->mimeType) ||
+           sameKey(alternateMimeType, other->alternateMimeType) || sameKey(mimeType, other->alternateMimeType) ||
            sameKey(alternateMimeType, other->mimeType);
 }
 
@@ -101,9 +107,13 @@ bool FFileType::hasType() const {
     return typeCode != 0 || !extension.isEmpty() || !alternateExtension.isEmpty() || !mimeType.isEmpty();
 }
 
-void FFileType::setExtension(const char* text) { extension = lowerCased(text); }
+void FFileType::setExtension(const char* text) {
+    extension = lowerCased(text);
+}
 
-void FFileType::setAlternateExtension(const char* text) { alternateExtension = lowerCased(text); }
+void FFileType::setAlternateExtension(const char* text) {
+    alternateExtension = lowerCased(text);
+}
 
 void FFileType::setMimeTypes(const char* mime, const char* alternateMime) {
     mimeType = lowerCased(mime);

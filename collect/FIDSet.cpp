@@ -4,7 +4,9 @@
 
 TARVEX_DEFINE_CLASS(FIDSet, CmObject, 0)
 
-CmObject* FIDSet::clone() const { return new FIDSet(*this); }
+CmObject* FIDSet::clone() const {
+    return new FIDSet(*this);
+}
 
 FIDSet& FIDSet::receiverIds() {
     static FIDSet source(firstReceiverId);

@@ -10,7 +10,7 @@ class FIDSet : public CmObject {
 
     static constexpr int firstReceiverId = 1000;
 
-    explicit FIDSet(int firstId = 0) : nextFree(firstId) {}
+    explicit FIDSet(int firstId = 0) : nextFree(firstId) { }
 
     // The framework's source of message receiver ids.
     static FIDSet& receiverIds();
@@ -20,7 +20,7 @@ class FIDSet : public CmObject {
     // The next id, then one more.
     int nextId() { return nextFree++; }
     // Ids are not reused: this does nothing.
-    void releaseId(int) {}
+    void releaseId(int) { }
 
 private:
     int nextFree { 0 };

@@ -4,4 +4,6 @@
 
 TARVEX_DEFINE_CLASS(FIndex, CmObject, 0)
 
-CmObject* FIndex::clone() const { return new FIndex(*this); }
+CmObject* FIndex::clone() const {
+    return new FIndex(*this);
+}

@@ -8,7 +8,7 @@
 class FIndex : public CmObject {
     TARVEX_CLASS(FIndex)
 
-    explicit FIndex(int value = 0) : value(value) {}
+    explicit FIndex(int value = 0) : value(value) { }
 
     CmObject* clone() const override;
 

@@ -4,7 +4,9 @@
 
 #include <new>
 
-FJobQueue::~FJobQueue() { discardQueued(); }
+FJobQueue::~FJobQueue() {
+    discardQueued();
+}
 
 bool FJobQueue::add(FJob* job, void* argument) {
     if (job == nullptr || isClosed()) return false;

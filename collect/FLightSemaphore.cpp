@@ -16,7 +16,9 @@ bool FLightSemaphore::wait(int n) {
     return true;
 }
 
-bool FLightSemaphore::add(int n) { return count.fetch_add(n, std::memory_order_acq_rel) < 0; }
+bool FLightSemaphore::add(int n) {
+    return count.fetch_add(n, std::memory_order_acq_rel) < 0;
+}
 
 bool FLightSemaphore::spinWait(int n) {
     const int before = count.fetch_sub(n, std::memory_order_acq_rel);

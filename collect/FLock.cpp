@@ -8,8 +8,14 @@ FLock::FLock() {
     pthread_mutexattr_destroy(&attributes);
 }
 
-FLock::~FLock() { pthread_mutex_destroy(&mutex); }
+FLock::~FLock() {
+    pthread_mutex_destroy(&mutex);
+}
 
-void FLock::lock() { pthread_mutex_lock(&mutex); }
+void FLock::lock() {
+    pthread_mutex_lock(&mutex);
+}
 
-void FLock::unlock() { pthread_mutex_unlock(&mutex); }
+void FLock::unlock() {
+    pthread_mutex_unlock(&mutex);
+}

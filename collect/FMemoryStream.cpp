@@ -10,8 +10,8 @@
 TARVEX_DEFINE_CLASS(FMemoryStream, FStream, 0)
 
 FMemoryStream::FMemoryStream(void* buffer, int size)
-    : data(static_cast<char*>(buffer)), capacity(buffer ? std::max(size, 0) : 0), growable(false),
-      length(capacity) {}
+    : data(static_cast<char*>(buffer)), capacity(buffer ? std::max(size, 0) : 0), growable(false), length(capacity) {
+}
 
 FMemoryStream::FMemoryStream(const FMemoryStream& other) : FStream(other) {
     if (other.length > 0 && other.data != nullptr && reserve(other.length)) {
@@ -21,9 +21,13 @@ FMemoryStream::FMemoryStream(const FMemoryStream& other) : FStream(other) {
     position = other.position;
 }
 
-FMemoryStream::~FMemoryStream() { freeBlock(); }
+FMemoryStream::~FMemoryStream() {
+    freeBlock();
+}
 
-CmObject* FMemoryStream::clone() const { return new FMemoryStream(*this); }
+CmObject* FMemoryStream::clone() const {
+    return new FMemoryStream(*this);
+}
 
 void FMemoryStream::freeBlock() {
     if (growable) std::free(data);

@@ -9,14 +9,21 @@
 
 TARVEX_DEFINE_CLASS(FMessage, FShared, 0)
 
-FMessage::FMessage() { attributes.setOwnership(CmContainer::Ownership::owns); }
+FMessage::FMessage() {
+    attributes.setOwnership(CmContainer::Ownership::owns);
+}
 
-FMessage::FMessage(const char* name) : FMessage() { id = hashName(name); }
+FMessage::FMessage(const char* name) : FMessage() {
+    id = hashName(name);
+}
 
-FMessage::FMessage(std::int32_t number) : FMessage() { id = number; }
+FMessage::FMessage(std::int32_t number) : FMessage() {
+    id = number;
+}
 
 // The list's copy in mode owns clones every attribute.
-FMessage::FMessage(const FMessage& other) : FShared(other), id(other.id), attributes(other.attributes) {}
+FMessage::FMessage(const FMessage& other) : FShared(other), id(other.id), attributes(other.attributes) {
+}
 
 std::int32_t FMessage::hashName(const char* name) {
     std::uint32_t hash = 0;
@@ -27,9 +34,13 @@ std::int32_t FMessage::hashName(const char* name) {
     return static_cast<std::int32_t>(hash);
 }
 
-CmObject* FMessage::clone() const { return new (std::nothrow) FMessage(*this); }
+CmObject* FMessage::clone() const {
+    return new (std::nothrow) FMessage(*this);
+}
 
-bool FMessage::addIntAttribute(const char* name, std::int32_t value) { return append(hashName(name), value, false); }
+bool FMessage::addIntAttribute(const char* name, std::int32_t value) {
+    return append(hashName(name), value, false);
+}
 
 bool FMessage::addFloatAttribute(const char* name, float value) {
     return append(hashName(name), std::bit_cast<std::int32_t>(value), false);

@@ -8,4 +8,6 @@ FMessageAttribute::~FMessageAttribute() {
     if (owned && value != 0) reinterpret_cast<CmObject*>(value)->destroy();
 }
 
-CmObject* FMessageAttribute::clone() const { return new FMessageAttribute(key, value, false); }
+CmObject* FMessageAttribute::clone() const {
+    return new FMessageAttribute(key, value, false);
+}

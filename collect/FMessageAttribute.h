@@ -12,7 +12,7 @@ class FMessageAttribute : public CmObject {
 
     FMessageAttribute() = default;
     FMessageAttribute(std::int32_t key, std::intptr_t value, bool owned = false)
-        : key(key), value(value), owned(owned) {}
+        : key(key), value(value), owned(owned) { }
     FMessageAttribute(const FMessageAttribute&) = delete;
     FMessageAttribute& operator=(const FMessageAttribute&) = delete;
     // Deletes the object it owns.

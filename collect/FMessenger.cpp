@@ -15,7 +15,9 @@ namespace {
 
 [[maybe_unused]] const FMessenger* const messengerAtLoad = FMessenger::getGlobal();
 
-FMessage* messageOf(const CmAssociation* entry) { return static_cast<FMessage*>(entry->getValue()); }
+FMessage* messageOf(const CmAssociation* entry) {
+    return static_cast<FMessage*>(entry->getValue());
+}
 
 }  // namespace
 
@@ -29,7 +31,9 @@ FMessenger::~FMessenger() {
     while (auto* entry = static_cast<CmAssociation*>(queue.get())) discard(entry);
 }
 
-FMessenger* FMessenger::getGlobal() { return FGlobalInstance<FMessenger>::get(); }
+FMessenger* FMessenger::getGlobal() {
+    return FGlobalInstance<FMessenger>::get();
+}
 
 void FMessenger::post(CmObject* receiver, FMessage* message) {
     if (message == nullptr) return;
@@ -65,7 +69,8 @@ void FMessenger::removePending(const CmObject* receiver, const FMessage* filter)
     FLockHolder dispatching(dispatchLock);
     FLockHolder holder(queueLock);
     removeMatching(queue, receiver, filter);
-    for (Round* round = rounds; round != nullptr; round = round->outer) removeMatching(round->entries, receiver, filter);
+    for (Round* round = rounds; round != nullptr; round = round->outer)
+        removeMatching(round->entries, receiver, filter);
 }
 
 void FMessenger::dispatch() {

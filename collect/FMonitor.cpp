@@ -30,16 +30,26 @@ timespec FMonitor::deadlineAfter(int milliseconds) {
     return deadline;
 }
 
-void FMonitor::lock() { pthread_mutex_lock(&mutex); }
+void FMonitor::lock() {
+    pthread_mutex_lock(&mutex);
+}
 
-void FMonitor::unlock() { pthread_mutex_unlock(&mutex); }
+void FMonitor::unlock() {
+    pthread_mutex_unlock(&mutex);
+}
 
-void FMonitor::wait() { pthread_cond_wait(&condition, &mutex); }
+void FMonitor::wait() {
+    pthread_cond_wait(&condition, &mutex);
+}
 
 bool FMonitor::waitUntil(const timespec& deadline) {
     return pthread_cond_timedwait(&condition, &mutex, &deadline) != ETIMEDOUT;
 }
 
-void FMonitor::wakeOne() { pthread_cond_signal(&condition); }
+void FMonitor::wakeOne() {
+    pthread_cond_signal(&condition);
+}
 
-void FMonitor::wakeAll() { pthread_cond_broadcast(&condition); }
+void FMonitor::wakeAll() {
+    pthread_cond_broadcast(&condition);
+}

@@ -5,5 +5,6 @@
 TARVEX_DEFINE_CLASS(FObjectEntry, CmObject, 0)
 
 bool FObjectEntry::isEqual(const CmObject* other) const {
-    return other != nullptr && other->isKindOf("FObjectEntry") && static_cast<const FObjectEntry*>(other)->object == object;
+    return other != nullptr && other->isKindOf("FObjectEntry") &&
+           static_cast<const FObjectEntry*>(other)->object == object;
 }

@@ -14,18 +14,18 @@ class FObjectEntry : public CmObject {
 
     // States.
     static constexpr std::int32_t notWritten = 0;  // its next record carries the contents
-    static constexpr std::int32_t metAgain = 1;    // reached more than once in the counting pass
-    static constexpr std::int32_t written = 2;     // the contents are out: later records refer to them
+    static constexpr std::int32_t metAgain = 1;  // reached more than once in the counting pass
+    static constexpr std::int32_t written = 2;  // the contents are out: later records refer to them
 
     FObjectEntry() = default;
-    FObjectEntry(const CmObject* object, FClassEntry* classEntry) : object(object), classEntry(classEntry) {}
+    FObjectEntry(const CmObject* object, FClassEntry* classEntry) : object(object), classEntry(classEntry) { }
 
     CmObject* clone() const override { return new FObjectEntry(*this); }
     // Both entries stand for the same object.
     bool isEqual(const CmObject* other) const override;
 
-    const CmObject* object { nullptr };    // not retained: it outlives the archive
-    FClassEntry* classEntry { nullptr };   // the archive's class table owns it
+    const CmObject* object { nullptr };  // not retained: it outlives the archive
+    FClassEntry* classEntry { nullptr };  // the archive's class table owns it
     std::int32_t length { 0 };
     std::int32_t state { notWritten };
 };

@@ -14,11 +14,15 @@ int extensionDot(const CmText& name) {
     return dot;
 }
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 }  // namespace
 
-FPath::FPath(const FPath& other) : FShared(other) { assignFrom(&other); }
+FPath::FPath(const FPath& other) : FShared(other) {
+    assignFrom(&other);
+}
 
 FPath& FPath::operator=(const FPath& other) {
     assignFrom(&other);
@@ -31,7 +35,9 @@ void FPath::assignFrom(const FPath* other) {
     fileType = other->fileType;
 }
 
-CmObject* FPath::clone() const { return new FPath(*this); }
+CmObject* FPath::clone() const {
+    return new FPath(*this);
+}
 
 bool FPath::isEqual(const CmObject* other) const {
     return other != nullptr && other->isKindOf("FPath") && name == static_cast<const FPath*>(other)->name;
@@ -85,7 +91,9 @@ const FFileType& FPath::getFileType() {
     return fileType;
 }
 
-void FPath::setFileType(const FFileType* type) { fileType = type ? *type : FFileType::empty(); }
+void FPath::setFileType(const FFileType* type) {
+    fileType = type ? *type : FFileType::empty();
+}
 
 // A dot in the first place starts a hidden name, not an extension. The result
 // stays within one file name of this system; a type without an extension

@@ -17,7 +17,7 @@ class FPath : public FShared {
     static constexpr int sampleLength = 1024;
 
     FPath() = default;
-    explicit FPath(const char* name) : name(name) {}
+    explicit FPath(const char* name) : name(name) { }
     FPath(const FPath& other);
     FPath& operator=(const FPath& other);
     void assignFrom(const FPath* other);

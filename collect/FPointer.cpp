@@ -6,7 +6,9 @@
 
 TARVEX_DEFINE_CLASS(FPointer, CmObject, 0)
 
-CmObject* FPointer::clone() const { return new FPointer(*this); }
+CmObject* FPointer::clone() const {
+    return new FPointer(*this);
+}
 
 int FPointer::compare(const CmObject* other) const {
     const auto* pointer = dynamic_cast<const FPointer*>(other);

@@ -9,7 +9,7 @@
 class FPointer : public CmObject {
     TARVEX_CLASS(FPointer)
 
-    explicit FPointer(void* value = nullptr) : value(value) {}
+    explicit FPointer(void* value = nullptr) : value(value) { }
 
     CmObject* clone() const override;
     // 0 for the same value, 1 when the other's value is smaller (as unsigned), else -1.

@@ -7,8 +7,7 @@
 
 TARVEX_DEFINE_CLASS(FReadStream, FStream, 0)
 
-FReadStream::FReadStream(FStream* source, std::int32_t limit)
-    : source(source), limit(source ? std::max(limit, 0) : 0) {
+FReadStream::FReadStream(FStream* source, std::int32_t limit) : source(source), limit(source ? std::max(limit, 0) : 0) {
     if (source == nullptr) return;
     source->retain();
     swap = source->swap;
@@ -39,9 +38,13 @@ int FReadStream::read(void* destination, int count) {
     return count;
 }
 
-std::int64_t FReadStream::seek(std::int64_t offset, int mode) { return source ? source->seek(offset, mode) : -1; }
+std::int64_t FReadStream::seek(std::int64_t offset, int mode) {
+    return source ? source->seek(offset, mode) : -1;
+}
 
-std::int64_t FReadStream::tell() { return source ? source->tell() : -1; }
+std::int64_t FReadStream::tell() {
+    return source ? source->tell() : -1;
+}
 
 void FReadStream::rewind() {
     if (source) source->rewind();
@@ -53,5 +56,7 @@ std::int64_t FReadStream::getSize() {
 }
 
 void FReadStream::advance(std::int32_t count) {
-    if (count > 0) position = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(position) + count, limit));
+    if (count > 0)
+        position =
+            static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(position) + count, limit));
 }

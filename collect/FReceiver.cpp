@@ -5,9 +5,12 @@
 
 TARVEX_DEFINE_CLASS(FReceiver, CmObject, 0)
 
-FReceiver::FReceiver(CmObject* target) : id(FIDSet::receiverIds().nextId()), target(target) {}
+FReceiver::FReceiver(CmObject* target) : id(FIDSet::receiverIds().nextId()), target(target) {
+}
 
-FReceiver::~FReceiver() { FIDSet::receiverIds().releaseId(id); }
+FReceiver::~FReceiver() {
+    FIDSet::receiverIds().releaseId(id);
+}
 
 int FReceiver::compare(const CmObject* other) const {
     const auto* receiver = dynamic_cast<const FReceiver*>(other);

@@ -1,6 +1,7 @@
 #include "collect/FSemaphore.h"
 
-FSemaphore::FSemaphore(int initialCount) : count(initialCount > 0 ? initialCount : 0) {}
+FSemaphore::FSemaphore(int initialCount) : count(initialCount > 0 ? initialCount : 0) {
+}
 
 bool FSemaphore::wait(int milliseconds) {
     FMonitorHolder holder(monitor);

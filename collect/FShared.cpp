@@ -4,7 +4,9 @@
 
 TARVEX_DEFINE_CLASS(FShared, CmObject, 0)
 
-CmObject* FShared::clone() const { return new FShared; }
+CmObject* FShared::clone() const {
+    return new FShared;
+}
 
 int FShared::release() {
     const int remaining = --refCount;

@@ -10,7 +10,7 @@ class FShared : public CmObject {
 
     FShared() = default;
     // A copy is a new object with one owner.
-    FShared(const FShared& other) : CmObject(other) {}
+    FShared(const FShared& other) : CmObject(other) { }
     FShared& operator=(const FShared&) { return *this; }
 
     CmObject* clone() const override;

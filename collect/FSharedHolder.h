@@ -9,10 +9,10 @@ template <class T>
 class FSharedHolder {
 public:
     FSharedHolder() = default;
-    explicit FSharedHolder(T* object) : object(object) {}
+    explicit FSharedHolder(T* object) : object(object) { }
     FSharedHolder(const FSharedHolder&) = delete;
     FSharedHolder& operator=(const FSharedHolder&) = delete;
-    FSharedHolder(FSharedHolder&& other) noexcept : object(std::exchange(other.object, nullptr)) {}
+    FSharedHolder(FSharedHolder&& other) noexcept : object(std::exchange(other.object, nullptr)) { }
     FSharedHolder& operator=(FSharedHolder&& other) noexcept {
         if (this != &other) reset(std::exchange(other.object, nullptr));
         return *this;

@@ -73,29 +73,71 @@ bool FStream::readBool(bool& value) {
     return true;
 }
 
-bool FStream::writeBool(bool value) { return writeValue<std::int16_t>(*this, value ? 1 : 0); }
-bool FStream::readInt8(std::int8_t& value) { return readValue(*this, value); }
-bool FStream::writeInt8(std::int8_t value) { return writeValue(*this, value); }
-bool FStream::readChar(char& value) { return readValue(*this, value); }
-bool FStream::writeChar(char value) { return writeValue(*this, value); }
-bool FStream::readInt16(std::int16_t& value) { return readValue(*this, value); }
-bool FStream::writeInt16(std::int16_t value) { return writeValue(*this, value); }
-bool FStream::readUInt16(std::uint16_t& value) { return readValue(*this, value); }
-bool FStream::writeUInt16(std::uint16_t value) { return writeValue(*this, value); }
-bool FStream::readInt32(std::int32_t& value) { return readValue(*this, value); }
-bool FStream::writeInt32(std::int32_t value) { return writeValue(*this, value); }
-bool FStream::readUInt32(std::uint32_t& value) { return readValue(*this, value); }
-bool FStream::writeUInt32(std::uint32_t value) { return writeValue(*this, value); }
-bool FStream::readInt64(std::int64_t& value) { return readValue(*this, value); }
-bool FStream::writeInt64(std::int64_t value) { return writeValue(*this, value); }
-bool FStream::readFloat(float& value) { return readValue(*this, value); }
-bool FStream::writeFloat(float value) { return writeValue(*this, value); }
-bool FStream::readDouble(double& value) { return readValue(*this, value); }
-bool FStream::writeDouble(double value) { return writeValue(*this, value); }
+bool FStream::writeBool(bool value) {
+    return writeValue<std::int16_t>(*this, value ? 1 : 0);
+}
+bool FStream::readInt8(std::int8_t& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeInt8(std::int8_t value) {
+    return writeValue(*this, value);
+}
+bool FStream::readChar(char& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeChar(char value) {
+    return writeValue(*this, value);
+}
+bool FStream::readInt16(std::int16_t& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeInt16(std::int16_t value) {
+    return writeValue(*this, value);
+}
+bool FStream::readUInt16(std::uint16_t& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeUInt16(std::uint16_t value) {
+    return writeValue(*this, value);
+}
+bool FStream::readInt32(std::int32_t& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeInt32(std::int32_t value) {
+    return writeValue(*this, value);
+}
+bool FStream::readUInt32(std::uint32_t& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeUInt32(std::uint32_t value) {
+    return writeValue(*this, value);
+}
+bool FStream::readInt64(std::int64_t& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeInt64(std::int64_t value) {
+    return writeValue(*this, value);
+}
+bool FStream::readFloat(float& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeFloat(float value) {
+    return writeValue(*this, value);
+}
+bool FStream::readDouble(double& value) {
+    return readValue(*this, value);
+}
+bool FStream::writeDouble(double value) {
+    return writeValue(*this, value);
+}
 
-bool FStream::readBytes(void* buffer, int count) { return count >= 0 && read(buffer, count) == count; }
+bool FStream::readBytes(void* buffer, int count) {
+    return count >= 0 && read(buffer, count) == count;
+}
 
-bool FStream::writeBytes(const void* buffer, int count) { return count >= 0 && write(buffer, count) == count; }
+bool FStream::writeBytes(const void* buffer, int count) {
+    return count >= 0 && write(buffer, count) == count;
+}
 
 int FStream::readBlock(void* buffer, int elementSize, int elementCount) {
     const std::int64_t bytes = static_cast<std::int64_t>(elementSize) * elementCount;
@@ -109,16 +151,36 @@ int FStream::writeBlock(const void* buffer, int elementSize, int elementCount) {
     return write(buffer, static_cast<int>(bytes));
 }
 
-bool FStream::readInt16s(std::int16_t* values, int count) { return readValues(*this, values, count); }
-bool FStream::writeInt16s(const std::int16_t* values, int count) { return writeValues(*this, values, count); }
-bool FStream::readInt32s(std::int32_t* values, int count) { return readValues(*this, values, count); }
-bool FStream::writeInt32s(const std::int32_t* values, int count) { return writeValues(*this, values, count); }
-bool FStream::readUInt32s(std::uint32_t* values, int count) { return readValues(*this, values, count); }
-bool FStream::writeUInt32s(const std::uint32_t* values, int count) { return writeValues(*this, values, count); }
-bool FStream::readFloats(float* values, int count) { return readValues(*this, values, count); }
-bool FStream::writeFloats(const float* values, int count) { return writeValues(*this, values, count); }
-bool FStream::readDoubles(double* values, int count) { return readValues(*this, values, count); }
-bool FStream::writeDoubles(const double* values, int count) { return writeValues(*this, values, count); }
+bool FStream::readInt16s(std::int16_t* values, int count) {
+    return readValues(*this, values, count);
+}
+bool FStream::writeInt16s(const std::int16_t* values, int count) {
+    return writeValues(*this, values, count);
+}
+bool FStream::readInt32s(std::int32_t* values, int count) {
+    return readValues(*this, values, count);
+}
+bool FStream::writeInt32s(const std::int32_t* values, int count) {
+    return writeValues(*this, values, count);
+}
+bool FStream::readUInt32s(std::uint32_t* values, int count) {
+    return readValues(*this, values, count);
+}
+bool FStream::writeUInt32s(const std::uint32_t* values, int count) {
+    return writeValues(*this, values, count);
+}
+bool FStream::readFloats(float* values, int count) {
+    return readValues(*this, values, count);
+}
+bool FStream::writeFloats(const float* values, int count) {
+    return writeValues(*this, values, count);
+}
+bool FStream::readDoubles(double* values, int count) {
+    return readValues(*this, values, count);
+}
+bool FStream::writeDoubles(const double* values, int count) {
+    return writeValues(*this, values, count);
+}
 
 bool FStream::writeCString(const char* text) {
     if (text == nullptr) return writeInt32(0);
@@ -141,6 +203,10 @@ std::unique_ptr<char[]> FStream::readNewBuffer() {
     return block;
 }
 
-bool FStream::copyFrom(FStream* source, std::int64_t count) { return copyBetween(source, this, count); }
+bool FStream::copyFrom(FStream* source, std::int64_t count) {
+    return copyBetween(source, this, count);
+}
 
-bool FStream::copyTo(FStream* target, std::int64_t count) { return copyBetween(this, target, count); }
+bool FStream::copyTo(FStream* target, std::int64_t count) {
+    return copyBetween(this, target, count);
+}

@@ -21,7 +21,7 @@ class FStream : public FShared {
 
     FStream() = default;
     // A copy takes the content type and the swap flag, not the position.
-    FStream(const FStream& other) : FShared(other), swap(other.swap), contentType(other.contentType) {}
+    FStream(const FStream& other) : FShared(other), swap(other.swap), contentType(other.contentType) { }
     FStream& operator=(const FStream& other) {
         swap = other.swap;
         contentType = other.contentType;
@@ -38,7 +38,7 @@ class FStream : public FShared {
     virtual std::int64_t tell() = 0;
     virtual void rewind() = 0;
     // Writes out anything held back.
-    virtual void flush() {}
+    virtual void flush() { }
     // One past the last byte that reading can reach; -1 when the stream cannot tell.
     virtual std::int64_t getSize() = 0;
 

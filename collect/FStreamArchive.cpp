@@ -71,7 +71,8 @@ bool FStreamArchive::writeObject(const CmObject* object, bool shared) {
 
 bool FStreamArchive::writeClassDesignation(const FClass* record) {
     if (auto known = written.find(record); known != written.end())
-        return stream->writeInt32(static_cast<std::int32_t>(classReferenceBit | static_cast<std::uint32_t>(known->second)));
+        return stream->writeInt32(
+            static_cast<std::int32_t>(classReferenceBit | static_cast<std::uint32_t>(known->second)));
     for (const FClass* ancestor = record->getParent(); ancestor && !written.contains(ancestor);
          ancestor = ancestor->getParent())
         if (!writeClassEntry(ancestorTag, ancestor)) return false;
@@ -86,9 +87,13 @@ bool FStreamArchive::writeClassEntry(std::int32_t tag, const FClass* record) {
            stream->writeInt16(static_cast<std::int16_t>(record->getVersion()));
 }
 
-bool FStreamArchive::writeText(const CmText& text) { return text.writeToArchive(this); }
+bool FStreamArchive::writeText(const CmText& text) {
+    return text.writeToArchive(this);
+}
 
-bool FStreamArchive::writeContents(const CmObject* object) { return object != nullptr && object->writeTo(this); }
+bool FStreamArchive::writeContents(const CmObject* object) {
+    return object != nullptr && object->writeTo(this);
+}
 
 // Reading ----------------------------------------------------------------------
 
@@ -261,9 +266,13 @@ void FStreamArchive::forgetObject(std::int32_t offset, CmObject* object) {
     entry->held = false;
 }
 
-bool FStreamArchive::readText(CmText& text) { return text.readFromArchive(this); }
+bool FStreamArchive::readText(CmText& text) {
+    return text.readFromArchive(this);
+}
 
-bool FStreamArchive::readContents(CmObject* object) { return object != nullptr && object->readFrom(this); }
+bool FStreamArchive::readContents(CmObject* object) {
+    return object != nullptr && object->readFrom(this);
+}
 
 int FStreamArchive::getClassVersion(const char* className) const {
     if (className == nullptr) return 0;

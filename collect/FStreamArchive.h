@@ -43,8 +43,8 @@ private:
     struct ObjectEntry {
         std::int32_t offset { 0 };
         CmObject* object { nullptr };  // null once its readFrom failed
-        bool held { false };           // the archive holds a reference to it
-        bool reading { false };        // its readFrom runs: it is not handed out
+        bool held { false };  // the archive holds a reference to it
+        bool reading { false };  // its readFrom runs: it is not handed out
     };
     struct ClassEntry {
         std::int32_t offset { 0 };
@@ -70,6 +70,6 @@ private:
     std::int64_t base { 0 };
     int depth { 0 };
     std::vector<ObjectEntry> objects;  // by offset
-    std::vector<ClassEntry> classes;   // by offset
+    std::vector<ClassEntry> classes;  // by offset
     std::unordered_map<const void*, std::int32_t> written;  // objects and class records by address
 };

@@ -6,7 +6,9 @@
 
 TARVEX_DEFINE_CLASS(FStreamCounter, FStream, 0)
 
-CmObject* FStreamCounter::clone() const { return new FStreamCounter(*this); }
+CmObject* FStreamCounter::clone() const {
+    return new FStreamCounter(*this);
+}
 
 int FStreamCounter::write(const void*, int count) {
     if (count <= 0) return 0;

@@ -168,8 +168,7 @@ bool FTableArchive::writeTag(const FObjectEntry* entry) {
         const int index = counting ? 0 : objectEntries.indexOfIdentical(entry);
         return stream->writeUInt16(referenceTag) && stream->writeInt32(index);
     }
-    return stream->writeUInt16(static_cast<std::uint16_t>(entry->classEntry->id)) &&
-           stream->writeInt32(entry->length);
+    return stream->writeUInt16(static_cast<std::uint16_t>(entry->classEntry->id)) && stream->writeInt32(entry->length);
 }
 
 FClassEntry* FTableArchive::classEntryFor(const CmObject* object) {
@@ -239,7 +238,8 @@ bool FTableArchive::readHeader() {
     if (!stream->readInt32(storedMagic) || !stream->readInt32(entrySize)) return false;
     if (storedMagic == magic) return stream->readInt32(count) && readClassTable(count);
     std::int32_t ignored = 0;
-    if (storedMagic == oldMagic) return stream->readInt32(count) && stream->readInt32(ignored) && skipOldClassTable(count);
+    if (storedMagic == oldMagic)
+        return stream->readInt32(count) && stream->readInt32(ignored) && skipOldClassTable(count);
     return false;
 }
 
@@ -348,7 +348,8 @@ CmObject* FTableArchive::readRecord(std::uint16_t tag, const char* expectedClass
         const Restore<int> classVersion(version, entry->version);
         object = readInstance(entry, index, expectedClass);
     }
-    if (enclosing != target && enclosing->isKindOf("FReadStream")) static_cast<FReadStream*>(enclosing)->advance(length);
+    if (enclosing != target && enclosing->isKindOf("FReadStream"))
+        static_cast<FReadStream*>(enclosing)->advance(length);
     window->release();
     return object;
 }

@@ -62,8 +62,8 @@ private:
     enum class Body { object, text, contents };
     struct ReadObject {
         CmObject* object { nullptr };  // null for an object that was skipped
-        bool held { false };           // the archive holds a reference to it
-        bool reading { false };        // its readFrom runs: it is not handed out
+        bool held { false };  // the archive holds a reference to it
+        bool reading { false };  // its readFrom runs: it is not handed out
     };
 
     bool writeEntry(Body body, const CmObject* object, const CmText* text);
@@ -86,8 +86,8 @@ private:
 
     FStream* target { nullptr };
     std::int16_t nextClassId { 0 };
-    CmArray classes;         // owns its FClassEntry records
-    CmArray objectEntries;   // writing: owns its FObjectEntry records
+    CmArray classes;  // owns its FClassEntry records
+    CmArray objectEntries;  // writing: owns its FObjectEntry records
     std::vector<ReadObject> objectsRead;  // reading, in the order their records stand
     bool counting { false };
     bool inEntry { false };

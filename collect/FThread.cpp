@@ -39,7 +39,9 @@ struct StartRecord {
     char systemName[systemNameLength + 1];
 };
 
-bool setNice(pid_t id, int value) { return setpriority(PRIO_PROCESS, static_cast<id_t>(id), value) == 0; }
+bool setNice(pid_t id, int value) {
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(id), value) == 0;
+}
 
 // Normal priority is the nice value the process was started with (a build
 // run under `nice` stays nice); lowest is lowestNiceValue below that.
@@ -61,7 +63,8 @@ bool setNormalPolicy(pthread_t thread) {
 
 }  // namespace
 
-FThread::FThread() : state(new FThreadState) {}
+FThread::FThread() : state(new FThreadState) {
+}
 
 FThread::~FThread() {
     if (joinable) {
@@ -75,22 +78,18 @@ FThread::~FThread() {
 
 bool FThread::applyPriority(pthread_t thread, pid_t id, int level) {
     switch (level) {
-    case lowestPriority:
-        return setNormalPolicy(thread) && setNice(id, lowestNice());
-    case normalPriority:
-        return setNormalPolicy(thread) && setNice(id, processNice());
+    case lowestPriority: return setNormalPolicy(thread) && setNice(id, lowestNice());
+    case normalPriority: return setNormalPolicy(thread) && setNice(id, processNice());
     case highestPriority:
     case timeCriticalPriority: {
         sched_param parameters {};
-        parameters.sched_priority =
-            level == highestPriority ? highestRealTimePriority : timeCriticalRealTimePriority;
+        parameters.sched_priority = level == highestPriority ? highestRealTimePriority : timeCriticalRealTimePriority;
         if (pthread_setschedparam(thread, SCHED_FIFO, &parameters) == 0) return true;
         // Without the right to real-time scheduling (no RLIMIT_RTPRIO, no
         // CAP_SYS_NICE) the thread still runs, at normal priority.
         return setNormalPolicy(thread) && setNice(id, processNice());
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -167,8 +166,7 @@ void FThread::detach() {
 void sleepMs(int milliseconds) {
     if (milliseconds <= 0) return;
     timespec remaining { milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L };
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) { }
 }
 
 int getProcessorCount() {

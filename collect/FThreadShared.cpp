@@ -4,7 +4,9 @@
 
 TARVEX_DEFINE_CLASS(FThreadShared, CmObject, 0)
 
-CmObject* FThreadShared::clone() const { return new FThreadShared; }
+CmObject* FThreadShared::clone() const {
+    return new FThreadShared;
+}
 
 int FThreadShared::release() {
     // acq_rel: the deleting thread must see every write other owners made before releasing.

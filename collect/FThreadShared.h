@@ -10,7 +10,7 @@ class FThreadShared : public CmObject {
     TARVEX_CLASS(FThreadShared)
 
     FThreadShared() = default;
-    FThreadShared(const FThreadShared& other) : CmObject(other) {}
+    FThreadShared(const FThreadShared& other) : CmObject(other) { }
     FThreadShared& operator=(const FThreadShared&) { return *this; }
 
     CmObject* clone() const override;

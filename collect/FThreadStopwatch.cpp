@@ -5,7 +5,9 @@
 #include <cassert>
 #include <sys/resource.h>
 
-FThreadStopwatch::FThreadStopwatch(const char* name) : name(name), thread(pthread_self()) { restart(); }
+FThreadStopwatch::FThreadStopwatch(const char* name) : name(name), thread(pthread_self()) {
+    restart();
+}
 
 void FThreadStopwatch::readThreadTimes(std::int64_t* user, std::int64_t* kernel) {
     rusage usage {};
@@ -20,7 +22,9 @@ void FThreadStopwatch::restart() {
     clockStart = readMonotonicNanoseconds() / 1000;
 }
 
-std::int64_t FThreadStopwatch::elapsed() const { return readMonotonicNanoseconds() / 1000 - clockStart; }
+std::int64_t FThreadStopwatch::elapsed() const {
+    return readMonotonicNanoseconds() / 1000 - clockStart;
+}
 
 std::int64_t FThreadStopwatch::cpuTime() const {
     assert(pthread_equal(thread, pthread_self()) != 0);

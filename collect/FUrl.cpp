@@ -54,7 +54,9 @@ CmText trimmed(const char* text) {
 
 }  // namespace
 
-FUrl::FUrl(const char* text) { setName(text); }
+FUrl::FUrl(const char* text) {
+    setName(text);
+}
 
 FUrl::FUrl(const char* scheme, const char* host, const char* path)
     : scheme(scheme), host(trimmed(host)), path(trimmed(path)) {
@@ -64,8 +66,8 @@ FUrl::FUrl(const char* scheme, const char* host, const char* path)
 bool FUrl::isEqual(const CmObject* other) const {
     if (other == nullptr || !other->isKindOf("FUrl")) return false;
     const auto* url = static_cast<const FUrl*>(other);
-    return scheme == url->scheme && host == url->host && port == url->port && path == url->path &&
-           user == url->user && password == url->password;
+    return scheme == url->scheme && host == url->host && port == url->port && path == url->path && user == url->user &&
+           password == url->password;
 }
 
 bool FUrl::writeTo(FArchive* archive) const {

@@ -18,7 +18,7 @@ class FUrl : public FPath {
     static constexpr int firstVersionWithUser = 1;
 
     // The empty URL.
-    FUrl() : FUrl("") {}
+    FUrl() : FUrl("") { }
     // Parses the text (setName).
     explicit FUrl(const char* text);
     // From parts: no port, no user or password; host and path are trimmed.

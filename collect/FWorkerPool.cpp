@@ -6,7 +6,8 @@
 #include <cstdio>
 
 FWorkerPool::FWorkerPool(const char* name, int maxThreads, int threadPriority)
-    : name(name), maxThreads(maxThreads > 0 ? maxThreads : getProcessorCount()), threadPriority(threadPriority) {}
+    : name(name), maxThreads(maxThreads > 0 ? maxThreads : getProcessorCount()), threadPriority(threadPriority) {
+}
 
 FWorkerPool::~FWorkerPool() = default;
 

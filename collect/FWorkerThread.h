@@ -9,7 +9,7 @@ struct FJobEntry;
 
 class FWorkerThread : public FThread {
 public:
-    explicit FWorkerThread(FWorkerPool* pool) : pool(pool) {}
+    explicit FWorkerThread(FWorkerPool* pool) : pool(pool) { }
 
     int run() override;
 

@@ -11,17 +11,17 @@ class GModel : public FShared {
     TARVEX_CLASS(GModel)
 
     GModel() = default;
-    explicit GModel(const char* name) : name(name) {}
-    GModel(const GModel& other) : FShared(other), name(other.name) {}
+    explicit GModel(const char* name) : name(name) { }
+    GModel(const GModel& other) : FShared(other), name(other.name) { }
 
     CmObject* clone() const override;
     // The name; true when the archive holds no error afterwards.
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
 
-    virtual void setModified() {}
+    virtual void setModified() { }
     virtual bool isModified() const { return false; }
-    virtual void clearModified() {}
+    virtual void clearModified() { }
     // A window or view of the given kind for this model; none in the base.
     virtual CmObject* openWindow(int kind);
     virtual void setName(const char* newName) { name.assign(newName); }

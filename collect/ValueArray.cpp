@@ -10,7 +10,9 @@ ValueArray::ValueArray(int capacity, int growStep) : growStep(growStep) {
     if (capacity > 0) setCapacity(capacity);
 }
 
-std::unique_ptr<ValueCollection> ValueArray::createEmpty() const { return std::make_unique<ValueArray>(); }
+std::unique_ptr<ValueCollection> ValueArray::createEmpty() const {
+    return std::make_unique<ValueArray>();
+}
 
 bool ValueArray::setCapacity(int n) {
     if (n < 0) return false;
@@ -41,7 +43,9 @@ bool ValueArray::removeAt(const ValueIterator* iterator) {
     return iterator != nullptr && !iterator->isDone() && removeValue(*iterator->current());
 }
 
-bool ValueArray::removeValue(ValueItem item) { return removeAtIndex(indexOf(item)); }
+bool ValueArray::removeValue(ValueItem item) {
+    return removeAtIndex(indexOf(item));
+}
 
 bool ValueArray::removeAtIndex(int index) {
     if (index < 0 || index >= count) return false;
@@ -55,12 +59,13 @@ ValueItem* ValueArray::at(int index) const {
 }
 
 int ValueArray::occurrencesOf(ValueItem item) const {
-    return static_cast<int>(std::count_if(items.get(), items.get() + count, [item](const ValueItem& stored) {
-        return stored.matches(item);
-    }));
+    return static_cast<int>(std::count_if(items.get(), items.get() + count,
+                                          [item](const ValueItem& stored) { return stored.matches(item); }));
 }
 
-std::unique_ptr<ValueIterator> ValueArray::createIterator() const { return std::make_unique<ValueArrayIterator>(this); }
+std::unique_ptr<ValueIterator> ValueArray::createIterator() const {
+    return std::make_unique<ValueArrayIterator>(this);
+}
 
 int ValueArray::indexOf(ValueItem item) const {
     for (int i = 0; i < count; ++i)

@@ -2,7 +2,9 @@
 
 #include "collect/ValueArray.h"
 
-bool ValueArrayIterator::isDone() const { return index < 0 || index >= array->getCount(); }
+bool ValueArrayIterator::isDone() const {
+    return index < 0 || index >= array->getCount();
+}
 
 ValueItem* ValueArrayIterator::next() {
     if (isDone()) return array->getNullItem();
@@ -14,6 +16,10 @@ ValueItem* ValueArrayIterator::previous() {
     return array->at(index--);
 }
 
-ValueItem* ValueArrayIterator::current() const { return array->at(index); }
+ValueItem* ValueArrayIterator::current() const {
+    return array->at(index);
+}
 
-void ValueArrayIterator::goLast() { index = array->getCount() - 1; }
+void ValueArrayIterator::goLast() {
+    index = array->getCount() - 1;
+}

@@ -8,7 +8,7 @@ class ValueArray;
 
 class ValueArrayIterator : public ValueIterator {
 public:
-    explicit ValueArrayIterator(const ValueArray* array) : array(array) {}
+    explicit ValueArrayIterator(const ValueArray* array) : array(array) { }
 
     bool isDone() const override;
     ValueItem* next() override;

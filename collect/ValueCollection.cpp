@@ -17,7 +17,9 @@ ValueItem* ValueCollection::find(ValueItem item) const {
     return getNullItem();
 }
 
-bool ValueCollection::contains(ValueItem item) const { return find(item) != getNullItem(); }
+bool ValueCollection::contains(ValueItem item) const {
+    return find(item) != getNullItem();
+}
 
 int ValueCollection::occurrencesOf(ValueItem item) const {
     int count = 0;

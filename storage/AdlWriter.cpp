@@ -47,12 +47,17 @@ struct RateName {
     int rate;
     const char* name;
 };
-constexpr RateName sampleRateNames[] = { { 44100, "S44100" }, { 48000, "S48000" }, { 88200, "S88200" },
-                                         { 96000, "S96000" } };
+constexpr RateName sampleRateNames[] = {
+    { 44100, "S44100" }, { 48000, "S48000" }, { 88200, "S88200" }, { 96000, "S96000" }
+};
 
-double decibels(double gain) { return gain <= silentGain ? silentDecibels : 20.0 * std::log10(gain); }
+double decibels(double gain) {
+    return gain <= silentGain ? silentDecibels : 20.0 * std::log10(gain);
+}
 
-std::intptr_t word(PInterchangeHandle handle) { return reinterpret_cast<std::intptr_t>(handle); }
+std::intptr_t word(PInterchangeHandle handle) {
+    return reinterpret_cast<std::intptr_t>(handle);
+}
 
 // Appends "\n" and the line's text, the layout of a section's collected lines.
 bool appendLine(CmBuffer* lines, const CmText& line) {
@@ -69,7 +74,8 @@ CmText labelled(const char* label, const char* tabs, const CmText& value) {
 }  // namespace
 
 AdlWriter::AdlWriter(FStream* output)
-    : xmlWriter(std::make_unique<FXmlWriter>(output, FXmlWriter::escapeAttributeValues)) {}
+    : xmlWriter(std::make_unique<FXmlWriter>(output, FXmlWriter::escapeAttributeValues)) {
+}
 
 AdlWriter::~AdlWriter() {
     if (progressBegun) progress->end();

@@ -17,7 +17,7 @@ class FAutoSaver : public CmObject {
     // An empty record.
     FAutoSaver() = default;
     FAutoSaver(CmObject* object, std::int32_t index, bool toFile, const char* name)
-        : index(index), object(object), toFile(toFile), name(name) {}
+        : index(index), object(object), toFile(toFile), name(name) { }
 
     // The name, followed by the index when it is not 0 ("Presets" 2: "Presets2").
     CmText getStorageName() const;

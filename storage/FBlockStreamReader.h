@@ -41,5 +41,5 @@ private:
     int blockSize { 0 };
     std::int64_t position { 0 };
     int unreadOffset { 0 };  // where the next unread byte stands in the buffer
-    int unreadCount { 0 };   // unread bytes left in the buffer
+    int unreadCount { 0 };  // unread bytes left in the buffer
 };

@@ -69,13 +69,17 @@ int FBufferedStream::write(const void* source, int count) {
 
 std::int64_t FBufferedStream::seek(std::int64_t offset, int mode) {
     std::int64_t target = position;
-    if (mode == fromStart) target = offset;
-    else if (mode == fromCurrent) target = position + offset;
+    if (mode == fromStart)
+        target = offset;
+    else if (mode == fromCurrent)
+        target = position + offset;
     if (target < 0) return -1;
     if (progress != nullptr) progress->setValue(target > INT_MAX ? INT_MAX : static_cast<int>(target));
     if (blockSize > 0 && target / blockSize != blockIndex) {
-        if (writable) flush();
-        else dropBlock();
+        if (writable)
+            flush();
+        else
+            dropBlock();
         blockIndex = target / blockSize;
     }
     position = target;
@@ -122,4 +126,6 @@ bool FBufferedStream::fillBlock() {
     return usedLength > 0;
 }
 
-void FBufferedStream::dropBlock() { usedLength = 0; }
+void FBufferedStream::dropBlock() {
+    usedLength = 0;
+}

@@ -57,7 +57,7 @@ struct InstalledState {
     // Offset of local time from universal time at install, in seconds east.
     long localOffset { 0 };
     const void* programBase { nullptr };
-    struct sigaction previous[handledCount] {};
+    struct sigaction previous[handledCount] { };
 };
 
 InstalledState state;
@@ -72,7 +72,7 @@ void copyText(char* target, std::size_t capacity, const char* source) {
 // safe in a signal handler, so numbers are formatted by hand.
 class ReportWriter {
 public:
-    explicit ReportWriter(int file) : file(file) {}
+    explicit ReportWriter(int file) : file(file) { }
     ~ReportWriter() { flush(); }
 
     ReportWriter& text(const char* chars) {
@@ -191,9 +191,7 @@ Classified classify(int signal, const siginfo_t* info, std::uintptr_t stackPoint
         code = atStack ? 0xC00000FD : 0xC0000005;
         break;
     }
-    case SIGBUS:
-        code = info->si_code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
-        break;
+    case SIGBUS: code = info->si_code == BUS_ADRALN ? 0x80000002 : 0xC0000006; break;
     case SIGFPE:
         switch (info->si_code) {
         case FPE_INTDIV: code = 0xC0000094; break;
@@ -206,14 +204,9 @@ Classified classify(int signal, const siginfo_t* info, std::uintptr_t stackPoint
         default: code = 0xC0000090; break;
         }
         break;
-    case SIGILL:
-        code = info->si_code == ILL_PRVOPC || info->si_code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
-        break;
-    case SIGTRAP:
-        code = info->si_code == TRAP_TRACE ? 0x80000004 : 0x80000003;
-        break;
-    default:
-        break;
+    case SIGILL: code = info->si_code == ILL_PRVOPC || info->si_code == ILL_PRVREG ? 0xC0000096 : 0xC000001D; break;
+    case SIGTRAP: code = info->si_code == TRAP_TRACE ? 0x80000004 : 0x80000003; break;
+    default: break;
     }
     const char* name = FCrashLog::exceptionName(code);
     if (name == nullptr) name = sigdescr_np(signal);
@@ -301,9 +294,12 @@ struct Registers {
 
 // Other processors: no registers in the report; the fault address stands for
 // the instruction and the call stack is left out.
-Registers registersOf(const ucontext_t*) { return { 0, 0, 0 }; }
+Registers registersOf(const ucontext_t*) {
+    return { 0, 0, 0 };
+}
 
-void writeRegisters(ReportWriter&, const ucontext_t*) {}
+void writeRegisters(ReportWriter&, const ucontext_t*) {
+}
 
 #endif
 
@@ -336,7 +332,8 @@ void writeCallStack(ReportWriter& out, Registers registers) {
         if (frame % sizeof(std::uintptr_t) != 0 || !readMemory(frame, words, sizeof words)) break;
         const std::uintptr_t next = words[0];
         std::uintptr_t nextWords[2];
-        if (next % sizeof(std::uintptr_t) != 0 || next <= frame || !readMemory(next, nextWords, sizeof nextWords)) break;
+        if (next % sizeof(std::uintptr_t) != 0 || next <= frame || !readMemory(next, nextWords, sizeof nextWords))
+            break;
         code = words[1];
         frame = next;
     }
@@ -412,7 +409,7 @@ bool makeFolders(const char* path) {
 }
 
 void prepareTimestamp() {
-    struct stat info {};
+    struct stat info { };
     const long stamp = stat(state.programPath, &info) == 0 ? static_cast<long>(info.st_mtime) : 0;
     char when[64] = "";
     const std::time_t stampTime = stamp;
@@ -472,11 +469,17 @@ void FCrashLog::setApplication(const char* name, const char* version) {
     copyText(state.applicationVersion, sizeof state.applicationVersion, version);
 }
 
-const char* FCrashLog::getLogPath() { return state.logPath; }
+const char* FCrashLog::getLogPath() {
+    return state.logPath;
+}
 
-const char* FCrashLog::getApplicationName() { return state.applicationName; }
+const char* FCrashLog::getApplicationName() {
+    return state.applicationName;
+}
 
-bool FCrashLog::takeUnseenReport() { return state.installed && unlink(state.unseenPath) == 0; }
+bool FCrashLog::takeUnseenReport() {
+    return state.installed && unlink(state.unseenPath) == 0;
+}
 
 bool FCrashLog::recordException(const char* description) {
     if (!state.installed) return false;
@@ -498,7 +501,9 @@ bool FCrashLog::recordException(const char* description) {
     return written;
 }
 
-bool FCrashLog::isInstalled() { return state.installed; }
+bool FCrashLog::isInstalled() {
+    return state.installed;
+}
 
 bool FCrashLog::install() {
     if (state.installed) return false;
@@ -527,17 +532,19 @@ bool FCrashLog::install() {
         alternate.ss_size = sizeof alternateStack;
         sigaltstack(&alternate, nullptr);
     }
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = &crashHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int index = 0; index < handledCount; ++index) sigaction(handledSignals[index], &action, &state.previous[index]);
+    for (int index = 0; index < handledCount; ++index)
+        sigaction(handledSignals[index], &action, &state.previous[index]);
     state.installed = true;
     return true;
 }
 
 void FCrashLog::remove() {
     if (!state.installed) return;
-    for (int index = 0; index < handledCount; ++index) sigaction(handledSignals[index], &state.previous[index], nullptr);
+    for (int index = 0; index < handledCount; ++index)
+        sigaction(handledSignals[index], &state.previous[index], nullptr);
     state.installed = false;
 }

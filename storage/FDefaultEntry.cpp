@@ -17,9 +17,13 @@ FDefaultEntry::FDefaultEntry(const FDefaultEntry& other)
     if (object != nullptr) object->retain();
 }
 
-FDefaultEntry::~FDefaultEntry() { clearValue(); }
+FDefaultEntry::~FDefaultEntry() {
+    clearValue();
+}
 
-CmObject* FDefaultEntry::clone() const { return new FDefaultEntry(*this); }
+CmObject* FDefaultEntry::clone() const {
+    return new FDefaultEntry(*this);
+}
 
 void FDefaultEntry::clearValue() {
     if (object != nullptr) object->release();
@@ -89,12 +93,8 @@ bool FDefaultEntry::readFrom(FArchive* archive) {
     if (!archive->readText(key) || !archive->getStream()->readInt32(storedKind)) return false;
     FStream* stream = archive->getStream();
     switch (storedKind) {
-    case kindInt:
-        kind = kindInt;
-        return stream->readInt32(intValue);
-    case kindDouble:
-        kind = kindDouble;
-        return stream->readDouble(doubleValue);
+    case kindInt: kind = kindInt; return stream->readInt32(intValue);
+    case kindDouble: kind = kindDouble; return stream->readDouble(doubleValue);
     case kindObject:
     case kindString:
         kind = storedKind;

@@ -21,7 +21,7 @@ class FDefaultEntry : public CmObject {
 
     // An integer entry without key, holding 0.
     FDefaultEntry() = default;
-    explicit FDefaultEntry(const char* key) : key(key) {}
+    explicit FDefaultEntry(const char* key) : key(key) { }
     // A clone shares an object or text value, taking its own reference.
     FDefaultEntry(const FDefaultEntry& other);
     FDefaultEntry& operator=(const FDefaultEntry&) = delete;

@@ -30,9 +30,13 @@ FDefaultPool::FDefaultPool() {
     autoSavers.setOwnership(CmContainer::Ownership::owns);
 }
 
-FDefaultPool::~FDefaultPool() { clear(); }
+FDefaultPool::~FDefaultPool() {
+    clear();
+}
 
-FDefaultPool* FDefaultPool::getGlobal() { return FGlobalInstance<FDefaultPool>::get(); }
+FDefaultPool* FDefaultPool::getGlobal() {
+    return FGlobalInstance<FDefaultPool>::get();
+}
 
 CmText FDefaultPool::storeKeyPath() const {
     CmText path(vendorKey);
@@ -150,7 +154,9 @@ bool FDefaultPool::addAutoSaver(CmObject* object, std::int32_t index, bool toFil
     return autoSavers.append(new FAutoSaver(object, index, toFile, name != nullptr ? name : object->getClassName()));
 }
 
-CmText FDefaultPool::autoSaversKeyPath() const { return storeKeyPath() + "\\" + autoSaversKey; }
+CmText FDefaultPool::autoSaversKeyPath() const {
+    return storeKeyPath() + "\\" + autoSaversKey;
+}
 
 bool FDefaultPool::restoreFromRegistry(const FAutoSaver* saver) const {
     const CmText key = autoSaversKeyPath();
@@ -197,7 +203,8 @@ void FDefaultPool::writeAutoSavers() const {
             continue;
         }
         const FRegistryAddress address(key, saver->getStorageName());
-        if (writeRegistryBinary(HKEY_CURRENT_USER, address, stream.getData(), stream.getLength()) < stream.getLength()) {
+        if (writeRegistryBinary(HKEY_CURRENT_USER, address, stream.getData(), stream.getLength()) <
+            stream.getLength()) {
             writeAutoSaverFile(saver, stream.getData(), stream.getLength());
         }
     }

@@ -13,13 +13,17 @@
 
 TARVEX_DEFINE_CLASS(FDefaults, FShared, 0)
 
-FDefaults::FDefaults() { entries.setOwnership(CmContainer::Ownership::owns); }
+FDefaults::FDefaults() {
+    entries.setOwnership(CmContainer::Ownership::owns);
+}
 
 FDefaults::FDefaults(const char* name, std::int32_t version) : name(name), version(version) {
     entries.setOwnership(CmContainer::Ownership::owns);
 }
 
-FDefaults::~FDefaults() { removeDependent(nullptr); }
+FDefaults::~FDefaults() {
+    removeDependent(nullptr);
+}
 
 CmText FDefaults::keyPath() const {
     const FDefaultPool* pool = FDefaultPool::getGlobal();

@@ -25,7 +25,7 @@ class FFileIterator : public FShared {
     // The current entry, then moves to the following one.
     virtual FNPath* next() { return nullptr; }
     // Starts the listing again.
-    virtual void restart() {}
+    virtual void restart() { }
 
     FNPath* getFolder() const { return folder; }
 

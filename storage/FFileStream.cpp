@@ -47,7 +47,9 @@ int creationFlagsFor(int disposition) {
 
 }  // namespace
 
-FFileStream::FFileStream(FNPath* path, int openFlags) : openFlags(openFlags) { setPath(path); }
+FFileStream::FFileStream(FNPath* path, int openFlags) : openFlags(openFlags) {
+    setPath(path);
+}
 
 FFileStream::~FFileStream() {
     close();
@@ -79,7 +81,7 @@ bool FFileStream::open(int disposition) {
         recordError(errno);
         return false;
     }
-    struct stat status {};
+    struct stat status { };
     if (fstat(handle, &status) == 0 && S_ISDIR(status.st_mode)) {
         ::close(handle);
         handle = -1;
@@ -121,7 +123,8 @@ int FFileStream::read(void* destination, int count) {
     if (progress != nullptr) reportPosition(static_cast<std::int64_t>(progress->getValue()) + count);
     int done = 0;
     while (done < count) {
-        const ssize_t got = ::read(handle, static_cast<char*>(destination) + done, static_cast<std::size_t>(count - done));
+        const ssize_t got =
+            ::read(handle, static_cast<char*>(destination) + done, static_cast<std::size_t>(count - done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) recordError(errno);
         if (got <= 0) break;
@@ -135,7 +138,8 @@ int FFileStream::write(const void* source, int count) {
     if (progress != nullptr) reportPosition(static_cast<std::int64_t>(progress->getValue()) + count);
     int done = 0;
     while (done < count) {
-        const ssize_t put = ::write(handle, static_cast<const char*>(source) + done, static_cast<std::size_t>(count - done));
+        const ssize_t put =
+            ::write(handle, static_cast<const char*>(source) + done, static_cast<std::size_t>(count - done));
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) recordError(errno);
         if (put <= 0) break;
@@ -161,7 +165,7 @@ std::int64_t FFileStream::tell() {
 }
 
 std::int64_t FFileStream::getSize() {
-    struct stat status {};
+    struct stat status { };
     if (fstat(handle, &status) != 0) {
         recordError(errno);
         return -1;
@@ -187,7 +191,9 @@ int FFileStream::readLine(char* buffer, int capacity) {
     return length;
 }
 
-int FFileStream::writeChars(const CmText& text) { return write(text.getChars(), text.getLength()); }
+int FFileStream::writeChars(const CmText& text) {
+    return write(text.getChars(), text.getLength());
+}
 
 bool FFileStream::atEnd() {
     const std::int64_t position = tell();
@@ -208,6 +214,10 @@ void FFileStream::recordError(int systemError) {
     if (lastError == 0) lastError = systemError;
 }
 
-int FFileStream::getErrorCode() const { return FNFileSystem::errorCodeFor(lastError); }
+int FFileStream::getErrorCode() const {
+    return FNFileSystem::errorCodeFor(lastError);
+}
 
-void FFileStream::getErrorText(CmText& text) const { FNFileSystem::errorTextFor(lastError, text); }
+void FFileStream::getErrorText(CmText& text) const {
+    FNFileSystem::errorTextFor(lastError, text);
+}

@@ -20,7 +20,9 @@ namespace {
 
 // The progress dialog counts in int32 steps: larger files are counted in
 // units of several bytes.
-std::int64_t progressUnitFor(std::int64_t size) { return size / INT_MAX + 1; }
+std::int64_t progressUnitFor(std::int64_t size) {
+    return size / INT_MAX + 1;
+}
 
 }  // namespace
 

@@ -37,14 +37,18 @@ class FFileSystem : public CmObject {
 
     // New and opened files; null on failure, with the error code and text
     // filled when asked for (codes of FNFileSystem).
-    virtual FFileStream* createFile(FPath*, int /*openFlags*/, int* /*errorCode*/ = nullptr, CmText* /*errorText*/ = nullptr) {
+    virtual FFileStream* createFile(FPath*, int /*openFlags*/, int* /*errorCode*/ = nullptr,
+                                    CmText* /*errorText*/ = nullptr) {
         return nullptr;
     }
-    virtual FFileStream* openFile(FPath*, int /*openFlags*/, int* /*errorCode*/ = nullptr, CmText* /*errorText*/ = nullptr) {
+    virtual FFileStream* openFile(FPath*, int /*openFlags*/, int* /*errorCode*/ = nullptr,
+                                  CmText* /*errorText*/ = nullptr) {
         return nullptr;
     }
     // Closes and releases the stream, reporting its first error; a null stream answers true.
-    virtual bool closeFile(FFileStream*, int* /*errorCode*/ = nullptr, CmText* /*errorText*/ = nullptr) { return false; }
+    virtual bool closeFile(FFileStream*, int* /*errorCode*/ = nullptr, CmText* /*errorText*/ = nullptr) {
+        return false;
+    }
     virtual bool deleteFile(FPath*) { return false; }
     virtual bool exists(FPath*) { return false; }
     virtual bool rename(FPath*, const char* /*newName*/) { return false; }

@@ -103,7 +103,8 @@ bool parseMountLine(const std::string& line, Mount& mount) {
 std::uint64_t deviceNumber(const std::string& majorMinor) {
     const std::size_t colon = majorMinor.find(':');
     if (colon == std::string::npos) return 0;
-    return makedev(std::strtoul(majorMinor.c_str(), nullptr, 10), std::strtoul(majorMinor.c_str() + colon + 1, nullptr, 10));
+    return makedev(std::strtoul(majorMinor.c_str(), nullptr, 10),
+                   std::strtoul(majorMinor.c_str() + colon + 1, nullptr, 10));
 }
 
 }  // namespace
@@ -111,12 +112,16 @@ std::uint64_t deviceNumber(const std::string& majorMinor) {
 FFolderWalker::FFolderWalker(FNPath* startFolder) {
     queue.setOwnership(CmContainer::Ownership::owns);
     startFolders.setOwnership(CmContainer::Ownership::owns);
-    if (startFolder != nullptr) startFolders.put(startFolder);
-    else fixedDrives(startFolders);
+    if (startFolder != nullptr)
+        startFolders.put(startFolder);
+    else
+        fixedDrives(startFolders);
     restart();
 }
 
-FFolderWalker::~FFolderWalker() { closeCurrent(); }
+FFolderWalker::~FFolderWalker() {
+    closeCurrent();
+}
 
 void FFolderWalker::closeCurrent() {
     if (iterator != nullptr) iterator->release();
@@ -137,8 +142,8 @@ FNPath* FFolderWalker::next() {
         if (iterator == nullptr) {
             folder = static_cast<FNPath*>(queue.get());
             if (folder == nullptr) return nullptr;
-            struct stat status {};
-            struct statfs fileSystem {};
+            struct stat status { };
+            struct statfs fileSystem { };
             const CmText path = folder->fullPath();
             if (stat(path.getChars(), &status) != 0 || !S_ISDIR(status.st_mode) ||
                 !entered.insert({ status.st_dev, status.st_ino }).second) {
@@ -162,14 +167,15 @@ FNPath* FFolderWalker::next() {
 // A folder on another file system is a mount point: entered unless the file
 // system is one of the kernel's.
 bool FFolderWalker::shouldEnter(const FNPath* entry) {
-    struct stat status {};
+    struct stat status { };
     const CmText path = entry->fullPath();
     if (lstat(path.getChars(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
     if (entered.count({ status.st_dev, status.st_ino }) != 0) return false;
     if (status.st_dev == folderDevice) return true;
-    struct statfs fileSystem {};
+    struct statfs fileSystem { };
     if (statfs(path.getChars(), &fileSystem) != 0) return false;
-    return static_cast<long>(fileSystem.f_type) == folderFileSystem || !isVirtualFileSystem(static_cast<long>(fileSystem.f_type));
+    return static_cast<long>(fileSystem.f_type) == folderFileSystem ||
+           !isVirtualFileSystem(static_cast<long>(fileSystem.f_type));
 }
 
 void FFolderWalker::fixedDrives(CmQueue& folders, const char* mountInfoPath) {
@@ -187,7 +193,7 @@ void FFolderWalker::fixedDrives(CmQueue& folders, const char* mountInfoPath) {
         folders.put(new FNPath(mount.mountPoint.c_str(), FNPath::folderKind));
     }
     const char* home = std::getenv("HOME");
-    struct stat status {};
+    struct stat status { };
     if (home == nullptr || home[0] != '/' || stat(home, &status) != 0 || !S_ISDIR(status.st_mode)) return;
     for (const std::string& device : devices)
         if (deviceNumber(device) == status.st_dev) return;

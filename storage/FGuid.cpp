@@ -5,10 +5,10 @@
 #include <sys/random.h>
 
 #include <atomic>
-#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

@@ -10,7 +10,9 @@ TARVEX_DEFINE_CLASS(FNFileIterator, FFileIterator, 0)
 
 namespace {
 
-bool isDotEntry(const char* name) { return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')); }
+bool isDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
 
 std::int16_t kindFor(unsigned char type) {
     switch (type) {
@@ -28,9 +30,13 @@ std::int16_t kindFor(mode_t mode) {
 
 }  // namespace
 
-FNFileIterator::FNFileIterator(FNPath* folder, int option) : FFileIterator(folder), option(option) { restart(); }
+FNFileIterator::FNFileIterator(FNPath* folder, int option) : FFileIterator(folder), option(option) {
+    restart();
+}
 
-FNFileIterator::~FNFileIterator() { close(); }
+FNFileIterator::~FNFileIterator() {
+    close();
+}
 
 void FNFileIterator::close() {
     if (listing != nullptr) closedir(listing);
@@ -61,7 +67,7 @@ FNPath* FNFileIterator::current() {
     CmText text(folderText);
     text.append(found->d_name);
     entry.setFromString(text.getChars());
-    struct stat status {};
+    struct stat status { };
     if (fstatat(dirfd(listing), found->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
         entry.setKind(kindFor(status.st_mode));
         entry.setListedSize(S_ISDIR(status.st_mode) ? 0 : status.st_size);

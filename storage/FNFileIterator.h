@@ -36,5 +36,5 @@ private:
     int option { 0 };
     DIR* listing { nullptr };
     struct dirent* found { nullptr };  // the current entry of the listing; null when done
-    CmText folderText;                 // the folder's full path, ending with '/'
+    CmText folderText;  // the folder's full path, ending with '/'
 };

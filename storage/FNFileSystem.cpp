@@ -46,7 +46,7 @@ FNPath* asNative(FPath* path) {
 }
 
 bool isFolderOnDisk(const CmText& path) {
-    struct stat status {};
+    struct stat status { };
     return stat(path.getChars(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -74,15 +74,18 @@ void lowerAfterFirst(CmText& text) {
     }
 }
 
-CmTime timeFrom(const struct statx_timestamp& stamp) { return CmTime(stamp.tv_sec + CmTime::unixEpochSeconds); }
+CmTime timeFrom(const struct statx_timestamp& stamp) {
+    return CmTime(stamp.tv_sec + CmTime::unixEpochSeconds);
+}
 
 // Lists the folder, adds the entries of that name, then searches each folder
 // found, in listing order. Links are not followed and no folder is searched twice.
 FNFileSystem::LoopStep loopStep = nullptr;
 
 void searchFolder(const CmText& name, FNPath& folder, CmContainer* results, std::set<FolderIdentity>& visited) {
-    struct stat status {};
-    if (stat(folder.fullPath().getChars(), &status) != 0 || !visited.insert({ status.st_dev, status.st_ino }).second) return;
+    struct stat status { };
+    if (stat(folder.fullPath().getChars(), &status) != 0 || !visited.insert({ status.st_dev, status.st_ino }).second)
+        return;
     std::vector<FNPath> folders;
     FNFileIterator entries(&folder, 1);
     for (FNPath* entry = entries.next(); entry != nullptr; entry = entries.next()) {
@@ -95,7 +98,9 @@ void searchFolder(const CmText& name, FNPath& folder, CmContainer* results, std:
 
 }  // namespace
 
-FNFileSystem::FNFileSystem() { current = this; }
+FNFileSystem::FNFileSystem() {
+    current = this;
+}
 
 FNFileSystem::~FNFileSystem() {
     if (current == this) current = nullptr;
@@ -132,7 +137,8 @@ FFileStream* FNFileSystem::createFile(FPath* path, int openFlags, int* errorCode
     FNPath container(*native);
     container.setKind(FNPath::fileKind);
     if (!createFolder(&container)) return answerOpen(nullptr, errno, errorCode, errorText);
-    const int disposition = (openFlags & FFileStream::createExclusive) != 0 ? FFileStream::createNew : FFileStream::createAlways;
+    const int disposition =
+        (openFlags & FFileStream::createExclusive) != 0 ? FFileStream::createNew : FFileStream::createAlways;
     int systemError = 0;
     FFileStream* stream = openStream(native, openFlags, disposition, systemError);
     return answerOpen(stream, systemError, errorCode, errorText);
@@ -154,7 +160,8 @@ FFileStream* FNFileSystem::createUniqueFile(FNPath* path, int openFlags, int* er
     int systemError = EEXIST;
     for (int attempt = 0; attempt < uniqueAttempts && systemError == EEXIST; ++attempt) {
         path->makeUnique();
-        FFileStream* stream = openStream(path, openFlags | FFileStream::createExclusive, FFileStream::createNew, systemError);
+        FFileStream* stream =
+            openStream(path, openFlags | FFileStream::createExclusive, FFileStream::createNew, systemError);
         if (stream != nullptr) return answerOpen(stream, 0, errorCode, errorText);
     }
     return answerOpen(nullptr, systemError, errorCode, errorText);
@@ -230,7 +237,7 @@ bool FNFileSystem::exists(FPath* path) {
     FNPath* native = asNative(path);
     if (native == nullptr) return false;
     const CmText full = native->fullPath();
-    struct stat status {};
+    struct stat status { };
     return !full.isEmpty() && lstat(full.getChars(), &status) == 0;
 }
 
@@ -246,8 +253,10 @@ bool FNFileSystem::rename(FPath* path, const char* newName) {
     if (native == nullptr || newName == nullptr || newName[0] == '\0') return false;
     const bool wholePath = std::strchr(newName, FNPath::separator) != nullptr;
     FNPath destination(*native);
-    if (wholePath) destination.setFromString(newName);
-    else destination.setName(newName);
+    if (wholePath)
+        destination.setFromString(newName);
+    else
+        destination.setName(newName);
     if (!renameWithoutReplacing(native->fullPath().getChars(), destination.fullPath().getChars())) return false;
     native->assignFrom(&destination);
     return true;
@@ -316,13 +325,13 @@ bool FNFileSystem::setCurrentFolder(FPath* path) {
 
 bool FNFileSystem::getVolumeName(FPath* path, CmText& name) {
     FNPath* native = asNative(path);
-    struct stat status {};
+    struct stat status { };
     if (native == nullptr || stat(native->fullPath().getChars(), &status) != 0) return false;
     name = "";
     DIR* labels = opendir(labelFolder);
     if (labels == nullptr) return true;
     while (struct dirent* entry = readdir(labels)) {
-        struct stat device {};
+        struct stat device { };
         if (entry->d_name[0] == '.' || fstatat(dirfd(labels), entry->d_name, &device, 0) != 0) continue;
         if (S_ISBLK(device.st_mode) && device.st_rdev == status.st_dev) {
             name = unescapeLabel(entry->d_name);
@@ -336,12 +345,12 @@ bool FNFileSystem::getVolumeName(FPath* path, CmText& name) {
 
 bool FNFileSystem::getFileTimes(FPath* path, CmTime* modified, CmTime* created) {
     FNPath* native = asNative(path);
-    struct statx status {};
-    if (native == nullptr ||
-        statx(AT_FDCWD, native->fullPath().getChars(), 0, STATX_MTIME | STATX_BTIME, &status) != 0)
+    struct statx status { };
+    if (native == nullptr || statx(AT_FDCWD, native->fullPath().getChars(), 0, STATX_MTIME | STATX_BTIME, &status) != 0)
         return false;
     if (modified != nullptr) *modified = timeFrom(status.stx_mtime);
-    if (created != nullptr) *created = timeFrom((status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime : status.stx_mtime);
+    if (created != nullptr)
+        *created = timeFrom((status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime : status.stx_mtime);
     return true;
 }
 
@@ -353,7 +362,7 @@ std::int64_t FNFileSystem::getStreamSize(FFileStream* stream) {
 
 std::int64_t FNFileSystem::getFileSize(FPath* path) {
     FNPath* native = asNative(path);
-    struct stat status {};
+    struct stat status { };
     if (native == nullptr || stat(native->fullPath().getChars(), &status) != 0) return 0;
     return status.st_size;
 }
@@ -418,7 +427,7 @@ bool FNFileSystem::getFreeSpace(FPath* path, std::int64_t& bytes) {
     if (native == nullptr) return false;
     FNPath folder(*native);
     if (!folder.isFolder()) folder.ascend();
-    struct statvfs status {};
+    struct statvfs status { };
     if (statvfs(folder.fullPath().getChars(), &status) != 0) return false;
     bytes = static_cast<std::int64_t>(status.f_bavail) * static_cast<std::int64_t>(status.f_frsize);
     return true;
@@ -428,13 +437,14 @@ bool FNFileSystem::isWritableLocation(FPath* path) {
     FNPath* native = asNative(path);
     if (native == nullptr || !exists(native)) return false;
     const CmText full = native->fullPath();
-    struct statvfs status {};
-    return statvfs(full.getChars(), &status) == 0 && (status.f_flag & ST_RDONLY) == 0 && access(full.getChars(), W_OK) == 0;
+    struct statvfs status { };
+    return statvfs(full.getChars(), &status) == 0 && (status.f_flag & ST_RDONLY) == 0 &&
+           access(full.getChars(), W_OK) == 0;
 }
 
 bool FNFileSystem::setWritable(FPath* path, bool writable) {
     FNPath* native = asNative(path);
-    struct stat status {};
+    struct stat status { };
     if (native == nullptr || stat(native->fullPath().getChars(), &status) != 0) return false;
     const bool isWritable = (status.st_mode & S_IWUSR) != 0;
     if (isWritable == writable) return false;
@@ -444,7 +454,7 @@ bool FNFileSystem::setWritable(FPath* path, bool writable) {
 }
 
 bool FNFileSystem::resolveShortcut(const char* shortcut, CmText& target) {
-    struct stat status {};
+    struct stat status { };
     if (shortcut == nullptr || lstat(shortcut, &status) != 0 || !S_ISLNK(status.st_mode)) return false;
     char buffer[FNPath::fullPathCapacity];
     const ssize_t length = readlink(shortcut, buffer, sizeof buffer - 1);
@@ -472,7 +482,7 @@ bool FNFileSystem::resolveShortcutPath(FNPath* path) {
 
 std::uint32_t FNFileSystem::getVolumeSerial(FPath* path) {
     FNPath* native = asNative(path);
-    struct statvfs status {};
+    struct statvfs status { };
     if (native == nullptr || statvfs(native->fullPath().getChars(), &status) != 0) return 0;
     return static_cast<std::uint32_t>(status.f_fsid);
 }
@@ -481,7 +491,7 @@ std::uint32_t FNFileSystem::getVolumeSerial(FPath* path) {
 bool FNFileSystem::renameWithoutReplacing(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    struct stat status {};
+    struct stat status { };
     if (lstat(to, &status) == 0) {
         errno = EEXIST;
         return false;
@@ -489,7 +499,9 @@ bool FNFileSystem::renameWithoutReplacing(const char* from, const char* to) {
     return ::rename(from, to) == 0;
 }
 
-void FNFileSystem::setLoopStep(LoopStep step) { loopStep = step; }
+void FNFileSystem::setLoopStep(LoopStep step) {
+    loopStep = step;
+}
 
 void FNFileSystem::setWritableQuestion(WritableQuestion question, void* context) {
     writableQuestion = question;
@@ -536,7 +548,9 @@ void FNFileSystem::formatByteSize(double bytes, CmText& text) {
     }
     char buffer[64];
     const char* unit = getTranslatedString(&byteSizeUnits[step]);
-    if (step == 0) std::snprintf(buffer, sizeof buffer, "%d %s", static_cast<int>(bytes), unit);
-    else std::snprintf(buffer, sizeof buffer, "%.2f %s", bytes, unit);
+    if (step == 0)
+        std::snprintf(buffer, sizeof buffer, "%d %s", static_cast<int>(bytes), unit);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.2f %s", bytes, unit);
     text = buffer;
 }

@@ -19,9 +19,9 @@ class FNFileSystem : public FFileSystem {
     // Error codes, from the system's error by errorCodeFor.
     static constexpr int errorNone = 0;
     static constexpr int errorUnexpected = -2000;
-    static constexpr int errorDevice = -2001;    // reading or writing failed: the disk is not working normally
+    static constexpr int errorDevice = -2001;  // reading or writing failed: the disk is not working normally
     static constexpr int errorNotFound = -2002;  // the file or folder is not at that location
-    static constexpr int errorBadName = -2003;   // the name is too long or invalid
+    static constexpr int errorBadName = -2003;  // the name is too long or invalid
     static constexpr int errorDiskFull = -2004;
     static constexpr int errorReadOnly = -2005;  // the disk or file is read-only
     static constexpr int errorNotAllowed = -2006;

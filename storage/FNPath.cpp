@@ -27,7 +27,9 @@ constexpr char windowsSeparator = '\\';
 constexpr int oldFormDroppedBytes = 32;
 constexpr const char* illegalNameChars = "?*/\"<>|:\\";
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool endsWithSeparator(const CmText& text) {
     return !text.isEmpty() && text.getChars()[text.getLength() - 1] == FNPath::separator;
@@ -67,7 +69,9 @@ int trailingNumber(const CmText& text, int& digitsStart) {
     return std::atoi(chars + digitsStart);
 }
 
-FNFileSystem* nativeFileSystem() { return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
+FNFileSystem* nativeFileSystem() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
 
 bool entryExists(FNPath& path) {
     FNFileSystem* fileSystem = nativeFileSystem();
@@ -106,7 +110,9 @@ int highestNumberIn(const FNPath& folderPath, const CmText& base) {
 
 }  // namespace
 
-FNPath::FNPath(const char* fullPath, std::int16_t kind) : kind(kind) { setFromString(fullPath); }
+FNPath::FNPath(const char* fullPath, std::int16_t kind) : kind(kind) {
+    setFromString(fullPath);
+}
 
 FNPath::FNPath(const char* newName, int specialFolder, std::int16_t kind, const char* subFolder, bool create)
     : kind(kind) {
@@ -140,7 +146,9 @@ FNPath::FNPath(const char* newName, const FNPath* parent, std::int16_t kind) : k
     }
 }
 
-FNPath::FNPath(const FNPath& other) : FPath(other) { assignFrom(&other); }
+FNPath::FNPath(const FNPath& other) : FPath(other) {
+    assignFrom(&other);
+}
 
 FNPath& FNPath::operator=(const FNPath& other) {
     assignFrom(&other);
@@ -155,7 +163,9 @@ void FNPath::assignFrom(const FNPath* other) {
     folder = other->folder;
 }
 
-CmObject* FNPath::clone() const { return new FNPath(*this); }
+CmObject* FNPath::clone() const {
+    return new FNPath(*this);
+}
 
 bool FNPath::isEqual(const CmObject* other) const {
     return other != nullptr && other->isKindOf("FNPath") && sameAs(static_cast<const FNPath*>(other));
@@ -359,7 +369,9 @@ bool FNPath::isRootForm(const char* text) {
     return length >= 2 && text[0] == separator && text[1] == separator && std::strchr(text + 2, separator) == nullptr;
 }
 
-bool FNPath::isRootFolder() const { return isRootForm(fullPath().getChars()); }
+bool FNPath::isRootFolder() const {
+    return isRootForm(fullPath().getChars());
+}
 
 bool FNPath::isAbsolute() const {
     const char* chars = folder.getChars();
@@ -373,7 +385,8 @@ bool FNPath::isInside(const FNPath* folderPath) const {
     if (outer.isEmpty()) return false;
     const CmText inner = fullPath();
     const int length = outer.getLength();
-    if (inner.getLength() < length || std::strncmp(inner.getChars(), outer.getChars(), static_cast<std::size_t>(length)) != 0)
+    if (inner.getLength() < length ||
+        std::strncmp(inner.getChars(), outer.getChars(), static_cast<std::size_t>(length)) != 0)
         return false;
     return inner.getLength() == length || endsWithSeparator(outer) || inner.getChars()[length] == separator;
 }

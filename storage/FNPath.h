@@ -34,7 +34,7 @@ class FNPath : public FPath {
     static UTranslationRecord untitledName;
     static UTranslationRecord directoryDescription;
 
-    explicit FNPath(std::int16_t kind = fileKind) : kind(kind) {}
+    explicit FNPath(std::int16_t kind = fileKind) : kind(kind) { }
     FNPath(const char* fullPath, std::int16_t kind);
     // A name in one of the special folders (FSpecialFolders) and an optional
     // sub-folder of it, which are made when missing if create is true. When the

@@ -16,7 +16,9 @@ TARVEX_DEFINE_CLASS(FNPathMapper, CmObject, 0)
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool startsWithIgnoringCase(const CmText& text, const CmText& prefix) {
     const int length = prefix.getLength();
@@ -26,7 +28,9 @@ bool startsWithIgnoringCase(const CmText& text, const CmText& prefix) {
     return true;
 }
 
-FNFileSystem* nativeFileSystem() { return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
+FNFileSystem* nativeFileSystem() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
 
 // A file path is tested as any entry, a folder path as a folder.
 bool isThere(FNPath* path) {
@@ -35,7 +39,9 @@ bool isThere(FNPath* path) {
     return path->isFolder() ? fileSystem->folderExists(path) : fileSystem->exists(path);
 }
 
-std::int16_t kindOf(const FNPath* path) { return path->isFolder() ? FNPath::folderKind : FNPath::fileKind; }
+std::int16_t kindOf(const FNPath* path) {
+    return path->isFolder() ? FNPath::folderKind : FNPath::fileKind;
+}
 
 FNPath* containingFolder(const FNPath* path) {
     auto* folder = new FNPath(*path);
@@ -45,7 +51,9 @@ FNPath* containingFolder(const FNPath* path) {
 
 }  // namespace
 
-FNPathMapper::FNPathMapper() { folders.setOwnership(CmContainer::Ownership::owns); }
+FNPathMapper::FNPathMapper() {
+    folders.setOwnership(CmContainer::Ownership::owns);
+}
 
 FNPathMapper::FNPathMapper(const FNPath* lostPath, const FNPath* foundPath) {
     folders.setOwnership(CmContainer::Ownership::owns);
@@ -61,8 +69,12 @@ FNPathMapper::FNPathMapper(const FNPath* path) {
 }
 
 FNPathMapper::FNPathMapper(const FNPathMapper& other)
-    : CmObject(other), mapped(other.mapped), oldPrefix(other.oldPrefix), newPrefix(other.newPrefix),
-      folders(other.folders) {}
+    : CmObject(other),
+      mapped(other.mapped),
+      oldPrefix(other.oldPrefix),
+      newPrefix(other.newPrefix),
+      folders(other.folders) {
+}
 
 // The two full paths end alike where the files kept their place relative to
 // the folder that moved: what comes before the common end is the old and the

@@ -17,10 +17,13 @@
 
 namespace {
 
-std::string_view viewOf(const CmText& text) { return text.getChars(); }
+std::string_view viewOf(const CmText& text) {
+    return text.getChars();
+}
 
 bool fetch(int root, const FRegistryAddress& path, RegistryValue& value) {
-    return path.isValid() && RegistryStore::global().getValue(root, viewOf(path.getKey()), viewOf(path.getName()), value);
+    return path.isValid() &&
+           RegistryStore::global().getValue(root, viewOf(path.getKey()), viewOf(path.getName()), value);
 }
 
 bool fetchText(int root, const FRegistryAddress& path, CmText& text) {
@@ -32,7 +35,9 @@ bool fetchText(int root, const FRegistryAddress& path, CmText& text) {
     return true;
 }
 
-bool isCSpace(char character) { return character == ' ' || (character >= '\t' && character <= '\r'); }
+bool isCSpace(char character) {
+    return character == ' ' || (character >= '\t' && character <= '\r');
+}
 
 locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -101,7 +106,8 @@ bool readRegistryBinaryBytes(int root, const FRegistryAddress& path, std::vector
 bool readRegistryDword(int root, const FRegistryAddress& path, std::int32_t& value) {
     unsigned char bytes[4];
     if (readRegistryValue(root, path, bytes, sizeof bytes, REG_DWORD) != sizeof bytes) return false;
-    value = static_cast<std::int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    value = static_cast<std::int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                      static_cast<std::uint32_t>(bytes[3]) << 24);
     return true;
 }
 

@@ -20,9 +20,9 @@ constexpr int HKEY_CURRENT_USER = 1;
 constexpr int HKEY_CLASSES_ROOT = 2;
 
 // Value types.
-constexpr int REG_SZ = 1;      // text with its terminating NUL
+constexpr int REG_SZ = 1;  // text with its terminating NUL
 constexpr int REG_BINARY = 3;
-constexpr int REG_DWORD = 4;   // exactly 4 bytes
+constexpr int REG_DWORD = 4;  // exactly 4 bytes
 constexpr int registryAnyType = -1;
 
 // Bytes read; 0 when the value is missing, larger than the buffer or of

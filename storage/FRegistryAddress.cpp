@@ -4,7 +4,9 @@
 
 namespace {
 
-bool isKeySeparator(char character) { return character == '/' || character == '\\'; }
+bool isKeySeparator(char character) {
+    return character == '/' || character == '\\';
+}
 
 }  // namespace
 

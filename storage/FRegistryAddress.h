@@ -15,8 +15,8 @@ class FNPath;
 class FRegistryAddress {
 public:
     // A null or empty value name addresses the key's default value.
-    FRegistryAddress(const char* keyPath, const char* valueName) : key(keyPath), name(valueName) {}
-    FRegistryAddress(const CmText& keyPath, const CmText& valueName) : key(keyPath), name(valueName) {}
+    FRegistryAddress(const char* keyPath, const char* valueName) : key(keyPath), name(valueName) { }
+    FRegistryAddress(const CmText& keyPath, const CmText& valueName) : key(keyPath), name(valueName) { }
     FRegistryAddress(const FNPath* path);  // NOLINT(google-explicit-constructor): registry functions take paths
 
     bool isValid() const { return !key.isEmpty(); }

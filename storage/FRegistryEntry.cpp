@@ -16,7 +16,9 @@ FRegistryEntry::~FRegistryEntry() {
     if (path != nullptr) path->release();
 }
 
-CmObject* FRegistryEntry::clone() const { return new FRegistryEntry(*this); }
+CmObject* FRegistryEntry::clone() const {
+    return new FRegistryEntry(*this);
+}
 
 bool FRegistryEntry::isValid() const {
     CmText stored;

@@ -17,7 +17,7 @@ class FRegistryEntry : public CmObject {
     // An entry without path, which applies nothing.
     FRegistryEntry() = default;
     // Takes over the caller's reference to the path and copies the text.
-    FRegistryEntry(std::int32_t root, FNPath* path, const char* text) : root(root), path(path), text(text) {}
+    FRegistryEntry(std::int32_t root, FNPath* path, const char* text) : root(root), path(path), text(text) { }
     // A copy shares the path, with a reference of its own.
     FRegistryEntry(const FRegistryEntry& other);
     FRegistryEntry& operator=(const FRegistryEntry&) = delete;

@@ -25,7 +25,7 @@ public:
     static constexpr std::int32_t projectFormType = fourCharCode("TRVX");
 
     // Works on the stream from its position 0; never retains or closes it.
-    explicit FRiffArchive(FStream* stream) : stream(stream) {}
+    explicit FRiffArchive(FStream* stream) : stream(stream) { }
     FRiffArchive(const FRiffArchive&) = delete;
     FRiffArchive& operator=(const FRiffArchive&) = delete;
     ~FRiffArchive();
@@ -53,7 +53,7 @@ private:
         CmText name;
         CmText className;
         CmObject* object { nullptr };  // not retained
-        std::int64_t position { 0 };    // where the entry's "ARCH" chunk header starts
+        std::int64_t position { 0 };  // where the entry's "ARCH" chunk header starts
     };
 
     bool writeEntry(const Entry& entry);

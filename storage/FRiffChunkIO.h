@@ -27,7 +27,7 @@ public:
     static constexpr int chunkHeaderSize = 8;
 
     FRiffChunkIO() = default;
-    explicit FRiffChunkIO(FStream* stream) : stream(stream) {}
+    explicit FRiffChunkIO(FStream* stream) : stream(stream) { }
 
     void setStream(FStream* newStream) { stream = newStream; }
     FStream* getStream() const { return stream; }

@@ -19,7 +19,9 @@ constexpr int openFolderLimit = 16;
 CmText applicationName(FSpecialFolders::defaultApplicationName);
 
 // Only absolute folders count, as the XDG rules say.
-bool absolute(const char* text) { return text != nullptr && text[0] == '/'; }
+bool absolute(const char* text) {
+    return text != nullptr && text[0] == '/';
+}
 
 // $XDG_DATA_HOME, else $HOME/.local/share.
 bool dataHome(CmText& folder) {
@@ -52,7 +54,8 @@ void systemData(CmText& folder) {
 }
 
 void removeTrailingSlashes(CmText& folder) {
-    while (folder.getLength() > 1 && folder.getChars()[folder.getLength() - 1] == '/') folder.erase(folder.getLength() - 1);
+    while (folder.getLength() > 1 && folder.getChars()[folder.getLength() - 1] == '/')
+        folder.erase(folder.getLength() - 1);
 }
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
@@ -65,7 +68,8 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
 class TemporaryFolder {
 public:
     ~TemporaryFolder() {
-        if (!path.isEmpty() && owner == getpid()) nftw(path.getChars(), removeEntry, openFolderLimit, FTW_DEPTH | FTW_PHYS);
+        if (!path.isEmpty() && owner == getpid())
+            nftw(path.getChars(), removeEntry, openFolderLimit, FTW_DEPTH | FTW_PHYS);
     }
 
     bool get(CmText& folder) {
@@ -104,7 +108,9 @@ void FSpecialFolders::setApplicationName(const char* name) {
     if (name != nullptr && name[0] != '\0' && std::strchr(name, '/') == nullptr) applicationName = name;
 }
 
-const char* FSpecialFolders::getApplicationName() { return applicationName.getChars(); }
+const char* FSpecialFolders::getApplicationName() {
+    return applicationName.getChars();
+}
 
 bool FSpecialFolders::getFolder(int which, CmText& folder) {
     folder = "";

@@ -25,7 +25,7 @@ constexpr mode_t infoFileMode = 0600;
 constexpr int nameAttempts = 1000;
 
 bool isFolder(const std::string& path) {
-    struct stat status {};
+    struct stat status { };
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -59,7 +59,7 @@ std::string topFolderOf(const std::string& path, dev_t device) {
         const std::size_t slash = top.find_last_of('/');
         if (slash == std::string::npos) return top;
         const std::string parent = slash == 0 ? "/" : top.substr(0, slash);
-        struct stat status {};
+        struct stat status { };
         if (parent == top || stat(parent.c_str(), &status) != 0 || status.st_dev != device) return top;
         top = parent;
     }
@@ -69,8 +69,9 @@ std::string topFolderOf(const std::string& path, dev_t device) {
 bool diskTrash(const std::string& top, std::string& trash) {
     const std::string base = top == "/" ? "" : top;
     const std::string uid = std::to_string(getuid());
-    struct stat status {};
-    if (lstat((base + sharedTrash).c_str(), &status) == 0 && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0) {
+    struct stat status { };
+    if (lstat((base + sharedTrash).c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+        (status.st_mode & S_ISVTX) != 0) {
         trash = base + sharedTrash + "/" + uid;
         if (prepare(trash)) return true;
     }
@@ -101,7 +102,7 @@ bool writeAll(int file, const std::string& text) {
 
 std::string deletionDate() {
     const std::time_t now = std::time(nullptr);
-    struct tm local {};
+    struct tm local { };
     localtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
@@ -111,10 +112,10 @@ std::string deletionDate() {
 }  // namespace
 
 bool FTrashCan::folderFor(const char* fullPath, CmText& trashFolder, CmText& topFolder) {
-    struct stat entry {};
+    struct stat entry { };
     if (fullPath == nullptr || fullPath[0] != '/' || lstat(fullPath, &entry) != 0) return false;
     std::string trash;
-    struct stat home {};
+    struct stat home { };
     if (homeTrash(trash) && prepare(trash) && stat(trash.c_str(), &home) == 0 && home.st_dev == entry.st_dev) {
         trashFolder = trash.c_str();
         topFolder = "";
@@ -152,11 +153,14 @@ bool FTrashCan::trash(const char* fullPath) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     const std::string name = path.substr(path.find_last_of('/') + 1);
     std::string stored = path;
-    if (!topFolder.isEmpty() && std::strcmp(topFolder.getChars(), "/") != 0) stored = path.substr(topFolder.getLength() + 1);
-    else if (!topFolder.isEmpty()) stored = path.substr(1);
+    if (!topFolder.isEmpty() && std::strcmp(topFolder.getChars(), "/") != 0)
+        stored = path.substr(topFolder.getLength() + 1);
+    else if (!topFolder.isEmpty())
+        stored = path.substr(1);
     CmText escaped;
     escapePath(stored.c_str(), escaped);
-    const std::string contents = std::string(infoHeader) + "\nPath=" + escaped.getChars() + "\nDeletionDate=" + deletionDate() + "\n";
+    const std::string contents =
+        std::string(infoHeader) + "\nPath=" + escaped.getChars() + "\nDeletionDate=" + deletionDate() + "\n";
     const std::string trash(trashFolder.getChars());
     for (int attempt = 1; attempt <= nameAttempts; ++attempt) {
         const std::string candidate = trashName(name, attempt);
@@ -167,8 +171,7 @@ bool FTrashCan::trash(const char* fullPath) {
         const bool written = writeAll(file, contents);
         const bool closed = close(file) == 0;
         const std::string target = trash + filesFolder + "/" + candidate;
-        if (written && closed && FNFileSystem::renameWithoutReplacing(path.c_str(), target.c_str()))
-            return true;
+        if (written && closed && FNFileSystem::renameWithoutReplacing(path.c_str(), target.c_str())) return true;
         const bool taken = errno == EEXIST;
         unlink(info.c_str());
         if (!written || !closed || !taken) return false;

@@ -10,7 +10,7 @@ class FXmlAttribute : public CmObject {
     TARVEX_CLASS(FXmlAttribute)
 
     FXmlAttribute() = default;
-    FXmlAttribute(const char* name, const char* value) : name(name), value(value) {}
+    FXmlAttribute(const char* name, const char* value) : name(name), value(value) { }
 
     CmObject* clone() const override { return new FXmlAttribute(*this); }
 

@@ -12,10 +12,8 @@ namespace {
 
 // By error code, from 1.
 UTranslationRecord errorTexts[] = {
-    { "Xml data malformed!" },
-    { "Unexpected tag or invalid attributes!" },
-    { "Unexpected end of file!" },
-    { "Not enough actual attributes in tag!" },
+    { "Xml data malformed!" },     { "Unexpected tag or invalid attributes!" },
+    { "Unexpected end of file!" }, { "Not enough actual attributes in tag!" },
     { "Unexpected Tag!" },
 };
 
@@ -40,9 +38,12 @@ char32_t numericReference(const std::string& body) {
     for (std::size_t i = first; i < body.size(); ++i) {
         const char c = body[i];
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         if (digit < 0) return 0;
         code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
         if (code > largestCodePoint) return 0;
@@ -95,13 +96,19 @@ FXmlReader::~FXmlReader() {
     if (stream != nullptr) stream->release();
 }
 
-bool FXmlReader::startElement(const char*, const CmLinkedList*, bool, void*) { return true; }
+bool FXmlReader::startElement(const char*, const CmLinkedList*, bool, void*) {
+    return true;
+}
 
-bool FXmlReader::endElement(const char*, void*) { return true; }
+bool FXmlReader::endElement(const char*, void*) {
+    return true;
+}
 
-void FXmlReader::characters(const char*, int, void*) {}
+void FXmlReader::characters(const char*, int, void*) {
+}
 
-void FXmlReader::comment(const char*, void*, bool) {}
+void FXmlReader::comment(const char*, void*, bool) {
+}
 
 const char* FXmlReader::getErrorText() const {
     if (errorCode < 1 || errorCode > static_cast<int>(std::size(errorTexts))) return "";
@@ -235,17 +242,10 @@ void FXmlReader::skipElement() {
 void FXmlReader::readMarkup(void* clientValue) {
     const int byte = nextByte();
     switch (byte) {
-    case -1:
-        fail(endOfInputError);
-        return;
-    case '/':
-        readEndTag(clientValue);
-        return;
-    case '?':
-        readInstruction();
-        return;
-    case '!':
-        break;
+    case -1: fail(endOfInputError); return;
+    case '/': readEndTag(clientValue); return;
+    case '?': readInstruction(); return;
+    case '!': break;
     default:
         pushBack(byte);
         readStartTag(clientValue);

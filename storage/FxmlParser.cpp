@@ -18,35 +18,35 @@ struct Entity {
 // Looked up in this order; the first match wins. The punctuation names are the
 // table's own (hyphen, circ, horbar and tilde name the ASCII characters).
 constexpr Entity entities[] = {
-    { "excl", 0x21 },    { "quot", 0x22 },   { "num", 0x23 },    { "dollar", 0x24 }, { "percnt", 0x25 },
-    { "amp", 0x26 },     { "apos", 0x27 },   { "lpar", 0x28 },   { "rpar", 0x29 },   { "ast", 0x2A },
-    { "plus", 0x2B },    { "comma", 0x2C },  { "hyphen", 0x2D }, { "period", 0x2E }, { "sol", 0x2F },
-    { "colon", 0x3A },   { "semi", 0x3B },   { "lt", 0x3C },     { "equals", 0x3D }, { "gt", 0x3E },
-    { "quest", 0x3F },   { "commat", 0x40 }, { "lsqb", 0x5B },   { "bsol", 0x5C },   { "rsqb", 0x5D },
-    { "circ", 0x5E },    { "horbar", 0x5F }, { "grave", 0x60 },  { "lcub", 0x7B },   { "verbar", 0x7C },
-    { "rcub", 0x7D },    { "tilde", 0x7E },
+    { "excl", 0x21 },   { "quot", 0x22 },   { "num", 0x23 },    { "dollar", 0x24 }, { "percnt", 0x25 },
+    { "amp", 0x26 },    { "apos", 0x27 },   { "lpar", 0x28 },   { "rpar", 0x29 },   { "ast", 0x2A },
+    { "plus", 0x2B },   { "comma", 0x2C },  { "hyphen", 0x2D }, { "period", 0x2E }, { "sol", 0x2F },
+    { "colon", 0x3A },  { "semi", 0x3B },   { "lt", 0x3C },     { "equals", 0x3D }, { "gt", 0x3E },
+    { "quest", 0x3F },  { "commat", 0x40 }, { "lsqb", 0x5B },   { "bsol", 0x5C },   { "rsqb", 0x5D },
+    { "circ", 0x5E },   { "horbar", 0x5F }, { "grave", 0x60 },  { "lcub", 0x7B },   { "verbar", 0x7C },
+    { "rcub", 0x7D },   { "tilde", 0x7E },
 
-    { "nbsp", 0xA0 },    { "iexcl", 0xA1 },  { "cent", 0xA2 },   { "pound", 0xA3 },  { "curren", 0xA4 },
-    { "yen", 0xA5 },     { "brvbar", 0xA6 }, { "sect", 0xA7 },   { "uml", 0xA8 },    { "copy", 0xA9 },
-    { "ordf", 0xAA },    { "laquo", 0xAB },  { "not", 0xAC },    { "reg", 0xAE },    { "macr", 0xAF },
-    { "deg", 0xB0 },     { "plusmn", 0xB1 }, { "sup2", 0xB2 },   { "sup3", 0xB3 },   { "acute", 0xB4 },
-    { "micro", 0xB5 },   { "para", 0xB6 },   { "middot", 0xB7 }, { "cedil", 0xB8 },  { "sup1", 0xB9 },
-    { "ordm", 0xBA },    { "raquo", 0xBB },  { "frac14", 0xBC }, { "frac12", 0xBD }, { "half", 0xBD },
-    { "frac34", 0xBE },  { "iquest", 0xBF },
+    { "nbsp", 0xA0 },   { "iexcl", 0xA1 },  { "cent", 0xA2 },   { "pound", 0xA3 },  { "curren", 0xA4 },
+    { "yen", 0xA5 },    { "brvbar", 0xA6 }, { "sect", 0xA7 },   { "uml", 0xA8 },    { "copy", 0xA9 },
+    { "ordf", 0xAA },   { "laquo", 0xAB },  { "not", 0xAC },    { "reg", 0xAE },    { "macr", 0xAF },
+    { "deg", 0xB0 },    { "plusmn", 0xB1 }, { "sup2", 0xB2 },   { "sup3", 0xB3 },   { "acute", 0xB4 },
+    { "micro", 0xB5 },  { "para", 0xB6 },   { "middot", 0xB7 }, { "cedil", 0xB8 },  { "sup1", 0xB9 },
+    { "ordm", 0xBA },   { "raquo", 0xBB },  { "frac14", 0xBC }, { "frac12", 0xBD }, { "half", 0xBD },
+    { "frac34", 0xBE }, { "iquest", 0xBF },
 
-    { "Agrave", 0xC0 },  { "Aacute", 0xC1 }, { "Atilde", 0xC3 }, { "Auml", 0xC4 },   { "Aring", 0xC5 },
-    { "AElig", 0xC6 },   { "Ccedil", 0xC7 }, { "Egrave", 0xC8 }, { "Eacute", 0xC9 }, { "Ecirc", 0xCA },
-    { "Euml", 0xCB },    { "Igrave", 0xCC }, { "Iacute", 0xCD }, { "Icirc", 0xCE },  { "Iuml", 0xCF },
-    { "ETH", 0xD0 },     { "Ntilde", 0xD1 }, { "Ograve", 0xD2 }, { "Oacute", 0xD3 }, { "Ocirc", 0xD4 },
-    { "Otilde", 0xD5 },  { "Ouml", 0xD6 },   { "times", 0xD7 },  { "Oslash", 0xD8 }, { "Ugrave", 0xD9 },
-    { "Uacute", 0xDA },  { "Ucirc", 0xDB },  { "Uuml", 0xDC },   { "Yacute", 0xDD }, { "THORN", 0xDE },
-    { "szlig", 0xDF },   { "agrave", 0xE0 }, { "aacute", 0xE1 }, { "acirc", 0xE2 },  { "atilde", 0xE3 },
-    { "auml", 0xE4 },    { "aring", 0xE5 },  { "aelig", 0xE6 },  { "ccedil", 0xE7 }, { "egrave", 0xE8 },
-    { "eacute", 0xE9 },  { "ecirc", 0xEA },  { "euml", 0xEB },   { "igrave", 0xEC }, { "iacute", 0xED },
-    { "icirc", 0xEE },   { "iuml", 0xEF },   { "eth", 0xF0 },    { "ntilde", 0xF1 }, { "ograve", 0xF2 },
-    { "oacute", 0xF3 },  { "ocirc", 0xF4 },  { "otilde", 0xF5 }, { "ouml", 0xF6 },   { "divide", 0xF7 },
-    { "oslash", 0xF8 },  { "ugrave", 0xF9 }, { "uacute", 0xFA }, { "ucirc", 0xFB },  { "uuml", 0xFC },
-    { "yacute", 0xFD },  { "thorn", 0xFE },  { "yuml", 0xFF },
+    { "Agrave", 0xC0 }, { "Aacute", 0xC1 }, { "Atilde", 0xC3 }, { "Auml", 0xC4 },   { "Aring", 0xC5 },
+    { "AElig", 0xC6 },  { "Ccedil", 0xC7 }, { "Egrave", 0xC8 }, { "Eacute", 0xC9 }, { "Ecirc", 0xCA },
+    { "Euml", 0xCB },   { "Igrave", 0xCC }, { "Iacute", 0xCD }, { "Icirc", 0xCE },  { "Iuml", 0xCF },
+    { "ETH", 0xD0 },    { "Ntilde", 0xD1 }, { "Ograve", 0xD2 }, { "Oacute", 0xD3 }, { "Ocirc", 0xD4 },
+    { "Otilde", 0xD5 }, { "Ouml", 0xD6 },   { "times", 0xD7 },  { "Oslash", 0xD8 }, { "Ugrave", 0xD9 },
+    { "Uacute", 0xDA }, { "Ucirc", 0xDB },  { "Uuml", 0xDC },   { "Yacute", 0xDD }, { "THORN", 0xDE },
+    { "szlig", 0xDF },  { "agrave", 0xE0 }, { "aacute", 0xE1 }, { "acirc", 0xE2 },  { "atilde", 0xE3 },
+    { "auml", 0xE4 },   { "aring", 0xE5 },  { "aelig", 0xE6 },  { "ccedil", 0xE7 }, { "egrave", 0xE8 },
+    { "eacute", 0xE9 }, { "ecirc", 0xEA },  { "euml", 0xEB },   { "igrave", 0xEC }, { "iacute", 0xED },
+    { "icirc", 0xEE },  { "iuml", 0xEF },   { "eth", 0xF0 },    { "ntilde", 0xF1 }, { "ograve", 0xF2 },
+    { "oacute", 0xF3 }, { "ocirc", 0xF4 },  { "otilde", 0xF5 }, { "ouml", 0xF6 },   { "divide", 0xF7 },
+    { "oslash", 0xF8 }, { "ugrave", 0xF9 }, { "uacute", 0xFA }, { "ucirc", 0xFB },  { "uuml", 0xFC },
+    { "yacute", 0xFD }, { "thorn", 0xFE },  { "yuml", 0xFF },
 };
 
 constexpr char unknownEntityText = '?';
@@ -65,14 +65,26 @@ bool registerXmlFileType() {
 
 const FInitializer xmlFileTypeHook(&registerXmlFileType, "FxmlParser");
 
-bool isWhiteSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isWhiteSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isLetter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 // Bytes of 128 or more, seen through the signed current character.
-bool isHighByte(int c) { return c < 0; }
+bool isHighByte(int c) {
+    return c < 0;
+}
 
-bool isNameStart(int c) { return isLetter(c) || isDigit(c) || c == '_' || c == ':' || isHighByte(c); }
-bool isNameChar(int c) { return isNameStart(c) || c == '-' || c == '.'; }
+bool isNameStart(int c) {
+    return isLetter(c) || isDigit(c) || c == '_' || c == ':' || isHighByte(c);
+}
+bool isNameChar(int c) {
+    return isNameStart(c) || c == '-' || c == '.';
+}
 
 int hexValue(int c) {
     if (isDigit(c)) return c - '0';
@@ -105,9 +117,13 @@ FxmlParser::FxmlParser(const char* text, int length) : inputStart(text), inputEn
 
 FxmlParser::~FxmlParser() = default;
 
-bool FxmlParser::processingInstruction(const char*) { return true; }
+bool FxmlParser::processingInstruction(const char*) {
+    return true;
+}
 
-bool FxmlParser::comment(const char*) { return true; }
+bool FxmlParser::comment(const char*) {
+    return true;
+}
 
 void FxmlParser::nextChar() {
     if (position < inputEnd) ++position;
@@ -155,17 +171,10 @@ bool FxmlParser::scanElementContent(const char* expected) {
         nextChar();
         bool scanned = false;
         switch (currentChar) {
-        case '!':
-            scanned = scanComment(level);
-            break;
-        case '/':
-            return scanEndTag(level, expected);
-        case '?':
-            scanned = scanInstruction(level);
-            break;
-        default:
-            scanned = scanStartTag(level);
-            break;
+        case '!': scanned = scanComment(level); break;
+        case '/': return scanEndTag(level, expected);
+        case '?': scanned = scanInstruction(level); break;
+        default: scanned = scanStartTag(level); break;
         }
         if (!scanned) return false;
     }

@@ -19,29 +19,20 @@ constexpr std::int64_t maxSamplesInFrame = 9999;
 char frameRateSeparator(std::int32_t framesPerSecond, std::int32_t& counted) {
     counted = framesPerSecond == 29 ? 30 : framesPerSecond;
     switch (framesPerSecond) {
-    case 24:
-        return '=';
-    case 25:
-        return '.';
-    case 29:
-        return ':';
-    case 30:
-        return '|';
-    default:
-        return 0;
+    case 24: return '=';
+    case 25: return '.';
+    case 29: return ':';
+    case 30: return '|';
+    default: return 0;
     }
 }
 
 char sampleRateSeparator(std::int64_t rate) {
     switch (rate) {
-    case 48000:
-        return '/';
-    case 88200:
-        return '@';
-    case 96000:
-        return '*';
-    default:
-        return '|';
+    case 48000: return '/';
+    case 88200: return '@';
+    case 96000: return '*';
+    default: return '|';
     }
 }
 
@@ -57,8 +48,8 @@ bool isDriveName(const char* segment, int length) {
 
 }  // namespace
 
-bool PInterchangeFormat::formatTimeCode(double seconds, std::int32_t framesPerSecond, bool dropFrame,
-                                        double sampleRate, CmText& text) {
+bool PInterchangeFormat::formatTimeCode(double seconds, std::int32_t framesPerSecond, bool dropFrame, double sampleRate,
+                                        CmText& text) {
     text = "";
     if (!isTimeCodeFrameRate(framesPerSecond, dropFrame)) return false;
     std::int32_t counted = 0;

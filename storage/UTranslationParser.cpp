@@ -9,11 +9,19 @@
 
 namespace {
 
-bool same(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
+bool same(const char* a, const char* b) {
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
 
-bool isFlag(char c) { return c != '\0' && std::strchr("-+ #0'I", c) != nullptr; }
-bool isLengthModifier(char c) { return c != '\0' && std::strchr("hlLqjzt", c) != nullptr; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isFlag(char c) {
+    return c != '\0' && std::strchr("-+ #0'I", c) != nullptr;
+}
+bool isLengthModifier(char c) {
+    return c != '\0' && std::strchr("hlLqjzt", c) != nullptr;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // What a printf format takes from its arguments, in order: each conversion
 // as its argument position, '*' for widths and precisions given as
@@ -50,7 +58,8 @@ std::string conversionsOf(const char* format) {
 }  // namespace
 
 UTranslationParser::UTranslationParser(const char* text, int length, UTranslator* target)
-    : FxmlParser(text, length), translator(target) {}
+    : FxmlParser(text, length), translator(target) {
+}
 
 bool UTranslationParser::run() {
     activeLanguage = translator->getActiveLanguage();
@@ -172,9 +181,12 @@ void UTranslationParser::copyEscaped(char*& output, bool allEscapes) {
     }
     const int escaped = peekChar();
     char decoded = '\0';
-    if (escaped == 'n') decoded = '\n';
-    else if (escaped == 't') decoded = '\t';
-    else if (allEscapes && (escaped == '"' || escaped == '<' || escaped == '\\')) decoded = static_cast<char>(escaped);
+    if (escaped == 'n')
+        decoded = '\n';
+    else if (escaped == 't')
+        decoded = '\t';
+    else if (allEscapes && (escaped == '"' || escaped == '<' || escaped == '\\'))
+        decoded = static_cast<char>(escaped);
     if (decoded == '\0') {
         *output++ = '\\';
         nextChar();

@@ -69,8 +69,7 @@ public:
     const char* storeText(const char* text);
 
 private:
-    bool startLanguage(const char* name, bool empty, int count, const char* const* names,
-                       const char* const* values);
+    bool startLanguage(const char* name, bool empty, int count, const char* const* names, const char* const* values);
     bool startString(const char* name, bool empty, int count, const char* const* names, const char* const* values);
     bool startTable(const char* name, bool empty, int count);
     bool addLanguage(const char* name);

@@ -47,7 +47,10 @@ struct LocaleLanguage {
 
 // The system's language names (ISO 639) and the table's codes for them.
 constexpr LocaleLanguage localeLanguages[] = {
-    { "de", "de" }, { "fr", "fr" }, { "ja", "jp" }, { "es", "es" },
+    { "de", "de" },
+    { "fr", "fr" },
+    { "ja", "jp" },
+    { "es", "es" },
 };
 
 const char* translateWithGlobal(const char* key) {
@@ -62,15 +65,20 @@ constexpr int warningKeyCapacity = 32;
 
 UTranslator::Notice restartNotice = nullptr;
 
-bool isTwoLetterCode(const char* code) { return code != nullptr && std::strlen(code) == 2; }
+bool isTwoLetterCode(const char* code) {
+    return code != nullptr && std::strlen(code) == 2;
+}
 
 }  // namespace
 
-UTranslator::UTranslator() : buckets(bucketCount) {}
+UTranslator::UTranslator() : buckets(bucketCount) {
+}
 
 UTranslator::~UTranslator() = default;
 
-UTranslator* UTranslator::get() { return FGlobalInstance<UTranslator>::get(); }
+UTranslator* UTranslator::get() {
+    return FGlobalInstance<UTranslator>::get();
+}
 
 int UTranslator::hashKey(const char* key) {
     std::uint32_t hash = 0;
@@ -139,7 +147,9 @@ CmText UTranslator::registryKey() {
     return key;
 }
 
-void UTranslator::setRestartNotice(Notice notice) { restartNotice = notice; }
+void UTranslator::setRestartNotice(Notice notice) {
+    restartNotice = notice;
+}
 
 void UTranslator::chooseLanguage() {
     CmText stored;
@@ -224,7 +234,9 @@ const char* UTranslator::systemLanguageCode() {
     return fallbackLanguage;
 }
 
-bool UTranslator::isSystemJapanese() { return std::strcmp(systemLanguageCode(), "jp") == 0; }
+bool UTranslator::isSystemJapanese() {
+    return std::strcmp(systemLanguageCode(), "jp") == 0;
+}
 
 const char* findTranslationKey(const char* text) {
     const UTranslator* translator = UTranslator::get();

@@ -35,8 +35,8 @@ bool XvfbServer::start(int width, int height, std::string& error) {
         dup2(null, STDERR_FILENO);
         // -displayfd: the server picks a free display and writes its number once it accepts clients.
         // -noreset: a server whose last client left would refuse the next test's connection while it resets.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -74,8 +74,7 @@ void XvfbServer::stop() {
     if (pid > 0) {
         kill(pid, SIGTERM);
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
         pid = -1;
     }
     displayVariable.reset();

@@ -4,21 +4,17 @@
 
 namespace zsp {
 
-int AudioDriver::standardRateIndex(int rate)
-{
+int AudioDriver::standardRateIndex(int rate) {
     for (int i = 0; i < standardRateCount; ++i)
-        if (standardRates[i] == rate)
-            return i;
+        if (standardRates[i] == rate) return i;
     return -1;
 }
 
-double AudioDriver::nowNanoseconds() const
-{
+double AudioDriver::nowNanoseconds() const {
     return EngineClock::nowNanoseconds();
 }
 
-std::string AudioDriver::clockSourceName(int index) const
-{
+std::string AudioDriver::clockSourceName(int index) const {
     return index == 0 ? "Internal" : std::string();
 }
 

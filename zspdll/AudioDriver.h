@@ -14,7 +14,8 @@ class DriverHost;
 class AudioDriver {
 public:
     // The rates the engine knows, in the order of the bits of VE_getSampleRates' mask.
-    static constexpr int standardRates[] = { 11025, 22050, 32000, 44100, 48000, 64000, 88200, 96000, 176400, 192000, 352800, 384000 };
+    static constexpr int standardRates[] = { 11025, 22050, 32000,  44100,  48000,  64000,
+                                             88200, 96000, 176400, 192000, 352800, 384000 };
     static constexpr int standardRateCount = 12;
     // Its place in standardRates, -1 when it is none of them.
     static int standardRateIndex(int rate);
@@ -50,12 +51,12 @@ public:
     virtual std::string clockSourceName(int index) const;
     virtual bool selectClockSource(int index) { return index == 0; }
     virtual bool canMonitorDirectly() const { return false; }
-    virtual void setDirectMonitoring(bool) {}
+    virtual void setDirectMonitoring(bool) { }
     virtual bool canReadTimecode() const { return false; }
-    virtual void setTimecodeReading(bool) {}
+    virtual void setTimecodeReading(bool) { }
     virtual std::int64_t timecode() const { return 0; }
     virtual bool openControlPanel() { return false; }
-    virtual void setPriority(int) {}
+    virtual void setPriority(int) { }
 };
 
 }  // namespace zsp

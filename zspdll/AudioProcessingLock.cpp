@@ -2,8 +2,7 @@
 
 namespace zsp {
 
-void AudioProcessingLock::lock()
-{
+void AudioProcessingLock::lock() {
     if (heldByCurrentThread()) {
         ++depth;
         return;
@@ -13,33 +12,27 @@ void AudioProcessingLock::lock()
     depth = 1;
 }
 
-bool AudioProcessingLock::tryLock()
-{
+bool AudioProcessingLock::tryLock() {
     if (heldByCurrentThread()) {
         ++depth;
         return true;
     }
-    if (!mutex.try_lock())
-        return false;
+    if (!mutex.try_lock()) return false;
     owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     depth = 1;
     return true;
 }
 
-void AudioProcessingLock::unlock()
-{
+void AudioProcessingLock::unlock() {
     // An unbalanced release from a thread that does not hold the lock is ignored
     // rather than corrupting the holder's count.
-    if (!heldByCurrentThread())
-        return;
-    if (--depth > 0)
-        return;
+    if (!heldByCurrentThread()) return;
+    if (--depth > 0) return;
     owner.store(std::thread::id(), std::memory_order_relaxed);
     mutex.unlock();
 }
 
-bool AudioProcessingLock::heldByCurrentThread() const
-{
+bool AudioProcessingLock::heldByCurrentThread() const {
     return owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 

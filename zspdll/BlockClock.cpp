@@ -9,17 +9,15 @@ namespace zsp {
 namespace {
 
 // The two gains of a critically damped second-order loop of a bandwidth, per block.
-void loopGains(double bandwidth, double periodSeconds, double& first, double& second)
-{
+void loopGains(double bandwidth, double periodSeconds, double& first, double& second) {
     const double omega = 2.0 * std::numbers::pi * bandwidth * periodSeconds;
     first = std::numbers::sqrt2 * omega;
     second = omega * omega;
 }
 
-}
+}  // namespace
 
-void BlockClock::reset(double periodNanoseconds)
-{
+void BlockClock::reset(double periodNanoseconds) {
     period = periodNanoseconds;
     loopGains(settlingBandwidthHertz, period * 1e-9, settlingFirst, settlingSecond);
     loopGains(bandwidthHertz, period * 1e-9, gainFirst, gainSecond);
@@ -27,8 +25,7 @@ void BlockClock::reset(double periodNanoseconds)
     running = false;
 }
 
-double BlockClock::next(double observed)
-{
+double BlockClock::next(double observed) {
     const double offLine = observed - predicted;
     if (!running || std::abs(offLine) > restartPeriods * period) {
         running = true;

@@ -12,8 +12,7 @@ namespace {
 constexpr float unityGain = 16384.0f;
 }
 
-void ChannelStrip::reset(int newNumber, double sampleRate)
-{
+void ChannelStrip::reset(int newNumber, double sampleRate) {
     number = newNumber;
     gainLeft = gainRight = 1.0f;
     for (EqBand& b : band) {
@@ -21,26 +20,21 @@ void ChannelStrip::reset(int newNumber, double sampleRate)
         b.setSampleRate(sampleRate);
     }
     eqBypass = false;
-    for (int i = 0; i < sendCount; ++i)
-        send[i] = Send { false, false, 0.0f, ~i };
+    for (int i = 0; i < sendCount; ++i) send[i] = Send { false, false, 0.0f, ~i };
     sendBypass = false;
     outputBus = 0;
     input = newNumber % 2;
     stereo = monitored = inputMeter = recording = triggerPending = accessed = false;
     rampIn = 0;
-    for (ZspEffect*& effect : insert)
-        effect = nullptr;
+    for (ZspEffect*& effect : insert) effect = nullptr;
     meter.reset();
 }
 
-void ChannelStrip::setSampleRate(double sampleRate)
-{
-    for (EqBand& b : band)
-        b.setSampleRate(sampleRate);
+void ChannelStrip::setSampleRate(double sampleRate) {
+    for (EqBand& b : band) b.setSampleRate(sampleRate);
 }
 
-bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int slot)
-{
+bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int slot) {
     const int v = static_cast<int>(value);
     const bool bandSlot = slot >= 0 && slot < bands;
     const bool sendSlot = slot >= 0 && slot < sendCount;
@@ -55,75 +49,54 @@ bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int 
             band[slot].reset();
         }
         return bandSlot;
-    case VE_ParamEqBypass:
-        eqBypass = v != 0;
-        return true;
+    case VE_ParamEqBypass: eqBypass = v != 0; return true;
     case VE_ParamEqGain:
-        if (bandSlot)
-            band[slot].setGainValue(v);
+        if (bandSlot) band[slot].setGainValue(v);
         return bandSlot;
     case VE_ParamEqFrequency:
-        if (bandSlot)
-            band[slot].setFrequencyValue(v);
+        if (bandSlot) band[slot].setFrequencyValue(v);
         return bandSlot;
     case VE_ParamEqQuality:
-        if (bandSlot)
-            band[slot].setQualityValue(v);
+        if (bandSlot) band[slot].setQualityValue(v);
         return bandSlot;
     case VE_ParamEqType:
-        if (bandSlot)
-            band[slot].setTypeValue(v);
+        if (bandSlot) band[slot].setTypeValue(v);
         return bandSlot;
     case VE_ParamSendLevel:
-        if (sendSlot)
-            send[slot].gain = static_cast<float>(FaderLaw::gain(v));
+        if (sendSlot) send[slot].gain = static_cast<float>(FaderLaw::gain(v));
         return sendSlot;
     case VE_ParamSendEnable:
-        if (sendSlot)
-            send[slot].enabled = v != 0;
+        if (sendSlot) send[slot].enabled = v != 0;
         return sendSlot;
     case VE_ParamSendPre:
-        if (sendSlot)
-            send[slot].pre = v != 0;
+        if (sendSlot) send[slot].pre = v != 0;
         return sendSlot;
-    case VE_ParamSendBypass:
-        sendBypass = v != 0;
-        return true;
-    default:
-        return false;
+    case VE_ParamSendBypass: sendBypass = v != 0; return true;
+    default: return false;
     }
 }
 
-bool ChannelStrip::equalising() const
-{
-    if (eqBypass)
-        return false;
+bool ChannelStrip::equalising() const {
+    if (eqBypass) return false;
     for (const EqBand& b : band)
-        if (b.isEnabled())
-            return true;
+        if (b.isEnabled()) return true;
     return false;
 }
 
-void ChannelStrip::equalise(float* samples, int frames)
-{
-    if (eqBypass)
-        return;
+void ChannelStrip::equalise(float* samples, int frames) {
+    if (eqBypass) return;
     for (EqBand& b : band)
-        if (b.isEnabled())
-            b.process(samples, frames);
+        if (b.isEnabled()) b.process(samples, frames);
 }
 
-float ChannelStrip::sendScale() const
-{
+float ChannelStrip::sendScale() const {
     return std::sqrt(gainLeft * gainLeft + gainRight * gainRight);
 }
 
-int ChannelStrip::insertLatency() const
-{
+int ChannelStrip::insertLatency() const {
     int total = 0;
     for (const ZspEffect* effect : insert)
-        if (effect != nullptr && effect->initialDelay > 0)
-            total += effect->initialDelay;
+        if (effect != nullptr && effect->initialDelay > 0) total += effect->initialDelay;
     return total;
 }
 

@@ -7,9 +7,8 @@ namespace zsp {
 
 namespace {
 
-std::vector<float> builtInClick(double frequency, int sampleRate, float level)
-{
-    const int frames = sampleRate / 40;   // 25 ms
+std::vector<float> builtInClick(double frequency, int sampleRate, float level) {
+    const int frames = sampleRate / 40;  // 25 ms
     std::vector<float> sound(frames);
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
@@ -18,49 +17,43 @@ std::vector<float> builtInClick(double frequency, int sampleRate, float level)
     return sound;
 }
 
-std::vector<float> fromSamples(const std::int16_t* samples, int frames, float level)
-{
+std::vector<float> fromSamples(const std::int16_t* samples, int frames, float level) {
     std::vector<float> sound(std::max(frames, 0));
-    for (int i = 0; i < frames; ++i)
-        sound[i] = samples[i] / 32768.0f * level;
+    for (int i = 0; i < frames; ++i) sound[i] = samples[i] / 32768.0f * level;
     return sound;
 }
 
-}
+}  // namespace
 
-void ClickGenerator::makeSounds(const std::int16_t* high, const std::int16_t* low, int frames, int highLevel, int lowLevel, int sampleRate)
-{
+void ClickGenerator::makeSounds(const std::int16_t* high, const std::int16_t* low, int frames, int highLevel,
+                                int lowLevel, int sampleRate) {
     const float highGain = std::clamp(highLevel, 0, 32767) / 32767.0f;
     const float lowGain = std::clamp(lowLevel, 0, 32767) / 32767.0f;
-    sounds[0] = high != nullptr && frames > 0 ? fromSamples(high, frames, highGain) : builtInClick(2000.0, sampleRate, highGain);
-    sounds[1] = low != nullptr && frames > 0 ? fromSamples(low, frames, lowGain) : builtInClick(1000.0, sampleRate, lowGain);
-    for (Voice& voice : voices)
-        voice.kind = -1;
+    sounds[0] = high != nullptr && frames > 0 ? fromSamples(high, frames, highGain)
+                                              : builtInClick(2000.0, sampleRate, highGain);
+    sounds[1] =
+        low != nullptr && frames > 0 ? fromSamples(low, frames, lowGain) : builtInClick(1000.0, sampleRate, lowGain);
+    for (Voice& voice : voices) voice.kind = -1;
 }
 
-void ClickGenerator::addAtPosition(int kind, std::int64_t position)
-{
+void ClickGenerator::addAtPosition(int kind, std::int64_t position) {
     if (pendingCount < maxPending && (kind == 0 || kind == 1))
         pending[pendingCount++] = Pending { kind, false, position, 0 };
 }
 
-void ClickGenerator::addAtTime(int kind, double nanoseconds)
-{
+void ClickGenerator::addAtTime(int kind, double nanoseconds) {
     if (pendingCount < maxPending && (kind == 0 || kind == 1))
         pending[pendingCount++] = Pending { kind, true, 0, nanoseconds };
 }
 
-void ClickGenerator::clear()
-{
+void ClickGenerator::clear() {
     pendingCount = 0;
 }
 
 void ClickGenerator::render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
-    double nanoseconds, double nanosecondsPerFrame)
-{
+                            double nanoseconds, double nanosecondsPerFrame) {
     for (Voice& voice : voices)
-        if (voice.kind >= 0)
-            sound(voice, 0, left, right, frames);
+        if (voice.kind >= 0) sound(voice, 0, left, right, frames);
     int kept = 0;
     const double blockEnd = nanoseconds + frames * nanosecondsPerFrame;
     for (int i = 0; i < pendingCount; ++i) {
@@ -78,8 +71,7 @@ void ClickGenerator::render(float* left, float* right, int frames, bool playing,
     pendingCount = kept;
 }
 
-void ClickGenerator::startVoice(int kind, int delay, float* left, float* right, int frames)
-{
+void ClickGenerator::startVoice(int kind, int delay, float* left, float* right, int frames) {
     Voice* free = &voices[0];
     for (Voice& voice : voices)
         if (voice.kind < 0) {
@@ -91,19 +83,16 @@ void ClickGenerator::startVoice(int kind, int delay, float* left, float* right, 
     sound(*free, delay, left, right, frames);
 }
 
-void ClickGenerator::sound(Voice& voice, int from, float* left, float* right, int frames)
-{
+void ClickGenerator::sound(Voice& voice, int from, float* left, float* right, int frames) {
     const std::vector<float>& samples = sounds[voice.kind];
     const int count = std::min<int>(frames - from, static_cast<int>(samples.size()) - voice.offset);
     for (int i = 0; i < count; ++i) {
         const float s = samples[voice.offset + i] * gain;
         left[from + i] += s;
-        if (right != nullptr)
-            right[from + i] += s;
+        if (right != nullptr) right[from + i] += s;
     }
     voice.offset += std::max(count, 0);
-    if (voice.offset >= static_cast<int>(samples.size()))
-        voice.kind = -1;
+    if (voice.offset >= static_cast<int>(samples.size())) voice.kind = -1;
 }
 
 }  // namespace zsp

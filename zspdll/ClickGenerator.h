@@ -12,7 +12,8 @@ namespace zsp {
 class ClickGenerator {
 public:
     // Outside the audio thread (with it kept out): the two sounds, or built-in ones.
-    void makeSounds(const std::int16_t* high, const std::int16_t* low, int frames, int highLevel, int lowLevel, int sampleRate);
+    void makeSounds(const std::int16_t* high, const std::int16_t* low, int frames, int highLevel, int lowLevel,
+                    int sampleRate);
 
     void setVolume(int volume) { gain = volume / 32767.0f; }
     void addAtPosition(int kind, std::int64_t position);
@@ -22,7 +23,7 @@ public:
     // Audio thread: sounds what falls into the block. playing: the block's positions
     // [position + playFrom, position + frames) play.
     void render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
-        double nanoseconds, double nanosecondsPerFrame);
+                double nanoseconds, double nanosecondsPerFrame);
 
 private:
     struct Pending {
@@ -33,7 +34,7 @@ private:
     };
     struct Voice {
         int kind { -1 };
-        int offset { 0 };   // samples already sounded
+        int offset { 0 };  // samples already sounded
     };
 
     void startVoice(int kind, int delay, float* left, float* right, int frames);

@@ -14,45 +14,39 @@ namespace {
 
 constexpr int minimumStreamFrames = 4 * Streamer::chunkFrames;
 
-bool inRange(int channel, int count)
-{
+bool inRange(int channel, int count) {
     return channel >= 0 && channel < count;
 }
 
-}
+}  // namespace
 
-Engine& Engine::instance()
-{
+Engine& Engine::instance() {
     static Engine engine;
     return engine;
 }
 
 Engine::Engine()
-    : mixer(*this)
-    , streaming(*this)
-    , writing(*this)
-    , stereo(std::make_unique<std::atomic<bool>[]>(Mixer::stripLimit))
-    , armed(Mixer::audioLimit, false)
-    , hasFile(Mixer::audioLimit, false)
-    , recording(Mixer::audioLimit, false)
-    , externalBusses(Mixer::externalLimit, nullptr)
-{
-    for (int i = 0; i < Mixer::stripLimit; ++i)
-        stereo[i].store(false);
+    : mixer(*this),
+      streaming(*this),
+      writing(*this),
+      stereo(std::make_unique<std::atomic<bool>[]>(Mixer::stripLimit)),
+      armed(Mixer::audioLimit, false),
+      hasFile(Mixer::audioLimit, false),
+      recording(Mixer::audioLimit, false),
+      externalBusses(Mixer::externalLimit, nullptr) {
+    for (int i = 0; i < Mixer::stripLimit; ++i) stereo[i].store(false);
     recordFormat.bits = 16;
     recordFormat.sampleType = 1;
 }
 
-Engine::~Engine()
-{
+Engine::~Engine() {
     close();
 }
 
 // ---------------------------------------------------------------------------------------
 // Driver and set-up
 
-bool Engine::selectDriver(const std::string& name)
-{
+bool Engine::selectDriver(const std::string& name) {
     std::unique_ptr<AudioDriver> chosen = DriverRegistry::create(name);
     if (chosen == nullptr) {
         errorText = "Unknown audio driver \"" + name + "\"";
@@ -75,34 +69,28 @@ bool Engine::selectDriver(const std::string& name)
     } else {
         errorText = driverFailure();
         driver = std::move(previous);
-        if (driver == nullptr || !openDriver(mixer.sampleRate()))
-            openDefaultDriver(mixer.sampleRate(), driverName());
+        if (driver == nullptr || !openDriver(mixer.sampleRate())) openDefaultDriver(mixer.sampleRate(), driverName());
     }
     startDriver();
     lock.unlock();
     return ok;
 }
 
-bool Engine::resetDriver()
-{
-    if (!opened)
-        return true;
+bool Engine::resetDriver() {
+    if (!opened) return true;
     lock.lock();
     closeDriver();
     driver = chosenName.empty() ? nullptr : DriverRegistry::create(chosenName);
     bool ok = driver != nullptr && openDriver(mixer.sampleRate());
     errorText = ok || driver == nullptr ? std::string() : driverFailure();
-    if (!ok)
-        ok = openDefaultDriver(mixer.sampleRate(), chosenName) && chosenName.empty();
+    if (!ok) ok = openDefaultDriver(mixer.sampleRate(), chosenName) && chosenName.empty();
     startDriver();
     lock.unlock();
     return ok;
 }
 
-bool Engine::suspendDriver()
-{
-    if (!opened || suspended)
-        return false;
+bool Engine::suspendDriver() {
+    if (!opened || suspended) return false;
     lock.lock();
     closeDriver();
     suspended = true;
@@ -110,10 +98,8 @@ bool Engine::suspendDriver()
     return true;
 }
 
-bool Engine::resumeDriver()
-{
-    if (!opened || !suspended)
-        return false;
+bool Engine::resumeDriver() {
+    if (!opened || !suspended) return false;
     lock.lock();
     const bool ok = openDriver(mixer.sampleRate());
     if (!ok) {
@@ -126,54 +112,44 @@ bool Engine::resumeDriver()
     return ok;
 }
 
-std::string Engine::driverName() const
-{
+std::string Engine::driverName() const {
     return driver != nullptr ? driver->name() : chosenName;
 }
 
-bool Engine::openDriver(int rate)
-{
-    if (!driver->open(rate, wantedBlockSize))
-        return false;
+bool Engine::openDriver(int rate) {
+    if (!driver->open(rate, wantedBlockSize)) return false;
     latencyIn = driver->inputLatency();
     latencyOut = driver->outputLatency();
-    if (driver->sampleRate() != mixer.sampleRate() || driver->blockSize() != mixer.blockSize()
-        || driver->inputPorts() != mixer.driverInputs || driver->outputPorts() != mixer.driverOutputs || !mixer.masters)
+    if (driver->sampleRate() != mixer.sampleRate() || driver->blockSize() != mixer.blockSize() ||
+        driver->inputPorts() != mixer.driverInputs || driver->outputPorts() != mixer.driverOutputs || !mixer.masters)
         mixer.configure(driver->sampleRate(), driver->blockSize(), driver->inputPorts(), driver->outputPorts());
     return true;
 }
 
-bool Engine::openDefaultDriver(int rate, const std::string& failed)
-{
+bool Engine::openDefaultDriver(int rate, const std::string& failed) {
     for (const std::string& name : DriverRegistry::defaultCandidates()) {
-        if (name == failed)
-            continue;
+        if (name == failed) continue;
         driver = DriverRegistry::create(name);
-        if (driver != nullptr && openDriver(rate))
-            return true;
+        if (driver != nullptr && openDriver(rate)) return true;
     }
     driver.reset();
     return false;
 }
 
-std::string Engine::driverFailure() const
-{
+std::string Engine::driverFailure() const {
     const std::string text = driver != nullptr ? driver->lastError() : std::string();
     return text.empty() ? "The audio driver could not be opened" : text;
 }
 
-void Engine::startDriver()
-{
+void Engine::startDriver() {
     if (!threadless()) {
         streaming.startThread();
         writing.startThread();
     }
-    if (driver != nullptr)
-        driver->start(this);
+    if (driver != nullptr) driver->start(this);
 }
 
-void Engine::closeDriver()
-{
+void Engine::closeDriver() {
     if (driver != nullptr) {
         driver->stop();
         driver->close();
@@ -182,24 +158,21 @@ void Engine::closeDriver()
     writing.stopThread();
 }
 
-std::int64_t Engine::streamCapacity() const
-{
-    const std::int64_t perChannel = static_cast<std::int64_t>(diskBuffers) * diskBufferSize / std::max(channelCount, 1) / static_cast<std::int64_t>(sizeof(float));
+std::int64_t Engine::streamCapacity() const {
+    const std::int64_t perChannel = static_cast<std::int64_t>(diskBuffers) * diskBufferSize /
+                                    std::max(channelCount, 1) / static_cast<std::int64_t>(sizeof(float));
     return std::max<std::int64_t>({ perChannel, preload + 2 * Streamer::chunkFrames, minimumStreamFrames });
 }
 
-void Engine::layoutChannels(int count)
-{
+void Engine::layoutChannels(int count) {
     channelCount = std::clamp(count, 0, Mixer::audioLimit);
     mixer.setAudioChannels(channelCount);
     streaming.resize(channelCount, streamCapacity());
     writing.resize(channelCount);
 }
 
-bool Engine::open(const VE_OpenBlock& block)
-{
-    if (opened)
-        return true;
+bool Engine::open(const VE_OpenBlock& block) {
+    if (opened) return true;
     diskBuffers = std::max<int>(block.diskBuffers, 1);
     diskBufferSize = std::max(block.diskBufferSize, 4096);
     lock.lock();
@@ -213,12 +186,10 @@ bool Engine::open(const VE_OpenBlock& block)
         return false;
     }
     EngineCommand stale;
-    while (queue.pop(stale)) {
-    }
+    while (queue.pop(stale)) { }
     scrubbing.end();
     mixer.resetState();
-    for (int i = 0; i < Mixer::stripLimit; ++i)
-        stereo[i].store(false);
+    for (int i = 0; i < Mixer::stripLimit; ++i) stereo[i].store(false);
     std::fill(externalBusses.begin(), externalBusses.end(), nullptr);
     located.store(0);
     startNanoseconds.store(-1);
@@ -234,10 +205,8 @@ bool Engine::open(const VE_OpenBlock& block)
     return true;
 }
 
-void Engine::close()
-{
-    if (!opened)
-        return;
+void Engine::close() {
+    if (!opened) return;
     scrubbing.end();
     lock.lock();
     closeDriver();
@@ -246,35 +215,28 @@ void Engine::close()
     mixer.startPending = false;
     writing.service();
     for (int c = 0; c < channelCount; ++c) {
-        if (RecordChannel* record = writing.channel(c))
-            record->closeFile();
+        if (RecordChannel* record = writing.channel(c)) record->closeFile();
         recording[c] = armed[c] = hasFile[c] = false;
     }
     opened = false;
     lock.unlock();
 }
 
-bool Engine::setSampleRate(int rate)
-{
-    if (driver != nullptr && !driver->supportsRate(rate))
-        return false;
+bool Engine::setSampleRate(int rate) {
+    if (driver != nullptr && !driver->supportsRate(rate)) return false;
     wantedRate = rate;
-    if (!opened || suspended || driver == nullptr)
-        return true;
+    if (!opened || suspended || driver == nullptr) return true;
     lock.lock();
     closeDriver();
     const bool ok = openDriver(rate);
-    if (!ok && !openDriver(mixer.sampleRate()))
-        openDefaultDriver(mixer.sampleRate(), driverName());
+    if (!ok && !openDriver(mixer.sampleRate())) openDefaultDriver(mixer.sampleRate(), driverName());
     startDriver();
     lock.unlock();
     return ok && mixer.sampleRate() == rate;
 }
 
-bool Engine::setIoMemory(int buffers, int bufferSize)
-{
-    if (buffers < 1 || bufferSize < 4096)
-        return false;
+bool Engine::setIoMemory(int buffers, int bufferSize) {
+    if (buffers < 1 || bufferSize < 4096) return false;
     diskBuffers = buffers;
     diskBufferSize = bufferSize;
     if (opened) {
@@ -285,8 +247,7 @@ bool Engine::setIoMemory(int buffers, int bufferSize)
     return true;
 }
 
-void Engine::setPreload(std::int64_t samples)
-{
+void Engine::setPreload(std::int64_t samples) {
     preload = std::max<std::int64_t>(samples, 0);
     if (opened) {
         lock.lock();
@@ -295,18 +256,15 @@ void Engine::setPreload(std::int64_t samples)
     }
 }
 
-int Engine::addChannels(int count)
-{
+int Engine::addChannels(int count) {
     lock.lock();
     layoutChannels(channelCount + count);
     lock.unlock();
     return channelCount;
 }
 
-bool Engine::setStereo(int channel, bool on)
-{
-    if (!inRange(channel, Mixer::stripLimit))
-        return false;
+bool Engine::setStereo(int channel, bool on) {
+    if (!inRange(channel, Mixer::stripLimit)) return false;
     const int even = channel & ~1;
     stereo[even].store(on);
     stereo[even + 1].store(on);
@@ -322,18 +280,16 @@ bool Engine::setStereo(int channel, bool on)
     return true;
 }
 
-bool Engine::isStereo(int channel) const
-{
+bool Engine::isStereo(int channel) const {
     return inRange(channel, Mixer::stripLimit) && stereo[channel].load(std::memory_order_relaxed);
 }
 
-bool Engine::setPorts(const std::int32_t* list, int inputs, int outputs)
-{
-    if (driver == nullptr || list == nullptr || inputs < 0 || outputs < 0 || inputs > Mixer::portLimit || outputs > Mixer::portLimit)
+bool Engine::setPorts(const std::int32_t* list, int inputs, int outputs) {
+    if (driver == nullptr || list == nullptr || inputs < 0 || outputs < 0 || inputs > Mixer::portLimit ||
+        outputs > Mixer::portLimit)
         return false;
     for (int i = 0; i < inputs + outputs; ++i)
-        if (list[i] < 0 || list[i] >= (i < inputs ? driver->inputPorts() : driver->outputPorts()))
-            return false;
+        if (list[i] < 0 || list[i] >= (i < inputs ? driver->inputPorts() : driver->outputPorts())) return false;
     lock.lock();
     mixer.drainCommands();
     mixer.setPorts(list, inputs, outputs);
@@ -341,13 +297,10 @@ bool Engine::setPorts(const std::int32_t* list, int inputs, int outputs)
     return true;
 }
 
-int Engine::addExternalBus(float* buffer)
-{
-    if (buffer == nullptr)
-        return 0;
+int Engine::addExternalBus(float* buffer) {
+    if (buffer == nullptr) return 0;
     for (int i = 0; i < Mixer::externalLimit; ++i) {
-        if (externalBusses[i] != nullptr)
-            continue;
+        if (externalBusses[i] != nullptr) continue;
         externalBusses[i] = buffer;
         mixer.setExternalBus(i, buffer);
         return i + 1;
@@ -355,48 +308,40 @@ int Engine::addExternalBus(float* buffer)
     return 0;
 }
 
-void Engine::removeExternalBus(int handle)
-{
-    if (handle < 1 || handle > Mixer::externalLimit)
-        return;
+void Engine::removeExternalBus(int handle) {
+    if (handle < 1 || handle > Mixer::externalLimit) return;
     externalBusses[handle - 1] = nullptr;
     mixer.setExternalBus(handle - 1, nullptr);
     waitForBlock();
 }
 
-bool Engine::addSubmixer(int index)
-{
-    if (index < 0)
-        index = mixer.submixers();
+bool Engine::addSubmixer(int index) {
+    if (index < 0) index = mixer.submixers();
     lock.lock();
     mixer.drainCommands();
     const bool ok = mixer.insertSubmixer(index);
     if (ok) {
         const int first = Mixer::audioLimit + index;
-        for (int k = Mixer::stripLimit - 1; k > first; --k)
-            stereo[k].store(stereo[k - 1].load());
+        for (int k = Mixer::stripLimit - 1; k > first; --k) stereo[k].store(stereo[k - 1].load());
         stereo[first].store(false);
     }
     lock.unlock();
     return ok;
 }
 
-bool Engine::removeSubmixer(int index)
-{
+bool Engine::removeSubmixer(int index) {
     lock.lock();
     mixer.drainCommands();
     const bool ok = mixer.removeSubmixer(index);
     if (ok) {
-        for (int k = Mixer::audioLimit + index; k + 1 < Mixer::stripLimit; ++k)
-            stereo[k].store(stereo[k + 1].load());
+        for (int k = Mixer::audioLimit + index; k + 1 < Mixer::stripLimit; ++k) stereo[k].store(stereo[k + 1].load());
         stereo[Mixer::stripLimit - 1].store(false);
     }
     lock.unlock();
     return ok;
 }
 
-void Engine::makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames)
-{
+void Engine::makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames) {
     lock.lock();
     mixer.clicks.makeSounds(high, low, frames, highLevel, lowLevel, mixer.sampleRate());
     lock.unlock();
@@ -405,10 +350,8 @@ void Engine::makeClick(const std::int16_t* high, const std::int16_t* low, int hi
 // ---------------------------------------------------------------------------------------
 // Processing lock and commands
 
-void Engine::post(const EngineCommand& command)
-{
-    if (queue.push(command))
-        return;
+void Engine::post(const EngineCommand& command) {
+    if (queue.push(command)) return;
     // A full queue: whoever holds the processing lock may apply commands itself.
     lock.lock();
     mixer.drainCommands();
@@ -416,16 +359,14 @@ void Engine::post(const EngineCommand& command)
     lock.unlock();
 }
 
-void Engine::applyLocked(const EngineCommand& command)
-{
+void Engine::applyLocked(const EngineCommand& command) {
     lock.lock();
     mixer.drainCommands();
     mixer.accept(command);
     lock.unlock();
 }
 
-void Engine::waitForBlock()
-{
+void Engine::waitForBlock() {
     lock.lock();
     lock.unlock();
 }
@@ -433,60 +374,45 @@ void Engine::waitForBlock()
 // ---------------------------------------------------------------------------------------
 // Hooks
 
-void Engine::setExternalProcess(VE_BlockHook hook)
-{
+void Engine::setExternalProcess(VE_BlockHook hook) {
     externalHook.store(hook, std::memory_order_release);
-    if (hook == nullptr)
-        waitForBlock();
+    if (hook == nullptr) waitForBlock();
 }
 
-void Engine::setPreChannelsProc(VE_BlockHook hook)
-{
+void Engine::setPreChannelsProc(VE_BlockHook hook) {
     preChannelsHook.store(hook, std::memory_order_release);
-    if (hook == nullptr)
-        waitForBlock();
+    if (hook == nullptr) waitForBlock();
 }
 
-bool Engine::addProcess(VE_ProcessHook hook)
-{
-    if (hook == nullptr)
-        return false;
+bool Engine::addProcess(VE_ProcessHook hook) {
+    if (hook == nullptr) return false;
     for (auto& slot : processHooks) {
         VE_ProcessHook empty = nullptr;
-        if (slot.load() == hook)
-            return true;
-        if (slot.compare_exchange_strong(empty, hook))
-            return true;
+        if (slot.load() == hook) return true;
+        if (slot.compare_exchange_strong(empty, hook)) return true;
     }
     return false;
 }
 
-bool Engine::removeProcess(VE_ProcessHook hook)
-{
+bool Engine::removeProcess(VE_ProcessHook hook) {
     bool found = false;
     for (auto& slot : processHooks) {
         VE_ProcessHook expected = hook;
         found |= slot.compare_exchange_strong(expected, nullptr);
     }
-    if (found)
-        waitForBlock();
+    if (found) waitForBlock();
     return found;
 }
 
-void Engine::callBlockHooks(bool playing)
-{
-    if (VE_BlockHook hook = preChannelsHook.load(std::memory_order_acquire))
-        hook();
+void Engine::callBlockHooks(bool playing) {
+    if (VE_BlockHook hook = preChannelsHook.load(std::memory_order_acquire)) hook();
     for (auto& slot : processHooks)
-        if (VE_ProcessHook hook = slot.load(std::memory_order_acquire))
-            hook(playing ? 1 : 0);
+        if (VE_ProcessHook hook = slot.load(std::memory_order_acquire)) hook(playing ? 1 : 0);
 }
 
-bool Engine::callExternalProcess()
-{
+bool Engine::callExternalProcess() {
     VE_BlockHook hook = externalHook.load(std::memory_order_acquire);
-    if (hook == nullptr)
-        return false;
+    if (hook == nullptr) return false;
     hook();
     return true;
 }
@@ -494,12 +420,9 @@ bool Engine::callExternalProcess()
 // ---------------------------------------------------------------------------------------
 // Scrubbing
 
-bool Engine::startScrub(int channel, std::int64_t position, VE_Feeder feeder)
-{
-    if (!opened || !inRange(channel, channelCount))
-        return false;
-    if ((channel & 1) && isStereo(channel))
-        --channel;
+bool Engine::startScrub(int channel, std::int64_t position, VE_Feeder feeder) {
+    if (!opened || !inRange(channel, channelCount)) return false;
+    if ((channel & 1) && isStereo(channel)) --channel;
     scrubbing.start(channel, position, feeder);
     streaming.wake();
     return true;
@@ -508,20 +431,17 @@ bool Engine::startScrub(int channel, std::int64_t position, VE_Feeder feeder)
 // ---------------------------------------------------------------------------------------
 // Feeding and transport
 
-void Engine::installFeeder(VE_Feeder feeder)
-{
+void Engine::installFeeder(VE_Feeder feeder) {
     feederFunction.store(feeder, std::memory_order_release);
     streaming.wake();
 }
 
-void Engine::setParamFeeder(VE_ParamFeeder feeder)
-{
+void Engine::setParamFeeder(VE_ParamFeeder feeder) {
     paramFeederFunction.store(feeder, std::memory_order_release);
     streaming.wake();
 }
 
-void Engine::startAt(double nanoseconds)
-{
+void Engine::startAt(double nanoseconds) {
     startNanoseconds.store(nanoseconds);
     EngineCommand command;
     command.kind = EngineCommand::Kind::StartAt;
@@ -529,24 +449,21 @@ void Engine::startAt(double nanoseconds)
     post(command);
 }
 
-void Engine::startNow()
-{
+void Engine::startNow() {
     startNanoseconds.store(nowNanoseconds());
     EngineCommand command;
     command.kind = EngineCommand::Kind::StartNow;
     post(command);
 }
 
-void Engine::stop()
-{
+void Engine::stop() {
     startNanoseconds.store(-1);
     EngineCommand command;
     command.kind = EngineCommand::Kind::Stop;
     post(command);
 }
 
-void Engine::posit(std::int64_t position)
-{
+void Engine::posit(std::int64_t position) {
     located.store(position);
     EngineCommand command;
     command.kind = EngineCommand::Kind::Posit;
@@ -555,14 +472,12 @@ void Engine::posit(std::int64_t position)
     streaming.posit(position);
 }
 
-std::int64_t Engine::nextBlockPosition() const
-{
+std::int64_t Engine::nextBlockPosition() const {
     const Mixer::ClockState clock = mixer.clock();
     return clock.playing ? clock.position + mixer.blockSize() : located.load();
 }
 
-std::int64_t Engine::samplePositionAt(double nanoseconds) const
-{
+std::int64_t Engine::samplePositionAt(double nanoseconds) const {
     const Mixer::ClockState clock = mixer.clock();
     const double start = startNanoseconds.load();
     double frames;
@@ -580,47 +495,39 @@ std::int64_t Engine::samplePositionAt(double nanoseconds) const
     return base + static_cast<std::int64_t>(std::floor(frames + 0.5));
 }
 
-double Engine::nanosecondsAtPosition(std::int64_t position) const
-{
+double Engine::nanosecondsAtPosition(std::int64_t position) const {
     const Mixer::ClockState clock = mixer.clock();
     const double start = startNanoseconds.load();
-    if (clock.playing)
-        return clock.nanoseconds + (position - clock.position) * clock.nanosecondsPerFrame;
-    if (start >= 0)
-        return start + (position - located.load()) * clock.nanosecondsPerFrame;
+    if (clock.playing) return clock.nanoseconds + (position - clock.position) * clock.nanosecondsPerFrame;
+    if (start >= 0) return start + (position - located.load()) * clock.nanosecondsPerFrame;
     return clock.nanoseconds + (position - located.load()) * clock.nanosecondsPerFrame;
 }
 
-double Engine::nowNanoseconds() const
-{
+double Engine::nowNanoseconds() const {
     return driver != nullptr ? driver->nowNanoseconds() : EngineClock::nowNanoseconds();
 }
 
-void Engine::updateReference(std::int64_t position)
-{
+void Engine::updateReference(std::int64_t position) {
     if (VE_Reference* reference = referenceBlock.load(std::memory_order_acquire))
-        std::atomic_ref<std::int32_t>(reference->samplePosition).store(static_cast<std::int32_t>(position), std::memory_order_relaxed);
+        std::atomic_ref<std::int32_t>(reference->samplePosition)
+            .store(static_cast<std::int32_t>(position), std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------------------
 // Recording
 
-bool Engine::setRecordFormat(int bytes, bool isFloat)
-{
+bool Engine::setRecordFormat(int bytes, bool isFloat) {
     SampleKernels::StoredFormat format;
     format.bigEndian = recordFormat.bigEndian;
     format.bits = bytes * 8;
     format.sampleType = isFloat ? 2 : 1;
-    if ((bytes != 2 && bytes != 3 && bytes != 4) || !format.valid())
-        return false;
+    if ((bytes != 2 && bytes != 3 && bytes != 4) || !format.valid()) return false;
     recordFormat = format;
     return true;
 }
 
-bool Engine::setRecordFile(const std::string& path, std::int64_t dataOffset, int channel)
-{
-    if (!inRange(channel, channelCount) || path.empty() || dataOffset < 0 || recording[channel])
-        return false;
+bool Engine::setRecordFile(const std::string& path, std::int64_t dataOffset, int channel) {
+    if (!inRange(channel, channelCount) || path.empty() || dataOffset < 0 || recording[channel]) return false;
     const bool pair = isStereo(channel) && !(channel & 1);
     const int fileChannels = pair ? 2 : 1;
     RecordChannel* existing = writing.channel(channel);
@@ -631,23 +538,18 @@ bool Engine::setRecordFile(const std::string& path, std::int64_t dataOffset, int
     }
     const bool ok = writing.setFile(channel, fileChannels, path, dataOffset, recordFormat);
     hasFile[channel] = ok;
-    if (pair && channel + 1 < channelCount)
-        hasFile[channel + 1] = ok;
+    if (pair && channel + 1 < channelCount) hasFile[channel + 1] = ok;
     return ok;
 }
 
-bool Engine::enableRecord(bool on, int channel)
-{
-    if (!inRange(channel, channelCount))
-        return false;
-    if (on && !hasFile[channel])
-        return false;
+bool Engine::enableRecord(bool on, int channel) {
+    if (!inRange(channel, channelCount)) return false;
+    if (on && !hasFile[channel]) return false;
     armed[channel] = on;
     return true;
 }
 
-bool Engine::record(bool on, std::uint32_t* words, int wordCount)
-{
+bool Engine::record(bool on, std::uint32_t* words, int wordCount) {
     EngineCommand command;
     command.kind = EngineCommand::Kind::Record;
     command.value = on;
@@ -655,9 +557,9 @@ bool Engine::record(bool on, std::uint32_t* words, int wordCount)
     bool any = false;
     for (int ch = 0; ch < wordCount * 32 && ch < Mixer::audioLimit; ++ch) {
         const std::uint32_t bit = 1u << (ch % 32);
-        if (!(words[ch / 32] & bit))
-            continue;
-        const bool takes = inRange(ch, channelCount) && (on ? (armed[ch] && hasFile[ch] && !recording[ch]) : recording[ch]);
+        if (!(words[ch / 32] & bit)) continue;
+        const bool takes =
+            inRange(ch, channelCount) && (on ? (armed[ch] && hasFile[ch] && !recording[ch]) : recording[ch]);
         if (!takes) {
             words[ch / 32] &= ~bit;
             all = false;
@@ -667,22 +569,17 @@ bool Engine::record(bool on, std::uint32_t* words, int wordCount)
         command.words[ch / 32] |= bit;
         any = true;
     }
-    if (any)
-        post(command);
+    if (any) post(command);
     return all;
 }
 
-bool Engine::isRecording() const
-{
+bool Engine::isRecording() const {
     return std::find(recording.begin(), recording.end(), true) != recording.end();
 }
 
-std::int64_t Engine::trackTrigger(int channel)
-{
-    if (!inRange(channel, channelCount))
-        return 0;
-    if ((channel & 1) && isStereo(channel))
-        --channel;
+std::int64_t Engine::trackTrigger(int channel) {
+    if (!inRange(channel, channelCount)) return 0;
+    if ((channel & 1) && isStereo(channel)) --channel;
     RecordChannel* record = writing.channel(channel);
     return record != nullptr ? record->trigger.load() : 0;
 }
@@ -690,10 +587,8 @@ std::int64_t Engine::trackTrigger(int channel)
 // ---------------------------------------------------------------------------------------
 // Offline rendering
 
-int Engine::processOffline(const VE_OfflineRenderBlock& block)
-{
-    if (!opened || block.progress == nullptr || block.endFrame < block.startFrame)
-        return 0;
+int Engine::processOffline(const VE_OfflineRenderBlock& block) {
+    if (!opened || block.progress == nullptr || block.endFrame < block.startFrame) return 0;
     lock.lock();
     streaming.stopThread();
     writing.stopThread();
@@ -708,10 +603,8 @@ int Engine::processOffline(const VE_OfflineRenderBlock& block)
     std::vector<std::vector<float>> outputs(std::max(mixer.driverOutputs, 1), std::vector<float>(frames, 0.0f));
     std::vector<const float*> inputPointers;
     std::vector<float*> outputPointers;
-    for (auto& buffer : inputs)
-        inputPointers.push_back(buffer.data());
-    for (auto& buffer : outputs)
-        outputPointers.push_back(buffer.data());
+    for (auto& buffer : inputs) inputPointers.push_back(buffer.data());
+    for (auto& buffer : outputs) outputPointers.push_back(buffer.data());
 
     int blocks = 0;
     bool aborted = !block.progress(-1, 0);
@@ -750,62 +643,48 @@ int Engine::processOffline(const VE_OfflineRenderBlock& block)
 // ---------------------------------------------------------------------------------------
 // Conditions
 
-void Engine::raise(std::uint32_t flags, int detail)
-{
-    if (detail != 0)
-        errorDetail.store(detail);
-    if (flags & VE_ErrorDiskTooSlow)
-        diskOverload.store(true);
+void Engine::raise(std::uint32_t flags, int detail) {
+    if (detail != 0) errorDetail.store(detail);
+    if (flags & VE_ErrorDiskTooSlow) diskOverload.store(true);
     errorFlags.fetch_or(flags);
 }
 
-std::uint32_t Engine::takeErrors(std::int32_t* detail)
-{
-    if (detail != nullptr)
-        *detail = errorDetail.exchange(0);
+std::uint32_t Engine::takeErrors(std::int32_t* detail) {
+    if (detail != nullptr) *detail = errorDetail.exchange(0);
     return errorFlags.exchange(0);
 }
 
-int Engine::activity(float* processing, float* disk)
-{
+int Engine::activity(float* processing, float* disk) {
     const double load = mixer.lastBlockLoad();
-    if (processing != nullptr)
-        *processing = static_cast<float>(std::min(load, 1.0));
-    if (disk != nullptr)
-        *disk = static_cast<float>(std::min(std::max(streaming.load(), writing.load()), 1.0));
+    if (processing != nullptr) *processing = static_cast<float>(std::min(load, 1.0));
+    if (disk != nullptr) *disk = static_cast<float>(std::min(std::max(streaming.load(), writing.load()), 1.0));
     int flags = load > 1.0 ? 1 : 0;
-    if (diskOverload.exchange(false))
-        flags |= 2;
+    if (diskOverload.exchange(false)) flags |= 2;
     return flags;
 }
 
-bool Engine::threadless() const
-{
+bool Engine::threadless() const {
     return offline || driver == nullptr || driver->threadless();
 }
 
 // ---------------------------------------------------------------------------------------
 // DriverHost
 
-void Engine::renderBlock(const float* const* inputs, float* const* outputs, int frames, double nanoseconds)
-{
+void Engine::renderBlock(const float* const* inputs, float* const* outputs, int frames, double nanoseconds) {
     if (!lock.tryLock()) {
-        for (int port = 0; port < mixer.driverOutputs; ++port)
-            SampleKernels::clear(outputs[port], frames);
+        for (int port = 0; port < mixer.driverOutputs; ++port) SampleKernels::clear(outputs[port], frames);
         return;
     }
     mixer.render(inputs, outputs, frames, nanoseconds);
     lock.unlock();
 }
 
-void Engine::reportLatencies(int input, int output)
-{
+void Engine::reportLatencies(int input, int output) {
     latencyIn.store(input);
     latencyOut.store(output);
 }
 
-void Engine::serviceBetweenBlocks()
-{
+void Engine::serviceBetweenBlocks() {
     streaming.service();
     writing.service();
 }

@@ -11,30 +11,30 @@ namespace zsp {
 
 struct EngineCommand {
     enum class Kind : std::uint8_t {
-        Param,           // param, value, argument, slot
-        Stereo,          // value: on
-        Monitor,         // value: on
-        InputMeter,      // value: on
-        OutputBus,       // value: bus
-        SendBus,         // slot: send, value: target
-        Input,           // value: input position
-        EffectBusOutput, // slot: effect bus, value: target
-        Insert,          // slot, effect
-        PostMasterFx,    // effect
-        StartAt,         // nanoseconds
+        Param,  // param, value, argument, slot
+        Stereo,  // value: on
+        Monitor,  // value: on
+        InputMeter,  // value: on
+        OutputBus,  // value: bus
+        SendBus,  // slot: send, value: target
+        Input,  // value: input position
+        EffectBusOutput,  // slot: effect bus, value: target
+        Insert,  // slot, effect
+        PostMasterFx,  // effect
+        StartAt,  // nanoseconds
         StartNow,
         Stop,
-        Posit,           // value: position
-        Click,           // value: kind, time: position
-        ClickInStop,     // value: kind, nanoseconds
-        ClickVolume,     // value
-        RampIn,          // value: samples
+        Posit,  // value: position
+        Click,  // value: kind, time: position
+        ClickInStop,  // value: kind, nanoseconds
+        ClickVolume,  // value
+        RampIn,  // value: samples
         DropScheduledGains,
-        Record,          // value: on, words
+        Record,  // value: on, words
     };
 
     Kind kind { Kind::Param };
-    std::int16_t strip { 0 };        // 0-501 audio, 502-629 submixer, -1 master
+    std::int16_t strip { 0 };  // 0-501 audio, 502-629 submixer, -1 master
     std::int16_t param { 0 };
     std::int32_t argument { 0 };
     std::int32_t slot { 0 };

@@ -11,43 +11,37 @@ constexpr double gainRangeDb = 24.0;
 constexpr double lowestFrequency = 20.0;
 constexpr double highestFrequency = 20000.0;
 constexpr double lowestQuality = 0.1;
-constexpr double qualityRange = 100.0;   // highest / lowest
-}
+constexpr double qualityRange = 100.0;  // highest / lowest
+}  // namespace
 
-void EqBand::setTypeValue(int value)
-{
+void EqBand::setTypeValue(int value) {
     const int t = static_cast<int>(std::lround(std::clamp(value, 0, 32767) / maxValue * 5.0));
     type = t == 0 ? Peak : t;
     update();
 }
 
-void EqBand::setGainValue(int value)
-{
+void EqBand::setGainValue(int value) {
     gainDb = (std::clamp(value, 0, 32767) - 16383.0) / 16383.0 * gainRangeDb;
     update();
 }
 
-void EqBand::setFrequencyValue(int value)
-{
+void EqBand::setFrequencyValue(int value) {
     frequency = lowestFrequency + std::clamp(value, 0, 32767) / maxValue * (highestFrequency - lowestFrequency);
     update();
 }
 
-void EqBand::setQualityValue(int value)
-{
+void EqBand::setQualityValue(int value) {
     quality = lowestQuality * std::pow(qualityRange, std::clamp(value, 0, 32767) / maxValue);
     update();
 }
 
-void EqBand::setSampleRate(double rate)
-{
+void EqBand::setSampleRate(double rate) {
     sampleRate = rate > 0 ? rate : 48000.0;
     update();
 }
 
 // Coefficients after the well-known cookbook formulas for audio equalisers.
-void EqBand::update()
-{
+void EqBand::update() {
     const double f = std::min(frequency, sampleRate * 0.49);
     const double w = 2.0 * M_PI * f / sampleRate;
     const double cw = std::cos(w);
@@ -56,8 +50,12 @@ void EqBand::update()
     double nb0 = 1, nb1 = 0, nb2 = 0, na0 = 1, na1 = 0, na2 = 0;
     switch (type) {
     case Peak:
-        nb0 = 1 + alpha * A; nb1 = -2 * cw; nb2 = 1 - alpha * A;
-        na0 = 1 + alpha / A; na1 = -2 * cw; na2 = 1 - alpha / A;
+        nb0 = 1 + alpha * A;
+        nb1 = -2 * cw;
+        nb2 = 1 - alpha * A;
+        na0 = 1 + alpha / A;
+        na1 = -2 * cw;
+        na2 = 1 - alpha / A;
         break;
     case LowShelf:
     case HighShelf: {
@@ -72,13 +70,21 @@ void EqBand::update()
         break;
     }
     case LowCut:
-        nb0 = (1 + cw) / 2; nb1 = -(1 + cw); nb2 = (1 + cw) / 2;
-        na0 = 1 + alpha; na1 = -2 * cw; na2 = 1 - alpha;
+        nb0 = (1 + cw) / 2;
+        nb1 = -(1 + cw);
+        nb2 = (1 + cw) / 2;
+        na0 = 1 + alpha;
+        na1 = -2 * cw;
+        na2 = 1 - alpha;
         break;
     case HighCut:
     default:
-        nb0 = (1 - cw) / 2; nb1 = 1 - cw; nb2 = (1 - cw) / 2;
-        na0 = 1 + alpha; na1 = -2 * cw; na2 = 1 - alpha;
+        nb0 = (1 - cw) / 2;
+        nb1 = 1 - cw;
+        nb2 = (1 - cw) / 2;
+        na0 = 1 + alpha;
+        na1 = -2 * cw;
+        na2 = 1 - alpha;
         break;
     }
     b0 = static_cast<float>(nb0 / na0);
@@ -88,8 +94,7 @@ void EqBand::update()
     a2 = static_cast<float>(na2 / na0);
 }
 
-void EqBand::process(float* samples, int frames)
-{
+void EqBand::process(float* samples, int frames) {
     float s1 = z1, s2 = z2;
     for (int i = 0; i < frames; ++i) {
         const float x = samples[i];

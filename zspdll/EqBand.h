@@ -9,10 +9,10 @@ class EqBand {
 public:
     enum Type { Peak = 1, HighShelf = 2, LowShelf = 3, LowCut = 4, HighCut = 5 };
 
-    void setTypeValue(int value);       // 0..32767 over the types 0..5 (0 is read as 1)
-    void setGainValue(int value);       // 0..32767, 16383 is 0 dB, +-24 dB
+    void setTypeValue(int value);  // 0..32767 over the types 0..5 (0 is read as 1)
+    void setGainValue(int value);  // 0..32767, 16383 is 0 dB, +-24 dB
     void setFrequencyValue(int value);  // 0..32767 linear over 20..20000 Hz
-    void setQualityValue(int value);    // 0..32767 logarithmic over 0.1..10
+    void setQualityValue(int value);  // 0..32767 logarithmic over 0.1..10
     void setSampleRate(double rate);
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }

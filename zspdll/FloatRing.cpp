@@ -6,28 +6,22 @@
 namespace zsp {
 
 FloatRing::FloatRing(std::int64_t capacity)
-    : storage(capacity > 0 ? std::make_unique<float[]>(capacity) : nullptr)
-    , size(std::max<std::int64_t>(capacity, 0))
-{
+    : storage(capacity > 0 ? std::make_unique<float[]>(capacity) : nullptr), size(std::max<std::int64_t>(capacity, 0)) {
 }
 
-std::int64_t FloatRing::readable() const
-{
+std::int64_t FloatRing::readable() const {
     return writeIndex.load(std::memory_order_acquire) - readIndex.load(std::memory_order_acquire);
 }
 
-std::int64_t FloatRing::writable() const
-{
+std::int64_t FloatRing::writable() const {
     return size - readable();
 }
 
-std::int64_t FloatRing::write(const float* samples, std::int64_t count)
-{
+std::int64_t FloatRing::write(const float* samples, std::int64_t count) {
     const std::int64_t head = writeIndex.load(std::memory_order_relaxed);
     const std::int64_t tail = readIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, size - (head - tail));
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     const std::int64_t at = head % size;
     const std::int64_t first = std::min(n, size - at);
     std::memcpy(storage.get() + at, samples, first * sizeof(float));
@@ -36,13 +30,11 @@ std::int64_t FloatRing::write(const float* samples, std::int64_t count)
     return n;
 }
 
-std::int64_t FloatRing::read(float* samples, std::int64_t count)
-{
+std::int64_t FloatRing::read(float* samples, std::int64_t count) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     const std::int64_t at = tail % size;
     const std::int64_t first = std::min(n, size - at);
     std::memcpy(samples, storage.get() + at, first * sizeof(float));
@@ -51,19 +43,16 @@ std::int64_t FloatRing::read(float* samples, std::int64_t count)
     return n;
 }
 
-std::int64_t FloatRing::skip(std::int64_t count)
-{
+std::int64_t FloatRing::skip(std::int64_t count) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     readIndex.store(tail + n, std::memory_order_release);
     return n;
 }
 
-void FloatRing::truncate(std::int64_t keep)
-{
+void FloatRing::truncate(std::int64_t keep) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     writeIndex.store(tail + std::clamp<std::int64_t>(keep, 0, head - tail), std::memory_order_release);

@@ -24,21 +24,18 @@ namespace {
 constexpr jack_time_t offsetReadingLimit = 50;
 constexpr auto stopWaitLimit = std::chrono::seconds(2);
 
-jack_client_t* openClient(const std::string& server, const char* name)
-{
+jack_client_t* openClient(const std::string& server, const char* name) {
     SystemAudioMessages::silence();
     jack_status_t status {};
     const auto options = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
     return jack_client_open(name, options, &status, server.c_str());
 }
 
-std::vector<std::string> listDrivers()
-{
+std::vector<std::string> listDrivers() {
     return JackDriver::list();
 }
 
-std::unique_ptr<AudioDriver> makeDriver(const std::string& name)
-{
+std::unique_ptr<AudioDriver> makeDriver(const std::string& name) {
     const std::string prefix = std::string(JackDriver::family) + "/";
     const std::string server = name.size() > prefix.size() ? name.substr(prefix.size()) : JackDriver::defaultServer();
     return std::make_unique<JackDriver>(server);
@@ -47,18 +44,16 @@ std::unique_ptr<AudioDriver> makeDriver(const std::string& name)
 // First in the default choice: a running server is what the user set up.
 const bool registered = DriverRegistry::add(JackDriver::family, 0, makeDriver, listDrivers);
 
-}
+}  // namespace
 
 // The C callbacks of libjack, handed to the driver.
 struct JackDriver::Callbacks {
-    static int process(jack_nframes_t count, void* self)
-    {
+    static int process(jack_nframes_t count, void* self) {
         static_cast<JackDriver*>(self)->process(count);
         return 0;
     }
 
-    static int sampleRate(jack_nframes_t newRate, void* self)
-    {
+    static int sampleRate(jack_nframes_t newRate, void* self) {
         auto* driver = static_cast<JackDriver*>(self);
         driver->rate.store(static_cast<int>(newRate), std::memory_order_relaxed);
         if (static_cast<int>(newRate) != driver->openedRate)
@@ -67,67 +62,54 @@ struct JackDriver::Callbacks {
     }
 
     // Blocks of another size cannot be rendered; the engine has to open the driver anew.
-    static int bufferSize(jack_nframes_t size, void* self)
-    {
+    static int bufferSize(jack_nframes_t size, void* self) {
         auto* driver = static_cast<JackDriver*>(self);
-        if (static_cast<int>(size) != driver->frames)
-            driver->conditions.report(VE_ErrorDriverReset, 0);
+        if (static_cast<int>(size) != driver->frames) driver->conditions.report(VE_ErrorDriverReset, 0);
         return 0;
     }
 
-    static void latency(jack_latency_callback_mode_t, void* self)
-    {
+    static void latency(jack_latency_callback_mode_t, void* self) {
         static_cast<JackDriver*>(self)->measureLatencies();
     }
 
-    static void shutdown(jack_status_t, const char*, void* self)
-    {
+    static void shutdown(jack_status_t, const char*, void* self) {
         auto* driver = static_cast<JackDriver*>(self);
         driver->serverGone.store(true);
         driver->conditions.report(VE_ErrorDriverReset, 0);
     }
 };
 
-std::string JackDriver::defaultServer()
-{
+std::string JackDriver::defaultServer() {
     const char* named = std::getenv("JACK_DEFAULT_SERVER");
     return named != nullptr && *named != '\0' ? named : "default";
 }
 
-std::vector<std::string> JackDriver::list()
-{
+std::vector<std::string> JackDriver::list() {
     const std::string server = defaultServer();
     jack_client_t* probe = openClient(server, "Tarvex probe");
-    if (probe == nullptr)
-        return {};
+    if (probe == nullptr) return {};
     jack_client_close(probe);
     return { std::string(family) + "/" + server };
 }
 
-JackDriver::JackDriver(std::string serverName)
-    : server(std::move(serverName))
-{
+JackDriver::JackDriver(std::string serverName) : server(std::move(serverName)) {
     (void)registered;
 }
 
-JackDriver::~JackDriver()
-{
+JackDriver::~JackDriver() {
     close();
 }
 
-std::string JackDriver::name() const
-{
+std::string JackDriver::name() const {
     return DriverRegistry::shorten(std::string(family) + "/" + server);
 }
 
-bool JackDriver::supportsRate(int wanted) const
-{
+bool JackDriver::supportsRate(int wanted) const {
     // The server sets the rate; before it is asked, any wish may turn out to be it.
     return client == nullptr || wanted == rate.load(std::memory_order_relaxed);
 }
 
-bool JackDriver::open(int, int)
-{
+bool JackDriver::open(int, int) {
     close();
     errorText.clear();
     serverGone = false;
@@ -139,12 +121,13 @@ bool JackDriver::open(int, int)
     frames = static_cast<int>(jack_get_buffer_size(client));
     openedRate = static_cast<int>(jack_get_sample_rate(client));
     rate = openedRate;
-    const char** playback = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
-    const char** capture = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsOutput);
+    const char** playback =
+        jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+    const char** capture =
+        jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsOutput);
     const auto count = [](const char** ports) {
         int n = 0;
-        while (ports != nullptr && ports[n] != nullptr)
-            ++n;
+        while (ports != nullptr && ports[n] != nullptr) ++n;
         return std::clamp(n, minimumPorts, maximumPorts);
     };
     const bool registeredAll = registerPorts(false, count(capture)) && registerPorts(true, count(playback));
@@ -173,15 +156,14 @@ bool JackDriver::open(int, int)
     return true;
 }
 
-bool JackDriver::registerPorts(bool output, int count)
-{
+bool JackDriver::registerPorts(bool output, int count) {
     auto& ports = output ? outputs : inputs;
     auto& names = output ? outputNames : inputNames;
     for (int i = 0; i < count; ++i) {
         const std::string shortName = std::string(output ? "out_" : "in_") + std::to_string(i + 1);
-        jack_port_t* port = jack_port_register(client, shortName.c_str(), JACK_DEFAULT_AUDIO_TYPE, output ? JackPortIsOutput : JackPortIsInput, 0);
-        if (port == nullptr)
-            return false;
+        jack_port_t* port = jack_port_register(client, shortName.c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                               output ? JackPortIsOutput : JackPortIsInput, 0);
+        if (port == nullptr) return false;
         ports.push_back(port);
         names.push_back(jack_port_name(port));
     }
@@ -190,17 +172,16 @@ bool JackDriver::registerPorts(bool output, int count)
 
 // Port n goes to the server's n-th physical port; ports beyond them stay unconnected
 // and are shown under their own names.
-void JackDriver::connectPorts()
-{
+void JackDriver::connectPorts() {
     for (const bool output : { false, true }) {
-        const char** physical = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | (output ? JackPortIsInput : JackPortIsOutput));
+        const char** physical = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                               JackPortIsPhysical | (output ? JackPortIsInput : JackPortIsOutput));
         auto& ports = output ? outputs : inputs;
         auto& names = output ? outputNames : inputNames;
         for (std::size_t i = 0; physical != nullptr && physical[i] != nullptr && i < ports.size(); ++i) {
             const char* own = jack_port_name(ports[i]);
             const int failed = output ? jack_connect(client, own, physical[i]) : jack_connect(client, physical[i], own);
-            if (failed == 0)
-                names[i] = physical[i];
+            if (failed == 0) names[i] = physical[i];
         }
         jack_free(physical);
     }
@@ -208,8 +189,7 @@ void JackDriver::connectPorts()
 
 // The latencies of the whole paths: what the server reports for the engine's ports,
 // which it computes from the physical ports they reach.
-void JackDriver::measureLatencies()
-{
+void JackDriver::measureLatencies() {
     const auto longest = [](const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode) {
         jack_nframes_t most = 0;
         for (jack_port_t* port : ports) {
@@ -221,16 +201,13 @@ void JackDriver::measureLatencies()
     };
     latencyIn = longest(inputs, JackCaptureLatency);
     latencyOut = longest(outputs, JackPlaybackLatency);
-    if (DriverHost* target = conditions.host())
-        target->reportLatencies(latencyIn, latencyOut);
+    if (DriverHost* target = conditions.host()) target->reportLatencies(latencyIn, latencyOut);
 }
 
-void JackDriver::close()
-{
+void JackDriver::close() {
     stop();
     if (client != nullptr) {
-        if (!serverGone)
-            jack_deactivate(client);
+        if (!serverGone) jack_deactivate(client);
         jack_client_close(client);
         client = nullptr;
     }
@@ -241,15 +218,13 @@ void JackDriver::close()
     outputNames.clear();
 }
 
-bool JackDriver::start(DriverHost* target)
-{
+bool JackDriver::start(DriverHost* target) {
     conditions.attach(target);
     host.store(target, std::memory_order_seq_cst);
     return client != nullptr;
 }
 
-void JackDriver::stop()
-{
+void JackDriver::stop() {
     // Clearing the host before looking at the callback's flag, while the callback raises
     // its flag before reading the host, means no block renders for the host afterwards.
     host.store(nullptr, std::memory_order_seq_cst);
@@ -258,24 +233,20 @@ void JackDriver::stop()
         std::this_thread::yield();
 }
 
-std::string JackDriver::portName(bool output, int index) const
-{
+std::string JackDriver::portName(bool output, int index) const {
     const auto& names = output ? outputNames : inputNames;
     return index >= 0 && index < static_cast<int>(names.size()) ? names[index] : std::string();
 }
 
-void JackDriver::setTimecodeReading(bool on)
-{
-    if (on && !timecodeReading.load())
-        timecodeRestart.store(true, std::memory_order_release);
+void JackDriver::setTimecodeReading(bool on) {
+    if (on && !timecodeReading.load()) timecodeRestart.store(true, std::memory_order_release);
     timecodeReading.store(on, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------------------------------
 // Audio thread
 
-void JackDriver::process(std::uint32_t count)
-{
+void JackDriver::process(std::uint32_t count) {
     inProcess.store(true, std::memory_order_seq_cst);
     DriverHost* target = host.load(std::memory_order_seq_cst);
     for (std::size_t i = 0; i < inputs.size(); ++i)
@@ -285,16 +256,13 @@ void JackDriver::process(std::uint32_t count)
     if (target != nullptr && static_cast<int>(count) == frames) {
         target->renderBlock(inputBuffers.data(), outputBuffers.data(), frames, blockNanoseconds());
     } else {
-        for (float* buffer : outputBuffers)
-            SampleKernels::clear(buffer, static_cast<int>(count));
+        for (float* buffer : outputBuffers) SampleKernels::clear(buffer, static_cast<int>(count));
     }
-    if (timecodeReading.load(std::memory_order_acquire))
-        followTransport();
+    if (timecodeReading.load(std::memory_order_acquire)) followTransport();
     inProcess.store(false, std::memory_order_release);
 }
 
-double JackDriver::blockNanoseconds()
-{
+double JackDriver::blockNanoseconds() {
     const jack_time_t before = jack_get_time();
     const double engineNow = EngineClock::nowNanoseconds();
     const jack_time_t after = jack_get_time();
@@ -309,8 +277,7 @@ double JackDriver::blockNanoseconds()
     return cycleClock.toEngine(static_cast<double>(cycleStart) * 1000.0);
 }
 
-void JackDriver::followTransport()
-{
+void JackDriver::followTransport() {
     jack_position_t position {};
     const bool rolling = jack_transport_query(client, &position) == JackTransportRolling;
     const std::int64_t frame = position.frame;

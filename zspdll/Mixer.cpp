@@ -30,15 +30,13 @@ constexpr float unityGain = 16384.0f;
 // Denormal samples in filter tails cost far more than normal ones.
 class FlushDenormals {
 public:
-    FlushDenormals()
-    {
+    FlushDenormals() {
 #if defined(__SSE__)
         saved = _mm_getcsr();
         _mm_setcsr(saved | 0x8040);
 #endif
     }
-    ~FlushDenormals()
-    {
+    ~FlushDenormals() {
 #if defined(__SSE__)
         _mm_setcsr(saved);
 #endif
@@ -48,29 +46,25 @@ private:
     unsigned saved { 0 };
 };
 
-}
+}  // namespace
 
 Mixer::Mixer(Engine& owner)
-    : engine(owner)
-    , strips(stripLimit)
-    , externals(std::make_unique<std::atomic<float*>[]>(externalLimit))
-    , events(maxBlockEvents)
-    , eventHead(stripLimit + 1, -1)
-    , eventTail(stripLimit + 1, -1)
-    , processed(stripLimit, false)
-{
-    for (int i = 0; i < externalLimit; ++i)
-        externals[i].store(nullptr);
-    for (int i = 0; i < stripLimit; ++i)
-        strips[i].reset(i, rate);
+    : engine(owner),
+      strips(stripLimit),
+      externals(std::make_unique<std::atomic<float*>[]>(externalLimit)),
+      events(maxBlockEvents),
+      eventHead(stripLimit + 1, -1),
+      eventTail(stripLimit + 1, -1),
+      processed(stripLimit, false) {
+    for (int i = 0; i < externalLimit; ++i) externals[i].store(nullptr);
+    for (int i = 0; i < stripLimit; ++i) strips[i].reset(i, rate);
     for (int i = 0; i < sendBusses; ++i) {
         sendEffectGain[i] = 1.0f;
         effectBusOutput[i] = 0;
     }
 }
 
-void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs)
-{
+void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     const bool rateChanged = sampleRate != rate;
     rate = sampleRate;
     frames = blockSize;
@@ -91,22 +85,18 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs)
         outputGain[i] = 1.0f;
     }
     if (rateChanged)
-        for (ChannelStrip& strip : strips)
-            strip.setSampleRate(rate);
+        for (ChannelStrip& strip : strips) strip.setSampleRate(rate);
     nanosecondsPerFrame = 1e9 / rate;
     firstBlockNanoseconds = -1;
     clicks.makeSounds(nullptr, nullptr, 0, 32767, 32767, rate);
     publish(0);
 }
 
-void Mixer::resetState()
-{
-    for (int i = 0; i < stripLimit; ++i)
-        strips[i].reset(i, rate);
+void Mixer::resetState() {
+    for (int i = 0; i < stripLimit; ++i) strips[i].reset(i, rate);
     audioCount = 0;
     submixerCount = 0;
-    for (int i = 0; i < externalLimit; ++i)
-        externals[i].store(nullptr);
+    for (int i = 0; i < externalLimit; ++i) externals[i].store(nullptr);
     for (int i = 0; i < sendBusses; ++i) {
         sendEffect[i] = masterInsert[i] = nullptr;
         sendEffectOn[i] = masterInsertOn[i] = false;
@@ -115,8 +105,7 @@ void Mixer::resetState()
     }
     masterSection = true;
     postMasterFx = nullptr;
-    for (int i = 0; i < portLimit; ++i)
-        outputGain[i] = 1.0f;
+    for (int i = 0; i < portLimit; ++i) outputGain[i] = 1.0f;
     resetMeters();
     schedule.clear();
     clicks.clear();
@@ -130,72 +119,54 @@ void Mixer::resetState()
     publish(blockNanoseconds);
 }
 
-void Mixer::setPorts(const std::int32_t* list, int inputs, int outputs)
-{
+void Mixer::setPorts(const std::int32_t* list, int inputs, int outputs) {
     inputCount = std::clamp(inputs, 0, portLimit);
     outputCount = std::clamp(outputs, 0, portLimit);
-    for (int i = 0; i < inputCount; ++i)
-        inputPort[i] = list[i];
-    for (int i = 0; i < outputCount; ++i)
-        outputPort[i] = list[inputCount + i];
+    for (int i = 0; i < inputCount; ++i) inputPort[i] = list[i];
+    for (int i = 0; i < outputCount; ++i) outputPort[i] = list[inputCount + i];
 }
 
-void Mixer::setAudioChannels(int count)
-{
+void Mixer::setAudioChannels(int count) {
     count = std::clamp(count, 0, audioLimit);
-    for (int i = count; i < audioCount; ++i)
-        strips[i].reset(i, rate);
+    for (int i = count; i < audioCount; ++i) strips[i].reset(i, rate);
     audioCount = count;
 }
 
-bool Mixer::insertSubmixer(int index)
-{
-    if (submixerCount >= submixerLimit || index < 0 || index > submixerCount)
-        return false;
-    for (int k = submixerCount; k > index; --k)
-        std::swap(strips[audioLimit + k], strips[audioLimit + k - 1]);
+bool Mixer::insertSubmixer(int index) {
+    if (submixerCount >= submixerLimit || index < 0 || index > submixerCount) return false;
+    for (int k = submixerCount; k > index; --k) std::swap(strips[audioLimit + k], strips[audioLimit + k - 1]);
     strips[audioLimit + index].reset(audioLimit + index, rate);
     ++submixerCount;
-    for (int k = 0; k < submixerCount; ++k)
-        strips[audioLimit + k].number = audioLimit + k;
+    for (int k = 0; k < submixerCount; ++k) strips[audioLimit + k].number = audioLimit + k;
     return true;
 }
 
-bool Mixer::removeSubmixer(int index)
-{
-    if (index < 0 || index >= submixerCount)
-        return false;
-    for (int k = index; k + 1 < submixerCount; ++k)
-        std::swap(strips[audioLimit + k], strips[audioLimit + k + 1]);
+bool Mixer::removeSubmixer(int index) {
+    if (index < 0 || index >= submixerCount) return false;
+    for (int k = index; k + 1 < submixerCount; ++k) std::swap(strips[audioLimit + k], strips[audioLimit + k + 1]);
     --submixerCount;
     strips[audioLimit + submixerCount].reset(audioLimit + submixerCount, rate);
-    for (int k = 0; k < submixerCount; ++k)
-        strips[audioLimit + k].number = audioLimit + k;
+    for (int k = 0; k < submixerCount; ++k) strips[audioLimit + k].number = audioLimit + k;
     return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Commands
 
-void Mixer::drainCommands()
-{
+void Mixer::drainCommands() {
     EngineCommand command;
-    while (engine.commands().pop(command))
-        accept(command);
+    while (engine.commands().pop(command)) accept(command);
 }
 
-void Mixer::accept(const EngineCommand& command)
-{
+void Mixer::accept(const EngineCommand& command) {
     if (command.kind == EngineCommand::Kind::Param && command.time >= 0) {
-        if (!schedule.add(command))
-            engine.raise(VE_ErrorOutOfMemory, 0);
+        if (!schedule.add(command)) engine.raise(VE_ErrorOutOfMemory, 0);
         return;
     }
     applyNow(command);
 }
 
-void Mixer::applyNow(const EngineCommand& c)
-{
+void Mixer::applyNow(const EngineCommand& c) {
     using Kind = EngineCommand::Kind;
     ChannelStrip* strip = c.strip >= 0 && c.strip < stripLimit ? &strips[c.strip] : nullptr;
     switch (c.kind) {
@@ -212,36 +183,28 @@ void Mixer::applyNow(const EngineCommand& c)
         }
         break;
     case Kind::Monitor:
-        if (strip != nullptr)
-            strip->monitored = c.value != 0;
+        if (strip != nullptr) strip->monitored = c.value != 0;
         break;
     case Kind::InputMeter:
-        if (strip != nullptr)
-            strip->inputMeter = c.value != 0;
+        if (strip != nullptr) strip->inputMeter = c.value != 0;
         break;
     case Kind::OutputBus:
-        if (strip != nullptr)
-            strip->outputBus = static_cast<int>(c.value);
+        if (strip != nullptr) strip->outputBus = static_cast<int>(c.value);
         break;
     case Kind::SendBus:
         if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::sendCount)
             strip->send[c.slot].target = static_cast<int>(c.value);
         break;
     case Kind::Input:
-        if (strip != nullptr)
-            strip->input = static_cast<int>(c.value);
+        if (strip != nullptr) strip->input = static_cast<int>(c.value);
         break;
     case Kind::EffectBusOutput:
-        if (c.slot >= 0 && c.slot < sendBusses)
-            effectBusOutput[c.slot] = static_cast<int>(c.value);
+        if (c.slot >= 0 && c.slot < sendBusses) effectBusOutput[c.slot] = static_cast<int>(c.value);
         break;
     case Kind::Insert:
-        if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::insertCount)
-            strip->insert[c.slot] = c.effect;
+        if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::insertCount) strip->insert[c.slot] = c.effect;
         break;
-    case Kind::PostMasterFx:
-        postMasterFx = c.effect;
-        break;
+    case Kind::PostMasterFx: postMasterFx = c.effect; break;
     case Kind::StartAt:
         startPending = true;
         startNanoseconds = c.nanoseconds;
@@ -251,8 +214,7 @@ void Mixer::applyNow(const EngineCommand& c)
         startNanoseconds = -1;
         break;
     case Kind::Stop:
-        if (playing)
-            locate = position;
+        if (playing) locate = position;
         playing = false;
         startPending = false;
         break;
@@ -263,10 +225,8 @@ void Mixer::applyNow(const EngineCommand& c)
         // A locate breaks the signal; filters start afresh so that a render from a
         // position does not depend on what played before.
         for (ChannelStrip& s : strips)
-            for (EqBand& b : s.band)
-                b.reset();
-        if (playing)
-            position = locate - playFrom;
+            for (EqBand& b : s.band) b.reset();
+        if (playing) position = locate - playFrom;
         break;
     case Kind::Click:
         if (c.value < 0)
@@ -274,62 +234,44 @@ void Mixer::applyNow(const EngineCommand& c)
         else
             clicks.addAtPosition(static_cast<int>(c.value), c.time);
         break;
-    case Kind::ClickInStop:
-        clicks.addAtTime(static_cast<int>(c.value), c.nanoseconds);
-        break;
-    case Kind::ClickVolume:
-        clicks.setVolume(static_cast<int>(c.value));
-        break;
+    case Kind::ClickInStop: clicks.addAtTime(static_cast<int>(c.value), c.nanoseconds); break;
+    case Kind::ClickVolume: clicks.setVolume(static_cast<int>(c.value)); break;
     case Kind::RampIn:
-        if (strip != nullptr)
-            strip->rampIn = std::max(0, static_cast<int>(c.value));
+        if (strip != nullptr) strip->rampIn = std::max(0, static_cast<int>(c.value));
         break;
-    case Kind::DropScheduledGains:
-        schedule.dropGains(c.strip);
-        break;
+    case Kind::DropScheduledGains: schedule.dropGains(c.strip); break;
     case Kind::Record:
         for (int ch = 0; ch < audioCount; ++ch) {
-            if (!(c.words[ch / 32] & (1u << (ch % 32))))
-                continue;
+            if (!(c.words[ch / 32] & (1u << (ch % 32)))) continue;
             strips[ch].recording = c.value != 0;
             strips[ch].triggerPending = c.value != 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void Mixer::applyToStrip(ChannelStrip& strip, const EngineCommand& c)
-{
+void Mixer::applyToStrip(ChannelStrip& strip, const EngineCommand& c) {
     strip.applyParam(c.param, c.value, c.argument, c.slot);
 }
 
-void Mixer::applyMaster(const EngineCommand& c)
-{
+void Mixer::applyMaster(const EngineCommand& c) {
     const int slot = c.slot;
     const bool effectSlot = slot >= 0 && slot < sendBusses;
     switch (c.param) {
     case VE_ParamSendEffectOn:
-        if (effectSlot)
-            sendEffectOn[slot] = c.value != 0;
+        if (effectSlot) sendEffectOn[slot] = c.value != 0;
         break;
     case VE_ParamSendEffectLevel:
-        if (effectSlot)
-            sendEffectGain[slot] = static_cast<float>(FaderLaw::gain(static_cast<int>(c.value)));
+        if (effectSlot) sendEffectGain[slot] = static_cast<float>(FaderLaw::gain(static_cast<int>(c.value)));
         break;
     case VE_ParamOutputLevels:
-        if (slot >= 0 && slot < portLimit)
-            outputGain[slot] = static_cast<float>(c.value) / unityGain;
-        if (slot + 1 >= 0 && slot + 1 < portLimit)
-            outputGain[slot + 1] = c.argument / unityGain;
+        if (slot >= 0 && slot < portLimit) outputGain[slot] = static_cast<float>(c.value) / unityGain;
+        if (slot + 1 >= 0 && slot + 1 < portLimit) outputGain[slot + 1] = c.argument / unityGain;
         break;
-    case VE_ParamMasterOn:
-        masterSection = c.value != 0;
-        break;
+    case VE_ParamMasterOn: masterSection = c.value != 0; break;
     case VE_ParamMasterInsertOn:
-        if (effectSlot)
-            masterInsertOn[slot] = c.value != 0;
+        if (effectSlot) masterInsertOn[slot] = c.value != 0;
         break;
     case VE_ParamEffectRecord:
         if (effectSlot) {
@@ -337,16 +279,14 @@ void Mixer::applyMaster(const EngineCommand& c)
             (c.argument == 0 ? sendEffect : masterInsert)[slot] = effect;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 // ---------------------------------------------------------------------------------------
 // Block
 
-void Mixer::render(const float* const* inputs, float* const* outputs, int frameCount, double nanoseconds)
-{
+void Mixer::render(const float* const* inputs, float* const* outputs, int frameCount, double nanoseconds) {
     RealtimeScope realtime;
     FlushDenormals denormals;
     const double began = EngineClock::nowNanoseconds();
@@ -355,13 +295,11 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     frameCount = std::min(frameCount, frames);
     drainCommands();
     for (int c = 0; c < audioCount; ++c)
-        if (StreamChannel* stream = engine.streamer().channel(c))
-            stream->serviceRequests();
+        if (StreamChannel* stream = engine.streamer().channel(c)) stream->serviceRequests();
     updateTransport(nanoseconds);
     publish(nanoseconds);
     collectEvents();
-    for (int e = eventHead[masterEvents]; e >= 0; e = events[e].next)
-        applyNow(events[e].command);
+    for (int e = eventHead[masterEvents]; e >= 0; e = events[e].next) applyNow(events[e].command);
 
     SampleKernels::clear(masters, outputCount * frames);
     SampleKernels::clear(sends, sendBusses * frames);
@@ -370,18 +308,14 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     engine.callBlockHooks(playing);
     Scrubber& scrub = engine.scrubber();
     scrub.beginBlock(frames, rate);
-    for (int c = 0; c < audioCount; ++c)
-        fetch(c, inputs);
+    for (int c = 0; c < audioCount; ++c) fetch(c, inputs);
     scrub.endBlock();
-    for (int c = 0; c < audioCount; ++c)
-        runInserts(c);
-    for (int c = 0; c < audioCount; ++c)
-        runStrip(c);
+    for (int c = 0; c < audioCount; ++c) runInserts(c);
+    for (int c = 0; c < audioCount; ++c) runStrip(c);
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
         runSendEffects();
-        if (masterSection)
-            runMasterInserts();
+        if (masterSection) runMasterInserts();
     }
     processSubmixers(0, submixerCount - 1);
     applyLeftoverEvents();
@@ -393,11 +327,11 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     }
     playFrom = 0;
     insideRender = false;
-    blockLoad.store((EngineClock::nowNanoseconds() - began) / (frames * nanosecondsPerFrame), std::memory_order_relaxed);
+    blockLoad.store((EngineClock::nowNanoseconds() - began) / (frames * nanosecondsPerFrame),
+                    std::memory_order_relaxed);
 }
 
-void Mixer::updateTransport(double nanoseconds)
-{
+void Mixer::updateTransport(double nanoseconds) {
     if (firstBlockNanoseconds < 0 || nanoseconds < firstBlockNanoseconds) {
         firstBlockNanoseconds = nanoseconds;
         framesSinceFirst = 0;
@@ -407,13 +341,11 @@ void Mixer::updateTransport(double nanoseconds)
             nanosecondsPerFrame = (nanoseconds - firstBlockNanoseconds) / framesSinceFirst;
     }
     playFrom = 0;
-    if (playing || !startPending)
-        return;
+    if (playing || !startPending) return;
     int offset = 0;
     if (startNanoseconds >= 0)
         offset = static_cast<int>(std::ceil((startNanoseconds - nanoseconds) / nanosecondsPerFrame - 1e-6));
-    if (offset >= frames)
-        return;
+    if (offset >= frames) return;
     startPending = false;
     playing = true;
     playFrom = std::max(offset, 0);
@@ -421,16 +353,14 @@ void Mixer::updateTransport(double nanoseconds)
     playedFrames = 0;
 }
 
-void Mixer::collectEvents()
-{
+void Mixer::collectEvents() {
     for (int e = 0; e < eventCount; ++e) {
         const int target = events[e].command.strip;
         const int list = target >= 0 && target < stripLimit ? target : masterEvents;
         eventHead[list] = eventTail[list] = -1;
     }
     eventCount = 0;
-    if (!playing)
-        return;
+    if (!playing) return;
     const std::int64_t end = position + frames;
     while (!schedule.empty() && schedule.earliestTime() < end && eventCount < maxBlockEvents) {
         BlockEvent& event = events[eventCount];
@@ -448,23 +378,18 @@ void Mixer::collectEvents()
     }
 }
 
-const float* Mixer::inputBuffer(const float* const* inputs, int input) const
-{
-    if (inputs == nullptr || input < 0 || input >= inputCount)
-        return nullptr;
+const float* Mixer::inputBuffer(const float* const* inputs, int input) const {
+    if (inputs == nullptr || input < 0 || input >= inputCount) return nullptr;
     const int port = inputPort[input];
     return port >= 0 && port < driverInputs ? inputs[port] : nullptr;
 }
 
-void Mixer::fetch(int channel, const float* const* inputs)
-{
+void Mixer::fetch(int channel, const float* const* inputs) {
     ChannelStrip& strip = strips[channel];
     float* samples = stripBuffers + static_cast<std::size_t>(channel) * frames;
     const float* input = inputBuffer(inputs, strip.input);
-    if (strip.inputMeter)
-        strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
-    if (strip.recording)
-        record(channel, inputs);
+    if (strip.inputMeter) strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
+    if (strip.recording) record(channel, inputs);
     if (strip.monitored) {
         if (input != nullptr)
             std::memcpy(samples, input, frames * sizeof(float));
@@ -485,37 +410,29 @@ void Mixer::fetch(int channel, const float* const* inputs)
     const int anchor = (strip.stereo && (channel & 1)) ? channel - 1 : channel;
     const std::int64_t ahead = engine.latencyCompensation() ? strips[anchor].insertLatency() : 0;
     const bool complete = stream->read(position + playFrom + ahead, samples + playFrom, frames - playFrom);
-    if (!complete && stream->fed.load(std::memory_order_relaxed))
-        engine.raise(VE_ErrorDiskTooSlow, 0);
+    if (!complete && stream->fed.load(std::memory_order_relaxed)) engine.raise(VE_ErrorDiskTooSlow, 0);
     if (strip.rampIn > 0 && playedFrames < strip.rampIn) {
         for (int i = playFrom; i < frames; ++i) {
             const std::int64_t done = playedFrames + (i - playFrom);
-            if (done >= strip.rampIn)
-                break;
+            if (done >= strip.rampIn) break;
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
 }
 
-int Mixer::scrubSide(int channel) const
-{
+int Mixer::scrubSide(int channel) const {
     const Scrubber& scrub = engine.scrubber();
-    if (!scrub.playing())
-        return -1;
+    if (!scrub.playing()) return -1;
     const int scrubbed = scrub.channel();
-    if (channel == scrubbed)
-        return 0;
+    if (channel == scrubbed) return 0;
     return channel == scrubbed + 1 && !(scrubbed & 1) && strips[scrubbed].stereo ? 1 : -1;
 }
 
-void Mixer::record(int channel, const float* const* inputs)
-{
+void Mixer::record(int channel, const float* const* inputs) {
     ChannelStrip& strip = strips[channel];
-    if (!playing || (strip.stereo && (channel & 1)))
-        return;
+    if (!playing || (strip.stereo && (channel & 1))) return;
     RecordChannel* target = engine.writer().channel(channel);
-    if (target == nullptr)
-        return;
+    if (target == nullptr) return;
     const int count = frames - playFrom;
     const float* left = inputBuffer(inputs, strip.input);
     const bool pair = strip.stereo && target->channels() == 2;
@@ -546,30 +463,24 @@ void Mixer::record(int channel, const float* const* inputs)
         wanted = 2 * count;
         written = target->samples().write(interleaved, wanted);
     }
-    if (written < wanted)
-        engine.raise(VE_ErrorDiskTooSlow, 0);
+    if (written < wanted) engine.raise(VE_ErrorDiskTooSlow, 0);
 }
 
-void Mixer::runInserts(int index)
-{
+void Mixer::runInserts(int index) {
     ChannelStrip& strip = strips[index];
-    if (strip.stereo && (index & 1))
-        return;
+    if (strip.stereo && (index & 1)) return;
     float* left = stripBuffers + static_cast<std::size_t>(index) * frames;
     float* right = strip.stereo && index + 1 < stripLimit ? left + frames : nullptr;
     for (ZspEffect* effect : strip.insert)
-        if (effect != nullptr)
-            runEffect(effect, left, right);
+        if (effect != nullptr) runEffect(effect, left, right);
 }
 
-void Mixer::runEffect(ZspEffect* effect, float* left, float* right)
-{
+void Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
     float* in[scratchBuffers - 2] = { left, right != nullptr ? right : left };
     float* out[scratchBuffers - 2];
     for (int i = 0; i < scratchBuffers - 2; ++i) {
         out[i] = scratch + static_cast<std::size_t>(i) * frames;
-        if (i >= 2)
-            in[i] = in[1];
+        if (i >= 2) in[i] = in[1];
     }
     if ((effect->flags & ZspFlagReplacing) && effect->processReplacing != nullptr) {
         effect->processReplacing(effect, in, out, frames);
@@ -580,12 +491,10 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right)
         return;
     }
     std::memcpy(left, out[0], frames * sizeof(float));
-    if (right != nullptr)
-        std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
+    if (right != nullptr) std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
 }
 
-void Mixer::runStrip(int index)
-{
+void Mixer::runStrip(int index) {
     ChannelStrip& strip = strips[index];
     float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     int from = 0;
@@ -601,36 +510,29 @@ void Mixer::runStrip(int index)
     processed[index] = true;
 }
 
-void Mixer::mixRange(ChannelStrip& strip, float* samples, int from, int to)
-{
+void Mixer::mixRange(ChannelStrip& strip, float* samples, int from, int to) {
     const int count = to - from;
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     float* p = samples + from;
     strip.equalise(p, count);
-    if (!strip.inputMeter)
-        strip.meter.raise(SampleKernels::peak(p, count) * std::max(strip.gainLeft, strip.gainRight));
+    if (!strip.inputMeter) strip.meter.raise(SampleKernels::peak(p, count) * std::max(strip.gainLeft, strip.gainRight));
     if (!strip.sendBypass) {
         const float postScale = strip.sendScale();
         for (const ChannelStrip::Send& send : strip.send) {
-            if (!send.enabled || send.gain == 0.0f)
-                continue;
+            if (!send.enabled || send.gain == 0.0f) continue;
             if (float* target = sendTarget(send.target))
                 SampleKernels::mixWithGain(target + from, p, send.gain * (send.pre ? 1.0f : postScale), count);
         }
     }
     if (strip.gainLeft != 0.0f)
-        if (float* left = bus(strip.outputBus))
-            SampleKernels::mixWithGain(left + from, p, strip.gainLeft, count);
+        if (float* left = bus(strip.outputBus)) SampleKernels::mixWithGain(left + from, p, strip.gainLeft, count);
     if (strip.gainRight != 0.0f)
         if (float* right = bus(strip.outputBus + 1))
             SampleKernels::mixWithGain(right + from, p, strip.gainRight, count);
 }
 
-float* Mixer::bus(int id)
-{
-    if (id >= 0 && id < outputCount)
-        return masters + static_cast<std::size_t>(id) * frames;
+float* Mixer::bus(int id) {
+    if (id >= 0 && id < outputCount) return masters + static_cast<std::size_t>(id) * frames;
     if (id >= submixerBusBase && id < submixerBusBase + submixerCount) {
         strips[audioLimit + id - submixerBusBase].accessed = true;
         return submixerBusses + static_cast<std::size_t>(id - submixerBusBase) * frames;
@@ -640,8 +542,7 @@ float* Mixer::bus(int id)
     return nullptr;
 }
 
-float* Mixer::sendTarget(int target)
-{
+float* Mixer::sendTarget(int target) {
     if (target < 0) {
         const int effectBus = ~target;
         return effectBus < sendBusses ? sends + static_cast<std::size_t>(effectBus) * frames : nullptr;
@@ -649,29 +550,26 @@ float* Mixer::sendTarget(int target)
     return bus(target);
 }
 
-void Mixer::processSubmixers(int first, int last)
-{
+void Mixer::processSubmixers(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, submixerCount - 1);
     for (int k = first; k <= last; ++k)
-        if (!processed[audioLimit + k])
-            runSubmixer(k);
+        if (!processed[audioLimit + k]) runSubmixer(k);
 }
 
-void Mixer::runSubmixer(int k)
-{
+void Mixer::runSubmixer(int k) {
     const int index = audioLimit + k;
     ChannelStrip& strip = strips[index];
     processed[index] = true;
     float* busSamples = submixerBusses + static_cast<std::size_t>(k) * frames;
     float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
-    const bool partnerFed = strip.stereo
-        && ((k & 1) ? strips[index - 1].accessed : (k + 1 < submixerCount && strips[index + 1].accessed));
-    const bool quiet = !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0
-        && std::none_of(std::begin(strip.insert), std::end(strip.insert), [](ZspEffect* e) { return e != nullptr; });
+    const bool partnerFed =
+        strip.stereo && ((k & 1) ? strips[index - 1].accessed : (k + 1 < submixerCount && strips[index + 1].accessed));
+    const bool quiet =
+        !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0 &&
+        std::none_of(std::begin(strip.insert), std::end(strip.insert), [](ZspEffect* e) { return e != nullptr; });
     if (quiet) {
-        for (int e = eventHead[index]; e >= 0; e = events[e].next)
-            applyToStrip(strip, events[e].command);
+        for (int e = eventHead[index]; e >= 0; e = events[e].next) applyToStrip(strip, events[e].command);
         return;
     }
     std::memcpy(samples, busSamples, frames * sizeof(float));
@@ -694,8 +592,7 @@ void Mixer::runSubmixer(int k)
     strip.accessed = false;
 }
 
-void Mixer::runSendEffects()
-{
+void Mixer::runSendEffects() {
     for (int e = 0; e < sendBusses; ++e) {
         float* input = sends + static_cast<std::size_t>(e) * frames;
         ZspEffect* effect = sendEffect[e];
@@ -703,51 +600,42 @@ void Mixer::runSendEffects()
             SampleKernels::clear(input, frames);
             continue;
         }
-        for (int i = 0; i < frames; ++i)
-            input[i] *= sendEffectGain[e];
+        for (int i = 0; i < frames; ++i) input[i] *= sendEffectGain[e];
         float* left = scratch + static_cast<std::size_t>(scratchBuffers - 2) * frames;
         float* right = left + frames;
         std::memcpy(left, input, frames * sizeof(float));
         std::memcpy(right, input, frames * sizeof(float));
         runEffect(effect, left, right);
-        if (float* outLeft = bus(effectBusOutput[e] & ~1))
-            SampleKernels::mixWithGain(outLeft, left, 1.0f, frames);
+        if (float* outLeft = bus(effectBusOutput[e] & ~1)) SampleKernels::mixWithGain(outLeft, left, 1.0f, frames);
         if (float* outRight = bus((effectBusOutput[e] & ~1) + 1))
             SampleKernels::mixWithGain(outRight, right, 1.0f, frames);
         SampleKernels::clear(input, frames);
     }
 }
 
-void Mixer::runMasterInserts()
-{
-    if (outputCount < 1)
-        return;
+void Mixer::runMasterInserts() {
+    if (outputCount < 1) return;
     float* left = masters;
     float* right = outputCount > 1 ? masters + frames : nullptr;
     for (int slot = 0; slot < sendBusses; ++slot)
-        if (masterInsert[slot] != nullptr && masterInsertOn[slot])
-            runEffect(masterInsert[slot], left, right);
+        if (masterInsert[slot] != nullptr && masterInsertOn[slot]) runEffect(masterInsert[slot], left, right);
 }
 
-void Mixer::finishOutputs(float* const* outputs)
-{
+void Mixer::finishOutputs(float* const* outputs) {
     for (int i = 0; i < outputCount; ++i) {
         float* samples = masters + static_cast<std::size_t>(i) * frames;
         if (outputGain[i] != 1.0f)
-            for (int f = 0; f < frames; ++f)
-                samples[f] *= outputGain[i];
+            for (int f = 0; f < frames; ++f) samples[f] *= outputGain[i];
     }
     if (outputCount > 0)
         clicks.render(masters, outputCount > 1 ? masters + frames : nullptr, frames, playing, playFrom, position,
-            blockNanoseconds, nanosecondsPerFrame);
+                      blockNanoseconds, nanosecondsPerFrame);
     if (postMasterFx != nullptr && outputCount > 0)
         runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr);
     for (int i = 0; i < outputCount; ++i)
         outputMeter[i].raise(SampleKernels::peak(masters + static_cast<std::size_t>(i) * frames, frames));
-    if (outputs == nullptr)
-        return;
-    for (int port = 0; port < driverOutputs; ++port)
-        SampleKernels::clear(outputs[port], frames);
+    if (outputs == nullptr) return;
+    for (int port = 0; port < driverOutputs; ++port) SampleKernels::clear(outputs[port], frames);
     for (int i = 0; i < outputCount; ++i) {
         const int port = outputPort[i];
         if (port >= 0 && port < driverOutputs)
@@ -755,18 +643,14 @@ void Mixer::finishOutputs(float* const* outputs)
     }
 }
 
-void Mixer::applyLeftoverEvents()
-{
+void Mixer::applyLeftoverEvents() {
     for (int s = 0; s < stripLimit; ++s) {
-        if (processed[s] || eventHead[s] < 0)
-            continue;
-        for (int e = eventHead[s]; e >= 0; e = events[e].next)
-            applyToStrip(strips[s], events[e].command);
+        if (processed[s] || eventHead[s] < 0) continue;
+        for (int e = eventHead[s]; e >= 0; e = events[e].next) applyToStrip(strips[s], events[e].command);
     }
 }
 
-void Mixer::publish(double nanoseconds)
-{
+void Mixer::publish(double nanoseconds) {
     published.sequence.fetch_add(1, std::memory_order_acq_rel);
     published.nanoseconds.store(nanoseconds, std::memory_order_relaxed);
     published.position.store(playing ? position : locate, std::memory_order_relaxed);
@@ -777,8 +661,7 @@ void Mixer::publish(double nanoseconds)
     engine.updateReference(playing ? position : -1);
 }
 
-Mixer::ClockState Mixer::clock() const
-{
+Mixer::ClockState Mixer::clock() const {
     ClockState state;
     for (int tries = 0; tries < 100; ++tries) {
         const std::uint32_t before = published.sequence.load(std::memory_order_acquire);
@@ -786,35 +669,32 @@ Mixer::ClockState Mixer::clock() const
         state.position = published.position.load(std::memory_order_relaxed);
         state.playing = published.playing.load(std::memory_order_relaxed);
         state.nanosecondsPerFrame = published.nanosecondsPerFrame.load(std::memory_order_relaxed);
-        if (!(before & 1) && published.sequence.load(std::memory_order_acquire) == before)
-            break;
+        if (!(before & 1) && published.sequence.load(std::memory_order_acquire) == before) break;
     }
     return state;
 }
 
-float* Mixer::masterBuffer(int index)
-{
-    return index >= 0 && index < outputCount && masters != nullptr ? masters + static_cast<std::size_t>(index) * frames : nullptr;
+float* Mixer::masterBuffer(int index) {
+    return index >= 0 && index < outputCount && masters != nullptr ? masters + static_cast<std::size_t>(index) * frames
+                                                                   : nullptr;
 }
 
-float* Mixer::sendBuffer(int index)
-{
-    return index >= 0 && index < sendBusses && sends != nullptr ? sends + static_cast<std::size_t>(index) * frames : nullptr;
+float* Mixer::sendBuffer(int index) {
+    return index >= 0 && index < sendBusses && sends != nullptr ? sends + static_cast<std::size_t>(index) * frames
+                                                                : nullptr;
 }
 
-float* Mixer::submixerBus(int index)
-{
-    return index >= 0 && index < submixerCount && submixerBusses != nullptr ? submixerBusses + static_cast<std::size_t>(index) * frames : nullptr;
+float* Mixer::submixerBus(int index) {
+    return index >= 0 && index < submixerCount && submixerBusses != nullptr
+               ? submixerBusses + static_cast<std::size_t>(index) * frames
+               : nullptr;
 }
 
-void Mixer::markAccessed(int submixer)
-{
-    if (submixer >= 0 && submixer < submixerCount)
-        strips[audioLimit + submixer].accessed = true;
+void Mixer::markAccessed(int submixer) {
+    if (submixer >= 0 && submixer < submixerCount) strips[audioLimit + submixer].accessed = true;
 }
 
-float Mixer::meterLevel(int strip) const
-{
+float Mixer::meterLevel(int strip) const {
     if (strip < 0) {
         const int output = ~strip;
         return output < portLimit ? outputMeter[output].read() : 0.0f;
@@ -822,12 +702,9 @@ float Mixer::meterLevel(int strip) const
     return strip < stripLimit ? strips[strip].meter.read() : 0.0f;
 }
 
-void Mixer::resetMeters()
-{
-    for (ChannelStrip& strip : strips)
-        strip.meter.reset();
-    for (PeakMeter& meter : outputMeter)
-        meter.reset();
+void Mixer::resetMeters() {
+    for (ChannelStrip& strip : strips) strip.meter.reset();
+    for (PeakMeter& meter : outputMeter) meter.reset();
 }
 
 }  // namespace zsp

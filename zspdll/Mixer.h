@@ -37,8 +37,8 @@ public:
 
     // What the program's threads may read about the block clock.
     struct ClockState {
-        double nanoseconds { 0 };         // start of the last block
-        std::int64_t position { 0 };           // its song position (positionless: locate)
+        double nanoseconds { 0 };  // start of the last block
+        std::int64_t position { 0 };  // its song position (positionless: locate)
         bool playing { false };
         double nanosecondsPerFrame { 1e9 / 48000 };
     };
@@ -158,10 +158,10 @@ private:
     bool playing { false };
     bool startPending { false };
     double startNanoseconds { -1 };
-    std::int64_t position { 0 };       // song position of the block's first sample
-    std::int64_t locate { 0 };         // where playback starts next
-    int playFrom { 0 };           // first frame of the block that plays
-    std::int64_t playedFrames { 0 };   // since the last start or locate
+    std::int64_t position { 0 };  // song position of the block's first sample
+    std::int64_t locate { 0 };  // where playback starts next
+    int playFrom { 0 };  // first frame of the block that plays
+    std::int64_t playedFrames { 0 };  // since the last start or locate
     double firstBlockNanoseconds { -1 };
     std::int64_t framesSinceFirst { 0 };
     double nanosecondsPerFrame { 1e9 / 48000 };

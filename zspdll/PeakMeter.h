@@ -11,21 +11,15 @@ class PeakMeter {
 public:
     PeakMeter() = default;
     // Strips move between slots with their meters.
-    PeakMeter(const PeakMeter& other)
-        : value(other.read())
-    {
-    }
-    PeakMeter& operator=(const PeakMeter& other)
-    {
+    PeakMeter(const PeakMeter& other) : value(other.read()) { }
+    PeakMeter& operator=(const PeakMeter& other) {
         value.store(other.read(), std::memory_order_relaxed);
         return *this;
     }
 
-    void raise(float level)
-    {
+    void raise(float level) {
         float current = value.load(std::memory_order_relaxed);
-        while (level > current && !value.compare_exchange_weak(current, level, std::memory_order_relaxed)) {
-        }
+        while (level > current && !value.compare_exchange_weak(current, level, std::memory_order_relaxed)) { }
     }
     float read() const { return value.load(std::memory_order_relaxed); }
     void reset() { value.store(0.0f, std::memory_order_relaxed); }

@@ -6,20 +6,15 @@ namespace {
 thread_local bool insideBlock = false;
 }
 
-RealtimeScope::RealtimeScope()
-    : outer(!insideBlock)
-{
+RealtimeScope::RealtimeScope() : outer(!insideBlock) {
     insideBlock = true;
 }
 
-RealtimeScope::~RealtimeScope()
-{
-    if (outer)
-        insideBlock = false;
+RealtimeScope::~RealtimeScope() {
+    if (outer) insideBlock = false;
 }
 
-bool RealtimeScope::active()
-{
+bool RealtimeScope::active() {
     return insideBlock;
 }
 

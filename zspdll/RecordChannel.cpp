@@ -11,43 +11,34 @@ namespace zsp {
 namespace {
 // The 32-bit size fields of the record file types end there.
 constexpr std::int64_t largestFile = 0xFFFFFFFFLL;
-}
+}  // namespace
 
 RecordChannel::RecordChannel(int channels, std::int64_t ringFrames)
-    : ring(ringFrames * channels)
-    , channelCount(channels)
-{
+    : ring(ringFrames * channels), channelCount(channels) {
 }
 
-RecordChannel::~RecordChannel()
-{
+RecordChannel::~RecordChannel() {
     closeFile();
     std::free(encoded);
 }
 
-bool RecordChannel::open(const std::string& path, std::int64_t offset, const SampleKernels::StoredFormat& newFormat)
-{
+bool RecordChannel::open(const std::string& path, std::int64_t offset, const SampleKernels::StoredFormat& newFormat) {
     closeFile();
     fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     dataOffset = offset;
     written = 0;
     format = newFormat;
     return true;
 }
 
-void RecordChannel::closeFile()
-{
-    if (fd >= 0)
-        ::close(fd);
+void RecordChannel::closeFile() {
+    if (fd >= 0) ::close(fd);
     fd = -1;
 }
 
-bool RecordChannel::write(const float* interleaved, std::int64_t count, int& error, bool& tooLong)
-{
-    if (fd < 0)
-        return true;
+bool RecordChannel::write(const float* interleaved, std::int64_t count, int& error, bool& tooLong) {
+    if (fd < 0) return true;
     const std::int64_t size = count * format.bytes();
     if (dataOffset + written + size > largestFile) {
         tooLong = true;
@@ -67,8 +58,7 @@ bool RecordChannel::write(const float* interleaved, std::int64_t count, int& err
     while (done < size) {
         const ssize_t n = pwrite(fd, encoded + done, size - done, dataOffset + written + done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             error = errno;
             return false;
         }

@@ -11,50 +11,39 @@ namespace {
 constexpr int chunkSamples = 16384;
 }
 
-RecordWriter::RecordWriter(Engine& owner)
-    : engine(owner)
-    , scratch(chunkSamples)
-{
+RecordWriter::RecordWriter(Engine& owner) : engine(owner), scratch(chunkSamples) {
 }
 
-RecordWriter::~RecordWriter()
-{
+RecordWriter::~RecordWriter() {
     stopThread();
 }
 
-void RecordWriter::resize(int count)
-{
+void RecordWriter::resize(int count) {
     std::lock_guard guard(filesMutex);
     channels.resize(count);
 }
 
-void RecordWriter::startThread()
-{
+void RecordWriter::startThread() {
     worker.start([this] { service(); }, std::chrono::milliseconds(5));
 }
 
-void RecordWriter::stopThread()
-{
+void RecordWriter::stopThread() {
     worker.stop();
 }
 
-void RecordWriter::service()
-{
+void RecordWriter::service() {
     std::lock_guard guard(filesMutex);
     for (int i = 0; i < static_cast<int>(channels.size()); ++i)
-        if (channels[i] != nullptr)
-            serviceChannel(i);
+        if (channels[i] != nullptr) serviceChannel(i);
 }
 
-void RecordWriter::serviceChannel(int index)
-{
+void RecordWriter::serviceChannel(int index) {
     RecordChannel& record = *channels[index];
     const int width = record.channels();
     const std::int64_t most = chunkSamples / width * width;
     for (;;) {
         const std::int64_t available = record.samples().readable() / width * width;
-        if (available == 0)
-            return;
+        if (available == 0) return;
         const std::int64_t count = record.samples().read(scratch.data(), std::min(available, most));
         int error = 0;
         bool tooLong = false;
@@ -68,11 +57,9 @@ void RecordWriter::serviceChannel(int index)
     }
 }
 
-void RecordWriter::drain(int index)
-{
+void RecordWriter::drain(int index) {
     RecordChannel* record = channel(index);
-    if (record == nullptr)
-        return;
+    if (record == nullptr) return;
     if (engine.threadless() || !worker.running()) {
         service();
         return;
@@ -86,20 +73,17 @@ void RecordWriter::drain(int index)
     std::lock_guard guard(filesMutex);
 }
 
-bool RecordWriter::setFile(int index, int fileChannels, const std::string& path, std::int64_t dataOffset, const SampleKernels::StoredFormat& format)
-{
-    if (index < 0 || index >= static_cast<int>(channels.size()))
-        return false;
+bool RecordWriter::setFile(int index, int fileChannels, const std::string& path, std::int64_t dataOffset,
+                           const SampleKernels::StoredFormat& format) {
+    if (index < 0 || index >= static_cast<int>(channels.size())) return false;
     drain(index);
     std::lock_guard guard(filesMutex);
     auto& record = channels[index];
-    if (record == nullptr || record->channels() != fileChannels)
-        return false;
+    if (record == nullptr || record->channels() != fileChannels) return false;
     return record->open(path, dataOffset, format);
 }
 
-void RecordWriter::create(int index, int fileChannels)
-{
+void RecordWriter::create(int index, int fileChannels) {
     drain(index);
     std::lock_guard guard(filesMutex);
     if (index >= 0 && index < static_cast<int>(channels.size()))

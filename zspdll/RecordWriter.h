@@ -25,7 +25,9 @@ public:
 
     // With the audio thread kept out.
     void resize(int channels);
-    RecordChannel* channel(int index) { return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr; }
+    RecordChannel* channel(int index) {
+        return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr;
+    }
 
     void startThread();
     void stopThread();
@@ -36,7 +38,8 @@ public:
     void create(int index, int fileChannels);
     // Registers a record file on a channel made by create; the earlier take is
     // finished first.
-    bool setFile(int index, int fileChannels, const std::string& path, std::int64_t dataOffset, const SampleKernels::StoredFormat& format);
+    bool setFile(int index, int fileChannels, const std::string& path, std::int64_t dataOffset,
+                 const SampleKernels::StoredFormat& format);
 
     double load() const { return worker.load(); }
 

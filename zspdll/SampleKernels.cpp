@@ -6,29 +6,22 @@
 
 namespace zsp::SampleKernels {
 
-void mixWithGain(float* dst, const float* src, float gain, int frames)
-{
+void mixWithGain(float* dst, const float* src, float gain, int frames) {
     assert(frames >= 0 && dst != nullptr && src != nullptr);
-    for (int i = 0; i < frames; ++i)
-        dst[i] += src[i] * gain;
+    for (int i = 0; i < frames; ++i) dst[i] += src[i] * gain;
 }
 
-void copyWithGain(float* dst, const float* src, float gain, int frames)
-{
+void copyWithGain(float* dst, const float* src, float gain, int frames) {
     assert(frames >= 0 && dst != nullptr && src != nullptr);
-    for (int i = 0; i < frames; ++i)
-        dst[i] = src[i] * gain;
+    for (int i = 0; i < frames; ++i) dst[i] = src[i] * gain;
 }
 
-void clear(float* dst, int frames)
-{
+void clear(float* dst, int frames) {
     assert(frames >= 0);
-    if (frames > 0)
-        std::memset(dst, 0, frames * sizeof(float));
+    if (frames > 0) std::memset(dst, 0, frames * sizeof(float));
 }
 
-float peak(const float* src, int frames)
-{
+float peak(const float* src, int frames) {
     assert(frames >= 0 && (frames == 0 || src != nullptr));
     float highest = 0.0f;
     for (int i = 0; i < frames; ++i) {
@@ -38,10 +31,11 @@ float peak(const float* src, int frames)
     return highest;
 }
 
-bool StoredFormat::valid() const
-{
+bool StoredFormat::valid() const {
     switch (bits) {
-    case 8: case 16: case 24: return sampleType != 2;
+    case 8:
+    case 16:
+    case 24: return sampleType != 2;
     case 32: return true;
     case 64: return sampleType == 2;
     default: return false;
@@ -51,22 +45,17 @@ bool StoredFormat::valid() const
 namespace {
 
 // The stored bytes of one sample, most significant first, as an unsigned integer.
-std::uint64_t loadBits(const unsigned char* p, int bytes, bool bigEndian)
-{
+std::uint64_t loadBits(const unsigned char* p, int bytes, bool bigEndian) {
     std::uint64_t word = 0;
-    for (int i = 0; i < bytes; ++i)
-        word = (word << 8) | p[bigEndian ? i : bytes - 1 - i];
+    for (int i = 0; i < bytes; ++i) word = (word << 8) | p[bigEndian ? i : bytes - 1 - i];
     return word;
 }
 
-void storeBits(unsigned char* p, std::uint64_t word, int bytes, bool bigEndian)
-{
-    for (int i = 0; i < bytes; ++i)
-        p[bigEndian ? bytes - 1 - i : i] = static_cast<unsigned char>(word >> (8 * i));
+void storeBits(unsigned char* p, std::uint64_t word, int bytes, bool bigEndian) {
+    for (int i = 0; i < bytes; ++i) p[bigEndian ? bytes - 1 - i : i] = static_cast<unsigned char>(word >> (8 * i));
 }
 
-float decodeOne(const unsigned char* p, const StoredFormat& f)
-{
+float decodeOne(const unsigned char* p, const StoredFormat& f) {
     const int bytes = f.bytes();
     const std::uint64_t word = loadBits(p, bytes, f.bigEndian);
     if (f.sampleType == 2) {
@@ -81,19 +70,17 @@ float decodeOne(const unsigned char* p, const StoredFormat& f)
         return static_cast<float>(value);
     }
     const double scale = std::ldexp(1.0, f.bits - 1);
-    if (f.sampleType == 0)
-        return static_cast<float>((static_cast<double>(word) - scale) / scale);
+    if (f.sampleType == 0) return static_cast<float>((static_cast<double>(word) - scale) / scale);
     // Sign-extend the stored width.
     const int shift = 64 - f.bits;
     const std::int64_t value = static_cast<std::int64_t>(word << shift) >> shift;
     return static_cast<float>(static_cast<double>(value) / scale);
 }
 
-}
+}  // namespace
 
-void decode(const unsigned char* stored, const StoredFormat& format, int channels, int channelIndex,
-    int frames, float gain, float* dst)
-{
+void decode(const unsigned char* stored, const StoredFormat& format, int channels, int channelIndex, int frames,
+            float gain, float* dst) {
     assert(format.valid() && channels > 0 && channelIndex >= 0 && channelIndex < channels);
     const int bytes = format.bytes();
     const int stride = bytes * channels;
@@ -107,12 +94,10 @@ void decode(const unsigned char* stored, const StoredFormat& format, int channel
         }
         return;
     }
-    for (int i = 0; i < frames; ++i, p += stride)
-        dst[i] = decodeOne(p, format) * gain;
+    for (int i = 0; i < frames; ++i, p += stride) dst[i] = decodeOne(p, format) * gain;
 }
 
-void encode(const float* src, int samples, const StoredFormat& format, unsigned char* stored)
-{
+void encode(const float* src, int samples, const StoredFormat& format, unsigned char* stored) {
     assert(format.valid() && samples >= 0);
     const int bytes = format.bytes();
     for (int i = 0; i < samples; ++i, stored += bytes) {
@@ -133,8 +118,7 @@ void encode(const float* src, int samples, const StoredFormat& format, unsigned 
         double value = std::nearbyint(static_cast<double>(src[i]) * scale);
         value = value > scale - 1 ? scale - 1 : (value < -scale ? -scale : value);
         std::int64_t integer = static_cast<std::int64_t>(value);
-        if (format.sampleType == 0)
-            integer += static_cast<std::int64_t>(scale);
+        if (format.sampleType == 0) integer += static_cast<std::int64_t>(scale);
         storeBits(stored, static_cast<std::uint64_t>(integer), bytes, format.bigEndian);
     }
 }

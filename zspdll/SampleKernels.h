@@ -18,7 +18,7 @@ float peak(const float* src, int frames);
 // A stored sample layout: width, kind and byte order.
 struct StoredFormat {
     int bits { 16 };
-    int sampleType { 1 };     // 0 unsigned integer, 1 signed integer, 2 floating point
+    int sampleType { 1 };  // 0 unsigned integer, 1 signed integer, 2 floating point
     bool bigEndian { false };
     int bytes() const { return bits / 8; }
     bool valid() const;
@@ -26,8 +26,8 @@ struct StoredFormat {
 
 // Decodes one channel (channelIndex of channels, interleaved) of frames stored frames
 // into dst, times gain.
-void decode(const unsigned char* stored, const StoredFormat& format, int channels, int channelIndex,
-    int frames, float gain, float* dst);
+void decode(const unsigned char* stored, const StoredFormat& format, int channels, int channelIndex, int frames,
+            float gain, float* dst);
 // Encodes interleaved samples into the stored format; integers are rounded and clipped.
 void encode(const float* src, int samples, const StoredFormat& format, unsigned char* stored);
 

@@ -15,22 +15,19 @@ constexpr std::int64_t chunkBias = std::int64_t(1) << (chunkBits - 1);
 constexpr std::uint32_t sessionMask = (1u << (63 - chunkBits)) - 1;
 constexpr std::int64_t emptyKey = -1;
 
-std::int64_t floorDivide(std::int64_t value, std::int64_t divisor)
-{
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
     return quotient * divisor > value ? quotient - 1 : quotient;
 }
 
-}
+}  // namespace
 
 Scrubber::Scrubber()
-    : storage(std::make_unique<float[]>(static_cast<std::size_t>(slotCount) * 2 * chunkFrames))
-    , slots(std::make_unique<Slot[]>(slotCount))
-{
+    : storage(std::make_unique<float[]>(static_cast<std::size_t>(slotCount) * 2 * chunkFrames)),
+      slots(std::make_unique<Slot[]>(slotCount)) {
 }
 
-void Scrubber::start(int channel, std::int64_t position, VE_Feeder feeder)
-{
+void Scrubber::start(int channel, std::int64_t position, VE_Feeder feeder) {
     scrubChannel.store(channel, std::memory_order_relaxed);
     feederFunction.store(feeder, std::memory_order_relaxed);
     startPosition.store(position, std::memory_order_relaxed);
@@ -39,50 +36,44 @@ void Scrubber::start(int channel, std::int64_t position, VE_Feeder feeder)
     running.store(true, std::memory_order_release);
 }
 
-std::int64_t Scrubber::setTarget(std::int64_t goal)
-{
-    if (!active())
-        return goal;
+std::int64_t Scrubber::setTarget(std::int64_t goal) {
+    if (!active()) return goal;
     target.store(goal, std::memory_order_relaxed);
     if (publishedSession.load(std::memory_order_acquire) != session.load(std::memory_order_acquire))
         return startPosition.load(std::memory_order_relaxed);
     return std::llround(publishedPosition.load(std::memory_order_relaxed));
 }
 
-void Scrubber::end()
-{
+void Scrubber::end() {
     running.store(false, std::memory_order_release);
 }
 
-void Scrubber::setResponse(double value)
-{
-    if (std::isfinite(value))
-        responseValue.store(std::clamp(value, minimumResponse, 1.0), std::memory_order_relaxed);
+void Scrubber::setResponse(double value) {
+    if (std::isfinite(value)) responseValue.store(std::clamp(value, minimumResponse, 1.0), std::memory_order_relaxed);
 }
 
-std::int64_t Scrubber::keyOf(std::uint32_t forSession, std::int64_t chunk) const
-{
+std::int64_t Scrubber::keyOf(std::uint32_t forSession, std::int64_t chunk) const {
     return (static_cast<std::int64_t>(forSession & sessionMask) << chunkBits) | (chunk + chunkBias);
 }
 
-int Scrubber::slotOf(std::int64_t chunk) const
-{
+int Scrubber::slotOf(std::int64_t chunk) const {
     return static_cast<int>(((chunk % slotCount) + slotCount) % slotCount);
 }
 
 // ---------------------------------------------------------------------------------------
 // Streaming side
 
-int Scrubber::missingChunks(std::int64_t* list, int limit) const
-{
+int Scrubber::missingChunks(std::int64_t* list, int limit) const {
     const std::uint32_t current = session.load(std::memory_order_acquire);
-    const double at = publishedSession.load(std::memory_order_acquire) == current ? publishedPosition.load(std::memory_order_relaxed)
-                                                                                 : static_cast<double>(startPosition.load(std::memory_order_relaxed));
+    const double at = publishedSession.load(std::memory_order_acquire) == current
+                          ? publishedPosition.load(std::memory_order_relaxed)
+                          : static_cast<double>(startPosition.load(std::memory_order_relaxed));
     const std::int64_t centre = floorDivide(static_cast<std::int64_t>(std::floor(at)), chunkFrames);
     int count = 0;
     // Before the time line's start there is only silence, which a missing chunk reads as.
     const auto consider = [&](std::int64_t chunk) {
-        if (chunk >= 0 && count < limit && slots[slotOf(chunk)].key.load(std::memory_order_relaxed) != keyOf(current, chunk))
+        if (chunk >= 0 && count < limit &&
+            slots[slotOf(chunk)].key.load(std::memory_order_relaxed) != keyOf(current, chunk))
             list[count++] = chunk;
     };
     consider(centre);
@@ -93,8 +84,7 @@ int Scrubber::missingChunks(std::int64_t* list, int limit) const
     return count;
 }
 
-bool Scrubber::beginFill(std::int64_t chunk, float*& left, float*& right)
-{
+bool Scrubber::beginFill(std::int64_t chunk, float*& left, float*& right) {
     fillingSession = session.load(std::memory_order_acquire);
     const int index = slotOf(chunk);
     Slot& slot = slots[index];
@@ -110,20 +100,17 @@ bool Scrubber::beginFill(std::int64_t chunk, float*& left, float*& right)
     return true;
 }
 
-void Scrubber::finishFill(std::int64_t chunk)
-{
+void Scrubber::finishFill(std::int64_t chunk) {
     slots[slotOf(chunk)].key.store(keyOf(fillingSession, chunk), std::memory_order_release);
 }
 
 // ---------------------------------------------------------------------------------------
 // Audio thread
 
-void Scrubber::beginBlock(int frames, double sampleRate)
-{
+void Scrubber::beginBlock(int frames, double sampleRate) {
     blockActive = running.load(std::memory_order_acquire) && frames > 0 && sampleRate > 0;
     pinnedCount = 0;
-    if (!blockActive)
-        return;
+    if (!blockActive) return;
     const std::uint32_t current = session.load(std::memory_order_acquire);
     if (current != blockSession) {
         blockSession = current;
@@ -146,40 +133,35 @@ void Scrubber::beginBlock(int frames, double sampleRate)
     }
     level = levelTo;
     const double last = blockStart + blockSpeed * (frames - 1);
-    pin(static_cast<std::int64_t>(std::floor(std::min(blockStart, last))), static_cast<std::int64_t>(std::floor(std::max(blockStart, last))) + 1);
+    pin(static_cast<std::int64_t>(std::floor(std::min(blockStart, last))),
+        static_cast<std::int64_t>(std::floor(std::max(blockStart, last))) + 1);
     publishedPosition.store(position, std::memory_order_relaxed);
     publishedSession.store(blockSession, std::memory_order_release);
 }
 
-void Scrubber::pin(std::int64_t first, std::int64_t last)
-{
+void Scrubber::pin(std::int64_t first, std::int64_t last) {
     firstPinned = floorDivide(first, chunkFrames);
     const std::int64_t lastChunk = floorDivide(last, chunkFrames);
     pinnedCount = static_cast<int>(std::min<std::int64_t>(lastChunk - firstPinned + 1, pinLimit));
     for (int j = 0; j < pinnedCount; ++j) {
         const std::int64_t chunk = firstPinned + j;
         pinned[j] = -1;
-        if (chunk < 0)
-            continue;
+        if (chunk < 0) continue;
         Slot& slot = slots[slotOf(chunk)];
         slot.reading.store(true, std::memory_order_seq_cst);
-        if (slot.key.load(std::memory_order_seq_cst) == keyOf(blockSession, chunk))
-            pinned[j] = slotOf(chunk);
+        if (slot.key.load(std::memory_order_seq_cst) == keyOf(blockSession, chunk)) pinned[j] = slotOf(chunk);
     }
 }
 
-float Scrubber::sampleAt(int side, std::int64_t frame) const
-{
+float Scrubber::sampleAt(int side, std::int64_t frame) const {
     const std::int64_t chunk = floorDivide(frame, chunkFrames);
     const std::int64_t j = chunk - firstPinned;
-    if (j < 0 || j >= pinnedCount || pinned[j] < 0)
-        return 0.0f;
+    if (j < 0 || j >= pinnedCount || pinned[j] < 0) return 0.0f;
     const std::size_t base = (static_cast<std::size_t>(pinned[j]) * 2 + side) * chunkFrames;
     return storage[base + static_cast<std::size_t>(frame - chunk * chunkFrames)];
 }
 
-void Scrubber::render(int side, float* out, int frames) const
-{
+void Scrubber::render(int side, float* out, int frames) const {
     for (int i = 0; i < frames; ++i) {
         const double at = blockStart + blockSpeed * i;
         const double below = std::floor(at);
@@ -192,12 +174,10 @@ void Scrubber::render(int side, float* out, int frames) const
     }
 }
 
-void Scrubber::endBlock()
-{
+void Scrubber::endBlock() {
     for (int j = 0; j < pinnedCount; ++j) {
         const std::int64_t chunk = firstPinned + j;
-        if (chunk >= 0)
-            slots[slotOf(chunk)].reading.store(false, std::memory_order_release);
+        if (chunk >= 0) slots[slotOf(chunk)].reading.store(false, std::memory_order_release);
     }
     pinnedCount = 0;
 }

@@ -4,10 +4,8 @@
 
 namespace zsp {
 
-void ServiceThread::start(std::function<void()> pass, std::chrono::milliseconds period)
-{
-    if (worker.joinable())
-        return;
+void ServiceThread::start(std::function<void()> pass, std::chrono::milliseconds period) {
+    if (worker.joinable()) return;
     stopping = false;
     worker = std::thread([this, pass = std::move(pass), period] {
         const double periodNanoseconds = std::chrono::duration<double, std::nano>(period).count();
@@ -24,16 +22,13 @@ void ServiceThread::start(std::function<void()> pass, std::chrono::milliseconds 
     });
 }
 
-void ServiceThread::stop()
-{
+void ServiceThread::stop() {
     stopping = true;
     wake();
-    if (worker.joinable())
-        worker.join();
+    if (worker.joinable()) worker.join();
 }
 
-void ServiceThread::wake()
-{
+void ServiceThread::wake() {
     std::lock_guard lock(mutex);
     woken = true;
     wakeUp.notify_all();

@@ -6,16 +6,12 @@
 
 namespace zsp {
 
-StreamChannel::StreamChannel(std::int64_t capacity)
-    : ring(capacity)
-{
+StreamChannel::StreamChannel(std::int64_t capacity) : ring(capacity) {
 }
 
-void StreamChannel::serviceRequests()
-{
+void StreamChannel::serviceRequests() {
     const std::uint32_t wanted = requestGeneration.load(std::memory_order_acquire);
-    if (wanted == doneGeneration.load(std::memory_order_relaxed))
-        return;
+    if (wanted == doneGeneration.load(std::memory_order_relaxed)) return;
     if (requestIsFlush) {
         ring.skip(ring.readable());
         ringStart.store(requestValue, std::memory_order_release);
@@ -27,8 +23,7 @@ void StreamChannel::serviceRequests()
     doneGeneration.store(wanted, std::memory_order_release);
 }
 
-bool StreamChannel::read(std::int64_t position, float* dst, int frames)
-{
+bool StreamChannel::read(std::int64_t position, float* dst, int frames) {
     skipTo(position);
     const std::int64_t start = ringStart.load(std::memory_order_relaxed);
     int done = 0;
@@ -43,24 +38,20 @@ bool StreamChannel::read(std::int64_t position, float* dst, int frames)
     return done == frames;
 }
 
-void StreamChannel::skipTo(std::int64_t position)
-{
+void StreamChannel::skipTo(std::int64_t position) {
     const std::int64_t start = ringStart.load(std::memory_order_relaxed);
-    if (start >= position)
-        return;
+    if (start >= position) return;
     const std::int64_t skipped = ring.skip(position - start);
     ringStart.store(start + skipped, std::memory_order_release);
 }
 
-void StreamChannel::requestFlush(std::int64_t position)
-{
+void StreamChannel::requestFlush(std::int64_t position) {
     requestIsFlush = true;
     requestValue = position;
     requestGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void StreamChannel::requestCut(std::int64_t keep)
-{
+void StreamChannel::requestCut(std::int64_t keep) {
     requestIsFlush = false;
     requestValue = keep;
     requestGeneration.fetch_add(1, std::memory_order_acq_rel);

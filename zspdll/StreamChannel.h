@@ -39,7 +39,9 @@ public:
     void requestFlush(std::int64_t position);
     // Asks the consumer to keep only the first keep samples it holds.
     void requestCut(std::int64_t keep);
-    bool requestPending() const { return requestGeneration.load(std::memory_order_acquire) != doneGeneration.load(std::memory_order_acquire); }
+    bool requestPending() const {
+        return requestGeneration.load(std::memory_order_acquire) != doneGeneration.load(std::memory_order_acquire);
+    }
     // After a request was carried out: the time line position the ring ends at.
     std::int64_t resumePosition() const { return ringEnd.load(std::memory_order_acquire); }
     std::int64_t readPosition() const { return ringStart.load(std::memory_order_acquire); }
@@ -47,8 +49,8 @@ public:
 
     // Producer-owned state.
     std::vector<Segment> segments;
-    std::int64_t writePosition { 0 };   // time line position of the ring's write side
-    std::int64_t fedPosition { 0 };     // how far the feeder was asked
+    std::int64_t writePosition { 0 };  // time line position of the ring's write side
+    std::int64_t fedPosition { 0 };  // how far the feeder was asked
     bool awaitingRequest { false };
     // Set once the feeder supplied anything, so that a starving ring counts as an underrun.
     std::atomic<bool> fed { false };

@@ -16,36 +16,27 @@ namespace {
 constexpr std::size_t maxOpenFiles = 128;
 // What a cut while playing keeps, so that the audio thread never waits for the refeed.
 constexpr std::int64_t cutMarginFrames = 8192;
+}  // namespace
+
+Streamer::Streamer(Engine& owner) : engine(owner), leftBuffer(chunkFrames), rightBuffer(chunkFrames) {
 }
 
-Streamer::Streamer(Engine& owner)
-    : engine(owner)
-    , leftBuffer(chunkFrames)
-    , rightBuffer(chunkFrames)
-{
-}
-
-Streamer::~Streamer()
-{
+Streamer::~Streamer() {
     stopThread();
     closeFiles();
 }
 
-void Streamer::resize(int count, std::int64_t capacity)
-{
+void Streamer::resize(int count, std::int64_t capacity) {
     const std::int64_t start = positPosition.load();
     const int old = static_cast<int>(channels.size());
     if (count < old) {
         for (int i = count; i < old; ++i)
-            for (auto& segment : channels[i]->segments)
-                releaseSegment(segment);
+            for (auto& segment : channels[i]->segments) releaseSegment(segment);
         channels.resize(count);
     }
     for (int i = 0; i < static_cast<int>(channels.size()); ++i) {
-        if (channels[i]->samples().capacity() == capacity)
-            continue;
-        for (auto& segment : channels[i]->segments)
-            releaseSegment(segment);
+        if (channels[i]->samples().capacity() == capacity) continue;
+        for (auto& segment : channels[i]->segments) releaseSegment(segment);
         channels[i] = std::make_unique<StreamChannel>(capacity);
         channels[i]->requestFlush(start);
         channels[i]->serviceRequests();
@@ -58,86 +49,69 @@ void Streamer::resize(int count, std::int64_t capacity)
         channels.back()->writePosition = channels.back()->fedPosition = start;
     }
     auto generations = std::make_unique<std::atomic<std::uint32_t>[]>(count);
-    for (int i = 0; i < count; ++i)
-        generations[i].store(i < old ? invalidateGeneration[i].load() : 0);
+    for (int i = 0; i < count; ++i) generations[i].store(i < old ? invalidateGeneration[i].load() : 0);
     seenInvalidate.resize(count, 0);
-    for (int i = old; i < count; ++i)
-        seenInvalidate[i] = 0;
+    for (int i = old; i < count; ++i) seenInvalidate[i] = 0;
     seenPosit.resize(count, positGeneration.load());
     invalidateGeneration = std::move(generations);
 }
 
-void Streamer::startThread()
-{
+void Streamer::startThread() {
     worker.start([this] { service(); }, std::chrono::milliseconds(2));
 }
 
-void Streamer::stopThread()
-{
+void Streamer::stopThread() {
     worker.stop();
 }
 
-void Streamer::wake()
-{
+void Streamer::wake() {
     worker.wake();
 }
 
-void Streamer::posit(std::int64_t position)
-{
+void Streamer::posit(std::int64_t position) {
     positPosition.store(position);
     positGeneration.fetch_add(1);
     wake();
 }
 
-void Streamer::invalidate(int index)
-{
-    if (index >= 0 && index < static_cast<int>(channels.size()))
-        invalidateGeneration[index].fetch_add(1);
+void Streamer::invalidate(int index) {
+    if (index >= 0 && index < static_cast<int>(channels.size())) invalidateGeneration[index].fetch_add(1);
     wake();
 }
 
-void Streamer::locateParamFeeder(std::int64_t position)
-{
+void Streamer::locateParamFeeder(std::int64_t position) {
     paramLocatePosition.store(position);
     paramLocateGeneration.fetch_add(1);
     wake();
 }
 
-void Streamer::releaseFiles()
-{
+void Streamer::releaseFiles() {
     filesReleased = true;
-    if (engine.threadless())
-        closeFiles();
+    if (engine.threadless()) closeFiles();
     wake();
 }
 
-void Streamer::service()
-{
-    if (filesReleased.exchange(false))
-        closeFiles();
+void Streamer::service() {
+    if (filesReleased.exchange(false)) closeFiles();
     feedParams();
-    for (int i = 0; i < static_cast<int>(channels.size()); ++i)
-        serviceChannel(i);
+    for (int i = 0; i < static_cast<int>(channels.size()); ++i) serviceChannel(i);
     serviceScrub();
 }
 
-void Streamer::serviceChannel(int index)
-{
+void Streamer::serviceChannel(int index) {
     // The right side of a stereo pair is streamed with its left side.
-    if ((index & 1) && engine.isStereo(index - 1))
-        return;
+    if ((index & 1) && engine.isStereo(index - 1)) return;
     StreamChannel& left = *channels[index];
-    StreamChannel* right = engine.isStereo(index) && index + 1 < static_cast<int>(channels.size()) ? channels[index + 1].get() : nullptr;
+    StreamChannel* right =
+        engine.isStereo(index) && index + 1 < static_cast<int>(channels.size()) ? channels[index + 1].get() : nullptr;
     // A scrubbed channel is fed by the scrub side alone, so that the feeder does not see
     // two readers of one source.
     const Scrubber& scrub = engine.scrubber();
     const bool scrubbed = scrub.active() && scrub.channel() == index;
-    if (handleRequests(index, left, right) && !scrubbed)
-        fill(index, left, right);
+    if (handleRequests(index, left, right) && !scrubbed) fill(index, left, right);
 }
 
-bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* right)
-{
+bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* right) {
     const std::uint32_t positNow = positGeneration.load();
     const std::uint32_t invalidateNow = invalidateGeneration[index].load();
     if (!left.awaitingRequest && seenPosit[index] != positNow) {
@@ -145,40 +119,33 @@ bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* rig
         seenInvalidate[index] = invalidateNow;
         const std::int64_t position = positPosition.load();
         left.requestFlush(position);
-        if (right != nullptr)
-            right->requestFlush(position);
+        if (right != nullptr) right->requestFlush(position);
         left.awaitingRequest = true;
     } else if (!left.awaitingRequest && seenInvalidate[index] != invalidateNow) {
         seenInvalidate[index] = invalidateNow;
         const std::int64_t keep = engine.threadless() ? 0 : std::min(left.samples().readable(), cutMarginFrames);
         left.requestCut(keep);
-        if (right != nullptr)
-            right->requestCut(keep);
+        if (right != nullptr) right->requestCut(keep);
         left.awaitingRequest = true;
     }
     if (engine.threadless()) {
         left.serviceRequests();
-        if (right != nullptr)
-            right->serviceRequests();
+        if (right != nullptr) right->serviceRequests();
     }
-    if (!left.awaitingRequest)
-        return true;
-    if (left.requestPending() || (right != nullptr && right->requestPending()))
-        return false;
+    if (!left.awaitingRequest) return true;
+    if (left.requestPending() || (right != nullptr && right->requestPending())) return false;
     left.awaitingRequest = false;
-    for (auto& segment : left.segments)
-        releaseSegment(segment);
+    for (auto& segment : left.segments) releaseSegment(segment);
     left.segments.clear();
     left.writePosition = left.fedPosition = left.resumePosition();
     return true;
 }
 
-void Streamer::fill(int index, StreamChannel& left, StreamChannel* right)
-{
+void Streamer::fill(int index, StreamChannel& left, StreamChannel* right) {
     const VE_Feeder feeder = engine.feeder();
-    if (feeder == nullptr)
-        return;
-    while (left.samples().writable() >= chunkFrames && (right == nullptr || right->samples().writable() >= chunkFrames)) {
+    if (feeder == nullptr) return;
+    while (left.samples().writable() >= chunkFrames &&
+           (right == nullptr || right->samples().writable() >= chunkFrames)) {
         const std::int64_t end = left.writePosition + chunkFrames;
         while (left.fedPosition < end) {
             appendingChannel = index;
@@ -186,31 +153,26 @@ void Streamer::fill(int index, StreamChannel& left, StreamChannel* right)
             appendingChannel = -1;
             left.fedPosition += chunkFrames;
         }
-        renderSegments(left.segments, left.writePosition, chunkFrames, leftBuffer.data(), right != nullptr ? rightBuffer.data() : nullptr);
+        renderSegments(left.segments, left.writePosition, chunkFrames, leftBuffer.data(),
+                       right != nullptr ? rightBuffer.data() : nullptr);
         left.samples().write(leftBuffer.data(), chunkFrames);
-        if (right != nullptr)
-            right->samples().write(rightBuffer.data(), chunkFrames);
+        if (right != nullptr) right->samples().write(rightBuffer.data(), chunkFrames);
         left.writePosition = end;
         dropSegmentsBefore(left, end);
         left.fed.store(true, std::memory_order_relaxed);
-        if (right != nullptr)
-            right->fed.store(true, std::memory_order_relaxed);
+        if (right != nullptr) right->fed.store(true, std::memory_order_relaxed);
     }
 }
 
-bool Streamer::append(const VE_Segment& segment)
-{
+bool Streamer::append(const VE_Segment& segment) {
     std::vector<StreamChannel::Segment>* list = appendTarget;
     if (list == nullptr) {
         int index = segment.channel;
-        if (index < 0 || index >= static_cast<int>(channels.size()))
-            index = appendingChannel;
-        if (index < 0 || index >= static_cast<int>(channels.size()))
-            return false;
+        if (index < 0 || index >= static_cast<int>(channels.size())) index = appendingChannel;
+        if (index < 0 || index >= static_cast<int>(channels.size())) return false;
         list = &channels[index]->segments;
     }
-    if (segment.length <= 0)
-        return false;
+    if (segment.length <= 0) return false;
     if (static_cast<int>(list->size()) >= maxSegments) {
         engine.raise(VE_ErrorTooManySegments, 0);
         return false;
@@ -221,18 +183,15 @@ bool Streamer::append(const VE_Segment& segment)
     return true;
 }
 
-void Streamer::serviceScrub()
-{
+void Streamer::serviceScrub() {
     Scrubber& scrub = engine.scrubber();
-    if (!scrub.active())
-        return;
+    if (!scrub.active()) return;
     std::int64_t wanted[Scrubber::slotCount];
     const int count = scrub.missingChunks(wanted, Scrubber::slotCount);
     for (int i = 0; i < count; ++i) {
         float* left = nullptr;
         float* right = nullptr;
-        if (!scrub.beginFill(wanted[i], left, right))
-            continue;
+        if (!scrub.beginFill(wanted[i], left, right)) continue;
         const std::int64_t first = wanted[i] * Scrubber::chunkFrames;
         const int index = scrub.channel();
         if (const VE_Feeder feeder = scrub.feeder(); feeder != nullptr && index >= 0 && index < channelCount()) {
@@ -243,29 +202,25 @@ void Streamer::serviceScrub()
             appendTarget = nullptr;
         }
         renderSegments(scrubSegments, first, Scrubber::chunkFrames, left, right);
-        for (auto& segment : scrubSegments)
-            releaseSegment(segment);
+        for (auto& segment : scrubSegments) releaseSegment(segment);
         scrubSegments.clear();
         scrub.finishFill(wanted[i]);
     }
 }
 
-void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left, float* right)
-{
+void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames,
+                              float* left, float* right) {
     SampleKernels::clear(left, frames);
-    if (right != nullptr)
-        SampleKernels::clear(right, frames);
-    for (const auto& segment : segments)
-        renderSegment(segment, from, frames, left, right);
+    if (right != nullptr) SampleKernels::clear(right, frames);
+    for (const auto& segment : segments) renderSegment(segment, from, frames, left, right);
 }
 
-void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right)
-{
+void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left,
+                             float* right) {
     const VE_Segment& r = segment.record;
     const std::int64_t start = std::max(from, r.position);
     const std::int64_t stop = std::min(from + frames, segment.end());
-    if (start >= stop || r.format == VE_FormatSilence)
-        return;
+    if (start >= stop || r.format == VE_FormatSilence) return;
     SampleKernels::StoredFormat format;
     format.bits = r.bits;
     format.sampleType = r.sampleType;
@@ -273,29 +228,24 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t
         format.sampleType = (r.format == VE_FormatMono8Unsigned || r.format == VE_FormatMulti8Unsigned) ? 0 : 1;
     format.bigEndian = r.byteSwapped != 0;
     const int sourceChannels = std::max(1, r.sourceChannels);
-    if (!format.valid() || sourceChannels > 64)
-        return;
+    if (!format.valid() || sourceChannels > 64) return;
     const int count = static_cast<int>(stop - start);
     const std::int64_t frameBytes = static_cast<std::int64_t>(format.bytes()) * sourceChannels;
     const std::int64_t firstFrame = r.fileOffset + (start - r.position);
-    if (firstFrame < 0)
-        return;
+    if (firstFrame < 0) return;
     const std::int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;
     const std::size_t wanted = static_cast<std::size_t>(count * frameBytes);
-    if (bytes.size() < wanted)
-        bytes.resize(wanted);
+    if (bytes.size() < wanted) bytes.resize(wanted);
     std::size_t got = 0;
     if (r.memory != nullptr) {
         std::copy(r.memory + byteOffset, r.memory + byteOffset + wanted, bytes.data());
         got = wanted;
     } else {
         const int fd = fileFor(segment.path);
-        if (fd < 0)
-            return;
+        if (fd < 0) return;
         while (got < wanted) {
             const ssize_t n = pread(fd, bytes.data() + got, wanted - got, byteOffset + static_cast<off_t>(got));
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
     }
@@ -304,41 +254,35 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t
     SampleKernels::decode(bytes.data(), format, sourceChannels, 0, readable, r.gain, leftAt);
     if (right != nullptr) {
         float* rightAt = right + (start - from);
-        SampleKernels::decode(bytes.data(), format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2, rightAt);
+        SampleKernels::decode(bytes.data(), format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2,
+                              rightAt);
     }
 }
 
-void Streamer::dropSegmentsBefore(StreamChannel& stream, std::int64_t position)
-{
+void Streamer::dropSegmentsBefore(StreamChannel& stream, std::int64_t position) {
     auto& list = stream.segments;
     auto kept = std::remove_if(list.begin(), list.end(), [this, position](StreamChannel::Segment& segment) {
-        if (segment.end() > position)
-            return false;
+        if (segment.end() > position) return false;
         releaseSegment(segment);
         return true;
     });
     list.erase(kept, list.end());
 }
 
-void Streamer::releaseSegment(StreamChannel::Segment& segment)
-{
+void Streamer::releaseSegment(StreamChannel::Segment& segment) {
     unsigned char* block = segment.record.memory;
-    if (block == nullptr)
-        return;
+    if (block == nullptr) return;
     segment.record.memory = nullptr;
     // The block is done with only when no other segment still reads it.
     for (const auto& stream : channels)
         for (const auto& other : stream->segments)
-            if (other.record.memory == block)
-                return;
+            if (other.record.memory == block) return;
     for (const auto& other : scrubSegments)
-        if (other.record.memory == block)
-            return;
+        if (other.record.memory == block) return;
     block[0] = 1;
 }
 
-void Streamer::feedParams()
-{
+void Streamer::feedParams() {
     const std::uint32_t locate = paramLocateGeneration.load();
     if (locate != seenParamLocate) {
         seenParamLocate = locate;
@@ -346,24 +290,20 @@ void Streamer::feedParams()
     }
     const VE_ParamFeeder feeder = engine.paramFeeder();
     const int frames = engine.blockSize();
-    if (feeder == nullptr || frames <= 0)
-        return;
-    const std::int64_t horizon = engine.nextBlockPosition() + static_cast<std::int64_t>(frames) * (engine.threadless() ? 1 : 8);
+    if (feeder == nullptr || frames <= 0) return;
+    const std::int64_t horizon =
+        engine.nextBlockPosition() + static_cast<std::int64_t>(frames) * (engine.threadless() ? 1 : 8);
     while (paramFedPosition < horizon) {
         feeder(paramFedPosition, paramFedPosition + frames);
         paramFedPosition += frames;
     }
 }
 
-int Streamer::fileFor(const std::string& path)
-{
-    if (path.empty())
-        return -1;
+int Streamer::fileFor(const std::string& path) {
+    if (path.empty()) return -1;
     auto found = files.find(path);
-    if (found != files.end())
-        return found->second;
-    if (files.size() >= maxOpenFiles)
-        closeFiles();
+    if (found != files.end()) return found->second;
+    if (files.size() >= maxOpenFiles) closeFiles();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         engine.raise(VE_ErrorSystem, errno);
@@ -373,10 +313,8 @@ int Streamer::fileFor(const std::string& path)
     return fd;
 }
 
-void Streamer::closeFiles()
-{
-    for (auto& [path, fd] : files)
-        ::close(fd);
+void Streamer::closeFiles() {
+    for (auto& [path, fd] : files) ::close(fd);
     files.clear();
 }
 

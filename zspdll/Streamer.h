@@ -27,7 +27,9 @@ public:
 
     // With the audio thread kept out (processing lock held, or not started).
     void resize(int channels, std::int64_t capacity);
-    StreamChannel* channel(int index) { return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr; }
+    StreamChannel* channel(int index) {
+        return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr;
+    }
     int channelCount() const { return static_cast<int>(channels.size()); }
 
     void startThread();
@@ -55,7 +57,8 @@ private:
     bool handleRequests(int index, StreamChannel& left, StreamChannel* right);
     void fill(int index, StreamChannel& left, StreamChannel* right);
     void serviceScrub();
-    void renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left, float* right);
+    void renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left,
+                        float* right);
     void renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right);
     void dropSegmentsBefore(StreamChannel& stream, std::int64_t position);
     void releaseSegment(StreamChannel::Segment& segment);

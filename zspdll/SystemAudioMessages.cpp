@@ -9,20 +9,17 @@ namespace zsp {
 
 namespace {
 
-void ignoreJack(const char*)
-{
+void ignoreJack(const char*) {
 }
 
-void ignoreAlsa(const char*, int, const char*, int, const char*, ...)
-{
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {
 }
 
-}
+}  // namespace
 
 namespace SystemAudioMessages {
 
-void silence()
-{
+void silence() {
     static std::once_flag done;
     std::call_once(done, [] {
         jack_set_error_function(ignoreJack);
@@ -31,6 +28,6 @@ void silence()
     });
 }
 
-}
+}  // namespace SystemAudioMessages
 
 }  // namespace zsp

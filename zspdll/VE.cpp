@@ -15,38 +15,31 @@ namespace {
 
 thread_local std::int64_t timeStamp = -1;
 
-Engine& engine()
-{
+Engine& engine() {
     return Engine::instance();
 }
 
-void copyName(char* buffer, const std::string& name, std::size_t size)
-{
-    if (buffer == nullptr || size == 0)
-        return;
+void copyName(char* buffer, const std::string& name, std::size_t size) {
+    if (buffer == nullptr || size == 0) return;
     const std::size_t n = std::min(name.size(), size - 1);
     std::memcpy(buffer, name.data(), n);
     buffer[n] = '\0';
 }
 
 // Parameters of the master section arrive with channel -1 or 0; they are the master's.
-bool isMasterParam(int param)
-{
+bool isMasterParam(int param) {
     switch (param) {
     case VE_ParamSendEffectOn:
     case VE_ParamSendEffectLevel:
     case VE_ParamOutputLevels:
     case VE_ParamMasterOn:
     case VE_ParamMasterInsertOn:
-    case VE_ParamEffectRecord:
-        return true;
-    default:
-        return false;
+    case VE_ParamEffectRecord: return true;
+    default: return false;
     }
 }
 
-int postParam(std::int64_t time, int strip, int param, std::intptr_t value, int argument, int slot)
-{
+int postParam(std::int64_t time, int strip, int param, std::intptr_t value, int argument, int slot) {
     EngineCommand command;
     command.kind = EngineCommand::Kind::Param;
     if (isMasterParam(param)) {
@@ -68,10 +61,8 @@ int postParam(std::int64_t time, int strip, int param, std::intptr_t value, int 
     return 1;
 }
 
-int postStripCommand(EngineCommand::Kind kind, int strip, std::intptr_t value, int slot = 0)
-{
-    if (strip < 0 || strip >= Mixer::stripLimit)
-        return 0;
+int postStripCommand(EngineCommand::Kind kind, int strip, std::intptr_t value, int slot = 0) {
+    if (strip < 0 || strip >= Mixer::stripLimit) return 0;
     EngineCommand command;
     command.kind = kind;
     command.strip = static_cast<std::int16_t>(strip);
@@ -81,17 +72,15 @@ int postStripCommand(EngineCommand::Kind kind, int strip, std::intptr_t value, i
     return 1;
 }
 
-bool isAudioChannel(int channel)
-{
+bool isAudioChannel(int channel) {
     return channel >= 0 && channel < engine().channels();
 }
 
-bool isSubmixer(int submixer)
-{
+bool isSubmixer(int submixer) {
     return submixer >= 0 && submixer < engine().core().submixers();
 }
 
-}
+}  // namespace
 
 }  // namespace zsp
 
@@ -99,15 +88,15 @@ bool isSubmixer(int submixer)
 // the engine's classes.
 using zsp::AudioDriver;
 using zsp::ChannelStrip;
+using zsp::copyName;
 using zsp::DriverRegistry;
 using zsp::Engine;
-using zsp::EngineCommand;
-using zsp::Mixer;
-using zsp::copyName;
 using zsp::engine;
+using zsp::EngineCommand;
 using zsp::isAudioChannel;
 using zsp::isMasterParam;
 using zsp::isSubmixer;
+using zsp::Mixer;
 using zsp::postParam;
 using zsp::postStripCommand;
 using zsp::timeStamp;
@@ -115,498 +104,396 @@ using zsp::timeStamp;
 // ---------------------------------------------------------------------------------------
 // Driver, set-up
 
-int VE_setQORNDriver(const char* name, std::intptr_t)
-{
+int VE_setQORNDriver(const char* name, std::intptr_t) {
     return name != nullptr && engine().selectDriver(name) ? 1 : 0;
 }
 
-int VE_resetQORNDriver()
-{
+int VE_resetQORNDriver() {
     return engine().resetDriver() ? 1 : 0;
 }
 
-int VE_suspendQORNDriver()
-{
+int VE_suspendQORNDriver() {
     return engine().suspendDriver() ? 1 : 0;
 }
 
-int VE_resumeQORNDriver(std::intptr_t)
-{
+int VE_resumeQORNDriver(std::intptr_t) {
     return engine().resumeDriver() ? 1 : 0;
 }
 
-const char* VE_getQORNError()
-{
+const char* VE_getQORNError() {
     return engine().lastError().c_str();
 }
 
-int VE_getQORNDriverNames(char (*names)[32], int maxNames)
-{
+int VE_getQORNDriverNames(char (*names)[32], int maxNames) {
     const std::vector<std::string> all = DriverRegistry::names();
     const int count = std::min(static_cast<int>(all.size()), std::max(maxNames, 0));
-    for (int i = 0; i < count; ++i)
-        copyName(names[i], all[i], 32);
+    for (int i = 0; i < count; ++i) copyName(names[i], all[i], 32);
     return count;
 }
 
-int VE_getCurrentQORNDriverName(char* buffer)
-{
+int VE_getCurrentQORNDriverName(char* buffer) {
     copyName(buffer, engine().driverName(), 32);
     return engine().isOpen() && engine().currentDriver() != nullptr ? 1 : 0;
 }
 
-int VE_getClockSources(VE_ClockSource* sources, int maxSources)
-{
+int VE_getClockSources(VE_ClockSource* sources, int maxSources) {
     AudioDriver* driver = engine().currentDriver();
-    if (driver == nullptr || sources == nullptr)
-        return 0;
+    if (driver == nullptr || sources == nullptr) return 0;
     const int count = std::min(driver->clockSources(), std::max(maxSources, 0));
-    for (int i = 0; i < count; ++i)
-        copyName(sources[i].name, driver->clockSourceName(i), sizeof sources[i].name);
+    for (int i = 0; i < count; ++i) copyName(sources[i].name, driver->clockSourceName(i), sizeof sources[i].name);
     return count;
 }
 
-int VE_setClockSource(int index)
-{
+int VE_setClockSource(int index) {
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->selectClockSource(index) ? 1 : 0;
 }
 
-int VE_setQORNMonitor(int on)
-{
+int VE_setQORNMonitor(int on) {
     AudioDriver* driver = engine().currentDriver();
-    if (driver == nullptr || !driver->canMonitorDirectly())
-        return 0;
+    if (driver == nullptr || !driver->canMonitorDirectly()) return 0;
     driver->setDirectMonitoring(on != 0);
     return 1;
 }
 
-int VE_canQORNMonitor()
-{
+int VE_canQORNMonitor() {
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->canMonitorDirectly() ? 1 : 0;
 }
 
-int VE_setQORNTimeCodeRead(int, int on)
-{
+int VE_setQORNTimeCodeRead(int, int on) {
     AudioDriver* driver = engine().currentDriver();
-    if (driver == nullptr || !driver->canReadTimecode())
-        return 0;
+    if (driver == nullptr || !driver->canReadTimecode()) return 0;
     driver->setTimecodeReading(on != 0);
     return 1;
 }
 
-int VE_canQORNTimeCodeRead()
-{
+int VE_canQORNTimeCodeRead() {
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->canReadTimecode() ? 1 : 0;
 }
 
-std::int64_t VE_getQORNTimeCode()
-{
+std::int64_t VE_getQORNTimeCode() {
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr ? driver->timecode() : 0;
 }
 
-int VE_callQORNControlPanel()
-{
+int VE_callQORNControlPanel() {
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->openControlPanel() ? 1 : 0;
 }
 
-int VE_open(const VE_OpenBlock* block)
-{
+int VE_open(const VE_OpenBlock* block) {
     return block != nullptr && engine().open(*block) ? 1 : 0;
 }
 
-void VE_close()
-{
+void VE_close() {
     engine().close();
 }
 
-void VE_set_reference(VE_Reference* reference)
-{
+void VE_set_reference(VE_Reference* reference) {
     engine().setReference(reference);
 }
 
-int VE_setIoMemory(int diskBuffers, int diskBufferSize)
-{
+int VE_setIoMemory(int diskBuffers, int diskBufferSize) {
     const int channels = std::max(engine().channels(), 1);
     return engine().setIoMemory(std::max(diskBuffers, channels), diskBufferSize) ? 1 : 0;
 }
 
 // The engine reads with the page cache and writes through it; both choices are kept
 // to the system's defaults, which serve streaming best on Linux.
-void VE_setFileCacheOptions(int, int)
-{
+void VE_setFileCacheOptions(int, int) {
 }
 
-void VE_setAudioPriority(int priority)
-{
-    if (AudioDriver* driver = engine().currentDriver())
-        driver->setPriority(std::clamp(priority, 0, 3));
+void VE_setAudioPriority(int priority) {
+    if (AudioDriver* driver = engine().currentDriver()) driver->setPriority(std::clamp(priority, 0, 3));
 }
 
-void VE_setPreload(std::int64_t samples)
-{
+void VE_setPreload(std::int64_t samples) {
     engine().setPreload(samples);
 }
 
 // Blocks are always rendered on the driver's own audio thread.
-void VE_forceAudioThread(int)
-{
+void VE_forceAudioThread(int) {
 }
 
 // The block core renders on one thread; the answer says so.
-int VE_enableThreadedProcessing(int)
-{
+int VE_enableThreadedProcessing(int) {
     return -1;
 }
 
-void VE_setInsertsLatencyCompensation(int on)
-{
+void VE_setInsertsLatencyCompensation(int on) {
     engine().setLatencyCompensation(on != 0);
 }
 
-int VE_getInsertsLatencyCompensation()
-{
+int VE_getInsertsLatencyCompensation() {
     return engine().latencyCompensation() ? 1 : 0;
 }
 
-int VE_setSampleRate(int rate)
-{
+int VE_setSampleRate(int rate) {
     return engine().setSampleRate(rate) ? 1 : 0;
 }
 
-std::uint32_t VE_getSampleRates(std::int32_t* rate, int)
-{
+std::uint32_t VE_getSampleRates(std::int32_t* rate, int) {
     AudioDriver* driver = engine().currentDriver();
     // An open driver tells the rate it runs at, which its interface may have changed.
-    if (rate != nullptr)
-        *rate = engine().isOpen() && driver != nullptr ? driver->sampleRate() : engine().sampleRate();
+    if (rate != nullptr) *rate = engine().isOpen() && driver != nullptr ? driver->sampleRate() : engine().sampleRate();
     std::uint32_t mask = 0;
     for (int i = 0; i < AudioDriver::standardRateCount; ++i)
-        if (driver == nullptr || driver->supportsRate(AudioDriver::standardRates[i]))
-            mask |= 1u << i;
+        if (driver == nullptr || driver->supportsRate(AudioDriver::standardRates[i])) mask |= 1u << i;
     return mask;
 }
 
-void VE_getLatencies(std::int32_t* input, std::int32_t* output)
-{
-    if (input != nullptr)
-        *input = engine().inputLatency();
-    if (output != nullptr)
-        *output = engine().outputLatency();
+void VE_getLatencies(std::int32_t* input, std::int32_t* output) {
+    if (input != nullptr) *input = engine().inputLatency();
+    if (output != nullptr) *output = engine().outputLatency();
 }
 
-int VE_getNumChannels()
-{
+int VE_getNumChannels() {
     return engine().channels();
 }
 
-int VE_addChannels(int count)
-{
+int VE_addChannels(int count) {
     return engine().addChannels(count);
 }
 
-int VE_setStereo(int channel, int on)
-{
+int VE_setStereo(int channel, int on) {
     return channel >= 0 && channel < Mixer::audioLimit && engine().setStereo(channel, on != 0) ? 1 : 0;
 }
 
 // Every process of the engine is always selected.
-int VE_setAudioProcess(int, int)
-{
+int VE_setAudioProcess(int, int) {
     return 1;
 }
 
-void VE_lockAudioProcessing(int lock)
-{
+void VE_lockAudioProcessing(int lock) {
     if (lock)
         engine().processingLock().lock();
     else
         engine().processingLock().unlock();
 }
 
-std::uint32_t VE_error(std::int32_t* detail)
-{
+std::uint32_t VE_error(std::int32_t* detail) {
     return engine().takeErrors(detail);
 }
 
-void VE_releaseFile(int)
-{
+void VE_releaseFile(int) {
     engine().streamer().releaseFiles();
 }
 
-void VE_getNumPorts(std::int32_t* inputs, std::int32_t* outputs)
-{
+void VE_getNumPorts(std::int32_t* inputs, std::int32_t* outputs) {
     AudioDriver* driver = engine().currentDriver();
-    if (inputs != nullptr)
-        *inputs = driver != nullptr ? std::min(driver->inputPorts(), Mixer::portLimit) : 0;
-    if (outputs != nullptr)
-        *outputs = driver != nullptr ? std::min(driver->outputPorts(), Mixer::portLimit) : 0;
+    if (inputs != nullptr) *inputs = driver != nullptr ? std::min(driver->inputPorts(), Mixer::portLimit) : 0;
+    if (outputs != nullptr) *outputs = driver != nullptr ? std::min(driver->outputPorts(), Mixer::portLimit) : 0;
 }
 
-int VE_getPortInfo(int output, int index, char* name, std::int16_t* info)
-{
+int VE_getPortInfo(int output, int index, char* name, std::int16_t* info) {
     AudioDriver* driver = engine().currentDriver();
     const int count = driver == nullptr ? 0 : (output ? driver->outputPorts() : driver->inputPorts());
     const bool valid = index >= 0 && index < std::min(count, Mixer::portLimit);
     copyName(name, valid ? driver->portName(output != 0, index) : std::string(), 64);
-    if (info != nullptr)
-        *info = valid ? 1 : 0;
+    if (info != nullptr) *info = valid ? 1 : 0;
     return valid ? 1 : 0;
 }
 
-int VE_setPorts(const std::int32_t* list, int inputs, int outputs)
-{
+int VE_setPorts(const std::int32_t* list, int inputs, int outputs) {
     return engine().setPorts(list, inputs, outputs) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------
 // Feeding, transport, preview
 
-void VE_install_feeder(VE_Feeder feeder)
-{
+void VE_install_feeder(VE_Feeder feeder) {
     engine().installFeeder(feeder);
 }
 
-int VE_append_segment(const VE_Segment* segment)
-{
+int VE_append_segment(const VE_Segment* segment) {
     return segment != nullptr && engine().streamer().append(*segment) ? 1 : 0;
 }
 
-void VE_invalidate(int channel)
-{
-    if ((channel & 1) && engine().isStereo(channel))
-        --channel;
+void VE_invalidate(int channel) {
+    if ((channel & 1) && engine().isStereo(channel)) --channel;
     engine().streamer().invalidate(channel);
 }
 
-void VE_startAt(double nanoseconds)
-{
+void VE_startAt(double nanoseconds) {
     engine().startAt(nanoseconds);
 }
 
-void VE_startNow()
-{
+void VE_startNow() {
     engine().startNow();
 }
 
-void VE_stop()
-{
+void VE_stop() {
     engine().stop();
 }
 
-void VE_posit(std::int64_t position)
-{
+void VE_posit(std::int64_t position) {
     engine().posit(position);
 }
 
-void VE_locateParamFeeder(std::int64_t position)
-{
+void VE_locateParamFeeder(std::int64_t position) {
     engine().streamer().locateParamFeeder(position);
 }
 
-double VE_getCurrentBlockNanoSeconds()
-{
+double VE_getCurrentBlockNanoSeconds() {
     return engine().core().clock().nanoseconds;
 }
 
-std::int64_t VE_samplePosAtNanoSeconds(double nanoseconds)
-{
+std::int64_t VE_samplePosAtNanoSeconds(double nanoseconds) {
     return engine().samplePositionAt(nanoseconds);
 }
 
-double VE_getNanoSeconds()
-{
+double VE_getNanoSeconds() {
     return engine().nowNanoseconds();
 }
 
 // Blocks are rendered as the driver asks for them, one at a time.
-int VE_getBlockSlices()
-{
+int VE_getBlockSlices() {
     return 1;
 }
 
-int VE_getBlockSize()
-{
+int VE_getBlockSize() {
     return engine().blockSize();
 }
 
-std::int64_t VE_getPosition()
-{
+std::int64_t VE_getPosition() {
     const Mixer::ClockState clock = engine().core().clock();
     return clock.playing ? clock.position : -1;
 }
 
-void VE_setRampIn(int channel, int samples)
-{
+void VE_setRampIn(int channel, int samples) {
     postStripCommand(EngineCommand::Kind::RampIn, channel, samples);
 }
 
-int VE_scrubFeedStart(int channel, std::int64_t position, VE_Feeder feeder)
-{
+int VE_scrubFeedStart(int channel, std::int64_t position, VE_Feeder feeder) {
     return engine().startScrub(channel, position, feeder) ? 1 : 0;
 }
 
-std::int64_t VE_scrubFeedSetTime(std::int64_t time)
-{
+std::int64_t VE_scrubFeedSetTime(std::int64_t time) {
     return engine().scrubber().setTarget(time);
 }
 
-void VE_scrubFeedEnd()
-{
+void VE_scrubFeedEnd() {
     engine().scrubber().end();
 }
 
-void VE_setScrubResponse(double response)
-{
+void VE_setScrubResponse(double response) {
     engine().scrubber().setResponse(response);
 }
 
-double VE_getScrubResponse()
-{
+double VE_getScrubResponse() {
     return engine().scrubber().response();
 }
 
-void VE_periodic()
-{
+void VE_periodic() {
     engine().streamer().wake();
 }
 
 // ---------------------------------------------------------------------------------------
 // Recording
 
-void VE_setRecordCallback(VE_RecordCallback callback)
-{
+void VE_setRecordCallback(VE_RecordCallback callback) {
     engine().setRecordCallback(callback);
 }
 
-int VE_setRecordFormat(int bytesPerSample, int isFloat)
-{
+int VE_setRecordFormat(int bytesPerSample, int isFloat) {
     return engine().setRecordFormat(bytesPerSample, isFloat != 0) ? 1 : 0;
 }
 
-void VE_setRecordReverseEndian(int on)
-{
+void VE_setRecordReverseEndian(int on) {
     engine().setRecordReverseEndian(on != 0);
 }
 
-int VE_set_recfile(const char* path, std::int64_t dataOffset, int channel)
-{
+int VE_set_recfile(const char* path, std::int64_t dataOffset, int channel) {
     return path != nullptr && engine().setRecordFile(path, dataOffset, channel) ? 1 : 0;
 }
 
-int VE_record_enable(int on, int channel)
-{
+int VE_record_enable(int on, int channel) {
     return engine().enableRecord(on != 0, channel) ? 1 : 0;
 }
 
-std::uint32_t VE_record(int on, std::uint32_t mask)
-{
+std::uint32_t VE_record(int on, std::uint32_t mask) {
     engine().record(on != 0, &mask, 1);
     return mask;
 }
 
-int VE_recordTracks(int on, std::uint32_t* words)
-{
-    if (words == nullptr)
-        return 0;
+int VE_recordTracks(int on, std::uint32_t* words) {
+    if (words == nullptr) return 0;
     const int count = (engine().channels() + 31) / 32;
     return engine().record(on != 0, words, count) ? 1 : 0;
 }
 
-int VE_isRecording()
-{
+int VE_isRecording() {
     return engine().isRecording() ? 1 : 0;
 }
 
-std::int64_t VE_getRecordTriggerSamples()
-{
+std::int64_t VE_getRecordTriggerSamples() {
     return engine().lastTrigger();
 }
 
-std::int64_t VE_getTrackRecordTriggerSamples(int channel)
-{
+std::int64_t VE_getTrackRecordTriggerSamples(int channel) {
     return engine().trackTrigger(channel);
 }
 
 // ---------------------------------------------------------------------------------------
 // Block hooks and graph
 
-void VE_setExternalProcess(VE_BlockHook hook)
-{
+void VE_setExternalProcess(VE_BlockHook hook) {
     engine().setExternalProcess(hook);
 }
 
-void VE_setPreChannelsProc(VE_BlockHook hook)
-{
+void VE_setPreChannelsProc(VE_BlockHook hook) {
     engine().setPreChannelsProc(hook);
 }
 
-int VE_addProcess(VE_ProcessHook hook)
-{
+int VE_addProcess(VE_ProcessHook hook) {
     return engine().addProcess(hook) ? 1 : 0;
 }
 
-int VE_removeProcess(VE_ProcessHook hook)
-{
+int VE_removeProcess(VE_ProcessHook hook) {
     return engine().removeProcess(hook) ? 1 : 0;
 }
 
-void VE_processSubmixer(int first, int last, int)
-{
+void VE_processSubmixer(int first, int last, int) {
     Engine& e = engine();
-    if (e.core().rendering() && e.processingLock().heldByCurrentThread())
-        e.core().processSubmixers(first, last);
+    if (e.core().rendering() && e.processingLock().heldByCurrentThread()) e.core().processSubmixers(first, last);
 }
 
-float* VE_getMasterBuffer(int index)
-{
+float* VE_getMasterBuffer(int index) {
     return engine().core().masterBuffer(index);
 }
 
-float* VE_getSendBuffer(int index)
-{
+float* VE_getSendBuffer(int index) {
     return engine().core().sendBuffer(index);
 }
 
-int VE_setChannelBus(int channel, int bus)
-{
+int VE_setChannelBus(int channel, int bus) {
     return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::OutputBus, channel, bus) : 0;
 }
 
-int VE_setSubmixerChannelBus(int submixer, int bus)
-{
-    return isSubmixer(submixer) ? postStripCommand(EngineCommand::Kind::OutputBus, Mixer::audioLimit + submixer, bus) : 0;
+int VE_setSubmixerChannelBus(int submixer, int bus) {
+    return isSubmixer(submixer) ? postStripCommand(EngineCommand::Kind::OutputBus, Mixer::audioLimit + submixer, bus)
+                                : 0;
 }
 
-int VE_setChannelFxBus(int channel, int send, int target)
-{
-    if (!isAudioChannel(channel) || send < 0 || send >= ChannelStrip::sendCount)
-        return 0;
+int VE_setChannelFxBus(int channel, int send, int target) {
+    if (!isAudioChannel(channel) || send < 0 || send >= ChannelStrip::sendCount) return 0;
     return postStripCommand(EngineCommand::Kind::SendBus, channel, target, send);
 }
 
-int VE_setSubmixerChannelFxBus(int submixer, int send, int target)
-{
-    if (!isSubmixer(submixer) || send < 0 || send >= ChannelStrip::sendCount)
-        return 0;
+int VE_setSubmixerChannelFxBus(int submixer, int send, int target) {
+    if (!isSubmixer(submixer) || send < 0 || send >= ChannelStrip::sendCount) return 0;
     return postStripCommand(EngineCommand::Kind::SendBus, Mixer::audioLimit + submixer, target, send);
 }
 
-int VE_setChannelInput(int channel, int input)
-{
-    if (!isAudioChannel(channel) || input < 0 || input >= engine().core().activeInputs())
-        return 0;
+int VE_setChannelInput(int channel, int input) {
+    if (!isAudioChannel(channel) || input < 0 || input >= engine().core().activeInputs()) return 0;
     return postStripCommand(EngineCommand::Kind::Input, channel, input);
 }
 
-int VE_setFxBus(int effectBus, int target)
-{
-    if (effectBus < 0 || effectBus >= Mixer::sendBusses)
-        return 0;
+int VE_setFxBus(int effectBus, int target) {
+    if (effectBus < 0 || effectBus >= Mixer::sendBusses) return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::EffectBusOutput;
     command.slot = effectBus;
@@ -615,52 +502,41 @@ int VE_setFxBus(int effectBus, int target)
     return 1;
 }
 
-int VE_addExternalBus(float* buffer)
-{
+int VE_addExternalBus(float* buffer) {
     return engine().addExternalBus(buffer);
 }
 
-int VE_getExternalBusId(int handle)
-{
+int VE_getExternalBusId(int handle) {
     return handle >= 1 && handle <= Mixer::externalLimit ? Mixer::externalBusBase + handle - 1 : -1;
 }
 
-void VE_removeExternalBus(int handle)
-{
+void VE_removeExternalBus(int handle) {
     engine().removeExternalBus(handle);
 }
 
-int VE_addSubmixerChannel(int index)
-{
+int VE_addSubmixerChannel(int index) {
     return engine().addSubmixer(index) ? 1 : 0;
 }
 
-int VE_removeSubmixerChannel(int index)
-{
+int VE_removeSubmixerChannel(int index) {
     return engine().removeSubmixer(index) ? 1 : 0;
 }
 
-int VE_getSubmixerChannelBusId(int submixer)
-{
+int VE_getSubmixerChannelBusId(int submixer) {
     return isSubmixer(submixer) ? Mixer::submixerBusBase + submixer : -1;
 }
 
-float* VE_getSubmixerChannelBus(int submixer)
-{
+float* VE_getSubmixerChannelBus(int submixer) {
     return engine().core().submixerBus(submixer);
 }
 
-void VE_setSubMixerChannelAccessed(int submixer)
-{
+void VE_setSubMixerChannelAccessed(int submixer) {
     Engine& e = engine();
-    if (e.core().rendering() && e.processingLock().heldByCurrentThread())
-        e.core().markAccessed(submixer);
+    if (e.core().rendering() && e.processingLock().heldByCurrentThread()) e.core().markAccessed(submixer);
 }
 
-int VE_setInsert(int channel, int slot, ZspEffect* effect)
-{
-    if (!isAudioChannel(channel) || slot < 0 || slot >= ChannelStrip::insertCount)
-        return 0;
+int VE_setInsert(int channel, int slot, ZspEffect* effect) {
+    if (!isAudioChannel(channel) || slot < 0 || slot >= ChannelStrip::insertCount) return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::Insert;
     command.strip = static_cast<std::int16_t>(channel);
@@ -670,10 +546,8 @@ int VE_setInsert(int channel, int slot, ZspEffect* effect)
     return 1;
 }
 
-int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect)
-{
-    if (!isSubmixer(submixer) || slot < 0 || slot >= ChannelStrip::insertCount)
-        return 0;
+int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect) {
+    if (!isSubmixer(submixer) || slot < 0 || slot >= ChannelStrip::insertCount) return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::Insert;
     command.strip = static_cast<std::int16_t>(Mixer::audioLimit + submixer);
@@ -683,112 +557,93 @@ int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect)
     return 1;
 }
 
-void VE_setPostMasterFx(ZspEffect* effect)
-{
+void VE_setPostMasterFx(ZspEffect* effect) {
     EngineCommand command;
     command.kind = EngineCommand::Kind::PostMasterFx;
     command.effect = effect;
     engine().applyLocked(command);
 }
 
-int VE_processOffline(const VE_OfflineRenderBlock* block)
-{
+int VE_processOffline(const VE_OfflineRenderBlock* block) {
     return block != nullptr ? engine().processOffline(*block) : 0;
 }
 
 // ---------------------------------------------------------------------------------------
 // Parameters, monitoring, meters
 
-int VE_setParam(int channel, int param, std::intptr_t value, int argument, int slot)
-{
+int VE_setParam(int channel, int param, std::intptr_t value, int argument, int slot) {
     return postParam(timeStamp, channel, param, value, argument, slot);
 }
 
-int VE_scheduleParam(std::int64_t time, int channel, int param, std::intptr_t value, int argument, int slot)
-{
+int VE_scheduleParam(std::int64_t time, int channel, int param, std::intptr_t value, int argument, int slot) {
     return postParam(std::max<std::int64_t>(time, 0), channel, param, value, argument, slot);
 }
 
-int VE_setSubmixerParam(int submixer, int param, std::intptr_t value, int argument, int slot)
-{
-    if (!isMasterParam(param) && !isSubmixer(submixer))
-        return 0;
+int VE_setSubmixerParam(int submixer, int param, std::intptr_t value, int argument, int slot) {
+    if (!isMasterParam(param) && !isSubmixer(submixer)) return 0;
     return postParam(timeStamp, Mixer::audioLimit + submixer, param, value, argument, slot);
 }
 
-int VE_scheduleSubmixerParam(std::int64_t time, int submixer, int param, std::intptr_t value, int argument, int slot)
-{
-    if (!isMasterParam(param) && !isSubmixer(submixer))
-        return 0;
+int VE_scheduleSubmixerParam(std::int64_t time, int submixer, int param, std::intptr_t value, int argument, int slot) {
+    if (!isMasterParam(param) && !isSubmixer(submixer)) return 0;
     return postParam(std::max<std::int64_t>(time, 0), Mixer::audioLimit + submixer, param, value, argument, slot);
 }
 
-void VE_setTimeStamp(std::int64_t stamp)
-{
+void VE_setTimeStamp(std::int64_t stamp) {
     timeStamp = stamp < 0 ? -1 : stamp;
 }
 
-void VE_setParamFeeder(VE_ParamFeeder feeder)
-{
+void VE_setParamFeeder(VE_ParamFeeder feeder) {
     engine().setParamFeeder(feeder);
 }
 
-int VE_setSubMixerStereo(int submixer, int on)
-{
-    return submixer >= 0 && submixer < Mixer::submixerLimit && engine().setStereo(Mixer::audioLimit + submixer, on != 0) ? 1 : 0;
+int VE_setSubMixerStereo(int submixer, int on) {
+    return submixer >= 0 && submixer < Mixer::submixerLimit && engine().setStereo(Mixer::audioLimit + submixer, on != 0)
+               ? 1
+               : 0;
 }
 
-void VE_lockAutomation(int lock, int, int channel, int)
-{
-    if (lock)
-        postStripCommand(EngineCommand::Kind::DropScheduledGains, channel, 0);
+void VE_lockAutomation(int lock, int, int channel, int) {
+    if (lock) postStripCommand(EngineCommand::Kind::DropScheduledGains, channel, 0);
 }
 
-int VE_monitor(int on, int channel)
-{
+int VE_monitor(int on, int channel) {
     return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::Monitor, channel, on != 0) : 0;
 }
 
-int VE_enableInputVu(int channel, int on)
-{
+int VE_enableInputVu(int channel, int on) {
     return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::InputMeter, channel, on != 0) : 0;
 }
 
-float VE_getFloatVu(int channel)
-{
+float VE_getFloatVu(int channel) {
     return engine().core().meterLevel(channel);
 }
 
-float VE_getSubmixerFloatVu(int submixer)
-{
-    return submixer >= 0 && submixer < Mixer::submixerLimit ? engine().core().meterLevel(Mixer::audioLimit + submixer) : 0.0f;
+float VE_getSubmixerFloatVu(int submixer) {
+    return submixer >= 0 && submixer < Mixer::submixerLimit ? engine().core().meterLevel(Mixer::audioLimit + submixer)
+                                                            : 0.0f;
 }
 
-void VE_resetVus()
-{
+void VE_resetVus() {
     engine().core().resetMeters();
 }
 
-int VE_GetActivity(float* processing, float* disk)
-{
+int VE_GetActivity(float* processing, float* disk) {
     return engine().activity(processing, disk);
 }
 
 // The load is always measured; switching it costs nothing.
-void VE_SetTimetest(int)
-{
+void VE_SetTimetest(int) {
 }
 
 // ---------------------------------------------------------------------------------------
 // Click
 
-void VE_makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames)
-{
+void VE_makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames) {
     engine().makeClick(high, low, highLevel, lowLevel, frames);
 }
 
-void VE_click(int kind, std::int64_t position)
-{
+void VE_click(int kind, std::int64_t position) {
     EngineCommand command;
     command.kind = EngineCommand::Kind::Click;
     command.value = kind < 0 ? -1 : kind;
@@ -796,8 +651,7 @@ void VE_click(int kind, std::int64_t position)
     engine().post(command);
 }
 
-void VE_clickInStop(int kind, std::int64_t position)
-{
+void VE_clickInStop(int kind, std::int64_t position) {
     EngineCommand command;
     command.kind = EngineCommand::Kind::ClickInStop;
     command.value = kind;
@@ -805,8 +659,7 @@ void VE_clickInStop(int kind, std::int64_t position)
     engine().post(command);
 }
 
-void VE_setClickVolume(int volume)
-{
+void VE_setClickVolume(int volume) {
     EngineCommand command;
     command.kind = EngineCommand::Kind::ClickVolume;
     command.value = std::clamp(volume, 0, 32767);

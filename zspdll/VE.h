@@ -17,11 +17,11 @@ struct ZspEffect;
 
 // Handed to VE_open.
 struct VE_OpenBlock {
-    std::int16_t channels { 2 };          // engine audio channels (port pairs) to open with
+    std::int16_t channels { 2 };  // engine audio channels (port pairs) to open with
     std::int16_t reserved { 0 };
-    std::int16_t diskBuffers { 8 };       // disk buffers for all channels together
+    std::int16_t diskBuffers { 8 };  // disk buffers for all channels together
     std::int32_t diskBufferSize { 131072 };  // bytes per disk buffer
-    std::intptr_t window { 0 };           // the program's frame window, not used by the engine
+    std::intptr_t window { 0 };  // the program's frame window, not used by the engine
 };
 
 // The engine keeps samplePosition at the current block's position (the first member
@@ -51,17 +51,17 @@ enum : std::int16_t { VE_SampleUnsigned = 0, VE_SampleSigned = 1, VE_SampleFloat
 // One range of a channel's time line: samples of a file or a memory block, or silence.
 struct VE_Segment {
     double sampleRate { 0 };
-    const char* path { nullptr };    // full path of the audio file, or null
+    const char* path { nullptr };  // full path of the audio file, or null
     std::int32_t channel { 0 };
-    std::int64_t position { 0 };          // first sample of the segment on the time line
-    std::int64_t fileOffset { 0 };        // first frame to read from the source
-    std::int64_t length { 0 };            // in samples
-    std::int64_t dataOffset { 0 };        // byte offset of the sample data in the source
+    std::int64_t position { 0 };  // first sample of the segment on the time line
+    std::int64_t fileOffset { 0 };  // first frame to read from the source
+    std::int64_t length { 0 };  // in samples
+    std::int64_t dataOffset { 0 };  // byte offset of the sample data in the source
     std::int32_t bits { 16 };
     std::int16_t format { VE_FormatSilence };
-    std::int16_t byteSwapped { 0 };       // 1: the source's byte order is not the machine's
-    float gain { 1.0f };             // first (left) source channel
-    float gain2 { 1.0f };            // second (right) source channel
+    std::int16_t byteSwapped { 0 };  // 1: the source's byte order is not the machine's
+    float gain { 1.0f };  // first (left) source channel
+    float gain2 { 1.0f };  // second (right) source channel
     std::int16_t sampleType { VE_SampleSigned };
     std::int32_t sourceChannels { 1 };
     // An in-memory source (data at dataOffset); the engine sets its first byte to 1
@@ -125,23 +125,23 @@ enum : std::uint32_t {
 
 // Engine channel parameters (VE_setParam's second argument).
 enum : int {
-    VE_ParamGains = 1,           // value: left gain, argument: right gain (1.14)
-    VE_ParamEqEnable = 3,        // value 0/1, slot: band
+    VE_ParamGains = 1,  // value: left gain, argument: right gain (1.14)
+    VE_ParamEqEnable = 3,  // value 0/1, slot: band
     VE_ParamEqBypass = 4,
-    VE_ParamEqGain = 5,          // 0..32767, 16383 is 0 dB (+-24 dB)
-    VE_ParamEqFrequency = 6,     // 0..32767 linear over 20..20000 Hz
-    VE_ParamEqQuality = 7,       // 0..32767 logarithmic over Q 0.1..10
-    VE_ParamSendLevel = 9,       // fader position, slot: send
+    VE_ParamEqGain = 5,  // 0..32767, 16383 is 0 dB (+-24 dB)
+    VE_ParamEqFrequency = 6,  // 0..32767 linear over 20..20000 Hz
+    VE_ParamEqQuality = 7,  // 0..32767 logarithmic over Q 0.1..10
+    VE_ParamSendLevel = 9,  // fader position, slot: send
     VE_ParamSendEnable = 10,
-    VE_ParamSendPre = 11,        // non-zero: before the channel gains
+    VE_ParamSendPre = 11,  // non-zero: before the channel gains
     VE_ParamSendBypass = 12,
-    VE_ParamSendEffectOn = 13,   // master: value 0/1, slot: send effect
+    VE_ParamSendEffectOn = 13,  // master: value 0/1, slot: send effect
     VE_ParamSendEffectLevel = 14,  // master: fader position, slot: send effect
-    VE_ParamOutputLevels = 15,   // channel: first active output of the pair; value, argument: 1.14
-    VE_ParamMasterOn = 16,       // master: the engine runs its own master inserts
-    VE_ParamMasterInsertOn = 18,   // value 0/1, argument 1, slot
-    VE_ParamEffectRecord = 19,   // value: effect record, argument 0 send / 1 master insert, slot
-    VE_ParamEqType = 20,         // 0..32767 over the types 0..5, slot: band
+    VE_ParamOutputLevels = 15,  // channel: first active output of the pair; value, argument: 1.14
+    VE_ParamMasterOn = 16,  // master: the engine runs its own master inserts
+    VE_ParamMasterInsertOn = 18,  // value 0/1, argument 1, slot
+    VE_ParamEffectRecord = 19,  // value: effect record, argument 0 send / 1 master insert, slot
+    VE_ParamEqType = 20,  // 0..32767 over the types 0..5, slot: band
 };
 
 // ---------------------------------------------------------------------------------------

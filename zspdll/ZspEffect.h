@@ -9,7 +9,8 @@ extern "C" {
 
 struct ZspEffect;
 
-using ZspDispatcher = std::intptr_t (*)(ZspEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value, void* pointer, float option);
+using ZspDispatcher = std::intptr_t (*)(ZspEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                                        void* pointer, float option);
 using ZspProcess = void (*)(ZspEffect* effect, float** inputs, float** outputs, std::int32_t frames);
 using ZspSetParameter = void (*)(ZspEffect* effect, std::int32_t index, float value);
 using ZspGetParameter = float (*)(ZspEffect* effect, std::int32_t index);
@@ -50,5 +51,4 @@ struct ZspEffect {
     ZspProcess processReplacing;
     char future[60];
 };
-
 }

@@ -79,7 +79,8 @@ public:
     int darkPixels(int left, int top, int right, int bottom) const {
         int count = 0;
         for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) count += (pixel(x, y) & 0xFF) < 0x40 && ((pixel(x, y) >> 8) & 0xFF) < 0x40;
+            for (int x = left; x < right; ++x)
+                count += (pixel(x, y) & 0xFF) < 0x40 && ((pixel(x, y) >> 8) & 0xFF) < 0x40;
         }
         return count;
     }
@@ -144,9 +145,9 @@ protected:
         if (!xvfb.start(screenWidth, screenHeight, error)) GTEST_SKIP() << error;
         ASSERT_FALSE(folder.empty());
         // The program's settings, data and socket stay in the test's folder.
-        for (const auto& [variable, name] : { std::pair { "XDG_RUNTIME_DIR", "runtime" },
-                                              std::pair { "XDG_CONFIG_HOME", "config" },
-                                              std::pair { "XDG_DATA_HOME", "data" } }) {
+        for (const auto& [variable, name] :
+             { std::pair { "XDG_RUNTIME_DIR", "runtime" }, std::pair { "XDG_CONFIG_HOME", "config" },
+               std::pair { "XDG_DATA_HOME", "data" } }) {
             std::filesystem::create_directory(temporary.file(name));
             homes.push_back(std::make_unique<EnvironmentScope>(variable, temporary.file(name).c_str()));
         }
@@ -162,9 +163,7 @@ protected:
     int clientTop() const { return menuHeight + clientEdge; }
     // A point on the caption of the program's document window number index.
     int captionX(int index) const { return clientLeft() + firstDocument + documentStep * index + 200; }
-    int captionY(int index) const {
-        return clientTop() + firstDocument + documentStep * index - captionHeight / 2 - 1;
-    }
+    int captionY(int index) const { return clientTop() + firstDocument + documentStep * index - captionHeight / 2 - 1; }
     // The middle of entry index of the File menu (separators count as entries).
     int fileEntryY(int items, int separators) const {
         return menuHeight + popupBorder + items * menuHeight + separators * (menuHeight / 2) + menuHeight / 2;
@@ -218,9 +217,8 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
 
     // File, then Quit ends the program cleanly.
     click(12, menuHeight / 2);
-    EXPECT_TRUE(waitUntil([&] {
-        return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10;
-    }));
+    EXPECT_TRUE(
+        waitUntil([&] { return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10; }));
     click(30, fileEntryY(6, 2));
     EXPECT_EQ(program.wait(), 0);
     const std::string output = contentsOf(errors);

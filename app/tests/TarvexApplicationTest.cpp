@@ -4,11 +4,11 @@
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
@@ -29,7 +29,8 @@ class TarvexApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(runtime.getPath().empty());
-        savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
     }
 

@@ -23,7 +23,9 @@ protected:
     CmLinkedList list;
 };
 
-bool isFour(CmObject* element, void*) { return static_cast<SharedItem*>(element)->number == 4; }
+bool isFour(CmObject* element, void*) {
+    return static_cast<SharedItem*>(element)->number == 4;
+}
 
 bool countWhileBelowSeven(CmObject* element, void* calls) {
     ++*static_cast<int*>(calls);

@@ -1,5 +1,5 @@
-#include "collect/CmCalendar.h"
 #include "collect/CmDate.h"
+#include "collect/CmCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ struct KnownDay {
 };
 
 constexpr KnownDay knownDays[] = {
-    { 1901, 1, 1, 2415386, 2 },  { 1900, 2, 28, 2415079, 3 },  { 1900, 3, 1, 2415080, 4 },
-    { 1970, 1, 1, 2440588, 4 },  { 2000, 2, 29, 2451604, 2 },  { 2000, 3, 1, 2451605, 3 },
-    { 2037, 2, 7, 2465097, 6 },  { 2038, 1, 19, 2465443, 2 },  { 2100, 3, 1, 2488129, 1 },
+    { 1901, 1, 1, 2415386, 2 },   { 1900, 2, 28, 2415079, 3 },  { 1900, 3, 1, 2415080, 4 },
+    { 1970, 1, 1, 2440588, 4 },   { 2000, 2, 29, 2451604, 2 },  { 2000, 3, 1, 2451605, 3 },
+    { 2037, 2, 7, 2465097, 6 },   { 2038, 1, 19, 2465443, 2 },  { 2100, 3, 1, 2488129, 1 },
     { 1582, 10, 15, 2299161, 5 }, { 9999, 12, 31, 5373484, 5 }, { 1990, 3, 25, 2447976, 7 },
     { 2024, 2, 29, 2460370, 4 },
 };
@@ -61,7 +61,9 @@ TEST(CmCalendar, EveryDayOfFourCenturiesRoundTrips) {
 TEST(CmCalendar, InvalidDatesHaveNoDay) {
     const struct {
         int month, day, year;
-    } invalid[] = { { 0, 1, 2000 }, { 13, 1, 2000 }, { 1, 0, 2000 }, { 2, 29, 1900 }, { 4, 31, 2024 }, { 2, 30, 2024 } };
+    } invalid[] = {
+        { 0, 1, 2000 }, { 13, 1, 2000 }, { 1, 0, 2000 }, { 2, 29, 1900 }, { 4, 31, 2024 }, { 2, 30, 2024 }
+    };
     for (const auto& date : invalid) EXPECT_EQ(julianDayOf(date.month, date.day, date.year), 0u) << date.month;
     EXPECT_EQ(julianDayOf(2, 29, 2000), 2451604u);
     EXPECT_EQ(julianDayOf(1, 1, 99), julianDayOf(1, 1, 1999)) << "two-digit years are of the 1900s";

@@ -121,8 +121,8 @@ TYPED_TEST(ListTest, InsertAtDependsOnTheListKind) {
 
     EXPECT_TRUE(list.insertAt(1, new Item(5)));
     EXPECT_TRUE(list.insertAt(0, new Item(0)));
-    const std::vector<int> expected = TypeParam::insertAtCountAppends ? std::vector<int> { 0, 1, 5, 2, 3, 9 }
-                                                                       : std::vector<int> { 0, 1, 5, 2, 3 };
+    const std::vector<int> expected =
+        TypeParam::insertAtCountAppends ? std::vector<int> { 0, 1, 5, 2, 3, 9 } : std::vector<int> { 0, 1, 5, 2, 3 };
     EXPECT_EQ(this->numbers(list), expected);
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string str(const CmText& text) { return text.getChars(); }
+std::string str(const CmText& text) {
+    return text.getChars();
+}
 
 // Restores case-sensitive comparisons when a test ends.
 struct CaseInsensitive {
@@ -41,14 +43,15 @@ TEST(CmText, ConstructionTakesTheGivenLength) {
 
 TEST(CmText, FindAndReverseFind) {
     const CmText text("abcabc");
-    struct Case { const char* pattern; int n; int first; int last; };
+    struct Case {
+        const char* pattern;
+        int n;
+        int first;
+        int last;
+    };
     const Case cases[] = {
-        { "bc", -1, 1, 4 },
-        { "abc", -1, 0, 3 },
-        { "abcabcabc", -1, -1, -1 },  // longer than the text
-        { "bc", 0, -1, -1 },
-        { "", -1, -1, -1 },
-        { "cx", 1, 2, 5 },            // only the first n characters count
+        { "bc", -1, 1, 4 },   { "abc", -1, 0, 3 }, { "abcabcabc", -1, -1, -1 },  // longer than the text
+        { "bc", 0, -1, -1 },  { "", -1, -1, -1 },  { "cx", 1, 2, 5 },  // only the first n characters count
         { "zz", -1, -1, -1 },
     };
     for (const Case& c : cases) {
@@ -63,11 +66,14 @@ TEST(CmText, FindAndReverseFind) {
 }
 
 TEST(CmText, CompareSortsEmptyTextsLast) {
-    struct Case { const char* a; const char* b; int expected; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
     const Case cases[] = {
-        { "abc", "", -1 },  { "", "abc", 1 },   { "", "", 0 },     { nullptr, "", 0 },
-        { "abc", "abd", -1 }, { "abd", "abc", 1 }, { "abc", "abc", 0 },
-        { "ab", "abc", -1 }, { "\xe4", "a", 1 },  // bytes compare unsigned
+        { "abc", "", -1 },   { "", "abc", 1 },    { "", "", 0 },       { nullptr, "", 0 }, { "abc", "abd", -1 },
+        { "abd", "abc", 1 }, { "abc", "abc", 0 }, { "ab", "abc", -1 }, { "\xe4", "a", 1 },  // bytes compare unsigned
     };
     for (const Case& c : cases)
         EXPECT_EQ(CmText(c.a).compare(CmText(c.b)), c.expected) << (c.a ? c.a : "null") << " vs " << c.b;
@@ -76,15 +82,15 @@ TEST(CmText, CompareSortsEmptyTextsLast) {
 }
 
 TEST(CmText, CompareNAppliesThePrefixRule) {
-    struct Case { const char* own; const char* other; int n; int expected; };
+    struct Case {
+        const char* own;
+        const char* other;
+        int n;
+        int expected;
+    };
     const Case cases[] = {
-        { "abcd", "ab", -1, 1 },
-        { "ab", "abcd", -1, -1 },
-        { "abcd", "ab", 2, 0 },
-        { "ab", "abcd", 2, 0 },
-        { "abcd", "abcd", -1, 0 },
-        { "abxd", "abcd", -1, 1 },
-        { "abc", "abd", 2, 0 },
+        { "abcd", "ab", -1, 1 },   { "ab", "abcd", -1, -1 },  { "abcd", "ab", 2, 0 }, { "ab", "abcd", 2, 0 },
+        { "abcd", "abcd", -1, 0 }, { "abxd", "abcd", -1, 1 }, { "abc", "abd", 2, 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CmText(c.own).compareN(c.other, c.n), c.expected) << c.own << " vs " << c.other << " n=" << c.n;
@@ -113,7 +119,11 @@ TEST(CmText, CaseSwitchBelongsToTheCallingThread) {
 
 TEST(CmText, EraseAndSubstringClampAsDescribed) {
     const CmText five("hello");
-    struct EraseCase { int start; int count; const char* expected; };
+    struct EraseCase {
+        int start;
+        int count;
+        const char* expected;
+    };
     const EraseCase erases[] = {
         { 2, -1, "he" }, { 1, 2, "hlo" }, { -1, 2, "hello" }, { 1, 0, "hello" }, { 3, 5, "hello" }, { 0, 5, "" },
     };
@@ -122,7 +132,11 @@ TEST(CmText, EraseAndSubstringClampAsDescribed) {
         text.erase(c.start, c.count);
         EXPECT_EQ(str(text), c.expected) << c.start << "," << c.count;
     }
-    struct SubCase { int start; int count; const char* expected; };
+    struct SubCase {
+        int start;
+        int count;
+        const char* expected;
+    };
     const SubCase subs[] = {
         { 1, 100, "ello" }, { 5, 1, "" }, { -1, 2, "" }, { 0, -1, "hello" }, { 3, -1, "lo" }, { 1, 2, "el" },
     };
@@ -144,7 +158,7 @@ TEST(CmText, InsertReplaceAndAppend) {
     EXPECT_EQ(str(text), "hello old world");
     text.replace(6, 100, "there");  // a count past the end is cut at the end
     EXPECT_EQ(str(text), "hello there");
-    text.replace(0, 5, "hi");       // shrinking replacement
+    text.replace(0, 5, "hi");  // shrinking replacement
     EXPECT_EQ(str(text), "hi there");
     text.replace(0, 2, "goodbye");  // growing replacement
     EXPECT_EQ(str(text), "goodbye there");

@@ -1,6 +1,6 @@
+#include "collect/CmTime.h"
 #include "collect/CmDate.h"
 #include "collect/CmText.h"
-#include "collect/CmTime.h"
 #include "testsupport/EnvironmentScope.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,9 @@ constexpr const char* usEastern = "EST5EDT,M3.2.0,M11.1.0";
 // The United States' rule of 1987 to 2006: first Sunday of April to last Sunday of October.
 constexpr const char* usEastern1990 = "EST5EDT,M4.1.0,M10.5.0";
 
-CmTime fromUnix(std::int64_t unixSeconds) { return CmTime(unixSeconds + CmTime::unixEpochSeconds); }
+CmTime fromUnix(std::int64_t unixSeconds) {
+    return CmTime(unixSeconds + CmTime::unixEpochSeconds);
+}
 
 std::string printed(const CmTime& time, int printDate, int clockFormat) {
     std::ostringstream out;
@@ -86,8 +88,10 @@ TEST(CmTime, DaylightSavingPeriodsComeFromTheSystemsRules) {
         const struct {
             std::int64_t unixSeconds;
             bool daylight;
-        } instants[] = { { 638953200 - 1, false }, { 638953200, true },     // 1 April 1990, 02:00 EST
-                         { 657093600 - 1, true }, { 657093600, false } };  // 28 October 1990, 02:00 EDT
+        } instants[] = { { 638953200 - 1, false },
+                         { 638953200, true },  // 1 April 1990, 02:00 EST
+                         { 657093600 - 1, true },
+                         { 657093600, false } };  // 28 October 1990, 02:00 EDT
         for (const auto& instant : instants) {
             EXPECT_EQ(fromUnix(instant.unixSeconds).isDaylightSaving(), instant.daylight) << instant.unixSeconds;
         }
@@ -155,9 +159,11 @@ TEST(CmTime, DurationTexts) {
         bool dropSeconds;
         const char* text;
     } cases[] = {
-        { 1, false, "1 second" },           { 60, false, "60 seconds" },        { 0, false, "0 seconds" },
-        { 61, false, "1 minute, 1 second" }, { 3600, false, "1 hour" },         { 7322, false, "2 hours, 2 minutes, 2 seconds" },
-        { 3661, true, "1 hour, 1 minute" }, { 125, true, "2 minutes, 5 seconds" }, { 90000, false, "1 hour" },
+        { 1, false, "1 second" },           { 60, false, "60 seconds" },
+        { 0, false, "0 seconds" },          { 61, false, "1 minute, 1 second" },
+        { 3600, false, "1 hour" },          { 7322, false, "2 hours, 2 minutes, 2 seconds" },
+        { 3661, true, "1 hour, 1 minute" }, { 125, true, "2 minutes, 5 seconds" },
+        { 90000, false, "1 hour" },
     };
     for (const auto& row : cases) EXPECT_EQ(duration(row.seconds, row.dropSeconds), row.text) << row.seconds;
 }

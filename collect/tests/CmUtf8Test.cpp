@@ -36,10 +36,10 @@ TEST(CmUtf8, EncodesEveryLength) {
 }
 
 TEST(CmUtf8, RefusesMalformedBytes) {
-    for (const std::string& bad : { std::string("\x80"), std::string("\xC3"), std::string("\xC0\x80"),
-                                    std::string("\xE0\x80\x80"), std::string("\xED\xA0\x80"),
-                                    std::string("\xF4\x90\x80\x80"), std::string("\xFF"), std::string("a\xE9z"),
-                                    std::string("\xE2\x82") }) {
+    for (const std::string& bad :
+         { std::string("\x80"), std::string("\xC3"), std::string("\xC0\x80"), std::string("\xE0\x80\x80"),
+           std::string("\xED\xA0\x80"), std::string("\xF4\x90\x80\x80"), std::string("\xFF"), std::string("a\xE9z"),
+           std::string("\xE2\x82") }) {
         EXPECT_FALSE(isValidUtf8(bad.data(), bad.size())) << bad;
     }
     const std::string zero("a\0b", 3);
@@ -50,13 +50,12 @@ TEST(CmUtf8, RefusesMalformedBytes) {
 TEST(CmUtf8Peer, Windows1252AgreesWithPython) {
     // Python leaves the five undefined bytes undecoded; they stand for the
     // control characters of their number.
-    const std::string expected = runCommand(
-        "python3 -c 'import sys\n"
-        "out = bytearray()\n"
-        "for b in range(128, 256):\n"
-        "    try: out += bytes([b]).decode(\"cp1252\").encode()\n"
-        "    except UnicodeDecodeError: out += chr(b).encode()\n"
-        "sys.stdout.buffer.write(bytes(out))'");
+    const std::string expected = runCommand("python3 -c 'import sys\n"
+                                            "out = bytearray()\n"
+                                            "for b in range(128, 256):\n"
+                                            "    try: out += bytes([b]).decode(\"cp1252\").encode()\n"
+                                            "    except UnicodeDecodeError: out += chr(b).encode()\n"
+                                            "sys.stdout.buffer.write(bytes(out))'");
     std::string high;
     for (int byte = 0x80; byte <= 0xFF; ++byte) high += static_cast<char>(byte);
     ASSERT_FALSE(expected.empty());

@@ -30,7 +30,9 @@
 
 namespace {
 
-std::string contentsOf(const FMemoryStream& stream) { return std::string(stream.getData(), stream.getLength()); }
+std::string contentsOf(const FMemoryStream& stream) {
+    return std::string(stream.getData(), stream.getLength());
+}
 
 // Writes the object to a big-endian archive and reads it back as a new object.
 FSharedHolder<CmObject> roundTrip(const CmObject* object, std::string* bytes = nullptr) {
@@ -70,7 +72,9 @@ std::string be32(std::int64_t value) {
     return bytes;
 }
 
-std::string be16(int value) { return be32(value).substr(2); }
+std::string be16(int value) {
+    return be32(value).substr(2);
+}
 
 // Reads the object's own stored form from the bytes, as readContents does.
 bool readStoredForm(CmObject* object, const std::string& bytes) {
@@ -82,19 +86,23 @@ bool readStoredForm(CmObject* object, const std::string& bytes) {
     return reader.readContents(object);
 }
 
-CmString* text(const char* chars) { return new CmString(chars); }
+CmString* text(const char* chars) {
+    return new CmString(chars);
+}
 
 }  // namespace
 
 // Every container kind stores mode, count and its elements, and reads back the
 // same elements (dictionaries: the same keys and values) under the same mode.
 TEST(ContainerArchive, EveryKindRoundTrips) {
-    struct Kind { const char* name; bool dictionary; };
+    struct Kind {
+        const char* name;
+        bool dictionary;
+    };
     const Kind kinds[] = {
-        { "CmLinkedList", false }, { "CmDLinkedList", false }, { "CmStack", false },
-        { "CmQueue", false }, { "CmArray", false }, { "CmBTree", false },
-        { "CmHashTable", false }, { "CmDictionary", true }, { "CmBTreeDictionary", true },
-        { "CmHashDictionary", true },
+        { "CmLinkedList", false },     { "CmDLinkedList", false },   { "CmStack", false },     { "CmQueue", false },
+        { "CmArray", false },          { "CmBTree", false },         { "CmHashTable", false }, { "CmDictionary", true },
+        { "CmBTreeDictionary", true }, { "CmHashDictionary", true },
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);

@@ -1,5 +1,5 @@
-#include "collect/FAllocator.h"
 #include "collect/FBlockPool.h"
+#include "collect/FAllocator.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FLockedAllocator.h"
 #include "collect/FSharedAllocator.h"

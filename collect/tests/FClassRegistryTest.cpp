@@ -1,8 +1,8 @@
+#include "collect/FClassRegistry.h"
 #include "collect/CmIterator.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FClassIterator.h"
-#include "collect/FClassRegistry.h"
 #include "collect/GModel.h"
 
 #include <gtest/gtest.h>

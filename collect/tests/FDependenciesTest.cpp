@@ -26,7 +26,7 @@ using UpdateLog = std::vector<Update>;
 // A dependent that logs its updates and may run an action while updated.
 class View : public CmObject {
 public:
-    View(std::string name, UpdateLog& log) : name(std::move(name)), log(log) {}
+    View(std::string name, UpdateLog& log) : name(std::move(name)), log(log) { }
 
     void update(CmObject* sender, FChangeMessage message) override {
         log.push_back(Update { name, sender, message });
@@ -41,7 +41,7 @@ public:
 // A sender that counts how often its changes were reported done.
 class Model : public CmObject {
 public:
-    explicit Model(int* doneCount = nullptr) : doneCount(doneCount) {}
+    explicit Model(int* doneCount = nullptr) : doneCount(doneCount) { }
     void changeDone() override {
         if (doneCount) ++*doneCount;
     }
@@ -52,7 +52,7 @@ public:
 // A dependent that leaves the table when destroyed, as every dependent must.
 class LeavingView : public View {
 public:
-    LeavingView(std::string name, UpdateLog& log, FDependencies& table) : View(std::move(name), log), table(table) {}
+    LeavingView(std::string name, UpdateLog& log, FDependencies& table) : View(std::move(name), log), table(table) { }
     ~LeavingView() override { table.removeDependent(nullptr, this); }
 
     FDependencies& table;
@@ -61,7 +61,7 @@ public:
 // A sender that withdraws its entries when destroyed.
 class LeavingModel : public Model {
 public:
-    LeavingModel(int* doneCount, FDependencies& table) : Model(doneCount), table(table) {}
+    LeavingModel(int* doneCount, FDependencies& table) : Model(doneCount), table(table) { }
     ~LeavingModel() override { table.removeDependent(this, nullptr); }
 
     FDependencies& table;
@@ -107,7 +107,8 @@ TEST(FDependencies, UpdatesInTheOrderDependentsWereAdded) {
 }
 
 TEST(FDependencies, EveryDependentIsNotifiedBeyondTheFixedCopy) {
-    for (const int count : { FDependencies::fixedCopySize, FDependencies::fixedCopySize + 1, 3 * FDependencies::fixedCopySize }) {
+    for (const int count :
+         { FDependencies::fixedCopySize, FDependencies::fixedCopySize + 1, 3 * FDependencies::fixedCopySize }) {
         FDependencies table;
         UpdateLog log;
         Model model;
@@ -118,7 +119,8 @@ TEST(FDependencies, EveryDependentIsNotifiedBeyondTheFixedCopy) {
         }
         EXPECT_TRUE(table.notify(&model, 0));
         ASSERT_EQ(static_cast<int>(log.size()), count);
-        for (int index = 0; index < count; ++index) EXPECT_EQ(log[static_cast<std::size_t>(index)].dependent, std::to_string(index));
+        for (int index = 0; index < count; ++index)
+            EXPECT_EQ(log[static_cast<std::size_t>(index)].dependent, std::to_string(index));
     }
 }
 
@@ -230,8 +232,10 @@ TEST(FDependencies, ChangesDeferredWhileFlushingAreDeliveredInTheSameFlushAfterO
     table.deferNotify(&first, 10);
     table.deferNotify(&second, 20);
     table.flushDeferred(nullptr);
-    EXPECT_EQ(log, (UpdateLog { { "first", &first, 10 }, { "second", &second, 20 }, { "third", &third, 30 },
-                                { "first", &first, 11 } }));
+    EXPECT_EQ(
+        log,
+        (UpdateLog {
+            { "first", &first, 10 }, { "second", &second, 20 }, { "third", &third, 30 }, { "first", &first, 11 } }));
 }
 
 TEST(FDependencies, FlushingOneObjectLeavesTheOthersQueued) {
@@ -253,7 +257,7 @@ TEST(FDependencies, FlushingOneObjectLeavesTheOthersQueued) {
 
 // Each row: the removal, and whether the queued notification of `model` survives it.
 TEST(FDependencies, RemovalsDropQueuedNotificationsWhenNoDependentIsLeft) {
-    using Removal = std::function<void(FDependencies&, Model&, View& a, View& b, View& stranger)>;
+    using Removal = std::function<void(FDependencies&, Model&, View & a, View & b, View & stranger)>;
     struct Case {
         const char* what;
         Removal remove;
@@ -268,8 +272,10 @@ TEST(FDependencies, RemovalsDropQueuedNotificationsWhenNoDependentIsLeft) {
           },
           false },
         { "the object", [](auto& t, auto& m, auto&, auto&, auto&) { t.removeDependent(&m, nullptr); }, false },
-        { "a dependent from every object", [](auto& t, auto&, auto& a, auto&, auto&) { t.removeDependent(nullptr, &a); }, true },
-        { "a pair that does not exist", [](auto& t, auto& m, auto&, auto&, auto& s) { t.removeDependent(&m, &s); }, true },
+        { "a dependent from every object",
+          [](auto& t, auto&, auto& a, auto&, auto&) { t.removeDependent(nullptr, &a); }, true },
+        { "a pair that does not exist", [](auto& t, auto& m, auto&, auto&, auto& s) { t.removeDependent(&m, &s); },
+          true },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
@@ -377,7 +383,8 @@ TEST(FDependenciesThreads, ChangesDeferredOnOtherThreadsAreDeliveredOnTheFlushin
     std::vector<std::unique_ptr<LambdaThread>> workers;
     for (int worker = 0; worker < 3; ++worker) {
         workers.push_back(std::make_unique<LambdaThread>([&, worker] {
-            for (int round = 0; round < rounds; ++round) table.deferNotify(&models[(round + worker) % modelCount], round);
+            for (int round = 0; round < rounds; ++round)
+                table.deferNotify(&models[(round + worker) % modelCount], round);
             --running;
             return 0;
         }));

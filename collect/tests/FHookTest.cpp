@@ -23,11 +23,11 @@ using Function = bool (*)();
 
 Function hookFor(char letter) {
     switch (letter) {
-        case 'A': return &hook<'A'>;
-        case 'B': return &hook<'B'>;
-        case 'C': return &hook<'C'>;
-        case 'X': return &hook<'X'>;
-        default: return &hook<'Z'>;
+    case 'A': return &hook<'A'>;
+    case 'B': return &hook<'B'>;
+    case 'C': return &hook<'C'>;
+    case 'X': return &hook<'X'>;
+    default: return &hook<'Z'>;
     }
 }
 
@@ -95,7 +95,8 @@ TEST_F(FHookTest, AFailingStartUpHookStopsTheRestAndTheListRunsOnce) {
 
 TEST_F(FHookTest, ShutDownHooksAllRunInRegistrationOrderAndAnswerTheLastResult) {
     EXPECT_TRUE(FTerminator::runTerminators()) << "no hooks";
-    for (const char* name : { "C", "A", "B" }) terminators.push_back(std::make_unique<FTerminator>(hookFor(name[0]), name));
+    for (const char* name : { "C", "A", "B" })
+        terminators.push_back(std::make_unique<FTerminator>(hookFor(name[0]), name));
     failing = 'A';
     EXPECT_TRUE(FTerminator::runTerminators());
     EXPECT_EQ(ran, "CAB");

@@ -28,7 +28,7 @@ struct OrderJob : FJob {
         order->push_back(number);
     }
     void finish() override { done.release(1); }
-    void cancel() override {}
+    void cancel() override { }
 };
 
 // Jobs numbered 0 to count - 1 that note their number in order when they run.
@@ -43,7 +43,7 @@ std::deque<OrderJob> orderJobs(int count, std::vector<int>* order, FLock* lock) 
 }
 
 bool threadExists(pid_t id) {
-    struct stat info {};
+    struct stat info { };
     return stat(("/proc/self/task/" + std::to_string(id)).c_str(), &info) == 0;
 }
 
@@ -93,7 +93,8 @@ TEST(FJobThread, StopCancelsTheRunningJobAndDiscardsTheQueuedOnes) {
     ASSERT_TRUE(running.waitRunning());
     jobThread->addJob(&queued, nullptr);
     jobThread->stop();
-    EXPECT_EQ(running.getEvents(), (Events { "run", "cancel", "finish" })) << "finished by the thread before stop returned";
+    EXPECT_EQ(running.getEvents(), (Events { "run", "cancel", "finish" }))
+        << "finished by the thread before stop returned";
     EXPECT_EQ(queued.getEvents(), (Events { "cancel", "finish" }));
     EXPECT_FALSE(lateAccepted);
     EXPECT_TRUE(late.getEvents().empty());

@@ -1,6 +1,6 @@
+#include "collect/FMessenger.h"
 #include "collect/FIDSet.h"
 #include "collect/FMessage.h"
-#include "collect/FMessenger.h"
 #include "collect/FReceiver.h"
 #include "collect/tests/ThreadTestSupport.h"
 
@@ -30,7 +30,7 @@ public:
 // Logs "receiver:tag" for each message it handles, and may act on it.
 class LoggingReceiver : public CmObject {
 public:
-    LoggingReceiver(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    LoggingReceiver(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) { }
 
     int handleMessage(FMessage* message) override {
         log.push_back(name + ":" + std::to_string(message->getIntAttribute("Tag")));
@@ -120,7 +120,7 @@ TEST_F(FMessengerTest, AMessageForNoReceiverIsDroppedAndReleased) {
 TEST_F(FMessengerTest, AReceiverRemovedByAHandlerGetsNothingMoreFromTheRunningDispatch) {
     FMessenger messenger;
     struct LeavingReceiver : LoggingReceiver {
-        LeavingReceiver(Log& log, FMessenger& messenger) : LoggingReceiver("L", log), messenger(messenger) {}
+        LeavingReceiver(Log& log, FMessenger& messenger) : LoggingReceiver("L", log), messenger(messenger) { }
         ~LeavingReceiver() override { messenger.removePending(this, nullptr); }
         FMessenger& messenger;
     };
@@ -180,7 +180,9 @@ TEST_F(FMessengerTest, EveryPostWakesTheDispatchingThread) {
     EXPECT_EQ(log.size(), 3u);
 }
 
-TEST(FMessenger, TheGlobalMessengerExists) { EXPECT_NE(FMessenger::getGlobal(), nullptr); }
+TEST(FMessenger, TheGlobalMessengerExists) {
+    EXPECT_NE(FMessenger::getGlobal(), nullptr);
+}
 
 TEST(FReceiver, IdsCountUpFromTheReceiverSourceAndOrderReceivers) {
     CmObject target;

@@ -1,6 +1,6 @@
+#include "collect/FPath.h"
 #include "collect/FFileType.h"
 #include "collect/FMemoryStream.h"
-#include "collect/FPath.h"
 #include "collect/FStreamArchive.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string bytesOf(const FMemoryStream& stream) { return std::string(stream.getData(), stream.getLength()); }
+std::string bytesOf(const FMemoryStream& stream) {
+    return std::string(stream.getData(), stream.getLength());
+}
 
 }  // namespace
 
@@ -38,14 +40,17 @@ TEST(FFileType, MatchingRules) {
     const FFileType alternate("", nullptr, nullptr, "take");
     const FFileType alternateToo("", nullptr, "x", "take");
     const FFileType described("Text File", nullptr, nullptr);
-    struct Case { const FFileType* a; const FFileType* b; bool match; };
+    struct Case {
+        const FFileType* a;
+        const FFileType* b;
+        bool match;
+    };
     const Case cases[] = {
-        { &wave, &plainWav, true },         // a's alternate MIME type against b's MIME type
-        { &plainWav, &wave, true },         // and the other way round
-        { &text, &waveCode, true },         // different codes, one extension
-        { &waveCode, &otherCode, true },    // one code
-        { &alternate, &alternateToo, true },
-        { &text, &otherCode, false },
+        { &wave, &plainWav, true },  // a's alternate MIME type against b's MIME type
+        { &plainWav, &wave, true },  // and the other way round
+        { &text, &waveCode, true },  // different codes, one extension
+        { &waveCode, &otherCode, true },  // one code
+        { &alternate, &alternateToo, true }, { &text, &otherCode, false },
         { &described, &described, false },  // the description never counts
     };
     for (const Case& c : cases) {
@@ -76,7 +81,13 @@ TEST(FFileType, StoredFormLeavesOutTheMimeTypes) {
         FStreamArchive archive(&stream, true);
         ASSERT_TRUE(archive.writeContents(&type));
     }
-    EXPECT_EQ(bytesOf(stream), std::string("MIXR" "\x04\0\0\0" "mix\0" "\0\0\0\0" "\x04\0\0\0" "Mix\0", 24));
+    EXPECT_EQ(bytesOf(stream), std::string("MIXR"
+                                           "\x04\0\0\0"
+                                           "mix\0"
+                                           "\0\0\0\0"
+                                           "\x04\0\0\0"
+                                           "Mix\0",
+                                           24));
     stream.rewind();
     FFileType read;
     FStreamArchive archive(&stream, false);
@@ -88,14 +99,15 @@ TEST(FFileType, StoredFormLeavesOutTheMimeTypes) {
 }
 
 TEST(FPath, ExtensionAndBaseName) {
-    struct Case { const char* name; const char* extension; const char* base; };
+    struct Case {
+        const char* name;
+        const char* extension;
+        const char* base;
+    };
     const Case cases[] = {
-        { "Take 1.wave", "wave", "Take 1" },
-        { "notes.backup", nullptr, "notes.backup" },
-        { "a.b.wav", "wav", "a.b" },
-        { ".wav", "wav", "" },
-        { "Mix", nullptr, "Mix" },
-        { "Mix.", "", "Mix" },
+        { "Take 1.wave", "wave", "Take 1" }, { "notes.backup", nullptr, "notes.backup" },
+        { "a.b.wav", "wav", "a.b" },         { ".wav", "wav", "" },
+        { "Mix", nullptr, "Mix" },           { "Mix.", "", "Mix" },
     };
     for (const Case& c : cases) {
         const FPath path(c.name);
@@ -110,7 +122,11 @@ TEST(FPath, ExtensionAndBaseName) {
 
 TEST(FPath, ApplyTypeExtension) {
     FFileType wave("Wave", nullptr, "wav");
-    struct Case { const char* name; bool strip; const char* result; };
+    struct Case {
+        const char* name;
+        bool strip;
+        const char* result;
+    };
     const Case cases[] = {
         { "take.1.aif", true, "take.1.wav" },
         { ".profile", true, ".profile.wav" },
@@ -185,7 +201,9 @@ TEST(FPath, EqualityCopiesAndStoredForm) {
         FStreamArchive archive(&stream, true);
         ASSERT_TRUE(archive.writeContents(&path));
     }
-    EXPECT_EQ(bytesOf(stream).substr(0, 13), std::string("\x09\0\0\0" "Take.wav\0", 13));
+    EXPECT_EQ(bytesOf(stream).substr(0, 13), std::string("\x09\0\0\0"
+                                                         "Take.wav\0",
+                                                         13));
     stream.rewind();
     FPath read;
     FStreamArchive archive(&stream, false);

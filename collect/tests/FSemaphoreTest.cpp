@@ -1,5 +1,5 @@
-#include "collect/FLightSemaphore.h"
 #include "collect/FSemaphore.h"
+#include "collect/FLightSemaphore.h"
 #include "collect/tests/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>

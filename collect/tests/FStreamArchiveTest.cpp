@@ -1,8 +1,8 @@
+#include "collect/FStreamArchive.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
-#include "collect/FStreamArchive.h"
 #include "collect/GModel.h"
 #include "collect/tests/ArchiveBytes.h"
 
@@ -82,7 +82,9 @@ class ArcPlain : public CmObject {
 
 using Bytes = ArchiveBytes;
 
-std::string contentsOf(const FMemoryStream& stream) { return std::string(stream.getData(), stream.getLength()); }
+std::string contentsOf(const FMemoryStream& stream) {
+    return std::string(stream.getData(), stream.getLength());
+}
 
 // A big-endian stream holding the given bytes, as project files are read.
 struct StoredArchive {
@@ -150,15 +152,20 @@ TEST(FStreamArchive, ClassEntriesAreWrittenOnceAndReferredTo) {
         writer.writeObject(leafA(7, "").get(), false);
     }
     const Bytes expected = Bytes()
-        .entry(-2, "ArcMiddle", 2)   // offset 0
-        .entry(-2, "FShared", 0)     // 20
-        .entry(-2, "CmObject", 0)    // 38
-        .entry(-1, "ArcLeafA", 3)    // 57
-        .i32(10).i32(5).text("x")
-        .entry(-1, "ArcLeafB", 0)
-        .i32(4).i32(6)
-        .i32(0x80000000LL | 57)
-        .i32(8).i32(7).i32(0);  // an empty text has no block: count 0
+                               .entry(-2, "ArcMiddle", 2)  // offset 0
+                               .entry(-2, "FShared", 0)  // 20
+                               .entry(-2, "CmObject", 0)  // 38
+                               .entry(-1, "ArcLeafA", 3)  // 57
+                               .i32(10)
+                               .i32(5)
+                               .text("x")
+                               .entry(-1, "ArcLeafB", 0)
+                               .i32(4)
+                               .i32(6)
+                               .i32(0x80000000LL | 57)
+                               .i32(8)
+                               .i32(7)
+                               .i32(0);  // an empty text has no block: count 0
     EXPECT_EQ(contentsOf(stream), expected.data);
 
     stream.rewind();
@@ -194,8 +201,13 @@ TEST(FStreamArchive, ClassVersionsReachTheReaders) {
 // Stored versions are handed on as they are, newer or not.
 TEST(FStreamArchive, StoredVersionIsNotComparedWithTheProgramsOwn) {
     const Bytes stored = Bytes()
-        .entry(-2, "ArcMiddle", 9).entry(-2, "FShared", 0).entry(-2, "CmObject", 0)
-        .entry(-1, "ArcLeafA", 41).i32(9).i32(3).text("");
+                             .entry(-2, "ArcMiddle", 9)
+                             .entry(-2, "FShared", 0)
+                             .entry(-2, "CmObject", 0)
+                             .entry(-1, "ArcLeafA", 41)
+                             .i32(9)
+                             .i32(3)
+                             .text("");
     StoredArchive file(stored.data);
     FStreamArchive reader(&file.stream, false);
     auto object = readNext(reader);
@@ -337,7 +349,11 @@ TEST(FStreamArchive, GraphsRoundTripInBothByteOrders) {
 }
 
 TEST(FStreamArchive, TextsUpTo9999Characters) {
-    struct Case { std::int32_t count; bool accepted; int length; };
+    struct Case {
+        std::int32_t count;
+        bool accepted;
+        int length;
+    };
     const Case cases[] = { { 10000, true, 9999 }, { 10001, false, 3 }, { 0, true, 0 }, { 1, true, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -383,9 +399,17 @@ TEST(FStreamArchive, OverlongTextsAreCutWhenWritten) {
 // Damaged and hostile archives are refused with an error; nothing allocates
 // what the stream cannot hold, and no length moves the reader backwards.
 TEST(FStreamArchive, DamagedArchivesAreRefused) {
-    const std::string leafBEntries =
-        Bytes().entry(-2, "ArcMiddle", 0).entry(-2, "FShared", 0).entry(-2, "CmObject", 0).entry(-1, "ArcLeafB", 0).data;
-    struct Case { const char* name; std::string bytes; int error; };
+    const std::string leafBEntries = Bytes()
+                                         .entry(-2, "ArcMiddle", 0)
+                                         .entry(-2, "FShared", 0)
+                                         .entry(-2, "CmObject", 0)
+                                         .entry(-1, "ArcLeafB", 0)
+                                         .data;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int error;
+    };
     const Case cases[] = {
         { "truncated tag", std::string(2, '\0'), FArchive::errorBadData },
         { "ancestor name count beyond the end", Bytes().i32(-2).i32(0x7FFFFFF0).data, FArchive::errorWrongClass },

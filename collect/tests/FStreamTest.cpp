@@ -28,7 +28,9 @@ std::string hexOf(const char* bytes, int count) {
     return hex;
 }
 
-std::string hexOf(const FMemoryStream& stream) { return hexOf(stream.getData(), stream.getLength()); }
+std::string hexOf(const FMemoryStream& stream) {
+    return hexOf(stream.getData(), stream.getLength());
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -50,33 +52,75 @@ struct TypedCase {
 std::vector<TypedCase> typedCases() {
     return {
         { "Bool", "h", "1", [](FStream& s) { return s.writeBool(true); },
-          [](FStream& s) { bool v = false; return s.readBool(v) && v; } },
+          [](FStream& s) {
+              bool v = false;
+              return s.readBool(v) && v;
+          } },
         { "Int8", "b", "-5", [](FStream& s) { return s.writeInt8(-5); },
-          [](FStream& s) { std::int8_t v = 0; return s.readInt8(v) && v == -5; } },
+          [](FStream& s) {
+              std::int8_t v = 0;
+              return s.readInt8(v) && v == -5;
+          } },
         { "Char", "c", "b'Z'", [](FStream& s) { return s.writeChar('Z'); },
-          [](FStream& s) { char v = 0; return s.readChar(v) && v == 'Z'; } },
+          [](FStream& s) {
+              char v = 0;
+              return s.readChar(v) && v == 'Z';
+          } },
         { "Int16", "h", "-2", [](FStream& s) { return s.writeInt16(-2); },
-          [](FStream& s) { std::int16_t v = 0; return s.readInt16(v) && v == -2; } },
+          [](FStream& s) {
+              std::int16_t v = 0;
+              return s.readInt16(v) && v == -2;
+          } },
         { "UInt16", "H", "0xBEEF", [](FStream& s) { return s.writeUInt16(0xBEEF); },
-          [](FStream& s) { std::uint16_t v = 0; return s.readUInt16(v) && v == 0xBEEF; } },
+          [](FStream& s) {
+              std::uint16_t v = 0;
+              return s.readUInt16(v) && v == 0xBEEF;
+          } },
         { "Int32", "i", "0x01020304", [](FStream& s) { return s.writeInt32(0x01020304); },
-          [](FStream& s) { std::int32_t v = 0; return s.readInt32(v) && v == 0x01020304; } },
+          [](FStream& s) {
+              std::int32_t v = 0;
+              return s.readInt32(v) && v == 0x01020304;
+          } },
         { "Int32 negative", "i", "-123456789", [](FStream& s) { return s.writeInt32(-123456789); },
-          [](FStream& s) { std::int32_t v = 0; return s.readInt32(v) && v == -123456789; } },
+          [](FStream& s) {
+              std::int32_t v = 0;
+              return s.readInt32(v) && v == -123456789;
+          } },
         { "UInt32", "I", "0xDEADBEEF", [](FStream& s) { return s.writeUInt32(0xDEADBEEFu); },
-          [](FStream& s) { std::uint32_t v = 0; return s.readUInt32(v) && v == 0xDEADBEEFu; } },
+          [](FStream& s) {
+              std::uint32_t v = 0;
+              return s.readUInt32(v) && v == 0xDEADBEEFu;
+          } },
         { "Long", "i", "-7", [](FStream& s) { return s.writeLong(-7); },
-          [](FStream& s) { std::int32_t v = 0; return s.readLong(v) && v == -7; } },
+          [](FStream& s) {
+              std::int32_t v = 0;
+              return s.readLong(v) && v == -7;
+          } },
         { "Int64", "q", "0x0102030405060708", [](FStream& s) { return s.writeInt64(0x0102030405060708); },
-          [](FStream& s) { std::int64_t v = 0; return s.readInt64(v) && v == 0x0102030405060708; } },
+          [](FStream& s) {
+              std::int64_t v = 0;
+              return s.readInt64(v) && v == 0x0102030405060708;
+          } },
         { "Int64 negative", "q", "-2", [](FStream& s) { return s.writeInt64(-2); },
-          [](FStream& s) { std::int64_t v = 0; return s.readInt64(v) && v == -2; } },
+          [](FStream& s) {
+              std::int64_t v = 0;
+              return s.readInt64(v) && v == -2;
+          } },
         { "Float", "f", "-1.5", [](FStream& s) { return s.writeFloat(-1.5f); },
-          [](FStream& s) { float v = 0; return s.readFloat(v) && v == -1.5f; } },
+          [](FStream& s) {
+              float v = 0;
+              return s.readFloat(v) && v == -1.5f;
+          } },
         { "Double", "d", "1.0", [](FStream& s) { return s.writeDouble(1.0); },
-          [](FStream& s) { double v = 0; return s.readDouble(v) && v == 1.0; } },
+          [](FStream& s) {
+              double v = 0;
+              return s.readDouble(v) && v == 1.0;
+          } },
         { "Double fraction", "d", "0.1", [](FStream& s) { return s.writeDouble(0.1); },
-          [](FStream& s) { double v = 0; return s.readDouble(v) && v == 0.1; } },
+          [](FStream& s) {
+              double v = 0;
+              return s.readDouble(v) && v == 0.1;
+          } },
     };
 }
 
@@ -188,7 +232,9 @@ TEST(FStream, CountedTexts) {
     stream.writeCString(nullptr);
     stream.writeCString("");
     stream.writeCString("abc");
-    EXPECT_EQ(hexOf(stream), "00000000" "0000000100" "0000000461626300");
+    EXPECT_EQ(hexOf(stream), "00000000"
+                             "0000000100"
+                             "0000000461626300");
 
     stream.rewind();
     EXPECT_EQ(stream.readNewBuffer(), nullptr);
@@ -201,12 +247,16 @@ TEST(FStream, CountedTexts) {
 // is refused before anything is allocated; a stored text without its NUL still
 // comes back terminated.
 TEST(FStream, NewBufferRefusesCountsTheStreamCannotHold) {
-    struct Case { const char* name; std::int32_t count; const char* bytes; bool read; std::int64_t positionAfter; };
+    struct Case {
+        const char* name;
+        std::int32_t count;
+        const char* bytes;
+        bool read;
+        std::int64_t positionAfter;
+    };
     const Case cases[] = {
-        { "zero", 0, "xyz", false, 4 },
-        { "negative", -5, "xyz", false, 4 },
-        { "huge", 0x7FFFFFFF, "xyz", false, 4 },
-        { "one past the end", 4, "xyz", false, 4 },
+        { "zero", 0, "xyz", false, 4 },          { "negative", -5, "xyz", false, 4 },
+        { "huge", 0x7FFFFFFF, "xyz", false, 4 }, { "one past the end", 4, "xyz", false, 4 },
         { "no NUL stored", 3, "xyz", true, 7 },
     };
     for (const Case& c : cases) {

@@ -2,12 +2,12 @@
 // passes that agree, references by index, and a reader that always ends right
 // behind a record whatever the object read of it.
 
+#include "collect/FTableArchive.h"
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FReadStream.h"
 #include "collect/FSharedHolder.h"
-#include "collect/FTableArchive.h"
 #include "collect/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -384,12 +384,13 @@ TEST_F(TableArchive, RefusesDamagedStreams) {
         { "empty", "", true },
         { "class count beyond the stream", Bytes().i32(0x61526348).i32(0).i32(0x7FFFFFFF).data, true },
         { "negative class count", Bytes().i32(0x61526348).i32(0).i32(-1).data, true },
-        { "class name beyond the stream", Bytes().i32(0x61526348).i32(0).i32(1).i32(0x7FFFFFF0).i32(0).i32(0).data, true },
+        { "class name beyond the stream", Bytes().i32(0x61526348).i32(0).i32(1).i32(0x7FFFFFF0).i32(0).i32(0).data,
+          true },
         { "record longer than the stream", longRecord, true },
         { "class index not in the table", badIndex, true },
         { "reference to nothing read", reference, true },
-        { "the older header", Bytes().i32(0x41726368).i32(40).i32(1).i32(0).text("TabLeaf").i16(0).i16(0).i16(0)
-                                  .i16(0).i32(0).data, true },
+        { "the older header",
+          Bytes().i32(0x41726368).i32(40).i32(1).i32(0).text("TabLeaf").i16(0).i16(0).i16(0).i16(0).i32(0).data, true },
     };
     for (const Case& c : cases) {
         FMemoryStream stream;

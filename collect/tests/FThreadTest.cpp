@@ -1,6 +1,6 @@
+#include "collect/FThread.h"
 #include "collect/FAtomic.h"
 #include "collect/FSemaphore.h"
-#include "collect/FThread.h"
 #include "collect/tests/ThreadTestSupport.h"
 #include "testsupport/ChildProcess.h"
 
@@ -46,7 +46,9 @@ Scheduling schedulingOfThreadAt(int level, bool* started) {
 }
 
 // Normal scheduling, as a refused real-time request falls back to.
-bool isNormal(const Scheduling& seen) { return seen.policy == SCHED_OTHER && seen.nice == normalNice(); }
+bool isNormal(const Scheduling& seen) {
+    return seen.policy == SCHED_OTHER && seen.nice == normalNice();
+}
 
 }  // namespace
 

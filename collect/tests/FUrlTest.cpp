@@ -1,11 +1,11 @@
 // URLs: parsing and composing, percent coding, equality and the stored form;
 // python's urllib.parse checks the parser and the coding.
 
+#include "collect/FUrl.h"
 #include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
-#include "collect/FUrl.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -30,7 +30,7 @@ struct Parts {
 
 Parts partsOf(const FUrl& url) {
     return Parts { url.getScheme().getChars(), url.getHost().getChars(), url.getPort(),
-                   url.getPath().getChars(), url.getUser().getChars(), url.getPassword().getChars() };
+                   url.getPath().getChars(),   url.getUser().getChars(), url.getPassword().getChars() };
 }
 
 void expectParts(const FUrl& url, const Parts& expected, const std::string& context) {
@@ -127,9 +127,11 @@ TEST(FUrl, PercentCoding) {
         const char* decoded;
     };
     const Decode decodes[] = {
-        { "%4a%4A", true, "JJ" }, { "x%20y.wav", true, "x y.wav" }, { "plain", true, "plain" },
-        { "%c3%A9", true, "\xc3\xa9" }, { "%zz", false, "" }, { "%4", false, "" },
-        { "ab%", false, "" }, { "%00x", false, "" }, { "%g1", false, "" },
+        { "%4a%4A", true, "JJ" },   { "x%20y.wav", true, "x y.wav" },
+        { "plain", true, "plain" }, { "%c3%A9", true, "\xc3\xa9" },
+        { "%zz", false, "" },       { "%4", false, "" },
+        { "ab%", false, "" },       { "%00x", false, "" },
+        { "%g1", false, "" },
     };
     for (const Decode& d : decodes) {
         CmText decoded;
@@ -247,8 +249,15 @@ TEST(FUrlPeer, ParserAgreesWithUrllib) {
 TEST(FUrlPeer, PercentCodingAgreesWithUrllib) {
     std::string everyByte;
     for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
-    const std::vector<std::string> texts = { "C:/a b/c.wav", "\xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9" "/Take 1.wav",
-                                             "100%/x", "a&b+c=d?e_f~g.h-i", "tab\there", everyByte };
+    const std::vector<std::string> texts = { "C:/a b/c.wav",
+                                             "\xc3\x9cn\xc3\xaf"
+                                             "c\xc3\xb6"
+                                             "d\xc3\xa9"
+                                             "/Take 1.wav",
+                                             "100%/x",
+                                             "a&b+c=d?e_f~g.h-i",
+                                             "tab\there",
+                                             everyByte };
     std::vector<std::string> hexTexts;
     for (const std::string& text : texts) hexTexts.push_back(hexOf(text));
     const std::vector<std::string> lines =

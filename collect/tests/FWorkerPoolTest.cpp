@@ -1,15 +1,15 @@
-#include "collect/FThread.h"
 #include "collect/FWorkerPool.h"
+#include "collect/FThread.h"
 #include "collect/tests/TestJob.h"
 #include "collect/tests/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <set>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using Events = std::vector<std::string>;
 
@@ -103,7 +103,7 @@ TEST(FWorkerPool, WorkersRunAtThePoolsPriority) {
         FSemaphore done;
         void run(void*) override { *nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }
         void finish() override { done.release(1); }
-        void cancel() override {}
+        void cancel() override { }
     } job;
     job.nice = &nice;
     pool->addJob(&job, nullptr);

@@ -1,5 +1,5 @@
-#include "collect/FClass.h"
 #include "collect/GModel.h"
+#include "collect/FClass.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,40 @@
 #include <gtest/gtest.h>
 
 TEST(Registration, ClassesOfTheLibraryAreFoundByName) {
-    for (const char* name :
-         { "CmObject", "FClass", "FShared", "FThreadShared", "GModel", "CmString", "FClassRegistry", "CmContainer",
-           "CmLinkedList", "CmDLinkedList", "CmIDLinkedList", "CmILinkedList", "CmIDLink", "CmILink", "CmStack",
-           "CmQueue", "CmArray", "CmBuffer", "CmBitSet", "CmBTree", "CmHashTable", "CmDictionary",
-           "CmBTreeDictionary", "CmHashDictionary", "CmAssociation", "FIDSet", "FIndex", "FPointer",
-           "FDependencies", "FMessage", "FMessageAttribute", "FMessenger", "FReceiver", "FInitializer", "FTerminator" })
+    for (const char* name : { "CmObject",
+                              "FClass",
+                              "FShared",
+                              "FThreadShared",
+                              "GModel",
+                              "CmString",
+                              "FClassRegistry",
+                              "CmContainer",
+                              "CmLinkedList",
+                              "CmDLinkedList",
+                              "CmIDLinkedList",
+                              "CmILinkedList",
+                              "CmIDLink",
+                              "CmILink",
+                              "CmStack",
+                              "CmQueue",
+                              "CmArray",
+                              "CmBuffer",
+                              "CmBitSet",
+                              "CmBTree",
+                              "CmHashTable",
+                              "CmDictionary",
+                              "CmBTreeDictionary",
+                              "CmHashDictionary",
+                              "CmAssociation",
+                              "FIDSet",
+                              "FIndex",
+                              "FPointer",
+                              "FDependencies",
+                              "FMessage",
+                              "FMessageAttribute",
+                              "FMessenger",
+                              "FReceiver",
+                              "FInitializer",
+                              "FTerminator" })
         EXPECT_NE(FClassRegistry::findClass(name), nullptr) << name;
 }

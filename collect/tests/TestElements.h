@@ -4,8 +4,8 @@
 // told apart by a tag, and counted while they live.
 
 #include "collect/CmIDLink.h"
-#include "collect/CmIterator.h"
 #include "collect/CmILink.h"
+#include "collect/CmIterator.h"
 #include "collect/FShared.h"
 
 #include <vector>

@@ -24,7 +24,7 @@ public:
     }
 
     TestJob() = default;
-    TestJob(const TestJob& other) : holds(other.holds), honoursCancel(other.honoursCancel) {}
+    TestJob(const TestJob& other) : holds(other.holds), honoursCancel(other.honoursCancel) { }
 
     void run(void* argument) override {
         record("run");

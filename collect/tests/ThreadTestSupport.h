@@ -12,7 +12,7 @@
 // A thread whose body is a function given by the test.
 class LambdaThread : public FThread {
 public:
-    explicit LambdaThread(std::function<int()> body) : body(std::move(body)) {}
+    explicit LambdaThread(std::function<int()> body) : body(std::move(body)) { }
     int run() override { return body(); }
 
 private:
@@ -34,7 +34,9 @@ inline bool eventually(const std::function<bool()>& condition) {
 constexpr int settleMs = 50;
 
 // The nice values of normal and lowest priority: the process's own, and ten nicer.
-inline int normalNice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(getpid())); }
+inline int normalNice() {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+}
 inline int lowestNice() {
     const int lowered = normalNice() + FThread::lowestNiceValue;
     return lowered < 19 ? lowered : 19;

@@ -1,6 +1,6 @@
+#include "collect/UTranslationRecord.h"
 #include "collect/CmString.h"
 #include "collect/CmText.h"
-#include "collect/UTranslationRecord.h"
 
 #include <gtest/gtest.h>
 

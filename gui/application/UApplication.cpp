@@ -4,16 +4,16 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
-#include "gui/windows/UAlert.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/drawing/UScheme.h"
+#include "gui/windows/UAlert.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
-#include "gui/layouts/UWindowManager.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
@@ -70,7 +70,9 @@ UApplication::~UApplication() {
     if (theApplication == this) theApplication = nullptr;
 }
 
-UApplication* UApplication::get() { return theApplication; }
+UApplication* UApplication::get() {
+    return theApplication;
+}
 
 void UApplication::setCommandLine(const char* text) {
     commandLine = "";
@@ -86,11 +88,17 @@ void UApplication::setCommandLine(const char* text) {
     commandLine = path.c_str();
 }
 
-const char* UApplication::getCommandLine() { return commandLine.getChars(); }
+const char* UApplication::getCommandLine() {
+    return commandLine.getChars();
+}
 
-UScheme* UApplication::getFirstScheme() { return firstScheme; }
+UScheme* UApplication::getFirstScheme() {
+    return firstScheme;
+}
 
-UScheme* UApplication::getDialogScheme() { return secondScheme; }
+UScheme* UApplication::getDialogScheme() {
+    return secondScheme;
+}
 
 // ---- Start-up --------------------------------------------------------------------------
 
@@ -210,7 +218,9 @@ UMenuBar* UApplication::createMenuBar() {
 }
 
 UMenuItem* UApplication::getStandardMenuItem(std::int32_t tag) const {
-    UMenu* menu = tag >= newTag && tag <= quitTag ? fileMenu : tag >= undoTag && tag <= selectNoneTag ? editMenu : nullptr;
+    UMenu* menu = tag >= newTag && tag <= quitTag          ? fileMenu
+                  : tag >= undoTag && tag <= selectNoneTag ? editMenu
+                                                           : nullptr;
     return menu ? menu->findItemByTag(tag) : nullptr;
 }
 
@@ -223,13 +233,21 @@ void UApplication::forgetMenu(UMenu* menu) {
 
 // ---- Names and versions ----------------------------------------------------------------
 
-const char* UApplication::getName() const { return applicationName.getChars(); }
+const char* UApplication::getName() const {
+    return applicationName.getChars();
+}
 
-void UApplication::setName(const char* name) { applicationName = name ? name : ""; }
+void UApplication::setName(const char* name) {
+    applicationName = name ? name : "";
+}
 
-const char* UApplication::getVersionText() const { return versionText.getChars(); }
+const char* UApplication::getVersionText() const {
+    return versionText.getChars();
+}
 
-const char* UApplication::getVersionSuffix() const { return versionSuffix.getChars(); }
+const char* UApplication::getVersionSuffix() const {
+    return versionSuffix.getChars();
+}
 
 void UApplication::setVersionText(const char* text, const char* suffix) {
     versionText = text ? text : "";
@@ -258,7 +276,9 @@ void UApplication::closeSplash() {
     if (dialog) splash->release();
 }
 
-bool UApplication::openDocument(FNPath*) { return false; }
+bool UApplication::openDocument(FNPath*) {
+    return false;
+}
 
 int UApplication::handleMessage(FMessage* message) {
     const std::int32_t tag = message->getIntAttribute(UController::tagAttribute);

@@ -25,8 +25,22 @@ class UApplication : public FShared {
 
     // Standard menu item tags.
     enum StandardTag : std::int32_t {
-        newTag = 1, openTag, closeTag, saveTag, saveAsTag, revertTag, quitTag, undoTag, redoTag, cutTag, copyTag,
-        pasteTag, deleteTag, selectAllTag, selectNoneTag, aboutTag
+        newTag = 1,
+        openTag,
+        closeTag,
+        saveTag,
+        saveAsTag,
+        revertTag,
+        quitTag,
+        undoTag,
+        redoTag,
+        cutTag,
+        copyTag,
+        pasteTag,
+        deleteTag,
+        selectAllTag,
+        selectNoneTag,
+        aboutTag
     };
     // The splash waits at most this long, looking for a held button or modifier this often.
     static constexpr std::uint32_t splashWaitLimit { 8000 };
@@ -81,7 +95,7 @@ class UApplication : public FShared {
     virtual void run();
     // Called by the controller's run before the first message.
     virtual bool startUp();
-    virtual void didStart() {}
+    virtual void didStart() { }
     // The controller stores the activation state here.
     virtual void setFlags(std::uint8_t newFlags) { flags = newFlags; }
     virtual std::uint8_t getFlags() const { return flags; }

@@ -55,7 +55,10 @@ int languageFromLocale() {
 }  // namespace
 
 UController::UController(int noMdi, const char* applicationName)
-    : noMdi(noMdi), system(win::WindowSystem::get()), cursors(system), timers(system),
+    : noMdi(noMdi),
+      system(win::WindowSystem::get()),
+      cursors(system),
+      timers(system),
       applicationName(applicationName ? applicationName : "") {
     theController = this;
     language = languageFromLocale();
@@ -83,7 +86,9 @@ UController::~UController() {
     theController = nullptr;
 }
 
-UController* UController::get() { return theController; }
+UController* UController::get() {
+    return theController;
+}
 
 int UController::handleMessage(FMessage* message) {
     if (!message->isNamed(notificationMessage)) return 0;
@@ -104,15 +109,12 @@ bool UController::startWindowSystem() {
     }
     instanceChannel = std::make_unique<win::InstanceChannel>();
     switch (instanceChannel->start(applicationName.getChars(), UApplication::getCommandLine(), startError)) {
-    case win::InstanceChannel::Start::first:
-        break;
+    case win::InstanceChannel::Start::first: break;
     case win::InstanceChannel::Start::handedOver:
         handedOver = true;
         instanceChannel.reset();
         return false;
-    case win::InstanceChannel::Start::failed:
-        instanceChannel.reset();
-        return false;
+    case win::InstanceChannel::Start::failed: instanceChannel.reset(); return false;
     }
     URect rect = defaultFrameRect();
     bool maximized = false;
@@ -161,8 +163,8 @@ bool UController::readFramePlacement(URect& rect, bool& maximized) const {
     URect reach = UDesktop::getScreenRect();
     reach.inset(framePlacementMargin);
     // Touching the shrunk screen is enough to reach the frame with the mouse.
-    const bool meets = rect.left <= reach.right && rect.right >= reach.left && rect.top <= reach.bottom &&
-                       rect.bottom >= reach.top;
+    const bool meets =
+        rect.left <= reach.right && rect.right >= reach.left && rect.top <= reach.bottom && rect.bottom >= reach.top;
     if (!meets) rect.moveTo(UPoint(0, 0));
     return true;
 }
@@ -177,7 +179,7 @@ void UController::writeFramePlacement() const {
         return;
     }
     const std::int32_t record[framePlacementSize / 4] { system->isZoomed(frameWindow) ? 1 : 0, rect.left, rect.top,
-                                                         rect.width(), rect.height() };
+                                                        rect.width(), rect.height() };
     const CmText key = CmText(registryKeyPrefix) + applicationName;
     writeRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(key.getChars(), framePlacementValue), record,
                         framePlacementSize);

@@ -34,7 +34,7 @@ class UWindow;
 namespace win {
 class InstanceChannel;
 class WindowSystem;
-}
+}  // namespace win
 
 class UController : public CmObject {
     TARVEX_CLASS(UController)

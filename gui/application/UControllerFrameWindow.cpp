@@ -118,7 +118,8 @@ win::LResult UController::onActivateApp(win::WindowHandle handle, win::WParam wP
     } else if (!frameDisabledByModal) {
         system->sendMessage(handle, win::WM_NCACTIVATE, wParam, 0);
         UWindow* document = desktop->getFrontDocumentWindow();
-        if (document && document->getHandle()) system->sendMessage(document->getHandle(), win::WM_NCACTIVATE, wParam, 0);
+        if (document && document->getHandle())
+            system->sendMessage(document->getHandle(), win::WM_NCACTIVATE, wParam, 0);
     }
     return passToDefault;
 }
@@ -187,7 +188,9 @@ win::LResult UController::onMenuLoop(bool entered) {
 
 // ---- Menus and commands ----------------------------------------------------------------
 
-void UController::setMenuBar(UMenuBar* bar) { UMenuBar::exchange(menuBar, bar, nullptr); }
+void UController::setMenuBar(UMenuBar* bar) {
+    UMenuBar::exchange(menuBar, bar, nullptr);
+}
 
 void UController::scheduleMenuUpdate(UMenuBar* bar) {
     if (!bar || menuBarsToUpdate.includes(bar)) return;
@@ -196,7 +199,9 @@ void UController::scheduleMenuUpdate(UMenuBar* bar) {
     menuBarsToUpdate.append(bar);
 }
 
-bool UController::dispatchCommand(int commandId) { return menuBar && menuBar->dispatchCommand(commandId); }
+bool UController::dispatchCommand(int commandId) {
+    return menuBar && menuBar->dispatchCommand(commandId);
+}
 
 bool UController::sendEditCommand(int commandId) {
     if (!editView || !menuBar) return false;
@@ -217,7 +222,9 @@ UTimer* UController::createTimer(CmObject* receiver, std::int32_t userValue, std
     return timers.create(frameWindow, receiver, userValue, periodMs);
 }
 
-void UController::destroyTimer(UTimer* timer) { timers.destroy(frameWindow, timer); }
+void UController::destroyTimer(UTimer* timer) {
+    timers.destroy(frameWindow, timer);
+}
 
 void UController::dispatchTimerMessage(UTimer* timer) {
     if (!timer || !timer->getReceiver()) return;

@@ -29,11 +29,15 @@ bool isKeyMessage(std::uint32_t message) {
 // The double-click messages are not among them: they pass a modal capture.
 bool isFilteredMouseMessage(std::uint32_t message) {
     switch (message) {
-    case win::WM_MOUSEMOVE: case win::WM_LBUTTONDOWN: case win::WM_LBUTTONUP: case win::WM_RBUTTONDOWN:
-    case win::WM_RBUTTONUP: case win::WM_MBUTTONDOWN: case win::WM_MBUTTONUP: case win::WM_MOUSEWHEEL:
-        return true;
-    default:
-        return false;
+    case win::WM_MOUSEMOVE:
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONUP:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONUP:
+    case win::WM_MBUTTONDOWN:
+    case win::WM_MBUTTONUP:
+    case win::WM_MOUSEWHEEL: return true;
+    default: return false;
     }
 }
 
@@ -48,8 +52,7 @@ void UController::run(UApplication* runApplication) {
     if (FCrashLog::takeUnseenReport()) showCrashNotice();
     if (system && frameWindow) system->setWindowText(frameWindow, application ? application->getName() : "");
     for (;;) {
-        while (processNextMessage()) {
-        }
+        while (processNextMessage()) { }
         if (closingAllWindows) break;
         closingAllWindows = true;
         quitRequested = desktop->closeAllWindows();

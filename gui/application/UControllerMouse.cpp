@@ -107,7 +107,6 @@ void UController::trackMouseHover(const UPoint& screenPoint) {
     if (URect(window->getWidth() - 1, window->getHeight() - 1).contains(inWindow)) setCursor(nullptr, nullptr);
 }
 
-
 void UController::tellTooltips(UWindow* window, const UPoint& screenPoint) {
     UToolTipCollection* tooltips = UToolTipCollection::get();
     if (!tooltipsEnabled || !tooltips || !window || !window->isActive()) return;
@@ -120,11 +119,17 @@ void UController::hideTooltips() {
     if (UToolTipCollection* tooltips = UToolTipCollection::get()) tooltips->hide();
 }
 
-void UController::setCursor(UCursor* newCursor, UView* view) { cursors.set(newCursor, view, desktop); }
+void UController::setCursor(UCursor* newCursor, UView* view) {
+    cursors.set(newCursor, view, desktop);
+}
 
-void UController::reapplyCursor() { cursors.reapply(); }
+void UController::reapplyCursor() {
+    cursors.reapply();
+}
 
-void UController::showBusyCursor(bool on) { cursors.showBusy(on); }
+void UController::showBusyCursor(bool on) {
+    cursors.showBusy(on);
+}
 
 bool UController::waitForInput(std::uint32_t deadline) {
     const auto remaining = static_cast<std::int32_t>(deadline - getTickCount());
@@ -150,7 +155,8 @@ bool UController::isDoubleClick() {
                 (waiting.wParam != currentMessage.wParam || waiting.window != currentMessage.window)) {
                 return false;
             }
-            system->peekMessage(waiting, {}, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN, win::PM_REMOVE | win::PM_NOYIELD);
+            system->peekMessage(waiting, {}, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN,
+                                win::PM_REMOVE | win::PM_NOYIELD);
             clickState = clickDouble;
             return true;
         }

@@ -38,9 +38,13 @@ void UController::onIdleTick() {
     if (FDependencies* dependencies = FDependencies::getGlobal()) dependencies->flushDeferred(nullptr);
 }
 
-void UController::addIdleTask(CmObject* receiver) { idleTasks.add(receiver); }
+void UController::addIdleTask(CmObject* receiver) {
+    idleTasks.add(receiver);
+}
 
-void UController::removeIdleTask(CmObject* receiver) { idleTasks.remove(receiver); }
+void UController::removeIdleTask(CmObject* receiver) {
+    idleTasks.remove(receiver);
+}
 
 void UController::addTickView(UView* view) {
     if (view && !tickViews.includes(view)) tickViews.append(view);
@@ -52,7 +56,9 @@ bool UController::setTickSuspended(bool on) {
     return old;
 }
 
-std::uint32_t UController::getTickCount() const { return system ? system->getTickCount() : 0; }
+std::uint32_t UController::getTickCount() const {
+    return system ? system->getTickCount() : 0;
+}
 
 std::uint32_t UController::getEventTime() const {
     if (!inMenuLoop) return lastMessageTime;

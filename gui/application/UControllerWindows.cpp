@@ -22,15 +22,25 @@ void UController::addToPlane(UWindow* window, int plane, bool hilite) {
     if (hilite) window->setHilited(true);
 }
 
-void UController::addPopupWindow(UWindow* window) { addToPlane(window, UDesktop::popupPlane, false); }
+void UController::addPopupWindow(UWindow* window) {
+    addToPlane(window, UDesktop::popupPlane, false);
+}
 
-void UController::addPanelWindow(UWindow* window) { addToPlane(window, UDesktop::panelPlane, false); }
+void UController::addPanelWindow(UWindow* window) {
+    addToPlane(window, UDesktop::panelPlane, false);
+}
 
-void UController::addFullScreenWindow(UWindow* window) { addToPlane(window, UDesktop::fullScreenPlane, true); }
+void UController::addFullScreenWindow(UWindow* window) {
+    addToPlane(window, UDesktop::fullScreenPlane, true);
+}
 
-void UController::addDocumentWindow(UWindow* window) { addToPlane(window, UDesktop::documentPlane, true); }
+void UController::addDocumentWindow(UWindow* window) {
+    addToPlane(window, UDesktop::documentPlane, true);
+}
 
-void UController::addDialogWindow(UWindow* window) { addToPlane(window, UDesktop::documentPlane, true); }
+void UController::addDialogWindow(UWindow* window) {
+    addToPlane(window, UDesktop::documentPlane, true);
+}
 
 void UController::setActiveDocumentWindow(UWindow* window, bool active) {
     if (!window || window->isKindOf("UPopupWindow") || window->isKindOf("UFullScreenWindow")) return;

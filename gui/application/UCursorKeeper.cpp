@@ -4,7 +4,8 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/WindowSystem.h"
 
-UCursorKeeper::UCursorKeeper(win::WindowSystem* system) : system(system) {}
+UCursorKeeper::UCursorKeeper(win::WindowSystem* system) : system(system) {
+}
 
 void UCursorKeeper::set(UCursor* newCursor, UView* newView, const UView* desktop) {
     if (desktop && view == desktop && newCursor && newView) {

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-UFrameTimers::UFrameTimers(win::WindowSystem* system) : system(system) {}
+UFrameTimers::UFrameTimers(win::WindowSystem* system) : system(system) {
+}
 
 UTimer* UFrameTimers::create(win::WindowHandle frame, CmObject* receiver, std::int32_t userValue,
                              std::int32_t periodMs) {

@@ -2,7 +2,8 @@
 
 #include "collect/FMessage.h"
 
-UIdleTasks::UIdleTasks(int growStep) : tasks(0, growStep) {}
+UIdleTasks::UIdleTasks(int growStep) : tasks(0, growStep) {
+}
 
 void UIdleTasks::add(CmObject* receiver) {
     FLockHolder locked(lock);

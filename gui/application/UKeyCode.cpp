@@ -14,13 +14,13 @@ namespace {
 
 // The English key names, by framework key code.
 constexpr std::array<const char*, UKeyCode::codeCount> keyNames {
-    "",        "Back",     "Tab",    "Clear",  "Return",  "Pause",  "Esc",    "Space",     "Next",
-    "End",     "Home",     "Left Arrow", "Up Arrow", "Right Arrow", "Down Arrow", "PgUp", "PgDown", "Select",
-    "Print",   "Enter",    "Snapshot", "Insert", "Del",    "Help",   "Pad0",   "Pad1",      "Pad2",
-    "Pad3",    "Pad4",     "Pad5",   "Pad6",   "Pad7",    "Pad8",   "Pad9",   "Pad *",     "Pad +",
-    "Separator", "Pad -",  "Pad .",  "Pad /",  "F1",      "F2",     "F3",     "F4",        "F5",
-    "F6",      "F7",       "F8",     "F9",     "F10",     "F11",    "F12",    "NumLock",   "Scroll",
-    "Shift",   "Control",  "Alt",    "Equals",
+    "",          "Back",    "Tab",        "Clear",    "Return",      "Pause",      "Esc",  "Space",   "Next",
+    "End",       "Home",    "Left Arrow", "Up Arrow", "Right Arrow", "Down Arrow", "PgUp", "PgDown",  "Select",
+    "Print",     "Enter",   "Snapshot",   "Insert",   "Del",         "Help",       "Pad0", "Pad1",    "Pad2",
+    "Pad3",      "Pad4",    "Pad5",       "Pad6",     "Pad7",        "Pad8",       "Pad9", "Pad *",   "Pad +",
+    "Separator", "Pad -",   "Pad .",      "Pad /",    "F1",          "F2",         "F3",   "F4",      "F5",
+    "F6",        "F7",      "F8",         "F9",       "F10",         "F11",        "F12",  "NumLock", "Scroll",
+    "Shift",     "Control", "Alt",        "Equals",
 };
 
 constexpr const char* shiftPrefix { "Shift+" };
@@ -40,37 +40,74 @@ struct KeyPair {
 
 // Keys without the extended-key flag; the first match wins.
 constexpr KeyPair normalKeys[] {
-    { UKeyCode::codeShift, win::VK_SHIFT },      { UKeyCode::codeShift, win::VK_LSHIFT },
-    { UKeyCode::codeShift, win::VK_RSHIFT },     { UKeyCode::codeControl, win::VK_CONTROL },
-    { UKeyCode::codeControl, win::VK_LCONTROL }, { UKeyCode::codeControl, win::VK_RCONTROL },
-    { UKeyCode::codeAlt, win::VK_MENU },         { UKeyCode::codeAlt, win::VK_LMENU },
-    { UKeyCode::codeAlt, win::VK_RMENU },        { 1, win::VK_BACK },
-    { 2, win::VK_TAB },                          { 4, win::VK_RETURN },
-    { 5, win::VK_PAUSE },                        { 6, win::VK_ESCAPE },
-    { 7, win::VK_SPACE },                        { 23, win::VK_HELP },
+    { UKeyCode::codeShift, win::VK_SHIFT },
+    { UKeyCode::codeShift, win::VK_LSHIFT },
+    { UKeyCode::codeShift, win::VK_RSHIFT },
+    { UKeyCode::codeControl, win::VK_CONTROL },
+    { UKeyCode::codeControl, win::VK_LCONTROL },
+    { UKeyCode::codeControl, win::VK_RCONTROL },
+    { UKeyCode::codeAlt, win::VK_MENU },
+    { UKeyCode::codeAlt, win::VK_LMENU },
+    { UKeyCode::codeAlt, win::VK_RMENU },
+    { 1, win::VK_BACK },
+    { 2, win::VK_TAB },
+    { 4, win::VK_RETURN },
+    { 5, win::VK_PAUSE },
+    { 6, win::VK_ESCAPE },
+    { 7, win::VK_SPACE },
+    { 23, win::VK_HELP },
     // The number pad with Num Lock off.
-    { 24, win::VK_INSERT }, { 25, win::VK_END },   { 26, win::VK_DOWN },  { 27, win::VK_NEXT },
-    { 28, win::VK_LEFT },   { 29, win::VK_CLEAR }, { 30, win::VK_RIGHT }, { 31, win::VK_HOME },
-    { 32, win::VK_UP },     { 33, win::VK_PRIOR }, { 38, win::VK_DELETE },
-    { 24, win::VK_NUMPAD0 }, { 25, win::VK_NUMPAD0 + 1 }, { 26, win::VK_NUMPAD0 + 2 }, { 27, win::VK_NUMPAD0 + 3 },
-    { 28, win::VK_NUMPAD0 + 4 }, { 29, win::VK_NUMPAD0 + 5 }, { 30, win::VK_NUMPAD0 + 6 },
-    { 31, win::VK_NUMPAD0 + 7 }, { 32, win::VK_NUMPAD0 + 8 }, { 33, win::VK_NUMPAD9 },
-    { 34, win::VK_MULTIPLY }, { 35, win::VK_ADD }, { 37, win::VK_SUBTRACT }, { 38, win::VK_DECIMAL },
-    { 40, win::VK_F1 },      { 41, win::VK_F1 + 1 },  { 42, win::VK_F1 + 2 },  { 43, win::VK_F1 + 3 },
-    { 44, win::VK_F1 + 4 },  { 45, win::VK_F1 + 5 },  { 46, win::VK_F1 + 6 },  { 47, win::VK_F1 + 7 },
-    { 48, win::VK_F1 + 8 },  { 49, win::VK_F1 + 9 },  { 50, win::VK_F1 + 10 }, { 51, win::VK_F12 },
-    { 52, win::VK_NUMLOCK }, { 53, win::VK_SCROLL },
+    { 24, win::VK_INSERT },
+    { 25, win::VK_END },
+    { 26, win::VK_DOWN },
+    { 27, win::VK_NEXT },
+    { 28, win::VK_LEFT },
+    { 29, win::VK_CLEAR },
+    { 30, win::VK_RIGHT },
+    { 31, win::VK_HOME },
+    { 32, win::VK_UP },
+    { 33, win::VK_PRIOR },
+    { 38, win::VK_DELETE },
+    { 24, win::VK_NUMPAD0 },
+    { 25, win::VK_NUMPAD0 + 1 },
+    { 26, win::VK_NUMPAD0 + 2 },
+    { 27, win::VK_NUMPAD0 + 3 },
+    { 28, win::VK_NUMPAD0 + 4 },
+    { 29, win::VK_NUMPAD0 + 5 },
+    { 30, win::VK_NUMPAD0 + 6 },
+    { 31, win::VK_NUMPAD0 + 7 },
+    { 32, win::VK_NUMPAD0 + 8 },
+    { 33, win::VK_NUMPAD9 },
+    { 34, win::VK_MULTIPLY },
+    { 35, win::VK_ADD },
+    { 37, win::VK_SUBTRACT },
+    { 38, win::VK_DECIMAL },
+    { 40, win::VK_F1 },
+    { 41, win::VK_F1 + 1 },
+    { 42, win::VK_F1 + 2 },
+    { 43, win::VK_F1 + 3 },
+    { 44, win::VK_F1 + 4 },
+    { 45, win::VK_F1 + 5 },
+    { 46, win::VK_F1 + 6 },
+    { 47, win::VK_F1 + 7 },
+    { 48, win::VK_F1 + 8 },
+    { 49, win::VK_F1 + 9 },
+    { 50, win::VK_F1 + 10 },
+    { 51, win::VK_F12 },
+    { 52, win::VK_NUMLOCK },
+    { 53, win::VK_SCROLL },
 };
 
 // Keys with the extended-key flag.
 constexpr KeyPair extendedKeys[] {
-    { UKeyCode::codeEnter, win::VK_RETURN }, { 39, win::VK_DIVIDE }, { UKeyCode::codeInsert, win::VK_INSERT },
-    { UKeyCode::codeEnd, win::VK_END },      { UKeyCode::codeHome, win::VK_HOME },
-    { UKeyCode::codeDelete, win::VK_DELETE }, { UKeyCode::codeLeft, win::VK_LEFT },
-    { UKeyCode::codeUp, win::VK_UP },        { UKeyCode::codeRight, win::VK_RIGHT },
-    { UKeyCode::codeDown, win::VK_DOWN },    { UKeyCode::codePageUp, win::VK_PRIOR },
-    { UKeyCode::codePageDown, win::VK_NEXT }, { UKeyCode::codeShift, win::VK_SHIFT },
-    { UKeyCode::codeControl, win::VK_CONTROL }, { UKeyCode::codeAlt, win::VK_MENU },
+    { UKeyCode::codeEnter, win::VK_RETURN },  { 39, win::VK_DIVIDE },
+    { UKeyCode::codeInsert, win::VK_INSERT }, { UKeyCode::codeEnd, win::VK_END },
+    { UKeyCode::codeHome, win::VK_HOME },     { UKeyCode::codeDelete, win::VK_DELETE },
+    { UKeyCode::codeLeft, win::VK_LEFT },     { UKeyCode::codeUp, win::VK_UP },
+    { UKeyCode::codeRight, win::VK_RIGHT },   { UKeyCode::codeDown, win::VK_DOWN },
+    { UKeyCode::codePageUp, win::VK_PRIOR },  { UKeyCode::codePageDown, win::VK_NEXT },
+    { UKeyCode::codeShift, win::VK_SHIFT },   { UKeyCode::codeControl, win::VK_CONTROL },
+    { UKeyCode::codeAlt, win::VK_MENU },
 };
 
 constexpr std::intptr_t extendedKeyFlag { 1 << 24 };
@@ -78,11 +115,15 @@ constexpr std::intptr_t extendedKeyFlag { 1 << 24 };
 // Keys that type nothing, whatever the layout.
 bool isModifierKey(int virtualKey) {
     switch (virtualKey) {
-    case win::VK_SHIFT: case win::VK_CONTROL: case win::VK_MENU: case win::VK_LWIN: case win::VK_RWIN:
-    case win::VK_APPS: case win::VK_NUMLOCK: case win::VK_SCROLL:
-        return true;
-    default:
-        return virtualKey >= win::VK_LSHIFT && virtualKey <= win::VK_RMENU;
+    case win::VK_SHIFT:
+    case win::VK_CONTROL:
+    case win::VK_MENU:
+    case win::VK_LWIN:
+    case win::VK_RWIN:
+    case win::VK_APPS:
+    case win::VK_NUMLOCK:
+    case win::VK_SCROLL: return true;
+    default: return virtualKey >= win::VK_LSHIFT && virtualKey <= win::VK_RMENU;
     }
 }
 
@@ -151,12 +192,14 @@ bool UKeyCode::isSameKey(const UKeyCode& other) const {
     if (modifiers != other.modifiers) return false;
     if (code != 0 && code == other.code) return true;
     if (character == 0 || other.character == 0) return false;
-    return std::tolower(static_cast<unsigned char>(character)) == std::tolower(static_cast<unsigned char>(other.character));
+    return std::tolower(static_cast<unsigned char>(character)) ==
+           std::tolower(static_cast<unsigned char>(other.character));
 }
 
 std::int32_t UKeyCode::getPackedValue() const {
     if (code != 0) return static_cast<std::int32_t>((static_cast<std::uint32_t>(modifiers) * 256 + code) << 16);
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(modifiers) << 24) + static_cast<std::int32_t>(character));
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(modifiers) << 24) +
+                                     static_cast<std::int32_t>(character));
 }
 
 void UKeyCode::toText(CmText& text, bool translated) const {
@@ -224,7 +267,8 @@ void UKeyCode::fromText(const char* text, bool translated) {
             return;
         }
     }
-    if (!keyPart.isEmpty()) character = static_cast<char>(std::tolower(static_cast<unsigned char>(keyPart.getChars()[0])));
+    if (!keyPart.isEmpty())
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(keyPart.getChars()[0])));
 }
 
 bool UKeyCode::translateKey(std::intptr_t lParam, int virtualKey, char& outCharacter, std::uint8_t& outCode) {

@@ -18,17 +18,38 @@ public:
 
     // Framework key codes the framework itself asks for.
     enum Code : std::uint8_t {
-        codeBack = 1, codeTab = 2, codeReturn = 4, codeEscape = 6, codeSpace = 7, codeEnd = 9, codeHome = 10,
-        codeLeft = 11, codeUp = 12, codeRight = 13, codeDown = 14, codePageUp = 15, codePageDown = 16,
-        codeEnter = 19, codeInsert = 21, codeDelete = 22, codeHelp = 23, codePad0 = 24, codePad9 = 33,
-        codePadDecimal = 38, codeF1 = 40, codeF12 = 51, codeShift = 54, codeControl = 55, codeAlt = 56,
+        codeBack = 1,
+        codeTab = 2,
+        codeReturn = 4,
+        codeEscape = 6,
+        codeSpace = 7,
+        codeEnd = 9,
+        codeHome = 10,
+        codeLeft = 11,
+        codeUp = 12,
+        codeRight = 13,
+        codeDown = 14,
+        codePageUp = 15,
+        codePageDown = 16,
+        codeEnter = 19,
+        codeInsert = 21,
+        codeDelete = 22,
+        codeHelp = 23,
+        codePad0 = 24,
+        codePad9 = 33,
+        codePadDecimal = 38,
+        codeF1 = 40,
+        codeF12 = 51,
+        codeShift = 54,
+        codeControl = 55,
+        codeAlt = 56,
         codeEquals = 57
     };
     static constexpr int codeCount { 58 };
 
     UKeyCode() = default;
     UKeyCode(char character, std::uint8_t code, std::uint8_t modifiers)
-        : character(character), code(code), modifiers(modifiers) {}
+        : character(character), code(code), modifiers(modifiers) { }
 
     char getCharacter() const { return character; }
     std::uint8_t getCode() const { return code; }

@@ -12,7 +12,7 @@ class UTimer : public CmObject {
 
     UTimer() = default;
     UTimer(CmObject* receiver, std::int32_t userValue, std::int32_t periodMs)
-        : receiver(receiver), userValue(userValue), period(periodMs) {}
+        : receiver(receiver), userValue(userValue), period(periodMs) { }
 
     CmObject* clone() const override { return nullptr; }
 

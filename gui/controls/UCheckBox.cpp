@@ -12,11 +12,14 @@ TARVEX_DEFINE_CLASS(UCheckBox, UDialogControl, 0)
 
 namespace {
 
-UValue* valueOrSwitch(UValue* value) { return value ? value : new UValue; }
+UValue* valueOrSwitch(UValue* value) {
+    return value ? value : new UValue;
+}
 
 }  // namespace
 
-UCheckBox::UCheckBox() : UCheckBox(URect(0, 0, 0, 0), nullptr, nullptr) {}
+UCheckBox::UCheckBox() : UCheckBox(URect(0, 0, 0, 0), nullptr, nullptr) {
+}
 
 UCheckBox::UCheckBox(const URect& frame, UValue* value, const char* title)
     : UDialogControl(frame, title, valueOrSwitch(value)) {
@@ -25,7 +28,9 @@ UCheckBox::UCheckBox(const URect& frame, UValue* value, const char* title)
     setWantsFocus(true);
 }
 
-UCheckBox::~UCheckBox() { destroyNative(); }
+UCheckBox::~UCheckBox() {
+    destroyNative();
+}
 
 bool UCheckBox::didAppear(UView* superview) {
     if (getWindow() && !getNativeWindow() &&

@@ -17,7 +17,8 @@ constexpr int freshMax = 100;
 
 }  // namespace
 
-UControl::UControl() : value(new UIntValue(freshMin, freshMax)) {}
+UControl::UControl() : value(new UIntValue(freshMin, freshMax)) {
+}
 
 UControl::UControl(const URect& frame, const char* title, UValue* given) : UView(frame, title) {
     if (given) given->retain();
@@ -62,7 +63,9 @@ void UControl::mirrorEnabledState() {
     if (window && window->getFocusView() == this) window->setFocusView(nullptr);
 }
 
-void UControl::valueChanged() { redrawRect(URect(getWidth(), getHeight())); }
+void UControl::valueChanged() {
+    redrawRect(URect(getWidth(), getHeight()));
+}
 
 bool UControl::isShiftHeld() {
     UController* controller = UController::get();
@@ -94,18 +97,34 @@ bool UControl::setEnabled(bool on) {
     return UView::setEnabled(on);
 }
 
-void UControl::setValue(int newValue) { value->setValue(newValue); }
+void UControl::setValue(int newValue) {
+    value->setValue(newValue);
+}
 
-int UControl::getValue() const { return value->getValue(); }
+int UControl::getValue() const {
+    return value->getValue();
+}
 
-int UControl::getMin() const { return value->getMin(); }
+int UControl::getMin() const {
+    return value->getMin();
+}
 
-int UControl::getMax() const { return value->getMax(); }
+int UControl::getMax() const {
+    return value->getMax();
+}
 
-int UControl::constrain(int candidate) const { return value->constrain(candidate); }
+int UControl::constrain(int candidate) const {
+    return value->constrain(candidate);
+}
 
-bool UControl::isEnabled() const { return value->isEnabled(); }
+bool UControl::isEnabled() const {
+    return value->isEnabled();
+}
 
-void UControl::setClient(CmObject* client, std::int32_t tag) { value->setClient(client, tag); }
+void UControl::setClient(CmObject* client, std::int32_t tag) {
+    value->setClient(client, tag);
+}
 
-void UControl::setTag(std::int32_t tag) { value->setTag(tag); }
+void UControl::setTag(std::int32_t tag) {
+    value->setTag(tag);
+}

@@ -40,7 +40,7 @@ class UControl : public UView {
     // Null gives a fresh value of 0..100.
     virtual void setValueObject(UValue* newValue);
     // The mark of a dialog's default button; nothing here.
-    virtual void setDefault(bool) {}
+    virtual void setDefault(bool) { }
     virtual void setValue(int newValue);
     virtual int getValue() const;
     virtual int getMin() const;

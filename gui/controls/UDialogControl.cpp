@@ -12,11 +12,15 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UDialogControl, UControl, 0)
 
 namespace {
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 }  // namespace
 
-UDialogControl::~UDialogControl() { destroyNativeWindow(); }
+UDialogControl::~UDialogControl() {
+    destroyNativeWindow();
+}
 
 int UDialogControl::nextControlId() {
     static FIDSet ids(firstControlId);
@@ -29,8 +33,7 @@ bool UDialogControl::createNativeWindow(const char* className, std::uint32_t sty
     if (!window || !window->getHandle() || !system) return false;
     const URect rect = getRectInWindow();
     nativeWindow = system->createWindow(0, className, text ? text : "", win::WS_CHILD | style, rect.left, rect.top,
-                                        rect.getWidth(), rect.getHeight(), window->getHandle(),
-                                        nextControlId());
+                                        rect.getWidth(), rect.getHeight(), window->getHandle(), nextControlId());
     if (!nativeWindow) return false;
     system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
     if (isDisabled()) system->enableWindow(nativeWindow, false);
@@ -59,7 +62,8 @@ void UDialogControl::matchNativeVisibility() {
     if (!nativeWindow || !system) return;
     URect visible;
     const bool show = isVisible() && getVisibleClientRect(visible);
-    if (show != system->isWindowVisible(nativeWindow)) system->showWindow(nativeWindow, show ? win::SW_SHOWNA : win::SW_HIDE);
+    if (show != system->isWindowVisible(nativeWindow))
+        system->showWindow(nativeWindow, show ? win::SW_SHOWNA : win::SW_HIDE);
 }
 
 void UDialogControl::placeNativeWindow(bool repaint) {

@@ -18,7 +18,7 @@ class UDialogControl : public UControl {
     static constexpr int firstControlId { 10 };
 
     UDialogControl() = default;
-    UDialogControl(const URect& frame, const char* title, UValue* value) : UControl(frame, title, value) {}
+    UDialogControl(const URect& frame, const char* title, UValue* value) : UControl(frame, title, value) { }
     ~UDialogControl() override;
 
     // The native window paints itself.

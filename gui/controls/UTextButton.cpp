@@ -3,9 +3,9 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "gui/application/UKeyCode.h"
-#include "gui/windows/UModalDialog.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UModalDialog.h"
 #include "gui/windows/UWindow.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/win/Commands.h"
@@ -22,14 +22,18 @@ constexpr int buttonFontIndex { 1 };
 
 }  // namespace
 
-UTextButton::UTextButton() { setWantsFocus(true); }
+UTextButton::UTextButton() {
+    setWantsFocus(true);
+}
 
 UTextButton::UTextButton(const URect& frame, std::uint32_t options, UValue* value, const char* title)
     : UDialogControl(frame, title, value), options(options) {
     setWantsFocus(true);
 }
 
-UTextButton::~UTextButton() { destroyNative(); }
+UTextButton::~UTextButton() {
+    destroyNative();
+}
 
 bool UTextButton::didAppear(UView* superview) {
     UDialogControl::didAppear(superview);

@@ -12,7 +12,9 @@ TARVEX_DEFINE_CLASS(UTextDisplay, UControl, 0)
 
 namespace {
 
-UValue* valueOrText(UValue* value) { return value ? value : new UStringValue(""); }
+UValue* valueOrText(UValue* value) {
+    return value ? value : new UStringValue("");
+}
 
 }  // namespace
 
@@ -63,7 +65,9 @@ void UTextDisplay::setLabelWidth(int pixels) {
     labelWidth = std::max(0, std::min(pixels, getWidth() - labelMinTextWidth));
 }
 
-URect UTextDisplay::getTextRect() const { return URect(labelWidth, 0, getWidth(), getHeight()); }
+URect UTextDisplay::getTextRect() const {
+    return URect(labelWidth, 0, getWidth(), getHeight());
+}
 
 // The label stands on the background of what holds the display, not in the field.
 void UTextDisplay::drawLabel(UDrawPort& port) {

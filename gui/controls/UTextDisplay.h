@@ -3,8 +3,8 @@
 // A control that shows its value as one line of text in its client area.
 
 #include "collect/CmText.h"
-#include "gui/drawing/UBrush.h"
 #include "gui/controls/UControl.h"
+#include "gui/drawing/UBrush.h"
 #include "gui/drawing/UFont.h"
 
 #include <cstdint>

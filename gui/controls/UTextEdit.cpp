@@ -2,9 +2,9 @@
 
 #include "collect/FClass.h"
 #include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/controls/UDialogControl.h"
 #include "gui/drawing/UDrawPort.h"
-#include "gui/application/UKeyCode.h"
 #include "gui/values/UStringValue.h"
 #include "gui/windows/UWindow.h"
 #include "platform/draw/DrawFont.h"
@@ -68,7 +68,7 @@ void UTextEdit::beginEdit() {
     getWindowOffset(origin);
     origin.x += textRect.left;
     origin.y += (getHeight() - height) / 2;
-    const std::uint32_t align = getAlignment() == alignRight ? win::ES_RIGHT
+    const std::uint32_t align = getAlignment() == alignRight  ? win::ES_RIGHT
                                 : getAlignment() == alignLeft ? win::ES_LEFT
                                                               : win::ES_CENTER;
     field = system->createWindow(0, win::editClassName, text.getChars(),
@@ -162,8 +162,7 @@ bool UTextEdit::keyDown(const UKeyCode& key) {
     case UKeyCode::codeUp:
     case UKeyCode::codeDown:
     case UKeyCode::codePageUp:
-    case UKeyCode::codePageDown:
-        return false;
+    case UKeyCode::codePageDown: return false;
     case UKeyCode::codeReturn:
     case UKeyCode::codeEnter: {
         // Leaving may end this edit's life: the view it leaves for can close it.
@@ -174,11 +173,8 @@ bool UTextEdit::keyDown(const UKeyCode& key) {
         release();
         return !passOn;
     }
-    case UKeyCode::codeEscape:
-        cancel();
-        return getDisplayFlags() & focusToEnclosingView;
-    default:
-        return passKeyToField();
+    case UKeyCode::codeEscape: cancel(); return getDisplayFlags() & focusToEnclosingView;
+    default: return passKeyToField();
     }
 }
 
@@ -191,9 +187,13 @@ bool UTextEdit::mouseDown(const UPoint& point) {
     return true;
 }
 
-void UTextEdit::focusGained() { beginEdit(); }
+void UTextEdit::focusGained() {
+    beginEdit();
+}
 
-void UTextEdit::focusLost() { endEdit(); }
+void UTextEdit::focusLost() {
+    endEdit();
+}
 
 void UTextEdit::frameMoved() {
     endEdit();

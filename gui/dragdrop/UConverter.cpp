@@ -28,7 +28,9 @@ const FInitializer textFilterStart(&addTextFilter, "UConverter");
 
 }  // namespace
 
-UConverter::UConverter() { current = this; }
+UConverter::UConverter() {
+    current = this;
+}
 
 UConverter::~UConverter() {
     objectFilters.setOwnership(CmContainer::Ownership::owns);
@@ -36,15 +38,25 @@ UConverter::~UConverter() {
     if (current == this) current = nullptr;
 }
 
-bool UConverter::addFileFilter(UFileFilter* filter) { return fileFilters.add(filter); }
+bool UConverter::addFileFilter(UFileFilter* filter) {
+    return fileFilters.add(filter);
+}
 
-bool UConverter::removeFileFilter(UFileFilter* filter) { return fileFilters.removeObject(filter); }
+bool UConverter::removeFileFilter(UFileFilter* filter) {
+    return fileFilters.removeObject(filter);
+}
 
-std::unique_ptr<CmIterator> UConverter::createFileFilterIterator() const { return fileFilters.createIterator(); }
+std::unique_ptr<CmIterator> UConverter::createFileFilterIterator() const {
+    return fileFilters.createIterator();
+}
 
-bool UConverter::addObjectFilter(UObjectFilter* filter) { return objectFilters.add(filter); }
+bool UConverter::addObjectFilter(UObjectFilter* filter) {
+    return objectFilters.add(filter);
+}
 
-bool UConverter::removeObjectFilter(UObjectFilter* filter) { return objectFilters.removeObject(filter); }
+bool UConverter::removeObjectFilter(UObjectFilter* filter) {
+    return objectFilters.removeObject(filter);
+}
 
 std::unique_ptr<CmIterator> UConverter::createObjectConverterIterator() const {
     return objectFilters.createIterator();

@@ -14,7 +14,9 @@ TARVEX_DEFINE_CLASS(UDataPackage, FShared, 0)
 
 namespace {
 
-CmObject* objectOf(const ValueItem* item) { return reinterpret_cast<CmObject*>(item->second); }
+CmObject* objectOf(const ValueItem* item) {
+    return reinterpret_cast<CmObject*>(item->second);
+}
 
 // The registered class of the filter's result is a kind of the class.
 bool resultIsKindOf(const UObjectFilter* filter, const char* className) {
@@ -34,12 +36,17 @@ UDataPackage::~UDataPackage() {
 }
 
 bool UDataPackage::isPathClass(const char* className) {
-    return className && (std::strcmp(className, nativePathClassName) == 0 || std::strcmp(className, pathClassName) == 0);
+    return className &&
+           (std::strcmp(className, nativePathClassName) == 0 || std::strcmp(className, pathClassName) == 0);
 }
 
-bool UDataPackage::addObject(CmObject* object) { return objects.add(object); }
+bool UDataPackage::addObject(CmObject* object) {
+    return objects.add(object);
+}
 
-void UDataPackage::removeAll() { objects.removeAll(); }
+void UDataPackage::removeAll() {
+    objects.removeAll();
+}
 
 CmObject* UDataPackage::getObjectAt(int kind, int index, const FFileType*, const char* className) {
     if (kind == kindFile) return nullptr;

@@ -19,8 +19,8 @@ class UDataPackage : public FShared {
     TARVEX_CLASS(UDataPackage)
 
     // What getObjectAt and testObject look for.
-    static constexpr int kindPath { 0 };    // a path (kind of FPath)
-    static constexpr int kindFile { 1 };    // a file of a file type
+    static constexpr int kindPath { 0 };  // a path (kind of FPath)
+    static constexpr int kindFile { 1 };  // a file of a file type
     static constexpr int kindObject { 2 };  // an object of a class
     static constexpr int convertedGrowStep { 10 };
     static constexpr const char* pathClassName { "FPath" };

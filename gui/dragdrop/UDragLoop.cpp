@@ -18,7 +18,9 @@ bool isMouseMessage(std::uint32_t message) {
            (message >= win::WM_NCMOUSEMOVE && message <= win::WM_NCMBUTTONDBLCLK);
 }
 
-bool isKeyMessage(std::uint32_t message) { return message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST; }
+bool isKeyMessage(std::uint32_t message) {
+    return message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST;
+}
 
 // The buttons and modifier keys as MK_* bits.
 int currentKeyState(win::WindowSystem* system) {

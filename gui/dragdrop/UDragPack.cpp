@@ -8,9 +8,9 @@
 #include "gui/dragdrop/UDragDropSource.h"
 #include "gui/dragdrop/UDragFeedback.h"
 #include "gui/dragdrop/UDragLoop.h"
+#include "gui/dragdrop/UTextFilter.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPen.h"
-#include "gui/dragdrop/UTextFilter.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/WindowSystem.h"
@@ -53,9 +53,7 @@ UPoint mousePosition() {
 UDragPack::UDragPack() = default;
 
 UDragPack::UDragPack(CmObject* object, UView* sourceView, int options)
-    : sourceView(sourceView),
-      dropSource(std::make_unique<UDragDropSource>()),
-      flags(flagsFromOptions(options)) {
+    : sourceView(sourceView), dropSource(std::make_unique<UDragDropSource>()), flags(flagsFromOptions(options)) {
     currentDragPack = this;
     if (UController* controller = UController::get()) pressPoint = controller->getLastClickPosition();
     lastPoint = pressPoint;
@@ -64,8 +62,7 @@ UDragPack::UDragPack(CmObject* object, UView* sourceView, int options)
     if (object) addObject(object);
 }
 
-UDragPack::UDragPack(const win::DropData& foreign)
-    : foreign(foreign), flags(foreignFlag) {
+UDragPack::UDragPack(const win::DropData& foreign) : foreign(foreign), flags(foreignFlag) {
     currentDragPack = this;
     droppedPaths.resize(foreign.files.size(), nullptr);
 }
@@ -78,7 +75,9 @@ UDragPack::~UDragPack() {
     if (currentDragPack == this) currentDragPack = nullptr;
 }
 
-int UDragPack::handleMessage(FMessage* message) { return message->isId(UController::idleTickMessage) ? 1 : 0; }
+int UDragPack::handleMessage(FMessage* message) {
+    return message->isId(UController::idleTickMessage) ? 1 : 0;
+}
 
 int UDragPack::doDragDrop() {
     if (!dropSource) return resultNone;

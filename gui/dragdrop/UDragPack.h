@@ -28,10 +28,10 @@ class UDragPack : public UDataPackage {
     TARVEX_CLASS(UDragPack)
 
     // Options of a drag.
-    static constexpr int optionAxis { 0x01 };           // one axis over the source view, with Control
+    static constexpr int optionAxis { 0x01 };  // one axis over the source view, with Control
     static constexpr int optionAxisAlternate { 0x02 };  // the same
-    static constexpr int optionAxisAlways { 0x04 };     // one axis on every move, without Control
-    static constexpr int optionSourceMoves { 0x08 };    // a drop on the source view is always a move
+    static constexpr int optionAxisAlways { 0x04 };  // one axis on every move, without Control
+    static constexpr int optionSourceMoves { 0x08 };  // a drop on the source view is always a move
 
     // Flag bits.
     static constexpr std::uint16_t foreignFlag { 0x01 };

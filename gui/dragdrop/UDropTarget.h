@@ -20,7 +20,7 @@ public:
     // The answers of the target's calls.
     enum class Answer { ok, refused, unexpected };
 
-    explicit UDropTarget(UWindow* window) : window(window) {}
+    explicit UDropTarget(UWindow* window) : window(window) { }
     UDropTarget(const UDropTarget&) = delete;
     UDropTarget& operator=(const UDropTarget&) = delete;
 

@@ -21,7 +21,8 @@ UFileFilter::UFileFilter(FStream* stream, const char* className, const FFileType
 }
 
 UFileFilter::UFileFilter(const UFileFilter& other)
-    : FShared(other), stream(other.stream), fileType(other.fileType), className(other.className) {}
+    : FShared(other), stream(other.stream), fileType(other.fileType), className(other.className) {
+}
 
 bool UFileFilter::accepts(const CmObject* object) const {
     return object && !className.isEmpty() && std::strcmp(object->getClassName(), className.getChars()) == 0;

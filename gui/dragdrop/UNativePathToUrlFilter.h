@@ -7,7 +7,7 @@
 class UNativePathToUrlFilter : public UObjectFilter {
     TARVEX_CLASS(UNativePathToUrlFilter)
 
-    UNativePathToUrlFilter() : UObjectFilter("FNPath", "FUrl") {}
+    UNativePathToUrlFilter() : UObjectFilter("FNPath", "FUrl") { }
     UNativePathToUrlFilter(const UNativePathToUrlFilter& other) = default;
 
     CmObject* clone() const override { return new UNativePathToUrlFilter(*this); }

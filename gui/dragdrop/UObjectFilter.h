@@ -13,7 +13,7 @@ class UObjectFilter : public FShared {
     UObjectFilter() = default;
     // Null names are empty texts.
     UObjectFilter(const char* sourceClassName, const char* targetClassName)
-        : sourceClassName(sourceClassName), targetClassName(targetClassName) {}
+        : sourceClassName(sourceClassName), targetClassName(targetClassName) { }
     UObjectFilter(const UObjectFilter& other) = default;
 
     CmObject* clone() const override { return new UObjectFilter(*this); }

@@ -1,21 +1,26 @@
 #include "gui/dragdrop/USprite.h"
 
 #include "collect/FClass.h"
-#include "gui/resources/UBitmap.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPhysicalDrawDevice.h"
+#include "gui/resources/UBitmap.h"
 
 TARVEX_DEFINE_CLASS(USprite, FShared, 0)
 
 USprite::USprite() = default;
 
 USprite::USprite(const URect& rect, std::int32_t value, DrawCallback drawCallback, const UPoint& grabPoint, void* data)
-    : drawCallback(std::move(drawCallback)), rect(rect),
-      hotSpot(grabPoint.x - rect.left, grabPoint.y - rect.top), data(data), value(value) {
+    : drawCallback(std::move(drawCallback)),
+      rect(rect),
+      hotSpot(grabPoint.x - rect.left, grabPoint.y - rect.top),
+      data(data),
+      value(value) {
     makeBitmaps();
 }
 
-USprite::~USprite() { deleteBitmaps(); }
+USprite::~USprite() {
+    deleteBitmaps();
+}
 
 void USprite::deleteBitmaps() {
     if (saveUnder) saveUnder->release();

@@ -6,7 +6,8 @@
 
 TARVEX_DEFINE_CLASS(UTextFilter, UFileFilter, 0)
 
-UTextFilter::UTextFilter() : UFileFilter(nullptr, textClassName, &getTextFileType()) {}
+UTextFilter::UTextFilter() : UFileFilter(nullptr, textClassName, &getTextFileType()) {
+}
 
 const FFileType& UTextFilter::getTextFileType() {
     static const FFileType type(typeDescription, typeCode, typeExtension, typeExtension, typeMime);

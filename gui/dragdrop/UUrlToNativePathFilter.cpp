@@ -10,7 +10,9 @@ TARVEX_DEFINE_CLASS(UUrlToNativePathFilter, UObjectFilter, 0)
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool isLocalHost(const CmText& host) {
     return host.isEmpty() || strcasecmp(host.getChars(), UUrlToNativePathFilter::localHost) == 0;

@@ -10,7 +10,7 @@ class UUrlToNativePathFilter : public UObjectFilter {
     // The host name that stands for this machine besides the empty one.
     static constexpr const char* localHost = "localhost";
 
-    UUrlToNativePathFilter() : UObjectFilter("FUrl", "FNPath") {}
+    UUrlToNativePathFilter() : UObjectFilter("FUrl", "FNPath") { }
     UUrlToNativePathFilter(const UUrlToNativePathFilter& other) = default;
 
     CmObject* clone() const override { return new UUrlToNativePathFilter(*this); }

@@ -5,17 +5,24 @@
 
 TARVEX_DEFINE_CLASS(UBrush, CmObject, 0)
 
-UBrush::UBrush() : color(UColor::Named::white) {}
+UBrush::UBrush() : color(UColor::Named::white) {
+}
 
-UBrush::UBrush(UBitmap* pattern) : color(UColor::Named::black) { setPattern(pattern); }
+UBrush::UBrush(UBitmap* pattern) : color(UColor::Named::black) {
+    setPattern(pattern);
+}
 
 UBrush::UBrush(const UBrush& other) : CmObject(other), mode(other.mode), style(other.style), color(other.color) {
     setPattern(other.pattern);
 }
 
-UBrush::~UBrush() { setPattern(nullptr); }
+UBrush::~UBrush() {
+    setPattern(nullptr);
+}
 
-CmObject* UBrush::clone() const { return new UBrush(*this); }
+CmObject* UBrush::clone() const {
+    return new UBrush(*this);
+}
 
 void UBrush::assign(const UBrush& other) {
     color = other.color;

@@ -13,8 +13,8 @@ class UBrush : public CmObject {
 
     // Named colour 1.
     UBrush();
-    explicit UBrush(int namedIndex) : color(namedIndex) {}
-    explicit UBrush(const UColor& color) : color(color) {}
+    explicit UBrush(int namedIndex) : color(namedIndex) { }
+    explicit UBrush(const UColor& color) : color(color) { }
     // Retains the pattern; the colour is named colour 0.
     explicit UBrush(UBitmap* pattern);
     // Retains the other's pattern.

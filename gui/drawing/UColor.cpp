@@ -23,26 +23,34 @@ const std::uint32_t namedColors[UColor::namedColorCount] {
 };
 
 UTranslationRecord namedColorNames[UColor::namedColorCount] {
-    { "Black" },        { "White" },       { "Gray 5" },       { "Gray 10" },     { "Gray 20" },
-    { "Gray 30" },      { "Gray 40" },     { "Gray 50" },      { "Gray 60" },     { "Gray 70" },
-    { "Gray 80" },      { "Gray 90" },     { "Red" },          { "Light Red" },   { "Dark Red" },
-    { "Green" },        { "Light Green" }, { "Dark Green" },   { "Blue" },        { "Light Blue" },
-    { "Dark Blue" },    { "Magenta" },     { "Light Magenta" }, { "Dark Magenta" }, { "Yellow" },
-    { "Light Yellow" }, { "Dark Yellow" }, { "Orange" },       { "Light Orange" }, { "Dark Orange" },
+    { "Black" },   { "White" },        { "Gray 5" },      { "Gray 10" }, { "Gray 20" },       { "Gray 30" },
+    { "Gray 40" }, { "Gray 50" },      { "Gray 60" },     { "Gray 70" }, { "Gray 80" },       { "Gray 90" },
+    { "Red" },     { "Light Red" },    { "Dark Red" },    { "Green" },   { "Light Green" },   { "Dark Green" },
+    { "Blue" },    { "Light Blue" },   { "Dark Blue" },   { "Magenta" }, { "Light Magenta" }, { "Dark Magenta" },
+    { "Yellow" },  { "Light Yellow" }, { "Dark Yellow" }, { "Orange" },  { "Light Orange" },  { "Dark Orange" },
     { "Gold" },
 };
 
-std::uint16_t channel(std::uint32_t value, int shift) { return static_cast<std::uint16_t>(((value >> shift) & 0xFF) << 8); }
+std::uint16_t channel(std::uint32_t value, int shift) {
+    return static_cast<std::uint16_t>(((value >> shift) & 0xFF) << 8);
+}
 
 }  // namespace
 
-UColor::UColor() : UColor(Named::black) {}
+UColor::UColor() : UColor(Named::black) {
+}
 
-UColor::UColor(int namedIndex) { setFromTable(getNamedEntry(namedIndex)); }
+UColor::UColor(int namedIndex) {
+    setFromTable(getNamedEntry(namedIndex));
+}
 
-UColor UColor::fromRgb(std::uint32_t rgb) { return UColor(channel(rgb, 16), channel(rgb, 8), channel(rgb, 0)); }
+UColor UColor::fromRgb(std::uint32_t rgb) {
+    return UColor(channel(rgb, 16), channel(rgb, 8), channel(rgb, 0));
+}
 
-CmObject* UColor::clone() const { return new UColor(*this); }
+CmObject* UColor::clone() const {
+    return new UColor(*this);
+}
 
 std::uint32_t UColor::getNamedEntry(int index) {
     if (index < 0 || index >= namedColorCount) index = Named::black;

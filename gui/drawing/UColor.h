@@ -22,9 +22,37 @@ class UColor : public CmObject {
     // Indices of the named colours.
     struct Named {
         enum : int {
-            black, white, gray5, gray10, gray20, gray30, gray40, gray50, gray60, gray70, gray80, gray90,
-            red, lightRed, darkRed, green, lightGreen, darkGreen, blue, lightBlue, darkBlue,
-            magenta, lightMagenta, darkMagenta, yellow, lightYellow, darkYellow, orange, lightOrange, darkOrange, gold
+            black,
+            white,
+            gray5,
+            gray10,
+            gray20,
+            gray30,
+            gray40,
+            gray50,
+            gray60,
+            gray70,
+            gray80,
+            gray90,
+            red,
+            lightRed,
+            darkRed,
+            green,
+            lightGreen,
+            darkGreen,
+            blue,
+            lightBlue,
+            darkBlue,
+            magenta,
+            lightMagenta,
+            darkMagenta,
+            yellow,
+            lightYellow,
+            darkYellow,
+            orange,
+            lightOrange,
+            darkOrange,
+            gold
         };
     };
 
@@ -32,7 +60,7 @@ class UColor : public CmObject {
     UColor();
     // A named colour; an index outside 0-30 gives black.
     explicit UColor(int namedIndex);
-    UColor(std::uint16_t red, std::uint16_t green, std::uint16_t blue) : red(red), green(green), blue(blue) {}
+    UColor(std::uint16_t red, std::uint16_t green, std::uint16_t blue) : red(red), green(green), blue(blue) { }
     UColor(const UColor& other) = default;
     UColor& operator=(const UColor& other) = default;
     // From 0xRRGGBB.

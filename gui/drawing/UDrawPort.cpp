@@ -192,7 +192,9 @@ void UDrawPort::setPen(const UPen& pen) {
     if (device) device->setPen(pen);
 }
 
-const UPen& UDrawPort::getPen() const { return device ? device->getPen() : noPen(); }
+const UPen& UDrawPort::getPen() const {
+    return device ? device->getPen() : noPen();
+}
 
 void UDrawPort::setBrushColorIndex(int namedIndex) {
     if (device) device->setBrushColorIndex(namedIndex);
@@ -202,7 +204,9 @@ void UDrawPort::setBrush(const UBrush& brush) {
     if (device) device->setBrush(brush);
 }
 
-const UBrush& UDrawPort::getBrush() const { return device ? device->getBrush() : noBrush(); }
+const UBrush& UDrawPort::getBrush() const {
+    return device ? device->getBrush() : noBrush();
+}
 
 void UDrawPort::setFont(const UFont& font) {
     if (!device) return;
@@ -211,7 +215,9 @@ void UDrawPort::setFont(const UFont& font) {
     device->setFont(scaled);
 }
 
-const UFont& UDrawPort::getFont() const { return device ? device->getFont() : noFont(); }
+const UFont& UDrawPort::getFont() const {
+    return device ? device->getFont() : noFont();
+}
 
 void UDrawPort::drawText(const char* text, const UPoint& point) {
     if (device) device->drawText(text, transform.toDevice(point));
@@ -225,7 +231,9 @@ void UDrawPort::drawChar(char character, const UPoint& point) {
     if (device) device->drawChar(character, transform.toDevice(point));
 }
 
-int UDrawPort::getTextWidth(const char* text) { return device ? device->getTextWidth(text) : 0; }
+int UDrawPort::getTextWidth(const char* text) {
+    return device ? device->getTextWidth(text) : 0;
+}
 
 void UDrawPort::getTextBounds(const char* text, URect* bounds) {
     if (device) {
@@ -276,16 +284,20 @@ void UDrawPort::scaleBy(const UPoint& factors) {
     transform.setScale(transform.getScaleX() * factors.x, transform.getScaleY() * factors.y);
 }
 
-void UDrawPort::getScale(UPoint* scale) const { *scale = UPoint(transform.getScaleX(), transform.getScaleY()); }
+void UDrawPort::getScale(UPoint* scale) const {
+    *scale = UPoint(transform.getScaleX(), transform.getScaleY());
+}
 
 bool UDrawPort::prepareText() {
-    if (device && device->isKindOf("UPhysicalDrawDevice")) return static_cast<UPhysicalDrawDevice*>(device)->prepareText();
+    if (device && device->isKindOf("UPhysicalDrawDevice"))
+        return static_cast<UPhysicalDrawDevice*>(device)->prepareText();
     if (device && device->isKindOf("UDrawPort")) return static_cast<UDrawPort*>(device)->prepareText();
     return false;
 }
 
 bool UDrawPort::prepareFill() {
-    if (device && device->isKindOf("UPhysicalDrawDevice")) return static_cast<UPhysicalDrawDevice*>(device)->prepareFill();
+    if (device && device->isKindOf("UPhysicalDrawDevice"))
+        return static_cast<UPhysicalDrawDevice*>(device)->prepareFill();
     if (device && device->isKindOf("UDrawPort")) return static_cast<UDrawPort*>(device)->prepareFill();
     return false;
 }

@@ -35,9 +35,12 @@ constexpr Family standardFamilies[UFont::standardFamilyCount] {
 };
 
 constexpr Family japaneseFamilies[UFont::standardFamilyCount] {
-    { japaneseGothic, japanesePitchAndFamily, shiftJisCharset }, { japaneseGothic, japanesePitchAndFamily, shiftJisCharset },
-    { japaneseGothic, japanesePitchAndFamily, shiftJisCharset }, { japaneseMincho, japanesePitchAndFamily, shiftJisCharset },
-    { japaneseGothic, japanesePitchAndFamily, shiftJisCharset }, { "Wingdings", 0x50, symbolCharset },
+    { japaneseGothic, japanesePitchAndFamily, shiftJisCharset },
+    { japaneseGothic, japanesePitchAndFamily, shiftJisCharset },
+    { japaneseGothic, japanesePitchAndFamily, shiftJisCharset },
+    { japaneseMincho, japanesePitchAndFamily, shiftJisCharset },
+    { japaneseGothic, japanesePitchAndFamily, shiftJisCharset },
+    { "Wingdings", 0x50, symbolCharset },
 };
 
 std::int16_t familyCharsetOf(const Family& family) {
@@ -77,9 +80,12 @@ UFont::UFont(int family, int size, std::int16_t style, std::int16_t textMode)
 }
 
 UFont::UFont(std::int16_t familyCharset, const char* face, int size, std::int16_t style, std::int16_t textMode)
-    : size(size), style(style), textMode(textMode), familyCharset(familyCharset), face(face) {}
+    : size(size), style(style), textMode(textMode), familyCharset(familyCharset), face(face) {
+}
 
-CmObject* UFont::clone() const { return new UFont(*this); }
+CmObject* UFont::clone() const {
+    return new UFont(*this);
+}
 
 void UFont::setFamily(int index) {
     if (index < 0 || index >= standardFamilyCount) index = 0;
@@ -110,9 +116,13 @@ DrawLogFont UFont::toLogFont() const {
     return description;
 }
 
-DrawFont* UFont::createFont() const { return new DrawFont(toLogFont()); }
+DrawFont* UFont::createFont() const {
+    return new DrawFont(toLogFont());
+}
 
-bool UFont::isJapanese() { return isCurrentLanguage(UTranslationParser::japaneseCode); }
+bool UFont::isJapanese() {
+    return isCurrentLanguage(UTranslationParser::japaneseCode);
+}
 
 void UFont::enumerateFonts() {
     CmLinkedList& list = fontList();
@@ -124,6 +134,10 @@ void UFont::enumerateFonts() {
     });
 }
 
-int UFont::getEnumeratedFontCount() { return fontCount; }
+int UFont::getEnumeratedFontCount() {
+    return fontCount;
+}
 
-std::unique_ptr<CmIterator> UFont::fontIterator() { return fontList().createIterator(); }
+std::unique_ptr<CmIterator> UFont::fontIterator() {
+    return fontList().createIterator();
+}

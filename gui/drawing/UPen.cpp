@@ -4,4 +4,6 @@
 
 TARVEX_DEFINE_CLASS(UPen, CmObject, 0)
 
-CmObject* UPen::clone() const { return new UPen(*this); }
+CmObject* UPen::clone() const {
+    return new UPen(*this);
+}

@@ -20,8 +20,8 @@ class UPen : public CmObject {
     static constexpr std::int16_t styleDotted { 1 };
 
     UPen() = default;
-    explicit UPen(int namedIndex) : color(namedIndex) {}
-    explicit UPen(const UColor& color) : color(color) {}
+    explicit UPen(int namedIndex) : color(namedIndex) { }
+    explicit UPen(const UColor& color) : color(color) { }
     UPen(const UPen& other) = default;
     UPen& operator=(const UPen& other) = default;
 

@@ -1,10 +1,10 @@
 #include "gui/drawing/UPhysicalDrawDevice.h"
 
 #include "collect/FClass.h"
-#include "gui/resources/UBitmap.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/drawing/UFontMetrics.h"
 #include "gui/geometry/UPolygon.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/windows/UDesktop.h"
 #include "platform/draw/DrawBrush.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawFont.h"
@@ -34,7 +34,9 @@ DrawColor toDrawColor(std::uint32_t colorRef) {
     return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
 }
 
-DrawRect toDraw(const URect& rect) { return rect.toRECT(); }
+DrawRect toDraw(const URect& rect) {
+    return rect.toRECT();
+}
 
 std::vector<DrawPoint> pointsOf(const UPolygon& polygon) {
     std::vector<DrawPoint> points;
@@ -48,7 +50,9 @@ UPhysicalDrawDevice::UPhysicalDrawDevice() = default;
 
 // The context may outlive the device (one handed in for a paint pass), so it
 // never keeps an object this device is about to delete.
-UPhysicalDrawDevice::~UPhysicalDrawDevice() { restoreObjects(); }
+UPhysicalDrawDevice::~UPhysicalDrawDevice() {
+    restoreObjects();
+}
 
 void UPhysicalDrawDevice::restoreObjects() {
     if (hdc) {
@@ -131,7 +135,8 @@ bool UPhysicalDrawDevice::prepareText() {
         hdc->setBkColor(toDrawColor(static_cast<std::uint32_t>(background)));
         cachedBackground = background;
     }
-    const DrawBkMode bkMode = font.getTextMode() == UFont::textModeOpaque ? DrawBkMode::opaque : DrawBkMode::transparent;
+    const DrawBkMode bkMode =
+        font.getTextMode() == UFont::textModeOpaque ? DrawBkMode::opaque : DrawBkMode::transparent;
     if (static_cast<std::int16_t>(bkMode) != cachedBkMode) {
         hdc->setBkMode(bkMode);
         cachedBkMode = static_cast<std::int16_t>(bkMode);
@@ -139,14 +144,12 @@ bool UPhysicalDrawDevice::prepareText() {
     if (font.getFace()) {
         const bool wholeRecord = font.getFamilyCharset() == UFont::familyCharsetLogFont;
         // A record is compared whole: its leading bytes say nothing about the rest.
-        const bool faceChanged =
-            wholeRecord ? std::memcmp(font.getFace(), &cachedLogFont, sizeof cachedLogFont) != 0
-                        : cachedFace.compareChars(font.getFace()) != 0;
+        const bool faceChanged = wholeRecord ? std::memcmp(font.getFace(), &cachedLogFont, sizeof cachedLogFont) != 0
+                                             : cachedFace.compareChars(font.getFace()) != 0;
         if (faceChanged || font.getFamilyCharset() != cachedFamilyCharset || font.getSize() != cachedFontSize ||
             font.getStyle() != cachedFontStyle) {
-            std::unique_ptr<DrawFont> made(wholeRecord
-                                               ? new DrawFont(*reinterpret_cast<const DrawLogFont*>(font.getFace()))
-                                               : font.createFont());
+            std::unique_ptr<DrawFont> made(
+                wholeRecord ? new DrawFont(*reinterpret_cast<const DrawLogFont*>(font.getFace())) : font.createFont());
             DrawFont* replaced = hdc->selectFont(made.get());
             if (!createdFont) previousFont = replaced;
             createdFont = std::move(made);
@@ -198,9 +201,10 @@ bool UPhysicalDrawDevice::prepareLine() {
     if (colorRef != cachedPenColor || pen.getWidth() != cachedPenWidth || styleCode != cachedPenStyle) {
         const DrawColor color = toDrawColor(static_cast<std::uint32_t>(colorRef));
         const bool thin = styleCode == styleCodeDotted || pen.getWidth() < geometricPenWidth;
-        auto made = thin ? std::make_unique<DrawPen>(
-                               styleCode == styleCodeDotted ? DrawPenStyle::dot : DrawPenStyle::solid, pen.getWidth(), color)
-                         : std::make_unique<DrawPen>(DrawPenStyle::solid, pen.getWidth(), color, true);
+        auto made =
+            thin ? std::make_unique<DrawPen>(styleCode == styleCodeDotted ? DrawPenStyle::dot : DrawPenStyle::solid,
+                                             pen.getWidth(), color)
+                 : std::make_unique<DrawPen>(DrawPenStyle::solid, pen.getWidth(), color, true);
         DrawPen* replaced = hdc->selectPen(made.get());
         if (!createdPen) previousPen = replaced;
         createdPen = std::move(made);
@@ -222,9 +226,13 @@ bool UPhysicalDrawDevice::prepareLine() {
     return applyClip();
 }
 
-bool UPhysicalDrawDevice::prepareBitmap() { return applyClip(); }
+bool UPhysicalDrawDevice::prepareBitmap() {
+    return applyClip();
+}
 
-void UPhysicalDrawDevice::setPenColorIndex(int namedIndex) { pen = UPen(namedIndex); }
+void UPhysicalDrawDevice::setPenColorIndex(int namedIndex) {
+    pen = UPen(namedIndex);
+}
 
 void UPhysicalDrawDevice::setPen(const UPen& newPen) {
     pen.setMode(newPen.getMode());
@@ -233,7 +241,9 @@ void UPhysicalDrawDevice::setPen(const UPen& newPen) {
     pen.setColor(newPen.getColor());
 }
 
-void UPhysicalDrawDevice::setBrushColorIndex(int namedIndex) { brush = UBrush(namedIndex); }
+void UPhysicalDrawDevice::setBrushColorIndex(int namedIndex) {
+    brush = UBrush(namedIndex);
+}
 
 void UPhysicalDrawDevice::moveBy(const UPoint& delta) {
     penPosition.x += delta.x;

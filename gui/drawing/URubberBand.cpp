@@ -16,7 +16,8 @@ URubberBand::URubberBand(UDrawDevice* device, const URect& rect, const UPoint& s
 }
 
 URubberBand::URubberBand(UView* view, const URect& rect, const UPoint& start, std::uint16_t mode)
-    : view(view), rect(rect), grabOffset(start.minus(rect.getTopLeft())), mode(mode) {}
+    : view(view), rect(rect), grabOffset(start.minus(rect.getTopLeft())), mode(mode) {
+}
 
 URubberBand::URubberBand(const URubberBand& other)
     : FShared(other),

@@ -2,9 +2,9 @@
 
 #include "collect/FClass.h"
 #include "gui/controls/UCheckBox.h"
-#include "gui/drawing/UDrawDevice.h"
 #include "gui/controls/UScrollBar.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/drawing/UDrawDevice.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/SystemMetrics.h"
@@ -24,11 +24,12 @@ enum Metric : int { titleMargin = 0, notchSize = 6 };
 using namespace win;
 
 constexpr int systemColorOf[UScheme::penCount] {
-    COLOR_BTNFACE,    COLOR_3DLIGHT,    COLOR_BTNSHADOW,     COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW, COLOR_WINDOWFRAME,
-    COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_WINDOW,       COLOR_WINDOWTEXT,   COLOR_BTNSHADOW,  COLOR_BTNHIGHLIGHT,
-    COLOR_BTNFACE,    COLOR_BTNFACE,    COLOR_BTNFACE,       COLOR_WINDOWTEXT,   COLOR_GRAYTEXT,   COLOR_WINDOW,
-    COLOR_WINDOW,     COLOR_HIGHLIGHT,  COLOR_HIGHLIGHT,     COLOR_WINDOWTEXT,   COLOR_HIGHLIGHTTEXT, COLOR_WINDOW,
-    COLOR_WINDOWTEXT, COLOR_HIGHLIGHT,  COLOR_HIGHLIGHTTEXT, COLOR_INFOBK,       COLOR_INFOTEXT,   COLOR_MENU,
+    COLOR_BTNFACE,     COLOR_3DLIGHT,       COLOR_BTNSHADOW,     COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW,
+    COLOR_WINDOWFRAME, COLOR_BTNHIGHLIGHT,  COLOR_BTNSHADOW,     COLOR_WINDOW,       COLOR_WINDOWTEXT,
+    COLOR_BTNSHADOW,   COLOR_BTNHIGHLIGHT,  COLOR_BTNFACE,       COLOR_BTNFACE,      COLOR_BTNFACE,
+    COLOR_WINDOWTEXT,  COLOR_GRAYTEXT,      COLOR_WINDOW,        COLOR_WINDOW,       COLOR_HIGHLIGHT,
+    COLOR_HIGHLIGHT,   COLOR_WINDOWTEXT,    COLOR_HIGHLIGHTTEXT, COLOR_WINDOW,       COLOR_WINDOWTEXT,
+    COLOR_HIGHLIGHT,   COLOR_HIGHLIGHTTEXT, COLOR_INFOBK,        COLOR_INFOTEXT,     COLOR_MENU,
 };
 
 struct SchemeFont {
@@ -42,17 +43,17 @@ constexpr std::int16_t bold { UFont::styleBold };
 constexpr int levelBarFont { 4 };
 
 constexpr SchemeFont schemeFonts[UScheme::fontCount] {
-    { "Arial", 12, 0, 0x22 },      { "Arial", 12, 0, 0x22 },         { "Arial", 11, 0, 0x22 },
-    { "Arial", 9, 0, 0x22 },       { "Arial", 12, bold, 0x22 },      { "Arial", 11, 0, 0x22 },
-    { "Arial", 16, bold, 0x22 },   { "Courier New", 12, bold, 0x31 }, { "Courier New", 10, bold, 0x31 },
-    { "Arial", 12, 0, 0x22 },      { "Arial", 12, 0, 0x22 },         { "Velmorant", 11, bold, 0x22 },
+    { "Arial", 12, 0, 0x22 },     { "Arial", 12, 0, 0x22 },          { "Arial", 11, 0, 0x22 },
+    { "Arial", 9, 0, 0x22 },      { "Arial", 12, bold, 0x22 },       { "Arial", 11, 0, 0x22 },
+    { "Arial", 16, bold, 0x22 },  { "Courier New", 12, bold, 0x31 }, { "Courier New", 10, bold, 0x31 },
+    { "Arial", 12, 0, 0x22 },     { "Arial", 12, 0, 0x22 },          { "Velmorant", 11, bold, 0x22 },
     { "Velmorant", 11, 0, 0x22 },
 };
 
 // The outermost pixels of a rectangle, moved inward together.
 struct Edges {
     int x0, y0, x1, y1;
-    explicit Edges(const URect& rect) : x0(rect.left), y0(rect.top), x1(rect.right - 1), y1(rect.bottom - 1) {}
+    explicit Edges(const URect& rect) : x0(rect.left), y0(rect.top), x1(rect.right - 1), y1(rect.bottom - 1) { }
     void inset() {
         ++x0;
         ++y0;
@@ -64,7 +65,7 @@ struct Edges {
 // moveTo and lineTo calls written as one chain.
 class Path {
 public:
-    explicit Path(UDrawDevice* device) : device(device) {}
+    explicit Path(UDrawDevice* device) : device(device) { }
     Path& pen(const UPen& pen) {
         device->setPen(pen);
         return *this;
@@ -91,9 +92,13 @@ void fill(UDrawDevice* device, const UBrush& brush, const URect& rect) {
 
 UScheme::UScheme(const UScheme& other) = default;
 
-UScheme* UScheme::getCurrent() { return currentScheme; }
+UScheme* UScheme::getCurrent() {
+    return currentScheme;
+}
 
-void UScheme::setCurrent(UScheme* scheme) { currentScheme = scheme; }
+void UScheme::setCurrent(UScheme* scheme) {
+    currentScheme = scheme;
+}
 
 UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue* value, const char* text) const {
     switch (kind) {
@@ -104,9 +109,13 @@ UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue
     }
 }
 
-std::int32_t UScheme::getMetric(int index) const { return metrics[index]; }
+std::int32_t UScheme::getMetric(int index) const {
+    return metrics[index];
+}
 
-void UScheme::setMetric(int index, std::int32_t value) { metrics[index] = value; }
+void UScheme::setMetric(int index, std::int32_t value) {
+    metrics[index] = value;
+}
 
 void UScheme::setColor(int index, const UColor& color) {
     pens[index].setColor(color);

@@ -29,9 +29,20 @@ class UScheme : public FShared {
 
     // drawElement kinds.
     enum Element : int {
-        elementField, elementGroupFrame, elementEtchedFrame, elementRaisedBox, elementSunkenBox, elementWhiteField,
-        elementFaceField, elementPressedBox, elementFlatBox, elementUntitledGroupFrame, elementTopTabSelected,
-        elementTopTab, elementBottomTabSelected, elementBottomTab
+        elementField,
+        elementGroupFrame,
+        elementEtchedFrame,
+        elementRaisedBox,
+        elementSunkenBox,
+        elementWhiteField,
+        elementFaceField,
+        elementPressedBox,
+        elementFlatBox,
+        elementUntitledGroupFrame,
+        elementTopTabSelected,
+        elementTopTab,
+        elementBottomTabSelected,
+        elementBottomTab
     };
 
     // Default pens, brushes and fonts until loadSystemColors and loadSystemMetrics.
@@ -46,7 +57,13 @@ class UScheme : public FShared {
     static void setCurrent(UScheme* scheme);
 
     // Kinds of createControl.
-    enum ControlKind : int { controlPushButton, controlHelpButton, controlCheckBox, controlRadioButton, controlScrollBar };
+    enum ControlKind : int {
+        controlPushButton,
+        controlHelpButton,
+        controlCheckBox,
+        controlRadioButton,
+        controlScrollBar
+    };
 
     // Indices are not checked: pens and brushes 0-29, fonts 0-12, metrics 0-15.
     virtual UColor getColor(int index) const { return brushes[index].getColor(); }

@@ -45,8 +45,8 @@ void UScreen::takeTarget(const win::DrawTarget& target) {
     targetPixels = target.surface.pixels;
     targetWidth = target.surface.width;
     targetHeight = target.surface.height;
-    surface = DrawSurface::wrap(target.surface.pixels, target.surface.width, target.surface.height,
-                                target.surface.stride);
+    surface =
+        DrawSurface::wrap(target.surface.pixels, target.surface.width, target.surface.height, target.surface.stride);
     if (!surface) return;
     context = std::make_unique<DrawContext>(surface.get());
     context->setOrigin(target.origin.x, target.origin.y);

@@ -2,9 +2,9 @@
 
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
-#include "gui/resources/UBitmap.h"
 #include "gui/drawing/UBitmapDevice.h"
 #include "gui/drawing/UFontMetrics.h"
+#include "gui/resources/UBitmap.h"
 
 namespace {
 

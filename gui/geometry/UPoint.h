@@ -11,7 +11,7 @@ class UPoint : public CmObject {
     TARVEX_CLASS(UPoint)
 
     UPoint() = default;
-    UPoint(int x, int y) : x(x), y(y) {}
+    UPoint(int x, int y) : x(x), y(y) { }
     UPoint(const UPoint& other) = default;
     UPoint& operator=(const UPoint& other) = default;
 

@@ -6,9 +6,12 @@
 
 TARVEX_DEFINE_CLASS(UPolygon, CmObject, 0)
 
-UPolygon::UPolygon() : values(growStep, 0) {}
+UPolygon::UPolygon() : values(growStep, 0) {
+}
 
-CmObject* UPolygon::clone() const { return new UPolygon(*this); }
+CmObject* UPolygon::clone() const {
+    return new UPolygon(*this);
+}
 
 void UPolygon::extendBounds(const UPoint& point) {
     bounds.left = std::min(bounds.left, point.x);

@@ -17,9 +17,13 @@ constexpr int maxClipSteps { 16 };
 
 }  // namespace
 
-CmObject* URect::clone() const { return new URect(*this); }
+CmObject* URect::clone() const {
+    return new URect(*this);
+}
 
-void URect::printOn(std::ostream& out) const { out << left << ' ' << top << ' ' << right << ' ' << bottom << '\n'; }
+void URect::printOn(std::ostream& out) const {
+    out << left << ' ' << top << ' ' << right << ' ' << bottom << '\n';
+}
 
 bool URect::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
@@ -48,7 +52,9 @@ void URect::setFromRECT(const DrawRect& rect) {
     bottom = rect.bottom;
 }
 
-void URect::moveTo(const UPoint& point) { offset(point.x - left, point.y - top); }
+void URect::moveTo(const UPoint& point) {
+    offset(point.x - left, point.y - top);
+}
 
 void URect::offset(int dx, int dy) {
     left += dx;

@@ -17,9 +17,9 @@ class URect : public CmObject {
     static constexpr int outLeft { 8 };
 
     URect() = default;
-    URect(int left, int top, int right, int bottom) : left(left), top(top), right(right), bottom(bottom) {}
+    URect(int left, int top, int right, int bottom) : left(left), top(top), right(right), bottom(bottom) { }
     // (0, 0, width, height).
-    URect(int width, int height) : right(width), bottom(height) {}
+    URect(int width, int height) : right(width), bottom(height) { }
     URect(const URect& other) = default;
     URect& operator=(const URect& other) = default;
 

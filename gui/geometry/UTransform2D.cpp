@@ -4,7 +4,9 @@
 
 TARVEX_DEFINE_CLASS(UTransform2D, CmObject, 0)
 
-CmObject* UTransform2D::clone() const { return new UTransform2D(*this); }
+CmObject* UTransform2D::clone() const {
+    return new UTransform2D(*this);
+}
 
 URect UTransform2D::toDevice(const URect& rect) const {
     return { toDeviceX(rect.left), toDeviceY(rect.top), toDeviceX(rect.right), toDeviceY(rect.bottom) };

@@ -10,7 +10,7 @@ class UTransform2D : public CmObject {
     TARVEX_CLASS(UTransform2D)
 
     UTransform2D() = default;
-    explicit UTransform2D(const UPoint& offset) : offsetX(offset.x), offsetY(offset.y) {}
+    explicit UTransform2D(const UPoint& offset) : offsetX(offset.x), offsetY(offset.y) { }
     UTransform2D(const UTransform2D& other) = default;
     UTransform2D& operator=(const UTransform2D& other) = default;
 

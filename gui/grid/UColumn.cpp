@@ -8,8 +8,11 @@
 TARVEX_DEFINE_CLASS(UColumn, CmObject, 1)
 
 UColumn::UColumn(int width, const char* title, int minimumWidth, bool translate)
-    : width(width), minimumWidth(minimumWidth == -1 ? width : minimumWidth), title(title ? title : ""),
-      displayTitle(translate ? translateTitle(this->title) : this->title) {}
+    : width(width),
+      minimumWidth(minimumWidth == -1 ? width : minimumWidth),
+      title(title ? title : ""),
+      displayTitle(translate ? translateTitle(this->title) : this->title) {
+}
 
 CmText UColumn::translateTitle(const CmText& title) {
     const UTranslator* translator = UTranslator::get();

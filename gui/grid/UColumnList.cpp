@@ -43,9 +43,13 @@ bool UColumnList::addColumn(int width, const char* title, int minimumWidth, std:
     return columns.append(column);
 }
 
-bool UColumnList::removeColumn(UColumn* column) { return columns.removeObject(column); }
+bool UColumnList::removeColumn(UColumn* column) {
+    return columns.removeObject(column);
+}
 
-void UColumnList::removeAllColumns() { columns.removeAll(); }
+void UColumnList::removeAllColumns() {
+    columns.removeAll();
+}
 
 int UColumnList::getVisibleColumnCount() const {
     int count = 0;
@@ -241,7 +245,8 @@ bool UColumnList::readFrom(FArchive* archive) {
     // The list owns its columns whatever the stored mode says, and holds nothing else.
     columns.setOwnership(CmContainer::Ownership::owns);
     bool onlyColumns = true;
-    for (auto it = columns.createIterator(); onlyColumns && !it->isDone();) onlyColumns = it->next()->isKindOf("UColumn");
+    for (auto it = columns.createIterator(); onlyColumns && !it->isDone();)
+        onlyColumns = it->next()->isKindOf("UColumn");
     if (!read || !onlyColumns) {
         columns.removeAll();
         return false;

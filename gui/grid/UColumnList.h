@@ -28,7 +28,7 @@ class UColumnList : public FShared {
     static constexpr std::uint16_t factoryFlags { columnsMovable | columnsResizable };
     static constexpr FChangeMessage listChanged { 1 };
 
-    UColumnList() : UColumnList(factoryFlags) {}
+    UColumnList() : UColumnList(factoryFlags) { }
     explicit UColumnList(std::uint16_t listFlags);
     // The same flags and sort column, with copies of the columns.
     UColumnList(const UColumnList& other);

@@ -4,17 +4,17 @@
 #include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/application/UController.h"
+#include "gui/dragdrop/USprite.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UPen.h"
+#include "gui/drawing/UPhysicalDrawDevice.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/geometry/UPolygon.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
-#include "gui/application/UController.h"
 #include "gui/resources/UCursorCache.h"
 #include "gui/resources/UCursorShapes.h"
-#include "gui/drawing/UDrawPort.h"
-#include "gui/drawing/UPhysicalDrawDevice.h"
-#include "gui/geometry/UPolygon.h"
-#include "gui/drawing/UPen.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/dragdrop/USprite.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/WindowSystem.h"
 
@@ -27,7 +27,8 @@ namespace {
 UTranslationRecord showAllText { UColumnView::showAllTitle };
 UTranslationRecord hideAllText { UColumnView::hideAllTitle };
 
-constexpr int keepLeftKeepTopFollowRight = UView::AutosizeKeepLeft | UView::AutosizeKeepTop | UView::AutosizeFollowRight;
+constexpr int keepLeftKeepTopFollowRight =
+    UView::AutosizeKeepLeft | UView::AutosizeKeepTop | UView::AutosizeFollowRight;
 
 // The columns in list order.
 std::vector<UColumn*> columnsOf(const UColumnList* list) {
@@ -60,7 +61,8 @@ UColumnView::UColumnView(const URect& frame, UColumnList* list, UView* owningVie
 }
 
 UColumnView::UColumnView(int height, UColumnList* list, UView* owningView)
-    : UColumnView(aboveView(height, owningView), list, owningView) {}
+    : UColumnView(aboveView(height, owningView), list, owningView) {
+}
 
 UColumnView::~UColumnView() {
     if (!columnList) return;
@@ -173,13 +175,16 @@ bool UColumnView::drawSubviews(const URect& updateRect) {
         if (x > bounds.right) break;
     }
     port.setClipRect(clip);
-    if (x < bounds.right && scheme) scheme->drawRaisedBevel(&port, URect(x, bounds.top, bounds.right + 2, bounds.bottom));
+    if (x < bounds.right && scheme)
+        scheme->drawRaisedBevel(&port, URect(x, bounds.top, bounds.right + 2, bounds.bottom));
     return true;
 }
 
 // ---- Hover -----------------------------------------------------------------------------
 
-void UColumnView::showCursor(int id) { setCursor(getCursorForId(id)); }
+void UColumnView::showCursor(int id) {
+    setCursor(getCursorForId(id));
+}
 
 void UColumnView::clearTargets() {
     resizeTarget = nullptr;
@@ -236,8 +241,7 @@ bool UColumnView::mouseDown(const UPoint&) {
     tracking = true;
     if (resizeTarget) {
         resizeColumn(resizeTarget);
-    } else if (columnList &&
-               (columnList->getFlags() & (UColumnList::columnsMovable | UColumnList::columnsSortable))) {
+    } else if (columnList && (columnList->getFlags() & (UColumnList::columnsMovable | UColumnList::columnsSortable))) {
         pressTitle(clickTarget);
     }
     tracking = false;
@@ -294,10 +298,13 @@ void UColumnView::resizeColumn(UColumn* column) {
     getWindowOffset(origin);
     const URect bandRect(right + origin.x - bandHalfWidth, origin.y, right + origin.x + bandHalfWidth, getBandBottom());
     UDrawPort port(window);
-    USprite* band = new USprite(bandRect, 0, [](UDrawPort* on, USprite* sprite) {
-        on->setBrushColorIndex(markColorIndex);
-        on->fillRect(sprite->getRect());
-    }, UPoint(right + origin.x, origin.y), nullptr);
+    USprite* band = new USprite(
+        bandRect, 0,
+        [](UDrawPort* on, USprite* sprite) {
+            on->setBrushColorIndex(markColorIndex);
+            on->fillRect(sprite->getRect());
+        },
+        UPoint(right + origin.x, origin.y), nullptr);
     int edge = right;
     trackMouse([&](int x, bool hide) {
         if (hide) {
@@ -333,8 +340,7 @@ void UColumnView::followWithSprite(USprite* sprite, UDrawPort* port, const UPoin
 void UColumnView::sortBy(UColumn* column) {
     std::uint16_t transient = UColumnList::sortColumnChanged;
     if (column->getId() == columnList->getSortColumn()) {
-        columnList->setFlag(UColumnList::sortDescending,
-                            !(columnList->getFlags() & UColumnList::sortDescending));
+        columnList->setFlag(UColumnList::sortDescending, !(columnList->getFlags() & UColumnList::sortDescending));
         transient |= UColumnList::sortDirectionToggled;
     } else {
         columnList->setSortColumn(column->getId());
@@ -364,9 +370,9 @@ void UColumnView::pressTitle(UColumn* column) {
     getWindowOffset(origin);
     const URect cell(left + origin.x + 1, origin.y + 1, right + origin.x, origin.y + getHeight());
     UDrawPort port(window);
-    USprite* title = new USprite(cell, 0, [this, column](UDrawPort* on, USprite* sprite) {
-        drawDraggedTitle(*on, sprite->getRect(), column);
-    }, UPoint(press.x + origin.x, press.y + origin.y), nullptr);
+    USprite* title = new USprite(
+        cell, 0, [this, column](UDrawPort* on, USprite* sprite) { drawDraggedTitle(*on, sprite->getRect(), column); },
+        UPoint(press.x + origin.x, press.y + origin.y), nullptr);
     int distance = 0;
     trackMouse([&](int x, bool hide) {
         if (hide) {

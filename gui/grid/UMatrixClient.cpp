@@ -4,18 +4,18 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
+#include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UPen.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
-#include "gui/application/UController.h"
-#include "gui/drawing/UDrawPort.h"
-#include "gui/application/UKeyCode.h"
-#include "gui/views/UKeySelector.h"
 #include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/drawing/UPen.h"
 #include "gui/grid/UScale.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UKeySelector.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/WindowSystem.h"
 
@@ -30,11 +30,14 @@ constexpr int selectionModifiers = UController::shiftBit | UController::controlB
 
 bool isNavigationKey(int code) {
     switch (code) {
-    case UKeyCode::codeTab: case UKeyCode::codeUp: case UKeyCode::codeDown: case UKeyCode::codePageUp:
-    case UKeyCode::codePageDown: case UKeyCode::codeHome: case UKeyCode::codeEnd:
-        return true;
-    default:
-        return false;
+    case UKeyCode::codeTab:
+    case UKeyCode::codeUp:
+    case UKeyCode::codeDown:
+    case UKeyCode::codePageUp:
+    case UKeyCode::codePageDown:
+    case UKeyCode::codeHome:
+    case UKeyCode::codeEnd: return true;
+    default: return false;
     }
 }
 
@@ -75,7 +78,9 @@ int UMatrixClient::rowAt(int y) const {
     return row;
 }
 
-int UMatrixClient::lastRow() const { return owner->getRowCount() - 1; }
+int UMatrixClient::lastRow() const {
+    return owner->getRowCount() - 1;
+}
 
 std::vector<UMatrixClient::VisibleColumn> UMatrixClient::visibleColumns() const {
     std::vector<VisibleColumn> columns;
@@ -155,9 +160,13 @@ int UMatrixClient::topVisibleRow() const {
     return rowAt(visible.top);
 }
 
-int UMatrixClient::pageUpRow(int) const { return std::max(0, topVisibleRow() - rowsPerPage() + 1); }
+int UMatrixClient::pageUpRow(int) const {
+    return std::max(0, topVisibleRow() - rowsPerPage() + 1);
+}
 
-int UMatrixClient::pageDownRow(int) const { return std::min(lastRow(), topVisibleRow() + rowsPerPage()); }
+int UMatrixClient::pageDownRow(int) const {
+    return std::min(lastRow(), topVisibleRow() + rowsPerPage());
+}
 
 // ---- Drawing ---------------------------------------------------------------------------
 
@@ -284,8 +293,8 @@ bool UMatrixClient::redrawRow(int row) {
         font = scheme->getFont(cellFontIndex);
         if (selected) {
             port.setBrush(scheme->getBrush(selectionColorIndex));
-            port.fillRect(URect(rect.left, rect.top, rect.right,
-                                rect.bottom + ((style & UMatrixView::horizontalLines) ? 1 : 0)));
+            port.fillRect(
+                URect(rect.left, rect.top, rect.right, rect.bottom + ((style & UMatrixView::horizontalLines) ? 1 : 0)));
         }
         font.setColor(scheme->getColor(selected ? selectedTextColorIndex : textColorIndex));
     }
@@ -352,7 +361,9 @@ int UMatrixClient::handleMessage(FMessage* message) {
     return 1;
 }
 
-void UMatrixClient::focusGained() { closeEditControl(true); }
+void UMatrixClient::focusGained() {
+    closeEditControl(true);
+}
 
 // Moving happens while the content scrolls: the control closes without painting in between.
 void UMatrixClient::frameMoved() {
@@ -396,8 +407,7 @@ bool UMatrixClient::mouseDown(const UPoint& point) {
     if (style & UMatrixView::rowListMode) {
         const int modifiers = controller ? controller->pollModifiers() & selectionModifiers : 0;
         const bool rightButton = controller && controller->getClickButton() == UController::rightButton;
-        const bool keep =
-            owner->isRowSelected(row) && ((style & UMatrixView::clickKeepsSelection) || rightButton);
+        const bool keep = owner->isRowSelected(row) && ((style & UMatrixView::clickKeepsSelection) || rightButton);
         clickRowList(point, row, keep, modifiers);
         UPoint mouse;
         getMousePosition(mouse);
@@ -573,7 +583,9 @@ bool UMatrixClient::keyDown(const UKeyCode& key) {
     return owner->keyDown(key);
 }
 
-bool UMatrixClient::keyUp(const UKeyCode& key) { return owner->keyUp(key); }
+bool UMatrixClient::keyUp(const UKeyCode& key) {
+    return owner->keyUp(key);
+}
 
 bool UMatrixClient::moveBetweenEditedCells(int code, bool shift) {
     closeEditControl(true);
@@ -586,10 +598,18 @@ bool UMatrixClient::moveBetweenEditedCells(int code, bool shift) {
         int nextPosition = position;
         int nextRow = row;
         switch (code) {
-        case UKeyCode::codeUp: if (row >= 1) nextRow = row - 1; break;
-        case UKeyCode::codeDown: if (row < lastRow()) nextRow = row + 1; break;
-        case UKeyCode::codePageUp: if (row > 0) nextRow = pageUpRow(row); break;
-        case UKeyCode::codePageDown: if (row < lastRow()) nextRow = pageDownRow(row); break;
+        case UKeyCode::codeUp:
+            if (row >= 1) nextRow = row - 1;
+            break;
+        case UKeyCode::codeDown:
+            if (row < lastRow()) nextRow = row + 1;
+            break;
+        case UKeyCode::codePageUp:
+            if (row > 0) nextRow = pageUpRow(row);
+            break;
+        case UKeyCode::codePageDown:
+            if (row < lastRow()) nextRow = pageDownRow(row);
+            break;
         default:
             if (!shift) {
                 if (position + 1 < columns) {
@@ -698,8 +718,12 @@ bool UMatrixClient::navigateCells(int code) {
         break;
     case UKeyCode::codeUp: --row; break;
     case UKeyCode::codeDown: ++row; break;
-    case UKeyCode::codePageUp: if (row > 0) row = pageUpRow(row); break;
-    case UKeyCode::codePageDown: if (row < last) row = pageDownRow(row); break;
+    case UKeyCode::codePageUp:
+        if (row > 0) row = pageUpRow(row);
+        break;
+    case UKeyCode::codePageDown:
+        if (row < last) row = pageDownRow(row);
+        break;
     case UKeyCode::codeHome: row = 0; break;
     case UKeyCode::codeEnd: row = last; break;
     default: break;

@@ -37,9 +37,9 @@ class UMatrixDef : public CmObject {
     virtual const char* getRowText(int) { return nullptr; }
     // A full redraw walks the rows: beginDraw, nextRow once per row drawn
     // or passed above the update area, endDraw.
-    virtual void beginDraw() {}
-    virtual void nextRow() {}
-    virtual void endDraw() {}
+    virtual void beginDraw() { }
+    virtual void nextRow() { }
+    virtual void endDraw() { }
     // The rows above the update area, passed at once: nextRow that many
     // times. A source that can jump overrides it, so that drawing costs what
     // is visible however many rows there are.

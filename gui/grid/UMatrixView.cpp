@@ -1,12 +1,12 @@
 #include "gui/grid/UMatrixView.h"
 
 #include "collect/FClass.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UColumnView.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UScale.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/views/UScrollClient.h"
 #include "gui/windows/UWindow.h"
 
@@ -48,8 +48,8 @@ UMatrixView::UMatrixView(const URect& frame, std::uint32_t style, UMatrixDef* ne
     if (scheme) rowScale->setDefaultStep(scheme->getMetric(rowHeightMetric));
     setDef(newDef);
     const int width = getVisibleWidth();
-    cellArea = new UMatrixClient(URect(0, 0, std::max(columnList->getTotalWidth(), width), initialCellAreaHeight),
-                                 this, style & typeAhead);
+    cellArea = new UMatrixClient(URect(0, 0, std::max(columnList->getTotalWidth(), width), initialCellAreaHeight), this,
+                                 style & typeAhead);
     setContentView(cellArea);
     if (!(style & (cellMode | rowListMode))) cellArea->setWantsFocus(false);
     if (style & cellMode) {
@@ -81,9 +81,13 @@ UMatrixView::~UMatrixView() {
 
 // ---- Rows ------------------------------------------------------------------------------
 
-int UMatrixView::getColumnCount() const { return columnList ? columnList->getColumnCount() : 0; }
+int UMatrixView::getColumnCount() const {
+    return columnList ? columnList->getColumnCount() : 0;
+}
 
-int UMatrixView::getRowHeight() const { return rowScale->getDefaultStep(); }
+int UMatrixView::getRowHeight() const {
+    return rowScale->getDefaultStep();
+}
 
 void UMatrixView::setRowHeight(int pixels) {
     rowScale->setDefaultStep(pixels);
@@ -191,7 +195,9 @@ void UMatrixView::deselectAll() {
     }
 }
 
-void UMatrixView::scrollCellIntoView(int column, int row) { cellArea->scrollCellIntoView(column, row); }
+void UMatrixView::scrollCellIntoView(int column, int row) {
+    cellArea->scrollCellIntoView(column, row);
+}
 
 void UMatrixView::redrawRow(int row) {
     if (row >= 0) cellArea->redrawRow(row);
@@ -272,13 +278,21 @@ void UMatrixView::setColumnList(UColumnList* list) {
 
 // ---- The cell area's state -------------------------------------------------------------
 
-void UMatrixView::setEditControl(UView* control) { cellArea->setEditControl(control); }
+void UMatrixView::setEditControl(UView* control) {
+    cellArea->setEditControl(control);
+}
 
-UView* UMatrixView::getEditControl() const { return cellArea->getEditControl(); }
+UView* UMatrixView::getEditControl() const {
+    return cellArea->getEditControl();
+}
 
-int UMatrixView::getCurrentRow() const { return cellArea->getCurrentRow(); }
+int UMatrixView::getCurrentRow() const {
+    return cellArea->getCurrentRow();
+}
 
-int UMatrixView::getCurrentColumn() const { return cellArea->getCurrentColumn(); }
+int UMatrixView::getCurrentColumn() const {
+    return cellArea->getCurrentColumn();
+}
 
 bool UMatrixView::getCellRect(int columnPosition, int row, URect& out) const {
     return cellArea->getCellRect(columnPosition, row, out);

@@ -17,7 +17,7 @@ class UTextListDef : public UMatrixDef {
     static constexpr int textFlags { 0x01 };
 
     UTextListDef() = default;
-    explicit UTextListDef(std::vector<std::string> texts) : texts(std::move(texts)) {}
+    explicit UTextListDef(std::vector<std::string> texts) : texts(std::move(texts)) { }
 
     bool drawCell(UDrawPort* port, const URect& cell, int columnId, int row) override;
     const char* getRowText(int row) override;

@@ -4,12 +4,12 @@
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/controls/UCheckBox.h"
-#include "gui/views/UFrame.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/controls/UTextEdit.h"
-#include "gui/values/UValue.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
 
 #include <algorithm>
 
@@ -49,8 +49,9 @@ int UNewLayoutDialog::addRows(int width, bool withOptions) {
     if (!withOptions) height = std::max(height, getHeight() - 3 * m - scheme->getMetric(buttonHeightMetric));
     auto* frame = new UFrame(URect(m, m, m + width, m + height), UFrame::groupStyle, nullptr);
     const int fieldTop = withOptions ? m : (height - row) / 2;
-    nameField = new UTextEdit(URect(m, fieldTop, width - m, fieldTop + row), nameFieldStyle | UTextDisplay::returnToWindow,
-                              layout->getName().getChars(), getTranslatedString(&nameLabelText), nameLabelWidth);
+    nameField =
+        new UTextEdit(URect(m, fieldTop, width - m, fieldTop + row), nameFieldStyle | UTextDisplay::returnToWindow,
+                      layout->getName().getChars(), getTranslatedString(&nameLabelText), nameLabelWidth);
     nameField->setDisplayOption(UTextDisplay::alignLeft);
     frame->addSubview(nameField);
     for (int i = 0; i < options; ++i) {

@@ -1,12 +1,14 @@
 #include "gui/layouts/UWindowFactory.h"
 
 #include "collect/FClass.h"
-#include "gui/windows/UWindow.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/windows/UWindow.h"
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(UWindowFactory, FShared, 0)
 
-UWindowFactory::UWindowFactory() { UWindowManager::getInstance()->addFactory(this); }
+UWindowFactory::UWindowFactory() {
+    UWindowManager::getInstance()->addFactory(this);
+}
 
 UWindow* UWindowFactory::restoreWindow(FStream* state, CmObject* owner) {
     UWindow* window = createWindow(owner);
@@ -18,4 +20,6 @@ UWindow* UWindowFactory::restoreWindow(FStream* state, CmObject* owner) {
     return window;
 }
 
-bool UWindowFactory::saveWindow(UWindow* window, FStream* state, CmObject*) { return window->storeGeometry(state); }
+bool UWindowFactory::saveWindow(UWindow* window, FStream* state, CmObject*) {
+    return window->storeGeometry(state);
+}

@@ -4,12 +4,12 @@
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
-#include "gui/windows/UDesktop.h"
-#include "gui/windows/UWindow.h"
 #include "gui/layouts/UWindowFactory.h"
 #include "gui/layouts/UWindowManager.h"
-#include "gui/windows/UWindowPlane.h"
 #include "gui/layouts/UWindowState.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
+#include "gui/windows/UWindowPlane.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,14 +66,18 @@ void orderAfterOwners(std::vector<Candidate>& candidates) {
 
 }  // namespace
 
-UWindowLayout::UWindowLayout() { states.setOwnership(CmContainer::Ownership::owns); }
+UWindowLayout::UWindowLayout() {
+    states.setOwnership(CmContainer::Ownership::owns);
+}
 
 UWindowLayout::UWindowLayout(const UWindowLayout& other)
     : FShared(other), name(other.name), stackingOrder(other.stackingOrder), flags(other.flags) {
     states.addAll(&other.states);
 }
 
-UWindowState* UWindowLayout::getStateAt(int index) const { return static_cast<UWindowState*>(states.at(index)); }
+UWindowState* UWindowLayout::getStateAt(int index) const {
+    return static_cast<UWindowState*>(states.at(index));
+}
 
 UWindowState* UWindowLayout::findState(const CmText& key) const {
     for (auto it = states.createIterator(); !it->isDone();) {

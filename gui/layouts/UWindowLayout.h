@@ -19,10 +19,10 @@ class UWindowLayout : public FShared {
     TARVEX_CLASS(UWindowLayout)
 
     // Flag bits.
-    static constexpr std::uint16_t lockedFlag { 0x01 };       // activating another layout leaves this one as it is
+    static constexpr std::uint16_t lockedFlag { 0x01 };  // activating another layout leaves this one as it is
     static constexpr std::uint16_t arrangementFlag { 0x02 };  // windows were stored: the layout can be applied
-    static constexpr std::uint16_t globalFlag { 0x04 };       // one of the window manager's own layouts
-    static constexpr std::uint16_t temporaryFlag { 0x08 };    // a snapshot of a locked layout's windows
+    static constexpr std::uint16_t globalFlag { 0x04 };  // one of the window manager's own layouts
+    static constexpr std::uint16_t temporaryFlag { 0x08 };  // a snapshot of a locked layout's windows
     // Bit optionShift + i: the layout includes layout option i.
     static constexpr int optionShift { 4 };
     static constexpr int maxOptions { 11 };

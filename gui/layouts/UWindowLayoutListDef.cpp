@@ -5,17 +5,17 @@
 #include "collect/FMessenger.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
-#include "gui/drawing/UDrawPort.h"
 #include "gui/application/UKeyCode.h"
-#include "gui/grid/UMatrixView.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPen.h"
 #include "gui/drawing/UPhysicalDrawDevice.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/values/UStringValue.h"
-#include "gui/controls/UTextEdit.h"
-#include "gui/windows/UWindow.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/values/UStringValue.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "platform/win/WindowSystem.h"
 
 #include <cstdio>
@@ -26,7 +26,9 @@ namespace {
 
 constexpr const char* closeWindowMessage { "closeWindow" };
 
-UWindowManager* manager() { return UWindowManager::getInstance(); }
+UWindowManager* manager() {
+    return UWindowManager::getInstance();
+}
 
 bool isDoubleClick() {
     UController* controller = UController::get();
@@ -152,12 +154,13 @@ bool UWindowLayoutListDef::keyDown(const UKeyCode& key) {
             closePanel();
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-const char* UWindowLayoutListDef::getRowText(int row) { return manager()->getLayoutName(row); }
+const char* UWindowLayoutListDef::getRowText(int row) {
+    return manager()->getLayoutName(row);
+}
 
 void UWindowLayoutListDef::update(CmObject* sender, FChangeMessage) {
     if (!sender || !sender->isKindOf("UStringValue")) return;
@@ -208,7 +211,9 @@ int UWindowLayoutListDef::firstSelectedRow() const {
     return -1;
 }
 
-bool UWindowLayoutListDef::isKeptOpen() const { return keepOpen && keepOpen->getValue() != keepOpen->getMin(); }
+bool UWindowLayoutListDef::isKeptOpen() const {
+    return keepOpen && keepOpen->getValue() != keepOpen->getMin();
+}
 
 // After the current event: the grid and this source may still be on the stack.
 void UWindowLayoutListDef::closePanel() {

@@ -41,7 +41,7 @@ public:
     static UTranslationRecord globalText;
 
     // keepOpen: the panel's "Keep window open" value; not retained.
-    explicit UWindowLayoutListDef(UValue* keepOpen) : keepOpen(keepOpen) {}
+    explicit UWindowLayoutListDef(UValue* keepOpen) : keepOpen(keepOpen) { }
 
     bool drawCell(UDrawPort* port, const URect& cell, int columnId, int row) override;
     bool cellClicked(UDrawPort* port, const URect& cell, int columnId, int row, bool byKeyboard) override;

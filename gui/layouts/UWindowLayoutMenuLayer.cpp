@@ -1,13 +1,13 @@
 #include "gui/layouts/UWindowLayoutMenuLayer.h"
 
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/windows/UWindow.h"
-#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UWindowMenu.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 
 #include <cstring>
 
@@ -25,7 +25,9 @@ void UWindowLayoutMenuLayer::install() {
     UWindowManager::setMenuLayer(&layer);
 }
 
-CmObject* UWindowLayoutMenuLayer::createMenu(const char* title) { return new UMenu(title); }
+CmObject* UWindowLayoutMenuLayer::createMenu(const char* title) {
+    return new UMenu(title);
+}
 
 void UWindowLayoutMenuLayer::fillMenu(CmObject* menu, const std::vector<Item>& items) {
     auto* layoutMenu = static_cast<UMenu*>(menu);

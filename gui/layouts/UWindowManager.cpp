@@ -9,12 +9,12 @@
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/layouts/UNewLayoutDialog.h"
-#include "gui/windows/UWindow.h"
 #include "gui/layouts/UWindowFactory.h"
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowLayoutSet.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "storage/FDefaultPool.h"
 
@@ -37,7 +37,9 @@ std::string formatted(const char* format, int number) {
     return text;
 }
 
-UWindowLayout* layoutIn(const CmLinkedList& list, int index) { return static_cast<UWindowLayout*>(list.at(index)); }
+UWindowLayout* layoutIn(const CmLinkedList& list, int index) {
+    return static_cast<UWindowLayout*>(list.at(index));
+}
 
 // The position of the very layout in the list, -1 when it is not there.
 int positionIn(const CmLinkedList& list, const UWindowLayout* layout) {
@@ -97,7 +99,9 @@ const std::vector<UWindowManager::Command>& UWindowManager::getCommands() {
     return commands;
 }
 
-bool UWindowManager::isApplyingLayout() { return instance && (instance->flags & applyingFlag); }
+bool UWindowManager::isApplyingLayout() {
+    return instance && (instance->flags & applyingFlag);
+}
 
 void UWindowManager::noteArrangementChanged() {
     if (instance) instance->flags |= arrangementChangedFlag;
@@ -144,7 +148,9 @@ void UWindowManager::addFactory(UWindowFactory* factory) {
     if (factory && !factories.includes(factory)) factories.add(factory);
 }
 
-void UWindowManager::removeFactory(UWindowFactory* factory) { factories.removeObject(factory); }
+void UWindowManager::removeFactory(UWindowFactory* factory) {
+    factories.removeObject(factory);
+}
 
 UWindowFactory* UWindowManager::findFactoryByName(const char* key) const {
     for (auto it = factories.createIterator(); !it->isDone();) {
@@ -241,7 +247,9 @@ int UWindowManager::indexOfLayout(const UWindowLayout* layout) const {
     return global < 0 ? -1 : global + (currentSet ? currentSet->layouts.getCount() : 0);
 }
 
-bool UWindowManager::isGlobalRow(int index) const { return !currentSet || index >= currentSet->layouts.getCount(); }
+bool UWindowManager::isGlobalRow(int index) const {
+    return !currentSet || index >= currentSet->layouts.getCount();
+}
 
 bool UWindowManager::inCurrentSet(const UWindowLayout* layout) const {
     return layout && currentSet && positionIn(currentSet->layouts, layout) >= 0;
@@ -337,7 +345,8 @@ void UWindowManager::setCurrentLayout(UWindowLayout* layout) {
 }
 
 void UWindowManager::syncCurrentIndex() {
-    if (currentSet && inCurrentSet(currentLayout)) currentSet->currentIndex = positionIn(currentSet->layouts, currentLayout);
+    if (currentSet && inCurrentSet(currentLayout))
+        currentSet->currentIndex = positionIn(currentSet->layouts, currentLayout);
 }
 
 // ---- Documents -----------------------------------------------------------------------------
@@ -472,7 +481,9 @@ CmObject* UWindowManager::createMenu() {
     return menu;
 }
 
-void UWindowManager::removeMenu(CmObject* menu) { menus.removeObject(menu); }
+void UWindowManager::removeMenu(CmObject* menu) {
+    menus.removeObject(menu);
+}
 
 std::vector<UWindowLayoutMenus::Item> UWindowManager::makeMenuItems() const {
     using Item = UWindowLayoutMenus::Item;
@@ -503,7 +514,8 @@ CmText UWindowManager::makeWindowMenuTitle() const {
     CmText title(getTranslatedString(&windowTitle));
     if (currentLayout) {
         const int number = getCurrentIndex() + 1;
-        title.append(formatted(currentLayout->isLocked() ? lockedTitleNumberFormat : titleNumberFormat, number).c_str());
+        title.append(
+            formatted(currentLayout->isLocked() ? lockedTitleNumberFormat : titleNumberFormat, number).c_str());
     }
     return title;
 }

@@ -25,9 +25,9 @@ class UWindowManager : public FShared {
     TARVEX_CLASS(UWindowManager)
 
     // Flag bits.
-    static constexpr std::uint16_t applyingFlag { 0x01 };           // windows shown meanwhile do not activate
+    static constexpr std::uint16_t applyingFlag { 0x01 };  // windows shown meanwhile do not activate
     static constexpr std::uint16_t arrangementChangedFlag { 0x02 };  // windows were shown, moved, sized or closed
-    static constexpr std::uint16_t openingDocumentFlag { 0x04 };     // editors restore every aspect
+    static constexpr std::uint16_t openingDocumentFlag { 0x04 };  // editors restore every aspect
     // Bit optionShift + i: layout option i is on by default.
     static constexpr int optionShift { 4 };
     static constexpr int maxOptions { 11 };

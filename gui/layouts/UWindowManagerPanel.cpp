@@ -4,14 +4,14 @@
 #include "collect/FMessenger.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/controls/UTextButton.h"
-#include "gui/drawing/UTextMeasure.h"
-#include "gui/values/UValue.h"
 #include "gui/layouts/UWindowLayoutListDef.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/values/UValue.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 
@@ -30,7 +30,9 @@ UTranslationRecord UWindowManagerPanel::newText { "New" };
 
 namespace {
 
-UWindowManager* manager() { return UWindowManager::getInstance(); }
+UWindowManager* manager() {
+    return UWindowManager::getInstance();
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ UWindowManagerPanel::UWindowManagerPanel()
 }
 
 UWindowManagerPanel::~UWindowManagerPanel() {
-    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) defaults->setInt(defaultsSection, keepOpenKey, keepOpen->getValue());
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal())
+        defaults->setInt(defaultsSection, keepOpenKey, keepOpen->getValue());
     if (UWindowManager* layouts = UWindowManager::peekInstance()) layouts->removeDependent(this);
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     keepOpen->release();
@@ -53,7 +56,9 @@ UWindowManagerPanel::~UWindowManagerPanel() {
 
 UColumnList* UWindowManagerPanel::makeColumns(const UScheme* scheme) {
     const UFont& titleFont = scheme->getFont(titleFontIndex);
-    const auto titledWidth = [&titleFont](const char* title) { return measureTextWidth(titleFont, title) + titlePadding; };
+    const auto titledWidth = [&titleFont](const char* title) {
+        return measureTextWidth(titleFont, title) + titlePadding;
+    };
     auto* columns = new UColumnList(columnFlags);
     columns->addColumn(numberWidth, numberTitle, columnMinimum, 0);
     columns->addColumn(nameWidth, getTranslatedString(&nameTitle), nameMinimum, 0);
@@ -90,7 +95,8 @@ void UWindowManagerPanel::build() {
     if (manager()->getCurrentIndex() >= 0) grid->selectRow(manager()->getCurrentIndex());
     addSubview(grid);
 
-    auto* box = new UCheckBox(URect(m, boxTop, width - m, boxTop + boxHeight), keepOpen, getTranslatedString(&keepOpenText));
+    auto* box =
+        new UCheckBox(URect(m, boxTop, width - m, boxTop + boxHeight), keepOpen, getTranslatedString(&keepOpenText));
     box->setAutosizeFlags(AutosizeFollowBottom);
     addSubview(box);
     addButtons(width, height);
@@ -106,8 +112,9 @@ void UWindowManagerPanel::addButtons(int width, int height) {
         UTranslationRecord* title;
         std::int32_t tag;
     };
-    const Button buttons[buttonCount] { { &okText, okTag }, { &removeText, removeTag }, { &activateText, activateTag },
-                                        { &newText, newTag } };
+    const Button buttons[buttonCount] {
+        { &okText, okTag }, { &removeText, removeTag }, { &activateText, activateTag }, { &newText, newTag }
+    };
     int left = width - buttonCount * (w + m);
     for (const Button& button : buttons) {
         auto* made = new UTextButton(URect(left, height - m - h, left + w, height - m), 0, nullptr,

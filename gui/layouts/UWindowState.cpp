@@ -8,7 +8,8 @@
 TARVEX_DEFINE_CLASS(UWindowState, FShared, 0)
 
 UWindowState::UWindowState(const UWindowState& other)
-    : FShared(other), name(other.name), state(other.state), formatVersion(other.formatVersion) {}
+    : FShared(other), name(other.name), state(other.state), formatVersion(other.formatVersion) {
+}
 
 bool UWindowState::capture(UWindow* window, CmObject* owner) {
     UWindowFactory* factory = UWindowManager::getInstance()->findFactoryByName(name.getChars());

@@ -20,7 +20,7 @@ class UWindowState : public FShared {
     static constexpr std::int32_t maxStateSize { 0xFFFFF };
 
     // A null key is the empty text.
-    explicit UWindowState(const char* key = nullptr) : name(key) {}
+    explicit UWindowState(const char* key = nullptr) : name(key) { }
     UWindowState(const UWindowState& other);
     UWindowState& operator=(const UWindowState&) = delete;
 

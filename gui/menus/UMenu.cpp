@@ -3,11 +3,11 @@
 #include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "gui/application/UApplication.h"
-#include "gui/resources/UBitmap.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/resources/UBitmap.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawLogFont.h"
 #include "platform/win/Commands.h"
@@ -47,9 +47,12 @@ int UMenu::getItemHeight() {
     return std::max(height, systemMetric(win::SM_CYMENU));
 }
 
-int UMenu::getSeparatorHeight() { return systemMetric(win::SM_CYMENU) / 2; }
+int UMenu::getSeparatorHeight() {
+    return systemMetric(win::SM_CYMENU) / 2;
+}
 
-UMenu::UMenu() : UMenu(noTitleText) {}
+UMenu::UMenu() : UMenu(noTitleText) {
+}
 
 UMenu::UMenu(const char* menuTitle) : title(menuTitle ? menuTitle : "") {
     if (win::MenuTable* menus = menuTable()) handle = menus->createMenu(true);
@@ -95,7 +98,8 @@ std::uint32_t UMenu::accountHeight(int height, bool restartAtZero) {
     return (menuFlags & columnBreakFlag) ? std::uint32_t { win::MF_MENUBARBREAK } : 0u;
 }
 
-UMenuItem* UMenu::appendItem(const char* text, std::int32_t tag, CmObject* target, UBitmap* icon, std::int32_t userData) {
+UMenuItem* UMenu::appendItem(const char* text, std::int32_t tag, CmObject* target, UBitmap* icon,
+                             std::int32_t userData) {
     auto* item = addItem(new UMenuItem(text && *text ? text : UMenuItem::separatorText, tag, target, icon, userData),
                          items.getCount());
     const bool separator = item->isSeparator();
@@ -106,7 +110,8 @@ UMenuItem* UMenu::appendItem(const char* text, std::int32_t tag, CmObject* targe
         } else {
             CmText display;
             item->getDisplayText(display);
-            menus->appendMenu(handle, win::MF_STRING | breakFlag | (item->isEnabled() ? 0u : std::uint32_t { win::MF_GRAYED }),
+            menus->appendMenu(handle,
+                              win::MF_STRING | breakFlag | (item->isEnabled() ? 0u : std::uint32_t { win::MF_GRAYED }),
                               static_cast<std::uintptr_t>(item->getCommandId()), display.getChars());
             if (icon && icon->getHandle()) {
                 menus->setMenuItemBitmap(handle, static_cast<std::uint32_t>(item->getPosition()), win::MF_BYPOSITION,
@@ -125,7 +130,8 @@ UMenuItem* UMenu::appendSubMenu(UMenu* menu) {
     if (win::MenuTable* menus = menuTable()) {
         CmText display;
         item->getDisplayText(display);
-        menus->appendMenu(handle, win::MF_POPUP | breakFlag | (menu->isEnabled() ? 0u : std::uint32_t { win::MF_GRAYED }),
+        menus->appendMenu(handle,
+                          win::MF_POPUP | breakFlag | (menu->isEnabled() ? 0u : std::uint32_t { win::MF_GRAYED }),
                           menu->getHandle().id, display.getChars());
     }
     reassignMnemonics();
@@ -135,7 +141,8 @@ UMenuItem* UMenu::appendSubMenu(UMenu* menu) {
 UMenuItem* UMenu::insertItem(int index, const char* text, std::int32_t tag, CmObject* target, UBitmap* icon,
                              std::int32_t userData) {
     index = std::clamp(index, 0, items.getCount());
-    auto* item = addItem(new UMenuItem(text && *text ? text : UMenuItem::separatorText, tag, target, icon, userData), index);
+    auto* item =
+        addItem(new UMenuItem(text && *text ? text : UMenuItem::separatorText, tag, target, icon, userData), index);
     if (win::MenuTable* menus = menuTable()) {
         CmText display;
         item->getDisplayText(display);
@@ -155,7 +162,8 @@ UMenuItem* UMenu::insertSubMenu(UMenu* menu, int index) {
         CmText display;
         item->getDisplayText(display);
         menus->insertMenu(handle, static_cast<std::uint32_t>(index),
-                          win::MF_BYPOSITION | win::MF_POPUP | (menu->isEnabled() ? 0u : std::uint32_t { win::MF_GRAYED }),
+                          win::MF_BYPOSITION | win::MF_POPUP |
+                              (menu->isEnabled() ? 0u : std::uint32_t { win::MF_GRAYED }),
                           menu->getHandle().id, display.getChars());
     }
     reassignMnemonics();
@@ -165,7 +173,8 @@ UMenuItem* UMenu::insertSubMenu(UMenu* menu, int index) {
 bool UMenu::removeItem(UMenuItem* item) {
     const int index = items.indexOfIdentical(item);
     if (index < 0) return false;
-    if (win::MenuTable* menus = menuTable()) menus->removeMenu(handle, static_cast<std::uint32_t>(index), win::MF_BYPOSITION);
+    if (win::MenuTable* menus = menuTable())
+        menus->removeMenu(handle, static_cast<std::uint32_t>(index), win::MF_BYPOSITION);
     columnHeight = std::max(0, columnHeight - (item->isSeparator() ? getSeparatorHeight() : getItemHeight()));
     items.removeAtIndex(index);
     renumber();
@@ -180,7 +189,9 @@ void UMenu::removeAll() {
     columnHeight = 0;
 }
 
-UMenuItem* UMenu::getItemAt(int index) const { return static_cast<UMenuItem*>(items.at(index)); }
+UMenuItem* UMenu::getItemAt(int index) const {
+    return static_cast<UMenuItem*>(items.at(index));
+}
 
 int UMenu::getTotalItemCount() const {
     int count = items.getCount();
@@ -255,7 +266,9 @@ void UMenu::itemTextChanged(UMenuItem* item) {
     item->updateNativeEntry();
 }
 
-void UMenu::getDisplayTitle(CmText& out) const { UMenuItem::markMnemonic(title, mnemonic, out); }
+void UMenu::getDisplayTitle(CmText& out) const {
+    UMenuItem::markMnemonic(title, mnemonic, out);
+}
 
 void UMenu::setTitle(const char* text) {
     title = text ? text : "";
@@ -369,8 +382,8 @@ int UMenu::trackPopup(const UPoint& screenPoint, int checkedIndex, std::int32_t*
     UController* controller = UController::get();
     if (!system || !controller) return -1;
     const win::WindowHandle frame = controller->getFrameWindow();
-    const std::uint32_t button = controller->getClickButton() == UController::rightButton ? win::TPM_RIGHTBUTTON
-                                                                                          : win::TPM_LEFTBUTTON;
+    const std::uint32_t button =
+        controller->getClickButton() == UController::rightButton ? win::TPM_RIGHTBUTTON : win::TPM_LEFTBUTTON;
     system->trackPopupMenu(handle, button, win::Point { screenPoint.x, screenPoint.y }, frame);
     int result = -1;
     win::Message command;
@@ -383,7 +396,6 @@ int UMenu::trackPopup(const UPoint& screenPoint, int checkedIndex, std::int32_t*
         if (win::hiWord(command.wParam) == 0) dispatchCommand(id);
     }
     win::Message click;
-    while (system->peekMessage(click, {}, win::WM_LBUTTONDOWN, win::WM_MBUTTONUP, win::PM_REMOVE)) {
-    }
+    while (system->peekMessage(click, {}, win::WM_LBUTTONDOWN, win::WM_MBUTTONUP, win::PM_REMOVE)) { }
     return result;
 }

@@ -3,11 +3,11 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/windows/UWindow.h"
 #include "gui/menus/UWindowMenu.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "platform/win/MenuFlags.h"
 #include "platform/win/WindowSystem.h"
 
@@ -56,7 +56,9 @@ void UMenuBar::exchange(UMenuBar*& held, UMenuBar* bar, UWindow* window) {
     }
 }
 
-UMenu* UMenuBar::getMenuAt(int index) const { return static_cast<UMenu*>(menus.at(index)); }
+UMenu* UMenuBar::getMenuAt(int index) const {
+    return static_cast<UMenu*>(menus.at(index));
+}
 
 UMenu* UMenuBar::findMenuByHandle(win::MenuHandle menu) const {
     for (int i = 0; i < menus.getCount(); ++i) {
@@ -100,7 +102,8 @@ void UMenuBar::addFixedMenu(UMenu* menu) {
 void UMenuBar::removeMenu(UMenu* menu) {
     const int index = menus.indexOfIdentical(menu);
     if (index < 0) return;
-    if (win::MenuTable* table = menuTable()) table->removeMenu(handle, static_cast<std::uint32_t>(index), win::MF_BYPOSITION);
+    if (win::MenuTable* table = menuTable())
+        table->removeMenu(handle, static_cast<std::uint32_t>(index), win::MF_BYPOSITION);
     redraw();
     menu->setOwner(nullptr);
     menus.removeAtIndex(index);
@@ -232,7 +235,8 @@ int UMenuBar::handleMessage(FMessage* message) {
     case UWindowMenu::tileVerticallyTag:
         if (desktop) {
             desktop->tileOwnedWindows(message->getIntAttribute(UController::tagAttribute) ==
-                                          UWindowMenu::tileHorizontallyTag, nullptr, nullptr);
+                                          UWindowMenu::tileHorizontallyTag,
+                                      nullptr, nullptr);
         }
         break;
     case UWindowMenu::cascadeTag:
@@ -261,8 +265,7 @@ int UMenuBar::handleMessage(FMessage* message) {
         for (UWindow* window : windows) window->minimize(minimize);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return 1;
 }

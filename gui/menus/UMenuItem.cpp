@@ -3,9 +3,9 @@
 #include "collect/FClass.h"
 #include "collect/FIDSet.h"
 #include "collect/FMessage.h"
-#include "gui/resources/UBitmap.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
+#include "gui/resources/UBitmap.h"
 #include "platform/win/MenuFlags.h"
 #include "platform/win/WindowSystem.h"
 
@@ -35,10 +35,15 @@ FMessage* itemMessage(std::int32_t id, UMenuItem* item) {
 
 }  // namespace
 
-UMenuItem::UMenuItem() : commandId(commandIds().nextId()) {}
+UMenuItem::UMenuItem() : commandId(commandIds().nextId()) {
+}
 
 UMenuItem::UMenuItem(const char* itemText, std::int32_t tag, CmObject* target, UBitmap* icon, std::int32_t userData)
-    : text(limitedText(itemText)), icon(icon), target(target), commandId(commandIds().nextId()), tag(tag),
+    : text(limitedText(itemText)),
+      icon(icon),
+      target(target),
+      commandId(commandIds().nextId()),
+      tag(tag),
       userData(userData) {
     if (icon) icon->retain();
 }
@@ -105,8 +110,8 @@ void UMenuItem::setEnabled(bool enabled) {
     if (!menu || !menus) return;
     // While its menu is disabled with the bar the entry stays grey.
     const bool shown = enabled && !(menu->getMenuFlags() & UMenu::barDisabledFlag);
-    menus->enableMenuItem(menu->getHandle(), static_cast<std::uint32_t>(position), win::MF_BYPOSITION |
-                          (shown ? win::MF_ENABLED : win::MF_DISABLED | win::MF_GRAYED));
+    menus->enableMenuItem(menu->getHandle(), static_cast<std::uint32_t>(position),
+                          win::MF_BYPOSITION | (shown ? win::MF_ENABLED : win::MF_DISABLED | win::MF_GRAYED));
 }
 
 void UMenuItem::setChecked(bool checked) {
@@ -124,7 +129,9 @@ void UMenuItem::checkExclusively() {
     setChecked(true);
 }
 
-void UMenuItem::setFixed(bool fixed) { itemFlags = fixed ? (itemFlags | fixedFlag) : (itemFlags & ~fixedFlag); }
+void UMenuItem::setFixed(bool fixed) {
+    itemFlags = fixed ? (itemFlags | fixedFlag) : (itemFlags & ~fixedFlag);
+}
 
 void UMenuItem::setKey(const UKeyCode& newKey) {
     key = newKey;
@@ -150,11 +157,11 @@ void UMenuItem::setSubMenu(UMenu* newMenu) {
     CmText display;
     getDisplayText(display);
     const int state = menus->getMenuState(menu->getHandle(), static_cast<std::uint32_t>(position), win::MF_BYPOSITION);
-    const std::uint32_t kept = state < 0 ? 0 : static_cast<std::uint32_t>(state) & (win::MF_MENUBARBREAK | win::MF_GRAYED |
-                                                                                    win::MF_DISABLED);
+    const std::uint32_t kept =
+        state < 0 ? 0 : static_cast<std::uint32_t>(state) & (win::MF_MENUBARBREAK | win::MF_GRAYED | win::MF_DISABLED);
     if (subMenu) {
-        menus->modifyMenu(menu->getHandle(), static_cast<std::uint32_t>(position), win::MF_BYPOSITION | win::MF_POPUP | kept,
-                          subMenu->getHandle().id, display.getChars());
+        menus->modifyMenu(menu->getHandle(), static_cast<std::uint32_t>(position),
+                          win::MF_BYPOSITION | win::MF_POPUP | kept, subMenu->getHandle().id, display.getChars());
     } else {
         menus->modifyMenu(menu->getHandle(), static_cast<std::uint32_t>(position), win::MF_BYPOSITION | kept,
                           static_cast<std::uintptr_t>(commandId), display.getChars());

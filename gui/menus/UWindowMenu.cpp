@@ -1,12 +1,12 @@
 #include "gui/menus/UWindowMenu.h"
 
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
-#include "gui/menus/UMenuBar.h"
-#include "gui/menus/UMenuItem.h"
-#include "gui/windows/UWindow.h"
 #include "gui/layouts/UWindowLayoutMenuLayer.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 
 UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(titleText), bar(bar) {
     struct Fixed {
@@ -51,8 +51,8 @@ int UWindowMenu::indexOfWindow(const UWindow* window) const {
 bool UWindowMenu::isIndented(const UWindow* window) const {
     const UController* controller = UController::get();
     const UWindow* attached = bar ? bar->getAttachedWindow() : nullptr;
-    const bool indentedMode = (controller && !controller->isNoMdi()) ||
-                              (attached && (attached->getState() & UWindow::HasWindowMenu));
+    const bool indentedMode =
+        (controller && !controller->isNoMdi()) || (attached && (attached->getState() & UWindow::HasWindowMenu));
     const UWindow* owner = window->getOwnerWindow();
     return indentedMode && owner && owner != UDesktop::get();
 }

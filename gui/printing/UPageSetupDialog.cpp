@@ -1,10 +1,10 @@
 #include "gui/printing/UPageSetupDialog.h"
 
 #include "collect/FClass.h"
-#include "gui/windows/UAlert.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/printing/UPrintDialog.h"
-#include "gui/controls/UTextEdit.h"
+#include "gui/windows/UAlert.h"
 #include "platform/draw/DrawDevMode.h"
 #include "platform/draw/DrawDevNames.h"
 
@@ -64,7 +64,8 @@ UPageSetupDialog::UPageSetupDialog(Request* request)
     y += 2 * h + m;
 
     const char* const* labels = inInches() ? inchMarginTexts : millimetreMarginTexts;
-    const int values[4] { request->margins.left, request->margins.top, request->margins.right, request->margins.bottom };
+    const int values[4] { request->margins.left, request->margins.top, request->margins.right,
+                          request->margins.bottom };
     for (int i = 0; i < 4; ++i) {
         // Two fields a row: left and top, then right and bottom.
         const int x = m + (i % 2) * (labelWidth + marginEditWidth + 2 * m);
@@ -100,11 +101,17 @@ void UPageSetupDialog::choosePaper(std::int16_t code) {
     }
 }
 
-std::int16_t UPageSetupDialog::getChosenPaper() const { return DrawPaper::get(chosenRow(papers)).code; }
+std::int16_t UPageSetupDialog::getChosenPaper() const {
+    return DrawPaper::get(chosenRow(papers)).code;
+}
 
-void UPageSetupDialog::chooseLandscape(bool landscape) { chooseRow(orientations, landscape ? 1 : 0); }
+void UPageSetupDialog::chooseLandscape(bool landscape) {
+    chooseRow(orientations, landscape ? 1 : 0);
+}
 
-bool UPageSetupDialog::isLandscapeChosen() const { return chosenRow(orientations) == 1; }
+bool UPageSetupDialog::isLandscapeChosen() const {
+    return chosenRow(orientations) == 1;
+}
 
 void UPageSetupDialog::setMargins(const URect& margins) {
     const int values[4] { margins.left, margins.top, margins.right, margins.bottom };

@@ -4,8 +4,8 @@
 // hundredths of a millimetre or thousandths of an inch as the request says;
 // the fields show them in millimetres or inches.
 
-#include "gui/printing/UPrinterDialog.h"
 #include "gui/geometry/URect.h"
+#include "gui/printing/UPrinterDialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "gui/printing/UPrintDialog.h"
 
 #include "collect/FClass.h"
-#include "gui/grid/UMatrixView.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/grid/UMatrixView.h"
 #include "platform/draw/DrawDevMode.h"
 #include "platform/draw/DrawDevNames.h"
 #include "platform/draw/DrawPdfContext.h"
@@ -68,7 +68,8 @@ bool UPrintDialog::printDlg(Request* request) {
     }
     fillDefaults(request->devMode, request->devNames);
     const bool confirmed = runOnce(new UPrintDialog(request));
-    if (confirmed && (request->flags & returnDC)) request->dc = DrawPdfContext::create(*request->devNames, *request->devMode);
+    if (confirmed && (request->flags & returnDC))
+        request->dc = DrawPdfContext::create(*request->devNames, *request->devMode);
     return confirmed;
 }
 
@@ -147,22 +148,34 @@ void UPrintDialog::matchFields() {
     if (toEdit) toEdit->setEnabled(pages);
 }
 
-bool UPrintDialog::isOutputPathEnabled() const { return pathEdit->isEnabled(); }
+bool UPrintDialog::isOutputPathEnabled() const {
+    return pathEdit->isEnabled();
+}
 
-bool UPrintDialog::arePageFieldsEnabled() const { return fromEdit && fromEdit->isEnabled() && toEdit->isEnabled(); }
+bool UPrintDialog::arePageFieldsEnabled() const {
+    return fromEdit && fromEdit->isEnabled() && toEdit->isEnabled();
+}
 
-int UPrintDialog::getPrinterCount() const { return static_cast<int>(printerNames.size()); }
+int UPrintDialog::getPrinterCount() const {
+    return static_cast<int>(printerNames.size());
+}
 
 void UPrintDialog::choosePrinter(int index) {
     chooseRow(printers, index);
     matchFields();
 }
 
-int UPrintDialog::getChosenPrinter() const { return chosenRow(printers); }
+int UPrintDialog::getChosenPrinter() const {
+    return chosenRow(printers);
+}
 
-void UPrintDialog::setOutputPath(const char* path) { setText(pathEdit, path); }
+void UPrintDialog::setOutputPath(const char* path) {
+    setText(pathEdit, path);
+}
 
-std::string UPrintDialog::getOutputPath() const { return textOf(pathEdit); }
+std::string UPrintDialog::getOutputPath() const {
+    return textOf(pathEdit);
+}
 
 bool UPrintDialog::offersSelection() const {
     return std::find(rangeRows.begin(), rangeRows.end(), Range::selection) != rangeRows.end();
@@ -174,7 +187,9 @@ void UPrintDialog::chooseRange(Range range) {
     matchFields();
 }
 
-void UPrintDialog::chooseAll() { chooseRange(Range::all); }
+void UPrintDialog::chooseAll() {
+    chooseRange(Range::all);
+}
 
 void UPrintDialog::choosePages(int from, int to) {
     if (!offersPageRange()) return;
@@ -183,7 +198,9 @@ void UPrintDialog::choosePages(int from, int to) {
     setText(toEdit, std::to_string(to).c_str());
 }
 
-void UPrintDialog::chooseSelection() { chooseRange(Range::selection); }
+void UPrintDialog::chooseSelection() {
+    chooseRange(Range::selection);
+}
 
 int UPrintDialog::pageNumberOf(UTextEdit* edit, int fallback) const {
     const std::string text = textOf(edit);

@@ -22,7 +22,8 @@ namespace {
 struct Settings {
     std::unique_ptr<DrawDevMode> devMode;
     std::unique_ptr<DrawDevNames> devNames;
-    URect margins { UPrinter::defaultMargin, UPrinter::defaultMargin, UPrinter::defaultMargin, UPrinter::defaultMargin };
+    URect margins { UPrinter::defaultMargin, UPrinter::defaultMargin, UPrinter::defaultMargin,
+                    UPrinter::defaultMargin };
     bool defaultsEnabled { false };
 };
 
@@ -76,7 +77,9 @@ bool registerWithDefaults() {
 [[maybe_unused]] const bool registeredWithDefaults = registerWithDefaults();
 
 // Hooks that need printing name this one as the one they follow.
-bool startPrinting() { return true; }
+bool startPrinting() {
+    return true;
+}
 
 const FInitializer printingStart(&startPrinting, UPrinter::sectionName);
 const FTerminator printingEnd(&UPrinter::releaseSettings, UPrinter::sectionName);
@@ -126,7 +129,9 @@ bool UPrinter::startJob(UPrintRange* range) {
     return context->startDoc(documentName) > 0;
 }
 
-bool UPrinter::endJob() { return context && context->endDoc(); }
+bool UPrinter::endJob() {
+    return context && context->endDoc();
+}
 
 bool UPrinter::startPage() {
     if (!context || !context->startPage()) return false;
@@ -134,7 +139,9 @@ bool UPrinter::startPage() {
     return true;
 }
 
-bool UPrinter::endPage() { return context && context->endPage(); }
+bool UPrinter::endPage() {
+    return context && context->endPage();
+}
 
 bool UPrinter::getMetric(int kind, float* x, float* y) {
     std::unique_ptr<DrawPdfContext> information;
@@ -171,8 +178,7 @@ bool UPrinter::getMetric(int kind, float* x, float* y) {
         *x = cap(Cap::physicalOffsetX) * cap(Cap::horzSize) / cap(Cap::horzRes);
         *y = cap(Cap::physicalOffsetY) * cap(Cap::vertSize) / cap(Cap::vertRes);
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -245,16 +251,22 @@ bool UPrinter::setLandscape(bool landscape) {
     return true;
 }
 
-bool UPrinter::isLandscape() { return settings().devMode && settings().devMode->isLandscape(); }
+bool UPrinter::isLandscape() {
+    return settings().devMode && settings().devMode->isLandscape();
+}
 
 bool UPrinter::enablePrinterDefaults() {
     settings().defaultsEnabled = true;
     return ensurePrinterSetup();
 }
 
-const URect& UPrinter::getMargins() { return settings().margins; }
+const URect& UPrinter::getMargins() {
+    return settings().margins;
+}
 
-bool UPrinter::isDefaultsEnabled() { return settings().defaultsEnabled; }
+bool UPrinter::isDefaultsEnabled() {
+    return settings().defaultsEnabled;
+}
 
 bool UPrinter::releaseSettings() {
     settings().devMode.reset();
@@ -262,7 +274,9 @@ bool UPrinter::releaseSettings() {
     return true;
 }
 
-void UPrinter::resetSettings() { settings() = Settings(); }
+void UPrinter::resetSettings() {
+    settings() = Settings();
+}
 
 int UPrinter::getDotLimit() const {
     if (!context) return 0;

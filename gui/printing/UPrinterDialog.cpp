@@ -1,12 +1,12 @@
 #include "gui/printing/UPrinterDialog.h"
 
 #include "collect/FClass.h"
-#include "gui/drawing/UDrawPort.h"
-#include "gui/grid/UMatrixView.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/values/UStringValue.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/grid/UTextListDef.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 
 #include <utility>
@@ -68,12 +68,15 @@ bool UPrinterDialog::drawContent(const URect& updateRect) {
     return true;
 }
 
-void UPrinterDialog::addLabel(const URect& rect, const char* text) { labels.push_back({ rect, text ? text : "" }); }
+void UPrinterDialog::addLabel(const URect& rect, const char* text) {
+    labels.push_back({ rect, text ? text : "" });
+}
 
 UMatrixView* UPrinterDialog::addList(const URect& frame, std::vector<std::string> texts, int chosen) {
     const int rows = static_cast<int>(texts.size());
-    auto* list = new UMatrixView(frame, UMatrixView::singleSelection | UMatrixView::rowListMode | UMatrixView::dialogKeys,
-                                 new UTextListDef(std::move(texts)), nullptr);
+    auto* list =
+        new UMatrixView(frame, UMatrixView::singleSelection | UMatrixView::rowListMode | UMatrixView::dialogKeys,
+                        new UTextListDef(std::move(texts)), nullptr);
     list->setRowCount(rows);
     addSubview(list);
     chooseRow(list, chosen);
@@ -107,7 +110,8 @@ std::string UPrinterDialog::textOf(UTextEdit* edit) {
 
 void UPrinterDialog::setText(UTextEdit* edit, const char* text) {
     if (edit->isEditing()) edit->endEdit();
-    if (edit->getValueObject()->isKindOf("UStringValue")) static_cast<UStringValue*>(edit->getValueObject())->setText(text);
+    if (edit->getValueObject()->isKindOf("UStringValue"))
+        static_cast<UStringValue*>(edit->getValueObject())->setText(text);
 }
 
 int UPrinterDialog::margin() const {

@@ -10,7 +10,9 @@ TARVEX_DEFINE_CLASS(UBitmap, FShared, 0)
 
 namespace {
 
-DrawColor rgbOf(const UColor& color) { return color.getRgb(); }
+DrawColor rgbOf(const UColor& color) {
+    return color.getRgb();
+}
 
 // The current scheme's key colour, or the key a new scheme starts with.
 UColor schemeTransparentColor() {
@@ -22,7 +24,8 @@ UColor schemeTransparentColor() {
 
 UBitmap::UBitmap() = default;
 
-UBitmap::UBitmap(const UPoint& size) : size(size) {}
+UBitmap::UBitmap(const UPoint& size) : size(size) {
+}
 
 UBitmap::~UBitmap() = default;
 
@@ -36,9 +39,13 @@ URect UBitmap::getBounds() {
     return URect(size.x, size.y);
 }
 
-int UBitmap::getWidth() { return getHandle() ? size.x : 0; }
+int UBitmap::getWidth() {
+    return getHandle() ? size.x : 0;
+}
 
-int UBitmap::getHeight() { return getHandle() ? size.y : 0; }
+int UBitmap::getHeight() {
+    return getHandle() ? size.y : 0;
+}
 
 void UBitmap::setTransparentColor(const UColor& color) {
     transparentColor = std::make_unique<UColor>(color);

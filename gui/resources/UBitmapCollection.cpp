@@ -21,12 +21,22 @@ UBitmapCollection::UBitmapCollection(UBitmap* bitmap) {
 }
 
 // The array releases its entries when it owns them.
-UBitmapCollection::~UBitmapCollection() { bitmaps.setOwnership(CmContainer::Ownership::owns); }
+UBitmapCollection::~UBitmapCollection() {
+    bitmaps.setOwnership(CmContainer::Ownership::owns);
+}
 
-void UBitmapCollection::addResource(int id, UResLoader* loader) { bitmaps.add(new UBitmapResource(id, loader)); }
+void UBitmapCollection::addResource(int id, UResLoader* loader) {
+    bitmaps.add(new UBitmapResource(id, loader));
+}
 
-void UBitmapCollection::add(UBitmap* bitmap) { bitmaps.add(bitmap); }
+void UBitmapCollection::add(UBitmap* bitmap) {
+    bitmaps.add(bitmap);
+}
 
-void UBitmapCollection::select(int index) { current = getBitmap(index); }
+void UBitmapCollection::select(int index) {
+    current = getBitmap(index);
+}
 
-UBitmap* UBitmapCollection::getBitmap(int index) const { return static_cast<UBitmap*>(bitmaps.at(index)); }
+UBitmap* UBitmapCollection::getBitmap(int index) const {
+    return static_cast<UBitmap*>(bitmaps.at(index));
+}

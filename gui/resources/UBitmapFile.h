@@ -9,7 +9,7 @@ class UBitmapFile : public UBitmap {
     TARVEX_CLASS(UBitmapFile)
 
     UBitmapFile() = default;
-    explicit UBitmapFile(const char* path) : path(path) {}
+    explicit UBitmapFile(const char* path) : path(path) { }
 
     DrawSurface* getHandle() override;
     const CmText& getPath() const { return path; }

@@ -7,7 +7,8 @@
 
 TARVEX_DEFINE_CLASS(UBitmapResource, UBitmap, 0)
 
-UBitmapResource::UBitmapResource(int id, UResLoader* loader) : resource(UResLoader::kindBitmap, id, loader) {}
+UBitmapResource::UBitmapResource(int id, UResLoader* loader) : resource(UResLoader::kindBitmap, id, loader) {
+}
 
 DrawSurface* UBitmapResource::getHandle() {
     if (!hasPixels() && !loadTried) {

@@ -11,7 +11,7 @@ class UBitmapResource : public UBitmap {
     TARVEX_CLASS(UBitmapResource)
 
     // Bitmap 0 of the default loader.
-    UBitmapResource() : UBitmapResource(0, nullptr) {}
+    UBitmapResource() : UBitmapResource(0, nullptr) { }
     // A null loader reads the program's own resources.
     UBitmapResource(int id, UResLoader* loader);
 

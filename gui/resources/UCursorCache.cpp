@@ -80,5 +80,6 @@ bool UCursorCache::releaseAll() {
     return true;
 }
 
-int UCursorCache::getCount() { return static_cast<int>(entries().size()); }
-
+int UCursorCache::getCount() {
+    return static_cast<int>(entries().size());
+}

@@ -39,7 +39,9 @@ private:
 };
 
 // The cache's two ways in, under the names the callers use.
-inline UCursor* getCursorForId(int id) { return UCursorCache::getCursorForId(id); }
+inline UCursor* getCursorForId(int id) {
+    return UCursorCache::getCursorForId(id);
+}
 inline UCursor* getCursorForResource(UResLoader* module, int id) {
     return UCursorCache::getCursorForResource(module, id);
 }

@@ -4,7 +4,9 @@
 
 TARVEX_DEFINE_CLASS(UResLoader, CmObject, 0)
 
-CmObject* UResLoader::clone() const { return new UResLoader(*this); }
+CmObject* UResLoader::clone() const {
+    return new UResLoader(*this);
+}
 
 UResLoader* UResLoader::getDefault() {
     static UResLoader loader;

@@ -16,7 +16,7 @@ class UResLoader : public CmObject {
     static constexpr int bitmapBase { 20000 };
 
     UResLoader() = default;
-    explicit UResLoader(const UResModule* module) : module(module) {}
+    explicit UResLoader(const UResModule* module) : module(module) { }
 
     CmObject* clone() const override;
 

@@ -3,9 +3,12 @@
 #include "gui/resources/UResLoader.h"
 
 UResourceRef::UResourceRef(std::int16_t kind, std::int32_t id, UResLoader* loader)
-    : loader(loader ? loader : UResLoader::getDefault()), kind(kind), id(id) {}
+    : loader(loader ? loader : UResLoader::getDefault()), kind(kind), id(id) {
+}
 
-const UResModule::Entry* UResourceRef::load() const { return loader ? loader->load(kind, id) : nullptr; }
+const UResModule::Entry* UResourceRef::load() const {
+    return loader ? loader->load(kind, id) : nullptr;
+}
 
 std::uint32_t UResourceRef::getSize() {
     if (kind != UResLoader::kindRawData) return 0;

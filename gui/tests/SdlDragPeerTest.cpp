@@ -42,12 +42,14 @@ constexpr int timeoutMs { 20'000 };
 XvfbServer* server { nullptr };
 std::string serverError;
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
 
 // A view that notes the paths dropped on it.
 class DropPathsView : public UView {
 public:
-    explicit DropPathsView(const URect& frame) : UView(frame, "drop") {}
+    explicit DropPathsView(const URect& frame) : UView(frame, "drop") { }
     bool dragEnter(const UPoint&, UDragPack* pack) override {
         return pack->testObject(UDataPackage::kindPath, -1, nullptr, nullptr);
     }
@@ -162,8 +164,8 @@ TEST_F(SdlDragPeerTest, FilesDroppedByAnotherProgramReachTheViewUnderTheMouseAsP
     ASSERT_TRUE(pumpUntil([&] { return controller->getMousePosition().equals(over); }));
 
     const std::string command = "python3 " TARVEX_SOURCE_DIR "/gui/tests/tools/xdnd-drop.py " + id + " " +
-                                std::to_string(over.x) + " " + std::to_string(over.y) + " '" + first + "' '" +
-                                second + "'; echo $?";
+                                std::to_string(over.x) + " " + std::to_string(over.y) + " '" + first + "' '" + second +
+                                "'; echo $?";
     std::future<std::string> dropped = std::async(std::launch::async, [command] { return runCommand(command); });
     ASSERT_TRUE(pumpUntil([&] { return dropped.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(firstLine(dropped.get()), "0") << "the XDND source finished";

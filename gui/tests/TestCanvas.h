@@ -2,8 +2,8 @@
 
 // A white bitmap and a device drawing into it, for pixel tests.
 
-#include "gui/resources/UBitmap.h"
 #include "gui/drawing/UBitmapDevice.h"
+#include "gui/resources/UBitmap.h"
 #include "platform/draw/DrawSurface.h"
 
 #include <cstdint>

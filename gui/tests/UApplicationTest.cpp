@@ -3,18 +3,18 @@
 // command line and from a second start, the frame placement record and the
 // window classes.
 
+#include "gui/application/UApplication.h"
 #include "collect/CmString.h"
 #include "collect/FMessage.h"
-#include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/drawing/UTextMeasure.h"
-#include "gui/windows/UWindowClasses.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindowClasses.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/Commands.h"
@@ -41,7 +41,7 @@ constexpr const char* programName = "Tarvex Test";
 // can show a splash window and quit as soon as the loop runs.
 class RecordingApplication : public UApplication {
 public:
-    RecordingApplication(int noMdi) : UApplication(noMdi, programName) {}
+    RecordingApplication(int noMdi) : UApplication(noMdi, programName) { }
 
     bool openDocument(FNPath* path) override {
         CmText text;
@@ -80,7 +80,8 @@ public:
 class UApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
-        savedRegistry = RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         auto headless = std::make_unique<win::HeadlessBackend>();
         backend = headless.get();
         system = std::make_unique<win::WindowSystem>(std::move(headless));
@@ -119,9 +120,13 @@ TEST_F(UApplicationTest, TheWindowSystemStartsWithTheSevenClassesAndTheFrameOnly
     UController* controller = app->getController();
     ASSERT_FALSE(controller->isQuitting());
     const std::string frameClass = std::string(programName) + UController::frameClassSuffix;
-    const char* names[] = { frameClass.c_str(), UWindowClasses::docWindowClass, UWindowClasses::fullScreenWindowClass,
-                            UWindowClasses::panelWindowClass, UWindowClasses::popupWindowClass,
-                            UWindowClasses::modalWindowClass, UWindowClasses::customWindowClass };
+    const char* names[] = { frameClass.c_str(),
+                            UWindowClasses::docWindowClass,
+                            UWindowClasses::fullScreenWindowClass,
+                            UWindowClasses::panelWindowClass,
+                            UWindowClasses::popupWindowClass,
+                            UWindowClasses::modalWindowClass,
+                            UWindowClasses::customWindowClass };
     win::WindowClass info;
     for (const char* name : names) EXPECT_TRUE(system->getClassInfo(name, info)) << name;
     EXPECT_TRUE(system->isWindowVisible(controller->getFrameWindow()));

@@ -3,15 +3,15 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
-#include "gui/values/UIntValue.h"
-#include "gui/views/UKeySelector.h"
-#include "gui/views/UKeySelectorSource.h"
-#include "gui/grid/UScale.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/controls/UScrollBar.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/grid/UScale.h"
+#include "gui/values/UIntValue.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/values/UStringValue.h"
-#include "gui/controls/UTextEdit.h"
+#include "gui/views/UKeySelector.h"
+#include "gui/views/UKeySelectorSource.h"
 #include "platform/win/Keys.h"
 #include "platform/win/ScrollBarControl.h"
 
@@ -42,7 +42,8 @@ TEST(UValueTest, IntegerValuesClampNotifyOnceAndReadTypedArithmetic) {
         const char* text;
         int result;
     };
-    const Case cases[] { { 2, "7,5*", 15 }, { 8, "0/", 8 }, { 8, "", 0 }, { 8, "10+", 18 }, { 8, "5-", 3 }, { 8, "12", 12 } };
+    const Case cases[] { { 2, "7,5*", 15 }, { 8, "0/", 8 }, { 8, "", 0 },
+                         { 8, "10+", 18 },  { 8, "5-", 3 }, { 8, "12", 12 } };
     for (const Case& c : cases) {
         value->setValue(c.start);
         value->fromString(c.text);
@@ -118,7 +119,7 @@ TEST(UKeySelectorTest, PrefixesSelectWrapAndEndWithAModifier) {
     EXPECT_EQ(source.current, 1) << "wrapped to the start";
 }
 
-class ControlTest : public WindowTest {};
+class ControlTest : public WindowTest { };
 
 TEST_F(ControlTest, ScrollBarRequestsStepWithinTheRange) {
     TestWindow* window = openWindow(URect(100, 100, 500, 400));
@@ -141,8 +142,11 @@ TEST_F(ControlTest, ScrollBarRequestsStepWithinTheRange) {
         int request;
         int result;
     };
-    const Case cases[] { { 98, win::SB_LINEDOWN, 100 }, { 10, win::SB_PAGEUP, 0 }, { 50, win::SB_TOP, 0 },
-                         { 50, win::SB_BOTTOM, 100 }, { 50, win::SB_ENDSCROLL, 50 } };
+    const Case cases[] { { 98, win::SB_LINEDOWN, 100 },
+                         { 10, win::SB_PAGEUP, 0 },
+                         { 50, win::SB_TOP, 0 },
+                         { 50, win::SB_BOTTOM, 100 },
+                         { 50, win::SB_ENDSCROLL, 50 } };
     for (const Case& c : cases) {
         value->setValue(c.start);
         bar->notifyScroll(c.request, 0);

@@ -1,11 +1,11 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
-#include "gui/resources/UCursor.h"
-#include "gui/menus/UMenuBar.h"
 #include "gui/application/UTimer.h"
-#include "gui/windows/UWindowPlane.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/resources/UCursor.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
@@ -25,7 +25,7 @@ namespace {
 
 class TestMenuBar : public UMenuBar {
 public:
-    explicit TestMenuBar(Journal* journal) : journal(journal) {}
+    explicit TestMenuBar(Journal* journal) : journal(journal) { }
     bool handleKey(const UKeyCode&) override {
         journal->push_back("menubar:key");
         return answerKeys;
@@ -59,7 +59,8 @@ public:
 // A view that runs a function when pressed.
 class PressView : public UView {
 public:
-    PressView(const URect& frame, std::function<void()> onPress) : UView(frame, "press"), onPress(std::move(onPress)) {}
+    PressView(const URect& frame, std::function<void()> onPress)
+        : UView(frame, "press"), onPress(std::move(onPress)) { }
     bool mouseDown(const UPoint&) override {
         ++presses;
         onPress();
@@ -114,7 +115,9 @@ protected:
 TEST_F(UControllerTest, KeysGoThroughTheRouteInItsFixedOrder) {
     buildKeyRoute();
     type('X');
-    const Journal route { "focus:key", "modal:key", "document:key", "menubar:key", "fullscreen:key", "application:key" };
+    const Journal route {
+        "focus:key", "modal:key", "document:key", "menubar:key", "fullscreen:key", "application:key"
+    };
     Journal expected = route;
     expected.push_back("document:keyup");
     EXPECT_EQ(journal, expected);
@@ -125,10 +128,8 @@ TEST_F(UControllerTest, KeysGoThroughTheRouteInItsFixedOrder) {
         std::size_t reached;
     };
     const Stop stops[] {
-        { [&](bool on) { focus->answerKeys = on; }, 1 },
-        { [&](bool on) { modal->answerKeys = on; }, 2 },
-        { [&](bool on) { document->answerKeys = on; }, 3 },
-        { [&](bool on) { menuBar->answerKeys = on; }, 4 },
+        { [&](bool on) { focus->answerKeys = on; }, 1 },      { [&](bool on) { modal->answerKeys = on; }, 2 },
+        { [&](bool on) { document->answerKeys = on; }, 3 },   { [&](bool on) { menuBar->answerKeys = on; }, 4 },
         { [&](bool on) { fullScreen->answerKeys = on; }, 5 },
     };
     for (const Stop& stop : stops) {
@@ -236,14 +237,15 @@ TEST_F(UControllerTest, KeysOfAForeignWindowAreItsOwn) {
     foreignMessages.clear();
     win::WindowClass foreignClass;
     foreignClass.name = "ForeignDialog";
-    foreignClass.procedure = [](win::WindowHandle handle, std::uint32_t message, win::WParam wParam, win::LParam lParam) {
+    foreignClass.procedure = [](win::WindowHandle handle, std::uint32_t message, win::WParam wParam,
+                                win::LParam lParam) {
         if (message == win::WM_KEYDOWN || message == win::WM_CHAR) foreignMessages.push_back(message);
         return win::WindowSystem::get()->defWindowProc(handle, message, wParam, lParam);
     };
     system->registerClass(foreignClass);
     buildKeyRoute();
-    const win::WindowHandle foreign = system->createWindow(0, "ForeignDialog", "foreign", win::WS_POPUP | win::WS_VISIBLE,
-                                                           800, 100, 100, 100, {});
+    const win::WindowHandle foreign =
+        system->createWindow(0, "ForeignDialog", "foreign", win::WS_POPUP | win::WS_VISIBLE, 800, 100, 100, 100, {});
     system->setActiveWindow(foreign);
     system->setFocus(foreign);
     type('Q', 'q');
@@ -263,7 +265,8 @@ TEST_F(UControllerTest, TheFrameTicksEveryTenMillisecondsOnTheVirtualClock) {
     controller->addIdleTask(&idle);
     runFor(200 * ms);
     ASSERT_GE(tickTimes.size(), 19u);
-    for (std::size_t index = 1; index < tickTimes.size(); ++index) EXPECT_EQ(tickTimes[index] - tickTimes[index - 1], 10u);
+    for (std::size_t index = 1; index < tickTimes.size(); ++index)
+        EXPECT_EQ(tickTimes[index] - tickTimes[index - 1], 10u);
     EXPECT_EQ(view->ticks, static_cast<int>(tickTimes.size()));
     for (std::int32_t id : idle.ids) EXPECT_EQ(id, UController::idleTickMessage);
 
@@ -333,7 +336,8 @@ TEST_F(UControllerTest, AMessagePostedOnAnotherThreadWakesTheLoop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         FMessenger::getGlobal()->post(&receiver, new FMessage(5));
         // A loop that was never woken would wait for good: end it after a while.
-        for (int waited = 0; waited < 500 && !delivered; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int waited = 0; waited < 500 && !delivered; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!delivered) win::WindowSystem::get()->postThreadMessage(win::WM_USER, 0, 0);
     });
     controller->processNextMessage();
@@ -555,8 +559,8 @@ TEST_F(UControllerTest, AModalCaptureDropsPressesElsewhereButNotDoubleClicks) {
         return win::WindowSystem::get()->defWindowProc(handle, message, wParam, lParam);
     };
     system->registerClass(clickClass);
-    const win::WindowHandle target =
-        system->createWindow(0, "TarvexDoubleClicks", "clicks", win::WS_POPUP | win::WS_VISIBLE, 100, 100, 200, 200, {});
+    const win::WindowHandle target = system->createWindow(0, "TarvexDoubleClicks", "clicks",
+                                                          win::WS_POPUP | win::WS_VISIBLE, 100, 100, 200, 200, {});
     auto* capture = openWindow(URect(600, 100, 800, 300), TestWindow::defaultStyle, "capture");
     desktop->getDocumentPlane()->removeSubview(capture);
     controller->beginModalCapture(capture);

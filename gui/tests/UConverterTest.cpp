@@ -32,7 +32,7 @@ const FFileType pathListType("Path List", "PLST", "plst", nullptr, "text/x-path-
 // Writes the names of paths (FPath and its kinds) one per line.
 class PathFilter : public UFileFilter {
 public:
-    explicit PathFilter(const FFileType& type = pathListType) : UFileFilter(nullptr, "FPath", &type) {}
+    explicit PathFilter(const FFileType& type = pathListType) : UFileFilter(nullptr, "FPath", &type) { }
     bool canWrite() const override { return true; }
     bool write(const CmObject* object) override {
         const CmText& name = static_cast<const FPath*>(object)->getNameText();
@@ -45,7 +45,7 @@ public:
 // Makes a native path of the string's text.
 class TextToPathFilter : public UObjectFilter {
 public:
-    TextToPathFilter() : UObjectFilter("CmString", "FNPath") {}
+    TextToPathFilter() : UObjectFilter("CmString", "FNPath") { }
     bool accepts(const CmObject* object) const override {
         return !static_cast<const CmString*>(object)->getText().isEmpty();
     }

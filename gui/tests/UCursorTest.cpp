@@ -3,10 +3,10 @@
 
 #include "gui/resources/UCursor.h"
 #include "gui/resources/UCursorCache.h"
-#include "gui/views/UCursorView.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/views/UCursorView.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/Metrics.h"
 #include "testsupport/TemporaryFolder.h"

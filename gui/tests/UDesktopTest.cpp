@@ -1,7 +1,7 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
-#include "gui/windows/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Monitor.h"
 
@@ -21,7 +21,7 @@ public:
 // Answers every framework message with a number.
 class AnsweringWindow : public TestWindow {
 public:
-    AnsweringWindow(const URect& frame, int answer) : TestWindow(frame), answer(answer) {}
+    AnsweringWindow(const URect& frame, int answer) : TestWindow(frame), answer(answer) { }
     int handleMessage(FMessage* message) override {
         ++asked;
         return message->isNamed("Ping") ? answer : TestWindow::handleMessage(message);

@@ -1,14 +1,14 @@
 // Document windows, inside the MDI client and as windows of their own.
 
 #include "gui/windows/UDocWindow.h"
-#include "gui/windows/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Mdi.h"
-#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
+#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +107,8 @@ TEST_F(UDocWindowTest, MdiActivationFollowsClicksAndNeedsNoRepeat) {
     EXPECT_EQ(desktop->getFrontDocumentWindow(), first);
     // The active window hearing again that it is active changes nothing.
     const std::size_t before = journal.size();
-    system->sendMessage(first->getHandle(), win::WM_MDIACTIVATE, static_cast<win::WParam>(second->getHandle().toParam()),
-                        first->getHandle().toParam());
+    system->sendMessage(first->getHandle(), win::WM_MDIACTIVATE,
+                        static_cast<win::WParam>(second->getHandle().toParam()), first->getHandle().toParam());
     EXPECT_EQ(controller->getActiveDocumentWindow(), first);
     EXPECT_EQ(journal.size(), before);
     // Closing the front window makes the other the front and the active one.

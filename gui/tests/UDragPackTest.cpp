@@ -44,7 +44,7 @@ int shownCursor(const win::HeadlessBackend* backend) {
 class DragView : public UView {
 public:
     DragView(const URect& frame, const char* name, Journal* journal, win::HeadlessBackend* backend)
-        : UView(frame, name), journal(journal), backend(backend) {}
+        : UView(frame, name), journal(journal), backend(backend) { }
 
     bool mouseDown(const UPoint& point) override {
         if (!UController::get()->waitForDragStart()) return true;
@@ -105,7 +105,7 @@ private:
 // Feedback that notes its calls; the pack deletes it.
 class NotingFeedback : public UDragFeedback {
 public:
-    explicit NotingFeedback(Journal* journal) : journal(journal) {}
+    explicit NotingFeedback(Journal* journal) : journal(journal) { }
     ~NotingFeedback() override { journal->push_back("feedback:deleted"); }
     void show(UDragPack*, UView*) override { journal->push_back("feedback:show"); }
     void hide(UDragPack*, UView*) override { journal->push_back("feedback:hide"); }
@@ -177,8 +177,8 @@ TEST_F(DragTest, OverItsSourceADragKeepsToTheAxisTheMouseFirstTookWhileControlIs
     runFor(200 * ms);
     // The first point finds the target unconstrained; then y stays at the
     // start's while Control is down, and follows again without it.
-    EXPECT_EQ(source->overPoints, (std::vector<UPoint> { { 60, 52 }, { 80, 50 }, { 110, 50 }, { 110, 90 }, { 120, 95 },
-                                                         { 120, 95 } }));
+    EXPECT_EQ(source->overPoints,
+              (std::vector<UPoint> { { 60, 52 }, { 80, 50 }, { 110, 50 }, { 110, 90 }, { 120, 95 }, { 120, 95 } }));
     EXPECT_EQ(source->dropPoint, UPoint(120, 95));
     EXPECT_EQ(source->dragResult, UDragPack::resultCopied);
 }
@@ -484,7 +484,7 @@ namespace {
 // Makes a native path of the string's text.
 class TextToPathFilter : public UObjectFilter {
 public:
-    TextToPathFilter() : UObjectFilter("CmString", "FNPath") {}
+    TextToPathFilter() : UObjectFilter("CmString", "FNPath") { }
     bool accepts(const CmObject*) const override { return true; }
     CmObject* convert(const CmObject* object) override {
         ++conversions;

@@ -1,6 +1,6 @@
+#include "gui/application/UKeyCode.h"
 #include "collect/CmText.h"
 #include "collect/UTranslationRecord.h"
-#include "gui/application/UKeyCode.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/Keys.h"
 #include "platform/win/WindowSystem.h"
@@ -55,7 +55,10 @@ namespace {
 
 const char* toGerman(const char* key) {
     static const std::pair<const char*, const char*> words[] {
-        { "Ctrl+", "Strg+" }, { "Shift+", "Umschalt+" }, { "Del", "Entf" }, { "F5", "Funktion 5" },
+        { "Ctrl+", "Strg+" },
+        { "Shift+", "Umschalt+" },
+        { "Del", "Entf" },
+        { "F5", "Funktion 5" },
     };
     for (const auto& [english, german] : words) {
         if (std::string(key) == english) return german;
@@ -81,8 +84,7 @@ TEST(UKeyCode, TranslatedNamesAndPrefixesExceptFunctionKeys) {
 
 TEST(UKeyCode, EveryLanguageOfTheBuiltInTableReadsBack) {
     static UTranslator* language = nullptr;
-    const UTranslateFunction previous =
-        setTranslateFunction([](const char* key) { return language->translate(key); });
+    const UTranslateFunction previous = setTranslateFunction([](const char* key) { return language->translate(key); });
     for (const char* code : { "de", "fr", "es" }) {
         UTranslator translator;
         translator.setLanguageCode(code);
@@ -178,7 +180,7 @@ TEST_F(UKeyCodeTranslation, VirtualKeysBecomeCodesAndCharacters) {
         { 'N', 0, 'n', 0 },
         { '5', 0, '5', 0 },
         { win::VK_NUMPAD0 + 5, 0, 0, 29 },  // number pad 5 with Num Lock on
-        { win::VK_CLEAR, 0, 0, 29 },        // and with Num Lock off
+        { win::VK_CLEAR, 0, 0, 29 },  // and with Num Lock off
         { win::VK_DECIMAL, 0, 0, 38 },
         { win::VK_MULTIPLY, 0, '*', 34 },
         { win::VK_RETURN, 0, '\r', UKeyCode::codeReturn },

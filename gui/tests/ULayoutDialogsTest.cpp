@@ -5,22 +5,22 @@
 #include "gui/tests/WindowFixture.h"
 
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
-#include "gui/views/UFrame.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/layouts/UNewLayoutDialog.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/values/UStringValue.h"
-#include "gui/controls/UTextButton.h"
-#include "gui/controls/UTextEdit.h"
-#include "gui/drawing/UTextMeasure.h"
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowLayoutListDef.h"
 #include "gui/layouts/UWindowLayoutSet.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/layouts/UWindowManagerPanel.h"
+#include "gui/values/UStringValue.h"
+#include "gui/views/UFrame.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
@@ -392,7 +392,8 @@ TEST_F(LayoutPanelTest, TheGridHasARowPerLayoutAndAColumnPerOption) {
     for (UTextButton* made : viewsOf<UTextButton>(panel, "UTextButton")) {
         titles.emplace_back(made->getTitle().getChars());
         EXPECT_EQ(made->getValueObject()->getClient(), panel);
-        EXPECT_EQ(made->getAutosizeFlags() & UView::AutosizeMask, UView::AutosizeFollowRight | UView::AutosizeFollowBottom);
+        EXPECT_EQ(made->getAutosizeFlags() & UView::AutosizeMask,
+                  UView::AutosizeFollowRight | UView::AutosizeFollowBottom);
     }
     EXPECT_EQ(titles, (std::vector<std::string> { "OK", "Remove", "Activate", "New" }));
     EXPECT_EQ(button(panel, "New")->getFrame().right, panel->getWidth() - m);
@@ -594,7 +595,7 @@ TEST_F(LayoutPanelTest, GlobalRowsAreShadedAndShowNoOptionBoxes) {
     // Inside the box's frame (inset 2) and beside its cross (inset 4).
     EXPECT_EQ(pixel(zoom, 0, 2, 2), boxFrame) << "a document row has the box";
     EXPECT_EQ(pixel(zoom, 0, 3, 8), boxFill);
-    EXPECT_EQ(pixel(zoom, 3, 2, 2) , shade) << "a global row has none";
+    EXPECT_EQ(pixel(zoom, 3, 2, 2), shade) << "a global row has none";
     EXPECT_EQ(pixel(zoom, 3, 3, 8), shade);
     EXPECT_EQ(pixel(UWindowLayoutListDef::lockColumn, 3, 3, 8), boxFill) << "but its lock";
     EXPECT_NE(pixel(zoom, 2, 3, 8), shade) << "document rows are not shaded";

@@ -1,15 +1,15 @@
 #include "gui/tests/WindowFixture.h"
 
 #include "collect/FDependencies.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/views/UScrollClient.h"
 #include "gui/values/UStringValue.h"
-#include "gui/controls/UTextEdit.h"
+#include "gui/views/UScrollClient.h"
 #include "platform/win/Keys.h"
 
 #include <string>
@@ -180,7 +180,8 @@ TEST_F(GridTest, KeepingASelectionWhenTheRowCountChanges) {
         std::vector<int> after;
     };
     const Case cases[] {
-        { 0, 5, {}, { 0 } }, { 5, 3, { 4 }, { 2 } }, { 5, 3, { 1, 4 }, { 1 } }, { 5, 3, {}, {} }, { 3, 6, { 1 }, { 1 } },
+        { 0, 5, {}, { 0 } }, { 5, 3, { 4 }, { 2 } }, { 5, 3, { 1, 4 }, { 1 } },
+        { 5, 3, {}, {} },    { 3, 6, { 1 }, { 1 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
@@ -289,7 +290,7 @@ TEST_F(GridTest, CellModeMovesAndWrapsBetweenRows) {
     grid->getCellArea()->setCurrentColumn(2);
     grid->getCellArea()->setCurrentRow(3);
     const Step steps[] {
-        { win::VK_RIGHT, 0, 4 }, { win::VK_RIGHT, 1, 4 }, { win::VK_END, 1, 4 }, { win::VK_RIGHT, 2, 4 },
+        { win::VK_RIGHT, 0, 4 }, { win::VK_RIGHT, 1, 4 }, { win::VK_END, 1, 4 },  { win::VK_RIGHT, 2, 4 },
         { win::VK_RIGHT, 2, 4 }, { win::VK_LEFT, 1, 4 },  { win::VK_LEFT, 0, 4 }, { win::VK_LEFT, 2, 3 },
         { win::VK_HOME, 2, 0 },  { win::VK_UP, 2, 0 },    { win::VK_DOWN, 2, 1 },
     };

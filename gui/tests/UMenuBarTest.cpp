@@ -1,15 +1,15 @@
 // The menu bar: title mnemonics, command dispatch (the edit view first),
 // greying, and the Window menu's entries, overflow and commands, with MDI.
 
-#include "collect/FMessage.h"
-#include "gui/windows/UDocWindow.h"
-#include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
-#include "gui/menus/UMenuItem.h"
+#include "collect/FMessage.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
-#include "gui/windows/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UDocWindow.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Mdi.h"
 #include "platform/win/MenuFlags.h"
@@ -27,7 +27,8 @@ namespace {
 class CommandTarget : public CmObject {
 public:
     int handleMessage(FMessage* message) override {
-        if (message->isId(UController::menuChosenMessage)) tags.push_back(message->getIntAttribute(UController::tagAttribute));
+        if (message->isId(UController::menuChosenMessage))
+            tags.push_back(message->getIntAttribute(UController::tagAttribute));
         return 1;
     }
     std::vector<std::int32_t> tags;
@@ -35,9 +36,10 @@ public:
 
 class EditView : public UView {
 public:
-    EditView() : UView(URect(0, 0, 10, 10), "edit") {}
+    EditView() : UView(URect(0, 0, 10, 10), "edit") { }
     int handleMessage(FMessage* message) override {
-        if (message->isId(UController::menuChosenMessage)) tags.push_back(message->getIntAttribute(UController::tagAttribute));
+        if (message->isId(UController::menuChosenMessage))
+            tags.push_back(message->getIntAttribute(UController::tagAttribute));
         return 1;
     }
     std::vector<std::int32_t> tags;
@@ -72,8 +74,8 @@ protected:
     }
 
     UDocWindow* openDocument(const char* title, int index = 0) {
-        auto* window = new UDocWindow(URect(20 + 10 * index, 20 + 10 * index, 320, 220), UDocWindow::defaultStyle(),
-                                      title);
+        auto* window =
+            new UDocWindow(URect(20 + 10 * index, 20 + 10 * index, 320, 220), UDocWindow::defaultStyle(), title);
         desktop->addOwnedWindow(window);
         window->show();
         pump();
@@ -117,7 +119,8 @@ TEST_F(UMenuBarTest, TitlesGetMnemonicsAndTheFrameShowsTheBar) {
     const win::SurfaceBuffer pixels = backend->getSurfaceBuffer(system->getWindowSurface(controller->getFrameWindow()));
     const win::Rect strip = system->getMenuBarRect(controller->getFrameWindow());
     const std::uint32_t menuColor = win::SystemMetrics::getColor(win::COLOR_MENU);
-    const std::uint32_t menuArgb = 0xFF000000u | ((menuColor & 0xFF) << 16) | (menuColor & 0xFF00) | ((menuColor >> 16) & 0xFF);
+    const std::uint32_t menuArgb =
+        0xFF000000u | ((menuColor & 0xFF) << 16) | (menuColor & 0xFF00) | ((menuColor >> 16) & 0xFF);
     EXPECT_EQ(pixels.pixelAt(strip.right - 3, strip.top + 3), menuArgb);
     int dark = 0;
     for (int x = strip.left; x < strip.left + 40; ++x) {
@@ -137,11 +140,12 @@ TEST_F(UMenuBarTest, EditCommandsGoToTheEditViewFirstAndADetachedBarDispatchesNo
     auto* view = new EditView;
     window->addSubview(view);
     controller->setEditView(view);
-    system->sendMessage(controller->getFrameWindow(), win::WM_COMMAND,
-                        static_cast<win::WParam>(copy->getCommandId()), 0);
+    system->sendMessage(controller->getFrameWindow(), win::WM_COMMAND, static_cast<win::WParam>(copy->getCommandId()),
+                        0);
     EXPECT_EQ(view->tags, (std::vector<std::int32_t> { 11 }));
     EXPECT_TRUE(target.tags.empty());
-    system->sendMessage(controller->getFrameWindow(), win::WM_COMMAND, static_cast<win::WParam>(open->getCommandId()), 0);
+    system->sendMessage(controller->getFrameWindow(), win::WM_COMMAND, static_cast<win::WParam>(open->getCommandId()),
+                        0);
     EXPECT_EQ(target.tags, (std::vector<std::int32_t> { 2 })) << "not an Edit command";
     controller->setEditView(nullptr);
 

@@ -1,8 +1,8 @@
 // Menus and menu items: native entries, mnemonics, states from the targets,
 // shortcuts, commands and context menus.
 
-#include "collect/FMessage.h"
 #include "gui/menus/UMenu.h"
+#include "collect/FMessage.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"

@@ -1,20 +1,20 @@
 // Modal dialogs with their standard buttons and keys, alerts, panels and decor views.
 
+#include "gui/windows/UModalDialog.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
-#include "gui/windows/UAlert.h"
-#include "gui/controls/UControl.h"
-#include "gui/views/UDecor.h"
-#include "gui/windows/UModalDialog.h"
-#include "gui/windows/UPanel.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/controls/UTextButton.h"
 #include "gui/application/UTimer.h"
-#include "gui/values/UValue.h"
-#include "gui/windows/UWindowPlane.h"
+#include "gui/controls/UControl.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
+#include "gui/views/UDecor.h"
+#include "gui/windows/UAlert.h"
+#include "gui/windows/UPanel.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Keys.h"
@@ -33,7 +33,7 @@ class TestDialog : public UModalDialog {
     TARVEX_CLASS(TestDialog)
 
     TestDialog() = default;
-    TestDialog(const URect& frame, std::int32_t style) : UModalDialog(frame, style, "Settings") {}
+    TestDialog(const URect& frame, std::int32_t style) : UModalDialog(frame, style, "Settings") { }
 
     void update(CmObject* sender, FChangeMessage) override {
         if (!sender->isKindOf("UValue")) return;
@@ -187,7 +187,8 @@ TEST_F(UModalDialogTest, AnAlertAnswersTheButtonPressedOrNothing) {
     EXPECT_EQ(buttons[0]->getTitle(), "First");
     EXPECT_LT(buttons[0]->getFrame().right, buttons[1]->getFrame().left);
     EXPECT_LT(buttons[1]->getFrame().right, buttons[2]->getFrame().left);
-    EXPECT_EQ(alert->getWidth() - buttons[2]->getFrame().right, alert->getScheme()->getMetric(UModalDialog::marginMetric));
+    EXPECT_EQ(alert->getWidth() - buttons[2]->getFrame().right,
+              alert->getScheme()->getMetric(UModalDialog::marginMetric));
     EXPECT_EQ(alert->getDefaultButton(), buttons[0]);
     alert->release();
 }

@@ -1,6 +1,6 @@
 #include "gui/drawing/UFontMetrics.h"
-#include "gui/geometry/UPolygon.h"
 #include "gui/drawing/UTextMeasure.h"
+#include "gui/geometry/UPolygon.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/draw/DrawBrush.h"
 #include "platform/draw/DrawContext.h"
@@ -138,7 +138,8 @@ TEST(UPhysicalDrawDevice, ClipRectanglesNarrowDrawingAndInvertedOnesAreEmpty) {
 TEST(UPhysicalDrawDevice, NotXorDrawingTwiceRestoresThePixels) {
     TestCanvas canvas;
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x) canvas.pixels()->setPixel(x, y, drawOpaque(static_cast<DrawColor>(x * 0x10305 + y * 0x3010)));
+        for (int x = 0; x < 40; ++x)
+            canvas.pixels()->setPixel(x, y, drawOpaque(static_cast<DrawColor>(x * 0x10305 + y * 0x3010)));
     const std::vector<std::uint32_t> before = canvas.words();
     UPen pen(UColor::Named::blue);
     pen.setMode(UPen::modeNotXor);

@@ -3,17 +3,17 @@
 // jobs, page setup with margins, paper and orientation, the page measures,
 // and the settings kept in the defaults store.
 
+#include "gui/printing/UPrinter.h"
 #include "collect/FMessage.h"
 #include "gui/drawing/UBrush.h"
 #include "gui/drawing/UFont.h"
-#include "gui/grid/UMatrixView.h"
 #include "gui/grid/UMatrixClient.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/printing/UPageSetupDialog.h"
 #include "gui/printing/UPrintDialog.h"
 #include "gui/printing/UPrintRange.h"
-#include "gui/printing/UPrinter.h"
-#include "gui/windows/UWindowPlane.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/draw/DrawPdfContext.h"
 #include "platform/win/Keys.h"
 #include "storage/FDefaults.h"
@@ -110,7 +110,9 @@ protected:
     }
 
     // A peer runs with the PATH the tests started with.
-    std::string peer(const std::string& command) const { return runCommand("export PATH='" + toolPath + "'; " + command); }
+    std::string peer(const std::string& command) const {
+        return runCommand("export PATH='" + toolPath + "'; " + command);
+    }
 
     TemporaryFolder temporary;
     std::string folder;
@@ -238,10 +240,13 @@ TEST_F(UPrinterTest, ClickingPagesInTheRangeListEnablesThePageFields) {
         lists[1]->getCellArea()->localToScreen(point);
         backend->click({ point.x, point.y }, win::MouseButton::left, 20 * ms);
     });
-    DialogScript look(controller, [&](UWindow* dialog) {
-        after = static_cast<UPrintDialog*>(dialog)->arePageFieldsEnabled();
-        static_cast<UPrintDialog*>(dialog)->confirm();
-    }, 10);
+    DialogScript look(
+        controller,
+        [&](UWindow* dialog) {
+            after = static_cast<UPrintDialog*>(dialog)->arePageFieldsEnabled();
+            static_cast<UPrintDialog*>(dialog)->confirm();
+        },
+        10);
     ASSERT_TRUE(printer->startJob(&range));
     EXPECT_FALSE(before);
     EXPECT_TRUE(after);
@@ -296,9 +301,9 @@ TEST_F(UPrinterTest, QueuesOfThePrintServiceAreOfferedBesideTheFile) {
 
     auto* again = new UPrinter;
     EXPECT_TRUE(startJob(again, nullptr, [](UPrintDialog* dialog) {
-        EXPECT_EQ(dialog->getChosenPrinter(), 2) << "the queue chosen last";
-        dialog->cancel();
-    }) == false);
+                    EXPECT_EQ(dialog->getChosenPrinter(), 2) << "the queue chosen last";
+                    dialog->cancel();
+                }) == false);
     again->release();
 }
 
@@ -399,8 +404,9 @@ TEST_F(UPrinterTest, PeerInchesInTheUsLocaleTurn1500Into591AndBackInto1501) {
 TEST_F(UPrinterTest, SettingsAreSavedToAndRestoredFromTheDefaultsStore) {
     auto openStore = [&] {
         defaults->clear();
-        ASSERT_TRUE(defaults->open(FDefaultPool::programStoreName, "Tarvex Printer Test", FDefaultPool::programVersion) ||
-                    defaults->wasReset());
+        ASSERT_TRUE(
+            defaults->open(FDefaultPool::programStoreName, "Tarvex Printer Test", FDefaultPool::programVersion) ||
+            defaults->wasReset());
         defaults->restoreAutoSavers();
     };
     // Not enabled: the store gets no printer section.
@@ -458,4 +464,3 @@ TEST_F(UPrinterTest, TheShutDownHookForgetsThePrinterButNotTheMargins) {
     EXPECT_FALSE(UPrinter::isLandscape());
     EXPECT_EQ(UPrinter::getMargins(), URect(1500, 1500, 1500, 1500));
 }
-

@@ -1,6 +1,6 @@
-#include "gui/geometry/UPolygon.h"
 #include "gui/geometry/URect.h"
 #include "gui/drawing/URubberBand.h"
+#include "gui/geometry/UPolygon.h"
 #include "gui/tests/TestCanvas.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,13 @@
 
 namespace {
 
-URect rect(int l, int t, int r, int b) { return URect(l, t, r, b); }
+URect rect(int l, int t, int r, int b) {
+    return URect(l, t, r, b);
+}
 
 void expectRect(const URect& actual, int l, int t, int r, int b) {
-    EXPECT_TRUE(actual.equals(rect(l, t, r, b))) << actual.left << " " << actual.top << " " << actual.right << " "
-                                                  << actual.bottom;
+    EXPECT_TRUE(actual.equals(rect(l, t, r, b)))
+        << actual.left << " " << actual.top << " " << actual.right << " " << actual.bottom;
 }
 
 }  // namespace
@@ -115,12 +117,9 @@ TEST(URect, ClipLineKeepsThePartInside) {
         UPoint clippedA, clippedB;
     };
     const Case cases[] {
-        { { -10, 5 }, { 20, 5 }, true, { 0, 5 }, { 10, 5 } },
-        { { 5, -3 }, { 5, 30 }, true, { 5, 0 }, { 5, 10 } },
-        { { -5, -5 }, { 15, 15 }, true, { 0, 0 }, { 10, 10 } },
-        { { 2, 3 }, { 7, 8 }, true, { 2, 3 }, { 7, 8 } },
-        { { -5, 20 }, { 20, 20 }, false, { -5, 20 }, { 20, 20 } },
-        { { -5, 3 }, { 3, -5 }, false, {}, {} },
+        { { -10, 5 }, { 20, 5 }, true, { 0, 5 }, { 10, 5 } },      { { 5, -3 }, { 5, 30 }, true, { 5, 0 }, { 5, 10 } },
+        { { -5, -5 }, { 15, 15 }, true, { 0, 0 }, { 10, 10 } },    { { 2, 3 }, { 7, 8 }, true, { 2, 3 }, { 7, 8 } },
+        { { -5, 20 }, { 20, 20 }, false, { -5, 20 }, { 20, 20 } }, { { -5, 3 }, { 3, -5 }, false, {}, {} },
     };
     for (const Case& c : cases) {
         UPoint a = c.a;
@@ -165,7 +164,8 @@ TEST(UPolygon, PointsBoundsAndGrowth) {
 
 TEST(URubberBand, EdgesFollowStopOrCross) {
     TestCanvas canvas(60, 60);
-    URubberBand stopping(canvas.device, rect(20, 20, 30, 30), { 30, 30 }, URubberBand::modeRight | URubberBand::modeBottom);
+    URubberBand stopping(canvas.device, rect(20, 20, 30, 30), { 30, 30 },
+                         URubberBand::modeRight | URubberBand::modeBottom);
     stopping.track({ 5, 40 });
     expectRect(stopping.getRect(), 20, 20, 20, 40);
 
@@ -206,7 +206,8 @@ TEST(URubberBand, MovesInsideItsLimitAndLinesFollowTheSecondCorner) {
 TEST(URubberBand, NotXorBandRestoresTheScreenAndSamePointDrawsNothingNew) {
     TestCanvas canvas(50, 50);
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) canvas.pixels()->setPixel(x, y, drawOpaque(static_cast<DrawColor>((x * 37) ^ (y * 91))));
+        for (int x = 0; x < 50; ++x)
+            canvas.pixels()->setPixel(x, y, drawOpaque(static_cast<DrawColor>((x * 37) ^ (y * 91))));
     const std::vector<std::uint32_t> before = canvas.words();
     URubberBand band(canvas.device, rect(10, 10, 10, 10), { 10, 10 }, URubberBand::modeMarquee);
     EXPECT_FALSE(band.hide());

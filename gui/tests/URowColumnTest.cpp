@@ -1,12 +1,14 @@
-#include "collect/CmLinkedList.h"
 #include "gui/views/URowColumn.h"
+#include "collect/CmLinkedList.h"
 #include "gui/tests/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-UView* sized(int width, int height) { return new UView(URect(0, 0, width, height), nullptr); }
+UView* sized(int width, int height) {
+    return new UView(URect(0, 0, width, height), nullptr);
+}
 
 }  // namespace
 
@@ -64,7 +66,7 @@ TEST(URowColumn, InsertingPlacesTheViewOrLeavesItAtTheEnd) {
     row->release();
 }
 
-class URowColumnInWindow : public WindowTest {};
+class URowColumnInWindow : public WindowTest { };
 
 TEST_F(URowColumnInWindow, ItsSuperviewPlacesItAndItsBackgroundIsTheSchemeElement) {
     auto* window = openWindow(URect(100, 100, 400, 300));

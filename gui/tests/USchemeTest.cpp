@@ -1,5 +1,5 @@
-#include "gui/drawing/UGrayScheme.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UGrayScheme.h"
 #include "gui/tests/JapaneseInterface.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/draw/DrawImageDecoder.h"
@@ -67,7 +67,8 @@ TEST(UScheme, EveryElementMatchesItsReferencePicture) {
         { "field", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementField, nullptr); } },
         { "field-notch", [&](UDrawDevice* d) { scheme.drawField(d, area, true); } },
         { "group-frame", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementGroupFrame, "Inputs"); } },
-        { "etched-frame", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementEtchedFrame, "Outputs"); } },
+        { "etched-frame",
+          [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementEtchedFrame, "Outputs"); } },
         { "raised-box", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementRaisedBox, nullptr); } },
         { "sunken-box", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementSunkenBox, nullptr); } },
         { "white-field", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementWhiteField, nullptr); } },
@@ -76,13 +77,20 @@ TEST(UScheme, EveryElementMatchesItsReferencePicture) {
         { "flat-box", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementFlatBox, nullptr); } },
         { "untitled-group-frame",
           [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementUntitledGroupFrame, nullptr); } },
-        { "top-tab-selected", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementTopTabSelected, nullptr); } },
+        { "top-tab-selected",
+          [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementTopTabSelected, nullptr); } },
         { "top-tab", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementTopTab, nullptr); } },
         { "bottom-tab-selected",
           [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementBottomTabSelected, nullptr); } },
         { "bottom-tab", [&](UDrawDevice* d) { scheme.drawElement(d, area, UScheme::elementBottomTab, nullptr); } },
-        { "separator-horizontal", [&](UDrawDevice* d) { scheme.drawSeparator(d, { 6, 20, 66, 22 }); } },
-        { "separator-vertical", [&](UDrawDevice* d) { scheme.drawSeparator(d, { 34, 6, 36, 38 }); } },
+        { "separator-horizontal",
+          [&](UDrawDevice* d) {
+              scheme.drawSeparator(d, { 6, 20, 66, 22 });
+          } },
+        { "separator-vertical",
+          [&](UDrawDevice* d) {
+              scheme.drawSeparator(d, { 34, 6, 36, 38 });
+          } },
         { "open-frame", [&](UDrawDevice* d) { scheme.drawOpenFrame(d, area, false); } },
         { "open-frame-sides", [&](UDrawDevice* d) { scheme.drawOpenFrame(d, area, true); } },
         { "level-bar", [&](UDrawDevice* d) { scheme.drawLevelBar(d, area, 0.6f, "60 %"); } },

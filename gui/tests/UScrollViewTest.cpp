@@ -3,11 +3,11 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UScrollBar.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/controls/UScrollBar.h"
-#include "gui/views/UScrollClient.h"
 #include "gui/values/UScrollValue.h"
+#include "gui/views/UScrollClient.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/UScroller.h"
 #include "platform/win/Keys.h"
@@ -19,7 +19,7 @@ namespace {
 // tell each stripe apart, so moved pixels can be checked.
 class StripeView : public UView {
 public:
-    explicit StripeView(const URect& frame) : UView(frame, "stripes") {}
+    explicit StripeView(const URect& frame) : UView(frame, "stripes") { }
 
     static std::uint32_t colorOf(int column, int row) {
         return 0xFF000000u | (static_cast<std::uint32_t>(column * 5 % 256) << 16) |
@@ -67,7 +67,8 @@ protected:
 
 TEST_F(ScrollViewTest, UnitScrollingRangesAndTheContentsPlace) {
     // Unit 20, content 1000 wide, a viewport 310 wide.
-    UScrollView* view = makeView(URect(0, 0, 310, 200 + thickness), UScrollView::horizontalBarFlag, URect(0, 0, 1000, 200));
+    UScrollView* view =
+        makeView(URect(0, 0, 310, 200 + thickness), UScrollView::horizontalBarFlag, URect(0, 0, 1000, 200));
     view->setScrollUnits(20, -1);
     const UScrollValue* value = scrollValue(view->getHorizontalScrollValue());
     EXPECT_EQ(value->getSmallStep(), 1);
@@ -220,9 +221,10 @@ TEST_F(ScrollViewTest, AutoScrollBringsTheMarginAroundTheMouseIntoView) {
 }
 
 TEST_F(ScrollViewTest, BarFramesHeaderAndInsets) {
-    UScrollView* view = makeView(URect(10, 10, 310, 410),
-                                 UScrollView::horizontalBarFlag | UScrollView::verticalBarFlag | UScrollView::headerFlag,
-                                 URect(0, 0, 1000, 1000));
+    UScrollView* view =
+        makeView(URect(10, 10, 310, 410),
+                 UScrollView::horizontalBarFlag | UScrollView::verticalBarFlag | UScrollView::headerFlag,
+                 URect(0, 0, 1000, 1000));
     URect frame;
     view->getViewportRect(frame);
     EXPECT_EQ(frame, URect(0, UScrollView::headerHeight, 300 - thickness, 400 - thickness));
@@ -243,9 +245,10 @@ TEST_F(ScrollViewTest, BarFramesHeaderAndInsets) {
 }
 
 TEST_F(ScrollViewTest, TheHeaderFollowsHorizontalScrolling) {
-    UScrollView* view = makeView(URect(0, 0, 300, 300),
-                                 UScrollView::horizontalBarFlag | UScrollView::headerFlag | UScrollView::headerFollowsFlag,
-                                 URect(0, 0, 1000, 200));
+    UScrollView* view =
+        makeView(URect(0, 0, 300, 300),
+                 UScrollView::horizontalBarFlag | UScrollView::headerFlag | UScrollView::headerFollowsFlag,
+                 URect(0, 0, 1000, 200));
     auto* header = new UView(URect(0, 0, 300, 16), "header");
     view->setHeaderView(header);
     view->setHorizontalPosition(120);
@@ -254,11 +257,12 @@ TEST_F(ScrollViewTest, TheHeaderFollowsHorizontalScrolling) {
 }
 
 TEST_F(ScrollViewTest, AViewInTheSizeGripsCornerShortensBothBars) {
-    auto* gripped = new TestWindow(URect(100, 100, 500, 400),
-                                   TestWindow::defaultStyle | UWindow::WindowSizeGrip, "gripped", &journal);
+    auto* gripped = new TestWindow(URect(100, 100, 500, 400), TestWindow::defaultStyle | UWindow::WindowSizeGrip,
+                                   "gripped", &journal);
     gripped->show();
     pump();
-    auto* view = new UScrollView(URect(100, 100, 400, 300), UScrollView::verticalBarFlag, new UView(URect(0, 0, 10, 10), nullptr));
+    auto* view = new UScrollView(URect(100, 100, 400, 300), UScrollView::verticalBarFlag,
+                                 new UView(URect(0, 0, 10, 10), nullptr));
     gripped->addSubview(view);
     URect frame;
     view->getVerticalBarFrame(frame);

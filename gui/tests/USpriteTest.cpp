@@ -1,13 +1,13 @@
 // Sprites over a window: what they save under themselves is put back exactly.
 
+#include "gui/dragdrop/USprite.h"
 #include "collect/FSharedHolder.h"
-#include "gui/resources/UBitmap.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UColumnView.h"
-#include "gui/drawing/UColor.h"
-#include "gui/drawing/UDrawPort.h"
-#include "gui/dragdrop/USprite.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/tests/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +38,14 @@ protected:
 
     // A sprite that fills its rectangle with red and counts its drawings.
     USprite* makeSprite(const URect& rect, const UPoint& grab) {
-        return new USprite(rect, 0, [this](UDrawPort* port, USprite* sprite) {
-            ++drawings;
-            port->setBrushColorIndex(UColor::Named::red);
-            port->fillRect(sprite->getRect());
-        }, grab, nullptr);
+        return new USprite(
+            rect, 0,
+            [this](UDrawPort* port, USprite* sprite) {
+                ++drawings;
+                port->setBrushColorIndex(UColor::Named::red);
+                port->fillRect(sprite->getRect());
+            },
+            grab, nullptr);
     }
 
     std::uint32_t redPixel() {

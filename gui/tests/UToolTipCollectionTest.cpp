@@ -1,10 +1,10 @@
 // The view whose tooltip shows, and the tooltip window a document window
 // shows for it while the mouse rests there.
 
-#include "gui/windows/UDocWindow.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/views/UToolTipCollection.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UDocWindow.h"
 #include "platform/win/TooltipControl.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ UView* addView(UView* superview, const URect& frame, const char* name, const cha
 //     deep (0, 0, 20, 20)      "Deep"
 //   empty  (0, 150, 50, 200)   ""
 //   hidden (100, 150, 200, 200) "Hidden", hidden
-class UToolTipCollectionSearchTest : public WindowTest {};
+class UToolTipCollectionSearchTest : public WindowTest { };
 
 TEST_F(UToolTipCollectionSearchTest, TheInnermostEarliestVisibleViewWithATextWins) {
     UWindow* root = openWindow(URect(100, 100, 300, 300));
@@ -118,7 +118,8 @@ TEST_F(UToolTipCollectionTest, TheTextOfTheViewUnderTheRestingMouseShowsBelowIt)
     bool textDrawn = false;
     for (int y = 1; y < pixels.height - 1 && !textDrawn; ++y) {
         for (int x = 1; x < pixels.width - 1; ++x) {
-            textDrawn = textDrawn || pixels.pixelAt(x, y) == (0xFF000000u | scheme->getColor(UWindow::tipTextColor).getRgb());
+            textDrawn =
+                textDrawn || pixels.pixelAt(x, y) == (0xFF000000u | scheme->getColor(UWindow::tipTextColor).getRgb());
         }
     }
     EXPECT_TRUE(textDrawn) << "the text inside the frame";

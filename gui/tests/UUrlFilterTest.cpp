@@ -70,8 +70,8 @@ TEST_F(UUrlFilterTest, FileUrlsOfThisMachineBecomeNativePaths) {
 }
 
 TEST_F(UUrlFilterTest, NativePathsGoThereAndBack) {
-    for (const char* native : { "/home/ann/Ünïcødé/Take #1 & 2.wav", "C:/Audio/x.wav", "//server/share/y.wav",
-                                "/back\\slash/z.wav" }) {
+    for (const char* native :
+         { "/home/ann/Ünïcødé/Take #1 & 2.wav", "C:/Audio/x.wav", "//server/share/y.wav", "/back\\slash/z.wav" }) {
         const FNPath path(native, FNPath::fileKind);
         const FSharedHolder<CmObject> url(converter->convert(&path, "FUrl"));
         ASSERT_TRUE(url) << native;

@@ -4,8 +4,8 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/URubberBand.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/views/USubView.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/views/USubView.h"
 #include "platform/win/WindowClass.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
@@ -26,7 +26,7 @@ constexpr std::uint32_t keepTop = UView::AutosizeKeepTop;
 // Fills its client area with one colour.
 class ColorView : public UView {
 public:
-    ColorView(const URect& frame, int namedColor) : UView(frame, "color"), color(namedColor) {}
+    ColorView(const URect& frame, int namedColor) : UView(frame, "color"), color(namedColor) { }
     bool drawSubviews(const URect& updateRect) override {
         UDrawPort port(this);
         port.setBrushColorIndex(color);
@@ -41,7 +41,7 @@ public:
 // Rows of alternating colours that move with a scroll offset.
 class BandView : public RecordingView {
 public:
-    BandView(const URect& frame, Journal* journal) : RecordingView(frame, "bands", journal) {}
+    BandView(const URect& frame, Journal* journal) : RecordingView(frame, "bands", journal) { }
     bool drawSubviews(const URect& updateRect) override {
         UDrawPort port(this);
         for (int y = 0; y < getHeight(); ++y) {
@@ -123,10 +123,12 @@ TEST(UViewTree, OrderSearchesAndOwnership) {
 
     // The subtree order visits a view's subviews before the view itself.
     std::vector<UView*> order;
-    root->findInSubtree([](UView* view, void* seen) {
-        static_cast<std::vector<UView*>*>(seen)->push_back(view);
-        return false;
-    }, &order);
+    root->findInSubtree(
+        [](UView* view, void* seen) {
+            static_cast<std::vector<UView*>*>(seen)->push_back(view);
+            return false;
+        },
+        &order);
     EXPECT_EQ(order, (std::vector<UView*> { inner, a, b }));
     auto any = [](UView*, void*) { return true; };
     EXPECT_EQ(root->findNextFocusable(any, nullptr, inner), a);

@@ -9,8 +9,8 @@
 #include "gui/layouts/UWindowLayoutMenus.h"
 #include "gui/layouts/UWindowLayoutSet.h"
 #include "gui/layouts/UWindowManager.h"
-#include "gui/windows/UWindowPlane.h"
 #include "gui/layouts/UWindowState.h"
+#include "gui/windows/UWindowPlane.h"
 
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
@@ -28,7 +28,7 @@ namespace {
 // have. Like a mixer's factory it reuses the window of its owner that is open.
 class TitleFactory : public UWindowFactory {
 public:
-    TitleFactory(const char* title, Journal* journal) : title(title), journal(journal) {}
+    TitleFactory(const char* title, Journal* journal) : title(title), journal(journal) { }
 
     bool describeWindow(UWindow* window, CmText& key) override {
         if (!stored) return false;
@@ -117,7 +117,8 @@ protected:
     }
     std::vector<std::string> documentTitles() const {
         std::vector<std::string> titles;
-        for (UWindow* window : desktop->getDocumentPlane()->getWindows()) titles.emplace_back(window->getTitle().getChars());
+        for (UWindow* window : desktop->getDocumentPlane()->getWindows())
+            titles.emplace_back(window->getTitle().getChars());
         return titles;
     }
     static URect geometryOf(const UWindow* window) {
@@ -168,7 +169,9 @@ public:
         stream.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
         return *this;
     }
-    std::vector<char> bytes() const { return std::vector<char>(stream.getData(), stream.getData() + stream.getLength()); }
+    std::vector<char> bytes() const {
+        return std::vector<char>(stream.getData(), stream.getData() + stream.getLength());
+    }
 
 private:
     FMemoryStream stream;
@@ -289,7 +292,8 @@ TEST_F(LayoutTest, TheStoredFormReadsBackAndOlderFormsAreRead) {
     const std::string geometry(20, '\0');
     // Version 1: no flags stored; the layout holds an arrangement.
     auto* old = new UWindowLayout;
-    ASSERT_TRUE(readInto(old, FormWriter().int32(1).text("Old").int32(1).state("Mixer", geometry).int32(1).int32(0).bytes()));
+    ASSERT_TRUE(
+        readInto(old, FormWriter().int32(1).text("Old").int32(1).state("Mixer", geometry).int32(1).int32(0).bytes()));
     EXPECT_EQ(old->getFlags(), UWindowLayout::arrangementFlag);
     EXPECT_EQ(old->getStackingOrder(), (std::vector<std::int32_t> { 0 }));
     EXPECT_EQ(old->getStateAt(0)->getState().getLength(), 20);
@@ -445,11 +449,10 @@ TEST_F(LayoutTest, CommandsAndMenuItemsReachTheLayouts) {
     open("Mixer", URect(100, 100, 420, 340));
     for (int i = 0; i < 12; ++i) manager->newLayout(false);
     manager->setLayoutLocked(2, true);
-    EXPECT_EQ(menus.texts(), (std::vector<std::string> { "New...", "Organize...", "Lock Active Layout", "-",
-                                                         "1 - Layout 1", "2 - Layout 2", "(3) - Layout 3",
-                                                         "4 - Layout 4", "5 - Layout 5", "6 - Layout 6",
-                                                         "7 - Layout 7", "8 - Layout 8", "9 - Layout 9",
-                                                         "More..." }));
+    EXPECT_EQ(menus.texts(),
+              (std::vector<std::string> { "New...", "Organize...", "Lock Active Layout", "-", "1 - Layout 1",
+                                          "2 - Layout 2", "(3) - Layout 3", "4 - Layout 4", "5 - Layout 5",
+                                          "6 - Layout 6", "7 - Layout 7", "8 - Layout 8", "9 - Layout 9", "More..." }));
     EXPECT_EQ(menus.items[13].commandId, UWindowManager::organizeCommandId);
     EXPECT_EQ(menus.items[6].commandId, 10010);
     EXPECT_EQ(menus.items[6].commandName, "Layout 3");

@@ -1,8 +1,8 @@
 // Window shapes from key-coloured bitmaps, and windows that take them.
 
-#include "gui/resources/UBitmap.h"
-#include "gui/drawing/UColor.h"
 #include "gui/windows/UWindowShape.h"
+#include "gui/drawing/UColor.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/draw/DrawRegion.h"
 #include "platform/draw/DrawSurface.h"
@@ -85,7 +85,7 @@ TEST(UWindowShapeTest, CopiesOwnTheirOwnRegion) {
     EXPECT_TRUE(cloned->getRegion(false)->equals(*copy)) << "the clone's region outlives the original";
 }
 
-class UWindowShapeWindowTest : public WindowTest {};
+class UWindowShapeWindowTest : public WindowTest { };
 
 TEST_F(UWindowShapeWindowTest, AWindowWithAShapeIsHitAndPaintedOnlyInsideIt) {
     TestWindow* window = openWindow(URect(100, 100, 140, 130));

@@ -1,9 +1,9 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "gui/drawing/UDrawDevice.h"
+#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UWindowOwner.h"
 #include "gui/windows/UWindowPlane.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/MinMaxInfo.h"
@@ -60,8 +60,8 @@ TEST_F(UWindowTest, ANewWindowStartsHiddenWithDefaultLimits) {
 TEST_F(UWindowTest, RememberedGeometryIsAppliedAtTheFirstShowAndStoredAtDestruction) {
     defaults->setObject("TestWindow", "Size", new UPoint(320, 240));
     defaults->setObject("TestWindow", "Location", new UPoint(60, 70));
-    auto* window = new TestWindow(URect(100, 100, 400, 300),
-                                  TestWindow::defaultStyle | UWindow::WindowRememberSize | UWindow::WindowRememberLocation);
+    auto* window = new TestWindow(URect(100, 100, 400, 300), TestWindow::defaultStyle | UWindow::WindowRememberSize |
+                                                                 UWindow::WindowRememberLocation);
     window->show();
     EXPECT_EQ(sizeOf(window), UPoint(320, 240));
     EXPECT_EQ(locationOf(window), UPoint(60, 70));
@@ -241,8 +241,10 @@ TEST_F(UWindowTest, AClickOnADocumentWindowBehindAModalWindowIsEaten) {
     desktop->getModalPlane()->addSubview(modal);
     pump();
     journal.clear();
-    EXPECT_EQ(system->sendMessage(document->getHandle(), win::WM_MOUSEACTIVATE, 0, 0), win::LResult { win::MA_NOACTIVATEANDEAT });
-    EXPECT_NE(system->sendMessage(modal->getHandle(), win::WM_MOUSEACTIVATE, 0, 0), win::LResult { win::MA_NOACTIVATEANDEAT })
+    EXPECT_EQ(system->sendMessage(document->getHandle(), win::WM_MOUSEACTIVATE, 0, 0),
+              win::LResult { win::MA_NOACTIVATEANDEAT });
+    EXPECT_NE(system->sendMessage(modal->getHandle(), win::WM_MOUSEACTIVATE, 0, 0),
+              win::LResult { win::MA_NOACTIVATEANDEAT })
         << "the modal window itself activates as usual";
     clickAt(UPoint(150, 150));
     EXPECT_TRUE(journal.empty()) << "the press never reaches the window";

@@ -79,11 +79,17 @@ bool RecordingView::didDisappear(UView* superview) {
     return UView::didDisappear(superview);
 }
 
-void RecordingView::focusGained() { note("focus"); }
+void RecordingView::focusGained() {
+    note("focus");
+}
 
-void RecordingView::drawFocusMark(bool on) { note(on ? "mark" : "unmark"); }
+void RecordingView::drawFocusMark(bool on) {
+    note(on ? "mark" : "unmark");
+}
 
-void RecordingView::focusLost() { note("unfocus"); }
+void RecordingView::focusLost() {
+    note("unfocus");
+}
 
 bool RecordingView::layoutSubviews(const URect& oldClientRect) {
     ++layouts;
@@ -148,7 +154,8 @@ bool TestWindow::keyUp(const UKeyCode& key) {
 }
 
 int TestWindow::handleMessage(FMessage* message) {
-    if (message->isNamed(UDesktop::modelCompareMessage) && message->getObjectAttribute(UDesktop::modelAttribute) == model) {
+    if (message->isNamed(UDesktop::modelCompareMessage) &&
+        message->getObjectAttribute(UDesktop::modelAttribute) == model) {
         return modelAnswer;
     }
     return UWindow::handleMessage(message);
@@ -201,7 +208,9 @@ void WindowTest::TearDown() {
     if (savedRegistry) RegistryStore::install(std::move(savedRegistry));
 }
 
-void WindowTest::pump() { controller->processPendingMessages(); }
+void WindowTest::pump() {
+    controller->processPendingMessages();
+}
 
 void WindowTest::runFor(std::int64_t nanoseconds) {
     const std::int64_t end = backend->now() + nanoseconds;

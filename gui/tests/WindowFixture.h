@@ -6,9 +6,9 @@
 
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/views/UView.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
@@ -37,7 +37,7 @@ public:
 class RecordingView : public UView {
 public:
     RecordingView(const URect& frame, const char* name, Journal* journal = nullptr)
-        : UView(frame, name), journal(journal) {}
+        : UView(frame, name), journal(journal) { }
 
     bool invalidateRect(const URect& rect) override;
     bool mouseDown(const UPoint& point) override;
@@ -115,7 +115,7 @@ class OtherTestWindow : public TestWindow {
 
 class TestApplication : public UApplication {
 public:
-    explicit TestApplication(Journal* journal) : journal(journal) {}
+    explicit TestApplication(Journal* journal) : journal(journal) { }
 
     bool startUp() override { return true; }
     void setFlags(std::uint8_t newFlags) override { flags = newFlags; }
@@ -142,7 +142,8 @@ protected:
     // Runs the loop until the virtual clock has moved on by that much.
     void runFor(std::int64_t nanoseconds);
     // A shown test window.
-    TestWindow* openWindow(const URect& frame, std::uint32_t style = TestWindow::defaultStyle, const char* title = "Test");
+    TestWindow* openWindow(const URect& frame, std::uint32_t style = TestWindow::defaultStyle,
+                           const char* title = "Test");
     // Clicks at a screen point and lets the loop handle it.
     void clickAt(const UPoint& screenPoint);
     // The pixels of a top-level window's backing store (ARGB) and one of them.
@@ -169,7 +170,13 @@ inline void PrintTo(const URect& r, std::ostream* out) {
     *out << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
 }
 
-inline void PrintTo(const UPoint& p, std::ostream* out) { *out << '(' << p.x << ", " << p.y << ')'; }
+inline void PrintTo(const UPoint& p, std::ostream* out) {
+    *out << '(' << p.x << ", " << p.y << ')';
+}
 
-inline bool operator==(const URect& a, const URect& b) { return a.equals(b); }
-inline bool operator==(const UPoint& a, const UPoint& b) { return a.equals(b); }
+inline bool operator==(const URect& a, const URect& b) {
+    return a.equals(b);
+}
+inline bool operator==(const UPoint& a, const UPoint& b) {
+    return a.equals(b);
+}

@@ -10,7 +10,9 @@
 
 TARVEX_DEFINE_CLASS(UIntValue, UValue, 0)
 
-UIntValue::UIntValue(int min, int max) : value(min), min(min), max(max) { setKind(kindNumeric); }
+UIntValue::UIntValue(int min, int max) : value(min), min(min), max(max) {
+    setKind(kindNumeric);
+}
 
 void UIntValue::setValue(int newValue) {
     newValue = constrain(newValue);
@@ -44,7 +46,9 @@ void UIntValue::setNormalized(float fraction) {
     setValue(min + static_cast<int>(std::trunc(static_cast<float>(max - min) * fraction + 0.5f)));
 }
 
-void UIntValue::toString(CmText& out) const { out.assign(std::to_string(value).c_str()); }
+void UIntValue::toString(CmText& out) const {
+    out.assign(std::to_string(value).c_str());
+}
 
 void UIntValue::fromString(const char* text) {
     std::string typed = text ? text : "";

@@ -8,7 +8,7 @@ class UIntValue : public UValue {
     TARVEX_CLASS(UIntValue)
 
     // The factory's range.
-    UIntValue() : UIntValue(0, 1) {}
+    UIntValue() : UIntValue(0, 1) { }
     // The value starts at the minimum.
     UIntValue(int min, int max);
     UIntValue(const UIntValue& other) = default;

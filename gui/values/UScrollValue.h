@@ -10,7 +10,7 @@ class UScrollValue : public UIntValue {
     TARVEX_CLASS(UScrollValue)
 
     // Value 0, range 0..0, page size -1, steps 0.
-    UScrollValue() : UIntValue(0, 0) {}
+    UScrollValue() : UIntValue(0, 0) { }
     UScrollValue(const UScrollValue& other) = default;
 
     CmObject* clone() const override { return new UScrollValue(*this); }

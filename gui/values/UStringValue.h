@@ -10,7 +10,7 @@ class UStringValue : public UValue {
 
     UStringValue() = default;
     // A null text is empty.
-    explicit UStringValue(const char* initial) : text(initial ? initial : "") {}
+    explicit UStringValue(const char* initial) : text(initial ? initial : "") { }
     UStringValue(const UStringValue& other) = default;
 
     CmObject* clone() const override { return new UStringValue(*this); }

@@ -64,7 +64,9 @@ void UValue::setDefined(bool on) {
     changed(valueChanged);
 }
 
-void UValue::setNotifyEnabled(bool on) { setFlagBits(notifyOffBit, !on); }
+void UValue::setNotifyEnabled(bool on) {
+    setFlagBits(notifyOffBit, !on);
+}
 
 void UValue::stepDown() {
     if (getValue() != getMin()) userSetValue(getValue() - 1);
@@ -83,6 +85,10 @@ void UValue::userSetValue(int value) {
     tellClient();
 }
 
-void UValue::toString(CmText& out) const { out.assign(getValue() ? onText : offText); }
+void UValue::toString(CmText& out) const {
+    out.assign(getValue() ? onText : offText);
+}
 
-void UValue::fromString(const char* text) { userSetValue(text && std::strcmp(text, onText) == 0 ? 1 : 0); }
+void UValue::fromString(const char* text) {
+    userSetValue(text && std::strcmp(text, onText) == 0 ? 1 : 0);
+}

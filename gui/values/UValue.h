@@ -37,7 +37,7 @@ class UValue : public FShared {
     // A switch, off, enabled.
     UValue() = default;
     // A copy has the flags, tag and client, and no dependents.
-    UValue(const UValue& other) : FShared(other), flags(other.flags), tag(other.tag), client(other.client) {}
+    UValue(const UValue& other) : FShared(other), flags(other.flags), tag(other.tag), client(other.client) { }
     UValue& operator=(const UValue&) = delete;
     // The dependents hear valueDestroyed at once.
     ~UValue() override;
@@ -51,9 +51,9 @@ class UValue : public FShared {
     virtual void setValue(int value);
     virtual int getValue() const { return (flags & stateBit) ? 1 : 0; }
     virtual int getMin() const { return 0; }
-    virtual void setMin(int) {}
+    virtual void setMin(int) { }
     virtual int getMax() const { return 1; }
-    virtual void setMax(int) {}
+    virtual void setMax(int) { }
     // Raised to the minimum, then lowered to the maximum.
     virtual int constrain(int value) const;
     virtual float getNormalized() const;

@@ -6,8 +6,7 @@
 
 TARVEX_DEFINE_CLASS(UCursorView, UView, 0)
 
-UCursorView::UCursorView(const URect& frame, UCursor* cursor, const char* title)
-    : UView(frame, title), cursor(cursor) {
+UCursorView::UCursorView(const URect& frame, UCursor* cursor, const char* title) : UView(frame, title), cursor(cursor) {
     if (cursor) cursor->retain();
 }
 

@@ -8,8 +8,8 @@
 class UDecor : public UView {
     TARVEX_CLASS(UDecor)
 
-    UDecor() : UDecor(URect(0, 0, 0, 0), nullptr) {}
-    UDecor(const URect& frame, const char* title) : UView(frame, title) {}
+    UDecor() : UDecor(URect(0, 0, 0, 0), nullptr) { }
+    UDecor(const URect& frame, const char* title) : UView(frame, title) { }
 
     CmObject* clone() const override { return nullptr; }
 };

@@ -15,7 +15,7 @@ class UFrame : public UDecor {
     static constexpr std::int32_t groupStyle { 2 };
 
     UFrame() = default;
-    UFrame(const URect& frame, std::int32_t style, const char* name) : UDecor(frame, name), style(style) {}
+    UFrame(const URect& frame, std::int32_t style, const char* name) : UDecor(frame, name), style(style) { }
 
     bool drawContent(const URect& updateRect) override;
 

@@ -19,7 +19,7 @@ class UKeySelector : public FShared {
     static constexpr std::int32_t idleMessage { 1000 };
 
     UKeySelector() = default;
-    explicit UKeySelector(UKeySelectorSource* source) : source(source) {}
+    explicit UKeySelector(UKeySelectorSource* source) : source(source) { }
     UKeySelector(const UKeySelector&) = delete;
     UKeySelector& operator=(const UKeySelector&) = delete;
     ~UKeySelector() override;

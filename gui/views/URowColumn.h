@@ -19,7 +19,7 @@ class URowColumn : public UView {
 
     URowColumn() = default;
     URowColumn(const URect& frame, const char* title, std::int32_t layoutFlags)
-        : UView(frame, title), layoutFlags(layoutFlags) {}
+        : UView(frame, title), layoutFlags(layoutFlags) { }
     URowColumn(const URowColumn& other) = default;
 
     CmObject* clone() const override { return new URowColumn(*this); }

@@ -11,7 +11,7 @@ class UScrollClient : public UView {
     TARVEX_CLASS(UScrollClient)
 
     UScrollClient() = default;
-    explicit UScrollClient(const URect& frame) : UView(frame, nullptr) {}
+    explicit UScrollClient(const URect& frame) : UView(frame, nullptr) { }
 
     CmObject* clone() const override { return nullptr; }
     // A context menu asked for over the clip view goes to the content.

@@ -2,15 +2,15 @@
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
-#include "gui/controls/UControl.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UControl.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/resources/UCursor.h"
 #include "gui/resources/UCursorCache.h"
 #include "gui/resources/UCursorShapes.h"
-#include "gui/drawing/UDrawPort.h"
-#include "gui/drawing/UScheme.h"
-#include "gui/views/UScrollClient.h"
 #include "gui/values/UScrollValue.h"
+#include "gui/views/UScrollClient.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/WindowSystem.h"
 
@@ -25,7 +25,9 @@ UScrollValue* asScrollValue(UValue* value) {
 }
 
 // A value in pixels: its steps times the unit, or itself when it counts pixels.
-int toPixels(int value, int unit) { return unit > 0 ? value * unit : value; }
+int toPixels(int value, int unit) {
+    return unit > 0 ? value * unit : value;
+}
 
 }  // namespace
 
@@ -122,13 +124,21 @@ void UScrollView::setAxisValue(UValue*& field, UControl* bar, UValue* value) {
     updateScrollRanges();
 }
 
-void UScrollView::setHorizontalScrollValue(UValue* value) { setAxisValue(horizontalValue, horizontalBar, value); }
+void UScrollView::setHorizontalScrollValue(UValue* value) {
+    setAxisValue(horizontalValue, horizontalBar, value);
+}
 
-void UScrollView::setVerticalScrollValue(UValue* value) { setAxisValue(verticalValue, verticalBar, value); }
+void UScrollView::setVerticalScrollValue(UValue* value) {
+    setAxisValue(verticalValue, verticalBar, value);
+}
 
-int UScrollView::getHorizontalPosition() const { return horizontalValue ? horizontalValue->getValue() : 0; }
+int UScrollView::getHorizontalPosition() const {
+    return horizontalValue ? horizontalValue->getValue() : 0;
+}
 
-int UScrollView::getVerticalPosition() const { return verticalValue ? verticalValue->getValue() : 0; }
+int UScrollView::getVerticalPosition() const {
+    return verticalValue ? verticalValue->getValue() : 0;
+}
 
 void UScrollView::setHorizontalPosition(int position) {
     if (horizontalValue) horizontalValue->setValue(position);
@@ -148,9 +158,13 @@ bool UScrollView::scrollBy(int direction, bool page) {
     return true;
 }
 
-bool UScrollView::scrollByPage(int direction) { return scrollBy(direction, true); }
+bool UScrollView::scrollByPage(int direction) {
+    return scrollBy(direction, true);
+}
 
-bool UScrollView::scrollByLine(int direction) { return scrollBy(direction, false); }
+bool UScrollView::scrollByLine(int direction) {
+    return scrollBy(direction, false);
+}
 
 void UScrollView::placeBars() {
     URect frame;

@@ -2,8 +2,8 @@
 
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
-#include "gui/views/UScrollView.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UScrollView.h"
 
 TARVEX_DEFINE_CLASS(UScroller, CmObject, 0)
 

@@ -14,7 +14,7 @@ class UScroller : public CmObject {
     static constexpr int defaultMargin { 20 };
 
     UScroller() = default;
-    explicit UScroller(int margin) : margin(margin) {}
+    explicit UScroller(int margin) : margin(margin) { }
 
     void reset();
     // Finds the scroll view and the steps that bring the mouse's
@@ -23,7 +23,7 @@ class UScroller : public CmObject {
     // Scrolls by the steps and lets the view follow at once.
     void applyAutoScroll();
     // A drag that ended without a drop; nothing to undo.
-    void dragEnded() {}
+    void dragEnded() { }
 
     UScrollView* getScrollView() const { return scrollView; }
     int getHorizontalSteps() const { return horizontalSteps; }

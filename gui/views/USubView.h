@@ -11,7 +11,7 @@ class USubView : public CmObject {
     TARVEX_CLASS(USubView)
 
     USubView() = default;
-    USubView(std::int32_t id, const URect& rect) : rect(rect), id(id) {}
+    USubView(std::int32_t id, const URect& rect) : rect(rect), id(id) { }
     USubView(const USubView& other) = default;
 
     CmObject* clone() const override { return new USubView(*this); }

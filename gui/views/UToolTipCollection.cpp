@@ -20,7 +20,9 @@ UToolTipCollection::~UToolTipCollection() {
     if (theCollection == this) theCollection = nullptr;
 }
 
-UToolTipCollection* UToolTipCollection::get() { return theCollection; }
+UToolTipCollection* UToolTipCollection::get() {
+    return theCollection;
+}
 
 void UToolTipCollection::setGlobal(UToolTipCollection* collection) {
     UToolTipCollection* old = theCollection;

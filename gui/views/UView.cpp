@@ -1,17 +1,17 @@
 #include "gui/views/UView.h"
 
-#include "collect/CmLinkedList.h"
 #include "collect/CmIterator.h"
+#include "collect/CmLinkedList.h"
 #include "collect/FClass.h"
 #include "gui/application/UController.h"
-#include "gui/drawing/UDrawPort.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/UScreen.h"
-#include "gui/views/UScrollView.h"
-#include "gui/views/UToolTipCollection.h"
 #include "gui/geometry/UTransform2D.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UScrollView.h"
+#include "gui/views/UToolTipCollection.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/WindowSystem.h"
 
@@ -23,12 +23,20 @@ TARVEX_DEFINE_CLASS(UView, FShared, 0)
 UView::UView() = default;
 
 UView::UView(const URect& frame, const char* title)
-    : flags(Visible | PropagateLayout), clientRect(frame.getWidth(), frame.getHeight()), frame(frame),
-      title(title != nullptr ? title : "") {}
+    : flags(Visible | PropagateLayout),
+      clientRect(frame.getWidth(), frame.getHeight()),
+      frame(frame),
+      title(title != nullptr ? title : "") {
+}
 
 UView::UView(const UView& other)
-    : FShared(other), flags(other.flags), clientRect(other.clientRect), frame(other.frame), title(other.title),
-      tooltipText(other.tooltipText) {}
+    : FShared(other),
+      flags(other.flags),
+      clientRect(other.clientRect),
+      frame(other.frame),
+      title(other.title),
+      tooltipText(other.tooltipText) {
+}
 
 UView::~UView() {
     for (UView* view : subviewsInOrder()) {
@@ -84,7 +92,9 @@ std::unique_ptr<CmIterator> UView::createSubviewIterator() const {
     return subviews ? subviews->createIterator() : nullptr;
 }
 
-int UView::getSubviewCount() const { return subviews ? subviews->getCount() : 0; }
+int UView::getSubviewCount() const {
+    return subviews ? subviews->getCount() : 0;
+}
 
 UView* UView::getFirstSubview() const {
     return subviews && !subviews->isEmpty() ? static_cast<UView*>(subviews->at(0)) : nullptr;
@@ -117,7 +127,9 @@ bool UView::isDescendantOf(const UView* view) const {
     return false;
 }
 
-bool UView::containsSubview(const UView* view) const { return view && view != this && view->isDescendantOf(this); }
+bool UView::containsSubview(const UView* view) const {
+    return view && view != this && view->isDescendantOf(this);
+}
 
 UView* UView::findAncestorOfClass(const char* className) const {
     for (UView* above = superview; above; above = above->superview) {
@@ -236,9 +248,13 @@ UView* UView::findFocusableBackward(Test test, void* userValue, const UView* sta
     return searchSubtree(test, userValue, true, start, passed);
 }
 
-UView* UView::findFirstFocusable() const { return findInSubtree(&canTakeFocusTest, nullptr); }
+UView* UView::findFirstFocusable() const {
+    return findInSubtree(&canTakeFocusTest, nullptr);
+}
 
-UView* UView::findLastFocusable() const { return findInSubtreeFromFront(&canTakeFocusTest, nullptr); }
+UView* UView::findLastFocusable() const {
+    return findInSubtreeFromFront(&canTakeFocusTest, nullptr);
+}
 
 void UView::collectSubviewsOfClass(const char* className, CmContainer* container) {
     for (UView* view : subviewsInOrder()) {
@@ -254,7 +270,8 @@ UView* UView::findSubviewAt(const UPoint& point, bool deep) {
         UView* view = *it;
         UPoint local = point;
         view->superviewToLocal(local);
-        if (view->isVisible() && view->containsClientPoint(local)) return deep ? view->findSubviewAt(local, true) : view;
+        if (view->isVisible() && view->containsClientPoint(local))
+            return deep ? view->findSubviewAt(local, true) : view;
     }
     return this;
 }
@@ -272,9 +289,13 @@ bool UView::canTakeFocus() const {
     return getVisibleClientRect(visible);
 }
 
-bool UView::isVisible() const { return (flags & Visible) && superview && superview->isVisible(); }
+bool UView::isVisible() const {
+    return (flags & Visible) && superview && superview->isVisible();
+}
 
-bool UView::isUpdateDeferred() const { return superview ? superview->isUpdateDeferred() : true; }
+bool UView::isUpdateDeferred() const {
+    return superview ? superview->isUpdateDeferred() : true;
+}
 
 bool UView::show() {
     if (flags & Visible) return true;
@@ -322,7 +343,9 @@ bool UView::setTitle(const char* text) {
     return true;
 }
 
-UScheme* UView::getScheme() const { return superview ? superview->getScheme() : UScheme::getCurrent(); }
+UScheme* UView::getScheme() const {
+    return superview ? superview->getScheme() : UScheme::getCurrent();
+}
 
 const UBrush& UView::getBackgroundBrush() const {
     static const UBrush noScheme;
@@ -330,9 +353,13 @@ const UBrush& UView::getBackgroundBrush() const {
     return scheme ? scheme->getBrush(backgroundBrushIndex) : noScheme;
 }
 
-UWindow* UView::getWindow() const { return superview ? superview->getWindow() : nullptr; }
+UWindow* UView::getWindow() const {
+    return superview ? superview->getWindow() : nullptr;
+}
 
-bool UView::isInWindow() const { return superview && superview->isInWindow(); }
+bool UView::isInWindow() const {
+    return superview && superview->isInWindow();
+}
 
 UDrawDevice* UView::getDrawDevice() {
     if (drawDevice) {
@@ -430,9 +457,13 @@ void UView::setControlsEnabled(bool on) {
 
 // ---- Coordinates -----------------------------------------------------------------------
 
-UPoint& UView::superviewToLocal(UPoint& point) const { return frameLocalToLocal(superviewToFrameLocal(point)); }
+UPoint& UView::superviewToLocal(UPoint& point) const {
+    return frameLocalToLocal(superviewToFrameLocal(point));
+}
 
-UPoint& UView::localToSuperview(UPoint& point) const { return frameLocalToSuperview(localToFrameLocal(point)); }
+UPoint& UView::localToSuperview(UPoint& point) const {
+    return frameLocalToSuperview(localToFrameLocal(point));
+}
 
 UPoint& UView::superviewToFrameLocal(UPoint& point) const {
     point.x -= frame.left;
@@ -475,9 +506,13 @@ UPoint& UView::localToFrameLocal(UPoint& point) const {
     return point;
 }
 
-UPoint& UView::frameLocalToWindow(UPoint& point) const { return localToWindow(frameLocalToLocal(point)); }
+UPoint& UView::frameLocalToWindow(UPoint& point) const {
+    return localToWindow(frameLocalToLocal(point));
+}
 
-UPoint& UView::windowToFrameLocal(UPoint& point) const { return localToFrameLocal(windowToLocal(point)); }
+UPoint& UView::windowToFrameLocal(UPoint& point) const {
+    return localToFrameLocal(windowToLocal(point));
+}
 
 UPoint& UView::localToScreen(UPoint& point) const {
     getWindowOffset(point);
@@ -506,9 +541,13 @@ UPoint& UView::screenToLocal(UPoint& point) const {
     return point;
 }
 
-UPoint& UView::frameLocalToScreen(UPoint& point) const { return localToScreen(frameLocalToLocal(point)); }
+UPoint& UView::frameLocalToScreen(UPoint& point) const {
+    return localToScreen(frameLocalToLocal(point));
+}
 
-UPoint& UView::screenToFrameLocal(UPoint& point) const { return localToFrameLocal(screenToLocal(point)); }
+UPoint& UView::screenToFrameLocal(UPoint& point) const {
+    return localToFrameLocal(screenToLocal(point));
+}
 
 // ---- Visible parts ---------------------------------------------------------------------
 
@@ -557,7 +596,9 @@ bool UView::drawSubviews(const URect& updateRect) {
     return true;
 }
 
-bool UView::drawContent(const URect&) { return true; }
+bool UView::drawContent(const URect&) {
+    return true;
+}
 
 void UView::drawWithClip(const URect& rect) {
     drawContent(rect);
@@ -606,9 +647,13 @@ bool UView::validateRect(const URect& rect) {
     return window->validateRect(UTransform2D(offset).toDevice(rect));
 }
 
-bool UView::invalidate() { return invalidateRect(URect(getWidth(), getHeight())); }
+bool UView::invalidate() {
+    return invalidateRect(URect(getWidth(), getHeight()));
+}
 
-bool UView::invalidateFrame() { return superview ? superview->invalidateRect(frame) : false; }
+bool UView::invalidateFrame() {
+    return superview ? superview->invalidateRect(frame) : false;
+}
 
 // ---- Mouse -----------------------------------------------------------------------------
 
@@ -629,7 +674,8 @@ bool UView::mouseDown(const UPoint& point) {
         }
         if ((candidate->flags & WantFocus) && controller && controller->getClickButton() == UController::leftButton) {
             UView* focus = controller->getFocusView();
-            if (focus != candidate && !(focus && (focus->isDescendantOf(candidate) || candidate->isDescendantOf(focus)))) {
+            if (focus != candidate &&
+                !(focus && (focus->isDescendantOf(candidate) || candidate->isDescendantOf(focus)))) {
                 controller->focusView(candidate);
             }
         }
@@ -672,7 +718,9 @@ void UView::setCursor(UCursor* cursor) {
 
 // ---- Geometry --------------------------------------------------------------------------
 
-void UView::updateClientRect() { clientRect = URect(frame.getWidth(), frame.getHeight()); }
+void UView::updateClientRect() {
+    clientRect = URect(frame.getWidth(), frame.getHeight());
+}
 
 void UView::frameMoved() {
     for (UView* view : subviewsInOrder()) view->frameMoved();
@@ -754,7 +802,8 @@ void UView::sizeToFitSubviews(int extraRight, int extraBottom) {
     URect all(fitStartLimit, fitStartLimit, -fitStartLimit, -fitStartLimit);
     for (UView* view : subviewsInOrder()) all.unionWith(view->frame);
     URect r = frame;
-    if (extraBottom >= 0) r.bottom = frame.top + (frame.getHeight() - clientRect.getHeight()) + all.bottom + extraBottom;
+    if (extraBottom >= 0)
+        r.bottom = frame.top + (frame.getHeight() - clientRect.getHeight()) + all.bottom + extraBottom;
     if (extraRight >= 0) r.right = frame.left + (frame.getWidth() - clientRect.getWidth()) + all.right + extraRight;
     if (r.equals(frame)) return;
     if (superview) {

@@ -99,8 +99,8 @@ class UView : public FShared {
     virtual bool keyDown(const UKeyCode& key);
     virtual bool keyUp(const UKeyCode&) { return false; }
     virtual bool setWantsFocus(bool on);
-    virtual void focusGained() {}
-    virtual void focusLost() {}
+    virtual void focusGained() { }
+    virtual void focusLost() { }
     // Passed to the nearest enclosing scroll view, which draws the mark.
     virtual void drawFocusMark(bool on);
     // Called every frame tick for views registered with requestTicks.
@@ -125,7 +125,7 @@ class UView : public FShared {
     virtual bool setSubviewFrame(UView* subview, const URect& rect, bool invalidate);
     // Negative extras keep that dimension.
     virtual void sizeToFitSubviews(int extraRight, int extraBottom);
-    virtual void syncFrameFromWindow() {}
+    virtual void syncFrameFromWindow() { }
     virtual void updateClientRect();
     // Every view of the subtree (not this one) whose class is a kind of
     // className, depth first, parents before children.
@@ -213,7 +213,9 @@ class UView : public FShared {
     // Scrolling: the nearest enclosing scroll view shows the client rectangle
     // (or point); true when a scroll value changed.
     bool scrollRectIntoView(const URect& rect);
-    bool scrollPointIntoView(const UPoint& point) { return scrollRectIntoView(URect(point.x, point.y, point.x, point.y)); }
+    bool scrollPointIntoView(const UPoint& point) {
+        return scrollRectIntoView(URect(point.x, point.y, point.x, point.y));
+    }
 
     // Drawing.
     // rect in frame-local coordinates.

@@ -3,8 +3,8 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "gui/application/UApplication.h"
-#include "gui/controls/UControl.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFontMetrics.h"
 #include "gui/drawing/UScheme.h"
@@ -21,7 +21,9 @@ TARVEX_DEFINE_CLASS(UAlert, UModalDialog, 0)
 
 namespace {
 
-void showRestartNotice(const char* text) { UAlert::show(text); }
+void showRestartNotice(const char* text) {
+    UAlert::show(text);
+}
 
 // A language switch tells the user, in an alert, that it takes effect at the next start.
 bool installRestartNotice() {
@@ -43,7 +45,7 @@ constexpr int textFlags { 0x11 };
 std::vector<std::string> splitLines(const char* text) {
     std::vector<std::string> lines;
     std::string current;
-    for (const char* c = text ? text : ""; ; ++c) {
+    for (const char* c = text ? text : "";; ++c) {
         if (*c == '\n' || *c == '\0') {
             lines.push_back(current);
             current.clear();

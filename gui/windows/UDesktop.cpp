@@ -30,7 +30,9 @@ UDesktop::~UDesktop() {
     if (theDesktop == this) theDesktop = nullptr;
 }
 
-UDesktop* UDesktop::get() { return theDesktop; }
+UDesktop* UDesktop::get() {
+    return theDesktop;
+}
 
 int UDesktop::readMonitorCount() const {
     const win::WindowSystem* system = win::WindowSystem::get();
@@ -44,15 +46,25 @@ UWindowPlane* UDesktop::getPlane(int index) const {
     return planes ? static_cast<UWindowPlane*>(planes->at(index)) : nullptr;
 }
 
-UWindow* UDesktop::getFrontModalWindow() const { return getModalPlane()->getFrontWindow(); }
+UWindow* UDesktop::getFrontModalWindow() const {
+    return getModalPlane()->getFrontWindow();
+}
 
-UWindow* UDesktop::getFrontPanel() const { return getPanelPlane()->getFrontWindow(); }
+UWindow* UDesktop::getFrontPanel() const {
+    return getPanelPlane()->getFrontWindow();
+}
 
-UWindow* UDesktop::getFrontFullScreenWindow() const { return getFullScreenPlane()->getFrontWindow(); }
+UWindow* UDesktop::getFrontFullScreenWindow() const {
+    return getFullScreenPlane()->getFrontWindow();
+}
 
-UWindow* UDesktop::getFrontDocumentWindow() const { return getDocumentPlane()->getFrontWindow(); }
+UWindow* UDesktop::getFrontDocumentWindow() const {
+    return getDocumentPlane()->getFrontWindow();
+}
 
-UWindow* UDesktop::getBackPanel() const { return getPanelPlane()->getBackWindow(); }
+UWindow* UDesktop::getBackPanel() const {
+    return getPanelPlane()->getBackWindow();
+}
 
 std::vector<UWindow*> UDesktop::getAllWindows() const {
     std::vector<UWindow*> windows;

@@ -44,8 +44,8 @@ class UDesktop : public UWindow {
     // The views inside all windows (not the windows themselves).
     void collectSubviewsOfClass(const char* className, CmContainer* container) override;
     // The desktop is never destroyed this way.
-    void destroy() override {}
-    virtual void applicationWillRun() {}
+    void destroy() override { }
+    virtual void applicationWillRun() { }
     // The document plane's windows when none are given.
     int tileOwnedWindows(bool horizontal, const CmContainer* windows, const CmContainer* excluded) override;
     int cascadeOwnedWindows(const CmContainer* windows, const CmContainer* excluded) override;

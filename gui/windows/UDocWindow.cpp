@@ -3,17 +3,17 @@
 #include "collect/FClass.h"
 #include "collect/FMessenger.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/dragdrop/UDropTarget.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowClasses.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Mdi.h"
-#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
+#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
 #include "platform/win/TooltipControl.h"
 #include "platform/win/WindowClass.h"
@@ -42,7 +42,8 @@ std::uint32_t UDocWindow::nativeStyleOf(std::uint32_t style) {
 }
 
 std::uint32_t UDocWindow::nativeExStyle(bool mdi) {
-    return mdi ? std::uint32_t { win::WS_EX_MDICHILD } : std::uint32_t { win::WS_EX_APPWINDOW | win::WS_EX_OVERLAPPEDWINDOW };
+    return mdi ? std::uint32_t { win::WS_EX_MDICHILD }
+               : std::uint32_t { win::WS_EX_APPWINDOW | win::WS_EX_OVERLAPPEDWINDOW };
 }
 
 UDocWindow::UDocWindow(const URect& frame, std::uint32_t style, const char* title)
@@ -68,10 +69,9 @@ bool UDocWindow::createNativeWindow() {
                              outer.top, outer.width(), outer.height(), controller->getMdiClientWindow());
     if (!handle) return false;
     attachNativeWindow(handle);
-    setTooltipControl(system->createWindow(0, win::tooltipClassName, "",
-                                           std::uint32_t { win::WS_POPUP } | win::TTS_NOPREFIX | win::TTS_ALWAYSTIP,
-                                           win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
-                                           win::CW_USEDEFAULT, handle));
+    setTooltipControl(system->createWindow(
+        0, win::tooltipClassName, "", std::uint32_t { win::WS_POPUP } | win::TTS_NOPREFIX | win::TTS_ALWAYSTIP,
+        win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT, handle));
     UDropTarget::registerDragDrop(handle, UDropTarget::createDropTarget(this));
     if ((getStyle() & WindowResizable) && (getStyle() & WindowSizeGrip)) {
         const int c = system->getSystemMetrics(win::SM_CXHSCROLL);
@@ -101,7 +101,8 @@ UDocWindow::~UDocWindow() {
     } else {
         system->destroyWindow(getHandle());
     }
-    if (!system->getFocus() && controller && controller->getFrameWindow()) system->setFocus(controller->getFrameWindow());
+    if (!system->getFocus() && controller && controller->getFrameWindow())
+        system->setFocus(controller->getFrameWindow());
 }
 
 void UDocWindow::activate() {

@@ -3,11 +3,11 @@
 #include "collect/FClass.h"
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
-#include "gui/controls/UControl.h"
-#include "gui/windows/UDesktop.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/controls/UControl.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowClasses.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Messages.h"
@@ -17,8 +17,8 @@
 TARVEX_DEFINE_CLASS(UModalDialog, UWindow, 0)
 
 std::uint32_t UModalDialog::nativeStyleOf(std::uint32_t style) {
-    std::uint32_t native = (style & WindowFramed) ? win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU
-                                                  : win::WS_POPUP | win::WS_DLGFRAME;
+    std::uint32_t native =
+        (style & WindowFramed) ? win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU : win::WS_POPUP | win::WS_DLGFRAME;
     return native | nativeFrameStyleOf(style);
 }
 
@@ -75,11 +75,8 @@ bool UModalDialog::keyDown(const UKeyCode& key) {
             value->setNotifyEnabled(true);
         }
         return true;
-    case UKeyCode::codeEscape:
-        close();
-        return true;
-    default:
-        break;
+    case UKeyCode::codeEscape: close(); return true;
+    default: break;
     }
     return UWindow::keyDown(key);
 }
@@ -125,19 +122,19 @@ void UModalDialog::addOkCancelButtons(std::int32_t okTag, std::int32_t cancelTag
     if (topLeft) *topLeft = rect.getTopLeft();
 }
 
-UControl* UModalDialog::addHelpButton(const char*) { return nullptr; }
+UControl* UModalDialog::addHelpButton(const char*) {
+    return nullptr;
+}
 
 win::LResult UModalDialog::modalWindowProc(win::WindowHandle handle, std::uint32_t message, win::WParam wParam,
                                            win::LParam lParam) {
     UDesktop* desktop = UDesktop::get();
     UWindow* window = desktop ? desktop->findWindowByHandle(handle) : nullptr;
     switch (message) {
-    case win::WM_DESTROY:
-        return 0;
+    case win::WM_DESTROY: return 0;
     case win::WM_CLOSE:
         if (window) window->close();
         return 0;
-    default:
-        return commonWindowProc(handle, message, wParam, lParam);
+    default: return commonWindowProc(handle, message, wParam, lParam);
     }
 }

@@ -3,9 +3,9 @@
 #include "collect/FClass.h"
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/windows/UWindowClasses.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Commands.h"
@@ -39,7 +39,8 @@ UPanel::~UPanel() {
     system->setWindowLongPtr(getHandle(), win::GWL_USERDATA, 0);
     system->destroyWindow(getHandle());
     const UController* controller = UController::get();
-    if (!system->getFocus() && controller && controller->getFrameWindow()) system->setFocus(controller->getFrameWindow());
+    if (!system->getFocus() && controller && controller->getFrameWindow())
+        system->setFocus(controller->getFrameWindow());
 }
 
 UScheme* UPanel::getScheme() const {

@@ -21,7 +21,7 @@ class UPanel : public UWindow {
     UScheme* getScheme() const override;
     // Brings the panel to the front of its plane and gives it the keyboard.
     void activate() override;
-    void deactivate() override {}
+    void deactivate() override { }
     // The window's top-left corner on the screen.
     void getLocation(UPoint& out) const override;
     // The client area becomes that size; the window keeps its place.

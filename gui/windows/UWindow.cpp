@@ -19,15 +19,19 @@ namespace {
 
 bool ownedWindowsFollowMinimize { false };
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 }  // namespace
 
 UWindow::UWindow() = default;
 
 UWindow::UWindow(const URect& frame, std::uint32_t style, const char* title)
-    : UView(frame, title), sizeLimits(defaultMinWidth, defaultMinHeight, defaultMaxSize, defaultMaxSize),
-      style(style), state(DrawingDeferred) {
+    : UView(frame, title),
+      sizeLimits(defaultMinWidth, defaultMinHeight, defaultMaxSize, defaultMaxSize),
+      style(style),
+      state(DrawingDeferred) {
     if (const UScheme* scheme = getScheme()) backgroundBrush.assign(scheme->getBrush(backgroundBrushIndex));
     setFlag(Visible, false);
 }
@@ -72,11 +76,17 @@ UWindow* UWindow::fromHandle(win::WindowHandle handle) {
     return object && object->isKindOf("UWindow") ? static_cast<UWindow*>(object) : nullptr;
 }
 
-bool UWindow::getOwnedWindowsFollowMinimize() { return ownedWindowsFollowMinimize; }
+bool UWindow::getOwnedWindowsFollowMinimize() {
+    return ownedWindowsFollowMinimize;
+}
 
-void UWindow::setOwnedWindowsFollowMinimize(bool on) { ownedWindowsFollowMinimize = on; }
+void UWindow::setOwnedWindowsFollowMinimize(bool on) {
+    ownedWindowsFollowMinimize = on;
+}
 
-bool UWindow::isMdiChild() const { return isKindOf("UDocWindow") || isKindOf("UDialog"); }
+bool UWindow::isMdiChild() const {
+    return isKindOf("UDocWindow") || isKindOf("UDialog");
+}
 
 // ---- Closing ---------------------------------------------------------------------------
 

@@ -104,7 +104,7 @@ class UWindow : public UView {
     bool mouseUp(const UPoint& point) override;
     bool mouseMoved(const UPoint& point) override;
     bool keyDown(const UKeyCode& key) override;
-    void focusLost() override {}
+    void focusLost() override { }
     bool setTitle(const char* text) override;
     bool setFrame(const URect& rect, bool invalidate) override;
     void frameMoved() override;
@@ -142,7 +142,7 @@ class UWindow : public UView {
     virtual void getSizeLimits(URect& out) const { out = sizeLimits; }
     virtual void setZoomRect(const URect& rect) { zoomRect = rect; }
     virtual void getZoomRect(URect& out) const { out = zoomRect; }
-    virtual void willCreate() {}
+    virtual void willCreate() { }
     virtual void center();
     virtual void minimize(bool minimize);
     virtual void maximize(bool maximize);

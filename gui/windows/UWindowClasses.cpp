@@ -49,7 +49,7 @@ bool UWindowClasses::registerAll(const char* frameClassName, win::WindowProc fra
 void UWindowClasses::unregisterAll(const char* frameClassName) {
     win::WindowSystem* system = win::WindowSystem::get();
     if (!system) return;
-    const char* names[] = { frameClassName, docWindowClass, fullScreenWindowClass, panelWindowClass,
+    const char* names[] = { frameClassName,   docWindowClass,   fullScreenWindowClass, panelWindowClass,
                             popupWindowClass, modalWindowClass, customWindowClass };
     for (const char* name : names) system->unregisterClass(name);
 }
@@ -61,8 +61,8 @@ win::LResult UWindowClasses::fullScreenWindowProc(win::WindowHandle handle, std:
         auto* info = reinterpret_cast<win::MinMaxInfo*>(lParam);
         const URect screen = UDesktop::getScreenRect();
         const int frame = 2 * system->getSystemMetrics(win::SM_CXDLGFRAME);
-        info->maxTrackSize = { screen.getWidth() + frame, screen.getHeight() + frame +
-                                                              system->getSystemMetrics(win::SM_CYCAPTION) };
+        info->maxTrackSize = { screen.getWidth() + frame,
+                               screen.getHeight() + frame + system->getSystemMetrics(win::SM_CYCAPTION) };
         return 0;
     }
     return UWindow::commonWindowProc(handle, message, wParam, lParam);

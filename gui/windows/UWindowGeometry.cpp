@@ -15,7 +15,9 @@
 
 namespace {
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 }  // namespace
 
@@ -198,8 +200,8 @@ void UWindow::updateClientRect() {
     win::WindowPlacement placement;
     if (system->isIconic(nativeHandle) && system->getWindowPlacement(nativeHandle, placement)) {
         const UPoint border = getNonClientSize();
-        setClientRectField(URect(placement.normalPosition.width() - border.x,
-                                 placement.normalPosition.height() - border.y));
+        setClientRectField(
+            URect(placement.normalPosition.width() - border.x, placement.normalPosition.height() - border.y));
         return;
     }
     win::Rect windowRect;
@@ -234,7 +236,7 @@ bool UWindow::layoutSubviews(const URect& oldClientRect) {
 }
 
 std::vector<win::WindowHandle> UWindow::arrangedHandles(const CmContainer* windows, const CmContainer* excluded,
-                                                       int& count) const {
+                                                        int& count) const {
     const CmContainer* list = windows ? windows : &ownedWindows;
     count = list->getCount();
     std::vector<win::WindowHandle> handles;
@@ -242,7 +244,8 @@ std::vector<win::WindowHandle> UWindow::arrangedHandles(const CmContainer* windo
     auto iterator = list->createIterator();
     while (!iterator->isDone()) {
         auto* window = static_cast<UWindow*>(iterator->next());
-        if (window && window->getHandle() && !(excluded && excluded->includes(window))) handles.push_back(window->getHandle());
+        if (window && window->getHandle() && !(excluded && excluded->includes(window)))
+            handles.push_back(window->getHandle());
     }
     return handles;
 }
@@ -286,8 +289,8 @@ int UWindow::tileOwnedWindows(bool horizontal, const CmContainer* windows, const
         area = getFrame().toRECT();
         bounds = &area;
     }
-    return win::Mdi::tileWindows(*system, mdiClient,
-                                 horizontal ? win::MDITILE_HORIZONTAL : win::MDITILE_VERTICAL, bounds, handles);
+    return win::Mdi::tileWindows(*system, mdiClient, horizontal ? win::MDITILE_HORIZONTAL : win::MDITILE_VERTICAL,
+                                 bounds, handles);
 }
 
 int UWindow::cascadeOwnedWindows(const CmContainer* windows, const CmContainer* excluded) {

@@ -21,7 +21,9 @@
 
 namespace {
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 // Points in lParam: the low and high 16 bits as unsigned values.
 UPoint pointOf(win::LParam lParam) {
@@ -35,7 +37,9 @@ UPoint clientToScreen(win::WindowHandle handle, const UPoint& point) {
     return UPoint(native.x, native.y);
 }
 
-bool isKeyDown(int virtualKey) { return windowSystem() && (windowSystem()->getAsyncKeyState(virtualKey) & 0x8000); }
+bool isKeyDown(int virtualKey) {
+    return windowSystem() && (windowSystem()->getAsyncKeyState(virtualKey) & 0x8000);
+}
 
 }  // namespace
 
@@ -186,14 +190,9 @@ win::LResult UWindow::onMenuSelect(win::WParam wParam, win::LParam lParam) {
 
 win::LResult UWindow::onActivate(win::WParam wParam) {
     switch (win::loWord(wParam)) {
-    case win::WA_ACTIVE:
-        return onActivated();
-    case win::WA_CLICKACTIVE:
-        setWindowActive(true);
-        return notHandled;
-    default:
-        deactivate();
-        return 0;
+    case win::WA_ACTIVE: return onActivated();
+    case win::WA_CLICKACTIVE: setWindowActive(true); return notHandled;
+    default: deactivate(); return 0;
     }
 }
 
@@ -281,7 +280,8 @@ win::LResult UWindow::onCommand(win::WParam wParam, win::LParam lParam) {
     if (object && object->isKindOf("UControl")) {
         UView* pressed = static_cast<UView*>(object);
         if (controller) controller->setClickState(UController::clickNew);
-        if (pressed->getSuperview() && pressed->getSuperview()->isKindOf("URadioGroup")) pressed = pressed->getSuperview();
+        if (pressed->getSuperview() && pressed->getSuperview()->isKindOf("URadioGroup"))
+            pressed = pressed->getSuperview();
         pressed->retain();
         UPoint point;
         pressed->getMousePosition(point);

@@ -7,7 +7,9 @@
 
 namespace {
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 }  // namespace
 

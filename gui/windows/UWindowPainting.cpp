@@ -8,7 +8,9 @@
 
 namespace {
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 }  // namespace
 
@@ -26,7 +28,9 @@ bool UWindow::validateRect(const URect& rect) {
     return windowSystem()->validateRect(nativeHandle, &area);
 }
 
-bool UWindow::drawContent(const URect&) { return static_cast<bool>(nativeHandle); }
+bool UWindow::drawContent(const URect&) {
+    return static_cast<bool>(nativeHandle);
+}
 
 UDrawDevice* UWindow::getDrawDevice() {
     if (UDrawDevice* cached = getCachedDrawDevice()) {
@@ -37,9 +41,13 @@ UDrawDevice* UWindow::getDrawDevice() {
     return new UScreen(this, nullptr);
 }
 
-void UWindow::beginPaint(URect& out) { paintPass.begin(this, nativeHandle, out); }
+void UWindow::beginPaint(URect& out) {
+    paintPass.begin(this, nativeHandle, out);
+}
 
-void UWindow::endPaint() { paintPass.end(nativeHandle); }
+void UWindow::endPaint() {
+    paintPass.end(nativeHandle);
+}
 
 void UWindow::drawWindow(const URect& rect) {
     state |= Drawn;

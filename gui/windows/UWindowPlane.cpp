@@ -29,11 +29,17 @@ bool UWindowPlane::sendToBack(UWindow* window) {
     return true;
 }
 
-UWindow* UWindowPlane::getFrontWindow() const { return static_cast<UWindow*>(getFirstSubview()); }
+UWindow* UWindowPlane::getFrontWindow() const {
+    return static_cast<UWindow*>(getFirstSubview());
+}
 
-UWindow* UWindowPlane::getBackWindow() const { return static_cast<UWindow*>(getLastSubview()); }
+UWindow* UWindowPlane::getBackWindow() const {
+    return static_cast<UWindow*>(getLastSubview());
+}
 
-bool UWindowPlane::holds(const UWindow* window) const { return getSubviews() && getSubviews()->includes(window); }
+bool UWindowPlane::holds(const UWindow* window) const {
+    return getSubviews() && getSubviews()->includes(window);
+}
 
 std::vector<UWindow*> UWindowPlane::getWindows() const {
     std::vector<UWindow*> windows;

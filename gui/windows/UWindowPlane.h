@@ -12,7 +12,7 @@ class UWindowPlane : public UView {
     TARVEX_CLASS(UWindowPlane)
 
     UWindowPlane() = default;
-    UWindowPlane(const URect& frame, const char* title) : UView(frame, title) {}
+    UWindowPlane(const URect& frame, const char* title) : UView(frame, title) { }
     UWindowPlane(const UWindowPlane& other) = default;
     // Windows still in the plane are left alone.
     ~UWindowPlane() override;

@@ -1,14 +1,15 @@
 #include "gui/windows/UWindowShape.h"
 
 #include "collect/FClass.h"
-#include "gui/resources/UBitmap.h"
 #include "gui/drawing/UColor.h"
+#include "gui/resources/UBitmap.h"
 #include "platform/draw/DrawRegion.h"
 #include "platform/draw/DrawSurface.h"
 
 TARVEX_DEFINE_CLASS(UWindowShape, CmObject, 0)
 
-UWindowShape::UWindowShape() : region(std::make_unique<DrawRegion>()) {}
+UWindowShape::UWindowShape() : region(std::make_unique<DrawRegion>()) {
+}
 
 // Row by row, each run of pixels not of the key colour joins the region: the
 // same area as taking every key-coloured pixel out of the whole rectangle,
@@ -21,8 +22,8 @@ UWindowShape::UWindowShape(UBitmap* bitmap, const UColor& keyColor) : region(std
         int runStart = -1;
         for (int x = 0; x <= pixels->getWidth(); ++x) {
             // A fully transparent pixel shows nothing, so the window has no pixel there either.
-            const bool inside = x < pixels->getWidth() && (pixels->getPixel(x, y) >> 24) != 0 &&
-                                pixels->getColor(x, y) != key;
+            const bool inside =
+                x < pixels->getWidth() && (pixels->getPixel(x, y) >> 24) != 0 && pixels->getColor(x, y) != key;
             if (inside && runStart < 0) runStart = x;
             if (!inside && runStart >= 0) {
                 region->unionRect(DrawRect { runStart, y, x, y + 1 });
@@ -33,8 +34,11 @@ UWindowShape::UWindowShape(UBitmap* bitmap, const UColor& keyColor) : region(std
 }
 
 UWindowShape::UWindowShape(const UWindowShape& other)
-    : CmObject(other), region(std::make_unique<DrawRegion>(*other.region)) {}
+    : CmObject(other), region(std::make_unique<DrawRegion>(*other.region)) {
+}
 
 UWindowShape::~UWindowShape() = default;
 
-DrawRegion* UWindowShape::getRegion(bool copy) const { return copy ? new DrawRegion(*region) : region.get(); }
+DrawRegion* UWindowShape::getRegion(bool copy) const {
+    return copy ? new DrawRegion(*region) : region.get();
+}

@@ -14,7 +14,9 @@
 
 namespace {
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ void UWindow::applyRememberedGeometry() {
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     if (!defaults) return;
     if (style & WindowRememberSize) {
-        if (CmObject* size = defaults->getObject(getClassName(), sizeKey, "UPoint")) setSize(*static_cast<UPoint*>(size));
+        if (CmObject* size = defaults->getObject(getClassName(), sizeKey, "UPoint"))
+            setSize(*static_cast<UPoint*>(size));
     }
     if (style & WindowRememberLocation) {
         if (CmObject* location = defaults->getObject(getClassName(), locationKey, "UPoint")) {

@@ -9,7 +9,9 @@
 
 namespace {
 
-win::WindowSystem* windowSystem() { return win::WindowSystem::get(); }
+win::WindowSystem* windowSystem() {
+    return win::WindowSystem::get();
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ bool UWindow::addTooltipTool(UView* view, const char* text) {
     tool.text = text;
     system->sendMessage(tooltipControl, win::TTM_ADDTOOL, 0, reinterpret_cast<win::LParam>(&tool));
     if (const UScheme* scheme = getScheme()) {
-        system->sendMessage(tooltipControl, win::TTM_SETTIPBKCOLOR, scheme->getColor(tipBackgroundColor).toColorRef(), 0);
+        system->sendMessage(tooltipControl, win::TTM_SETTIPBKCOLOR, scheme->getColor(tipBackgroundColor).toColorRef(),
+                            0);
         system->sendMessage(tooltipControl, win::TTM_SETTIPTEXTCOLOR, scheme->getColor(tipTextColor).toColorRef(), 0);
     }
     return true;

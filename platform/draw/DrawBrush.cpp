@@ -1,6 +1,8 @@
 #include "platform/draw/DrawBrush.h"
 
-DrawBrush::DrawBrush(DrawColor color) : color(color & 0xFFFFFFu) { ++createdCount; }
+DrawBrush::DrawBrush(DrawColor color) : color(color & 0xFFFFFFu) {
+    ++createdCount;
+}
 
 DrawBrush* DrawBrush::whiteBrush() {
     static DrawBrush brush(Stock {}, 0xFFFFFF, false);

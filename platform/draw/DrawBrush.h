@@ -20,8 +20,8 @@ public:
     bool isNull() const { return null; }
 
 private:
-    struct Stock {};
-    DrawBrush(Stock, DrawColor color, bool null) : color(color), null(null) {}
+    struct Stock { };
+    DrawBrush(Stock, DrawColor color, bool null) : color(color), null(null) { }
 
     static inline int createdCount { 0 };
 

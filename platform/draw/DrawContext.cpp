@@ -34,7 +34,8 @@ DrawRect boundsOf(const DrawPoint* points, int count, int margin, DrawPoint orig
         bounds.right = std::max(bounds.right, points[i].x);
         bounds.bottom = std::max(bounds.bottom, points[i].y);
     }
-    return { shifted(bounds.left, std::int64_t { origin.x } - margin), shifted(bounds.top, std::int64_t { origin.y } - margin),
+    return { shifted(bounds.left, std::int64_t { origin.x } - margin),
+             shifted(bounds.top, std::int64_t { origin.y } - margin),
              shifted(bounds.right, std::int64_t { origin.x } + margin + 1),
              shifted(bounds.bottom, std::int64_t { origin.y } + margin + 1) };
 }
@@ -81,7 +82,9 @@ DrawContext::~DrawContext() {
     if (target) target->beginDirectAccess();
 }
 
-int DrawContext::shiftedBy(std::int64_t value, std::int64_t by) { return shifted(value, by); }
+int DrawContext::shiftedBy(std::int64_t value, std::int64_t by) {
+    return shifted(value, by);
+}
 
 DrawRect DrawContext::toSurface(const DrawRect& rect) const {
     return { shifted(rect.left, origin.x), shifted(rect.top, origin.y), shifted(rect.right, origin.x),
@@ -320,7 +323,8 @@ void DrawContext::polygon(const DrawPoint* points, int count) {
             boundsOf(points, count, 0, origin),
             [points, count, shift](cairo_t* c) {
                 cairo_move_to(c, shifted(points[0].x, shift.x), shifted(points[0].y, shift.y));
-                for (int i = 1; i < count; ++i) cairo_line_to(c, shifted(points[i].x, shift.x), shifted(points[i].y, shift.y));
+                for (int i = 1; i < count; ++i)
+                    cairo_line_to(c, shifted(points[i].x, shift.x), shifted(points[i].y, shift.y));
                 cairo_close_path(c);
             },
             false, 0, false, brush->getColor());
@@ -428,8 +432,9 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
     if (textAlign == DrawTextAlign::top) baseline += metrics.ascent;
     if (textAlign == DrawTextAlign::bottom) baseline -= metrics.descent;
     if (bkMode == DrawBkMode::opaque) {
-        fillArea({ x, baseline - metrics.ascent, shifted(x, font->getTextWidth(text, length)), baseline + metrics.descent },
-                 bkColor);
+        fillArea(
+            { x, baseline - metrics.ascent, shifted(x, font->getTextWidth(text, length)), baseline + metrics.descent },
+            bkColor);
     }
     target->beginDirectAccess();
     prepareCairo();
@@ -440,9 +445,13 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
     cairo_surface_flush(target->getCairoSurface());
 }
 
-int DrawContext::getTextWidth(const char* text, int length) const { return font->getTextWidth(text, length); }
+int DrawContext::getTextWidth(const char* text, int length) const {
+    return font->getTextWidth(text, length);
+}
 
-const DrawTextMetrics& DrawContext::getTextMetrics() const { return font->getMetrics(); }
+const DrawTextMetrics& DrawContext::getTextMetrics() const {
+    return font->getMetrics();
+}
 
 void DrawContext::bitBlt(int x, int y, int width, int height, const DrawSurface* source, int sourceX, int sourceY) {
     blit({ x, y, x + width, y + height }, source, { sourceX, sourceY, sourceX + width, sourceY + height },

@@ -47,7 +47,10 @@ public:
     void setSystemClip(const DrawRegion* region);
     // The program's clip region in context coordinates; null removes it.
     void selectClipRegion(const DrawRegion* region);
-    void selectClipRect(const DrawRect& rect) { const DrawRegion region(rect); selectClipRegion(&region); }
+    void selectClipRect(const DrawRect& rect) {
+        const DrawRegion region(rect);
+        selectClipRegion(&region);
+    }
     // What drawing may touch now, in context coordinates.
     DrawRegion getClipRegion() const;
 

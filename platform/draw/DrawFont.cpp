@@ -85,7 +85,8 @@ PangoLayout* DrawFont::layoutFor(const char* text, int length) {
         pango_layout_set_single_paragraph_mode(layout, TRUE);
         if (description.underline || description.strikeOut) {
             PangoAttrList* attributes = pango_attr_list_new();
-            if (description.underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (description.underline)
+                pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
             if (description.strikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
             pango_layout_set_attributes(layout, attributes);
             pango_attr_list_unref(attributes);

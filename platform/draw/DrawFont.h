@@ -36,7 +36,7 @@ public:
     void show(_cairo* cairo, int x, int baseline, const char* text, int length);
 
 private:
-    struct System {};
+    struct System { };
     explicit DrawFont(System);
 
     void resolve();

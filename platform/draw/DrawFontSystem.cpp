@@ -64,7 +64,9 @@ int pitchAndFamilyOf(PangoFontFamily* family, const std::string& name) {
 
 }  // namespace
 
-_PangoContext* DrawFontSystem::getContext() { return fontSystem().context; }
+_PangoContext* DrawFontSystem::getContext() {
+    return fontSystem().context;
+}
 
 void DrawFontSystem::enumerateFaces(
     const std::function<void(const char* face, int pitchAndFamily, int charSet)>& report) {

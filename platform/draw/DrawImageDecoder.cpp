@@ -23,7 +23,9 @@ constexpr std::uint32_t compressionBitfields { 3 };
 constexpr std::uint32_t compressionAlphaBitfields { 6 };
 constexpr unsigned char pngSignature[8] { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
 
-std::uint16_t read16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t read16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t read32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -85,8 +87,9 @@ struct BmpHeader {
 
 bool isValidCombination(const BmpHeader& h) {
     switch (h.compression) {
-    case compressionRgb: return h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 16 ||
-                                h.bitCount == 24 || h.bitCount == 32;
+    case compressionRgb:
+        return h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 16 || h.bitCount == 24 ||
+               h.bitCount == 32;
     case compressionRle8: return h.bitCount == 8 && !h.topDown;
     case compressionRle4: return h.bitCount == 4 && !h.topDown;
     case compressionBitfields:
@@ -326,8 +329,8 @@ std::unique_ptr<DrawSurface> DrawImageDecoder::decodeBmp(const unsigned char* by
     if (!surface) return fail<Result>(error, Error::tooLarge);
     surface->beginDirectAccess();
     const bool runLength = header.compression == compressionRle8 || header.compression == compressionRle4;
-    const bool decoded = runLength ? decodeRunLength(header, bytes, size, *surface)
-                                   : decodeRows(header, bytes, size, *surface);
+    const bool decoded =
+        runLength ? decodeRunLength(header, bytes, size, *surface) : decodeRows(header, bytes, size, *surface);
     surface->endDirectAccess(surface->getBounds());
     if (!decoded) return fail<Result>(error, Error::truncated);
     return surface;

@@ -9,10 +9,8 @@
 namespace {
 
 const DrawPaper papers[] {
-    { DrawPaper::a4Code, "A4", 2100, 2970 },
-    { DrawPaper::letterCode, "Letter", 2159, 2794 },
-    { DrawPaper::legalCode, "Legal", 2159, 3556 },
-    { DrawPaper::a3Code, "A3", 2970, 4200 },
+    { DrawPaper::a4Code, "A4", 2100, 2970 },       { DrawPaper::letterCode, "Letter", 2159, 2794 },
+    { DrawPaper::legalCode, "Legal", 2159, 3556 }, { DrawPaper::a3Code, "A3", 2970, 4200 },
     { DrawPaper::a5Code, "A5", 1480, 2100 },
 };
 
@@ -25,9 +23,13 @@ constexpr char usMeasurement { 2 };
 
 }  // namespace
 
-int DrawPaper::getCount() { return static_cast<int>(std::size(papers)); }
+int DrawPaper::getCount() {
+    return static_cast<int>(std::size(papers));
+}
 
-const DrawPaper& DrawPaper::get(int index) { return papers[index]; }
+const DrawPaper& DrawPaper::get(int index) {
+    return papers[index];
+}
 
 const DrawPaper* DrawPaper::find(std::int16_t code) {
     for (const DrawPaper& paper : papers) {
@@ -41,7 +43,8 @@ std::int16_t DrawPaper::localeDefault() {
     if (locale == static_cast<locale_t>(nullptr)) return a4Code;
     // glibc answers these two as numbers in the low bits of the pointer.
     const auto width = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, locale)));
-    const auto height = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
+    const auto height =
+        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
     freelocale(locale);
     return width == letterWidthMm && height == letterHeightMm ? letterCode : a4Code;
 }

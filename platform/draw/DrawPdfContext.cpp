@@ -74,8 +74,7 @@ std::unique_ptr<DrawPdfContext> DrawPdfContext::createInformation(const DrawDevM
 }
 
 DrawPdfContext::DrawPdfContext(const DrawDevNames& names, const DrawDevMode& mode, bool informationOnly)
-    : DrawContext(DrawRect { 0, 0,
-                             dotsOf(mode.isLandscape() ? mode.getPaper().height : mode.getPaper().width),
+    : DrawContext(DrawRect { 0, 0, dotsOf(mode.isLandscape() ? mode.getPaper().height : mode.getPaper().width),
                              dotsOf(mode.isLandscape() ? mode.getPaper().width : mode.getPaper().height) }),
       names(names),
       mode(mode),
@@ -91,16 +90,21 @@ DrawPdfContext::DrawPdfContext(const DrawDevNames& names, const DrawDevMode& mod
     heightMm = (height + 5) / 10;
 }
 
-DrawPdfContext::~DrawPdfContext() { abortDoc(); }
+DrawPdfContext::~DrawPdfContext() {
+    abortDoc();
+}
 
 int DrawPdfContext::getDeviceCaps(Cap cap) const {
     // The whole sheet is printable: a PDF page has no edge the printer cannot reach.
     switch (cap) {
-    case Cap::horzRes: case Cap::physicalWidth: return widthDots;
-    case Cap::vertRes: case Cap::physicalHeight: return heightDots;
+    case Cap::horzRes:
+    case Cap::physicalWidth: return widthDots;
+    case Cap::vertRes:
+    case Cap::physicalHeight: return heightDots;
     case Cap::horzSize: return widthMm;
     case Cap::vertSize: return heightMm;
-    case Cap::physicalOffsetX: case Cap::physicalOffsetY: return 0;
+    case Cap::physicalOffsetX:
+    case Cap::physicalOffsetY: return 0;
     }
     return 0;
 }
@@ -115,7 +119,7 @@ int DrawPdfContext::startDoc(const char* documentName) {
     }
     const cairo_write_func_t write = [](void* closure, const unsigned char* data, unsigned int length) {
         return static_cast<DrawPdfContext*>(closure)->writeBytes(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                              : CAIRO_STATUS_WRITE_ERROR;
+                                                                               : CAIRO_STATUS_WRITE_ERROR;
     };
     surface = cairo_pdf_surface_create_for_stream(write, this, pageWidthPoints, pageHeightPoints);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -24,7 +24,16 @@ public:
     static constexpr double tenthsOfMmPerInch { 254.0 };
 
     // What getDeviceCaps answers.
-    enum class Cap { horzRes, vertRes, horzSize, vertSize, physicalWidth, physicalHeight, physicalOffsetX, physicalOffsetY };
+    enum class Cap {
+        horzRes,
+        vertRes,
+        horzSize,
+        vertSize,
+        physicalWidth,
+        physicalHeight,
+        physicalOffsetX,
+        physicalOffsetY
+    };
 
     // A context that prints with the printer and mode. Null for a driver the
     // layer does not know, or a file printer without a file.

@@ -5,7 +5,8 @@ DrawPen::DrawPen(DrawPenStyle style, int width, DrawColor color, bool flatEnds)
     ++createdCount;
 }
 
-DrawPen::DrawPen(Stock, DrawPenStyle style, DrawColor color) : style(style), color(color) {}
+DrawPen::DrawPen(Stock, DrawPenStyle style, DrawColor color) : style(style), color(color) {
+}
 
 DrawPen* DrawPen::blackPen() {
     static DrawPen pen(Stock {}, DrawPenStyle::solid, 0);

@@ -28,7 +28,7 @@ public:
     bool isThin() const { return width <= 1 || style == DrawPenStyle::dot; }
 
 private:
-    struct Stock {};
+    struct Stock { };
     DrawPen(Stock, DrawPenStyle style, DrawColor color);
 
     static inline int createdCount { 0 };

@@ -40,7 +40,9 @@ bool DrawPrintQueues::isOnPath(const char* program) {
     return false;
 }
 
-bool DrawPrintQueues::isAvailable() { return isOnPath(listProgram) && isOnPath(submitProgram); }
+bool DrawPrintQueues::isAvailable() {
+    return isOnPath(listProgram) && isOnPath(submitProgram);
+}
 
 std::vector<std::string> DrawPrintQueues::list() {
     std::vector<std::string> queues;
@@ -90,7 +92,8 @@ bool DrawPrintQueues::run(const std::vector<std::string>& argv, std::string* out
     bool timedOut = false;
     char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;

@@ -33,16 +33,19 @@ cairo_region_t* checked(cairo_region_t* region) {
 
 }  // namespace
 
-DrawRegion::DrawRegion() : region(checked(cairo_region_create())) {}
+DrawRegion::DrawRegion() : region(checked(cairo_region_create())) {
+}
 
 DrawRegion::DrawRegion(const DrawRect& rect) {
     const cairo_rectangle_int_t area = toCairo(rect);
     region = checked(cairo_region_create_rectangle(&area));
 }
 
-DrawRegion::DrawRegion(const DrawRegion& other) : region(checked(cairo_region_copy(other.region))) {}
+DrawRegion::DrawRegion(const DrawRegion& other) : region(checked(cairo_region_copy(other.region))) {
+}
 
-DrawRegion::DrawRegion(DrawRegion&& other) noexcept : region(std::exchange(other.region, cairo_region_create())) {}
+DrawRegion::DrawRegion(DrawRegion&& other) noexcept : region(std::exchange(other.region, cairo_region_create())) {
+}
 
 DrawRegion& DrawRegion::operator=(const DrawRegion& other) {
     if (this != &other) {
@@ -58,9 +61,13 @@ DrawRegion& DrawRegion::operator=(DrawRegion&& other) noexcept {
     return *this;
 }
 
-DrawRegion::~DrawRegion() { cairo_region_destroy(region); }
+DrawRegion::~DrawRegion() {
+    cairo_region_destroy(region);
+}
 
-bool DrawRegion::isEmpty() const { return cairo_region_is_empty(region); }
+bool DrawRegion::isEmpty() const {
+    return cairo_region_is_empty(region);
+}
 
 DrawRect DrawRegion::getBounds() const {
     cairo_rectangle_int_t extents;
@@ -68,7 +75,9 @@ DrawRect DrawRegion::getBounds() const {
     return fromCairo(extents);
 }
 
-int DrawRegion::getRectCount() const { return cairo_region_num_rectangles(region); }
+int DrawRegion::getRectCount() const {
+    return cairo_region_num_rectangles(region);
+}
 
 DrawRect DrawRegion::getRect(int index) const {
     cairo_rectangle_int_t rect;
@@ -84,9 +93,13 @@ std::vector<DrawRect> DrawRegion::getRects() const {
     return rects;
 }
 
-bool DrawRegion::contains(int x, int y) const { return cairo_region_contains_point(region, x, y); }
+bool DrawRegion::contains(int x, int y) const {
+    return cairo_region_contains_point(region, x, y);
+}
 
-bool DrawRegion::equals(const DrawRegion& other) const { return cairo_region_equal(region, other.region); }
+bool DrawRegion::equals(const DrawRegion& other) const {
+    return cairo_region_equal(region, other.region);
+}
 
 void DrawRegion::clear() {
     cairo_region_destroy(region);
@@ -99,14 +112,18 @@ void DrawRegion::unionRect(const DrawRect& rect) {
     cairo_region_union_rectangle(region, &area);
 }
 
-void DrawRegion::unionRegion(const DrawRegion& other) { cairo_region_union(region, other.region); }
+void DrawRegion::unionRegion(const DrawRegion& other) {
+    cairo_region_union(region, other.region);
+}
 
 void DrawRegion::intersectRect(const DrawRect& rect) {
     const cairo_rectangle_int_t area = toCairo(rect);
     cairo_region_intersect_rectangle(region, &area);
 }
 
-void DrawRegion::intersectRegion(const DrawRegion& other) { cairo_region_intersect(region, other.region); }
+void DrawRegion::intersectRegion(const DrawRegion& other) {
+    cairo_region_intersect(region, other.region);
+}
 
 void DrawRegion::subtractRect(const DrawRect& rect) {
     if (rect.isEmpty()) return;
@@ -114,6 +131,10 @@ void DrawRegion::subtractRect(const DrawRect& rect) {
     cairo_region_subtract_rectangle(region, &area);
 }
 
-void DrawRegion::subtractRegion(const DrawRegion& other) { cairo_region_subtract(region, other.region); }
+void DrawRegion::subtractRegion(const DrawRegion& other) {
+    cairo_region_subtract(region, other.region);
+}
 
-void DrawRegion::translate(int dx, int dy) { cairo_region_translate(region, dx, dy); }
+void DrawRegion::translate(int dx, int dy) {
+    cairo_region_translate(region, dx, dy);
+}

@@ -37,9 +37,12 @@ DrawSurface::DrawSurface(_cairo_surface* surface)
       data(cairo_image_surface_get_data(surface)),
       width(cairo_image_surface_get_width(surface)),
       height(cairo_image_surface_get_height(surface)),
-      stride(cairo_image_surface_get_stride(surface)) {}
+      stride(cairo_image_surface_get_stride(surface)) {
+}
 
-DrawSurface::~DrawSurface() { cairo_surface_destroy(surface); }
+DrawSurface::~DrawSurface() {
+    cairo_surface_destroy(surface);
+}
 
 DrawColor DrawSurface::getColor(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -88,7 +91,9 @@ bool DrawSurface::writePng(const char* path) const {
     return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
-void DrawSurface::beginDirectAccess() { cairo_surface_flush(surface); }
+void DrawSurface::beginDirectAccess() {
+    cairo_surface_flush(surface);
+}
 
 void DrawSurface::endDirectAccess(const DrawRect& written) {
     const DrawRect area = written.intersected(getBounds());

@@ -35,7 +35,9 @@ public:
     DrawRect getBounds() const { return { 0, 0, width, height }; }
     // Bytes from one row to the next.
     int getStride() const { return stride; }
-    std::uint32_t* getRow(int y) { return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride); }
+    std::uint32_t* getRow(int y) {
+        return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    }
     const std::uint32_t* getRow(int y) const {
         return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     }
@@ -68,4 +70,6 @@ private:
     int stride { 0 };
 };
 
-constexpr std::uint32_t drawOpaque(DrawColor color) { return 0xFF000000u | (color & 0xFFFFFFu); }
+constexpr std::uint32_t drawOpaque(DrawColor color) {
+    return 0xFF000000u | (color & 0xFFFFFFu);
+}

@@ -112,7 +112,9 @@ const char* RegistryFileBackend::fileNameOf(int root) {
     return rootFileNames[root];
 }
 
-std::string RegistryFileBackend::pathOf(int root) const { return folder + "/" + fileNameOf(root); }
+std::string RegistryFileBackend::pathOf(int root) const {
+    return folder + "/" + fileNameOf(root);
+}
 
 bool RegistryFileBackend::isCurrent(const RootFile& file, const struct stat& status) const {
     const struct stat& loaded = file.loadedStatus;
@@ -137,7 +139,7 @@ void RegistryFileBackend::keep(RootFile& file, int handle, const struct stat& st
 
 void RegistryFileBackend::refresh(int root, RegistryKey& tree) {
     RootFile& file = files[root];
-    struct stat status {};
+    struct stat status { };
     if (folder.empty() || stat(pathOf(root).c_str(), &status) != 0) {
         // No file yet (or none that can be reached): the root is empty.
         if (!file.loaded || file.loadedHandle >= 0) {
@@ -160,7 +162,7 @@ void RegistryFileBackend::load(int root, RegistryKey& tree) {
     // A file replaced by another process while it was being read is read again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat status {};
+        struct stat status { };
         if (handle < 0 || fstat(handle, &status) != 0) {
             if (handle >= 0) close(handle);
             forget(file);
@@ -198,13 +200,13 @@ void RegistryFileBackend::load(int root, RegistryKey& tree) {
 }
 
 RegistryFileBackend::AsideResult RegistryFileBackend::moveAside(int root, int damagedHandle,
-                                                               const std::string& problem) {
+                                                                const std::string& problem) {
     const bool hadLock = files[root].lockHandle >= 0;
     if (!hadLock && !lock(root)) return AsideResult::leftAlone;
     const std::string path = pathOf(root);
     AsideResult result = AsideResult::replaced;
-    struct stat damaged {};
-    struct stat current {};
+    struct stat damaged { };
+    struct stat current { };
     if (fstat(damagedHandle, &damaged) == 0 && stat(path.c_str(), &current) == 0 && sameFile(damaged, current)) {
         const std::string base = path + damagedSuffix + timeStamp();
         std::string aside = base;
@@ -236,7 +238,7 @@ bool RegistryFileBackend::makeFolder() const {
         if (mkdir(part.c_str(), folderMode) != 0 && errno != EEXIST) return false;
         next = end + 1;
     }
-    struct stat status {};
+    struct stat status { };
     return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -316,7 +318,7 @@ bool RegistryFileBackend::store(int root, const RegistryKey& tree) {
         forget(file);
         return false;
     }
-    struct stat status {};
+    struct stat status { };
     const bool written = writeAll(handle, RegistryFileFormat::write(tree)) && fchmod(handle, fileMode) == 0 &&
                          fsync(handle) == 0 && rename(temporary.c_str(), path.c_str()) == 0 &&
                          fstat(handle, &status) == 0;

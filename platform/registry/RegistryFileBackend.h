@@ -55,7 +55,7 @@ private:
         // The file last read or written, kept open so that its inode number
         // cannot be reused by a later file and mistaken for it.
         int loadedHandle { -1 };
-        struct stat loadedStatus {};
+        struct stat loadedStatus { };
         bool loaded { false };
         // The loaded file is damaged and still waits to be moved aside.
         bool damaged { false };

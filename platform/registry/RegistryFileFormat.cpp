@@ -60,8 +60,8 @@ void appendValue(std::string& out, const RegistryValue& value) {
     if (value.type == RegistryValue::typeString && isPlainText(value.data)) {
         appendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
     } else if (value.type == RegistryValue::typeDword && value.data.size() == 4) {
-        const std::uint32_t number = value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
-                                     static_cast<std::uint32_t>(value.data[3]) << 24;
+        const std::uint32_t number =
+            value.data[0] | value.data[1] << 8 | value.data[2] << 16 | static_cast<std::uint32_t>(value.data[3]) << 24;
         char digits[16];
         std::snprintf(digits, sizeof digits, "dword:%08x", static_cast<unsigned>(number));
         out += digits;

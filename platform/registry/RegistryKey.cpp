@@ -10,7 +10,9 @@ unsigned char foldCase(char character) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
 
-bool isSeparator(char character) { return character == '\\' || character == '/'; }
+bool isSeparator(char character) {
+    return character == '\\' || character == '/';
+}
 
 }  // namespace
 
@@ -40,8 +42,8 @@ bool RegistryKey::NameLess::operator()(std::string_view left, std::string_view r
 }
 
 bool RegistryKey::namesEqual(std::string_view left, std::string_view right) {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) { return foldCase(a) == foldCase(b); });
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [](char a, char b) { return foldCase(a) == foldCase(b); });
 }
 
 bool RegistryKey::isValidKeyName(std::string_view keyName) {

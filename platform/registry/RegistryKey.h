@@ -27,7 +27,7 @@ public:
     // Keys nest at most this deep below a root, as in the registry.
     static constexpr std::size_t maxDepth = 512;
 
-    explicit RegistryKey(std::string name = {}) : name(std::move(name)) {}
+    explicit RegistryKey(std::string name = {}) : name(std::move(name)) { }
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
     // Frees the keys below level by level, however deep they nest.

@@ -6,7 +6,7 @@
 
 class RegistryMemoryBackend : public RegistryBackend {
 public:
-    void refresh(int, RegistryKey&) override {}
+    void refresh(int, RegistryKey&) override { }
     bool beginChange(int, RegistryKey&) override { return !refusingChanges; }
     bool endChange(int, RegistryKey&, bool) override { return true; }
 

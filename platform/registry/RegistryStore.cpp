@@ -76,8 +76,8 @@ bool RegistryStore::getValue(int root, std::string_view keyPath, std::string_vie
     return true;
 }
 
-bool RegistryStore::setValue(int root, std::string_view keyPath, std::string_view valueName, int type,
-                             const void* data, std::size_t size) {
+bool RegistryStore::setValue(int root, std::string_view keyPath, std::string_view valueName, int type, const void* data,
+                             std::size_t size) {
     if (size > maxValueSize || !RegistryKey::isValidValueName(valueName) || (data == nullptr && size > 0)) {
         return false;
     }
@@ -118,8 +118,8 @@ bool RegistryStore::moveKey(int root, std::string_view keyPath, std::string_view
         std::vector<std::string_view> from;
         std::vector<std::string_view> to;
         if (!RegistryKey::splitPath(keyPath, from) || !RegistryKey::splitPath(newPath, to)) return Outcome::refused;
-        const bool inside = to.size() >= from.size() &&
-                            std::equal(from.begin(), from.end(), to.begin(), RegistryKey::namesEqual);
+        const bool inside =
+            to.size() >= from.size() && std::equal(from.begin(), from.end(), to.begin(), RegistryKey::namesEqual);
         RegistryKey* parent = parentOf(tree, from);
         const RegistryKey* key = parent != nullptr ? parent->findSubKey(from.back()) : nullptr;
         // A key moved deeper must keep everything below it within the depth a file may hold.

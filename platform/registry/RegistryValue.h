@@ -10,7 +10,7 @@ struct RegistryValue {
     // Type numbers, as the registry numbers them.
     static constexpr int typeString = 1;  // text with its terminating NUL
     static constexpr int typeBinary = 3;
-    static constexpr int typeDword = 4;   // 4 bytes, least significant first
+    static constexpr int typeDword = 4;  // 4 bytes, least significant first
 
     std::string name;
     int type { typeBinary };

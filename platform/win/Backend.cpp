@@ -13,11 +13,11 @@ struct KeyCharacter {
 
 // Keys whose character is the same on every layout, then the US punctuation.
 constexpr KeyCharacter usCharacters[] = {
-    { VK_BACK, '\b' }, { VK_TAB, '\t' }, { VK_RETURN, '\r' }, { VK_ESCAPE, 27 }, { VK_SPACE, ' ' },
-    { VK_MULTIPLY, '*' }, { VK_ADD, '+' }, { VK_SUBTRACT, '-' }, { VK_DECIMAL, '.' }, { VK_DIVIDE, '/' },
-    { VK_OEM_1, ';' }, { VK_OEM_PLUS, '=' }, { VK_OEM_COMMA, ',' }, { VK_OEM_MINUS, '-' },
-    { VK_OEM_PERIOD, '.' }, { VK_OEM_2, '/' }, { VK_OEM_3, '`' }, { VK_OEM_4, '[' }, { VK_OEM_5, '\\' },
-    { VK_OEM_6, ']' }, { VK_OEM_7, '\'' }, { VK_OEM_102, '\\' },
+    { VK_BACK, '\b' },    { VK_TAB, '\t' },     { VK_RETURN, '\r' },   { VK_ESCAPE, 27 },     { VK_SPACE, ' ' },
+    { VK_MULTIPLY, '*' }, { VK_ADD, '+' },      { VK_SUBTRACT, '-' },  { VK_DECIMAL, '.' },   { VK_DIVIDE, '/' },
+    { VK_OEM_1, ';' },    { VK_OEM_PLUS, '=' }, { VK_OEM_COMMA, ',' }, { VK_OEM_MINUS, '-' }, { VK_OEM_PERIOD, '.' },
+    { VK_OEM_2, '/' },    { VK_OEM_3, '`' },    { VK_OEM_4, '[' },     { VK_OEM_5, '\\' },    { VK_OEM_6, ']' },
+    { VK_OEM_7, '\'' },   { VK_OEM_102, '\\' },
 };
 
 }  // namespace

@@ -13,26 +13,26 @@ enum class MouseButton { left, middle, right };
 
 struct BackendEvent {
     enum class Kind {
-        mouseMove,       // point
-        mouseDown,       // point, button
-        mouseUp,         // point, button
-        mouseWheel,      // point, wheelDelta
-        keyDown,         // virtualKey, scanCode, extended, repeat, character
-        keyUp,           // virtualKey, scanCode, extended
-        text,            // character typed without a key of its own (input methods)
-        focusIn,         // surface got the host's keyboard focus
-        focusOut,        // surface lost it
-        close,           // the host's close button of surface
-        moved,           // surface moved by the host; point = new top-left
-        resized,         // surface resized by the host; point = new width, height
-        minimized,       // surface iconified by the host
-        maximized,       // surface maximised by the host; moved and resized follow
-        restored,        // surface back to its normal state
+        mouseMove,  // point
+        mouseDown,  // point, button
+        mouseUp,  // point, button
+        mouseWheel,  // point, wheelDelta
+        keyDown,  // virtualKey, scanCode, extended, repeat, character
+        keyUp,  // virtualKey, scanCode, extended
+        text,  // character typed without a key of its own (input methods)
+        focusIn,  // surface got the host's keyboard focus
+        focusOut,  // surface lost it
+        close,  // the host's close button of surface
+        moved,  // surface moved by the host; point = new top-left
+        resized,  // surface resized by the host; point = new width, height
+        minimized,  // surface iconified by the host
+        maximized,  // surface maximised by the host; moved and resized follow
+        restored,  // surface back to its normal state
         displayChanged,  // the set of displays or their geometry changed
-        dropBegin,       // another program starts handing dropped items to surface
-        dropFile,        // text = the path of one dropped file
-        dropText,        // text = one dropped piece of text
-        dropComplete,    // the last dropped item came; point = where the mouse is
+        dropBegin,  // another program starts handing dropped items to surface
+        dropFile,  // text = the path of one dropped file
+        dropText,  // text = one dropped piece of text
+        dropComplete,  // the last dropped item came; point = where the mouse is
     };
 
     Kind kind { Kind::mouseMove };

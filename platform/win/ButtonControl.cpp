@@ -53,7 +53,9 @@ std::uint32_t typeOf(WindowSystem& system, WindowHandle button) {
     return static_cast<std::uint32_t>(system.getWindowLongPtr(button, GWL_STYLE)) & BS_TYPEMASK;
 }
 
-bool isCheckBox(std::uint32_t type) { return type == BS_CHECKBOX; }
+bool isCheckBox(std::uint32_t type) {
+    return type == BS_CHECKBOX;
+}
 
 // The check box's square and the room between it and the text.
 constexpr int checkBoxSize { 13 };
@@ -149,8 +151,11 @@ void ButtonControl::drawFocusMark(TargetPainter& painter, const Rect& mark) {
     DrawContext& context = painter.get();
     DrawPen dots(DrawPenStyle::dot, 1, TargetPainter::systemColor(COLOR_BTNTEXT));
     DrawPen* previous = context.selectPen(&dots);
-    const DrawPoint outline[] { { mark.left, mark.top }, { mark.right, mark.top }, { mark.right, mark.bottom },
-                                { mark.left, mark.bottom }, { mark.left, mark.top } };
+    const DrawPoint outline[] { { mark.left, mark.top },
+                                { mark.right, mark.top },
+                                { mark.right, mark.bottom },
+                                { mark.left, mark.bottom },
+                                { mark.left, mark.top } };
     context.polyline(outline, 5);
     context.selectPen(previous);
 }
@@ -158,14 +163,9 @@ void ButtonControl::drawFocusMark(TargetPainter& painter, const Rect& mark) {
 LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WParam wParam, LParam lParam) {
     WindowSystem& system = *WindowSystem::get();
     switch (message) {
-    case WM_CREATE:
-        system.setControlState(button, std::make_shared<ButtonRecord>());
-        return 0;
-    case WM_PAINT:
-        paint(button);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_CREATE: system.setControlState(button, std::make_shared<ButtonRecord>()); return 0;
+    case WM_PAINT: paint(button); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
         stateOf(button).font = reinterpret_cast<DrawFont*>(wParam);
         if (lParam != 0) redraw(system, button);
@@ -211,9 +211,7 @@ LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WPa
         if (message == WM_KILLFOCUS) stateOf(button).spaceDown = false;
         redraw(system, button);
         return 0;
-    case WM_ENABLE:
-        redraw(system, button);
-        return 0;
+    case WM_ENABLE: redraw(system, button); return 0;
     case WM_SETTEXT: {
         const LResult result = system.defWindowProc(button, message, wParam, lParam);
         redraw(system, button);
@@ -223,11 +221,8 @@ LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WPa
         const ButtonRecord& state = stateOf(button);
         return (state.pushed ? LResult { BST_PUSHED } : 0) | (state.focused ? LResult { BST_FOCUS } : 0);
     }
-    case BM_SETSTATE:
-        setPushed(button, wParam != 0);
-        return 0;
-    case BM_GETCHECK:
-        return stateOf(button).checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETSTATE: setPushed(button, wParam != 0); return 0;
+    case BM_GETCHECK: return stateOf(button).checked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
         if (stateOf(button).checked != (wParam == BST_CHECKED)) {
             stateOf(button).checked = wParam == BST_CHECKED;
@@ -245,8 +240,7 @@ LResult ButtonControl::procedure(WindowHandle button, std::uint32_t message, WPa
     case BM_CLICK:
         if (system.isWindowEnabled(button)) click(button);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return system.defWindowProc(button, message, wParam, lParam);
 }

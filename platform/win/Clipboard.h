@@ -13,7 +13,7 @@ class Backend;
 
 class Clipboard {
 public:
-    explicit Clipboard(Backend& backend) : backend(backend) {}
+    explicit Clipboard(Backend& backend) : backend(backend) { }
 
     // Fails while the clipboard is open; the other calls fail while it is closed.
     bool open(WindowHandle window);

@@ -33,7 +33,9 @@ DrawColor drawColorOfRef(std::uint32_t colorRef) {
     return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
 }
 
-DrawColor systemDrawColor(int colorIndex) { return drawColorOfRef(SystemMetrics::getColor(colorIndex)); }
+DrawColor systemDrawColor(int colorIndex) {
+    return drawColorOfRef(SystemMetrics::getColor(colorIndex));
+}
 
 void fillWithSystemColor(DrawContext& context, const Rect& rect, int colorIndex) {
     DrawBrush brush(systemDrawColor(colorIndex));

@@ -16,7 +16,7 @@ class Backend;
 
 class CursorTable {
 public:
-    explicit CursorTable(Backend& backend) : backend(backend) {}
+    explicit CursorTable(Backend& backend) : backend(backend) { }
 
     // The shared cursor of an IDC_* number; null for an unknown number.
     CursorHandle load(int systemCursor);

@@ -140,8 +140,8 @@ LResult DefaultWindowProc::nonClientDoubleClick(const NativeWindow& window, WPar
         return system.sendMessage(window.handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
     }
     if (window.style & WS_MAXIMIZEBOX) {
-        return system.sendMessage(window.handle, WM_SYSCOMMAND,
-                                  (window.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return system.sendMessage(window.handle, WM_SYSCOMMAND, (window.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE,
+                                  lParam);
     }
     return 0;
 }
@@ -211,18 +211,21 @@ LResult DefaultWindowProc::setCursor(WindowHandle handle, WParam wParam, LParam 
     const int hit = static_cast<std::int16_t>(loWord(static_cast<std::uintptr_t>(lParam)));
     int cursor = IDC_ARROW;
     switch (hit) {
-    case HTERROR:
-        return 0;
+    case HTERROR: return 0;
     case HTCLIENT:
         if (!window->windowClass->cursor) {
             return 0;
         }
         system.setCursor(window->windowClass->cursor);
         return 1;
-    case HTLEFT: case HTRIGHT: cursor = IDC_SIZEWE; break;
-    case HTTOP: case HTBOTTOM: cursor = IDC_SIZENS; break;
-    case HTTOPLEFT: case HTBOTTOMRIGHT: cursor = IDC_SIZENWSE; break;
-    case HTTOPRIGHT: case HTBOTTOMLEFT: cursor = IDC_SIZENESW; break;
+    case HTLEFT:
+    case HTRIGHT: cursor = IDC_SIZEWE; break;
+    case HTTOP:
+    case HTBOTTOM: cursor = IDC_SIZENS; break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: cursor = IDC_SIZENWSE; break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: cursor = IDC_SIZENESW; break;
     default: break;
     }
     system.setCursor(system.loadCursor(cursor));
@@ -239,14 +242,11 @@ LResult DefaultWindowProc::nonClientButtonDown(WindowHandle handle, WParam hit, 
     const Point inWindow { screen.x - bounds.left, screen.y - bounds.top };
     const FrameLayout layout = system.layoutOf(*window);
     switch (static_cast<int>(hit)) {
-    case HTCAPTION:
-        return system.sendMessage(handle, WM_SYSCOMMAND, WParam { SC_MOVE } + HTCAPTION, lParam);
-    case HTMENU:
-        return menuStripButtonDown(*window, layout, inWindow);
+    case HTCAPTION: return system.sendMessage(handle, WM_SYSCOMMAND, WParam { SC_MOVE } + HTCAPTION, lParam);
+    case HTMENU: return menuStripButtonDown(*window, layout, inWindow);
     case HTCLOSE:
     case HTMAXBUTTON:
-    case HTMINBUTTON:
-        return captionButtonDown(*window, layout, static_cast<int>(hit), lParam);
+    case HTMINBUTTON: return captionButtonDown(*window, layout, static_cast<int>(hit), lParam);
     default:
         if (const int edge = FrameTracker::edgeOfHit(static_cast<int>(hit))) {
             return system.sendMessage(handle, WM_SYSCOMMAND, SC_SIZE + static_cast<WParam>(edge), lParam);
@@ -256,8 +256,7 @@ LResult DefaultWindowProc::nonClientButtonDown(WindowHandle handle, WParam hit, 
 }
 
 // The buttons of a maximised MDI child beside the bar, else the bar's items.
-LResult DefaultWindowProc::menuStripButtonDown(const NativeWindow& window, const FrameLayout& layout,
-                                               Point inWindow) {
+LResult DefaultWindowProc::menuStripButtonDown(const NativeWindow& window, const FrameLayout& layout, Point inWindow) {
     const WindowHandle handle = window.handle;
     Rect buttons[3];
     if (Mdi::getBarButtons(system, handle, layout.getMenuBar(), buttons)) {
@@ -289,8 +288,9 @@ LResult DefaultWindowProc::menuStripButtonDown(const NativeWindow& window, const
 LResult DefaultWindowProc::captionButtonDown(const NativeWindow& window, const FrameLayout& layout, int hit,
                                              LParam lParam) {
     const WindowHandle handle = window.handle;
-    const Rect button = hit == HTCLOSE ? layout.getCloseButton()
-                      : hit == HTMAXBUTTON ? layout.getMaximizeButton() : layout.getMinimizeButton();
+    const Rect button = hit == HTCLOSE       ? layout.getCloseButton()
+                        : hit == HTMAXBUTTON ? layout.getMaximizeButton()
+                                             : layout.getMinimizeButton();
     const std::uint32_t style = window.style;
     const bool enabled = hit == HTCLOSE || (hit == HTMAXBUTTON ? (style & WS_MAXIMIZEBOX) : (style & WS_MINIMIZEBOX));
     if (!enabled || !FrameTracker::trackButton(system, handle, hit, button)) {

@@ -19,7 +19,7 @@ struct NativeWindow;
 
 class DefaultWindowProc {
 public:
-    explicit DefaultWindowProc(WindowSystem& system) : system(system) {}
+    explicit DefaultWindowProc(WindowSystem& system) : system(system) { }
 
     LResult handle(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
 

@@ -40,15 +40,25 @@ struct EditState {
 
 constexpr char passwordCharacter = '*';
 
-WindowSystem& systemOf() { return *WindowSystem::get(); }
+WindowSystem& systemOf() {
+    return *WindowSystem::get();
+}
 
-EditState* stateOf(WindowHandle window) { return controlStateOf<EditState>(window); }
+EditState* stateOf(WindowHandle window) {
+    return controlStateOf<EditState>(window);
+}
 
-std::uint32_t styleOf(WindowHandle window) { return styleOfWindow(window); }
+std::uint32_t styleOf(WindowHandle window) {
+    return styleOfWindow(window);
+}
 
-DrawFont* fontOf(const EditState& state) { return state.font ? state.font : DrawFont::systemFont(); }
+DrawFont* fontOf(const EditState& state) {
+    return state.font ? state.font : DrawFont::systemFont();
+}
 
-bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 int nextBoundary(const std::string& text, int offset) {
     const int size = static_cast<int>(text.size());
@@ -72,7 +82,9 @@ int snapToBoundary(const std::string& text, int offset) {
     return offset;
 }
 
-bool isWordByte(char byte) { return std::isalnum(static_cast<unsigned char>(byte)) || byte == '_' || byte < 0; }
+bool isWordByte(char byte) {
+    return std::isalnum(static_cast<unsigned char>(byte)) || byte == '_' || byte < 0;
+}
 
 // Word steps as Ctrl and an arrow make them: to the start of the next or previous word.
 int nextWord(const std::string& text, int offset) {
@@ -189,12 +201,18 @@ int offsetAtX(WindowHandle window, const EditState& state, int x) {
     return best;
 }
 
-int selectionStart(const EditState& state) { return std::min(state.caret, state.anchor); }
-int selectionEnd(const EditState& state) { return std::max(state.caret, state.anchor); }
+int selectionStart(const EditState& state) {
+    return std::min(state.caret, state.anchor);
+}
+int selectionEnd(const EditState& state) {
+    return std::max(state.caret, state.anchor);
+}
 
 // ---- Changes -----------------------------------------------------------------------------
 
-void redraw(WindowHandle window) { systemOf().invalidateRect(window, nullptr, false); }
+void redraw(WindowHandle window) {
+    systemOf().invalidateRect(window, nullptr, false);
+}
 
 void notifyParent(WindowHandle window, std::uint32_t notification) {
     WindowSystem& system = systemOf();
@@ -274,7 +292,9 @@ void cut(WindowHandle window, EditState& state) {
     replaceSelection(window, state, std::string());
 }
 
-bool isKeyHeld(int virtualKey) { return systemOf().getAsyncKeyState(virtualKey) & 0x8000; }
+bool isKeyHeld(int virtualKey) {
+    return systemOf().getAsyncKeyState(virtualKey) & 0x8000;
+}
 
 void keyDown(WindowHandle window, EditState& state, int key) {
     const bool shift = isKeyHeld(VK_SHIFT);
@@ -285,24 +305,21 @@ void keyDown(WindowHandle window, EditState& state, int key) {
         if (selection && !shift && !control) {
             moveCaret(window, state, selectionStart(state), false);
         } else {
-            moveCaret(window, state, control ? previousWord(state.text, state.caret)
-                                             : previousBoundary(state.text, state.caret), shift);
+            moveCaret(window, state,
+                      control ? previousWord(state.text, state.caret) : previousBoundary(state.text, state.caret),
+                      shift);
         }
         return;
     case VK_RIGHT:
         if (selection && !shift && !control) {
             moveCaret(window, state, selectionEnd(state), false);
         } else {
-            moveCaret(window, state, control ? nextWord(state.text, state.caret) : nextBoundary(state.text, state.caret),
-                      shift);
+            moveCaret(window, state,
+                      control ? nextWord(state.text, state.caret) : nextBoundary(state.text, state.caret), shift);
         }
         return;
-    case VK_HOME:
-        moveCaret(window, state, 0, shift);
-        return;
-    case VK_END:
-        moveCaret(window, state, static_cast<int>(state.text.size()), shift);
-        return;
+    case VK_HOME: moveCaret(window, state, 0, shift); return;
+    case VK_END: moveCaret(window, state, static_cast<int>(state.text.size()), shift); return;
     case VK_DELETE:
         if (shift) {
             cut(window, state);
@@ -314,8 +331,7 @@ void keyDown(WindowHandle window, EditState& state, int key) {
         if (control) copySelection(window, state);
         if (shift) paste(window, state);
         return;
-    default:
-        break;
+    default: break;
     }
     if (!control) return;
     switch (key) {
@@ -367,8 +383,8 @@ void paint(WindowHandle window, const EditState& state) {
     DrawFont* oldFont = context->selectFont(font);
     context->setBkMode(DrawBkMode::transparent);
     context->setTextAlign(DrawTextAlign::top);
-    context->selectClipRect(Rect { client.left + state.leftMargin, client.top, client.right - state.rightMargin,
-                                   client.bottom });
+    context->selectClipRect(
+        Rect { client.left + state.leftMargin, client.top, client.right - state.rightMargin, client.bottom });
     const std::string shown = shownText(window, state);
     const int height = font->getMetrics().height;
     const int y = (client.height() - height) / 2;
@@ -400,7 +416,9 @@ void paint(WindowHandle window, const EditState& state) {
 
 // ---- Messages ----------------------------------------------------------------------------
 
-Point pointOf(LParam lParam) { return Point { xFromLParam(lParam), yFromLParam(lParam) }; }
+Point pointOf(LParam lParam) {
+    return Point { xFromLParam(lParam), yFromLParam(lParam) };
+}
 
 void setText(WindowHandle window, EditState& state, const char* text) {
     state.text = text ? text : "";
@@ -502,9 +520,7 @@ LResult EditControl::procedure(WindowHandle window, std::uint32_t message, WPara
     }
     case EM_SETSEL: return setSelection(window, *state, wParam, lParam);
     case EM_REPLACESEL: replaceSelection(window, *state, lParam ? reinterpret_cast<const char*>(lParam) : ""); return 0;
-    case EM_LIMITTEXT:
-        state->limit = wParam ? static_cast<int>(wParam) : defaultLimit;
-        return 0;
+    case EM_LIMITTEXT: state->limit = wParam ? static_cast<int>(wParam) : defaultLimit; return 0;
     case EM_SETMARGINS:
         if (wParam & EC_LEFTMARGIN) state->leftMargin = static_cast<int>(loWord(static_cast<std::uintptr_t>(lParam)));
         if (wParam & EC_RIGHTMARGIN) state->rightMargin = static_cast<int>(hiWord(static_cast<std::uintptr_t>(lParam)));

@@ -56,8 +56,8 @@ WindowHandle FocusManager::setFocus(WindowHandle handle) {
 
 bool FocusManager::canActivate(WindowHandle handle) const {
     const NativeWindow* window = system.find(handle);
-    return window != nullptr && !window->parent && (window->style & WS_VISIBLE) &&
-        !(window->style & WS_DISABLED) && !(window->exStyle & WS_EX_NOACTIVATE);
+    return window != nullptr && !window->parent && (window->style & WS_VISIBLE) && !(window->style & WS_DISABLED) &&
+           !(window->exStyle & WS_EX_NOACTIVATE);
 }
 
 void FocusManager::broadcastActivateApp(bool active) {

@@ -12,7 +12,7 @@ class WindowSystem;
 
 class FocusManager {
 public:
-    explicit FocusManager(WindowSystem& system) : system(system) {}
+    explicit FocusManager(WindowSystem& system) : system(system) { }
 
     WindowHandle getFocus() const { return focusWindow; }
     WindowHandle getActive() const { return activeWindow; }

@@ -25,8 +25,8 @@ bool isMouse(std::uint32_t message) {
 Rect placedRect(WindowSystem& system, WindowHandle window) {
     Rect rect;
     system.getWindowRect(window, rect);
-    const WindowHandle parent = (system.getWindowLongPtr(window, GWL_STYLE) & WS_CHILD) ? system.getParent(window)
-                                                                                        : WindowHandle {};
+    const WindowHandle parent =
+        (system.getWindowLongPtr(window, GWL_STYLE) & WS_CHILD) ? system.getParent(window) : WindowHandle {};
     if (parent) {
         Point corners[2] { rect.topLeft(), { rect.right, rect.bottom } };
         system.mapWindowPoints({}, parent, corners, 2);
@@ -48,16 +48,18 @@ Rect keepReachable(WindowSystem& system, WindowHandle window, Rect rect) {
 
 Rect sized(const Rect& start, int edge, int dx, int dy, const MinMaxInfo& limits) {
     Rect rect = start;
-    const bool left = edge == FrameTracker::WMSZ_LEFT || edge == FrameTracker::WMSZ_TOPLEFT ||
-                      edge == FrameTracker::WMSZ_BOTTOMLEFT;
+    const bool left =
+        edge == FrameTracker::WMSZ_LEFT || edge == FrameTracker::WMSZ_TOPLEFT || edge == FrameTracker::WMSZ_BOTTOMLEFT;
     const bool right = edge == FrameTracker::WMSZ_RIGHT || edge == FrameTracker::WMSZ_TOPRIGHT ||
                        edge == FrameTracker::WMSZ_BOTTOMRIGHT;
-    const bool top = edge == FrameTracker::WMSZ_TOP || edge == FrameTracker::WMSZ_TOPLEFT ||
-                     edge == FrameTracker::WMSZ_TOPRIGHT;
+    const bool top =
+        edge == FrameTracker::WMSZ_TOP || edge == FrameTracker::WMSZ_TOPLEFT || edge == FrameTracker::WMSZ_TOPRIGHT;
     const bool bottom = edge == FrameTracker::WMSZ_BOTTOM || edge == FrameTracker::WMSZ_BOTTOMLEFT ||
                         edge == FrameTracker::WMSZ_BOTTOMRIGHT;
     const auto clampWidth = [&](int width) { return std::clamp(width, limits.minTrackSize.x, limits.maxTrackSize.x); };
-    const auto clampHeight = [&](int height) { return std::clamp(height, limits.minTrackSize.y, limits.maxTrackSize.y); };
+    const auto clampHeight = [&](int height) {
+        return std::clamp(height, limits.minTrackSize.y, limits.maxTrackSize.y);
+    };
     if (left) rect.left = start.right - clampWidth(start.width() - dx);
     if (right) rect.right = start.left + clampWidth(start.width() + dx);
     if (top) rect.top = start.bottom - clampHeight(start.height() - dy);
@@ -76,7 +78,8 @@ int FrameTracker::edgeOfHit(int hit) {
     case HTTOPRIGHT: return WMSZ_TOPRIGHT;
     case HTBOTTOM: return WMSZ_BOTTOM;
     case HTBOTTOMLEFT: return WMSZ_BOTTOMLEFT;
-    case HTBOTTOMRIGHT: case HTGROWBOX: return WMSZ_BOTTOMRIGHT;
+    case HTBOTTOMRIGHT:
+    case HTGROWBOX: return WMSZ_BOTTOMRIGHT;
     default: return 0;
     }
 }
@@ -105,8 +108,8 @@ void FrameTracker::track(WindowSystem& system, WindowHandle window, int edge, Po
         if (isMouse(message.message)) {
             const int dx = message.point.x - screenStart.x;
             const int dy = message.point.y - screenStart.y;
-            const Rect rect = edge == 0 ? keepReachable(system, window, start.offsetBy(dx, dy))
-                                        : sized(start, edge, dx, dy, limits);
+            const Rect rect =
+                edge == 0 ? keepReachable(system, window, start.offsetBy(dx, dy)) : sized(start, edge, dx, dy, limits);
             system.setWindowPos(window, HWND_TOP, rect.left, rect.top, rect.width(), rect.height(),
                                 SWP_NOZORDER | SWP_NOACTIVATE);
             if (message.message == WM_LBUTTONUP || message.message == WM_NCLBUTTONUP) break;

@@ -16,8 +16,14 @@ class FrameTracker {
 public:
     // SC_SIZE's low bits: which edges follow the mouse.
     enum SizeEdge : int {
-        WMSZ_LEFT = 1, WMSZ_RIGHT = 2, WMSZ_TOP = 3, WMSZ_TOPLEFT = 4, WMSZ_TOPRIGHT = 5, WMSZ_BOTTOM = 6,
-        WMSZ_BOTTOMLEFT = 7, WMSZ_BOTTOMRIGHT = 8
+        WMSZ_LEFT = 1,
+        WMSZ_RIGHT = 2,
+        WMSZ_TOP = 3,
+        WMSZ_TOPLEFT = 4,
+        WMSZ_TOPRIGHT = 5,
+        WMSZ_BOTTOM = 6,
+        WMSZ_BOTTOMLEFT = 7,
+        WMSZ_BOTTOMRIGHT = 8
     };
 
     // edge 0 moves the window; a WMSZ_* code sizes it.

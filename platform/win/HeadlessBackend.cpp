@@ -30,7 +30,7 @@ void HeadlessBackend::schedule(BackendEvent event, std::int64_t delay) {
         entry.event = event;
         entry.event.time = entry.due;
         const auto later = std::upper_bound(script.begin(), script.end(), entry,
-            [](const Scripted& a, const Scripted& b) { return a.due < b.due; });
+                                            [](const Scripted& a, const Scripted& b) { return a.due < b.due; });
         script.insert(later, entry);
     }
     woken.notify_all();

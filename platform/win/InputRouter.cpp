@@ -26,9 +26,12 @@ std::uint32_t toMilliseconds(std::int64_t time) {
 
 int genericKey(int virtualKey) {
     switch (virtualKey) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
+    case VK_LSHIFT:
+    case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU: return VK_MENU;
     default: return virtualKey;
     }
 }
@@ -64,7 +67,8 @@ std::uint32_t buttonMessage(const BackendEvent& event) {
 
 }  // namespace
 
-InputRouter::InputRouter(WindowSystem& system) : system(system) {}
+InputRouter::InputRouter(WindowSystem& system) : system(system) {
+}
 
 void InputRouter::pump() {
     BackendEvent event;
@@ -86,9 +90,7 @@ void InputRouter::updateState(const BackendEvent& event) {
     switch (event.kind) {
     case BackendEvent::Kind::mouseMove:
     case BackendEvent::Kind::mouseWheel:
-    case BackendEvent::Kind::dropComplete:
-        mousePosition = event.point;
-        break;
+    case BackendEvent::Kind::dropComplete: mousePosition = event.point; break;
     case BackendEvent::Kind::mouseDown:
     case BackendEvent::Kind::mouseUp:
         mousePosition = event.point;
@@ -106,8 +108,7 @@ void InputRouter::updateState(const BackendEvent& event) {
         keysDown[VK_MENU] = keysDown[VK_LMENU] || keysDown[VK_RMENU];
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -116,8 +117,11 @@ std::uint32_t InputRouter::mouseKeys() const {
         int virtualKey;
         std::uint32_t bit;
     };
-    constexpr KeyBit bits[] = { { VK_LBUTTON, MK_LBUTTON }, { VK_RBUTTON, MK_RBUTTON }, { VK_MBUTTON, MK_MBUTTON },
-                                { VK_SHIFT, MK_SHIFT }, { VK_CONTROL, MK_CONTROL } };
+    constexpr KeyBit bits[] = { { VK_LBUTTON, MK_LBUTTON },
+                                { VK_RBUTTON, MK_RBUTTON },
+                                { VK_MBUTTON, MK_MBUTTON },
+                                { VK_SHIFT, MK_SHIFT },
+                                { VK_CONTROL, MK_CONTROL } };
     std::uint32_t keys = 0;
     for (const KeyBit& entry : bits) {
         if (keysDown[entry.virtualKey]) {
@@ -153,29 +157,18 @@ void InputRouter::translateNext() {
     switch (event.kind) {
     case BackendEvent::Kind::mouseMove:
     case BackendEvent::Kind::mouseDown:
-    case BackendEvent::Kind::mouseUp:
-        translateMouse(pending);
-        break;
-    case BackendEvent::Kind::mouseWheel:
-        translateWheel(pending);
-        break;
+    case BackendEvent::Kind::mouseUp: translateMouse(pending); break;
+    case BackendEvent::Kind::mouseWheel: translateWheel(pending); break;
     case BackendEvent::Kind::keyDown:
-    case BackendEvent::Kind::keyUp:
-        translateKey(pending);
-        break;
-    case BackendEvent::Kind::text:
-        translateText(pending);
-        break;
+    case BackendEvent::Kind::keyUp: translateKey(pending); break;
+    case BackendEvent::Kind::text: translateText(pending); break;
     case BackendEvent::Kind::focusIn:
         focusLossPending = false;
         system.hostFocusChanged(event.surface, true);
         break;
-    case BackendEvent::Kind::focusOut:
-        focusLossPending = true;
-        break;
+    case BackendEvent::Kind::focusOut: focusLossPending = true; break;
     case BackendEvent::Kind::close:
-        if (const WindowHandle window = system.findBySurface(event.surface);
-            window && system.isWindowEnabled(window)) {
+        if (const WindowHandle window = system.findBySurface(event.surface); window && system.isWindowEnabled(window)) {
             system.postMessage(window, WM_CLOSE, 0, 0);
         }
         break;
@@ -183,27 +176,13 @@ void InputRouter::translateNext() {
     case BackendEvent::Kind::resized:
         system.hostGeometryChanged(event.surface, event.kind == BackendEvent::Kind::moved, event.point);
         break;
-    case BackendEvent::Kind::minimized:
-        system.hostStateChanged(event.surface, SW_MINIMIZE);
-        break;
-    case BackendEvent::Kind::maximized:
-        system.hostStateChanged(event.surface, SW_SHOWMAXIMIZED);
-        break;
-    case BackendEvent::Kind::restored:
-        system.hostStateChanged(event.surface, SW_RESTORE);
-        break;
-    case BackendEvent::Kind::displayChanged:
-        system.displaysChanged();
-        break;
-    case BackendEvent::Kind::dropBegin:
-        drop = DropData {};
-        break;
-    case BackendEvent::Kind::dropFile:
-        drop.files.push_back(event.text);
-        break;
-    case BackendEvent::Kind::dropText:
-        drop.texts.push_back(event.text);
-        break;
+    case BackendEvent::Kind::minimized: system.hostStateChanged(event.surface, SW_MINIMIZE); break;
+    case BackendEvent::Kind::maximized: system.hostStateChanged(event.surface, SW_SHOWMAXIMIZED); break;
+    case BackendEvent::Kind::restored: system.hostStateChanged(event.surface, SW_RESTORE); break;
+    case BackendEvent::Kind::displayChanged: system.displaysChanged(); break;
+    case BackendEvent::Kind::dropBegin: drop = DropData {}; break;
+    case BackendEvent::Kind::dropFile: drop.files.push_back(event.text); break;
+    case BackendEvent::Kind::dropText: drop.texts.push_back(event.text); break;
     case BackendEvent::Kind::dropComplete: {
         const DropData complete = std::move(drop);
         drop = DropData {};
@@ -221,9 +200,13 @@ void InputRouter::translateMouse(const Pending& pending) {
     int hit = HTCLIENT;
     const bool captured = static_cast<bool>(target) && system.isWindow(target);
     if (!captured) {
-        target = system.tree.findAt(event.point, [this, &event](WindowHandle window) {
-            return static_cast<int>(system.sendMessage(window, WM_NCHITTEST, 0, makeLParam(event.point.x, event.point.y)));
-        }, hit);
+        target = system.tree.findAt(
+            event.point,
+            [this, &event](WindowHandle window) {
+                return static_cast<int>(
+                    system.sendMessage(window, WM_NCHITTEST, 0, makeLParam(event.point.x, event.point.y)));
+            },
+            hit);
         if (!target) {
             return;
         }
@@ -280,8 +263,7 @@ void InputRouter::translateMouse(const Pending& pending) {
 std::uint32_t InputRouter::checkDoubleClick(const Pending& pending, WindowHandle target, int hit,
                                             std::uint32_t message) {
     const NativeWindow* window = system.find(target);
-    const bool wantsDoubleClicks =
-        hit != HTCLIENT || (window != nullptr && (window->windowClass->style & CS_DBLCLKS));
+    const bool wantsDoubleClicks = hit != HTCLIENT || (window != nullptr && (window->windowClass->style & CS_DBLCLKS));
     if (!wantsDoubleClicks) {
         return message;
     }
@@ -308,13 +290,9 @@ bool InputRouter::activateOnPress(WindowHandle target, int hit, std::uint32_t me
     const LResult answer = system.sendMessage(target, WM_MOUSEACTIVATE, static_cast<WParam>(top.toParam()),
                                               makeLParam(hit, static_cast<int>(message)));
     switch (answer) {
-    case MA_NOACTIVATEANDEAT:
-        return false;
-    case MA_NOACTIVATE:
-        return true;
-    case MA_ACTIVATEANDEAT:
-        system.focusManager.changeActivation(top, true, true, true);
-        return false;
+    case MA_NOACTIVATEANDEAT: return false;
+    case MA_NOACTIVATE: return true;
+    case MA_ACTIVATEANDEAT: system.focusManager.changeActivation(top, true, true, true); return false;
     default:
         if (top == system.getActiveWindow() && system.isApplicationActive()) {
             return true;

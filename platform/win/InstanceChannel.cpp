@@ -39,7 +39,7 @@ bool privateFolder(const std::string& path, std::string& error) {
         error = "cannot make " + path + ": " + std::strerror(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = path + " is not a folder";
         return false;
@@ -51,7 +51,9 @@ bool privateFolder(const std::string& path, std::string& error) {
     return true;
 }
 
-bool fitsSocketAddress(const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); }
+bool fitsSocketAddress(const std::string& path) {
+    return path.size() < sizeof(sockaddr_un::sun_path);
+}
 
 sockaddr_un addressOf(const std::string& path) {
     sockaddr_un address {};
@@ -61,8 +63,8 @@ sockaddr_un addressOf(const std::string& path) {
 }
 
 std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Waits for the descriptor until the deadline; false when it passed.

@@ -68,9 +68,7 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
         system.setWindowLongPtr(client, GWL_STYLE, static_cast<std::intptr_t>(style & ~(WS_HSCROLL | WS_VSCROLL)));
         break;
     }
-    case WM_MDIACTIVATE:
-        activateChild(system, client, WindowHandle::fromParam(static_cast<LParam>(wParam)));
-        return 0;
+    case WM_MDIACTIVATE: activateChild(system, client, WindowHandle::fromParam(static_cast<LParam>(wParam))); return 0;
     case WM_MDIDESTROY: {
         const WindowHandle child = WindowHandle::fromParam(static_cast<LParam>(wParam));
         if (system.getParent(child) == client) system.destroyWindow(child);
@@ -83,7 +81,8 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
         }
         return getActiveChild(system, client).toParam();
     case WM_MDINEXT: {
-        const WindowHandle from = wParam ? WindowHandle::fromParam(static_cast<LParam>(wParam)) : getActiveChild(system, client);
+        const WindowHandle from =
+            wParam ? WindowHandle::fromParam(static_cast<LParam>(wParam)) : getActiveChild(system, client);
         const WindowHandle next = nextChild(system, client, from, lParam != mdiNextWindow);
         if (next && next != from) activateChild(system, client, next);
         return 0;
@@ -91,9 +90,7 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
     case WM_MDIMAXIMIZE:
         system.showWindow(WindowHandle::fromParam(static_cast<LParam>(wParam)), SW_SHOWMAXIMIZED);
         return 0;
-    case WM_MDIRESTORE:
-        system.showWindow(WindowHandle::fromParam(static_cast<LParam>(wParam)), SW_RESTORE);
-        return 0;
+    case WM_MDIRESTORE: system.showWindow(WindowHandle::fromParam(static_cast<LParam>(wParam)), SW_RESTORE); return 0;
     case WM_MDITILE:
         return tileWindows(system, client, static_cast<std::uint32_t>(wParam), nullptr, childrenOf(system, client));
     case WM_MDICASCADE:
@@ -110,8 +107,7 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return system.defWindowProc(client, message, wParam, lParam);
 }
@@ -251,13 +247,13 @@ LResult Mdi::defFrameProc(WindowSystem& system, WindowHandle frame, WindowHandle
         ClientState* state = client ? stateOf(client) : nullptr;
         if (state != nullptr && state->titleShowsChild && !state->settingTitle) {
             state->frameTitle = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-            const std::string shown = composedTitle(state->frameTitle, system.getWindowText(getActiveChild(system, client)));
+            const std::string shown =
+                composedTitle(state->frameTitle, system.getWindowText(getActiveChild(system, client)));
             return system.defWindowProc(frame, message, wParam, reinterpret_cast<LParam>(shown.c_str()));
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return system.defWindowProc(frame, message, wParam, lParam);
 }
@@ -281,8 +277,7 @@ LResult Mdi::defChildProc(WindowSystem& system, WindowHandle child, std::uint32_
             const WindowHandle frame = system.getParent(client);
             return frame ? system.sendMessage(frame, message, wParam, lParam) : 0;
         }
-        default:
-            break;
+        default: break;
         }
         break;
     case WM_GETMINMAXINFO: {
@@ -295,9 +290,10 @@ LResult Mdi::defChildProc(WindowSystem& system, WindowHandle child, std::uint32_
         system.getClientRect(child, inner);
         system.getClientRect(client, area);
         Rect framed = area;
-        system.adjustWindowRectEx(framed, static_cast<std::uint32_t>(system.getWindowLongPtr(child, GWL_STYLE)) &
-                                              ~(WS_MINIMIZE | WS_MAXIMIZE), false,
-                                  static_cast<std::uint32_t>(system.getWindowLongPtr(child, GWL_EXSTYLE)));
+        system.adjustWindowRectEx(framed,
+                                  static_cast<std::uint32_t>(system.getWindowLongPtr(child, GWL_STYLE)) &
+                                      ~(WS_MINIMIZE | WS_MAXIMIZE),
+                                  false, static_cast<std::uint32_t>(system.getWindowLongPtr(child, GWL_EXSTYLE)));
         info->maxPosition = framed.topLeft();
         info->maxSize = Point { framed.width(), framed.height() };
         return 0;
@@ -314,8 +310,7 @@ LResult Mdi::defChildProc(WindowSystem& system, WindowHandle child, std::uint32_
         }
         return result;
     }
-    default:
-        break;
+    default: break;
     }
     return system.defWindowProc(child, message, wParam, lParam);
 }
@@ -327,15 +322,12 @@ bool Mdi::translateSysAccel(WindowSystem& system, WindowHandle client, const Mes
     if (!active || !system.isWindowEnabled(active)) return false;
     const bool shift = (system.getAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
     switch (message.wParam) {
-    case VK_F4:
-        system.postMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return true;
+    case VK_F4: system.postMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0); return true;
     case VK_F6:
     case VK_TAB:
         system.postMessage(active, WM_SYSCOMMAND, SC_NEXTWINDOW, shift ? mdiPreviousWindow : mdiNextWindow);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -361,7 +353,8 @@ Rect Mdi::arrangeArea(WindowSystem& system, WindowHandle parent, const Rect* are
     Rect bounds;
     if (parent && system.getClientRect(parent, bounds)) {
         // Leave the row of minimised windows along the bottom free.
-        for (WindowHandle child = system.getWindow(parent, GW_CHILD); child; child = system.getWindow(child, GW_HWNDNEXT)) {
+        for (WindowHandle child = system.getWindow(parent, GW_CHILD); child;
+             child = system.getWindow(child, GW_HWNDNEXT)) {
             if (system.isIconic(child) && system.isWindowVisible(child)) {
                 bounds.bottom = std::max(bounds.top, bounds.bottom - system.getSystemMetrics(SM_CYMINSPACING));
                 break;

@@ -19,9 +19,13 @@ int metric(int index) {
 
 }  // namespace
 
-int MenuLayout::itemHeight() { return metric(SM_CYMENU); }
+int MenuLayout::itemHeight() {
+    return metric(SM_CYMENU);
+}
 
-int MenuLayout::separatorHeight() { return metric(SM_CYMENU) / 2; }
+int MenuLayout::separatorHeight() {
+    return metric(SM_CYMENU) / 2;
+}
 
 void MenuLayout::splitText(const std::string& text, std::string& label, std::string& shortcut) {
     const std::size_t tab = text.find('\t');

@@ -27,7 +27,9 @@ bool isMouseMessage(std::uint32_t message) {
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
 }
 
-bool isKeyMessage(std::uint32_t message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+bool isKeyMessage(std::uint32_t message) {
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
 
 // Client and non-client mouse messages as one set of kinds.
 std::uint32_t clientMouseMessage(std::uint32_t message) {
@@ -37,11 +39,13 @@ std::uint32_t clientMouseMessage(std::uint32_t message) {
 
 bool isPress(std::uint32_t message) {
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
-        return true;
-    default:
-        return false;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: return true;
+    default: return false;
     }
 }
 
@@ -49,7 +53,9 @@ bool isRelease(std::uint32_t message) {
     return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
 }
 
-char32_t foldCase(char32_t c) { return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c))); }
+char32_t foldCase(char32_t c) {
+    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
+}
 
 }  // namespace
 
@@ -68,11 +74,15 @@ char32_t MenuLoop::mnemonicOf(const std::string& text) {
     return foldCase(value);
 }
 
-bool MenuLoop::isRunning() { return running != nullptr; }
+bool MenuLoop::isRunning() {
+    return running != nullptr;
+}
 
 // The loop is the running one from the start: popups it opens before its
 // first message paint through it.
-MenuLoop::MenuLoop(WindowSystem& system, WindowHandle owner) : system(system), owner(owner) { running = this; }
+MenuLoop::MenuLoop(WindowSystem& system, WindowHandle owner) : system(system), owner(owner) {
+    running = this;
+}
 
 MenuLoop::~MenuLoop() {
     if (running == this) running = nullptr;
@@ -142,7 +152,8 @@ std::uintptr_t MenuLoop::run() {
         } else if (isKeyMessage(message.message)) {
             handleKey(message);
         } else if (message.message == WM_TIMER && message.wParam == scrollTimerId &&
-                   std::any_of(levels.begin(), levels.end(), [&](const Level& l) { return l.window == message.window; })) {
+                   std::any_of(levels.begin(), levels.end(),
+                               [&](const Level& l) { return l.window == message.window; })) {
             for (std::size_t depth = 0; depth < levels.size(); ++depth) {
                 if (levels[depth].window == message.window && levels[depth].scrollDirection != 0) {
                     scrollLevel(static_cast<int>(depth), levels[depth].scrollDirection * MenuLayout::itemHeight());
@@ -177,7 +188,9 @@ void MenuLoop::cancel() {
 
 // ---- The bar ---------------------------------------------------------------------------
 
-int MenuLoop::barEntryCount() const { return system.getMenus().getMenuItemCount(barMenu); }
+int MenuLoop::barEntryCount() const {
+    return system.getMenus().getMenuItemCount(barMenu);
+}
 
 bool MenuLoop::barEntryEnabled(int index) const {
     const NativeMenu* bar = system.getMenus().find(barMenu);
@@ -313,7 +326,9 @@ void MenuLoop::closeLevelsFrom(int depth) {
     }
 }
 
-int MenuLoop::entryCount(const Level& level) const { return system.getMenus().getMenuItemCount(level.menu); }
+int MenuLoop::entryCount(const Level& level) const {
+    return system.getMenus().getMenuItemCount(level.menu);
+}
 
 bool MenuLoop::isSelectable(const Level& level, int index) const {
     const NativeMenu* native = system.getMenus().find(level.menu);
@@ -365,12 +380,14 @@ void MenuLoop::openSubmenuOf(int depth, bool selectFirst) {
     if (native == nullptr || level.selected < 0) return;
     const MenuEntry& entry = native->entries[static_cast<std::size_t>(level.selected)];
     if (!entry.subMenu || !entry.isEnabled()) return;
-    if (static_cast<int>(levels.size()) > depth + 1 && levels[static_cast<std::size_t>(depth + 1)].menu == entry.subMenu) {
+    if (static_cast<int>(levels.size()) > depth + 1 &&
+        levels[static_cast<std::size_t>(depth + 1)].menu == entry.subMenu) {
         if (selectFirst) moveSelection(depth + 1, 1);
         return;
     }
     closeLevelsFrom(depth + 1);
-    const Rect anchor = entryOnScreen(levels[static_cast<std::size_t>(depth)], levels[static_cast<std::size_t>(depth)].selected);
+    const Rect anchor =
+        entryOnScreen(levels[static_cast<std::size_t>(depth)], levels[static_cast<std::size_t>(depth)].selected);
     openLevel(entry.subMenu, anchor, true, selectFirst);
 }
 
@@ -480,8 +497,10 @@ void MenuLoop::handleMouse(const Message& message) {
     if ((kind == WM_RBUTTONDOWN || kind == WM_RBUTTONUP || kind == WM_RBUTTONDBLCLK) && !rightCounts) return;
     const Hit hit = hitTest(message.point);
     for (std::size_t depth = 0; depth < levels.size(); ++depth) {
-        const int direction = static_cast<int>(depth) == hit.level
-            ? (hit.zone == Zone::scrollUp ? -1 : hit.zone == Zone::scrollDown ? 1 : 0) : 0;
+        const int direction = static_cast<int>(depth) == hit.level ? (hit.zone == Zone::scrollUp     ? -1
+                                                                      : hit.zone == Zone::scrollDown ? 1
+                                                                                                     : 0)
+                                                                   : 0;
         Level& level = levels[depth];
         if (direction != level.scrollDirection) {
             level.scrollDirection = direction;
@@ -495,9 +514,7 @@ void MenuLoop::handleMouse(const Message& message) {
     if (isPress(kind)) {
         buttonDown = true;
         switch (hit.zone) {
-        case Zone::none:
-            cancel();
-            return;
+        case Zone::none: cancel(); return;
         case Zone::bar:
             if (hit.index == barHot && !levels.empty()) {
                 cancel();
@@ -510,8 +527,7 @@ void MenuLoop::handleMouse(const Message& message) {
             select(hit.level, hit.index, true);
             openSubmenuOf(hit.level, false);
             return;
-        default:
-            return;
+        default: return;
         }
     }
     if (isRelease(kind)) {
@@ -551,8 +567,7 @@ void MenuLoop::handleMouse(const Message& message) {
             select(deepest, -1, true);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -570,9 +585,7 @@ void MenuLoop::handleKey(const Message& message) {
         }
         return;
     case VK_MENU:
-    case VK_F10:
-        cancel();
-        return;
+    case VK_F10: cancel(); return;
     case VK_UP:
     case VK_DOWN: {
         const int step = message.wParam == VK_DOWN ? 1 : -1;
@@ -665,10 +678,8 @@ void MenuLoop::handleMnemonic(char32_t character) {
 LResult MenuLoop::windowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     WindowSystem& system = *WindowSystem::get();
     switch (message) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         PaintStruct paint;
         if (!system.beginPaint(window, paint)) return 0;
@@ -691,8 +702,7 @@ LResult MenuLoop::windowProc(WindowHandle window, std::uint32_t message, WParam 
         system.endPaint(window, paint);
         return 0;
     }
-    default:
-        return system.defWindowProc(window, message, wParam, lParam);
+    default: return system.defWindowProc(window, message, wParam, lParam);
     }
 }
 

@@ -12,8 +12,8 @@
 
 #include "platform/win/Geometry.h"
 #include "platform/win/Handle.h"
-#include "platform/win/Message.h"
 #include "platform/win/MenuLayout.h"
+#include "platform/win/Message.h"
 #include "platform/win/Types.h"
 
 #include <cstdint>

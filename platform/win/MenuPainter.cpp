@@ -93,8 +93,8 @@ void MenuPainter::paintPopup(TargetPainter& painter, const NativeMenu& menu, con
     }
     if (state.scrollable) {
         const int middle = state.size.x / 2;
-        paintArrow(painter, middle, MenuLayout::scrollArrowHeight / 2, state.scroll > 0 ? COLOR_MENUTEXT : COLOR_GRAYTEXT,
-                   arrowUp);
+        paintArrow(painter, middle, MenuLayout::scrollArrowHeight / 2,
+                   state.scroll > 0 ? COLOR_MENUTEXT : COLOR_GRAYTEXT, arrowUp);
         const int contentBottom = layout.size.y - 2 * MenuLayout::popupBorder;
         const bool more = state.scroll + area.height() < contentBottom;
         paintArrow(painter, middle, state.size.y - MenuLayout::scrollArrowHeight / 2,
@@ -127,8 +127,8 @@ void MenuPainter::paintEntry(TargetPainter& painter, const NativeMenu& menu, con
     if (entry.bitmap != nullptr) {
         const int width = std::min(entry.bitmap->getWidth(), check.width());
         const int height = std::min(entry.bitmap->getHeight(), check.height());
-        const Rect place = Rect::ofSize(check.left + (check.width() - width) / 2, check.top + (check.height() - height) / 2,
-                                        width, height);
+        const Rect place = Rect::ofSize(check.left + (check.width() - width) / 2,
+                                        check.top + (check.height() - height) / 2, width, height);
         painter.get().alphaBlt(place, entry.bitmap, Rect { 0, 0, width, height });
     } else if (entry.flags & MF_CHECKED) {
         paintCheck(painter, check, enabled ? textColor : COLOR_GRAYTEXT);
@@ -167,7 +167,8 @@ void MenuPainter::paintArrow(TargetPainter& painter, int x, int centerY, int col
     for (int step = 0; step <= half; ++step) {
         switch (direction) {
         case arrowRight:
-            painter.line(x - half + step, centerY - half + step, x - half + step, centerY + half - step + 1, colorIndex);
+            painter.line(x - half + step, centerY - half + step, x - half + step, centerY + half - step + 1,
+                         colorIndex);
             break;
         case arrowUp:
             painter.line(x - step, centerY - half / 2 + step, x + step + 1, centerY - half / 2 + step, colorIndex);

@@ -30,9 +30,13 @@ bool locateIn(const MenuTable& table, MenuHandle menu, std::uintptr_t command, i
 
 }  // namespace
 
-bool MenuEntry::isSeparator() const { return (flags & MF_SEPARATOR) != 0; }
+bool MenuEntry::isSeparator() const {
+    return (flags & MF_SEPARATOR) != 0;
+}
 
-bool MenuEntry::isEnabled() const { return (flags & (MF_GRAYED | MF_DISABLED)) == 0; }
+bool MenuEntry::isEnabled() const {
+    return (flags & (MF_GRAYED | MF_DISABLED)) == 0;
+}
 
 MenuHandle MenuTable::createMenu(bool popup) {
     const MenuHandle handle { nextId++ };

@@ -71,20 +71,15 @@ LResult boxProcedure(WindowHandle window, std::uint32_t message, WParam wParam, 
     BoxState* state = stateOf(system, window);
     if (state == nullptr) return system.defWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT:
-        paintBox(system, window, *state);
-        return 0;
+    case WM_PAINT: paintBox(system, window, *state); return 0;
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) state->answered = true;
         return 0;
     case WM_LBUTTONUP:
         if (state->button.contains(Point { xFromLParam(lParam), yFromLParam(lParam) })) state->answered = true;
         return 0;
-    case WM_CLOSE:
-        state->answered = true;
-        return 0;
-    default:
-        return system.defWindowProc(window, message, wParam, lParam);
+    case WM_CLOSE: state->answered = true; return 0;
+    default: return system.defWindowProc(window, message, wParam, lParam);
     }
 }
 

@@ -67,13 +67,13 @@ void paintCaption(TargetPainter& painter, const NativeWindow& window, const Fram
                                                              : NonClientPainter::Button::maximize,
                                       pressed == HTMAXBUTTON, (window.style & WS_MAXIMIZEBOX) != 0);
         NonClientPainter::paintButton(painter, layout.getMinimizeButton(),
-                                      minimized ? NonClientPainter::Button::restore : NonClientPainter::Button::minimize,
+                                      minimized ? NonClientPainter::Button::restore
+                                                : NonClientPainter::Button::minimize,
                                       pressed == HTMINBUTTON, (window.style & WS_MINIMIZEBOX) != 0);
     }
 }
 
-void paintMenuBar(TargetPainter& painter, const NativeWindow& window, const FrameLayout& layout,
-                  WindowSystem& system) {
+void paintMenuBar(TargetPainter& painter, const NativeWindow& window, const FrameLayout& layout, WindowSystem& system) {
     const Rect& strip = layout.getMenuBar();
     const NativeMenu* menu = system.getMenus().find(window.menu);
     if (strip.isEmpty()) return;
@@ -85,7 +85,8 @@ void paintMenuBar(TargetPainter& painter, const NativeWindow& window, const Fram
     Rect buttons[3];
     if (Mdi::getBarButtons(system, window.handle, strip, buttons)) {
         const int pressed = system.getPressedFrameButton(window.handle);
-        const NonClientPainter::Button glyphs[] = { NonClientPainter::Button::minimize, NonClientPainter::Button::restore,
+        const NonClientPainter::Button glyphs[] = { NonClientPainter::Button::minimize,
+                                                    NonClientPainter::Button::restore,
                                                     NonClientPainter::Button::close };
         for (int i = 0; i < 3; ++i) {
             NonClientPainter::paintButton(painter, buttons[i], glyphs[i], pressed == FrameTracker::barButtonBase + i);
@@ -118,7 +119,8 @@ void NonClientPainter::paint(WindowSystem& system, WindowHandle handle) {
     system.presentFrame(handle, target.clip);
 }
 
-void NonClientPainter::paintButton(TargetPainter& painter, const Rect& rect, Button button, bool pressed, bool enabled) {
+void NonClientPainter::paintButton(TargetPainter& painter, const Rect& rect, Button button, bool pressed,
+                                   bool enabled) {
     painter.fill(rect, COLOR_BTNFACE);
     painter.edge(rect, !pressed);
     const int shift = pressed ? 1 : 0;
@@ -142,9 +144,7 @@ void NonClientPainter::paintButton(TargetPainter& painter, const Rect& rect, But
         painter.frame(Rect { cx - 4, cy - 2, cx + 3, cy + 4 }, color);
         painter.fill(Rect { cx - 4, cy - 1, cx + 3, cy }, color);
         break;
-    case Button::minimize:
-        painter.fill(Rect { cx - 4, cy + 2, cx + 2, cy + 4 }, color);
-        break;
+    case Button::minimize: painter.fill(Rect { cx - 4, cy + 2, cx + 2, cy + 4 }, color); break;
     }
 }
 

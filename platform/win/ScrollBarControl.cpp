@@ -52,13 +52,21 @@ struct Layout {
     int thumbLength { 0 };
 };
 
-WindowSystem& systemOf() { return *WindowSystem::get(); }
+WindowSystem& systemOf() {
+    return *WindowSystem::get();
+}
 
-BarState* stateOf(WindowHandle window) { return controlStateOf<BarState>(window); }
+BarState* stateOf(WindowHandle window) {
+    return controlStateOf<BarState>(window);
+}
 
-std::uint32_t styleOf(WindowHandle window) { return styleOfWindow(window); }
+std::uint32_t styleOf(WindowHandle window) {
+    return styleOfWindow(window);
+}
 
-bool isVertical(WindowHandle window) { return styleOf(window) & SBS_VERT; }
+bool isVertical(WindowHandle window) {
+    return styleOf(window) & SBS_VERT;
+}
 
 // The last position the thumb can reach: a page before the end of the range.
 int lastPosition(const BarState& state) {
@@ -66,7 +74,9 @@ int lastPosition(const BarState& state) {
     return static_cast<int>(std::max<std::int64_t>(last, state.min));
 }
 
-bool canScroll(const BarState& state) { return lastPosition(state) > state.min; }
+bool canScroll(const BarState& state) {
+    return lastPosition(state) > state.min;
+}
 
 bool isEnabled(WindowHandle window, const BarState& state) {
     return !(styleOf(window) & WS_DISABLED) && !state.arrowsDisabled && canScroll(state);
@@ -83,19 +93,22 @@ Layout layoutOf(WindowHandle window, const BarState& state) {
     layout.trackStart = layout.arrow;
     layout.trackLength = std::max(0, layout.length - 2 * layout.arrow);
     const std::int64_t span = static_cast<std::int64_t>(state.max) - state.min + 1;
-    std::int64_t thumb = state.page > 0 && span > 0 ? layout.trackLength * static_cast<std::int64_t>(state.page) / span
-                                                    : thickness;
+    std::int64_t thumb =
+        state.page > 0 && span > 0 ? layout.trackLength * static_cast<std::int64_t>(state.page) / span : thickness;
     thumb = std::max<std::int64_t>(thumb, ScrollBarControl::minThumbLength);
     if (!canScroll(state) || thumb >= layout.trackLength) return layout;
     layout.thumbLength = static_cast<int>(thumb);
     const int shown = state.tracking == Part::thumb ? state.trackPos : state.pos;
     const std::int64_t travel = layout.trackLength - layout.thumbLength;
-    layout.thumbStart = layout.trackStart +
+    layout.thumbStart =
+        layout.trackStart +
         static_cast<int>(travel * (shown - state.min) / (static_cast<std::int64_t>(lastPosition(state)) - state.min));
     return layout;
 }
 
-int alongBar(WindowHandle window, Point point) { return isVertical(window) ? point.y : point.x; }
+int alongBar(WindowHandle window, Point point) {
+    return isVertical(window) ? point.y : point.x;
+}
 
 Part partAt(const Layout& layout, int at) {
     if (at < 0 || at >= layout.length) return Part::none;
@@ -126,7 +139,9 @@ std::uint32_t requestOf(Part part) {
     }
 }
 
-int clampPosition(const BarState& state, int position) { return std::clamp(position, state.min, lastPosition(state)); }
+int clampPosition(const BarState& state, int position) {
+    return std::clamp(position, state.min, lastPosition(state));
+}
 
 void applyScrollInfo(BarState& state, const ScrollInfo& info) {
     if (info.mask & SIF_RANGE) {
@@ -196,10 +211,11 @@ void drawBar(WindowHandle window, const BarState& state, DrawContext& context, c
     fillWithSystemColor(context, partRect(window, client, layout.trackStart, layout.trackLength), COLOR_SCROLLBAR);
     const bool held = state.pressedInside && enabled;
     if (held && (state.tracking == Part::pageUp || state.tracking == Part::pageDown)) {
-        const Rect pressed = state.tracking == Part::pageUp
-            ? partRect(window, client, layout.trackStart, layout.thumbStart - layout.trackStart)
-            : partRect(window, client, layout.thumbStart + layout.thumbLength,
-                       layout.trackStart + layout.trackLength - layout.thumbStart - layout.thumbLength);
+        const Rect pressed =
+            state.tracking == Part::pageUp
+                ? partRect(window, client, layout.trackStart, layout.thumbStart - layout.trackStart)
+                : partRect(window, client, layout.thumbStart + layout.thumbLength,
+                           layout.trackStart + layout.trackLength - layout.thumbStart - layout.thumbLength);
         fillWithSystemColor(context, pressed, COLOR_3DDKSHADOW);
     }
     const Rect first = partRect(window, client, 0, layout.arrow);
@@ -252,7 +268,9 @@ void paint(WindowHandle window, const BarState& state) {
     }
 }
 
-void redraw(WindowHandle window) { systemOf().invalidateRect(window, nullptr, false); }
+void redraw(WindowHandle window) {
+    systemOf().invalidateRect(window, nullptr, false);
+}
 
 // ---- Mouse -------------------------------------------------------------------------------
 
@@ -382,7 +400,9 @@ void release(WindowHandle window, BarState& state, bool notify) {
     notifyParent(window, SB_ENDSCROLL, 0);
 }
 
-Point pointOf(LParam lParam) { return Point { xFromLParam(lParam), yFromLParam(lParam) }; }
+Point pointOf(LParam lParam) {
+    return Point { xFromLParam(lParam), yFromLParam(lParam) };
+}
 
 }  // namespace
 
@@ -399,20 +419,11 @@ LResult ScrollBarControl::procedure(WindowHandle window, std::uint32_t message, 
     BarState* state = stateOf(window);
     if (state == nullptr) return system.defWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT:
-        paint(window, *state);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_LBUTTONDOWN:
-        pressAt(window, *state, pointOf(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-        moveTo(window, *state, pointOf(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        release(window, *state, true);
-        return 0;
+    case WM_PAINT: paint(window, *state); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN: pressAt(window, *state, pointOf(lParam)); return 0;
+    case WM_MOUSEMOVE: moveTo(window, *state, pointOf(lParam)); return 0;
+    case WM_LBUTTONUP: release(window, *state, true); return 0;
     case WM_CAPTURECHANGED:
         if (WindowHandle::fromParam(lParam) != window) release(window, *state, true);
         return 0;
@@ -425,9 +436,7 @@ LResult ScrollBarControl::procedure(WindowHandle window, std::uint32_t message, 
             return 1;
         }
         return system.defWindowProc(window, message, wParam, lParam);
-    case WM_ENABLE:
-        redraw(window);
-        return 0;
+    case WM_ENABLE: redraw(window); return 0;
     case SBM_SETSCROLLINFO: {
         const auto* info = reinterpret_cast<const ScrollInfo*>(lParam);
         if (info == nullptr) return state->pos;
@@ -450,8 +459,7 @@ LResult ScrollBarControl::procedure(WindowHandle window, std::uint32_t message, 
         if (lParam) redraw(window);
         return old;
     }
-    case SBM_GETPOS:
-        return state->pos;
+    case SBM_GETPOS: return state->pos;
     case SBM_SETRANGE: {
         const int old = state->pos;
         ScrollInfo info;
@@ -473,11 +481,8 @@ LResult ScrollBarControl::procedure(WindowHandle window, std::uint32_t message, 
         redraw(window);
         return 1;
     }
-    case WM_NCDESTROY:
-        system.setControlState(window, nullptr);
-        return 0;
-    default:
-        return system.defWindowProc(window, message, wParam, lParam);
+    case WM_NCDESTROY: system.setControlState(window, nullptr); return 0;
+    default: return system.defWindowProc(window, message, wParam, lParam);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "platform/win/SdlBackend.h"
 
 #include "platform/win/CursorShape.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Monitor.h"
-#include "platform/win/Geometry.h"
 #include "platform/win/SdlInputMap.h"
 #include "platform/win/SdlX11Window.h"
 
@@ -67,17 +67,10 @@ Uint32 windowFlags(const SurfaceParams& params) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     switch (params.kind) {
     case SurfaceKind::normal:
-    case SurfaceKind::dialog:
-        break;
-    case SurfaceKind::tool:
-        flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
-        break;
-    case SurfaceKind::popup:
-        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-        break;
-    case SurfaceKind::tooltip:
-        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
-        break;
+    case SurfaceKind::dialog: break;
+    case SurfaceKind::tool: flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR; break;
+    case SurfaceKind::popup: flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR; break;
+    case SurfaceKind::tooltip: flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR; break;
     }
     if (params.resizable && !isPopupKind(params.kind)) {
         flags |= SDL_WINDOW_RESIZABLE;
@@ -240,9 +233,9 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     if (params.kind == SurfaceKind::dialog) {
         SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, dialogWindowType);
     }
-    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.rect.left, params.rect.top,
-                                          std::max(params.rect.width(), 1), std::max(params.rect.height(), 1),
-                                          windowFlags(params));
+    SDL_Window* window =
+        SDL_CreateWindow(params.title.c_str(), params.rect.left, params.rect.top, std::max(params.rect.width(), 1),
+                         std::max(params.rect.height(), 1), windowFlags(params));
     if (params.kind == SurfaceKind::dialog) {
         SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     }
@@ -534,16 +527,15 @@ void SdlBackend::waitForInput(std::int64_t deadline) {
     if (limit != forever) {
         const std::int64_t remaining = std::max<std::int64_t>(limit - now(), 0);
         // Rounded up: waking before the deadline would only make the caller wait again.
-        milliseconds = static_cast<int>(std::min<std::int64_t>(
-            (remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, INT_MAX));
+        milliseconds = static_cast<int>(
+            std::min<std::int64_t>((remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, INT_MAX));
     }
     poll(inputs, count, milliseconds);
 }
 
 void SdlBackend::takeWakeUps() {
     char bytes[64];
-    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) { }
     wakePending = false;
 }
 
@@ -602,16 +594,10 @@ Point SdlBackend::screenPoint(int surface, int x, int y) {
 
 void SdlBackend::translate(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_WINDOWEVENT:
-        translateWindowEvent(event);
-        break;
+    case SDL_WINDOWEVENT: translateWindowEvent(event); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        translateKey(event);
-        break;
-    case SDL_TEXTINPUT:
-        translateText(event);
-        break;
+    case SDL_KEYUP: translateKey(event); break;
+    case SDL_TEXTINPUT: translateText(event); break;
     case SDL_MOUSEMOTION: {
         const int surface = surfaceOfWindow(event.motion.windowID);
         if (surface != 0) {
@@ -627,7 +613,7 @@ void SdlBackend::translate(const SDL_Event& event) {
         const std::optional<MouseButton> button = buttonOf(event.button.button);
         if (surface != 0 && button) {
             BackendEvent pressed = makeEvent(event.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::mouseDown
-                                                                                : BackendEvent::Kind::mouseUp,
+                                                                               : BackendEvent::Kind::mouseUp,
                                              surface, event.button.timestamp);
             pressed.point = screenPoint(surface, event.button.x, event.button.y);
             pressed.button = *button;
@@ -650,14 +636,11 @@ void SdlBackend::translate(const SDL_Event& event) {
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
-    case SDL_DROPCOMPLETE:
-        translateDrop(event);
-        break;
+    case SDL_DROPCOMPLETE: translateDrop(event); break;
     case SDL_DISPLAYEVENT:
         ready.push_back(makeEvent(BackendEvent::Kind::displayChanged, 0, event.display.timestamp));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -683,34 +666,23 @@ void SdlBackend::translateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_RESIZED:
         send(BackendEvent::Kind::resized, Point { event.window.data1, event.window.data2 });
         break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        send(BackendEvent::Kind::minimized);
-        break;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        send(BackendEvent::Kind::maximized);
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-        send(BackendEvent::Kind::restored);
-        break;
+    case SDL_WINDOWEVENT_MINIMIZED: send(BackendEvent::Kind::minimized); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: send(BackendEvent::Kind::maximized); break;
+    case SDL_WINDOWEVENT_RESTORED: send(BackendEvent::Kind::restored); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (acceptsHostFocus(surface)) {
             send(BackendEvent::Kind::focusIn);
             applyCapture();
         }
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        send(BackendEvent::Kind::focusOut);
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: send(BackendEvent::Kind::focusOut); break;
     case SDL_WINDOWEVENT_TAKE_FOCUS:
         if (!isPopupKind(s->kind)) {
             SDL_SetWindowInputFocus(s->window);
         }
         break;
-    case SDL_WINDOWEVENT_CLOSE:
-        send(BackendEvent::Kind::close);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_CLOSE: send(BackendEvent::Kind::close); break;
+    default: break;
     }
 }
 
@@ -736,8 +708,8 @@ void SdlBackend::translateKey(const SDL_Event& event) {
     }
     const bool down = event.type == SDL_KEYDOWN;
     const int surface = surfaceOfWindow(event.key.windowID);
-    BackendEvent translated = makeEvent(down ? BackendEvent::Kind::keyDown : BackendEvent::Kind::keyUp, surface,
-                                        event.key.timestamp);
+    BackendEvent translated =
+        makeEvent(down ? BackendEvent::Kind::keyDown : BackendEvent::Kind::keyUp, surface, event.key.timestamp);
     translated.virtualKey = key.virtualKey;
     translated.scanCode = key.scanCode;
     translated.extended = key.extended;
@@ -747,7 +719,8 @@ void SdlBackend::translateKey(const SDL_Event& event) {
     }
     // A PC keyboard's AltGr key is Control and the right Alt together, so
     // that what it types are characters, not menu keys.
-    const bool altGr = keysym.scancode == SDL_SCANCODE_RALT &&
+    const bool altGr =
+        keysym.scancode == SDL_SCANCODE_RALT &&
         (down ? SdlX11Window::isRightAltAltGr(SDL_GetWindowFromID(event.key.windowID)) : altGrControlDown);
     BackendEvent control = translated;
     control.virtualKey = VK_LCONTROL;
@@ -782,8 +755,8 @@ char32_t SdlBackend::typedCharacter(const SDL_Event& keyEvent, int virtualKey) {
 
 void SdlBackend::translateText(const SDL_Event& event) {
     for (const char32_t character : SdlInputMap::decodeUtf8(event.text.text)) {
-        BackendEvent typed = makeEvent(BackendEvent::Kind::text, surfaceOfWindow(event.text.windowID),
-                                       event.text.timestamp);
+        BackendEvent typed =
+            makeEvent(BackendEvent::Kind::text, surfaceOfWindow(event.text.windowID), event.text.timestamp);
         typed.character = character;
         ready.push_back(typed);
     }

@@ -1,11 +1,11 @@
 #include "platform/win/SdlX11Window.h"
 
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/extensions/shape.h>
+#include <X11/keysym.h>
 
 #include <atomic>
 #include <cstdio>
@@ -97,8 +97,8 @@ bool SdlX11Window::hasWindowManager(SDL_Window* window) {
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(x11.display, DefaultRootWindow(x11.display), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &remaining, &data);
+    const int status = XGetWindowProperty(x11.display, DefaultRootWindow(x11.display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &remaining, &data);
     const bool found = status == Success && type == XA_WINDOW && count == 1;
     if (data != nullptr) {
         XFree(data);
@@ -123,8 +123,12 @@ bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
     return XkbKeycodeToKeysym(x11.display, rightAltKeycode, state.group, 0) == XK_ISO_Level3_Shift;
 }
 
-void SdlX11Window::reportErrorsInsteadOfExiting() { XSetErrorHandler(&reportError); }
+void SdlX11Window::reportErrorsInsteadOfExiting() {
+    XSetErrorHandler(&reportError);
+}
 
-int SdlX11Window::getErrorCount() { return errorCount.load(); }
+int SdlX11Window::getErrorCount() {
+    return errorCount.load();
+}
 
 }  // namespace win

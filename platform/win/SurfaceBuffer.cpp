@@ -18,8 +18,8 @@ void SurfaceBuffer::fill(const Rect& rect, std::uint32_t argb) const {
 }
 
 cairo_surface_t* SurfaceBuffer::createCairoSurface() const {
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
-                                               width, height, stride);
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width,
+                                               height, stride);
 }
 
 bool SurfaceBuffer::writePng(const char* path, const Rect& area) const {

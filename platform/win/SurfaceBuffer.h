@@ -19,7 +19,10 @@ struct SurfaceBuffer {
     std::uint32_t* pixels { nullptr };
 
     bool isValid() const { return pixels != nullptr && width > 0 && height > 0; }
-    std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * stride); }
+    std::uint32_t* row(int y) const {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * stride);
+    }
     std::uint32_t pixelAt(int x, int y) const { return row(y)[x]; }
 
     // Fills the part of rect that lies in the buffer with one ARGB value.

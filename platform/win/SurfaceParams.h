@@ -9,10 +9,10 @@
 namespace win {
 
 enum class SurfaceKind {
-    normal,   // an application window with the host's frame
-    tool,     // a floating tool window (panels) with the host's frame
-    dialog,   // a window with the host's frame that stays above its owner
-    popup,    // borderless, above the others: popup windows and menus
+    normal,  // an application window with the host's frame
+    tool,  // a floating tool window (panels) with the host's frame
+    dialog,  // a window with the host's frame that stays above its owner
+    popup,  // borderless, above the others: popup windows and menus
     tooltip,  // borderless, above the others, never focused: windows of the tooltip class
 };
 

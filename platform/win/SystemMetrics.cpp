@@ -16,15 +16,16 @@ struct FixedMetric {
 // The classic frame: 4-pixel sizing borders and a 19-pixel caption, so a
 // framed child window has 8 pixels of frame across and 27 down.
 constexpr FixedMetric fixedMetrics[] = {
-    { SM_CXVSCROLL, 16 }, { SM_CYHSCROLL, 16 }, { SM_CYCAPTION, 19 }, { SM_CXBORDER, 1 }, { SM_CYBORDER, 1 },
-    { SM_CXDLGFRAME, 3 }, { SM_CYDLGFRAME, 3 }, { SM_CYVTHUMB, 16 }, { SM_CXHTHUMB, 16 }, { SM_CXICON, 32 },
-    { SM_CYICON, 32 }, { SM_CXCURSOR, 32 }, { SM_CYCURSOR, 32 }, { SM_CYMENU, 19 }, { SM_MOUSEPRESENT, 1 },
-    { SM_CYVSCROLL, 16 }, { SM_CXHSCROLL, 16 }, { SM_SWAPBUTTON, 0 }, { SM_CXMIN, 112 }, { SM_CYMIN, 27 },
-    { SM_CXSIZE, 18 }, { SM_CYSIZE, 18 }, { SM_CXFRAME, 4 }, { SM_CYFRAME, 4 }, { SM_CXMINTRACK, 112 },
-    { SM_CYMINTRACK, 27 }, { SM_CXDOUBLECLK, 4 }, { SM_CYDOUBLECLK, 4 }, { SM_CXEDGE, 2 }, { SM_CYEDGE, 2 },
-    { SM_CXMINSPACING, 160 }, { SM_CYMINSPACING, 27 }, { SM_CXSMICON, 16 }, { SM_CYSMICON, 16 },
-    { SM_CYSMCAPTION, 15 }, { SM_CXMINIMIZED, 160 }, { SM_CYMINIMIZED, 27 }, { SM_CXDRAG, 4 }, { SM_CYDRAG, 4 },
-    { SM_MOUSEWHEELPRESENT, 1 },
+    { SM_CXVSCROLL, 16 },   { SM_CYHSCROLL, 16 },  { SM_CYCAPTION, 19 },     { SM_CXBORDER, 1 },
+    { SM_CYBORDER, 1 },     { SM_CXDLGFRAME, 3 },  { SM_CYDLGFRAME, 3 },     { SM_CYVTHUMB, 16 },
+    { SM_CXHTHUMB, 16 },    { SM_CXICON, 32 },     { SM_CYICON, 32 },        { SM_CXCURSOR, 32 },
+    { SM_CYCURSOR, 32 },    { SM_CYMENU, 19 },     { SM_MOUSEPRESENT, 1 },   { SM_CYVSCROLL, 16 },
+    { SM_CXHSCROLL, 16 },   { SM_SWAPBUTTON, 0 },  { SM_CXMIN, 112 },        { SM_CYMIN, 27 },
+    { SM_CXSIZE, 18 },      { SM_CYSIZE, 18 },     { SM_CXFRAME, 4 },        { SM_CYFRAME, 4 },
+    { SM_CXMINTRACK, 112 }, { SM_CYMINTRACK, 27 }, { SM_CXDOUBLECLK, 4 },    { SM_CYDOUBLECLK, 4 },
+    { SM_CXEDGE, 2 },       { SM_CYEDGE, 2 },      { SM_CXMINSPACING, 160 }, { SM_CYMINSPACING, 27 },
+    { SM_CXSMICON, 16 },    { SM_CYSMICON, 16 },   { SM_CYSMCAPTION, 15 },   { SM_CXMINIMIZED, 160 },
+    { SM_CYMINIMIZED, 27 }, { SM_CXDRAG, 4 },      { SM_CYDRAG, 4 },         { SM_MOUSEWHEELPRESENT, 1 },
 };
 
 // The classic colour scheme, 0x00BBGGRR.

@@ -6,8 +6,8 @@
 namespace win {
 
 TimerList::Timer* TimerList::find(WindowHandle window, std::uintptr_t id) {
-    const auto found = std::find_if(timers.begin(), timers.end(),
-        [&](const Timer& t) { return t.window == window && t.id == id; });
+    const auto found =
+        std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
     return found == timers.end() ? nullptr : &*found;
 }
 
@@ -29,8 +29,8 @@ std::uintptr_t TimerList::set(WindowHandle window, std::uintptr_t id, std::int64
 }
 
 bool TimerList::kill(WindowHandle window, std::uintptr_t id) {
-    const auto found = std::find_if(timers.begin(), timers.end(),
-        [&](const Timer& t) { return t.window == window && t.id == id; });
+    const auto found =
+        std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
     if (found == timers.end()) {
         return false;
     }

@@ -45,7 +45,9 @@ struct TooltipRecord {
     std::optional<DrawColor> textColor;
 };
 
-TooltipRecord* recordOf(WindowHandle control) { return controlStateOf<TooltipRecord>(control); }
+TooltipRecord* recordOf(WindowHandle control) {
+    return controlStateOf<TooltipRecord>(control);
+}
 
 DrawColor fromColorRef(WParam colorRef) {
     const auto value = static_cast<std::uint32_t>(colorRef);
@@ -60,7 +62,9 @@ int findTool(const TooltipRecord& record, WindowHandle owner, std::uintptr_t id)
     return -1;
 }
 
-bool isMouseMessage(std::uint32_t message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
+bool isMouseMessage(std::uint32_t message) {
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+}
 
 // The tool under a mouse message of the owner or one of its children; the
 // last added wins where tools overlap.
@@ -189,19 +193,13 @@ LResult TooltipControl::procedure(WindowHandle control, std::uint32_t message, W
     WindowSystem& system = *WindowSystem::get();
     TooltipRecord* record = recordOf(control);
     switch (message) {
-    case WM_CREATE:
-        system.setControlState(control, std::make_shared<TooltipRecord>());
-        return 0;
-    case WM_PAINT:
-        paint(control);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_CREATE: system.setControlState(control, std::make_shared<TooltipRecord>()); return 0;
+    case WM_PAINT: paint(control); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST:
         // The mouse goes through the tip to what lies under it.
         return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_TIMER:
         if (wParam == showTimer) {
             system.killTimer(control, showTimer);
@@ -247,8 +245,7 @@ LResult TooltipControl::procedure(WindowHandle control, std::uint32_t message, W
     case TTM_RELAYEVENT:
         if (lParam != 0) relay(control, *reinterpret_cast<const Message*>(lParam));
         return 0;
-    case TTM_GETTOOLCOUNT:
-        return record != nullptr ? static_cast<LResult>(record->tools.size()) : 0;
+    case TTM_GETTOOLCOUNT: return record != nullptr ? static_cast<LResult>(record->tools.size()) : 0;
     case TTM_SETTIPBKCOLOR:
     case TTM_SETTIPTEXTCOLOR:
         if (record == nullptr) return 0;
@@ -259,8 +256,7 @@ LResult TooltipControl::procedure(WindowHandle control, std::uint32_t message, W
         pop(control);
         if (record != nullptr) record->dismissed = true;
         return 0;
-    default:
-        break;
+    default: break;
     }
     return system.defWindowProc(control, message, wParam, lParam);
 }

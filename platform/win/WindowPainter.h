@@ -25,7 +25,7 @@ struct PaintStruct;
 
 class WindowPainter {
 public:
-    explicit WindowPainter(WindowSystem& system) : system(system) {}
+    explicit WindowPainter(WindowSystem& system) : system(system) { }
 
     bool invalidateRect(WindowHandle window, const Rect* rect, bool erase);
     bool invalidateRgn(WindowHandle window, const Region& region, bool erase);
@@ -56,7 +56,9 @@ public:
     void redrawFrame(WindowHandle window);
     void presentFrame(WindowHandle window, const Region& windowArea);
     void setPressedFrameButton(WindowHandle window, int button);
-    int getPressedFrameButton(WindowHandle window) const { return window == pressedFrameWindow ? pressedFrameButton : 0; }
+    int getPressedFrameButton(WindowHandle window) const {
+        return window == pressedFrameWindow ? pressedFrameButton : 0;
+    }
 
     // A window that goes shows no pressed button any more.
     void forgetWindow(WindowHandle window);

@@ -23,9 +23,9 @@ constexpr int defaultPlacementSteps = 8;
 
 }  // namespace
 
-WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string& className,
-                                        const std::string& title, std::uint32_t style, int x, int y, int width,
-                                        int height, WindowHandle parent, std::intptr_t menuOrId, void* createParam) {
+WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string& className, const std::string& title,
+                                        std::uint32_t style, int x, int y, int width, int height, WindowHandle parent,
+                                        std::intptr_t menuOrId, void* createParam) {
     WindowClassTable::Entry* registered = classTable.find(className);
     if (!onGuiThread() || registered == nullptr) {
         return WindowHandle {};
@@ -54,8 +54,8 @@ WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string
     window.windowClass = &registered->info;
     window.title = title;
     window.id = menuOrId;
-    window.hostFramed = !child && !(exStyle & WS_EX_MDICHILD) && backend->decoratesWindows() &&
-        FrameLayout::hasHostFrame(window.style);
+    window.hostFramed =
+        !child && !(exStyle & WS_EX_MDICHILD) && backend->decoratesWindows() && FrameLayout::hasHostFrame(window.style);
     window.rect = Rect::ofSize(x, y, std::max(width, 0), std::max(height, 0));
     window.normalRect = window.rect;
     updateClient(window);
@@ -69,8 +69,8 @@ WindowHandle WindowSystem::createWindow(std::uint32_t exStyle, const std::string
         freeWindow(handle);
         return WindowHandle {};
     }
-    const CreateStruct create { createParam, menuOrId, child ? parent : owner, x, y, width, height, style,
-                                title.c_str(), registered->info.name.c_str(), exStyle };
+    const CreateStruct create { createParam, menuOrId,      child ? parent : owner,        x,      y, width, height,
+                                style,       title.c_str(), registered->info.name.c_str(), exStyle };
     return sendCreateMessages(handle, create, showStyle);
 }
 
@@ -95,10 +95,11 @@ bool WindowSystem::createSurface(NativeWindow& window) {
     params.rect = window.rect;
     params.title = window.title;
     params.kind = !window.hostFramed
-        ? (WindowClassTable::foldName(window.windowClass->name) == tooltipClassName ? SurfaceKind::tooltip
-                                                                                    : SurfaceKind::popup)
-        : (exStyle & WS_EX_TOOLWINDOW) ? SurfaceKind::tool
-        : (window.owner && !(exStyle & WS_EX_APPWINDOW)) ? SurfaceKind::dialog : SurfaceKind::normal;
+                      ? (WindowClassTable::foldName(window.windowClass->name) == tooltipClassName ? SurfaceKind::tooltip
+                                                                                                  : SurfaceKind::popup)
+                  : (exStyle & WS_EX_TOOLWINDOW)                   ? SurfaceKind::tool
+                  : (window.owner && !(exStyle & WS_EX_APPWINDOW)) ? SurfaceKind::dialog
+                                                                   : SurfaceKind::normal;
     // An application window stands on its own on the desktop, whoever owns it.
     const NativeWindow* ownerWindow = (exStyle & WS_EX_APPWINDOW) ? nullptr : find(window.owner);
     params.owner = ownerWindow == nullptr ? 0 : ownerWindow->surface;

@@ -64,7 +64,7 @@ Rect WindowSystem::minimizedRect(const NativeWindow& window) const {
         const bool taken = std::any_of(siblings.begin(), siblings.end(), [&](WindowHandle h) {
             const NativeWindow* sibling = find(h);
             return h != window.handle && sibling != nullptr && (sibling->style & WS_MINIMIZE) &&
-                sibling->rect.topLeft() == place;
+                   sibling->rect.topLeft() == place;
         });
         if (!taken) {
             return Rect::ofSize(place.x, place.y, width, height);
@@ -141,9 +141,9 @@ void WindowSystem::syncSurface(const NativeWindow& window) {
     }
     const bool minimized = (window.style & WS_MINIMIZE) != 0;
     backend->setSurfaceRect(window.surface, minimized ? window.normalRect : window.rect);
-    backend->setSurfaceState(window.surface, minimized ? SurfaceState::minimized
+    backend->setSurfaceState(window.surface, minimized                      ? SurfaceState::minimized
                                              : (window.style & WS_MAXIMIZE) ? SurfaceState::maximized
-                                             : SurfaceState::normal);
+                                                                            : SurfaceState::normal);
     backend->setSurfaceVisible(window.surface, (window.style & WS_VISIBLE) != 0);
 }
 
@@ -152,8 +152,8 @@ void WindowSystem::reorder(NativeWindow& window, WindowHandle insertAfter) {
         tree.placeAtBottom(window.handle);
     } else if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         if (!window.parent) {
-            window.exStyle = insertAfter == HWND_TOPMOST ? (window.exStyle | WS_EX_TOPMOST)
-                                                         : (window.exStyle & ~WS_EX_TOPMOST);
+            window.exStyle =
+                insertAfter == HWND_TOPMOST ? (window.exStyle | WS_EX_TOPMOST) : (window.exStyle & ~WS_EX_TOPMOST);
         }
         tree.placeOnTop(window.handle);
     } else if (insertAfter == HWND_TOP || !find(insertAfter)) {
@@ -196,8 +196,8 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
 
     const bool shown = tree.isShown(handle);
     const bool resized = newRect.width() != oldRect.width() || newRect.height() != oldRect.height();
-    const bool changed = newRect != oldRect || (window->style & WS_VISIBLE) != oldVisible || reordered ||
-        (flags & SWP_FRAMECHANGED);
+    const bool changed =
+        newRect != oldRect || (window->style & WS_VISIBLE) != oldVisible || reordered || (flags & SWP_FRAMECHANGED);
     if (!(flags & SWP_NOREDRAW) && changed && (wasShown || shown)) {
         if (window->parent) {
             Region area;
@@ -282,10 +282,11 @@ void WindowSystem::announcePlacement(WindowHandle handle, const Rect& oldRect, c
         sendMessage(handle, WM_MOVE, 0, makeLParam(newOrigin.x, newOrigin.y));
     }
     window = find(handle);
-    if (window != nullptr &&
-        (stateChanged || window->client.width() != oldClient.width() || window->client.height() != oldClient.height())) {
-        const WParam type = (window->style & WS_MINIMIZE) ? SIZE_MINIMIZED
-            : (window->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    if (window != nullptr && (stateChanged || window->client.width() != oldClient.width() ||
+                              window->client.height() != oldClient.height())) {
+        const WParam type = (window->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                            : (window->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                            : SIZE_RESTORED;
         sendMessage(handle, WM_SIZE, type, makeLParam(window->client.width(), window->client.height()));
     }
 }
@@ -345,13 +346,9 @@ bool WindowSystem::planShow(NativeWindow& window, int command, ShowPlan& plan) {
         }
         return true;
     case SW_SHOWMINNOACTIVE:
-    case SW_MINIMIZE:
-        plan.flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-        [[fallthrough]];
+    case SW_MINIMIZE: plan.flags |= SWP_NOACTIVATE | SWP_NOZORDER; [[fallthrough]];
     case SW_SHOWMINIMIZED:
-    case SW_SHOWMAXIMIZED:
-        planMinimizeOrMaximize(window, command, plan);
-        return true;
+    case SW_SHOWMAXIMIZED: planMinimizeOrMaximize(window, command, plan); return true;
     case SW_SHOWNA:
         plan.flags |= SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
         if (child) {
@@ -365,13 +362,11 @@ bool WindowSystem::planShow(NativeWindow& window, int command, ShowPlan& plan) {
         plan.flags |= SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
         if (child) {
             // Showing an MDI child makes it the active one.
-            plan.flags |= SWP_NOZORDER |
-                ((window.exStyle & WS_EX_MDICHILD) ? 0u : static_cast<std::uint32_t>(SWP_NOACTIVATE));
+            plan.flags |=
+                SWP_NOZORDER | ((window.exStyle & WS_EX_MDICHILD) ? 0u : static_cast<std::uint32_t>(SWP_NOACTIVATE));
         }
         return true;
-    case SW_SHOWNOACTIVATE:
-        plan.flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-        [[fallthrough]];
+    case SW_SHOWNOACTIVATE: plan.flags |= SWP_NOACTIVATE | SWP_NOZORDER; [[fallthrough]];
     default:  // SW_SHOWNORMAL, SW_RESTORE
         planRestore(window, plan);
         return true;
@@ -481,10 +476,8 @@ WindowHandle WindowSystem::getAncestor(WindowHandle window, int kind) const {
         return WindowHandle {};
     }
     switch (kind) {
-    case GA_PARENT:
-        return w->parent;
-    case GA_ROOT:
-        return tree.getRoot(window);
+    case GA_PARENT: return w->parent;
+    case GA_ROOT: return tree.getRoot(window);
     case GA_ROOTOWNER: {
         const NativeWindow* root = find(tree.getRoot(window));
         while (root != nullptr && find(root->owner) != nullptr) {
@@ -492,8 +485,7 @@ WindowHandle WindowSystem::getAncestor(WindowHandle window, int kind) const {
         }
         return root == nullptr ? WindowHandle {} : root->handle;
     }
-    default:
-        return WindowHandle {};
+    default: return WindowHandle {};
     }
 }
 
@@ -635,9 +627,12 @@ int WindowSystem::mapWindowPoints(WindowHandle from, WindowHandle to, Point* poi
 
 WindowHandle WindowSystem::windowFromPoint(Point screenPoint) {
     int hit = HTNOWHERE;
-    return tree.findAt(screenPoint, [this, screenPoint](WindowHandle window) {
-        return static_cast<int>(sendMessage(window, WM_NCHITTEST, 0, makeLParam(screenPoint.x, screenPoint.y)));
-    }, hit);
+    return tree.findAt(
+        screenPoint,
+        [this, screenPoint](WindowHandle window) {
+            return static_cast<int>(sendMessage(window, WM_NCHITTEST, 0, makeLParam(screenPoint.x, screenPoint.y)));
+        },
+        hit);
 }
 
 bool WindowSystem::getWindowPlacement(WindowHandle window, WindowPlacement& out) const {
@@ -646,8 +641,9 @@ bool WindowSystem::getWindowPlacement(WindowHandle window, WindowPlacement& out)
         return false;
     }
     out.flags = ((w->style & WS_MINIMIZE) && w->restoreToMaximized) ? std::uint32_t { WPF_RESTORETOMAXIMIZED } : 0u;
-    out.showCommand = (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
-        : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    out.showCommand = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                      : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                 : SW_SHOWNORMAL;
     out.minPosition = w->minPosition;
     out.maxPosition = w->maxPosition;
     out.normalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rect;

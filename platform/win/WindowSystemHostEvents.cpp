@@ -65,8 +65,8 @@ void WindowSystem::hostStateChanged(int surface, int command) {
     }
     const NativeWindow* w = find(window);
     const bool already = (command == SW_MINIMIZE && (w->style & WS_MINIMIZE)) ||
-        (command == SW_SHOWMAXIMIZED && (w->style & WS_MAXIMIZE)) ||
-        (command == SW_RESTORE && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)));
+                         (command == SW_SHOWMAXIMIZED && (w->style & WS_MAXIMIZE)) ||
+                         (command == SW_RESTORE && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)));
     if (already) {
         return;
     }

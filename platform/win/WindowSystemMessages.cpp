@@ -96,16 +96,18 @@ bool WindowSystem::takePaint(Message& out, WindowHandle filter, std::uint32_t fi
     return false;
 }
 
-bool WindowSystem::takeTimer(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last,
-                             bool remove) {
+bool WindowSystem::takeTimer(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last, bool remove) {
     if (!rangeAccepts(WM_TIMER, first, last)) {
         return false;
     }
     TimerList::Timer due;
     const std::int64_t now = getTime();
-    if (!timers.findDue(now, [&](const TimerList::Timer& t) {
-            return !filter || t.window == filter || tree.isDescendant(filter, t.window);
-        }, due)) {
+    if (!timers.findDue(
+            now,
+            [&](const TimerList::Timer& t) {
+                return !filter || t.window == filter || tree.isDescendant(filter, t.window);
+            },
+            due)) {
         return false;
     }
     out = makeMessage(due.window, WM_TIMER, due.id, 0);

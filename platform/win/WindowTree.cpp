@@ -220,7 +220,8 @@ void WindowTree::clipToTree(const NativeWindow& window, Region& visible) const {
             break;
         }
         const Point parentOrigin = getClientOriginInSurface(parent->handle);
-        visible.intersectRect(Rect::ofSize(parentOrigin.x, parentOrigin.y, parent->client.width(), parent->client.height()));
+        visible.intersectRect(
+            Rect::ofSize(parentOrigin.x, parentOrigin.y, parent->client.width(), parent->client.height()));
         const auto self = std::find(parent->children.begin(), parent->children.end(), current->handle);
         for (auto above = self == parent->children.end() ? self : self + 1; above != parent->children.end(); ++above) {
             const NativeWindow* sibling = find(*above);
@@ -235,8 +236,7 @@ void WindowTree::raiseOwnedAbove(WindowHandle owner) {
     std::vector<WindowHandle> owned;
     for (WindowHandle handle : topLevels) {
         const NativeWindow* window = find(handle);
-        if (window != nullptr && isOwnedBy(*window, owner) &&
-            isTopmost(*window) == isTopmost(*find(owner))) {
+        if (window != nullptr && isOwnedBy(*window, owner) && isTopmost(*window) == isTopmost(*find(owner))) {
             owned.push_back(handle);
         }
     }
@@ -311,12 +311,11 @@ bool WindowTree::contains(const NativeWindow& window, Point pointInParent) const
         return false;
     }
     return !window.shape ||
-        window.shape->contains(Point { pointInParent.x - window.rect.left, pointInParent.y - window.rect.top });
+           window.shape->contains(Point { pointInParent.x - window.rect.left, pointInParent.y - window.rect.top });
 }
 
-WindowHandle WindowTree::findAmong(const std::vector<WindowHandle>& candidates, Point pointInParent,
-                                   Point screenPoint, const std::function<int(WindowHandle)>& hitTest,
-                                   int& hit) const {
+WindowHandle WindowTree::findAmong(const std::vector<WindowHandle>& candidates, Point pointInParent, Point screenPoint,
+                                   const std::function<int(WindowHandle)>& hitTest, int& hit) const {
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         const NativeWindow* window = find(*it);
         if (window == nullptr || !(window->style & WS_VISIBLE) || !contains(*window, pointInParent)) {

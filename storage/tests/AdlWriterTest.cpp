@@ -1,5 +1,5 @@
-#include "collect/FMemoryStream.h"
 #include "storage/AdlWriter.h"
+#include "collect/FMemoryStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
 #include "storage/tests/FakeInterchangeProject.h"
@@ -193,7 +193,7 @@ TEST(AdlWriter, RatesWithoutAnAes31FormAreToldAndEndTheFile) {
     };
     for (const Case& c : cases) {
         FakeInterchangeProject project;
-    setUpSession(project);
+        setUpSession(project);
         project.sampleRate = c.sampleRate;
         project.framesPerSecond = c.framesPerSecond;
         project.dropFrame = c.dropFrame;
@@ -273,7 +273,7 @@ TEST(AdlWriter, MissingValuesEndTheFileBeforeTheirSection) {
     };
     for (const Case& c : cases) {
         FakeInterchangeProject project;
-    setUpSession(project);
+        setUpSession(project);
         project.failing = { c.operation };
         const Export written = exportProject(project);
         EXPECT_EQ(written.answer, AdlWriter::failed) << c.operation;

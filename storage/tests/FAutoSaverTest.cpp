@@ -51,7 +51,7 @@ std::string archived(const std::string& bytes) {
 
 class FAutoSaverTest : public ::testing::Test {
 protected:
-    FAutoSaverTest() : dataHome("XDG_DATA_HOME", data.getPath().c_str()) {}
+    FAutoSaverTest() : dataHome("XDG_DATA_HOME", data.getPath().c_str()) { }
     ~FAutoSaverTest() override { pool->clear(); }
 
     // A program run: the owners register their objects, then the store is
@@ -66,7 +66,8 @@ protected:
     std::string binFile(const char* name) const { return data.file("Velmorant/Tarvex/") + name + ".bin"; }
     std::string registryBytes(const char* name) const {
         std::vector<char> bytes;
-        if (!readRegistryBinaryBytes(HKEY_CURRENT_USER, FRegistryAddress(autoSaversKey, name), bytes)) return "<missing>";
+        if (!readRegistryBinaryBytes(HKEY_CURRENT_USER, FRegistryAddress(autoSaversKey, name), bytes))
+            return "<missing>";
         return std::string(bytes.begin(), bytes.end());
     }
 
@@ -134,7 +135,9 @@ TEST_F(FAutoSaverTest, WhereEachKindLooksFirst) {
     std::filesystem::create_directories(data.file("Velmorant/Tarvex"));
     writeFile(binFile("Both"), archived("from file"));
     ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(storeKey, nullptr), 161));
-    ASSERT_EQ(writeRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(autoSaversKey, "Both"), archived("from registry").data(), 17), 17);
+    ASSERT_EQ(writeRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(autoSaversKey, "Both"),
+                                  archived("from registry").data(), 17),
+              17);
 
     SavedState forFile;
     start({ { &forFile, "Both" } }, true);
@@ -177,8 +180,8 @@ TEST_F(FAutoSaverTest, AfterAResetNothingIsRestoredButTheCallbacksRunAndSavesWor
     EXPECT_EQ(callLog.back(), "save");
     EXPECT_EQ(registryBytes("State"), archived("as built"));
     CmText saved;
-    EXPECT_TRUE(readRegistryString(HKEY_CURRENT_USER,
-                                   FRegistryAddress("Software\\Velmorant\\Tarvex\\Defaults\\Callbacks", "Saved"), saved))
+    EXPECT_TRUE(readRegistryString(
+        HKEY_CURRENT_USER, FRegistryAddress("Software\\Velmorant\\Tarvex\\Defaults\\Callbacks", "Saved"), saved))
         << "a save callback's values are saved with the rest";
     listening = false;
 }

@@ -1,7 +1,7 @@
+#include "storage/FBufferedStream.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "storage/FBlockStreamReader.h"
-#include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
 #include "testsupport/TemporaryFolder.h"
@@ -32,7 +32,8 @@ public:
     int read(void* destination, int count) override {
         const std::int64_t at = tell();
         const int got = FMemoryStream::read(destination, count);
-        reads.push_back({ at, std::string(static_cast<char*>(destination), static_cast<std::size_t>(std::max(got, 0))) });
+        reads.push_back(
+            { at, std::string(static_cast<char*>(destination), static_cast<std::size_t>(std::max(got, 0))) });
         return got;
     }
     int write(const void* source, int count) override {

@@ -44,7 +44,9 @@ int runChild(const char* kind, const std::string& stateHome) {
     return status;
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
 
 std::string hexText(unsigned long value) {
     char text[32];
@@ -77,8 +79,8 @@ std::string fileBytes(const Place& place, int count) {
     const unsigned long sectionAddress = std::stoul(*(name + 2), nullptr, 16);
     const unsigned long sectionOffset = std::stoul(*(name + 3), nullptr, 16);
     const unsigned long fileOffset = place.offset - sectionAddress + sectionOffset;
-    std::string bytes = runCommand("od -An -v -tx1 -j " + std::to_string(fileOffset) + " -N " +
-                                      std::to_string(count) + " '" + place.module + "'");
+    std::string bytes = runCommand("od -An -v -tx1 -j " + std::to_string(fileOffset) + " -N " + std::to_string(count) +
+                                   " '" + place.module + "'");
     std::string joined;
     std::istringstream words(bytes);
     for (std::string word; words >> word;) joined += (joined.empty() ? "" : " ") + word;
@@ -116,7 +118,8 @@ Report lastReport(const std::string& log) {
         if (line.find(" Version ") != std::string::npos) report.header = line;
         if (line.rfind("Exception code: ", 0) == 0) report.exception = line.substr(16);
         if (line.rfind("Fault address:  ", 0) == 0) report.fault = placeFrom(line.substr(16));
-        if (line.find(" RIP=") != std::string::npos) report.instructionRegister = line.substr(line.find(" RIP=") + 5, 16);
+        if (line.find(" RIP=") != std::string::npos)
+            report.instructionRegister = line.substr(line.find(" RIP=") + 5, 16);
         if (nextAreBytes) report.firstCodeBytes = line.substr(0, 47);
         nextAreBytes = line == "Bytes at RIP:";
         if (inStack && !line.empty()) {
@@ -124,7 +127,8 @@ Report lastReport(const std::string& log) {
             unsigned segment = 0;
             char module[4096] = "";
             Place place;
-            if (std::sscanf(line.c_str(), "%lX %lX %X:%lX %4095[^\n]", &code, &frame, &segment, &place.offset, module) == 5) {
+            if (std::sscanf(line.c_str(), "%lX %lX %X:%lX %4095[^\n]", &code, &frame, &segment, &place.offset,
+                            module) == 5) {
                 place.address = code;
                 place.module = module;
                 report.stack.push_back(place);
@@ -142,9 +146,12 @@ TEST(FCrashLog, LogFileIsNamedAfterTheProgram) {
         const char* program;
         const char* log;
     } cases[] = {
-        { "/opt/Tarvex/Tarvex.exe", "Tarvex.LOG" }, { "/usr/bin/tarvex", "tarvex.LOG" },
-        { "/x/y.dir/prog", "prog.LOG" },            { "/x/tool.sh", "tool.sh.LOG" },
-        { "archive.tar.gz", "archive.tar.gz.LOG" }, { "/x/.hidden", ".hidden.LOG" },
+        { "/opt/Tarvex/Tarvex.exe", "Tarvex.LOG" },
+        { "/usr/bin/tarvex", "tarvex.LOG" },
+        { "/x/y.dir/prog", "prog.LOG" },
+        { "/x/tool.sh", "tool.sh.LOG" },
+        { "archive.tar.gz", "archive.tar.gz.LOG" },
+        { "/x/.hidden", ".hidden.LOG" },
     };
     for (const auto& row : cases) EXPECT_EQ(FCrashLog::logFileNameFor(row.program), row.log) << row.program;
 }
@@ -174,21 +181,21 @@ TEST(FCrashLog, ExceptionNames) {
 TEST(FCrashLog, InstallsOnceAndGivesTheSignalsBack) {
     TemporaryFolder folder;
     EnvironmentScope state("XDG_STATE_HOME", folder.getPath().c_str());
-    struct sigaction before {};
+    struct sigaction before { };
     sigaction(SIGFPE, nullptr, &before);
     ASSERT_TRUE(FCrashLog::install());
     EXPECT_FALSE(FCrashLog::install());
     EXPECT_TRUE(FCrashLog::isInstalled());
     const std::string expected = folder.getPath() + "/Velmorant/storage_tests.LOG";
     EXPECT_EQ(std::string(FCrashLog::getLogPath()), expected);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat((folder.getPath() + "/Velmorant").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    struct sigaction during {};
+    struct sigaction during { };
     sigaction(SIGFPE, nullptr, &during);
     EXPECT_NE(during.sa_sigaction, before.sa_sigaction);
     FCrashLog::remove();
-    struct sigaction after {};
+    struct sigaction after { };
     sigaction(SIGFPE, nullptr, &after);
     EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
     EXPECT_FALSE(FCrashLog::isInstalled());
@@ -248,7 +255,7 @@ TEST(FCrashLog, CrashingChildLeavesAReportThatBinutilsResolve) {
         }
         EXPECT_NE(std::find(callers.begin(), callers.end(), crash.caller), callers.end()) << crash.caller;
     }
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat(logPath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -1,3 +1,4 @@
+#include "storage/FDefaults.h"
 #include "collect/CmDate.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
@@ -6,7 +7,6 @@
 #include "collect/FStreamArchive.h"
 #include "storage/FDefaultEntry.h"
 #include "storage/FDefaultPool.h"
-#include "storage/FDefaults.h"
 #include "storage/FRegistry.h"
 #include "storage/tests/MemoryRegistry.h"
 
@@ -25,7 +25,9 @@ std::string storedText(const std::string& key, const char* name) {
     return text.getChars();
 }
 
-std::string section(const char* name) { return std::string(storeKey) + "\\" + name; }
+std::string section(const char* name) {
+    return std::string(storeKey) + "\\" + name;
+}
 
 // Counts the change notifications of what it depends on.
 class Listener : public CmObject {
@@ -133,7 +135,8 @@ TEST_F(FDefaultsTest, CachedValuesOfAnotherKind) {
 
     // A stored value of another registry type counts as absent.
     ASSERT_TRUE(pool->saveAll());
-    ASSERT_EQ(writeRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(section("Values").c_str(), "Binary"), "\1\2", 2), 2);
+    ASSERT_EQ(writeRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(section("Values").c_str(), "Binary"), "\1\2", 2),
+              2);
     start();
     values = pool->getSection("Values", 0);
     EXPECT_FALSE(values->readInt("Binary", integer));
@@ -298,8 +301,10 @@ TEST(FDefaultEntry, ArchivedForm) {
         FStreamArchive archive(&stream, true);
         ASSERT_TRUE(entry.writeTo(&archive));
     }
-    EXPECT_EQ(std::string(stream.getData(), static_cast<std::size_t>(stream.getLength())),
-              std::string("\6\0\0\0Tempo\0" "\0\0\0\0" "\x78\0\0\0", 18));
+    EXPECT_EQ(std::string(stream.getData(), static_cast<std::size_t>(stream.getLength())), std::string("\6\0\0\0Tempo\0"
+                                                                                                       "\0\0\0\0"
+                                                                                                       "\x78\0\0\0",
+                                                                                                       18));
 
     struct Case {
         const char* name;
@@ -337,12 +342,17 @@ TEST(FDefaultEntry, ArchivedForm) {
     }
 
     // An unknown kind and a cut archive are refused.
-    std::string unknown("\4\0\0\0Key\0" "\7\0\0\0", 12);
+    std::string unknown("\4\0\0\0Key\0"
+                        "\7\0\0\0",
+                        12);
     FMemoryStream unknownStream(unknown.data(), static_cast<int>(unknown.size()));
     FStreamArchive unknownArchive(&unknownStream, false);
     FDefaultEntry read;
     EXPECT_FALSE(read.readFrom(&unknownArchive));
-    std::string cut("\4\0\0\0Key\0" "\0\0\0\0" "\1\0", 14);
+    std::string cut("\4\0\0\0Key\0"
+                    "\0\0\0\0"
+                    "\1\0",
+                    14);
     FMemoryStream cutStream(cut.data(), static_cast<int>(cut.size()));
     FStreamArchive cutArchive(&cutStream, false);
     EXPECT_FALSE(read.readFrom(&cutArchive));

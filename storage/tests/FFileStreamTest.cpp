@@ -1,8 +1,8 @@
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
-#include "storage/tests/TestProgress.h"
 #include "storage/tests/FileTestSupport.h"
+#include "storage/tests/TestProgress.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,9 @@ TEST(FFileStream, CreatesWritesAndReadsBack) {
     EXPECT_EQ(created.read(&last, 4), 0);
     EXPECT_FALSE(created.hasError()) << "the end of the file is no error";
     EXPECT_TRUE(created.close());
-    EXPECT_EQ(contentsOf(path), std::string("\x01\x02\x03\x04" "abc", 7));
+    EXPECT_EQ(contentsOf(path), std::string("\x01\x02\x03\x04"
+                                            "abc",
+                                            7));
 
     // Creating again empties the file.
     FNPath againPath(path.c_str(), FNPath::fileKind);
@@ -83,10 +85,13 @@ TEST(FFileStream, FailuresAreRecorded) {
 }
 
 TEST(FFileStream, ErrorCodesForSystemErrors) {
-    struct Case { int systemError; int code; };
+    struct Case {
+        int systemError;
+        int code;
+    };
     const Case cases[] = {
-        { 0, 0 }, { EIO, -2001 }, { ENOENT, -2002 }, { ENOTDIR, -2002 }, { ENAMETOOLONG, -2003 },
-        { ENOSPC, -2004 }, { EDQUOT, -2004 }, { EROFS, -2005 }, { EACCES, -2006 }, { EPERM, -2006 },
+        { 0, 0 },          { EIO, -2001 },    { ENOENT, -2002 }, { ENOTDIR, -2002 }, { ENAMETOOLONG, -2003 },
+        { ENOSPC, -2004 }, { EDQUOT, -2004 }, { EROFS, -2005 },  { EACCES, -2006 },  { EPERM, -2006 },
         { EINVAL, -2000 }, { EBADF, -2000 },
     };
     for (const Case& c : cases) EXPECT_EQ(FNFileSystem::errorCodeFor(c.systemError), c.code) << c.systemError;
@@ -94,7 +99,11 @@ TEST(FFileStream, ErrorCodesForSystemErrors) {
 
 TEST(FFileStream, ReadLineSkipsLineEndsAndCutsAtTheCapacity) {
     TemporaryFolder folder;
-    struct Case { const char* contents; int capacity; std::vector<std::string> lines; };
+    struct Case {
+        const char* contents;
+        int capacity;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
         { "ab\r\n\nc", 16, { "ab", "c", "" } },
         { "abcdef", 4, { "abc", "ef", "" } },
@@ -160,7 +169,10 @@ TEST(FFileStream, ProgressFollowsThePosition) {
     TestProgress progress;
     progress.value = 0;
     stream.setProgress(&progress);
-    struct Step { std::function<void()> action; int value; };
+    struct Step {
+        std::function<void()> action;
+        int value;
+    };
     char bytes[10] = {};
     const Step steps[] = {
         { [&] { stream.write(bytes, 10); }, 10 },

@@ -30,7 +30,8 @@ namespace {
 
 std::vector<std::string> walk(FFolderWalker& walker) {
     std::vector<std::string> paths;
-    for (FNPath* entry = walker.next(); entry != nullptr; entry = walker.next()) paths.push_back(entry->fullPath().getChars());
+    for (FNPath* entry = walker.next(); entry != nullptr; entry = walker.next())
+        paths.push_back(entry->fullPath().getChars());
     return paths;
 }
 
@@ -60,13 +61,18 @@ TEST(FNFileIterator, ListsEntriesAsTheyAreNamed) {
     symlink("README", folder.file("Song.LNK").c_str());
     FNPath listed((folder.getPath() + "/").c_str(), FNPath::folderKind);
     FNFileIterator entries(&listed, 1);
-    struct Seen { std::int16_t kind; std::int64_t size; std::string extension; };
+    struct Seen {
+        std::int16_t kind;
+        std::int64_t size;
+        std::string extension;
+    };
     std::map<std::string, Seen> seen;
     for (FNPath* entry = entries.next(); entry != nullptr; entry = entries.next()) {
         CmText folderText;
         entry->getFolderText(folderText);
         EXPECT_EQ(folderText, (folder.getPath() + "/").c_str());
-        seen[entry->getNameText().getChars()] = { entry->getKind(), entry->getListedSize(), entry->getFileType().getExtensionText().getChars() };
+        seen[entry->getNameText().getChars()] = { entry->getKind(), entry->getListedSize(),
+                                                  entry->getFileType().getExtensionText().getChars() };
     }
     EXPECT_EQ(entries.next(), nullptr);
     ASSERT_EQ(seen.size(), 4u);
@@ -133,7 +139,8 @@ TEST(FFolderWalker, NoLoopsAndNoKernelFileSystems) {
     mkdir(root.file("proc").c_str(), 0755);
     mkdir(root.file("ram").c_str(), 0755);
     const int exitCode = runInChild([&] {
-        if (!enterPrivateMounts() || mount(root.getPath().c_str(), root.file("Audio/again").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        if (!enterPrivateMounts() ||
+            mount(root.getPath().c_str(), root.file("Audio/again").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
             mount("proc", root.file("proc").c_str(), "proc", 0, nullptr) != 0 ||
             mount("tmpfs", root.file("ram").c_str(), "tmpfs", 0, "size=64k") != 0)
             return childRefused;
@@ -161,20 +168,20 @@ TEST(FFolderWalker, NoLoopsAndNoKernelFileSystems) {
 TEST(FFolderWalker, FixedDrivesAreLocalDisksAndTheHomeFolder) {
     TemporaryFolder folder;
     EnvironmentScope home("HOME", folder.getPath().c_str());
-    std::ofstream(folder.file("mountinfo")) <<
-        "21 1 253:1 / / rw - ext4 /dev/vda1 rw\n"
-        "22 21 0:5 / /proc rw - proc proc rw\n"
-        "23 21 0:21 / /run rw - tmpfs tmpfs rw\n"
-        "24 21 253:2 / /mnt/Audio\\040Disk rw - xfs /dev/vdb rw\n"
-        "25 21 253:2 /sub /mnt/bound rw - xfs /dev/vdb rw\n"
-        "26 21 253:1 / /again rw - ext4 /dev/vda1 rw\n"
-        "27 21 7:0 / /snap/x rw - squashfs /dev/loop0 ro\n"
-        "28 21 0:50 / /net rw - nfs4 server:/export rw\n";
+    std::ofstream(folder.file("mountinfo")) << "21 1 253:1 / / rw - ext4 /dev/vda1 rw\n"
+                                               "22 21 0:5 / /proc rw - proc proc rw\n"
+                                               "23 21 0:21 / /run rw - tmpfs tmpfs rw\n"
+                                               "24 21 253:2 / /mnt/Audio\\040Disk rw - xfs /dev/vdb rw\n"
+                                               "25 21 253:2 /sub /mnt/bound rw - xfs /dev/vdb rw\n"
+                                               "26 21 253:1 / /again rw - ext4 /dev/vda1 rw\n"
+                                               "27 21 7:0 / /snap/x rw - squashfs /dev/loop0 ro\n"
+                                               "28 21 0:50 / /net rw - nfs4 server:/export rw\n";
     CmQueue drives;
     drives.setOwnership(CmContainer::Ownership::owns);
     FFolderWalker::fixedDrives(drives, folder.file("mountinfo").c_str());
     std::vector<std::string> paths;
-    for (int i = 0; i < drives.getCount(); ++i) paths.push_back(static_cast<FNPath*>(drives.at(i))->fullPath().getChars());
+    for (int i = 0; i < drives.getCount(); ++i)
+        paths.push_back(static_cast<FNPath*>(drives.at(i))->fullPath().getChars());
     EXPECT_EQ(paths, (std::vector<std::string> { "/", "/mnt/Audio Disk", folder.getPath() }));
 
     // This machine's own list: no kernel file system among them.

@@ -1,5 +1,5 @@
-#include "collect/CmText.h"
 #include "storage/FGuid.h"
+#include "collect/CmText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "storage/FNFileSystem.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmTime.h"
 #include "storage/FFileStream.h"
-#include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/tests/FileTestSupport.h"
 #include "storage/tests/TestProgress.h"
@@ -38,7 +38,7 @@ using testsupport::TemporaryFolder;
 namespace {
 
 mode_t modeOf(const std::string& path) {
-    struct stat status {};
+    struct stat status { };
     stat(path.c_str(), &status);
     return status.st_mode & 07777;
 }
@@ -66,8 +66,12 @@ int openCode(const std::string& path, int flags) {
 
 // Error codes leave a child as exit codes 10 to 16 (a sanitizer that stops a
 // child exits with 1).
-int asExitCode(int code) { return code == 0 ? 100 : 10 - code - 2000; }
-int fromExitCode(int exitCode) { return exitCode == 100 ? 0 : -2000 - (exitCode - 10); }
+int asExitCode(int code) {
+    return code == 0 ? 100 : 10 - code - 2000;
+}
+int fromExitCode(int exitCode) {
+    return exitCode == 100 ? 0 : -2000 - (exitCode - 10);
+}
 
 // Transfers and opens that the kernel fails on purpose are told apart by a
 // byte count and by open flags no sanitizer uses.
@@ -112,7 +116,11 @@ TEST(FNFileSystem, CreateMakesMissingFoldersAndOpenReportsMissingFiles) {
 TEST(FNFileSystem, ErrorCodesFromRealFailures) {
     TemporaryFolder folder;
     symlink("loop", folder.file("loop").c_str());
-    struct Case { const char* what; std::function<int()> failure; int code; };
+    struct Case {
+        const char* what;
+        std::function<int()> failure;
+        int code;
+    };
     const Case cases[] = {
         { "missing file", [&] { return openCode(folder.file("missing"), FFileStream::readAccess); }, -2002 },
         { "missing folder", [&] { return openCode(folder.file("none/take.wav"), FFileStream::readAccess); }, -2002 },
@@ -145,16 +153,18 @@ TEST(FNFileSystem, FullAndReadOnlyDisks) {
     mkdir(tiny.c_str(), 0700);
     mkdir(readOnly.c_str(), 0700);
     writeFile(readOnly + "/take.wav", "take");
-    const auto mounted = [&](const std::function<int()>& test, const char* source, const char* type, unsigned long flags,
-                             const char* options, const std::string& target) {
+    const auto mounted = [&](const std::function<int()>& test, const char* source, const char* type,
+                             unsigned long flags, const char* options, const std::string& target) {
         return runInChild([&] {
             if (!enterPrivateMounts() || mount(source, target.c_str(), type, flags, options) != 0) return childRefused;
-            if ((flags & MS_BIND) != 0 && mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            if ((flags & MS_BIND) != 0 &&
+                mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                 return childRefused;
             return test();
         });
     };
-    const auto injected = [](const std::function<int()>& test, long systemCall, unsigned index, std::uint32_t value, int error) {
+    const auto injected = [](const std::function<int()>& test, long systemCall, unsigned index, std::uint32_t value,
+                             int error) {
         return runInChild([&] { return injectErrno(systemCall, error, index, value) ? test() : childRefused; });
     };
 
@@ -173,9 +183,11 @@ TEST(FNFileSystem, FullAndReadOnlyDisks) {
         return asExitCode(writeCode(readOnly + "/new.wav", 1));
     };
     int denied = mounted(writeThere, readOnly.c_str(), nullptr, MS_BIND, nullptr, readOnly);
-    std::cout << "read-only disk: " << (denied == childRefused ? "injected EROFS" : "a real read-only bind mount") << '\n';
+    std::cout << "read-only disk: " << (denied == childRefused ? "injected EROFS" : "a real read-only bind mount")
+              << '\n';
     if (denied == childRefused) {
-        denied = injected([&] { return asExitCode(writeCode(readOnly + "/new.wav", 1)); }, SYS_openat, 2, createFlags, EROFS);
+        denied = injected([&] { return asExitCode(writeCode(readOnly + "/new.wav", 1)); }, SYS_openat, 2, createFlags,
+                          EROFS);
     }
     EXPECT_EQ(fromExitCode(denied), -2005);
     FNPath place(readOnly.c_str(), FNPath::folderKind);
@@ -199,11 +211,14 @@ TEST(FNFileSystem, DeviceErrorsAreInjected) {
 }
 
 TEST(FNFileSystem, ErrorTextsAndCodesForSystemErrors) {
-    struct Case { int systemError; int code; };
+    struct Case {
+        int systemError;
+        int code;
+    };
     const Case cases[] = {
-        { 0, 0 }, { EIO, -2001 }, { ENOENT, -2002 }, { ENOTDIR, -2002 }, { ENAMETOOLONG, -2003 },
-        { ENOSPC, -2004 }, { EDQUOT, -2004 }, { EROFS, -2005 }, { EACCES, -2006 }, { EPERM, -2006 },
-        { EISDIR, -2006 }, { ELOOP, -2000 }, { EINVAL, -2000 },
+        { 0, 0 },          { EIO, -2001 },    { ENOENT, -2002 }, { ENOTDIR, -2002 }, { ENAMETOOLONG, -2003 },
+        { ENOSPC, -2004 }, { EDQUOT, -2004 }, { EROFS, -2005 },  { EACCES, -2006 },  { EPERM, -2006 },
+        { EISDIR, -2006 }, { ELOOP, -2000 },  { EINVAL, -2000 },
     };
     for (const Case& c : cases) EXPECT_EQ(FNFileSystem::errorCodeFor(c.systemError), c.code) << c.systemError;
     CmText text;
@@ -288,8 +303,8 @@ TEST(FNFileSystem, ReplacementTakesTheNameOnlyWhenComplete) {
 // /dev/shm lies on another disk than the temporary folder on most systems.
 TEST(FNFileSystem, MoveToAnotherDiskCopiesThenDeletes) {
     TemporaryFolder folder;
-    struct stat here {};
-    struct stat there {};
+    struct stat here { };
+    struct stat there { };
     if (stat(folder.getPath().c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second disk";
     const std::string target = "/dev/shm/tarvex-move-" + std::to_string(getpid()) + ".wav";
@@ -411,10 +426,17 @@ TEST(FNFileSystem, SizesAndFormattedSizes) {
     FNPath missing(folder.file("none").c_str(), FNPath::fileKind);
     EXPECT_EQ(fileSystem()->getFileSize(&missing), 0);
 
-    struct ByteCase { double bytes; const char* text; };
+    struct ByteCase {
+        double bytes;
+        const char* text;
+    };
     const ByteCase byteCases[] = {
-        { 512, "512 Bytes" }, { 1024, "1024 Bytes" }, { 1536, "1.50 KB" }, { 2097152, "2.00 MB" },
-        { 3.0 * 1024 * 1024 * 1024, "3.00 GB" }, { 5.0 * 1024 * 1024 * 1024 * 1024, "5120.00 GB" },
+        { 512, "512 Bytes" },
+        { 1024, "1024 Bytes" },
+        { 1536, "1.50 KB" },
+        { 2097152, "2.00 MB" },
+        { 3.0 * 1024 * 1024 * 1024, "3.00 GB" },
+        { 5.0 * 1024 * 1024 * 1024 * 1024, "5120.00 GB" },
     };
     CmText text;
     for (const ByteCase& c : byteCases) {
@@ -422,10 +444,17 @@ TEST(FNFileSystem, SizesAndFormattedSizes) {
         EXPECT_EQ(text, c.text);
     }
 
-    struct FileCase { int size; int largestStep; const char* text; };
+    struct FileCase {
+        int size;
+        int largestStep;
+        const char* text;
+    };
     const FileCase fileCases[] = {
-        { 1536, 4, "1.500 kB" }, { 1536, 1, "1.536 Bytes" }, { 1000, 4, "1.000 Bytes" },
-        { 3 * 1024 * 1024, 4, "3.000 MB" }, { 3 * 1024 * 1024, 2, "3072.000 kB" },
+        { 1536, 4, "1.500 kB" },
+        { 1536, 1, "1.536 Bytes" },
+        { 1000, 4, "1.000 Bytes" },
+        { 3 * 1024 * 1024, 4, "3.000 MB" },
+        { 3 * 1024 * 1024, 2, "3072.000 kB" },
     };
     for (const FileCase& c : fileCases) {
         writeFile(folder.file("sized.wav"), std::string(static_cast<std::size_t>(c.size), 'x'));
@@ -435,7 +464,11 @@ TEST(FNFileSystem, SizesAndFormattedSizes) {
     }
     EXPECT_FALSE(fileSystem()->formatFileSize(&missing, text, 4));
 
-    struct NameCase { const char* name; const char* result; bool changed; };
+    struct NameCase {
+        const char* name;
+        const char* result;
+        bool changed;
+    };
     const NameCase nameCases[] = { { "Take 1", "Take 1", false }, { "a/b\\c*d?e", "a_b_c_d_e", true } };
     for (const NameCase& c : nameCases) {
         CmText name(c.name);
@@ -464,7 +497,8 @@ TEST(FNFileSystem, PeerTimesAndFreeSpace) {
     std::int64_t free = 0;
     ASSERT_TRUE(fileSystem()->getFreeSpace(&path, free));
     const long long available = std::stoll(runCommand("df -B1 --output=avail " + folder.getPath() + " | tail -1"));
-    EXPECT_NEAR(static_cast<double>(free), static_cast<double>(available), 256.0 * 1024 * 1024) << "other writers share the disk";
+    EXPECT_NEAR(static_cast<double>(free), static_cast<double>(available), 256.0 * 1024 * 1024)
+        << "other writers share the disk";
 
     CmText volume;
     EXPECT_TRUE(fileSystem()->getVolumeName(&path, volume));
@@ -476,7 +510,8 @@ TEST(FNFileSystem, PeerTimesAndFreeSpace) {
 TEST(FNFileSystem, FindFilesAndShortcuts) {
     TemporaryFolder folder;
     for (const char* sub : { "A", "A/B", "C" }) mkdir(folder.file(sub).c_str(), 0700);
-    for (const char* file : { "take.wav", "A/take.wav", "A/B/take.wav", "C/other.wav", "A/Take.wav" }) writeFile(folder.file(file), "x");
+    for (const char* file : { "take.wav", "A/take.wav", "A/B/take.wav", "C/other.wav", "A/Take.wav" })
+        writeFile(folder.file(file), "x");
     symlink("..", folder.file("A/up").c_str());
     symlink("A/B/take.wav", folder.file("link.wav").c_str());
 
@@ -489,9 +524,11 @@ TEST(FNFileSystem, FindFilesAndShortcuts) {
     FNFileSystem::setLoopStep(nullptr);
     EXPECT_EQ(steps, 4) << "one loop step after each folder listed: the top, A, A/B and C";
     std::vector<std::string> paths;
-    for (int i = 0; i < found.getCount(); ++i) paths.push_back(static_cast<FNPath*>(found.at(i))->fullPath().getChars());
+    for (int i = 0; i < found.getCount(); ++i)
+        paths.push_back(static_cast<FNPath*>(found.at(i))->fullPath().getChars());
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string> { folder.file("A/B/take.wav"), folder.file("A/take.wav"), folder.file("take.wav") }));
+    EXPECT_EQ(paths, (std::vector<std::string> { folder.file("A/B/take.wav"), folder.file("A/take.wav"),
+                                                 folder.file("take.wav") }));
 
     CmText target;
     EXPECT_TRUE(fileSystem()->resolveShortcut(folder.file("link.wav").c_str(), target));

@@ -1,9 +1,9 @@
 // The path mapper: prefixes learned from a located file, the search in the
 // listed folders, and the folders added below a start (find is the oracle).
 
+#include "storage/FNPathMapper.h"
 #include "collect/FSharedHolder.h"
 #include "storage/FNPath.h"
-#include "storage/FNPathMapper.h"
 #include "storage/tests/FileTestSupport.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
@@ -11,19 +11,23 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <utility>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using testsupport::runCommand;
 using testsupport::TemporaryFolder;
 
 namespace {
 
-FNPath file(const std::string& text) { return FNPath(text.c_str(), FNPath::fileKind); }
-FNPath folder(const std::string& text) { return FNPath(text.c_str(), FNPath::folderKind); }
+FNPath file(const std::string& text) {
+    return FNPath(text.c_str(), FNPath::fileKind);
+}
+FNPath folder(const std::string& text) {
+    return FNPath(text.c_str(), FNPath::folderKind);
+}
 
 std::string textOf(FNPath* path) {
     const FSharedHolder<FNPath> held(path);
@@ -84,9 +88,11 @@ TEST(FNPathMapper, MapsPathsThatBeginWithTheOldPrefix) {
     const FNPath found = file("D:/B/A/x.wav");
     const FNPathMapper mapper(&lost, &found);
     const std::pair<const char*, const char*> cases[] = {
-        { "C:/A/x.wav", "D:/B/A/x.wav" },  { "C:/A/y.wav", "D:/B/A/y.wav" },
+        { "C:/A/x.wav", "D:/B/A/x.wav" },
+        { "C:/A/y.wav", "D:/B/A/y.wav" },
         { "c:/a/Sub/y.wav", "D:/B/a/Sub/y.wav" },  // the prefix matches whatever the case
-        { "E:/A/y.wav", "(null)" },        { "C/A/y.wav", "(null)" },  // not absolute
+        { "E:/A/y.wav", "(null)" },
+        { "C/A/y.wav", "(null)" },  // not absolute
         { "C", "(null)" },
     };
     for (const auto& [asked, expected] : cases) {
@@ -160,8 +166,8 @@ TEST(FNPathMapper, AddsTheFoldersBelowAStartOnce) {
     const FNPath start = folder(root.getPath());
     ASSERT_TRUE(mapper.addSearchFolders(&start));
     ASSERT_TRUE(mapper.addSearchFolders(&start));
-    const std::set<std::string> expected = { root.getPath(), root.file("a"), root.file("a/b"), root.file("a/b/c"),
-                                             root.file("a/b/c/d"), root.file("x") };
+    const std::set<std::string> expected = { root.getPath(),     root.file("a"),       root.file("a/b"),
+                                             root.file("a/b/c"), root.file("a/b/c/d"), root.file("x") };
     EXPECT_EQ(listedFolders(mapper), expected) << "four levels down, no links, no files";
     EXPECT_EQ(mapper.getFolders().getCount(), static_cast<int>(expected.size()));
 
@@ -169,14 +175,15 @@ TEST(FNPathMapper, AddsTheFoldersBelowAStartOnce) {
     FNPathMapper fromFirst(&inA);
     ASSERT_TRUE(fromFirst.addSearchFolders(nullptr));
     EXPECT_EQ(listedFolders(fromFirst), (std::set<std::string> { root.file("a"), root.file("a/b"), root.file("a/b/c"),
-                                                                  root.file("a/b/c/d"), root.file("a/b/c/d/e") }));
+                                                                 root.file("a/b/c/d"), root.file("a/b/c/d/e") }));
 }
 
 // find(1) lists the same folders, breadth and depth as the walk.
 TEST(FNPathMapperPeer, SubFoldersAgreeWithFind) {
     TemporaryFolder root;
-    makeFolders(root, { "Audio", "Audio/Takes", "Audio/Takes/Old", "Audio/Takes/Old/Older", "Audio/Takes/Old/Older/Oldest",
-                        "Audio/Edits", "Mix", "Mix/Stems", "Odd name", "Odd name/Ünïcödé", ".hidden", ".hidden/inner" });
+    makeFolders(root,
+                { "Audio", "Audio/Takes", "Audio/Takes/Old", "Audio/Takes/Old/Older", "Audio/Takes/Old/Older/Oldest",
+                  "Audio/Edits", "Mix", "Mix/Stems", "Odd name", "Odd name/Ünïcödé", ".hidden", ".hidden/inner" });
     symlink("Audio", root.file("Audio link").c_str());
     FNPathMapper mapper;
     const FNPath start = folder(root.getPath());

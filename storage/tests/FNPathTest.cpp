@@ -1,8 +1,8 @@
+#include "storage/FNPath.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
-#include "storage/FNPath.h"
 #include "storage/FSpecialFolders.h"
 #include "storage/tests/FileTestSupport.h"
 #include "testsupport/EnvironmentScope.h"
@@ -30,12 +30,18 @@ std::string folderOf(const FNPath& path) {
     return folder.getChars();
 }
 
-std::string nameOf(const FNPath& path) { return path.getNameText().getChars(); }
+std::string nameOf(const FNPath& path) {
+    return path.getNameText().getChars();
+}
 
 }  // namespace
 
 TEST(FNPath, SetFromStringSplitsAtTheLastSeparator) {
-    struct Case { const char* text; const char* folder; const char* name; };
+    struct Case {
+        const char* text;
+        const char* folder;
+        const char* name;
+    };
     const Case cases[] = {
         { "/home/a/Audio/Take.wav", "/home/a/Audio/", "Take.wav" },
         { "/home/a/Audio/", "/home/a/", "Audio" },
@@ -43,9 +49,9 @@ TEST(FNPath, SetFromStringSplitsAtTheLastSeparator) {
         { "/", "/", "" },
         { "Take.wav", "/kept/", "Take.wav" },  // no separator: the folder stays
         { "Mix/Take.wav", "Mix/", "Take.wav" },
-        { "C:/", "C:", "" },                   // a stored drive root
+        { "C:/", "C:", "" },  // a stored drive root
         { "C:/Audio/Take.wav", "C:/Audio/", "Take.wav" },
-        { "x", "/kept/", "x" },                // one character is a name, not a root
+        { "x", "/kept/", "x" },  // one character is a name, not a root
     };
     for (const Case& c : cases) {
         FNPath path("/kept/old.wav", FNPath::fileKind);
@@ -92,11 +98,20 @@ TEST(FNPath, AscendAndDescend) {
 }
 
 TEST(FNPath, RootsAndAbsolutePaths) {
-    struct Case { const char* text; bool root; bool absolute; };
+    struct Case {
+        const char* text;
+        bool root;
+        bool absolute;
+    };
     const Case cases[] = {
-        { "/", true, true },      { "C:", true, true },        { "C:/", true, true },
-        { "//server", true, true }, { "//server/share", false, true }, { "/Audio", false, true },
-        { "Audio/Take.wav", false, false }, { "C:/Audio/x.wav", false, true },
+        { "/", true, true },
+        { "C:", true, true },
+        { "C:/", true, true },
+        { "//server", true, true },
+        { "//server/share", false, true },
+        { "/Audio", false, true },
+        { "Audio/Take.wav", false, false },
+        { "C:/Audio/x.wav", false, true },
     };
     for (const Case& c : cases) {
         const FNPath path(c.text, FNPath::folderKind);
@@ -111,7 +126,11 @@ TEST(FNPath, IsInsideComparesWholeNames) {
     const FNPath audioSlash("/a/Audio/", FNPath::folderKind);
     const FNPath root("/", FNPath::folderKind);
     const FNPath audioAsFile("/a/Audio", FNPath::fileKind);
-    struct Case { const char* path; const FNPath* folder; bool inside; };
+    struct Case {
+        const char* path;
+        const FNPath* folder;
+        bool inside;
+    };
     const Case cases[] = {
         { "/a/Audio/Take.wav", &audio, true },
         { "/a/Audio/Sub/Take.wav", &audioSlash, true },
@@ -155,7 +174,11 @@ TEST(FNPath, CopyFullPathAndIllegalCharacters) {
     path.copyFullPath(buffer);
     EXPECT_STREQ(buffer, "") << "longer than the system takes";
 
-    struct Case { const char* name; char replacement; const char* result; };
+    struct Case {
+        const char* name;
+        char replacement;
+        const char* result;
+    };
     const Case cases[] = {
         { "a?b*c:d", 0, "aSbxc_d" },
         { "x\"<>|\\y", 0, "x_____y" },
@@ -190,7 +213,11 @@ TEST(FNPath, StoredFormsOfEveryVersion) {
     EXPECT_TRUE(read.sameAs(&path));
 
     // Written on Windows: versions 0 and 1 (backslashes), and an unknown version.
-    struct Case { std::int32_t version; std::string rest; const char* folder; };
+    struct Case {
+        std::int32_t version;
+        std::string rest;
+        const char* folder;
+    };
     const Case cases[] = {
         { 0, std::string(40, '\0'), "" },
         { 1, std::string("\x0a\0\0\0C:\\Audio\0", 14), "C:/Audio/" },
@@ -216,7 +243,11 @@ TEST(FNPath, StoredFormsOfEveryVersion) {
 
 // makeUnique on a real folder, numbering as the program always has.
 TEST(FNPath, MakeUniqueNumbersNames) {
-    struct Case { std::vector<const char*> existing; const char* name; const char* result; };
+    struct Case {
+        std::vector<const char*> existing;
+        const char* name;
+        const char* result;
+    };
     const Case cases[] = {
         { {}, "Take.wav", "Take.wav" },
         { { "Take.wav" }, "Take.wav", "Take-01.wav" },
@@ -296,7 +327,7 @@ TEST(FNPath, SpecialFoldersFollowTheXdgFolders) {
 
     const FNPath missing("Mix.bin", FSpecialFolders::applicationFolder, FNPath::fileKind, "Presets", false);
     EXPECT_EQ(missing.fullPath(), (application + "/Mix.bin").c_str()) << "stops at the missing folder";
-    struct stat status {};
+    struct stat status { };
     EXPECT_NE(stat(application.c_str(), &status), 0);
 
     const FNPath made("Mix.bin", FSpecialFolders::userDataFolder, FNPath::fileKind, "Presets/Mixer", true);

@@ -22,7 +22,9 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-const FRegistryAddress value(const char* name) { return FRegistryAddress("Software\\Velmorant\\Test", name); }
+const FRegistryAddress value(const char* name) {
+    return FRegistryAddress("Software\\Velmorant\\Test", name);
+}
 
 std::string storedBytes(const FRegistryAddress& path) {
     char buffer[64];
@@ -178,7 +180,8 @@ TEST(FRegistry, BadRootsAndEmptyKeysFailEverything) {
         int root;
         const char* key;
     };
-    for (const Target target : { Target { 3, "Software" }, Target { -1, "Software" }, Target { HKEY_CURRENT_USER, "" } }) {
+    for (const Target target :
+         { Target { 3, "Software" }, Target { -1, "Software" }, Target { HKEY_CURRENT_USER, "" } }) {
         const FRegistryAddress path(target.key, "V");
         char buffer[8];
         CmText text("kept");
@@ -254,7 +257,8 @@ TEST(FRegistry, NativePathsAddressKeysAndValues) {
     const Case cases[] = {
         { "Software/Velmorant/Tarvex", FNPath::folderKind, true, "Software/Velmorant/Tarvex", "", false },
         { "Software/Velmorant/Tarvex/Language", FNPath::fileKind, true, "Software/Velmorant/Tarvex", "Language", true },
-        { "Software\\Velmorant\\Tarvex\\Language", FNPath::fileKind, true, "Software\\Velmorant\\Tarvex", "Language", true },
+        { "Software\\Velmorant\\Tarvex\\Language", FNPath::fileKind, true, "Software\\Velmorant\\Tarvex", "Language",
+          true },
         { "Software/Key/", FNPath::fileKind, true, "Software", "Key", true },
         { "Language", FNPath::fileKind, false, "", "Language", true },
         { "", FNPath::folderKind, false, "", "", false },

@@ -1,3 +1,4 @@
+#include "storage/FRiffArchive.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
@@ -8,7 +9,6 @@
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
-#include "storage/FRiffArchive.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -38,7 +38,9 @@ std::string bigEndian(std::int32_t value) {
     return bytes;
 }
 
-std::string contentsOf(const FMemoryStream& stream) { return std::string(stream.getData(), stream.getLength()); }
+std::string contentsOf(const FMemoryStream& stream) {
+    return std::string(stream.getData(), stream.getLength());
+}
 
 // A project as the application writes it: the document and the devices.
 std::string writtenProject() {
@@ -180,7 +182,10 @@ TEST(FRiffArchive, DamagedContainersAreRefused) {
         bytes.replace(at, 4, bigEndian(value));
         return bytes;
     };
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         { "little-endian magic", "FFIR" + good.substr(4) },
         { "other form type", good.substr(0, 8) + "ZSMX" + good.substr(12) },
@@ -238,25 +243,24 @@ TEST(FRiffArchivePeer, PythonChunkModuleWalksAProjectFile) {
         EXPECT_TRUE(file->close());
     }
 
-    const std::string program =
-        "import sys, warnings\n"
-        "warnings.simplefilter('ignore')\n"
-        "import chunk\n"
-        "f = open(sys.argv[1], 'rb')\n"
-        "header = f.read(12)\n"
-        "print(header[:4].decode(), int.from_bytes(header[4:8], 'big'), header[8:].decode())\n"
-        "while True:\n"
-        "    try:\n"
-        "        c = chunk.Chunk(f, bigendian=True, align=False)\n"
-        "    except EOFError:\n"
-        "        break\n"
-        "    print(c.getname().decode(), c.getsize())\n"
-        "    c.skip()\n";
+    const std::string program = "import sys, warnings\n"
+                                "warnings.simplefilter('ignore')\n"
+                                "import chunk\n"
+                                "f = open(sys.argv[1], 'rb')\n"
+                                "header = f.read(12)\n"
+                                "print(header[:4].decode(), int.from_bytes(header[4:8], 'big'), header[8:].decode())\n"
+                                "while True:\n"
+                                "    try:\n"
+                                "        c = chunk.Chunk(f, bigendian=True, align=False)\n"
+                                "    except EOFError:\n"
+                                "        break\n"
+                                "    print(c.getname().decode(), c.getsize())\n"
+                                "    c.skip()\n";
     const std::string listing = runCommand("python3 -c \"" + program + "\" " + path);
     const std::int64_t size = static_cast<std::int64_t>(std::filesystem::file_size(path));
-    const std::string expected = "RIFF " + std::to_string(size - 12) + " TRVX\n" +
-                                 "ROOT 32\nARCH " + std::to_string(archivedSize(arrangement.get())) + "\n" +
-                                 "ROOT 29\nARCH " + std::to_string(archivedSize(devices.get())) + "\n";
+    const std::string expected = "RIFF " + std::to_string(size - 12) + " TRVX\n" + "ROOT 32\nARCH " +
+                                 std::to_string(archivedSize(arrangement.get())) + "\n" + "ROOT 29\nARCH " +
+                                 std::to_string(archivedSize(devices.get())) + "\n";
     EXPECT_EQ(listing, expected);
     EXPECT_EQ(size % 2, 1) << "an odd-sized file: no chunk was padded";
 

@@ -1,6 +1,6 @@
+#include "storage/FTrashCan.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
-#include "storage/FTrashCan.h"
 #include "storage/tests/FileTestSupport.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/EnvironmentScope.h"
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
@@ -53,7 +53,8 @@ TEST(FTrashCan, TrashedFilesGoToTheHomeTrash) {
     ASSERT_EQ(info.substr(0, head.size()), head);
     const std::string date = info.substr(head.size());
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    EXPECT_EQ(std::sscanf(date.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d\n", &year, &month, &day, &hour, &minute, &second), 6) << date;
+    EXPECT_EQ(std::sscanf(date.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d\n", &year, &month, &day, &hour, &minute, &second), 6)
+        << date;
     EXPECT_EQ(date.size(), 20u) << date;
 
     // A second file of that name keeps the first in the trash.
@@ -69,7 +70,7 @@ TEST(FTrashCan, TrashedFilesGoToTheHomeTrash) {
     ASSERT_TRUE(fileSystem()->moveToRecycleBin(&folder));
     EXPECT_EQ(contentsOf(trashFolder + "/files/Old Mix/take.wav"), "take");
     EXPECT_FALSE(trash(work.file("missing.wav")));
-    struct stat status {};
+    struct stat status { };
     stat(trashFolder.c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
@@ -92,13 +93,15 @@ TEST(FTrashCan, FilesOnAnotherDiskGoToThatDisksTrash) {
     TemporaryFolder disk;
     EnvironmentScope dataHome("XDG_DATA_HOME", data.getPath().c_str());
     const int exitCode = runInChild([&] {
-        if (!enterPrivateMounts() || mount("tmpfs", disk.getPath().c_str(), "tmpfs", 0, "size=1m") != 0) return childRefused;
+        if (!enterPrivateMounts() || mount("tmpfs", disk.getPath().c_str(), "tmpfs", 0, "size=1m") != 0)
+            return childRefused;
         mkdir(disk.file("Songs").c_str(), 0755);
         std::ofstream(disk.file("Songs/take.wav")) << "take";
         if (!trash(disk.file("Songs/take.wav"))) return 1;
         const std::string trashFolder = disk.getPath() + "/.Trash-" + std::to_string(getuid());
         if (contentsOf(trashFolder + "/files/take.wav") != "take") return 2;
-        if (contentsOf(trashFolder + "/info/take.wav.trashinfo").find("\nPath=Songs/take.wav\n") == std::string::npos) return 3;
+        if (contentsOf(trashFolder + "/info/take.wav.trashinfo").find("\nPath=Songs/take.wav\n") == std::string::npos)
+            return 3;
         return isThere(data.getPath() + "/Trash/files/take.wav") ? 4 : 0;
     });
     if (exitCode == childRefused) GTEST_SKIP() << "no mount namespace here";

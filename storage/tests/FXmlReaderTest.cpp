@@ -1,7 +1,7 @@
+#include "storage/FXmlReader.h"
 #include "collect/CmLinkedList.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
-#include "storage/FXmlReader.h"
 #include "storage/tests/RecordingXmlReader.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string eventsOf(const std::string& xml) { return Reading(xml).events(); }
+std::string eventsOf(const std::string& xml) {
+    return Reading(xml).events();
+}
 
 std::string repeated(const std::string& piece, int count) {
     std::string result;
@@ -35,8 +37,7 @@ TEST(FXmlReader, TagsTextAndComments) {
         { "<?xml version=\"1.0\" encoding='UTF-8'?><a/>", "<a/>" },
         { "<!DOCTYPE a [ <!ENTITY e \"x>y\"> ]><a/>", "<a/>" },
         { "<a><![CDATA[ <not a tag> ]]></a>", "<a></a>" },
-        { "<a v='&nbsp;&#0;&#65;&lt;&gt;&amp;&quot;&apos;&copy;&unknown;'/>",
-          "<a v= &#0;A<>&\"'\xC2\xA9&unknown;/>" },
+        { "<a v='&nbsp;&#0;&#65;&lt;&gt;&amp;&quot;&apos;&copy;&unknown;'/>", "<a v= &#0;A<>&\"'\xC2\xA9&unknown;/>" },
         { "<a v='&ltfoo;&#x41;&#x1F3B5;&#x110000;'/>", "<a v=<A\xF0\x9F\x8E\xB5&#x110000;/>" },
         { "top text<a/>", "T[top text]<a/>" },
     };
@@ -80,9 +81,13 @@ TEST(FXmlReader, ErrorsByCode) {
 }
 
 TEST(FXmlReader, ErrorTexts) {
-    const char* const texts[] = { "", "Xml data malformed!", "Unexpected tag or invalid attributes!",
-                                  "Unexpected end of file!", "Not enough actual attributes in tag!",
-                                  "Unexpected Tag!", "" };
+    const char* const texts[] = { "",
+                                  "Xml data malformed!",
+                                  "Unexpected tag or invalid attributes!",
+                                  "Unexpected end of file!",
+                                  "Not enough actual attributes in tag!",
+                                  "Unexpected Tag!",
+                                  "" };
     Reading reading("");
     for (int code = 0; code < static_cast<int>(std::size(texts)); ++code) {
         reading.reader.setErrorCode(code);

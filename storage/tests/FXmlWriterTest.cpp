@@ -19,7 +19,9 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-std::string contentsOf(const FMemoryStream& stream) { return std::string(stream.getData(), stream.getLength()); }
+std::string contentsOf(const FMemoryStream& stream) {
+    return std::string(stream.getData(), stream.getLength());
+}
 
 const char* const markupValue = "x & \"y\" > <z>";
 
@@ -129,16 +131,15 @@ public:
 }  // namespace
 
 TEST(FXmlWriter, IndentedLinesWithEscapedValues) {
-    EXPECT_EQ(writtenDocument(),
-              "<!-- Written by the tests -->\r\n"
-              "<doc version=\"1\">\r\n"
-              "\t<item name=\"a&lt;b\" v=\"x &amp; &quot;y&quot; &gt; &lt;z&gt;\"/>\r\n"
-              "\t<section title=\"Tom's\">\r\n"
-              "\t\tline one\r\n"
-              "\t\tline two\r\n"
-              "\t\tline three\r\n"
-              "\t</section>\r\n"
-              "</doc>\r\n");
+    EXPECT_EQ(writtenDocument(), "<!-- Written by the tests -->\r\n"
+                                 "<doc version=\"1\">\r\n"
+                                 "\t<item name=\"a&lt;b\" v=\"x &amp; &quot;y&quot; &gt; &lt;z&gt;\"/>\r\n"
+                                 "\t<section title=\"Tom's\">\r\n"
+                                 "\t\tline one\r\n"
+                                 "\t\tline two\r\n"
+                                 "\t\tline three\r\n"
+                                 "\t</section>\r\n"
+                                 "</doc>\r\n");
 }
 
 TEST(FXmlWriter, FlagsAndMismatchedEndTags) {
@@ -177,7 +178,8 @@ TEST(FXmlWriter, FlagsAndMismatchedEndTags) {
 
 TEST(FXmlWriter, WrittenDocumentReadsBack) {
     Reading reading(writtenDocument());
-    EXPECT_EQ(reading.events(), std::string("C[ Written by the tests |]<doc version=1><item name=a<b v=") + markupValue +
+    EXPECT_EQ(reading.events(), std::string("C[ Written by the tests |]<doc version=1><item name=a<b v=") +
+                                    markupValue +
                                     "/><section title=Tom's>T[line one\r\n\t\tline two\r\n\t\tline three\r\n\t]"
                                     "</section></doc>");
 }

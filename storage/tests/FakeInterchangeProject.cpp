@@ -6,11 +6,13 @@
 
 namespace {
 
-const FakeEvent* eventOf(PInterchangeHandle event) { return static_cast<const FakeEvent*>(event); }
+const FakeEvent* eventOf(PInterchangeHandle event) {
+    return static_cast<const FakeEvent*>(event);
+}
 
 class FakeEventList : public PInterchangeEventList {
 public:
-    FakeEventList(const FakeInterchangeProject* project, const FakeTrack* track) : project(project), track(track) {}
+    FakeEventList(const FakeInterchangeProject* project, const FakeTrack* track) : project(project), track(track) { }
 
     int nextEvent(PInterchangeHandle& event) override {
         if (next >= track->events.size()) return 1;
@@ -104,7 +106,9 @@ private:
     std::size_t next { 0 };
 };
 
-const FakeSource* sourceOf(PInterchangeHandle source) { return static_cast<const FakeSource*>(source); }
+const FakeSource* sourceOf(PInterchangeHandle source) {
+    return static_cast<const FakeSource*>(source);
+}
 
 }  // namespace
 

@@ -12,10 +12,12 @@
 using testsupport::contentsOf;
 using testsupport::writeFile;
 
-inline FNFileSystem* fileSystem() { return static_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
+inline FNFileSystem* fileSystem() {
+    return static_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
 
 // Anything of that name, a link that points nowhere included.
 inline bool isThere(const std::string& path) {
-    struct stat status {};
+    struct stat status { };
     return lstat(path.c_str(), &status) == 0;
 }

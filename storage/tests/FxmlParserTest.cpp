@@ -1,8 +1,8 @@
+#include "storage/FxmlParser.h"
 #include "collect/CmText.h"
 #include "collect/CmUtf8.h"
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
-#include "storage/FxmlParser.h"
 #include "testsupport/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ struct Source {
 class Recorder : private Source, public FxmlParser {
 public:
     explicit Recorder(const std::string& text)
-        : Source { text }, FxmlParser(xml.data(), static_cast<int>(xml.size())) {}
+        : Source { text }, FxmlParser(xml.data(), static_cast<int>(xml.size())) { }
 
     bool text(const char* chars) override {
         log += "T[" + std::string(chars) + "]";
@@ -92,22 +92,26 @@ std::string utf8(char32_t code) {
 // Every name of the entity table; the peer check learns their characters from
 // python's table of HTML entities.
 const char* const entityNames[] = {
-    "excl", "quot", "num", "dollar", "percnt", "amp", "apos", "lpar", "rpar", "ast", "plus", "comma", "hyphen",
-    "period", "sol", "colon", "semi", "lt", "equals", "gt", "quest", "commat", "lsqb", "bsol", "rsqb", "circ",
-    "horbar", "grave", "lcub", "verbar", "rcub", "tilde", "nbsp", "iexcl", "cent", "pound", "curren", "yen",
-    "brvbar", "sect", "uml", "copy", "ordf", "laquo", "not", "reg", "macr", "deg", "plusmn", "sup2", "sup3",
-    "acute", "micro", "para", "middot", "cedil", "sup1", "ordm", "raquo", "frac14", "frac12", "half", "frac34",
-    "iquest", "Agrave", "Aacute", "Atilde", "Auml", "Aring", "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc",
-    "Euml", "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde", "Ograve", "Oacute", "Ocirc", "Otilde", "Ouml",
-    "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute", "THORN", "szlig", "agrave", "aacute",
-    "acirc", "atilde", "auml", "aring", "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml", "igrave",
-    "iacute", "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide",
-    "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml",
+    "excl",   "quot",   "num",    "dollar", "percnt", "amp",    "apos",   "lpar",   "rpar",   "ast",    "plus",
+    "comma",  "hyphen", "period", "sol",    "colon",  "semi",   "lt",     "equals", "gt",     "quest",  "commat",
+    "lsqb",   "bsol",   "rsqb",   "circ",   "horbar", "grave",  "lcub",   "verbar", "rcub",   "tilde",  "nbsp",
+    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",   "laquo",
+    "not",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
+    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "half",   "frac34", "iquest", "Agrave", "Aacute",
+    "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute",
+    "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash",
+    "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde",
+    "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",
+    "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
 };
 
 // Where the table names an ASCII character and HTML a typographic one.
 const std::pair<const char*, char32_t> asciiEntities[] = {
-    { "hyphen", '-' }, { "circ", '^' }, { "horbar", '_' }, { "tilde", '~' },
+    { "hyphen", '-' },
+    { "circ", '^' },
+    { "horbar", '_' },
+    { "tilde", '~' },
 };
 
 // A parser whose character data reader hands the default one no room at all.
@@ -126,7 +130,10 @@ TEST(FxmlParser, EveryMessageFromASmallBadInput) {
         const char* message;
     } cases[] = {
         { "<!DOCTYPE a>", FxmlParser::nonSupportedTagMessage },
-        { "<!-" "- " + repeated("c", FxmlParser::workBufferSize) + " -->", FxmlParser::tooLongCommentMessage },
+        { "<!-"
+          "- " +
+              repeated("c", FxmlParser::workBufferSize) + " -->",
+          FxmlParser::tooLongCommentMessage },
         { "<a><!-- never closed </a>", FxmlParser::nonClosedCommentMessage },
         { "<a></b>", FxmlParser::nonExpectedEndTagMessage },
         { "</a>", FxmlParser::nonExpectedEndTagMessage },
@@ -248,7 +255,8 @@ TEST(FxmlParser, CharacterReferences) {
         { "&AMP;", "?" },
         { "&lt;&#x3C;&#60;", "<<<" },
     };
-    for (const auto& reference : cases) EXPECT_EQ(referenced(reference.reference), reference.stored) << reference.reference;
+    for (const auto& reference : cases)
+        EXPECT_EQ(referenced(reference.reference), reference.stored) << reference.reference;
 
     const std::string refused = "ERROR: " + std::string(FxmlParser::badTokenMessage);
     for (const char* bad : { "&#0;", "&#x0;", "&#;", "&#x;", "&#xD800;", "&#x110000;", "&#99999999999999999999;",

@@ -11,7 +11,7 @@
 class MemoryRegistry {
 public:
     MemoryRegistry()
-        : saved(RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()))) {}
+        : saved(RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()))) { }
     ~MemoryRegistry() { RegistryStore::install(std::move(saved)); }
     MemoryRegistry(const MemoryRegistry&) = delete;
     MemoryRegistry& operator=(const MemoryRegistry&) = delete;

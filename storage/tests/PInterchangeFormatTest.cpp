@@ -1,5 +1,5 @@
-#include "collect/CmText.h"
 #include "storage/PInterchangeFormat.h"
+#include "collect/CmText.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -23,7 +23,9 @@ std::string timeCode(double seconds, int framesPerSecond, bool dropFrame, double
     return text.getChars();
 }
 
-std::string url(const char* path) { return PInterchangeFormat::makeFileUrl(path).getChars(); }
+std::string url(const char* path) {
+    return PInterchangeFormat::makeFileUrl(path).getChars();
+}
 
 }  // namespace
 
@@ -155,14 +157,13 @@ TEST(PInterchangeFormat, PeerPythonReadsFileUrlsBackToThePaths) {
         std::ofstream list(listPath, std::ios::binary);
         for (const char* path : paths) list << url(path) << '\n';
     }
-    const std::string script =
-        "import sys, urllib.parse\n"
-        "for line in open(sys.argv[1], encoding='ascii'):\n"
-        "    u = line.rstrip('\\n')\n"
-        "    assert u.startswith('url:'), u\n"
-        "    parts = urllib.parse.urlsplit(u[4:])\n"
-        "    sys.stdout.buffer.write((parts.scheme + ' ' + parts.netloc + ' ' + "
-        "urllib.parse.unquote(parts.path, errors='strict') + '\\0').encode('utf-8'))\n";
+    const std::string script = "import sys, urllib.parse\n"
+                               "for line in open(sys.argv[1], encoding='ascii'):\n"
+                               "    u = line.rstrip('\\n')\n"
+                               "    assert u.startswith('url:'), u\n"
+                               "    parts = urllib.parse.urlsplit(u[4:])\n"
+                               "    sys.stdout.buffer.write((parts.scheme + ' ' + parts.netloc + ' ' + "
+                               "urllib.parse.unquote(parts.path, errors='strict') + '\\0').encode('utf-8'))\n";
     const std::string scriptPath = folder.file("read.py");
     std::ofstream(scriptPath) << script;
     const std::string output = runCommand("python3 '" + scriptPath + "' '" + listPath + "'");

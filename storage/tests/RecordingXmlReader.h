@@ -15,7 +15,7 @@
 // (pieces joined), C[piece] for each comment piece with "|" after the last.
 class RecordingReader : public FXmlReader {
 public:
-    RecordingReader(FStream* stream, bool buffered) : FXmlReader(stream, buffered) {}
+    RecordingReader(FStream* stream, bool buffered) : FXmlReader(stream, buffered) { }
 
     bool startElement(const char* name, const CmLinkedList* attributes, bool empty, void*) override {
         log += "<" + std::string(name);

@@ -11,7 +11,7 @@ class SavedState : public CmObject {
     TARVEX_CLASS(SavedState)
 
     SavedState() = default;
-    explicit SavedState(std::string bytes) : bytes(std::move(bytes)) {}
+    explicit SavedState(std::string bytes) : bytes(std::move(bytes)) { }
 
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;

@@ -9,7 +9,7 @@
 
 class TestProgress : public UProgressDialogClient {
 public:
-    explicit TestProgress(int abortAt = -1) : abortAt(abortAt) {}
+    explicit TestProgress(int abortAt = -1) : abortAt(abortAt) { }
     void begin() override { ++begun; }
     void end() override { ++ended; }
     void setText(const char* value) override { text = value; }

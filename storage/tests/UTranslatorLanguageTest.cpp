@@ -72,10 +72,8 @@ TEST_F(TranslatorLanguage, ChosenFromTheRegistryElseTheLocale) {
         const char* code;
         const char* noTitle;
     } cases[] = {
-        { "de", "de", "Unbenannt" },
-        { "deu", "fr", "Sans Titre" },  // three letters: the locale decides
-        { "", "fr", "Sans Titre" },
-        { "es", "es", "Sin T\xC3\xADtulo" },
+        { "de", "de", "Unbenannt" }, { "deu", "fr", "Sans Titre" },  // three letters: the locale decides
+        { "", "fr", "Sans Titre" },  { "es", "es", "Sin T\xC3\xADtulo" },
         { "jp", "us", "No Title" },  // no table declares it
         { "xx", "us", "No Title" },
     };
@@ -92,11 +90,13 @@ TEST_F(TranslatorLanguage, ExternalTableComesFirst) {
     storeLanguage("de");
     writeExternalTable("<LanguageTable><language key=\"de\">Deutsch</language></LanguageTable>"
                        "<StringTable><String Key=\"No Title\"><de>Ohne Titel</de></String>"
-                       "<String Key=\"Greeting\"><de>Gr\xFC\xDF" "e</de></String></StringTable>");
+                       "<String Key=\"Greeting\"><de>Gr\xFC\xDF"
+                       "e</de></String></StringTable>");
     translator.loadTranslations();
     EXPECT_STREQ(translator.translate("No Title"), "Ohne Titel");
     // Written in the Windows Latin-1 code page, read as UTF-8.
-    EXPECT_STREQ(translator.translate("Greeting"), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_STREQ(translator.translate("Greeting"), "Gr\xC3\xBC\xC3\x9F"
+                                                   "e");
     // The built-in table is not read once the external one parsed.
     EXPECT_STREQ(translator.translate("Cancel"), "Cancel");
 }

@@ -1,6 +1,6 @@
+#include "storage/UTranslator.h"
 #include "collect/UTranslationRecord.h"
 #include "storage/UTranslationParser.h"
-#include "storage/UTranslator.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -22,7 +22,8 @@ namespace {
 const char* const declaredLanguages = "<LanguageTable>\n"
                                       "\t<language key=\"us\">American English</language>\n"
                                       "\t<language key=\"de\">Deutsch</language>\n"
-                                      "\t<language key=\"fr\">Fran\xC3\xA7" "ais</language>\n"
+                                      "\t<language key=\"fr\">Fran\xC3\xA7"
+                                      "ais</language>\n"
                                       "</LanguageTable>\n";
 
 std::string tableWith(const std::string& strings) {
@@ -50,7 +51,8 @@ TEST(UTranslator, TableGivesTheActiveLanguage) {
                                   "<String Key=\"Empty\"><de></de><de/></String>\n"
                                   "<String Key=\"Twice\"><de>first</de><de>second</de></String>\n"
                                   "<String Key=\"Twice\"><de>third</de></String>\n"
-                                  "<String Key=\"French only\"><fr>Fran\xC3\xA7" "ais seulement</fr></String>\n"));
+                                  "<String Key=\"French only\"><fr>Fran\xC3\xA7"
+                                  "ais seulement</fr></String>\n"));
     ASSERT_TRUE(german.parsed);
     UTranslator& translator = german.translator;
     EXPECT_STREQ(translator.translate("No Title"), "Unbenannt");
@@ -66,7 +68,8 @@ TEST(UTranslator, TableGivesTheActiveLanguage) {
 
     ASSERT_EQ(translator.getLanguageCount(), 3);
     EXPECT_STREQ(translator.getLanguageCodeAt(2), "fr");
-    EXPECT_STREQ(translator.getLanguageNameAt(2), "Fran\xC3\xA7" "ais");
+    EXPECT_STREQ(translator.getLanguageNameAt(2), "Fran\xC3\xA7"
+                                                  "ais");
     EXPECT_EQ(translator.getLanguageIndex(), 1);
 }
 
@@ -111,9 +114,15 @@ TEST(UTranslator, SystemLocaleNamesTheLanguage) {
         const char* lang;
         const char* code;
     } cases[] = {
-        { "", "", "de_DE.UTF-8", "de" },   { "", "", "fr_CA", "fr" },        { "", "", "ja_JP.eucJP", "jp" },
-        { "", "", "es_ES@euro", "es" },    { "", "", "en_GB.UTF-8", "us" },  { "", "", "C", "us" },
-        { "", "", "", "us" },              { "", "de_AT", "fr_FR", "de" },   { "es_MX", "de_AT", "fr_FR", "es" },
+        { "", "", "de_DE.UTF-8", "de" },
+        { "", "", "fr_CA", "fr" },
+        { "", "", "ja_JP.eucJP", "jp" },
+        { "", "", "es_ES@euro", "es" },
+        { "", "", "en_GB.UTF-8", "us" },
+        { "", "", "C", "us" },
+        { "", "", "", "us" },
+        { "", "de_AT", "fr_FR", "de" },
+        { "es_MX", "de_AT", "fr_FR", "es" },
         { "", "", "dex_DE", "us" },
     };
     for (const auto& locale : cases) {
@@ -158,9 +167,15 @@ TEST(UTranslator, TranslationsMustTakeTheKeysArguments) {
         const char* key;
         const char* shown;
     } cases[] = {
-        { "Warning: %s", "Achtung: %s" }, { "%d files", "%5d Dateien" },     { "%d of %s", "%d von %s (100%%)" },
-        { "Copy %s", "Copy %s" },         { "Name %s", "Name %s" },          { "Count %d", "Count %d" },
-        { "Width", "Width" },             { "Plain", "Plain" },              { "%s by %s", "%s by %s" },
+        { "Warning: %s", "Achtung: %s" },
+        { "%d files", "%5d Dateien" },
+        { "%d of %s", "%d von %s (100%%)" },
+        { "Copy %s", "Copy %s" },
+        { "Name %s", "Name %s" },
+        { "Count %d", "Count %d" },
+        { "Width", "Width" },
+        { "Plain", "Plain" },
+        { "%s by %s", "%s by %s" },
         { "100% done", "100% done" },
     };
     for (const auto& entry : cases) EXPECT_STREQ(german.translator.translate(entry.key), entry.shown) << entry.key;
@@ -181,8 +196,10 @@ TEST(UTranslator, ParserMessages) {
         { tableWith("<String/>"), UTranslationParser::stringPairMessage },
         { tableWith("<String key=\"a\"/>"), UTranslationParser::stringAttributeMessage },
         { tableWith("<de>x</de>"), UTranslationParser::keyFirstMessage },
-        { tableWith("<String Key=\"a\"><de x=\"1\">y</de></String>"), UTranslationParser::translationAttributesMessage },
-        { tableWith("<String Key=\"a\"><de><fr>y</fr></de></String>"), UTranslationParser::unfinishedTranslationMessage },
+        { tableWith("<String Key=\"a\"><de x=\"1\">y</de></String>"),
+          UTranslationParser::translationAttributesMessage },
+        { tableWith("<String Key=\"a\"><de><fr>y</fr></de></String>"),
+          UTranslationParser::unfinishedTranslationMessage },
         { "<LanguageTable x=\"1\"/>", UTranslationParser::topAttributesMessage },
         { "<StringTable/>", UTranslationParser::missingActiveLanguageMessage },
         { "<Dictionary/>", UTranslationParser::unsupportedTagMessage },
@@ -203,7 +220,8 @@ TEST(UTranslator, ParserMessages) {
         EXPECT_STREQ(parser.getMessage(), bad.message) << bad.table.substr(0, 80);
     }
     // What came before the error stays.
-    Loaded partial("de", tableWith("<String Key=\"a\"><de>A</de></String><String Key=\"b\"><de x=\"1\">B</de></String>"));
+    Loaded partial("de",
+                   tableWith("<String Key=\"a\"><de>A</de></String><String Key=\"b\"><de x=\"1\">B</de></String>"));
     EXPECT_FALSE(partial.parsed);
     EXPECT_STREQ(partial.translator.translate("a"), "A");
 }
@@ -216,8 +234,10 @@ TEST(UTranslator, KeysHashOverTheirFirstThirtyBytes) {
     EXPECT_EQ(UTranslator::hashKey("\xE9"), static_cast<int>(static_cast<std::uint32_t>(-23) % 2048));
     const std::string stem(UTranslator::hashedKeyBytes, 's');
     EXPECT_EQ(UTranslator::hashKey((stem + "one").c_str()), UTranslator::hashKey((stem + "two").c_str()));
-    Loaded german("de", tableWith("<String Key=\"" + stem + "one\"><de>eins</de></String>"
-                                  "<String Key=\"" + stem + "two\"><de>zwei</de></String>"));
+    Loaded german("de", tableWith("<String Key=\"" + stem +
+                                  "one\"><de>eins</de></String>"
+                                  "<String Key=\"" +
+                                  stem + "two\"><de>zwei</de></String>"));
     EXPECT_STREQ(german.translator.translate((stem + "one").c_str()), "eins");
     EXPECT_STREQ(german.translator.translate((stem + "two").c_str()), "zwei");
 }

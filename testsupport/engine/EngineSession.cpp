@@ -4,8 +4,7 @@
 
 namespace testsupport {
 
-EngineSession::EngineSession(const Options& options)
-{
+EngineSession::EngineSession(const Options& options) {
     zsp::NullDriver::Settings settings;
     settings.stepMode = true;
     settings.inputPorts = options.inputPorts;
@@ -25,13 +24,10 @@ EngineSession::EngineSession(const Options& options)
     EXPECT_NE(driver, nullptr);
 }
 
-EngineSession::EngineSession()
-    : EngineSession(Options {})
-{
+EngineSession::EngineSession() : EngineSession(Options {}) {
 }
 
-EngineSession::~EngineSession()
-{
+EngineSession::~EngineSession() {
     VE_install_feeder(nullptr);
     VE_setParamFeeder(nullptr);
     VE_setRecordCallback(nullptr);
@@ -41,8 +37,7 @@ EngineSession::~EngineSession()
     zsp::NullDriver::configure(zsp::NullDriver::Settings {});
 }
 
-std::vector<float> EngineSession::render(int count, int port)
-{
+std::vector<float> EngineSession::render(int count, int port) {
     driver->clearKept();
     driver->renderBlocks(count);
     return driver->kept(port);

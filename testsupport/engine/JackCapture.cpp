@@ -12,13 +12,11 @@ namespace testsupport {
 static_assert(std::is_same_v<jack_nframes_t, std::uint32_t>);
 static_assert(std::is_same_v<jack_time_t, std::uint64_t>);
 
-JackCapture::JackCapture(const std::string& server, std::size_t capacity)
-    : storage(capacity)
-{
+JackCapture::JackCapture(const std::string& server, std::size_t capacity) : storage(capacity) {
     jack_status_t status {};
-    client = jack_client_open("capture", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, server.c_str());
-    if (client == nullptr)
-        return;
+    client = jack_client_open("capture", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                              server.c_str());
+    if (client == nullptr) return;
     port = jack_port_register(client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(client, process, this);
     if (port == nullptr || jack_activate(client) != 0) {
@@ -27,36 +25,30 @@ JackCapture::JackCapture(const std::string& server, std::size_t capacity)
     }
 }
 
-JackCapture::~JackCapture()
-{
-    if (client != nullptr)
-        jack_client_close(client);
+JackCapture::~JackCapture() {
+    if (client != nullptr) jack_client_close(client);
 }
 
-bool JackCapture::listenTo(const std::string& prefix)
-{
+bool JackCapture::listenTo(const std::string& prefix) {
     const char** ports = jack_get_ports(client, ("^" + prefix).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-    const bool connected = ports != nullptr && ports[0] != nullptr && jack_connect(client, ports[0], jack_port_name(port)) == 0;
+    const bool connected =
+        ports != nullptr && ports[0] != nullptr && jack_connect(client, ports[0], jack_port_name(port)) == 0;
     jack_free(ports);
     return connected;
 }
 
-std::size_t JackCapture::captured() const
-{
+std::size_t JackCapture::captured() const {
     return std::min(count.load(std::memory_order_acquire), storage.size());
 }
 
-std::vector<float> JackCapture::samples() const
-{
+std::vector<float> JackCapture::samples() const {
     return std::vector<float>(storage.begin(), storage.begin() + captured());
 }
 
-int JackCapture::process(jack_nframes_t frames, void* self)
-{
+int JackCapture::process(jack_nframes_t frames, void* self) {
     auto* capture = static_cast<JackCapture*>(self);
     const std::size_t at = capture->count.load(std::memory_order_relaxed);
-    if (at == 0)
-        capture->startFrame.store(jack_last_frame_time(capture->client), std::memory_order_relaxed);
+    if (at == 0) capture->startFrame.store(jack_last_frame_time(capture->client), std::memory_order_relaxed);
     jack_nframes_t cycleFrames = 0;
     jack_time_t cycleStart = 0;
     jack_time_t nextCycle = 0;
@@ -64,10 +56,12 @@ int JackCapture::process(jack_nframes_t frames, void* self)
     if (jack_get_cycle_times(capture->client, &cycleFrames, &cycleStart, &nextCycle, &period) == 0) {
         const jack_time_t now = jack_get_time();
         const jack_time_t late = now > cycleStart ? now - cycleStart : 0;
-        capture->worstLateness.store(std::max(capture->worstLateness.load(std::memory_order_relaxed), late), std::memory_order_relaxed);
+        capture->worstLateness.store(std::max(capture->worstLateness.load(std::memory_order_relaxed), late),
+                                     std::memory_order_relaxed);
     }
     const auto* in = static_cast<const float*>(jack_port_get_buffer(capture->port, frames));
-    const std::size_t n = std::min<std::size_t>(frames, capture->storage.size() - std::min(at, capture->storage.size()));
+    const std::size_t n =
+        std::min<std::size_t>(frames, capture->storage.size() - std::min(at, capture->storage.size()));
     std::memcpy(capture->storage.data() + at, in, n * sizeof(float));
     capture->count.store(at + n, std::memory_order_release);
     return 0;

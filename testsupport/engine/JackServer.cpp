@@ -15,27 +15,21 @@
 
 namespace testsupport {
 
-JackServer::JackServer()
-{
+JackServer::JackServer() {
     zsp::SystemAudioMessages::silence();
     for (int slot = 0; slot < names && !ready; ++slot) {
         serverName = "tarvex-test-" + std::to_string(slot);
-        if (!answers())
-            launch();
+        if (!answers()) launch();
     }
-    if (ready)
-        defaultServer.emplace("JACK_DEFAULT_SERVER", serverName.c_str());
+    if (ready) defaultServer.emplace("JACK_DEFAULT_SERVER", serverName.c_str());
 }
 
-JackServer::~JackServer()
-{
+JackServer::~JackServer() {
     stop();
 }
 
-void JackServer::stop()
-{
-    if (pid <= 0)
-        return;
+void JackServer::stop() {
+    if (pid <= 0) return;
     kill(pid, SIGTERM);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (waitpid(pid, nullptr, WNOHANG) != pid) {
@@ -49,25 +43,21 @@ void JackServer::stop()
     pid = -1;
 }
 
-bool JackServer::answers() const
-{
+bool JackServer::answers() const {
     jack_status_t status {};
-    jack_client_t* probe = jack_client_open("probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, serverName.c_str());
-    if (probe != nullptr)
-        jack_client_close(probe);
+    jack_client_t* probe = jack_client_open("probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                            &status, serverName.c_str());
+    if (probe != nullptr) jack_client_close(probe);
     return probe != nullptr;
 }
 
-bool JackServer::exited()
-{
-    if (waitpid(pid, nullptr, WNOHANG) != pid)
-        return false;
+bool JackServer::exited() {
+    if (waitpid(pid, nullptr, WNOHANG) != pid) return false;
     pid = -1;
     return true;
 }
 
-void JackServer::launch()
-{
+void JackServer::launch() {
     const std::string rateText = std::to_string(rate);
     const std::string periodText = std::to_string(period);
     pid = fork();
@@ -76,8 +66,9 @@ void JackServer::launch()
         const int quiet = ::open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        execlp("jackd", "jackd", "-n", serverName.c_str(), "--no-realtime", "--sync", "--timeout", "4000", "-d", "dummy", "-r",
-            rateText.c_str(), "-p", periodText.c_str(), "-C", "2", "-P", "2", static_cast<char*>(nullptr));
+        execlp("jackd", "jackd", "-n", serverName.c_str(), "--no-realtime", "--sync", "--timeout", "4000", "-d",
+               "dummy", "-r", rateText.c_str(), "-p", periodText.c_str(), "-C", "2", "-P", "2",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);

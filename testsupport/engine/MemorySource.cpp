@@ -7,17 +7,14 @@
 namespace testsupport {
 
 MemorySource::MemorySource(std::int64_t frames, const std::function<float(std::int64_t)>& sample)
-    : bytes(headerBytes + frames * sizeof(float))
-    , frameCount(frames)
-{
+    : bytes(headerBytes + frames * sizeof(float)), frameCount(frames) {
     for (std::int64_t i = 0; i < frames; ++i) {
         const float v = sample(i);
         std::memcpy(bytes.data() + headerBytes + i * sizeof(float), &v, sizeof v);
     }
 }
 
-VE_Segment MemorySource::segment(int channel, std::int64_t position, std::int64_t length)
-{
+VE_Segment MemorySource::segment(int channel, std::int64_t position, std::int64_t length) {
     VE_Segment s;
     s.channel = channel;
     s.position = position;
@@ -31,8 +28,7 @@ VE_Segment MemorySource::segment(int channel, std::int64_t position, std::int64_
     return s;
 }
 
-void MemorySource::appendLooped(int channel, std::int64_t first, std::int64_t end, std::int64_t offset)
-{
+void MemorySource::appendLooped(int channel, std::int64_t first, std::int64_t end, std::int64_t offset) {
     assert(frameCount > 0 && offset >= 0);
     for (std::int64_t at = first; at < end;) {
         VE_Segment part = segment(channel, at, 0);

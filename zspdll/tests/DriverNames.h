@@ -9,15 +9,13 @@
 
 namespace zsp::test {
 
-inline std::vector<std::string> driverNames()
-{
+inline std::vector<std::string> driverNames() {
     char names[32][32] {};
     const int count = VE_getQORNDriverNames(names, 32);
     return std::vector<std::string>(names, names + count);
 }
 
-inline std::string currentDriver()
-{
+inline std::string currentDriver() {
     char name[32] {};
     VE_getCurrentQORNDriverName(name);
     return name;

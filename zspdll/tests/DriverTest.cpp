@@ -20,8 +20,7 @@ namespace zsp::test {
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix)
-{
+bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
@@ -34,10 +33,9 @@ private:
     const EnvironmentScope defaultServer { "JACK_DEFAULT_SERVER", serverName.c_str() };
 };
 
-}
+}  // namespace
 
-TEST(DriverFallback, WithoutServerOrDeviceTheEngineOpensOnTheNullDriverInRealTime)
-{
+TEST(DriverFallback, WithoutServerOrDeviceTheEngineOpensOnTheNullDriverInRealTime) {
     AbsentServer absent;
     const std::vector<std::string> names = driverNames();
     ASSERT_FALSE(names.empty());
@@ -68,8 +66,7 @@ TEST(DriverFallback, WithoutServerOrDeviceTheEngineOpensOnTheNullDriverInRealTim
     VE_close();
 }
 
-TEST(DriverFallback, SwitchingToADriverThatCannotOpenKeepsTheRunningOne)
-{
+TEST(DriverFallback, SwitchingToADriverThatCannotOpenKeepsTheRunningOne) {
     AbsentServer absent;
     EngineSession session;
     EXPECT_EQ(VE_setQORNDriver(("JACK/" + absent.serverName).c_str(), 0), 0);
@@ -86,8 +83,7 @@ TEST(DriverFallback, SwitchingToADriverThatCannotOpenKeepsTheRunningOne)
     EXPECT_EQ(currentDriver(), "Null");
 }
 
-TEST(DriverFallback, WithoutHardwareMonitoringOrControlPanelTheAnswersAreNo)
-{
+TEST(DriverFallback, WithoutHardwareMonitoringOrControlPanelTheAnswersAreNo) {
     EngineSession session;
     EXPECT_EQ(VE_canQORNMonitor(), 0);
     EXPECT_EQ(VE_setQORNMonitor(1), 0);
@@ -100,18 +96,15 @@ TEST(DriverFallback, WithoutHardwareMonitoringOrControlPanelTheAnswersAreNo)
     EXPECT_EQ(VE_setClockSource(1), 0);
 }
 
-TEST(DriverRegistry, NamesAreCutToTheirFieldBetweenCharacters)
-{
+TEST(DriverRegistry, NamesAreCutToTheirFieldBetweenCharacters) {
     // "é" is two bytes: a cut after 31 bytes would split the ninth.
     std::string name = "PortAudio/OSS/";
-    for (int i = 0; i < 12; ++i)
-        name += "\xc3\xa9";
+    for (int i = 0; i < 12; ++i) name += "\xc3\xa9";
     const std::string shortName = DriverRegistry::shorten(name);
     EXPECT_EQ(shortName.size(), 30u);
     EXPECT_EQ(shortName, name.substr(0, 30));
     EXPECT_EQ(DriverRegistry::shorten("Null"), "Null");
-    for (const std::string& listed : driverNames())
-        EXPECT_LE(listed.size(), DriverRegistry::nameLimit) << listed;
+    for (const std::string& listed : driverNames()) EXPECT_LE(listed.size(), DriverRegistry::nameLimit) << listed;
 }
 
 }  // namespace zsp::test

@@ -19,13 +19,11 @@ namespace {
 
 std::atomic<float> inputLevel { 1.0f };
 
-float constantInput(int port, std::int64_t)
-{
+float constantInput(int port, std::int64_t) {
     return port == 0 ? inputLevel.load() : 0.0f;
 }
 
-EngineSession::Options monitoredInput()
-{
+EngineSession::Options monitoredInput() {
     EngineSession::Options options;
     options.input = constantInput;
     return options;
@@ -33,15 +31,13 @@ EngineSession::Options monitoredInput()
 
 std::atomic<int> hookCalls { 0 };
 
-void countingHook()
-{
+void countingHook() {
     ++hookCalls;
 }
 
-}
+}  // namespace
 
-TEST(EngineCore, MonitoredInputReachesOutputsWithChannelGains)
-{
+TEST(EngineCore, MonitoredInputReachesOutputsWithChannelGains) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     ASSERT_EQ(VE_monitor(1, 0), 1);
@@ -55,8 +51,7 @@ TEST(EngineCore, MonitoredInputReachesOutputsWithChannelGains)
     EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 0.5f);
 }
 
-TEST(EngineCore, ScheduledVolumePanAndSendChangeAtTheirSample)
-{
+TEST(EngineCore, ScheduledVolumePanAndSendChangeAtTheirSample) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
@@ -84,8 +79,7 @@ TEST(EngineCore, ScheduledVolumePanAndSendChangeAtTheirSample)
     EXPECT_FLOAT_EQ(send[201], 0.5f);
 }
 
-TEST(EngineCore, TimeStampTurnsSetParamIntoAScheduledOne)
-{
+TEST(EngineCore, TimeStampTurnsSetParamIntoAScheduledOne) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
@@ -99,8 +93,7 @@ TEST(EngineCore, TimeStampTurnsSetParamIntoAScheduledOne)
     EXPECT_FLOAT_EQ(session.driver->kept(0)[70], 0.0f);
 }
 
-TEST(EngineCore, LockAutomationDropsPendingGainChanges)
-{
+TEST(EngineCore, LockAutomationDropsPendingGainChanges) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
@@ -112,8 +105,7 @@ TEST(EngineCore, LockAutomationDropsPendingGainChanges)
     EXPECT_FLOAT_EQ(session.driver->kept(0)[150], 1.0f);
 }
 
-TEST(EngineCore, ProcessingLockNestsPerThreadAndSilencesHooks)
-{
+TEST(EngineCore, ProcessingLockNestsPerThreadAndSilencesHooks) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
@@ -163,8 +155,7 @@ TEST(EngineCore, ProcessingLockNestsPerThreadAndSilencesHooks)
     EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 1.0f);
 }
 
-TEST(EngineCore, MetersHoldThePeakUntilReset)
-{
+TEST(EngineCore, MetersHoldThePeakUntilReset) {
     inputLevel = 0.5f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
@@ -182,8 +173,7 @@ TEST(EngineCore, MetersHoldThePeakUntilReset)
     EXPECT_FLOAT_EQ(VE_getFloatVu(~1), 0.25f);
 }
 
-TEST(EngineCore, SubmixerChannelMixesItsBusThroughItsGains)
-{
+TEST(EngineCore, SubmixerChannelMixesItsBusThroughItsGains) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
@@ -199,8 +189,7 @@ TEST(EngineCore, SubmixerChannelMixesItsBusThroughItsGains)
     EXPECT_FLOAT_EQ(VE_getSubmixerFloatVu(0), 0.5f);
 }
 
-TEST(EngineCore, ClickSoundsAtItsPositionAndCountInByClock)
-{
+TEST(EngineCore, ClickSoundsAtItsPositionAndCountInByClock) {
     inputLevel = 0.0f;
     EngineSession session(monitoredInput());
     VE_makeClick(nullptr, nullptr, 32767, 32767);
@@ -209,8 +198,7 @@ TEST(EngineCore, ClickSoundsAtItsPositionAndCountInByClock)
     VE_startNow();
     VE_click(0, 100);
     const auto out = session.render(3);
-    for (int i = 0; i <= 100; ++i)
-        ASSERT_EQ(out[i], 0.0f) << i;
+    for (int i = 0; i <= 100; ++i) ASSERT_EQ(out[i], 0.0f) << i;
     EXPECT_GT(std::fabs(out[101]), 0.0f);
 
     VE_stop();
@@ -220,14 +208,12 @@ TEST(EngineCore, ClickSoundsAtItsPositionAndCountInByClock)
     const auto counted = session.render(2);
     int first = -1;
     for (int i = 0; i < static_cast<int>(counted.size()) && first < 0; ++i)
-        if (counted[i] != 0.0f)
-            first = i;
+        if (counted[i] != 0.0f) first = i;
     EXPECT_GE(first, 39);
     EXPECT_LE(first, 42);
 }
 
-TEST(EngineCore, StartAtBeginsAtTheMappedSampleAndPositionsFollowTheClock)
-{
+TEST(EngineCore, StartAtBeginsAtTheMappedSampleAndPositionsFollowTheClock) {
     EngineSession::Options options;
     options.drift = 0.01;
     EngineSession session(options);
@@ -245,8 +231,7 @@ TEST(EngineCore, StartAtBeginsAtTheMappedSampleAndPositionsFollowTheClock)
     EXPECT_EQ(VE_samplePosAtNanoSeconds(now + 32 * perFrame), VE_getPosition() + 32);
 }
 
-TEST(EngineCore, StartAtSplitsTheBlockAtTheStartSample)
-{
+TEST(EngineCore, StartAtSplitsTheBlockAtTheStartSample) {
     EngineSession session;
     const double clock = session.driver->clock();
     VE_posit(500);
@@ -257,8 +242,7 @@ TEST(EngineCore, StartAtSplitsTheBlockAtTheStartSample)
     EXPECT_EQ(VE_getPosition(), 500 - 10 + 64);
 }
 
-TEST(EngineCore, ErrorFlagsAreClearedByReading)
-{
+TEST(EngineCore, ErrorFlagsAreClearedByReading) {
     EngineSession session;
     VE_install_feeder([](std::int64_t first, std::int64_t, int channel) {
         for (int i = 0; i < 5000; ++i) {
@@ -278,15 +262,13 @@ TEST(EngineCore, ErrorFlagsAreClearedByReading)
     EXPECT_EQ(VE_error(&detail), 0u);
 }
 
-TEST(EngineCore, DriverQueriesAnswerForTheNullDriver)
-{
+TEST(EngineCore, DriverQueriesAnswerForTheNullDriver) {
     EngineSession session;
     char names[32][32] {};
     const int count = VE_getQORNDriverNames(names, 32);
     ASSERT_GE(count, 1);
     bool found = false;
-    for (int i = 0; i < count; ++i)
-        found |= std::strcmp(names[i], "Null") == 0;
+    for (int i = 0; i < count; ++i) found |= std::strcmp(names[i], "Null") == 0;
     EXPECT_TRUE(found);
     char current[32] {};
     EXPECT_NE(VE_getCurrentQORNDriverName(current) & 0xffff, 0);
@@ -312,12 +294,11 @@ TEST(EngineCore, DriverQueriesAnswerForTheNullDriver)
     EXPECT_LT(VE_enableThreadedProcessing(-1), 0);
 }
 
-TEST(EngineCore, PortListPicksTheDriverOutputs)
-{
+TEST(EngineCore, PortListPicksTheDriverOutputs) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
     VE_monitor(1, 0);
-    const std::int32_t ports[] = { 0, 1, 3, 2 };   // inputs 0, 1; outputs 3, 2
+    const std::int32_t ports[] = { 0, 1, 3, 2 };  // inputs 0, 1; outputs 3, 2
     ASSERT_EQ(VE_setPorts(ports, 2, 2), 1);
     VE_setParam(0, VE_ParamGains, 16384, 0, 0);
     session.render(1);
@@ -328,8 +309,7 @@ TEST(EngineCore, PortListPicksTheDriverOutputs)
     EXPECT_EQ(VE_setPorts(bad, 1, 1), 0);
 }
 
-TEST(EngineCore, RealTimeNullDriverClocksBlocksOnItsThread)
-{
+TEST(EngineCore, RealTimeNullDriverClocksBlocksOnItsThread) {
     NullDriver::Settings settings;
     settings.blockSize = 128;
     NullDriver::configure(settings);

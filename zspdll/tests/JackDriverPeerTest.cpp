@@ -42,32 +42,27 @@ constexpr double blockNanoseconds = 1e9 * JackServer::period / JackServer::rate;
 std::string tonePath;
 
 // The folder of the tone file, made on first use and removed when the tests end.
-const TemporaryFolder& toneFolder()
-{
+const TemporaryFolder& toneFolder() {
     static const TemporaryFolder folder;
     return folder;
 }
 
 // A 16-bit tone written by sox, without dither, starting at its peak so that a lost
 // first sample shows; and its samples as the engine decodes them.
-std::vector<float> makeTone()
-{
+std::vector<float> makeTone() {
     tonePath = toneFolder().file("tone.raw");
-    const std::string command = "sox -D -n -r 48000 -b 16 -e signed -c 1 -t raw " + tonePath + " synth 0.25 sine 440 0 25 vol 0.5";
-    if (std::system(command.c_str()) != 0)
-        return {};
+    const std::string command =
+        "sox -D -n -r 48000 -b 16 -e signed -c 1 -t raw " + tonePath + " synth 0.25 sine 440 0 25 vol 0.5";
+    if (std::system(command.c_str()) != 0) return {};
     std::ifstream file(tonePath, std::ios::binary);
     std::vector<float> samples;
     std::int16_t value = 0;
-    while (file.read(reinterpret_cast<char*>(&value), sizeof value))
-        samples.push_back(value / 32768.0f);
+    while (file.read(reinterpret_cast<char*>(&value), sizeof value)) samples.push_back(value / 32768.0f);
     return samples;
 }
 
-int feedTone(std::int64_t first, std::int64_t end, int channel)
-{
-    if (channel != 0 || first >= toneFrames)
-        return 1;
+int feedTone(std::int64_t first, std::int64_t end, int channel) {
+    if (channel != 0 || first >= toneFrames) return 1;
     VE_Segment segment;
     segment.path = tonePath.c_str();
     segment.channel = channel;
@@ -80,24 +75,20 @@ int feedTone(std::int64_t first, std::int64_t end, int channel)
     return 1;
 }
 
-bool waitFor(const std::function<bool()>& condition)
-{
+bool waitFor(const std::function<bool()>& condition) {
     return waitUntil(condition, std::chrono::seconds(15), std::chrono::milliseconds(10));
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& name)
-{
+bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-std::size_t firstSound(const std::vector<float>& samples)
-{
+std::size_t firstSound(const std::vector<float>& samples) {
     return std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; }) - samples.begin();
 }
 
 // Engine clock minus JACK's clock, from the closest of a few paired readings.
-double jackToEngine()
-{
+double jackToEngine() {
     double best = 0;
     jack_time_t narrowest = ~jack_time_t(0);
     for (int i = 0; i < 20; ++i) {
@@ -112,8 +103,7 @@ double jackToEngine()
     return best;
 }
 
-void openDriver(const std::string& name)
-{
+void openDriver(const std::string& name) {
     ASSERT_EQ(VE_setQORNDriver(name.c_str(), 0), 1);
     VE_OpenBlock block;
     block.channels = 2;
@@ -121,8 +111,7 @@ void openDriver(const std::string& name)
     ASSERT_EQ(currentDriver(), name) << VE_getQORNError();
 }
 
-void closeEngine()
-{
+void closeEngine() {
     VE_stop();
     VE_install_feeder(nullptr);
     VE_close();
@@ -131,8 +120,7 @@ void closeEngine()
 // Plays the tone from a set time and checks what the capture client recorded from the
 // client named source: the rendered samples, starting at that time but for the blocks
 // the path buffers between the engine and the server.
-void playToneInto(JackCapture& capture, const std::string& source, int bufferedBlocks)
-{
+void playToneInto(JackCapture& capture, const std::string& source, int bufferedBlocks) {
     const std::vector<float> tone = makeTone();
     ASSERT_EQ(static_cast<std::int64_t>(tone.size()), toneFrames);
     ASSERT_TRUE(capture.listenTo(source));
@@ -147,7 +135,8 @@ void playToneInto(JackCapture& capture, const std::string& source, int bufferedB
         const std::vector<float> got = capture.samples();
         const std::size_t at = firstSound(got);
         return at < got.size() && got.size() >= at + tone.size() + JackServer::period;
-    })) << "captured " << capture.captured() << " samples";
+    })) << "captured "
+        << capture.captured() << " samples";
     const std::vector<float> got = capture.samples();
     const std::size_t heard = firstSound(got);
     for (std::size_t i = 0; toneStart + i < tone.size(); ++i)
@@ -155,7 +144,9 @@ void playToneInto(JackCapture& capture, const std::string& source, int bufferedB
     for (std::size_t i = tone.size() - toneStart; i < tone.size() - toneStart + JackServer::period; ++i)
         ASSERT_EQ(got[heard + i], 0.0f) << "after the segment, sample " << i;
 
-    const double heardAt = jack_frames_to_time(capture.jack(), capture.firstFrame() + static_cast<jack_nframes_t>(heard)) * 1000.0 + jackToEngine();
+    const double heardAt =
+        jack_frames_to_time(capture.jack(), capture.firstFrame() + static_cast<jack_nframes_t>(heard)) * 1000.0 +
+        jackToEngine();
     const double wanted = start + toneStart * 1e9 / JackServer::rate;
     // The engine clock maps to the server's cycles: the tone is heard at its time, later
     // by the blocks the path holds, give or take a block and what a busy machine made
@@ -163,15 +154,15 @@ void playToneInto(JackCapture& capture, const std::string& source, int bufferedB
     const double late = heardAt - wanted;
     const double slack = blockNanoseconds + capture.worstLatenessNanoseconds();
     EXPECT_GT(late, -slack) << "clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
-    EXPECT_LT(late, bufferedBlocks * blockNanoseconds + slack) << "clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
+    EXPECT_LT(late, bufferedBlocks * blockNanoseconds + slack)
+        << "clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
     std::filesystem::remove(tonePath);
 }
 
 class DriverPeer : public testing::Test {
 protected:
     static void SetUpTestSuite() { server = new JackServer; }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete server;
         server = nullptr;
     }
@@ -181,18 +172,16 @@ protected:
     static inline JackServer* server = nullptr;
 };
 
-}
+}  // namespace
 
-TEST_F(DriverPeer, NamesListTheServerAndPortAudiosJackDevice)
-{
+TEST_F(DriverPeer, NamesListTheServerAndPortAudiosJackDevice) {
     const std::vector<std::string> names = driverNames();
     EXPECT_TRUE(contains(names, "JACK/" + server->name()));
     EXPECT_TRUE(contains(names, "PortAudio/JACK/system")) << "PortAudio sees the server as a device";
     EXPECT_EQ(names.back(), "Null");
 }
 
-TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime)
-{
+TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime) {
     openDriver("JACK/" + server->name());
     std::int32_t rate = 0;
     EXPECT_EQ(VE_getSampleRates(&rate, 1), 1u << 4) << "the server's rate alone";
@@ -214,7 +203,8 @@ TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime)
     jack_latency_range_t playback {};
     jack_port_get_latency_range(jack_port_by_name(capture.jack(), "system:playback_1"), JackPlaybackLatency, &playback);
     jack_latency_range_t captureRange {};
-    jack_port_get_latency_range(jack_port_by_name(capture.jack(), "system:capture_1"), JackCaptureLatency, &captureRange);
+    jack_port_get_latency_range(jack_port_by_name(capture.jack(), "system:capture_1"), JackCaptureLatency,
+                                &captureRange);
     std::int32_t inputLatency = 0;
     std::int32_t outputLatency = 0;
     VE_getLatencies(&inputLatency, &outputLatency);
@@ -224,8 +214,7 @@ TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime)
     playToneInto(capture, "Tarvex:out_1", 0);
 }
 
-TEST_F(DriverPeer, PortAudioDriverPlaysThroughItsJackDevice)
-{
+TEST_F(DriverPeer, PortAudioDriverPlaysThroughItsJackDevice) {
     openDriver("PortAudio/JACK/system");
     EXPECT_EQ(VE_getBlockSize(), JackServer::period);
     JackCapture capture(server->name(), JackServer::rate * 10);
@@ -234,8 +223,7 @@ TEST_F(DriverPeer, PortAudioDriverPlaysThroughItsJackDevice)
     playToneInto(capture, "Tarvex:", 1);
 }
 
-TEST_F(DriverPeer, JackTransportIsTheInterfaceTimecode)
-{
+TEST_F(DriverPeer, JackTransportIsTheInterfaceTimecode) {
     openDriver("JACK/" + server->name());
     ASSERT_EQ(VE_canQORNTimeCodeRead(), 1);
     ASSERT_EQ(VE_setQORNTimeCodeRead(0, 1), 1);
@@ -268,8 +256,7 @@ TEST_F(DriverPeer, JackTransportIsTheInterfaceTimecode)
     EXPECT_EQ(VE_error(nullptr) & VE_ErrorTimecodePosition, 0u) << "reading off reports nothing";
 }
 
-TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoesOn)
-{
+TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoesOn) {
     JackServer server;
     ASSERT_TRUE(server.running());
     openDriver("JACK/" + server.name());
@@ -300,7 +287,8 @@ TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoes
     EXPECT_EQ(VE_resetQORNDriver(), 1) << VE_getQORNError();
     EXPECT_EQ(VE_getBlockSize(), 2 * JackServer::period);
     const std::int64_t resumed = VE_getPosition();
-    EXPECT_TRUE(waitFor([resumed] { return VE_getPosition() > resumed + 4 * JackServer::period; })) << "the engine plays on";
+    EXPECT_TRUE(waitFor([resumed] { return VE_getPosition() > resumed + 4 * JackServer::period; }))
+        << "the engine plays on";
 
     server.stop();
     EXPECT_TRUE(resetAsked());
@@ -310,7 +298,8 @@ TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoes
     EXPECT_NE(std::string(VE_getQORNError()).find("not running"), std::string::npos) << VE_getQORNError();
     EXPECT_EQ(currentDriver(), "Null");
     const std::int64_t before = VE_getPosition();
-    EXPECT_TRUE(waitFor([before] { return VE_getPosition() > before + JackServer::rate / 20; })) << "the engine still plays";
+    EXPECT_TRUE(waitFor([before] { return VE_getPosition() > before + JackServer::rate / 20; }))
+        << "the engine still plays";
     closeEngine();
     std::filesystem::remove(tonePath);
 }

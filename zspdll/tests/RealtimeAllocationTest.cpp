@@ -22,29 +22,38 @@ using testsupport::TemporaryFolder;
 namespace {
 std::atomic<long> realtimeAllocations { 0 };
 
-void* allocate(std::size_t size)
-{
-    if (zsp::RealtimeScope::active())
-        ++realtimeAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
+void* allocate(std::size_t size) {
+    if (zsp::RealtimeScope::active()) ++realtimeAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-}
+}  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (zsp::RealtimeScope::active())
-        ++realtimeAllocations;
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (zsp::RealtimeScope::active()) ++realtimeAllocations;
     return std::malloc(size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace zsp::test {
 
@@ -52,14 +61,12 @@ namespace {
 
 std::unique_ptr<MemorySource> source;
 
-int feedRamp(std::int64_t first, std::int64_t end, int channel)
-{
+int feedRamp(std::int64_t first, std::int64_t end, int channel) {
     source->appendLooped(channel, first, end);
     return 1;
 }
 
-int feedParams(std::int64_t first, std::int64_t)
-{
+int feedParams(std::int64_t first, std::int64_t) {
     VE_scheduleParam(first + 17, 0, VE_ParamGains, 12000 + first % 1000, 9000, 0);
     VE_scheduleParam(first + 33, 2, VE_ParamSendLevel, 20000, 0, 1);
     return 1;
@@ -67,22 +74,20 @@ int feedParams(std::int64_t first, std::int64_t)
 
 std::atomic<int> hooks { 0 };
 
-void externalProcess()
-{
+void externalProcess() {
     ++hooks;
     VE_processSubmixer(0, 1, VE_getBlockSize());
 }
 
-float noise(int, std::int64_t frame)
-{
+float noise(int, std::int64_t frame) {
     return static_cast<float>((frame * 7919) % 2001 - 1000) / 1000.0f;
 }
 
-}
+}  // namespace
 
-TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp)
-{
-    source = std::make_unique<MemorySource>(50000, [](std::int64_t i) { return static_cast<float>(i % 997) / 997.0f - 0.5f; });
+TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp) {
+    source = std::make_unique<MemorySource>(50000,
+                                            [](std::int64_t i) { return static_cast<float>(i % 997) / 997.0f - 0.5f; });
     const TemporaryFolder folder;
     const std::string path = folder.file("record");
     std::ofstream(path, std::ios::binary).write("HEAD", 4);
@@ -124,10 +129,8 @@ TEST(RealtimeRules, RenderingAllocatesNothingAfterWarmUp)
     realtimeAllocations = 0;
     for (int block = 0; block < 200; ++block) {
         VE_setParam(1, VE_ParamGains, 16384 - block, 100 + block, 0);
-        if (block % 50 == 0)
-            VE_click(block % 2, (block + 21) * 64 + 5);
-        if (block == 100)
-            VE_invalidate(0);
+        if (block % 50 == 0) VE_click(block % 2, (block + 21) * 64 + 5);
+        if (block == 100) VE_invalidate(0);
         VE_scrubFeedSetTime(block < 150 ? 4000 + block * 40 : 40000 - block * 10);
         session.driver->renderBlocks(1, false);
     }

@@ -19,23 +19,19 @@ namespace zsp::test {
 namespace {
 
 // An input ramp whose every value is exact in 16 bits and above.
-float ramp(int port, std::int64_t frame)
-{
+float ramp(int port, std::int64_t frame) {
     return port == 0 ? static_cast<float>((frame % 4096) - 2048) / 2048.0f : 0.0f;
 }
 
 int callbackFrames = 0;
 
-int countFrames(int channel, const float*, int frames)
-{
-    if (channel == 0)
-        callbackFrames += frames;
+int countFrames(int channel, const float*, int frames) {
+    if (channel == 0) callbackFrames += frames;
     return 1;
 }
 
 // The stored bytes of one sample, spelled out independently of the engine's kernels.
-std::vector<unsigned char> expectedBytes(float sample, int bytes, bool isFloat, bool bigEndian)
-{
+std::vector<unsigned char> expectedBytes(float sample, int bytes, bool isFloat, bool bigEndian) {
     std::uint32_t word;
     if (isFloat) {
         std::memcpy(&word, &sample, 4);
@@ -46,8 +42,7 @@ std::vector<unsigned char> expectedBytes(float sample, int bytes, bool isFloat, 
         word = static_cast<std::uint32_t>(static_cast<std::int32_t>(integer));
     }
     std::vector<unsigned char> out(bytes);
-    for (int i = 0; i < bytes; ++i)
-        out[bigEndian ? bytes - 1 - i : i] = static_cast<unsigned char>(word >> (8 * i));
+    for (int i = 0; i < bytes; ++i) out[bigEndian ? bytes - 1 - i : i] = static_cast<unsigned char>(word >> (8 * i));
     return out;
 }
 
@@ -57,12 +52,11 @@ struct RecordFormat {
     bool bigEndian;
 };
 
-class Recording : public ::testing::TestWithParam<RecordFormat> {};
+class Recording : public ::testing::TestWithParam<RecordFormat> { };
 
-}
+}  // namespace
 
-TEST_P(Recording, KnownInputRampIsWrittenBitExact)
-{
+TEST_P(Recording, KnownInputRampIsWrittenBitExact) {
     const RecordFormat format = GetParam();
     const TemporaryFolder folder;
     const std::string path = folder.file("record.raw");
@@ -100,24 +94,25 @@ TEST_P(Recording, KnownInputRampIsWrittenBitExact)
     EXPECT_EQ(callbackFrames, frames);
     for (int i = 0; i < frames; ++i) {
         const auto expected = expectedBytes(ramp(0, 128 + i), format.bytes, format.isFloat, format.bigEndian);
-        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + 44 + i * format.bytes)) << "frame " << i;
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + 44 + i * format.bytes))
+            << "frame " << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecordFormat, Recording,
-    ::testing::Values(RecordFormat { 2, false, false }, RecordFormat { 2, false, true }, RecordFormat { 3, false, false },
-        RecordFormat { 3, false, true }, RecordFormat { 4, true, false }, RecordFormat { 4, true, true }));
+                         ::testing::Values(RecordFormat { 2, false, false }, RecordFormat { 2, false, true },
+                                           RecordFormat { 3, false, false }, RecordFormat { 3, false, true },
+                                           RecordFormat { 4, true, false }, RecordFormat { 4, true, true }));
 
-TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox)
-{
+TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox) {
     const TemporaryFolder folder;
     const std::string path = folder.file("record.wav");
     const int frames = 32 * 64;
     // A canonical 16-bit mono Wave header for the frames the engine will write.
     auto le32 = [](std::uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
     auto le16 = [](std::uint16_t v) { return std::string { char(v), char(v >> 8) }; };
-    const std::string header = "RIFF" + le32(36 + frames * 2) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(48000)
-        + le32(96000) + le16(2) + le16(16) + "data" + le32(frames * 2);
+    const std::string header = "RIFF" + le32(36 + frames * 2) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+                               le32(48000) + le32(96000) + le16(2) + le16(16) + "data" + le32(frames * 2);
     std::ofstream(path, std::ios::binary).write(header.data(), static_cast<std::streamsize>(header.size()));
     {
         EngineSession::Options options;
@@ -142,8 +137,7 @@ TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox)
     std::string line;
     int row = 0;
     while (std::getline(text, line)) {
-        if (line.empty() || line[0] == ';')
-            continue;
+        if (line.empty() || line[0] == ';') continue;
         double time = 0, sample = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf", &time, &sample), 2);
         ASSERT_NEAR(sample, ramp(0, row), 1e-6) << "frame " << row;

@@ -12,15 +12,14 @@ struct Case {
     int bits;
     int sampleType;
     bool bigEndian;
-    std::vector<unsigned char> stored;   // two samples
+    std::vector<unsigned char> stored;  // two samples
     float first;
     float second;
 };
 
-}
+}  // namespace
 
-TEST(SampleKernels, DecodesAndEncodesEveryStoredFormat)
-{
+TEST(SampleKernels, DecodesAndEncodesEveryStoredFormat) {
     const Case cases[] = {
         { 8, 1, false, { 0x40, 0xc0 }, 0.5f, -0.5f },
         { 8, 0, false, { 0xc0, 0x40 }, 0.5f, -0.5f },
@@ -47,8 +46,7 @@ TEST(SampleKernels, DecodesAndEncodesEveryStoredFormat)
     }
 }
 
-TEST(SampleKernels, IntegerEncodingClipsAtFullScale)
-{
+TEST(SampleKernels, IntegerEncodingClipsAtFullScale) {
     SampleKernels::StoredFormat format { 16, 1, false };
     const float samples[3] = { 1.0f, -1.5f, 0.99999f };
     unsigned char stored[6];
@@ -58,8 +56,7 @@ TEST(SampleKernels, IntegerEncodingClipsAtFullScale)
     EXPECT_EQ(stored[4] | stored[5] << 8, 0x7fff);
 }
 
-TEST(SampleKernels, PeakAndMixing)
-{
+TEST(SampleKernels, PeakAndMixing) {
     std::vector<float> a { 0.25f, -0.75f, 0.5f };
     const std::vector<float> b { 1.0f, 1.0f, 1.0f };
     EXPECT_EQ(SampleKernels::peak(a.data(), 3), 0.75f);

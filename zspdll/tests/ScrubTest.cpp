@@ -23,13 +23,11 @@ std::vector<unsigned char> source;
 int scrubFeeds = 0;
 std::int64_t lowestFeed = INT64_MAX;
 
-float up(std::int64_t p)
-{
+float up(std::int64_t p) {
     return static_cast<float>(p) / 262144.0f;
 }
 
-void makeSource()
-{
+void makeSource() {
     source.assign(4 + sourceFrames * 2 * sizeof(float), 0);
     for (std::int64_t p = 0; p < sourceFrames; ++p) {
         const float pair[2] = { up(p), -up(p) };
@@ -39,12 +37,10 @@ void makeSource()
     lowestFeed = INT64_MAX;
 }
 
-int feedSource(std::int64_t first, std::int64_t end, int channel)
-{
+int feedSource(std::int64_t first, std::int64_t end, int channel) {
     ++scrubFeeds;
     lowestFeed = std::min(lowestFeed, first);
-    if (first >= sourceFrames)
-        return 1;
+    if (first >= sourceFrames) return 1;
     VE_Segment segment;
     segment.channel = channel;
     segment.position = first;
@@ -61,21 +57,21 @@ int feedSource(std::int64_t first, std::int64_t end, int channel)
 }
 
 // The time line position a sample of the up ramp was read at.
-double positionOf(float sample)
-{
+double positionOf(float sample) {
     return static_cast<double>(sample) * 262144.0;
 }
 
-}
+}  // namespace
 
-TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay)
-{
+TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay) {
     struct Case {
         double response;
         std::int64_t from;
         std::int64_t to;
     };
-    const Case cases[] = { { 0.05, 20000, 24000 }, { 0.2, 20000, 24000 }, { 0.4, 20000, 24000 }, { 0.2, 30000, 26000 } };
+    const Case cases[] = {
+        { 0.05, 20000, 24000 }, { 0.2, 20000, 24000 }, { 0.4, 20000, 24000 }, { 0.2, 30000, 26000 }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "response " << c.response << " from " << c.from << " to " << c.to);
         makeSource();
@@ -85,7 +81,8 @@ TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay)
         EXPECT_DOUBLE_EQ(VE_getScrubResponse(), c.response);
         ASSERT_EQ(VE_scrubFeedStart(0, c.from, feedSource), 1);
         const std::vector<float> still = session.render(1);
-        EXPECT_TRUE(std::all_of(still.begin(), still.end(), [](float s) { return s == 0.0f; })) << "a still position is silent";
+        EXPECT_TRUE(std::all_of(still.begin(), still.end(), [](float s) { return s == 0.0f; }))
+            << "a still position is silent";
         EXPECT_EQ(VE_scrubFeedSetTime(c.to), c.from);
 
         // Every 10 ms the position covers the response's share of what is left.
@@ -105,14 +102,14 @@ TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay)
             before = expected;
         }
         const double left = std::abs(c.to - static_cast<double>(VE_scrubFeedSetTime(c.to)));
-        EXPECT_NEAR(left, std::abs(static_cast<double>(c.to - c.from)) * std::pow(1.0 - c.response, 10.0), 1.0) << "after 100 ms";
+        EXPECT_NEAR(left, std::abs(static_cast<double>(c.to - c.from)) * std::pow(1.0 - c.response, 10.0), 1.0)
+            << "after 100 ms";
         EXPECT_GE(lowestFeed, 0);
         VE_scrubFeedEnd();
     }
 }
 
-TEST(Scrub, StereoPairScrubsBothSidesBackwards)
-{
+TEST(Scrub, StereoPairScrubsBothSidesBackwards) {
     makeSource();
     EngineSession session;
     VE_setStereo(2, 1);
@@ -135,8 +132,7 @@ TEST(Scrub, StereoPairScrubsBothSidesBackwards)
     EXPECT_LT(positionOf(left.back()), 47500.0);
 }
 
-TEST(Scrub, FarTargetIsJumpedToAndEndingGivesTheChannelBack)
-{
+TEST(Scrub, FarTargetIsJumpedToAndEndingGivesTheChannelBack) {
     makeSource();
     EngineSession session;
     VE_setParam(0, VE_ParamGains, 16384, 0, 0);
@@ -168,8 +164,7 @@ TEST(Scrub, FarTargetIsJumpedToAndEndingGivesTheChannelBack)
     EXPECT_EQ(scrubFeeds, feedsBefore);
 }
 
-TEST(Scrub, StartNeedsAnOpenChannel)
-{
+TEST(Scrub, StartNeedsAnOpenChannel) {
     EngineSession session;
     EXPECT_EQ(VE_scrubFeedStart(-1, 0, feedSource), 0);
     EXPECT_EQ(VE_scrubFeedStart(VE_getNumChannels(), 0, feedSource), 0);

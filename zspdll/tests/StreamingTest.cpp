@@ -25,15 +25,12 @@ namespace {
 // What the feeder offers: whole segments, cut to each requested range.
 std::vector<VE_Segment> offered;
 
-int feedOffered(std::int64_t first, std::int64_t end, int channel)
-{
+int feedOffered(std::int64_t first, std::int64_t end, int channel) {
     for (const VE_Segment& segment : offered) {
-        if (segment.channel != channel)
-            continue;
+        if (segment.channel != channel) continue;
         const std::int64_t from = std::max(first, segment.position);
         const std::int64_t to = std::min(end, segment.position + segment.length);
-        if (from >= to)
-            continue;
+        if (from >= to) continue;
         VE_Segment part = segment;
         part.position = from;
         part.fileOffset += from - segment.position;
@@ -45,33 +42,28 @@ int feedOffered(std::int64_t first, std::int64_t end, int channel)
 
 // Writes frames value(i) = (i - 100) / 128 with python3's struct module: a writer that
 // is not ours.
-void writeWithPython(const std::string& path, const char* format, double scale)
-{
-    const std::string command = "python3 -c \"import struct; open('" + path + "','wb').write(bytes(44) + b''.join("
-        + format + " for i in range(200)))\"";
+void writeWithPython(const std::string& path, const char* format, double scale) {
+    const std::string command = "python3 -c \"import struct; open('" + path + "','wb').write(bytes(44) + b''.join(" +
+                                format + " for i in range(200)))\"";
     (void)scale;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-float value(int i)
-{
+float value(int i) {
     return (i - 100) / 128.0f;
 }
 
-float rampUp(std::int64_t p)
-{
+float rampUp(std::int64_t p) {
     return static_cast<float>(p) / 65536.0f;
 }
 
-float rampDown(std::int64_t p)
-{
+float rampDown(std::int64_t p) {
     return -static_cast<float>(p) / 65536.0f;
 }
 
-}
+}  // namespace
 
-TEST(StreamingPeer, FileSegmentsPlayAtTheirSampleWithTheirGainInEveryFormat)
-{
+TEST(StreamingPeer, FileSegmentsPlayAtTheirSampleWithTheirGainInEveryFormat) {
     const TemporaryFolder folder;
     const std::string file16 = folder.file("s16.raw");
     const std::string file24 = folder.file("s24be.raw");
@@ -126,8 +118,7 @@ TEST(StreamingPeer, FileSegmentsPlayAtTheirSampleWithTheirGainInEveryFormat)
     }
 }
 
-TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair)
-{
+TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair) {
     EngineSession session;
     std::vector<unsigned char> block(4 + 2 * 2 * 300);
     for (int i = 0; i < 300; ++i) {
@@ -161,8 +152,7 @@ TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair)
     EXPECT_EQ(block[0], 1) << "the block was read in full and is given back";
 }
 
-TEST(Streaming, LocateAndInvalidateRefeedWithoutAGlitch)
-{
+TEST(Streaming, LocateAndInvalidateRefeedWithoutAGlitch) {
     EngineSession session;
     MemorySource up(100000, rampUp);
     MemorySource down(100000, rampDown);
@@ -173,19 +163,16 @@ TEST(Streaming, LocateAndInvalidateRefeedWithoutAGlitch)
     VE_posit(5000);
     VE_startNow();
     std::vector<float> out = session.render(4);
-    for (int f = 0; f < 256; ++f)
-        ASSERT_EQ(out[f], rampUp(5000 + f)) << f;
+    for (int f = 0; f < 256; ++f) ASSERT_EQ(out[f], rampUp(5000 + f)) << f;
 
     VE_posit(20000);
     out = session.render(2);
-    for (int f = 0; f < 128; ++f)
-        ASSERT_EQ(out[f], rampUp(20000 + f)) << f;
+    for (int f = 0; f < 128; ++f) ASSERT_EQ(out[f], rampUp(20000 + f)) << f;
 
     offered = { down.segment(0, 0, 100000) };
     VE_invalidate(0);
     out = session.render(3);
-    for (int f = 0; f < 192; ++f)
-        ASSERT_EQ(out[f], rampDown(20128 + f)) << f;
+    for (int f = 0; f < 192; ++f) ASSERT_EQ(out[f], rampDown(20128 + f)) << f;
     EXPECT_TRUE(up.givenBack()) << "the replaced memory block was given back";
     std::int32_t detail = 0;
     EXPECT_EQ(VE_error(&detail) & VE_ErrorDiskTooSlow, 0u);
@@ -195,30 +182,25 @@ namespace {
 
 std::vector<std::vector<float>> captured;
 
-void captureMasters()
-{
+void captureMasters() {
     for (int i = 0; i < 3; ++i) {
         const float* master = VE_getMasterBuffer(i);
         captured[i].insert(captured[i].end(), master, master + VE_getBlockSize());
     }
 }
 
-bool keepGoing(std::int32_t, std::int32_t)
-{
+bool keepGoing(std::int32_t, std::int32_t) {
     return true;
 }
 
-int feedGainChange(std::int64_t first, std::int64_t end)
-{
-    if (first <= 300 && 300 < end)
-        VE_scheduleParam(300, 0, VE_ParamGains, 9000, 3000, 0);
+int feedGainChange(std::int64_t first, std::int64_t end) {
+    if (first <= 300 && 300 < end) VE_scheduleParam(300, 0, VE_ParamGains, 9000, 3000, 0);
     return 1;
 }
 
-}
+}  // namespace
 
-TEST(Streaming, OfflineRenderingEqualsStepRendering)
-{
+TEST(Streaming, OfflineRenderingEqualsStepRendering) {
     EngineSession session;
     MemorySource up(100000, rampUp);
     MemorySource down(100000, rampDown);
@@ -266,14 +248,12 @@ std::vector<float> heard(heardLimit);
 std::vector<std::int64_t> heardPosition(heardLimit);
 std::atomic<int> heardCount { 0 };
 
-void hearMaster()
-{
+void hearMaster() {
     const std::int64_t position = VE_getPosition();
     const float* master = VE_getMasterBuffer(0);
     const int frames = VE_getBlockSize();
     const int at = heardCount.load();
-    if (position < 0 || at + frames > heardLimit)
-        return;
+    if (position < 0 || at + frames > heardLimit) return;
     for (int i = 0; i < frames; ++i) {
         heard[at + i] = master[i];
         heardPosition[at + i] = position + i;
@@ -284,23 +264,20 @@ void hearMaster()
 // The streaming thread reads what to feed while the test switches it.
 std::atomic<const std::vector<VE_Segment>*> feeding { nullptr };
 
-int feedSwitchable(std::int64_t first, std::int64_t end, int channel)
-{
+int feedSwitchable(std::int64_t first, std::int64_t end, int channel) {
     offered = *feeding.load();
     return feedOffered(first, end, channel);
 }
 
-void waitForHeard(int frames)
-{
+void waitForHeard(int frames) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (heardCount.load() < frames && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-}
+}  // namespace
 
-TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate)
-{
+TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate) {
     NullDriver::Settings settings;
     settings.blockSize = 128;
     NullDriver::configure(settings);
@@ -340,8 +317,7 @@ TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate)
         ASSERT_EQ(heardPosition[i], 1000 + i) << "positions run on without a jump";
         const float expectedUp = rampUp(heardPosition[i]);
         const float expectedDown = rampDown(heardPosition[i]);
-        if (!switched && heard[i] != expectedUp)
-            switched = true;
+        if (!switched && heard[i] != expectedUp) switched = true;
         ASSERT_EQ(heard[i], switched ? expectedDown : expectedUp) << "frame " << i;
     }
     EXPECT_TRUE(switched);

@@ -1,5 +1,5 @@
-#include "platform/draw/DrawBrush.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/DrawBrush.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawPen.h"
 #include "platform/draw/DrawSurface.h"
@@ -88,8 +88,8 @@ TEST(DrawContext, SlantedLinesAreConnectedAndStayNearTheTrueLine) {
             // Distance across the major axis from the true line is at most half a pixel.
             const double dx = e[2] - e[0];
             const double dy = e[3] - e[1];
-            const double across = std::abs(dx) >= std::abs(dy) ? y - (e[1] + dy * (x - e[0]) / dx)
-                                                                : x - (e[0] + dx * (y - e[1]) / dy);
+            const double across =
+                std::abs(dx) >= std::abs(dy) ? y - (e[1] + dy * (x - e[0]) / dx) : x - (e[0] + dx * (y - e[1]) / dy);
             EXPECT_LE(std::abs(across), 0.5) << x << "," << y;
         }
     }
@@ -106,7 +106,8 @@ TEST(DrawContext, DottedPenLightsEverySecondPixelFromTheStart) {
 TEST(DrawContext, NotXorDrawingTwiceRestoresEveryPixel) {
     Canvas canvas(32, 32);
     for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) canvas.surface->setPixel(x, y, drawOpaque(static_cast<DrawColor>(x * 7919 + y * 104729)));
+        for (int x = 0; x < 32; ++x)
+            canvas.surface->setPixel(x, y, drawOpaque(static_cast<DrawColor>(x * 7919 + y * 104729)));
     }
     const std::vector<std::uint32_t> before = canvas.words();
     DrawPen thin(DrawPenStyle::solid, 1, 0x123456);

@@ -26,8 +26,8 @@ DrawLogFont describe(const char* face, int size, bool bold = false) {
 
 // fc-match, given the program's configuration file, picks the same files.
 TEST(DrawFont, FaceNamesResolveAsFontconfigResolvesThem) {
-    const char* faces[] { "System", "Arial", "Helv", "Courier New", "Times New Roman", "Wingdings", "Velmorant",
-                          "No Such Face" };
+    const char* faces[] { "System",          "Arial",     "Helv",      "Courier New",
+                          "Times New Roman", "Wingdings", "Velmorant", "No Such Face" };
     for (const char* face : faces) {
         // Bold faces are separate files; two families show they are found too.
         const bool boldToo = std::string(face) == "Arial" || std::string(face) == "Courier New";
@@ -35,8 +35,10 @@ TEST(DrawFont, FaceNamesResolveAsFontconfigResolvesThem) {
             if (bold && !boldToo) continue;
             DrawFont font(describe(face, 12, bold));
             const std::string pattern = std::string(face) + (bold ? ":bold" : "");
-            EXPECT_EQ(font.getFaceFile(), runCommand("FONTCONFIG_FILE=" TARVEX_SOURCE_DIR "/resources/fonts/fonts.conf fc-match -f '%{file}' '" +
-                                              pattern + "'")) << pattern;
+            EXPECT_EQ(font.getFaceFile(), runCommand("FONTCONFIG_FILE=" TARVEX_SOURCE_DIR
+                                                     "/resources/fonts/fonts.conf fc-match -f '%{file}' '" +
+                                                     pattern + "'"))
+                << pattern;
         }
     }
     EXPECT_NE(DrawFont(describe("Arial", 12)).getFaceFile().find("LiberationSans-Regular"), std::string::npos);
@@ -62,8 +64,11 @@ TEST(DrawFont, MeasuresAgreeWithTheFontFile) {
         int size;
         const char* text;
     };
-    const Case cases[] { { "Arial", 12, "Mixer" },     { "Arial", 16, "Level 3" },  { "Courier New", 10, "0:00:01.000" },
-                         { "Velmorant", 11, "Mute" }, { "Times New Roman", 14, "Solo" } };
+    const Case cases[] { { "Arial", 12, "Mixer" },
+                         { "Arial", 16, "Level 3" },
+                         { "Courier New", 10, "0:00:01.000" },
+                         { "Velmorant", 11, "Mute" },
+                         { "Times New Roman", 14, "Solo" } };
     std::string command = "python3 " TARVEX_SOURCE_DIR "/platform/draw/tests/ttf_metrics.py";
     for (const Case& c : cases) {
         command += " '" + DrawFont(describe(c.face, c.size)).getFaceFile() + "' " + std::to_string(c.size) + " '" +

@@ -33,8 +33,8 @@ std::vector<std::vector<Reported>> report(const std::vector<std::string>& files)
         if (line.rfind("# ImageMagick pixel enumeration", 0) == 0) pictures.emplace_back();
         if (line.empty() || line[0] == '#' || pictures.empty()) continue;
         Reported p;
-        const int fields = std::sscanf(line.c_str(), "%d,%d: (%d,%d,%d,%d)", &p.x, &p.y, &p.red, &p.green, &p.blue,
-                                       &p.alpha);
+        const int fields =
+            std::sscanf(line.c_str(), "%d,%d: (%d,%d,%d,%d)", &p.x, &p.y, &p.red, &p.green, &p.blue, &p.alpha);
         if (fields < 5) continue;
         if (fields == 5) p.alpha = 255;
         pictures.back().push_back(p);
@@ -51,7 +51,9 @@ std::vector<unsigned char> bmp(int width, int height, int bitCount, std::uint32_
     bytes[0] = 'B';
     bytes[1] = 'M';
     put32(2, static_cast<std::uint32_t>(54 + tail.size()));
-    put32(10, 54 + (bitCount <= 8 ? 4 * (colorsUsed ? std::min<std::uint32_t>(colorsUsed, 1u << bitCount) : 1u << bitCount) : 0));
+    put32(10,
+          54 + (bitCount <= 8 ? 4 * (colorsUsed ? std::min<std::uint32_t>(colorsUsed, 1u << bitCount) : 1u << bitCount)
+                              : 0));
     put32(14, 40);
     put32(18, static_cast<std::uint32_t>(width));
     put32(22, static_cast<std::uint32_t>(height));
@@ -173,8 +175,8 @@ TEST(DrawImageDecoder, DamagedAndHostileInputsFailCleanly) {
     EXPECT_EQ(error, Error::unreadable);
 
     // A PNG announcing 100000 x 100000 pixels is refused before anything is allocated.
-    std::vector<unsigned char> png { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0, 0, 0, 0, 0 };
+    std::vector<unsigned char> png { 0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                     1,    0x86, 0xA0, 0,   1,    0x86, 0xA0, 8,    6, 0, 0, 0,  0,   0,   0,   0 };
     EXPECT_FALSE(DrawImageDecoder::decode(png.data(), png.size(), &error));
     EXPECT_EQ(error, Error::tooLarge);
 }
@@ -183,9 +185,9 @@ TEST(DrawImageDecoder, RunLengthCodesThatLeaveThePictureAreIgnored) {
     std::vector<unsigned char> tail(4 * 2, 0);
     tail[4] = 0xFF;  // palette entry 1: blue
     const std::vector<unsigned char> codes {
-        5, 1,        // a run of 5 in a row of 3: the rest falls outside
+        5, 1,  // a run of 5 in a row of 3: the rest falls outside
         0, 2, 9, 9,  // a move far beyond the picture
-        2, 1,        // drawn nowhere
+        2, 1,  // drawn nowhere
         0, 0, 0, 1,  // end of line, end of picture
     };
     tail.insert(tail.end(), codes.begin(), codes.end());

@@ -2,9 +2,9 @@
 // pdfinfo and pdftotext, page measures, failing outputs, and print queues
 // through stand-ins for the print service's tools.
 
+#include "platform/draw/DrawPdfContext.h"
 #include "platform/draw/DrawBrush.h"
 #include "platform/draw/DrawFont.h"
-#include "platform/draw/DrawPdfContext.h"
 #include "platform/draw/DrawPrintQueues.h"
 #include "platform/draw/DrawSurface.h"
 
@@ -90,10 +90,13 @@ bool printWithSmallDisk(const std::string& path) {
     return printPages(*context, pages);
 }
 
-std::string pdfInfo(const std::string& path) { return runCommand("pdfinfo '" + path + "' 2>&1"); }
+std::string pdfInfo(const std::string& path) {
+    return runCommand("pdfinfo '" + path + "' 2>&1");
+}
 
 std::string pageText(const std::string& path, int page) {
-    return runCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' - 2>&1");
+    return runCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path +
+                      "' - 2>&1");
 }
 
 void writeScript(const std::string& path, const std::string& body) {
@@ -144,7 +147,8 @@ TEST(DrawPdfContextPeer, TwoPagesGivePdfinfoTheirCountSizeAndOrientationAndPdfto
 TEST(DrawPdfContextPeer, ShapesLandOnTheDotsTheyWereDrawnAt) {
     TemporaryFolder folder;
     const std::string path = folder.file("shapes.pdf");
-    std::unique_ptr<DrawPdfContext> context = DrawPdfContext::create(fileNames(path), modeOf(DrawPaper::letterCode, false));
+    std::unique_ptr<DrawPdfContext> context =
+        DrawPdfContext::create(fileNames(path), modeOf(DrawPaper::letterCode, false));
     ASSERT_TRUE(context);
     ASSERT_GT(context->startDoc("shapes"), 0);
     ASSERT_TRUE(context->startPage());
@@ -165,7 +169,9 @@ TEST(DrawPdfContextPeer, ShapesLandOnTheDotsTheyWereDrawnAt) {
     EXPECT_EQ(width, context->getDeviceCaps(DrawPdfContext::Cap::physicalWidth));
     EXPECT_EQ(height, context->getDeviceCaps(DrawPdfContext::Cap::physicalHeight));
     const std::size_t start = pgm.size() - static_cast<std::size_t>(width) * height;
-    auto dot = [&](int x, int y) { return static_cast<unsigned char>(pgm[start + static_cast<std::size_t>(y) * width + x]); };
+    auto dot = [&](int x, int y) {
+        return static_cast<unsigned char>(pgm[start + static_cast<std::size_t>(y) * width + x]);
+    };
     EXPECT_LT(dot(301, 301), 64) << "inside, shifted by the origin";
     EXPECT_LT(dot(598, 398), 64);
     EXPECT_GT(dot(298, 350), 192) << "left of it";
@@ -250,9 +256,12 @@ TEST(DrawPdfContextPeer, QueuesComeFromLpstatAndJobsGoToLpAsArguments) {
     TemporaryFolder spool;
     const std::string record = spool.file("lp-arguments");
     const std::string copy = spool.file("submitted.pdf");
-    writeScript(tools.file("lpstat"), "[ \"$1\" = -e ] || exit 2\nprintf 'Office_Laser\\nStudio;rm\\nnot a queue\\n'\n");
-    writeScript(tools.file("lp"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n"
-                                   "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" + copy + "'\n");
+    writeScript(tools.file("lpstat"),
+                "[ \"$1\" = -e ] || exit 2\nprintf 'Office_Laser\\nStudio;rm\\nnot a queue\\n'\n");
+    writeScript(tools.file("lp"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
+                                      "'\n"
+                                      "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" +
+                                      copy + "'\n");
     const EnvironmentScope path("PATH", pathBefore(tools.getPath()).c_str());
     ASSERT_TRUE(DrawPrintQueues::isAvailable());
     EXPECT_EQ(DrawPrintQueues::list(), (std::vector<std::string> { "Office_Laser", "Studio;rm" }));

@@ -1,5 +1,5 @@
-#include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryFileBackend.h"
+#include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryFileFormat.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/RegistryValue.h"
@@ -63,17 +63,18 @@ TEST(RegistryFileBackend, ValuesOutliveTheStoreInAPrivateFile) {
         FileStore first(folder);
         ASSERT_TRUE(first.setText("Software\\Velmorant\\Tarvex", "Language", "de"));
         const unsigned char number[] = { 7, 0, 0, 0 };
-        ASSERT_TRUE(first.store->setValue(user, "Software\\Velmorant\\Tarvex", "Count", RegistryValue::typeDword,
-                                          number, 4));
-        EXPECT_TRUE(first.store->setValue(RegistryStore::rootLocalMachine, "Machine", "", RegistryValue::typeString,
-                                          "m", 2));
+        ASSERT_TRUE(
+            first.store->setValue(user, "Software\\Velmorant\\Tarvex", "Count", RegistryValue::typeDword, number, 4));
+        EXPECT_TRUE(
+            first.store->setValue(RegistryStore::rootLocalMachine, "Machine", "", RegistryValue::typeString, "m", 2));
     }
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u) << "the folder is made private";
     ASSERT_EQ(stat((folder + "/user.reg").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string> { "machine.reg", "machine.reg.lock", "user.reg", "user.reg.lock" }))
+    EXPECT_EQ(namesIn(folder),
+              (std::vector<std::string> { "machine.reg", "machine.reg.lock", "user.reg", "user.reg.lock" }))
         << "no temporary file is left behind";
     EXPECT_EQ(contentsOf(folder + "/user.reg"),
               "Tarvex registry 1\n[Software]\n[Software\\Velmorant]\n[Software\\Velmorant\\Tarvex]\n"
@@ -97,10 +98,10 @@ TEST(RegistryFileBackend, AnotherProcessesChangesAreSeenAndKept) {
     EXPECT_EQ(running.textOf("K", "Theirs"), "<missing>");
 
     EXPECT_EQ(runInChild([&] {
-                     FileStore other(temporary.getPath());
-                     return other.setText("K", "Theirs", "2") ? 0 : 1;
-                 }),
-                 0);
+                  FileStore other(temporary.getPath());
+                  return other.setText("K", "Theirs", "2") ? 0 : 1;
+              }),
+              0);
     EXPECT_EQ(running.textOf("K", "Theirs"), "2");
     ASSERT_TRUE(running.setText("K", "Mine", "3"));
     FileStore fresh(temporary.getPath());
@@ -196,16 +197,16 @@ TEST(RegistryFileBackend, AFailedWriteChangesNothing) {
     }
     const std::string before = contentsOf(temporary.file("user.reg"));
     EXPECT_EQ(runInChild([&] {
-                     FileStore store(temporary.getPath());
-                     // Files may not grow beyond 64 bytes in this process.
-                     std::signal(SIGXFSZ, SIG_IGN);
-                     const rlimit small { 64, 64 };
-                     setrlimit(RLIMIT_FSIZE, &small);
-                     if (store.setText("K", "V", std::string(200, 'x'))) return 1;
-                     if (store.textOf("K", "V") != "old") return 2;
-                     return 0;
-                 }),
-                 0);
+                  FileStore store(temporary.getPath());
+                  // Files may not grow beyond 64 bytes in this process.
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit small { 64, 64 };
+                  setrlimit(RLIMIT_FSIZE, &small);
+                  if (store.setText("K", "V", std::string(200, 'x'))) return 1;
+                  if (store.textOf("K", "V") != "old") return 2;
+                  return 0;
+              }),
+              0);
     EXPECT_EQ(contentsOf(temporary.file("user.reg")), before);
     EXPECT_EQ(namesIn(temporary.getPath()), (std::vector<std::string> { "user.reg", "user.reg.lock" }));
 }
@@ -287,7 +288,7 @@ TEST(RegistryFileBackend, TemporariesOfInterruptedSavesAreRemovedAtTheNextSave) 
 TEST(RegistryFileBackend, ABatchWritesTheFileOnce) {
     TemporaryFolder temporary;
     FileStore store(temporary.getPath());
-    struct stat before {};
+    struct stat before { };
     {
         RegistryBatch batch(*store.store, user);
         for (int i = 0; i < 20; ++i) ASSERT_TRUE(store.setText("K", ("V" + std::to_string(i)).c_str(), "x"));

@@ -47,17 +47,16 @@ TEST(RegistryFileFormat, WritesTheDocumentedForm) {
     setBytes(*key, "Blob", RegistryValue::typeBinary, "\xde\xad");
     setBytes(*key, "Raw", RegistryValue::typeString, "no NUL");
     root.createPath("Software\\Empty");
-    EXPECT_EQ(RegistryFileFormat::write(root),
-              "Tarvex registry 1\n"
-              "[Software]\n"
-              "[Software\\Empty]\n"
-              "[Software\\Velmorant]\n"
-              "@=\"161\"\n"
-              "\"Count\"=dword:8000000a\n"
-              "\"Quote \\\"and\\\" back\\\\slash\"=\"line\\nnext\\ttab\\x01\"\n"
-              "\"Blob\"=hex:de,ad\n"
-              "\"Raw\"=hex(1):6e,6f,20,4e,55,4c\n"
-              "end\n");
+    EXPECT_EQ(RegistryFileFormat::write(root), "Tarvex registry 1\n"
+                                               "[Software]\n"
+                                               "[Software\\Empty]\n"
+                                               "[Software\\Velmorant]\n"
+                                               "@=\"161\"\n"
+                                               "\"Count\"=dword:8000000a\n"
+                                               "\"Quote \\\"and\\\" back\\\\slash\"=\"line\\nnext\\ttab\\x01\"\n"
+                                               "\"Blob\"=hex:de,ad\n"
+                                               "\"Raw\"=hex(1):6e,6f,20,4e,55,4c\n"
+                                               "end\n");
 }
 
 TEST(RegistryFileFormat, EveryValueShapeSurvivesARoundTrip) {

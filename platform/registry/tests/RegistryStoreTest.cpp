@@ -1,7 +1,7 @@
+#include "platform/registry/RegistryStore.h"
 #include "platform/registry/RegistryBatch.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryMemoryBackend.h"
-#include "platform/registry/RegistryStore.h"
 #include "platform/registry/RegistryValue.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ constexpr int user = RegistryStore::rootCurrentUser;
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
-    RegistryStoreTest() : store(std::make_unique<RegistryMemoryBackend>()) {}
+    RegistryStoreTest() : store(std::make_unique<RegistryMemoryBackend>()) { }
 
     bool setText(const char* key, const char* name, const std::string& text) {
         return store.setValue(user, key, name, RegistryValue::typeString, text.c_str(), text.size() + 1);
@@ -130,7 +130,8 @@ TEST_F(RegistryStoreTest, KeysAreDeletedOnlyWithoutSubKeys) {
 }
 
 TEST_F(RegistryStoreTest, SubKeysAreListedInNameOrderWithoutRegardToCase) {
-    for (const char* name : { "beta", "Alpha", "gamma", "Delta" }) ASSERT_TRUE(setText((std::string("K\\") + name).c_str(), "V", "x"));
+    for (const char* name : { "beta", "Alpha", "gamma", "Delta" })
+        ASSERT_TRUE(setText((std::string("K\\") + name).c_str(), "V", "x"));
     std::vector<std::string> names;
     ASSERT_TRUE(store.getSubKeyNames(user, "K", names));
     EXPECT_EQ(names, (std::vector<std::string> { "Alpha", "beta", "Delta", "gamma" }));

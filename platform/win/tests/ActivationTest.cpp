@@ -11,8 +11,8 @@ namespace {
 constexpr std::int64_t ms = HeadlessBackend::millisecond;
 
 const std::vector<std::uint32_t> activationMessages = {
-    WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_SETFOCUS, WM_KILLFOCUS,
-    WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP,
+    WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE,    WM_ACTIVATEAPP, WM_SETFOCUS,
+    WM_KILLFOCUS,     WM_SETCURSOR,  WM_LBUTTONDOWN, WM_LBUTTONUP,
 };
 
 class ActivationTest : public WindowSystemTest {
@@ -49,13 +49,12 @@ TEST_F(ActivationTest, ClickingAChildOfAnInactiveWindowActivatesItInOrder) {
     dispatchAll();
     // The move to the point asks for the cursor first; the child passes
     // WM_MOUSEACTIVATE and WM_SETCURSOR on to its parent.
-    EXPECT_EQ(activationLog(),
-              "inA:WM_SETCURSOR a:WM_SETCURSOR "
-              "inA:WM_MOUSEACTIVATE a:WM_MOUSEACTIVATE "
-              "b:WM_NCACTIVATE(0) b:WM_ACTIVATE(0) "
-              "a:WM_NCACTIVATE(1) a:WM_ACTIVATE(2) b:WM_KILLFOCUS a:WM_SETFOCUS "
-              "inA:WM_SETCURSOR a:WM_SETCURSOR inA:WM_LBUTTONDOWN "
-              "inA:WM_SETCURSOR a:WM_SETCURSOR inA:WM_LBUTTONUP");
+    EXPECT_EQ(activationLog(), "inA:WM_SETCURSOR a:WM_SETCURSOR "
+                               "inA:WM_MOUSEACTIVATE a:WM_MOUSEACTIVATE "
+                               "b:WM_NCACTIVATE(0) b:WM_ACTIVATE(0) "
+                               "a:WM_NCACTIVATE(1) a:WM_ACTIVATE(2) b:WM_KILLFOCUS a:WM_SETFOCUS "
+                               "inA:WM_SETCURSOR a:WM_SETCURSOR inA:WM_LBUTTONDOWN "
+                               "inA:WM_SETCURSOR a:WM_SETCURSOR inA:WM_LBUTTONUP");
     EXPECT_EQ(system->getActiveWindow(), a);
     EXPECT_EQ(system->getTopLevelWindows().front(), a);
     EXPECT_EQ(backend->getStackingOrder().back(), system->getWindowSurface(a));
@@ -132,9 +131,8 @@ TEST_F(ActivationTest, SetFocusActivatesTheTopLevelWindowAndRefusesDisabledWindo
     EXPECT_EQ(system->setFocus(inA), b);
     EXPECT_EQ(system->getActiveWindow(), a);
     EXPECT_EQ(system->getFocus(), inA);
-    EXPECT_EQ(activationLog(),
-              "b:WM_NCACTIVATE(0) b:WM_ACTIVATE(0) a:WM_NCACTIVATE(1) a:WM_ACTIVATE(1) "
-              "b:WM_KILLFOCUS a:WM_SETFOCUS a:WM_KILLFOCUS inA:WM_SETFOCUS");
+    EXPECT_EQ(activationLog(), "b:WM_NCACTIVATE(0) b:WM_ACTIVATE(0) a:WM_NCACTIVATE(1) a:WM_ACTIVATE(1) "
+                               "b:WM_KILLFOCUS a:WM_SETFOCUS a:WM_KILLFOCUS inA:WM_SETFOCUS");
 
     system->enableWindow(b, false);
     EXPECT_FALSE(system->setFocus(b));

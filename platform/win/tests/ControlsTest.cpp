@@ -91,7 +91,10 @@ TEST_F(ScrollBarTest, ArrowsAndPageAreasRequestScrollsAndRepeatWhileHeld) {
     };
     setPos(50);  // the thumb from 16 + 70 = 86 to 114 in the bar, 196 to 224 on the screen
     const Case cases[] {
-        { { 118, 115 }, SB_LINEUP }, { { 118, 305 }, SB_LINEDOWN }, { { 118, 150 }, SB_PAGEUP }, { { 118, 260 }, SB_PAGEDOWN },
+        { { 118, 115 }, SB_LINEUP },
+        { { 118, 305 }, SB_LINEDOWN },
+        { { 118, 150 }, SB_PAGEUP },
+        { { 118, 260 }, SB_PAGEDOWN },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
@@ -105,8 +108,9 @@ TEST_F(ScrollBarTest, ArrowsAndPageAreasRequestScrollsAndRepeatWhileHeld) {
         dispatchAll();
         backend->releaseButton(MouseButton::left);
         dispatchAll();
-        const std::vector<std::pair<int, int>> expected { { c.request, 0 }, { c.request, 0 }, { c.request, 0 },
-                                                          { SB_ENDSCROLL, 0 } };
+        const std::vector<std::pair<int, int>> expected {
+            { c.request, 0 }, { c.request, 0 }, { c.request, 0 }, { SB_ENDSCROLL, 0 }
+        };
         EXPECT_EQ(requests(WM_VSCROLL), expected);
         for (const Received& r : received({ WM_VSCROLL })) EXPECT_EQ(WindowHandle::fromParam(r.lParam), bar);
     }
@@ -137,8 +141,9 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenTellsTheFinalPosition) {
     backend->moveMouse(Point { 118, 900 });  // beyond the end: the last position
     backend->releaseButton(MouseButton::left);
     dispatchAll();
-    const std::vector<std::pair<int, int>> expected { { SB_THUMBTRACK, 50 }, { SB_THUMBTRACK, 100 },
-                                                      { SB_THUMBPOSITION, 100 }, { SB_ENDSCROLL, 0 } };
+    const std::vector<std::pair<int, int>> expected {
+        { SB_THUMBTRACK, 50 }, { SB_THUMBTRACK, 100 }, { SB_THUMBPOSITION, 100 }, { SB_ENDSCROLL, 0 }
+    };
     EXPECT_EQ(requests(WM_VSCROLL), expected);
 }
 
@@ -280,12 +285,14 @@ TEST_F(EditTest, ShiftExtendsTheSelectionAndTypingReplacesIt) {
 
 TEST_F(EditTest, CharactersOfSeveralBytesMoveAndDeleteWhole) {
     type(U"a\u00e9\u20acb");
-    EXPECT_EQ(text(), "a\xc3\xa9\xe2\x82\xac" "b");
+    EXPECT_EQ(text(), "a\xc3\xa9\xe2\x82\xac"
+                      "b");
     press(VK_LEFT);
     press(VK_LEFT);
     EXPECT_EQ(selection(), std::make_pair(3, 3));
     type(U"\b");
-    EXPECT_EQ(text(), "a\xe2\x82\xac" "b");
+    EXPECT_EQ(text(), "a\xe2\x82\xac"
+                      "b");
 }
 
 TEST_F(EditTest, TheClipboardCutsCopiesAndPastesTheSelection) {

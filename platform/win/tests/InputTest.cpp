@@ -60,8 +60,8 @@ TEST_F(InputTest, AClickOnTheFrameIsANonClientMessageWithTheHitCode) {
         int hit;
     };
     const Case cases[] = {
-        { Point { 200, 150 }, HTCAPTION },      // caption of the child
-        { Point { 151, 180 }, HTLEFT },         // its left sizing border
+        { Point { 200, 150 }, HTCAPTION },  // caption of the child
+        { Point { 151, 180 }, HTLEFT },  // its left sizing border
         { Point { 348, 288 }, HTBOTTOMRIGHT },  // its bottom-right corner
     };
     for (const Case& c : cases) {
@@ -132,8 +132,7 @@ TEST_F(InputTest, DisabledWindowsGetNoInput) {
 }
 
 TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
-    const WindowHandle doubles = createTop(Rect { 600, 100, 800, 300 }, WS_POPUP | WS_VISIBLE, 0, {},
-                                           doubleClickClass);
+    const WindowHandle doubles = createTop(Rect { 600, 100, 800, 300 }, WS_POPUP | WS_VISIBLE, 0, {}, doubleClickClass);
     dispatchAll();
     struct Case {
         WindowHandle window;
@@ -147,7 +146,7 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
         { doubles, Point { 700, 200 }, Point { 701, 201 }, 499 * ms, WM_LBUTTONDBLCLK },
         { doubles, Point { 700, 200 }, Point { 700, 200 }, 500 * ms, WM_LBUTTONDOWN },  // too late
         { doubles, Point { 700, 200 }, Point { 702, 200 }, 100 * ms, WM_LBUTTONDOWN },  // too far
-        { child, Point { 200, 180 }, Point { 200, 180 }, 100 * ms, WM_LBUTTONDOWN },    // class without CS_DBLCLKS
+        { child, Point { 200, 180 }, Point { 200, 180 }, 100 * ms, WM_LBUTTONDOWN },  // class without CS_DBLCLKS
     };
     for (const Case& c : cases) {
         backend->advance(1000 * ms);

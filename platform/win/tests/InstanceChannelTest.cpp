@@ -74,7 +74,7 @@ TEST_F(InstanceChannelTest, ASecondStartHandsItsPathToTheRunningInstance) {
     std::string error;
     ASSERT_EQ(running.start("Test", "", error), InstanceChannel::Start::first) << error;
     running.listen(window, handOverMessage);
-    struct stat folder {};
+    struct stat folder { };
     ASSERT_EQ(stat((runtime + "/velmorant").c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
 

@@ -65,8 +65,8 @@ protected:
         child.background = background;
         ASSERT_NE(system->registerClass(child), 0);
         mdiClient = WindowHandle {};
-        frameWindow = system->createWindow(0, frameClass, "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100,
-                                           800, 600, {});
+        frameWindow =
+            system->createWindow(0, frameClass, "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100, 800, 600, {});
         ASSERT_TRUE(mdiClient);
         system->showWindow(frameWindow, SW_SHOW);
         dispatchAll();
@@ -269,8 +269,8 @@ TEST_F(MdiTest, CaptionButtonsActWhenReleasedOnThem) {
 
 TEST_F(MdiTest, APushButtonReportsClicksOfTheMouseAndOfSpace) {
     const WindowHandle child = openChild("First", Rect { 10, 10, 310, 210 });
-    const WindowHandle button = system->createWindow(0, buttonClassName, "&OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
-                                                     20, 20, 80, 24, child, 42);
+    const WindowHandle button = system->createWindow(
+        0, buttonClassName, "&OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 20, 20, 80, 24, child, 42);
     dispatchAll();
     heard.clear();
     Point origin;

@@ -172,7 +172,8 @@ TEST_F(MenuLoopTest, TheKeyboardWalksTheMenusAndEscapeBacksOutALevelAtATime) {
     bool runningBetween = false;
     system->setTimer(frame, 9, 30);
     answer([&](WindowHandle window, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (window == frame && message == WM_TIMER && wParam == 9 && popupsBetween < 0 && backend->now() > second + 60 * ms) {
+        if (window == frame && message == WM_TIMER && wParam == 9 && popupsBetween < 0 &&
+            backend->now() > second + 60 * ms) {
             popupsBetween = menuWindowCount();
             runningBetween = MenuLoop::isRunning();
         }
@@ -250,7 +251,8 @@ TEST_F(MenuLoopTest, APopupAnswersTheChosenCommandOrPostsIt) {
 TEST_F(MenuLoopTest, APopupTallerThanTheScreenScrollsAndColumnsBreakWhereAsked) {
     MenuTable& menus = system->getMenus();
     const MenuHandle tall = menus.createMenu(true);
-    for (int i = 1; i <= 100; ++i) menus.appendMenu(tall, MF_STRING, static_cast<std::uintptr_t>(i), "Entry " + std::to_string(i));
+    for (int i = 1; i <= 100; ++i)
+        menus.appendMenu(tall, MF_STRING, static_cast<std::uintptr_t>(i), "Entry " + std::to_string(i));
     // Up from no selection selects the last entry and scrolls it into view;
     // a click just above the lower arrow chooses it.
     const Rect work = system->getMonitors().front().workRect;

@@ -1,6 +1,6 @@
+#include "platform/win/MessageBox.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 #include "platform/win/tests/TestWindows.h"

@@ -8,8 +8,8 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 using testsupport::runCommand;

@@ -266,9 +266,8 @@ protected:
         if (!system->writeWindowPng(window, dumped)) {
             return "no dump";
         }
-        runCommand("import -window root -crop " + std::to_string(rect.width()) + "x" +
-                   std::to_string(rect.height()) + "+" + std::to_string(rect.left) + "+" +
-                   std::to_string(rect.top) + " +repage " + shot);
+        runCommand("import -window root -crop " + std::to_string(rect.width()) + "x" + std::to_string(rect.height()) +
+                   "+" + std::to_string(rect.left) + "+" + std::to_string(rect.top) + " +repage " + shot);
         return runCommand("compare -metric AE " + dumped + " " + shot + " null: 2>&1");
     }
 
@@ -277,18 +276,17 @@ protected:
 };
 
 TEST_F(SdlPeerTest, WindowsAreXWindowsOfTheirGeometryAndType) {
-    const WindowHandle frame = system->createWindow(0, plainClass, "Peer frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                                    50, 60, 400, 300, WindowHandle {});
-    const WindowHandle panel = system->createWindow(WS_EX_TOOLWINDOW, plainClass, "Peer panel",
-                                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 80, 150,
-                                                    200, frame);
-    const WindowHandle dialog = system->createWindow(0, plainClass, "Peer dialog",
-                                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 120, 140, 260,
-                                                     120, frame);
-    const WindowHandle popup = system->createWindow(WS_EX_TOPMOST, plainClass, "Peer popup", WS_POPUP | WS_VISIBLE,
-                                                    70, 90, 100, 150, frame);
-    const WindowHandle tooltip = system->createWindow(0, tooltipClassName, "Peer tooltip", WS_POPUP | WS_VISIBLE,
-                                                      300, 20, 80, 18, frame);
+    const WindowHandle frame = system->createWindow(0, plainClass, "Peer frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                                                    60, 400, 300, WindowHandle {});
+    const WindowHandle panel =
+        system->createWindow(WS_EX_TOOLWINDOW, plainClass, "Peer panel",
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 80, 150, 200, frame);
+    const WindowHandle dialog = system->createWindow(
+        0, plainClass, "Peer dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 120, 140, 260, 120, frame);
+    const WindowHandle popup =
+        system->createWindow(WS_EX_TOPMOST, plainClass, "Peer popup", WS_POPUP | WS_VISIBLE, 70, 90, 100, 150, frame);
+    const WindowHandle tooltip =
+        system->createWindow(0, tooltipClassName, "Peer tooltip", WS_POPUP | WS_VISIBLE, 300, 20, 80, 18, frame);
     ASSERT_TRUE(frame && panel && dialog && popup && tooltip);
 
     struct Expected {
@@ -336,8 +334,9 @@ TEST_F(SdlPeerTest, WindowsAreXWindowsOfTheirGeometryAndType) {
 }
 
 TEST_F(SdlPeerTest, KeysGiveTheMessagesOfTheHeadlessBackend) {
-    const std::vector<std::uint32_t> keyMessages { WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP,
-                                                   WM_SYSCHAR };
+    const std::vector<std::uint32_t> keyMessages {
+        WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR
+    };
     const std::vector<KeyStroke> strokes = keyStrokes();
     const Rect rect { 100, 100, 400, 300 };
 
@@ -352,8 +351,10 @@ TEST_F(SdlPeerTest, KeysGiveTheMessagesOfTheHeadlessBackend) {
     runCommand("xdotool key --delay 20" + keys);
     // Every key message is there once as many key-ups as strokes have come.
     const std::size_t ups = eventCount(strokes) / 2;
-    ASSERT_TRUE(pumpUntil([&] { return received({ WM_KEYUP, WM_SYSKEYUP }).size() >= ups; }))
-        << received({ WM_KEYUP, WM_SYSKEYUP }).size() << " key-ups of " << ups;
+    ASSERT_TRUE(pumpUntil([&] {
+        return received({ WM_KEYUP, WM_SYSKEYUP }).size() >= ups;
+    })) << received({ WM_KEYUP, WM_SYSKEYUP }).size()
+        << " key-ups of " << ups;
     const std::vector<Sent> onScreen = sentOf(keyMessages);
 
     startHeadless();
@@ -400,24 +401,31 @@ TEST_F(SdlPeerTest, AltGrTypesCharactersAsControlWithTheRightAlt) {
     runCommand("xdotool key --delay 20 ISO_Level3_Shift+q Alt_L+f");
     ASSERT_TRUE(pumpUntil([&] { return received({ WM_KEYUP }).size() >= 3; }));
     std::vector<std::pair<std::uint32_t, WParam>> keys;
-    for (const Sent& sent :
-         sentOf({ WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR })) {
+    for (const Sent& sent : sentOf({ WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR })) {
         keys.emplace_back(sent.message, sent.wParam);
     }
     const std::vector<std::pair<std::uint32_t, WParam>> expected {
         // AltGr+Q types '@' on a German keyboard: a character, not a menu key.
-        { WM_KEYDOWN, VK_CONTROL }, { WM_SYSKEYDOWN, VK_MENU }, { WM_KEYDOWN, 'Q' }, { WM_CHAR, '@' },
-        { WM_SYSKEYUP, VK_MENU }, { WM_KEYUP, VK_CONTROL }, { WM_KEYUP, 'Q' },
+        { WM_KEYDOWN, VK_CONTROL },
+        { WM_SYSKEYDOWN, VK_MENU },
+        { WM_KEYDOWN, 'Q' },
+        { WM_CHAR, '@' },
+        { WM_SYSKEYUP, VK_MENU },
+        { WM_KEYUP, VK_CONTROL },
+        { WM_KEYUP, 'Q' },
         // The left Alt stays the menu key.
-        { WM_SYSKEYDOWN, VK_MENU }, { WM_SYSKEYDOWN, 'F' }, { WM_SYSCHAR, 'f' }, { WM_SYSKEYUP, VK_MENU },
+        { WM_SYSKEYDOWN, VK_MENU },
+        { WM_SYSKEYDOWN, 'F' },
+        { WM_SYSCHAR, 'f' },
+        { WM_SYSKEYUP, VK_MENU },
         { WM_KEYUP, 'F' },
     };
     EXPECT_EQ(keys, expected);
 }
 
 TEST_F(SdlPeerTest, ClicksAndTheWheelGiveTheMessagesOfTheHeadlessBackend) {
-    const std::vector<std::uint32_t> mouseMessages { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-                                                     WM_RBUTTONUP, WM_MOUSEWHEEL };
+    const std::vector<std::uint32_t> mouseMessages { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                                     WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEWHEEL };
     const Rect rect { 100, 100, 400, 300 };
     const Point point { 150, 160 };
 
@@ -463,8 +471,8 @@ TEST_F(SdlPeerTest, TheScreenShowsWhatTheWindowDrewAndAnUncoveredWindowIsShownAg
     std::string difference;
     EXPECT_TRUE(pumpUntil([&] { return (difference = screenDifference(top, rect)) == "0"; })) << difference;
 
-    const WindowHandle cover = system->createWindow(0, redClass, "cover", WS_POPUP | WS_VISIBLE, 250, 180, 80, 60,
-                                                    WindowHandle {});
+    const WindowHandle cover =
+        system->createWindow(0, redClass, "cover", WS_POPUP | WS_VISIBLE, 250, 180, 80, 60, WindowHandle {});
     findWindow("cover");
     EXPECT_TRUE(pumpUntil([&] { return std::atoi(screenDifference(top, rect).c_str()) > 0; }))
         << "the cover is on the screen";
@@ -477,8 +485,8 @@ TEST_F(SdlPeerTest, TheScreenShowsWhatTheWindowDrewAndAnUncoveredWindowIsShownAg
 }
 
 TEST_F(SdlPeerTest, TheHostsMovesSizesStatesAndRequestsReachTheWindowSystem) {
-    const WindowHandle window = system->createWindow(0, plainClass, "Peer host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                                     100, 100, 300, 200, WindowHandle {});
+    const WindowHandle window = system->createWindow(0, plainClass, "Peer host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                                     100, 300, 200, WindowHandle {});
     const std::string id = findWindow("Peer host");
     ASSERT_FALSE(id.empty());
     clearReceived();
@@ -555,9 +563,8 @@ TEST_F(SdlPeerTest, ClipboardTextGoesToAndComesFromOtherPrograms) {
     system->setClipboardText(text);
     system->closeClipboard();
     // SDL answers xclip's request while the window system pumps its events.
-    std::future<std::string> pasted = std::async(std::launch::async, [] {
-        return runCommand("xclip -o -selection clipboard");
-    });
+    std::future<std::string> pasted =
+        std::async(std::launch::async, [] { return runCommand("xclip -o -selection clipboard"); });
     EXPECT_TRUE(pumpUntil([&] { return pasted.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(pasted.get(), text);
 
@@ -684,7 +691,10 @@ TEST_F(SdlPeerTest, CursorsAreTheShapesTheWindowSystemSets) {
     })) << "a hidden cursor shows no pixel";
     system->setCursor(system->loadCursor(IDC_ARROW));
     system->destroyCursor(custom);
-    EXPECT_TRUE(pumpUntil([&] { const auto image = shown(); return image.size() > 4 && image != expected; }));
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto image = shown();
+        return image.size() > 4 && image != expected;
+    }));
     XCloseDisplay(display);
 }
 
@@ -710,8 +720,9 @@ TEST(SdlBackendTest, WithoutADisplayCreationFailsWithOneLineThatNamesXvfbRun) {
 TEST_F(SdlPeerTest, TheTooltipControlsTipIsOnTheScreenAsATooltip) {
     const WindowHandle top = createTop(Rect { 100, 100, 400, 300 }, WS_POPUP | WS_VISIBLE);
     findWindow("top");
-    const WindowHandle control = system->createWindow(0, tooltipClassName, "", std::uint32_t { WS_POPUP } | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, top);
+    const WindowHandle control =
+        system->createWindow(0, tooltipClassName, "", std::uint32_t { WS_POPUP } | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, top);
     ASSERT_TRUE(control);
     ToolInfo tool;
     tool.owner = top;
@@ -731,7 +742,8 @@ TEST_F(SdlPeerTest, TheTooltipControlsTipIsOnTheScreenAsATooltip) {
     ASSERT_TRUE(system->getWindowRect(control, tip));
     DrawTarget target;
     ASSERT_TRUE(system->getDrawTarget(control, target));
-    EXPECT_EQ(target.surface.pixelAt(1, 1), 0xFF000000u | TargetPainter::systemColor(COLOR_INFOBK)) << "the tip's background";
+    EXPECT_EQ(target.surface.pixelAt(1, 1), 0xFF000000u | TargetPainter::systemColor(COLOR_INFOBK))
+        << "the tip's background";
     std::string difference;
     EXPECT_TRUE(pumpUntil([&] { return (difference = screenDifference(control, tip)) == "0"; })) << difference;
 }
@@ -754,7 +766,8 @@ TEST_F(SdlPeerTest, AShapedWindowIsShapedOnTheScreen) {
     EXPECT_TRUE(pumpUntil([&] {
         runCommand("import -window root -crop 100x100+200+150 +repage " + shot);
         return colourAt(75, 25).find(inside) == 0 && colourAt(25, 25).find(inside) != 0;
-    })) << "inside " << colourAt(75, 25) << ", cut away " << colourAt(25, 25);
+    })) << "inside "
+        << colourAt(75, 25) << ", cut away " << colourAt(25, 25);
     EXPECT_EQ(colourAt(25, 75).find(inside), 0u);
 }
 

@@ -75,12 +75,22 @@ TEST(SdlInputMapTest, KeysWithoutTextTypeTheirControlCharacter) {
         char32_t character;
     };
     const Case cases[] = {
-        { VK_RETURN, KMOD_NONE, U'\r' }, { VK_RETURN, KMOD_LCTRL, U'\n' }, { VK_BACK, KMOD_NONE, U'\b' },
-        { VK_BACK, KMOD_RCTRL, 0x7F }, { VK_TAB, KMOD_NONE, U'\t' }, { VK_TAB, KMOD_LCTRL, 0 },
-        { VK_ESCAPE, KMOD_NONE, 0x1B }, { 'A', KMOD_LCTRL, 0x01 }, { 'N', KMOD_LCTRL | KMOD_LSHIFT, 0x0E },
-        { 'Z', KMOD_RCTRL, 0x1A }, { VK_OEM_4, KMOD_LCTRL, 0x1B }, { VK_OEM_6, KMOD_LCTRL, 0x1D },
+        { VK_RETURN, KMOD_NONE, U'\r' },
+        { VK_RETURN, KMOD_LCTRL, U'\n' },
+        { VK_BACK, KMOD_NONE, U'\b' },
+        { VK_BACK, KMOD_RCTRL, 0x7F },
+        { VK_TAB, KMOD_NONE, U'\t' },
+        { VK_TAB, KMOD_LCTRL, 0 },
+        { VK_ESCAPE, KMOD_NONE, 0x1B },
+        { 'A', KMOD_LCTRL, 0x01 },
+        { 'N', KMOD_LCTRL | KMOD_LSHIFT, 0x0E },
+        { 'Z', KMOD_RCTRL, 0x1A },
+        { VK_OEM_4, KMOD_LCTRL, 0x1B },
+        { VK_OEM_6, KMOD_LCTRL, 0x1D },
         // AltGr (Control with Alt) and plain keys type what the host's text says, not a control character.
-        { 'A', KMOD_LCTRL | KMOD_RALT, 0 }, { 'A', KMOD_NONE, 0 }, { VK_F5, KMOD_LCTRL, 0 },
+        { 'A', KMOD_LCTRL | KMOD_RALT, 0 },
+        { 'A', KMOD_NONE, 0 },
+        { VK_F5, KMOD_LCTRL, 0 },
         { VK_DELETE, KMOD_NONE, 0 },
     };
     for (const Case& c : cases) {

@@ -68,8 +68,8 @@ WindowHandle WindowSystemTest::createTop(const Rect& rect, std::uint32_t style, 
 
 WindowHandle WindowSystemTest::createChild(WindowHandle parent, const Rect& rect, std::uint32_t style,
                                            const char* className) {
-    return system->createWindow(0, className, "child", WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
-                                rect.width(), rect.height(), parent);
+    return system->createWindow(0, className, "child", WS_CHILD | WS_VISIBLE | style, rect.left, rect.top, rect.width(),
+                                rect.height(), parent);
 }
 
 int WindowSystemTest::dispatchAll() {

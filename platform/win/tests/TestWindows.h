@@ -52,8 +52,8 @@ protected:
     // registers the test classes.
     void startSystem(std::unique_ptr<Backend> host);
 
-    WindowHandle createTop(const Rect& rect, std::uint32_t style, std::uint32_t exStyle = 0,
-                           WindowHandle owner = {}, const char* className = plainClass);
+    WindowHandle createTop(const Rect& rect, std::uint32_t style, std::uint32_t exStyle = 0, WindowHandle owner = {},
+                           const char* className = plainClass);
     WindowHandle createChild(WindowHandle parent, const Rect& rect, std::uint32_t style = 0,
                              const char* className = plainClass);
     // Takes and dispatches messages until none is left (paint and due timers included).
@@ -69,7 +69,8 @@ protected:
 };
 
 // Readable form of a message list, "window:WM_NAME(wParam)" each.
-std::string describe(const std::vector<Received>& messages, const std::vector<std::pair<WindowHandle, std::string>>& names);
+std::string describe(const std::vector<Received>& messages,
+                     const std::vector<std::pair<WindowHandle, std::string>>& names);
 const char* messageName(std::uint32_t message);
 
 }  // namespace win::test
