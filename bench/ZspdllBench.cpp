@@ -1,39 +1,119 @@
-// The audio engine's block core: 256 mono channels streaming from memory, each with its
-// four-band equaliser on and two sends, at 48 kHz in 128-frame blocks. The figure to
-// track is realtime_fraction: the share of one block's duration that rendering it takes
-// on one core.
+// The audio engine's block core: 256 mono channels, each with its four-band equaliser on
+// and two sends, at 48 kHz in 128-frame blocks.
+//
+// BlockRender streams the channels from one float block in memory and times the render
+// alone. BlockRenderAndDecode streams them from 256 files of 24-bit samples and times
+// everything the driving thread does per block: the streaming side (feeder, reads,
+// decoding into the rings) and the render.
+//
+// The figures to track are realtime_fraction, the share of one block's duration that the
+// work takes on one core, and ratio_to_memcpy: that time over the time memcpy takes to
+// copy the bytes the work must at least touch once (the physical limit): the channels'
+// float samples of a block, and for decoding also their stored bytes. Each runs on the
+// kernels the processor chose (avx2_fma:1 where it has them) and on the portable
+// baseline (avx2_fma:0) that older machines run.
 
+#include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/MemorySource.h"
 #include "zspdll/Engine.h"
+#include "zspdll/EngineClock.h"
 #include "zspdll/NullDriver.h"
+#include "zspdll/SampleKernels.h"
 #include "zspdll/VE.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int channels = 256;
 constexpr int rate = 48000;
 constexpr int blockFrames = 128;
+constexpr double blockSeconds = static_cast<double>(blockFrames) / rate;
 constexpr std::int64_t sourceFrames = rate;
+constexpr int storedBytes = 3;
+constexpr int memcpyPasses = 2000;
 
-std::unique_ptr<testsupport::MemorySource> source;
+std::unique_ptr<testsupport::MemorySource> memorySource;
+std::unique_ptr<testsupport::TemporaryFolder> fileFolder;
+std::vector<std::string> filePaths;
 
-int feedNoise(std::int64_t first, std::int64_t end, int channel) {
-    source->appendLooped(channel, first, end, channel * 977);
+float noise(std::uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+}
+
+std::int64_t loopOffset(std::int64_t at, int channel) {
+    return (at + channel * 977) % sourceFrames;
+}
+
+int feedMemory(std::int64_t first, std::int64_t end, int channel) {
+    memorySource->appendLooped(channel, first, end, channel * 977);
     return 1;
 }
 
-void openEngine() {
+int feedFiles(std::int64_t first, std::int64_t end, int channel) {
+    for (std::int64_t at = first; at < end;) {
+        VE_Segment segment;
+        segment.path = filePaths[channel].c_str();
+        segment.channel = channel;
+        segment.position = at;
+        segment.fileOffset = loopOffset(at, channel);
+        segment.length = std::min(end - at, sourceFrames - segment.fileOffset);
+        segment.bits = 8 * storedBytes;
+        segment.sampleType = VE_SampleSigned;
+        segment.format = VE_FormatMono;
+        VE_append_segment(&segment);
+        at += segment.length;
+    }
+    return 1;
+}
+
+void makeMemorySource() {
     std::uint32_t seed = 12345;
-    source = std::make_unique<testsupport::MemorySource>(sourceFrames, [&seed](std::int64_t) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    });
+    memorySource =
+        std::make_unique<testsupport::MemorySource>(sourceFrames, [&seed](std::int64_t) { return noise(seed); });
+}
+
+void makeFiles() {
+    fileFolder = std::make_unique<testsupport::TemporaryFolder>();
+    std::vector<char> bytes(sourceFrames * storedBytes);
+    filePaths.clear();
+    for (int c = 0; c < channels; ++c) {
+        std::uint32_t seed = 777u + c;
+        for (std::int64_t i = 0; i < sourceFrames; ++i) {
+            const std::int32_t value = static_cast<std::int32_t>(std::lround(noise(seed) * 8388607.0));
+            for (int b = 0; b < storedBytes; ++b) bytes[i * storedBytes + b] = static_cast<char>(value >> (8 * b));
+        }
+        filePaths.push_back(fileFolder->file("track" + std::to_string(c) + ".raw"));
+        std::ofstream(filePaths.back(), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+void removeFiles() {
+    filePaths.clear();
+    fileFolder.reset();
+}
+
+// The kernels of the benchmark's argument, or false (with the reason given) when the
+// processor lacks them.
+bool choosePath(benchmark::State& state) {
+    using Path = zsp::SampleKernels::Path;
+    if (zsp::SampleKernels::choosePath(state.range(0) != 0 ? Path::Avx2Fma : Path::Baseline)) return true;
+    state.SkipWithError("the processor has no AVX2 and FMA");
+    return false;
+}
+
+void openEngine(VE_Feeder feeder) {
     zsp::NullDriver::Settings settings;
     settings.stepMode = true;
     settings.blockSize = blockFrames;
@@ -46,7 +126,7 @@ void openEngine() {
     block.diskBuffers = 2 * channels;
     block.diskBufferSize = 65536;
     VE_open(&block);
-    VE_install_feeder(feedNoise);
+    VE_install_feeder(feeder);
     for (int c = 0; c < channels; ++c) {
         VE_setParam(c, VE_ParamGains, 6000 + c * 10, 9000 - c * 10, 0);
         for (int band = 0; band < 4; ++band) {
@@ -64,28 +144,92 @@ void openEngine() {
     VE_startNow();
 }
 
-void BlockCore(benchmark::State& state) {
-    openEngine();
-    zsp::NullDriver* driver = zsp::NullDriver::current();
-    driver->renderBlocks(64, false);
-    const double blockSeconds = static_cast<double>(blockFrames) / rate;
-    double fractionSum = 0.0;
-    std::int64_t blocks = 0;
-    for (auto _ : state) {
-        driver->renderBlocks(1, false);
-        const double fraction = zsp::Engine::instance().core().lastBlockLoad();
-        state.SetIterationTime(fraction * blockSeconds);
-        fractionSum += fraction;
-        ++blocks;
-    }
-    state.counters["realtime_fraction"] = fractionSum / std::max<std::int64_t>(blocks, 1);
-    state.counters["channels"] = channels;
+void closeEngine() {
     VE_install_feeder(nullptr);
     VE_close();
 }
 
+// Seconds memcpy takes to copy bytes once, between buffers that stay in the caches as the
+// engine's block buffers do.
+double memcpySeconds(std::size_t bytes) {
+    std::vector<unsigned char> from(bytes, 1);
+    std::vector<unsigned char> to(bytes, 0);
+    for (int warm = 0; warm < 10; ++warm) std::memcpy(to.data(), from.data(), bytes);
+    const double began = zsp::EngineClock::nowNanoseconds();
+    for (int pass = 0; pass < memcpyPasses; ++pass) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    return (zsp::EngineClock::nowNanoseconds() - began) * 1e-9 / memcpyPasses;
+}
+
+void report(benchmark::State& state, double seconds, std::int64_t blocks, std::size_t bytesPerBlock) {
+    const double perBlock = seconds / std::max<std::int64_t>(blocks, 1);
+    const double copy = memcpySeconds(bytesPerBlock);
+    state.counters["realtime_fraction"] = perBlock / blockSeconds;
+    state.counters["memcpy_fraction"] = copy / blockSeconds;
+    state.counters["ratio_to_memcpy"] = perBlock / copy;
+    state.counters["channels"] = channels;
+}
+
+constexpr std::size_t floatBytes = static_cast<std::size_t>(channels) * blockFrames * sizeof(float);
+
+void BlockRender(benchmark::State& state) {
+    if (!choosePath(state)) return;
+    makeMemorySource();
+    openEngine(feedMemory);
+    zsp::NullDriver* driver = zsp::NullDriver::current();
+    driver->renderBlocks(64, false);
+    double seconds = 0.0;
+    std::int64_t blocks = 0;
+    for (auto _ : state) {
+        driver->renderBlocks(1, false);
+        const double rendered = zsp::Engine::instance().core().lastBlockLoad() * blockSeconds;
+        state.SetIterationTime(rendered);
+        seconds += rendered;
+        ++blocks;
+    }
+    closeEngine();
+    report(state, seconds, blocks, floatBytes);
+}
+
+void BlockRenderAndDecode(benchmark::State& state) {
+    if (!choosePath(state)) return;
+    makeFiles();
+    openEngine(feedFiles);
+    zsp::NullDriver* driver = zsp::NullDriver::current();
+    driver->renderBlocks(64, false);
+    double seconds = 0.0;
+    std::int64_t blocks = 0;
+    for (auto _ : state) {
+        const double began = zsp::EngineClock::nowNanoseconds();
+        driver->renderBlocks(1, false);
+        const double spent = (zsp::EngineClock::nowNanoseconds() - began) * 1e-9;
+        state.SetIterationTime(spent);
+        seconds += spent;
+        ++blocks;
+    }
+    closeEngine();
+    removeFiles();
+    report(state, seconds, blocks, floatBytes + static_cast<std::size_t>(channels) * blockFrames * storedBytes);
+}
+
 }  // namespace
 
-BENCHMARK(BlockCore)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BlockRender)
+    ->ArgName("avx2_fma")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK(BlockRenderAndDecode)
+    ->ArgName("avx2_fma")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 BENCHMARK_MAIN();

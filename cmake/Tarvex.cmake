@@ -52,6 +52,17 @@ function(tarvex_library folder)
   endif()
 endfunction()
 
+# tarvex_hot_kernels(<sources...>): sources of the engine's hot block kernels. The
+# optimised configurations build them at -O3 and without their asserts; the test
+# configurations keep the asserts. No -march: the sources choose their instruction sets
+# at run time, so that the program starts on every x86-64 machine.
+function(tarvex_hot_kernels)
+  set(optimised "$<CONFIG:RelWithDebInfo,Release,MinSizeRel>")
+  set_source_files_properties(${ARGN} PROPERTIES
+    COMPILE_OPTIONS "$<${optimised}:-O3>"
+    COMPILE_DEFINITIONS "$<${optimised}:NDEBUG>")
+endfunction()
+
 # tarvex_link(<target> <project folders...>): links whole project libraries into a target.
 function(tarvex_link target)
   foreach(dep IN LISTS ARGN)

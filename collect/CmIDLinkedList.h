@@ -26,6 +26,9 @@ class CmIDLinkedList : public CmChainList<CmDoubleChain<CmIDLink>> {
 
     // 0 prepends, the count appends, between inserts before the element at the index.
     bool insertAt(int index, CmIDLink* element) { return insertAtIndex(index, element, true); }
+    // The ends, without a walk; null for an empty list.
+    CmIDLink* getFirst() const { return chain.getHead(); }
+    CmIDLink* getLast() const { return chain.getTail(); }
     using CmChainList::insertSorted;
     // Link right next to an element of this list, which is not searched for.
     bool insertAfter(CmIDLink* existing, CmIDLink* element);

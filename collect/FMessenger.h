@@ -45,6 +45,7 @@ class FMessenger : public CmObject {
     void skipNextDispatch() { skipNext = true; }
     // Returns the previous setting.
     bool setSuspended(bool flag) { return suspended.exchange(flag); }
+    bool isSuspended() const { return suspended; }
     void setWakeUp(WakeUp function, void* context);
 
     // A name may stand for one receiver at a time.

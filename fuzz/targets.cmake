@@ -7,4 +7,5 @@ set(TARVEX_FUZZ_TARGETS
   registry_file RegistryFileFuzzer.cpp
   table_archive TableArchiveFuzzer.cpp
   xml XmlFuzzer.cpp
+  wave_file WaveFileFuzzer.cpp
 )

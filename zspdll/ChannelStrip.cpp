@@ -83,10 +83,16 @@ bool ChannelStrip::equalising() const {
     return false;
 }
 
-void ChannelStrip::equalise(float* samples, int frames) {
-    if (eqBypass) return;
-    for (EqBand& b : band)
-        if (b.isEnabled()) b.process(samples, frames);
+bool ChannelStrip::isEqualiserParam(int param) {
+    switch (param) {
+    case VE_ParamEqEnable:
+    case VE_ParamEqBypass:
+    case VE_ParamEqGain:
+    case VE_ParamEqFrequency:
+    case VE_ParamEqQuality:
+    case VE_ParamEqType: return true;
+    default: return false;
+    }
 }
 
 float ChannelStrip::sendScale() const {

@@ -30,9 +30,10 @@ public:
     void setSampleRate(double sampleRate);
     // Applies engine parameter param (see VE.h); false for one the strip does not know.
     bool applyParam(int param, std::intptr_t value, int argument, int slot);
-    // Runs the enabled bands over the samples unless the equaliser is bypassed.
-    void equalise(float* samples, int frames);
+    // Whether an enabled band runs (the equaliser is not bypassed).
     bool equalising() const;
+    // Whether param changes the equaliser rather than the gains, sends or routing.
+    static bool isEqualiserParam(int param);
     // Gain of post-fader sends: the power of the two output gains.
     float sendScale() const;
     // Latency of the inserts, in samples.

@@ -3,6 +3,7 @@
 #include "zspdll/AudioDriver.h"
 #include "zspdll/DriverRegistry.h"
 #include "zspdll/EngineClock.h"
+#include "zspdll/RealtimeScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -671,6 +672,7 @@ bool Engine::threadless() const {
 // DriverHost
 
 void Engine::renderBlock(const float* const* inputs, float* const* outputs, int frames, double nanoseconds) {
+    RealtimeScope realtime;
     if (!lock.tryLock()) {
         for (int port = 0; port < mixer.driverOutputs; ++port) SampleKernels::clear(outputs[port], frames);
         return;

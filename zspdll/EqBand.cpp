@@ -87,24 +87,11 @@ void EqBand::update() {
         na2 = 1 - alpha;
         break;
     }
-    b0 = static_cast<float>(nb0 / na0);
-    b1 = static_cast<float>(nb1 / na0);
-    b2 = static_cast<float>(nb2 / na0);
-    a1 = static_cast<float>(na1 / na0);
-    a2 = static_cast<float>(na2 / na0);
-}
-
-void EqBand::process(float* samples, int frames) {
-    float s1 = z1, s2 = z2;
-    for (int i = 0; i < frames; ++i) {
-        const float x = samples[i];
-        const float y = b0 * x + s1;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y;
-        samples[i] = y;
-    }
-    z1 = s1;
-    z2 = s2;
+    coefficient.b0 = static_cast<float>(nb0 / na0);
+    coefficient.b1 = static_cast<float>(nb1 / na0);
+    coefficient.b2 = static_cast<float>(nb2 / na0);
+    coefficient.a1 = static_cast<float>(na1 / na0);
+    coefficient.a2 = static_cast<float>(na2 / na0);
 }
 
 }  // namespace zsp

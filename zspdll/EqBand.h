@@ -1,7 +1,8 @@
 #pragma once
 
 // One band of a channel's equaliser: a biquad filter whose type, frequency, gain and
-// quality come from the engine's 0..32767 parameter values.
+// quality come from the engine's 0..32767 parameter values; EqLanes filters with its
+// coefficients (see SampleKernels::BiquadLanes).
 
 namespace zsp {
 
@@ -16,22 +17,31 @@ public:
     void setSampleRate(double rate);
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
-    void reset() { z1 = z2 = 0.0f; }
+    void reset() { s1 = s2 = 0.0f; }
 
-    void process(float* samples, int frames);
+    struct Coefficients {
+        float b0 { 1 };
+        float b1 { 0 };
+        float b2 { 0 };
+        float a1 { 0 };
+        float a2 { 0 };
+    };
+    const Coefficients& coefficients() const { return coefficient; }
 
     int type { Peak };
     double gainDb { 0.0 };
     double frequency { 1000.0 };
     double quality { 0.7071 };
+    // The filter's state between blocks.
+    float s1 { 0 };
+    float s2 { 0 };
 
 private:
     void update();
 
     bool enabled { false };
     double sampleRate { 48000.0 };
-    float b0 { 1 }, b1 { 0 }, b2 { 0 }, a1 { 0 }, a2 { 0 };
-    float z1 { 0 }, z2 { 0 };
+    Coefficients coefficient;
 };
 
 }  // namespace zsp

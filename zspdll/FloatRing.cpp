@@ -30,6 +30,18 @@ std::int64_t FloatRing::write(const float* samples, std::int64_t count) {
     return n;
 }
 
+float* FloatRing::writeRun(std::int64_t& count) {
+    const std::int64_t head = writeIndex.load(std::memory_order_relaxed);
+    const std::int64_t tail = readIndex.load(std::memory_order_acquire);
+    const std::int64_t at = size > 0 ? head % size : 0;
+    count = std::min(size - (head - tail), size - at);
+    return storage.get() + at;
+}
+
+void FloatRing::commit(std::int64_t count) {
+    writeIndex.store(writeIndex.load(std::memory_order_relaxed) + count, std::memory_order_release);
+}
+
 std::int64_t FloatRing::read(float* samples, std::int64_t count) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);

@@ -19,6 +19,10 @@ public:
 
     // Producer side: copies up to count samples in; answers how many fitted.
     std::int64_t write(const float* samples, std::int64_t count);
+    // Producer side, for writing in place: where the next samples go, and in count how
+    // many fit there before the storage wraps (0: full). commit publishes what was written.
+    float* writeRun(std::int64_t& count);
+    void commit(std::int64_t count);
     // Consumer side: copies up to count samples out; answers how many there were.
     std::int64_t read(float* samples, std::int64_t count);
     // Consumer side: drops up to count samples.

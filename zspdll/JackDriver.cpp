@@ -3,6 +3,7 @@
 #include "zspdll/DriverHost.h"
 #include "zspdll/DriverRegistry.h"
 #include "zspdll/EngineClock.h"
+#include "zspdll/RealtimeScope.h"
 #include "zspdll/SampleKernels.h"
 #include "zspdll/SystemAudioMessages.h"
 #include "zspdll/VE.h"
@@ -247,6 +248,7 @@ void JackDriver::setTimecodeReading(bool on) {
 // Audio thread
 
 void JackDriver::process(std::uint32_t count) {
+    RealtimeScope realtime;
     inProcess.store(true, std::memory_order_seq_cst);
     DriverHost* target = host.load(std::memory_order_seq_cst);
     for (std::size_t i = 0; i < inputs.size(); ++i)

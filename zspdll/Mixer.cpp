@@ -22,8 +22,6 @@ namespace zsp {
 
 namespace {
 
-constexpr int maxBlockEvents = 4096;
-constexpr int masterEvents = Mixer::stripLimit;
 constexpr int scratchBuffers = 10;
 constexpr float unityGain = 16384.0f;
 
@@ -52,10 +50,9 @@ Mixer::Mixer(Engine& owner)
     : engine(owner),
       strips(stripLimit),
       externals(std::make_unique<std::atomic<float*>[]>(externalLimit)),
-      events(maxBlockEvents),
-      eventHead(stripLimit + 1, -1),
-      eventTail(stripLimit + 1, -1),
-      processed(stripLimit, false) {
+      events(stripLimit),
+      processed(stripLimit, false),
+      equalisedStrips(stripLimit, 0) {
     for (int i = 0; i < externalLimit; ++i) externals[i].store(nullptr);
     for (int i = 0; i < stripLimit; ++i) strips[i].reset(i, rate);
     for (int i = 0; i < sendBusses; ++i) {
@@ -70,13 +67,14 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     frames = blockSize;
     driverInputs = std::min(inputs, portLimit);
     driverOutputs = std::min(outputs, portLimit);
-    const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers;
+    const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers + 1;
     pool.assign(blocks * frames, 0.0f);
     stripBuffers = pool.data();
     masters = stripBuffers + static_cast<std::size_t>(stripLimit) * frames;
     sends = masters + static_cast<std::size_t>(portLimit) * frames;
     submixerBusses = sends + static_cast<std::size_t>(sendBusses) * frames;
     scratch = submixerBusses + static_cast<std::size_t>(submixerLimit) * frames;
+    silence = scratch + static_cast<std::size_t>(scratchBuffers) * frames;
     inputCount = driverInputs;
     outputCount = driverOutputs;
     for (int i = 0; i < portLimit; ++i) {
@@ -299,7 +297,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     updateTransport(nanoseconds);
     publish(nanoseconds);
     collectEvents();
-    for (int e = eventHead[masterEvents]; e >= 0; e = events[e].next) applyNow(events[e].command);
+    for (int e = events.firstOfMaster(); e >= 0; e = events.next(e)) applyNow(events.command(e));
 
     SampleKernels::clear(masters, outputCount * frames);
     SampleKernels::clear(sends, sendBusses * frames);
@@ -311,6 +309,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     for (int c = 0; c < audioCount; ++c) fetch(c, inputs);
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
+    equaliseAudioStrips();
     for (int c = 0; c < audioCount; ++c) runStrip(c);
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
@@ -354,28 +353,8 @@ void Mixer::updateTransport(double nanoseconds) {
 }
 
 void Mixer::collectEvents() {
-    for (int e = 0; e < eventCount; ++e) {
-        const int target = events[e].command.strip;
-        const int list = target >= 0 && target < stripLimit ? target : masterEvents;
-        eventHead[list] = eventTail[list] = -1;
-    }
-    eventCount = 0;
-    if (!playing) return;
-    const std::int64_t end = position + frames;
-    while (!schedule.empty() && schedule.earliestTime() < end && eventCount < maxBlockEvents) {
-        BlockEvent& event = events[eventCount];
-        event.command = schedule.takeEarliest();
-        event.offset = static_cast<int>(std::clamp<std::int64_t>(event.command.time - position, playFrom, frames));
-        event.next = -1;
-        const int target = event.command.strip;
-        const int list = target >= 0 && target < stripLimit ? target : masterEvents;
-        if (eventTail[list] >= 0)
-            events[eventTail[list]].next = eventCount;
-        else
-            eventHead[list] = eventCount;
-        eventTail[list] = eventCount;
-        ++eventCount;
-    }
+    events.clear();
+    if (playing) events.collect(schedule, position, playFrom, frames);
 }
 
 const float* Mixer::inputBuffer(const float* const* inputs, int input) const {
@@ -494,41 +473,57 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
     if (right != nullptr) std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
 }
 
+void Mixer::equaliseAudioStrips() {
+    int count = 0;
+    for (int c = 0; c < audioCount; ++c)
+        if (needsEqualiser(c)) equalisedStrips[count++] = c;
+    equalise(equalisedStrips.data(), count);
+}
+
+bool Mixer::needsEqualiser(int index) const {
+    return strips[index].equalising() || events.nextEqualiserChange(events.first(index)) >= 0;
+}
+
+void Mixer::equalise(const int* list, int count) {
+    lanes.equalise({ strips.data(), stripBuffers, frames, &events, silence }, list, count);
+}
+
 void Mixer::runStrip(int index) {
     ChannelStrip& strip = strips[index];
-    float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
+    const float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     int from = 0;
-    for (int e = eventHead[index]; e >= 0; e = events[e].next) {
-        const int at = events[e].offset;
+    for (int e = events.first(index); e >= 0; e = events.next(e)) {
+        if (ChannelStrip::isEqualiserParam(events.command(e).param)) continue;
+        const int at = events.offset(e);
         if (at > from) {
             mixRange(strip, samples, from, at);
             from = at;
         }
-        applyToStrip(strip, events[e].command);
+        applyToStrip(strip, events.command(e));
     }
     mixRange(strip, samples, from, frames);
     processed[index] = true;
 }
 
-void Mixer::mixRange(ChannelStrip& strip, float* samples, int from, int to) {
+void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to) {
     const int count = to - from;
     if (count <= 0) return;
-    float* p = samples + from;
-    strip.equalise(p, count);
-    if (!strip.inputMeter) strip.meter.raise(SampleKernels::peak(p, count) * std::max(strip.gainLeft, strip.gainRight));
+    SampleKernels::MixTarget targets[ChannelStrip::sendCount + 2];
+    int used = 0;
     if (!strip.sendBypass) {
         const float postScale = strip.sendScale();
         for (const ChannelStrip::Send& send : strip.send) {
             if (!send.enabled || send.gain == 0.0f) continue;
             if (float* target = sendTarget(send.target))
-                SampleKernels::mixWithGain(target + from, p, send.gain * (send.pre ? 1.0f : postScale), count);
+                targets[used++] = { target + from, send.gain * (send.pre ? 1.0f : postScale) };
         }
     }
     if (strip.gainLeft != 0.0f)
-        if (float* left = bus(strip.outputBus)) SampleKernels::mixWithGain(left + from, p, strip.gainLeft, count);
+        if (float* left = bus(strip.outputBus)) targets[used++] = { left + from, strip.gainLeft };
     if (strip.gainRight != 0.0f)
-        if (float* right = bus(strip.outputBus + 1))
-            SampleKernels::mixWithGain(right + from, p, strip.gainRight, count);
+        if (float* right = bus(strip.outputBus + 1)) targets[used++] = { right + from, strip.gainRight };
+    const float highest = SampleKernels::mixToTargets(samples + from, count, targets, used);
+    if (!strip.inputMeter) strip.meter.raise(highest * std::max(strip.gainLeft, strip.gainRight));
 }
 
 float* Mixer::bus(int id) {
@@ -569,7 +564,7 @@ void Mixer::runSubmixer(int k) {
         !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0 &&
         std::none_of(std::begin(strip.insert), std::end(strip.insert), [](ZspEffect* e) { return e != nullptr; });
     if (quiet) {
-        for (int e = eventHead[index]; e >= 0; e = events[e].next) applyToStrip(strip, events[e].command);
+        for (int e = events.first(index); e >= 0; e = events.next(e)) applyToStrip(strip, events.command(e));
         return;
     }
     std::memcpy(samples, busSamples, frames * sizeof(float));
@@ -582,11 +577,17 @@ void Mixer::runSubmixer(int k) {
         SampleKernels::clear(rightBus, frames);
         strips[index + 1].accessed = false;
         runInserts(index);
+        int pair[2];
+        int count = 0;
+        for (int side = index; side <= index + 1; ++side)
+            if (needsEqualiser(side)) pair[count++] = side;
+        equalise(pair, count);
         runStrip(index);
         processed[index + 1] = true;
         runStrip(index + 1);
     } else {
         runInserts(index);
+        if (needsEqualiser(index)) equalise(&index, 1);
         runStrip(index);
     }
     strip.accessed = false;
@@ -645,8 +646,8 @@ void Mixer::finishOutputs(float* const* outputs) {
 
 void Mixer::applyLeftoverEvents() {
     for (int s = 0; s < stripLimit; ++s) {
-        if (processed[s] || eventHead[s] < 0) continue;
-        for (int e = eventHead[s]; e >= 0; e = events[e].next) applyToStrip(strips[s], events[e].command);
+        if (processed[s] || events.first(s) < 0) continue;
+        for (int e = events.first(s); e >= 0; e = events.next(e)) applyToStrip(strips[s], events.command(e));
     }
 }
 

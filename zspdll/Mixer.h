@@ -7,9 +7,11 @@
 // the master to the driver's outputs. Only the thread holding the processing lock
 // touches it; real time and offline rendering run the same code.
 
+#include "zspdll/BlockEvents.h"
 #include "zspdll/ChannelStrip.h"
 #include "zspdll/ClickGenerator.h"
 #include "zspdll/EngineCommand.h"
+#include "zspdll/EqLanes.h"
 #include "zspdll/ParamSchedule.h"
 #include "zspdll/PeakMeter.h"
 
@@ -84,12 +86,6 @@ public:
     double lastBlockLoad() const { return blockLoad.load(std::memory_order_relaxed); }
 
 private:
-    struct BlockEvent {
-        EngineCommand command;
-        int offset { 0 };
-        int next { -1 };
-    };
-
     void drainCommands();
     void applyNow(const EngineCommand& command);
     void applyToStrip(ChannelStrip& strip, const EngineCommand& command);
@@ -102,8 +98,16 @@ private:
     void record(int channel, const float* const* inputs);
     void runInserts(int strip);
     void runEffect(ZspEffect* effect, float* left, float* right);
+    // The equalisers of the audio strips that have one running or changing.
+    void equaliseAudioStrips();
+    bool needsEqualiser(int strip) const;
+    // The strips' equalisers over the block, side by side; changes of an equaliser
+    // scheduled inside the block apply at their frames.
+    void equalise(const int* list, int count);
+    // Gains, pan, sends and meter of an equalised strip; the strip's other changes
+    // scheduled inside the block apply at their frames.
     void runStrip(int strip);
-    void mixRange(ChannelStrip& strip, float* samples, int from, int to);
+    void mixRange(ChannelStrip& strip, const float* samples, int from, int to);
     void runSubmixer(int index);
     void runSendEffects();
     void runMasterInserts();
@@ -129,6 +133,7 @@ private:
     float* sends { nullptr };
     float* submixerBusses { nullptr };
     float* scratch { nullptr };
+    float* silence { nullptr };
     std::unique_ptr<std::atomic<float*>[]> externals;
 
     int inputPort[portLimit] {};
@@ -148,11 +153,10 @@ private:
     ZspEffect* postMasterFx { nullptr };
 
     ParamSchedule schedule;
-    std::vector<BlockEvent> events;
-    int eventCount { 0 };
-    std::vector<int> eventHead;
-    std::vector<int> eventTail;
+    BlockEvents events;
     std::vector<bool> processed;
+    std::vector<int> equalisedStrips;
+    EqLanes lanes;
 
     // Transport.
     bool playing { false };

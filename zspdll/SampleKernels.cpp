@@ -1,19 +1,125 @@
 #include "zspdll/SampleKernels.h"
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace zsp::SampleKernels {
 
-void mixWithGain(float* dst, const float* src, float gain, int frames) {
-    assert(frames >= 0 && dst != nullptr && src != nullptr);
-    for (int i = 0; i < frames; ++i) dst[i] += src[i] * gain;
+namespace {
+
+namespace baseline {
+typedef float Vec __attribute__((vector_size(16)));
+typedef std::int32_t IVec __attribute__((vector_size(16)));
+
+void transpose(Vec* rows) {
+    const Vec t0 = __builtin_shuffle(rows[0], rows[1], IVec { 0, 4, 1, 5 });
+    const Vec t1 = __builtin_shuffle(rows[0], rows[1], IVec { 2, 6, 3, 7 });
+    const Vec t2 = __builtin_shuffle(rows[2], rows[3], IVec { 0, 4, 1, 5 });
+    const Vec t3 = __builtin_shuffle(rows[2], rows[3], IVec { 2, 6, 3, 7 });
+    rows[0] = __builtin_shuffle(t0, t2, IVec { 0, 1, 4, 5 });
+    rows[1] = __builtin_shuffle(t0, t2, IVec { 2, 3, 6, 7 });
+    rows[2] = __builtin_shuffle(t1, t3, IVec { 0, 1, 4, 5 });
+    rows[3] = __builtin_shuffle(t1, t3, IVec { 2, 3, 6, 7 });
 }
 
-void copyWithGain(float* dst, const float* src, float gain, int frames) {
+#include "zspdll/SampleKernelBodies.inc"
+}  // namespace baseline
+
+#if defined(__x86_64__)
+#define ZSP_WIDE_KERNELS 1
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace wide {
+typedef float Vec __attribute__((vector_size(32)));
+typedef std::int32_t IVec __attribute__((vector_size(32)));
+
+// Within each 128-bit half first, then across the halves.
+[[gnu::always_inline]] inline void transpose(Vec* rows) {
+    Vec t[8];
+    for (int r = 0; r < 8; r += 2) {
+        t[r] = __builtin_shuffle(rows[r], rows[r + 1], IVec { 0, 8, 1, 9, 4, 12, 5, 13 });
+        t[r + 1] = __builtin_shuffle(rows[r], rows[r + 1], IVec { 2, 10, 3, 11, 6, 14, 7, 15 });
+    }
+    Vec u[8];
+    for (int r = 0; r < 8; r += 4) {
+        u[r] = __builtin_shuffle(t[r], t[r + 2], IVec { 0, 1, 8, 9, 4, 5, 12, 13 });
+        u[r + 1] = __builtin_shuffle(t[r], t[r + 2], IVec { 2, 3, 10, 11, 6, 7, 14, 15 });
+        u[r + 2] = __builtin_shuffle(t[r + 1], t[r + 3], IVec { 0, 1, 8, 9, 4, 5, 12, 13 });
+        u[r + 3] = __builtin_shuffle(t[r + 1], t[r + 3], IVec { 2, 3, 10, 11, 6, 7, 14, 15 });
+    }
+    for (int r = 0; r < 4; ++r) {
+        rows[r] = __builtin_shuffle(u[r], u[r + 4], IVec { 0, 1, 2, 3, 8, 9, 10, 11 });
+        rows[r + 4] = __builtin_shuffle(u[r], u[r + 4], IVec { 4, 5, 6, 7, 12, 13, 14, 15 });
+    }
+}
+
+#include "zspdll/SampleKernelBodies.inc"
+}  // namespace wide
+#pragma GCC pop_options
+#endif
+
+struct Table {
+    void (*mixWithGain)(float*, const float*, float, int);
+    float (*peak)(const float*, int);
+    float (*mixToTargets)(const float*, int, const MixTarget*, int);
+    void (*runBiquadLanes)(BiquadLanes&, int, int);
+    bool (*decodeBlock)(const unsigned char*, const StoredFormat&, int, int, float, float*);
+};
+
+constexpr Table baselineTable { baseline::mixWithGain, baseline::peak, baseline::mixToTargets, baseline::runBiquadLanes,
+                                baseline::decodeBlock };
+
+#if ZSP_WIDE_KERNELS
+constexpr Table wideTable { wide::mixWithGain, wide::peak, wide::mixToTargets, wide::runBiquadLanes,
+                            wide::decodeBlock };
+#endif
+
+std::atomic<const Table*> activeTable { nullptr };
+
+const Table* tableFor(Path path) {
+#if ZSP_WIDE_KERNELS
+    if (path == Path::Avx2Fma) return &wideTable;
+#endif
+    (void)path;
+    return &baselineTable;
+}
+
+const Table& table() {
+    const Table* chosen = activeTable.load(std::memory_order_relaxed);
+    if (chosen == nullptr) {
+        chosen = tableFor(available(Path::Avx2Fma) ? Path::Avx2Fma : Path::Baseline);
+        activeTable.store(chosen, std::memory_order_relaxed);
+    }
+    return *chosen;
+}
+
+}  // namespace
+
+bool available(Path path) {
+    if (path == Path::Baseline) return true;
+#if ZSP_WIDE_KERNELS
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
+
+Path activePath() {
+    return &table() == &baselineTable ? Path::Baseline : Path::Avx2Fma;
+}
+
+bool choosePath(Path path) {
+    if (!available(path)) return false;
+    activeTable.store(tableFor(path), std::memory_order_relaxed);
+    return true;
+}
+
+void mixWithGain(float* dst, const float* src, float gain, int frames) {
     assert(frames >= 0 && dst != nullptr && src != nullptr);
-    for (int i = 0; i < frames; ++i) dst[i] = src[i] * gain;
+    table().mixWithGain(dst, src, gain, frames);
 }
 
 void clear(float* dst, int frames) {
@@ -23,12 +129,24 @@ void clear(float* dst, int frames) {
 
 float peak(const float* src, int frames) {
     assert(frames >= 0 && (frames == 0 || src != nullptr));
-    float highest = 0.0f;
-    for (int i = 0; i < frames; ++i) {
-        const float magnitude = std::fabs(src[i]);
-        highest = magnitude > highest ? magnitude : highest;
-    }
-    return highest;
+    return table().peak(src, frames);
+}
+
+float mixToTargets(const float* src, int frames, const MixTarget* targets, int count) {
+    assert(frames >= 0 && src != nullptr && count >= 0 && (count == 0 || targets != nullptr));
+#ifndef NDEBUG
+    for (int t = 0; t < count; ++t)
+        assert(targets[t].dst != nullptr && (targets[t].dst + frames <= src || src + frames <= targets[t].dst));
+#endif
+    return table().mixToTargets(src, frames, targets, count);
+}
+
+void runBiquadLanes(BiquadLanes& lanes, int from, int to) {
+    assert(from >= 0 && from <= to);
+#ifndef NDEBUG
+    for (float* channel : lanes.channel) assert(channel != nullptr);
+#endif
+    table().runBiquadLanes(lanes, from, to);
 }
 
 bool StoredFormat::valid() const {
@@ -55,6 +173,8 @@ void storeBits(unsigned char* p, std::uint64_t word, int bytes, bool bigEndian) 
     for (int i = 0; i < bytes; ++i) p[bigEndian ? bytes - 1 - i : i] = static_cast<unsigned char>(word >> (8 * i));
 }
 
+// One sample of a layout the block kernels leave out: 8-bit, unsigned wider integers and
+// 64-bit floats.
 float decodeOne(const unsigned char* p, const StoredFormat& f) {
     const int bytes = f.bytes();
     const std::uint64_t word = loadBits(p, bytes, f.bigEndian);
@@ -81,19 +201,11 @@ float decodeOne(const unsigned char* p, const StoredFormat& f) {
 
 void decode(const unsigned char* stored, const StoredFormat& format, int channels, int channelIndex, int frames,
             float gain, float* dst) {
-    assert(format.valid() && channels > 0 && channelIndex >= 0 && channelIndex < channels);
+    assert(format.valid() && channels > 0 && channelIndex >= 0 && channelIndex < channels && frames >= 0);
     const int bytes = format.bytes();
     const int stride = bytes * channels;
     const unsigned char* p = stored + channelIndex * bytes;
-    if (format.bits == 16 && format.sampleType == 1 && !format.bigEndian) {
-        const float scale = gain / 32768.0f;
-        for (int i = 0; i < frames; ++i, p += stride) {
-            std::int16_t value;
-            std::memcpy(&value, p, sizeof value);
-            dst[i] = value * scale;
-        }
-        return;
-    }
+    if (table().decodeBlock(p, format, stride, frames, gain, dst)) return;
     for (int i = 0; i < frames; ++i, p += stride) dst[i] = decodeOne(p, format) * gain;
 }
 

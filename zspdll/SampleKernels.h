@@ -1,19 +1,59 @@
 #pragma once
 
-// The engine's hot kernels, in one place: mixing with a gain, peak scans and the
-// conversions between stored sample formats and float.
+// The engine's hot kernels, in one place: mixing with gains, a strip's fused mixing pass,
+// equaliser biquads of several channels side by side, peak scans and the conversions
+// between stored sample formats and float. Each block kernel is built for the portable
+// x86-64 baseline and for AVX2 with FMA; the processor chooses at start.
 
 #include <cstdint>
 
 namespace zsp::SampleKernels {
 
+// The instruction set the block kernels run on.
+enum class Path { Baseline, Avx2Fma };
+Path activePath();
+bool available(Path path);
+// Runs the block kernels on path from now on when the processor has it (tests compare
+// the paths); answers whether it does.
+bool choosePath(Path path);
+
 // dst[i] += src[i] * gain
 void mixWithGain(float* dst, const float* src, float gain, int frames);
-// dst[i] = src[i] * gain
-void copyWithGain(float* dst, const float* src, float gain, int frames);
 void clear(float* dst, int frames);
 // The largest magnitude of the samples.
 float peak(const float* src, int frames);
+
+// One destination of a strip's samples: a bus buffer (at the strip's first frame) and
+// the gain into it.
+struct MixTarget {
+    float* dst { nullptr };
+    float gain { 0.0f };
+};
+// A strip's gains, pan and sends in one pass: adds src times each target's gain into its
+// buffer, the targets in order, and answers the largest magnitude of src. Targets may
+// share a buffer; none may overlap src.
+float mixToTargets(const float* src, int frames, const MixTarget* targets, int count);
+
+// The four biquads of up to `width` channels' equalisers, one lane per channel, in the
+// order the kernel keeps them: per band, one value per lane. Each band updates as
+// y = b0 x + s1, s1 = b1 x - a1 y + s2, s2 = b2 x - a2 y (transposed direct form II). A
+// lane that passes its samples unchanged has b0 1 and every other value 0.
+struct BiquadLanes {
+    static constexpr int width = 8;
+    static constexpr int bands = 4;
+
+    alignas(32) float b0[bands][width] {};
+    alignas(32) float b1[bands][width] {};
+    alignas(32) float b2[bands][width] {};
+    alignas(32) float a1[bands][width] {};
+    alignas(32) float a2[bands][width] {};
+    alignas(32) float s1[bands][width] {};
+    alignas(32) float s2[bands][width] {};
+    // Each lane's samples, filtered in place.
+    float* channel[width] {};
+};
+// Filters frames [from, to) of every lane's channel through its four bands.
+void runBiquadLanes(BiquadLanes& lanes, int from, int to);
 
 // A stored sample layout: width, kind and byte order.
 struct StoredFormat {

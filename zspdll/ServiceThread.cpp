@@ -2,7 +2,20 @@
 
 #include "zspdll/EngineClock.h"
 
+#include <time.h>
+
+#include <cerrno>
+
 namespace zsp {
+
+ServiceThread::ServiceThread() {
+    sem_init(&signal, 0, 0);
+}
+
+ServiceThread::~ServiceThread() {
+    stop();
+    sem_destroy(&signal);
+}
 
 void ServiceThread::start(std::function<void()> pass, std::chrono::milliseconds period) {
     if (worker.joinable()) return;
@@ -14,24 +27,37 @@ void ServiceThread::start(std::function<void()> pass, std::chrono::milliseconds 
             pass();
             const double busy = EngineClock::nowNanoseconds() - begin;
             busyFraction.store(busy / (busy + periodNanoseconds), std::memory_order_relaxed);
-            std::unique_lock lock(mutex);
-            wakeUp.wait_for(lock, period, [this] { return woken || stopping.load(); });
-            woken = false;
+            sleep(period);
         }
         pass();
     });
 }
 
+void ServiceThread::sleep(std::chrono::milliseconds period) {
+    timespec deadline {};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(period).count();
+    deadline.tv_sec += static_cast<time_t>(nanoseconds / 1000000000);
+    deadline.tv_nsec += static_cast<long>(nanoseconds % 1000000000);
+    if (deadline.tv_nsec >= 1000000000) {
+        deadline.tv_nsec -= 1000000000;
+        ++deadline.tv_sec;
+    }
+    while (sem_clockwait(&signal, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR) { }
+    // A wake from here on posts again and brings another pass.
+    woken.store(false, std::memory_order_release);
+}
+
 void ServiceThread::stop() {
     stopping = true;
-    wake();
+    sem_post(&signal);
     if (worker.joinable()) worker.join();
+    while (sem_trywait(&signal) == 0) { }
+    woken.store(false, std::memory_order_relaxed);
 }
 
 void ServiceThread::wake() {
-    std::lock_guard lock(mutex);
-    woken = true;
-    wakeUp.notify_all();
+    if (!woken.exchange(true, std::memory_order_acq_rel)) sem_post(&signal);
 }
 
 }  // namespace zsp

@@ -13,17 +13,15 @@
 namespace zsp {
 
 namespace {
-constexpr std::size_t maxOpenFiles = 128;
 // What a cut while playing keeps, so that the audio thread never waits for the refeed.
 constexpr std::int64_t cutMarginFrames = 8192;
 }  // namespace
 
-Streamer::Streamer(Engine& owner) : engine(owner), leftBuffer(chunkFrames), rightBuffer(chunkFrames) {
+Streamer::Streamer(Engine& owner) : engine(owner) {
 }
 
 Streamer::~Streamer() {
     stopThread();
-    closeFiles();
 }
 
 void Streamer::resize(int count, std::int64_t capacity) {
@@ -87,12 +85,12 @@ void Streamer::locateParamFeeder(std::int64_t position) {
 
 void Streamer::releaseFiles() {
     filesReleased = true;
-    if (engine.threadless()) closeFiles();
+    if (engine.threadless()) files.closeAll();
     wake();
 }
 
 void Streamer::service() {
-    if (filesReleased.exchange(false)) closeFiles();
+    if (filesReleased.exchange(false)) files.closeAll();
     feedParams();
     for (int i = 0; i < static_cast<int>(channels.size()); ++i) serviceChannel(i);
     serviceScrub();
@@ -153,14 +151,27 @@ void Streamer::fill(int index, StreamChannel& left, StreamChannel* right) {
             appendingChannel = -1;
             left.fedPosition += chunkFrames;
         }
-        renderSegments(left.segments, left.writePosition, chunkFrames, leftBuffer.data(),
-                       right != nullptr ? rightBuffer.data() : nullptr);
-        left.samples().write(leftBuffer.data(), chunkFrames);
-        if (right != nullptr) right->samples().write(rightBuffer.data(), chunkFrames);
-        left.writePosition = end;
+        renderIntoRings(left, right, chunkFrames);
         dropSegmentsBefore(left, end);
         left.fed.store(true, std::memory_order_relaxed);
         if (right != nullptr) right->fed.store(true, std::memory_order_relaxed);
+    }
+}
+
+// Decodes straight into the rings' free space, in pieces that neither ring wraps inside.
+void Streamer::renderIntoRings(StreamChannel& left, StreamChannel* right, int frames) {
+    for (int done = 0; done < frames;) {
+        std::int64_t leftRoom = 0;
+        std::int64_t rightRoom = frames;
+        float* leftRun = left.samples().writeRun(leftRoom);
+        float* rightRun = right != nullptr ? right->samples().writeRun(rightRoom) : nullptr;
+        const int piece = static_cast<int>(std::min<std::int64_t>({ frames - done, leftRoom, rightRoom }));
+        if (piece <= 0) return;
+        renderSegments(left.segments, left.writePosition, piece, leftRun, rightRun);
+        left.samples().commit(piece);
+        if (right != nullptr) right->samples().commit(piece);
+        left.writePosition += piece;
+        done += piece;
     }
 }
 
@@ -208,19 +219,38 @@ void Streamer::serviceScrub() {
     }
 }
 
+// What no segment gives is silence; later segments overwrite earlier ones. When the first
+// segment that reaches into the range covers all of it, only what it could not read
+// needs clearing.
 void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames,
                               float* left, float* right) {
-    SampleKernels::clear(left, frames);
-    if (right != nullptr) SampleKernels::clear(right, frames);
-    for (const auto& segment : segments) renderSegment(segment, from, frames, left, right);
+    const auto silence = [left, right](int first, int count) {
+        SampleKernels::clear(left + first, count);
+        if (right != nullptr) SampleKernels::clear(right + first, count);
+    };
+    bool cleared = false;
+    for (const auto& segment : segments) {
+        if (segment.end() <= from || segment.record.position >= from + frames) continue;
+        const bool covers = segment.record.position <= from && segment.end() >= from + frames;
+        if (!cleared && !covers) {
+            silence(0, frames);
+            cleared = true;
+        }
+        const int written = renderSegment(segment, from, frames, left, right);
+        if (!cleared) {
+            silence(written, frames - written);
+            cleared = true;
+        }
+    }
+    if (!cleared) silence(0, frames);
 }
 
-void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left,
-                             float* right) {
+int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left,
+                            float* right) {
     const VE_Segment& r = segment.record;
     const std::int64_t start = std::max(from, r.position);
     const std::int64_t stop = std::min(from + frames, segment.end());
-    if (start >= stop || r.format == VE_FormatSilence) return;
+    if (start >= stop || r.format == VE_FormatSilence) return 0;
     SampleKernels::StoredFormat format;
     format.bits = r.bits;
     format.sampleType = r.sampleType;
@@ -228,35 +258,38 @@ void Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t
         format.sampleType = (r.format == VE_FormatMono8Unsigned || r.format == VE_FormatMulti8Unsigned) ? 0 : 1;
     format.bigEndian = r.byteSwapped != 0;
     const int sourceChannels = std::max(1, r.sourceChannels);
-    if (!format.valid() || sourceChannels > 64) return;
+    if (!format.valid() || sourceChannels > 64) return 0;
     const int count = static_cast<int>(stop - start);
     const std::int64_t frameBytes = static_cast<std::int64_t>(format.bytes()) * sourceChannels;
     const std::int64_t firstFrame = r.fileOffset + (start - r.position);
-    if (firstFrame < 0) return;
+    if (firstFrame < 0) return 0;
     const std::int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;
     const std::size_t wanted = static_cast<std::size_t>(count * frameBytes);
-    if (bytes.size() < wanted) bytes.resize(wanted);
-    std::size_t got = 0;
-    if (r.memory != nullptr) {
-        std::copy(r.memory + byteOffset, r.memory + byteOffset + wanted, bytes.data());
-        got = wanted;
-    } else {
-        const int fd = fileFor(segment.path);
-        if (fd < 0) return;
-        while (got < wanted) {
-            const ssize_t n = pread(fd, bytes.data() + got, wanted - got, byteOffset + static_cast<off_t>(got));
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-    }
-    const int readable = static_cast<int>(got / frameBytes);
+    const unsigned char* stored =
+        r.memory != nullptr ? r.memory + byteOffset : readFile(segment.path, byteOffset, wanted);
+    if (stored == nullptr) return 0;
+    const int readable = r.memory != nullptr ? count : static_cast<int>(bytesRead / frameBytes);
     float* leftAt = left + (start - from);
-    SampleKernels::decode(bytes.data(), format, sourceChannels, 0, readable, r.gain, leftAt);
+    SampleKernels::decode(stored, format, sourceChannels, 0, readable, r.gain, leftAt);
     if (right != nullptr) {
         float* rightAt = right + (start - from);
-        SampleKernels::decode(bytes.data(), format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2,
-                              rightAt);
+        SampleKernels::decode(stored, format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2, rightAt);
     }
+    return readable;
+}
+
+const unsigned char* Streamer::readFile(const std::string& path, std::int64_t offset, std::size_t wanted) {
+    bytesRead = 0;
+    const int fd = fileFor(path);
+    if (fd < 0) return nullptr;
+    if (bytes.size() < wanted) bytes.resize(wanted);
+    while (bytesRead < wanted) {
+        const ssize_t n =
+            pread(fd, bytes.data() + bytesRead, wanted - bytesRead, offset + static_cast<off_t>(bytesRead));
+        if (n <= 0) break;
+        bytesRead += static_cast<std::size_t>(n);
+    }
+    return bytes.data();
 }
 
 void Streamer::dropSegmentsBefore(StreamChannel& stream, std::int64_t position) {
@@ -301,21 +334,9 @@ void Streamer::feedParams() {
 
 int Streamer::fileFor(const std::string& path) {
     if (path.empty()) return -1;
-    auto found = files.find(path);
-    if (found != files.end()) return found->second;
-    if (files.size() >= maxOpenFiles) closeFiles();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        engine.raise(VE_ErrorSystem, errno);
-        return -1;
-    }
-    files.emplace(path, fd);
+    const int fd = files.get(path);
+    if (fd < 0) engine.raise(VE_ErrorSystem, errno);
     return fd;
-}
-
-void Streamer::closeFiles() {
-    for (auto& [path, fd] : files) ::close(fd);
-    files.clear();
 }
 
 }  // namespace zsp

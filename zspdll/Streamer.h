@@ -5,15 +5,14 @@
 // the channels' rings, and feeds scheduled parameters ahead of the audio thread. It runs
 // on a thread of its own, or on the driving thread when the driver has none.
 
+#include "zspdll/OpenFiles.h"
 #include "zspdll/ServiceThread.h"
 #include "zspdll/StreamChannel.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zsp {
@@ -57,14 +56,18 @@ private:
     bool handleRequests(int index, StreamChannel& left, StreamChannel* right);
     void fill(int index, StreamChannel& left, StreamChannel* right);
     void serviceScrub();
+    void renderIntoRings(StreamChannel& left, StreamChannel* right, int frames);
     void renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left,
                         float* right);
-    void renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right);
+    // Answers the frames written from the segment's first frame in the range.
+    int renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right);
+    // Reads wanted bytes from offset into the byte buffer, setting bytesRead; null when
+    // the file cannot be opened.
+    const unsigned char* readFile(const std::string& path, std::int64_t offset, std::size_t wanted);
     void dropSegmentsBefore(StreamChannel& stream, std::int64_t position);
     void releaseSegment(StreamChannel::Segment& segment);
     void feedParams();
     int fileFor(const std::string& path);
-    void closeFiles();
 
     Engine& engine;
     std::vector<std::unique_ptr<StreamChannel>> channels;
@@ -83,10 +86,9 @@ private:
     std::vector<StreamChannel::Segment>* appendTarget { nullptr };
     std::vector<StreamChannel::Segment> scrubSegments;
 
-    std::vector<float> leftBuffer;
-    std::vector<float> rightBuffer;
     std::vector<unsigned char> bytes;
-    std::unordered_map<std::string, int> files;
+    std::size_t bytesRead { 0 };
+    OpenFiles files;
 
     ServiceThread worker;
 };

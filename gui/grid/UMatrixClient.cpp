@@ -68,13 +68,13 @@ UMatrixClient::~UMatrixClient() {
 
 int UMatrixClient::rowTop(int row) const {
     int top = 0;
-    owner->getRowScale()->positionOf(row, top);
+    owner->getRowScale()->getItemEnd(row, top);
     return top;
 }
 
 int UMatrixClient::rowAt(int y) const {
     int row = 0;
-    owner->getRowScale()->indexAt(y, row);
+    owner->getRowScale()->getItemAt(y, row);
     return row;
 }
 

@@ -45,7 +45,7 @@ UMatrixView::UMatrixView(const URect& frame, std::uint32_t style, UMatrixDef* ne
     updateClientRect();
     rowScale = new UScale;
     const UScheme* scheme = getScheme();
-    if (scheme) rowScale->setDefaultStep(scheme->getMetric(rowHeightMetric));
+    if (scheme) rowScale->setDefaultSize(scheme->getMetric(rowHeightMetric));
     setDef(newDef);
     const int width = getVisibleWidth();
     cellArea = new UMatrixClient(URect(0, 0, std::max(columnList->getTotalWidth(), width), initialCellAreaHeight), this,
@@ -86,11 +86,11 @@ int UMatrixView::getColumnCount() const {
 }
 
 int UMatrixView::getRowHeight() const {
-    return rowScale->getDefaultStep();
+    return rowScale->getDefaultSize();
 }
 
 void UMatrixView::setRowHeight(int pixels) {
-    rowScale->setDefaultStep(pixels);
+    rowScale->setDefaultSize(pixels);
     // The cell area keeps its height in step with the rows.
     resizeCellArea(false);
     cellArea->invalidate();
@@ -213,7 +213,7 @@ void UMatrixView::computeContentFrame(URect& out) const {
     out = cellArea ? cellArea->getFrame() : URect();
     out.right = out.left + std::max(columnList ? columnList->getTotalWidth() : 0, getVisibleWidth());
     int bottomOfRows = 0;
-    rowScale->positionOf(rowCount, bottomOfRows);
+    rowScale->getItemEnd(rowCount, bottomOfRows);
     int lowest = getHeight() - getRowHeight();
     if (getStyle() & horizontalBarFlag) lowest -= getBarThickness();
     if (getStyle() & headerFlag) lowest -= headerHeight;

@@ -70,23 +70,23 @@ TEST(UScaleTest, PositionsAndIndexesWithSizedItems) {
     UScale scale;
     int position = 0;
     int index = 0;
-    scale.positionOf(5, position);
+    scale.getItemEnd(5, position);
     EXPECT_EQ(position, 100);
-    EXPECT_FALSE(scale.indexAt(45, index));
+    EXPECT_FALSE(scale.getItemAt(45, index));
     EXPECT_EQ(index, 2);
     scale.setItemSize(3, 50);
-    scale.positionOf(3, position);
+    scale.getItemEnd(3, position);
     EXPECT_EQ(position, 90) << "item 3 ends where index 3 starts";
-    scale.positionOf(4, position);
+    scale.getItemEnd(4, position);
     EXPECT_EQ(position, 110);
-    EXPECT_TRUE(scale.indexAt(60, index));
+    EXPECT_TRUE(scale.getItemAt(60, index));
     EXPECT_EQ(index, 2);
-    EXPECT_FALSE(scale.indexAt(95, index));
+    EXPECT_FALSE(scale.getItemAt(95, index));
     EXPECT_EQ(index, 3);
     scale.setItemSize(5, 30);
     scale.setItemSize(3, 60);
     EXPECT_EQ(scale.getSizedItemCount(), 2) << "a known item only changes its size";
-    scale.positionOf(1000000, position);
+    scale.getItemEnd(1000000, position);
     EXPECT_EQ(position, 20 * 1000000 + 40 + 10);
 }
 

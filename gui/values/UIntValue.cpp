@@ -2,10 +2,9 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "gui/values/UNumberText.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 TARVEX_DEFINE_CLASS(UIntValue, UValue, 0)
@@ -43,26 +42,16 @@ void UIntValue::setMax(int newMax) {
 }
 
 void UIntValue::setNormalized(float fraction) {
-    setValue(min + static_cast<int>(std::trunc(static_cast<float>(max - min) * fraction + 0.5f)));
+    const double span = static_cast<double>(max) - static_cast<double>(min);
+    setValue(UNumberText::truncateToInt(min + std::trunc(span * fraction + 0.5)));
 }
 
 void UIntValue::toString(CmText& out) const {
     out.assign(std::to_string(value).c_str());
 }
 
+// Computed in double, so that "1e10" or "100000*" clamp instead of overflowing.
 void UIntValue::fromString(const char* text) {
-    std::string typed = text ? text : "";
-    const char operation = typed.empty() ? '\0' : typed.back();
-    if (const std::size_t comma = typed.find(','); comma != std::string::npos) typed[comma] = '.';
-    const float number = std::strtof(typed.c_str(), nullptr);
-    const int current = value;
-    int result;
-    switch (operation) {
-    case '*': result = static_cast<int>(static_cast<float>(current) * number); break;
-    case '+': result = current + static_cast<int>(number); break;
-    case '-': result = current - static_cast<int>(number); break;
-    case '/': result = number == 0.0f ? current : static_cast<int>(static_cast<float>(current) / number); break;
-    default: result = static_cast<int>(number); break;
-    }
-    userSetValue(result);
+    const double result = UNumberText::applyTyped(value, text, true);
+    userSetValue(UNumberText::truncateToInt(std::trunc(result)));
 }

@@ -27,8 +27,14 @@ class UIntValue : public UValue {
     // Rounded to the nearest step.
     void setNormalized(float fraction) override;
     void toString(CmText& out) const override;
-    // A number, or with a trailing *, +, - or / that number applied to the value.
+    // A number, or with a trailing *, +, - or / that number applied to the
+    // value; the result is clamped to the range and the client is told.
     void fromString(const char* text) override;
+
+protected:
+    // Stores without range check or notification, for kinds that keep a
+    // value the range does not hold (a list's -1) or notify themselves.
+    void storeValue(int newValue) { value = newValue; }
 
 private:
     int value { 0 };

@@ -1,12 +1,19 @@
 #include "gui/values/UValue.h"
 
 #include "collect/CmText.h"
+#include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
+#include "collect/FStream.h"
+#include "collect/UTranslationRecord.h"
 
 #include <cstring>
+#include <ostream>
 
 TARVEX_DEFINE_CLASS(UValue, FShared, 0)
+
+UTranslationRecord UValue::onText { "On" };
+UTranslationRecord UValue::offText { "Off" };
 
 UValue::~UValue() {
     if (FDependencies* dependencies = FDependencies::getGlobal()) {
@@ -22,6 +29,21 @@ void UValue::changed(FChangeMessage message) {
     } else {
         deferChanged(message);
     }
+}
+
+void UValue::printOn(std::ostream& out) const {
+    out << getClassName() << " Val:" << getValue() << " Min:" << getMin() << " Max:" << getMax();
+}
+
+bool UValue::readFrom(FArchive* archive) {
+    std::int32_t stored = 0;
+    if (!archive->getStream()->readInt32(stored)) return false;
+    setValue(stored);
+    return true;
+}
+
+bool UValue::writeTo(FArchive* archive) const {
+    return archive->getStream()->writeInt32(getValue());
 }
 
 void UValue::setClient(CmObject* newClient, std::int32_t newTag) {
@@ -76,6 +98,10 @@ void UValue::stepUp() {
     if (getValue() != getMax()) userSetValue(getValue() + 1);
 }
 
+void UValue::assignFrom(UValue* other) {
+    if (other) userSetValue(other->getValue());
+}
+
 void UValue::tellClient() {
     if (client) client->update(this, valueChanged);
 }
@@ -85,10 +111,14 @@ void UValue::userSetValue(int value) {
     tellClient();
 }
 
+void UValue::userSetValueUnlessLocked(int value) {
+    if (!isUserEditLocked()) userSetValue(value);
+}
+
 void UValue::toString(CmText& out) const {
-    out.assign(getValue() ? onText : offText);
+    out.assign(getTranslatedString(getValue() ? &onText : &offText));
 }
 
 void UValue::fromString(const char* text) {
-    userSetValue(text && std::strcmp(text, onText) == 0 ? 1 : 0);
+    userSetValue(text && std::strcmp(text, getTranslatedString(&onText)) == 0 ? 1 : 0);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CmText;
+struct UTranslationRecord;
 
 class UValue : public FShared {
     TARVEX_CLASS(UValue)
@@ -31,8 +32,9 @@ class UValue : public FShared {
     // The change messages dependents get.
     static constexpr FChangeMessage valueChanged { 1 };
     static constexpr FChangeMessage valueDestroyed { 2 };
-    static constexpr const char* onText { "On" };
-    static constexpr const char* offText { "Off" };
+    // The switch's texts, translated.
+    static UTranslationRecord onText;
+    static UTranslationRecord offText;
 
     // A switch, off, enabled.
     UValue() = default;
@@ -45,9 +47,18 @@ class UValue : public FShared {
     CmObject* clone() const override { return new UValue(*this); }
     // Honours the notification-off and immediate flags; else deferred.
     void changed(FChangeMessage message) override;
+    // Class name, value and range, for debugging.
+    void printOn(std::ostream& out) const override;
+    // The stored form: getValue as an int32, read back through setValue
+    // (the client is not told).
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
 
+    // Client and tag.
     virtual void setClient(CmObject* newClient, std::int32_t newTag);
     virtual void setTag(std::int32_t newTag) { tag = newTag; }
+
+    // Value and range, set by the program: the client is not told.
     virtual void setValue(int value);
     virtual int getValue() const { return (flags & stateBit) ? 1 : 0; }
     virtual int getMin() const { return 0; }
@@ -57,22 +68,39 @@ class UValue : public FShared {
     // Raised to the minimum, then lowered to the maximum.
     virtual int constrain(int value) const;
     virtual float getNormalized() const;
+    // Truncated toward zero.
     virtual void setNormalized(float fraction);
+
+    // State flags: enabled and defined notify, the others do not.
     virtual void setEnabled(bool on);
     virtual bool isEnabled() const { return flags & enabledBit; }
     virtual void setDefined(bool on);
     virtual bool isDefined() const { return !(flags & undefinedBit); }
+    virtual void lockUserEdit() { setFlagBits(userEditLockBit, true); }
+    virtual void unlockUserEdit() { setFlagBits(userEditLockBit, false); }
     virtual void setNotifyEnabled(bool on);
+    virtual void setImmediateNotify(bool on) { setFlagBits(immediateBit, on); }
+
+    // User changes: the client hears of each after the value changed.
     virtual void stepDown();
     virtual void stepUp();
+    virtual void assignFrom(UValue* other);
     // setValue, then the client hears of it: the path of every user change.
     virtual void userSetValue(int value);
+    // Ignored while the user-edit lock is on.
+    virtual void userSetValueUnlessLocked(int value);
+
+    // Text form: "On" or "Off" translated.
     virtual void toString(CmText& out) const;
+    // What a control shows; the text form unless a kind shows more.
+    virtual void toDisplayString(CmText& out) const { toString(out); }
+    // On only for the translated "On", byte for byte.
     virtual void fromString(const char* text);
 
     std::uint32_t getKind() const { return flags & kindMask; }
     void setKind(std::uint32_t kind) { flags = (flags & ~kindMask) | (kind & kindMask); }
     std::uint32_t getFlags() const { return flags; }
+    bool isUserEditLocked() const { return flags & userEditLockBit; }
     std::int32_t getTag() const { return tag; }
     CmObject* getClient() const { return client; }
 

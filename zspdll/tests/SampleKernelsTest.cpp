@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace zsp::test {
@@ -62,6 +66,188 @@ TEST(SampleKernels, PeakAndMixing) {
     EXPECT_EQ(SampleKernels::peak(a.data(), 3), 0.75f);
     SampleKernels::mixWithGain(a.data(), b.data(), 0.5f, 3);
     EXPECT_EQ(a, (std::vector<float> { 0.75f, -0.25f, 1.0f }));
+}
+
+namespace {
+
+using SampleKernels::Path;
+
+std::vector<Path> availablePaths() {
+    std::vector<Path> paths;
+    for (Path path : { Path::Baseline, Path::Avx2Fma })
+        if (SampleKernels::available(path)) paths.push_back(path);
+    return paths;
+}
+
+const char* pathName(Path path) {
+    return path == Path::Baseline ? "baseline" : "AVX2 and FMA";
+}
+
+// Runs the kernels on path for the scope's life.
+class OnPath {
+public:
+    explicit OnPath(Path path) : trace(__FILE__, __LINE__, pathName(path)) { SampleKernels::choosePath(path); }
+    ~OnPath() { SampleKernels::choosePath(previous); }
+
+private:
+    Path previous { SampleKernels::activePath() };
+    testing::ScopedTrace trace;
+};
+
+std::uint32_t nextRandom(std::uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+}
+
+// Frames that leave a tail after every vector width, channels that make a stride.
+constexpr int decodeFrames = 37;
+constexpr int decodeChannels = 3;
+
+struct Layout {
+    int bits;
+    int sampleType;
+    bool bigEndian;
+};
+
+// Stored bytes of random samples, and what each sample is worth as the engine has always
+// decoded it: the integer over 2^(bits - 1), then times the gain.
+void makeStored(const Layout& layout, std::vector<unsigned char>& stored, std::vector<double>& values) {
+    const int bytes = layout.bits / 8;
+    std::uint32_t seed = 99u + layout.bits + layout.bigEndian;
+    stored.assign(static_cast<std::size_t>(decodeFrames) * decodeChannels * bytes, 0);
+    values.clear();
+    for (int s = 0; s < decodeFrames * decodeChannels; ++s) {
+        std::uint32_t word = nextRandom(seed);
+        double value;
+        if (layout.sampleType == 2) {
+            const float sample = static_cast<float>(static_cast<std::int32_t>(word)) / 3e9f;
+            std::memcpy(&word, &sample, sizeof word);
+            value = sample;
+        } else {
+            word >>= 32 - layout.bits;
+            const int shift = 32 - layout.bits;
+            const std::int32_t integer = static_cast<std::int32_t>(word << shift) >> shift;
+            value = static_cast<float>(integer / std::ldexp(1.0, layout.bits - 1));
+        }
+        for (int b = 0; b < bytes; ++b)
+            stored[s * bytes + (layout.bigEndian ? bytes - 1 - b : b)] = static_cast<unsigned char>(word >> (8 * b));
+        values.push_back(value);
+    }
+}
+
+}  // namespace
+
+TEST(SampleKernels, DecodesEveryIntegerAndFloatLayoutInBothByteOrdersOnEveryPath) {
+    const Layout layouts[] = { { 16, 1, false }, { 16, 1, true }, { 24, 1, false }, { 24, 1, true },
+                               { 32, 1, false }, { 32, 1, true }, { 32, 2, false }, { 32, 2, true } };
+    const float gain = 0.7f;
+    for (Path path : availablePaths()) {
+        OnPath on(path);
+        for (const Layout& layout : layouts) {
+            std::vector<unsigned char> stored;
+            std::vector<double> values;
+            makeStored(layout, stored, values);
+            const SampleKernels::StoredFormat format { layout.bits, layout.sampleType, layout.bigEndian };
+            const std::string name = std::to_string(layout.bits) + (layout.sampleType == 2 ? " float" : " int") +
+                                     (layout.bigEndian ? " big-endian" : " little-endian");
+            for (int channels : { 1, decodeChannels }) {
+                for (int channel = 0; channel < channels; ++channel) {
+                    std::vector<float> decoded(decodeFrames, -9.0f);
+                    SampleKernels::decode(stored.data(), format, channels, channel, decodeFrames, gain, decoded.data());
+                    for (int i = 0; i < decodeFrames; ++i)
+                        ASSERT_EQ(decoded[i], static_cast<float>(values[i * channels + channel]) * gain)
+                            << name << ", " << channels << " channels, channel " << channel << ", frame " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(SampleKernels, FusedMixAddsIntoEachTargetInTurnAndAnswersThePeak) {
+    constexpr int frames = 77;
+    std::vector<float> src(frames);
+    std::uint32_t seed = 5;
+    for (float& sample : src) sample = static_cast<float>(static_cast<std::int32_t>(nextRandom(seed))) / 4e9f;
+    src[50] = -0.875f;
+    for (Path path : availablePaths()) {
+        OnPath on(path);
+        std::vector<float> a(frames, 0.25f);
+        std::vector<float> b(frames + 5, -0.5f);
+        std::vector<float> expectedA = a;
+        std::vector<float> expectedB = b;
+        // Two targets share a buffer: the second adds onto what the first left.
+        const SampleKernels::MixTarget targets[] = { { a.data(), 0.5f }, { b.data() + 5, 1.5f }, { a.data(), -2.0f } };
+        for (int i = 0; i < frames; ++i) {
+            expectedA[i] += src[i] * 0.5f;
+            expectedB[i + 5] += src[i] * 1.5f;
+            expectedA[i] += src[i] * -2.0f;
+        }
+        EXPECT_EQ(SampleKernels::mixToTargets(src.data(), frames, targets, 3), 0.875f);
+        // The baseline rounds product and sum apart as the loops above do; a fused
+        // multiply-add rounds once, which may differ by a unit in the last place.
+        const float rounding = path == Path::Baseline ? 0.0f : 2.5e-7f;
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_NEAR(a[i], expectedA[i], rounding) << "frame " << i;
+            EXPECT_NEAR(b[i + 5], expectedB[i + 5], rounding) << "frame " << i;
+        }
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(b[i], -0.5f) << "before the target";
+        EXPECT_EQ(SampleKernels::peak(src.data(), frames), 0.875f);
+    }
+}
+
+// The lanes filter each channel exactly as one biquad cascade of its own would, whatever
+// lane it sits in and however the range falls on the vectors; lanes without a filter
+// pass their samples unchanged.
+TEST(SampleKernels, BiquadLanesFilterEachChannelAsItsOwnCascade) {
+    constexpr int frames = 29;
+    constexpr int bands = SampleKernels::BiquadLanes::bands;
+    constexpr int width = SampleKernels::BiquadLanes::width;
+    const float coefficient[5][3] = { { 0.98f, 1.02f, 0.5f },
+                                      { -1.9f, -1.7f, 0.1f },
+                                      { 0.91f, 0.75f, 0.2f },
+                                      { -1.88f, -1.6f, -0.3f },
+                                      { 0.9f, 0.7f, 0.05f } };
+    for (Path path : availablePaths()) {
+        OnPath on(path);
+        std::vector<std::vector<float>> channels(width, std::vector<float>(frames));
+        std::uint32_t seed = 11;
+        for (auto& channel : channels)
+            for (float& sample : channel)
+                sample = static_cast<float>(static_cast<std::int32_t>(nextRandom(seed))) / 4e9f;
+        const auto original = channels;
+        SampleKernels::BiquadLanes lanes;
+        for (int lane = 0; lane < width; ++lane) {
+            lanes.channel[lane] = channels[lane].data();
+            for (int b = 0; b < bands; ++b) {
+                // Lane 3 passes its samples; the others take a set of coefficients by band and lane.
+                const int set = (lane + b) % 3;
+                const bool on = lane != 3;
+                lanes.b0[b][lane] = on ? coefficient[0][set] : 1.0f;
+                lanes.b1[b][lane] = on ? coefficient[1][set] : 0.0f;
+                lanes.b2[b][lane] = on ? coefficient[2][set] : 0.0f;
+                lanes.a1[b][lane] = on ? coefficient[3][set] : 0.0f;
+                lanes.a2[b][lane] = on ? coefficient[4][set] : 0.0f;
+            }
+        }
+        SampleKernels::runBiquadLanes(lanes, 0, 3);
+        SampleKernels::runBiquadLanes(lanes, 3, frames);
+        for (int lane = 0; lane < width; ++lane) {
+            std::vector<float> expected = original[lane];
+            for (int b = 0; b < bands; ++b) {
+                float s1 = 0.0f;
+                float s2 = 0.0f;
+                for (float& x : expected) {
+                    const float y = lanes.b0[b][lane] * x + s1;
+                    s1 = lanes.b1[b][lane] * x - lanes.a1[b][lane] * y + s2;
+                    s2 = lanes.b2[b][lane] * x - lanes.a2[b][lane] * y;
+                    x = y;
+                }
+                EXPECT_EQ(lanes.s1[b][lane], s1) << "lane " << lane << ", band " << b;
+                EXPECT_EQ(lanes.s2[b][lane], s2) << "lane " << lane << ", band " << b;
+            }
+            EXPECT_EQ(channels[lane], expected) << "lane " << lane;
+        }
+    }
 }
 
 }  // namespace zsp::test

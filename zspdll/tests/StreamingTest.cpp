@@ -118,6 +118,38 @@ TEST(StreamingPeer, FileSegmentsPlayAtTheirSampleWithTheirGainInEveryFormat) {
     }
 }
 
+// The rings are decoded into in place: where a segment's file ends before the segment
+// does, the ring must hold silence, not what it held a lap before.
+TEST(StreamingPeer, SegmentPastItsFilesEndPlaysSilenceThereAfterTheRingWentRound) {
+    const TemporaryFolder folder;
+    const std::string shortFile = folder.file("short.raw");
+    writeWithPython(shortFile, "struct.pack('<h', (i - 100) * 256)", 0);
+    EngineSession session;
+    ASSERT_EQ(VE_setIoMemory(1, 4096), 1) << "rings of the smallest size, so that they go round soon";
+    constexpr std::int64_t fileStart = 40960;
+    MemorySource up(fileStart, rampUp);
+    offered = { up.segment(0, 0, fileStart) };
+    VE_Segment past;
+    past.path = shortFile.c_str();
+    past.position = fileStart;
+    past.length = 8192;
+    past.dataOffset = 44;
+    past.bits = 16;
+    past.format = VE_FormatMono;
+    offered.push_back(past);
+    VE_install_feeder(feedOffered);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    VE_posit(0);
+    VE_startNow();
+    const std::vector<float> out = session.render(static_cast<int>((fileStart + 8192) / 64));
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(fileStart + 8192));
+    for (std::int64_t p = fileStart - 10; p < fileStart + 8192; ++p) {
+        const float expected =
+            p < fileStart ? rampUp(p) : (p < fileStart + 200 ? value(static_cast<int>(p - fileStart)) : 0.0f);
+        ASSERT_EQ(out[p], expected) << "position " << p;
+    }
+}
+
 TEST(Streaming, StereoSegmentFeedsBothChannelsOfThePair) {
     EngineSession session;
     std::vector<unsigned char> block(4 + 2 * 2 * 300);
