@@ -150,6 +150,8 @@ bool SdlBackend::start(std::string& error) {
         quitSdl();
         return false;
     }
+    // Only for windows that other clients destroy (translateSystemEvent).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     started = true;
     return true;
@@ -166,6 +168,9 @@ SdlBackend::~SdlBackend() {
     // the windows made for them.
     for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
         SDL_FreeSurface(it->second.source);
+        if (it->second.gone) {
+            SdlX11Window::queueUnmappedReport(it->second.window);
+        }
         SDL_DestroyWindow(it->second.window);
     }
     for (auto& [id, cursor] : cursors) {
@@ -254,6 +259,7 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     const int id = nextSurface++;
     Surface& surface = surfaces[id];
     surface.window = window;
+    surface.x11Window = SdlX11Window::idOf(window);
     surface.kind = params.kind;
     surface.rect = params.rect;
     resizeBuffer(surface, params.rect.width(), params.rect.height());
@@ -269,6 +275,9 @@ void SdlBackend::destroySurface(int surface) {
     }
     surfaceByWindow.erase(SDL_GetWindowID(s->window));
     SDL_FreeSurface(s->source);
+    if (s->gone) {
+        SdlX11Window::queueUnmappedReport(s->window);
+    }
     SDL_DestroyWindow(s->window);
     surfaces.erase(surface);
     stacking.erase(std::remove(stacking.begin(), stacking.end(), surface), stacking.end());
@@ -318,7 +327,7 @@ bool SdlBackend::isMapped(const Surface& surface) const {
 void SdlBackend::updateMapping(int surface) {
     Surface* s = surfaceFor(surface);
     const bool mapped = isMapped(*s);
-    if (mapped == ((SDL_GetWindowFlags(s->window) & SDL_WINDOW_SHOWN) != 0)) {
+    if (s->gone || mapped == ((SDL_GetWindowFlags(s->window) & SDL_WINDOW_SHOWN) != 0)) {
         return;
     }
     if (!mapped) {
@@ -598,6 +607,7 @@ void SdlBackend::translate(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: translateKey(event); break;
     case SDL_TEXTINPUT: translateText(event); break;
+    case SDL_SYSWMEVENT: translateSystemEvent(event); break;
     case SDL_MOUSEMOTION: {
         const int surface = surfaceOfWindow(event.motion.windowID);
         if (surface != 0) {
@@ -683,6 +693,20 @@ void SdlBackend::translateWindowEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT_CLOSE: send(BackendEvent::Kind::close); break;
     default: break;
+    }
+}
+
+void SdlBackend::translateSystemEvent(const SDL_Event& event) {
+    const std::uint32_t destroyed = SdlX11Window::destroyedWindowOf(event.syswm.msg);
+    if (destroyed == 0) {
+        return;
+    }
+    for (auto& [id, surface] : surfaces) {
+        if (surface.x11Window == destroyed) {
+            surface.gone = true;
+            ready.push_back(makeEvent(BackendEvent::Kind::close, id, event.syswm.timestamp));
+            return;
+        }
     }
 }
 

@@ -69,6 +69,11 @@ public:
 private:
     struct Surface {
         SDL_Window* window { nullptr };
+        // Its number on the X server.
+        std::uint32_t x11Window { 0 };
+        // Another client destroyed it: SDL must not map or unmap it again, as
+        // it would wait for the server's answer about it for ever.
+        bool gone { false };
         SurfaceKind kind { SurfaceKind::normal };
         Rect rect;
         bool visible { false };
@@ -100,6 +105,10 @@ private:
     char32_t typedCharacter(const SDL_Event& keyEvent, int virtualKey);
     void translateText(const SDL_Event& event);
     void translateDrop(const SDL_Event& event);
+    // A window another client destroyed (xkill, a tool's "close") is closed
+    // as by its close button, so that the program ends or goes on as the user
+    // expects; X errors about it are harmless (SdlX11Window).
+    void translateSystemEvent(const SDL_Event& event);
     BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp);
     Point screenPoint(int surface, int x, int y);
     bool acceptsHostFocus(int surface);

@@ -123,6 +123,31 @@ bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
     return XkbKeycodeToKeysym(x11.display, rightAltKeycode, state.group, 0) == XK_ISO_Level3_Shift;
 }
 
+std::uint32_t SdlX11Window::idOf(SDL_Window* window) {
+    return static_cast<std::uint32_t>(handlesOf(window).window);
+}
+
+std::uint32_t SdlX11Window::destroyedWindowOf(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || message->msg.x11.event.type != DestroyNotify) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(message->msg.x11.event.xdestroywindow.window);
+}
+
+void SdlX11Window::queueUnmappedReport(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr) {
+        return;
+    }
+    XEvent report {};
+    report.xunmap.type = UnmapNotify;
+    report.xunmap.send_event = True;
+    report.xunmap.display = x11.display;
+    report.xunmap.event = x11.window;
+    report.xunmap.window = x11.window;
+    XPutBackEvent(x11.display, &report);
+}
+
 void SdlX11Window::reportErrorsInsteadOfExiting() {
     XSetErrorHandler(&reportError);
 }

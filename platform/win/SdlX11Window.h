@@ -3,13 +3,15 @@
 // What the SDL backend needs of an SDL window on X11 that SDL does not offer:
 // raising it without asking the window manager to activate it, a shape made
 // of rectangles, whether a window manager runs on its screen, whether the
-// keyboard's right Alt key is AltGr, the X connection to wait on, and X
-// errors that do not end the program.
+// keyboard's right Alt key is AltGr, the X connection to wait on, windows
+// that another client destroyed, and X errors that do not end the program.
 
 #include "platform/win/Geometry.h"
 
+#include <cstdint>
 #include <vector>
 
+struct SDL_SysWMmsg;
 struct SDL_Window;
 
 namespace win {
@@ -25,6 +27,15 @@ public:
     // The current layout makes the right Alt key choose the keys' third
     // characters (ISO_Level3_Shift) rather than be a second Alt key.
     static bool isRightAltAltGr(SDL_Window* window);
+    // The window's number on the X server; 0 for none.
+    static std::uint32_t idOf(SDL_Window* window);
+    // The number of the window the message says was destroyed; 0 when it says
+    // something else.
+    static std::uint32_t destroyedWindowOf(const SDL_SysWMmsg* message);
+    // Before SDL destroys a window another client destroyed: SDL unmaps a
+    // window it destroys and waits for the server to say so, which the server
+    // never does for a window that is gone; the answer is queued here instead.
+    static void queueUnmappedReport(SDL_Window* window);
 
     // From now on an X error is reported on stderr and the program goes on,
     // where Xlib would end it: a request about a window the server already
