@@ -1,7 +1,10 @@
 // Entry point of the tarvex executable: tarvex [--no-mdi] [document]
 
+#include "app/ProgramResources.h"
+#include "app/QuitSignals.h"
 #include "app/TarvexApplication.h"
 #include "gui/application/UController.h"
+#include "gui/resources/UResLoader.h"
 #include "platform/win/SdlBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
     }
     FCrashLog::setApplication(TarvexApplication::programName, TARVEX_VERSION);
     FCrashLog::install();
+    QuitSignals quitSignals;
     // Before anything changes the current folder.
     UApplication::setCommandLine(document);
 
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
         return exitFailure;
     }
     win::WindowSystem system(std::move(backend));
+    UResLoader::getDefault()->setModule(&tarvexProgramResources);
     auto* application = new TarvexApplication(noMdi, TARVEX_VERSION);
     const UController* controller = application->getController();
     int status = 0;
@@ -53,7 +58,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvex: %s\n", controller->getStartError().c_str());
         status = exitFailure;
     } else {
+        quitSignals.setTarget(&system, controller->getFrameWindow());
         application->run();
+        quitSignals.setTarget(nullptr, {});
     }
     application->release();
     return status;

@@ -4,6 +4,10 @@
 // row (pixels moved, one strip drawn) and hit testing a click. The cost per
 // operation stays the same whatever the row count: drawing and hit testing
 // walk the rows that show, not the rows that exist.
+//
+// Then what a user sees: a 1920x1080 window of eight columns (424 text
+// cells) on a real X server (an Xvfb of the bench's own), repainted whole and
+// scrolled by one row, each time until the pixels were copied to the screen.
 
 #include "collect/FDependencies.h"
 #include "gui/application/UController.h"
@@ -16,14 +20,18 @@
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/HeadlessBackend.h"
+#include "platform/win/SdlBackend.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
+
+#include "testsupport/XvfbServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -31,6 +39,26 @@ constexpr const char* windowClassName = "TarvexBenchWindow";
 constexpr int windowWidth = 800;
 constexpr int windowHeight = 600;
 constexpr int rowHeight = 20;
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+constexpr int screenColumns = 8;
+constexpr int screenRows = 100000;
+
+// The backends a bench runs on: the headless one, or SDL on the bench's X server.
+enum class Screen { headless, x11 };
+
+// The X server the screen benchmarks draw on, started with the first of them.
+bool startXServer(std::string& error) {
+    static testsupport::XvfbServer server;
+    static bool started = server.start(screenWidth, screenHeight, error);
+    return started;
+}
+
+std::unique_ptr<win::Backend> makeBackend(Screen screen, std::string& error) {
+    if (screen == Screen::headless) return std::make_unique<win::HeadlessBackend>();
+    if (!startXServer(error)) return nullptr;
+    return win::SdlBackend::create(error);
+}
 
 // A document window on a native window of the bench's own class.
 class BenchWindow : public UWindow {
@@ -59,9 +87,12 @@ public:
 // A window system, a controller and a window holding one grid.
 class GridBench {
 public:
-    explicit GridBench(int rows) {
-        auto headless = std::make_unique<win::HeadlessBackend>();
-        system = std::make_unique<win::WindowSystem>(std::move(headless));
+    explicit GridBench(int rows, Screen screen = Screen::headless) {
+        std::unique_ptr<win::Backend> backend = makeBackend(screen, error);
+        if (!backend) return;
+        const int width = screen == Screen::headless ? windowWidth : screenWidth;
+        const int height = screen == Screen::headless ? windowHeight : screenHeight;
+        system = std::make_unique<win::WindowSystem>(std::move(backend));
         win::WindowClass windowClass;
         windowClass.name = windowClassName;
         windowClass.procedure = &UWindow::commonWindowProc;
@@ -70,13 +101,18 @@ public:
         scheme->loadSystemColors();
         UScheme::setCurrent(scheme);
         controller = new UController(1, "Tarvex");
-        window = new BenchWindow(URect(0, 0, windowWidth, windowHeight));
+        window = new BenchWindow(URect(0, 0, width, height));
         window->show();
         auto* columns = new UColumnList(0x1F);
-        columns->addColumn(300, "Name", -1, 0);
-        columns->addColumn(200, "Size", -1, 0);
-        columns->addColumn(280, "Kind", -1, 0);
-        grid = new UMatrixView(URect(0, 0, windowWidth, windowHeight),
+        if (screen == Screen::headless) {
+            columns->addColumn(300, "Name", -1, 0);
+            columns->addColumn(200, "Size", -1, 0);
+            columns->addColumn(280, "Kind", -1, 0);
+        } else {
+            for (int column = 0; column < screenColumns; ++column)
+                columns->addColumn(width / screenColumns, ("Column " + std::to_string(column + 1)).c_str(), -1, 0);
+        }
+        grid = new UMatrixView(URect(0, 0, width, height),
                                UScrollView::verticalBarFlag | UScrollView::headerFlag | UMatrixView::rowListMode |
                                    UMatrixView::verticalLines,
                                new TextCells, columns);
@@ -89,6 +125,7 @@ public:
     }
 
     ~GridBench() {
+        if (!system) return;
         UDesktop::get()->closeAllWindows();
         settle();
         delete controller;
@@ -103,6 +140,8 @@ public:
     // Delivers the changes and paints what they left to paint.
     void settle() { controller->processPendingMessages(); }
 
+    // Why the bench could not start; empty when it runs.
+    std::string error;
     std::unique_ptr<win::WindowSystem> system;
     UScheme* scheme { nullptr };
     UController* controller { nullptr };
@@ -161,6 +200,35 @@ void BM_GridHitTest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GridHitTest)->Apply(rowArguments);
+
+void BM_ScreenGridRepaint(benchmark::State& state) {
+    GridBench bench(screenRows, Screen::x11);
+    if (!bench.system) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        bench.grid->invalidate();
+        bench.settle();
+    }
+}
+BENCHMARK(BM_ScreenGridRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenGridScrollRow(benchmark::State& state) {
+    GridBench bench(screenRows, Screen::x11);
+    if (!bench.system) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
+    const int middle = bench.grid->getVerticalPosition();
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 64;
+        bench.grid->setVerticalPosition(middle + step * rowHeight);
+        bench.settle();
+    }
+}
+BENCHMARK(BM_ScreenGridScrollRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "zspdll/DriverRegistry.h"
 #include "zspdll/Engine.h"
 #include "zspdll/Mixer.h"
+#include "zspdll/VeCallLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,27 +105,33 @@ using zsp::timeStamp;
 // ---------------------------------------------------------------------------------------
 // Driver, set-up
 
-int VE_setQORNDriver(const char* name, std::intptr_t) {
+int VE_setQORNDriver(const char* name, std::intptr_t window) {
+    VE_NOTE_CALL(name, window);
     return name != nullptr && engine().selectDriver(name) ? 1 : 0;
 }
 
 int VE_resetQORNDriver() {
+    VE_NOTE_CALL();
     return engine().resetDriver() ? 1 : 0;
 }
 
 int VE_suspendQORNDriver() {
+    VE_NOTE_CALL();
     return engine().suspendDriver() ? 1 : 0;
 }
 
-int VE_resumeQORNDriver(std::intptr_t) {
+int VE_resumeQORNDriver(std::intptr_t device) {
+    VE_NOTE_CALL(device);
     return engine().resumeDriver() ? 1 : 0;
 }
 
 const char* VE_getQORNError() {
+    VE_NOTE_CALL();
     return engine().lastError().c_str();
 }
 
 int VE_getQORNDriverNames(char (*names)[32], int maxNames) {
+    VE_NOTE_CALL(names, maxNames);
     const std::vector<std::string> all = DriverRegistry::names();
     const int count = std::min(static_cast<int>(all.size()), std::max(maxNames, 0));
     for (int i = 0; i < count; ++i) copyName(names[i], all[i], 32);
@@ -132,11 +139,13 @@ int VE_getQORNDriverNames(char (*names)[32], int maxNames) {
 }
 
 int VE_getCurrentQORNDriverName(char* buffer) {
+    VE_NOTE_CALL(buffer);
     copyName(buffer, engine().driverName(), 32);
     return engine().isOpen() && engine().currentDriver() != nullptr ? 1 : 0;
 }
 
 int VE_getClockSources(VE_ClockSource* sources, int maxSources) {
+    VE_NOTE_CALL(sources, maxSources);
     AudioDriver* driver = engine().currentDriver();
     if (driver == nullptr || sources == nullptr) return 0;
     const int count = std::min(driver->clockSources(), std::max(maxSources, 0));
@@ -145,11 +154,13 @@ int VE_getClockSources(VE_ClockSource* sources, int maxSources) {
 }
 
 int VE_setClockSource(int index) {
+    VE_NOTE_CALL(index);
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->selectClockSource(index) ? 1 : 0;
 }
 
 int VE_setQORNMonitor(int on) {
+    VE_NOTE_CALL(on);
     AudioDriver* driver = engine().currentDriver();
     if (driver == nullptr || !driver->canMonitorDirectly()) return 0;
     driver->setDirectMonitoring(on != 0);
@@ -157,11 +168,13 @@ int VE_setQORNMonitor(int on) {
 }
 
 int VE_canQORNMonitor() {
+    VE_NOTE_CALL();
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->canMonitorDirectly() ? 1 : 0;
 }
 
-int VE_setQORNTimeCodeRead(int, int on) {
+int VE_setQORNTimeCodeRead(int source, int on) {
+    VE_NOTE_CALL(source, on);
     AudioDriver* driver = engine().currentDriver();
     if (driver == nullptr || !driver->canReadTimecode()) return 0;
     driver->setTimecodeReading(on != 0);
@@ -169,72 +182,88 @@ int VE_setQORNTimeCodeRead(int, int on) {
 }
 
 int VE_canQORNTimeCodeRead() {
+    VE_NOTE_CALL();
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->canReadTimecode() ? 1 : 0;
 }
 
 std::int64_t VE_getQORNTimeCode() {
+    VE_NOTE_CALL();
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr ? driver->timecode() : 0;
 }
 
 int VE_callQORNControlPanel() {
+    VE_NOTE_CALL();
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr && driver->openControlPanel() ? 1 : 0;
 }
 
 int VE_open(const VE_OpenBlock* block) {
+    VE_NOTE_CALL(block);
     return block != nullptr && engine().open(*block) ? 1 : 0;
 }
 
 void VE_close() {
+    VE_NOTE_CALL();
     engine().close();
 }
 
 void VE_set_reference(VE_Reference* reference) {
+    VE_NOTE_CALL(reference);
     engine().setReference(reference);
 }
 
 int VE_setIoMemory(int diskBuffers, int diskBufferSize) {
+    VE_NOTE_CALL(diskBuffers, diskBufferSize);
     const int channels = std::max(engine().channels(), 1);
     return engine().setIoMemory(std::max(diskBuffers, channels), diskBufferSize) ? 1 : 0;
 }
 
 // The engine reads with the page cache and writes through it; both choices are kept
 // to the system's defaults, which serve streaming best on Linux.
-void VE_setFileCacheOptions(int, int) {
+void VE_setFileCacheOptions(int bufferedRead, int bufferedWrite) {
+    VE_NOTE_CALL(bufferedRead, bufferedWrite);
 }
 
 void VE_setAudioPriority(int priority) {
+    VE_NOTE_CALL(priority);
     if (AudioDriver* driver = engine().currentDriver()) driver->setPriority(std::clamp(priority, 0, 3));
 }
 
 void VE_setPreload(std::int64_t samples) {
+    VE_NOTE_CALL(samples);
     engine().setPreload(samples);
 }
 
 // Blocks are always rendered on the driver's own audio thread.
-void VE_forceAudioThread(int) {
+void VE_forceAudioThread(int on) {
+    VE_NOTE_CALL(on);
 }
 
 // The block core renders on one thread; the answer says so.
-int VE_enableThreadedProcessing(int) {
+int VE_enableThreadedProcessing(int on) {
+    VE_NOTE_CALL(on);
     return -1;
 }
 
 void VE_setInsertsLatencyCompensation(int on) {
+    VE_NOTE_CALL(on);
     engine().setLatencyCompensation(on != 0);
 }
 
 int VE_getInsertsLatencyCompensation() {
+    VE_NOTE_CALL();
     return engine().latencyCompensation() ? 1 : 0;
 }
 
 int VE_setSampleRate(int rate) {
+    VE_NOTE_CALL(rate);
     return engine().setSampleRate(rate) ? 1 : 0;
 }
 
-std::uint32_t VE_getSampleRates(std::int32_t* rate, int) {
+std::uint32_t VE_getSampleRates(std::int32_t* rate, int which) {
+    VE_NOTE_CALL(rate, which);
     AudioDriver* driver = engine().currentDriver();
     // An open driver tells the rate it runs at, which its interface may have changed.
     if (rate != nullptr) *rate = engine().isOpen() && driver != nullptr ? driver->sampleRate() : engine().sampleRate();
@@ -245,28 +274,34 @@ std::uint32_t VE_getSampleRates(std::int32_t* rate, int) {
 }
 
 void VE_getLatencies(std::int32_t* input, std::int32_t* output) {
+    VE_NOTE_CALL(input, output);
     if (input != nullptr) *input = engine().inputLatency();
     if (output != nullptr) *output = engine().outputLatency();
 }
 
 int VE_getNumChannels() {
+    VE_NOTE_CALL();
     return engine().channels();
 }
 
 int VE_addChannels(int count) {
+    VE_NOTE_CALL(count);
     return engine().addChannels(count);
 }
 
 int VE_setStereo(int channel, int on) {
+    VE_NOTE_CALL(channel, on);
     return channel >= 0 && channel < Mixer::audioLimit && engine().setStereo(channel, on != 0) ? 1 : 0;
 }
 
 // Every process of the engine is always selected.
-int VE_setAudioProcess(int, int) {
+int VE_setAudioProcess(int process, int on) {
+    VE_NOTE_CALL(process, on);
     return 1;
 }
 
 void VE_lockAudioProcessing(int lock) {
+    VE_NOTE_CALL(lock);
     if (lock)
         engine().processingLock().lock();
     else
@@ -274,20 +309,24 @@ void VE_lockAudioProcessing(int lock) {
 }
 
 std::uint32_t VE_error(std::int32_t* detail) {
+    VE_NOTE_CALL(detail);
     return engine().takeErrors(detail);
 }
 
-void VE_releaseFile(int) {
+void VE_releaseFile(int which) {
+    VE_NOTE_CALL(which);
     engine().streamer().releaseFiles();
 }
 
 void VE_getNumPorts(std::int32_t* inputs, std::int32_t* outputs) {
+    VE_NOTE_CALL(inputs, outputs);
     AudioDriver* driver = engine().currentDriver();
     if (inputs != nullptr) *inputs = driver != nullptr ? std::min(driver->inputPorts(), Mixer::portLimit) : 0;
     if (outputs != nullptr) *outputs = driver != nullptr ? std::min(driver->outputPorts(), Mixer::portLimit) : 0;
 }
 
 int VE_getPortInfo(int output, int index, char* name, std::int16_t* info) {
+    VE_NOTE_CALL(output, index, name, info);
     AudioDriver* driver = engine().currentDriver();
     const int count = driver == nullptr ? 0 : (output ? driver->outputPorts() : driver->inputPorts());
     const bool valid = index >= 0 && index < std::min(count, Mixer::portLimit);
@@ -297,6 +336,7 @@ int VE_getPortInfo(int output, int index, char* name, std::int16_t* info) {
 }
 
 int VE_setPorts(const std::int32_t* list, int inputs, int outputs) {
+    VE_NOTE_CALL(list, inputs, outputs);
     return engine().setPorts(list, inputs, outputs) ? 1 : 0;
 }
 
@@ -304,89 +344,110 @@ int VE_setPorts(const std::int32_t* list, int inputs, int outputs) {
 // Feeding, transport, preview
 
 void VE_install_feeder(VE_Feeder feeder) {
+    VE_NOTE_CALL(feeder);
     engine().installFeeder(feeder);
 }
 
 int VE_append_segment(const VE_Segment* segment) {
+    VE_NOTE_CALL(segment);
     return segment != nullptr && engine().streamer().append(*segment) ? 1 : 0;
 }
 
 void VE_invalidate(int channel) {
+    VE_NOTE_CALL(channel);
     if ((channel & 1) && engine().isStereo(channel)) --channel;
     engine().streamer().invalidate(channel);
 }
 
 void VE_startAt(double nanoseconds) {
+    VE_NOTE_CALL(nanoseconds);
     engine().startAt(nanoseconds);
 }
 
 void VE_startNow() {
+    VE_NOTE_CALL();
     engine().startNow();
 }
 
 void VE_stop() {
+    VE_NOTE_CALL();
     engine().stop();
 }
 
 void VE_posit(std::int64_t position) {
+    VE_NOTE_CALL(position);
     engine().posit(position);
 }
 
 void VE_locateParamFeeder(std::int64_t position) {
+    VE_NOTE_CALL(position);
     engine().streamer().locateParamFeeder(position);
 }
 
 double VE_getCurrentBlockNanoSeconds() {
+    VE_NOTE_CALL();
     return engine().core().clock().nanoseconds;
 }
 
 std::int64_t VE_samplePosAtNanoSeconds(double nanoseconds) {
+    VE_NOTE_CALL(nanoseconds);
     return engine().samplePositionAt(nanoseconds);
 }
 
 double VE_getNanoSeconds() {
+    VE_NOTE_CALL();
     return engine().nowNanoseconds();
 }
 
 // Blocks are rendered as the driver asks for them, one at a time.
 int VE_getBlockSlices() {
+    VE_NOTE_CALL();
     return 1;
 }
 
 int VE_getBlockSize() {
+    VE_NOTE_CALL();
     return engine().blockSize();
 }
 
 std::int64_t VE_getPosition() {
+    VE_NOTE_CALL();
     const Mixer::ClockState clock = engine().core().clock();
     return clock.playing ? clock.position : -1;
 }
 
 void VE_setRampIn(int channel, int samples) {
+    VE_NOTE_CALL(channel, samples);
     postStripCommand(EngineCommand::Kind::RampIn, channel, samples);
 }
 
 int VE_scrubFeedStart(int channel, std::int64_t position, VE_Feeder feeder) {
+    VE_NOTE_CALL(channel, position, feeder);
     return engine().startScrub(channel, position, feeder) ? 1 : 0;
 }
 
 std::int64_t VE_scrubFeedSetTime(std::int64_t time) {
+    VE_NOTE_CALL(time);
     return engine().scrubber().setTarget(time);
 }
 
 void VE_scrubFeedEnd() {
+    VE_NOTE_CALL();
     engine().scrubber().end();
 }
 
 void VE_setScrubResponse(double response) {
+    VE_NOTE_CALL(response);
     engine().scrubber().setResponse(response);
 }
 
 double VE_getScrubResponse() {
+    VE_NOTE_CALL();
     return engine().scrubber().response();
 }
 
 void VE_periodic() {
+    VE_NOTE_CALL();
     engine().streamer().wake();
 }
 
@@ -394,45 +455,55 @@ void VE_periodic() {
 // Recording
 
 void VE_setRecordCallback(VE_RecordCallback callback) {
+    VE_NOTE_CALL(callback);
     engine().setRecordCallback(callback);
 }
 
 int VE_setRecordFormat(int bytesPerSample, int isFloat) {
+    VE_NOTE_CALL(bytesPerSample, isFloat);
     return engine().setRecordFormat(bytesPerSample, isFloat != 0) ? 1 : 0;
 }
 
 void VE_setRecordReverseEndian(int on) {
+    VE_NOTE_CALL(on);
     engine().setRecordReverseEndian(on != 0);
 }
 
 int VE_set_recfile(const char* path, std::int64_t dataOffset, int channel) {
+    VE_NOTE_CALL(path, dataOffset, channel);
     return path != nullptr && engine().setRecordFile(path, dataOffset, channel) ? 1 : 0;
 }
 
 int VE_record_enable(int on, int channel) {
+    VE_NOTE_CALL(on, channel);
     return engine().enableRecord(on != 0, channel) ? 1 : 0;
 }
 
 std::uint32_t VE_record(int on, std::uint32_t mask) {
+    VE_NOTE_CALL(on, mask);
     engine().record(on != 0, &mask, 1);
     return mask;
 }
 
 int VE_recordTracks(int on, std::uint32_t* words) {
+    VE_NOTE_CALL(on, words);
     if (words == nullptr) return 0;
     const int count = (engine().channels() + 31) / 32;
     return engine().record(on != 0, words, count) ? 1 : 0;
 }
 
 int VE_isRecording() {
+    VE_NOTE_CALL();
     return engine().isRecording() ? 1 : 0;
 }
 
 std::int64_t VE_getRecordTriggerSamples() {
+    VE_NOTE_CALL();
     return engine().lastTrigger();
 }
 
 std::int64_t VE_getTrackRecordTriggerSamples(int channel) {
+    VE_NOTE_CALL(channel);
     return engine().trackTrigger(channel);
 }
 
@@ -440,59 +511,72 @@ std::int64_t VE_getTrackRecordTriggerSamples(int channel) {
 // Block hooks and graph
 
 void VE_setExternalProcess(VE_BlockHook hook) {
+    VE_NOTE_CALL(hook);
     engine().setExternalProcess(hook);
 }
 
 void VE_setPreChannelsProc(VE_BlockHook hook) {
+    VE_NOTE_CALL(hook);
     engine().setPreChannelsProc(hook);
 }
 
 int VE_addProcess(VE_ProcessHook hook) {
+    VE_NOTE_CALL(hook);
     return engine().addProcess(hook) ? 1 : 0;
 }
 
 int VE_removeProcess(VE_ProcessHook hook) {
+    VE_NOTE_CALL(hook);
     return engine().removeProcess(hook) ? 1 : 0;
 }
 
-void VE_processSubmixer(int first, int last, int) {
+void VE_processSubmixer(int first, int last, int frames) {
+    VE_NOTE_CALL(first, last, frames);
     Engine& e = engine();
     if (e.core().rendering() && e.processingLock().heldByCurrentThread()) e.core().processSubmixers(first, last);
 }
 
 float* VE_getMasterBuffer(int index) {
+    VE_NOTE_CALL(index);
     return engine().core().masterBuffer(index);
 }
 
 float* VE_getSendBuffer(int index) {
+    VE_NOTE_CALL(index);
     return engine().core().sendBuffer(index);
 }
 
 int VE_setChannelBus(int channel, int bus) {
+    VE_NOTE_CALL(channel, bus);
     return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::OutputBus, channel, bus) : 0;
 }
 
 int VE_setSubmixerChannelBus(int submixer, int bus) {
+    VE_NOTE_CALL(submixer, bus);
     return isSubmixer(submixer) ? postStripCommand(EngineCommand::Kind::OutputBus, Mixer::audioLimit + submixer, bus)
                                 : 0;
 }
 
 int VE_setChannelFxBus(int channel, int send, int target) {
+    VE_NOTE_CALL(channel, send, target);
     if (!isAudioChannel(channel) || send < 0 || send >= ChannelStrip::sendCount) return 0;
     return postStripCommand(EngineCommand::Kind::SendBus, channel, target, send);
 }
 
 int VE_setSubmixerChannelFxBus(int submixer, int send, int target) {
+    VE_NOTE_CALL(submixer, send, target);
     if (!isSubmixer(submixer) || send < 0 || send >= ChannelStrip::sendCount) return 0;
     return postStripCommand(EngineCommand::Kind::SendBus, Mixer::audioLimit + submixer, target, send);
 }
 
 int VE_setChannelInput(int channel, int input) {
+    VE_NOTE_CALL(channel, input);
     if (!isAudioChannel(channel) || input < 0 || input >= engine().core().activeInputs()) return 0;
     return postStripCommand(EngineCommand::Kind::Input, channel, input);
 }
 
 int VE_setFxBus(int effectBus, int target) {
+    VE_NOTE_CALL(effectBus, target);
     if (effectBus < 0 || effectBus >= Mixer::sendBusses) return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::EffectBusOutput;
@@ -503,39 +587,48 @@ int VE_setFxBus(int effectBus, int target) {
 }
 
 int VE_addExternalBus(float* buffer) {
+    VE_NOTE_CALL(buffer);
     return engine().addExternalBus(buffer);
 }
 
 int VE_getExternalBusId(int handle) {
+    VE_NOTE_CALL(handle);
     return handle >= 1 && handle <= Mixer::externalLimit ? Mixer::externalBusBase + handle - 1 : -1;
 }
 
 void VE_removeExternalBus(int handle) {
+    VE_NOTE_CALL(handle);
     engine().removeExternalBus(handle);
 }
 
 int VE_addSubmixerChannel(int index) {
+    VE_NOTE_CALL(index);
     return engine().addSubmixer(index) ? 1 : 0;
 }
 
 int VE_removeSubmixerChannel(int index) {
+    VE_NOTE_CALL(index);
     return engine().removeSubmixer(index) ? 1 : 0;
 }
 
 int VE_getSubmixerChannelBusId(int submixer) {
+    VE_NOTE_CALL(submixer);
     return isSubmixer(submixer) ? Mixer::submixerBusBase + submixer : -1;
 }
 
 float* VE_getSubmixerChannelBus(int submixer) {
+    VE_NOTE_CALL(submixer);
     return engine().core().submixerBus(submixer);
 }
 
 void VE_setSubMixerChannelAccessed(int submixer) {
+    VE_NOTE_CALL(submixer);
     Engine& e = engine();
     if (e.core().rendering() && e.processingLock().heldByCurrentThread()) e.core().markAccessed(submixer);
 }
 
 int VE_setInsert(int channel, int slot, ZspEffect* effect) {
+    VE_NOTE_CALL(channel, slot, effect);
     if (!isAudioChannel(channel) || slot < 0 || slot >= ChannelStrip::insertCount) return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::Insert;
@@ -547,6 +640,7 @@ int VE_setInsert(int channel, int slot, ZspEffect* effect) {
 }
 
 int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect) {
+    VE_NOTE_CALL(submixer, slot, effect);
     if (!isSubmixer(submixer) || slot < 0 || slot >= ChannelStrip::insertCount) return 0;
     EngineCommand command;
     command.kind = EngineCommand::Kind::Insert;
@@ -558,6 +652,7 @@ int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect) {
 }
 
 void VE_setPostMasterFx(ZspEffect* effect) {
+    VE_NOTE_CALL(effect);
     EngineCommand command;
     command.kind = EngineCommand::Kind::PostMasterFx;
     command.effect = effect;
@@ -565,6 +660,7 @@ void VE_setPostMasterFx(ZspEffect* effect) {
 }
 
 int VE_processOffline(const VE_OfflineRenderBlock* block) {
+    VE_NOTE_CALL(block);
     return block != nullptr ? engine().processOffline(*block) : 0;
 }
 
@@ -572,78 +668,95 @@ int VE_processOffline(const VE_OfflineRenderBlock* block) {
 // Parameters, monitoring, meters
 
 int VE_setParam(int channel, int param, std::intptr_t value, int argument, int slot) {
+    VE_NOTE_CALL(channel, param, value, argument, slot);
     return postParam(timeStamp, channel, param, value, argument, slot);
 }
 
 int VE_scheduleParam(std::int64_t time, int channel, int param, std::intptr_t value, int argument, int slot) {
+    VE_NOTE_CALL(time, channel, param, value, argument, slot);
     return postParam(std::max<std::int64_t>(time, 0), channel, param, value, argument, slot);
 }
 
 int VE_setSubmixerParam(int submixer, int param, std::intptr_t value, int argument, int slot) {
+    VE_NOTE_CALL(submixer, param, value, argument, slot);
     if (!isMasterParam(param) && !isSubmixer(submixer)) return 0;
     return postParam(timeStamp, Mixer::audioLimit + submixer, param, value, argument, slot);
 }
 
 int VE_scheduleSubmixerParam(std::int64_t time, int submixer, int param, std::intptr_t value, int argument, int slot) {
+    VE_NOTE_CALL(time, submixer, param, value, argument, slot);
     if (!isMasterParam(param) && !isSubmixer(submixer)) return 0;
     return postParam(std::max<std::int64_t>(time, 0), Mixer::audioLimit + submixer, param, value, argument, slot);
 }
 
 void VE_setTimeStamp(std::int64_t stamp) {
+    VE_NOTE_CALL(stamp);
     timeStamp = stamp < 0 ? -1 : stamp;
 }
 
 void VE_setParamFeeder(VE_ParamFeeder feeder) {
+    VE_NOTE_CALL(feeder);
     engine().setParamFeeder(feeder);
 }
 
 int VE_setSubMixerStereo(int submixer, int on) {
+    VE_NOTE_CALL(submixer, on);
     return submixer >= 0 && submixer < Mixer::submixerLimit && engine().setStereo(Mixer::audioLimit + submixer, on != 0)
                ? 1
                : 0;
 }
 
-void VE_lockAutomation(int lock, int, int channel, int) {
+void VE_lockAutomation(int lock, int kind, int channel, int reserved) {
+    VE_NOTE_CALL(lock, kind, channel, reserved);
     if (lock) postStripCommand(EngineCommand::Kind::DropScheduledGains, channel, 0);
 }
 
 int VE_monitor(int on, int channel) {
+    VE_NOTE_CALL(on, channel);
     return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::Monitor, channel, on != 0) : 0;
 }
 
 int VE_enableInputVu(int channel, int on) {
+    VE_NOTE_CALL(channel, on);
     return isAudioChannel(channel) ? postStripCommand(EngineCommand::Kind::InputMeter, channel, on != 0) : 0;
 }
 
 float VE_getFloatVu(int channel) {
+    VE_NOTE_CALL(channel);
     return engine().core().meterLevel(channel);
 }
 
 float VE_getSubmixerFloatVu(int submixer) {
+    VE_NOTE_CALL(submixer);
     return submixer >= 0 && submixer < Mixer::submixerLimit ? engine().core().meterLevel(Mixer::audioLimit + submixer)
                                                             : 0.0f;
 }
 
 void VE_resetVus() {
+    VE_NOTE_CALL();
     engine().core().resetMeters();
 }
 
 int VE_GetActivity(float* processing, float* disk) {
+    VE_NOTE_CALL(processing, disk);
     return engine().activity(processing, disk);
 }
 
 // The load is always measured; switching it costs nothing.
-void VE_SetTimetest(int) {
+void VE_SetTimetest(int on) {
+    VE_NOTE_CALL(on);
 }
 
 // ---------------------------------------------------------------------------------------
 // Click
 
 void VE_makeClick(const std::int16_t* high, const std::int16_t* low, int highLevel, int lowLevel, int frames) {
+    VE_NOTE_CALL(high, low, highLevel, lowLevel, frames);
     engine().makeClick(high, low, highLevel, lowLevel, frames);
 }
 
 void VE_click(int kind, std::int64_t position) {
+    VE_NOTE_CALL(kind, position);
     EngineCommand command;
     command.kind = EngineCommand::Kind::Click;
     command.value = kind < 0 ? -1 : kind;
@@ -652,6 +765,7 @@ void VE_click(int kind, std::int64_t position) {
 }
 
 void VE_clickInStop(int kind, std::int64_t position) {
+    VE_NOTE_CALL(kind, position);
     EngineCommand command;
     command.kind = EngineCommand::Kind::ClickInStop;
     command.value = kind;
@@ -660,6 +774,7 @@ void VE_clickInStop(int kind, std::int64_t position) {
 }
 
 void VE_setClickVolume(int volume) {
+    VE_NOTE_CALL(volume);
     EngineCommand command;
     command.kind = EngineCommand::Kind::ClickVolume;
     command.value = std::clamp(volume, 0, 32767);

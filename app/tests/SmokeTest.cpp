@@ -3,32 +3,31 @@
 // menu bar, a menu chosen with the mouse opens a document window, a second
 // start hands its path to the running program, and Quit ends it cleanly.
 
+#include "app/tests/ProgramPeer.h"
+
 #include "platform/win/Metrics.h"
 #include "platform/win/SystemMetrics.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
-#include "testsupport/WaitUntil.h"
 #include "testsupport/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
+using peer::click;
+using peer::Program;
+using peer::rgbOf;
+using peer::Screenshot;
+using peer::waitUntil;
 using testsupport::contentsOf;
 using testsupport::EnvironmentScope;
 using testsupport::runCommand;
@@ -37,9 +36,6 @@ using testsupport::XvfbServer;
 
 namespace {
 
-// A loaded machine may be slow to start the program and to paint; every wait
-// is for a condition, given this long.
-constexpr int waitSeconds = 60;
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 1024;
 // What the window system draws: the bar strip, a child's frame and caption,
@@ -52,92 +48,6 @@ constexpr int popupBorder = 3;
 // The program's first document window and the step to the next one.
 constexpr int firstDocument = 20;
 constexpr int documentStep = 24;
-
-bool waitUntil(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(condition, std::chrono::seconds(waitSeconds), std::chrono::milliseconds(100));
-}
-
-// The screen's pixels as 0xRRGGBB, read from ImageMagick's PPM.
-class Screenshot {
-public:
-    bool take(const std::string& path) {
-        if (std::system(("import -window root -depth 8 ppm:" + path + " 2>/dev/null").c_str()) != 0) return false;
-        std::ifstream in(path, std::ios::binary);
-        std::string magic;
-        int maxValue = 0;
-        in >> magic >> width >> height >> maxValue;
-        in.get();
-        if (magic != "P6" || maxValue != 255) return false;
-        bytes.resize(static_cast<std::size_t>(width) * height * 3);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return in.good();
-    }
-    std::uint32_t pixel(int x, int y) const {
-        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-        return (std::uint32_t { bytes[at] } << 16) | (std::uint32_t { bytes[at + 1] } << 8) | bytes[at + 2];
-    }
-    // Pixels in the rectangle darker than mid grey: text.
-    int darkPixels(int left, int top, int right, int bottom) const {
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x)
-                count += (pixel(x, y) & 0xFF) < 0x40 && ((pixel(x, y) >> 8) & 0xFF) < 0x40;
-        }
-        return count;
-    }
-
-private:
-    int width { 0 };
-    int height { 0 };
-    std::vector<unsigned char> bytes;
-};
-
-std::uint32_t rgbOf(int colorIndex) {
-    const std::uint32_t c = win::SystemMetrics::getColor(colorIndex);
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
-// The program as a child process, its standard error kept in a file.
-class Program {
-public:
-    bool start(const std::vector<std::string>& arguments, const std::string& errors) {
-        pid = fork();
-        if (pid == 0) {
-            const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(file, STDERR_FILENO);
-            dup2(file, STDOUT_FILENO);
-            std::vector<char*> argv { const_cast<char*>(TARVEX_PROGRAM) };
-            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TARVEX_PROGRAM, argv.data());
-            _exit(127);
-        }
-        return pid > 0;
-    }
-    // The exit status once the program ended by itself within the wait; -1 otherwise.
-    int wait() {
-        int status = 0;
-        const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) return -1;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~Program() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid { -1 };
-};
-
-void click(int x, int y, int count = 1) {
-    std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat " +
-                 std::to_string(count) + " --delay 80 1")
-                    .c_str());
-}
 
 class SmokePeerTest : public testing::Test {
 protected:

@@ -1,29 +1,70 @@
-// The program's application object on the headless window system.
+// The program's application object on the headless window system: its
+// menus and documents, the settings kept from one run to the next, the end
+// of a run without MDI, the icon and the About box, and quit signals.
 
 #include "app/TarvexApplication.h"
+#include "app/ProgramResources.h"
+#include "app/QuitSignals.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
+#include "gui/resources/UResLoader.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
+#include "platform/win/IconImage.h"
+#include "platform/win/Keys.h"
+#include "platform/win/MenuLoop.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
+#include "testsupport/EnvironmentScope.h"
 #include "testsupport/RuntimeFolder.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 
+using testsupport::EnvironmentScope;
 using testsupport::RuntimeFolder;
 
 namespace {
+
+constexpr std::int64_t ms = win::HeadlessBackend::millisecond;
+
+// A run of the program whose first step after the standard start is the
+// test's own, and which then quits as a user would.
+class ScriptedApplication : public TarvexApplication {
+public:
+    ScriptedApplication(int noMdi, std::function<void()> atStart)
+        : TarvexApplication(noMdi, "test"), atStart(std::move(atStart)) { }
+
+    bool startUp() override {
+        TarvexApplication::startUp();
+        if (atStart) atStart();
+        quit();
+        return true;
+    }
+
+private:
+    std::function<void()> atStart;
+};
 
 class TarvexApplicationTest : public testing::Test {
 protected:
@@ -31,13 +72,25 @@ protected:
         ASSERT_FALSE(runtime.getPath().empty());
         savedRegistry =
             RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
-        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+        auto headless = std::make_unique<win::HeadlessBackend>();
+        backend = headless.get();
+        system = std::make_unique<win::WindowSystem>(std::move(headless));
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResources);
     }
 
     void TearDown() override {
         if (application) application->release();
+        UResLoader::getDefault()->setModule(savedModule);
         system.reset();
         RegistryStore::install(std::move(savedRegistry));
+    }
+
+    // One whole run: start-up, the step, the end of the loop and the save at the end.
+    void runOnce(std::function<void()> step) {
+        auto* run = new ScriptedApplication(0, std::move(step));
+        run->run();
+        run->release();
     }
 
     void start(int noMdi) {
@@ -56,8 +109,12 @@ protected:
     std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
 
     const RuntimeFolder runtime;
+    // Files the program keeps in its folder stay in the test's.
+    const EnvironmentScope dataHome { "XDG_DATA_HOME", runtime.getPath().c_str() };
     std::unique_ptr<RegistryStore> savedRegistry;
+    win::HeadlessBackend* backend { nullptr };
     std::unique_ptr<win::WindowSystem> system;
+    const UResModule* savedModule { nullptr };
     TarvexApplication* application { nullptr };
 };
 
@@ -102,4 +159,134 @@ TEST_F(TarvexApplicationTest, WithoutMdiTheProgramShowsAnUntitledWindowWithItsOw
     ASSERT_NE(window->getMenuBar(), nullptr);
     EXPECT_EQ(system->getMenu(window->getHandle()), window->getMenuBar()->getHandle());
     EXPECT_FALSE(system->isWindowVisible(application->getController()->getFrameWindow()));
+}
+
+TEST_F(TarvexApplicationTest, AWindowLayoutAndTheDefaultsMadeInOneRunAreThereInTheNext) {
+    runOnce([] {
+        UWindowManager* layouts = UWindowManager::getInstance();
+        const int index = layouts->newLayout(false);
+        layouts->renameLayout(index, "Mixing");
+        FDefaultPool::getGlobal()->setInt("Transport", "Pre-roll", 250);
+        FDefaultPool::getGlobal()->setString("Default Paths", "Songs", "/home/user/Songs");
+    });
+    int layoutCount = -1;
+    std::string firstLayout;
+    std::int32_t preRoll = 0;
+    std::string songs;
+    std::vector<std::string> menuTexts;
+    runOnce([&] {
+        UWindowManager* layouts = UWindowManager::getInstance();
+        layoutCount = layouts->getLayoutCount();
+        if (layoutCount > 0) firstLayout = layouts->getLayoutName(0);
+        FDefaultPool::getGlobal()->readInt("Transport", "Pre-roll", preRoll);
+        const char* stored = FDefaultPool::getGlobal()->getString("Default Paths", "Songs");
+        songs = stored ? stored : "";
+        // The layout's entry in the Window Layouts submenu of the frame's bar.
+        UWindowMenu* menu = UController::get()->getMenuBar()->getWindowMenu();
+        for (int i = 0; menu && i < menu->getItemCount(); ++i) {
+            UMenu* sub = menu->getItemAt(i)->getSubMenu();
+            for (int k = 0; sub && k < sub->getItemCount(); ++k)
+                menuTexts.emplace_back(sub->getItemAt(k)->getText().getChars());
+        }
+    });
+    EXPECT_EQ(layoutCount, 1);
+    EXPECT_EQ(firstLayout, "Mixing");
+    EXPECT_EQ(preRoll, 250);
+    EXPECT_EQ(songs, "/home/user/Songs");
+    EXPECT_NE(std::find(menuTexts.begin(), menuTexts.end(), "1 - Mixing"), menuTexts.end());
+}
+
+TEST_F(TarvexApplicationTest, AStartThatHandedItsDocumentOverLeavesTheSettingsAlone) {
+    runOnce([] { FDefaultPool::getGlobal()->setInt("Transport", "Pre-roll", 250); });
+    // No run: the store was not opened and nothing is written at the end.
+    auto* idle = new TarvexApplication(0, "test");
+    idle->release();
+    std::int32_t preRoll = 0;
+    runOnce([&] { FDefaultPool::getGlobal()->readInt("Transport", "Pre-roll", preRoll); });
+    EXPECT_EQ(preRoll, 250);
+}
+
+TEST_F(TarvexApplicationTest, WithoutMdiClosingTheLastDocumentWindowEndsTheRun) {
+    start(1);
+    application->startUp();
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    ASSERT_EQ(documents().size(), 2u);
+    documents().front()->close();
+    EXPECT_FALSE(application->getController()->isQuitting()) << "another document is still open";
+    documents().front()->close();
+    EXPECT_TRUE(application->getController()->isQuitting());
+}
+
+TEST_F(TarvexApplicationTest, WithMdiClosingTheLastDocumentWindowKeepsTheFrame) {
+    start(0);
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    documents().front()->close();
+    EXPECT_FALSE(application->getController()->isQuitting());
+}
+
+TEST_F(TarvexApplicationTest, AQuitRequestedWhileAMenuIsOpenEndsTheMenuLoop) {
+    start(0);
+    UMenuBar* bar = application->createMenuBar();
+    application->getController()->setMenuBar(bar);
+    bar->release();
+    const win::WindowHandle frame = application->getController()->getFrameWindow();
+    // The window manager's close request comes while the File menu is open;
+    // Escape far later would dismiss the menu if nothing else did.
+    system->postMessage(frame, win::WM_CLOSE, 0, 0);
+    backend->pressKey(win::VK_ESCAPE, 27, false, 5000 * ms);
+    const std::uint32_t before = system->getTickCount();
+    EXPECT_EQ(win::MenuLoop::trackBar(*system, frame, 0, true, false), 0u);
+    EXPECT_LT(system->getTickCount() - before, 1000u) << "the close request ended the menu";
+    EXPECT_TRUE(application->getController()->isQuitting());
+}
+
+TEST_F(TarvexApplicationTest, TheProgramsWindowsCarryItsIconAndAboutNamesItsVersion) {
+    start(0);
+    const win::HeadlessBackend::Surface* frame =
+        backend->findSurface(system->getWindowSurface(application->getController()->getFrameWindow()));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->params.icon, nullptr);
+    const win::IconImage& icon = *frame->params.icon;
+    ASSERT_TRUE(icon.isValid());
+    EXPECT_EQ(icon.width, 128);
+    EXPECT_EQ(icon.pixels.front() >> 24, 0u) << "a transparent corner";
+    EXPECT_EQ(icon.pixels[static_cast<std::size_t>(64 * icon.width + 10)] >> 24, 0xFFu) << "an opaque middle";
+    EXPECT_EQ(std::string(application->aboutBoxText().getChars()), "Tarvex\nVersion test");
+}
+
+TEST(QuitSignals, TheFirstSignalClosesTheTargetWindowThroughTheLoop) {
+    win::WindowSystem system(std::make_unique<win::HeadlessBackend>());
+    win::WindowClass windowClass;
+    windowClass.name = "SignalTarget";
+    windowClass.procedure = [](win::WindowHandle window, std::uint32_t message, win::WParam wParam,
+                               win::LParam lParam) {
+        return win::WindowSystem::get()->defWindowProc(window, message, wParam, lParam);
+    };
+    ASSERT_NE(system.registerClass(windowClass), 0);
+    const win::WindowHandle target = system.createWindow(0, "SignalTarget", "Target", 0, 0, 0, 100, 100, {});
+    QuitSignals signals;
+    raise(SIGTERM);
+    // The request waits for a target.
+    signals.setTarget(&system, target);
+    win::Message message;
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return system.peekMessage(message, {}, win::WM_CLOSE, win::WM_CLOSE, win::PM_REMOVE); },
+        std::chrono::seconds(10), std::chrono::milliseconds(10)));
+    EXPECT_EQ(message.window, target);
+    EXPECT_TRUE(QuitSignals::wasRequested());
+    signals.setTarget(nullptr, {});
+}
+
+TEST(QuitSignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QuitSignals signals;
+            raise(SIGINT);
+            raise(SIGINT);
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGINT), "");
 }

@@ -6,6 +6,7 @@
 #include "audiofile/BroadcastAttributes.h"
 #include "audiofile/CodecAttributes.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "audiofile/tests/ProjectAt48k.h"
 #include "collect/CmString.h"
 #include "storage/FFileStream.h"
 
@@ -16,13 +17,7 @@
 
 namespace {
 
-// The project's clock at 48 kHz while a test runs.
-class ProjectAt48k : public AudioProjectClock {
-public:
-    ProjectAt48k() { install(this); }
-    ~ProjectAt48k() override { install(nullptr); }
-    double getSampleRate() const override { return 48000.0; }
-};
+using audiofile::test::ProjectAt48k;
 
 class WaveFileHandlerTest : public testing::Test {
 protected:

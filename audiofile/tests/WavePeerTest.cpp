@@ -6,6 +6,7 @@
 #include "audiofile/AudioProjectClock.h"
 #include "audiofile/BroadcastAttributes.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "audiofile/tests/ProjectAt48k.h"
 #include "testsupport/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,7 @@ using testsupport::runCommand;
 
 namespace {
 
-class ProjectAt48k : public AudioProjectClock {
-public:
-    ProjectAt48k() { install(this); }
-    ~ProjectAt48k() override { install(nullptr); }
-    double getSampleRate() const override { return 48000.0; }
-};
+using audiofile::test::ProjectAt48k;
 
 class WavePeerTest : public testing::Test {
 protected:

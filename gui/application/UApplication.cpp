@@ -25,6 +25,25 @@
 
 TARVEX_DEFINE_CLASS(UApplication, FShared, 0)
 
+UTranslationRecord UApplication::defaultName { "Application" };
+UTranslationRecord UApplication::fileMenuText { "File" };
+UTranslationRecord UApplication::editMenuText { "Edit" };
+UTranslationRecord UApplication::newText { "New" };
+UTranslationRecord UApplication::openText { "Open..." };
+UTranslationRecord UApplication::closeText { "Close" };
+UTranslationRecord UApplication::saveText { "Save" };
+UTranslationRecord UApplication::saveAsText { "Save As..." };
+UTranslationRecord UApplication::revertText { "Revert" };
+UTranslationRecord UApplication::quitText { "Quit" };
+UTranslationRecord UApplication::undoText { "Undo" };
+UTranslationRecord UApplication::redoText { "Redo" };
+UTranslationRecord UApplication::cutText { "Cut" };
+UTranslationRecord UApplication::copyText { "Copy" };
+UTranslationRecord UApplication::pasteText { "Paste" };
+UTranslationRecord UApplication::deleteText { "Delete" };
+UTranslationRecord UApplication::selectAllText { "Select All" };
+UTranslationRecord UApplication::selectNoneText { "Select None" };
+
 namespace {
 
 UApplication* theApplication { nullptr };
@@ -38,7 +57,8 @@ UScheme* secondScheme { nullptr };
 constexpr std::uint8_t controlKey { UKeyCode::controlModifier };
 
 struct StandardItem {
-    const char* text;
+    // Null for a separator.
+    UTranslationRecord* text;
     std::int32_t tag;
     UKeyCode key;
     bool fixedAndDisabled;
@@ -47,12 +67,12 @@ struct StandardItem {
 }  // namespace
 
 UApplication::UApplication() {
-    applicationName = defaultName;
+    applicationName = getTranslatedString(&defaultName);
     theApplication = this;
 }
 
 UApplication::UApplication(int noMdi, const char* name) {
-    applicationName = name ? name : defaultName;
+    applicationName = name ? name : getTranslatedString(&defaultName);
     theApplication = this;
     controller = new UController(noMdi, applicationName.getChars());
 }
@@ -62,7 +82,9 @@ UApplication::~UApplication() {
     delete controller;
     controller = nullptr;
     UWindowManager::destroyInstance();
-    // One scheme held twice has a reference for each pointer.
+    // One scheme held twice has a reference for each pointer; the views'
+    // scheme must not outlive it.
+    if (firstScheme && UScheme::getCurrent() == firstScheme) UScheme::setCurrent(nullptr);
     if (firstScheme) firstScheme->release();
     if (secondScheme) secondScheme->release();
     firstScheme = nullptr;
@@ -174,32 +196,33 @@ bool UApplication::createSchemes(UScheme*& first, UScheme*& second) {
 UMenuBar* UApplication::createMenuBar() {
     auto* bar = new UMenuBar;
     const StandardItem fileItems[] = {
-        { newText, newTag, UKeyCode('N', 0, controlKey), false },
-        { openText, openTag, UKeyCode('O', 0, controlKey), false },
-        { closeText, closeTag, UKeyCode('W', 0, controlKey), false },
-        { UMenuItem::separatorText, 0, UKeyCode(), false },
-        { saveText, saveTag, UKeyCode('S', 0, controlKey), false },
-        { saveAsText, saveAsTag, UKeyCode(), false },
-        { revertText, revertTag, UKeyCode(), false },
-        { UMenuItem::separatorText, 0, UKeyCode(), false },
-        { quitText, quitTag, UKeyCode('Q', 0, controlKey), false },
+        { &newText, newTag, UKeyCode('N', 0, controlKey), false },
+        { &openText, openTag, UKeyCode('O', 0, controlKey), false },
+        { &closeText, closeTag, UKeyCode('W', 0, controlKey), false },
+        { nullptr, 0, UKeyCode(), false },
+        { &saveText, saveTag, UKeyCode('S', 0, controlKey), false },
+        { &saveAsText, saveAsTag, UKeyCode(), false },
+        { &revertText, revertTag, UKeyCode(), false },
+        { nullptr, 0, UKeyCode(), false },
+        { &quitText, quitTag, UKeyCode('Q', 0, controlKey), false },
     };
     const StandardItem editItems[] = {
-        { undoText, undoTag, UKeyCode('Z', 0, controlKey), true },
-        { redoText, redoTag, UKeyCode('Y', 0, controlKey), true },
-        { UMenuItem::separatorText, 0, UKeyCode(), false },
-        { cutText, cutTag, UKeyCode('X', 0, controlKey), false },
-        { copyText, copyTag, UKeyCode('C', 0, controlKey), false },
-        { pasteText, pasteTag, UKeyCode('V', 0, controlKey), false },
-        { deleteText, deleteTag, UKeyCode(0, UKeyCode::codeDelete, 0), false },
-        { UMenuItem::separatorText, 0, UKeyCode(), false },
-        { selectAllText, selectAllTag, UKeyCode('A', 0, controlKey), false },
-        { selectNoneText, selectNoneTag, UKeyCode(), false },
+        { &undoText, undoTag, UKeyCode('Z', 0, controlKey), true },
+        { &redoText, redoTag, UKeyCode('Y', 0, controlKey), true },
+        { nullptr, 0, UKeyCode(), false },
+        { &cutText, cutTag, UKeyCode('X', 0, controlKey), false },
+        { &copyText, copyTag, UKeyCode('C', 0, controlKey), false },
+        { &pasteText, pasteTag, UKeyCode('V', 0, controlKey), false },
+        { &deleteText, deleteTag, UKeyCode(0, UKeyCode::codeDelete, 0), false },
+        { nullptr, 0, UKeyCode(), false },
+        { &selectAllText, selectAllTag, UKeyCode('A', 0, controlKey), false },
+        { &selectNoneText, selectNoneTag, UKeyCode(), false },
     };
     const auto fill = [this](UMenu* menu, const StandardItem* items, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const StandardItem& entry = items[i];
-            UMenuItem* item = menu->appendItem(entry.text, entry.tag, entry.tag != 0 ? this : nullptr);
+            const char* text = entry.text ? getTranslatedString(entry.text) : UMenuItem::separatorText;
+            UMenuItem* item = menu->appendItem(text, entry.tag, entry.tag != 0 ? this : nullptr);
             if (entry.key.getCharacter() != 0 || entry.key.getCode() != 0) item->setKey(entry.key);
             if (entry.fixedAndDisabled) {
                 item->setFixed(true);
@@ -207,9 +230,9 @@ UMenuBar* UApplication::createMenuBar() {
             }
         }
     };
-    fileMenu = new UMenu(fileMenuText);
+    fileMenu = new UMenu(getTranslatedString(&fileMenuText));
     fill(fileMenu, fileItems, std::size(fileItems));
-    editMenu = new UMenu(editMenuText);
+    editMenu = new UMenu(getTranslatedString(&editMenuText));
     fill(editMenu, editItems, std::size(editItems));
     editMenu->setMenuFlags(editMenu->getMenuFlags() | UMenu::alwaysEnabledFlag);
     bar->addMenu(fileMenu);

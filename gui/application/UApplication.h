@@ -8,6 +8,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FShared.h"
+#include "collect/UTranslationRecord.h"
 
 #include <cstdint>
 
@@ -46,30 +47,31 @@ class UApplication : public FShared {
     static constexpr std::uint32_t splashWaitLimit { 8000 };
     static constexpr std::uint32_t splashPollPeriod { 20 };
     static constexpr const char* uninitializedText { "Uninitialized" };
-    static constexpr const char* defaultName { "Application" };
     static constexpr const char* unknownCreatorCode { "????" };
 
-    static constexpr const char* fileMenuText { "File" };
-    static constexpr const char* editMenuText { "Edit" };
-    static constexpr const char* newText { "New" };
-    static constexpr const char* openText { "Open..." };
-    static constexpr const char* closeText { "Close" };
-    static constexpr const char* saveText { "Save" };
-    static constexpr const char* saveAsText { "Save As..." };
-    static constexpr const char* revertText { "Revert" };
-    static constexpr const char* quitText { "Quit" };
-    static constexpr const char* undoText { "Undo" };
-    static constexpr const char* redoText { "Redo" };
-    static constexpr const char* cutText { "Cut" };
-    static constexpr const char* copyText { "Copy" };
-    static constexpr const char* pasteText { "Paste" };
-    static constexpr const char* deleteText { "Delete" };
-    static constexpr const char* selectAllText { "Select All" };
-    static constexpr const char* selectNoneText { "Select None" };
+    // The user interface's texts, translated when first shown.
+    static UTranslationRecord defaultName;
+    static UTranslationRecord fileMenuText;
+    static UTranslationRecord editMenuText;
+    static UTranslationRecord newText;
+    static UTranslationRecord openText;
+    static UTranslationRecord closeText;
+    static UTranslationRecord saveText;
+    static UTranslationRecord saveAsText;
+    static UTranslationRecord revertText;
+    static UTranslationRecord quitText;
+    static UTranslationRecord undoText;
+    static UTranslationRecord redoText;
+    static UTranslationRecord cutText;
+    static UTranslationRecord copyText;
+    static UTranslationRecord pasteText;
+    static UTranslationRecord deleteText;
+    static UTranslationRecord selectAllText;
+    static UTranslationRecord selectNoneText;
 
     // No controller: for the class registry and for tests that make their own.
     UApplication();
-    // Creates the controller, which starts the window system; name null is "Application".
+    // Creates the controller, which starts the window system; name null is the translated "Application".
     UApplication(int noMdi, const char* name);
     UApplication(const UApplication&) = delete;
     UApplication& operator=(const UApplication&) = delete;

@@ -90,6 +90,12 @@ UController* UController::get() {
     return theController;
 }
 
+// A menu loop would hold the main loop until the user dismissed the menus.
+void UController::quit() {
+    quitRequested = true;
+    if (system) system->endMenu();
+}
+
 int UController::handleMessage(FMessage* message) {
     if (!message->isNamed(notificationMessage)) return 0;
     CmObject* text = message->getObjectAttribute(textAttribute);

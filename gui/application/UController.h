@@ -30,6 +30,7 @@ class URect;
 class UTimer;
 class UView;
 class UWindow;
+class UWindowPlane;
 
 namespace win {
 class InstanceChannel;
@@ -71,6 +72,8 @@ class UController : public CmObject {
     static constexpr int framePlacementMargin { 50 };
     // The MDI client's child id.
     static constexpr int mdiClientId { 1 };
+    // Without MDI the program ends when the last window of this class closed.
+    static constexpr const char* documentWindowClass { "UDocWindow" };
 
     // Modifier bits, of the controller's state and of key events.
     static constexpr int shiftBit { 1 };
@@ -110,7 +113,8 @@ class UController : public CmObject {
     // runs the main loop until every window agreed to close after a quit.
     void run(UApplication* application);
     void setApplication(UApplication* newApplication) { application = newApplication; }
-    void quit() { quitRequested = true; }
+    // Ends the main loop once every window agreed to close; an open menu is dismissed.
+    void quit();
     bool isQuitting() const { return quitRequested; }
     // One blocking iteration of every message loop; true while not quitting.
     bool processNextMessage();
@@ -294,6 +298,7 @@ private:
     // Tells the user where the crash log is.
     void showCrashNotice();
     void addToPlane(UWindow* window, int plane, bool hilite);
+    bool isLastDocumentWindowGone(const UWindow* window, const UWindowPlane* plane) const;
     UView* offerMouseEntered(UView* view, const UPoint& screenPoint);
     // The tooltips learn where the mouse rests over the window (screen point),
     // when they are enabled and the window is active.

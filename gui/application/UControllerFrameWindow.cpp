@@ -1,4 +1,5 @@
 #include "gui/application/UController.h"
+#include "gui/drawing/UOffscreen.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UApplication.h"
@@ -135,6 +136,7 @@ win::LResult UController::onFrameMouseActivate() {
 
 win::LResult UController::onDisplayChange() {
     desktop->clampWindowsToScreen();
+    UOffscreen::resetSharedBitmap();
     return passToDefault;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/application/UController.h"
 
+#include "gui/application/UApplication.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
@@ -75,12 +77,30 @@ void UController::windowClosed(UWindow* window) {
     if (!plane) return;
     plane->removeSubview(window);
     if (closingAllWindows) return;
+    if (isLastDocumentWindowGone(window, plane)) {
+        application->quit();
+        return;
+    }
     if (UWindow* front = plane->getFrontWindow()) {
         front->setHilited(true);
         if (front != activeDocumentWindow) front->activate();
     } else if (mdiClient && system) {
         system->setActiveWindow(mdiClient);
     }
+}
+
+// Without the frame the program shows itself only through its document
+// windows: once the last one closed, nothing is left to quit it from. A
+// layout being applied closes windows it opens again.
+bool UController::isLastDocumentWindowGone(const UWindow* window, const UWindowPlane* plane) const {
+    if (!noMdi || !application || plane != desktop->getDocumentPlane() || !window->isKindOf(documentWindowClass) ||
+        UWindowManager::isApplyingLayout()) {
+        return false;
+    }
+    for (const UWindow* remaining : plane->getWindows()) {
+        if (remaining->isKindOf(documentWindowClass)) return false;
+    }
+    return true;
 }
 
 bool UController::isFrontWindow(const UWindow* window) const {

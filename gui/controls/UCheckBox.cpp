@@ -1,7 +1,9 @@
 #include "gui/controls/UCheckBox.h"
 
 #include "collect/FClass.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/values/UValue.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/win/Controls.h"
@@ -26,6 +28,7 @@ UCheckBox::UCheckBox(const URect& frame, UValue* value, const char* title)
     // A switch made here is held by the box alone.
     if (!value) getValueObject()->release();
     setWantsFocus(true);
+    sizeToFitSubviews(-1, -1);
 }
 
 UCheckBox::~UCheckBox() {
@@ -79,4 +82,24 @@ void UCheckBox::valueChanged() {
     win::WindowSystem* system = win::WindowSystem::get();
     if (!getNativeWindow() || !system) return;
     system->sendMessage(getNativeWindow(), win::BM_SETCHECK, isChecked() ? win::BST_CHECKED : win::BST_UNCHECKED, 0);
+}
+
+bool UCheckBox::keyDown(const UKeyCode& key) {
+    if (key.getCode() != UKeyCode::codeSpace) return false;
+    toggle();
+    return true;
+}
+
+void UCheckBox::sizeToFitSubviews(int, int) {
+    const UScheme* scheme = UScheme::getCurrent();
+    if (getTitle().isEmpty() || !scheme) return;
+    const int needed = measureTextWidth(scheme->getFont(titleFontIndex), getTitle().getChars()) + boxRoom;
+    URect rect = getFrame();
+    if (rect.getWidth() == needed) return;
+    rect.right = rect.left + needed;
+    if (UView* superview = getSuperview()) {
+        superview->setSubviewFrame(this, rect, isVisible());
+    } else {
+        setFrame(rect, false);
+    }
 }

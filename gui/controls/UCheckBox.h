@@ -15,6 +15,8 @@ class UCheckBox : public UDialogControl {
 
     // The dialog scheme's font of the title.
     static constexpr int titleFontIndex { 1 };
+    // Room for the box beside the title.
+    static constexpr int boxRoom { 20 };
 
     UCheckBox();
     // Without a value, an unchecked switch of its own.
@@ -25,6 +27,10 @@ class UCheckBox : public UDialogControl {
     bool didDisappear(UView* superview) override;
     // A click on the box (the native box reports it here).
     bool mouseDown(const UPoint& point) override;
+    // Space toggles.
+    bool keyDown(const UKeyCode& key) override;
+    // As wide as the title and the box; the left edge stays.
+    void sizeToFitSubviews(int extraRight, int extraBottom) override;
 
     bool isChecked() const;
     // The user's click: the value goes to the other end of its range.

@@ -25,6 +25,11 @@ UControl::UControl(const URect& frame, const char* title, UValue* given) : UView
     follow(given ? given : new UIntValue(freshMin, freshMax));
 }
 
+UControl::UControl(const URect& frame, const char* title, int initial, int min, int max) : UView(frame, title) {
+    follow(new UIntValue(min, max));
+    value->setValue(initial);
+}
+
 UControl::~UControl() {
     value->removeDependent(this);
     value->release();
@@ -109,8 +114,16 @@ int UControl::getMin() const {
     return value->getMin();
 }
 
+void UControl::setMin(int newMin) {
+    value->setMin(newMin);
+}
+
 int UControl::getMax() const {
     return value->getMax();
+}
+
+void UControl::setMax(int newMax) {
+    value->setMax(newMax);
 }
 
 int UControl::constrain(int candidate) const {
@@ -127,4 +140,8 @@ void UControl::setClient(CmObject* client, std::int32_t tag) {
 
 void UControl::setTag(std::int32_t tag) {
     value->setTag(tag);
+}
+
+std::uint32_t UControl::getValueFlags() const {
+    return value->getFlags();
 }

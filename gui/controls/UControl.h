@@ -25,6 +25,8 @@ class UControl : public UView {
     UControl();
     // Retains the value; without one a value of 0..100.
     UControl(const URect& frame, const char* title, UValue* value);
+    // On a new integer value of min..max holding initial.
+    UControl(const URect& frame, const char* title, int initial, int min, int max);
     UControl(const UControl&) = delete;
     UControl& operator=(const UControl&) = delete;
     ~UControl() override;
@@ -44,11 +46,14 @@ class UControl : public UView {
     virtual void setValue(int newValue);
     virtual int getValue() const;
     virtual int getMin() const;
+    virtual void setMin(int newMin);
     virtual int getMax() const;
+    virtual void setMax(int newMax);
     virtual int constrain(int candidate) const;
     virtual bool isEnabled() const;
     virtual void setClient(CmObject* client, std::int32_t tag);
     virtual void setTag(std::int32_t tag);
+    virtual std::uint32_t getValueFlags() const;
 
     // Not retained for the caller.
     UValue* getValueObject() const { return value; }

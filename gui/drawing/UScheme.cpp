@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/URadioButton.h"
 #include "gui/controls/UScrollBar.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/drawing/UDrawDevice.h"
@@ -104,6 +105,7 @@ UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue
     switch (kind) {
     case controlPushButton: return new UTextButton(rect, static_cast<std::uint32_t>(number), value, text);
     case controlCheckBox: return new UCheckBox(rect, value, text);
+    case controlRadioButton: return new URadioButton(rect, value, text);
     case controlScrollBar: return new UScrollBar(rect, number, value);
     default: return nullptr;
     }

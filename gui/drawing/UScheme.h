@@ -73,9 +73,9 @@ class UScheme : public FShared {
     // Any other kind draws nothing; always true.
     virtual bool drawElement(UDrawDevice* device, const URect& rect, int kind, const char* argument);
     // A new native control on the value: a push button (number: its options)
-    // titled text, a check box titled text, or a scroll bar (number: its
-    // orientation). Help buttons need online help, which the program has not;
-    // radio buttons have no control class here. Null for those and any other kind.
+    // titled text, a check box or radio button titled text, or a scroll bar (number: its
+    // orientation). Help buttons need online help, which the program has not:
+    // null for those and any other kind.
     virtual UControl* createControl(int kind, const URect& rect, int number, UValue* value, const char* text) const;
     virtual std::int32_t getMetric(int index) const;
     virtual void setMetric(int index, std::int32_t value);

@@ -5,6 +5,7 @@
 #include "collect/CmObject.h"
 #include "platform/draw/DrawTypes.h"
 
+class FStream;
 class URect;
 
 class UPoint : public CmObject {
@@ -27,6 +28,13 @@ class UPoint : public CmObject {
     bool clampToRect(const URect& rect);
     UPoint minus(const UPoint& other) const { return { x - other.x, y - other.y }; }
     bool equals(const UPoint& other) const { return x == other.x && y == other.y; }
+
+    // x then y, each an int32 in the stream's byte order: the stored form of
+    // a window's remembered size and location.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+    bool readFromStream(FStream* stream);
+    bool writeToStream(FStream* stream) const;
 
     int x { 0 };
     int y { 0 };

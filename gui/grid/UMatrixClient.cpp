@@ -187,8 +187,9 @@ void UMatrixClient::drawRowCells(UDrawPort& port, int row, int top, int bottom, 
         port.setClipRect(cell);
         if (def) def->drawCell(&port, cell, column.id, row);
         if (framed && column.id == currentColumn && scheme) {
-            URect frame = cell;
-            if (!column.lastInList) frame.right += 1;
+            // The frame marks the column itself, also where the list's last
+            // cell runs on to the area's right edge.
+            const URect frame(x, top, x + column.width, bottom);
             port.setClipRect(remembered);
             if (scheme->getColor(focusColorIndex).equals(scheme->getColor(selectionColorIndex))) {
                 port.setPenColorIndex(fallbackFocusColorIndex);

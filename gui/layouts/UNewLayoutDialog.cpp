@@ -49,9 +49,11 @@ int UNewLayoutDialog::addRows(int width, bool withOptions) {
     if (!withOptions) height = std::max(height, getHeight() - 3 * m - scheme->getMetric(buttonHeightMetric));
     auto* frame = new UFrame(URect(m, m, m + width, m + height), UFrame::groupStyle, nullptr);
     const int fieldTop = withOptions ? m : (height - row) / 2;
-    nameField =
-        new UTextEdit(URect(m, fieldTop, width - m, fieldTop + row), nameFieldStyle | UTextDisplay::returnToWindow,
-                      layout->getName().getChars(), getTranslatedString(&nameLabelText), nameLabelWidth);
+    // The title column keeps nameLabelWidth; the field takes the rest of the row.
+    const URect fieldFrame(m, fieldTop, width - m, fieldTop + row);
+    const int fieldWidth = fieldFrame.getWidth() - nameLabelWidth - 2 * scheme->getMetric(UTextDisplay::frameMetric);
+    nameField = new UTextEdit(fieldFrame, nameFieldStyle | UTextDisplay::returnToWindow, layout->getName().getChars(),
+                              getTranslatedString(&nameLabelText), fieldWidth);
     nameField->setDisplayOption(UTextDisplay::alignLeft);
     frame->addSubview(nameField);
     for (int i = 0; i < options; ++i) {

@@ -25,7 +25,8 @@ class UNewLayoutDialog : public UModalDialog {
     // The dialog scheme's metrics: the height of a row of the frame.
     static constexpr int rowHeightMetric { 3 };
     // The name field.
-    static constexpr std::uint16_t nameFieldStyle { 1 };
+    // Framed, the title in a column of its own at the left.
+    static constexpr std::uint16_t nameFieldStyle { 0x1 | 0x4 | 0x20 };
     static constexpr int nameLabelWidth { 150 };
     // Tags of the buttons and check boxes.
     static constexpr std::int32_t okTag { 1 };

@@ -73,18 +73,23 @@ bool UWindowLayoutListDef::drawCell(UDrawPort* port, const URect& cell, int colu
 void UWindowLayoutListDef::drawNumber(UDrawPort* port, const URect& cell, int row) {
     char number[16];
     std::snprintf(number, sizeof number, numberFormat, row + 1);
-    if (manager()->isCurrent(row)) {
-        URect mark = cell;
-        mark.inset(1);
-        port->setBrushColorIndex(currentNumberColor);
-        port->fillRect(mark);
-        if (const UScheme* scheme = getView()->getScheme()) {
-            UFont font = port->getFont();
-            font.setColor(scheme->getColor(currentNumberSchemeColor));
-            port->setFont(font);
-        }
+    const UScheme* scheme = getView()->getScheme();
+    if (!manager()->isCurrent(row) || !scheme) {
+        port->drawTextInRect(number, cell, UPhysicalDrawDevice::alignRight, textInset);
+        return;
     }
+    URect mark = cell;
+    mark.inset(1);
+    port->setBrushColorIndex(currentNumberColor);
+    port->fillRect(mark);
+    // The number's own colour on its mark; the row's other cells keep the
+    // row's text colour (the highlight text colour while it is selected).
+    const UFont rowFont = port->getFont();
+    UFont font = rowFont;
+    font.setColor(scheme->getColor(currentNumberSchemeColor));
+    port->setFont(font);
     port->drawTextInRect(number, cell, UPhysicalDrawDevice::alignRight, textInset);
+    port->setFont(rowFont);
 }
 
 void UWindowLayoutListDef::drawName(UDrawPort* port, const URect& cell, int row) {
@@ -193,7 +198,10 @@ void UWindowLayoutListDef::activateRow(int row) {
 void UWindowLayoutListDef::openNameEditor(int row, const URect& cell) {
     UMatrixView* view = getView();
     if (!view) return;
-    auto* editor = new UTextEdit(cell, 0, manager()->getLayoutName(row), nullptr);
+    // The name being edited stays where the cell shows it.
+    URect place = cell;
+    place.left += textInset - UTextDisplay::textMargin;
+    auto* editor = new UTextEdit(place, 0, manager()->getLayoutName(row), nullptr);
     if (const UScheme* scheme = view->getScheme()) {
         editor->setFont(scheme->getFont(editorFontIndex));
         editor->setBackground(scheme->getBrush(editorBackgroundIndex));

@@ -25,6 +25,10 @@
 
 TARVEX_DEFINE_CLASS(UWindowManager, FShared, 0)
 
+UTranslationRecord UWindowManager::newItemText { "New..." };
+UTranslationRecord UWindowManager::organizeItemText { "Organize..." };
+UTranslationRecord UWindowManager::lockItemText { "Lock Active Layout" };
+UTranslationRecord UWindowManager::moreItemText { "More..." };
 UTranslationRecord UWindowManager::windowLayoutsTitle { "Window Layouts" };
 UTranslationRecord UWindowManager::windowTitle { "Window" };
 UTranslationRecord UWindowManager::notFoundText { "Not found" };
@@ -70,10 +74,12 @@ UWindowManager* UWindowManager::getInstance() {
 void UWindowManager::destroyInstance() {
     if (instance) instance->release();
     instance = nullptr;
+    started = false;
 }
 
+// Once per manager: a later run of the program in the same process (tests)
+// makes a new one, which the defaults store must save and restore too.
 void UWindowManager::startUp() {
-    static bool started = false;
     if (started) return;
     started = true;
     UWindowManager* manager = getInstance();
@@ -488,16 +494,21 @@ void UWindowManager::removeMenu(CmObject* menu) {
 std::vector<UWindowLayoutMenus::Item> UWindowManager::makeMenuItems() const {
     using Item = UWindowLayoutMenus::Item;
     std::vector<Item> items;
-    items.push_back({ newItemText, newCommandId, false, false, true, commandCategory, newCommand });
-    items.push_back({ organizeItemText, organizeCommandId, false, false, true, commandCategory, organizeCommand });
-    items.push_back({ lockItemText, lockCommandId, true, currentLayout && currentLayout->isLocked(),
-                      currentLayout != nullptr, commandCategory, toggleLockCommand });
-    items.push_back({});
+    items.push_back(
+        { getTranslatedString(&newItemText), newCommandId, false, false, true, commandCategory, newCommand });
+    items.push_back({ getTranslatedString(&organizeItemText), organizeCommandId, false, false, true, commandCategory,
+                      organizeCommand });
+    items.push_back({ getTranslatedString(&lockItemText), lockCommandId, true,
+                      currentLayout && currentLayout->isLocked(), currentLayout != nullptr, commandCategory,
+                      toggleLockCommand });
+    // The list of layouts follows below a separator; without layouts the menu ends with the commands.
+    if (getLayoutCount() > 0) items.push_back({});
     const int inSet = currentSet ? currentSet->layouts.getCount() : 0;
     for (int index = 0; index < getLayoutCount(); ++index) {
         const int number = index + 1;
         if (number > maxListedLayouts) {
-            items.push_back({ moreItemText, organizeCommandId, false, false, true, commandCategory, organizeCommand });
+            items.push_back({ getTranslatedString(&moreItemText), organizeCommandId, false, false, true,
+                              commandCategory, organizeCommand });
             break;
         }
         if (index == inSet && inSet > 0) items.push_back({});

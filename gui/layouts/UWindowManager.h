@@ -58,16 +58,16 @@ class UWindowManager : public FShared {
     // Layouts listed in a menu before "More...".
     static constexpr int maxListedLayouts { 9 };
     static constexpr int listedCommandCount { 9 };
-    static constexpr const char* newItemText { "New..." };
-    static constexpr const char* organizeItemText { "Organize..." };
-    static constexpr const char* lockItemText { "Lock Active Layout" };
-    static constexpr const char* moreItemText { "More..." };
     static constexpr const char* itemFormat { "%d - " };
     static constexpr const char* lockedItemFormat { "(%d) - " };
     static constexpr const char* titleNumberFormat { " %d" };
     static constexpr const char* lockedTitleNumberFormat { " (%d)" };
     static constexpr const char* layoutNameFormat { "Layout %d" };
     static constexpr const char* organizePanelClass { "UWindowManagerPanel" };
+    static UTranslationRecord newItemText;
+    static UTranslationRecord organizeItemText;
+    static UTranslationRecord lockItemText;
+    static UTranslationRecord moreItemText;
     static UTranslationRecord windowLayoutsTitle;
     static UTranslationRecord windowTitle;
     static UTranslationRecord notFoundText;
@@ -89,7 +89,7 @@ class UWindowManager : public FShared {
     static UWindowManager* peekInstance() { return instance; }
     // Ends the manager at the end of the run.
     static void destroyInstance();
-    // Once: makes the manager and has the defaults store save and restore it.
+    // Once per manager: makes it and has the defaults store save and restore it.
     static void startUp();
     // The layout commands with their default keys, for the command table.
     static const std::vector<Command>& getCommands();
@@ -196,6 +196,7 @@ private:
     void activateByCommand(int number);
 
     static inline UWindowManager* instance { nullptr };
+    static inline bool started { false };
     static inline UWindowLayoutMenus* menuLayer { nullptr };
 
     std::uint16_t flags { 0 };

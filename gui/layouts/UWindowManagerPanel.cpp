@@ -3,11 +3,13 @@
 #include "collect/FClass.h"
 #include "collect/FMessenger.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/layouts/UWindowLayoutListDef.h"
 #include "gui/layouts/UWindowManager.h"
@@ -43,6 +45,8 @@ UWindowManagerPanel::UWindowManagerPanel()
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     if (defaults && defaults->readInt(defaultsSection, keepOpenKey, stored)) keepOpen->setValue(stored != 0);
     build();
+    // Until the user placed it, the panel opens where the naming dialog does.
+    if (!defaults || !defaults->getObject(getClassName(), locationKey, "UPoint")) center();
     manager()->addDependent(this);
 }
 
@@ -145,11 +149,24 @@ void UWindowManagerPanel::update(CmObject* sender, FChangeMessage message) {
         manager()->rebuildMenus();
         close();
         break;
-    case removeTag: removeSelected(); break;
-    case activateTag: activateSelected(); break;
+    case removeTag:
+        removeSelected();
+        focusGrid();
+        break;
+    case activateTag:
+        activateSelected();
+        focusGrid();
+        break;
     case newTag: addLayout(); break;
     default: break;
     }
+}
+
+// A pressed button took the keyboard from the grid, whose keys the panel
+// answers (Return, Escape): the grid gets it back.
+void UWindowManagerPanel::focusGrid() {
+    UController* controller = UController::get();
+    if (controller && grid && grid->getCellArea()) controller->focusView(grid->getCellArea());
 }
 
 void UWindowManagerPanel::followManager() {

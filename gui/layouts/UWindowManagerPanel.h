@@ -80,6 +80,7 @@ private:
     void build();
     void addButtons(int width, int height);
     void followManager();
+    void focusGrid();
     void removeSelected();
     void activateSelected();
     void addLayout();

@@ -15,6 +15,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/WindowSystem.h"
+#include "storage/UTranslator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,7 +52,7 @@ int UMenu::getSeparatorHeight() {
     return systemMetric(win::SM_CYMENU) / 2;
 }
 
-UMenu::UMenu() : UMenu(noTitleText) {
+UMenu::UMenu() : UMenu(getTranslatedString(&UTranslator::noTitleText)) {
 }
 
 UMenu::UMenu(const char* menuTitle) : title(menuTitle ? menuTitle : "") {

@@ -31,7 +31,6 @@ class UMenu : public FShared {
     static constexpr int itemCapacity { 10 };
     static constexpr int itemGrowStep { 5 };
     // The factory's title.
-    static constexpr const char* noTitleText { "No Title" };
 
     UMenu();
     explicit UMenu(const char* title);
@@ -85,7 +84,7 @@ class UMenu : public FShared {
     bool setEnabled(bool enabled);
     // Asks the targets of the items that are not fixed and follows their
     // answers; answers the menu's own enabled flag (false while disabled with the bar).
-    bool update();
+    virtual bool update();
     void setBarDisabled(bool disabled);
     bool dispatchCommand(int commandId);
     // Chooses the item whose shortcut is the key (one with a character; case ignored).

@@ -8,31 +8,65 @@
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 
-UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(titleText), bar(bar) {
+UTranslationRecord UWindowMenu::titleText { "Window" };
+UTranslationRecord UWindowMenu::closeText { "Close" };
+UTranslationRecord UWindowMenu::closeAllText { "Close All" };
+UTranslationRecord UWindowMenu::minimizeAllText { "Minimize All" };
+UTranslationRecord UWindowMenu::restoreAllText { "Restore All" };
+UTranslationRecord UWindowMenu::tileHorizontallyText { "Tile Horizontally" };
+UTranslationRecord UWindowMenu::tileVerticallyText { "Tile Vertically" };
+UTranslationRecord UWindowMenu::cascadeText { "Cascade" };
+
+UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(getTranslatedString(&titleText)), bar(bar) {
     struct Fixed {
-        const char* text;
+        // Null for a separator.
+        UTranslationRecord* text;
         std::int32_t tag;
     };
     const Fixed fixed[] = {
-        { closeText, closeTag },
-        { closeAllText, closeAllTag },
-        { minimizeAllText, minimizeAllTag },
-        { restoreAllText, restoreAllTag },
-        { UMenuItem::separatorText, 0 },
-        { tileHorizontallyText, tileHorizontallyTag },
-        { tileVerticallyText, tileVerticallyTag },
-        { cascadeText, cascadeTag },
-        { UMenuItem::separatorText, 0 },
+        { &closeText, closeTag },
+        { &closeAllText, closeAllTag },
+        { &minimizeAllText, minimizeAllTag },
+        { &restoreAllText, restoreAllTag },
+        { nullptr, 0 },
+        { &tileHorizontallyText, tileHorizontallyTag },
+        { &tileVerticallyText, tileVerticallyTag },
+        { &cascadeText, cascadeTag },
     };
-    for (const Fixed& item : fixed) appendItem(item.text, item.tag, item.tag != 0 ? bar : nullptr);
+    for (const Fixed& item : fixed) {
+        appendItem(item.text ? getTranslatedString(item.text) : UMenuItem::separatorText, item.tag,
+                   item.text ? bar : nullptr);
+    }
     UWindowLayoutMenuLayer::install();
     UWindowManager::startUp();
     if (auto* layouts = static_cast<UMenu*>(UWindowManager::getInstance()->createMenu())) {
-        appendSubMenu(layouts);
         appendItem(UMenuItem::separatorText, 0, nullptr);
+        appendSubMenu(layouts);
     }
     setMenuFlags(getMenuFlags() | fixedFlag);
-    firstWindowIndex = getItemCount();
+    firstWindowIndex = getItemCount() + 1;
+}
+
+bool UWindowMenu::update() {
+    if (!(getMenuFlags() & barDisabledFlag)) {
+        const UController* controller = UController::get();
+        const UWindow* active = controller ? controller->getActiveDocumentWindow() : nullptr;
+        const bool listsWindows = getWindowEntryCount() > 0;
+        for (std::int32_t tag : windowCommandTags) {
+            if (UMenuItem* item = findItemByTag(tag)) item->setEnabled(listsWindows);
+        }
+        if (UMenuItem* close = findItemByTag(closeTag)) close->setEnabled(active != nullptr);
+        for (int index = firstWindowIndex; index < getItemCount(); ++index) {
+            getItemAt(index)->setChecked(getWindowAt(index) == active);
+        }
+    }
+    return UMenu::update();
+}
+
+void UWindowMenu::showListSeparator(bool shown) {
+    const bool there = getItemCount() >= firstWindowIndex;
+    if (shown && !there) appendItem(UMenuItem::separatorText, 0, nullptr);
+    if (!shown && there && getWindowEntryCount() == 0) removeItem(getItemAt(firstWindowIndex - 1));
 }
 
 UWindow* UWindowMenu::getWindowAt(int index) const {
@@ -92,6 +126,7 @@ int UWindowMenu::placeFor(const UWindow* window) const {
 
 void UWindowMenu::addWindowEntry(UWindow* window) {
     if (!window || indexOfWindow(window) >= 0 || overflowWindows.includes(window)) return;
+    showListSeparator(true);
     CmText text;
     entryText(window, text);
     const bool full = isFull();
@@ -133,6 +168,7 @@ void UWindowMenu::removeWindowEntry(UWindow* window) {
         overflowWindows.removeObject(next);
         addWindowEntry(next);
     }
+    showListSeparator(false);
 }
 
 void UWindowMenu::updateWindowEntry(UWindow* window) {

@@ -7,7 +7,10 @@
 // by others right after their owner.
 
 #include "collect/CmLinkedList.h"
+#include "collect/UTranslationRecord.h"
 #include "gui/menus/UMenu.h"
+
+#include <algorithm>
 
 class UMenuBar;
 class UMenuItem;
@@ -29,30 +32,43 @@ public:
     // An entry is indented by this for every owner above its window.
     static constexpr const char* indentText { "  " };
 
-    static constexpr const char* titleText { "Window" };
-    static constexpr const char* closeText { "Close" };
-    static constexpr const char* closeAllText { "Close All" };
-    static constexpr const char* minimizeAllText { "Minimize All" };
-    static constexpr const char* restoreAllText { "Restore All" };
-    static constexpr const char* tileHorizontallyText { "Tile Horizontally" };
-    static constexpr const char* tileVerticallyText { "Tile Vertically" };
-    static constexpr const char* cascadeText { "Cascade" };
+    // The user interface's texts, translated when first shown.
+    static UTranslationRecord titleText;
+    static UTranslationRecord closeText;
+    static UTranslationRecord closeAllText;
+    static UTranslationRecord minimizeAllText;
+    static UTranslationRecord restoreAllText;
+    static UTranslationRecord tileHorizontallyText;
+    static UTranslationRecord tileVerticallyText;
+    static UTranslationRecord cascadeText;
 
     // The fixed items, their target the bar.
     explicit UWindowMenu(UMenuBar* bar);
+
+    // Brings the commands' enabled states and the mark of the active
+    // document window up to date first.
+    bool update() override;
 
     void addWindowEntry(UWindow* window);
     void removeWindowEntry(UWindow* window);
     void updateWindowEntry(UWindow* window);
 
+    // The window entries start here, after a separator that is there only
+    // while the menu lists a window.
     int getFirstWindowIndex() const { return firstWindowIndex; }
-    int getWindowEntryCount() const { return getItemCount() - firstWindowIndex; }
+    int getWindowEntryCount() const { return std::max(0, getItemCount() - firstWindowIndex); }
     // The window of the entry at index, null for a fixed item.
     UWindow* getWindowAt(int index) const;
     const CmLinkedList& getOverflowWindows() const { return overflowWindows; }
     int indexOfWindow(const UWindow* window) const;
 
 private:
+    // The commands that need a window to work on.
+    static constexpr std::int32_t windowCommandTags[] { closeAllTag,         minimizeAllTag,    restoreAllTag,
+                                                        tileHorizontallyTag, tileVerticallyTag, cascadeTag };
+
+    // The separator above the window entries comes with the first and goes with the last.
+    void showListSeparator(bool shown);
     bool isFull() const { return getWindowEntryCount() >= maxWindowEntries; }
     bool isIndented(const UWindow* window) const;
     void entryText(const UWindow* window, CmText& out) const;

@@ -15,6 +15,19 @@
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(UPageSetupDialog, UPrinterDialog, 0)
 
+UTranslationRecord UPageSetupDialog::titleText { "Page Setup" };
+UTranslationRecord UPageSetupDialog::paperText { "Paper:" };
+UTranslationRecord UPageSetupDialog::orientationText { "Orientation:" };
+UTranslationRecord UPageSetupDialog::portraitText { "Portrait" };
+UTranslationRecord UPageSetupDialog::landscapeText { "Landscape" };
+UTranslationRecord UPageSetupDialog::noRoomText { "The margins leave no room on the paper." };
+UTranslationRecord UPageSetupDialog::millimetreMarginTexts[4] {
+    { "Left (mm):" }, { "Top (mm):" }, { "Right (mm):" }, { "Bottom (mm):" }
+};
+UTranslationRecord UPageSetupDialog::inchMarginTexts[4] {
+    { "Left (in):" }, { "Top (in):" }, { "Right (in):" }, { "Bottom (in):" }
+};
+
 namespace {
 
 constexpr int dialogWidth { 440 };
@@ -41,7 +54,7 @@ bool UPageSetupDialog::pageSetupDlg(Request* request) {
 }
 
 UPageSetupDialog::UPageSetupDialog(Request* request)
-    : UPrinterDialog(URect(0, 0, dialogWidth, dialogHeight), titleText), request(request) {
+    : UPrinterDialog(URect(0, 0, dialogWidth, dialogHeight), getTranslatedString(&titleText)), request(request) {
     const int m = margin();
     const int h = lineHeight();
     const int left = m + labelWidth;
@@ -54,23 +67,24 @@ UPageSetupDialog::UPageSetupDialog(Request* request)
         paperNames.push_back(DrawPaper::get(i).name);
         if (DrawPaper::get(i).code == request->devMode->paperSize) chosen = i;
     }
-    addLabel(URect(m, y, left, y + h), paperText);
+    addLabel(URect(m, y, left, y + h), getTranslatedString(&paperText));
     papers = addList(URect(left, y, right, y + paperRows * h), paperNames, chosen);
     y += paperRows * h + m;
 
-    addLabel(URect(m, y, left, y + h), orientationText);
-    orientations = addList(URect(left, y, right, y + 2 * h), { portraitText, landscapeText },
+    addLabel(URect(m, y, left, y + h), getTranslatedString(&orientationText));
+    orientations = addList(URect(left, y, right, y + 2 * h),
+                           { getTranslatedString(&portraitText), getTranslatedString(&landscapeText) },
                            request->devMode->isLandscape() ? 1 : 0);
     y += 2 * h + m;
 
-    const char* const* labels = inInches() ? inchMarginTexts : millimetreMarginTexts;
+    UTranslationRecord* labels = inInches() ? inchMarginTexts : millimetreMarginTexts;
     const int values[4] { request->margins.left, request->margins.top, request->margins.right,
                           request->margins.bottom };
     for (int i = 0; i < 4; ++i) {
         // Two fields a row: left and top, then right and bottom.
         const int x = m + (i % 2) * (labelWidth + marginEditWidth + 2 * m);
         const int row = y + (i / 2) * (h + m);
-        addLabel(URect(x, row, x + labelWidth, row + h), labels[i]);
+        addLabel(URect(x, row, x + labelWidth, row + h), getTranslatedString(&labels[i]));
         marginEdits[i] = addEdit(URect(x + labelWidth, row, x + labelWidth + marginEditWidth, row + h),
                                  formatted(values[i]).c_str());
     }
@@ -141,7 +155,7 @@ bool UPageSetupDialog::accept() {
     const double width = (landscape ? paper.height : paper.width) * unitsPerTenth;
     const double height = (landscape ? paper.width : paper.height) * unitsPerTenth;
     if (values[0] + values[2] >= width || values[1] + values[3] >= height) {
-        UAlert::show(noRoomText);
+        UAlert::show(getTranslatedString(&noRoomText));
         return false;
     }
     request->devMode->paperSize = paper.code;

@@ -4,6 +4,7 @@
 // hundredths of a millimetre or thousandths of an inch as the request says;
 // the fields show them in millimetres or inches.
 
+#include "collect/UTranslationRecord.h"
 #include "gui/geometry/URect.h"
 #include "gui/printing/UPrinterDialog.h"
 
@@ -24,14 +25,14 @@ class UPageSetupDialog : public UPrinterDialog {
     static constexpr std::uint32_t inThousandthsOfInches { 0x4 };
     static constexpr std::uint32_t inHundredthsOfMillimeters { 0x8 };
 
-    static constexpr const char* titleText { "Page Setup" };
-    static constexpr const char* paperText { "Paper:" };
-    static constexpr const char* orientationText { "Orientation:" };
-    static constexpr const char* portraitText { "Portrait" };
-    static constexpr const char* landscapeText { "Landscape" };
-    static constexpr const char* millimetreMarginTexts[4] { "Left (mm):", "Top (mm):", "Right (mm):", "Bottom (mm):" };
-    static constexpr const char* inchMarginTexts[4] { "Left (in):", "Top (in):", "Right (in):", "Bottom (in):" };
-    static constexpr const char* noRoomText { "The margins leave no room on the paper." };
+    static UTranslationRecord titleText;
+    static UTranslationRecord paperText;
+    static UTranslationRecord orientationText;
+    static UTranslationRecord portraitText;
+    static UTranslationRecord landscapeText;
+    static UTranslationRecord millimetreMarginTexts[4];
+    static UTranslationRecord inchMarginTexts[4];
+    static UTranslationRecord noRoomText;
 
     // In, the printer and its mode (null: the default), the flags and the
     // margins; out, the chosen mode and margins, the flags as given.

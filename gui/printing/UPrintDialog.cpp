@@ -17,6 +17,16 @@
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(UPrintDialog, UPrinterDialog, 0)
 
+UTranslationRecord UPrintDialog::titleText { "Print" };
+UTranslationRecord UPrintDialog::printerText { "Printer:" };
+UTranslationRecord UPrintDialog::fileText { "File:" };
+UTranslationRecord UPrintDialog::rangeText { "Print range:" };
+UTranslationRecord UPrintDialog::allText { "All" };
+UTranslationRecord UPrintDialog::pagesText { "Pages" };
+UTranslationRecord UPrintDialog::selectionText { "Selection" };
+UTranslationRecord UPrintDialog::fromText { "From:" };
+UTranslationRecord UPrintDialog::toText { "To:" };
+
 namespace {
 
 constexpr int dialogWidth { 480 };
@@ -74,7 +84,7 @@ bool UPrintDialog::printDlg(Request* request) {
 }
 
 UPrintDialog::UPrintDialog(Request* request)
-    : UPrinterDialog(URect(0, 0, dialogWidth, dialogHeight), titleText), request(request) {
+    : UPrinterDialog(URect(0, 0, dialogWidth, dialogHeight), getTranslatedString(&titleText)), request(request) {
     const int m = margin();
     const int h = lineHeight();
     const int left = m + labelWidth;
@@ -88,37 +98,37 @@ UPrintDialog::UPrintDialog(Request* request)
         const auto found = std::find(printerNames.begin() + 1, printerNames.end(), request->devNames->device);
         if (found != printerNames.end()) chosen = static_cast<int>(found - printerNames.begin());
     }
-    addLabel(URect(m, y, left, y + h), printerText);
+    addLabel(URect(m, y, left, y + h), getTranslatedString(&printerText));
     printers = addList(URect(left, y, right, y + printerRows * h), printerNames, chosen);
     y += printerRows * h + m;
 
-    addLabel(URect(m, y, left, y + h), fileText);
+    addLabel(URect(m, y, left, y + h), getTranslatedString(&fileText));
     const std::string path = request->devNames->printsToFile() && !request->devNames->output.empty()
                                  ? request->devNames->output
                                  : defaultOutputPath();
     pathEdit = addEdit(URect(left, y, right, y + h), path.c_str());
     y += h + m;
 
-    std::vector<std::string> rangeTexts { allText };
+    std::vector<std::string> rangeTexts { getTranslatedString(&allText) };
     rangeRows.push_back(Range::all);
     if (!(request->flags & noPageNums)) {
-        rangeTexts.push_back(pagesText);
+        rangeTexts.push_back(getTranslatedString(&pagesText));
         rangeRows.push_back(Range::pages);
     }
     if (!(request->flags & noSelection)) {
-        rangeTexts.push_back(selectionText);
+        rangeTexts.push_back(getTranslatedString(&selectionText));
         rangeRows.push_back(Range::selection);
     }
-    addLabel(URect(m, y, left, y + h), rangeText);
+    addLabel(URect(m, y, left, y + h), getTranslatedString(&rangeText));
     const int listRight = (request->flags & noPageNums) ? right : right - 2 * (pageEditWidth + labelWidth / 2 + m);
     ranges = addList(URect(left, y, listRight, y + rangeListRows * h), rangeTexts, 0);
     if (!(request->flags & noPageNums)) {
         int x = listRight + m;
-        addLabel(URect(x, y, x + labelWidth / 2, y + h), fromText);
+        addLabel(URect(x, y, x + labelWidth / 2, y + h), getTranslatedString(&fromText));
         x += labelWidth / 2;
         fromEdit = addEdit(URect(x, y, x + pageEditWidth, y + h), std::to_string(request->fromPage).c_str());
         x += pageEditWidth + m;
-        addLabel(URect(x, y, x + labelWidth / 2, y + h), toText);
+        addLabel(URect(x, y, x + labelWidth / 2, y + h), getTranslatedString(&toText));
         x += labelWidth / 2;
         toEdit = addEdit(URect(x, y, x + pageEditWidth, y + h), std::to_string(request->toPage).c_str());
     }

@@ -5,6 +5,7 @@
 // it on a request record and, when asked, makes the chosen printer's
 // drawing context; it can also answer the default printer without showing anything.
 
+#include "collect/UTranslationRecord.h"
 #include "gui/printing/UPrinterDialog.h"
 
 #include <cstdint>
@@ -30,15 +31,15 @@ class UPrintDialog : public UPrinterDialog {
     static constexpr std::uint32_t returnDefault { 0x400 };
     static constexpr std::uint32_t useDevModeCopiesAndCollate { 0x40000 };
 
-    static constexpr const char* titleText { "Print" };
-    static constexpr const char* printerText { "Printer:" };
-    static constexpr const char* fileText { "File:" };
-    static constexpr const char* rangeText { "Print range:" };
-    static constexpr const char* allText { "All" };
-    static constexpr const char* pagesText { "Pages" };
-    static constexpr const char* selectionText { "Selection" };
-    static constexpr const char* fromText { "From:" };
-    static constexpr const char* toText { "To:" };
+    static UTranslationRecord titleText;
+    static UTranslationRecord printerText;
+    static UTranslationRecord fileText;
+    static UTranslationRecord rangeText;
+    static UTranslationRecord allText;
+    static UTranslationRecord pagesText;
+    static UTranslationRecord selectionText;
+    static UTranslationRecord fromText;
+    static UTranslationRecord toText;
     // A PDF goes into the home folder under this name and ".pdf" unless the user names another file.
     static constexpr const char* defaultFileName { "Printout" };
     static constexpr const char* pdfExtension { ".pdf" };

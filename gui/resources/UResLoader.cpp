@@ -18,7 +18,8 @@ const UResModule::Entry* UResLoader::load(int kind, int id) const {
     switch (kind) {
     case kindBitmap: return module->find(kind, bitmapBase + (id & 0xFFFF));
     case kindCursor:
-    case kindRawData: return module->find(kind, id);
+    case kindRawData:
+    case kindIcon: return module->find(kind, id);
     default: return nullptr;
     }
 }

@@ -12,6 +12,8 @@ class UResLoader : public CmObject {
     static constexpr int kindBitmap { 1 };
     static constexpr int kindCursor { 2 };
     static constexpr int kindRawData { 3 };
+    // A window class's icon: a PNG picture, found by its number.
+    static constexpr int kindIcon { 4 };
     // Bitmap n is the module's bitmap resource bitmapBase + n.
     static constexpr int bitmapBase { 20000 };
 
@@ -24,7 +26,7 @@ class UResLoader : public CmObject {
     void setModule(const UResModule* newModule) { module = newModule; }
     const UResModule* getModule() const { return module; }
     // The bytes of a bitmap (its resource number from the id's low 16 bits),
-    // a cursor or a raw data block; null without a module or when missing.
+    // a cursor, a raw data block or an icon; null without a module or when missing.
     const UResModule::Entry* load(int kind, int id) const;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/UTextMeasure.h"
@@ -162,7 +163,7 @@ TEST_F(LayoutDialogTest, TheNamingDialogShowsTheNameAndACheckBoxPerOptionOnlyFor
         name->getText(shown);
         EXPECT_STREQ(shown.getChars(), "Layout 4");
         EXPECT_EQ(name->getTitle(), "Layout Name");
-        EXPECT_EQ(name->getLabelWidth(), UNewLayoutDialog::nameLabelWidth);
+        EXPECT_EQ(name->getIndent(), UNewLayoutDialog::nameLabelWidth);
         EXPECT_EQ(name->getAlignment(), UTextDisplay::alignLeft);
         EXPECT_EQ(dialog->getFocusView(), name);
         const std::vector<UFrame*> frames = viewsOf<UFrame>(dialog, "UFrame");
@@ -333,6 +334,25 @@ protected:
         grid->getCellArea()->localToScreen(point);
         return point;
     }
+    // Clicks the button with the mouse (the panel kept open), then presses
+    // Escape: whether the panel closed.
+    bool escapeClosesAfterClicking(const char* title) {
+        UWindowManagerPanel* panel = openPanel();
+        if (!panel) return false;
+        panel->getKeepOpen()->setValue(1);
+        selectRows(panel->getGrid(), { 3 });
+        UTextButton* pressed = button(panel, title);
+        if (!pressed) return false;
+        UPoint point(pressed->getWidth() / 2, pressed->getHeight() / 2);
+        pressed->localToScreen(point);
+        backend->click({ point.x, point.y }, win::MouseButton::left, 0);
+        runFor(50 * ms);
+        if (!panelIsOpen()) return false;
+        panel->getKeepOpen()->setValue(0);
+        typeKey(win::VK_ESCAPE, 27, 10 * ms);
+        runFor(50 * ms);
+        return !panelIsOpen();
+    }
     void doubleClick(const UPoint& point) {
         backend->click({ point.x, point.y }, win::MouseButton::left, 0);
         backend->click({ point.x, point.y }, win::MouseButton::left, 50 * ms);
@@ -469,7 +489,9 @@ TEST_F(LayoutPanelTest, NewAddsALayoutAndOpensTheNameEditorOverItsRow) {
     int right = 0;
     grid->getColumnList()->getColumnRange(UWindowLayoutListDef::nameColumn, left, right);
     const int h = grid->getRowHeight();
-    EXPECT_EQ(editor->getFrame(), URect(left, 3 * h, right, 4 * h));
+    // The edited name starts where the cell shows it.
+    EXPECT_EQ(editor->getFrame(),
+              URect(left + UWindowLayoutListDef::textInset - UTextDisplay::textMargin, 3 * h, right, 4 * h));
     CmText text;
     static_cast<UTextEdit*>(editor)->getText(text);
     EXPECT_STREQ(text.getChars(), "Layout 4");
@@ -599,4 +621,93 @@ TEST_F(LayoutPanelTest, GlobalRowsAreShadedAndShowNoOptionBoxes) {
     EXPECT_EQ(pixel(zoom, 3, 3, 8), shade);
     EXPECT_EQ(pixel(UWindowLayoutListDef::lockColumn, 3, 3, 8), boxFill) << "but its lock";
     EXPECT_NE(pixel(zoom, 2, 3, 8), shade) << "document rows are not shaded";
+}
+
+TEST_F(LayoutPanelTest, TheCurrentLayoutsSelectedRowShowsItsNameInTheHighlightTextColour) {
+    makeLayouts();
+    UWindowManagerPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    UMatrixView* grid = panel->getGrid();
+    ASSERT_TRUE(grid->isRowSelected(1)) << "the panel opens with the current layout selected";
+    const UScheme* scheme = grid->getScheme();
+    const std::uint32_t highlightText = scheme->getColor(UMatrixClient::selectedTextColorIndex).getRgb();
+    const std::uint32_t plainText = scheme->getColor(UMatrixClient::textColorIndex).getRgb();
+    ASSERT_NE(highlightText, plainText);
+    // The name cell comes after the number cell, which draws the current number in its own colour.
+    URect cell;
+    grid->getCellRect(UWindowLayoutListDef::nameColumn, 1, cell);
+    UPoint origin;
+    grid->getCellArea()->getWindowOffset(origin);
+    int highlighted = 0;
+    int plain = 0;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+        for (int x = cell.left; x < cell.right; ++x) {
+            const std::uint32_t color = pixelAt(panel, origin.x + x, origin.y + y) & 0xFFFFFF;
+            highlighted += color == highlightText;
+            plain += color == plainText;
+        }
+    }
+    EXPECT_GT(highlighted, 5) << "the name is drawn in the highlight text colour";
+    EXPECT_EQ(plain, 0) << "and not in the plain text colour";
+}
+
+TEST_F(LayoutPanelTest, TheFocusFrameOfTheLastColumnStaysInsideIt) {
+    makeLayouts();
+    UWindowManagerPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    UMatrixView* grid = panel->getGrid();
+    panel->setSize(UPoint(panel->getWidth() + 200, panel->getHeight()));
+    pump();
+    const int last = UWindowLayoutListDef::firstOptionColumn + manager->getOptionCount() - 1;
+    UMatrixClient* cells = grid->getCellArea();
+    grid->deselectAll();
+    controller->focusView(cells);
+    cells->setCurrentColumn(last);
+    cells->setCurrentRow(0);
+    grid->invalidate();
+    pump();
+    ASSERT_TRUE(cells->hasFocus());
+    int left = 0;
+    int right = 0;
+    ASSERT_TRUE(grid->getColumnList()->getColumnRange(last, left, right));
+    ASSERT_LT(right + 10, cells->getWidth()) << "the last cell runs on beyond its column";
+    UPoint origin;
+    cells->getWindowOffset(origin);
+    const auto pixel = [&](int x, int y) { return pixelAt(panel, origin.x + x, origin.y + y) & 0xFFFFFF; };
+    const int middle = grid->getRowHeight() / 2;
+    const std::uint32_t frameColor = pixel(left, middle);
+    EXPECT_NE(frameColor, pixel(left + 1, middle)) << "the frame's left side";
+    EXPECT_EQ(pixel(right - 1, middle), frameColor) << "its right side";
+    EXPECT_EQ(pixel(right - 1 - 20, 0), frameColor) << "its top";
+    EXPECT_NE(pixel(right + 5, 0), frameColor) << "nothing beyond the column";
+}
+
+TEST_F(LayoutPanelTest, EscapeClosesThePanelAfterRemoveWasClicked) {
+    makeLayouts();
+    EXPECT_TRUE(escapeClosesAfterClicking("Remove"));
+}
+
+TEST_F(LayoutPanelTest, EscapeClosesThePanelAfterActivateWasClicked) {
+    makeLayouts();
+    EXPECT_TRUE(escapeClosesAfterClicking("Activate"));
+}
+
+TEST_F(LayoutPanelTest, ThePanelOpensCentredLikeTheNamingDialogUntilItWasPlaced) {
+    makeLayouts();
+    UWindowManagerPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    const URect frame = panel->getFrame();
+    const URect work = desktop->getWorkArea();
+    EXPECT_NEAR(frame.left + frame.right, work.left + work.right, 1) << "centred in the work area";
+    EXPECT_NEAR(frame.top + frame.bottom, work.top + work.bottom, 1);
+    UPoint location;
+
+    panel->setLocation(UPoint(300, 120));
+    panel->close();
+    pump();
+    panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->getLocation(location);
+    EXPECT_EQ(location.x, 300) << "where the user left it";
+    EXPECT_EQ(location.y, 120);
 }

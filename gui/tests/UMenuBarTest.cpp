@@ -233,8 +233,8 @@ TEST_F(UMenuBarTest, TheWindowMenuCarriesTheWindowLayoutsAndItsTitleFollowsTheCu
     UMenu* layouts = layoutsItem->getSubMenu();
     ASSERT_NE(layouts, nullptr) << "after Cascade and a separator";
     EXPECT_STREQ(layouts->getTitle().getChars(), "Window Layouts");
-    ASSERT_GE(layouts->getItemCount(), 4);
-    EXPECT_STREQ(layouts->getItemAt(0)->getText().getChars(), UWindowManager::newItemText);
+    ASSERT_EQ(layouts->getItemCount(), 3) << "without layouts no separator ends the menu";
+    EXPECT_STREQ(layouts->getItemAt(0)->getText().getChars(), getTranslatedString(&UWindowManager::newItemText));
     UMenuItem* lock = layouts->findItemByTag(UWindowManager::lockCommandId);
     ASSERT_NE(lock, nullptr);
     EXPECT_FALSE(lock->isEnabled()) << "no current layout";
@@ -263,4 +263,42 @@ TEST_F(UMenuBarTest, TheWindowMenuCarriesTheWindowLayoutsAndItsTitleFollowsTheCu
     EXPECT_STREQ(menu->getTitle().getChars(), "Window (1)");
     EXPECT_TRUE(layouts->findItemByTag(UWindowManager::lockCommandId)->isChecked());
     EXPECT_STREQ(layouts->findItemByTag(UWindowManager::firstLayoutCommandId)->getText().getChars(), "(1) - Layout 1");
+}
+
+TEST_F(UMenuBarTest, TheWindowMenusCommandsNeedDocumentsItMarksTheActiveOneAndEndsWithoutASeparator) {
+    UWindowMenu* menu = bar->getWindowMenu();
+    const std::int32_t commands[] {
+        UWindowMenu::closeTag,      UWindowMenu::closeAllTag,         UWindowMenu::minimizeAllTag,
+        UWindowMenu::restoreAllTag, UWindowMenu::tileHorizontallyTag, UWindowMenu::tileVerticallyTag,
+        UWindowMenu::cascadeTag
+    };
+    const auto lastIsSeparator = [&] { return menu->getItemAt(menu->getItemCount() - 1)->isSeparator(); };
+    menu->update();
+    for (std::int32_t tag : commands) EXPECT_FALSE(menu->findItemByTag(tag)->isEnabled()) << "no document: " << tag;
+    EXPECT_FALSE(lastIsSeparator());
+    EXPECT_EQ(menu->getWindowEntryCount(), 0);
+
+    UDocWindow* first = openDocument("First", 0);
+    UDocWindow* second = openDocument("Second", 1);
+    menu->update();
+    for (std::int32_t tag : commands) EXPECT_TRUE(menu->findItemByTag(tag)->isEnabled()) << "documents: " << tag;
+    ASSERT_EQ(menu->getWindowEntryCount(), 2);
+    EXPECT_TRUE(menu->getItemAt(menu->getFirstWindowIndex() - 1)->isSeparator()) << "the entries below a separator";
+    EXPECT_EQ(controller->getActiveDocumentWindow(), second);
+    EXPECT_TRUE(menu->getItemAt(menu->indexOfWindow(second))->isChecked()) << "the active document is marked";
+    EXPECT_FALSE(menu->getItemAt(menu->indexOfWindow(first))->isChecked());
+
+    first->select();
+    pump();
+    menu->update();
+    EXPECT_TRUE(menu->getItemAt(menu->indexOfWindow(first))->isChecked());
+    EXPECT_FALSE(menu->getItemAt(menu->indexOfWindow(second))->isChecked());
+
+    first->close();
+    second->close();
+    pump();
+    menu->update();
+    EXPECT_EQ(menu->getWindowEntryCount(), 0);
+    EXPECT_FALSE(lastIsSeparator()) << "the separator went with the last entry";
+    EXPECT_FALSE(menu->findItemByTag(UWindowMenu::cascadeTag)->isEnabled());
 }

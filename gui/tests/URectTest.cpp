@@ -1,5 +1,8 @@
 #include "gui/geometry/URect.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FStreamArchive.h"
 #include "gui/drawing/URubberBand.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/geometry/UPolygon.h"
 #include "gui/tests/TestCanvas.h"
 
@@ -134,6 +137,34 @@ TEST(URect, ClipLineKeepsThePartInside) {
     }
     EXPECT_EQ(box.outcode({ 10, 10 }), 0);
     EXPECT_EQ(box.outcode({ 11, -1 }), URect::outRight | URect::outAbove);
+}
+
+// What a window stores as its remembered size or location comes back whole
+// (the stored form is x then y, in the stream's byte order).
+TEST(UPoint, ArchivesXThenYAndReadsThemBack) {
+    for (const std::int16_t swap : { std::int16_t { 0 }, std::int16_t { 1 } }) {
+        FMemoryStream stream;
+        stream.swap = swap;
+        {
+            FStreamArchive writer(&stream, true);
+            ASSERT_TRUE(UPoint(780, -35).writeTo(&writer));
+        }
+        ASSERT_EQ(stream.getLength(), 8);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(stream.getData());
+        const unsigned char firstLow = swap ? bytes[3] : bytes[0];
+        EXPECT_EQ(firstLow, 780 & 0xFF) << "x first, swap " << swap;
+        stream.rewind();
+        FStreamArchive reader(&stream, false);
+        UPoint read;
+        ASSERT_TRUE(read.readFrom(&reader));
+        EXPECT_TRUE(read.equals(UPoint(780, -35))) << read.x << " " << read.y;
+    }
+    FMemoryStream shortStream;
+    shortStream.writeInt32(5);
+    shortStream.rewind();
+    UPoint partial(1, 2);
+    EXPECT_FALSE(partial.readFromStream(&shortStream)) << "a point needs both numbers";
+    EXPECT_TRUE(partial.equals(UPoint(1, 2)));
 }
 
 TEST(UPolygon, PointsBoundsAndGrowth) {

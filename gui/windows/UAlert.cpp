@@ -8,6 +8,7 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFontMetrics.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/values/UValue.h"
 #include "platform/draw/DrawFont.h"
 #include "storage/UTranslator.h"
@@ -39,6 +40,8 @@ constexpr int placeholderRight { 450 };
 constexpr int placeholderBottom { 300 };
 constexpr int buttonExtra { 19 };
 constexpr int wrapAllowance { 10 };
+// A picture's own key colour still draws transparently.
+constexpr int plainDrawMode { 0 };
 // Text left aligned at the top of its rectangle.
 constexpr int textFlags { 0x11 };
 
@@ -96,7 +99,7 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
     if (!scheme) return;
     const int m = scheme->getMetric(marginMetric);
     const int buttonHeight = scheme->getMetric(buttonHeightMetric);
-    const char* titles[maxButtons] { button1 ? button1 : okText, button2, button3 };
+    const char* titles[maxButtons] { button1 ? button1 : getTranslatedString(&UTranslator::okText), button2, button3 };
     std::unique_ptr<DrawFont> buttonFont(scheme->getFont(buttonFontIndex).createFont());
     std::unique_ptr<DrawFont> textFont(scheme->getFont(textFontIndex).createFont());
     int widths[maxButtons] {};
@@ -138,16 +141,38 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
     }
 }
 
+UAlert::~UAlert() {
+    setIcon(nullptr);
+}
+
 int UAlert::show(const char* message, const char* button1, const char* button2, const char* button3) {
-    UController* controller = UController::get();
     auto* alert = new UAlert(message, button1, button2, button3);
-    // The frame tick waits while the alert runs.
-    const bool wasSuspended = controller ? controller->setTickSuspended(true) : false;
-    alert->run();
-    if (controller) controller->setTickSuspended(wasSuspended);
-    const int answer = alert->getResult();
+    const int answer = alert->runAlert();
     alert->release();
     return answer;
+}
+
+int UAlert::showWithIcon(const char* message, UBitmap* picture) {
+    auto* alert = new UAlert(message, nullptr, nullptr, nullptr);
+    alert->setIcon(picture);
+    const int answer = alert->runAlert();
+    alert->release();
+    return answer;
+}
+
+int UAlert::runAlert() {
+    UController* controller = UController::get();
+    // The frame tick waits while the alert runs.
+    const bool wasSuspended = controller ? controller->setTickSuspended(true) : false;
+    run();
+    if (controller) controller->setTickSuspended(wasSuspended);
+    return result;
+}
+
+void UAlert::setIcon(UBitmap* picture) {
+    if (picture) picture->retain();
+    if (icon) icon->release();
+    icon = picture;
 }
 
 void UAlert::update(CmObject* sender, FChangeMessage message) {
@@ -167,6 +192,10 @@ bool UAlert::drawContent(const URect& updateRect) {
     UFontMetrics metrics;
     port.getFontMetrics(&metrics);
     const int m = scheme->getMetric(marginMetric);
+    if (icon) {
+        port.drawBitmapInRect(icon, icon->getBounds(),
+                              URect(m, textArea.top + m, m + iconSize, textArea.top + m + iconSize), plainDrawMode);
+    }
     URect line(textArea.left, textArea.top + m, textArea.right, textArea.top + m + metrics.height);
     for (const std::string& shown : splitLines(text.getChars())) {
         port.drawTextInRect(shown.c_str(), line, textFlags, 0);

@@ -5,6 +5,8 @@
 
 #include "gui/windows/UModalDialog.h"
 
+class UBitmap;
+
 class UAlert : public UModalDialog {
     TARVEX_CLASS(UAlert)
 
@@ -18,11 +20,20 @@ class UAlert : public UModalDialog {
     UAlert() = default;
     // The text's lines are separated by "\n"; a missing first title is "OK".
     UAlert(const char* text, const char* button1, const char* button2, const char* button3);
+    ~UAlert() override;
 
     // The number of the pressed button (1 for the first), 0 when the alert
     // was closed without one.
     static int show(const char* text, const char* button1 = nullptr, const char* button2 = nullptr,
                     const char* button3 = nullptr);
+    // As show with one button, the picture in the icon's place.
+    static int showWithIcon(const char* text, UBitmap* picture);
+    // Runs the alert modally (the frame tick waits meanwhile); the pressed button's number.
+    int runAlert();
+
+    // A picture in the icon's place, drawn into its square (retained).
+    void setIcon(UBitmap* picture);
+    UBitmap* getIcon() const { return icon; }
 
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawContent(const URect& updateRect) override;
@@ -32,4 +43,5 @@ private:
     CmText text;
     URect textArea;
     int result { 0 };
+    UBitmap* icon { nullptr };
 };

@@ -13,6 +13,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowSystem.h"
+#include "storage/UTranslator.h"
 
 TARVEX_DEFINE_CLASS(UModalDialog, UWindow, 0)
 
@@ -104,14 +105,16 @@ void UModalDialog::addOkCancelButtons(std::int32_t okTag, std::int32_t cancelTag
     if (getStyle() & WindowSizeGrip) rect.offset(-scheme->getMetric(sizeGripMetric), 0);
     UControl* cancel = nullptr;
     if (cancelTag != noCancelButton) {
-        cancel = static_cast<UControl*>(scheme->createControl(pushButtonKind, rect, 0, nullptr, cancelText));
+        cancel = static_cast<UControl*>(
+            scheme->createControl(pushButtonKind, rect, 0, nullptr, getTranslatedString(&UTranslator::cancelText)));
         if (cancel) {
             cancel->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
             cancel->setClient(this, cancelTag);
         }
         rect.offset(-(w + m), 0);
     }
-    auto* ok = static_cast<UControl*>(scheme->createControl(pushButtonKind, rect, 0, nullptr, okText));
+    auto* ok = static_cast<UControl*>(
+        scheme->createControl(pushButtonKind, rect, 0, nullptr, getTranslatedString(&UTranslator::okText)));
     if (ok) {
         ok->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
         ok->setClient(this, okTag);

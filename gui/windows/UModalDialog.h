@@ -28,8 +28,6 @@ class UModalDialog : public UWindow {
     // Control kinds of the scheme's factory.
     static constexpr int pushButtonKind { 0 };
     static constexpr int helpButtonKind { 1 };
-    static constexpr const char* okText { "OK" };
-    static constexpr const char* cancelText { "Cancel" };
 
     UModalDialog() = default;
     // frame: the client area on the screen; the dialog is centred.

@@ -15,8 +15,10 @@
 
 TARVEX_DEFINE_CLASS(UPanel, UWindow, 0)
 
+UTranslationRecord UPanel::defaultTitle { "Panel" };
+
 UPanel::UPanel(const URect& frame, std::uint32_t style, const char* title) : UWindow(frame, style, title) {
-    if (getTitle().isEmpty()) setTitle(defaultTitle);
+    if (getTitle().isEmpty()) setTitle(getTranslatedString(&defaultTitle));
     win::WindowSystem* system = win::WindowSystem::get();
     UController* controller = UController::get();
     if (!system || !controller) return;

@@ -4,12 +4,13 @@
 // the desktop's panel plane, owned by the frame, always drawn with an active
 // caption and hidden while the application is inactive.
 
+#include "collect/UTranslationRecord.h"
 #include "gui/windows/UWindow.h"
 
 class UPanel : public UWindow {
     TARVEX_CLASS(UPanel)
 
-    static constexpr const char* defaultTitle { "Panel" };
+    static UTranslationRecord defaultTitle;
     // The dialog scheme's background brush of panels.
     static constexpr int backgroundBrush { 14 };
 

@@ -8,6 +8,12 @@
 #include "platform/win/Handle.h"
 #include "platform/win/Types.h"
 
+#include <memory>
+
+namespace win {
+struct IconImage;
+}
+
 class UWindowClasses {
 public:
     static constexpr const char* docWindowClass { "VelmorantDocWindowClass" };
@@ -16,7 +22,7 @@ public:
     static constexpr const char* popupWindowClass { "VelmorantPopupWindowClass" };
     static constexpr const char* modalWindowClass { "VelmorantModalWindowClass" };
     static constexpr const char* customWindowClass { "VelmorantCustomWindowClass" };
-    // The program's icon resource.
+    // The program's icon resource: the classes marked with it show it.
     static constexpr int programIcon { 1 };
 
     UWindowClasses() = delete;
@@ -24,6 +30,9 @@ public:
     // The frame class first; false at the first class that cannot be registered.
     static bool registerAll(const char* frameClassName, win::WindowProc frameProcedure);
     static void unregisterAll(const char* frameClassName);
+    // The icon resource of the default loader as the window system takes it;
+    // null when the program has none or it does not decode.
+    static std::shared_ptr<const win::IconImage> loadIcon(int id);
 
     // Full-screen windows may be as large as the screen with a dialog frame and caption.
     static win::LResult fullScreenWindowProc(win::WindowHandle handle, std::uint32_t message, win::WParam wParam,

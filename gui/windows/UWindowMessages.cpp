@@ -3,6 +3,7 @@
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UScrollBar.h"
+#include "gui/controls/UTextEditCell.h"
 #include "gui/dragdrop/UDropTarget.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/menus/UMenu.h"
@@ -99,6 +100,7 @@ win::LResult UWindow::handleOwnMessage(const win::Message& message) {
     case win::WM_MOUSEWHEEL: return onMouseWheel(wParam, lParam);
     case win::WM_HSCROLL:
     case win::WM_VSCROLL: return onScroll(wParam, lParam);
+    case win::WM_CTLCOLOREDIT: return UTextEditCell::answerColorRequest(wParam, lParam);
     default: return notHandled;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/draw/DrawFont.h"
 
 #include "platform/draw/DrawFontSystem.h"
+#include "platform/draw/DrawTextCache.h"
 
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
@@ -54,7 +55,7 @@ DrawFont::DrawFont(System) {
 }
 
 DrawFont::~DrawFont() {
-    if (layout) g_object_unref(layout);
+    DrawTextCache::shared().forget(this);
     pango_font_description_free(pangoDescription);
 }
 
@@ -78,26 +79,33 @@ void DrawFont::resolve() {
     metrics = measure(pangoDescription);
 }
 
+// Shaping is the dear part of drawing text: each font and string is laid out
+// once and kept.
 PangoLayout* DrawFont::layoutFor(const char* text, int length) {
-    if (!layout) {
-        layout = pango_layout_new(DrawFontSystem::getContext());
-        pango_layout_set_font_description(layout, pangoDescription);
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
-        if (description.underline || description.strikeOut) {
-            PangoAttrList* attributes = pango_attr_list_new();
-            if (description.underline)
-                pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-            if (description.strikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-            pango_layout_set_attributes(layout, attributes);
-            pango_attr_list_unref(attributes);
-        }
-    }
     if (length < 0) length = static_cast<int>(std::strlen(text));
-    if (g_utf8_validate(text, length, nullptr)) {
-        pango_layout_set_text(layout, text, length);
+    const std::string_view line(text, static_cast<std::size_t>(length));
+    DrawTextCache& cache = DrawTextCache::shared();
+    if (PangoLayout* kept = cache.find(this, line)) return kept;
+    return cache.insert(this, line, makeLayout(line));
+}
+
+PangoLayout* DrawFont::makeLayout(std::string_view line) const {
+    PangoLayout* layout = pango_layout_new(DrawFontSystem::getContext());
+    pango_layout_set_font_description(layout, pangoDescription);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    if (description.underline || description.strikeOut) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        if (description.underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (description.strikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
+    const int length = static_cast<int>(line.size());
+    if (g_utf8_validate(line.data(), length, nullptr)) {
+        pango_layout_set_text(layout, line.data(), length);
     } else {
         // Bytes that are no UTF-8 show as replacement characters.
-        gchar* valid = g_utf8_make_valid(text, length);
+        gchar* valid = g_utf8_make_valid(line.data(), length);
         pango_layout_set_text(layout, valid, -1);
         g_free(valid);
     }

@@ -6,6 +6,7 @@
 #include "platform/draw/DrawLogFont.h"
 
 #include <string>
+#include <string_view>
 
 struct _cairo;
 struct _PangoFontDescription;
@@ -40,12 +41,13 @@ private:
     explicit DrawFont(System);
 
     void resolve();
+    // The shaped line, kept in the shared text cache.
     _PangoLayout* layoutFor(const char* text, int length);
+    _PangoLayout* makeLayout(std::string_view line) const;
 
     static inline int createdCount { 0 };
 
     DrawLogFont description;
     DrawTextMetrics metrics;
     _PangoFontDescription* pangoDescription { nullptr };
-    _PangoLayout* layout { nullptr };
 };

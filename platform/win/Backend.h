@@ -48,8 +48,13 @@ public:
     // Null: rectangular again. The shape is in surface coordinates.
     virtual void setSurfaceShape(int surface, const Region* shape) = 0;
     virtual SurfaceBuffer getSurfaceBuffer(int surface) = 0;
-    // Shows what was drawn into area (surface coordinates).
+    // What was drawn into area (surface coordinates) is to be shown: by the
+    // next showPresented at the latest.
     virtual void presentSurface(int surface, const Region& area) = 0;
+    // Shows every area presented since the last call, each surface's at
+    // once: the window system calls it when it runs out of messages to
+    // deliver and before it waits or sleeps.
+    virtual void showPresented() { }
 
     // Input: one event at a time, false when none is waiting.
     virtual bool pollEvent(BackendEvent& event) = 0;

@@ -1,5 +1,7 @@
 #include "platform/win/ButtonControl.h"
 
+#include "platform/draw/DrawBrush.h"
+#include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawPen.h"
 #include "platform/win/Commands.h"
@@ -54,7 +56,24 @@ std::uint32_t typeOf(WindowSystem& system, WindowHandle button) {
 }
 
 bool isCheckBox(std::uint32_t type) {
-    return type == BS_CHECKBOX;
+    return type == BS_CHECKBOX || type == BS_RADIOBUTTON;
+}
+
+// The round mark of a radio button: a ring, and a dot while checked.
+void paintRadioMark(DrawContext& context, const Rect& box, bool checked, bool enabled) {
+    DrawPen ring(DrawPenStyle::solid, 1, TargetPainter::systemColor(COLOR_BTNSHADOW));
+    DrawBrush face(TargetPainter::systemColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    DrawPen* oldPen = context.selectPen(&ring);
+    DrawBrush* oldBrush = context.selectBrush(&face);
+    context.ellipse(DrawRect { box.left, box.top, box.right, box.bottom });
+    if (checked) {
+        DrawBrush dot(TargetPainter::systemColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        context.selectBrush(&dot);
+        context.ellipse(DrawRect { box.left + 4, box.top + 4, box.right - 4, box.bottom - 4 });
+        context.selectBrush(&face);
+    }
+    context.selectBrush(oldBrush);
+    context.selectPen(oldPen);
 }
 
 // The check box's square and the room between it and the text.
@@ -129,9 +148,13 @@ void ButtonControl::paintCheckBox(WindowHandle button, TargetPainter& painter, c
     painter.fill(rect, COLOR_BTNFACE);
     const int top = rect.top + (rect.height() - checkBoxSize) / 2;
     const Rect box { rect.left, top, rect.left + checkBoxSize, top + checkBoxSize };
-    painter.fill(box, state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
-    painter.frame(box, COLOR_BTNSHADOW);
-    if (state.checked) {
+    if (typeOf(system, button) == BS_RADIOBUTTON) {
+        paintRadioMark(painter.get(), box, state.checked, enabled && !state.pushed);
+    } else {
+        painter.fill(box, state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
+        painter.frame(box, COLOR_BTNSHADOW);
+    }
+    if (state.checked && typeOf(system, button) == BS_CHECKBOX) {
         const int mark = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
         painter.line(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3, mark);
         painter.line(box.left + 3, box.bottom - 4, box.right - 3, box.top + 2, mark);

@@ -3,7 +3,8 @@
 // The built-in button class ("BUTTON"). A push button is drawn raised,
 // sunken while pressed, with a dark outline when it is the default button
 // and a dotted mark while it has the focus. A check box (BS_CHECKBOX) is a
-// small box, crossed while checked (BM_SETCHECK), with its text beside it. A click
+// small box, crossed while checked (BM_SETCHECK), with its text beside it;
+// a radio button (BS_RADIOBUTTON) the same with a round mark. A click
 // (press and release on it, or Space) tells the parent with WM_COMMAND
 // (BN_CLICKED, the button as lParam). WM_SETFONT takes a DrawFont* in wParam.
 

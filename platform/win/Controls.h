@@ -17,6 +17,8 @@ enum ButtonStyle : std::uint32_t {
     BS_DEFPUSHBUTTON = 0x0001,
     // A box with a cross beside the text; its owner sets the check (BM_SETCHECK).
     BS_CHECKBOX = 0x0002,
+    // A round mark beside the text, filled while checked; its owner sets the check as well.
+    BS_RADIOBUTTON = 0x0004,
     BS_TYPEMASK = 0x000F,
 };
 

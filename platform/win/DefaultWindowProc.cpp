@@ -298,7 +298,7 @@ LResult DefaultWindowProc::captionButtonDown(const NativeWindow& window, const F
     }
     std::uint32_t command = SC_CLOSE;
     if (hit == HTMAXBUTTON) {
-        command = (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE;
+        command = (style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
     } else if (hit == HTMINBUTTON) {
         command = (style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE;
     }

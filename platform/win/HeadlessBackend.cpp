@@ -236,6 +236,16 @@ SurfaceBuffer HeadlessBackend::getSurfaceBuffer(int surface) {
 void HeadlessBackend::presentSurface(int surface, const Region& area) {
     if (Surface* s = surfaceFor(surface); s != nullptr && !area.isEmpty()) {
         ++s->presentCount;
+        s->presented.unionRegion(area);
+    }
+}
+
+void HeadlessBackend::showPresented() {
+    for (auto& [id, surface] : surfaces) {
+        if (surface.presented.isEmpty()) continue;
+        surface.lastShown = surface.presented;
+        surface.presented.clear();
+        ++surface.showCount;
     }
 }
 

@@ -42,6 +42,10 @@ public:
         std::optional<Region> shape;
         BackingStore pixels;
         int presentCount { 0 };
+        // Presented since the last showPresented; what that showed, and how often it showed any.
+        Region presented;
+        Region lastShown;
+        int showCount { 0 };
     };
 
     // The first virtual time: a clock that starts above zero keeps tick counts honest.
@@ -100,6 +104,7 @@ public:
     void setSurfaceShape(int surface, const Region* shape) override;
     SurfaceBuffer getSurfaceBuffer(int surface) override;
     void presentSurface(int surface, const Region& area) override;
+    void showPresented() override;
     bool pollEvent(BackendEvent& event) override;
     void waitEvents(std::int64_t deadline) override;
     void wake() override;

@@ -5,6 +5,7 @@
 #include "platform/win/CreateStruct.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/Keys.h"
+#include "platform/win/MdiScroll.h"
 #include "platform/win/MenuFlags.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
@@ -62,8 +63,8 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
     switch (message) {
     case WM_CREATE: {
         system.setControlState(client, std::make_shared<ClientState>());
-        // The client shows no scroll bars of its own: children stay reachable
-        // through the Window menu, tiling and cascading.
+        // The client's scroll bars are children of its own (MdiScroll), which
+        // stay above the document windows; the frame's bars would not.
         const auto style = static_cast<std::uint32_t>(system.getWindowLongPtr(client, GWL_STYLE));
         system.setWindowLongPtr(client, GWL_STYLE, static_cast<std::intptr_t>(style & ~(WS_HSCROLL | WS_VSCROLL)));
         break;
@@ -105,8 +106,11 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
             system.setWindowPos(active, HWND_TOP, rect.left, rect.top, rect.width(), rect.height(),
                                 SWP_NOZORDER | SWP_NOACTIVATE);
         }
+        MdiScroll::update(system, client);
         break;
     }
+    case WM_HSCROLL:
+    case WM_VSCROLL: MdiScroll::scroll(system, client, message == WM_VSCROLL, wParam); return 0;
     default: break;
     }
     return system.defWindowProc(client, message, wParam, lParam);
@@ -159,6 +163,8 @@ void Mdi::activateChild(WindowSystem& system, WindowHandle client, WindowHandle 
     if (state == nullptr || !child || system.getParent(child) != client) return;
     const WindowHandle old = system.isWindow(state->active) ? state->active : WindowHandle {};
     system.setWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The scroll bars go back above the window that came to the top.
+    MdiScroll::update(system, client);
     if (old == child) return;
     // A maximised child hands its state to the one that follows it.
     const bool carryMaximized = old && system.isZoomed(old) && system.isWindowVisible(child);
@@ -179,6 +185,7 @@ void Mdi::activateChild(WindowSystem& system, WindowHandle client, WindowHandle 
 }
 
 void Mdi::childGone(WindowSystem& system, WindowHandle client, WindowHandle child) {
+    MdiScroll::update(system, client, child, false);
     ClientState* state = stateOf(client);
     if (state == nullptr || state->active != child) return;
     const bool wasMaximized = system.isZoomed(child);
@@ -301,6 +308,16 @@ LResult Mdi::defChildProc(WindowSystem& system, WindowHandle child, std::uint32_
     case WM_SIZE: {
         const LResult result = system.defWindowProc(child, message, wParam, lParam);
         if (client) childSized(system, client, child, wParam);
+        if (client) MdiScroll::update(system, client);
+        return result;
+    }
+    case WM_MOVE:
+        if (client) MdiScroll::update(system, client);
+        break;
+    case WM_SHOWWINDOW: {
+        // Sent before the window shows or hides: the bars follow once it did.
+        const LResult result = system.defWindowProc(child, message, wParam, lParam);
+        if (client) MdiScroll::update(system, client, child, wParam != 0);
         return result;
     }
     case WM_SETTEXT: {

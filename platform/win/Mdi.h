@@ -5,7 +5,8 @@
 // active), the default procedures of the frame and of the children, the
 // keyboard accelerators of the children, and tiling and cascading of
 // windows. A maximised child fills the client; its caption buttons move into
-// the frame's menu bar and its title into the frame's.
+// the frame's menu bar and its title into the frame's. Children reaching
+// past the client bring up its scroll bars (MdiScroll).
 
 #include "platform/win/Geometry.h"
 #include "platform/win/Handle.h"

@@ -78,6 +78,12 @@ bool MenuLoop::isRunning() {
     return running != nullptr;
 }
 
+bool MenuLoop::endRunning() {
+    if (running == nullptr) return false;
+    running->cancel();
+    return true;
+}
+
 // The loop is the running one from the start: popups it opens before its
 // first message paint through it.
 MenuLoop::MenuLoop(WindowSystem& system, WindowHandle owner) : system(system), owner(owner) {

@@ -42,6 +42,9 @@ public:
     static std::uintptr_t trackPopup(WindowSystem& system, MenuHandle menu, std::uint32_t flags, Point point,
                                      WindowHandle owner);
     static bool isRunning();
+    // Dismisses the running loop's menus: it ends before it takes another
+    // message. False when no loop runs.
+    static bool endRunning();
     // The entry of a marked text's mnemonic (case ignored): the letter after
     // '&', 0 for none.
     static char32_t mnemonicOf(const std::string& text);

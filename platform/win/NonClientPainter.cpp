@@ -62,9 +62,10 @@ void paintCaption(TargetPainter& painter, const NativeWindow& window, const Fram
                                       pressed == HTCLOSE);
     }
     if (!layout.getMaximizeButton().isEmpty()) {
+        // A minimised window restores from the minimise place and maximises from the maximise place.
         NonClientPainter::paintButton(painter, layout.getMaximizeButton(),
-                                      maximized || minimized ? NonClientPainter::Button::restore
-                                                             : NonClientPainter::Button::maximize,
+                                      maximized ? NonClientPainter::Button::restore
+                                                : NonClientPainter::Button::maximize,
                                       pressed == HTMAXBUTTON, (window.style & WS_MAXIMIZEBOX) != 0);
         NonClientPainter::paintButton(painter, layout.getMinimizeButton(),
                                       minimized ? NonClientPainter::Button::restore

@@ -2,6 +2,7 @@
 
 #include "platform/win/CursorShape.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/IconImage.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Monitor.h"
@@ -139,6 +140,8 @@ bool SdlBackend::start(std::string& error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Before SDL's start: SDL chains to the handler it finds and puts it back
+    // before it closes its connections, where a late error still shows up.
     SdlX11Window::reportErrorsInsteadOfExiting();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = noDisplay(std::string("cannot reach the X display \"") + display + "\": " + SDL_GetError());
@@ -251,6 +254,9 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
         windowManager = SdlX11Window::hasWindowManager(window);
         displayConnection = SdlX11Window::connectionOf(window);
     }
+    if (params.icon && params.icon->isValid()) {
+        setIcon(window, *params.icon);
+    }
     // On X11 this is the transient-for hint: the window manager keeps the
     // window above its owner and out of the task bar.
     if (const Surface* owner = surfaceFor(params.owner); owner != nullptr && !isPopupKind(params.kind)) {
@@ -266,6 +272,18 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     surfaceByWindow[SDL_GetWindowID(window)] = id;
     stacking.push_back(id);
     return id;
+}
+
+// On X11 the window's _NET_WM_ICON property, which window managers and task bars show.
+void SdlBackend::setIcon(SDL_Window* window, const IconImage& icon) {
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32,
+                                           icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (picture == nullptr) {
+        return;
+    }
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
 }
 
 void SdlBackend::destroySurface(int surface) {
@@ -461,14 +479,30 @@ SurfaceBuffer SdlBackend::getSurfaceBuffer(int surface) {
     return s == nullptr ? SurfaceBuffer {} : s->pixels.getBuffer();
 }
 
+// A paint pass presents window after window; copying each to the screen at
+// once would cost a round trip to the X server per window, and the parts of
+// the backing store nothing drew on are never copied.
 void SdlBackend::presentSurface(int surface, const Region& area) {
     Surface* s = surfaceFor(surface);
     if (s != nullptr && isMapped(*s) && !area.isEmpty()) {
-        presentRects(*s, area.getRects());
+        s->presented.unionRegion(area);
+    }
+}
+
+void SdlBackend::showPresented() {
+    for (auto& [id, surface] : surfaces) {
+        if (surface.presented.isEmpty()) {
+            continue;
+        }
+        if (isMapped(surface)) {
+            presentRects(surface, surface.presented.getRects());
+        }
+        surface.presented.clear();
     }
 }
 
 void SdlBackend::presentWhole(Surface& surface) {
+    surface.presented.clear();
     presentRects(surface, { Rect { 0, 0, surface.pixels.getWidth(), surface.pixels.getHeight() } });
 }
 

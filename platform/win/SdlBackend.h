@@ -29,6 +29,8 @@ union SDL_Event;
 
 namespace win {
 
+struct IconImage;
+
 class SdlBackend : public Backend {
 public:
     // The backend, or null with a one-line message for the user in error
@@ -55,6 +57,7 @@ public:
     void setSurfaceShape(int surface, const Region* shape) override;
     SurfaceBuffer getSurfaceBuffer(int surface) override;
     void presentSurface(int surface, const Region& area) override;
+    void showPresented() override;
     bool pollEvent(BackendEvent& event) override;
     void waitEvents(std::int64_t deadline) override;
     void wake() override;
@@ -81,6 +84,8 @@ private:
         // The backing store, and an SDL surface on it for copying to the window.
         BackingStore pixels;
         SDL_Surface* source { nullptr };
+        // Drawn since the last showPresented, surface coordinates.
+        Region presented;
     };
 
     SdlBackend() = default;
@@ -89,6 +94,7 @@ private:
     void waitForInput(std::int64_t deadline);
     void takeWakeUps();
 
+    static void setIcon(SDL_Window* window, const IconImage& icon);
     Surface* surfaceFor(int surface);
     int surfaceOfWindow(std::uint32_t windowId) const;
     void resizeBuffer(Surface& surface, int width, int height);

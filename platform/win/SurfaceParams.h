@@ -4,9 +4,12 @@
 
 #include "platform/win/Geometry.h"
 
+#include <memory>
 #include <string>
 
 namespace win {
+
+struct IconImage;
 
 enum class SurfaceKind {
     normal,  // an application window with the host's frame
@@ -25,6 +28,8 @@ struct SurfaceParams {
     int owner { 0 };
     bool resizable { false };
     bool topmost { false };
+    // What the host shows for the window (its class's icon); null for none.
+    std::shared_ptr<const IconImage> icon;
 };
 
 }  // namespace win

@@ -132,8 +132,12 @@ bool WindowSystem::getUpdateRgn(WindowHandle window, Region& out) const {
     return painter.getUpdateRgn(window, out);
 }
 
+// A window painted at once is to show at once, even when the caller keeps
+// the loop waiting.
 bool WindowSystem::updateWindow(WindowHandle window) {
-    return painter.updateWindow(window);
+    const bool found = painter.updateWindow(window);
+    backend->showPresented();
+    return found;
 }
 
 bool WindowSystem::beginPaint(WindowHandle window, PaintStruct& out) {

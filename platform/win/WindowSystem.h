@@ -147,6 +147,9 @@ public:
     Rect getMenuBarRect(WindowHandle window) const;
     // Runs a popup menu at a screen point (MenuLoop); the chosen command, 0 for none.
     std::uintptr_t trackPopupMenu(MenuHandle menu, std::uint32_t flags, Point screenPoint, WindowHandle owner);
+    // Ends the running menu loop as if the menus were dismissed, once it
+    // takes its next message; false when none runs.
+    bool endMenu();
 
     // Messages.
     LResult sendMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);

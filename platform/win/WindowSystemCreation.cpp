@@ -105,6 +105,7 @@ bool WindowSystem::createSurface(NativeWindow& window) {
     params.owner = ownerWindow == nullptr ? 0 : ownerWindow->surface;
     params.resizable = (window.style & WS_THICKFRAME) != 0;
     params.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+    params.icon = window.windowClass->icon;
     window.surface = backend->createSurface(params);
     return window.surface != 0;
 }

@@ -54,4 +54,8 @@ std::uintptr_t WindowSystem::trackPopupMenu(MenuHandle menu, std::uint32_t flags
     return onGuiThread() ? MenuLoop::trackPopup(*this, menu, flags, screenPoint, owner) : 0;
 }
 
+bool WindowSystem::endMenu() {
+    return onGuiThread() && MenuLoop::endRunning();
+}
+
 }  // namespace win

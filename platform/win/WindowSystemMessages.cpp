@@ -159,6 +159,7 @@ int WindowSystem::getMessage(Message& out, WindowHandle filter, std::uint32_t fi
                 return !filter || t.window == filter || tree.isDescendant(filter, t.window);
             });
         }
+        backend->showPresented();
         backend->waitEvents(deadline);
     }
 }
@@ -169,6 +170,7 @@ bool WindowSystem::peekMessage(Message& out, WindowHandle filter, std::uint32_t 
         return false;
     }
     if (!takeMessage(out, filter, first, last, (flags & PM_REMOVE) != 0)) {
+        backend->showPresented();
         return false;
     }
     lastMessage = out;
@@ -180,6 +182,7 @@ void WindowSystem::waitMessage() {
     if (!onGuiThread() || takeMessage(ignored, WindowHandle {}, 0, 0, false)) {
         return;
     }
+    backend->showPresented();
     backend->waitEvents(timers.nextDeadline([](const TimerList::Timer&) { return true; }));
 }
 
@@ -194,6 +197,7 @@ bool WindowSystem::waitForInput(std::uint32_t timeoutMs) {
         if (backend->now() >= deadline) {
             return false;
         }
+        backend->showPresented();
         backend->waitEvents(deadline);
         input->pump();
     }
@@ -247,6 +251,7 @@ std::uint32_t WindowSystem::getTickCount() const {
 }
 
 void WindowSystem::sleep(std::uint32_t milliseconds) {
+    backend->showPresented();
     backend->sleep(static_cast<std::int64_t>(milliseconds) * nanosecondsPerMillisecond);
 }
 

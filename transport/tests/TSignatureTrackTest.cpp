@@ -7,6 +7,7 @@
 #include "transport/TBarPosition.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TTimeSignature.h"
+#include "transport/tests/ChangeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using transport::test::ChangeCounter;
 
 using Signatures = std::vector<std::tuple<int, int, int>>;  // position, numerator, denominator
 
@@ -267,14 +270,6 @@ TEST(TSignatureAccessor, WalksFindsAndEdits) {
     EXPECT_TRUE(writer.remove(3840));
     EXPECT_EQ(signaturesOf(*track), (Signatures { { 0, 4, 4 }, { 7680, 7, 8 }, { 9360, 2, 4 } }));
 }
-
-class ChangeCounter : public CmObject {
-public:
-    void update(CmObject*, FChangeMessage message) override {
-        if (message == 1) ++count;
-    }
-    int count { 0 };
-};
 
 TEST(TSignatureAccessor, AWriterAnnouncesItsChangesOnceWhenItEnds) {
     TSignatureTrack track;

@@ -6,6 +6,7 @@
 #include "collect/tests/ArchiveBytes.h"
 #include "transport/TTempoTrackAccessor.h"
 #include "transport/TTime.h"
+#include "transport/tests/ChangeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using transport::test::ChangeCounter;
 
 using Entry = std::tuple<float, double, double, int>;
 
@@ -310,15 +313,6 @@ TEST(TTempoTrackAccessor, CursorWalksAndEditsThroughTheAccessor) {
     EXPECT_TRUE(writer.remove(480.0));
     EXPECT_EQ(track->getChangeFlags(), TTempoTrack::entryChanged | TTempoTrack::entriesChanged);
 }
-
-// Counts the change notifications that reach it.
-class ChangeCounter : public CmObject {
-public:
-    void update(CmObject*, FChangeMessage message) override {
-        if (message == 1) ++count;
-    }
-    int count { 0 };
-};
 
 TEST(TTempoTrackAccessor, AWriterAnnouncesItsChangesOnceWhenItEnds) {
     TTempoTrack track;

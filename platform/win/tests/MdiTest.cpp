@@ -3,17 +3,22 @@
 
 #include "platform/win/tests/TestWindows.h"
 
+#include "platform/win/BackingStore.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"
 #include "platform/win/FrameLayout.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Mdi.h"
+#include "platform/win/MdiScroll.h"
 #include "platform/win/MenuFlags.h"
 #include "platform/win/MenuLayout.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
+#include "platform/win/NonClientPainter.h"
+#include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/TargetPainter.h"
 #include "platform/win/WindowClass.h"
 
 namespace win::test {
@@ -107,6 +112,29 @@ protected:
         system->getWindowRect(frameWindow, frame);
         const SurfaceBuffer pixels = backend->getSurfaceBuffer(system->getWindowSurface(frameWindow));
         return pixels.pixelAt(rect.left - frame.left + 40, rect.top - frame.top + 8);
+    }
+
+    // Whether the frame's surface shows the glyph's button at rect (screen).
+    bool showsButton(const Rect& rect, NonClientPainter::Button glyph) const {
+        BackingStore expected;
+        expected.resize(rect.width(), rect.height());
+        DrawTarget target;
+        target.surface = expected.getBuffer();
+        target.clip = Region(Rect { 0, 0, rect.width(), rect.height() });
+        TargetPainter painter(target);
+        NonClientPainter::paintButton(painter, Rect { 0, 0, rect.width(), rect.height() }, glyph, false);
+        Rect frame;
+        system->getWindowRect(frameWindow, frame);
+        const SurfaceBuffer shown = backend->getSurfaceBuffer(system->getWindowSurface(frameWindow));
+        for (int y = 0; y < rect.height(); ++y) {
+            for (int x = 0; x < rect.width(); ++x) {
+                if (shown.pixelAt(rect.left - frame.left + x, rect.top - frame.top + y) !=
+                    target.surface.pixelAt(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     std::vector<Received> heard;
@@ -265,6 +293,99 @@ TEST_F(MdiTest, CaptionButtonsActWhenReleasedOnThem) {
     backend->click(Point { maximize.left + 3, maximize.top + 3 });
     dispatchAll();
     EXPECT_TRUE(system->isZoomed(child));
+}
+
+TEST_F(MdiTest, AMinimisedChildRestoresFromTheMinimisePlaceAndMaximisesFromTheMaximisePlace) {
+    using Glyph = NonClientPainter::Button;
+    struct Case {
+        bool maximizePlace;
+        bool zoomedAfter;
+    };
+    for (const Case& c : { Case { false, false }, Case { true, true } }) {
+        const WindowHandle child = openChild("First", Rect { 10, 10, 310, 210 });
+        system->showWindow(child, SW_MINIMIZE);
+        dispatchAll();
+        ASSERT_TRUE(system->isIconic(child));
+        Rect rect;
+        system->getWindowRect(child, rect);
+        const FrameLayout layout(
+            FrameLayout::Style { WS_CHILD | WS_MINIMIZE | childStyle, WS_EX_MDICHILD, false, false }, rect.width(),
+            rect.height());
+        const Rect minimize = layout.getMinimizeButton().offsetBy(rect.left, rect.top);
+        const Rect maximize = layout.getMaximizeButton().offsetBy(rect.left, rect.top);
+        EXPECT_TRUE(showsButton(minimize, Glyph::restore));
+        EXPECT_TRUE(showsButton(maximize, Glyph::maximize));
+        const Rect& button = c.maximizePlace ? maximize : minimize;
+        backend->click(Point { button.left + 3, button.top + 3 });
+        dispatchAll();
+        EXPECT_FALSE(system->isIconic(child)) << "maximise place " << c.maximizePlace;
+        EXPECT_EQ(system->isZoomed(child), c.zoomedAfter) << "maximise place " << c.maximizePlace;
+        system->destroyWindow(child);
+        dispatchAll();
+    }
+}
+
+TEST_F(MdiTest, ScrollBarsShowWhileAChildReachesPastTheClientAndScrollingBringsItBack) {
+    const auto barShown = [&](bool vertical) {
+        const WindowHandle bar = MdiScroll::findBar(*system, mdiClient, vertical);
+        return bar && system->isWindowVisible(bar);
+    };
+    const WindowHandle child = openChild("First", Rect { 10, 10, 310, 210 });
+    EXPECT_FALSE(barShown(false));
+    EXPECT_FALSE(barShown(true));
+
+    // Moved past the right and bottom edges: both bars, above the child.
+    const Rect area = clientAreaOf(mdiClient);
+    system->setWindowPos(child, {}, area.right - 100, area.bottom - 50, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    dispatchAll();
+    ASSERT_TRUE(barShown(false));
+    ASSERT_TRUE(barShown(true));
+    const WindowHandle vertical = MdiScroll::findBar(*system, mdiClient, true);
+    const auto stackPlace = [&](WindowHandle window) {
+        int place = 0;
+        for (WindowHandle c = system->getWindow(mdiClient, GW_CHILD); c && c != window;
+             c = system->getWindow(c, GW_HWNDNEXT)) {
+            ++place;
+        }
+        return place;
+    };
+    EXPECT_LT(stackPlace(vertical), stackPlace(child)) << "the bars lie above the document windows";
+    EXPECT_LT(stackPlace(MdiScroll::findBar(*system, mdiClient, false)), stackPlace(child));
+    ScrollInfo info;
+    info.mask = SIF_ALL;
+    system->sendMessage(vertical, SBM_GETSCROLLINFO, 0, reinterpret_cast<LParam>(&info));
+    const Rect view = MdiScroll::viewArea(*system, mdiClient);
+    EXPECT_EQ(info.pos, 0) << "the area shown";
+    EXPECT_EQ(info.min, 0);
+    EXPECT_EQ(info.max, area.bottom - 50 + 200 - 1);
+    EXPECT_EQ(static_cast<int>(info.page), view.height());
+
+    // A click on the down arrow moves the child up by a line.
+    Rect barRect;
+    system->getWindowRect(vertical, barRect);
+    const Rect before = rectIn(child, mdiClient);
+    backend->click(Point { barRect.left + 3, barRect.bottom - 3 });
+    dispatchAll();
+    EXPECT_EQ(rectIn(child, mdiClient).top, before.top - MdiScroll::lineStep);
+    EXPECT_EQ(rectIn(child, mdiClient).left, before.left);
+
+    // Scrolled to the end both ways, the child is inside and the bars go.
+    system->sendMessage(mdiClient, WM_VSCROLL, SB_BOTTOM, vertical.toParam());
+    system->sendMessage(mdiClient, WM_HSCROLL, SB_BOTTOM, MdiScroll::findBar(*system, mdiClient, false).toParam());
+    dispatchAll();
+    const Rect inside = rectIn(child, mdiClient);
+    EXPECT_LE(inside.right, area.right);
+    EXPECT_LE(inside.bottom, area.bottom);
+    EXPECT_FALSE(barShown(false));
+    EXPECT_FALSE(barShown(true));
+
+    // A maximised child fills the client: no bars whatever lies outside.
+    const WindowHandle second = openChild("Second", Rect { -200, -200, 100, 100 });
+    EXPECT_TRUE(barShown(false));
+    system->showWindow(second, SW_SHOWMAXIMIZED);
+    dispatchAll();
+    EXPECT_FALSE(barShown(false));
+    EXPECT_FALSE(barShown(true));
 }
 
 TEST_F(MdiTest, APushButtonReportsClicksOfTheMouseAndOfSpace) {

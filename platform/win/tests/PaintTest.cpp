@@ -63,6 +63,26 @@ TEST_F(PaintTest, ShowingPaintsEveryWindowAndErasesWithTheClassBackground) {
     EXPECT_GT(backend->findSurface(system->getWindowSurface(second))->presentCount, 0);
 }
 
+// Each window's paint presents its part; the screen gets them together once
+// the queue is empty, and nothing else of the surface.
+TEST_F(PaintTest, APaintPassShowsWhatItRepaintedOnlyAndAllOfItAtOnce) {
+    const HeadlessBackend::Surface* surface = backend->findSurface(system->getWindowSurface(top));
+    const int shown = surface->showCount;
+    const Rect leftPart { 0, 0, 10, 10 };
+    system->invalidateRect(left, &leftPart, true);
+    const Rect rightPart { 40, 40, 50, 50 };
+    system->invalidateRect(right, &rightPart, true);
+    EXPECT_EQ(dispatchAll(), 2);
+    EXPECT_EQ(surface->showCount, shown + 1);
+    EXPECT_TRUE(surface->lastShown.equals(regionOf({ Rect { 10, 10, 20, 20 }, Rect { 80, 60, 90, 70 } })));
+
+    // A window painted at once shows at once.
+    system->invalidateRect(left, &leftPart, true);
+    system->updateWindow(left);
+    EXPECT_EQ(surface->showCount, shown + 2);
+    EXPECT_TRUE(surface->lastShown.equals(Region(Rect { 10, 10, 20, 20 })));
+}
+
 TEST_F(PaintTest, InvalidationReachesChildrenOnlyWhenTheParentPaintsOverThem) {
     system->invalidateRect(top, nullptr, true);
     EXPECT_TRUE(updateOf(top).equals(Region(Rect { 0, 0, 200, 100 })));

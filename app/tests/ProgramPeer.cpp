@@ -1,0 +1,161 @@
+#include "app/tests/ProgramPeer.h"
+
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/DrawFont.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/win/SystemMetrics.h"
+#include "testsupport/WaitUntil.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace peer {
+
+namespace {
+
+// Room around the text on the surface it is drawn on for the probe.
+constexpr int probeMargin = 4;
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition) {
+    return testsupport::waitUntil(condition, std::chrono::seconds(waitSeconds), std::chrono::milliseconds(100));
+}
+
+void click(int x, int y, int count) {
+    std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat " +
+                 std::to_string(count) + " --delay 80 1")
+                    .c_str());
+}
+
+std::uint32_t rgbOf(int colorIndex) {
+    const std::uint32_t c = win::SystemMetrics::getColor(colorIndex);
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+TextProbe::TextProbe(const std::string& text, int textColor, int background) : text(text) {
+    DrawFont* font = DrawFont::systemFont();
+    const int textWidth = font->getTextWidth(text.c_str(), static_cast<int>(text.size()));
+    const int textHeight = font->getMetrics().height;
+    std::unique_ptr<DrawSurface> surface =
+        DrawSurface::create(textWidth + 2 * probeMargin, textHeight + 2 * probeMargin);
+    if (!surface) return;
+    const std::uint32_t paper = rgbOf(background);
+    surface->fill(drawOpaque(paper));
+    DrawContext context(surface.get());
+    context.selectFont(font);
+    context.setBkMode(DrawBkMode::transparent);
+    context.setTextColor(rgbOf(textColor));
+    context.textOut(probeMargin, probeMargin, text.c_str(), static_cast<int>(text.size()));
+    int left = surface->getWidth();
+    int top = surface->getHeight();
+    std::vector<Ink> drawn;
+    for (int y = 0; y < surface->getHeight(); ++y) {
+        for (int x = 0; x < surface->getWidth(); ++x) {
+            const std::uint32_t rgb = surface->getColor(x, y) & 0xFFFFFFu;
+            if (rgb == paper) continue;
+            drawn.push_back({ x, y, rgb });
+            left = std::min(left, x);
+            top = std::min(top, y);
+            width = std::max(width, x + 1);
+            height = std::max(height, y + 1);
+        }
+    }
+    for (Ink& dot : drawn) ink.push_back({ dot.x - left, dot.y - top, dot.rgb });
+    width = drawn.empty() ? 0 : width - left;
+    height = drawn.empty() ? 0 : height - top;
+}
+
+bool Screenshot::take(const std::string& path) {
+    if (std::system(("import -window root -depth 8 ppm:" + path + " 2>/dev/null").c_str()) != 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return false;
+    bytes.resize(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return in.good();
+}
+
+std::uint32_t Screenshot::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+    return (std::uint32_t { bytes[at] } << 16) | (std::uint32_t { bytes[at + 1] } << 8) | bytes[at + 2];
+}
+
+int Screenshot::darkPixels(int left, int top, int right, int bottom) const {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) count += (pixel(x, y) & 0xFF) < 0x40 && ((pixel(x, y) >> 8) & 0xFF) < 0x40;
+    }
+    return count;
+}
+
+bool Screenshot::find(const TextProbe& probe, int& x, int& y, int left, int top, int right, int bottom) const {
+    if (probe.getInk().empty()) return false;
+    if (right < 0) right = width;
+    if (bottom < 0) bottom = height;
+    right = std::min(right, width) - probe.getWidth();
+    bottom = std::min(bottom, height) - probe.getHeight();
+    for (int atY = std::max(top, 0); atY <= bottom; ++atY) {
+        for (int atX = std::max(left, 0); atX <= right; ++atX) {
+            if (showsAt(probe, atX, atY)) {
+                x = atX;
+                y = atY;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Screenshot::showsAt(const TextProbe& probe, int x, int y) const {
+    for (const TextProbe::Ink& dot : probe.getInk()) {
+        if (pixel(x + dot.x, y + dot.y) != dot.rgb) return false;
+    }
+    return true;
+}
+
+Program::~Program() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool Program::start(const std::vector<std::string>& arguments, const std::string& errors) {
+    pid = fork();
+    if (pid == 0) {
+        const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, STDERR_FILENO);
+        dup2(file, STDOUT_FILENO);
+        std::vector<char*> argv { const_cast<char*>(TARVEX_PROGRAM) };
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(TARVEX_PROGRAM, argv.data());
+        _exit(127);
+    }
+    return pid > 0;
+}
+
+int Program::wait() {
+    int status = 0;
+    const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) return -1;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Program::signal(int number) const {
+    return pid > 0 && kill(pid, number) == 0;
+}
+
+}  // namespace peer

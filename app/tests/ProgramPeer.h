@@ -1,0 +1,92 @@
+#pragma once
+
+// What the program's peer tests share: the program as a child process,
+// screenshots of the test's X server, a line of text looked for on them as
+// the window system draws it in menus, and xdotool clicks.
+
+#include "platform/win/Metrics.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace peer {
+
+// A loaded machine may be slow to start the program and to paint; every wait
+// is for a condition, given this long.
+constexpr int waitSeconds = 60;
+
+bool waitUntil(const std::function<bool()>& condition);
+void click(int x, int y, int count = 1);
+// A system colour (COLOR_*) as a screenshot shows it, 0xRRGGBB.
+std::uint32_t rgbOf(int colorIndex);
+
+// A line of text drawn the way menus draw it (the system font, one colour on
+// another) and kept as the pixels its letters cover, so that a screenshot
+// can be searched for it. Underlined mnemonics lie outside those pixels.
+class TextProbe {
+public:
+    struct Ink {
+        int x { 0 };
+        int y { 0 };
+        std::uint32_t rgb { 0 };
+    };
+
+    explicit TextProbe(const std::string& text, int textColor = win::COLOR_MENUTEXT, int background = win::COLOR_MENU);
+
+    const std::string& getText() const { return text; }
+    // Relative to the top-left of the covered pixels.
+    const std::vector<Ink>& getInk() const { return ink; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+
+private:
+    std::string text;
+    std::vector<Ink> ink;
+    int width { 0 };
+    int height { 0 };
+};
+
+// The screen's pixels as 0xRRGGBB, read from ImageMagick's PPM.
+class Screenshot {
+public:
+    bool take(const std::string& path);
+    std::uint32_t pixel(int x, int y) const;
+    // Pixels in the rectangle darker than mid grey: text.
+    int darkPixels(int left, int top, int right, int bottom) const;
+    // Where the probe's text shows (the top-left of its pixels) inside the
+    // rectangle (right and bottom -1: to the screen's edge); false when nowhere.
+    bool find(const TextProbe& probe, int& x, int& y, int left = 0, int top = 0, int right = -1, int bottom = -1) const;
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+
+private:
+    bool showsAt(const TextProbe& probe, int x, int y) const;
+
+    int width { 0 };
+    int height { 0 };
+    std::vector<unsigned char> bytes;
+};
+
+// The program as a child process, its standard error and output kept in a
+// file; it inherits the test's environment as it is when it starts.
+class Program {
+public:
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    // Kills a program that is still running.
+    ~Program();
+
+    bool start(const std::vector<std::string>& arguments, const std::string& errors);
+    // The exit status once the program ended by itself within the wait; -1 otherwise.
+    int wait();
+    bool signal(int number) const;
+
+private:
+    pid_t pid { -1 };
+};
+
+}  // namespace peer

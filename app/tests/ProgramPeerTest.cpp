@@ -1,0 +1,220 @@
+// The program as a new user meets it, on a real X server of the test's own
+// at 1920x1080 and driven with xdotool: a window layout made in one run is in
+// the Window Layouts submenu of the next, whether the first run ended with
+// Ctrl+Q or with SIGTERM; without MDI closing the only window ends the
+// program; a close request while a menu is open quits; in German the menu
+// titles show translated. Menu texts are found on screenshots by drawing
+// them the way the window system draws menus.
+
+#include "app/tests/ProgramPeer.h"
+
+#include "platform/win/Metrics.h"
+#include "platform/win/SystemMetrics.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using peer::Program;
+using peer::Screenshot;
+using peer::TextProbe;
+using testsupport::contentsOf;
+using testsupport::EnvironmentScope;
+using testsupport::runCommand;
+using testsupport::TemporaryFolder;
+using testsupport::XvfbServer;
+
+namespace {
+
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+const int menuHeight = win::SystemMetrics::get(win::SM_CYMENU, {});
+
+// How a run of the program is asked to end.
+enum class Ending { controlQ, sigterm };
+
+class ProgramPeerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!xvfb.start(screenWidth, screenHeight, error)) GTEST_SKIP() << error;
+        ASSERT_FALSE(folder.empty());
+        // The program's settings, data and socket stay in the test's folder.
+        for (const auto& [variable, name] :
+             { std::pair { "XDG_RUNTIME_DIR", "runtime" }, std::pair { "XDG_CONFIG_HOME", "config" },
+               std::pair { "XDG_DATA_HOME", "data" } }) {
+            std::filesystem::create_directory(temporary.file(name));
+            homes.push_back(std::make_unique<EnvironmentScope>(variable, temporary.file(name).c_str()));
+        }
+        std::filesystem::permissions(temporary.file("runtime"), std::filesystem::perms::owner_all);
+    }
+
+    void TearDown() override { xvfb.stop(); }
+
+    // Starts the program and waits for a window of that name.
+    bool start(Program& program, const std::vector<std::string>& arguments, const std::string& windowName) {
+        if (!program.start(arguments, errors)) return false;
+        return peer::waitUntil([&] { return !windowId(windowName).empty(); });
+    }
+
+    // The X id of the first window whose name matches the pattern; empty for none.
+    static std::string windowId(const std::string& pattern) {
+        std::string found = runCommand("xdotool search --name '" + pattern + "' 2>/dev/null");
+        found = found.substr(0, found.find('\n'));
+        return found;
+    }
+
+    // Asks the window to close as a window manager's close button does.
+    static bool requestClose(const std::string& window) {
+        return !window.empty() && std::system((std::string(WM_CLOSE_TOOL) + " " + window).c_str()) == 0;
+    }
+
+    // Waits until the text shows inside the rectangle and answers the middle of it.
+    bool waitForText(const TextProbe& probe, int& x, int& y, int left = 0, int top = 0, int right = -1,
+                     int bottom = -1) {
+        Screenshot shot;
+        const bool shown = peer::waitUntil(
+            [&] { return shot.take(folder + "/screen.ppm") && shot.find(probe, x, y, left, top, right, bottom); });
+        x += probe.getWidth() / 2;
+        y += probe.getHeight() / 2;
+        return shown;
+    }
+
+    // Clicks a menu title on the bar, then an entry of the menu that opens.
+    bool clickMenuEntry(const std::string& title, const std::string& entry) {
+        int x = 0;
+        int y = 0;
+        if (!waitForText(TextProbe(title), x, y, 0, 0, -1, menuHeight)) return false;
+        peer::click(x, y);
+        if (!waitForText(TextProbe(entry), x, y, 0, menuHeight)) return false;
+        peer::click(x, y);
+        return true;
+    }
+
+    // Window, Window Layouts, New...: names the new layout and confirms.
+    bool makeLayout(const std::string& name) {
+        if (!clickMenuEntry("Window", "Window Layouts")) return false;
+        int x = 0;
+        int y = 0;
+        if (!waitForText(TextProbe("New..."), x, y, 0, menuHeight)) return false;
+        peer::click(x, y);
+        if (!peer::waitUntil([] { return !windowId("^New Window Layout$").empty(); })) return false;
+        // The dialog's name field starts with its proposal selected: typing replaces it.
+        std::system(("xdotool type --delay 50 '" + name + "' && xdotool key Return").c_str());
+        return peer::waitUntil([] { return windowId("^New Window Layout$").empty(); });
+    }
+
+    void expectCleanEnd() const {
+        const std::string output = contentsOf(errors);
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR: LeakSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
+
+    XvfbServer xvfb;
+    TemporaryFolder temporary;
+    const std::string folder { temporary.getPath() };
+    const std::string errors { folder + "/errors.txt" };
+    // The program's folders, named for the test's children while it runs.
+    std::vector<std::unique_ptr<EnvironmentScope>> homes;
+};
+
+class LayoutAcrossRunsPeerTest : public ProgramPeerTest, public testing::WithParamInterface<Ending> { };
+
+}  // namespace
+
+TEST_P(LayoutAcrossRunsPeerTest, ALayoutMadeInOneRunIsInTheWindowLayoutsSubmenuOfTheNext) {
+    {
+        Program first;
+        ASSERT_TRUE(start(first, {}, "^Tarvex$")) << contentsOf(errors);
+        ASSERT_TRUE(makeLayout("Mixing")) << "the layout could not be made; " << contentsOf(errors);
+        if (GetParam() == Ending::controlQ) {
+            std::system("xdotool key ctrl+q");
+        } else {
+            ASSERT_TRUE(first.signal(SIGTERM));
+        }
+        EXPECT_EQ(first.wait(), 0) << contentsOf(errors);
+        expectCleanEnd();
+    }
+    Program second;
+    ASSERT_TRUE(start(second, {}, "^Tarvex$")) << contentsOf(errors);
+    EXPECT_TRUE(clickMenuEntry("Window", "Window Layouts"));
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(waitForText(TextProbe("1 - Mixing"), x, y, 0, menuHeight)) << "the layout in the submenu";
+    EXPECT_TRUE(requestClose(windowId("^Tarvex")));
+    EXPECT_EQ(second.wait(), 0) << contentsOf(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LayoutAcrossRunsPeerTest, testing::Values(Ending::controlQ, Ending::sigterm),
+                         [](const testing::TestParamInfo<Ending>& info) {
+                             return info.param == Ending::controlQ ? std::string("ControlQ") : std::string("Sigterm");
+                         });
+
+TEST_F(ProgramPeerTest, WithoutMdiClosingTheOnlyWindowEndsTheProgram) {
+    Program program;
+    ASSERT_TRUE(start(program, { "--no-mdi" }, "^Untitled 1$")) << contentsOf(errors);
+    EXPECT_TRUE(requestClose(windowId("^Untitled 1$")));
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
+}
+
+TEST_F(ProgramPeerTest, ACloseRequestWhileAMenuIsOpenQuits) {
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuHeight));
+    peer::click(x, y);
+    // Quit's shortcut: its mnemonic's underline crosses the Q's tail.
+    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuHeight)) << "the File menu is open";
+    EXPECT_TRUE(requestClose(windowId("^Tarvex$")));
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
+}
+
+TEST_F(ProgramPeerTest, InGermanTheMenuTitlesAndEntriesShowTranslated) {
+    Program program;
+    {
+        const EnvironmentScope language("LANG", "de_DE.UTF-8");
+        const EnvironmentScope messages("LC_MESSAGES", nullptr);
+        const EnvironmentScope all("LC_ALL", nullptr);
+        ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    }
+    int x = 0;
+    int y = 0;
+    for (const char* title : { "Datei", "Bearbeiten", "Fenster", "Hilfe" })
+        EXPECT_TRUE(waitForText(TextProbe(title), x, y, 0, 0, -1, menuHeight)) << title;
+    EXPECT_TRUE(clickMenuEntry("Fenster", "Fensteranordnungen"));
+    EXPECT_TRUE(waitForText(TextProbe("Neu..."), x, y, 0, menuHeight)) << "the layouts submenu";
+    EXPECT_TRUE(requestClose(windowId("^Tarvex$")));
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+}
+
+TEST_F(ProgramPeerTest, TheFrameCarriesTheProgramsIconForTheDesktop) {
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    const std::string frame = windowId("^Tarvex$");
+    // The property starts with the picture's width and height.
+    EXPECT_EQ(runCommand("xprop -id " + frame + " -notype -f _NET_WM_ICON 32c '=$0,$1\\n' _NET_WM_ICON 2>&1"),
+              "_NET_WM_ICON=128,128\n");
+    EXPECT_TRUE(requestClose(frame));
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+}
+
+TEST(DesktopEntryPeer, TheDesktopEntryIsValid) {
+    const std::string report =
+        runCommand("desktop-file-validate " TARVEX_SOURCE_DIR "/resources/tarvex.desktop 2>&1; echo status $?");
+    EXPECT_EQ(report, "status 0\n");
+}

@@ -1,0 +1,246 @@
+#pragma once
+
+// The plug-in host's one manager: finds the plug-in libraries of the machine, loads them
+// and creates effect instances through the creation handshake, answers the plug-ins'
+// host callback, serves plug-ins that asked for idle time, and places instances in the
+// mixer's effect slots (sends, master inserts, channel inserts, instruments).
+
+#include "collect/CmObject.h"
+#include "zspdll/ZspEffect.h"
+#include "zspinterfaces/AEngineLayout.h"
+#include "zspinterfaces/AFxLookupTable.h"
+#include "zspinterfaces/AFxProbe.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+class AFxGraphClient;
+class AFxHostServices;
+class AFxMixerClient;
+class AFxPluginRecord;
+class FStream;
+class ANEffect;
+
+class AFxManager : public CmObject {
+    TARVEX_CLASS(AFxManager)
+
+    static constexpr const char* pluginFolderName = "ZspPlugIns";
+    static constexpr const char* sharedFolderKey = "Software\\ZSP";
+    static constexpr const char* sharedFolderValue = "ZSPPluginsPath";
+    static constexpr const char* defaultsSection = "ZSP";
+    static constexpr const char* preloadShellsKey = "Preload Waves Shell";
+    // The folder of shells and their contents once preloaded.
+    static constexpr const char* shellFolder = "Waves/";
+    // A shell that keeps creating plug-ins is not asked beyond this index.
+    static constexpr int shellIndexLimit = 2048;
+    static constexpr int fallbackSampleRate = 44100;
+    static constexpr int slotCount = AEngineLayout::effectSlots;
+    static constexpr int insertSlotCount = AEngineLayout::engineChannels * AEngineLayout::insertSlots;
+    // Groups of setBypass and anyEffectOn.
+    static constexpr int groupSends = 0;
+    static constexpr int groupMasterInserts = 1;
+    static constexpr int groupChannelInserts = 2;
+    static constexpr int groupInstruments = 4;
+    // setEffect's kind that has nothing to place.
+    static constexpr int slotKindNothing = 6;
+    // Send numbers from here address the master inserts.
+    static constexpr int firstMasterSendNumber = 8;
+
+    // Scans for plug-ins; the mixer device gets the parameter changes.
+    explicit AFxManager(AFxMixerClient* mixer = nullptr);
+    ~AFxManager() override;
+    AFxManager(const AFxManager&) = delete;
+    AFxManager& operator=(const AFxManager&) = delete;
+
+    CmObject* clone() const override { return nullptr; }
+    // The controller's idle tick.
+    int handleMessage(FMessage* message) override;
+
+    // The program-wide manager; null when none.
+    static AFxManager* global();
+    // The callback handed to every plug-in: forwards to the program-wide manager.
+    static std::intptr_t hostCallback(ZspEffect* record, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                                      void* pointer, float option);
+
+    AFxMixerClient* getMixer() const { return mixer; }
+    void setMixer(AFxMixerClient* client) { mixer = client; }
+    AFxGraphClient* getGraph() const { return graph; }
+    void setGraph(AFxGraphClient* client) { graph = client; }
+    AFxHostServices* getServices() const { return services; }
+    void setServices(AFxHostServices* client) { services = client; }
+
+    // The plug-in list.
+    int getFoundCount() const { return foundCount; }
+    int getLoadedLibraryCount() const { return loadedLibraries; }
+    int getInstancesCreated() const { return instancesCreated; }
+    const AFxPluginRecord* findRecord(std::int32_t recordId) const;
+    const AFxPluginRecord* findFound(std::int32_t pluginIndex) const;
+    // The position-th found plug-in of a kind (of the enabled ones when asked).
+    bool getPluginByKind(int position, std::int32_t kind, std::int32_t& recordId, std::string& name,
+                         std::string& folder, bool onlyEnabled) const;
+    // The first found plug-in of that name (ignoring case) and, above 0, of that kind; -1 if none.
+    int findPluginInfoByName(const std::string& name, std::int32_t kind) const;
+    bool getPluginInfo(int pluginIndex, std::int32_t& kind, std::string& name, std::string& folder) const;
+    std::int32_t getKind(std::int32_t recordId) const;
+    bool isEnabled(std::int32_t recordId) const;
+    void setEnabled(std::int32_t recordId, bool on);
+    // The shared plug-in folder the registry names, with a trailing '/'.
+    static bool getSharedFolder(std::string& folder);
+    static bool setSharedFolder(const std::string& folder);
+
+    // Loading: the new effect id, or -1.
+    int loadPlugin(int pluginIndex);
+    ANEffect* createEffect(ZspEntry entry, const std::string& name, std::int32_t effectId, std::int32_t kind);
+    bool initEffect(ANEffect* instance, ZspEffect* record, const std::string& name, std::int32_t effectId);
+    void unloadLibrary(std::int32_t effectId);
+    ANEffect* findEffectByRecord(const ZspEffect* record) const;
+    ANEffect* findEffectById(std::int32_t effectId) const;
+    // The instances that are not channel inserts, in creation order.
+    const std::vector<ANEffect*>& getEffects() const { return effects; }
+    void closeFx(ANEffect* instance);
+    void idle();
+    bool isInIdleList(const ANEffect* instance) const;
+
+    std::intptr_t hostDispatch(ZspEffect* record, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                               void* pointer, float option);
+
+    // Slots: 1 placed (or emptied), 0 nothing placed, -1 refused by the slot's checks.
+    int setSendEffect(int slot, int pluginIndex);
+    int setMasterEffect(int slot, int pluginIndex);
+    int setInsertEffect(int channel, int slot, int pluginIndex);
+    int setInstrumentEffect(int slot, int pluginIndex);
+    int setEffect(int slotKind, int channel, int slot, int pluginIndex);
+    ANEffect* getEffect(int slotKind, int channel, int slot) const;
+    ANEffect* getSendEffect(int slot) const;
+    ANEffect* getMasterEffect(int slot) const;
+    ANEffect* getInsertEffect(int channel, int slot) const;
+    ANEffect* getInstrumentEffect(int slot) const;
+    void removeEffect(ANEffect* instance);
+    void removeInsertEffect(int channel, int slot);
+    void removeChannelInserts(int firstChannel, int endChannel);
+    void removeInsertChannel(int channel);
+    void removeAllEffects(bool withInstruments);
+
+    bool isBypassed(int group, int channel) const;
+    void setBypass(int group, int channel, bool bypass);
+    bool anyEffectOn(int group, int channel) const;
+    // Around exports and previews: false switches the group off, true back on.
+    void suspendSendEffects(bool restore);
+    void suspendMasterEffects(bool restore);
+    bool anyMasterEffectOn() const;
+
+    // Reads one effect state record and places its plug-in (in channel when 0 or more);
+    // false for a damaged record, which places nothing.
+    bool readEffectRecord(FStream* stream, int channel);
+    // The plug-in index a plug-in key names; kind above 0 narrows the search. -1 if none.
+    int findPluginByKey(const std::string& key, std::int32_t kind) const;
+
+    void prepareDriverChange();
+    void suspendAll();
+    void driverChanged(bool forced);
+    void sampleRateChanged();
+    void setKnobMode(int mode);
+
+    // The slot published while a send or instrument slot is filled (-1 none).
+    int getPublishedSlot() const { return publishedSlot; }
+    int getBlockSize() const { return blockSize; }
+    float getSampleRate() const { return sampleRate; }
+
+private:
+    using LibraryIdentity = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>;
+
+    // Scanning and loading.
+    void scanForPlugins();
+    // Learns what each found plug-in is (its unique id and effect record) by loading it once.
+    void refreshPluginInfo();
+    void addFound(const std::string& path, const std::string& folder, const std::string& name, std::int64_t fileSize,
+                  std::int32_t kind);
+    void preloadShells();
+    bool preloadShellContent(AFxPluginRecord& shell, int index);
+    bool passesProbe(const std::string& path);
+    AFxPluginRecord* findFoundRecord(int pluginIndex);
+    void dropInstance(ANEffect* instance);
+    void discard(ANEffect* instance);
+
+    // Host callback handlers.
+    std::intptr_t onParameterChanged(ANEffect* effect, std::int32_t index, float option);
+    std::intptr_t onIdToHandOut();
+    std::intptr_t onIdle();
+    std::intptr_t onClaimOutputPair(ZspEffect* record, void* pointer);
+    std::intptr_t onAutomationCapacity(ANEffect* effect);
+    std::intptr_t onNeedsIdle(ANEffect* effect);
+    std::intptr_t onSampleRate();
+    std::intptr_t onBlockSize();
+    std::intptr_t onLatency(bool output);
+    std::intptr_t onProcessingMode(ANEffect* effect);
+    std::intptr_t onProcessingState();
+    std::intptr_t onAutomationState();
+    std::intptr_t onCopyText(void* pointer, const char* text);
+    std::intptr_t onCanDo(const void* pointer);
+    std::intptr_t onLanguage();
+    std::intptr_t onOpenWindow(void* pointer);
+    std::intptr_t onCloseWindow(void* pointer);
+    std::intptr_t onPluginLocation(ANEffect* effect);
+    std::intptr_t onRedrawRequest(ANEffect* effect);
+    std::intptr_t onOpenFileSelector(void* pointer);
+    std::intptr_t onCloseFileSelector(void* pointer);
+    std::intptr_t onCurrentFile(void* pointer);
+
+    // Slots.
+    ANEffect** slotTable(int slotKind);
+    void emptySlot(int slotKind, int slot, bool& wasOn);
+    int fillSlot(int slotKind, int slot, int pluginIndex);
+    ANEffect* loadInstance(int pluginIndex);
+    static bool passesSlotChecks(int slotKind, const ZspEffect& record);
+    void tellEngineInsert(int channel, int slot, const ANEffect* instance);
+    void sendRateAndBlockSize(ANEffect* instance);
+    void bypassGroup(ANEffect* const* table, int count, std::vector<bool>& remembered, int offset, bool bypass);
+    void suspendGroup(ANEffect* const* table, std::vector<bool>& remembered, bool restore);
+    void readEngineFormat();
+
+    AFxMixerClient* mixer { nullptr };
+    AFxGraphClient* graph { nullptr };
+    AFxHostServices* services { nullptr };
+
+    std::vector<std::unique_ptr<AFxPluginRecord>> plugins;
+    std::vector<ANEffect*> effects;
+    std::vector<ANEffect*> idleList;
+    AFxLookupTable lookup;
+    std::map<LibraryIdentity, AFxProbe::Verdict> probed;
+    std::int32_t nextRecordId { 0 };
+    std::int32_t nextPluginIndex { 0 };
+    int foundCount { 0 };
+    int loadedLibraries { 0 };
+    int instancesCreated { 0 };
+    std::int32_t nextSerial { 1 };
+    std::int32_t shellIndexToHandOut { 0 };
+    int publishedSlot { -1 };
+    bool preloadShellsOn { false };
+
+    ANEffect* sends[slotCount] {};
+    ANEffect* masters[slotCount] {};
+    ANEffect* instruments[slotCount] {};
+    std::vector<ANEffect*> inserts;
+    bool sendsBypassed { false };
+    bool mastersBypassed { false };
+    std::vector<bool> channelsBypassed;
+    std::vector<bool> sendsOnBeforeBypass;
+    std::vector<bool> mastersOnBeforeBypass;
+    std::vector<bool> insertsOnBeforeBypass;
+    std::vector<bool> sendsOnBeforeSuspend;
+    std::vector<bool> mastersOnBeforeSuspend;
+    int blockSize { 0 };
+    float sampleRate { 0.0f };
+    // The GUI thread, whose idle tick a plug-in may ask for.
+    std::thread::id creatorThread { std::this_thread::get_id() };
+};
+
+// The mixer device's construction makes the program-wide manager once; called again it
+// only hands the manager the new mixer device. True when a manager exists.
+bool createEffectManager(AFxMixerClient* mixer);
+void deleteEffectManager();

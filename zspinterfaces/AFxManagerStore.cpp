@@ -1,0 +1,114 @@
+// AFxManager: the effect state record of a slot, and finding a plug-in by its key.
+
+#include "zspinterfaces/AFxManager.h"
+
+#include "collect/FStream.h"
+#include "zspinterfaces/AFxPluginRecord.h"
+#include "zspinterfaces/ANEffect.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr std::int32_t effectRecordCode = ZSP_FOUR_CHARS('A', 'N', 'E', 'f');
+constexpr std::int32_t nameVersion = 1;
+constexpr std::int32_t keyVersion = 2;
+constexpr int seekFromStart = 0;
+
+// Positions in a plug-in key.
+constexpr const char* translatedKeyPrefix = "Direct X";
+constexpr std::size_t translatedNameStart = 9;
+constexpr std::size_t keyKindDigit = 1;
+constexpr std::size_t keyIdStart = 2;
+constexpr std::size_t keyIdDigits = 8;
+constexpr std::size_t keyNameStart = 34;
+constexpr const char* shellPrefix = "WaveShell";
+
+struct StoredSlot {
+    std::int32_t version { 0 };
+    std::string text;
+    std::int32_t slotKind { 0 };
+    std::int32_t channel { -1 };
+    std::int32_t slot { 0 };
+    std::int16_t program { 0 };
+    std::int16_t selectedParameter { 0 };
+    std::int16_t on { 0 };
+    std::int32_t bankSize { 0 };
+};
+
+// The fields before the bank; sizes are checked against the bytes the stream holds.
+bool readStoredSlot(FStream& stream, StoredSlot& stored) {
+    std::int32_t code = 0;
+    std::int32_t serial = 0;
+    std::int32_t textSize = 0;
+    if (!stream.readInt32(code) || code != effectRecordCode || !stream.readInt32(stored.version) ||
+        (stored.version != nameVersion && stored.version != keyVersion) || !stream.readInt32(serial) ||
+        !stream.readInt32(textSize) || textSize < 0 || textSize > stream.remaining())
+        return false;
+    std::string text(static_cast<std::size_t>(textSize), '\0');
+    if (textSize > 0 && !stream.readBytes(text.data(), textSize)) return false;
+    stored.text.assign(text.c_str());
+    return stream.readInt32(stored.slotKind) && stream.readInt32(stored.channel) && stream.readInt32(stored.slot) &&
+           stream.readInt16(stored.program) && stream.readInt16(stored.selectedParameter) &&
+           stream.readInt16(stored.on) && stream.readInt32(stored.bankSize) && stored.bankSize >= 0 &&
+           stored.bankSize <= stream.remaining();
+}
+
+// The unique id of a key: four bytes, least significant first, two digits each.
+std::int32_t keyUniqueId(const std::string& key) {
+    std::uint32_t id = 0;
+    for (std::size_t byte = 0; byte < keyIdDigits / 2; ++byte) {
+        const std::string digits = key.substr(keyIdStart + 2 * byte, 2);
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(digits.c_str(), &end, 16);
+        if (end != digits.c_str() + 2) return 0;
+        id |= static_cast<std::uint32_t>(value) << (8 * byte);
+    }
+    return static_cast<std::int32_t>(id);
+}
+
+}  // namespace
+
+int AFxManager::findPluginByKey(const std::string& key, std::int32_t kind) const {
+    if (key.empty()) return -1;
+    if (key.rfind(translatedKeyPrefix, 0) == 0)
+        return key.size() > translatedNameStart
+                   ? findPluginInfoByName(key.substr(translatedNameStart), AFxPluginRecord::kindTranslated)
+                   : -1;
+    const char kindDigit = key.size() > keyKindDigit ? key[keyKindDigit] : '\0';
+    const bool digitFirst = key[0] >= '1' && key[0] <= '9';
+    if (digitFirst && kindDigit == '3') return -1;
+    const bool shellKey =
+        key.size() > keyNameStart && key.compare(keyNameStart, std::strlen(shellPrefix), shellPrefix) == 0;
+    if (key.size() <= keyNameStart || !((digitFirst && (kindDigit == '1' || kindDigit == '2')) || shellKey))
+        return findPluginInfoByName(key, kind);
+    const std::string name = key.substr(keyNameStart);
+    const std::int32_t uniqueId = keyUniqueId(key);
+    if (uniqueId == 0) return findPluginInfoByName(name, kind);
+    for (const auto& record : plugins)
+        if (record->found && record->uniqueId == uniqueId && strcasecmp(record->name.c_str(), name.c_str()) == 0 &&
+            (kind <= 0 || record->kind == kind))
+            return record->pluginIndex;
+    return -1;
+}
+
+bool AFxManager::readEffectRecord(FStream* stream, int channel) {
+    StoredSlot stored;
+    if (stream == nullptr || !readStoredSlot(*stream, stored)) return false;
+    if (channel >= 0) stored.channel = channel;
+    const int index = stored.text.empty()             ? -1
+                      : stored.version == nameVersion ? findPluginInfoByName(stored.text, 0)
+                                                      : findPluginByKey(stored.text, 0);
+    const bool placed = index >= 0 && setEffect(stored.slotKind, stored.channel, stored.slot, index) == 1;
+    // The bank itself is read by the program and bank files; here it is passed over.
+    stream->seek(stream->tell() + stored.bankSize, seekFromStart);
+    ANEffect* instance = placed ? getEffect(stored.slotKind, stored.channel, stored.slot) : nullptr;
+    if (instance == nullptr) return true;
+    instance->selectedParameter =
+        std::clamp<std::int32_t>(stored.selectedParameter, 0, std::max(instance->getRecord()->numParams - 1, 0));
+    instance->setActive(stored.on != 0);
+    instance->setProgram(stored.program);
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// One entry of the plug-in list: a plug-in found by the scan, or a library loaded for
+// one effect instance (a copy of the found plug-in's record that holds the library).
+
+#include "zspdll/ZspEffect.h"
+#include "zspinterfaces/AFxLibrary.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class AFxPluginRecord {
+public:
+    static constexpr std::int32_t kindLibrary = 0x1000000;
+    static constexpr std::int32_t kindShellContent = 0x2000000;
+    static constexpr std::int32_t kindTranslated = 0x3000000;
+
+    AFxPluginRecord() = default;
+    // A library record made from a found one: found cleared, no library yet.
+    AFxPluginRecord(const AFxPluginRecord& found, std::int32_t newRecordId);
+    AFxPluginRecord& operator=(const AFxPluginRecord&) = delete;
+
+    // Shells create several plug-ins from one library; they are known by name.
+    bool isShell() const;
+
+    std::int32_t recordId { 0 };
+    std::int32_t pluginIndex { 0 };
+    bool found { false };
+    std::int64_t fileSize { 0 };
+    std::int32_t kind { kindLibrary };
+    bool enabled { true };
+    // A copy of the effect record of the plug-in's first instance.
+    bool hasEffectCopy { false };
+    ZspEffect effectCopy {};
+    std::string name;
+    // Below the scan folder, with a trailing '/'; empty at the top level.
+    std::string folder;
+    std::string path;
+    std::int32_t uniqueId { 0 };
+    std::unique_ptr<AFxLibrary> library;
+};

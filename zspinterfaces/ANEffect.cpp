@@ -1,0 +1,155 @@
+#include "zspinterfaces/ANEffect.h"
+
+#include "collect/FClass.h"
+#include "zspdll/VE.h"
+#include "zspinterfaces/AEngineLayout.h"
+#include "zspinterfaces/AFxGraphClient.h"
+#include "zspinterfaces/AFxManager.h"
+
+#include <algorithm>
+
+TARVEX_DEFINE_CLASS(ANEffect, FShared, 0)
+
+namespace {
+
+constexpr std::intptr_t indexedNamesVersion = 1;
+// Sizes a plug-in reports beyond this would overflow the record's 32-bit size field.
+constexpr std::int64_t maxBankSize = 0x7FFFFF00;
+
+}  // namespace
+
+ANEffect::ANEffect(AFxManager* manager, ZspEffect* record, std::int32_t effectId, std::int32_t serial)
+    : manager(manager), record(record), serial(serial), effectId(effectId) {
+}
+
+std::intptr_t ANEffect::dispatch(std::int32_t opcode, std::int32_t index, std::intptr_t value, void* pointer,
+                                 float option) {
+    return record->dispatcher(record, opcode, index, value, pointer, option);
+}
+
+int ANEffect::setActive(bool switchOn) {
+    try {
+        bool graphTook = false;
+        AFxGraphClient* graph = manager != nullptr ? manager->getGraph() : nullptr;
+        if (graph != nullptr && (slotKind == slotSend || slotKind == slotMasterInsert || slotKind == slotInstrument)) {
+            graph->switchSlot(slotKind, slot, switchOn);
+            graphTook = true;
+        }
+        const bool switchedOff = on && !switchOn;
+        if (switchOn && !on) {
+            if (!graphTook) resume();
+            on = true;
+        } else if (switchedOff) {
+            on = false;
+        }
+        tellEngine();
+        if (switchedOff) suspend();
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void ANEffect::tellEngine() {
+    switch (slotKind) {
+    case slotSend: VE_setParam(0, VE_ParamSendEffectOn, on ? 1 : 0, 0, slot); break;
+    case slotMasterInsert: VE_setParam(0, VE_ParamMasterInsertOn, on ? 1 : 0, 1, slot); break;
+    case slotChannelInsert:
+        if (AEngineLayout::isSubmixer(engineChannel))
+            VE_setSubMixerInsert(engineChannel - AEngineLayout::audioChannels, slot, on ? record : nullptr);
+        else
+            VE_setInsert(engineChannel, slot, on ? record : nullptr);
+        break;
+    default: break;
+    }
+}
+
+void ANEffect::placeIn(int kind, int engineChannelNumber, int slotNumber) {
+    slotKind = kind;
+    engineChannel = engineChannelNumber;
+    slot = slotNumber;
+}
+
+void ANEffect::resume() {
+    dispatch(ZspOpSwitch, 0, 1);
+}
+
+void ANEffect::suspend() {
+    dispatch(ZspOpSwitch, 0, 0);
+}
+
+int ANEffect::getProgram() {
+    return static_cast<int>(dispatch(ZspOpGetProgram));
+}
+
+bool ANEffect::setProgram(int program) {
+    if (program < 0 || program >= record->numPrograms) return false;
+    try {
+        dispatch(ZspOpSetProgram, 0, program);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string ANEffect::getProgramName() {
+    char buffer[textBufferSize] {};
+    dispatch(ZspOpGetProgramName, 0, 0, buffer);
+    buffer[textBufferSize - 1] = '\0';
+    return buffer;
+}
+
+void ANEffect::setProgramName(const char* text) {
+    dispatch(ZspOpSetProgramName, 0, 0, const_cast<char*>(text));
+}
+
+bool ANEffect::getProgramNameIndexed(int program, int category, std::string& text) {
+    if (dispatch(ZspOpInterfaceVersion) <= indexedNamesVersion) return false;
+    char buffer[textBufferSize] {};
+    const bool given = dispatch(ZspOpProgramNameByIndex, program, category, buffer) != 0;
+    buffer[textBufferSize - 1] = '\0';
+    if (given) text = buffer;
+    return given;
+}
+
+void ANEffect::beginLoadProgram() {
+    dispatch(ZspOpProgramLoadBegins);
+}
+
+void ANEffect::endLoadProgram() {
+    dispatch(ZspOpProgramLoadEnds);
+}
+
+void ANEffect::setSampleRate(float rate) {
+    const bool wasOn = on;
+    if (wasOn) setActive(false);
+    dispatch(ZspOpSetSampleRate, 0, 0, nullptr, rate);
+    sampleRate = rate;
+    if (wasOn) setActive(true);
+}
+
+void ANEffect::setBlockSizeAndRate(int frames, float rate) {
+    const bool wasOn = on;
+    if (wasOn) setActive(false);
+    if (rate != sampleRate) dispatch(ZspOpSetSampleRate, 0, 0, nullptr, rate);
+    if (frames != blockSize) dispatch(ZspOpSetBlockSize, 0, frames);
+    sampleRate = rate;
+    blockSize = frames;
+    if (wasOn) setActive(true);
+}
+
+std::int32_t ANEffect::getStateSize() {
+    if (!(record->flags & ZspFlagChunks)) {
+        const std::int64_t size = (std::int64_t { record->numParams } + parameterBankExtra) * record->numPrograms * 4;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(size, 0, maxBankSize) + bankHeaderSize);
+    }
+    std::intptr_t size = 0;
+    try {
+        void* data = nullptr;
+        size = dispatch(ZspOpGetChunk, 0, 0, &data);
+        if (data == nullptr) size = 0;
+    } catch (...) {
+        size = 0;
+    }
+    return chunkHeaderSize + static_cast<std::int32_t>(std::clamp<std::intptr_t>(size, 0, maxBankSize));
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// One running plug-in: its effect record, the slot it sits in and its on state. Every
+// call into the plug-in goes through dispatch; the operations that switch it tell the
+// engine (or the operator graph) as well.
+
+#include "collect/FShared.h"
+#include "zspdll/ZspEffect.h"
+
+#include <cstdint>
+#include <string>
+
+class AFxManager;
+
+class ANEffect : public FShared {
+    TARVEX_CLASS(ANEffect)
+
+    // Slot kinds.
+    static constexpr int slotSend = 0;
+    static constexpr int slotMasterInsert = 1;
+    static constexpr int slotChannelInsert = 2;
+    static constexpr int slotInstrument = 4;
+    static constexpr int slotGraphInsert = 5;
+
+    // Host buffers for texts a plug-in writes: far larger than any text asked for, and
+    // terminated after the call.
+    static constexpr int textBufferSize = 256;
+    static constexpr int nameCapacity = 63;
+    // Bank sizes of the effect state record.
+    static constexpr int bankHeaderSize = 156;
+    static constexpr int chunkHeaderSize = 160;
+    static constexpr int parameterBankExtra = 14;
+
+    ANEffect() = default;
+    ANEffect(AFxManager* manager, ZspEffect* record, std::int32_t effectId, std::int32_t serial);
+    ANEffect(const ANEffect&) = delete;
+    ANEffect& operator=(const ANEffect&) = delete;
+
+    CmObject* clone() const override { return nullptr; }
+
+    std::intptr_t dispatch(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0,
+                           void* pointer = nullptr, float option = 0.0f);
+
+    // Switches on or off and tells the engine; 0 when the plug-in threw.
+    int setActive(bool on);
+    bool isActive() const { return on; }
+    void resume();
+    void suspend();
+
+    int getProgram();
+    // Program n of 0..programs-1; true when done.
+    bool setProgram(int program);
+    std::string getProgramName();
+    void setProgramName(const char* name);
+    // Only for plug-ins of interface version 2 and above; false when no name came back.
+    bool getProgramNameIndexed(int program, int category, std::string& name);
+    void beginLoadProgram();
+    void endLoadProgram();
+
+    // Off while the plug-in changes, then on again when it was on.
+    void setSampleRate(float rate);
+    void setBlockSizeAndRate(int frames, float rate);
+
+    // The bank size of the effect state record.
+    std::int32_t getStateSize();
+
+    ZspEffect* getRecord() const { return record; }
+    const std::string& getName() const { return name; }
+    void setName(const std::string& text) { name = text.substr(0, nameCapacity); }
+    std::int32_t getSerial() const { return serial; }
+    std::int32_t getEffectId() const { return effectId; }
+    std::int32_t getPluginIndex() const { return pluginIndex; }
+    int getSlotKind() const { return slotKind; }
+    int getSlot() const { return slot; }
+    int getEngineChannel() const { return engineChannel; }
+    bool hasOwnEditor() const { return ownEditor; }
+    bool isChanged() const { return changed; }
+    bool isRoutedToDriverOutput() const { return routedToDriverOutput; }
+    std::int16_t getSavedOnState() const { return savedOnState; }
+    float getSampleRate() const { return sampleRate; }
+    int getBlockSize() const { return blockSize; }
+
+private:
+    friend class AFxManager;
+
+    void tellEngine();
+    void placeIn(int kind, int engineChannelNumber, int slotNumber);
+
+    AFxManager* manager { nullptr };
+    ZspEffect* record { nullptr };
+    std::int32_t serial { 0 };
+    std::int32_t pluginIndex { -1 };
+    std::int32_t selectedParameter { 0 };
+    std::int32_t effectId { 0 };
+    int engineChannel { -1 };
+    int slot { 0 };
+    int slotKind { slotSend };
+    std::int16_t automationMode { 0 };
+    std::int16_t savedOnState { -1 };
+    bool on { false };
+    bool changed { false };
+    bool routedToDriverOutput { false };
+    bool ownEditor { false };
+    bool inIdleList { false };
+    // What the plug-in was last told.
+    float sampleRate { 0.0f };
+    int blockSize { 0 };
+    std::string name;
+};
