@@ -23,6 +23,7 @@ using testsupport::contentsOf;
 using testsupport::EnvironmentScope;
 using testsupport::runCommand;
 using testsupport::TemporaryFolder;
+using testsupport::writeFile;
 
 namespace {
 
