@@ -44,8 +44,8 @@ bool CmAssociation::readFrom(FArchive* archive) {
     key = archive->readSharedObject("CmObject");
     value = archive->readSharedObject("CmObject");
     if (key && value) return true;
-    if (key) key->release();
-    if (value) value->release();
+    FArchive::discardRead(key);
+    FArchive::discardRead(value);
     key = nullptr;
     value = nullptr;
     return false;

@@ -93,6 +93,18 @@ void CmAssociationTable<Base>::removeAll() {
 }
 
 template <class Base>
+void CmAssociationTable<Base>::handOverReadReferences(CmContainer::Taker take, void* userValue) {
+    for (auto iterator = this->createIterator(); !iterator->isDone();) {
+        auto* association = static_cast<CmAssociation*>(iterator->next());
+        take(association->getKey(), userValue);
+        take(association->getValue(), userValue);
+        association->setKey(nullptr);
+        association->setValue(nullptr);
+    }
+    removeAll();
+}
+
+template <class Base>
 bool CmAssociationTable<Base>::removeAt(const CmIterator* iterator) {
     return withOwnership(CmContainer::Ownership::owns, [this, iterator] { return Base::removeAt(iterator); });
 }

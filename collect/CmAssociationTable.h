@@ -29,6 +29,8 @@ public:
     bool removeAtIndex(int index) override;
     // Destroys every association, releasing keys and values per the mode.
     void removeAll() override;
+    // The keys and values; the associations are the dictionary's own and go.
+    void handOverReadReferences(CmContainer::Taker take, void* userValue) override;
     // The stored key equal to the given one, or null.
     CmObject* find(const CmObject* key) const override;
     CmObject* valueForKey(const CmObject* key) const;

@@ -190,16 +190,26 @@ bool CmContainer::readModeAndCount(FArchive* archive, Ownership& mode, std::int3
     return count < 1 || (available >= 0 && count <= available / smallestReference);
 }
 
+// A failed read lets go of the elements read so far: no owner will see them.
 bool CmContainer::readElements(FArchive* archive, Ownership mode, std::int32_t count) {
     ownership = Ownership::none;
     for (std::int32_t i = 0; i < count; ++i) {
         CmObject* element = archive->readObject("CmObject", true);
         if (element == nullptr) {
+            handOverReadReferences([](CmObject* reference, void*) { FArchive::discardRead(reference); }, nullptr);
             ownership = mode;
             return false;
         }
-        if (!add(element)) element->release();
+        if (!add(element)) FArchive::discardRead(element);
     }
     ownership = mode;
     return true;
+}
+
+void CmContainer::handOverReadReferences(Taker take, void* userValue) {
+    for (auto iterator = createIterator(); !iterator->isDone();) take(iterator->next(), userValue);
+    const Ownership mode = ownership;
+    ownership = Ownership::none;
+    removeAll();
+    ownership = mode;
 }

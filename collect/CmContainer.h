@@ -23,6 +23,7 @@ class CmContainer : public FShared {
     enum class Ownership : std::int16_t { none = 0, owns = 1, shares = 2 };
 
     using Test = bool (*)(CmObject* element, void* userValue);
+    using Taker = void (*)(CmObject* reference, void* userValue);
     using MemberTest = bool (CmObject::*)(void* userValue);
 
     CmContainer() = default;
@@ -92,6 +93,10 @@ class CmContainer : public FShared {
     // mode. An element the container refuses is released.
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
+    // Hands every reference that reading left with the container to take and
+    // empties it, whatever its mode: the element references here, the keys and
+    // values in a dictionary. For FArchive::discardRead.
+    virtual void handOverReadReferences(Taker take, void* userValue);
 
 protected:
     // A copy starts empty with mode none; the copying class fills it with addAll.

@@ -67,18 +67,27 @@ void appendUtf8(std::string& text, char32_t code) {
     text.append(bytes, static_cast<std::size_t>(encodeUtf8(code, bytes)));
 }
 
-bool isValidUtf8(const char* bytes, std::size_t length) {
+int decodeUtf8(const char* bytes, std::size_t length, char32_t& code) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    if (length == 0) return 0;
+    char32_t smallest = 0;
+    const int count = sequenceLength(in[0], smallest);
+    if (count == 0 || length < static_cast<std::size_t>(count)) return 0;
+    char32_t decoded = count == 1 ? in[0] : in[0] & (0x7F >> count);
+    for (int k = 1; k < count; ++k) {
+        if ((in[k] & 0xC0) != 0x80) return 0;
+        decoded = (decoded << 6) | (in[k] & 0x3F);
+    }
+    if (decoded < smallest || !isUnicodeScalar(decoded)) return 0;
+    code = decoded;
+    return count;
+}
+
+bool isValidUtf8(const char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < length;) {
-        char32_t smallest = 0;
-        const int count = sequenceLength(in[i], smallest);
-        if (count == 0 || length - i < static_cast<std::size_t>(count)) return false;
-        char32_t code = count == 1 ? in[i] : in[i] & (0x7F >> count);
-        for (int k = 1; k < count; ++k) {
-            if ((in[i + k] & 0xC0) != 0x80) return false;
-            code = (code << 6) | (in[i + k] & 0x3F);
-        }
-        if (code < smallest || !isUnicodeScalar(code)) return false;
+        char32_t code = 0;
+        const int count = decodeUtf8(bytes + i, length - i, code);
+        if (count == 0) return false;
         i += static_cast<std::size_t>(count);
     }
     return true;

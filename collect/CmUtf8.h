@@ -16,6 +16,9 @@ bool isUnicodeScalar(char32_t code);
 // answers their count.
 int encodeUtf8(char32_t code, char* output);
 void appendUtf8(std::string& text, char32_t code);
+// The character at the start of the bytes: answers its byte count and sets
+// code, or answers 0 when the bytes start with no well-formed character.
+int decodeUtf8(const char* bytes, std::size_t length, char32_t& code);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
 // or characters beyond largestCodePoint).
 bool isValidUtf8(const char* bytes, std::size_t length);

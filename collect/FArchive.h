@@ -17,6 +17,11 @@ public:
     static constexpr int errorWrongClass = -100;  // unreadable ancestor name, or not the expected class
 
     FArchive(FStream* stream, bool forWriting) : stream(stream), forWriting(forWriting) { }
+    // Lets go of an object read from an archive that no owner takes (null is
+    // ignored): when this is its last reference, the references that the
+    // containers and associations in it took from the archive go first, in
+    // any ownership mode. Only for objects as a read made them.
+    static void discardRead(CmObject* object);
     FArchive(const FArchive&) = delete;
     FArchive& operator=(const FArchive&) = delete;
     virtual ~FArchive() = default;

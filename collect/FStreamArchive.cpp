@@ -35,7 +35,7 @@ FStreamArchive::FStreamArchive(FStream* stream, bool forWriting) : FArchive(stre
 
 FStreamArchive::~FStreamArchive() {
     for (const ObjectEntry& entry : objects)
-        if (entry.held && entry.object) entry.object->release();
+        if (entry.held) discardRead(entry.object);
 }
 
 bool FStreamArchive::offsetHere(std::int32_t& offset) {
@@ -190,8 +190,9 @@ CmObject* FStreamArchive::skipContents(std::int64_t contentsStart, std::int32_t 
 CmObject* FStreamArchive::readBackReference(std::int32_t offset, const char* expectedClass) {
     auto at = findByOffset(objects, offset);
     // An object that failed to load is gone; a plain object has a single owner
-    // and cannot be handed out twice.
-    if (at == objects.end() || at->object == nullptr || !at->held) {
+    // and cannot be handed out twice; an object still being read would come to
+    // hold itself, a cycle of references nothing frees.
+    if (at == objects.end() || at->object == nullptr || !at->held || at->reading) {
         error = errorBadData;
         return nullptr;
     }
@@ -235,10 +236,11 @@ CmObject* FStreamArchive::readInstance(const ClassEntry& entry, std::int32_t len
     const bool accepted = object->readFrom(this);
     --depth;
     version = savedVersion;
+    if (ObjectEntry* entry = shared ? entryOf(lengthOffset, object) : nullptr) entry->reading = false;
     if (accepted) return object;
 
     if (shared) forgetObject(lengthOffset, object);
-    object->release();
+    discardRead(object);
     error = errorObjectRefused;
     return skipContents(contentsStart, length);
 }
@@ -247,16 +249,21 @@ CmObject* FStreamArchive::readInstance(const ClassEntry& entry, std::int32_t len
 // later back-reference never reaches an object its first owner already let go.
 void FStreamArchive::recordObject(std::int32_t offset, CmObject* object) {
     object->retain();
-    insertByOffset(objects, ObjectEntry { offset, object, object->getRefCount() > 1 });
+    insertByOffset(objects, ObjectEntry { offset, object, object->getRefCount() > 1, true });
+}
+
+FStreamArchive::ObjectEntry* FStreamArchive::entryOf(std::int32_t offset, const CmObject* object) {
+    for (auto at = findByOffset(objects, offset); at != objects.end() && at->offset == offset; ++at)
+        if (at->object == object) return &*at;
+    return nullptr;
 }
 
 void FStreamArchive::forgetObject(std::int32_t offset, CmObject* object) {
-    for (auto at = findByOffset(objects, offset); at != objects.end() && at->offset == offset; ++at) {
-        if (at->object != object) continue;
-        if (at->held) object->release();
-        at->object = nullptr;
-        at->held = false;
-    }
+    ObjectEntry* entry = entryOf(offset, object);
+    if (entry == nullptr) return;
+    if (entry->held) object->release();
+    entry->object = nullptr;
+    entry->held = false;
 }
 
 bool FStreamArchive::readText(CmText& text) {

@@ -25,7 +25,8 @@ public:
     static constexpr int maxNestingDepth = 256;
 
     FStreamArchive(FStream* stream, bool forWriting);
-    // Releases the references the archive kept to the shared objects it read.
+    // Lets go of the references the archive kept to the shared objects it
+    // read (FArchive::discardRead).
     ~FStreamArchive() override;
 
     bool writeObject(const CmObject* object, bool shared) override;
@@ -43,6 +44,7 @@ private:
         std::int32_t offset { 0 };
         CmObject* object { nullptr };  // null once its readFrom failed
         bool held { false };  // the archive holds a reference to it
+        bool reading { false };  // its readFrom runs: it is not handed out
     };
     struct ClassEntry {
         std::int32_t offset { 0 };
@@ -63,6 +65,7 @@ private:
     CmObject* skipContents(std::int64_t contentsStart, std::int32_t length);
     void recordObject(std::int32_t offset, CmObject* object);
     void forgetObject(std::int32_t offset, CmObject* object);
+    ObjectEntry* entryOf(std::int32_t offset, const CmObject* object);
 
     std::int64_t base { 0 };
     int depth { 0 };

@@ -46,7 +46,7 @@ FTableArchive::FTableArchive(FStream* stream, bool forWriting) : FArchive(stream
 
 FTableArchive::~FTableArchive() {
     for (const ReadObject& read : objectsRead)
-        if (read.held && read.object) read.object->release();
+        if (read.held) discardRead(read.object);
 }
 
 bool FTableArchive::fail() {
@@ -304,7 +304,9 @@ CmObject* FTableArchive::readReference(const char* expectedClass) {
     }
     const ReadObject& read = objectsRead[static_cast<std::size_t>(index)];
     if (read.object == nullptr) return nullptr;
-    if (!read.held) {
+    // An object still being read would come to hold itself, a cycle of
+    // references nothing frees.
+    if (!read.held || read.reading) {
         fail();
         return nullptr;
     }
@@ -365,16 +367,17 @@ CmObject* FTableArchive::readInstance(const FClassEntry* entry, std::size_t inde
     // The archive keeps a reference to a counted object, so a later reference
     // never reaches an object its first owner already let go.
     object->retain();
-    objectsRead[index] = ReadObject { object, object->getRefCount() > 1 };
+    objectsRead[index] = ReadObject { object, object->getRefCount() > 1, true };
     bool accepted = false;
     {
         const Restore<int> nested(depth, depth + 1);
         accepted = object->readFrom(this);
     }
-    if (accepted) return object;
     ReadObject& read = objectsRead[index];
+    read.reading = false;
+    if (accepted) return object;
     if (read.held) object->release();
     read = ReadObject {};
-    object->release();
+    discardRead(object);
     return nullptr;
 }

@@ -33,7 +33,8 @@ public:
     static constexpr int maxNestingDepth = 256;
 
     FTableArchive(FStream* stream, bool forWriting);
-    // Releases the references the archive kept to the objects it read.
+    // Lets go of the references the archive kept to the objects it read
+    // (FArchive::discardRead).
     ~FTableArchive() override;
 
     // An entry of its own (header, then the object): the two operations
@@ -62,6 +63,7 @@ private:
     struct ReadObject {
         CmObject* object { nullptr };  // null for an object that was skipped
         bool held { false };  // the archive holds a reference to it
+        bool reading { false };  // its readFrom runs: it is not handed out
     };
 
     bool writeEntry(Body body, const CmObject* object, const CmText* text);

@@ -1,7 +1,7 @@
 // Reads object archives from arbitrary bytes. The first byte chooses the byte
 // order and whether the references are read as shared; every object read is
-// released again. Crashes, leaks, undefined behaviour and allocations beyond
-// the runner's limit are failures.
+// let go as its owner would. Crashes, leaks, undefined behaviour and
+// allocations beyond the runner's limit are failures.
 
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FStreamArchive archive(&stream, false);
     for (int i = 0; i < maxReferences && stream.remaining() > 0; ++i) {
         CmObject* object = archive.readObject(nullptr, shared);
-        if (object) object->release();
+        FArchive::discardRead(object);
     }
     return 0;
 }

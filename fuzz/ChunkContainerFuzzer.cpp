@@ -2,6 +2,7 @@
 // small blocks, as the application reads project files, and loads every entry.
 
 #include "collect/CmObject.h"
+#include "collect/FArchive.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "storage/FBufferedStream.h"
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int i = 0; i < container.getCount(); ++i) {
         CmObject* object = container.loadObject(container.getNameAt(i));
-        if (object) object->release();
+        FArchive::discardRead(object);
     }
     return 0;
 }

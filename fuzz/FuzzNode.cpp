@@ -10,20 +10,12 @@
 
 TARVEX_DEFINE_CLASS(FuzzNode, FShared, 1)
 
-namespace {
-
-void releaseRead(CmObject* object) {
-    if (object) object->release();
-}
-
-}  // namespace
-
 bool FuzzNode::readFrom(FArchive* archive) {
     FStream* stream = archive->getStream();
     CmText label;
     if (archive->getVersion() > 1 || !stream->readInt16(flags) || !archive->readText(label)) return false;
-    releaseRead(archive->readObject(nullptr, flags & sharedChild));
-    if (flags & expectedChild) releaseRead(archive->readSharedObject("FShared"));
+    FArchive::discardRead(archive->readObject(nullptr, flags & sharedChild));
+    if (flags & expectedChild) FArchive::discardRead(archive->readSharedObject("FShared"));
     if (flags & embeddedModel) {
         GModel embedded;
         if (!archive->readContents(&embedded)) return false;

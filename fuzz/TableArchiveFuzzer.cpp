@@ -1,7 +1,7 @@
 // Reads class-table archives from arbitrary bytes. The first byte chooses the
 // byte order and whether every second entry is read as a text; every object
-// read is released again. Crashes, undefined behaviour and allocations beyond
-// the runner's limit are failures.
+// read is let go as its owner would. Crashes, leaks, undefined behaviour and
+// allocations beyond the runner's limit are failures.
 
 #include "collect/CmText.h"
 #include "collect/FMemoryStream.h"
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         CmObject* object = archive.readSharedObject(nullptr);
-        if (object) object->release();
+        FArchive::discardRead(object);
     }
     return 0;
 }

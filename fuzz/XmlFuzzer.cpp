@@ -59,6 +59,8 @@ public:
 void scan(const char* bytes, int size) {
     Scanner scanner(bytes, size);
     if (!scanner.scan(nullptr)) {
+        // The handlers here refuse nothing: every failure is the scanner's and has its message.
+        if (scanner.getMessage() == nullptr) std::abort();
         CmText excerpt;
         scanner.describeErrorPosition(&excerpt);
         if (excerpt.getLength() > maxExcerpt) std::abort();

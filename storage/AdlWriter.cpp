@@ -74,7 +74,7 @@ CmText labelled(const char* label, const char* tabs, const CmText& value) {
 }  // namespace
 
 AdlWriter::AdlWriter(FStream* output)
-    : xmlWriter(std::make_unique<FXmlWriter>(output, FXmlWriter::escapeAttributeValues)) {
+    : xmlWriter(std::make_unique<FXmlWriter>(output, FXmlWriter::escapeAttributeValues | FXmlWriter::textAsIs)) {
 }
 
 AdlWriter::~AdlWriter() {

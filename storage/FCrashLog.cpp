@@ -27,6 +27,7 @@ constexpr int handledSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIG
 constexpr int handledCount = sizeof handledSignals / sizeof handledSignals[0];
 constexpr std::size_t pathCapacity = 4096;
 constexpr std::size_t alternateStackSize = 64 * 1024;
+constexpr mode_t logMode = 0600;
 
 struct ExceptionCode {
     std::uint32_t code;
@@ -338,8 +339,16 @@ void writeCallStack(ReportWriter& out, Registers registers) {
     }
 }
 
+// The log for appending, private to the user even when it existed with a wider
+// mode (the mode given to open counts only for a new file). Signal-safe.
+int openLog() {
+    const int file = open(state.logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, logMode);
+    if (file >= 0) fchmod(file, logMode);
+    return file;
+}
+
 void writeReport(int signal, const siginfo_t* info, const ucontext_t* context) {
-    const int file = open(state.logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int file = openLog();
     if (file < 0) return;
     {
         ReportWriter out(file);
@@ -356,7 +365,7 @@ void writeReport(int signal, const siginfo_t* info, const ucontext_t* context) {
     }
     fsync(file);
     close(file);
-    const int mark = open(state.unseenPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int mark = open(state.unseenPath, O_WRONLY | O_CREAT | O_CLOEXEC, logMode);
     if (mark >= 0) close(mark);
 }
 
@@ -474,7 +483,7 @@ bool FCrashLog::takeUnseenReport() {
 
 bool FCrashLog::recordException(const char* description) {
     if (!state.installed) return false;
-    const int file = open(state.logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int file = openLog();
     if (file < 0) return false;
     {
         ReportWriter out(file);

@@ -99,7 +99,11 @@ bool FDefaultEntry::readFrom(FArchive* archive) {
     case kindString:
         kind = storedKind;
         object = archive->readSharedObject(storedKind == kindObject ? "CmObject" : "CmString");
-        return archive->getError() == 0;
+        if (archive->getError() == 0) return true;
+        // Refused, the entry takes no object: nobody will own what the read made.
+        FArchive::discardRead(object);
+        object = nullptr;
+        return false;
     default: return false;
     }
 }

@@ -151,6 +151,8 @@ bool isRegistryKeyBare(int root, const char* keyPath) {
     return info.subKeyCount == 0 && info.valueCount <= 1;
 }
 
+// Deletes the keys below first, walking the tree with a list of its own
+// instead of recursion.
 bool deleteRegistryKey(int root, const char* keyPath) {
     if (keyPath == nullptr || keyPath[0] == '\0' || !RegistryStore::isValidRoot(root)) return false;
     RegistryStore& store = RegistryStore::global();
@@ -159,11 +161,23 @@ bool deleteRegistryKey(int root, const char* keyPath) {
     if (!store.getSubKeyNames(root, keyPath, children) || children.empty()) return false;
     // A tree of keys goes in one write of the store.
     RegistryBatch batch(store, root);
+    struct Pending {
+        std::string path;
+        bool childrenListed { false };
+    };
+    std::vector<Pending> pending { { keyPath, false } };
     bool deleted = true;
-    const std::string parent = keyPath;
-    for (const std::string& child : children)
-        deleted = deleteRegistryKey(root, (parent + "\\" + child).c_str()) && deleted;
-    deleted = store.deleteKey(root, keyPath) && deleted;
+    while (!pending.empty()) {
+        if (pending.back().childrenListed) {
+            deleted = store.deleteKey(root, pending.back().path) && deleted;
+            pending.pop_back();
+            continue;
+        }
+        pending.back().childrenListed = true;
+        const std::string parent = pending.back().path;
+        if (!store.getSubKeyNames(root, parent, children)) deleted = false;
+        for (const std::string& child : children) pending.push_back({ parent + "\\" + child, false });
+    }
     return batch.finish() && deleted;
 }
 

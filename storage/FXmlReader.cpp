@@ -22,6 +22,8 @@ struct NamedCharacter {
     char32_t code;
 };
 
+constexpr const char* byteOrderMark = "\xEF\xBB\xBF";
+
 // References in attribute values; a name that begins with one of these stands for it.
 constexpr NamedCharacter valueReferences[] = {
     { "quot", '"' }, { "apos", '\'' }, { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "nbsp", ' ' }, { "copy", 0xA9 },
@@ -197,7 +199,14 @@ bool FXmlReader::skipCComment() {
     }
 }
 
+void FXmlReader::skipByteOrderMark() {
+    if (started) return;
+    started = true;
+    if (lookingAt(byteOrderMark)) skip(static_cast<int>(std::strlen(byteOrderMark)));
+}
+
 bool FXmlReader::parse(void* clientValue) {
+    skipByteOrderMark();
     const int startDepth = elements.getCount();
     while (errorCode == noError) {
         if (skipCComment()) continue;
@@ -273,6 +282,11 @@ void FXmlReader::readStartTag(void* clientValue) {
     const int closing = readAttributes(attributes);
     if (closing == '>' || closing == '/') {
         const bool empty = closing == '/';
+        if (!empty && elements.getCount() >= maxDepth) {
+            fail(malformedError);
+            returnAttributes(attributes);
+            return;
+        }
         if (!empty) elements.push(new CmString(name.c_str()));
         if (!skipMode && !startElement(name.c_str(), &attributes, empty, clientValue)) fail(refusedError);
     } else if (closing == '?') {

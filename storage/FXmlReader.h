@@ -3,7 +3,10 @@
 // Reads tagged text from a byte stream tag by tag and hands tags, text and
 // comments to handlers a client overrides. The reader keeps the stack of open
 // elements itself, tolerates a "<" inside text, and skips document type
-// declarations, CDATA sections and processing instructions.
+// declarations, CDATA sections, processing instructions and a UTF-8
+// byte-order mark at the start of the stream. Elements nest at most maxDepth
+// deep: a deeper one is malformed, so that clients reading the content by
+// nested parses never run out of stack.
 
 #include "collect/CmLinkedList.h"
 #include "collect/CmStack.h"
@@ -32,6 +35,7 @@ public:
     static constexpr int commentPieceSize = 4094;
     static constexpr int maxAttributeNameLength = 47;
     static constexpr int maxAttributeValueLength = 2047;
+    static constexpr int maxDepth = 256;
 
     // Retains the stream; reads it in blocks of bufferSize bytes, or byte by
     // byte when not buffered.
@@ -81,6 +85,8 @@ private:
     void noteContentByte(int byte);
     bool isLineBreak(int byte) const { return byte == '\r' || byte == '\n'; }
     bool isBlank(int byte) const { return byte == ' ' || byte == '\t'; }
+    // Skips a byte-order mark when the stream starts with one.
+    void skipByteOrderMark();
     // Skips a "/*" comment when that option is on and one starts here.
     bool skipCComment();
     void fail(int code);
@@ -103,6 +109,7 @@ private:
 
     std::int8_t cComments { 0 };
     FStream* stream { nullptr };
+    bool started { false };
     int lineCount { 0 };
     // The line break that opened a pair within content, 0 after any other byte.
     int openBreak { 0 };

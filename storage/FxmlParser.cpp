@@ -50,6 +50,8 @@ constexpr Entity entities[] = {
 };
 
 constexpr char unknownEntityText = '?';
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t byteOrderMarkLength = sizeof byteOrderMark - 1;
 constexpr int excerptLines = 3;
 constexpr int excerptMinimum = 30;
 constexpr int excerptBackLimit = 300;
@@ -105,6 +107,11 @@ struct FxmlParser::Level {
 
 FxmlParser::FxmlParser(const char* text, int length) : inputStart(text), inputEnd(text), position(text) {
     if (text != nullptr) inputEnd = text + (length > 0 ? static_cast<std::size_t>(length) : std::strlen(text));
+    if (static_cast<std::size_t>(inputEnd - inputStart) >= byteOrderMarkLength &&
+        std::memcmp(inputStart, byteOrderMark, byteOrderMarkLength) == 0) {
+        inputStart += byteOrderMarkLength;
+        position = inputStart;
+    }
     currentChar = atEnd() ? 0 : static_cast<signed char>(*position);
 }
 
@@ -154,7 +161,7 @@ bool FxmlParser::scanElementContent(const char* expected) {
     for (;;) {
         const char* textStart = position;
         skipWhiteSpace();
-        if (atEnd()) return expected == nullptr;
+        if (atEnd()) return expected == nullptr || fail(nonClosedElementMessage);
         if (currentChar != '<') {
             position = textStart;
             currentChar = static_cast<signed char>(*position);

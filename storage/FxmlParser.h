@@ -7,7 +7,9 @@
 //
 // The grammar is a subset of XML 1.0: elements, quoted attributes, character
 // data with entity and character references (stored as UTF-8), comments and
-// processing instructions; no CDATA, no document type declarations.
+// processing instructions; no CDATA, no document type declarations. Every
+// error the scanner meets sets a message; a handler that answers false may
+// set one itself.
 //
 // A start-up hook named "FxmlParser" registers the XML file type.
 
@@ -44,6 +46,7 @@ public:
     static constexpr const char* attributeValueInvalidMessage = "Attribute value invalid";
     static constexpr const char* attributeValueTooLongMessage = "Attribute value too long";
     static constexpr const char* tooDeepMessage = "Elements nested too deeply";
+    static constexpr const char* nonClosedElementMessage = "Non closed element";
 
     // The XML file type.
     static constexpr const char* fileTypeDescription = "XML File";
@@ -55,7 +58,7 @@ public:
     static constexpr const char* errorMarker = " <<< HERE <<< ";
 
     // A length of 0 (or less) means up to the NUL. The text is read in place and must
-    // outlive the scanner.
+    // outlive the scanner. A UTF-8 byte-order mark at its start is skipped.
     FxmlParser(const char* text, int length);
     FxmlParser(const FxmlParser&) = delete;
     FxmlParser& operator=(const FxmlParser&) = delete;

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -134,6 +136,58 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("ERROR: LeakSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+}
+
+// Quitting right after a second start handed over its path ends the program
+// with status 0, every time and either way: from the File menu, and by
+// another client destroying the frame's window (as xkill or a tool's
+// "close" does), where the X errors about the gone window are only reported.
+TEST_F(SmokePeerTest, QuittingAfterAHandOverEndsCleanlyTenTimesInARow) {
+    struct Way {
+        const char* name;
+        std::function<void()> quit;
+        bool xErrorsExpected;
+    };
+    const Way ways[] = {
+        { "File, Quit",
+          [this] {
+              Screenshot shot;
+              click(12, menuHeight / 2);
+              EXPECT_TRUE(waitUntil([&] {
+                  return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10;
+              })) << "the File menu";
+              click(30, fileEntryY(6, 2));
+          },
+          false },
+        { "the frame destroyed by another client", [] { runCommand("xdotool search --name '^Tarvex$' windowclose"); },
+          true },
+    };
+    constexpr int rounds = 10;
+    for (int round = 0; round < rounds; ++round) {
+        const Way& way = ways[round % std::size(ways)];
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << way.name);
+        Program program;
+        const std::string errors = folder + "/errors-" + std::to_string(round) + ".txt";
+        ASSERT_TRUE(program.start({}, errors));
+        ASSERT_TRUE(waitUntil([] { return !runCommand("xdotool search --name '^Tarvex$' 2>/dev/null").empty(); }))
+            << contentsOf(errors);
+        Program second;
+        ASSERT_TRUE(second.start({ folder + "/handed.txt" }, folder + "/second.txt"));
+        ASSERT_EQ(second.wait(), 0) << contentsOf(folder + "/second.txt");
+        Screenshot shot;
+        EXPECT_TRUE(waitUntil([&] {
+            return screenshot(shot) && shot.pixel(captionX(0), captionY(0)) == rgbOf(win::COLOR_ACTIVECAPTION);
+        })) << "the handed-over document's window";
+        way.quit();
+        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+        const std::string output = contentsOf(errors);
+        EXPECT_EQ(output.find("X Error of failed request"), std::string::npos) << output;
+        if (!way.xErrorsExpected) {
+            EXPECT_EQ(output.find("X error"), std::string::npos) << output;
+        }
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR: LeakSanitizer"), std::string::npos) << output;
+    }
 }
 
 TEST_F(SmokePeerTest, WithoutADisplayTheProgramSaysSoAndFails) {

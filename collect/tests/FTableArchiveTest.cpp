@@ -188,7 +188,9 @@ TEST_F(TableArchive, ReadsBackTheGraphWithSharedObjectsOnce) {
     EXPECT_EQ(stream.remaining(), 0);
 }
 
-// A pair holding itself refers to the top object, index 0.
+// A pair holding itself refers to the top object, index 0. Read back, that
+// reference is refused: the pair is still being read, and holding itself it
+// would make a cycle of references that nothing frees.
 TEST_F(TableArchive, TheTopObjectIsIndexZero) {
     FSharedHolder<TabPair> top(new TabPair);
     top->first = top.get();
@@ -202,9 +204,8 @@ TEST_F(TableArchive, TheTopObjectIsIndexZero) {
     FTableArchive reader(&stream, false);
     const FSharedHolder<CmObject> read(reader.readSharedObject(nullptr));
     ASSERT_TRUE(read);
-    EXPECT_EQ(as<TabPair>(read)->first, read.get());
-    as<TabPair>(read)->first = nullptr;
-    read->release();  // the reference the cycle held
+    EXPECT_EQ(as<TabPair>(read)->first, nullptr);
+    EXPECT_EQ(reader.getError(), FArchive::errorBadData);
 }
 
 // The unknown class's record is skipped by its length; the reference to it

@@ -3,14 +3,18 @@
 #include "platform/registry/RegistryFileFormat.h"
 #include "platform/registry/RegistryKey.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +24,8 @@ namespace {
 constexpr const char* rootFileNames[] = { "machine.reg", "user.reg", "classes.reg" };
 constexpr mode_t fileMode = 0600;
 constexpr mode_t folderMode = 0700;
+// What mkstemp replaces in a temporary file's name.
+constexpr std::string_view temporaryPattern = "XXXXXX";
 
 bool sameFile(const struct stat& left, const struct stat& right) {
     return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
@@ -280,10 +286,33 @@ bool RegistryFileBackend::endChange(int root, RegistryKey& tree, bool changed) {
     return stored;
 }
 
+std::string RegistryFileBackend::temporaryPrefixOf(int root) const {
+    return std::string(".") + fileNameOf(root) + ".";
+}
+
+// Every save makes its temporary file and renames or removes it while it holds
+// the root's lock, so a temporary file found under the lock was left by a save
+// that was cut short (a crash, a kill, a full disk).
+void RegistryFileBackend::removeStaleTemporaries(int root) const {
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) return;
+    const std::string prefix = temporaryPrefixOf(root);
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + temporaryPattern.size() || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view chosen = name.substr(prefix.size());
+        if (std::all_of(chosen.begin(), chosen.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+    closedir(entries);
+}
+
 bool RegistryFileBackend::store(int root, const RegistryKey& tree) {
     RootFile& file = files[root];
     const std::string path = pathOf(root);
-    std::string temporary = folder + "/." + fileNameOf(root) + ".XXXXXX";
+    removeStaleTemporaries(root);
+    std::string temporary = folder + "/" + temporaryPrefixOf(root) + std::string(temporaryPattern);
     const int handle = mkostemp(temporary.data(), O_CLOEXEC);
     if (handle < 0) {
         forget(file);

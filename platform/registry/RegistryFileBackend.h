@@ -8,7 +8,8 @@
 // file, never a mix. Changes run under an exclusive lock on a lock file beside
 // it and start from what is on disk, so two processes writing at once lose
 // nothing of each other's. A file that cannot be read is renamed aside and
-// reported; the root then starts empty.
+// reported; the root then starts empty. Temporary files that saves cut short
+// left behind (.<name>.XXXXXX) are removed by the next save of their root.
 
 #include "platform/registry/RegistryBackend.h"
 
@@ -70,6 +71,9 @@ private:
     bool lock(int root);
     void unlock(int root);
     bool store(int root, const RegistryKey& tree);
+    std::string temporaryPrefixOf(int root) const;
+    // Removes the root's temporary files; only while the root's lock is held.
+    void removeStaleTemporaries(int root) const;
     // Renames a damaged file aside under the lock, unless it was replaced meanwhile.
     AsideResult moveAside(int root, int damagedHandle, const std::string& problem);
     bool makeFolder() const;

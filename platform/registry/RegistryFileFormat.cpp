@@ -77,12 +77,29 @@ void appendValue(std::string& out, const RegistryValue& value) {
     out += '\n';
 }
 
-void appendKey(std::string& out, const RegistryKey& key, const std::string& path) {
-    out += '[';
-    out += path;
-    out += "]\n";
-    for (const RegistryValue& value : key.getValues()) appendValue(out, value);
-    for (const auto& [name, subKey] : key.getSubKeys()) appendKey(out, *subKey, path + '\\' + name);
+// Every key below the root as its header line and values, parents before their
+// sub-keys, walked without recursion however deep the keys nest.
+void appendKeys(std::string& out, const RegistryKey& root) {
+    struct Pending {
+        const RegistryKey* key { nullptr };
+        std::string path;
+    };
+    std::vector<Pending> pending;
+    auto addSubKeys = [&pending](const RegistryKey& key, const std::string& path) {
+        const RegistryKey::SubKeys& subKeys = key.getSubKeys();
+        for (auto it = subKeys.rbegin(); it != subKeys.rend(); ++it)
+            pending.push_back({ it->second.get(), path.empty() ? it->first : path + '\\' + it->first });
+    };
+    addSubKeys(root, {});
+    while (!pending.empty()) {
+        const Pending next = std::move(pending.back());
+        pending.pop_back();
+        out += '[';
+        out += next.path;
+        out += "]\n";
+        for (const RegistryValue& value : next.key->getValues()) appendValue(out, value);
+        addSubKeys(*next.key, next.path);
+    }
 }
 
 int hexValue(char character) {
@@ -211,7 +228,7 @@ std::string RegistryFileFormat::write(const RegistryKey& root) {
     std::string out;
     out += headerLine;
     out += '\n';
-    for (const auto& [name, key] : root.getSubKeys()) appendKey(out, *key, name);
+    appendKeys(out, root);
     out += endLine;
     out += '\n';
     return out;
@@ -245,7 +262,10 @@ bool RegistryFileFormat::parse(std::string_view text, RegistryKey& root, std::st
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             if (line.back() != ']') return fail("a key line without its closing bracket");
-            current = root.createPath(line.substr(1, line.size() - 2));
+            const std::string_view path = line.substr(1, line.size() - 2);
+            if (RegistryKey::depthOf(path) > RegistryKey::maxDepth)
+                return fail("keys nested deeper than a settings file may hold");
+            current = root.createPath(path);
             if (current == nullptr) return fail("an invalid key path");
             continue;
         }

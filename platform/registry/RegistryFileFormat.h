@@ -14,7 +14,8 @@
 // for a text value with exactly one NUL at its end, dword: for 4-byte numbers,
 // hex: for binary data and hex(type): for every other type or shape. Quoted
 // names and texts escape \\ \" \n \r \t and other control bytes as \xHH. The
-// closing "end" line tells a whole file from one cut short.
+// closing "end" line tells a whole file from one cut short. Keys nest at most
+// RegistryKey::maxDepth deep: a file with deeper keys is damaged.
 
 #include <string>
 #include <string_view>

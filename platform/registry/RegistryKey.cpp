@@ -16,6 +16,26 @@ bool isSeparator(char character) {
 
 }  // namespace
 
+RegistryKey::~RegistryKey() {
+    freeFlat(subKeys);
+}
+
+// Every key below goes to a flat list before any is freed, so that freeing one
+// never frees a chain of keys below it by recursion.
+void RegistryKey::freeFlat(SubKeys& keys) {
+    std::vector<std::unique_ptr<RegistryKey>> pending;
+    auto takeAll = [&pending](SubKeys& from) {
+        for (auto& [keyName, key] : from) pending.push_back(std::move(key));
+        from.clear();
+    };
+    takeAll(keys);
+    while (!pending.empty()) {
+        std::unique_ptr<RegistryKey> key = std::move(pending.back());
+        pending.pop_back();
+        takeAll(key->subKeys);
+    }
+}
+
 bool RegistryKey::NameLess::operator()(std::string_view left, std::string_view right) const {
     return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
                                         [](char a, char b) { return foldCase(a) < foldCase(b); });
@@ -41,11 +61,27 @@ bool RegistryKey::splitPath(std::string_view path, std::vector<std::string_view>
         std::size_t end = start;
         while (end < path.size() && !isSeparator(path[end])) ++end;
         const std::string_view part = path.substr(start, end - start);
-        if (!isValidKeyName(part)) return false;
+        if (!isValidKeyName(part) || parts.size() == maxDepth) return false;
         parts.push_back(part);
         start = end + 1;
     }
     return true;
+}
+
+std::size_t RegistryKey::depthOf(std::string_view path) {
+    return 1 + static_cast<std::size_t>(std::count_if(path.begin(), path.end(), isSeparator));
+}
+
+std::size_t RegistryKey::getHeight() const {
+    std::size_t height = 0;
+    std::vector<std::pair<const RegistryKey*, std::size_t>> pending { { this, 0 } };
+    while (!pending.empty()) {
+        const auto [key, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        for (const auto& [keyName, subKey] : key->subKeys) pending.emplace_back(subKey.get(), level + 1);
+    }
+    return height;
 }
 
 RegistryKey* RegistryKey::findSubKey(std::string_view subKeyName) const {
@@ -135,7 +171,7 @@ std::size_t RegistryKey::getLargestValueSize() const {
 
 void RegistryKey::clear() {
     values.clear();
-    subKeys.clear();
+    freeFlat(subKeys);
 }
 
 void RegistryKey::swapContents(RegistryKey& other) {

@@ -24,17 +24,24 @@ public:
     // Key names are at most this long; value names at most maxValueNameLength.
     static constexpr std::size_t maxKeyNameLength = 255;
     static constexpr std::size_t maxValueNameLength = 16383;
+    // Keys nest at most this deep below a root, as in the registry.
+    static constexpr std::size_t maxDepth = 512;
 
     explicit RegistryKey(std::string name = {}) : name(std::move(name)) { }
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
+    // Frees the keys below level by level, however deep they nest.
+    ~RegistryKey();
 
     static bool namesEqual(std::string_view left, std::string_view right);
     // A key name: not empty, not too long, no separator and no control character.
     static bool isValidKeyName(std::string_view name);
     static bool isValidValueName(std::string_view name) { return name.size() <= maxValueNameLength; }
-    // Splits a key path at its separators (backslash or slash); false when a part is no valid key name.
+    // Splits a key path at its separators (backslash or slash); false when a
+    // part is no valid key name or the path has more than maxDepth parts.
     static bool splitPath(std::string_view path, std::vector<std::string_view>& parts);
+    // The number of parts a key path names.
+    static std::size_t depthOf(std::string_view path);
 
     const std::string& getName() const { return name; }
 
@@ -51,6 +58,8 @@ public:
     // Makes a key a sub-key under a new name, in place of one of that name.
     void putSubKey(std::unique_ptr<RegistryKey> key, std::string_view newName);
     const SubKeys& getSubKeys() const { return subKeys; }
+    // Levels of keys below this one: 0 without sub-keys.
+    std::size_t getHeight() const;
 
     const RegistryValue* findValue(std::string_view valueName) const;
     // Replaces a value of that name (keeping the name's first spelling) or adds one.
@@ -66,6 +75,9 @@ public:
     void swapContents(RegistryKey& other);
 
 private:
+    // Frees keys and everything below them without recursion.
+    static void freeFlat(SubKeys& keys);
+
     std::string name;
     std::vector<RegistryValue> values;
     SubKeys subKeys;

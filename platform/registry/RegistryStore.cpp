@@ -121,7 +121,9 @@ bool RegistryStore::moveKey(int root, std::string_view keyPath, std::string_view
         const bool inside =
             to.size() >= from.size() && std::equal(from.begin(), from.end(), to.begin(), RegistryKey::namesEqual);
         RegistryKey* parent = parentOf(tree, from);
-        if (inside || parent == nullptr || parent->findSubKey(from.back()) == nullptr) return Outcome::refused;
+        const RegistryKey* key = parent != nullptr ? parent->findSubKey(from.back()) : nullptr;
+        // A key moved deeper must keep everything below it within the depth a file may hold.
+        if (inside || key == nullptr || to.size() + key->getHeight() > RegistryKey::maxDepth) return Outcome::refused;
         std::unique_ptr<RegistryKey> moved = parent->takeSubKey(from.back());
         RegistryKey* newParent = &tree;
         for (std::size_t i = 0; i + 1 < to.size(); ++i) newParent = newParent->addSubKey(to[i]);

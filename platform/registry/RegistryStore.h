@@ -46,7 +46,8 @@ public:
     static bool isValidRoot(int root) { return root >= 0 && root < rootCount; }
 
     // Key paths are below a root, their names separated by backslashes (slashes
-    // are taken as separators as well); an empty value name is the key's default value.
+    // are taken as separators as well), at most RegistryKey::maxDepth names
+    // long; an empty value name is the key's default value.
     bool getValue(int root, std::string_view keyPath, std::string_view valueName, RegistryValue& value);
     // Makes missing keys on the way. False for data beyond the maximum value
     // size or when the change could not be stored.
@@ -56,7 +57,8 @@ public:
     // Deletes a key that has no sub-keys, with its values.
     bool deleteKey(int root, std::string_view keyPath);
     // Moves a key with everything below it to another path, in place of a key
-    // there. False when the key is missing or the new path lies inside it.
+    // there. False when the key is missing, the new path lies inside it, or
+    // keys below it would nest deeper than RegistryKey::maxDepth.
     bool moveKey(int root, std::string_view keyPath, std::string_view newPath);
     // False when the key is missing.
     bool getKeyInfo(int root, std::string_view keyPath, KeyInfo& info);

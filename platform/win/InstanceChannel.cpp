@@ -2,6 +2,7 @@
 
 #include "platform/win/WindowSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,8 +14,15 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win {
+
+struct InstanceChannel::Connection {
+    int socket { -1 };
+    std::string text;
+    std::int64_t deadline { 0 };
+};
 
 namespace {
 
@@ -22,6 +30,8 @@ constexpr const char* socketSuffix = ".socket";
 constexpr const char* lockSuffix = ".lock";
 constexpr char acknowledgement = '1';
 constexpr int connectRetryMs = 50;
+constexpr const char* refusedText = "the running instance refused the path and will not open it";
+constexpr const char* unansweredText = "the running instance did not answer in time and will not open the path";
 
 // A folder the user alone owns and may enter; made when missing.
 bool privateFolder(const std::string& path, std::string& error) {
@@ -67,6 +77,51 @@ bool waitFor(int descriptor, short events, std::int64_t deadline) {
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return false;
     }
+}
+
+// The running instance may still be starting: its socket comes a moment after
+// its lock, and its queue of connections may be full for a moment.
+int connectBy(const std::string& path, std::int64_t deadline) {
+    const sockaddr_un address = addressOf(path);
+    for (;;) {
+        const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (connection >= 0 && connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return connection;
+        if (connection >= 0) close(connection);
+        if (nowMs() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(connectRetryMs));
+    }
+}
+
+bool sendAll(int connection, const std::string& text, std::int64_t deadline) {
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t written = send(connection, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+        } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!waitFor(connection, POLLOUT, deadline)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class Answer { taken, refused, none };
+
+// Closing the reading side before the last look makes the listener's answer
+// fail if it comes later: then it drops the text, as this start reports.
+Answer awaitAnswer(int connection, std::int64_t deadline) {
+    const bool ready = waitFor(connection, POLLIN, deadline);
+    if (!ready) shutdown(connection, SHUT_RD);
+    char answer = 0;
+    ssize_t got = 0;
+    do {
+        got = recv(connection, &answer, 1, MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got == 1) return answer == acknowledgement ? Answer::taken : Answer::refused;
+    return ready ? Answer::refused : Answer::none;
 }
 
 }  // namespace
@@ -130,7 +185,7 @@ bool InstanceChannel::becomeFirst(std::string& error) {
     listenSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un address = addressOf(socketPath);
     if (listenSocket < 0 || bind(listenSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenSocket, 4) != 0) {
+        chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenSocket, maxConnections) != 0) {
         error = "cannot listen on " + socketPath + ": " + std::strerror(errno);
         if (listenSocket >= 0) close(listenSocket);
         listenSocket = -1;
@@ -145,37 +200,18 @@ InstanceChannel::Start InstanceChannel::handOver(const std::string& commandLine,
         return Start::failed;
     }
     const std::int64_t deadline = nowMs() + handOverTimeoutMs;
-    const sockaddr_un address = addressOf(socketPath);
-    // The running instance may still be starting: its socket comes a moment after its lock.
-    int connection = -1;
-    while (connection < 0) {
-        connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (connection >= 0 && connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            break;
-        if (connection >= 0) close(connection);
-        connection = -1;
-        if (nowMs() >= deadline) {
-            error = "the running instance does not answer on " + socketPath;
-            return Start::failed;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(connectRetryMs));
-    }
-    std::size_t sent = 0;
-    while (sent < commandLine.size()) {
-        const ssize_t written = send(connection, commandLine.data() + sent, commandLine.size() - sent, MSG_NOSIGNAL);
-        if (written <= 0) break;
-        sent += static_cast<std::size_t>(written);
-    }
-    shutdown(connection, SHUT_WR);
-    char answer = 0;
-    const bool answered = sent == commandLine.size() && waitFor(connection, POLLIN, deadline) &&
-                          recv(connection, &answer, 1, 0) == 1 && answer == acknowledgement;
-    close(connection);
-    if (!answered) {
-        error = "the running instance did not take the path";
+    const int connection = connectBy(socketPath, deadline);
+    if (connection < 0) {
+        error = "the running instance does not answer on " + socketPath;
         return Start::failed;
     }
-    return Start::handedOver;
+    const bool sent = sendAll(connection, commandLine, deadline);
+    shutdown(connection, SHUT_WR);
+    const Answer answer = sent ? awaitAnswer(connection, deadline) : Answer::refused;
+    close(connection);
+    if (answer == Answer::taken) return Start::handedOver;
+    error = answer == Answer::refused ? refusedText : unansweredText;
+    return Start::failed;
 }
 
 void InstanceChannel::listen(WindowHandle target, std::uint32_t messageNumber) {
@@ -187,48 +223,76 @@ void InstanceChannel::listen(WindowHandle target, std::uint32_t messageNumber) {
 }
 
 void InstanceChannel::serve() {
+    std::vector<Connection> open;
     for (;;) {
-        pollfd entries[2] { { listenSocket, POLLIN, 0 }, { wakePipe[0], POLLIN, 0 } };
-        if (poll(entries, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
+        std::vector<pollfd> entries { { wakePipe[0], POLLIN, 0 } };
+        const bool accepting = static_cast<int>(open.size()) < maxConnections;
+        if (accepting) entries.push_back({ listenSocket, POLLIN, 0 });
+        std::int64_t wait = -1;
+        for (const Connection& connection : open) {
+            entries.push_back({ connection.socket, POLLIN, 0 });
+            const std::int64_t left = std::max<std::int64_t>(connection.deadline - nowMs(), 0);
+            wait = wait < 0 ? left : std::min(wait, left);
         }
-        if (entries[1].revents != 0) return;
-        if (!(entries[0].revents & POLLIN)) continue;
-        const int connection = accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) continue;
-        receiveFrom(connection);
-        close(connection);
+        if (poll(entries.data(), entries.size(), static_cast<int>(wait)) < 0 && errno != EINTR) break;
+        if (entries[0].revents != 0) break;
+        const std::size_t first = accepting ? 2 : 1;
+        // Connections whose turn is over go; a late or silent one keeps no other waiting.
+        for (std::size_t i = open.size(); i-- > 0;) {
+            const bool done = (entries[first + i].revents != 0 && !receive(open[i])) || nowMs() >= open[i].deadline;
+            if (!done) continue;
+            close(open[i].socket);
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        Connection arrived;
+        if (accepting && (entries[1].revents & POLLIN) && accept(arrived)) open.push_back(std::move(arrived));
     }
+    for (const Connection& connection : open) close(connection.socket);
 }
 
-// Only a process of the same user is heard, and only one bounded path.
-void InstanceChannel::receiveFrom(int connection) {
+// Only a process of the same user is heard.
+bool InstanceChannel::accept(Connection& connection) {
+    connection.socket = accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (connection.socket < 0) return false;
     ucred peer {};
     socklen_t size = sizeof peer;
-    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) return;
-    std::string text;
-    const std::int64_t deadline = nowMs() + receiveTimeoutMs;
+    if (getsockopt(connection.socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
+        close(connection.socket);
+        return false;
+    }
+    connection.deadline = nowMs() + receiveTimeoutMs;
+    return true;
+}
+
+// One bounded path, ended by the start closing its side.
+bool InstanceChannel::receive(Connection& connection) {
     char buffer[512];
     for (;;) {
-        if (!waitFor(connection, POLLIN, deadline)) return;
-        const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+        const ssize_t got = recv(connection.socket, buffer, sizeof buffer, 0);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return;
+        if (got < 0) return errno == EAGAIN;
         if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > maxTextLength) return;
+        connection.text.append(buffer, static_cast<std::size_t>(got));
+        if (connection.text.size() > maxTextLength) return false;
     }
-    if (text.find('\0') != std::string::npos) return;
-    if (!text.empty()) {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            texts.push_back(text);
-        }
-        WindowSystem* system = WindowSystem::get();
-        if (system == nullptr || !system->postMessage(window, message, 1, 0)) return;
+    if (connection.text.find('\0') == std::string::npos) answer(connection);
+    return false;
+}
+
+// The text is kept and its message posted only when the start hears that it
+// was taken; the GUI thread cannot take it before that is decided.
+void InstanceChannel::answer(const Connection& connection) {
+    auto acknowledge = [&connection] {
+        return send(connection.socket, &acknowledgement, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+    };
+    if (connection.text.empty()) {
+        acknowledge();
+        return;
     }
-    [[maybe_unused]] const ssize_t sent = send(connection, &acknowledgement, 1, MSG_NOSIGNAL);
+    std::lock_guard<std::mutex> hold(lock);
+    texts.push_back(connection.text);
+    WindowSystem* system = WindowSystem::get();
+    if (system == nullptr || !system->postMessage(window, message, 1, 0) || !acknowledge()) texts.pop_back();
 }
 
 bool InstanceChannel::takeText(std::string& text) {

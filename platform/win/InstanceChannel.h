@@ -4,8 +4,13 @@
 // and listens on a Unix socket in a folder only the user can enter; a later
 // start finds the lock taken, hands its command line (one bounded path) to
 // the running instance through the socket and learns that it arrived. The
-// listener takes texts only from processes of the same user, keeps them for
+// listener takes texts only from processes of the same user, serves several
+// connections side by side, each with its own deadline, keeps the texts for
 // the GUI thread and posts a message to a window for each.
+//
+// A second start is told the truth: a text is kept only when its start heard
+// that it was taken, so a start that gave up waiting (and says so) never has
+// its document opened afterwards.
 
 #include "platform/win/Handle.h"
 
@@ -26,6 +31,8 @@ public:
     static constexpr int handOverTimeoutMs { 5000 };
     // How long the listener waits for a connected start to send its text.
     static constexpr int receiveTimeoutMs { 2000 };
+    // Connections served at once; more wait to be accepted.
+    static constexpr int maxConnections { 16 };
     static constexpr const char* folderName { "velmorant" };
 
     enum class Start { first, handedOver, failed };
@@ -50,10 +57,15 @@ public:
     bool isRunningInstance() const { return listenSocket >= 0; }
 
 private:
+    struct Connection;
+
     bool becomeFirst(std::string& error);
     Start handOver(const std::string& commandLine, std::string& error);
     void serve();
-    void receiveFrom(int connection);
+    bool accept(Connection& connection);
+    // Reads what arrived; false once the connection is done with.
+    bool receive(Connection& connection);
+    void answer(const Connection& connection);
 
     std::string socketPath;
     int lockFile { -1 };

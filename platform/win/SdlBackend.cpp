@@ -12,12 +12,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <thread>
+#include <unistd.h>
 
 namespace win {
 
@@ -33,6 +38,8 @@ constexpr const char* dialogWindowType = "_NET_WM_WINDOW_TYPE_DIALOG";
 
 constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+// How long a wait lasts at most while no window gives a connection to wait on.
+constexpr std::int64_t idleLookNanoseconds = 10 * nanosecondsPerMillisecond;
 // Events older than this are not from this run of the clock: they get the current time.
 constexpr std::uint32_t longestEventAgeMs = 60'000;
 // Custom cursors kept for reuse before the unused ones are freed.
@@ -135,17 +142,19 @@ bool SdlBackend::start(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Before SDL's start: SDL chains to the handler it finds and puts it back
     // before it closes its connections, where a late error still shows up.
-    SdlX11Window::tolerateVanishedWakeUpTargets();
+    SdlX11Window::reportErrorsInsteadOfExiting();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = noDisplay(std::string("cannot reach the X display \"") + display + "\": " + SDL_GetError());
         quitSdl();
         return false;
     }
-    wakeEventType = SDL_RegisterEvents(1);
-    if (wakeEventType == static_cast<std::uint32_t>(-1)) {
-        // Every event number is taken: the wake-up shares the first user one.
-        wakeEventType = SDL_USEREVENT;
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        quitSdl();
+        return false;
     }
+    // Only for windows that other clients destroy (translateSystemEvent).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     started = true;
     return true;
@@ -155,9 +164,17 @@ SdlBackend::~SdlBackend() {
     if (!started) {
         return;
     }
-    for (auto& [id, surface] : surfaces) {
-        SDL_FreeSurface(surface.source);
-        SDL_DestroyWindow(surface.window);
+    if (captureHeld) {
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    // The newest first, as SDL closes the windows left to it: owners outlive
+    // the windows made for them.
+    for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
+        SDL_FreeSurface(it->second.source);
+        if (it->second.gone) {
+            SdlX11Window::queueUnmappedReport(it->second.window);
+        }
+        SDL_DestroyWindow(it->second.window);
     }
     for (auto& [id, cursor] : cursors) {
         SDL_FreeCursor(cursor);
@@ -168,6 +185,9 @@ SdlBackend::~SdlBackend() {
         SDL_free(left.drop.file);
     }
     quitSdl();
+    for (const int descriptor : wakePipe) {
+        close(descriptor);
+    }
     backendExists = false;
 }
 
@@ -232,6 +252,7 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     }
     if (surfaces.empty()) {
         windowManager = SdlX11Window::hasWindowManager(window);
+        displayConnection = SdlX11Window::connectionOf(window);
     }
     if (params.icon && params.icon->isValid()) {
         setIcon(window, *params.icon);
@@ -244,6 +265,7 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     const int id = nextSurface++;
     Surface& surface = surfaces[id];
     surface.window = window;
+    surface.x11Window = SdlX11Window::idOf(window);
     surface.kind = params.kind;
     surface.rect = params.rect;
     resizeBuffer(surface, params.rect.width(), params.rect.height());
@@ -271,6 +293,9 @@ void SdlBackend::destroySurface(int surface) {
     }
     surfaceByWindow.erase(SDL_GetWindowID(s->window));
     SDL_FreeSurface(s->source);
+    if (s->gone) {
+        SdlX11Window::queueUnmappedReport(s->window);
+    }
     SDL_DestroyWindow(s->window);
     surfaces.erase(surface);
     stacking.erase(std::remove(stacking.begin(), stacking.end(), surface), stacking.end());
@@ -320,7 +345,7 @@ bool SdlBackend::isMapped(const Surface& surface) const {
 void SdlBackend::updateMapping(int surface) {
     Surface* s = surfaceFor(surface);
     const bool mapped = isMapped(*s);
-    if (mapped == ((SDL_GetWindowFlags(s->window) & SDL_WINDOW_SHOWN) != 0)) {
+    if (s->gone || mapped == ((SDL_GetWindowFlags(s->window) & SDL_WINDOW_SHOWN) != 0)) {
         return;
     }
     if (!mapped) {
@@ -526,29 +551,44 @@ void SdlBackend::waitEvents(std::int64_t deadline) {
     if (!ready.empty()) {
         return;
     }
-    if (deadline == forever) {
-        SDL_WaitEvent(nullptr);
+    // Whatever the server sent is taken first: poll() only sees what is still unread.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || wakePending) {
+        takeWakeUps();
         return;
     }
-    const std::int64_t remaining = deadline - now();
-    if (remaining <= 0) {
-        return;
+    waitForInput(deadline);
+    takeWakeUps();
+}
+
+void SdlBackend::waitForInput(std::int64_t deadline) {
+    pollfd inputs[2] { { wakePipe[0], POLLIN, 0 }, { displayConnection, POLLIN, 0 } };
+    const nfds_t count = displayConnection >= 0 ? 2 : 1;
+    // Before the first window there is no connection to wait on; look again soon.
+    std::int64_t limit = displayConnection >= 0 ? deadline : std::min(deadline, now() + idleLookNanoseconds);
+    int milliseconds = -1;
+    if (limit != forever) {
+        const std::int64_t remaining = std::max<std::int64_t>(limit - now(), 0);
+        // Rounded up: waking before the deadline would only make the caller wait again.
+        milliseconds = static_cast<int>(
+            std::min<std::int64_t>((remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, INT_MAX));
     }
-    // Rounded up: waking before the deadline would only make the caller wait again.
-    const std::int64_t milliseconds = (remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(milliseconds, INT_MAX)));
+    poll(inputs, count, milliseconds);
+}
+
+void SdlBackend::takeWakeUps() {
+    char bytes[64];
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) { }
+    wakePending = false;
 }
 
 void SdlBackend::wake() {
-    // One wake-up event waiting is enough, however many threads post.
+    // One byte waiting is enough, however many threads post.
     if (wakePending.exchange(true)) {
         return;
     }
-    SDL_Event event {};
-    event.type = wakeEventType;
-    if (SDL_PushEvent(&event) != 1) {
-        wakePending = false;
-    }
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
 }
 
 void SdlBackend::setMouseCapture(bool captured) {
@@ -596,15 +636,12 @@ Point SdlBackend::screenPoint(int surface, int x, int y) {
 }
 
 void SdlBackend::translate(const SDL_Event& event) {
-    if (event.type == wakeEventType) {
-        wakePending = false;
-        return;
-    }
     switch (event.type) {
     case SDL_WINDOWEVENT: translateWindowEvent(event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: translateKey(event); break;
     case SDL_TEXTINPUT: translateText(event); break;
+    case SDL_SYSWMEVENT: translateSystemEvent(event); break;
     case SDL_MOUSEMOTION: {
         const int surface = surfaceOfWindow(event.motion.windowID);
         if (surface != 0) {
@@ -690,6 +727,20 @@ void SdlBackend::translateWindowEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT_CLOSE: send(BackendEvent::Kind::close); break;
     default: break;
+    }
+}
+
+void SdlBackend::translateSystemEvent(const SDL_Event& event) {
+    const std::uint32_t destroyed = SdlX11Window::destroyedWindowOf(event.syswm.msg);
+    if (destroyed == 0) {
+        return;
+    }
+    for (auto& [id, surface] : surfaces) {
+        if (surface.x11Window == destroyed) {
+            surface.gone = true;
+            ready.push_back(makeEvent(BackendEvent::Kind::close, id, event.syswm.timestamp));
+            return;
+        }
     }
 }
 

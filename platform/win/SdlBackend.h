@@ -4,7 +4,8 @@
 // (the X11 video driver is forced, XWayland on Wayland desktops, as placing
 // windows and reading the mouse anywhere need it), drawn from backing stores
 // of our own, with SDL's keyboard, mouse, text, window, display, drop and
-// clipboard events turned into backend events.
+// clipboard events turned into backend events. An X error does not end the
+// program (SdlX11Window::reportErrorsInsteadOfExiting).
 //
 // One SDL backend exists at a time; it owns SDL's video subsystem.
 
@@ -71,6 +72,11 @@ public:
 private:
     struct Surface {
         SDL_Window* window { nullptr };
+        // Its number on the X server.
+        std::uint32_t x11Window { 0 };
+        // Another client destroyed it: SDL must not map or unmap it again, as
+        // it would wait for the server's answer about it for ever.
+        bool gone { false };
         SurfaceKind kind { SurfaceKind::normal };
         Rect rect;
         bool visible { false };
@@ -84,6 +90,9 @@ private:
 
     SdlBackend() = default;
     bool start(std::string& error);
+    // Waits for the X connection or the wake pipe until the deadline.
+    void waitForInput(std::int64_t deadline);
+    void takeWakeUps();
 
     static void setIcon(SDL_Window* window, const IconImage& icon);
     Surface* surfaceFor(int surface);
@@ -102,6 +111,10 @@ private:
     char32_t typedCharacter(const SDL_Event& keyEvent, int virtualKey);
     void translateText(const SDL_Event& event);
     void translateDrop(const SDL_Event& event);
+    // A window another client destroyed (xkill, a tool's "close") is closed
+    // as by its close button, so that the program ends or goes on as the user
+    // expects; X errors about it are harmless (SdlX11Window).
+    void translateSystemEvent(const SDL_Event& event);
     BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp);
     Point screenPoint(int surface, int x, int y);
     bool acceptsHostFocus(int surface);
@@ -126,8 +139,13 @@ private:
 
     // Events translated from SDL's and not yet taken.
     std::deque<BackendEvent> ready;
-    std::uint32_t wakeEventType { 0 };
+    // Other threads wake the GUI thread through this pipe, never through SDL:
+    // SDL 2's own wake-up sends a request about one of its windows from a
+    // second connection, which the server may meet after the window is gone.
+    int wakePipe[2] { -1, -1 };
     std::atomic<bool> wakePending { false };
+    // The X connection the windows' events arrive on; -1 before the first window.
+    int displayConnection { -1 };
 
     // SDL cursors by the window system's cursor number.
     std::map<std::uint32_t, SDL_Cursor*> cursors;

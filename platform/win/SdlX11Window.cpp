@@ -4,13 +4,32 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
+
+#include <atomic>
+#include <cstdio>
 
 namespace win {
 
 namespace {
+
+// Errors reported in full; later ones are only counted, so that a flood does
+// not fill the log.
+constexpr int reportedErrors = 20;
+std::atomic<int> errorCount { 0 };
+
+int reportError(Display* display, XErrorEvent* event) {
+    const int count = ++errorCount;
+    if (count > reportedErrors) return 0;
+    char text[160] = "";
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "tarvex: X error ignored: %s (request %u.%u, resource 0x%lx)%s\n", text,
+                 static_cast<unsigned>(event->request_code), static_cast<unsigned>(event->minor_code),
+                 static_cast<unsigned long>(event->resourceid),
+                 count == reportedErrors ? "; further X errors are not reported" : "");
+    return 0;
+}
 
 // The right Alt key's keycode on every X server that numbers keys by the
 // kernel's codes (evdev: the kernel's code plus 8), as Xorg and XWayland do.
@@ -20,15 +39,6 @@ struct X11Handles {
     Display* display { nullptr };
     Window window { 0 };
 };
-
-XErrorHandler previousErrorHandler = nullptr;
-
-int onXError(Display* display, XErrorEvent* error) {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
-        return 0;
-    }
-    return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
-}
 
 X11Handles handlesOf(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -96,6 +106,11 @@ bool SdlX11Window::hasWindowManager(SDL_Window* window) {
     return found;
 }
 
+int SdlX11Window::connectionOf(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    return x11.display != nullptr ? ConnectionNumber(x11.display) : -1;
+}
+
 bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
     const X11Handles x11 = handlesOf(window);
     if (x11.display == nullptr) {
@@ -108,11 +123,37 @@ bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
     return XkbKeycodeToKeysym(x11.display, rightAltKeycode, state.group, 0) == XK_ISO_Level3_Shift;
 }
 
-void SdlX11Window::tolerateVanishedWakeUpTargets() {
-    const XErrorHandler previous = XSetErrorHandler(onXError);
-    if (previous != onXError) {
-        previousErrorHandler = previous;
+std::uint32_t SdlX11Window::idOf(SDL_Window* window) {
+    return static_cast<std::uint32_t>(handlesOf(window).window);
+}
+
+std::uint32_t SdlX11Window::destroyedWindowOf(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || message->msg.x11.event.type != DestroyNotify) {
+        return 0;
     }
+    return static_cast<std::uint32_t>(message->msg.x11.event.xdestroywindow.window);
+}
+
+void SdlX11Window::queueUnmappedReport(SDL_Window* window) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr) {
+        return;
+    }
+    XEvent report {};
+    report.xunmap.type = UnmapNotify;
+    report.xunmap.send_event = True;
+    report.xunmap.display = x11.display;
+    report.xunmap.event = x11.window;
+    report.xunmap.window = x11.window;
+    XPutBackEvent(x11.display, &report);
+}
+
+void SdlX11Window::reportErrorsInsteadOfExiting() {
+    XSetErrorHandler(&reportError);
+}
+
+int SdlX11Window::getErrorCount() {
+    return errorCount.load();
 }
 
 }  // namespace win

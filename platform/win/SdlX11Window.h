@@ -2,14 +2,16 @@
 
 // What the SDL backend needs of an SDL window on X11 that SDL does not offer:
 // raising it without asking the window manager to activate it, a shape made
-// of rectangles, whether a window manager runs on its screen, and whether the
-// keyboard's right Alt key is AltGr, and an X error handler that lets a
-// wake-up reach a window that is already gone.
+// of rectangles, whether a window manager runs on its screen, whether the
+// keyboard's right Alt key is AltGr, the X connection to wait on, windows
+// that another client destroyed, and X errors that do not end the program.
 
 #include "platform/win/Geometry.h"
 
+#include <cstdint>
 #include <vector>
 
+struct SDL_SysWMmsg;
 struct SDL_Window;
 
 namespace win {
@@ -20,17 +22,29 @@ public:
     // Window coordinates; null makes the window rectangular again.
     static void setShape(SDL_Window* window, const std::vector<Rect>* rects);
     static bool hasWindowManager(SDL_Window* window);
+    // The descriptor of the X connection the window's events come on; -1 for none.
+    static int connectionOf(SDL_Window* window);
     // The current layout makes the right Alt key choose the keys' third
     // characters (ISO_Level3_Shift) rather than be a second Alt key.
     static bool isRightAltAltGr(SDL_Window* window);
-    // SDL wakes a waiting GUI thread from other threads with a message sent,
-    // on a connection of its own, to one of its windows; when the GUI thread
-    // destroys that window before the server delivers the message, the
-    // server answers BadWindow, and Xlib's default handler ends the program.
-    // From now on that error is ignored; every other one goes to the handler
-    // that was installed before. Called before SDL starts its video, which
-    // keeps the handler it finds and puts it back when it ends.
-    static void tolerateVanishedWakeUpTargets();
+    // The window's number on the X server; 0 for none.
+    static std::uint32_t idOf(SDL_Window* window);
+    // The number of the window the message says was destroyed; 0 when it says
+    // something else.
+    static std::uint32_t destroyedWindowOf(const SDL_SysWMmsg* message);
+    // Before SDL destroys a window another client destroyed: SDL unmaps a
+    // window it destroys and waits for the server to say so, which the server
+    // never does for a window that is gone; the answer is queued here instead.
+    static void queueUnmappedReport(SDL_Window* window);
+
+    // From now on an X error is reported on stderr and the program goes on,
+    // where Xlib would end it: a request about a window the server already
+    // destroyed (another client closed it, or it went while the request was
+    // on its way) is harmless. Before SDL opens the display, so that SDL
+    // passes errors on to it and puts it back when it closes the display.
+    static void reportErrorsInsteadOfExiting();
+    // The X errors met since the program started.
+    static int getErrorCount();
 };
 
 }  // namespace win

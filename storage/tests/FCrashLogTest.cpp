@@ -23,6 +23,7 @@ using testsupport::contentsOf;
 using testsupport::EnvironmentScope;
 using testsupport::runCommand;
 using testsupport::TemporaryFolder;
+using testsupport::writeFile;
 
 namespace {
 
@@ -281,4 +282,23 @@ TEST(FCrashLog, CaughtExceptionsAreRecordedAndFaultsAreToldAtTheNextStart) {
     EXPECT_TRUE(WIFSIGNALED(runChild("divide", folder.getPath())));
     EXPECT_EQ(exitCode("unseen"), 10);
     EXPECT_EQ(exitCode("unseen"), 11) << "taken once";
+}
+
+// A log that exists with a wider mode, made by hand or by an older version,
+// is made private when a report is written to it.
+TEST(FCrashLog, AReportMakesAnExistingLogPrivate) {
+    TemporaryFolder folder;
+    const std::string logFolder = folder.getPath() + "/Velmorant";
+    const std::string logPath = logFolder + "/storage_crash_child.LOG";
+    ASSERT_EQ(mkdir(logFolder.c_str(), 0700), 0);
+    for (const char* kind : { "exception", "divide" }) {
+        SCOPED_TRACE(kind);
+        writeFile(logPath, "an older report\n");
+        ASSERT_EQ(chmod(logPath.c_str(), 0644), 0);
+        runChild(kind, folder.getPath());
+        struct stat info { };
+        ASSERT_EQ(stat(logPath.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(contentsOf(logPath).rfind("an older report\n", 0), 0u) << "reports are appended";
+    }
 }

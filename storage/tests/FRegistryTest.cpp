@@ -1,5 +1,6 @@
 #include "storage/FRegistry.h"
 #include "collect/CmText.h"
+#include "platform/registry/RegistryKey.h"
 #include "storage/FNPath.h"
 #include "storage/FRegistryBackup.h"
 #include "storage/FRegistryEntry.h"
@@ -152,6 +153,24 @@ TEST(FRegistry, KeysTheirSizesAndDeletion) {
     ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, value("V"), 1));
     EXPECT_TRUE(deleteRegistryValue(HKEY_CURRENT_USER, value("v")));
     EXPECT_FALSE(deleteRegistryValue(HKEY_CURRENT_USER, value("v")));
+}
+
+// A tree as deep as the store holds, with a branch beside every key of it,
+// goes as a whole.
+TEST(FRegistry, ATreeAsDeepAsTheStoreHoldsIsDeleted) {
+    MemoryRegistry registry;
+    std::string path = "Software";
+    for (std::size_t level = 1; level < RegistryKey::maxDepth; ++level) {
+        ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress((path + "\\Branch").c_str(), "V"), 1));
+        path += "\\Key";
+    }
+    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(path.c_str(), "V"), 1));
+    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress("Kept", "V"), 1));
+    EXPECT_TRUE(deleteRegistryKey(HKEY_CURRENT_USER, "Software"));
+    RegistryStore::KeyInfo info;
+    EXPECT_FALSE(registry.store().getKeyInfo(HKEY_CURRENT_USER, "Software", info));
+    std::int32_t number = 0;
+    EXPECT_TRUE(readRegistryInt(HKEY_CURRENT_USER, FRegistryAddress("Kept", "V"), number));
 }
 
 TEST(FRegistry, BadRootsAndEmptyKeysFailEverything) {

@@ -6,12 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 std::string eventsOf(const std::string& xml) {
     return Reading(xml).events();
+}
+
+std::string repeated(const std::string& piece, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) result += piece;
+    return result;
 }
 
 }  // namespace
@@ -59,6 +66,7 @@ TEST(FXmlReader, ErrorsByCode) {
         { "<a><b></b>", FXmlReader::endOfInputError },
         { "<!-- open", FXmlReader::endOfInputError },
         { "<a", FXmlReader::endOfInputError },
+        { repeated("<a>", FXmlReader::maxDepth + 1), FXmlReader::malformedError },
     };
     for (const auto& bad : cases) {
         Reading reading(bad.xml);
@@ -114,6 +122,24 @@ TEST(FXmlReader, LinesAndCComments) {
     EXPECT_EQ(cStyle.events(), "<a x=1/>");
 }
 
+// A byte-order mark opens many UTF-8 files; only there is it no text.
+TEST(FXmlReader, ALeadingByteOrderMarkIsSkipped) {
+    const struct {
+        const char* xml;
+        const char* events;
+    } cases[] = {
+        { "\xEF\xBB\xBF<a>x</a>", "<a>T[x]</a>" },
+        { "\xEF\xBB\xBFtop<a/>", "T[top]<a/>" },
+        { "\xEF\xBB\xBF", "" },
+        { "<a>\xEF\xBB\xBFx</a>", "<a>T[\xEF\xBB\xBFx]</a>" },
+    };
+    for (const auto& c : cases) {
+        for (const bool buffered : { true, false }) {
+            EXPECT_EQ(Reading(c.xml, buffered).events(), c.events) << c.xml << (buffered ? "" : ", unbuffered");
+        }
+    }
+}
+
 TEST(FXmlReader, UnbufferedReadsTheSame) {
     const std::string xml = "<a x='1'>\n\t<b>text &amp; more</b>\n\t<!-- c -->\n\t<c/>\n</a>\n";
     Reading buffered(xml, true);
@@ -147,6 +173,31 @@ public:
 };
 
 }  // namespace
+
+// A client that reads every element's content by a parse of its own.
+class NestingReader : public FXmlReader {
+public:
+    using FXmlReader::FXmlReader;
+    bool startElement(const char*, const CmLinkedList*, bool empty, void* clientValue) override {
+        deepest = std::max(deepest, getDepth());
+        return empty || parse(clientValue);
+    }
+    int deepest { 0 };
+};
+
+TEST(FXmlReader, NestedParsesStopAtTheDepthBound) {
+    const int levels = 100000;
+    auto deep = streamOf(repeated("<a>", levels) + repeated("</a>", levels));
+    NestingReader reader(deep.get(), true);
+    EXPECT_FALSE(reader.parse(nullptr));
+    EXPECT_EQ(reader.getErrorCode(), FXmlReader::malformedError);
+    EXPECT_EQ(reader.deepest, FXmlReader::maxDepth);
+
+    auto deepest = streamOf(repeated("<a>", FXmlReader::maxDepth) + repeated("</a>", FXmlReader::maxDepth));
+    NestingReader allowed(deepest.get(), true);
+    EXPECT_TRUE(allowed.parse(nullptr)) << allowed.getErrorCode();
+    EXPECT_EQ(allowed.deepest, FXmlReader::maxDepth);
+}
 
 TEST(FXmlReader, NestedParseAndSkip) {
     auto stream = streamOf("<doc><section><p>x</p></section><skip><p>hidden</p></skip><tail/></doc>");

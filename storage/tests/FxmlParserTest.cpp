@@ -148,6 +148,8 @@ TEST(FxmlParser, EveryMessageFromASmallBadInput) {
         { "<a b=c/>", FxmlParser::attributeValueInvalidMessage },
         { "<a b='" + repeated("v", FxmlParser::workBufferSize) + "'/>", FxmlParser::attributeValueTooLongMessage },
         { repeated("<a>", FxmlParser::maxDepth + 1), FxmlParser::tooDeepMessage },
+        { "<a><b>", FxmlParser::nonClosedElementMessage },
+        { "<a>text", FxmlParser::nonClosedElementMessage },
     };
     for (const auto& bad : cases) {
         EXPECT_EQ(eventsOf(bad.xml), "ERROR: " + std::string(bad.message)) << bad.xml.substr(0, 60);
@@ -180,7 +182,7 @@ TEST(FxmlParser, ElementsAttributesAndText) {
 TEST(FxmlParser, EndsOfTheScan) {
     // Input ending inside an element, a bad reference at the top level, the
     // three characters "]]>" in text and a handler that refuses all stop it.
-    EXPECT_EQ(eventsOf("<a><b>"), "ERROR: ");
+    EXPECT_EQ(eventsOf("<a><b>"), "ERROR: " + std::string(FxmlParser::nonClosedElementMessage));
     EXPECT_EQ(eventsOf("a &#; b"), "ERROR: " + std::string(FxmlParser::badTokenMessage));
     EXPECT_EQ(eventsOf("<a>x]]>y</a>"), "ERROR: " + std::string(FxmlParser::badTokenMessage));
     Recorder stopping("<a>one<b/></a>");
@@ -188,6 +190,28 @@ TEST(FxmlParser, EndsOfTheScan) {
     EXPECT_FALSE(stopping.scan(nullptr));
     EXPECT_EQ(stopping.getMessage(), nullptr);
     EXPECT_EQ(stopping.log, "<a>T[one]");
+}
+
+// A byte-order mark opens many UTF-8 files; only there is it no text.
+TEST(FxmlParser, ALeadingByteOrderMarkIsSkipped) {
+    const struct {
+        std::string xml;
+        std::string events;
+    } cases[] = {
+        { "\xEF\xBB\xBF<a>x</a>", "<a>T[x]</a>" },
+        { "\xEF\xBB\xBF<?xml version='1.0'?><a/>", "P[xml version='1.0']<a/>" },
+        { "\xEF\xBB\xBFtop", "T[top]" },
+        { "\xEF\xBB\xBF", "" },
+        { "<a>\xEF\xBB\xBFx</a>", "<a>T[\xEF\xBB\xBFx]</a>" },
+        { "\xEF\xBB", "T[\xEF\xBB]" },
+    };
+    for (const auto& c : cases) EXPECT_EQ(eventsOf(c.xml), c.events) << c.xml;
+
+    Recorder bad("\xEF\xBB\xBF<a b/>");
+    ASSERT_FALSE(bad.scan(nullptr));
+    CmText excerpt;
+    bad.describeErrorPosition(&excerpt);
+    EXPECT_STREQ(excerpt.getChars(), "<a b <<< HERE <<< />\n") << "the excerpt starts after the mark";
 }
 
 TEST(FxmlParser, LongTextArrivesInPieces) {

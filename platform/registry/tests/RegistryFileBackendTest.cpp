@@ -152,7 +152,10 @@ TEST(RegistryFileBackend, ADamagedFileIsMovedAsideAndReported) {
         ASSERT_TRUE(writer.setText("Software\\Velmorant", "Scheme", "Dark"));
         whole = contentsOf(temporary.file("user.reg"));
     }
+    std::string deepPath = "k";
+    for (int level = 1; level < 20000; ++level) deepPath += "\\k";
     const Case cases[] = {
+        { "nested too deeply", "Tarvex registry 1\n[" + deepPath + "]\n\"Language\"=\"de\"\nend\n" },
         { "cut short", whole.substr(0, whole.size() - 4) },
         { "cut at a line end", whole.substr(0, whole.find("\"Scheme\"")) },
         { "garbage", std::string("\x00\x01\xff garbage", 11) },
@@ -168,7 +171,7 @@ TEST(RegistryFileBackend, ADamagedFileIsMovedAsideAndReported) {
         ASSERT_EQ(names.size(), 2u) << c.name;
         EXPECT_EQ(names[0].rfind("user.reg.damaged-", 0), 0u) << names[0];
         EXPECT_EQ(names[1], "user.reg.lock");
-        EXPECT_EQ(contentsOf(temporary.file(names[0].c_str())), c.bytes)
+        EXPECT_TRUE(contentsOf(temporary.file(names[0].c_str())) == c.bytes)
             << c.name << ": the damaged file is kept whole";
         EXPECT_NE(store.reports[0].find(temporary.file("user.reg")), std::string::npos) << store.reports[0];
         EXPECT_NE(store.reports[0].find(names[0]), std::string::npos) << store.reports[0];
@@ -177,6 +180,7 @@ TEST(RegistryFileBackend, ADamagedFileIsMovedAsideAndReported) {
         EXPECT_EQ(store.textOf("Software\\Velmorant", "Language"), "<missing>");
         ASSERT_TRUE(store.setText("Software\\Velmorant", "Language", "fr"));
         EXPECT_EQ(store.reports.size(), 1u);
+        EXPECT_LT(contentsOf(temporary.file("user.reg")).size(), 100u) << c.name;
         FileStore after(temporary.getPath());
         EXPECT_EQ(after.textOf("Software\\Velmorant", "Language"), "fr");
         EXPECT_TRUE(after.reports.empty());
@@ -217,10 +221,13 @@ TEST(RegistryFileBackend, AChangeWaitsForAnotherProcessesLockAndGivesUp) {
     int release[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(release), 0);
+    // The other process is in the middle of a save: its temporary file is not stale.
+    const std::string saving = temporary.file(".user.reg.Saving");
     const pid_t holder = fork();
     if (holder == 0) {
         const int handle = open(temporary.file("user.reg.lock").c_str(), O_RDWR);
         flock(handle, LOCK_EX);
+        writeFile(saving, "half a file");
         char byte = 1;
         (void)!write(ready[1], &byte, 1);
         (void)!read(release[0], &byte, 1);
@@ -230,10 +237,52 @@ TEST(RegistryFileBackend, AChangeWaitsForAnotherProcessesLockAndGivesUp) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     EXPECT_FALSE(store.setText("K", "V", "2")) << "the lock stays with the other process";
     EXPECT_EQ(store.textOf("K", "V"), "1") << "reading needs no lock";
+    EXPECT_EQ(access(saving.c_str(), F_OK), 0) << "a live save keeps its temporary file";
     ASSERT_EQ(write(release[1], &byte, 1), 1);
     waitpid(holder, nullptr, 0);
     EXPECT_TRUE(store.setText("K", "V", "2"));
+    EXPECT_NE(access(saving.c_str(), F_OK), 0) << "the save ended with its process";
     for (const int handle : { ready[0], ready[1], release[0], release[1] }) close(handle);
+}
+
+// A save killed while it writes leaves its temporary file; the next save of
+// the same file removes it, and nothing else.
+TEST(RegistryFileBackend, TemporariesOfInterruptedSavesAreRemovedAtTheNextSave) {
+    TemporaryFolder temporary;
+    {
+        FileStore store(temporary.getPath());
+        ASSERT_TRUE(store.setText("K", "V", "kept"));
+    }
+    constexpr int interrupted = 20;
+    for (int save = 0; save < interrupted; ++save) {
+        const pid_t child = fork();
+        if (child == 0) {
+            FileStore store(temporary.getPath());
+            // Growing a file past 64 bytes kills this process.
+            const rlimit small { 64, 64 };
+            setrlimit(RLIMIT_FSIZE, &small);
+            store.setText("K", "Big", std::string(300, 'x'));
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+    const std::vector<std::string> others { ".machine.reg.Abc123", ".user.reg.Ab12", ".user.reg.Abc-12", "notes.txt" };
+    for (const std::string& name : others) writeFile(temporary.file(name.c_str()), "x");
+    // Each save removed what the one before it left: beside the file, its lock
+    // and the others, only the last one's temporary file is there.
+    std::vector<std::string> names = namesIn(temporary.getPath());
+    EXPECT_EQ(names.size(), others.size() + 3u);
+
+    FileStore store(temporary.getPath());
+    EXPECT_EQ(store.textOf("K", "V"), "kept");
+    ASSERT_TRUE(store.setText("K", "V", "changed"));
+    names = namesIn(temporary.getPath());
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), { "user.reg", "user.reg.lock" });
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST(RegistryFileBackend, ABatchWritesTheFileOnce) {

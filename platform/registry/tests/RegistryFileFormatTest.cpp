@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ std::string describe(const RegistryKey& root) {
     std::string out;
     describe(root, "", out);
     return out;
+}
+
+// A key path of the given number of levels, every key named k.
+std::string nestedPath(std::size_t levels) {
+    std::string path = "k";
+    for (std::size_t level = 1; level < levels; ++level) path += "\\k";
+    return path;
 }
 
 }  // namespace
@@ -94,7 +102,7 @@ TEST(RegistryFileFormat, EveryTruncationIsDetected) {
 
 TEST(RegistryFileFormat, DamagedLinesAreRefused) {
     struct Case {
-        const char* body;
+        std::string body;
         const char* problem;
     };
     const Case cases[] = {
@@ -110,15 +118,17 @@ TEST(RegistryFileFormat, DamagedLinesAreRefused) {
         { "[K]\n\"\"=\"x\"\n", "line 3: an unreadable value" },
         { "[K\n", "line 2: a key line without its closing bracket" },
         { "[K\\\\L]\n", "line 2: an invalid key path" },
+        // A few kilobytes would otherwise make a tree whose file repeats each path for every level below it.
+        { "[K]\n[K\\L]\n[" + nestedPath(20000) + "]\n", "line 4: keys nested deeper than a settings file may hold" },
         { "[K]\nend\n[L]\n", "line 4: text after the end line" },
     };
     for (const Case& c : cases) {
         std::string text = std::string(RegistryFileFormat::headerLine) + "\n" + c.body;
-        if (std::string(c.body).find("end\n") == std::string::npos) text += "end\n";
+        if (c.body.find("end\n") == std::string::npos) text += "end\n";
         RegistryKey read;
         std::string problem;
-        EXPECT_FALSE(RegistryFileFormat::parse(text, read, problem)) << c.body;
-        EXPECT_EQ(problem, c.problem) << c.body;
+        EXPECT_FALSE(RegistryFileFormat::parse(text, read, problem)) << c.body.substr(0, 40);
+        EXPECT_EQ(problem, c.problem) << c.body.substr(0, 40);
     }
     RegistryKey read;
     std::string problem;
@@ -135,4 +145,34 @@ TEST(RegistryFileFormat, CommentsBlankLinesAndLineFeedsWithReturnsAreRead) {
     ASSERT_NE(key, nullptr);
     ASSERT_NE(key->findValue("v"), nullptr);
     EXPECT_EQ(key->findValue("v")->data, (std::vector<unsigned char> { 'x', 0 }));
+}
+
+TEST(RegistryFileFormat, KeysAsDeepAsAFileMayHoldRoundTrip) {
+    RegistryKey root;
+    RegistryKey* deepest = root.createPath(nestedPath(RegistryKey::maxDepth));
+    ASSERT_NE(deepest, nullptr);
+    setBytes(*deepest, "V", RegistryValue::typeString, std::string("deep\0", 5));
+    EXPECT_EQ(root.createPath(nestedPath(RegistryKey::maxDepth + 1)), nullptr);
+    EXPECT_EQ(root.getHeight(), RegistryKey::maxDepth);
+
+    const std::string text = RegistryFileFormat::write(root);
+    RegistryKey read;
+    std::string problem;
+    ASSERT_TRUE(RegistryFileFormat::parse(text, read, problem)) << problem;
+    EXPECT_EQ(describe(read), describe(root));
+}
+
+// Keys made one below the other, far deeper than any file holds, are cleared
+// and freed without running out of stack.
+TEST(RegistryFileFormat, AChainOfKeysIsFreedWithoutRecursion) {
+    constexpr int levels = 200000;
+    auto root = std::make_unique<RegistryKey>();
+    RegistryKey* key = root.get();
+    for (int level = 0; level < levels; ++level) key = key->addSubKey("k");
+    EXPECT_EQ(root->getHeight(), static_cast<std::size_t>(levels));
+    root->createPath("k\\k")->clear();
+    EXPECT_EQ(root->getHeight(), 2u);
+    key = root.get();
+    for (int level = 0; level < levels; ++level) key = key->addSubKey("k");
+    root.reset();
 }

@@ -195,3 +195,15 @@ TEST_F(RegistryStoreTest, KeysMoveWithEverythingBelowThem) {
     EXPECT_EQ(values[0].name, "");
     EXPECT_FALSE(store.getValues(user, "Missing", values));
 }
+
+// No change may make keys nest deeper than a settings file holds: the next
+// start would find the file damaged and lose every setting in it.
+TEST_F(RegistryStoreTest, KeysNestNoDeeperThanAFileHolds) {
+    std::string deepest = "k";
+    for (std::size_t level = 1; level < RegistryKey::maxDepth; ++level) deepest += "\\k";
+    ASSERT_TRUE(setText(deepest.c_str(), "V", "x"));
+    EXPECT_FALSE(setText((deepest + "\\k").c_str(), "V", "x"));
+    EXPECT_FALSE(store.moveKey(user, "k", "Other\\k")) << "one level deeper than allowed";
+    EXPECT_TRUE(store.moveKey(user, "k", "k2"));
+    EXPECT_EQ(textOf(("k2" + deepest.substr(1)).c_str(), "V"), std::string("x\0", 2));
+}

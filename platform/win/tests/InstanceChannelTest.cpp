@@ -9,10 +9,15 @@
 #include "testsupport/RuntimeFolder.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using testsupport::RuntimeFolder;
 
@@ -30,17 +35,25 @@ protected:
         window = createTop(Rect { 0, 0, 100, 100 }, WS_POPUP);
     }
 
-    // Sends raw bytes as a second start would, and answers whether the running one acknowledged them.
-    bool sendRaw(const std::string& bytes) {
+    std::string socketPath() const { return runtime + "/" + InstanceChannel::folderName + "/Test.socket"; }
+
+    // A connection to the running instance, as a second start makes; -1 when none could be made.
+    int connectRaw() const {
         const int connection = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
-        const std::string path = runtime + "/" + InstanceChannel::folderName + "/Test.socket";
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
         if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             close(connection);
-            return false;
+            return -1;
         }
+        return connection;
+    }
+
+    // Sends raw bytes as a second start would, and answers whether the running one acknowledged them.
+    bool sendRaw(const std::string& bytes) {
+        const int connection = connectRaw();
+        if (connection < 0) return false;
         send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         shutdown(connection, SHUT_WR);
         char answer = 0;
@@ -93,6 +106,74 @@ TEST_F(InstanceChannelTest, OnlyOneBoundedPathIsTaken) {
     ASSERT_TRUE(running.takeText(text));
     EXPECT_EQ(text.size(), InstanceChannel::maxTextLength);
     EXPECT_FALSE(running.takeText(text));
+}
+
+// Connections that never send anything are served beside a real second
+// start, which is answered at once instead of after theirs ran out.
+TEST_F(InstanceChannelTest, SilentConnectionsKeepNoSecondStartWaiting) {
+    InstanceChannel running;
+    std::string error;
+    ASSERT_EQ(running.start("Test", "", error), InstanceChannel::Start::first) << error;
+    running.listen(window, handOverMessage);
+    std::vector<int> silent;
+    for (int i = 0; i < 4; ++i) {
+        silent.push_back(connectRaw());
+        ASSERT_GE(silent.back(), 0);
+    }
+    InstanceChannel second;
+    EXPECT_EQ(second.start("Test", "/songs/late.wav", error), InstanceChannel::Start::handedOver) << error;
+    std::string text;
+    EXPECT_TRUE(running.takeText(text));
+    EXPECT_EQ(text, "/songs/late.wav");
+    for (const int connection : silent) close(connection);
+}
+
+// A start that stopped listening for the answer (it gave up waiting and said
+// the path was not taken) has nothing opened by the running instance.
+TEST_F(InstanceChannelTest, APathWhoseStartGaveUpIsNotKept) {
+    InstanceChannel running;
+    std::string error;
+    ASSERT_EQ(running.start("Test", "", error), InstanceChannel::Start::first) << error;
+    running.listen(window, handOverMessage);
+    const int connection = connectRaw();
+    ASSERT_GE(connection, 0);
+    const std::string path = "/songs/abandoned.wav";
+    ASSERT_EQ(send(connection, path.data(), path.size(), MSG_NOSIGNAL), static_cast<ssize_t>(path.size()));
+    shutdown(connection, SHUT_RD);
+    shutdown(connection, SHUT_WR);
+    // The running instance closes its side once it has dealt with the path.
+    pollfd closed { connection, POLLRDHUP, 0 };
+    ASSERT_EQ(poll(&closed, 1, InstanceChannel::receiveTimeoutMs * 5), 1);
+    close(connection);
+    std::string text;
+    EXPECT_FALSE(running.takeText(text)) << text;
+
+    InstanceChannel second;
+    EXPECT_EQ(second.start("Test", "/songs/next.wav", error), InstanceChannel::Start::handedOver) << error;
+    ASSERT_TRUE(running.takeText(text));
+    EXPECT_EQ(text, "/songs/next.wav");
+}
+
+// A running instance that never answers: the second start says so, and that
+// the path will not be opened.
+TEST_F(InstanceChannelTest, ASecondStartSaysWhenTheRunningInstanceDoesNotAnswer) {
+    std::string folder;
+    std::string error;
+    ASSERT_TRUE(InstanceChannel::prepareFolder(folder, error)) << error;
+    const int lockFile = open((folder + "/Test.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(lockFile, LOCK_EX), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 4), 0);
+
+    InstanceChannel second;
+    EXPECT_EQ(second.start("Test", "/songs/stuck.wav", error), InstanceChannel::Start::failed);
+    EXPECT_EQ(error, "the running instance did not answer in time and will not open the path");
+    close(listening);
+    close(lockFile);
 }
 
 TEST_F(InstanceChannelTest, AFolderOthersMayEnterIsRefused) {

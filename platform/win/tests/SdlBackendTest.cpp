@@ -16,6 +16,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/SdlBackend.h"
+#include "platform/win/SdlX11Window.h"
 #include "platform/win/Styles.h"
 #include "platform/win/TargetPainter.h"
 #include "platform/win/TooltipControl.h"
@@ -634,6 +635,25 @@ TEST_F(SdlPeerTest, WaitsEndAtTheNextTimerAndWhenAnotherThreadPosts) {
     }
     poster.join();
     EXPECT_EQ(message.message, wakeMessage);
+}
+
+// Another client destroys a window the program still uses (xkill, a tool's
+// "close"): the requests SDL still makes about it fail on the server, and the
+// program is told and goes on where Xlib would have ended it; the window is
+// closed as by its close button.
+TEST_F(SdlPeerTest, AWindowAnotherClientDestroysIsClosedAndItsXErrorsDoNotEndTheProgram) {
+    const WindowHandle window =
+        system->createWindow(0, plainClass, "Doomed", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, WindowHandle {});
+    const std::string id = findWindow("Doomed");
+    ASSERT_FALSE(id.empty());
+    const int before = SdlX11Window::getErrorCount();
+    runCommand("xdotool windowclose " + id);
+    system->setWindowText(window, "Renamed");
+    EXPECT_TRUE(pumpUntil([&] { return !system->isWindow(window); })) << "closed";
+    EXPECT_GT(SdlX11Window::getErrorCount(), before);
+    const WindowHandle next = createTop(Rect { 100, 100, 300, 250 }, WS_POPUP | WS_VISIBLE);
+    EXPECT_FALSE(findWindow("top").empty()) << "the window system goes on working";
+    system->destroyWindow(next);
 }
 
 TEST_F(SdlPeerTest, CursorsAreTheShapesTheWindowSystemSets) {
