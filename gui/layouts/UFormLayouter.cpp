@@ -5,7 +5,11 @@
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
+#include "gui/grid/UStringList.h"
 #include "gui/views/UFrame.h"
+#include "gui/views/ULabel.h"
+#include "gui/views/USeparator.h"
 #include "gui/views/UView.h"
 
 #include <algorithm>
@@ -133,6 +137,18 @@ void UFormLayouter::place(UView* view, std::uint32_t autosizeFlags) {
     if (target) target->addSubview(view);
 }
 
+ULabel* UFormLayouter::addLabel(const char* text, std::uint32_t autosizeFlags) {
+    const UScheme* scheme = target ? target->getScheme() : nullptr;
+    const int width = scheme ? measureTextWidth(scheme->getFont(labelFontIndex), text ? text : "") : 0;
+    lineHeight = metric(lineHeightMetric, defaultLineHeight);
+    URect rect;
+    nextRect(width, rect);
+    const bool centring = alignment == centred || alignment == distributed;
+    auto* label = new ULabel(rect, text, centring ? 0 : ULabel::alignLeft, ULabel::fitWidth);
+    place(label, autosizeFlags);
+    return label;
+}
+
 UTextButton* UFormLayouter::addButton(const char* text, std::uint32_t autosizeFlags, std::uint32_t command) {
     lineHeight = metric(buttonHeightMetric, defaultButtonHeight);
     URect rect;
@@ -153,11 +169,27 @@ UTextEdit* UFormLayouter::addTextEdit(std::uint16_t editFlags, const char* name,
     return edit;
 }
 
+USeparator* UFormLayouter::addSeparator() {
+    const int half = spacing / 2;
+    y += half;
+    auto* separator = new USeparator(URect(area.left, y, area.right, y + half));
+    place(separator, 0);
+    moveDown(spacing + half);
+    return separator;
+}
+
 UFrame* UFormLayouter::addFrame(int height, std::int32_t style, const char* name) {
     auto* frame = new UFrame(fullWidthRect(height), style, name);
     place(frame, 0);
     moveDown(height + spacing);
     return frame;
+}
+
+UStringList* UFormLayouter::addStringList(int height) {
+    auto* list = new UStringList(fullWidthRect(height), stringListStyle, nullptr);
+    place(list, 0);
+    moveDown(height + spacing);
+    return list;
 }
 
 int equalizeWidths(CmIterator* views, UView* container, int minimumWidth) {

@@ -12,6 +12,9 @@
 
 class CmIterator;
 class UFrame;
+class ULabel;
+class USeparator;
+class UStringList;
 class UTextButton;
 class UTextEdit;
 class UView;
@@ -30,6 +33,8 @@ class UFormLayouter : public CmObject {
     static constexpr int defaultButtonWidth { 80 };
     static constexpr int defaultLineHeight { 20 };
     static constexpr int editStyle { 1 };
+    static constexpr int labelFontIndex { 1 };
+    static constexpr std::uint32_t stringListStyle { 0x210 };
 
     UFormLayouter() = default;
     // The area is the target's bounds.
@@ -55,10 +60,15 @@ class UFormLayouter : public CmObject {
     void getRemainingRect(URect& out) const;
 
     // Controls made on the current line and added to the target.
+    // The label is as wide as its text in the scheme's label font.
+    ULabel* addLabel(const char* text, std::uint32_t autosizeFlags);
     UTextButton* addButton(const char* text, std::uint32_t autosizeFlags, std::uint32_t command);
     UTextEdit* addTextEdit(std::uint16_t editFlags, const char* name, const char* initialText,
                            std::uint32_t autosizeFlags);
+    // Full-width views below the current line.
+    USeparator* addSeparator();
     UFrame* addFrame(int height, std::int32_t style, const char* name);
+    UStringList* addStringList(int height);
 
     int getX() const { return x; }
     int getY() const { return y; }

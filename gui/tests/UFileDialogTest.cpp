@@ -2,9 +2,13 @@
 // its name and Return.
 
 #include "gui/windows/UFileDialog.h"
+#include "collect/CmText.h"
 #include "collect/FFileType.h"
 #include "collect/FSharedHolder.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/menus/UMenu.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
 #include "gui/windows/UFileDialogWindow.h"
 #include "gui/windows/UFileSelector.h"
 #include "platform/win/Keys.h"
@@ -58,6 +62,33 @@ TEST_F(FileDialogTest, TheListShowsFoldersFirstAndTheFilesOfTheChosenEntryWhatev
     FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
     EXPECT_EQ(window->getListedNames(), (std::vector<std::string> { "..", "Takes", "Y.WAV", "link.wav", "x.wav" }));
     EXPECT_EQ(window->getTitle(), ("Open - [" + folder.getPath() + "]").c_str());
+    window->close();
+}
+
+TEST_F(FileDialogTest, TheTypeMenuOffersEveryEntryAndChoosingOneRelistsTheFolder) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+    const UFileSelectorFilter& filter = selector.getFilter();
+    ASSERT_GE(filter.getCount(), 2);
+    const int anyType = filter.getCount() - 1;
+    ASSERT_EQ(filter.getEntry(anyType).text, UFileSelectorFilter::anyTypeText);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.getPath();
+    FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+    UOptionMenu* types = window->getTypeMenu();
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->getMenu()->getItemCount(), filter.getCount());
+    CmText shown;
+    types->getText(shown);
+    EXPECT_STREQ(shown.getChars(), filter.getEntry(0).text.c_str());
+    types->getValueObject()->userSetValue(anyType);
+    EXPECT_EQ(window->getAnswer().entry, anyType);
+    EXPECT_EQ(window->getListedNames(),
+              (std::vector<std::string> { "..", "Takes", "Y.WAV", "link.wav", "notes.txt", "x.wav", "z.aiff" }));
+    types->getText(shown);
+    EXPECT_STREQ(shown.getChars(), UFileSelectorFilter::anyTypeText);
+    types->getValueObject()->userSetValue(0);
+    EXPECT_EQ(window->getListedNames(), (std::vector<std::string> { "..", "Takes", "Y.WAV", "link.wav", "x.wav" }));
     window->close();
 }
 

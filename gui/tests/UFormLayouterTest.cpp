@@ -1,8 +1,13 @@
 // The form layout cursor, rows and columns, and floating tool bars.
 
 #include "gui/layouts/UFormLayouter.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
+#include "gui/grid/UStringList.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/views/ULabel.h"
 #include "gui/views/URowColumn.h"
+#include "gui/views/USeparator.h"
 #include "gui/views/UToolBar.h"
 #include "gui/windows/UPanel.h"
 
@@ -81,6 +86,50 @@ TEST_F(FormLayoutTest, AToolBarFloatsOutIntoAPanelOnce) {
     EXPECT_EQ(bar->getFrame(), URect(0, 0, 100, 30));
     EXPECT_EQ(window->getSubviewCount(), 0);
     EXPECT_EQ(bar->floatAt(UPoint(0, 0)), nullptr);
+}
+
+TEST_F(FormLayoutTest, LabelsFitTheirTextAndAlignItLeftUnlessTheLineIsCentred) {
+    TestWindow* window = openWindow(URect(100, 100, 500, 300));
+    UFormLayouter layout(window);
+    const int s = layout.getSpacing();
+    const UScheme* scheme = window->getScheme();
+    ASSERT_NE(scheme, nullptr);
+    const int textWidth = measureTextWidth(scheme->getFont(UFormLayouter::labelFontIndex), "Tempo");
+    ULabel* left = layout.addLabel("Tempo", 0);
+    EXPECT_EQ(left->getSuperview(), window);
+    EXPECT_EQ(left->getAlignment(), ULabel::alignLeft);
+    EXPECT_EQ(left->getFrame().left, s);
+    EXPECT_EQ(left->getFrame().top, s);
+    EXPECT_EQ(left->getFrame().getWidth(), textWidth + ULabel::fitPadding);
+    EXPECT_EQ(layout.getX(), s + textWidth + s) << "the cursor moves by the text's width";
+    layout.newLine();
+    layout.setAlignment(UFormLayouter::centred);
+    ULabel* centred = layout.addLabel("Tempo", 0);
+    EXPECT_EQ(centred->getAlignment(), 0u);
+    EXPECT_NEAR((centred->getFrame().left + centred->getFrame().right) / 2.0, 200.0, 1.0);
+}
+
+TEST_F(FormLayoutTest, ASeparatorSitsHalfASpacingDownAcrossTheWholeAreaAndAStringListBelowIt) {
+    TestWindow* window = openWindow(URect(100, 100, 500, 300));
+    UFormLayouter layout(window);
+    const int s = layout.getSpacing();
+    const int half = s / 2;
+    USeparator* separator = layout.addSeparator();
+    EXPECT_EQ(separator->getSuperview(), window);
+    EXPECT_EQ(separator->getFrame(), URect(0, s + half, 400, s + 2 * half));
+    const int listTop = s + half + s + half;
+    EXPECT_EQ(layout.getY(), listTop);
+    UStringList* list = layout.addStringList(100);
+    EXPECT_EQ(list->getSuperview(), window);
+    EXPECT_EQ(list->getFrame().left, s);
+    EXPECT_EQ(list->getFrame().right, 400 - s);
+    EXPECT_EQ(list->getFrame().top, listTop);
+    EXPECT_LE(list->getFrame().getHeight(), 100) << "shortened to whole rows at most";
+    EXPECT_EQ(layout.getY(), listTop + 100 + s);
+    list->addString("one");
+    list->addString("two");
+    list->setSelection(1);
+    EXPECT_EQ(list->getSelection(), 1);
 }
 
 }  // namespace

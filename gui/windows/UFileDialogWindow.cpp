@@ -4,12 +4,13 @@
 #include "collect/FClass.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
-#include "gui/controls/UTextButton.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/grid/UStringListDef.h"
+#include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UFileSelector.h"
 #include "storage/FFileIterator.h"
@@ -76,17 +77,23 @@ void UFileDialogWindow::addControls() {
                               getTranslatedString(folders ? &folderNameLabel : &fileNameLabel), labelWidth);
     nameField->setDisplayOption(UTextDisplay::alignLeft);
     addSubview(nameField);
-    if (selector->getFilter().getCount() > 0) {
-        auto* pressed = new UValue;
-        pressed->setClient(this, typeTag);
-        const int typeTop = nameTop + row + m / 2;
-        typeButton = new UTextButton(URect(m + labelWidth, typeTop, m + width, typeTop + row), 0, pressed,
-                                     selector->getFilter().getEntry(answer.entry).text.c_str());
-        pressed->release();
-        addSubview(typeButton);
-    }
+    const int typeTop = nameTop + row + m / 2;
+    if (selector->getFilter().getCount() > 0) addTypeMenu(m + labelWidth, typeTop, m + width, typeTop + row);
     addOkCancelButtons(okTag, cancelTag, nullptr);
     setFocusView(nameField);
+}
+
+// One item per entry, counted by index, so the value is the entry.
+void UFileDialogWindow::addTypeMenu(int left, int top, int right, int bottom) {
+    const UFileSelectorFilter& filter = selector->getFilter();
+    auto* entries = new UMenu;
+    for (int index = 0; index < filter.getCount(); ++index)
+        entries->appendItem(filter.getEntry(index).text.c_str(), index, nullptr);
+    typeMenu = new UOptionMenu(URect(left, top, right, bottom), UTextDisplay::framed, entries, nullptr, -1, false);
+    UValue* value = typeMenu->getValueObject();
+    if (answer.entry >= 0) value->setValue(answer.entry);
+    value->setClient(this, typeTag);
+    addSubview(typeMenu);
 }
 
 bool UFileDialogWindow::isFolderName(const std::string& name) const {
@@ -148,7 +155,7 @@ void UFileDialogWindow::update(CmObject* sender, FChangeMessage message) {
     else if (value->getTag() == cancelTag)
         close();
     else if (value->getTag() == typeTag)
-        nextEntry();
+        entryChosen(value->getValue());
 }
 
 void UFileDialogWindow::listSelectionChanged() {
@@ -161,14 +168,10 @@ void UFileDialogWindow::listSelectionChanged() {
     }
 }
 
-// The stand-in for an option menu of the entries: each press shows the next one.
-void UFileDialogWindow::nextEntry() {
-    const UFileSelectorFilter& filter = selector->getFilter();
-    if (filter.getCount() == 0) return;
-    answer.entry = (answer.entry + 1) % filter.getCount();
-    typeButton->setTitle(filter.getEntry(answer.entry).text.c_str());
-    typeButton->invalidate();
-    selector->entryChosen(answer.entry);
+void UFileDialogWindow::entryChosen(int entry) {
+    if (entry < 0 || entry >= selector->getFilter().getCount() || entry == answer.entry) return;
+    answer.entry = entry;
+    selector->entryChosen(entry);
     showFolder(answer.folder);
 }
 

@@ -13,7 +13,7 @@
 
 class UFileSelector;
 class UMatrixView;
-class UTextButton;
+class UOptionMenu;
 class UTextEdit;
 
 class UFileDialogWindow : public UModalDialog {
@@ -38,13 +38,16 @@ class UFileDialogWindow : public UModalDialog {
     bool isConfirmed() const { return confirmed; }
     const UFileSelectorDialog::Answer& getAnswer() const { return answer; }
     const std::vector<std::string>& getListedNames() const { return listed; }
+    // Null when the selector has no entries.
+    UOptionMenu* getTypeMenu() const { return typeMenu; }
     // Lists the folder through the chosen entry and shows it in the caption.
     void showFolder(const std::string& folder);
 
 private:
     void addControls();
     void confirm();
-    void nextEntry();
+    void addTypeMenu(int left, int top, int right, int bottom);
+    void entryChosen(int entry);
     void listSelectionChanged();
     bool isFolderName(const std::string& name) const;
 
@@ -54,6 +57,6 @@ private:
     std::vector<bool> listedFolders;
     UMatrixView* list { nullptr };
     UTextEdit* nameField { nullptr };
-    UTextButton* typeButton { nullptr };
+    UOptionMenu* typeMenu { nullptr };
     bool confirmed { false };
 };
