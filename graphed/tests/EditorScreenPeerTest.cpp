@@ -3,20 +3,15 @@
 // screenshots (ImageMagick's import) kept beside the test for a look.
 
 #include "collect/FFileType.h"
-#include "collect/FInitializer.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/tests/EditorFixture.h"
-#include "gui/drawing/UScheme.h"
+#include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UFileDialog.h"
 #include "gui/windows/UFileSelector.h"
-#include "platform/win/SdlBackend.h"
-#include "platform/win/WindowClass.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
-#include "testsupport/XvfbServer.h"
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -26,75 +21,22 @@ using testsupport::runCommand;
 
 namespace {
 
-constexpr int screenWidth { 1024 };
-constexpr int screenHeight { 768 };
-constexpr int timeoutMs { 20'000 };
-
-testsupport::XvfbServer* server { nullptr };
-std::string serverError;
-
 std::string at(const UPoint& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
-class EditorScreenPeerTest : public testing::Test {
+class EditorScreenPeerTest : public SdlScreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        server = new testsupport::XvfbServer();
-        if (!server->start(screenWidth, screenHeight, serverError)) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_NE(server, nullptr) << serverError;
-        std::string error;
-        std::unique_ptr<win::SdlBackend> sdl = win::SdlBackend::create(error);
-        ASSERT_NE(sdl, nullptr) << error;
-        system = std::make_unique<win::WindowSystem>(std::move(sdl));
-        scheme = new UScheme;
-        scheme->loadSystemColors();
-        UScheme::setCurrent(scheme);
-        FInitializer::runInitializers();
-        controller = new UController(1, "Tarvex");
-        application = new TestApplication(nullptr);
-        controller->setApplication(application);
+        SdlScreenFixture::SetUp();
         processor.reset(new GActionProcessor);
         GActionProcessor::setApplicationProcessor(processor.get());
     }
 
     void TearDown() override {
-        if (!controller) return;
         GActionProcessor::setApplicationProcessor(nullptr);
-        UDesktop::get()->closeAllWindows();
-        controller->processPendingMessages();
-        delete controller;
-        application->release();
-        UScheme::setCurrent(nullptr);
-        scheme->release();
-        system.reset();
+        SdlScreenFixture::TearDown();
         processor.reset();
-    }
-
-    bool pumpUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            controller->processPendingMessages();
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            system->waitForInput(20);
-        }
-    }
-
-    // xdotool runs beside the loop, which tracks the mouse while it plays.
-    bool play(const std::string& script) {
-        std::future<std::string> done = std::async(std::launch::async, [script] { return runCommand(script); });
-        return pumpUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     }
 
     bool waitForWindow(const std::string& title) {
@@ -102,10 +44,6 @@ protected:
             [&] { return !runCommand("xdotool search --onlyvisible --name '" + title + "' 2>/dev/null").empty(); });
     }
 
-    std::unique_ptr<win::WindowSystem> system;
-    UScheme* scheme { nullptr };
-    UController* controller { nullptr };
-    TestApplication* application { nullptr };
     FSharedHolder<GActionProcessor> processor;
 };
 
@@ -136,15 +74,15 @@ TEST_F(EditorScreenPeerTest, TheRubberBandSelectsAndADragMovesTheBoxesInOneStep)
         return point;
     };
     std::string bandShot;
-    ASSERT_TRUE(play("xdotool mousemove " + at(screen(2, 2)) + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
-                     at(screen(80, 25)) + " sleep 0.3 mousemove " + at(screen(120, 40)) +
-                     " sleep 0.5; import -window root editor-band.png; xdotool mouseup 1"));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(screen(2, 2)) + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
+                          at(screen(80, 25)) + " sleep 0.3 mousemove " + at(screen(120, 40)) +
+                          " sleep 0.5; import -window root editor-band.png; xdotool mouseup 1"));
     ASSERT_TRUE(pumpUntil([&] { return viewer->getSelection()->getCount() == 3; }));
     EXPECT_EQ(runCommand("identify -format '%wx%h' editor-band.png 2>/dev/null"), "1024x768");
 
-    ASSERT_TRUE(play("xdotool mousemove " + at(screen(75, 20)) + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
-                     at(screen(85, 30)) + " sleep 0.2 mousemove " + at(screen(95, 50)) + " sleep 0.3 mousemove " +
-                     at(screen(95, 50)) + " sleep 0.3 mouseup 1"));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(screen(75, 20)) + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
+                          at(screen(85, 30)) + " sleep 0.2 mousemove " + at(screen(95, 50)) + " sleep 0.3 mousemove " +
+                          at(screen(95, 50)) + " sleep 0.3 mouseup 1"));
     ASSERT_TRUE(pumpUntil([&] { return processor->getUndoCount() == 1; }));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes[i]->getFrame(), URect(30 + 50 * i, 40, 60 + 50 * i, 60)) << i;
     EXPECT_EQ(screenshot("editor-moved.png"), "1024x768");

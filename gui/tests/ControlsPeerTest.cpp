@@ -3,41 +3,27 @@
 // a check box and a choice in an option menu. Screenshots of each state go
 // to the test's temporary folder (ImageMagick's import).
 
-#include "gui/tests/WindowFixture.h"
+#include "gui/tests/SdlScreenFixture.h"
 
-#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "gui/application/UTimer.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/windows/UModalDialog.h"
-#include "platform/win/SdlBackend.h"
-#include "platform/win/WindowClass.h"
 #include "testsupport/RunCommand.h"
-#include "testsupport/XvfbServer.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <memory>
 #include <string>
 
 using testsupport::runCommand;
-using testsupport::XvfbServer;
 
 namespace {
-
-constexpr int screenWidth { 1024 };
-constexpr int screenHeight { 768 };
-constexpr int timeoutMs { 20'000 };
-
-XvfbServer* server { nullptr };
-std::string serverError;
 
 std::string at(const UView* view, int x, int y) {
     UPoint point(x, y);
@@ -72,70 +58,8 @@ public:
     }
 };
 
-class ControlsPeerTest : public testing::Test {
+class ControlsPeerTest : public SdlScreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        server = new XvfbServer();
-        if (!server->start(screenWidth, screenHeight, serverError)) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_NE(server, nullptr) << serverError;
-        std::string error;
-        std::unique_ptr<win::SdlBackend> sdl = win::SdlBackend::create(error);
-        ASSERT_NE(sdl, nullptr) << error;
-        system = std::make_unique<win::WindowSystem>(std::move(sdl));
-        win::WindowClass windowClass;
-        windowClass.name = TestWindow::nativeClass;
-        windowClass.procedure = &UWindow::commonWindowProc;
-        system->registerClass(windowClass);
-        scheme = new UScheme;
-        scheme->loadSystemColors();
-        UScheme::setCurrent(scheme);
-        FInitializer::runInitializers();
-        controller = new UController(1, "Tarvex");
-        application = new TestApplication(nullptr);
-        controller->setApplication(application);
-    }
-
-    void TearDown() override {
-        if (!controller) return;
-        UDesktop::get()->closeAllWindows();
-        controller->processPendingMessages();
-        delete controller;
-        application->release();
-        UScheme::setCurrent(nullptr);
-        scheme->release();
-        system.reset();
-    }
-
-    bool pumpUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            controller->processPendingMessages();
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            system->waitForInput(20);
-        }
-    }
-
-    // Lets the windows paint what changed.
-    void pumpFor(int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        pumpUntil([end] { return std::chrono::steady_clock::now() > end; });
-    }
-
-    std::unique_ptr<win::WindowSystem> system;
-    UScheme* scheme { nullptr };
-    UController* controller { nullptr };
-    TestApplication* application { nullptr };
 };
 
 }  // namespace

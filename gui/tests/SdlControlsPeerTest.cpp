@@ -2,19 +2,14 @@
 // Xvfb server of the test's own, driven by xdotool as a user would, with a
 // screenshot (ImageMagick's import) of each in the folder "screenshots".
 
-#include "gui/tests/WindowFixture.h"
+#include "gui/tests/SdlScreenFixture.h"
 
-#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/USlider.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/values/UIntValue.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UProgressDialog.h"
-#include "platform/win/SdlBackend.h"
-#include "platform/win/WindowClass.h"
 #include "testsupport/RunCommand.h"
-#include "testsupport/XvfbServer.h"
 
 #include <sys/stat.h>
 
@@ -25,17 +20,10 @@
 #include <thread>
 
 using testsupport::runCommand;
-using testsupport::XvfbServer;
 
 namespace {
 
-constexpr int screenWidth { 1024 };
-constexpr int screenHeight { 768 };
-constexpr int timeoutMs { 20'000 };
 constexpr const char* shotFolder { "screenshots" };
-
-XvfbServer* server { nullptr };
-std::string serverError;
 
 std::string at(const UPoint& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);
@@ -50,70 +38,8 @@ bool screenshot(const std::string& name) {
     return stat(file.c_str(), &info) == 0 && info.st_size > 0;
 }
 
-class SdlControlsPeerTest : public testing::Test {
+class SdlControlsPeerTest : public SdlScreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        server = new XvfbServer();
-        if (!server->start(screenWidth, screenHeight, serverError)) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_NE(server, nullptr) << serverError;
-        std::string error;
-        std::unique_ptr<win::SdlBackend> sdl = win::SdlBackend::create(error);
-        ASSERT_NE(sdl, nullptr) << error;
-        system = std::make_unique<win::WindowSystem>(std::move(sdl));
-        win::WindowClass windowClass;
-        windowClass.name = TestWindow::nativeClass;
-        windowClass.procedure = &UWindow::commonWindowProc;
-        system->registerClass(windowClass);
-        scheme = new UScheme;
-        scheme->loadSystemColors();
-        UScheme::setCurrent(scheme);
-        FInitializer::runInitializers();
-        controller = new UController(1, "Tarvex");
-        application = new TestApplication(nullptr);
-        controller->setApplication(application);
-    }
-
-    void TearDown() override {
-        if (!controller) return;
-        UDesktop::get()->closeAllWindows();
-        controller->processPendingMessages();
-        delete controller;
-        application->release();
-        UScheme::setCurrent(nullptr);
-        scheme->release();
-        system.reset();
-    }
-
-    bool pumpUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            controller->processPendingMessages();
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            system->waitForInput(20);
-        }
-    }
-
-    // Runs the command beside the loop until it has ended.
-    bool runBeside(const std::string& command) {
-        std::future<std::string> done = std::async(std::launch::async, [command] { return runCommand(command); });
-        return pumpUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    }
-
-    std::unique_ptr<win::WindowSystem> system;
-    UScheme* scheme { nullptr };
-    UController* controller { nullptr };
-    TestApplication* application { nullptr };
 };
 
 TEST_F(SdlControlsPeerTest, ASliderDraggedInEachMode) {

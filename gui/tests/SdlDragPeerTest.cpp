@@ -3,44 +3,29 @@
 // XDND source (tests/tools/xdnd-drop.py, speaking the protocol as file
 // managers do) drops files on a window.
 
-#include "gui/tests/WindowFixture.h"
+#include "gui/tests/SdlScreenFixture.h"
 
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/dragdrop/UDropTarget.h"
-#include "gui/drawing/UScheme.h"
 
 #include "collect/CmString.h"
-#include "collect/FInitializer.h"
-#include "platform/win/SdlBackend.h"
-#include "platform/win/WindowClass.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
-#include "testsupport/XvfbServer.h"
 
 #include <chrono>
 #include <functional>
 #include <future>
-#include <memory>
 #include <string>
 #include <vector>
 
 using testsupport::runCommand;
 using testsupport::TemporaryFolder;
 using testsupport::writeFile;
-using testsupport::XvfbServer;
 
 namespace {
-
-constexpr int screenWidth { 1280 };
-constexpr int screenHeight { 1024 };
-// Long enough for a loaded machine; conditions end the waits as soon as they hold.
-constexpr int timeoutMs { 20'000 };
-
-XvfbServer* server { nullptr };
-std::string serverError;
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
@@ -66,65 +51,9 @@ public:
     UPoint dropPoint;
 };
 
-class SdlDragPeerTest : public testing::Test {
+class SdlDragPeerTest : public SdlScreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        server = new XvfbServer();
-        if (!server->start(screenWidth, screenHeight, serverError)) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_NE(server, nullptr) << serverError;
-        std::string error;
-        std::unique_ptr<win::SdlBackend> sdl = win::SdlBackend::create(error);
-        ASSERT_NE(sdl, nullptr) << error;
-        system = std::make_unique<win::WindowSystem>(std::move(sdl));
-        win::WindowClass windowClass;
-        windowClass.name = TestWindow::nativeClass;
-        windowClass.procedure = &UWindow::commonWindowProc;
-        system->registerClass(windowClass);
-        scheme = new UScheme;
-        scheme->loadSystemColors();
-        UScheme::setCurrent(scheme);
-        FInitializer::runInitializers();
-        controller = new UController(1, "Tarvex");
-        application = new TestApplication(nullptr);
-        controller->setApplication(application);
-    }
-
-    void TearDown() override {
-        if (!controller) return;
-        UDesktop::get()->closeAllWindows();
-        controller->processPendingMessages();
-        delete controller;
-        application->release();
-        UScheme::setCurrent(nullptr);
-        scheme->release();
-        system.reset();
-    }
-
-    // Runs the loop until the condition holds; false after the timeout.
-    bool pumpUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            controller->processPendingMessages();
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            system->waitForInput(20);
-        }
-    }
-
-    std::unique_ptr<win::WindowSystem> system;
-    UScheme* scheme { nullptr };
-    UController* controller { nullptr };
-    TestApplication* application { nullptr };
+    static void SetUpTestSuite() { startServer(1280, 1024); }
 };
 
 }  // namespace
