@@ -207,7 +207,15 @@ TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime) {
                                 &captureRange);
     std::int32_t inputLatency = 0;
     std::int32_t outputLatency = 0;
-    VE_getLatencies(&inputLatency, &outputLatency);
+    // The server tells the latencies of new connections through its latency callback, a
+    // moment after the connections are made.
+    testsupport::waitUntil(
+        [&] {
+            VE_getLatencies(&inputLatency, &outputLatency);
+            return outputLatency == static_cast<std::int32_t>(playback.max) &&
+                   inputLatency == static_cast<std::int32_t>(captureRange.max);
+        },
+        std::chrono::milliseconds(2000), std::chrono::milliseconds(10));
     EXPECT_EQ(outputLatency, static_cast<std::int32_t>(playback.max));
     EXPECT_EQ(inputLatency, static_cast<std::int32_t>(captureRange.max));
 
