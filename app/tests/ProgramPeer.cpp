@@ -4,6 +4,8 @@
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/win/SystemMetrics.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 
 #include <algorithm>
@@ -11,11 +13,24 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace peer {
+
+ProgramHomes::ProgramHomes(const testsupport::TemporaryFolder& folder) {
+    for (const auto& [variable, name] :
+         { std::pair { "XDG_RUNTIME_DIR", "runtime" }, std::pair { "XDG_CONFIG_HOME", "config" },
+           std::pair { "XDG_DATA_HOME", "data" } }) {
+        std::filesystem::create_directory(folder.file(name));
+        scopes.push_back(std::make_unique<testsupport::EnvironmentScope>(variable, folder.file(name).c_str()));
+    }
+    std::filesystem::permissions(folder.file("runtime"), std::filesystem::perms::owner_all);
+}
+
+ProgramHomes::~ProgramHomes() = default;
 
 namespace {
 

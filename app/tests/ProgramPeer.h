@@ -8,11 +8,27 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
+namespace testsupport {
+class EnvironmentScope;
+class TemporaryFolder;
+}  // namespace testsupport
+
 namespace peer {
+
+// Keeps the program's settings, data and socket in the test's folder while it lives.
+class ProgramHomes {
+public:
+    explicit ProgramHomes(const testsupport::TemporaryFolder& folder);
+    ~ProgramHomes();
+
+private:
+    std::vector<std::unique_ptr<testsupport::EnvironmentScope>> scopes;
+};
 
 // A loaded machine may be slow to start the program and to paint; every wait
 // is for a condition, given this long.

@@ -50,14 +50,7 @@ protected:
         std::string error;
         if (!xvfb.start(screenWidth, screenHeight, error)) GTEST_SKIP() << error;
         ASSERT_FALSE(folder.empty());
-        // The program's settings, data and socket stay in the test's folder.
-        for (const auto& [variable, name] :
-             { std::pair { "XDG_RUNTIME_DIR", "runtime" }, std::pair { "XDG_CONFIG_HOME", "config" },
-               std::pair { "XDG_DATA_HOME", "data" } }) {
-            std::filesystem::create_directory(temporary.file(name));
-            homes.push_back(std::make_unique<EnvironmentScope>(variable, temporary.file(name).c_str()));
-        }
-        std::filesystem::permissions(temporary.file("runtime"), std::filesystem::perms::owner_all);
+        homes = std::make_unique<peer::ProgramHomes>(temporary);
     }
 
     void TearDown() override { xvfb.stop(); }
@@ -127,7 +120,7 @@ protected:
     const std::string folder { temporary.getPath() };
     const std::string errors { folder + "/errors.txt" };
     // The program's folders, named for the test's children while it runs.
-    std::vector<std::unique_ptr<EnvironmentScope>> homes;
+    std::unique_ptr<peer::ProgramHomes> homes;
 };
 
 class LayoutAcrossRunsPeerTest : public ProgramPeerTest, public testing::WithParamInterface<Ending> { };
