@@ -8,6 +8,7 @@
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
 #include "gui/tests/WindowFixture.h"
@@ -141,6 +142,42 @@ TEST_F(FileDialogTest, SeveralFilesAreSelectedTogetherOnlyWhenSeveralMayBeOpened
         EXPECT_EQ(window->getAnswer().names, c.names) << "mode " << c.mode;
         window->close();
     }
+}
+
+TEST_F(FileDialogTest, AClickAndACtrlClickInTheListPickTwoFilesWhenSeveralMayBeOpened) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openSeveral, "Open", &wave, &start);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.getPath();
+    FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+    window->show();
+    pump();
+    UMatrixView* list = window->getList();
+    const std::vector<std::string>& listed = window->getListedNames();
+    const auto pointOf = [&](const char* name) {
+        const int row = static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+        URect cell;
+        EXPECT_TRUE(list->getCellRect(0, row, cell)) << name;
+        UPoint point(cell.left + 5, (cell.top + cell.bottom) / 2);
+        list->getCellArea()->localToScreen(point);
+        return win::Point { point.x, point.y };
+    };
+    backend->click(pointOf("Y.WAV"));
+    pump();
+    runFor(800 * ms);
+    backend->pressKey(win::VK_CONTROL);
+    pump();
+    backend->click(pointOf("x.wav"));
+    pump();
+    backend->releaseKey(win::VK_CONTROL);
+    pump();
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    CmText shown;
+    window->getNameField()->getText(shown);
+    EXPECT_STREQ(shown.getChars(), "\"Y.WAV\" \"x.wav\"");
+    window->confirm();
+    EXPECT_EQ(window->getAnswer().names, (std::vector<std::string> { "Y.WAV", "x.wav" }));
+    window->close();
 }
 
 TEST_F(FileDialogTest, TypedNamesInQuotesAreSeveralNamesOnlyWhenSeveralMayBeOpened) {
