@@ -21,12 +21,12 @@ inline FSharedHolder<MemoryAudioStream> memoryStream(int channels, const std::ve
 }
 
 // Every peak of every channel gets its own pair: peak p of channel c reaches
-// (p * 5 + c * 3) % 250 + 1 in both directions (after the shift by 7).
+// (p * 97 + c * 31) % 250 + 1 in both directions (after the shift by 7).
 inline std::vector<std::int16_t> distinctPeaks(int channels, std::int64_t frames) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(channels * frames));
     for (std::int64_t f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) {
-            const int level = ((f / 256) * 5 + c * 3) % 250 + 1;
+            const int level = static_cast<int>(((f / 256) * 97 + c * 31) % 250) + 1;
             const bool positive = f % 2 == 0;
             samples[static_cast<std::size_t>(f * channels + c)] =
                 static_cast<std::int16_t>(positive ? level * 128 : -level * 128);
