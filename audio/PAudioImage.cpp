@@ -46,9 +46,7 @@ PAudioImage::PAudioImage(AudioStream* stream, const PAudioImage& source, std::in
     }
 }
 
-PAudioImage::PAudioImage(const PAudioImage& other)
-    : FThreadShared(other)
-    , state(other.state.load()) {
+PAudioImage::PAudioImage(const PAudioImage& other) : FThreadShared(other), state(other.state.load()) {
     if (other.peakData) {
         other.peakData->retain();
         peakData.reset(other.peakData.get());
@@ -133,8 +131,7 @@ bool PAudioImage::retryFailedBuild() {
     return true;
 }
 
-bool PAudioImage::getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count,
-                                 double framesPerColumn) {
+bool PAudioImage::getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
     if (framesPerColumn < 1.0 || !ensureReady()) return false;
     if (framesPerColumn < AudioImage::framesPerPeak)
         return columnsFromSamples(buffer, startColumn, count, framesPerColumn);
@@ -152,8 +149,7 @@ bool PAudioImage::getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t star
                           framesPerColumn);
 }
 
-bool PAudioImage::pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count,
-                                  double framesPerColumn) {
+bool PAudioImage::pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
     if (!ensureReady() || !peakData->ensureCurrent()) return false;
     aggregatePeaks(buffer, startColumn, count, framesPerColumn, true);
     return true;

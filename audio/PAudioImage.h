@@ -105,8 +105,7 @@ class PAudioImage : public FThreadShared {
     // Peak columns (buffer of getBufferSize(count) bytes)
     // Maximum over each column's frames; scans samples below one peak per column.
     bool getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn);
-    bool getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t startFrame, std::int64_t frameCount,
-                                int columns);
+    bool getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t startFrame, std::int64_t frameCount, int columns);
     // One stored peak per column, for overviews.
     bool pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn);
 

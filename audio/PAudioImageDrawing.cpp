@@ -218,8 +218,8 @@ bool PAudioImage::drawColumns(UDrawPort* port, const URect& rect, std::int64_t s
     return true;
 }
 
-bool PAudioImage::drawWithStyle(UDrawPort* port, const URect& rect, std::int64_t startColumn,
-                                double framesPerColumn, double verticalZoom, int flags) {
+bool PAudioImage::drawWithStyle(UDrawPort* port, const URect& rect, std::int64_t startColumn, double framesPerColumn,
+                                double verticalZoom, int flags) {
     PWaveDrawStyle style(verticalZoom, flags);
     static_cast<UPen&>(style) = port->getPen();
     return drawDetailed(port, rect, startColumn, framesPerColumn, style);
@@ -283,8 +283,7 @@ bool PAudioImage::drawSamples(UDrawPort* port, const URect& rect, std::int64_t s
 }
 
 void PAudioImage::drawPlaceholder(UDrawPort* port, const URect& rect, std::int64_t startColumn, int error) {
-    const char* text =
-        getTranslatedString(error == placeholderBuilding ? &underConstruction : &constructionError);
+    const char* text = getTranslatedString(error == placeholderBuilding ? &underConstruction : &constructionError);
     UScheme* scheme = UScheme::getCurrent();
     UFont font = scheme != nullptr ? scheme->getFont(placeholderFontIndex) : UFont();
     font.setColor(UColor(UColor::Named::black));

@@ -6,9 +6,7 @@
 
 #include <cstdint>
 
-PImageJob::PImageJob(PAudioImage* image, PImageWorkerThread* builder)
-    : image(image)
-    , builder(builder) {
+PImageJob::PImageJob(PAudioImage* image, PImageWorkerThread* builder) : image(image), builder(builder) {
     if (image != nullptr) image->retain();
 }
 
@@ -29,16 +27,11 @@ void PImageJob::run(void* argument) {
 bool PImageJob::perform(PAudioImage* image, int code) {
     AudioImage* peaks = image->getPeakData();
     switch (code) {
-    case PAudioImage::workBringUpToDate:
-        return peaks->ensureCurrent();
-    case PAudioImage::workBuild:
-        return peaks->build(0, 0);
-    case PAudioImage::workBuildAndSave:
-        return peaks->build(0, 0) && peaks->saveComplete();
-    case PAudioImage::workSave:
-        return peaks->saveComplete();
-    default:
-        return false;
+    case PAudioImage::workBringUpToDate: return peaks->ensureCurrent();
+    case PAudioImage::workBuild: return peaks->build(0, 0);
+    case PAudioImage::workBuildAndSave: return peaks->build(0, 0) && peaks->saveComplete();
+    case PAudioImage::workSave: return peaks->saveComplete();
+    default: return false;
     }
 }
 

@@ -21,9 +21,7 @@ public:
     static constexpr double markerMinPixels = 6.0;
 
     PWaveDrawStyle(double verticalZoom, int flags)
-        : UPen(UColor::Named::black)
-        , verticalZoom(verticalZoom)
-        , flags(flags) { }
+        : UPen(UColor::Named::black), verticalZoom(verticalZoom), flags(flags) { }
 
     bool has(int flag) const { return (flags & flag) != 0; }
     bool isFramed() const { return has(kFramed) && !has(kSolid); }

@@ -3,9 +3,9 @@
 // change on the GUI thread, are throttled to one job per request while the
 // transport plays, and are released unrun at shut-down.
 
+#include "audio/PImageWorkerThread.h"
 #include "audio/PAudioImage.h"
 #include "audio/PImageJob.h"
-#include "audio/PImageWorkerThread.h"
 #include "audio/tests/AudioImageFixtures.h"
 #include "audiofile/PeakFilePaths.h"
 #include "audiofile/tests/AudioTestSupport.h"

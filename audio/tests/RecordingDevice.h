@@ -71,8 +71,7 @@ private:
 class RecordingDevice : public UPhysicalDrawDevice {
 public:
     RecordingDevice(int width, int height)
-        : surface(DrawSurface::create(width, height))
-        , context(std::make_unique<RecordingContext>(surface.get())) {
+        : surface(DrawSurface::create(width, height)), context(std::make_unique<RecordingContext>(surface.get())) {
         surface->fill(drawOpaque(0xFFFFFF));
         setHDC(context.get());
     }
@@ -95,8 +94,8 @@ struct RecordingCanvas {
     UDrawPort* port;
 
     RecordingCanvas(int width, int height)
-        : device(new RecordingDevice(width, height))
-        , port(new UDrawPort(device, UPoint(0, 0), URect(0, 0, width, height))) { }
+        : device(new RecordingDevice(width, height)),
+          port(new UDrawPort(device, UPoint(0, 0), URect(0, 0, width, height))) { }
     ~RecordingCanvas() {
         port->release();
         device->release();
