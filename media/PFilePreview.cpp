@@ -7,6 +7,7 @@
 #include "devices/PStudio.h"
 #include "gui/dragdrop/UConverter.h"
 #include "gui/values/UValue.h"
+#include "media/PFilePreviewView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 
@@ -52,6 +53,12 @@ PFilePreview::~PFilePreview() {
     if (previewer != nullptr && previewer->isPlaying()) previewer->stop();
     stopObserving();
     if (playValue) playValue->setValue(0);
+    view.reset();
+}
+
+PFilePreviewView* PFilePreview::getView() {
+    if (!view) view.reset(new PFilePreviewView(this));
+    return view.get();
 }
 
 UValue* PFilePreview::makeSwitch(const char* key) {

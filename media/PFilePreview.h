@@ -11,6 +11,7 @@
 #include <string>
 
 class FNPath;
+class PFilePreviewView;
 class PPreviewer;
 class UValue;
 
@@ -53,6 +54,8 @@ class PFilePreview : public CmObject {
     void update(CmObject* sender, FChangeMessage message) override;
 
     int getFlags() const { return flags; }
+    // The file selector's added view, made on the first call.
+    PFilePreviewView* getView();
     // 0 the play value, 1 "Auto Play", 2 "Extract Audio"; null for others and those that do not exist.
     UValue* getValue(int index) const;
     // Starts playing the file, or stops a running preview (false).
@@ -82,5 +85,6 @@ private:
     FSharedHolder<UValue> playValue;
     FSharedHolder<UValue> autoPlayValue;
     FSharedHolder<UValue> extractAudioValue;
+    FSharedHolder<PFilePreviewView> view;
     int flags { audioImportFlags };
 };
