@@ -37,7 +37,7 @@ void PImageWorkerThread::setTransport(CmObject* transport, RunStateQuery query) 
 }
 
 PImageWorkerThread::PImageWorkerThread()
-    : jobThread(new FJobThread), transport(followedTransport), runState(followedRunState) {
+    : jobThread(new FJobThread(false)), transport(followedTransport), runState(followedRunState) {
     if (transport != nullptr) {
         transport->addDependent(this);
         update(transport, 0);

@@ -10,6 +10,7 @@
 #include "audiofile/PeakFilePaths.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FDependencies.h"
+#include "collect/FJobThread.h"
 #include "collect/FMessenger.h"
 #include "testsupport/WaitUntil.h"
 
@@ -109,6 +110,7 @@ TEST_F(Builder, ImagesPostedInARowAreBuiltInOrderAndEachAnnouncesItsChange) {
     EXPECT_EQ(a->handled, 1) << "exactly one work 0";
     EXPECT_EQ(b->handled, 1);
     ASSERT_NE(PImageWorkerThread::instance(), nullptr);
+    EXPECT_EQ(FJobThread::getGlobal(), nullptr) << "the builder's thread is not the program-wide job thread";
     ASSERT_TRUE(eventually([&] { return idle(a.get()) && idle(b.get()); }));
     EXPECT_TRUE(recorder.senders.empty()) << "changes wait for the GUI thread";
     pump();
