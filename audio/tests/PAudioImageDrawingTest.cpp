@@ -64,6 +64,35 @@ TEST(PAudioImageLanes, LanesSplitTheHeightAndCentresTakeTheOffset) {
     EXPECT_EQ(image.layoutChannels(URect(0, 10, 50, 111), style).centres, (std::vector<int> { 25, 50, 75, 100 }));
 }
 
+TEST(PAudioImageLanes, MoreThanEightChannelsEachGetALaneAndAColumnPair) {
+    const int channels = 10;
+    auto stream = memoryStream(channels, distinctPeaks(channels, 256 * 4));
+    auto image = builtImage(stream.get());
+    const PAudioImage::Lanes lanes = image->layoutChannels(URect(0, 0, 20, 100), PWaveDrawStyle(1.0, 0));
+    EXPECT_EQ(lanes.height, 10);
+    ASSERT_EQ(lanes.centres.size(), 10U);
+    EXPECT_EQ(lanes.centres.back(), 95);
+    RecordingCanvas canvas(30, 110);
+    ASSERT_TRUE(image->drawDetailed(canvas.port, URect(0, 0, 3, 100), 0, 256.0, PWaveDrawStyle(1.0, 0)));
+    std::set<int> lanesDrawn;
+    for (const auto& s : canvas.calls().segments) lanesDrawn.insert(std::min(s.y1, s.y2) / 10);
+    EXPECT_EQ(lanesDrawn.size(), 10U) << "every channel drawn in its own lane";
+}
+
+TEST(PAudioImageLooks, PeakDataIsDrawnWithThePortsPen) {
+    ColumnsFixture fixture;
+    const Bytes columns { 52, 102 };
+    RecordingCanvas canvas(20, 110);
+    canvas.port->setPen(UPen(UColor::fromRgb(0x00FF00)));
+    ASSERT_TRUE(fixture.image->drawPeakData(canvas.port, URect(10, 0, 10, 102), columns.data(), 0, 1.0, 0));
+    ASSERT_EQ(canvas.calls().segments.size(), 1U);
+    const DrawColor green = canvas.calls().segments.front().color;
+    canvas.port->setPen(UPen(UColor::fromRgb(0xFF0000)));
+    fixture.image->drawPeakData(canvas.port, URect(10, 0, 10, 102), columns.data(), 0, 1.0, 0);
+    ASSERT_EQ(canvas.calls().segments.size(), 2U);
+    EXPECT_NE(canvas.calls().segments.back().color, green) << "the pen of the port at the time";
+}
+
 TEST(PAudioImageLanes, GuideLinesLieStrictlyInsideTheirLanes) {
     auto stream = memoryStream(4, std::vector<std::int16_t>(4 * 10, 0));
     PAudioImage image(stream.get(), nullptr, false);
