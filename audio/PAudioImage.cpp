@@ -81,9 +81,22 @@ bool PAudioImage::isValid() const {
 }
 
 int PAudioImage::handleMessage(FMessage* message) {
+    if (message != nullptr && message->isNamed(releaseMessageName)) {
+        release();
+        return 1;
+    }
     if (message == nullptr || !message->isNamed(workMessageName)) return 0;
     startWork(this, message->getIntAttribute(workAttribute));
     return 1;
+}
+
+void PAudioImage::releaseFromWorker(PAudioImage* image) {
+    FMessenger* messenger = FMessenger::getGlobal();
+    // With one reference left nobody else can retain it meanwhile: the GUI thread drops it.
+    if (image->getRefCount() == 1 && messenger != nullptr)
+        messenger->post(image, new FMessage(releaseMessageName));
+    else
+        image->release();
 }
 
 void PAudioImage::setState(std::uint16_t bit, bool on) {

@@ -39,6 +39,7 @@ class PAudioImage : public FThreadShared {
     // The message that carries a work request to the image on the GUI thread.
     static constexpr const char* workMessageName = "ThreadWork";
     static constexpr const char* workAttribute = "Work";
+    static constexpr const char* releaseMessageName = "ReleaseImage";
     // The change announced to dependents when a job on the image has ended.
     static constexpr int changeWorkEnded = 1;
 
@@ -97,6 +98,9 @@ class PAudioImage : public FThreadShared {
     bool ensureReady();
     // Posts a work request through the messenger; any thread.
     static void postWork(PAudioImage* image, int code);
+    // Releases the image, from another thread: a last reference is dropped on
+    // the GUI thread, where clones share the peak data.
+    static void releaseFromWorker(PAudioImage* image);
     // GUI thread: queues a job for the image on the background builder.
     static void startWork(PAudioImage* image, int code);
     // After a failed build: clears the failure and requests work 0.

@@ -38,7 +38,7 @@ bool PImageJob::perform(PAudioImage* image, int code) {
 void PImageJob::finish() {
     if (image != nullptr) {
         image->setState(PAudioImage::busy, false);
-        image->release();
+        PAudioImage::releaseFromWorker(image);
     }
     delete this;
 }

@@ -195,6 +195,31 @@ TEST_F(Builder, AFailedBuildIsAnnouncedAndADisabledImageIsLeftAlone) {
     EXPECT_EQ(recorder.senders.size(), 1U) << "nothing announced";
 }
 
+TEST_F(Builder, AnImageLeftOnlyToItsJobGoesOnTheGuiThread) {
+    struct Watched : PAudioImage {
+        using PAudioImage::PAudioImage;
+        ~Watched() override { *gone = true; }
+        bool* gone { nullptr };
+    };
+    auto stream = memoryStream(1, distinctPeaks(1, 1000));
+    bool gone = false;
+    auto* image = new Watched(stream.get(), nullptr, false);
+    image->gone = &gone;
+    // A build held running keeps the image's job queued until the clip has let go.
+    FSharedHolder<GatedStream> gated(new GatedStream);
+    auto held = watchedImage(gated.get());
+    PAudioImage::startWork(held.get(), PAudioImage::workBuild);
+    ASSERT_TRUE(eventually([&] { return gated->reads > 0; }));
+    PAudioImage::startWork(image, PAudioImage::workBuild);
+    image->disable();
+    image->release();  // the clip lets go while the job is queued
+    gated->opener.set_value();
+    ASSERT_TRUE(eventually([&] { return FMessenger::getGlobal()->isPending(image); }));
+    EXPECT_FALSE(gone) << "not on the builder's thread";
+    FMessenger::getGlobal()->dispatch();
+    EXPECT_TRUE(gone);
+}
+
 TEST_F(Builder, WhileTheTransportPlaysEachRequestRunsOneJob) {
     StandInTransport transport;
     StandInTransport::runState = 0;
