@@ -5,12 +5,16 @@
 #include "audio/PAudioImage.h"
 #include "audio/PImageWorkerThread.h"
 #include "audio/tests/AudioImageFixtures.h"
+#include "audiofile/PeakFilePaths.h"
+#include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "storage/FNPath.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -158,6 +162,35 @@ TEST(PAudioImageReadiness, AnImageFromPartOfAnotherCopiesItsPeaks) {
     EXPECT_TRUE(copy.getPeakData()->hasFlag(AudioImage::pairsChanged)) << "unsaved";
     PAudioImage clone(copy);
     EXPECT_EQ(clone.getPeakData(), copy.getPeakData()) << "clones share the peak data";
+}
+
+TEST(PAudioImageReadiness, APeakFileIsOpenedFromTheFolderOrMovedFromTheAlternativeOne) {
+    registerAudioHandlers();
+    testsupport::TemporaryFolder folder;
+    for (const char* sub : { "Audio", "Images", "Old" }) std::filesystem::create_directories(folder.file(sub));
+    const auto samples = distinctPeaks(2, 3000);
+    ASSERT_TRUE(writeWave(folder.file("Audio/Take.wav"), { 44100.0f, 16, 2 }, samples.data(), 3000));
+    std::filesystem::last_write_time(folder.file("Audio/Take.wav"),
+                                     std::filesystem::last_write_time(folder.file("Audio/Take.wav")) -
+                                         std::chrono::seconds(10));
+    auto audio = audioFileAt(folder.file("Audio/Take.wav"));
+    FSharedHolder<FNPath> images(new FNPath(folder.file("Images").c_str(), FNPath::folderKind));
+    FSharedHolder<FNPath> old(new FNPath(folder.file("Old").c_str(), FNPath::folderKind));
+    EXPECT_EQ(PAudioImage::open(audio.get(), images.get(), old.get()), nullptr) << "no peak file anywhere";
+    {
+        FSharedHolder<FNPath> oldPath(makePeakFilePath(audio.get(), old.get(), nullptr));
+        PAudioImage saved(audio.get(), oldPath.get(), false);
+        ASSERT_TRUE(saved.getPeakData()->ensureCurrent());
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder.file("Old/Take.peak")));
+    FSharedHolder<PAudioImage> opened(PAudioImage::open(audio.get(), images.get(), old.get()));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isValid());
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Images/Take.peak"))) << "moved to the folder";
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Old/Take.peak")));
+    FSharedHolder<PAudioImage> again(PAudioImage::open(audio.get(), images.get(), nullptr));
+    ASSERT_TRUE(again) << "found in the folder itself now";
+    EXPECT_EQ(storedPair(*again, 5, 1), storedPair(*opened, 5, 1));
 }
 
 struct ImageMessages : ::testing::Test {
