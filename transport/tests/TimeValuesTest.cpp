@@ -2,9 +2,13 @@
 // and the domain, signature, tempo and pre-roll values.
 
 #include "collect/CmText.h"
+#include "collect/FSharedHolder.h"
+#include "transport/TDiffTimeValue.h"
 #include "transport/TGTransport.h"
 #include "transport/TPrerollValue.h"
+#include "transport/TSignatureTrack.h"
 #include "transport/TSignatureValue.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTempoValue.h"
 #include "transport/TTimeDomainValue.h"
 #include "transport/TTimeValue.h"
@@ -131,6 +135,45 @@ TEST(TimeValuesTest, TemposRunFromOneToThreeHundred) {
     EXPECT_EQ(tempo.getFloat(), 300.0f);
     tempo.setFloat(0.0f);
     EXPECT_EQ(tempo.getFloat(), 1.0f);
+}
+
+TEST(TimeValuesTest, LengthsReadAsTheDifferenceOfTwoTimes) {
+    FSharedHolder<TTempoTrack> tempo(new TTempoTrack(120.0f));
+    FSharedHolder<TSignatureTrack> signature(new TSignatureTrack(4, 4));
+    const TTimeDomain bars(tempo.get(), signature.get());
+    struct Case {
+        TTimeDomain domain;
+        double start;
+        double end;
+        const char* text;
+    };
+    const Case cases[] = {
+        { TTimeDomain(), 10.0, 12.5, "00:00:02.500" },
+        { TTimeDomain(), 12.5, 10.0, "-00:00:02.500" },
+        { bars, 0.0, 2400.0, "0001.01.00.000" },
+        { bars, 2400.0, 0.0, "-0001.01.00.000" },
+        { bars, 1920.0 + 480.0 + 240.0 + 30.0, 2 * 1920.0 + 120.0, "0000.02.02.090" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        TDiffTimeValue length(test.domain, test.start, test.end);
+        EXPECT_EQ(length.getText(), test.text);
+    }
+    TDiffTimeValue musical(bars, 0.0, 0.0);
+    musical.parse("1.0.0.0");
+    TTime start;
+    TTime end;
+    musical.getTimes(start, end);
+    EXPECT_EQ(end.getValueIn(bars), 1920.0);
+    musical.parse("1");
+    musical.getTimes(start, end);
+    EXPECT_NEAR(end.getValueIn(bars), 1.0, 1e-9) << "a single number is ticks";
+
+    TDiffTimeValue linear(TTimeDomain(), 10.0, 10.0);
+    linear.parse("00:00:02.500");
+    linear.getTimes(start, end);
+    EXPECT_DOUBLE_EQ(end.getValue(), 12.5);
+    EXPECT_EQ(linear.getCompactText(), "2.500");
 }
 
 }  // namespace
