@@ -1,8 +1,11 @@
 #include "transport/TransportDevice.h"
 
+#include "collect/CmString.h"
 #include "collect/CmText.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/FMessenger.h"
 #include "collect/FStream.h"
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"
@@ -63,6 +66,11 @@ void writeDefault(const char* key, bool on) {
         defaults->setInt(TransportDevice::defaultsSection, key, on ? 1 : 0);
 }
 
+void sendTo(PDevice* device, const char* name) {
+    FMessage message(name);
+    device->handleMessage(&message);
+}
+
 TTimeValue* followingTime(double upperSeconds) {
     auto* value = new TTimeValue(TTimeDomain::secondsDomain, false);
     value->setFollowDisplayFormat(true);
@@ -78,6 +86,7 @@ TransportDevice::TransportDevice() : PDevice(deviceName) {
 }
 
 TransportDevice::~TransportDevice() {
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     for (auto& value : owned) value->setClient(nullptr, value->getTag());
     if (current == this) current = nullptr;
 }
@@ -153,10 +162,12 @@ bool TransportDevice::activate() {
     if (GCommandManager* table = GCommandManager::getGlobal()) table->addCommandTarget(this);
     target = transport;
     setQuietly(tagSyncOnline, false);
+    loadSyncDevices();
     readPreferences();
     setQuietly(tagMetronome, readDefault(metronomeKey, false));
     setQuietly(tagEditMode, readDefault(editModeKey, false));
     setQuietly(tagUsePrePost, readDefault(usePrePostKey, false));
+    if (metronomeDevice) sendTo(metronomeDevice, isOn(tagMetronome) ? "Activate" : "Deactivate");
     return PDevice::activate();
 }
 
@@ -165,6 +176,8 @@ bool TransportDevice::deactivate() {
     writeDefault(metronomeKey, isOn(tagMetronome));
     writeDefault(editModeKey, isOn(tagEditMode));
     writeDefault(usePrePostKey, isOn(tagUsePrePost));
+    if (target) syncOff();
+    timecodeSource = nullptr;
     target = nullptr;
     if (GCommandManager* table = GCommandManager::getGlobal()) table->removeCommandTarget(this);
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
@@ -178,6 +191,55 @@ bool TransportDevice::deactivate() {
 
 void TransportDevice::setTarget(TTransportListener* listener) {
     target = listener ? listener : TGTransport::get();
+}
+
+void TransportDevice::setMetronomeDevice(PDevice* device) {
+    metronomeDevice = device;
+    if (metronomeDevice) sendTo(metronomeDevice, isOn(tagMetronome) ? "Activate" : "Deactivate");
+}
+
+void TransportDevice::setClockDevice(PDevice* device) {
+    if (clockDevice) sendTo(clockDevice, "ClockDeactivate");
+    clockDevice = device;
+    if (clockDevice) sendTo(clockDevice, "ClockActivate");
+}
+
+void TransportDevice::setTimecodeSource(PDevice* device) {
+    if (!device) {
+        timecodeSource = nullptr;
+        return;
+    }
+    syncOff();
+    timecodeSource = device;
+    if (isOn(tagSyncOnline)) syncOn();
+}
+
+void TransportDevice::setMachineControl(PDevice* device) {
+    syncOff();
+    machineControl = device;
+    if (isOn(tagSyncOnline)) syncOn();
+}
+
+void TransportDevice::loadSyncDevices() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    PStudio* studio = PStudio::get();
+    if (!defaults || !studio) return;
+    if (const char* name = defaults->findString(defaultsSection, timecodeSourceKey))
+        setTimecodeSource(studio->findDeviceByName(name));
+    if (const char* name = defaults->findString(defaultsSection, machineControlKey))
+        setMachineControl(studio->findDeviceByName(name));
+}
+
+void TransportDevice::displayMessage(const char* text) {
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (!messenger) return showStatus(text);
+    auto* message = new FMessage(displayMessageName);
+    message->addObjectAttribute(textAttribute, new CmString(text ? text : ""), true);
+    messenger->post(this, message);
+}
+
+void TransportDevice::showStatus(const char* text) {
+    statusValue->setItem(0, text ? text : "");
 }
 
 bool TransportDevice::start() {

@@ -40,6 +40,10 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static constexpr const char* editModeKey { "EditMode" };
     static constexpr const char* usePrePostKey { "UsePrePost" };
     static constexpr const char* syncActiveKey { "SyncActive" };
+    static constexpr const char* timecodeSourceKey { "TimecodeSource" };
+    static constexpr const char* machineControlKey { "MachineControl" };
+    static constexpr const char* displayMessageName { "DisplayMessage" };
+    static constexpr const char* textAttribute { "Text" };
     static constexpr std::int32_t settingsMagic { 0x54320000 };
     static constexpr double displayHoldSeconds { 2.0 };
     static constexpr double windSpeed { 4.0 };
@@ -126,6 +130,18 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     // Null restores the global transport as the target.
     void setTarget(TTransportListener* listener);
     void setMarkerTarget(TMarkerTarget* markers) { markerTarget = markers; }
+    // The devices transport control is routed to (not owned).
+    void setMetronomeDevice(PDevice* device);
+    void setClockDevice(PDevice* device);
+    void setTimecodeSource(PDevice* device);
+    void setMachineControl(PDevice* device);
+    // The devices named in the defaults, looked up in the studio.
+    void loadSyncDevices();
+    // Posts the text to the status value, which shows it when the message
+    // arrives (any thread; empty for none).
+    void displayMessage(const char* text);
+    void showStatus(const char* text);
+    bool isCountInActive() const { return countIn; }
     TMarkerTarget* getMarkerTarget() const { return markerTarget; }
     // Reads the three on/off preferences from the defaults.
     void readPreferences();
@@ -165,6 +181,12 @@ private:
     void onNudge(UValue* value);
     void onMarker(UValue* value);
     void onSetting(UValue* value);
+    void onSyncOnline(UValue* value);
+    void onMetronome(UValue* value);
+    void onUsePrePost(UValue* value);
+    bool endCountIn();
+    void syncOn();
+    void syncOff();
     void followTransport();
     void refreshButtons();
     void locateTarget(const TTime& time);
@@ -195,6 +217,10 @@ private:
     TTimeValue* displayValue { nullptr };
     UStringListValue* statusValue { nullptr };
     TMarkerTarget* markerTarget { nullptr };  // not owned
+    PDevice* metronomeDevice { nullptr };  // not owned
+    PDevice* clockDevice { nullptr };  // not owned
+    PDevice* timecodeSource { nullptr };  // not owned
+    PDevice* machineControl { nullptr };  // not owned
     double lastShownTime { -1.0 };
     double holdDeadline { 0.0 };
     double windStartTime { 0.0 };
@@ -205,6 +231,7 @@ private:
     bool recording { false };
     bool forwarding { false };
     bool rewinding { false };
+    bool countIn { false };
     bool returnToStart { true };
     bool deactivatePunchInOnStop { true };
     bool stopAfterPunchout { true };

@@ -3,6 +3,7 @@
 
 #include "transport/TransportDevice.h"
 
+#include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
@@ -164,6 +165,15 @@ int TransportDevice::handleMessage(FMessage* message) {
     if (message->isNamed("Locate")) {
         CmObject* time = message->getObjectAttribute("Time");
         if (time && time->isKindOf("TTime")) positionValue->setTime(*static_cast<TTime*>(time));
+        return 1;
+    }
+    if (message->isNamed(displayMessageName)) {
+        CmObject* text = message->getObjectAttribute(textAttribute);
+        showStatus(text && text->isKindOf("CmString") ? static_cast<CmString*>(text)->getChars() : "");
+        return 1;
+    }
+    if (message->isNamed("SyncSetupChange")) {
+        loadSyncDevices();
         return 1;
     }
     if (message->isNamed("UpdateValue")) {

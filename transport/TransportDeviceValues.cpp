@@ -3,6 +3,9 @@
 
 #include "transport/TransportDevice.h"
 
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "graphed/GAction.h"
 #include "transport/TBarPosition.h"
 #include "transport/TGTransport.h"
 #include "transport/TMarkerTarget.h"
@@ -18,6 +21,13 @@
 #include <algorithm>
 
 namespace {
+
+constexpr const char* locateSelectionAction { "Locate Selection" };
+
+void sendTo(PDevice* device, const char* name) {
+    FMessage message(name);
+    device->handleMessage(&message);
+}
 
 TGTransport& transport() {
     return *TGTransport::get();
@@ -62,9 +72,9 @@ TransportDevice::Handler TransportDevice::handlerFor(std::int32_t tag) const {
     case tagMastertrack: return &TransportDevice::onMastertrack;
     case tagNudgeUp:
     case tagNudgeDown: return &TransportDevice::onNudge;
-    case tagMetronome:
-    case tagUsePrePost:
-    case tagSyncOnline: return &TransportDevice::onSetting;
+    case tagMetronome: return &TransportDevice::onMetronome;
+    case tagUsePrePost: return &TransportDevice::onUsePrePost;
+    case tagSyncOnline: return &TransportDevice::onSyncOnline;
     default: return nullptr;
     }
 }
@@ -106,7 +116,7 @@ void TransportDevice::stopWinding() {
 }
 
 void TransportDevice::onStart(UValue* value) {
-    if (!value->getValue()) return;
+    if (!value->getValue() || endCountIn()) return;
     if (winding()) {
         locateTarget(positionValue->getTime());
         startTarget();
@@ -128,7 +138,7 @@ void TransportDevice::onStart(UValue* value) {
 }
 
 void TransportDevice::onStop(UValue* value) {
-    if (!value->getValue()) return;
+    if (!value->getValue() || endCountIn()) return;
     if (playRequested()) {
         if (target) target->stop();
         if (!winding()) positionValue->setTime(returnToStart ? lastStartPosition : transport().getPosition());
@@ -179,6 +189,13 @@ void TransportDevice::onRecord(UValue* value) {
 }
 
 void TransportDevice::onAutoPunchRecord() {
+    if (endCountIn()) return;
+    if (metronomeDevice && isOn(tagMetronome)) {
+        sendTo(metronomeDevice, "CountIn");
+        countIn = true;
+        recording = false;
+        stopWinding();
+    }
     lastStartPosition = holdDeadline > 0.0 ? displayValue->getTime() : positionValue->getTime();
     holdDeadline = 0.0;
     locateTarget(TTime(seconds(punchInValue->getTime().diff(prerollOffset()))));
@@ -286,8 +303,12 @@ void TransportDevice::onLocator(UValue* value) {
     setModified();
 }
 
-void TransportDevice::onEditMode(UValue*) {
+void TransportDevice::onEditMode(UValue* value) {
     transport().deferChanged(1);
+    if (value->getValue()) {
+        FSharedHolder<GAction> action(new GAction(commandCategory, locateSelectionAction));
+        action->submit();
+    }
     setModified();
 }
 
@@ -317,6 +338,43 @@ void TransportDevice::onMarker(UValue* value) {
 
 void TransportDevice::onSetting(UValue*) {
     setModified();
+}
+
+void TransportDevice::onUsePrePost(UValue*) {
+    setModified();
+}
+
+void TransportDevice::onMetronome(UValue* value) {
+    if (metronomeDevice) sendTo(metronomeDevice, value->getValue() ? "Activate" : "Deactivate");
+    setModified();
+}
+
+void TransportDevice::onSyncOnline(UValue* value) {
+    if (value->getValue())
+        syncOn();
+    else
+        syncOff();
+}
+
+// While a count-in runs, Start, Stop and Record end it instead of acting.
+bool TransportDevice::endCountIn() {
+    if (!countIn || !metronomeDevice) return false;
+    sendTo(metronomeDevice, "CountInStop");
+    countIn = false;
+    return true;
+}
+
+void TransportDevice::syncOn() {
+    if (timecodeSource) sendTo(timecodeSource, "SyncActivate");
+    if (machineControl) sendTo(machineControl, "TransportActivate");
+    if (!playRequested()) locateTarget(displayValue->getTime());
+}
+
+void TransportDevice::syncOff() {
+    if (playRequested()) press(tagStop);
+    if (timecodeSource) sendTo(timecodeSource, "SyncDeactivate");
+    if (machineControl) sendTo(machineControl, "TransportDeactivate");
+    if (!playRequested()) locateTarget(displayValue->getTime());
 }
 
 void TransportDevice::setLocators(const TTime& left, const TTime& right, bool play) {
@@ -352,6 +410,7 @@ void TransportDevice::followTransport() {
         global.setPunchIn(false);
     }
     wasPlaying = playing;
+    if (global.getRunState() == TGTransport::running) countIn = false;
     setQuietly(tagMastertrack, !global.getTempoTrack()->isFixedMode());
     refreshButtons();
 }

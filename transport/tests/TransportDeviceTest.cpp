@@ -6,14 +6,17 @@
 #include "collect/FDependencies.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FMessenger.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GKeyCommand.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/values/UStringListValue.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TPrerollValue.h"
@@ -271,6 +274,106 @@ TEST_F(TransportDeviceTest, RemoteParametersAreNamedInOrder) {
     EXPECT_EQ(name, "Unknown");
     EXPECT_EQ(device->getParameter(TransportDevice::tagSetMarker), nullptr);
     EXPECT_NE(device->getParameter(TransportDevice::tagPosition), nullptr);
+}
+
+// A studio device that writes down the names of the messages it receives.
+class MessageLog : public PDevice {
+public:
+    explicit MessageLog(const char* name, std::vector<std::string>& log) : PDevice(name), log(log) { }
+    int handleMessage(FMessage* message) override {
+        for (const char* name :
+             { "SyncActivate", "SyncDeactivate", "TransportActivate", "TransportDeactivate", "Activate", "Deactivate",
+               "CountIn", "CountInStop", "ClockActivate", "ClockDeactivate" })
+            if (message->isNamed(name)) log.push_back(getNameText().getChars() + std::string(" ") + name);
+        return 1;
+    }
+    std::vector<std::string>& log;
+};
+
+// A command target that writes down the actions submitted to it.
+class ActionLog : public CmObject {
+public:
+    int handleMessage(FMessage* message) override {
+        CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
+        if (!message->isId(GAction::submitMessage) || !object) return 0;
+        auto* action = static_cast<GAction*>(object);
+        actions.push_back(std::string(action->getCategory().getChars()) + "/" + action->getName().getChars());
+        return 1;
+    }
+    std::vector<std::string> actions;
+};
+
+TEST_F(TransportDeviceTest, SyncDevicesComeFromTheDefaultsAndFollowSyncOnline) {
+    PStudio studio;
+    std::vector<std::string> messages;
+    auto* reader = new MessageLog("TC Reader", messages);
+    auto* master = new MessageLog("MMC", messages);
+    studio.addDevice(reader, 0);
+    studio.addDevice(master, 0);
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey,
+                                         "TC Reader");
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::machineControlKey, "MMC");
+    activate();
+    messages.clear();
+    command("Sync Online");
+    EXPECT_EQ(messages, (std::vector<std::string> { "TC Reader SyncActivate", "MMC TransportActivate" }));
+    messages.clear();
+    command("Sync Online");
+    EXPECT_EQ(messages, (std::vector<std::string> { "TC Reader SyncDeactivate", "MMC TransportDeactivate" }));
+    device->deactivate();
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey, "");
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::machineControlKey, "");
+    reader->release();
+    master->release();
+}
+
+TEST_F(TransportDeviceTest, TheMetronomeCountsInBeforeAnAutomaticPunch) {
+    activate();
+    std::vector<std::string> messages;
+    FSharedHolder<MessageLog> metronome(new MessageLog("Click", messages));
+    device->setMetronomeDevice(metronome.get());
+    command("Metronome On");
+    EXPECT_EQ(messages, (std::vector<std::string> { "Click Deactivate", "Click Activate" }));
+    device->setLocators(seconds(4.0), seconds(8.0), false);
+    command("AutoPunch In");
+    locateTo(0.0);
+    messages.clear();
+    command("Record");
+    EXPECT_TRUE(device->isCountInActive());
+    command("Start");
+    EXPECT_EQ(messages, (std::vector<std::string> { "Click CountIn", "Click CountInStop" }));
+    EXPECT_FALSE(device->isCountInActive());
+    device->setMetronomeDevice(nullptr);
+
+    FSharedHolder<MessageLog> first(new MessageLog("Clock A", messages));
+    FSharedHolder<MessageLog> second(new MessageLog("Clock B", messages));
+    messages.clear();
+    device->setClockDevice(first.get());
+    device->setClockDevice(second.get());
+    device->setClockDevice(nullptr);
+    EXPECT_EQ(messages, (std::vector<std::string> { "Clock A ClockActivate", "Clock A ClockDeactivate",
+                                                    "Clock B ClockActivate", "Clock B ClockDeactivate" }));
+}
+
+TEST_F(TransportDeviceTest, StatusMessagesArriveThroughTheMessenger) {
+    activate();
+    device->displayMessage("Chasing");
+    auto* status = static_cast<UStringListValue*>(device->getParameter(TransportDevice::tagStatus));
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Offline") << "shown when the message arrives";
+    FMessenger::getGlobal()->dispatch();
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Chasing");
+}
+
+TEST_F(TransportDeviceTest, EditModeOnAsksToLocateTheSelection) {
+    GCommandManager table;
+    ActionLog target;
+    table.addCommandTarget(&target);
+    activate();
+    command("Edit Mode");
+    command("Edit Mode");
+    EXPECT_EQ(target.actions, (std::vector<std::string> { "Transport/Locate Selection" }));
+    device->deactivate();
+    table.removeCommandTarget(&target);
 }
 
 }  // namespace
