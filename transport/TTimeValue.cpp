@@ -5,6 +5,7 @@
 #include "collect/FClass.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeText.h"
+#include "transport/TransportDevice.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,6 +31,30 @@ TTimeValue::TTimeValue(const TTime& start, bool allowNegative) : time(start) {
     setFlagBits(numericEnabled, true);
     upper = TTimeDomain::secondsDomain.convertTo(time.getDomain(), defaultUpperSeconds);
     lower = allowNegative ? -upper : 0.0;
+}
+
+TTimeValue::TTimeValue(const TTimeValue& other)
+    : UValue(other), time(other.time), lower(other.lower), upper(other.upper) {
+    if (isFollowingDisplayFormat()) listenToDisplayFormat(true);
+}
+
+TTimeValue::~TTimeValue() {
+    if (isFollowingDisplayFormat()) listenToDisplayFormat(false);
+}
+
+void TTimeValue::setFollowDisplayFormat(bool on) {
+    if (on != isFollowingDisplayFormat()) listenToDisplayFormat(on);
+    setTimeFlag(kTimeFollowDisplay, on);
+}
+
+void TTimeValue::listenToDisplayFormat(bool on) {
+    TransportDevice* device = TransportDevice::get();
+    UValue* format = device ? device->getParameter(TransportDevice::tagDisplayFormat) : nullptr;
+    if (!format || format == this) return;
+    if (on)
+        format->addDependent(this);
+    else
+        format->removeDependent(this);
 }
 
 bool TTimeValue::readFrom(FArchive* archive) {
@@ -146,7 +171,10 @@ void TTimeValue::fromString(const char* text) {
 
 void TTimeValue::update(CmObject*, FChangeMessage message) {
     if (message == valueChanged) changed(valueChanged);
-    if (message == valueDestroyed) setFlagBits(kTimeFollowDisplay, false);
+    if (message == valueDestroyed && isFollowingDisplayFormat()) {
+        listenToDisplayFormat(false);
+        setFlagBits(kTimeFollowDisplay, false);
+    }
 }
 
 std::uint32_t TTimeValue::getOptions() {

@@ -28,7 +28,10 @@ class TTimeValue : public UValue {
     // 0 in the domain; with negatives the lower bound is minus the upper.
     TTimeValue(const TTimeDomain& domain, bool allowNegative);
     TTimeValue(const TTime& time, bool allowNegative);
-    TTimeValue(const TTimeValue& other) = default;
+    // Follows the display format too when the other does.
+    TTimeValue(const TTimeValue& other);
+    // Stops following the display format.
+    ~TTimeValue() override;
 
     CmObject* clone() const override { return new TTimeValue(*this); }
     // The time's archive form; reading announces a change.
@@ -69,7 +72,8 @@ class TTimeValue : public UValue {
     void setAbsolute(bool on) { setTimeFlag(kTimeAbsolute, on); }
     void setLengthMode(bool on) { setTimeFlag(kTimeLength, on); }
     void setCompact(bool on) { setTimeFlag(kTimeCompact, on); }
-    void setFollowDisplayFormat(bool on) { setTimeFlag(kTimeFollowDisplay, on); }
+    // Following, the value hears the transport device's display-format value.
+    void setFollowDisplayFormat(bool on);
     bool isAbsolute() const { return getFlags() & kTimeAbsolute; }
     bool isCompact() const { return getFlags() & kTimeCompact; }
     bool isFollowingDisplayFormat() const { return getFlags() & kTimeFollowDisplay; }
@@ -86,6 +90,7 @@ class TTimeValue : public UValue {
 
 private:
     void setTimeFlag(std::uint32_t flag, bool on);
+    void listenToDisplayFormat(bool on);
     double clamp(double value) const;
     void store(double value);
 

@@ -364,6 +364,31 @@ TEST_F(TransportDeviceTest, StatusMessagesArriveThroughTheMessenger) {
     EXPECT_STREQ(status->getItemAt(0)->getChars(), "Chasing");
 }
 
+// Counts the change notices it hears.
+class ChangeCount : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage message) override {
+        if (message == UValue::valueChanged) ++changes;
+    }
+    int changes { 0 };
+};
+
+TEST_F(TransportDeviceTest, AValueFollowingTheDisplayHearsTheFormatChange) {
+    activate();
+    TTimeValue value(TTimeDomain::secondsDomain, false);
+    value.setFollowDisplayFormat(true);
+    ChangeCount control;
+    value.addDependent(&control);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    control.changes = 0;
+    device->getParameter(TransportDevice::tagDisplayFormat)->userSetValue(TTimeDomain::frames30);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    EXPECT_EQ(transport->getDisplayDomain().getKind(), TTimeDomain::frames30);
+    EXPECT_GE(control.changes, 1) << "the control showing the value redraws";
+    value.removeDependent(&control);
+}
+
 TEST_F(TransportDeviceTest, EditModeOnAsksToLocateTheSelection) {
     GCommandManager table;
     ActionLog target;
