@@ -142,6 +142,14 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     void displayMessage(const char* text);
     void showStatus(const char* text);
     bool isCountInActive() const { return countIn; }
+
+    // Shuttle: clients (not owned) hear the mode, the direction, begin and end, and every locate.
+    void addShuttleClient(CmObject* client);
+    void removeShuttleClient(CmObject* client);
+    void setShuttleMode(std::int32_t mode);
+    void setShuttleDirection(std::int32_t direction);
+    void shuttle(bool begin);
+    std::int32_t getShuttleMode() const { return shuttleMode; }
     TMarkerTarget* getMarkerTarget() const { return markerTarget; }
     // Reads the three on/off preferences from the defaults.
     void readPreferences();
@@ -185,6 +193,10 @@ private:
     void onMetronome(UValue* value);
     void onUsePrePost(UValue* value);
     bool endCountIn();
+    void tellShuttleClients(const char* name, const char* attribute, std::int32_t value);
+    void tellShuttleClientsLocate(const TTime& time);
+    void followWinding();
+    void showValuesAt(const TTime& time);
     void syncOn();
     void syncOff();
     void followTransport();
@@ -232,6 +244,10 @@ private:
     bool forwarding { false };
     bool rewinding { false };
     bool countIn { false };
+    bool shuttleActive { false };
+    std::int32_t shuttleMode { 0 };
+    std::int32_t shuttleDirection { 0 };
+    std::vector<CmObject*> shuttleClients;
     bool returnToStart { true };
     bool deactivatePunchInOnStop { true };
     bool stopAfterPunchout { true };

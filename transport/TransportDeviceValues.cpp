@@ -364,6 +364,63 @@ bool TransportDevice::endCountIn() {
     return true;
 }
 
+void TransportDevice::addShuttleClient(CmObject* client) {
+    shuttleClients.push_back(client);
+}
+
+void TransportDevice::removeShuttleClient(CmObject* client) {
+    std::erase(shuttleClients, client);
+}
+
+void TransportDevice::tellShuttleClients(const char* name, const char* attribute, std::int32_t value) {
+    for (CmObject* client : shuttleClients) {
+        FMessage message(name);
+        if (attribute) message.addIntAttribute(attribute, value);
+        client->handleMessage(&message);
+    }
+}
+
+void TransportDevice::tellShuttleClientsLocate(const TTime& time) {
+    for (CmObject* client : shuttleClients) {
+        FMessage message("Locate");
+        message.addObjectAttribute("Time", new TTime(time), true);
+        client->handleMessage(&message);
+    }
+}
+
+void TransportDevice::setShuttleMode(std::int32_t mode) {
+    shuttleMode = mode;
+    tellShuttleClients("Shuttle Mode", "Mode", mode);
+}
+
+void TransportDevice::setShuttleDirection(std::int32_t direction) {
+    shuttleDirection = direction;
+    if (shuttleActive && shuttleMode == 1) {
+        forwarding = direction >= 0;
+        rewinding = !forwarding;
+    }
+    tellShuttleClients("Shuttle Direction", "Direction", direction);
+}
+
+void TransportDevice::shuttle(bool begin) {
+    if (shuttleMode == 0 || begin == shuttleActive) return;
+    shuttleActive = begin;
+    if (begin) {
+        shuttleDirection = forwarding ? 1 : (rewinding ? -1 : shuttleDirection);
+        if (shuttleMode != 1 && playRequested()) {
+            if (target) target->stop();
+            displayValue->setTime(transport().getPosition());
+        }
+        tellShuttleClients("Shuttle begin", nullptr, 0);
+        return;
+    }
+    if (shuttleMode != 1) {
+        if (target) target->stop();
+        locateTarget(displayValue->getTime());
+    }
+    tellShuttleClients("Shuttle end", nullptr, 0);
+}
+
 void TransportDevice::syncOn() {
     if (timecodeSource) sendTo(timecodeSource, "SyncActivate");
     if (machineControl) sendTo(machineControl, "TransportActivate");
@@ -431,7 +488,10 @@ void TransportDevice::idle() {
     double shown = displayValue->getTime().getValue();
     if (rewinding) {
         shown = std::max(0.0, windStartTime - (now - windStartClock) * windSpeed);
-        if (shown == 0.0) rewinding = false;
+        if (shown == 0.0) {
+            rewinding = false;
+            setQuietly(tagRewind, false);
+        }
     } else if (forwarding) {
         shown = windStartTime + (now - windStartClock) * windSpeed;
     } else if (!playRequested() && holdDeadline > 0.0 && now >= holdDeadline) {
@@ -442,10 +502,34 @@ void TransportDevice::idle() {
     }
     shown = std::max(0.0, shown);
     displayValue->setTime(seconds(shown));
+    followWinding();
     if (displayValue->getTime().getValue() == lastShownTime) return;
     lastShownTime = displayValue->getTime().getValue();
     positionValue->setTime(displayValue->getTime());
     TTime end;
     positionValue->getUpperBound(end);
     if (!recording && shown > end.getValueIn(TTimeDomain::secondsDomain)) press(tagStop);
+    tellShuttleClientsLocate(displayValue->getTime());
+    showValuesAt(displayValue->getTime());
+}
+
+void TransportDevice::showValuesAt(const TTime& time) {
+    TGTransport& global = transport();
+    tempoValue->setFloat(static_cast<float>(global.getTempoAtTime(time)));
+    std::int16_t numerator = 4;
+    std::int16_t denominator = 4;
+    const double ticks = time.getValueIn(global.getMusicalDomain());
+    global.getSignatureTrack()->getSignatureAt(static_cast<std::int32_t>(ticks), numerator, denominator);
+    signatureValue->setRational(numerator, denominator);
+}
+
+// Winding drives the shuttle: it begins with the wind and ends with it.
+void TransportDevice::followWinding() {
+    if (winding() && !shuttleActive) {
+        setShuttleMode(1);
+        setShuttleDirection(forwarding ? 1 : -1);
+        shuttle(true);
+    } else if (!winding() && shuttleActive) {
+        shuttle(false);
+    }
 }

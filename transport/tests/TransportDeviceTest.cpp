@@ -389,6 +389,41 @@ TEST_F(TransportDeviceTest, AValueFollowingTheDisplayHearsTheFormatChange) {
     value.removeDependent(&control);
 }
 
+// Writes down the shuttle messages it receives.
+class ShuttleLog : public CmObject {
+public:
+    int handleMessage(FMessage* message) override {
+        for (const char* name : { "Shuttle Mode", "Shuttle Direction", "Shuttle begin", "Shuttle end" })
+            if (message->isNamed(name)) names.push_back(name);
+        if (message->isNamed("Locate")) ++locates;
+        return 1;
+    }
+    std::vector<std::string> names;
+    int locates { 0 };
+};
+
+TEST_F(TransportDeviceTest, WindingMovesTheDisplayAndDrivesTheShuttle) {
+    activate();
+    ShuttleLog client;
+    device->addShuttleClient(&client);
+    locateTo(1.0);
+    command("Forward");
+    ticks(25);  // half a second at four display seconds per second
+    EXPECT_NEAR(device->getDisplayTime().getValue(), 3.0, 0.1);
+    EXPECT_EQ(client.names, (std::vector<std::string> { "Shuttle Mode", "Shuttle Direction", "Shuttle begin" }));
+    EXPECT_GT(client.locates, 10);
+    command("Forward");
+    ticks(1);
+    EXPECT_EQ(client.names.back(), "Shuttle end");
+    EXPECT_NEAR(transport->getPositionSeconds(), device->getDisplayTime().getValue(), 1e-9);
+    EXPECT_EQ(transport->getRunState(), TGTransport::located) << "the wind ends where it was released";
+
+    command("Rewind");
+    ticks(50);
+    EXPECT_EQ(device->getDisplayTime().getValue(), 0.0) << "rewinding stops at zero";
+    device->removeShuttleClient(&client);
+}
+
 TEST_F(TransportDeviceTest, EditModeOnAsksToLocateTheSelection) {
     GCommandManager table;
     ActionLog target;
