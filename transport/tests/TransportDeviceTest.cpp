@@ -21,6 +21,8 @@
 #include "transport/TGTransport.h"
 #include "transport/TPrerollValue.h"
 #include "transport/TRecordListener.h"
+#include "transport/TTempoTrack.h"
+#include "transport/TTempoValue.h"
 #include "transport/TTimeValue.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
@@ -422,6 +424,52 @@ TEST_F(TransportDeviceTest, WindingMovesTheDisplayAndDrivesTheShuttle) {
     ticks(50);
     EXPECT_EQ(device->getDisplayTime().getValue(), 0.0) << "rewinding stops at zero";
     device->removeShuttleClient(&client);
+}
+
+TEST_F(TransportDeviceTest, NudgeMovesByOneUnitOfTheDisplayFormat) {
+    activate();
+    transport->setDisplayFormat(TTimeDomain::frames25);
+    locateTo(2.0);
+    command("Nudge Up");
+    ticks(1);
+    EXPECT_NEAR(transport->getPositionSeconds(), 2.04, 1e-9);
+    command("Nudge Down");
+    command("Nudge Down");
+    ticks(1);
+    EXPECT_NEAR(transport->getPositionSeconds(), 1.96, 1e-9);
+}
+
+TEST_F(TransportDeviceTest, SettingsValuesReachTheTransportAndItsTracks) {
+    activate();
+    static_cast<TTempoValue*>(device->getParameter(TransportDevice::tagTempo))->userSetFloat(90.0f);
+    EXPECT_EQ(transport->getTempoTrack()->getFixedTempo(), 90.0f);
+    device->getParameter(TransportDevice::tagMastertrack)->userSetValue(0);
+    EXPECT_TRUE(transport->getTempoTrack()->isFixedMode());
+    device->getParameter(TransportDevice::tagMastertrack)->userSetValue(1);
+    EXPECT_FALSE(transport->getTempoTrack()->isFixedMode());
+    timeValue(TransportDevice::tagPunchInTime)->setTimeAndNotify(seconds(3.0));
+    EXPECT_EQ(transport->getPunchInTime().getValue(), 3.0);
+    device->setLocators(seconds(5.0), seconds(1.0), false);
+    command("Cycle");
+    EXPECT_FALSE(transport->isCycleOn()) << "a cycle with the left locator after the right is refused";
+    EXPECT_EQ(device->getParameter(TransportDevice::tagCycle)->getValue(), 0) << "the value follows the refusal";
+    device->setLocators(seconds(1.0), seconds(5.0), false);
+    command("Cycle");
+    EXPECT_TRUE(transport->isCycleOn());
+    EXPECT_EQ(device->getParameter(TransportDevice::tagCycle)->getValue(), 1);
+}
+
+TEST_F(TransportDeviceTest, PunchInIsDisarmedWhenPlayEnds) {
+    activate();
+    command("AutoPunch In");
+    EXPECT_TRUE(transport->isPunchInOn());
+    locateTo(0.0);
+    command("Start");
+    runUntilPlaying();
+    command("Stop");
+    ticks(2);
+    EXPECT_FALSE(transport->isPunchInOn()) << "\"Deactivate Punch In on Stop\" is on by default";
+    EXPECT_EQ(device->getParameter(TransportDevice::tagAutoPunchIn)->getValue(), 0);
 }
 
 TEST_F(TransportDeviceTest, EditModeOnAsksToLocateTheSelection) {
