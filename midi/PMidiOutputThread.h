@@ -1,0 +1,59 @@
+#pragma once
+
+// The time-critical thread that sends an interface's queued MIDI on time, for
+// drivers that send at once and cannot schedule: it sleeps until the earliest
+// start any output socket has pending (at least 2 ms at a time; without a
+// time-out while nothing is pending), then sends what has come due. Producers
+// wake it when they queue an item earlier than the one it waits for.
+//
+// The object lives as long as its interface and may be woken at any time;
+// the thread itself runs from begin to end, and may run again.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class PDevice;
+
+class PMidiOutputThread {
+public:
+    static constexpr double minimumWait { 0.002 };
+
+    // The sockets are the device's input ports; the device outlives the thread.
+    explicit PMidiOutputThread(PDevice& device);
+    // Stops and joins the thread.
+    ~PMidiOutputThread();
+    PMidiOutputThread(const PMidiOutputThread&) = delete;
+    PMidiOutputThread& operator=(const PMidiOutputThread&) = delete;
+
+    // Starts the thread at time-critical priority; false when it could not start.
+    bool begin();
+    // Clears the running flag, wakes the thread and joins it.
+    void end();
+    // Wakes the thread when the start lies before the one it waits for.
+    void wake(double start);
+    bool isRunning() const { return running.load(std::memory_order_acquire); }
+    // The earliest start pending at the last pass.
+    double getNext() const { return next.load(std::memory_order_acquire); }
+
+    // The thread's loop, until end.
+    void run();
+    // Seconds on the program's clock.
+    static double now();
+
+private:
+    class Runner;
+
+    void waitUntil(double time);
+    double processOutputs(double time);
+    void signal();
+
+    PDevice& device;
+    std::unique_ptr<Runner> runner;
+    std::atomic<bool> running { false };
+    std::atomic<double> next;
+    std::mutex eventLock;
+    std::condition_variable event;
+    bool signalled { false };
+};
