@@ -16,4 +16,3 @@ const CmText* MMidiAfterTouch::getName() const {
     static const CmText name(getTranslatedString(&displayName));
     return &name;
 }
-

@@ -41,7 +41,8 @@ MMidiEvent::MMidiEvent(const MMidiEvent& other)
       channel(other.channel),
       data1(other.data1),
       data2(other.data2),
-      data3(other.data3) { }
+      data3(other.data3) {
+}
 
 MMidiEvent* MMidiEvent::createFromMessage(const PMidiEvent* message) {
     MMidiEvent* event = newEventOfType(message);
@@ -109,7 +110,9 @@ void MMidiEvent::setChannel(int value) {
     channel = static_cast<std::uint8_t>(value);
 }
 
-bool MMidiEvent::isSameKind(const MMidiEvent* other) const { return other->getClass() == getClass(); }
+bool MMidiEvent::isSameKind(const MMidiEvent* other) const {
+    return other->getClass() == getClass();
+}
 
 MMidiEvent* MMidiEvent::nextOfKind() const {
     for (CmIDLink* link = getNext(); link; link = link->getNext()) {

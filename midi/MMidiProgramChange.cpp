@@ -16,4 +16,3 @@ const CmText* MMidiProgramChange::getName() const {
     static const CmText name(getTranslatedString(&displayName));
     return &name;
 }
-

@@ -19,21 +19,26 @@ UTranslationRecord displayName { "SysEx" };
 
 }  // namespace
 
-MMidiSysex::MMidiSysex() { setChannelByte(status); }
+MMidiSysex::MMidiSysex() {
+    setChannelByte(status);
+}
 
 MMidiSysex::MMidiSysex(const std::uint8_t* bytes, int count) : MMidiSysex() {
     payload.reset(new PSysexChunk());
     payload->setBytes(bytes, count);
 }
 
-MMidiSysex::MMidiSysex(const MMidiSysex& other) : MMidiEvent(other) { setPayload(other.payload.get()); }
+MMidiSysex::MMidiSysex(const MMidiSysex& other) : MMidiEvent(other) {
+    setPayload(other.payload.get());
+}
 
 MMidiSysex* MMidiSysex::createFromItem(const PMidiEvent* item) {
     auto* event = new MMidiSysex();
     event->payload.reset(new PSysexChunk());
     if (item->isKindOf("PSysexEvent")) {
         const PSysexChunk* chunk = static_cast<const PSysexEvent*>(item)->getChunk();
-        for (int index = 0; chunk && index < chunk->getLength(); ++index) event->payload->appendByte(chunk->byteAt(index));
+        for (int index = 0; chunk && index < chunk->getLength(); ++index)
+            event->payload->appendByte(chunk->byteAt(index));
     }
     return event;
 }

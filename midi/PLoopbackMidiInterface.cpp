@@ -3,16 +3,17 @@
 #include "collect/FClass.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
-#include "midi/PMidiOutputThread.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "platform/midi/MidiLoopbackOutput.h"
 
+#include <algorithm>
 #include <string>
 
 TARVEX_DEFINE_CLASS(PLoopbackMidiInterface, PMidiInterface, 0)
 
 PLoopbackMidiInterface::PLoopbackMidiInterface(int outputCount, int inputCount)
-    : PMidiInterface(interfaceName), outputThread(std::make_unique<PMidiOutputThread>(*this)) {
+    : PMidiInterface(interfaceName),
+      outputThread(std::make_unique<PMidiOutputThread>(static_cast<PMidiOutputThread::Outputs&>(*this))) {
     for (int index = 1; index <= outputCount; ++index) {
         const std::string name = outputPrefix + std::to_string(index);
         auto* socket = new PMidiDriverOutSocket(this, name.c_str(), std::make_unique<MidiLoopbackOutput>(name));
@@ -25,7 +26,9 @@ PLoopbackMidiInterface::PLoopbackMidiInterface(int outputCount, int inputCount)
     }
 }
 
-PLoopbackMidiInterface::~PLoopbackMidiInterface() { outputThread->end(); }
+PLoopbackMidiInterface::~PLoopbackMidiInterface() {
+    outputThread->end();
+}
 
 bool PLoopbackMidiInterface::activate() {
     PMidiInterface::activate();
@@ -52,4 +55,11 @@ MidiLoopbackOutput* PLoopbackMidiInterface::getLoopbackOutput(int index) const {
 
 MidiLoopbackInput* PLoopbackMidiInterface::getLoopbackInput(int index) const {
     return static_cast<MidiLoopbackInput*>(getInSocket(index)->getDriver());
+}
+
+double PLoopbackMidiInterface::processOutputs(double time) {
+    double earliest = PMidiOutputQueue::nothingPending;
+    for (int index = 0; index < getNumInputs(); ++index)
+        earliest = std::min(earliest, getOutSocket(index)->processDue(time));
+    return earliest;
 }

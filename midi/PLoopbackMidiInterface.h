@@ -6,6 +6,7 @@
 // own time-critical output thread instead of the transport's tick.
 
 #include "midi/PMidiInterface.h"
+#include "midi/PMidiOutputThread.h"
 
 #include <memory>
 
@@ -13,9 +14,8 @@ class MidiLoopbackInput;
 class MidiLoopbackOutput;
 class PMidiDriverInSocket;
 class PMidiDriverOutSocket;
-class PMidiOutputThread;
 
-class PLoopbackMidiInterface : public PMidiInterface {
+class PLoopbackMidiInterface : public PMidiInterface, private PMidiOutputThread::Outputs {
     TARVEX_CLASS(PLoopbackMidiInterface)
 
     static constexpr const char* interfaceName { "Loopback MIDI" };
@@ -43,5 +43,8 @@ class PLoopbackMidiInterface : public PMidiInterface {
     PMidiOutputThread* getOutputThread() const { return outputThread.get(); }
 
 private:
+    // Every output socket, open or not.
+    double processOutputs(double time) override;
+
     std::unique_ptr<PMidiOutputThread> outputThread;
 };

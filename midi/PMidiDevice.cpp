@@ -42,8 +42,7 @@ CmText PMidiDevice::readTextSetting(const char* section, const char* key) {
     return CmText(static_cast<CmString*>(stored)->getChars());
 }
 
-PPort* PMidiDevice::findStoredPort(const char* section, const char* deviceKey, const char* portKey,
-                                   bool outputPort) {
+PPort* PMidiDevice::findStoredPort(const char* section, const char* deviceKey, const char* portKey, bool outputPort) {
     PStudio* studio = PStudio::get();
     if (!studio) return nullptr;
     const CmText deviceName = readTextSetting(section, deviceKey);

@@ -6,7 +6,8 @@
 TARVEX_DEFINE_CLASS(PMidiDriverInSocket, PMidiInSocket, 0)
 
 PMidiDriverInSocket::PMidiDriverInSocket(PDevice* device, const char* name, std::unique_ptr<MidiInputDriver> driver)
-    : PMidiInSocket(device, name), driver(std::move(driver)) { }
+    : PMidiInSocket(device, name), driver(std::move(driver)) {
+}
 
 PMidiDriverInSocket::~PMidiDriverInSocket() {
     if (driver) driver->close();

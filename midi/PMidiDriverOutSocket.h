@@ -1,10 +1,11 @@
 #pragma once
 
 // An output socket on a driver port of platform/midi: opening and closing
-// open and close the port, and every item sent becomes bytes on it (a short
-// message, a whole system-exclusive message, or each item of a string).
+// open and close the port, and every item sent becomes bytes on it
+// (PMidiDriverSender).
 // When an output thread sends for the interface, each push wakes it.
 
+#include "midi/PMidiDriverSender.h"
 #include "midi/PMidiOutSocket.h"
 
 #include <memory>
@@ -15,15 +16,15 @@ class PMidiOutputThread;
 class PMidiDriverOutSocket : public PMidiOutSocket {
     TARVEX_CLASS(PMidiDriverOutSocket)
 
-    PMidiDriverOutSocket() = default;
+    PMidiDriverOutSocket();
     PMidiDriverOutSocket(PDevice* device, const char* name, std::unique_ptr<MidiOutputDriver> driver);
     ~PMidiDriverOutSocket() override;
 
     // False (the socket stays closed) when the driver refuses the port.
     bool open() override;
     bool close() override;
-    void send(PMidiEvent* item) override;
-    void flush() override;
+    void send(PMidiEvent* item) override { sender.send(item); }
+    void flush() override { sender.flush(); }
     // The base push, then a wake-up of the output thread with the item's start.
     bool pushData(CmObject* item) override;
 
@@ -32,8 +33,7 @@ class PMidiDriverOutSocket : public PMidiOutSocket {
     MidiOutputDriver* getDriver() const { return driver.get(); }
 
 private:
-    void sendOne(const PMidiEvent* item, double time);
-
     std::unique_ptr<MidiOutputDriver> driver;
+    PMidiDriverSender sender { nullptr };
     PMidiOutputThread* outputThread { nullptr };
 };

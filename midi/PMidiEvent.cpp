@@ -32,7 +32,8 @@ int systemMessageLength(std::uint8_t status) {
 }  // namespace
 
 PMidiEvent::PMidiEvent(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
-    : status(status), data1(data1), data2(data2) { }
+    : status(status), data1(data1), data2(data2) {
+}
 
 PMidiEvent::PMidiEvent(const PMidiEvent& other)
     : PEvent(other),
@@ -66,9 +67,13 @@ void PMidiEvent::operator delete(void* block) {
     if (block) pool().put(block);
 }
 
-void PMidiEvent::operator delete(void* block, const std::nothrow_t&) noexcept { operator delete(block); }
+void PMidiEvent::operator delete(void* block, const std::nothrow_t&) noexcept {
+    operator delete(block);
+}
 
-int PMidiEvent::getPoolFreeCount() { return pool().getFreeCount(); }
+int PMidiEvent::getPoolFreeCount() {
+    return pool().getFreeCount();
+}
 
 void PMidiEvent::printOn(std::ostream& out) const {
     PEvent::printOn(out);
@@ -99,8 +104,8 @@ void PMidiEvent::set14BitValue(int value) {
 }
 
 std::uint32_t PMidiEvent::packShortMessage() const {
-    return static_cast<std::uint32_t>(getType() | getChannel()) | static_cast<std::uint32_t>(data1 & dataMask) << 8
-        | static_cast<std::uint32_t>(data2 & dataMask) << 16;
+    return static_cast<std::uint32_t>(getType() | getChannel()) | static_cast<std::uint32_t>(data1 & dataMask) << 8 |
+           static_cast<std::uint32_t>(data2 & dataMask) << 16;
 }
 
 int PMidiEvent::shortMessageBytes(std::uint8_t bytes[3]) const {

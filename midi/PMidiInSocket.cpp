@@ -7,7 +7,8 @@ TARVEX_DEFINE_CLASS(PMidiInSocket, PMidiOutput, 0)
 
 PMidiInSocket::PMidiInSocket() = default;
 
-PMidiInSocket::PMidiInSocket(PDevice* device, const char* name) : PMidiOutput(device, name) { }
+PMidiInSocket::PMidiInSocket(PDevice* device, const char* name) : PMidiOutput(device, name) {
+}
 
 PMidiInSocket::~PMidiInSocket() = default;
 

@@ -33,14 +33,17 @@ constexpr ResetRow resetRows[] {
 }  // namespace
 
 PMidiInput::PMidiInput(PDevice* device, const char* name, PMidiReceiver* receiver, std::intptr_t receiverData)
-    : PMultiInput(device, name), receiver(receiver), receiverData(receiverData) { }
+    : PMultiInput(device, name), receiver(receiver), receiverData(receiverData) {
+}
 
 void PMidiInput::setReceiver(PMidiReceiver* newReceiver, std::intptr_t newData) {
     receiver = newReceiver;
     receiverData = newData;
 }
 
-bool PMidiInput::acceptsData(const char* name) const { return name && std::strcmp(name, dataClassName) == 0; }
+bool PMidiInput::acceptsData(const char* name) const {
+    return name && std::strcmp(name, dataClassName) == 0;
+}
 
 bool PMidiInput::pushData(CmObject* item) {
     if (receiver && item) receiver->receiveMidi(receiverData, static_cast<PMidiEvent*>(item));

@@ -34,7 +34,5 @@ class PMidiInstrument : public PDevice {
     }
     virtual bool fillProgramMenu(int /*channel*/, int /*bank*/, UMenu* /*menu*/) const { return false; }
     // The messages that select the program (the caller owns them), or none.
-    virtual PMidiString* createProgramChange(int /*channel*/, int /*bank*/, int /*program*/) const {
-        return nullptr;
-    }
+    virtual PMidiString* createProgramChange(int /*channel*/, int /*bank*/, int /*program*/) const { return nullptr; }
 };

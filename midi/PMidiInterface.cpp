@@ -47,17 +47,24 @@ private:
 };
 
 PMidiInterface::PMidiInterface(const char* name)
-    : PDevice(name), listener(std::make_unique<TransportLink>(*this)), tickLock(std::make_unique<FLock>()) { }
+    : PDevice(name), listener(std::make_unique<TransportLink>(*this)), tickLock(std::make_unique<FLock>()) {
+}
 
 PMidiInterface::~PMidiInterface() {
     if (joinedTransport) joinedTransport->removeListener(listener.get());
 }
 
-TTransportListener* PMidiInterface::getTransportListener() const { return listener.get(); }
+TTransportListener* PMidiInterface::getTransportListener() const {
+    return listener.get();
+}
 
-void PMidiInterface::useTransport(TTransport* transport) { programTransport.store(transport); }
+void PMidiInterface::useTransport(TTransport* transport) {
+    programTransport.store(transport);
+}
 
-TTransport* PMidiInterface::getTransport() { return programTransport.load(); }
+TTransport* PMidiInterface::getTransport() {
+    return programTransport.load();
+}
 
 bool PMidiInterface::activate() {
     if (!joinedTransport && (joinedTransport = getTransport())) joinedTransport->addListener(listener.get());

@@ -1,28 +1,23 @@
 #pragma once
 
 // A hardware MIDI output of an interface: the program sends MIDI into it, so
-// it is an input port of the interface device. Items due now are sent at
-// once; the others wait in a queue ordered by start (equal starts in push
-// order), each note-on with a length adds its note-off, and processDue sends
-// what has come due. The queue lock serialises the queue and every send.
-// Its driver port is open exactly while the socket is active and connected.
+// it is an input port of the interface device. Its output queue sends items
+// due now at once, keeps the others until processDue finds them due, and adds
+// the note-offs of notes with a length (PMidiOutputQueue). Its driver port is
+// open exactly while the socket is active and connected.
 
-#include "collect/FLock.h"
-#include "devices/PEventQueue.h"
 #include "midi/PMidiInput.h"
+#include "midi/PMidiOutputQueue.h"
+#include "midi/PMidiSender.h"
 
 #include <atomic>
-#include <limits>
 
 class PMidiEvent;
 
-class PMidiOutSocket : public PMidiInput {
+class PMidiOutSocket : public PMidiInput, private PMidiSender {
     TARVEX_CLASS(PMidiOutSocket)
 
-    // What processDue answers when nothing is queued: later than any time.
-    static constexpr double nothingPending { std::numeric_limits<double>::infinity() };
-    // Note-offs sent early by a flush go out this long after the last item sent.
-    static constexpr double flushDelay { 0.1 };
+    static constexpr double nothingPending { PMidiOutputQueue::nothingPending };
 
     PMidiOutSocket() = default;
     PMidiOutSocket(PDevice* device, const char* name) : PMidiInput(device, name) { }
@@ -33,21 +28,16 @@ class PMidiOutSocket : public PMidiInput {
     virtual bool open();
     virtual bool close();
     // Sends now (negative start) or queues a clone; the caller keeps its item.
-    virtual void queueOrSend(PMidiEvent* item);
+    virtual void queueOrSend(PMidiEvent* item) { queue.queueOrSend(item); }
     // Hands one item to the driver; called under the queue lock.
-    virtual void send(PMidiEvent* /*item*/) { }
-    virtual void flush() { }
-    // Sends every queued item that starts strictly before the time; answers
-    // the start of the first item left, or nothingPending.
-    virtual double processDue(double time);
-    // Sends every queued note-off at once (stamped lastSentTime + 0.1) and
-    // drops everything else.
-    virtual void flushNoteOffs();
-    // Drops the queued items of one producer (every item for none), sending
-    // its note-offs at once.
-    virtual void removeQueued(const void* source);
+    void send(PMidiEvent* /*item*/) override { }
+    void flush() override { }
+    // The queue's operations (PMidiOutputQueue).
+    virtual double processDue(double time) { return queue.processDue(time); }
+    virtual void flushNoteOffs() { queue.flushNoteOffs(); }
+    virtual void removeQueued(const void* source) { queue.removeQueued(source); }
 
-    // Opens the driver port when connected; lastSentTime starts at 0.
+    // Opens the driver port when connected; the last send time starts at 0.
     bool activate() override;
     bool deactivate() override;
     bool connect(PPort* output) override;
@@ -55,29 +45,19 @@ class PMidiOutSocket : public PMidiInput {
     bool disconnect(PPort* output) override;
     bool detach(PPort* output) override;
     bool disconnectAll() override;
-    // An item arrives: All Notes Off due now flushes the note-offs first; the
-    // item is sent or queued, with the note-off of a note-on that has a length.
+    // An item arrives (PMidiOutputQueue::push); true.
     bool pushData(CmObject* item) override;
 
     bool isOpen() const { return opened.load(std::memory_order_acquire); }
     bool isActive() const { return active.load(std::memory_order_acquire); }
-    double getLastSentTime() const;
-    int getQueuedCount() const { return queuedCount.load(std::memory_order_acquire); }
+    double getLastSentTime() const { return queue.getLastSentTime(); }
+    int getQueuedCount() const { return queue.getCount(); }
 
 private:
     void openWhenConnected();
     void closeWhenUnconnected();
-    void queueNoteOff(const PMidiEvent* noteOn);
-    // Under the queue lock.
-    void insertQueued(PMidiEvent* item);
-    PMidiEvent* takeQueued(PMidiEvent* item);
-    void sendFlushedNoteOff(PMidiEvent* item, double time);
 
     std::atomic<bool> opened { false };
     std::atomic<bool> active { false };
-    mutable FLock queueLock;
-    PEventQueue queue;
-    // The queue's size, readable without the lock (processDue's empty test).
-    std::atomic<int> queuedCount { 0 };
-    double lastSentTime { 0.0 };
+    PMidiOutputQueue queue { *this };
 };

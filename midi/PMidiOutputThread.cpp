@@ -2,8 +2,7 @@
 
 #include "collect/FClock.h"
 #include "collect/FThread.h"
-#include "devices/PDevice.h"
-#include "midi/PMidiOutSocket.h"
+#include "midi/PMidiOutputQueue.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,15 +26,20 @@ private:
     PMidiOutputThread& owner;
 };
 
-PMidiOutputThread::PMidiOutputThread(PDevice& device) : device(device) { }
+PMidiOutputThread::PMidiOutputThread(Outputs& outputs) : outputs(outputs) {
+}
 
-PMidiOutputThread::~PMidiOutputThread() { end(); }
+PMidiOutputThread::~PMidiOutputThread() {
+    end();
+}
 
-double PMidiOutputThread::now() { return static_cast<double>(readMonotonicNanoseconds()) * 1e-9; }
+double PMidiOutputThread::now() {
+    return static_cast<double>(readMonotonicNanoseconds()) * 1e-9;
+}
 
 bool PMidiOutputThread::begin() {
     if (isRunning()) return true;
-    next.store(PMidiOutSocket::nothingPending, std::memory_order_release);
+    next.store(PMidiOutputQueue::nothingPending, std::memory_order_release);
     running.store(true, std::memory_order_release);
     runner = std::make_unique<Runner>(*this);
     runner->setPriority(FThread::timeCriticalPriority);
@@ -72,8 +76,8 @@ void PMidiOutputThread::run() {
         waitUntil(next.load(std::memory_order_acquire));
         // While the sockets are walked every wake-up signals, so that an item
         // queued behind the walk is seen by the next pass.
-        next.store(PMidiOutSocket::nothingPending, std::memory_order_release);
-        next.store(processOutputs(now()), std::memory_order_release);
+        next.store(PMidiOutputQueue::nothingPending, std::memory_order_release);
+        next.store(outputs.processOutputs(now()), std::memory_order_release);
     }
 }
 
@@ -90,14 +94,4 @@ void PMidiOutputThread::waitUntil(double time) {
         event.wait_until(hold, deadline, [this] { return signalled; });
     }
     signalled = false;
-}
-
-double PMidiOutputThread::processOutputs(double time) {
-    double earliest = PMidiOutSocket::nothingPending;
-    for (int index = 0; index < device.getNumInputs(); ++index) {
-        PPort* port = device.getInput(index);
-        if (port->isKindOf("PMidiOutSocket"))
-            earliest = std::min(earliest, static_cast<PMidiOutSocket*>(port)->processDue(time));
-    }
-    return earliest;
 }

@@ -14,14 +14,21 @@
 #include <memory>
 #include <mutex>
 
-class PDevice;
-
 class PMidiOutputThread {
 public:
     static constexpr double minimumWait { 0.002 };
 
-    // The sockets are the device's input ports; the device outlives the thread.
-    explicit PMidiOutputThread(PDevice& device);
+    // What the thread drives: the output sockets of an interface.
+    class Outputs {
+    public:
+        virtual ~Outputs() = default;
+        // Sends what is due before the time; answers the earliest start left
+        // (PMidiOutputQueue::nothingPending when none).
+        virtual double processOutputs(double time) = 0;
+    };
+
+    // The outputs outlive the thread.
+    explicit PMidiOutputThread(Outputs& outputs);
     // Stops and joins the thread.
     ~PMidiOutputThread();
     PMidiOutputThread(const PMidiOutputThread&) = delete;
@@ -46,10 +53,9 @@ private:
     class Runner;
 
     void waitUntil(double time);
-    double processOutputs(double time);
     void signal();
 
-    PDevice& device;
+    Outputs& outputs;
     std::unique_ptr<Runner> runner;
     std::atomic<bool> running { false };
     std::atomic<double> next;

@@ -5,23 +5,28 @@
 
 TARVEX_DEFINE_CLASS(PMidiString, PMidiEvent, 0)
 
-PMidiString::PMidiString() { setPayload(new CmLinkedList()); }
+PMidiString::PMidiString() {
+    setPayload(new CmLinkedList());
+}
 
 PMidiString::PMidiString(const PMidiString& other) : PMidiString() {
     PEvent::setStart(other.getStart());
     PEvent::setLength(other.getLength());
     setSource(other.getSource());
-    for (int index = 0; index < other.getCount(); ++index)
-        add(static_cast<PMidiEvent*>(other.at(index)->clone()));
+    for (int index = 0; index < other.getCount(); ++index) add(static_cast<PMidiEvent*>(other.at(index)->clone()));
 }
 
 PMidiString::~PMidiString() {
     while (PMidiEvent* item = removeFirst()) item->release();
 }
 
-CmLinkedList* PMidiString::items() const { return static_cast<CmLinkedList*>(getPayload()); }
+CmLinkedList* PMidiString::items() const {
+    return static_cast<CmLinkedList*>(getPayload());
+}
 
-int PMidiString::getCount() const { return items()->getCount(); }
+int PMidiString::getCount() const {
+    return items()->getCount();
+}
 
 PMidiEvent* PMidiString::at(int index) const {
     if (index < 0 || index >= getCount()) return nullptr;

@@ -10,7 +10,8 @@
 
 TARVEX_DEFINE_CLASS(PSysexChunk, FThreadShared, 0)
 
-PSysexChunk::PSysexChunk(const PSysexChunk& other) : FThreadShared(other), bytes(other.bytes), next(other.next) { }
+PSysexChunk::PSysexChunk(const PSysexChunk& other) : FThreadShared(other), bytes(other.bytes), next(other.next) {
+}
 
 bool PSysexChunk::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
@@ -62,7 +63,9 @@ PSysexChunk* PSysexChunk::last() {
     return chunk;
 }
 
-bool PSysexChunk::appendByte(std::uint8_t byte) { return last()->bytes.appendByte(byte); }
+bool PSysexChunk::appendByte(std::uint8_t byte) {
+    return last()->bytes.appendByte(byte);
+}
 
 bool PSysexChunk::appendBytes(const std::uint8_t* source, int count) {
     if (count <= 0) return true;

@@ -112,7 +112,7 @@ TEST(MMidiEvent, EventsWithoutALengthLastUntilTheNextOfTheirKind) {
     MMidiController* volumeB = controllerAt(200.0, 7, 90);
     MMidiController* panLater = controllerAt(300.0, 10, 30);
     for (MEvent* event : { static_cast<MEvent*>(volumeA), static_cast<MEvent*>(pan), static_cast<MEvent*>(volumeB),
-             static_cast<MEvent*>(panLater) })
+                           static_cast<MEvent*>(panLater) })
         part->insertEvent(event);
     EXPECT_EQ(volumeA->getLength(), 200.0);
     EXPECT_EQ(volumeB->getLength(), MMidiEvent::openLength);
@@ -131,12 +131,8 @@ TEST(MMidiEvent, MessagesBecomePartEvents) {
         int data2;
     };
     const Case cases[] {
-        { 0x80, "MMidiNote", 0 },
-        { 0x91, "MMidiNote", 64 },
-        { 0xA2, "MMidiPolyPressure", 64 },
-        { 0xB3, "MMidiController", 64 },
-        { 0xC4, "MMidiProgramChange", 64 },
-        { 0xD5, "MMidiAfterTouch", 64 },
+        { 0x80, "MMidiNote", 0 },        { 0x91, "MMidiNote", 64 },          { 0xA2, "MMidiPolyPressure", 64 },
+        { 0xB3, "MMidiController", 64 }, { 0xC4, "MMidiProgramChange", 64 }, { 0xD5, "MMidiAfterTouch", 64 },
         { 0xE6, "MMidiPitchBend", 64 },
     };
     for (const Case& c : cases) {
