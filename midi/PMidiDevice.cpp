@@ -5,6 +5,8 @@
 #include "collect/FClass.h"
 #include "devices/PPort.h"
 #include "devices/PStudio.h"
+#include "midi/PMidiDeviceWindow.h"
+#include "midi/PMidiSetupView.h"
 
 TARVEX_DEFINE_CLASS(PMidiDevice, PDevice, 0)
 
@@ -33,6 +35,12 @@ bool PMidiDevice::deactivate() {
     if (getNumInputs() > 0) getInput(0)->disconnectAll();
     if (getNumOutputs() > 0) getOutput(0)->disconnectAll();
     return true;
+}
+
+CmObject* PMidiDevice::openWindow(int kind) {
+    if (kind == deviceWindowKind) return new PMidiDeviceWindow();
+    if (kind == setupViewKind) return new PMidiSetupView(this);
+    return nullptr;
 }
 
 CmText PMidiDevice::readTextSetting(const char* section, const char* key) {

@@ -31,6 +31,8 @@ class PMidiDevice : public PDevice {
     bool activate() override;
     // Deactivates the ports and disconnects ports 0 from everything.
     bool deactivate() override;
+    // Kind 0: the device window; kind 101: the setup view of its ports; else none.
+    CmObject* openWindow(int kind) override;
 
     // The port a pair of settings of a device names: an output port of the
     // named device for the input settings, an input port for the output ones.

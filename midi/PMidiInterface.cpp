@@ -4,6 +4,7 @@
 #include "collect/FLock.h"
 #include "collect/FMessage.h"
 #include "midi/PMidiInSocket.h"
+#include "midi/PMidiInterfaceSetupView.h"
 #include "midi/PMidiOutSocket.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TTransport.h"
@@ -120,6 +121,10 @@ int PMidiInterface::handleThru(FMessage* message, bool connecting) {
     const int to = message->getIntAttribute(destinationChannelAttribute);
     const bool done = connecting ? source->connectThru(target, from, to) : source->disconnectThru(target, from, to);
     return done ? 1 : 0;
+}
+
+CmObject* PMidiInterface::openWindow(int kind) {
+    return kind == setupViewKind ? new PMidiInterfaceSetupView(this) : nullptr;
 }
 
 void PMidiInterface::tick(int, double time) {

@@ -25,6 +25,7 @@ class PMidiInterface : public PDevice {
     static constexpr double tickPeriod { lookAhead * 0.5 };
     // The transport's play mode in which the tick sends nothing.
     static constexpr std::int32_t idlePlayMode { 1 };
+    static constexpr int setupViewKind { 101 };
     static constexpr const char* connectThruMessage { "ConnectMidiThru" };
     static constexpr const char* disconnectThruMessage { "DisconnectMidiThru" };
     static constexpr const char* thruInputAttribute { "Input" };
@@ -49,6 +50,9 @@ class PMidiInterface : public PDevice {
     bool deactivate() override;
     // "ConnectMidiThru" and "DisconnectMidiThru"; the rest as every device.
     int handleMessage(FMessage* message) override;
+
+    // Kind 101: the setup view that renames the sockets; else none.
+    CmObject* openWindow(int kind) override;
 
     // The transport's periodic call: sends what falls due within the look-ahead.
     virtual void tick(int kind, double time);
