@@ -7,16 +7,14 @@
 #include "midi/PMidiInterfaceSetupView.h"
 #include "midi/PMidiOutSocket.h"
 #include "storage/FDefaultPool.h"
-#include "transport/TTransport.h"
+#include "transport/TGTransport.h"
+#include "transport/TTransportCallback.h"
 
-#include <atomic>
 #include <string>
 
 TARVEX_DEFINE_CLASS(PMidiInterface, PDevice, 0)
 
 namespace {
-
-std::atomic<TTransport*> programTransport { nullptr };
 
 std::string displayNameKey(const char* prefix, const PPort* port) {
     return std::string(prefix) + port->getNameText().getChars();
@@ -24,8 +22,9 @@ std::string displayNameKey(const char* prefix, const PPort* port) {
 
 }  // namespace
 
-// Only stop does work; the play mode is kept for the tick.
-class PMidiInterface::TransportLink : public TTransportListener {
+// Only stop does work; the play mode is kept for the tick, which the
+// transport's periodic callback calls.
+class PMidiInterface::TransportLink : public TTransportListener, public TTransportCallback {
 public:
     explicit TransportLink(PMidiInterface& owner) : owner(owner) { }
     bool start() override { return true; }
@@ -42,6 +41,7 @@ public:
         owner.playMode.store(mode, std::memory_order_release);
         return true;
     }
+    void onTransportTime(std::int32_t id, double time) override { owner.tick(id, time); }
 
 private:
     PMidiInterface& owner;
@@ -52,31 +52,33 @@ PMidiInterface::PMidiInterface(const char* name)
 }
 
 PMidiInterface::~PMidiInterface() {
-    if (joinedTransport) joinedTransport->removeListener(listener.get());
+    leaveTransport();
 }
 
 TTransportListener* PMidiInterface::getTransportListener() const {
     return listener.get();
 }
 
-void PMidiInterface::useTransport(TTransport* transport) {
-    programTransport.store(transport);
-}
-
-TTransport* PMidiInterface::getTransport() {
-    return programTransport.load();
-}
-
 bool PMidiInterface::activate() {
-    if (!joinedTransport && (joinedTransport = getTransport())) joinedTransport->addListener(listener.get());
+    if (!joinedTransport && (joinedTransport = TGTransport::get())) {
+        joinedTransport->addListener(listener.get());
+        scheduledTick = joinedTransport->addScheduledCallback(listener.get(), tickCallbackId, tickPeriod, 1, true);
+    }
     PDevice::activate();
     restoreDisplayNames();
     return true;
 }
 
-bool PMidiInterface::deactivate() {
-    if (joinedTransport) joinedTransport->removeListener(listener.get());
+void PMidiInterface::leaveTransport() {
+    if (!joinedTransport) return;
+    if (scheduledTick) joinedTransport->removeScheduledCallback(scheduledTick);
+    joinedTransport->removeListener(listener.get());
+    scheduledTick = nullptr;
     joinedTransport = nullptr;
+}
+
+bool PMidiInterface::deactivate() {
+    leaveTransport();
     storeDisplayNames();
     PDevice::deactivate();
     return true;

@@ -2,9 +2,9 @@
 
 // A studio device standing for one MIDI driver system: its input ports are
 // output sockets (hardware outputs), its output ports input sockets (hardware
-// inputs). While active it hears the transport (stop flushes the sockets'
-// note-offs) and, every half look-ahead, hands the sockets what falls due
-// within the look-ahead. It keeps the display names the user gives its ports
+// inputs). While active it hears the global transport (stop flushes the
+// sockets' note-offs) and, every half look-ahead of the reference clock, hands
+// the sockets what falls due within the look-ahead. It keeps the display names the user gives its ports
 // across runs, and routes thru requests to drivers that thru themselves.
 
 #include "devices/PDevice.h"
@@ -15,7 +15,8 @@
 #include <memory>
 
 class FLock;
-class TTransport;
+class TGTransport;
+struct TPeriodicCallback;
 
 class PMidiInterface : public PDevice {
     TARVEX_CLASS(PMidiInterface)
@@ -40,11 +41,10 @@ class PMidiInterface : public PDevice {
     explicit PMidiInterface(const char* name);
     ~PMidiInterface() override;
 
-    // The transport every interface listens to while active (none: they hear nothing).
-    static void useTransport(TTransport* transport);
-    static TTransport* getTransport();
+    // The id of the periodic tick the interface asks of the transport.
+    static constexpr std::int32_t tickCallbackId { 1 };
 
-    // Joins the transport, activates the ports and restores their display names.
+    // Joins the global transport, activates the ports and restores their display names.
     bool activate() override;
     // Leaves the transport, stores the display names and deactivates the ports.
     bool deactivate() override;
@@ -67,9 +67,11 @@ private:
     int handleThru(FMessage* message, bool connecting);
     void restoreDisplayNames();
     void storeDisplayNames();
+    void leaveTransport();
 
     std::unique_ptr<TransportLink> listener;
     std::atomic<std::int32_t> playMode { 0 };
     std::unique_ptr<FLock> tickLock;
-    TTransport* joinedTransport { nullptr };
+    TGTransport* joinedTransport { nullptr };
+    TPeriodicCallback* scheduledTick { nullptr };
 };

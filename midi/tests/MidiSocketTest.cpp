@@ -7,6 +7,7 @@
 #include "midi/PMidiOutput.h"
 #include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
+#include "transport/TGTransport.h"
 
 #include <cmath>
 
@@ -213,6 +214,15 @@ TEST_F(MidiStudioTest, TheTickSendsWhatFallsDueWithinTheLookAhead) {
     loopback->PMidiInterface::tick(1, 10.1);
     EXPECT_TRUE(wire()->takeSent().empty());
     track.disconnectAll();
+}
+
+TEST_F(MidiStudioTest, ActiveInterfacesHearTheGlobalTransport) {
+    TGTransport transport;
+    const int before = transport.getListenerCount();
+    loopback->activate();
+    EXPECT_EQ(transport.getListenerCount(), before + 1);
+    loopback->deactivate();
+    EXPECT_EQ(transport.getListenerCount(), before);
 }
 
 TEST_F(MidiStudioTest, ThruRequestsNeedAnOutputAndAnInputSocket) {

@@ -1,0 +1,333 @@
+#include "midi/MMidiTrack.h"
+
+#include "collect/FArchive.h"
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/FStream.h"
+#include "devices/PStudio.h"
+#include "midi/PMidiEvent.h"
+#include "midi/PMidiInput.h"
+#include "midi/PMidiInstrument.h"
+#include "midi/PMidiOutSocket.h"
+#include "midi/PMidiOutput.h"
+#include "midi/PMidiString.h"
+#include "midi/PSysexEvent.h"
+#include "transport/TGTransport.h"
+
+TARVEX_DEFINE_CLASS(MMidiTrack, MTrack, 1)
+
+namespace {
+
+struct ResetRow {
+    std::uint8_t type;
+    std::uint8_t data1;
+    std::uint8_t data2;
+};
+
+constexpr ResetRow resetBlock[] {
+    { PMidiEvent::controllerType, 1, 0 },
+    { PMidiEvent::controllerType, 2, 0 },
+    { PMidiEvent::controllerType, 64, 0 },
+    { PMidiEvent::controllerType, 121, 0 },
+    { PMidiEvent::controllerType, PMidiEvent::allNotesOffController, 0 },
+    { PMidiEvent::channelPressureType, 0, 127 },
+    { PMidiEvent::pitchBendType, 0, 64 },
+};
+
+constexpr std::uint32_t unstoredTrackFlag { 0x2 };
+
+// The kinds of chase message a later one of the same channel replaces.
+bool isReplaceable(std::uint8_t type) {
+    switch (type) {
+    case PMidiEvent::polyPressureType:
+    case PMidiEvent::controllerType:
+    case PMidiEvent::programChangeType:
+    case PMidiEvent::channelPressureType:
+    case PMidiEvent::pitchBendType:
+    case 0xF2:
+    case 0xF3: return true;
+    default: return false;
+    }
+}
+
+bool replaces(const PMidiEvent* later, const PMidiEvent* earlier) {
+    if (later->getType() != earlier->getType() || !isReplaceable(later->getType())) return false;
+    if (later->getType() < PMidiEvent::firstSystemType && later->getChannel() != earlier->getChannel()) return false;
+    const bool keyed =
+        later->getType() == PMidiEvent::controllerType || later->getType() == PMidiEvent::polyPressureType;
+    return !keyed || later->getData1() == earlier->getData1();
+}
+
+PMidiEvent* newMessage(std::uint8_t type, int channel, std::uint8_t data1, std::uint8_t data2) {
+    auto* message = new PMidiEvent(type, data1, data2);
+    if (channel >= 0) message->setChannel(static_cast<std::uint8_t>(channel));
+    return message;
+}
+
+}  // namespace
+
+MMidiTrack::MMidiTrack() : MTrack(nullptr, defaultOutputLink()) {
+    makePorts(newInputName, newOutputName);
+    takeDefaultInput();
+}
+
+MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink) : MTrack(root, outputLink) {
+    makePorts(newInputName, newOutputName);
+    takeDefaultInput();
+}
+
+MMidiTrack::~MMidiTrack() {
+    FLockHolder hold(outputLock);
+    pending.removeAll();
+    chaseList.removeAll();
+}
+
+PDeviceLink MMidiTrack::defaultOutputLink() {
+    PDeviceLink link;
+    link.kind = PDeviceLink::kindPort;
+    PStudio* studio = PStudio::get();
+    const PPort* target = studio ? studio->getDefaultOutputTarget() : nullptr;
+    if (target && target->getDevice()) link.name = target->getDevice()->getNameText();
+    if (target) link.secondName = target->getNameText();
+    return link;
+}
+
+void MMidiTrack::makePorts(const char* inputName, const char* outputName) {
+    inputPort.reset(new PMidiInput(nullptr, inputName));
+    outputPort.reset(new PMidiOutput(nullptr, outputName));
+}
+
+void MMidiTrack::takeDefaultInput() {
+    PStudio* studio = PStudio::get();
+    PPort* source = studio ? studio->getDefaultInputSource() : nullptr;
+    inputDeviceName = source && source->getDevice() ? source->getDevice()->getNameText() : CmText("");
+    inputPortName = source ? source->getNameText() : CmText("");
+}
+
+PPort* MMidiTrack::getInputPort() const {
+    return inputPort.get();
+}
+
+PPort* MMidiTrack::getOutputPort() const {
+    return outputPort.get();
+}
+
+bool MMidiTrack::writeTo(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    return MTrack::writeTo(archive) && stream->writeInt16(inputKind) && archive->writeText(inputDeviceName) &&
+           stream->writeInt16(inputIndex) && archive->writeText(inputPortName) && stream->writeInt32(channel) &&
+           stream->writeUInt32(trackFlags & ~unstoredTrackFlag) && stream->writeInt32(0) && archive->getError() == 0;
+}
+
+bool MMidiTrack::readFrom(FArchive* archive) {
+    if (!MTrack::readFrom(archive)) return false;
+    FStream* stream = archive->getStream();
+    if (getLink().kind == PDeviceLink::kindPort) {
+        if (!stream->readInt16(inputKind) || !archive->readText(inputDeviceName) || !stream->readInt16(inputIndex) ||
+            !archive->readText(inputPortName))
+            return false;
+        makePorts(readInputName, readOutputName);
+    } else {
+        // Older records stored the port objects themselves.
+        FSharedHolder<CmObject> output(archive->readObject("PMidiOutput", false));
+        FSharedHolder<CmObject> input(archive->readObject("PMidiInput", false));
+        if (!output || !input || !output->isKindOf("PMidiOutput") || !input->isKindOf("PMidiInput")) return false;
+        outputPort.reset(static_cast<PMidiOutput*>(output.take()));
+        inputPort.reset(static_cast<PMidiInput*>(input.take()));
+        inputKind = inputRoutingKind;
+    }
+    std::int32_t storedChannel = 0;
+    if (!stream->readInt32(storedChannel)) return false;
+    setMidiChannel(storedChannel);
+    if (archive->getVersion() > 0) {
+        std::int32_t reserved = 0;
+        if (!stream->readUInt32(trackFlags) || !stream->readInt32(reserved)) return false;
+    }
+    return archive->getError() == 0;
+}
+
+bool MMidiTrack::activate() {
+    if (!MTrack::activate()) return false;
+    silenced = (trackFlags & silencedTrackFlag) != 0;
+    const TGTransport* transport = TGTransport::get();
+    FLockHolder hold(outputLock);
+    playing = transport && transport->getRunState() == TGTransport::running;
+    return true;
+}
+
+bool MMidiTrack::deactivate() {
+    {
+        FLockHolder hold(outputLock);
+        chaseList.removeAll();
+    }
+    for (int index = 0; index < outputPort->getConnectionCount(); ++index) {
+        PPort* target = outputPort->getConnection(index);
+        if (target->isKindOf("PMidiOutSocket")) static_cast<PMidiOutSocket*>(target)->removeQueued(this);
+    }
+    return MTrack::deactivate();
+}
+
+void MMidiTrack::setMidiChannel(int value) {
+    if (value < noChannel || value > PMidiInput::channelCount - 1) return;
+    channel = value;
+}
+
+bool MMidiTrack::isPlaying() const {
+    FLockHolder hold(outputLock);
+    return playing;
+}
+
+int MMidiTrack::getPendingCount() const {
+    FLockHolder hold(outputLock);
+    return pending.getCount();
+}
+
+int MMidiTrack::getChaseCount() const {
+    FLockHolder hold(outputLock);
+    return chaseList.getCount();
+}
+
+void MMidiTrack::queueEvent(PEvent* event) {
+    if (silenced || !event) return;
+    auto* message = static_cast<PMidiEvent*>(event);
+    FLockHolder hold(outputLock);
+    if (channel >= 0) message->setChannel(static_cast<std::uint8_t>(channel));
+    if (message->isNoteOn()) {
+        if (message->getPlayMode() == PMidiEvent::playModeChase) return;
+        if (message->getPlayMode() == PMidiEvent::playModeSounding && !keepSoundingNote(message)) return;
+    } else if (message->getPlayMode() == PMidiEvent::playModeChase) {
+        return chase(message);
+    }
+    if (playing) return deliverPlaying(message);
+    pending.insertSorted(message);
+}
+
+// A note sounding across the start plays from the position to its end.
+bool MMidiTrack::keepSoundingNote(PMidiEvent* message) const {
+    const TGTransport* transport = TGTransport::get();
+    if (!transport) return true;
+    const double position = transport->getClockPositionSeconds();
+    if (position > message->getEnd()) return false;
+    if (position > message->getStart()) message->moveStartKeepEnd(position - message->getStart());
+    return true;
+}
+
+void MMidiTrack::chase(PMidiEvent* message) {
+    if (message->isKindOf("PSysexEvent")) {
+        if (static_cast<PSysexEvent*>(message)->getByteCount() <= maximumChasedSysex) chaseList.insertSorted(message);
+        return;
+    }
+    for (CmIDLink* link = chaseList.getFirst(); link;) {
+        auto* kept = static_cast<PMidiEvent*>(link);
+        link = link->getNext();
+        if (replaces(message, kept)) chaseList.remove(kept);
+    }
+    chaseList.insertSorted(message);
+}
+
+void MMidiTrack::deliverPlaying(PMidiEvent* message) {
+    if (const TGTransport* transport = TGTransport::get(); transport && message->getStart() >= 0.0)
+        message->setStart(transport->toReferenceTime(message->getStart()));
+    message->setSource(this);
+    outputPort->deliver(message);
+}
+
+void MMidiTrack::sendNow(PMidiEvent* message) {
+    message->setStart(-1.0);
+    message->setSource(this);
+    outputPort->deliver(message);
+}
+
+void MMidiTrack::start() {
+    FLockHolder hold(outputLock);
+    playing = true;
+    while (CmIDLink* first = pending.removeFirst()) {
+        FSharedHolder<PMidiEvent> message(static_cast<PMidiEvent*>(first));
+        deliverPlaying(message.get());
+    }
+}
+
+void MMidiTrack::sendChaseState() {
+    FLockHolder hold(outputLock);
+    while (CmIDLink* first = chaseList.removeFirst()) {
+        FSharedHolder<PMidiEvent> message(static_cast<PMidiEvent*>(first));
+        sendNow(message.get());
+    }
+}
+
+void MMidiTrack::resendChaseState(double time) {
+    FLockHolder hold(outputLock);
+    for (CmIDLink* link = chaseList.getFirst(); link; link = link->getNext()) {
+        FSharedHolder<PMidiEvent> copy(static_cast<PMidiEvent*>(static_cast<PMidiEvent*>(link)->clone()));
+        copy->setPlayMode(PMidiEvent::playModeNormal);
+        copy->setStart(time);
+        queueEvent(copy.get());
+    }
+}
+
+void MMidiTrack::clearQueue() {
+    {
+        FLockHolder hold(outputLock);
+        playing = false;
+        pending.removeAll();
+        chaseList.removeAll();
+    }
+    MTrack::clearQueue();
+}
+
+void MMidiTrack::sendReset(double time) {
+    const int first = channel >= 0 ? channel : 0;
+    const int last = channel >= 0 ? channel : PMidiInput::channelCount - 1;
+    for (int resetChannel = first; resetChannel <= last; ++resetChannel) {
+        for (const ResetRow& row : resetBlock) {
+            FSharedHolder<PMidiEvent> message(newMessage(row.type, resetChannel, row.data1, row.data2));
+            message->setStart(time);
+            queueEvent(message.get());
+        }
+    }
+}
+
+PMidiInstrument* MMidiTrack::findInstrument() const {
+    if (outputPort->getConnectionCount() == 0) return nullptr;
+    PDevice* device = outputPort->getConnection(0)->getDevice();
+    return device && device->isKindOf("PMidiInstrument") ? static_cast<PMidiInstrument*>(device) : nullptr;
+}
+
+int MMidiTrack::sendBankAndProgram(int bank, int program, const void* source) {
+    const auto send = [this, source](PMidiEvent* made) {
+        if (!made) return;
+        FSharedHolder<PMidiEvent> message(made);
+        if (channel >= 0 && made->isKindOf("PMidiString")) {
+            const auto* string = static_cast<const PMidiString*>(made);
+            for (int index = 0; index < string->getCount(); ++index)
+                string->at(index)->setChannel(static_cast<std::uint8_t>(channel));
+        } else if (channel >= 0) {
+            message->setChannel(static_cast<std::uint8_t>(channel));
+        }
+        message->setStart(-1.0);
+        message->setSource(source);
+        outputPort->deliver(message.get());
+    };
+    if (PMidiInstrument* instrument = findInstrument()) {
+        if (bank >= 0) send(instrument->createBankSelect(channel, bank));
+        if (program >= 0) {
+            if (bank < 0) bank = 0;
+            send(instrument->createProgramChange(channel, bank, program));
+        }
+        return bank;
+    }
+    if (bank >= 0) {
+        send(newMessage(PMidiEvent::controllerType, channel, PMidiEvent::bankSelectLsbController, bank & 0x7F));
+        send(newMessage(PMidiEvent::controllerType, channel, PMidiEvent::bankSelectController, (bank >> 7) & 0x7F));
+    }
+    if (program >= 0) send(newMessage(PMidiEvent::programChangeType, channel, program & 0x7F, 0));
+    return bank;
+}
+
+void MMidiTrack::sendAllNotesOff() {
+    FSharedHolder<FMessage> notesOff(new FMessage(allNotesOffMessage));
+    outputPort->forwardMessage(notesOff.get());
+    FSharedHolder<FMessage> reset(new FMessage(PMidiInput::resetMessage));
+    if (channel >= 0) reset->addIntAttribute(PMidiInput::channelAttribute, channel + 1);
+    outputPort->forwardMessage(reset.get());
+}

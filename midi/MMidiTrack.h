@@ -1,0 +1,109 @@
+#pragma once
+
+// The studio side of a MIDI track: one MIDI input and one MIDI output port,
+// a channel that every sent message is forced onto (or -1 to keep the
+// events' channels), the queue that takes the messages a player produces
+// (held until the transport runs, then sent on reference-clock time), the
+// chase state that locates and cycle jumps send again, the bank and program
+// sent to the output, and the reset block.
+
+#include "collect/CmText.h"
+#include "devices/PEventQueue.h"
+#include "engine/MTrack.h"
+
+#include <cstdint>
+
+class PMidiEvent;
+class PMidiInput;
+class PMidiInstrument;
+class PMidiOutput;
+
+class MMidiTrack : public MTrack {
+    TARVEX_CLASS(MMidiTrack)
+
+    static constexpr const char* newInputName { "MIDI In" };
+    static constexpr const char* newOutputName { "MIDI Out" };
+    static constexpr const char* readInputName { "Midi In" };
+    static constexpr const char* readOutputName { "Midi Out" };
+    static constexpr const char* allNotesOffMessage { "AllNotesOff" };
+    // Chased system-exclusive messages longer than this are dropped.
+    static constexpr int maximumChasedSysex { 32 };
+    static constexpr int noChannel { -1 };
+    static constexpr std::int16_t inputRoutingKind { 3 };
+    static constexpr std::int16_t inputRoutingIndex { 2 };
+    // The track flag that silences the track at activation.
+    static constexpr std::uint32_t silencedTrackFlag { 0x4 };
+
+    // Ports "MIDI In" and "MIDI Out", channel 0, input by the studio's default
+    // MIDI input, output by its default MIDI output.
+    MMidiTrack();
+    MMidiTrack(MRoot* root, const PDeviceLink& outputLink);
+    ~MMidiTrack() override;
+
+    // The track record, then the input routing (kind, device, index, port), the
+    // channel, the flags without bit 0x2 and a reserved word.
+    bool writeTo(FArchive* archive) const override;
+    bool readFrom(FArchive* archive) override;
+
+    PPort* getInputPort() const override;
+    PPort* getOutputPort() const override;
+    // The track's; the transport's running state sets playing.
+    bool activate() override;
+    // Empties the chase list and drops the track's items queued at the output.
+    bool deactivate() override;
+
+    // The player's deliver target: forces the channel, keeps chase messages,
+    // holds messages until start and sends the others on reference time.
+    void queueEvent(PEvent* event) override;
+    // Playing stops; the pending messages and the chase list are dropped.
+    void clearQueue() override;
+    // The transport starts: every pending message leaves in start order.
+    void start();
+    // After a chase: every chase message leaves at once; the list ends empty.
+    void sendChaseState();
+    // At a cycle jump: a plain copy of every chase message, queued at the time.
+    void resendChaseState(double time);
+    // The reset block (seven messages per channel of the track) queued at the time.
+    void sendReset(double time);
+    // Bank select and program change, or the instrument's messages for them,
+    // sent at once with the source; -1 leaves either out. Answers the bank
+    // the program was sent in (0 when an instrument got a program without a bank).
+    int sendBankAndProgram(int bank, int program, const void* source);
+    // "AllNotesOff", then "Reset MIDI" (for the track's channel), to the output's connections.
+    void sendAllNotesOff();
+
+    int getMidiChannel() const { return channel; }
+    // 0..15 forces the channel; -1 keeps the events' channels.
+    void setMidiChannel(int value);
+    bool isPlaying() const;
+    void setSilenced(bool on) { silenced = on; }
+    bool isSilenced() const { return silenced; }
+    int getPendingCount() const;
+    int getChaseCount() const;
+    // A link by device and port names to the studio's default MIDI output.
+    static PDeviceLink defaultOutputLink();
+    // The instrument at the other end of the output, or null.
+    PMidiInstrument* findInstrument() const;
+
+private:
+    void makePorts(const char* inputName, const char* outputName);
+    void chase(PMidiEvent* message);
+    void sendNow(PMidiEvent* message);
+    void deliverPlaying(PMidiEvent* message);
+    bool keepSoundingNote(PMidiEvent* message) const;
+    void takeDefaultInput();
+
+    FSharedHolder<PMidiInput> inputPort;
+    FSharedHolder<PMidiOutput> outputPort;
+    int channel { 0 };
+    bool silenced { false };
+    bool playing { false };
+    std::int16_t inputKind { inputRoutingKind };
+    std::int16_t inputIndex { inputRoutingIndex };
+    CmText inputDeviceName;
+    CmText inputPortName;
+    std::uint32_t trackFlags { 0 };
+    mutable FLock outputLock;
+    PEventQueue pending;
+    PEventQueue chaseList;
+};

@@ -1,0 +1,254 @@
+// MIDI tracks through a loopback output: forced channels, messages held until
+// the start, the chase state, the reset block, bank and program, stored records.
+
+#include "collect/FMemoryStream.h"
+#include "collect/FStreamArchive.h"
+#include "midi/MMidiTrack.h"
+#include "midi/MMidiTrackEvent.h"
+#include "midi/PMidiDriverOutSocket.h"
+#include "midi/PMidiInstrument.h"
+#include "midi/PMidiString.h"
+#include "midi/PSysexEvent.h"
+#include "midi/tests/MidiSocketFixture.h"
+
+using namespace miditest;
+
+namespace {
+
+// An instrument whose bank is one controller 0 and whose program a program change.
+class TestSynth : public PMidiInstrument {
+public:
+    TestSynth() : PMidiInstrument("Synth") { addInput(new PMidiInput(this, "In"), false); }
+    PMidiString* createBankSelect(int, int bank) const override {
+        auto* string = new PMidiString();
+        string->add(new PMidiEvent(0xB0, 0, static_cast<std::uint8_t>(bank)));
+        return string;
+    }
+    PMidiString* createProgramChange(int, int, int program) const override {
+        auto* string = new PMidiString();
+        string->add(new PMidiEvent(0xC0, static_cast<std::uint8_t>(program), 255));
+        return string;
+    }
+};
+
+class MidiTrackTest : public MidiStudioTest {
+protected:
+    void SetUp() override {
+        MidiStudioTest::SetUp();
+        socket = loopback->getOutSocket(0);
+        track->getOutputPort()->connect(socket);
+        socket->activate();
+    }
+    void TearDown() override {
+        track->getOutputPort()->disconnectAll();
+        track.reset();
+        MidiStudioTest::TearDown();
+    }
+    FSharedHolder<PMidiEvent> queue(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, double start,
+                                    std::uint8_t mode = PMidiEvent::playModeNormal) {
+        FSharedHolder<PMidiEvent> message = item(status, data1, data2, start);
+        message->setPlayMode(mode);
+        track->queueEvent(message.get());
+        return message;
+    }
+    std::vector<Wire> sent(double until = 1e9) {
+        socket->processDue(until);
+        return wireOf(wire()->takeSent());
+    }
+
+    FSharedHolder<MMidiTrack> track { new MMidiTrack() };
+    PMidiDriverOutSocket* socket { nullptr };
+};
+
+}  // namespace
+
+TEST_F(MidiTrackTest, ANewTrackHasItsPortsAndChannelZero) {
+    studio->setDefaultOutputTarget(socket);
+    FSharedHolder<MMidiTrack> made(new MMidiTrack());
+    EXPECT_EQ(made->getLink().kind, PDeviceLink::kindPort);
+    EXPECT_STREQ(made->getLink().name.getChars(), "Loopback MIDI");
+    EXPECT_STREQ(made->getLink().secondName.getChars(), "Loopback Out 1");
+    EXPECT_STREQ(track->getInputPort()->getNameText().getChars(), "MIDI In");
+    EXPECT_STREQ(track->getOutputPort()->getNameText().getChars(), "MIDI Out");
+    EXPECT_EQ(track->getMidiChannel(), 0);
+    track->setMidiChannel(16);
+    track->setMidiChannel(-2);
+    EXPECT_EQ(track->getMidiChannel(), 0);
+}
+
+TEST_F(MidiTrackTest, TheTrackChannelIsForcedOntoEveryMessage) {
+    track->setMidiChannel(3);
+    track->start();
+    queue(0x91, 60, 100, 2.0);
+    track->setMidiChannel(MMidiTrack::noChannel);
+    queue(0x95, 61, 100, 2.5);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0x93, 60, 100 }, 2.0 }, { { 0x95, 61, 100 }, 2.5 } }));
+}
+
+TEST_F(MidiTrackTest, MessagesWaitInStartOrderUntilTheStart) {
+    queue(0xB0, 7, 2, 3.0);
+    queue(0xB0, 7, 1, 1.0);
+    EXPECT_FALSE(track->isPlaying());
+    EXPECT_EQ(track->getPendingCount(), 2);
+    EXPECT_TRUE(sent().empty());
+    track->start();
+    EXPECT_EQ(track->getPendingCount(), 0);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0xB0, 7, 1 }, 1.0 }, { { 0xB0, 7, 2 }, 3.0 } }));
+    // Silenced, the track sends nothing.
+    track->setSilenced(true);
+    queue(0xB0, 7, 3, 4.0);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(MidiTrackTest, TheChaseKeepsTheLatestStateOfEachKind) {
+    track->setMidiChannel(MMidiTrack::noChannel);
+    queue(0xB0, 7, 100, 1.0, PMidiEvent::playModeChase);
+    queue(0xB0, 7, 80, 2.0, PMidiEvent::playModeChase);
+    EXPECT_EQ(track->getChaseCount(), 1);
+    queue(0xB0, 10, 30, 2.5, PMidiEvent::playModeChase);
+    queue(0xB1, 7, 20, 2.6, PMidiEvent::playModeChase);
+    EXPECT_EQ(track->getChaseCount(), 3);
+    // Notes are never chased; a system-exclusive message only up to 32 bytes.
+    queue(0x90, 60, 100, 2.7, PMidiEvent::playModeChase);
+    std::vector<std::uint8_t> bytes(33, 0x01);
+    bytes.front() = 0xF0;
+    bytes.back() = 0xF7;
+    FSharedHolder<PMidiEvent> tooLong(new PSysexEvent(bytes.data(), 33));
+    tooLong->setStart(2.8);
+    tooLong->setPlayMode(PMidiEvent::playModeChase);
+    track->queueEvent(tooLong.get());
+    FSharedHolder<PMidiEvent> fits(new PSysexEvent(bytes.data() + 1, 32));
+    fits->setStart(2.9);
+    fits->setPlayMode(PMidiEvent::playModeChase);
+    track->queueEvent(fits.get());
+    EXPECT_EQ(track->getChaseCount(), 4);
+
+    // A cycle jump queues plain copies at the time and keeps the list.
+    track->start();
+    track->resendChaseState(5.0);
+    EXPECT_EQ(track->getChaseCount(), 4);
+    const std::vector<Wire> copies = sent();
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_EQ(copies[0], (Wire { { 0xB0, 7, 80 }, 5.0 }));
+    for (const Wire& copy : copies) EXPECT_EQ(copy.due, 5.0);
+
+    // After a locate the chase state leaves at once and the list empties.
+    track->sendChaseState();
+    EXPECT_EQ(track->getChaseCount(), 0);
+    const std::vector<Wire> chased = sent();
+    ASSERT_EQ(chased.size(), 4u);
+    EXPECT_EQ(chased[0], (Wire { { 0xB0, 7, 80 }, -1.0 }));
+    EXPECT_EQ(chased[1], (Wire { { 0xB0, 10, 30 }, -1.0 }));
+    EXPECT_EQ(chased[2], (Wire { { 0xB1, 7, 20 }, -1.0 }));
+    EXPECT_EQ(chased[3].bytes.size(), 32u);
+}
+
+TEST_F(MidiTrackTest, TheResetBlockCoversTheTrackChannelOrAllSixteen) {
+    track->start();
+    track->setMidiChannel(MMidiTrack::noChannel);
+    track->sendReset(2.0);
+    const std::vector<Wire> all = sent();
+    ASSERT_EQ(all.size(), 112u);
+    EXPECT_EQ(all[0], (Wire { { 0xB0, 1, 0 }, 2.0 }));
+    EXPECT_EQ(all[5], (Wire { { 0xD0, 0 }, 2.0 }));
+    EXPECT_EQ(all[6], (Wire { { 0xE0, 0, 64 }, 2.0 }));
+    EXPECT_EQ(all[111], (Wire { { 0xEF, 0, 64 }, 2.0 }));
+    track->setMidiChannel(4);
+    track->sendReset(3.0);
+    const std::vector<Wire> one = sent();
+    ASSERT_EQ(one.size(), 7u);
+    EXPECT_EQ(one[4], (Wire { { 0xB4, 123, 0 }, 3.0 }));
+}
+
+TEST_F(MidiTrackTest, BankAndProgramGoOutAtOnceLowByteFirst) {
+    struct Case {
+        int bank;
+        int program;
+        std::vector<Wire> wires;
+    };
+    const Case cases[] {
+        { 130, 5, { { { 0xB0, 32, 2 }, -1 }, { { 0xB0, 0, 1 }, -1 }, { { 0xC0, 5 }, -1 } } },
+        { -1, 5, { { { 0xC0, 5 }, -1 } } },
+        { 0, 0, { { { 0xB0, 32, 0 }, -1 }, { { 0xB0, 0, 0 }, -1 }, { { 0xC0, 0 }, -1 } } },
+        { -1, -1, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bank);
+        track->sendBankAndProgram(c.bank, c.program, nullptr);
+        EXPECT_EQ(sent(), c.wires);
+    }
+}
+
+TEST_F(MidiTrackTest, AnInstrumentAtTheOutputGivesTheBankAndProgramMessages) {
+    auto* synth = new TestSynth();
+    studio->addDevice(synth, 0);
+    synth->release();
+    track->getOutputPort()->disconnectAll();
+    track->getOutputPort()->connect(synth->getInput(0));
+    EXPECT_EQ(track->findInstrument(), synth);
+
+    RecordingReceiver receiver;
+    static_cast<PMidiInput*>(synth->getInput(0))->setReceiver(&receiver);
+    track->setMidiChannel(2);
+    EXPECT_EQ(track->sendBankAndProgram(-1, 7, nullptr), 0);
+    std::vector<Received> received = receiver.taken();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].status, 0x00);
+
+    // The base instrument knows no sounds: nothing is sent.
+    auto* silent = new PMidiInstrument("Silent");
+    silent->addInput(new PMidiInput(silent, "In"), false);
+    studio->addDevice(silent, 0);
+    silent->release();
+    track->getOutputPort()->disconnectAll();
+    track->getOutputPort()->connect(silent->getInput(0));
+    static_cast<PMidiInput*>(silent->getInput(0))->setReceiver(&receiver);
+    track->sendBankAndProgram(3, 7, nullptr);
+    EXPECT_TRUE(receiver.taken().empty());
+    track->getOutputPort()->disconnectAll();
+    track->getOutputPort()->connect(socket);
+}
+
+TEST_F(MidiTrackTest, AnInstrumentsStringsReachTheWireOnTheTrackChannel) {
+    auto* synth = new TestSynth();
+    studio->addDevice(synth, 0);
+    synth->release();
+    // The first connection decides; the loopback socket beside the synth shows what the track sends.
+    track->getOutputPort()->disconnectAll();
+    track->getOutputPort()->connect(synth->getInput(0));
+    track->getOutputPort()->connect(socket);
+    track->setMidiChannel(5);
+    track->sendBankAndProgram(2, 9, nullptr);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0xB5, 0, 2 }, -1 }, { { 0xC5, 9 }, -1 } }));
+    track->getOutputPort()->disconnect(synth->getInput(0));
+}
+
+TEST_F(MidiTrackTest, TrackEventsStoreBankAndProgramAndSendThemWhenSet) {
+    track->retain();
+    FSharedHolder<MMidiTrackEvent> event(new MMidiTrackEvent("Lead", track.get()));
+    EXPECT_EQ(event->getBank(), -1);
+    EXPECT_EQ(event->getProgram(), -1);
+    EXPECT_TRUE(event->getTrackFlags() & MMidiTrackEvent::midiTrackFlag);
+    event->setProgram(4);
+    event->setBank(1);
+    EXPECT_EQ(sent(), (std::vector<Wire> {
+                          { { 0xC0, 4 }, -1 }, { { 0xB0, 32, 1 }, -1 }, { { 0xB0, 0, 0 }, -1 }, { { 0xC0, 4 }, -1 } }));
+
+    track->setMidiChannel(9);
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(event.get(), false));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<CmObject> back(reader.readObject("MMidiTrackEvent", false));
+    ASSERT_TRUE(back && back->isKindOf("MMidiTrackEvent"));
+    auto* read = static_cast<MMidiTrackEvent*>(back.get());
+    EXPECT_EQ(read->getBank(), 1);
+    EXPECT_EQ(read->getProgram(), 4);
+    ASSERT_NE(read->getMidiTrack(), nullptr);
+    EXPECT_EQ(read->getChannel(), 9);
+    EXPECT_STREQ(read->getMidiTrack()->getInputPort()->getNameText().getChars(), "Midi In");
+    EXPECT_STREQ(read->getMidiTrack()->getOutputPort()->getNameText().getChars(), "Midi Out");
+}
