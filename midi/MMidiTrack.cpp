@@ -5,6 +5,7 @@
 #include "collect/FMessage.h"
 #include "collect/FStream.h"
 #include "devices/PStudio.h"
+#include "midi/MMidiPlayer.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInput.h"
 #include "midi/PMidiInstrument.h"
@@ -148,6 +149,7 @@ bool MMidiTrack::readFrom(FArchive* archive) {
 
 bool MMidiTrack::activate() {
     if (!MTrack::activate()) return false;
+    if (MMidiPlayer* player = MMidiPlayer::get()) player->addSource(this);
     silenced = (trackFlags & silencedTrackFlag) != 0;
     const TGTransport* transport = TGTransport::get();
     FLockHolder hold(outputLock);
@@ -164,6 +166,7 @@ bool MMidiTrack::deactivate() {
         PPort* target = outputPort->getConnection(index);
         if (target->isKindOf("PMidiOutSocket")) static_cast<PMidiOutSocket*>(target)->removeQueued(this);
     }
+    if (MMidiPlayer* player = MMidiPlayer::get()) player->removeSource(this);
     return MTrack::deactivate();
 }
 

@@ -3,6 +3,10 @@
 
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
+#include "engine/MListNode.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiDriverOutSocket.h"
@@ -10,6 +14,7 @@
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
+#include "transport/TTimeDomain.h"
 
 using namespace miditest;
 
@@ -251,4 +256,93 @@ TEST_F(MidiTrackTest, TrackEventsStoreBankAndProgramAndSendThemWhenSet) {
     EXPECT_EQ(read->getChannel(), 9);
     EXPECT_STREQ(read->getMidiTrack()->getInputPort()->getNameText().getChars(), "Midi In");
     EXPECT_STREQ(read->getMidiTrack()->getOutputPort()->getNameText().getChars(), "Midi Out");
+}
+
+namespace {
+
+// Plays a track event's MIDI parts by hand, as the playback walk does: each
+// note of each part at the part's start plus its own, in seconds.
+void walkParts(const MMidiPlayer& player, MMidiTrackEvent* trackEvent) {
+    auto* parts = static_cast<MListNode*>(trackEvent->getNode());
+    for (int index = 0; index < parts->getEventCount(); ++index) {
+        auto* part = static_cast<MMidiPartEvent*>(parts->getEventAt(index));
+        if (!part->isPlayable()) continue;
+        auto* events = static_cast<MListNode*>(part->getNode());
+        for (int inner = 0; inner < events->getEventCount(); ++inner) {
+            auto* event = static_cast<MMidiEvent*>(events->getEventAt(inner));
+            const double start = part->getStart() + event->getStart();
+            FSharedHolder<PMidiEvent> message(player.createMessage(event, start, start + event->getLength()));
+            if (message) player.deliver(trackEvent->getMidiTrack(), message.get(), PMidiEvent::playModeNormal);
+        }
+    }
+}
+
+MMidiPartEvent* partWithNotes(double start, std::initializer_list<std::pair<double, double>> notes, int key) {
+    auto* part = new MMidiPartEvent("Part", TTimeDomain::secondsDomain);
+    part->setStart(start);
+    for (const auto& [noteStart, length] : notes) {
+        auto* note = new MMidiNote();
+        note->setStart(noteStart);
+        note->setLength(length);
+        note->setData1(static_cast<std::uint8_t>(key));
+        note->setData2(100);
+        static_cast<MListNode*>(part->getNode())->insertEvent(note);
+    }
+    return part;
+}
+
+}  // namespace
+
+TEST_F(MidiTrackTest, ThePlayerSendsTwoPartsNotesWithTheirNoteOffsAtTheStart) {
+    MMidiPlayer player;
+    track->retain();
+    FSharedHolder<MMidiTrackEvent> event(new MMidiTrackEvent("Keys", track.get()));
+    auto* parts = static_cast<MListNode*>(event->getNode());
+    parts->insertEvent(partWithNotes(1.0, { { 0.0, 1.0 }, { 1.0, 0.005 } }, 60));
+    MMidiPartEvent* second = partWithNotes(4.0, { { 0.5, 1.0 }, { 0.7, 1.0 } }, 64);
+    static_cast<MListNode*>(second->getNode())->getEventAt(1)->setMuted(true);
+    parts->insertEvent(second);
+    auto* muted = partWithNotes(6.0, { { 0.0, 1.0 } }, 67);
+    muted->setMuted(true);
+    parts->insertEvent(muted);
+    event->setBank(130);
+    event->setProgram(5);
+    sent();
+
+    EXPECT_TRUE(MMidiPlayer::acceptsTrack(event.get()));
+    EXPECT_FALSE(MMidiPlayer::acceptsTrack(track.get()));
+    player.trackStart(event.get(), 0.5, PMidiEvent::playModeNormal);
+    walkParts(player, event.get());
+    EXPECT_TRUE(sent().empty()) << "nothing leaves before the transport starts";
+    track->activate();
+    EXPECT_EQ(player.getSourceCount(), 1);
+    player.start();
+
+    const double adjusted = 1.0 - 2.0 / 480.0;
+    const std::vector<Wire> expected {
+        { { 0xB0, 32, 2 }, 0.5 },
+        { { 0xB0, 0, 1 }, 0.5 },
+        { { 0xC0, 5 }, 0.5 },
+        { { 0x90, 60, 100 }, 1.0 },
+        { { 0x80, 60, 0 }, 1.0 + adjusted },
+        { { 0x90, 60, 100 }, 2.0 },
+        { { 0x80, 60, 0 }, 2.005 },
+        { { 0x90, 64, 100 }, 4.5 },
+        { { 0x80, 64, 0 }, 4.5 + adjusted },
+    };
+    EXPECT_EQ(sent(), expected);
+    track->deactivate();
+    EXPECT_EQ(player.getSourceCount(), 0);
+}
+
+TEST_F(MidiTrackTest, ACycleJumpSendsTheChaseStateOfEverySourceAgain) {
+    MMidiPlayer player;
+    track->activate();
+    FSharedHolder<PMidiEvent> volume = item(0xB0, 7, 90, 0.5);
+    player.deliver(track.get(), volume.get(), PMidiEvent::playModeChase);
+    player.start();
+    player.cycleJumpAt(8.0);
+    player.cycleJumpAt(16.0);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0xB0, 7, 90 }, 8.0 }, { { 0xB0, 7, 90 }, 16.0 } }));
+    track->deactivate();
 }
