@@ -5,6 +5,7 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStream.h"
 #include "engine/MEventEditHandler.h"
+#include "engine/MListNode.h"
 #include "engine/MMemoryCopyArchive.h"
 #include "midi/MMidiPart.h"
 
@@ -48,6 +49,17 @@ MEvent* MMidiPartEvent::duplicate(int mode) const {
     case sharedDataCopy: return new MMidiPartEvent(*this);
     default: return MPartEvent::duplicate(mode);
     }
+}
+
+void MMidiPartEvent::setParent(MListNode* list) {
+    setFlag(noGapClosingFlag, false);
+    const bool first = !getParent() && list;
+    MPartEvent::setParent(list);
+    if (first && getNode()) getNode()->setTimeDomain(list->getTimeDomain());
+}
+
+int MMidiPartEvent::handleMessage(FMessage* message) {
+    return getNode() ? getNode()->handleMessage(message) : 0;
 }
 
 bool MMidiPartEvent::writeTo(FArchive* archive) const {

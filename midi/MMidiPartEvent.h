@@ -31,6 +31,10 @@ class MMidiPartEvent : public MPartEvent {
     // The event's record, then the part attribute (int32).
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;
+    // A first parent gives the part its time domain; clears the no-gap-closing flag.
+    void setParent(MListNode* list) override;
+    // To the part's node.
+    int handleMessage(FMessage* message) override;
     // Muted parts play nothing.
     bool isPlayable() const override { return !isMuted(); }
     void setOffset(double value) override { offset = value; }

@@ -83,6 +83,15 @@ MMidiTrack::~MMidiTrack() {
     chaseList.removeAll();
 }
 
+MMidiTrack* MMidiTrack::makeWithSameRouting() const {
+    auto* track = new MMidiTrack(getRoot(), getLink());
+    track->inputKind = inputKind;
+    track->inputIndex = inputIndex;
+    track->inputDeviceName = inputDeviceName;
+    track->inputPortName = inputPortName;
+    return track;
+}
+
 PDeviceLink MMidiTrack::defaultOutputLink() {
     PDeviceLink link;
     link.kind = PDeviceLink::kindPort;

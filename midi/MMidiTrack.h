@@ -80,6 +80,10 @@ class MMidiTrack : public MTrack {
     bool isSilenced() const { return silenced; }
     int getPendingCount() const;
     int getChaseCount() const;
+    // A new track (one reference for the caller) with this track's output and input routing.
+    MMidiTrack* makeWithSameRouting() const;
+    const CmText& getInputDeviceName() const { return inputDeviceName; }
+    const CmText& getInputPortName() const { return inputPortName; }
     // A link by device and port names to the studio's default MIDI output.
     static PDeviceLink defaultOutputLink();
     // The instrument at the other end of the output, or null.

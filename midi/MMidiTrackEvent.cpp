@@ -5,6 +5,7 @@
 #include "collect/FStream.h"
 #include "engine/MPartNode.h"
 #include "midi/MMidiTrack.h"
+#include "transport/TTimeDomain.h"
 
 TARVEX_DEFINE_CLASS(MMidiTrackEvent, MTrackEvent, 1)
 
@@ -31,6 +32,15 @@ MMidiTrack* MMidiTrackEvent::getMidiTrack() const {
 int MMidiTrackEvent::getChannel() const {
     const MMidiTrack* track = getMidiTrack();
     return track ? track->getMidiChannel() : MMidiTrack::noChannel;
+}
+
+MEvent* MMidiTrackEvent::duplicate(int mode) const {
+    if (mode == sharedDataCopy) return nullptr;
+    if (mode != dataLessCopy) return MTrackEvent::duplicate(mode);
+    const MMidiTrack* track = getMidiTrack();
+    auto* copy = new MMidiTrackEvent(defaultName, track ? track->makeWithSameRouting() : new MMidiTrack());
+    copy->getNode()->setTimeDomain(getTimeDomain());
+    return copy;
 }
 
 bool MMidiTrackEvent::writeTo(FArchive* archive) const {

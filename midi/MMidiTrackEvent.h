@@ -29,6 +29,9 @@ class MMidiTrackEvent : public MTrackEvent {
     bool writeTo(FArchive* archive) const override;
     // A record without a track gets a new MIDI track.
     bool readFrom(FArchive* archive) override;
+    // Mode 1: a new MIDI track event named "MIDI" with the same routing and
+    // time domain and an empty node; mode 2: none; others as every track event.
+    MEvent* duplicate(int mode) const override;
     // The track event's, then bank and program to the output.
     bool activate() override;
 

@@ -85,3 +85,16 @@ TEST(MMidiPartEvent, ThePartTakesOnlyMidiEvents) {
     EXPECT_FALSE(handler->canAccept(nullptr, part.get(), otherPart.get()));
     EXPECT_FALSE(handler->canAccept(nullptr, part.get(), nullptr));
 }
+
+TEST(MMidiPartEvent, AFirstParentGivesThePartItsTimeDomain) {
+    FSharedHolder<MListNode> track(new MListNode("Track"));
+    const TTimeDomain samples(3, 44100.0);
+    track->setTimeDomain(samples);
+    FSharedHolder<MMidiPartEvent> part = newPart("Verse");
+    part->setFlag(MEvent::noGapClosingFlag, true);
+    part->retain();
+    track->insertEvent(part.get());
+    EXPECT_EQ(part->getNode()->getTimeDomain().getKind(), 3);
+    EXPECT_EQ(part->getNode()->getTimeDomain().getFactor(), samples.getFactor());
+    EXPECT_FALSE(part->hasFlag(MEvent::noGapClosingFlag));
+}

@@ -9,6 +9,7 @@
 #include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
 #include "midi/PMidiInstrument.h"
 #include "midi/PMidiString.h"
@@ -345,4 +346,24 @@ TEST_F(MidiTrackTest, ACycleJumpSendsTheChaseStateOfEverySourceAgain) {
     player.cycleJumpAt(16.0);
     EXPECT_EQ(sent(), (std::vector<Wire> { { { 0xB0, 7, 90 }, 8.0 }, { { 0xB0, 7, 90 }, 16.0 } }));
     track->deactivate();
+}
+
+TEST_F(MidiTrackTest, AnEmptyDuplicateKeepsTheRoutingAndTheTimeDomain) {
+    studio->setDefaultOutputTarget(socket);
+    studio->setDefaultInputSource(loopback->getInSocket(0));
+    FSharedHolder<MMidiTrackEvent> event(new MMidiTrackEvent("Strings", new MMidiTrack()));
+    event->getNode()->setTimeDomain(TTimeDomain(3, 48000.0));
+    static_cast<MListNode*>(event->getNode())->insertEvent(partWithNotes(0.0, { { 0.0, 1.0 } }, 60));
+
+    FSharedHolder<MEvent> copy(event->duplicate(MEvent::dataLessCopy));
+    ASSERT_TRUE(copy && copy->isKindOf("MMidiTrackEvent"));
+    auto* midiCopy = static_cast<MMidiTrackEvent*>(copy.get());
+    EXPECT_STREQ(midiCopy->getName()->getChars(), "MIDI");
+    EXPECT_EQ(static_cast<MListNode*>(midiCopy->getNode())->getEventCount(), 0);
+    EXPECT_EQ(midiCopy->getNode()->getTimeDomain().getKind(), 3);
+    EXPECT_EQ(midiCopy->getNode()->getTimeDomain().getFactor(), event->getNode()->getTimeDomain().getFactor());
+    ASSERT_NE(midiCopy->getMidiTrack(), event->getMidiTrack());
+    EXPECT_STREQ(midiCopy->getMidiTrack()->getLink().secondName.getChars(), "Loopback Out 1");
+    EXPECT_STREQ(midiCopy->getMidiTrack()->getInputPortName().getChars(), "Loopback In 1");
+    EXPECT_EQ(event->duplicate(MEvent::sharedDataCopy), nullptr);
 }
