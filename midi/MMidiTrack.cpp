@@ -9,11 +9,14 @@
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInput.h"
 #include "midi/PMidiInstrument.h"
+#include "midi/PMidiInterface.h"
 #include "midi/PMidiOutSocket.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "transport/TGTransport.h"
+
+#include <algorithm>
 
 TARVEX_DEFINE_CLASS(MMidiTrack, MTrack, 1)
 
@@ -103,7 +106,7 @@ PDeviceLink MMidiTrack::defaultOutputLink() {
 }
 
 void MMidiTrack::makePorts(const char* inputName, const char* outputName) {
-    inputPort.reset(new PMidiInput(nullptr, inputName));
+    inputPort.reset(new PMidiInput(nullptr, inputName, this, 0));
     outputPort.reset(new PMidiOutput(nullptr, outputName));
 }
 
@@ -144,6 +147,7 @@ bool MMidiTrack::readFrom(FArchive* archive) {
         if (!output || !input || !output->isKindOf("PMidiOutput") || !input->isKindOf("PMidiInput")) return false;
         outputPort.reset(static_cast<PMidiOutput*>(output.take()));
         inputPort.reset(static_cast<PMidiInput*>(input.take()));
+        inputPort->setReceiver(this, 0);
         inputKind = inputRoutingKind;
     }
     std::int32_t storedChannel = 0;
@@ -167,6 +171,7 @@ bool MMidiTrack::activate() {
 }
 
 bool MMidiTrack::deactivate() {
+    disconnectThru();
     {
         FLockHolder hold(outputLock);
         chaseList.removeAll();
@@ -181,7 +186,9 @@ bool MMidiTrack::deactivate() {
 
 void MMidiTrack::setMidiChannel(int value) {
     if (value < noChannel || value > PMidiInput::channelCount - 1) return;
+    if (thruOn) disconnectThru();
     channel = value;
+    if (thruOn) connectThru();
 }
 
 bool MMidiTrack::isPlaying() const {
@@ -334,6 +341,78 @@ int MMidiTrack::sendBankAndProgram(int bank, int program, const void* source) {
     }
     if (program >= 0) send(newMessage(PMidiEvent::programChangeType, channel, program & 0x7F, 0));
     return bank;
+}
+
+int MMidiTrack::getHeldNoteCount() const {
+    FLockHolder hold(outputLock);
+    return static_cast<int>(heldNotes.size());
+}
+
+void MMidiTrack::receiveMidi(std::intptr_t, PMidiEvent* item) {
+    trackHeldNote(item);
+    if (thruOn) thru(item);
+}
+
+void MMidiTrack::trackHeldNote(const PMidiEvent* message) {
+    const std::pair<std::uint8_t, std::uint8_t> note { message->getChannel(), message->getData1() };
+    FLockHolder hold(outputLock);
+    const auto held = std::find(heldNotes.begin(), heldNotes.end(), note);
+    const bool ends = message->isNoteOff() || (message->isNoteOn() && message->getData2() == 0);
+    if (ends && held != heldNotes.end()) heldNotes.erase(held);
+    if (message->isNoteOn() && !ends && held == heldNotes.end()) heldNotes.push_back(note);
+}
+
+void MMidiTrack::thru(const PMidiEvent* message) {
+    if (directThru || !midiThruEnabled) return;
+    FSharedHolder<PMidiEvent> echo(static_cast<PMidiEvent*>(message->clone()));
+    const bool timed = echo->hasFlag(keepTimeFlag) || (echo->isNoteOn() && echo->getLength() > 0.0);
+    if (!timed) echo->setStart(-1.0);
+    if (channel >= 0) echo->setChannel(static_cast<std::uint8_t>(channel));
+    echo->setSource(this);
+    outputPort->deliver(echo.get());
+}
+
+void MMidiTrack::setThru(bool on) {
+    if (on == thruOn) return;
+    thruOn = on;
+    if (on)
+        connectThru();
+    else
+        disconnectThru();
+}
+
+// The interface echoes by itself when it can; the answer 1 means it does.
+void MMidiTrack::connectThru() {
+    if (directThru || !midiThruEnabled) return;
+    directThru = sendThruRequest(PMidiInterface::connectThruMessage);
+}
+
+void MMidiTrack::disconnectThru() {
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> ending;
+    {
+        FLockHolder hold(outputLock);
+        ending.swap(heldNotes);
+    }
+    for (const auto& [noteChannel, key] : ending) {
+        FSharedHolder<PMidiEvent> noteOff(newMessage(PMidiEvent::noteOffType, noteChannel, key, 0));
+        sendNow(noteOff.get());
+    }
+    if (directThru) sendThruRequest(PMidiInterface::disconnectThruMessage);
+    directThru = false;
+}
+
+bool MMidiTrack::sendThruRequest(const char* name) {
+    if (outputPort->getConnectionCount() == 0 || inputPort->getConnectionCount() == 0) return false;
+    PPort* outputSocket = outputPort->getConnection(0);
+    PPort* inputSocket = inputPort->getConnection(0);
+    PDevice* interface = outputSocket->getDevice();
+    if (!interface) return false;
+    FSharedHolder<FMessage> request(new FMessage(name));
+    request->addObjectAttribute(PMidiInterface::thruInputAttribute, outputSocket, false);
+    request->addObjectAttribute(PMidiInterface::thruOutputAttribute, inputSocket, false);
+    request->addIntAttribute(PMidiInterface::sourceChannelAttribute, -1);
+    request->addIntAttribute(PMidiInterface::destinationChannelAttribute, channel);
+    return interface->handleMessage(request.get()) == 1;
 }
 
 void MMidiTrack::sendAllNotesOff() {

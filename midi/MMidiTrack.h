@@ -5,20 +5,24 @@
 // events' channels), the queue that takes the messages a player produces
 // (held until the transport runs, then sent on reference-clock time), the
 // chase state that locates and cycle jumps send again, the bank and program
-// sent to the output, and the reset block.
+// sent to the output, the reset block, and MIDI thru: while its thru switch
+// is on, what arrives at its input is echoed to its output (by the driver
+// when the interface routes thru itself, else here).
 
 #include "collect/CmText.h"
 #include "devices/PEventQueue.h"
 #include "engine/MTrack.h"
+#include "midi/PMidiReceiver.h"
 
 #include <cstdint>
+#include <vector>
 
 class PMidiEvent;
 class PMidiInput;
 class PMidiInstrument;
 class PMidiOutput;
 
-class MMidiTrack : public MTrack {
+class MMidiTrack : public MTrack, private PMidiReceiver {
     TARVEX_CLASS(MMidiTrack)
 
     static constexpr const char* newInputName { "MIDI In" };
@@ -31,6 +35,8 @@ class MMidiTrack : public MTrack {
     static constexpr int noChannel { -1 };
     static constexpr std::int16_t inputRoutingKind { 3 };
     static constexpr std::int16_t inputRoutingIndex { 2 };
+    // A thru message with this flag keeps its time.
+    static constexpr std::uint16_t keepTimeFlag { 0x10 };
     // The track flag that silences the track at activation.
     static constexpr std::uint32_t silencedTrackFlag { 0x4 };
 
@@ -72,6 +78,17 @@ class MMidiTrack : public MTrack {
     // "AllNotesOff", then "Reset MIDI" (for the track's channel), to the output's connections.
     void sendAllNotesOff();
 
+    // Echoes an input message to the output (the input handler calls it for
+    // every accepted message while thru applies).
+    void thru(const PMidiEvent* message);
+    // The track's monitor switch; switching off ends the notes held through the input.
+    void setThru(bool on);
+    bool isThruOn() const { return thruOn; }
+    bool isDirectThru() const { return directThru; }
+    // The program's MIDI thru setting (on until the MIDI setup lands).
+    static void setMidiThruEnabled(bool on) { midiThruEnabled = on; }
+    int getHeldNoteCount() const;
+
     int getMidiChannel() const { return channel; }
     // 0..15 forces the channel; -1 keeps the events' channels.
     void setMidiChannel(int value);
@@ -90,6 +107,12 @@ class MMidiTrack : public MTrack {
     PMidiInstrument* findInstrument() const;
 
 private:
+    // The input port's receiver: holds notes and echoes while thru applies.
+    void receiveMidi(std::intptr_t receiverData, PMidiEvent* item) override;
+    void connectThru();
+    void disconnectThru();
+    bool sendThruRequest(const char* name);
+    void trackHeldNote(const PMidiEvent* message);
     void makePorts(const char* inputName, const char* outputName);
     void chase(PMidiEvent* message);
     void sendNow(PMidiEvent* message);
@@ -107,6 +130,11 @@ private:
     CmText inputDeviceName;
     CmText inputPortName;
     std::uint32_t trackFlags { 0 };
+    bool thruOn { false };
+    bool directThru { false };
+    static inline bool midiThruEnabled { true };
+    // Channel and key of every note held through the input.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> heldNotes;
     mutable FLock outputLock;
     PEventQueue pending;
     PEventQueue chaseList;

@@ -15,6 +15,7 @@
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
+#include "platform/midi/MidiLoopbackInput.h"
 #include "transport/TTimeDomain.h"
 
 using namespace miditest;
@@ -366,4 +367,36 @@ TEST_F(MidiTrackTest, AnEmptyDuplicateKeepsTheRoutingAndTheTimeDomain) {
     EXPECT_STREQ(midiCopy->getMidiTrack()->getLink().secondName.getChars(), "Loopback Out 1");
     EXPECT_STREQ(midiCopy->getMidiTrack()->getInputPortName().getChars(), "Loopback In 1");
     EXPECT_EQ(event->duplicate(MEvent::sharedDataCopy), nullptr);
+}
+
+TEST_F(MidiTrackTest, ThruEchoesTheInputOnTheTrackChannelAndEndsHeldNotes) {
+    PMidiDriverInSocket* input = loopback->getInSocket(0);
+    input->activate();
+    input->connect(track->getInputPort());
+    auto* keyboard = static_cast<MidiLoopbackInput*>(input->getDriver());
+    const std::uint8_t noteOn[] { 0x90, 60, 100 };
+    const std::uint8_t other[] { 0x90, 62, 90 };
+    keyboard->feed(1.0, noteOn, 3);
+    EXPECT_TRUE(sent().empty()) << "thru is off";
+    EXPECT_EQ(track->getHeldNoteCount(), 1);
+
+    track->setMidiChannel(3);
+    track->setThru(true);
+    // The loopback interface does not echo inside the driver: the track does.
+    EXPECT_FALSE(track->isDirectThru());
+    keyboard->feed(1.5, other, 3);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0x93, 62, 90 }, -1.0 } }));
+    EXPECT_EQ(track->getHeldNoteCount(), 2);
+    track->setThru(false);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0x80, 60, 0 }, -1.0 }, { { 0x80, 62, 0 }, -1.0 } }));
+    EXPECT_EQ(track->getHeldNoteCount(), 0);
+
+    MMidiTrack::setMidiThruEnabled(false);
+    track->setThru(true);
+    keyboard->feed(2.0, noteOn, 3);
+    EXPECT_TRUE(sent().empty()) << "MIDI thru is off in the setup";
+    MMidiTrack::setMidiThruEnabled(true);
+    track->setThru(false);
+    sent();
+    input->disconnectAll();
 }
