@@ -2,9 +2,12 @@
 
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FClock.h"
 #include "collect/FMessage.h"
 #include "collect/FStream.h"
 #include "devices/PStudio.h"
+#include "gui/application/UController.h"
+#include "gui/values/UIntValue.h"
 #include "midi/MMidiPlayer.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInput.h"
@@ -70,12 +73,13 @@ PMidiEvent* newMessage(std::uint8_t type, int channel, std::uint8_t data1, std::
 
 }  // namespace
 
-MMidiTrack::MMidiTrack() : MTrack(nullptr, defaultOutputLink()) {
+MMidiTrack::MMidiTrack() : MTrack(nullptr, defaultOutputLink()), activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
 }
 
-MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink) : MTrack(root, outputLink) {
+MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
+    : MTrack(root, outputLink), activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
 }
@@ -84,6 +88,7 @@ MMidiTrack::~MMidiTrack() {
     FLockHolder hold(outputLock);
     pending.removeAll();
     chaseList.removeAll();
+    sentList.removeAll();
 }
 
 MMidiTrack* MMidiTrack::makeWithSameRouting() const {
@@ -163,6 +168,7 @@ bool MMidiTrack::readFrom(FArchive* archive) {
 bool MMidiTrack::activate() {
     if (!MTrack::activate()) return false;
     if (MMidiPlayer* player = MMidiPlayer::get()) player->addSource(this);
+    if (UController* controller = UController::get()) controller->addIdleTask(this);
     silenced = (trackFlags & silencedTrackFlag) != 0;
     const TGTransport* transport = TGTransport::get();
     FLockHolder hold(outputLock);
@@ -171,6 +177,7 @@ bool MMidiTrack::activate() {
 }
 
 bool MMidiTrack::deactivate() {
+    if (UController* controller = UController::get()) controller->removeIdleTask(this);
     disconnectThru();
     {
         FLockHolder hold(outputLock);
@@ -249,12 +256,19 @@ void MMidiTrack::deliverPlaying(PMidiEvent* message) {
         message->setStart(transport->toReferenceTime(message->getStart()));
     message->setSource(this);
     outputPort->deliver(message);
+    addSent(message);
 }
 
 void MMidiTrack::sendNow(PMidiEvent* message) {
     message->setStart(-1.0);
     message->setSource(this);
     outputPort->deliver(message);
+    addSent(message);
+}
+
+void MMidiTrack::addSent(PMidiEvent* message) {
+    FLockHolder hold(outputLock);
+    if (!message->getNext() && !message->getPrevious()) sentList.insertSorted(message);
 }
 
 void MMidiTrack::start() {
@@ -290,6 +304,9 @@ void MMidiTrack::clearQueue() {
         playing = false;
         pending.removeAll();
         chaseList.removeAll();
+        sentList.removeAll();
+        activity->setValue(0);
+        activityHold = -1.0;
     }
     MTrack::clearQueue();
 }
@@ -370,6 +387,48 @@ void MMidiTrack::thru(const PMidiEvent* message) {
     if (channel >= 0) echo->setChannel(static_cast<std::uint8_t>(channel));
     echo->setSource(this);
     outputPort->deliver(echo.get());
+    FLockHolder hold(outputLock);
+    activity->setValue(message->isNoteOn() ? message->getData2() : thruActivity);
+    activityHold = std::max(activityHold, referenceNow() + thruHold);
+}
+
+double MMidiTrack::referenceNow() {
+    const TGTransport* transport = TGTransport::get();
+    return transport ? transport->getClockNow() : static_cast<double>(readMonotonicNanoseconds()) * 1e-9;
+}
+
+int MMidiTrack::handleMessage(FMessage* message) {
+    if (!message->isId(idleMessage)) return MTrack::handleMessage(message);
+    updateActivity(referenceNow());
+    return 1;
+}
+
+UValue* MMidiTrack::getActivityValue() const {
+    return activity.get();
+}
+
+double MMidiTrack::getActivityHold() const {
+    FLockHolder hold(outputLock);
+    return activityHold;
+}
+
+// The sent messages that have sounded light the value; the hold keeps it up
+// to their end, then it falls by 2 per tick while no note is held.
+void MMidiTrack::updateActivity(double now) {
+    FLockHolder hold(outputLock);
+    while (auto* first = static_cast<PMidiEvent*>(sentList.firstEvent())) {
+        if (!(first->getStart() < now)) break;
+        FSharedHolder<PMidiEvent> shown(static_cast<PMidiEvent*>(sentList.removeFirst()));
+        const bool controller = shown->getType() == PMidiEvent::controllerType;
+        activity->setValue(shown->isNoteOn() || controller ? shown->getData2() : sentActivity);
+        activityHold = std::max(activityHold, shown->getEnd());
+    }
+    if (activityHold >= 0.0 && activityHold <= now && heldNotes.empty()) {
+        activity->setValue(std::max(activity->getValue() - activityFall, 0));
+        if (activity->getValue() == 0) activityHold = -1.0;
+    } else if (activity->getValue() > 0) {
+        activity->stepDown();
+    }
 }
 
 void MMidiTrack::setThru(bool on) {

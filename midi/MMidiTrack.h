@@ -18,6 +18,8 @@
 #include <vector>
 
 class PMidiEvent;
+class UIntValue;
+class UValue;
 class PMidiInput;
 class PMidiInstrument;
 class PMidiOutput;
@@ -35,6 +37,14 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     static constexpr int noChannel { -1 };
     static constexpr std::int16_t inputRoutingKind { 3 };
     static constexpr std::int16_t inputRoutingIndex { 2 };
+    static constexpr std::int32_t idleMessage { 1000 };
+    static constexpr int activityMaximum { 127 };
+    // What the activity shows for a thru message other than a note-on, and for
+    // a sent one other than a note-on or a controller.
+    static constexpr int thruActivity { 64 };
+    static constexpr int sentActivity { 100 };
+    static constexpr int activityFall { 2 };
+    static constexpr double thruHold { 0.1 };
     // A thru message with this flag keeps its time.
     static constexpr std::uint16_t keepTimeFlag { 0x10 };
     // The track flag that silences the track at activation.
@@ -75,6 +85,13 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     // sent at once with the source; -1 leaves either out. Answers the bank
     // the program was sent in (0 when an instrument got a program without a bank).
     int sendBankAndProgram(int bank, int program, const void* source);
+    // Message 1000 (the idle tick) updates the activity value.
+    int handleMessage(FMessage* message) override;
+    // The messages sent before the time light the activity value, which then
+    // falls back while nothing more is sent.
+    void updateActivity(double now);
+    UValue* getActivityValue() const;
+    double getActivityHold() const;
     // "AllNotesOff", then "Reset MIDI" (for the track's channel), to the output's connections.
     void sendAllNotesOff();
 
@@ -113,6 +130,8 @@ private:
     void disconnectThru();
     bool sendThruRequest(const char* name);
     void trackHeldNote(const PMidiEvent* message);
+    void addSent(PMidiEvent* message);
+    static double referenceNow();
     void makePorts(const char* inputName, const char* outputName);
     void chase(PMidiEvent* message);
     void sendNow(PMidiEvent* message);
@@ -135,7 +154,11 @@ private:
     static inline bool midiThruEnabled { true };
     // Channel and key of every note held through the input.
     std::vector<std::pair<std::uint8_t, std::uint8_t>> heldNotes;
+    FSharedHolder<UIntValue> activity;
+    double activityHold { -1.0 };
     mutable FLock outputLock;
     PEventQueue pending;
     PEventQueue chaseList;
+    // Sent messages not yet shown by the activity value.
+    PEventQueue sentList;
 };

@@ -2,8 +2,10 @@
 // the start, the chase state, the reset block, bank and program, stored records.
 
 #include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 #include "engine/MListNode.h"
+#include "gui/values/UValue.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiPlayer.h"
@@ -399,4 +401,32 @@ TEST_F(MidiTrackTest, ThruEchoesTheInputOnTheTrackChannelAndEndsHeldNotes) {
     track->setThru(false);
     sent();
     input->disconnectAll();
+}
+
+TEST_F(MidiTrackTest, TheActivityValueShowsWhatWasSentAndFallsBack) {
+    track->start();
+    FSharedHolder<PMidiEvent> note = item(0x90, 60, 90, 2.0, 0.5);
+    track->queueEvent(note.get());
+    queue(0xB0, 7, 40, 3.0);
+    UValue* activity = track->getActivityValue();
+    track->updateActivity(1.0);
+    EXPECT_EQ(activity->getValue(), 0);
+    // Each tick shows what sounded, then steps down while the hold lasts and
+    // falls by 2 once it has passed.
+    track->updateActivity(2.1);
+    EXPECT_EQ(activity->getValue(), 89) << "the velocity, stepped down once";
+    EXPECT_EQ(track->getActivityHold(), 2.5);
+    track->updateActivity(2.2);
+    EXPECT_EQ(activity->getValue(), 88);
+    track->updateActivity(2.6);
+    EXPECT_EQ(activity->getValue(), 86);
+    track->updateActivity(3.1);
+    EXPECT_EQ(activity->getValue(), 38) << "the controller's value, fallen once";
+    for (int tick = 0; tick < 30; ++tick) track->updateActivity(4.0);
+    EXPECT_EQ(activity->getValue(), 0);
+    EXPECT_EQ(track->getActivityHold(), -1.0);
+    FSharedHolder<FMessage> idle(new FMessage(MMidiTrack::idleMessage));
+    EXPECT_EQ(track->handleMessage(idle.get()), 1);
+    track->clearQueue();
+    EXPECT_FALSE(track->isPlaying());
 }
