@@ -5,6 +5,7 @@
 #include "collect/FClock.h"
 #include "collect/FMessage.h"
 #include "collect/FStream.h"
+#include "devices/PSoloMuteState.h"
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
 #include "gui/values/UIntValue.h"
@@ -73,13 +74,28 @@ PMidiEvent* newMessage(std::uint8_t type, int channel, std::uint8_t data1, std::
 
 }  // namespace
 
-MMidiTrack::MMidiTrack() : MTrack(nullptr, defaultOutputLink()), activity(new UIntValue(0, activityMaximum)) {
+class MMidiTrack::SoloState : public PSoloMuteState {
+public:
+    explicit SoloState(MMidiTrack& track) : track(track) { }
+    bool applyMute(bool mute) override { return track.silence(mute); }
+    bool applySolo(bool on) override { return track.solo(on); }
+
+private:
+    MMidiTrack& track;
+};
+
+MMidiTrack::MMidiTrack()
+    : MTrack(nullptr, defaultOutputLink()),
+      soloState(std::make_unique<SoloState>(*this)),
+      activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
 }
 
 MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
-    : MTrack(root, outputLink), activity(new UIntValue(0, activityMaximum)) {
+    : MTrack(root, outputLink),
+      soloState(std::make_unique<SoloState>(*this)),
+      activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
 }
@@ -169,6 +185,7 @@ bool MMidiTrack::activate() {
     if (!MTrack::activate()) return false;
     if (MMidiPlayer* player = MMidiPlayer::get()) player->addSource(this);
     if (UController* controller = UController::get()) controller->addIdleTask(this);
+    if (PStudio* studio = PStudio::get()) studio->addSoloMember(soloState.get());
     silenced = (trackFlags & silencedTrackFlag) != 0;
     const TGTransport* transport = TGTransport::get();
     FLockHolder hold(outputLock);
@@ -177,16 +194,14 @@ bool MMidiTrack::activate() {
 }
 
 bool MMidiTrack::deactivate() {
+    if (PStudio* studio = PStudio::get()) studio->removeSoloMember(soloState.get());
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
     disconnectThru();
     {
         FLockHolder hold(outputLock);
         chaseList.removeAll();
     }
-    for (int index = 0; index < outputPort->getConnectionCount(); ++index) {
-        PPort* target = outputPort->getConnection(index);
-        if (target->isKindOf("PMidiOutSocket")) static_cast<PMidiOutSocket*>(target)->removeQueued(this);
-    }
+    dropQueuedAtOutput();
     if (MMidiPlayer* player = MMidiPlayer::get()) player->removeSource(this);
     return MTrack::deactivate();
 }
@@ -398,9 +413,53 @@ double MMidiTrack::referenceNow() {
 }
 
 int MMidiTrack::handleMessage(FMessage* message) {
-    if (!message->isId(idleMessage)) return MTrack::handleMessage(message);
-    updateActivity(referenceNow());
+    if (message->isId(idleMessage)) {
+        updateActivity(referenceNow());
+        return 1;
+    }
+    const bool on = message->isNamed(soloOnMessage);
+    if (!on && !message->isNamed(soloOffMessage)) return MTrack::handleMessage(message);
+    if (PStudio* studio = PStudio::get(); studio && soloMessagesSending.load() == 0)
+        studio->setSolo(soloState.get(), on);
     return 1;
+}
+
+void MMidiTrack::dropQueuedAtOutput() {
+    for (int index = 0; index < outputPort->getConnectionCount(); ++index) {
+        PPort* target = outputPort->getConnection(index);
+        if (target->isKindOf("PMidiOutSocket")) static_cast<PMidiOutSocket*>(target)->removeQueued(this);
+    }
+}
+
+bool MMidiTrack::reschedule() {
+    clearQueue();
+    dropQueuedAtOutput();
+    const TGTransport* transport = TGTransport::get();
+    FLockHolder hold(outputLock);
+    playing = transport && transport->getRunState() == TGTransport::running;
+    return true;
+}
+
+PSoloMuteState* MMidiTrack::getSoloState() const {
+    return soloState.get();
+}
+
+bool MMidiTrack::silence(bool on) {
+    silenced = on;
+    reschedule();
+    changed(1);
+    return on;
+}
+
+// Tells the devices behind the output, unless this is the echo of a solo being passed on.
+bool MMidiTrack::solo(bool on) {
+    if (soloMessagesSending.load() > 0) return on;
+    changed(1);
+    ++soloMessagesSending;
+    FSharedHolder<FMessage> message(new FMessage(on ? soloOnMessage : soloOffMessage));
+    outputPort->forwardMessage(message.get());
+    --soloMessagesSending;
+    return on;
 }
 
 UValue* MMidiTrack::getActivityValue() const {

@@ -14,10 +14,13 @@
 #include "engine/MTrack.h"
 #include "midi/PMidiReceiver.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class PMidiEvent;
+class PSoloMuteState;
 class UIntValue;
 class UValue;
 class PMidiInput;
@@ -38,6 +41,8 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     static constexpr std::int16_t inputRoutingKind { 3 };
     static constexpr std::int16_t inputRoutingIndex { 2 };
     static constexpr std::int32_t idleMessage { 1000 };
+    static constexpr const char* soloOnMessage { "SoloOn" };
+    static constexpr const char* soloOffMessage { "SoloOff" };
     static constexpr int activityMaximum { 127 };
     // What the activity shows for a thru message other than a note-on, and for
     // a sent one other than a note-on or a controller.
@@ -85,8 +90,14 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     // sent at once with the source; -1 leaves either out. Answers the bank
     // the program was sent in (0 when an instrument got a program without a bank).
     int sendBankAndProgram(int bank, int program, const void* source);
-    // Message 1000 (the idle tick) updates the activity value.
+    // Message 1000 (the idle tick) updates the activity value; "SoloOn" and
+    // "SoloOff" go to the studio's solo rule.
     int handleMessage(FMessage* message) override;
+    // Clears the queue, drops the track's items at the output and takes the
+    // transport's running state.
+    bool reschedule() override;
+    // What the studio's solo rule sees of the track.
+    PSoloMuteState* getSoloState() const;
     // The messages sent before the time light the activity value, which then
     // falls back while nothing more is sent.
     void updateActivity(double now);
@@ -124,6 +135,8 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     PMidiInstrument* findInstrument() const;
 
 private:
+    class SoloState;
+
     // The input port's receiver: holds notes and echoes while thru applies.
     void receiveMidi(std::intptr_t receiverData, PMidiEvent* item) override;
     void connectThru();
@@ -131,6 +144,10 @@ private:
     bool sendThruRequest(const char* name);
     void trackHeldNote(const PMidiEvent* message);
     void addSent(PMidiEvent* message);
+    void dropQueuedAtOutput();
+    // The studio's solo rule silences (mute) or solos the track through these.
+    bool silence(bool on);
+    bool solo(bool on);
     static double referenceNow();
     void makePorts(const char* inputName, const char* outputName);
     void chase(PMidiEvent* message);
@@ -142,18 +159,21 @@ private:
     FSharedHolder<PMidiInput> inputPort;
     FSharedHolder<PMidiOutput> outputPort;
     int channel { 0 };
-    bool silenced { false };
+    std::atomic<bool> silenced { false };
     bool playing { false };
     std::int16_t inputKind { inputRoutingKind };
     std::int16_t inputIndex { inputRoutingIndex };
     CmText inputDeviceName;
     CmText inputPortName;
     std::uint32_t trackFlags { 0 };
-    bool thruOn { false };
-    bool directThru { false };
+    std::atomic<bool> thruOn { false };
+    std::atomic<bool> directThru { false };
     static inline bool midiThruEnabled { true };
     // Channel and key of every note held through the input.
     std::vector<std::pair<std::uint8_t, std::uint8_t>> heldNotes;
+    std::unique_ptr<SoloState> soloState;
+    // Program-wide: set while a track passes a solo on, so that the echo is not passed back.
+    static inline std::atomic<int> soloMessagesSending { 0 };
     FSharedHolder<UIntValue> activity;
     double activityHold { -1.0 };
     mutable FLock outputLock;

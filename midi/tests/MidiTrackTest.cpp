@@ -4,6 +4,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
+#include "devices/PSoloMuteState.h"
 #include "engine/MListNode.h"
 #include "gui/values/UValue.h"
 #include "midi/MMidiNote.h"
@@ -429,4 +430,26 @@ TEST_F(MidiTrackTest, TheActivityValueShowsWhatWasSentAndFallsBack) {
     EXPECT_EQ(track->handleMessage(idle.get()), 1);
     track->clearQueue();
     EXPECT_FALSE(track->isPlaying());
+}
+
+TEST_F(MidiTrackTest, TheStudiosSoloRuleSilencesAndSolosTheTrack) {
+    track->activate();
+    track->start();
+    queue(0x90, 60, 100, 5.0);
+    ASSERT_EQ(socket->getQueuedCount(), 1);
+    studio->setMute(track->getSoloState(), true);
+    EXPECT_TRUE(track->isSilenced());
+    EXPECT_EQ(socket->getQueuedCount(), 0) << "the track's queued items are dropped";
+    queue(0x90, 62, 100, 6.0);
+    EXPECT_EQ(socket->getQueuedCount(), 0);
+    studio->setMute(track->getSoloState(), false);
+    EXPECT_FALSE(track->isSilenced());
+
+    FSharedHolder<FMessage> soloOn(new FMessage(MMidiTrack::soloOnMessage));
+    EXPECT_EQ(track->handleMessage(soloOn.get()), 1);
+    EXPECT_TRUE(track->getSoloState()->isSoloed());
+    FSharedHolder<FMessage> soloOff(new FMessage(MMidiTrack::soloOffMessage));
+    track->handleMessage(soloOff.get());
+    EXPECT_FALSE(track->getSoloState()->isSoloed());
+    track->deactivate();
 }
