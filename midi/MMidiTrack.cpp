@@ -146,7 +146,37 @@ PPort* MMidiTrack::getOutputPort() const {
     return outputPort.get();
 }
 
+void MMidiTrack::refreshInputNames() const {
+    if (inputPort->getConnectionCount() == 0) return;
+    const PPort* source = inputPort->getConnection(0);
+    inputDeviceName = source->getDevice() ? source->getDevice()->getNameText() : CmText("");
+    inputPortName = source->getNameText();
+}
+
+PDeviceLink MMidiTrack::getInputLink() const {
+    PDeviceLink link;
+    link.kind = inputKind;
+    link.number = inputIndex;
+    link.name = inputDeviceName;
+    link.secondName = inputPortName;
+    return link;
+}
+
+void MMidiTrack::setInput(PPort* port) {
+    PStudio* studio = PStudio::get();
+    const bool wasThru = thruOn;
+    if (wasThru) disconnectThru();
+    if (studio) studio->removePendingConnection(inputPort.get(), getInputLink());
+    inputPort->disconnectAll();
+    inputDeviceName = port && port->getDevice() ? port->getDevice()->getNameText() : CmText("");
+    inputPortName = port ? port->getNameText() : CmText("");
+    if (port && studio && isActive()) studio->addPendingConnection(inputPort.get(), getInputLink());
+    if (wasThru) connectThru();
+    changed(1);
+}
+
 bool MMidiTrack::writeTo(FArchive* archive) const {
+    refreshInputNames();
     FStream* stream = archive->getStream();
     return MTrack::writeTo(archive) && stream->writeInt16(inputKind) && archive->writeText(inputDeviceName) &&
            stream->writeInt16(inputIndex) && archive->writeText(inputPortName) && stream->writeInt32(channel) &&
@@ -185,7 +215,10 @@ bool MMidiTrack::activate() {
     if (!MTrack::activate()) return false;
     if (MMidiPlayer* player = MMidiPlayer::get()) player->addSource(this);
     if (UController* controller = UController::get()) controller->addIdleTask(this);
-    if (PStudio* studio = PStudio::get()) studio->addSoloMember(soloState.get());
+    if (PStudio* studio = PStudio::get()) {
+        studio->addSoloMember(soloState.get());
+        if (!inputPortName.isEmpty()) studio->addPendingConnection(inputPort.get(), getInputLink());
+    }
     silenced = (trackFlags & silencedTrackFlag) != 0;
     const TGTransport* transport = TGTransport::get();
     FLockHolder hold(outputLock);
@@ -202,6 +235,8 @@ bool MMidiTrack::deactivate() {
         chaseList.removeAll();
     }
     dropQueuedAtOutput();
+    inputPort->disconnectAll();
+    if (PStudio* studio = PStudio::get()) studio->removePendingConnection(inputPort.get(), getInputLink());
     if (MMidiPlayer* player = MMidiPlayer::get()) player->removeSource(this);
     return MTrack::deactivate();
 }

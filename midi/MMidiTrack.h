@@ -125,6 +125,11 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     bool isSilenced() const { return silenced; }
     int getPendingCount() const;
     int getChaseCount() const;
+    // The port the input listens to (an output port of a studio device), or
+    // none; connected now when active, and at every activation.
+    void setInput(PPort* port);
+    // The input routing record: device and port names.
+    PDeviceLink getInputLink() const;
     // A new track (one reference for the caller) with this track's output and input routing.
     MMidiTrack* makeWithSameRouting() const;
     const CmText& getInputDeviceName() const { return inputDeviceName; }
@@ -145,6 +150,7 @@ private:
     void trackHeldNote(const PMidiEvent* message);
     void addSent(PMidiEvent* message);
     void dropQueuedAtOutput();
+    void refreshInputNames() const;
     // The studio's solo rule silences (mute) or solos the track through these.
     bool silence(bool on);
     bool solo(bool on);
@@ -163,8 +169,9 @@ private:
     bool playing { false };
     std::int16_t inputKind { inputRoutingKind };
     std::int16_t inputIndex { inputRoutingIndex };
-    CmText inputDeviceName;
-    CmText inputPortName;
+    // Refreshed from the connected port before a save: mutable.
+    mutable CmText inputDeviceName;
+    mutable CmText inputPortName;
     std::uint32_t trackFlags { 0 };
     std::atomic<bool> thruOn { false };
     std::atomic<bool> directThru { false };

@@ -453,3 +453,20 @@ TEST_F(MidiTrackTest, TheStudiosSoloRuleSilencesAndSolosTheTrack) {
     EXPECT_FALSE(track->getSoloState()->isSoloed());
     track->deactivate();
 }
+
+TEST_F(MidiTrackTest, TheInputFollowsItsRoutingRecord) {
+    studio->setDefaultInputSource(loopback->getInSocket(0));
+    FSharedHolder<MMidiTrack> keys(new MMidiTrack());
+    EXPECT_STREQ(keys->getInputLink().name.getChars(), "Loopback MIDI");
+    EXPECT_STREQ(keys->getInputLink().secondName.getChars(), "Loopback In 1");
+    keys->activate();
+    EXPECT_TRUE(keys->getInputPort()->isConnectedTo(loopback->getInSocket(0)));
+    keys->setInput(nullptr);
+    EXPECT_EQ(keys->getInputPort()->getConnectionCount(), 0);
+    EXPECT_STREQ(keys->getInputLink().secondName.getChars(), "");
+    keys->setInput(loopback->getInSocket(0));
+    EXPECT_TRUE(keys->getInputPort()->isConnectedTo(loopback->getInSocket(0)));
+    keys->deactivate();
+    EXPECT_EQ(keys->getInputPort()->getConnectionCount(), 0);
+    EXPECT_EQ(studio->getPendingConnectionCount(), 0) << "nothing waits for a deactivated track";
+}
