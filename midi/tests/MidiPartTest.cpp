@@ -8,6 +8,7 @@
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPart.h"
 #include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrackKind.h"
 #include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,19 @@ TEST(MMidiPartEvent, AFirstParentGivesThePartItsTimeDomain) {
     EXPECT_EQ(part->getNode()->getTimeDomain().getKind(), 3);
     EXPECT_EQ(part->getNode()->getTimeDomain().getFactor(), samples.getFactor());
     EXPECT_FALSE(part->hasFlag(MEvent::noGapClosingFlag));
+}
+
+TEST(MMidiTrackKind, ADroppedPartInSecondsGetsAMidiTrackInSeconds) {
+    FSharedHolder<MMidiPartEvent> seconds = newPart("Dropped");
+    FSharedHolder<MMidiPartEvent> samples(new MMidiPartEvent("Samples", TTimeDomain(3, 44100.0)));
+    FSharedHolder<MMidiNote> note(new MMidiNote());
+    MMidiTrackKind& kind = MMidiTrackKind::get();
+    EXPECT_TRUE(kind.accepts(seconds.get(), nullptr));
+    EXPECT_FALSE(kind.accepts(samples.get(), nullptr));
+    EXPECT_FALSE(kind.accepts(note.get(), nullptr));
+    FSharedHolder<MEvent> track(kind.create(seconds.get(), nullptr));
+    ASSERT_TRUE(track && track->isKindOf("MMidiTrackEvent"));
+    EXPECT_STREQ(track->getName()->getChars(), "MIDI");
+    EXPECT_EQ(track->getNode()->getTimeDomain().getKind(), 1);
+    EXPECT_EQ(kind.create(samples.get(), nullptr), nullptr);
 }

@@ -470,3 +470,16 @@ TEST_F(MidiTrackTest, TheInputFollowsItsRoutingRecord) {
     EXPECT_EQ(keys->getInputPort()->getConnectionCount(), 0);
     EXPECT_EQ(studio->getPendingConnectionCount(), 0) << "nothing waits for a deactivated track";
 }
+
+TEST_F(MidiTrackTest, AllNotesOffResetsTheTrackChannelAtTheOutput) {
+    track->setMidiChannel(2);
+    track->start();
+    queue(0x90, 60, 100, 5.0, PMidiEvent::playModeNormal);
+    track->sendAllNotesOff();
+    const std::vector<Wire> wires = sent();
+    ASSERT_EQ(wires.size(), 8u);
+    EXPECT_EQ(wires[0], (Wire { { 0xB2, 1, 0 }, -1.0 }));
+    EXPECT_EQ(wires[4], (Wire { { 0xB2, 123, 0 }, -1.0 }));
+    EXPECT_EQ(wires[7], (Wire { { 0xFF }, -1.0 }));
+    EXPECT_EQ(socket->getQueuedCount(), 0) << "All Notes Off dropped the queued note";
+}
