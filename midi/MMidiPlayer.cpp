@@ -43,7 +43,8 @@ PMidiEvent* MMidiPlayer::createMessage(const MMidiEvent* event, double globalSta
     PMidiEvent* message = event->createMessage();
     message->setStart(globalStart);
     if (message->isNoteOn()) message->setLength(globalEnd - globalStart);
-    if (message->getLength() > -2.0 * lengthAdjustment) message->setLength(message->getLength() + lengthAdjustment);
+    const double adjustment = getLengthAdjustment();
+    if (message->getLength() > -2.0 * adjustment) message->setLength(message->getLength() + adjustment);
     if (message->getLength() < 0.0) message->setLength(0.0);
     return message;
 }
@@ -98,6 +99,6 @@ bool MMidiPlayer::start() {
 }
 
 bool MMidiPlayer::locate(const TTime&) {
-    lengthAdjustment = defaultLengthAdjustmentTicks / ticksPerSecond;
+    lengthAdjustment.store(defaultLengthAdjustmentTicks / ticksPerSecond, std::memory_order_relaxed);
     return true;
 }

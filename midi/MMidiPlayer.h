@@ -14,6 +14,7 @@
 #include "collect/FLock.h"
 #include "transport/TTransportListener.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     void trackStart(MMidiTrackEvent* trackEvent, double globalStart, std::uint8_t playMode) const;
     // Every source track sends its chase state again at the time.
     void cycleJumpAt(double time);
-    double getLengthAdjustment() const { return lengthAdjustment; }
+    double getLengthAdjustment() const { return lengthAdjustment.load(std::memory_order_relaxed); }
 
     // Transport listener: start starts every source track; locate refreshes
     // the length adjustment; the others have nothing to do here.
@@ -70,5 +71,6 @@ private:
 
     mutable FLock lock;
     std::vector<MMidiTrack*> sources;
-    double lengthAdjustment { defaultLengthAdjustmentTicks / ticksPerSecond };
+    // Refreshed at a locate on the transport's thread, read by the walk.
+    std::atomic<double> lengthAdjustment { defaultLengthAdjustmentTicks / ticksPerSecond };
 };
