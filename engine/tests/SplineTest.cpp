@@ -121,6 +121,7 @@ TEST(SplineTest, ReadPointsThatShareAnXOrRunBackwardsGiveFiniteValues) {
     const Case cases[] = {
         { "a shared x inside", { { 0.0, 0.0 }, { 0.5, 1.0 }, { 0.5, 0.2 }, { 1.0, 0.0 } } },
         { "a shared x at the end", { { 0.0, 0.0 }, { 0.5, 1.0 }, { 1.0, 0.2 }, { 1.0, 0.8 } } },
+        { "two shared x in a row", { { 0.0, 0.0 }, { 0.5, 1.0 }, { 0.5, 0.2 }, { 0.5, 0.7 }, { 1.0, 0.0 } } },
         { "three points at one x", { { 0.5, 0.0 }, { 0.5, 1.0 }, { 0.5, 0.2 } } },
         { "descending x", { { 1.0, 0.0 }, { 0.0, 1.0 }, { 0.5, 0.5 } } },
     };
@@ -130,6 +131,10 @@ TEST(SplineTest, ReadPointsThatShareAnXOrRunBackwardsGiveFiniteValues) {
         EXPECT_EQ(pointsOf(spline), test.points) << test.what << ": kept as stored";
         for (double x : sweep()) EXPECT_TRUE(std::isfinite(spline.MSpline::getValue(x))) << test.what << " at " << x;
     }
+    MSpline twoShared;
+    ASSERT_TRUE(readStoredPoints(twoShared, cases[2].points));
+    EXPECT_NEAR(twoShared.getValue(0.5), 1.0, 1e-12) << "the segments around the shared x still meet their points";
+    EXPECT_NEAR(twoShared.getValue(1.0), 0.0, 1e-12) << "the segments around the shared x still meet their points";
     MSpline endingFlat;
     ASSERT_TRUE(readStoredPoints(endingFlat, cases[1].points));
     for (double x : { 1.5, 8.0 }) EXPECT_EQ(endingFlat.getValue(x), 0.2) << "the last segment has no width, at " << x;
