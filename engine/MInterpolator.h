@@ -21,7 +21,7 @@ class MInterpolator : public FShared {
     MInterpolator();
     MInterpolator(const MInterpolator& other);
     MInterpolator& operator=(const MInterpolator&) = delete;
-    // Leaves the dependency table: curve views and other observers outlive no curve.
+    // Takes the curve's pairs out of the dependency table, so none names a freed curve.
     ~MInterpolator() override;
 
     // Point editing; points are copied, never taken over.

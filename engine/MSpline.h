@@ -32,7 +32,7 @@ private:
     double* d() const { return coefficients.get() + 3 * segmentCount; }
 
     // a, b, c, d of every segment, one after the other; only with two or more segments.
-    std::unique_ptr<double[]> coefficients;
+    std::unique_ptr<double[]> coefficients {};
     std::int32_t segmentCount { 0 };
     std::int32_t hint { 0 };
 };
