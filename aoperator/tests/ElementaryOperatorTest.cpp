@@ -5,6 +5,8 @@
 #include "aoperator/ASampleBufferPool.h"
 #include "aoperator/Merge2to1Op.h"
 #include "aoperator/SplitIn2Op.h"
+#include "devices/PController.h"
+#include "devices/PParamEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +144,55 @@ TEST_F(Elementary, SplitAndMergeCopyAndSum) {
     ASSERT_TRUE(catcher->process(0));
     EXPECT_EQ(feed->getInputNode(0)->getSlice(0)[7], 1.0f);
     EXPECT_FALSE(split->createPorts()) << "ports are made once";
+}
+
+namespace {
+
+// The mixer device's side of the master gain's automation: what it was asked to schedule.
+class ScheduleCatcher : public PController {
+public:
+    ScheduleCatcher() : PController("Mixer") { }
+    void scheduleParameter(double time, std::int32_t id, float value) override {
+        times.push_back(time);
+        ids.push_back(id);
+        values.push_back(value);
+    }
+    std::vector<double> times;
+    std::vector<std::int32_t> ids;
+    std::vector<float> values;
+};
+
+}  // namespace
+
+TEST_F(Elementary, DueAutomationIsAppliedWhenItsSliceStarts) {
+    auto* gain = new AGainOp;
+    wire(gain);
+    ScheduleCatcher mixer;
+    gain->setParameterTarget(&mixer);
+    PParamEvent due(0.01, 5, 0.25f);
+    due.setEndValue(0.75f);
+    PParamEvent later(1.0, 6, 0.5f);
+    ASSERT_TRUE(gain->enqueueParameterEvent(due));
+    ASSERT_TRUE(gain->enqueueParameterEvent(later));
+    EXPECT_TRUE(gain->setAutomationPlaying(true));
+    const std::vector<float> ones(sliceLength, 1.0f);
+    run(ones);
+    ASSERT_EQ(mixer.ids, (std::vector<std::int32_t> { 5 })) << "only what falls into the slice";
+    EXPECT_EQ(mixer.times[0], -1.0);
+    EXPECT_EQ(mixer.values[0], 0.75f);
+    gain->setAutomationPlaying(false);
+    gain->setAutomationPlaying(true);
+    run(ones);
+    EXPECT_EQ(mixer.ids.size(), 1u) << "stopping empties the queue";
+}
+
+TEST_F(Elementary, AFullQueueDropsNewEvents) {
+    auto* gain = new AGainOp;
+    wire(gain);
+    PParamEvent event(5.0, 1, 0.5f);
+    int taken = 0;
+    for (int i = 0; i < AParamEventRing::defaultCapacity; ++i) taken += gain->enqueueParameterEvent(event) ? 1 : 0;
+    EXPECT_EQ(taken, AParamEventRing::defaultCapacity - 1);
+    gain->clearParameterEvents();
+    EXPECT_TRUE(gain->enqueueParameterEvent(event));
 }

@@ -210,3 +210,48 @@ TEST(OperatorGraph, PrototypesAndInstances) {
     list->removePrototype(twin);
     twin->release();
 }
+
+TEST(OperatorGraph, AResumeTakesTheNewSliceSettings) {
+    GraphSession::Options options;
+    options.processors = 2;
+    GraphSession session(options);
+    AOperatorContainer* graph = session.graph;
+    EXPECT_EQ(graphSettings().sliceCount, 1) << "multiprocessing is off";
+    AOperator* gain = graph->findOperator(AOperatorContainer::masterGainName);
+    ASSERT_NE(gain, nullptr);
+    const ANode* input = gain->getInputNode(0);
+    EXPECT_EQ(input->getSlice(1), nullptr);
+    graph->suspend();
+    zsp::VeCallLog log;
+    session.environment.multi = true;
+    graph->resume();
+    EXPECT_EQ(graphSettings().sliceCount, 2);
+    EXPECT_EQ(graphSettings().sliceLength, 128);
+    ASSERT_NE(input->getSlice(1), nullptr);
+    EXPECT_EQ(input->getSlice(1), input->getSlice(0) + 128) << "the buffers were made anew";
+    const auto hooks = log.callsTo("VE_setExternalProcess");
+    ASSERT_EQ(hooks.size(), 1u);
+    EXPECT_NE(hooks[0].integer(0), 0) << "the last resume installs the hook again";
+    graph->suspend();
+    graph->suspend();
+    graph->resume();
+    EXPECT_EQ(log.callsTo("VE_setExternalProcess").back().integer(0), 0) << "still suspended once";
+    graph->resume();
+    EXPECT_NE(log.callsTo("VE_setExternalProcess").back().integer(0), 0);
+}
+
+TEST(OperatorGraph, TheMasterKeepsItsBindingForTheSameCount) {
+    GraphSession session(GraphSession::Options {});
+    auto* master = dynamic_cast<AMasterBus*>(session.graph->findOperator(AOperatorContainer::masterName));
+    AOperator* inserts = session.graph->findOperator(AOperatorContainer::masterInsertsName);
+    ASSERT_TRUE(inserts->isOutputConnected(3));
+    master->setChannelCount(4);
+    EXPECT_TRUE(inserts->isOutputConnected(3)) << "no resume: the connections stay";
+    EXPECT_EQ(master->getInputNode(3)->getSlice(0), VE_getMasterBuffer(3));
+    master->setChannelCount(2);
+    EXPECT_EQ(master->getNumInputs(), 8);
+    EXPECT_EQ(master->getInputNode(2)->getSlice(0), nullptr);
+    session.graph->refreshMasterSection();
+    EXPECT_EQ(master->getChannelCount(), 4);
+    EXPECT_TRUE(inserts->isOutputConnected(3)) << "the master section is wired again";
+}

@@ -162,3 +162,19 @@ TEST_F(Arming, InputChangesAreRefusedWhileRecording) {
     EXPECT_TRUE(monitor.inputChanged(1, 2));
     EXPECT_FALSE(monitor.inputChanged(1, 4)) << "beyond the active inputs";
 }
+
+TEST_F(Arming, LinkingAPairOnOneInputMovesItsSecondSide) {
+    ports.inputs = { 0, 0, 3, 3 };
+    ASSERT_TRUE(monitor.setStereoLinked(0, true));
+    EXPECT_TRUE(monitor.isStereoLinked(1));
+    EXPECT_EQ(ports.inputs[1], 1) << "the odd side takes the next input";
+    ports.inputs[2] = 1;
+    ports.inputs[3] = 1;
+    ASSERT_TRUE(monitor.setStereoLinked(3, true));
+    EXPECT_EQ(ports.inputs[2], 2) << "on an odd input the even side moves";
+    EXPECT_FALSE(monitor.setStereoLinked(7, true)) << "beyond the engine's channels";
+
+    ports.inputs = { 0, 1, 2, 3 };
+    ASSERT_TRUE(monitor.setMonitor(0, true, false));
+    EXPECT_TRUE(monitor.isMonitored(1)) << "a linked pair monitors as one";
+}

@@ -166,3 +166,19 @@ TEST(GainTable, ScheduledAndSubmixerSends) {
         if (s.channel == 10 && s.name == "VE_setParam") sawTen = true;
     EXPECT_TRUE(sawTen) << "a new pan mode sends every channel again";
 }
+
+TEST(GainTable, AnUnchangedPanModeSendsNothing) {
+    ZSPGainTable table;
+    zsp::VeCallLog log;
+    table.setPanMode(ZSPGainTable::defaultPanMode);
+    EXPECT_TRUE(gainSends(log).empty());
+    table.setStereo(2, true);
+    table.setPanMode(0);
+    int toRight = 0;
+    for (const auto& s : gainSends(log)) {
+        if (s.channel != 3 || s.name != "VE_setParam") continue;
+        ++toRight;
+        EXPECT_EQ(s.left, 0) << "the right side of a pair gets only its right gain";
+    }
+    EXPECT_EQ(toRight, 2) << "sent once at time 0 and once now, through the left entry only";
+}
