@@ -30,6 +30,7 @@ PAudioChannel::PAudioChannel(PAudioDevice* device, int index) : PChannel("", dev
 }
 
 PAudioChannel::~PAudioChannel() {
+    if (recordingSegment != nullptr) recordingSegment->release();
     if (recordFile != nullptr) recordFile->release();
 }
 

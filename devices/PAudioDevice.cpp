@@ -23,6 +23,10 @@ PAudioDevice::PAudioDevice(const char* name, int channelCount) : PDevice(name) {
     for (int i = 0; i < channelCount; ++i) insertChannel(new PAudioChannel(this, i), i);
 }
 
+PAudioDevice::~PAudioDevice() {
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
+}
+
 PAudioChannel* PAudioDevice::audioChannel(int channel) const {
     return channel >= 0 && channel < getNumChannels() ? static_cast<PAudioChannel*>(getChannel(channel)) : nullptr;
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int defaultRecordBits { 16 };
 
     PAudioDevice(const char* name, int channelCount);
+    // Takes back its posted messages: the messenger does not keep its receivers alive.
+    ~PAudioDevice() override;
 
     void setFileSystem(FFileSystem* system) { fileSystem = system; }
     FFileSystem* getFileSystem() const { return fileSystem; }

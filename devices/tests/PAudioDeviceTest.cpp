@@ -1,4 +1,5 @@
 #include "devices/PAudioDevice.h"
+#include "collect/FMessenger.h"
 #include "devices/PAudioChannel.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PPort.h"
@@ -122,4 +123,32 @@ TEST_F(AudioDeviceFiles, PunchInAndOutDeliverOneSegment) {
     EXPECT_EQ(port->flags, (std::vector<bool> { true, false }));
     EXPECT_EQ(port->ends.back(), 4.0);
     EXPECT_TRUE(device->audioChannel(0)->getRecordDate().hasDate());
+}
+
+TEST_F(AudioDeviceFiles, TheTakeTimesArriveThroughTheMessenger) {
+    auto* port = new PPort(device, "Out");
+    device->addOutput(port, false);
+    device->setRecordName(0, "Keys");
+    ASSERT_TRUE(device->punchIn(0, 0.0));
+    FMessenger* messenger = FMessenger::getGlobal();
+    ASSERT_NE(messenger, nullptr);
+    EXPECT_TRUE(messenger->isPending(device)) << "the date is set on the GUI thread";
+    messenger->dispatch();
+    EXPECT_TRUE(device->audioChannel(0)->getRecordDate().hasDate());
+}
+
+TEST(AudioDevice, AGoneDeviceLeavesNoMessageBehind) {
+    FNFileSystem files;
+    testsupport::TemporaryFolder folder;
+    auto* device = new PAudioDevice("Audio", 1);
+    device->setFileSystem(&files);
+    device->setRecordFolder(folder.getPath().c_str());
+    device->addOutput(new PPort(device, "Out"), false);
+    device->setRecordName(0, "Drums");
+    ASSERT_TRUE(device->punchIn(0, 0.0));
+    FMessenger* messenger = FMessenger::getGlobal();
+    device->deactivate();
+    device->release();
+    EXPECT_FALSE(messenger->isPending(device));
+    messenger->dispatch();
 }
