@@ -1,4 +1,5 @@
 #include "aoperator/ADelayOp.h"
+#include "aoperator/ADummyMaster.h"
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/AMasterBus.h"
 #include "aoperator/ANode.h"
@@ -254,4 +255,20 @@ TEST(OperatorGraph, TheMasterKeepsItsBindingForTheSameCount) {
     session.graph->refreshMasterSection();
     EXPECT_EQ(master->getChannelCount(), 4);
     EXPECT_TRUE(inserts->isOutputConnected(3)) << "the master section is wired again";
+}
+
+TEST(OperatorGraph, EngineOutFeedsTheMasterInserts) {
+    GraphSession session(GraphSession::Options {});
+    auto* prototype = new ADummyMaster;
+    AOperator* engineOut = session.graph->addOperator(prototype, nullptr);
+    ASSERT_NE(engineOut, nullptr);
+    AOperator* inserts = session.graph->findOperator(AOperatorContainer::masterInsertsName);
+    ASSERT_EQ(inserts->getNumInputs(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(engineOut->isOutputConnected(i)) << i;
+    EXPECT_FALSE(engineOut->isOutputConnected(4)) << "the inserts have four inputs";
+    EXPECT_EQ(inserts->getInputNode(0)->getConnection(0), engineOut->getOutputNode(0));
+    EXPECT_NE(session.graph->addOperator(prototype, nullptr), nullptr) << "one per call";
+    session.graph->removeOperator(session.graph->findOperatorById(engineOut->getId() + 1));
+    session.graph->removeOperator(engineOut);
+    prototype->release();
 }

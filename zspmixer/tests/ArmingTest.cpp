@@ -178,3 +178,34 @@ TEST_F(Arming, LinkingAPairOnOneInputMovesItsSecondSide) {
     ASSERT_TRUE(monitor.setMonitor(0, true, false));
     EXPECT_TRUE(monitor.isMonitored(1)) << "a linked pair monitors as one";
 }
+
+TEST(ArmingManyChannels, AboveThirtyTwoChannelsTheEngineGetsWords) {
+    testsupport::EngineSession::Options options;
+    options.channels = 40;
+    testsupport::EngineSession session(options);
+    testsupport::TemporaryFolder folder;
+    TablePorts ports;
+    ports.inputs.assign(40, 3);
+    ports.inputs[35] = 1;
+    ZSPMonitorState monitor;
+    ZSPRecordState record;
+    monitor.setRecordState(&record);
+    record.setPorts(&ports);
+    record.setMonitorState(&monitor);
+    const std::string path = folder.file("take35.raw");
+    testsupport::writeFile(path, "");
+    ASSERT_TRUE(record.setRecordFile(35, 0, path.c_str()));
+    ASSERT_TRUE(record.setRecordEnable(35, true));
+    zsp::VeCallLog log;
+    ChannelMask punch(502);
+    punch.set(35);
+    punch.set(36);
+    EXPECT_TRUE(record.startRecording(punch));
+    EXPECT_TRUE(log.callsTo("VE_record").empty());
+    ASSERT_EQ(log.callsTo("VE_recordTracks").size(), 1u);
+    EXPECT_TRUE(punch.isSet(35));
+    EXPECT_FALSE(punch.isSet(36)) << "only an armed channel with a file starts";
+    EXPECT_TRUE(record.stopRecording(punch));
+    EXPECT_FALSE(record.isRecording());
+    EXPECT_EQ(log.callsTo("VE_recordTracks").size(), 2u);
+}
