@@ -1,6 +1,7 @@
 #include "aoperator/AOperatorContainer.h"
 
 #include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AGraphSettings.h"
 #include "aoperator/AGraphWorker.h"
 #include "aoperator/ANode.h"
 #include "collect/FClass.h"

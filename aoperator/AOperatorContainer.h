@@ -5,7 +5,6 @@
 // slices spread over the engine thread and "Audio Slave" workers, and keeps the send
 // effect slots. Follows the transport so that queued automation plays while it runs.
 
-#include "aoperator/AGraphSettings.h"
 #include "aoperator/AOperator.h"
 #include "transport/TTransportListener.h"
 
@@ -23,9 +22,7 @@ class AOperatorContainer : public AOperator, public TTransportListener {
     TARVEX_CLASS(AOperatorContainer)
 public:
     static constexpr int effectSlots { 8 };
-    static constexpr int maxWorkers { AGraphSettings::maxSlices - 1 };
     static constexpr const char* workerPoolName { "Audio Slave" };
-    static constexpr const char* semaphoreNameFormat { "ChainSync %d" };
     static constexpr int timeCriticalPriority { 3 };
     static constexpr const char* sendsName { "Sends" };
     static constexpr const char* masterName { "Master" };
