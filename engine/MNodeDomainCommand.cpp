@@ -1,8 +1,11 @@
 #include "engine/MNodeDomainCommand.h"
 
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "engine/MDataNode.h"
 #include "engine/MEvent.h"
+#include "engine/MTrack.h"
 
 TARVEX_DEFINE_CLASS(MNodeDomainCommand, MCommand, 0)
 
@@ -30,4 +33,10 @@ void MNodeDomainCommand::doIt() {
 }
 
 void MNodeDomainCommand::tellActiveTracks() {
+    for (int index = 0; MEvent* referrer = node->getReferrerAt(index); ++index) {
+        MTrack* track = referrer->isTrack() ? referrer->getTrack() : nullptr;
+        if (!track || !track->isActive()) continue;
+        FSharedHolder<FMessage> message(new FMessage(domainChangedMessage));
+        track->handleMessage(message.get());
+    }
 }

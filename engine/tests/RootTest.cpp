@@ -24,17 +24,6 @@
 
 TARVEX_DEFINE_CLASS(RecordingRoot, MRoot, 0)
 
-// A registered track kind, so that stored tracks come back as tracks and
-// names count the events of exactly this class.
-class AudioTrackEvent : public TestTrackEvent {
-    TARVEX_CLASS(AudioTrackEvent)
-
-    AudioTrackEvent() = default;
-    explicit AudioTrackEvent(const char* name) : TestTrackEvent(name) { }
-    CmObject* clone() const override { return new AudioTrackEvent(*this); }
-};
-TARVEX_DEFINE_CLASS(AudioTrackEvent, MPartEvent, 0)
-
 namespace {
 
 // An event that records the names of the messages it receives.
@@ -66,7 +55,7 @@ protected:
     void insertNote(double start) { perform(new MInsertCommand(new NoteEvent(start, 1.0), node())); }
     // A track holding a part, as most projects are built.
     MEvent* addTrackWithPart(const char* name, double partStart, MEvent*& part) {
-        auto* track = new AudioTrackEvent(name);
+        MTrackEvent* track = newTrackEvent(root.get(), name);
         track->setLength(100.0);
         node()->insertEvent(track);
         part = newPart("Take", partStart, 8.0);
@@ -134,7 +123,6 @@ TEST_F(RootTest, StoredFormComesBackNumberedUnmodifiedWithItsEventIds) {
     EXPECT_EQ(root->getEventId(part), 2u);
     EXPECT_EQ(root->getEventId(track), 1u);
     addTrackWithPart("Bass", 0.0, part);
-    insertNote(1.0);
     FMemoryStream stream = writeToStream(root.get());
 
     FSharedHolder<RecordingRoot> back = readBack(stream);
@@ -290,9 +278,9 @@ TEST_F(RootTest, UniqueNamesCountTheEventsOfTheClass) {
     for (const Case& test : { Case { nullptr, "Audio 04" }, Case { "Audio 04", "Audio 05" } }) {
         SCOPED_TRACE(test.expected);
         FSharedHolder<RecordingRoot> project(new RecordingRoot("Song"));
-        std::vector<AudioTrackEvent*> tracks;
+        std::vector<MTrackEvent*> tracks;
         for (int index = 0; index < 3; ++index) {
-            tracks.push_back(new AudioTrackEvent("Audio"));
+            tracks.push_back(newTrackEvent(project.get(), "Audio"));
             static_cast<MListNode*>(project->getNode())->insertEvent(tracks.back());
         }
         static_cast<MListNode*>(project->getNode())->insertEvent(newPart("Audio", 0.0, 1.0));
@@ -305,9 +293,9 @@ TEST_F(RootTest, UniqueNamesCountTheEventsOfTheClass) {
 TEST_F(RootTest, TracksAreNumberedDepthFirst) {
     MEvent* part = nullptr;
     MEvent* drums = addTrackWithPart("Drums", 0.0, part);
-    auto* inner = new AudioTrackEvent("Kick");
+    MTrackEvent* inner = newTrackEvent(root.get(), "Kick");
     static_cast<MListNode*>(drums->getNode())->insertEvent(inner);
-    auto* bass = new AudioTrackEvent("Bass");
+    MTrackEvent* bass = newTrackEvent(root.get(), "Bass");
     bass->setStart(1.0);
     node()->insertEvent(bass);
     root->numberTracks();

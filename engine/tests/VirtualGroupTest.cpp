@@ -22,12 +22,14 @@ class VirtualGroupTest : public testing::Test {
 protected:
     VirtualGroupTest() {
         root->setProjectFolder(FSharedHolder<FNPath>(new FNPath("/tmp/song/", FNPath::folderKind)).get());
+        track = newTrackEvent(root.get(), "Drums");
+        static_cast<MListNode*>(root->getNode())->insertEvent(track);
         for (double start : { 1.0, 2.0, 3.0 }) {
             events.push_back(new NoteEvent(start, 1.0));
             node()->insertEvent(events.back());
         }
     }
-    MListNode* node() const { return static_cast<MListNode*>(root->getNode()); }
+    MListNode* node() const { return static_cast<MListNode*>(track->getNode()); }
     MVGroupCreateCommand* groupOf(std::initializer_list<MEvent*> members) {
         auto* command = new MVGroupCreateCommand(root.get());
         for (MEvent* member : members) command->addEvent(member);
@@ -35,6 +37,7 @@ protected:
     }
 
     FSharedHolder<MRoot> root { new MRoot("Song") };
+    MEvent* track { nullptr };
     std::vector<NoteEvent*> events;
 };
 
@@ -124,7 +127,7 @@ TEST_F(VirtualGroupTest, StoredGroupsMarkTheirMembersAgain) {
     ASSERT_TRUE(back);
     auto* readRoot = static_cast<MRoot*>(back.get());
     ASSERT_EQ(readRoot->getVirtualGroupCount(), 1);
-    auto* readNode = static_cast<MListNode*>(readRoot->getNode());
+    auto* readNode = static_cast<MListNode*>(readRoot->getNode()->getEventAt(0)->getNode());
     EXPECT_TRUE(readNode->getEventAt(0)->hasFlag(MEvent::inVirtualGroupFlag));
     EXPECT_FALSE(readNode->getEventAt(1)->hasFlag(MEvent::inVirtualGroupFlag));
     EXPECT_TRUE(readNode->getEventAt(2)->hasFlag(MEvent::inVirtualGroupFlag));
