@@ -4,8 +4,10 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "engine/MAutoFadeSetting.h"
+#include "engine/MCommandBatch.h"
 #include "engine/MInsertCommand.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MNodeDomainCommand.h"
 #include "engine/MPartNode.h"
 #include "engine/MProjectPool.h"
 #include "engine/MRootUpdater.h"
@@ -344,6 +346,46 @@ TEST_F(RootTest, ADoSendsTestConstraintsToTheEventsOfChangedNodes) {
     EXPECT_EQ(listener->constraintTests, 1) << "only a do is tested";
     deliverChanges();
     root->deactivate();
+}
+
+TEST_F(RootTest, AddingATrackNamesItAudio01InOneUndoStep) {
+    MTrackEvent* track = newTrackEvent(root.get(), "Audio");
+    MCommandBatch batch(root.get(), nullptr, false);
+    batch.addInsertTrack(track, 0, true);
+    EXPECT_TRUE(batch.perform("Add Track"));
+    EXPECT_STREQ(track->getName()->getChars(), "Audio 01");
+    EXPECT_EQ(root->getHistory()->getUndoCount(), 1);
+    EXPECT_EQ(node()->getEventCount(), 1);
+    root->getHistory()->undo();
+    EXPECT_EQ(node()->getEventCount(), 0);
+}
+
+// A track that counts the "Domain Changed" messages it receives.
+class DomainListeningTrack : public MTrack {
+public:
+    explicit DomainListeningTrack(MRoot* root) : MTrack(root, PDeviceLink()) { }
+    int handleMessage(FMessage* message) override {
+        if (message->isNamed(MNodeDomainCommand::domainChangedMessage)) ++domainChanges;
+        return 0;
+    }
+    int domainChanges { 0 };
+};
+
+TEST_F(RootTest, ADomainChangeReachesTheActiveTracksOfTheNode) {
+    FSharedHolder<MListNode> shared(new MListNode("Shared"));
+    std::vector<FSharedHolder<DomainListeningTrack>> tracks;
+    for (int index = 0; index < 3; ++index) {
+        tracks.emplace_back(new DomainListeningTrack(root.get()));
+        node()->insertEvent(new MTrackEvent(shared.get(), tracks.back().get()));
+    }
+    tracks[0]->activate();
+    tracks[2]->activate();
+    perform(new MNodeDomainCommand(shared.get(), TTimeDomain(TTimeDomain::samples, 48000.0)));
+    EXPECT_EQ(tracks[0]->domainChanges, 1);
+    EXPECT_EQ(tracks[1]->domainChanges, 0) << "an inactive track hears nothing";
+    EXPECT_EQ(tracks[2]->domainChanges, 1);
+    tracks[0]->deactivate();
+    tracks[2]->deactivate();
 }
 
 }  // namespace
