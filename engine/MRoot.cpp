@@ -22,6 +22,7 @@
 #include "graphed/GActionProcessor.h"
 #include "gui/application/UController.h"
 #include "storage/FNPath.h"
+#include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
@@ -171,6 +172,7 @@ void MRoot::update(CmObject* sender, FChangeMessage message) {
 }
 
 void MRoot::tempoChanged() {
+    if (TGTransport* transport = TGTransport::get()) transport->update(tempoTrack, 1);
     MEditContext::updateContextsOf(this, tempoTrack, 1);
     setModified();
     changed(1);

@@ -107,6 +107,8 @@ class MRoot : public MGroupEvent {
     double getContentEnd();
 
     // Numbered events.
+    // The class version a root's stored form needs: wide ids only when an id needs them.
+    static int storedVersionOf(const CmObject* object);
     std::uint32_t getEventId(MEvent* event);
     MEvent* findEventById(std::uint32_t id, bool verify) const;
 

@@ -3,6 +3,7 @@
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
+#include "collect/FStreamArchive.h"
 #include "engine/MAutoFadeSetting.h"
 #include "engine/MDataNode.h"
 #include "engine/MEventFilter.h"
@@ -50,7 +51,17 @@ bool readInto(FArchive* archive, const char* className, T*& field) {
     return true;
 }
 
+// A table with an id past 16 bits is written in the wide form.
+const bool versionChooserInstalled =
+    (FStreamArchive::setVersionChooser(MRoot::classRecord(), &MRoot::storedVersionOf), true);
+
 }  // namespace
+
+int MRoot::storedVersionOf(const CmObject* object) {
+    const auto* root = static_cast<const MRoot*>(object);
+    root->pruneEventTable();
+    return root->needsWideIds() ? wideIdVersion : storedVersion;
+}
 
 bool MRoot::writeTo(FArchive* archive) const {
     bool written = false;
@@ -62,7 +73,8 @@ bool MRoot::writeTo(FArchive* archive) const {
                   archive->writeSharedObject(pool) && archive->writeContents(markerDevice) &&
                   archive->writeSharedObject(tempoTrack) && archive->writeSharedObject(signatureTrack) &&
                   archive->writeSharedObject(zoomLocations) && archive->writeSharedObject(trackListState) &&
-                  archive->writeSharedObject(autoFades) && writeEventTable(archive, false);
+                  archive->writeSharedObject(autoFades) &&
+                  writeEventTable(archive, archive->getClassVersion("MRoot") >= wideIdVersion);
         treeLock.unlockRead();
     }
     if (!isWritingBackup()) {

@@ -45,6 +45,13 @@ public:
     bool sawAction { false };
 };
 
+// The place just after a class entry's NUL-terminated name.
+std::size_t afterClassName(const std::string& bytes, const char* name) {
+    const std::size_t at = bytes.rfind(std::string(name, std::strlen(name) + 1));
+    EXPECT_NE(at, std::string::npos) << name;
+    return at + std::strlen(name) + 1;
+}
+
 class RootTest : public testing::Test {
 protected:
     RootTest() { root->setProjectFolder(FSharedHolder<FNPath>(new FNPath("/tmp/song/", FNPath::folderKind)).get()); }
@@ -167,13 +174,6 @@ TEST_F(RootTest, EventTableDropsWhatLeftTheTreeWhenWritten) {
     EXPECT_EQ(root->getEventId(later.get()), 3u) << "one above the last id left";
 }
 
-// The place just after a class entry's NUL-terminated name.
-std::size_t afterClassName(const std::string& bytes, const char* name) {
-    const std::size_t at = bytes.rfind(std::string(name, std::strlen(name) + 1));
-    EXPECT_NE(at, std::string::npos) << name;
-    return at + std::strlen(name) + 1;
-}
-
 // Writes a root of the stored layout, then makes it a file of an older
 // version: the root class's version is patched and the items that version
 // lacks are cut off the end (null zoom locations, track list state and
@@ -218,6 +218,45 @@ TEST_F(RootTest, OlderVersionsReadWithTheirDefaults) {
         EXPECT_NE(back->getAutoFadeSettings(), nullptr);
         EXPECT_FALSE(back->isModified());
     }
+}
+
+// A table with an id past 16 bits: the same root in class version 4, whose
+// table has a 32-bit count and 32-bit ids (the one entry's reference stays).
+TEST_F(RootTest, WideEventIdsReadInVersionFour) {
+    MEvent* part = nullptr;
+    MEvent* track = addTrackWithPart("Drums", 2.0, part);
+    ASSERT_EQ(root->getEventId(track), 1u);
+    FMemoryStream narrow = writeToStream(root.get());
+    const std::string bytes(narrow.getData(), static_cast<std::size_t>(narrow.getLength()));
+    const std::size_t versionAt = afterClassName(bytes, "MRoot");
+    const std::size_t lengthAt = afterClassName(bytes, root->getClassName()) + 2;
+    constexpr std::size_t narrowTable = 2 + 2 + 4;
+    const std::string reference = bytes.substr(bytes.size() - 4);
+    std::string wide = bytes.substr(0, bytes.size() - narrowTable);
+    const std::uint32_t count = 1;
+    const std::uint32_t id = 70000;
+    wide.append(reinterpret_cast<const char*>(&count), 4).append(reinterpret_cast<const char*>(&id), 4);
+    wide += reference;
+    const std::int16_t version = MRoot::wideIdVersion;
+    std::memcpy(wide.data() + versionAt, &version, sizeof version);
+    std::int32_t length = 0;
+    std::memcpy(&length, wide.data() + lengthAt, sizeof length);
+    length += 4;
+    std::memcpy(wide.data() + lengthAt, &length, sizeof length);
+    FMemoryStream file;
+    file.write(wide.data(), static_cast<int>(wide.size()));
+    FSharedHolder<RecordingRoot> back = readBack(file);
+    ASSERT_TRUE(back);
+    MEvent* found = back->findEventById(id, true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->getName()->getChars(), "Drums");
+    EXPECT_EQ(back->getEventId(found), id);
+    EXPECT_EQ(MRoot::storedVersionOf(root.get()), MRoot::storedVersion) << "ids that fit keep version 3";
+    EXPECT_EQ(MRoot::storedVersionOf(back.get()), MRoot::wideIdVersion);
+    FMemoryStream again = writeToStream(back.get());
+    FSharedHolder<RecordingRoot> second = readBack(again);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->findEventById(id, true), nullptr) << "written back in version 4, the id survives";
 }
 
 TEST_F(RootTest, MissingMandatoryItemsFailTheRead) {
