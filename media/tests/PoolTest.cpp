@@ -2,10 +2,12 @@
 
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "engine/tests/TestTree.h"
 #include "graphed/GAction.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "media/PMediaDescriptor.h"
+#include "media/PPoolOwner.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -162,4 +164,50 @@ TEST_F(PoolTest, CommandsOfTheMediaCategory) {
     for (const char* later : { "Conform Files", "Prepare Archive", "Find", "Empty Trash" })
         EXPECT_EQ(query(later), PPool::actionDisabled) << later;
     EXPECT_EQ(query("Something Else"), PPool::actionUnhandled);
+}
+
+namespace {
+
+// A project whose root is a test root: the pool the root's media join.
+class RootedProject : public PPoolOwner {
+public:
+    MRoot* getPoolRoot() override { return &root; }
+    FNPath* getProjectFolder() const override { return nullptr; }
+    void setProjectFolder(FNPath*) override { }
+    bool isLoading() const override { return false; }
+    void sendTreeMessage(const char*) override { }
+
+    TestRoot root;
+};
+
+}  // namespace
+
+TEST_F(PoolTest, FirstAndLastUseOfAMedium) {
+    RootedProject project;
+    FSharedHolder<PPool> rooted(new PPool(&project));
+    EXPECT_EQ(PPool::findForRoot(&project.root), rooted.get());
+
+    FSharedHolder<PAudioClip> used(new PAudioClip(pathOf("used.wav").get(), 10));
+    used->setRoot(&project.root);
+    used->addUse(nullptr);
+    EXPECT_EQ(used->getPool(), rooted.get());
+    EXPECT_TRUE(used->hasMediaFlag(PMediaDescriptor::autoAddedFlag));
+    EXPECT_EQ(rooted->getFolderOf(used.get()), rooted->getAudioFolder());
+    used->removeUse(nullptr);
+    EXPECT_EQ(used->getPool(), nullptr);
+    EXPECT_EQ(rooted->countMedia(), 0);
+
+    // The last event of a recorded take goes: the take waits in the trash.
+    auto* take = new PAudioClip(pathOf("take.wav").get(), 10);
+    take->setMediaFlag(PMediaDescriptor::recordedFlag, true);
+    rooted->addMediaDescriptor(take, nullptr);
+    take->addUse(nullptr);
+    EXPECT_FALSE(take->hasMediaFlag(PMediaDescriptor::autoAddedFlag));
+    take->removeUse(nullptr);
+    EXPECT_TRUE(rooted->isInTrash(take));
+    take->addUse(nullptr);
+    EXPECT_FALSE(rooted->isInTrash(take));
+    EXPECT_EQ(rooted->getFolderOf(take), rooted->getAudioFolder());
+    rooted.reset();
+    EXPECT_EQ(PPool::findForRoot(&project.root), nullptr);
 }
