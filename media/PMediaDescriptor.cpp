@@ -65,9 +65,9 @@ bool PMediaDescriptor::isEqual(const CmObject* other) const {
     return true;
 }
 
+// A root that is being read has not joined its pool yet: its media report nothing.
 void PMediaDescriptor::changeDone() {
-    const bool loading = pool && pool->getOwner() && pool->getOwner()->isLoading();
-    if (pool && !loading) pool->update(this, 0);
+    if (pool) pool->update(this, 0);
     MListNode::changeDone();
 }
 

@@ -13,6 +13,7 @@
 #include "media/PMediaDescriptor.h"
 #include "media/PPoolInteraction.h"
 #include "media/PPoolOwner.h"
+#include "media/PRootPoolOwner.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/FNPathMapper.h"
@@ -21,7 +22,7 @@
 #include <cstring>
 #include <random>
 
-TARVEX_DEFINE_CLASS(PPool, GModel, 2)
+TARVEX_DEFINE_CLASS(PPool, MProjectPool, 2)
 
 UTranslationRecord PPool::mediaTitle { "Media" };
 UTranslationRecord PPool::audioTitle { "Audio" };
@@ -44,12 +45,6 @@ constexpr const char* descriptorClass { "PMediaDescriptor" };
 constexpr std::uint32_t poolTreeFlags { GTree::releaseObjectsFlag | GTree::sortedFlag };
 
 UTranslationRecord noAudioFolderText { "Could not create audio directory!" };
-
-// The pools of open projects, so that a medium finds the pool of its root.
-std::vector<PPool*>& pooledRoots() {
-    static std::vector<PPool*> pools;
-    return pools;
-}
 
 FNFileSystem* nativeFiles() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
@@ -80,8 +75,6 @@ PPool::~PPool() {
             descriptor->setRoot(nullptr);
             descriptor->setPool(nullptr);
         }
-    auto& pools = pooledRoots();
-    pools.erase(std::remove(pools.begin(), pools.end(), this), pools.end());
     releaseTree();
     if (ownPath) ownPath->release();
     if (poolFilePath) poolFilePath->release();
@@ -201,6 +194,10 @@ bool PPool::isFileUsed(const FPath* file) const {
     return false;
 }
 
+bool PPool::isFileUsed(const FNPath& file) const {
+    return isFileUsed(static_cast<const FPath*>(&file));
+}
+
 PMediaDescriptor* PPool::findEqualDescriptor(const PMediaDescriptor* descriptor) const {
     if (descriptor == nullptr) return nullptr;
     for (PMediaDescriptor* candidate : collectMedia())
@@ -237,18 +234,21 @@ void PPool::assignVersion(PMediaDescriptor* descriptor) const {
 }
 
 void PPool::setRoot(MRoot* newRoot) {
-    auto& pools = pooledRoots();
-    pools.erase(std::remove(pools.begin(), pools.end(), this), pools.end());
     root = newRoot;
-    if (root) pools.push_back(this);
     for (PMediaDescriptor* descriptor : collectMedia()) descriptor->setRoot(newRoot);
 }
 
 PPool* PPool::findForRoot(const MRoot* root) {
-    if (root == nullptr) return nullptr;
-    for (PPool* pool : pooledRoots())
-        if (pool->root == root) return pool;
-    return nullptr;
+    return root ? dynamic_cast<PPool*>(root->getPool()) : nullptr;
+}
+
+// A root makes its pool by class name: a new project's pool gets its folders here.
+void PPool::attachRoot(MRoot* newRoot) {
+    MProjectPool::attachRoot(newRoot);
+    if (tree == nullptr) buildFolders();
+    rootOwner.reset(newRoot ? new PRootPoolOwner(newRoot) : nullptr);
+    setOwner(rootOwner.get());
+    if (newRoot == nullptr) setRoot(nullptr);
 }
 
 void PPool::setOwner(PPoolOwner* newOwner) {
@@ -335,7 +335,7 @@ bool PPool::restoreFromTrash(PMediaDescriptor* descriptor) {
 
 // ---- Identity, state, commands --------------------------------------------------------------
 
-std::int32_t PPool::getPoolId() {
+std::int32_t PPool::getPoolId() const {
     static std::mt19937 numbers { std::random_device {}() };
     while (poolId == 0) poolId = static_cast<std::int32_t>(numbers());
     return poolId;

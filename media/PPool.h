@@ -5,7 +5,7 @@
 // and the trash, the folder new recordings go to, the project folder, the
 // path mappers that find moved files, and the pool's files on disk.
 
-#include "collect/GModel.h"
+#include "engine/MProjectPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +25,7 @@ class PMediaDescriptor;
 class PPoolOwner;
 struct UTranslationRecord;
 
-class PPool : public GModel {
+class PPool : public MProjectPool {
     TARVEX_CLASS(PPool)
 
     static constexpr std::int32_t storedVersion { 2 };
@@ -65,9 +65,12 @@ class PPool : public GModel {
     bool writeTo(FArchive* archive) const override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
-    void setModified() override;
+    // The modified mark of the tree, which the project counts as a change of its own.
+    void setModified();
     bool isModified() const override;
-    void clearModified() override;
+    void clearModified();
+    // The project root that owns the pool: its folder and events serve the pool.
+    void attachRoot(MRoot* newRoot) override;
 
     // Media in the tree.
     PMediaDescriptor* addMediaDescriptor(PMediaDescriptor* descriptor, GTreeEntry* folder);
@@ -79,13 +82,14 @@ class PPool : public GModel {
     // Every descriptor, depth first through the tree.
     std::vector<PMediaDescriptor*> collectMedia() const;
     bool isFileUsed(const FPath* file) const;
+    bool isFileUsed(const FNPath& file) const override;
     PMediaDescriptor* findEqualDescriptor(const PMediaDescriptor* descriptor) const;
     void collectDescriptorsOfFile(const FPath* file, std::vector<PMediaDescriptor*>& found) const;
     bool isOnlyDescriptorOfFile(const PMediaDescriptor* descriptor) const;
     void assignVersion(PMediaDescriptor* descriptor) const;
     void setRoot(MRoot* newRoot);
     MRoot* getRoot() const { return root; }
-    // The pool of the project whose root this is, or null.
+    // The pool the root owns, or null.
     static PPool* findForRoot(const MRoot* root);
 
     // Folders.
@@ -111,7 +115,7 @@ class PPool : public GModel {
     bool restoreFromTrash(PMediaDescriptor* descriptor);
 
     // Never 0, and the same on every call and after storing.
-    std::int32_t getPoolId();
+    std::int32_t getPoolId() const override;
 
     // Files (pool file, cache file).
     static const FFileType& getPoolFileType(int kind);
@@ -171,9 +175,10 @@ private:
     GTreeEntry* recordFolder { nullptr };
     GTreeEntry* trashFolder { nullptr };
     MRoot* root { nullptr };  // not retained
-    PPoolOwner* owner { nullptr };  // not owned
+    PPoolOwner* owner { nullptr };  // not owned, or rootOwner
+    std::unique_ptr<PPoolOwner> rootOwner;
     FNPath* ownPath { nullptr };  // retained
     FNPath* poolFilePath { nullptr };  // retained
     std::vector<std::unique_ptr<FNPathMapper>> mappers;
-    std::int32_t poolId { 0 };
+    mutable std::int32_t poolId { 0 };  // drawn on first request
 };

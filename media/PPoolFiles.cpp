@@ -94,14 +94,12 @@ const FFileType& PPool::getProjectCacheFileType() {
 // ---- Stored form ----------------------------------------------------------------------------
 
 bool PPool::writeTo(FArchive* archive) const {
-    if (!GModel::writeTo(archive)) return false;
     return archive->writeSharedObject(tree) && archive->writeSharedObject(ownPath) &&
            archive->writeSharedObject(poolFilePath) && archive->writeSharedObject(recordFolder) &&
            archive->getStream()->writeInt32(poolId) && archive->getError() == 0;
 }
 
 bool PPool::readFrom(FArchive* archive) {
-    if (!GModel::readFrom(archive)) return false;
     return readPoolArchive(archive);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a pool needs of the project that owns it: the project's root for its
-// media, the project folder, whether the project is being read, and a way to
-// tell the project's events that media were relinked.
+// media, the project folder, and a way to tell the project's events that
+// media were relinked.
 
 class FNPath;
 class MRoot;
@@ -19,8 +19,6 @@ public:
     virtual FNPath* getProjectFolder() const = 0;
     // Retains the new folder and releases the old one.
     virtual void setProjectFolder(FNPath* folder) = 0;
-    // The project is being read: its media's changes are not reported.
-    virtual bool isLoading() const = 0;
     // Sends a message by name through the project's event tree ("CheckRebuilds").
     virtual void sendTreeMessage(const char* name) = 0;
 };

@@ -4,6 +4,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "engine/MProjectPool.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "media/PMediaDescriptor.h"
@@ -25,11 +26,10 @@ namespace {
 
 // Writes a pool's fields as the older class versions did, under a name as
 // long as the pool's, which the test then turns into the pool's.
-class QPool : public GModel {
+class QPool : public MProjectPool {
     TARVEX_CLASS(QPool)
 
     bool writeTo(FArchive* archive) const override {
-        GModel::writeTo(archive);
         const bool common = archive->writeSharedObject(tree) && archive->writeSharedObject(ownPath) &&
                             archive->writeSharedObject(nullptr);
         return common && (!withRecordFolder || archive->writeSharedObject(nullptr));
@@ -76,7 +76,7 @@ Summary summarise(PPool* pool) {
 
 }  // namespace
 
-TARVEX_DEFINE_CLASS(QPool, GModel, 0)
+TARVEX_DEFINE_CLASS(QPool, MProjectPool, 0)
 
 TEST_F(PoolFilesTest, LibrarySavedAndReopenedIsEqual) {
     addClip("Vox.wav", 100);

@@ -1,13 +1,14 @@
 #include "media/PPool.h"
 
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
-#include "engine/tests/TestTree.h"
+#include "collect/FStreamArchive.h"
+#include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "media/PMediaDescriptor.h"
-#include "media/PPoolOwner.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -166,31 +167,47 @@ TEST_F(PoolTest, CommandsOfTheMediaCategory) {
     EXPECT_EQ(query("Something Else"), PPool::actionUnhandled);
 }
 
-namespace {
+TEST_F(PoolTest, EveryProjectRootOwnsAPool) {
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    PPool* rooted = PPool::findForRoot(root.get());
+    ASSERT_NE(rooted, nullptr);
+    EXPECT_EQ(rooted->getRoot(), root.get());
+    EXPECT_EQ(rooted->getTree()->getRoot()->countChildren(false), 3);
+    rooted->setProjectDirectory(project.get());
+    EXPECT_EQ(root->getProjectFolder(), project.get());
+    EXPECT_EQ(rooted->getProjectDirectory(), project.get());
 
-// A project whose root is a test root: the pool the root's media join.
-class RootedProject : public PPoolOwner {
-public:
-    MRoot* getPoolRoot() override { return &root; }
-    FNPath* getProjectFolder() const override { return nullptr; }
-    void setProjectFolder(FNPath*) override { }
-    bool isLoading() const override { return false; }
-    void sendTreeMessage(const char*) override { }
-
-    TestRoot root;
-};
-
-}  // namespace
+    auto* clip = new PAudioClip(pathOf("Vox.wav").get(), 10);
+    rooted->addMediaDescriptor(clip, nullptr);
+    EXPECT_EQ(clip->getRoot(), root.get());
+    const std::int32_t id = rooted->getPoolId();
+    FMemoryStream stream;
+    {
+        FStreamArchive archive(&stream, true);
+        ASSERT_TRUE(archive.writeSharedObject(root.get()));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<MRoot> read(static_cast<MRoot*>(reader.readSharedObject("MRoot")));
+    ASSERT_TRUE(read);
+    PPool* readPool = PPool::findForRoot(read.get());
+    ASSERT_NE(readPool, nullptr);
+    EXPECT_EQ(readPool->getPoolId(), id);
+    ASSERT_EQ(readPool->countMedia(), 1);
+    EXPECT_EQ(readPool->getMedia(0)->getRoot(), read.get());
+    EXPECT_EQ(readPool->getMedia(0)->getPool(), readPool);
+    EXPECT_EQ(readPool->getMedia(0)->getNameText(), "Vox");
+}
 
 TEST_F(PoolTest, FirstAndLastUseOfAMedium) {
-    RootedProject project;
-    FSharedHolder<PPool> rooted(new PPool(&project));
-    EXPECT_EQ(PPool::findForRoot(&project.root), rooted.get());
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    PPool* rooted = PPool::findForRoot(root.get());
+    ASSERT_NE(rooted, nullptr);
 
     FSharedHolder<PAudioClip> used(new PAudioClip(pathOf("used.wav").get(), 10));
-    used->setRoot(&project.root);
+    used->setRoot(root.get());
     used->addUse(nullptr);
-    EXPECT_EQ(used->getPool(), rooted.get());
+    EXPECT_EQ(used->getPool(), rooted);
     EXPECT_TRUE(used->hasMediaFlag(PMediaDescriptor::autoAddedFlag));
     EXPECT_EQ(rooted->getFolderOf(used.get()), rooted->getAudioFolder());
     used->removeUse(nullptr);
@@ -208,6 +225,4 @@ TEST_F(PoolTest, FirstAndLastUseOfAMedium) {
     take->addUse(nullptr);
     EXPECT_FALSE(rooted->isInTrash(take));
     EXPECT_EQ(rooted->getFolderOf(take), rooted->getAudioFolder());
-    rooted.reset();
-    EXPECT_EQ(PPool::findForRoot(&project.root), nullptr);
 }

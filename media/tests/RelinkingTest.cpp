@@ -33,7 +33,6 @@ public:
         if (folder) folder->release();
         folder = newFolder;
     }
-    bool isLoading() const override { return false; }
     void sendTreeMessage(const char* name) override { messages.emplace_back(name); }
 
     FNPath* folder { nullptr };
