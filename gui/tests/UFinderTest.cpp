@@ -2,6 +2,7 @@
 
 #include "collect/CmString.h"
 #include "collect/FSharedHolder.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/application/UTimer.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
@@ -14,6 +15,7 @@
 #include "gui/windows/UFileFinderDef.h"
 #include "gui/windows/UFinderDialog.h"
 #include "gui/windows/UFinderView.h"
+#include "gui/windows/UFinderWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -302,4 +304,46 @@ TEST_F(UFinderDialogTest, CloseDuringAThreadedSearchStopsItAndAnswersNothing) {
     EXPECT_FALSE(accepted);
     EXPECT_EQ(finder->getResultCount(), 0);
     EXPECT_TRUE(finder->isStopRequested());
+}
+
+TEST_F(UFinderDialogTest, ReturnInAFinderWindowStartsOnlyAnIdleSearch) {
+    FSharedHolder<CmFileNameFilter> filter(new CmFileNameFilter("take"));
+    FSharedHolder<EndlessFinder> finder(new EndlessFinder(filter.get()));
+    auto* window = static_cast<UFinderWindow*>(finder->openWindow("Find", UFinderView::threadedSearch));
+    ASSERT_NE(window, nullptr);
+    UFinderView* view = window->getFinderView();
+    const UKeyCode returnKey('\r', UKeyCode::codeReturn, 0);
+    EXPECT_TRUE(window->keyDown(returnKey));
+    EXPECT_TRUE(view->isRunning());
+    EXPECT_TRUE(view->getStartButton()->isDisabled());
+    EXPECT_TRUE(window->keyDown(returnKey)) << "Return is taken, and nothing starts twice";
+    press(view->getStopButton());
+    for (int step = 0; step < 1000 && view->isRunning(); ++step) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(view->isRunning());
+    EXPECT_FALSE(view->getStartButton()->isDisabled());
+    window->close();
+}
+
+TEST_F(UFinderDialogTest, FinderWindowReopensWhereItWasClosed) {
+    FSharedHolder<UFileFinder> finder(UFileFinder::withName("Take"));
+    auto* first = static_cast<UFinderWindow*>(finder->openWindow("Find", 0));
+    ASSERT_NE(first, nullptr);
+    first->setSize(UPoint(600, 420));
+    first->setLocation(UPoint(40, 60));
+    UPoint size;
+    first->getSize(size);
+    first->close();
+    auto* second = static_cast<UFinderWindow*>(finder->openWindow("Find", 0));
+    UPoint reopenedSize;
+    UPoint reopenedPlace;
+    second->getSize(reopenedSize);
+    second->getLocation(reopenedPlace);
+    EXPECT_EQ(reopenedSize, size);
+    EXPECT_EQ(reopenedPlace, UPoint(40, 60));
+    second->close();
+    FSharedHolder<UFileFinder> without(new UFileFinder);
+    EXPECT_EQ(without->openWindow("Find", 0), nullptr);
 }
