@@ -8,6 +8,7 @@
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "media/PMediaDescriptor.h"
+#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -228,4 +229,53 @@ TEST_F(PoolFilesTest, TreeHoldingOtherObjectsIsRefused) {
     CmObject* read = reader.readSharedObject("PPool");
     EXPECT_EQ(read, nullptr);
     FArchive::discardRead(read);
+}
+
+TEST_F(PoolFilesTest, ExportNamesTheExportedFileWhileThePoolKeepsItsOwn) {
+    ScriptedInteraction user;
+    addClip("Vox.wav", 100);
+    FSharedHolder<FNPath> own = library();
+    pool->setPoolFilePath(own.get());
+    user.files = { folder.file("Export.tpl") };
+    ASSERT_TRUE(pool->exportPool());
+    EXPECT_TRUE(pool->getPoolFilePath()->isEqual(own.get()));
+    FSharedHolder<FNPath> exported(new FNPath(folder.file("Export.tpl").c_str(), FNPath::fileKind));
+    FSharedHolder<PPool> read(PPool::readPoolFile(exported.get()));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->getPoolFilePath()->isEqual(exported.get()));
+    EXPECT_EQ(user.titles, std::vector<std::string> { "Export Pool" });
+}
+
+TEST_F(PoolFilesTest, ImportTakesNewMediaAndVersionsOfKnownOnes) {
+    ScriptedInteraction user;
+    FSharedHolder<PPool> other(new PPool(home.get()));
+    GTreeEntry* takes = other->getTree()->addFolder(other->getAudioFolder(), "Takes");
+    auto* known = new PAudioClip(pathOf("Known.wav").get(), 1);
+    auto* edited = new PAudioClip(pathOf("Known.wav").get(), 2);
+    edited->editHistory = true;
+    auto* fresh = new PAudioClip(pathOf("Fresh.wav").get(), 3);
+    auto* lost = new PAudioClip(FSharedHolder<FNPath>(new FNPath(folder.file("gone/Lost.wav").c_str(), 0)).get(), 4);
+    other->addMediaDescriptor(known, nullptr);
+    other->addMediaDescriptor(edited, nullptr);
+    other->addMediaDescriptor(fresh, takes);
+    other->addMediaDescriptor(lost, nullptr);
+    FSharedHolder<FNPath> source(new FNPath(folder.file("Other.tpl").c_str(), FNPath::fileKind));
+    ASSERT_TRUE(other->writePoolFile(source.get()));
+
+    addClip("Known.wav", 1);
+    user.files = { folder.file("Other.tpl") };
+    user.buttons = { 2 };  // Skip the missing one
+    ASSERT_TRUE(pool->importPool());
+    EXPECT_EQ(user.texts,
+              std::vector<std::string> { "There are media files missing!\nDo you want to keep the file description?" });
+    std::vector<std::string> rows = summarise(pool.get()).rows;
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows,
+              (std::vector<std::string> { "Audio/Known (2) PAudioClip Known.wav", "Audio/Known PAudioClip Known.wav",
+                                          "Takes/Fresh PAudioClip Fresh.wav" }));
+    CmText takesParent;
+    for (PMediaDescriptor* medium : pool->collectMedia())
+        if (medium->getNameText() == "Fresh")
+            pool->getTree()->getTitle(pool->getFolderOf(medium)->getParent(), takesParent);
+    EXPECT_EQ(takesParent, "Audio") << "the folder path is made again below this pool's audio folder";
 }

@@ -14,3 +14,13 @@ bool PAudioClip::writeCacheData(FArchive* archive) const {
 bool PAudioClip::readCacheData(FArchive* archive) {
     return archive->getStream()->readInt32(cachedValue);
 }
+
+bool PAudioClip::writeTo(FArchive* archive) const {
+    return PMediaDescriptor::writeTo(archive) && archive->getStream()->writeInt64(frames) &&
+           archive->getStream()->writeBool(editHistory);
+}
+
+bool PAudioClip::readFrom(FArchive* archive) {
+    return PMediaDescriptor::readFrom(archive) && archive->getStream()->readInt64(frames) &&
+           archive->getStream()->readBool(editHistory);
+}

@@ -15,6 +15,9 @@ class PAudioClip : public PMediaDescriptor {
     std::int64_t getFrameCount() const override { return frames; }
     double getSampleRate() const override { return rate; }
     bool hasEditHistory() const override { return editHistory; }
+    // The descriptor's form, then the frame count and whether it was edited.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
     bool writeCacheData(FArchive* archive) const override;
     bool readCacheData(FArchive* archive) override;
 
