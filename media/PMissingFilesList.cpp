@@ -20,6 +20,7 @@ namespace {
 
 UTranslationRecord locateTitle { "Locate File: " };
 UTranslationRecord folderTitle { "Select folder with file: " };
+UTranslationRecord resolvingTitle { "Resolve Missing Files" };
 
 FNFileSystem* nativeFiles() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
@@ -125,7 +126,11 @@ int PMissingFilesList::resolveWithMapper(const FNPathMapper& mapper) {
     std::vector<std::string> listing;
     bool listed = false;
     int relinked = 0;
+    PPoolInteraction* user = PPoolInteraction::current();
+    const bool showing = user && getCount() > progressAbove;
+    if (showing) user->beginProgress(getTranslatedString(&resolvingTitle), "", getCount());
     for (int row = getCount() - 1; row >= 0; --row) {
+        if (showing) user->advanceProgress();
         FNPath* entry = getEntry(row);
         FSharedHolder<FNPath> candidate(mapper.find(entry, true));
         if (!candidate) candidate.reset(nameFallback(mapper, entry, listing, listed));
@@ -134,6 +139,7 @@ int PMissingFilesList::resolveWithMapper(const FNPathMapper& mapper) {
         removeRow(row);
         ++relinked;
     }
+    if (showing) user->endProgress();
     return relinked;
 }
 

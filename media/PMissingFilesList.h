@@ -17,6 +17,8 @@ class PMissingFilesList {
 public:
     enum class Outcome { relinked, cannotOpen, refused, cancelled };
     static constexpr const char* searchDefaultPathKey { "Search Default Path" };
+    // A mapper's run over more rows than this shows a progress dialog.
+    static constexpr int progressAbove { 30 };
     static UTranslationRecord cannotOpenText;
     static UTranslationRecord refusedText;
 

@@ -41,6 +41,11 @@ class PPool : public MProjectPool {
     static constexpr int actionUnhandled { 0 };
     // Up to this many missing files, a file is listed only once.
     static constexpr int duplicateTestLimit { 40 };
+    // Progress dialogs: collecting from more media than this, the mappers'
+    // search from this many missing files, connecting from more media than this.
+    static constexpr int collectProgressAbove { 40 };
+    static constexpr int searchProgressFrom { 101 };
+    static constexpr int connectProgressAbove { 40 };
     // Recording-time estimate: 44.1 kHz, stereo, 16 bits.
     static constexpr std::uint64_t bytesPerRecordingMinute { 10584000 };
     static constexpr std::uint64_t enoughRecordingMinutes { 10 };

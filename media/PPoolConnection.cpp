@@ -41,6 +41,7 @@ UTranslationRecord protectedText {
     "The selected folder was write protected!\nDo you want to disable write protection and go on?"
 };
 UTranslationRecord goOnButton { "Go on" };
+UTranslationRecord connectingText { "Connecting Media..." };
 UTranslationRecord readOnlyText { "The directory you specified is read only!\n\nPlease make a new selection!" };
 
 FNFileSystem* nativeFiles() {
@@ -240,11 +241,19 @@ void PPool::relinkConnected(Connection& connection) {
         mappers.front()->addSearchFolders(audio.get());
         if (nativeFiles()->folderExists(edits.get())) mappers.front()->addSearchFolders(edits.get());
     }
-    for (PMediaDescriptor* descriptor : collectMedia()) {
+    const std::vector<PMediaDescriptor*> media = collectMedia();
+    PPoolInteraction* user = PPoolInteraction::current();
+    const bool showing = connection.interactive && user && static_cast<int>(media.size()) > connectProgressAbove;
+    if (showing)
+        user->beginProgress(getTranslatedString(&connectingText), connection.document->getNameText().getChars(),
+                            static_cast<int>(media.size()));
+    for (PMediaDescriptor* descriptor : media) {
         descriptor->updateMediaStatus();
         relinkDescriptor(connection, descriptor);
         if (connection.interactive && descriptor->getPool() == nullptr) descriptor->setPool(this);
+        if (showing) user->advanceProgress();
     }
+    if (showing) user->endProgress();
 }
 
 // A file of a copied project that no mapper finds keeps its path: it still

@@ -5,6 +5,7 @@
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UFileFinder.h"
 #include "gui/windows/UFileSelector.h"
+#include "gui/windows/UProgressDialog.h"
 #include "media/PMissingFilesPanel.h"
 #include "media/PPool.h"
 #include "storage/FNFileSystem.h"
@@ -56,4 +57,21 @@ void PPoolDialogs::resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& 
                                pool));
     for (FNPath* path : missing) panel->addMissingFile(path);
     panel->run();
+}
+
+void PPoolDialogs::beginProgress(const char* title, const char* message, int steps) {
+    endProgress();
+    progress = new UProgressDialog(title, nullptr, 0);
+    progress->setText(message ? message : "");
+    progress->setMax(steps);
+    progress->show();
+}
+
+void PPoolDialogs::advanceProgress() {
+    if (progress) progress->setProgress(progress->getProgress() + 1);
+}
+
+void PPoolDialogs::endProgress() {
+    if (progress) progress->destroy();
+    progress = nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include "media/PPoolInteraction.h"
 
+class UProgressDialog;
+
 class PPoolDialogs : public PPoolInteraction {
 public:
     // The file finder's flags for a missing file: threaded, a wide grid, a status line.
@@ -17,4 +19,10 @@ public:
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
     FNPath* searchFile(const char* name) override;
     void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
+    void beginProgress(const char* title, const char* message, int steps) override;
+    void advanceProgress() override;
+    void endProgress() override;
+
+private:
+    UProgressDialog* progress { nullptr };  // destroys itself
 };

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* checkRebuildsMessage { "CheckRebuilds" };
 
 UTranslationRecord nothingMissingText { "No file is missing!" };
+UTranslationRecord collectingText { "Collecting missing files..." };
+UTranslationRecord resolvingText { "Resolve Missing Files" };
 
 bool isListed(const std::vector<FNPath*>& missing, const FNPath* path) {
     return std::any_of(missing.begin(), missing.end(), [path](const FNPath* listed) { return listed->isEqual(path); });
@@ -25,9 +27,20 @@ bool isListed(const std::vector<FNPath*>& missing, const FNPath* path) {
 }  // namespace
 
 bool PPool::collectMissingFiles(std::vector<FNPath*>* missing) {
-    for (PMediaDescriptor* descriptor : collectMedia()) {
+    const std::vector<PMediaDescriptor*> media = collectMedia();
+    PPoolInteraction* user = PPoolInteraction::current();
+    bool showing = false;
+    int met = 0;
+    for (PMediaDescriptor* descriptor : media) {
+        ++met;
+        if (showing) user->advanceProgress();
         if (descriptor->getMediaStatus() == PMediaDescriptor::available) continue;
         if (missing == nullptr) return true;
+        if (!showing && user && static_cast<int>(media.size()) > collectProgressAbove) {
+            showing = true;
+            user->beginProgress(getTranslatedString(&collectingText), "", static_cast<int>(media.size()));
+            for (int step = 0; step < met; ++step) user->advanceProgress();
+        }
         if (descriptor->updateMediaStatus()) continue;
         for (int index = 0; index < descriptor->getFileCount(); ++index) {
             auto* path = dynamic_cast<FNPath*>(descriptor->getFile(index));
@@ -37,11 +50,16 @@ bool PPool::collectMissingFiles(std::vector<FNPath*>* missing) {
                 missing->push_back(path);
         }
     }
+    if (showing) user->endProgress();
     return missing != nullptr && !missing->empty();
 }
 
 void PPool::searchWithMappers(std::vector<FNPath*>& missing) {
+    PPoolInteraction* user = PPoolInteraction::current();
+    const bool showing = user && static_cast<int>(missing.size()) >= searchProgressFrom;
+    if (showing) user->beginProgress(getTranslatedString(&resolvingText), "", static_cast<int>(missing.size()));
     for (auto file = missing.begin(); file != missing.end();) {
+        if (showing) user->advanceProgress();
         bool relinked = false;
         for (const auto& mapper : mappers) {
             FSharedHolder<FNPath> candidate(mapper->find(*file, true));
@@ -51,6 +69,7 @@ void PPool::searchWithMappers(std::vector<FNPath*>& missing) {
         }
         file = relinked ? missing.erase(file) : file + 1;
     }
+    if (showing) user->endProgress();
 }
 
 bool PPool::checkFiles(bool report, bool search) {

@@ -8,6 +8,7 @@
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "storage/FNPathMapper.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
@@ -284,5 +285,39 @@ TEST_F(RelinkingTest, ProjectFolderChoiceRefusesReadOnlyAndWarnsOfLittleSpace) {
         if (item.freeBytes == 95256000) {
             EXPECT_NE(user.texts[0].find("about 9 minute(s)"), std::string::npos);
         }
+    }
+}
+
+TEST_F(RelinkingTest, ProgressDialogsOnlyAboveTheirThresholds) {
+    struct Case {
+        int media;
+        bool shown;
+    };
+    for (const Case item : { Case { 40, false }, Case { 41, true } }) {
+        FSharedHolder<PPool> pool(new PPool(folder(root.getPath()).get()));
+        for (int index = 0; index < item.media; ++index)
+            addClip(pool.get(), root.file("gone/" + std::to_string(index) + ".wav"));
+        user.progressTitles.clear();
+        std::vector<FNPath*> missing;
+        EXPECT_TRUE(pool->collectMissingFiles(&missing));
+        EXPECT_EQ(user.progressTitles.size(), item.shown ? 1u : 0u) << item.media;
+        if (item.shown) {
+            EXPECT_EQ(user.progressTitles[0], "Collecting missing files...");
+            EXPECT_EQ(user.progressSteps, item.media);
+            EXPECT_FALSE(user.progressOpen);
+        }
+    }
+    for (const Case item : { Case { 30, false }, Case { 31, true } }) {
+        FSharedHolder<PPool> pool(new PPool(folder(root.getPath()).get()));
+        for (int index = 0; index < item.media; ++index)
+            addClip(pool.get(), root.file("gone/" + std::to_string(index) + ".wav"));
+        std::vector<FNPath*> missing;
+        pool->collectMissingFiles(&missing);
+        PMissingFilesList list(pool.get());
+        for (FNPath* path : missing) list.addMissingFile(path);
+        user.progressTitles.clear();
+        const FNPathMapper nowhere(folder(root.file("nowhere")).get());
+        list.resolveWithMapper(nowhere);
+        EXPECT_EQ(user.progressTitles.size(), item.shown ? 1u : 0u) << item.media;
     }
 }

@@ -39,3 +39,10 @@ void ScriptedInteraction::resolveMissingFiles(PPool* pool, const std::vector<FNP
     for (const FNPath* path : missing) missingShown.emplace_back(path->fullPath().getChars());
     if (onMissing) onMissing(pool, missing);
 }
+
+void ScriptedInteraction::beginProgress(const char* title, const char*, int steps) {
+    progressTitles.emplace_back(title ? title : "");
+    progressLength = steps;
+    progressSteps = 0;
+    progressOpen = true;
+}

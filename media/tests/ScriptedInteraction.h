@@ -24,6 +24,9 @@ public:
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
     FNPath* searchFile(const char* name) override;
     void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
+    void beginProgress(const char* title, const char* message, int steps) override;
+    void advanceProgress() override { ++progressSteps; }
+    void endProgress() override { progressOpen = false; }
 
     // Answers; an empty queue answers 0 (closed) or null (cancelled).
     std::deque<int> buttons;
@@ -33,6 +36,11 @@ public:
     std::vector<std::string> texts;
     std::vector<std::string> titles;
     std::vector<std::string> missingShown;
+    // Progress dialogs: their titles and steps, and whether one is still open.
+    std::vector<std::string> progressTitles;
+    int progressSteps { 0 };
+    int progressLength { 0 };
+    bool progressOpen { false };
     std::function<void(PPool*, const std::vector<FNPath*>&)> onMissing;
 
 private:
