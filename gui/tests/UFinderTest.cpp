@@ -44,12 +44,7 @@ public:
         candidate.setName(("take" + std::to_string(++count) + ".wav").c_str());
         return &candidate;
     }
-    bool addResult(CmObject* object) override {
-        auto* copy = new FNPath(*static_cast<FNPath*>(object));
-        const bool added = UFinder::addResult(copy);
-        copy->release();
-        return added;
-    }
+    bool addResult(CmObject* object) override { return adoptResult(new FNPath(*static_cast<FNPath*>(object))); }
     bool getResultText(CmObject* object, CmText& text) override {
         text = static_cast<FNPath*>(object)->getNameText();
         return true;
@@ -199,6 +194,7 @@ TEST(UFinderThreads, StopEndsASearchWhileResultsAreRead) {
     filter->setSearching(nullptr, false);
     FSharedHolder<EndlessFinder> finder(new EndlessFinder(filter.get()));
     finder->setThreaded(true);
+    finder->clearResults();
     std::atomic<bool> ended { false };
     std::thread search([&] {
         finder->search(filter.get(), nullptr);

@@ -47,10 +47,7 @@ CmObject* UFileFinder::nextCandidate() {
 bool UFileFinder::addResult(CmObject* object) {
     auto* path = dynamic_cast<FNPath*>(object);
     if (path == nullptr) return false;
-    auto* copy = new FNPath(*path);
-    const bool added = UFinder::addResult(copy);
-    copy->release();
-    return added;
+    return adoptResult(new FNPath(*path));
 }
 
 UFinderDef* UFileFinder::createDef() {

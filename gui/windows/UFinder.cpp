@@ -62,6 +62,11 @@ void UFinder::clearResults() {
 bool UFinder::addResult(CmObject* object) {
     if (object == nullptr) return false;
     object->retain();
+    return adoptResult(object);
+}
+
+bool UFinder::adoptResult(CmObject* object) {
+    if (object == nullptr) return false;
     {
         const std::lock_guard<std::mutex> guard(resultsLock);
         results.push_back(object);
@@ -91,7 +96,7 @@ void UFinder::search(CmObjectFilter* criterion, UView*) {
     if (criterion == nullptr) return;
     stopRequested = false;
     setStatus(nullptr);
-    clearResults();
+    if (!threaded) clearResults();
     beginSearch(criterion);
     while (CmObject* candidate = nextCandidate()) {
         if (criterion->matches(candidate)) addResult(candidate);

@@ -54,7 +54,9 @@ class UFinder : public FShared {
     virtual UColumnList* createColumnList() { return nullptr; }
     virtual bool getResultText(CmObject*, CmText&) { return false; }
 
-    // A whole search with the criterion.
+    // A whole search with the criterion. Threaded, the results are cleared by
+    // the caller on the GUI thread before the search thread starts, so that
+    // only the GUI thread ever counts references of results.
     void search(CmObjectFilter* criterion, UView* criterionView);
     void setStatus(const char* text);
     void requestStop() { stopRequested = true; }
@@ -83,6 +85,8 @@ class UFinder : public FShared {
     void setView(UFinderView* newView) { view = newView; }
 
 protected:
+    // Takes over the caller's reference to a new result that nothing else holds.
+    bool adoptResult(CmObject* object);
     void resultsDidChange();
 
 private:

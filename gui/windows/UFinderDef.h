@@ -16,6 +16,8 @@ class UFinderDef : public UMatrixDef {
     explicit UFinderDef(UFinder* finder = nullptr) : finder(finder) { }
 
     bool drawCell(UDrawPort* port, const URect& cell, int columnId, int row) override;
+    // With the drag style, a result pressed in the first column is dragged out once the mouse moves.
+    bool cellClicked(UDrawPort* port, const URect& cell, int columnId, int row, bool byKeyboard) override;
     const char* getRowText(int) override { return nullptr; }
 
     UFinder* getFinder() const { return finder; }

@@ -213,16 +213,21 @@ bool UFinderView::beginSearch() {
     if (criterion == nullptr) return false;
     startButton->setEnabled(false);
     stopButton->setEnabled(true);
+    searchCriterion = criterion;
+    searchCriterionView = shownCriterionView;
     criterion->setSearching(shownCriterionView, false);
     return true;
 }
 
+// On the search thread when threaded: it reads no control.
 void UFinderView::runSearch() {
-    finder->search(getCurrentCriterion(), shownCriterionView);
+    finder->search(searchCriterion, searchCriterionView);
 }
 
 void UFinderView::endSearch() {
-    if (CmObjectFilter* criterion = getCurrentCriterion()) criterion->setSearching(shownCriterionView, true);
+    if (searchCriterion) searchCriterion->setSearching(searchCriterionView, true);
+    searchCriterion = nullptr;
+    searchCriterionView = nullptr;
     startButton->setEnabled(true);
     stopButton->setEnabled(false);
 }
@@ -243,6 +248,7 @@ void UFinderView::startPressed() {
     if (finder->isThreaded()) {
         if (running || !beginSearch()) return;
         joinSearchThread();
+        finder->clearResults();
         running = true;
         searchThread = std::make_unique<UFinderSearchThread>(this);
         searchThread->start(threadName);

@@ -99,6 +99,9 @@ private:
     UStringListValue* menuValue { nullptr };  // retained
     UFrame* contentFrame { nullptr };
     UView* shownCriterionView { nullptr };
+    // What the running search uses, taken on the GUI thread when it begins.
+    CmObjectFilter* searchCriterion { nullptr };
+    UView* searchCriterionView { nullptr };
     std::atomic<bool> running { false };
     std::unique_ptr<UFinderSearchThread> searchThread;
     int flags { 0 };
