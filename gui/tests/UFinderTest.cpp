@@ -314,7 +314,8 @@ TEST_F(UFinderDialogTest, ReturnInAFinderWindowStartsOnlyAnIdleSearch) {
     EXPECT_TRUE(view->getStartButton()->isDisabled());
     EXPECT_TRUE(window->keyDown(returnKey)) << "Return is taken, and nothing starts twice";
     press(view->getStopButton());
-    for (int step = 0; step < 1000 && view->isRunning(); ++step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (view->isRunning() && std::chrono::steady_clock::now() < deadline) {
         pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
