@@ -8,6 +8,7 @@
 #include "engine/MEvent.h"
 #include "engine/MProjectPool.h"
 #include "engine/MRoot.h"
+#include "transport/TGTransport.h"
 
 #include <algorithm>
 
@@ -28,6 +29,9 @@ MProject::~MProject() {
 bool MProject::setActiveRoot(MRoot* root) {
     if (!root) return false;
     if (root == activeRoot) return true;
+    // The transport's timer thread never sees a half-activated project.
+    TGTransport* transport = TGTransport::get();
+    if (transport) transport->lock();
     if (activeRoot) activeRoot->deactivate();
     std::erase(roots, root);
     roots.insert(roots.begin(), root);
@@ -36,6 +40,7 @@ bool MProject::setActiveRoot(MRoot* root) {
     if (studio) studio->update(this, 1);
     root->activate();
     if (studio) studio->clearModified();
+    if (transport) transport->unlock();
     return true;
 }
 
@@ -91,6 +96,12 @@ MProjectPool* MProject::findPoolById(std::int32_t id) const {
 }
 
 bool MProject::setPlayFocus(CmObject* holder, MContext* context, MEvent* event) {
+    TGTransport* transport = TGTransport::get();
+    const bool playing = transport && transport->getRequestedState() == TGTransport::running;
+    if (transport) {
+        transport->stop();
+        transport->waitForCommands();
+    }
     if (focusHolder && focusHolder != holder) sendFocusMessage(focusHolder, loosePlayFocusMessage);
     if (context) context->retain();
     if (event) event->retain();
@@ -100,6 +111,11 @@ bool MProject::setPlayFocus(CmObject* holder, MContext* context, MEvent* event) 
     focusEvent = event;
     focusHolder = holder;
     if (holder) sendFocusMessage(holder, takePlayFocusMessage);
+    // Every listener, the players among them, prepares again for the new focus.
+    if (transport) {
+        transport->locate(transport->getPosition());
+        if (playing) transport->start();
+    }
     return context && event;
 }
 

@@ -16,12 +16,15 @@
 #include "engine/MProjectPool.h"
 #include "engine/MReplaceCommand.h"
 #include "engine/MRootUpdater.h"
+#include "engine/MTrack.h"
+#include "engine/MTrackList.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "gui/application/UController.h"
 #include "storage/FNPath.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
+#include "transport/TTime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -62,7 +65,7 @@ MRoot::MRoot() : history(new GActionProcessor), updater(new MRootUpdater) {
 }
 
 MRoot::MRoot(const char* name) : MRoot() {
-    FSharedHolder<MListNode> list(new MListNode(name));
+    FSharedHolder<MTrackList> list(new MTrackList(name));
     setNode(list.get());
     list->setRoot(this);
     createMembers();
@@ -236,7 +239,15 @@ void MRoot::broadcastMessage(FMessage* message) {
     broadcastTreeMessage(message, context.get());
 }
 
-void MRoot::trackSpanChanged(MEvent*, bool, double, double) {
+void MRoot::trackSpanChanged(MEvent* trackEvent, bool hasSpan, double start, double end) {
+    MTrack* track = trackEvent->getTrack();
+    if (!track) return;
+    if (!hasSpan) {
+        track->reschedule();
+        return;
+    }
+    const TTimeDomain& domain = trackEvent->getTimeDomain();
+    track->testPlayRange(TTime(domain, start), TTime(domain, end));
 }
 
 bool MRoot::isActiveRoot() const {

@@ -136,8 +136,8 @@ class MRoot : public MGroupEvent {
     void setRecordFormat(float bits) { recordFormat = bits; }
 
     // Tracks that are active add themselves.
-    void addActiveTrack(MTrack* track);
-    void removeActiveTrack(MTrack* track);
+    virtual void addActiveTrack(MTrack* track);
+    virtual void removeActiveTrack(MTrack* track);
     const std::vector<MTrack*>& getActiveTracks() const { return activeTracks; }
 
     // One-shot hooks run with the root on activation and deactivation.

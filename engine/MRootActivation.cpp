@@ -8,7 +8,9 @@
 #include "engine/MDataNode.h"
 #include "engine/MRoot.h"
 #include "engine/MRootUpdater.h"
+#include "engine/MTrack.h"
 #include "gui/application/UController.h"
+#include "transport/TGTransport.h"
 
 bool MRoot::activate() {
     if (PStudio* studio = PStudio::get()) {
@@ -20,13 +22,21 @@ bool MRoot::activate() {
             studio->refreshProjectDevices();
         }
     }
+    if (TGTransport* transport = TGTransport::get()) {
+        transport->setTempoTrack(tempoTrack);
+        transport->setSignatureTrack(signatureTrack);
+    }
     MGroupEvent::activate();
+    // A track may leave the list while it refreshes.
+    const std::vector<MTrack*> tracks = activeTracks;
+    for (MTrack* track : tracks) track->refresh();
     runActivationHooks();
     if (hasFlag(lockedForOthersFlag)) {
         if (MDataNode* node = getNode(); node && node->getUseCount() == 0) addUse(nullptr);
         if (FDependencies* table = FDependencies::getGlobal()) table->flushDeferred(nullptr);
         setFlag(lockedForOthersFlag, false);
     }
+    if (TGTransport* transport = TGTransport::get()) transport->locate(transport->getPosition());
     if (UController* controller = UController::get()) controller->addIdleTask(this);
     return true;
 }
@@ -34,6 +44,10 @@ bool MRoot::activate() {
 bool MRoot::deactivate() {
     runActivationHooks();
     storeDeviceSetup();
+    if (TGTransport* transport = TGTransport::get()) {
+        transport->setTempoTrack(nullptr);
+        transport->setSignatureTrack(nullptr);
+    }
     MGroupEvent::deactivate();
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
     if (PStudio* studio = PStudio::get()) studio->refreshProjectDevices();

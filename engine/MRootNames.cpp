@@ -7,6 +7,7 @@
 #include "engine/MContext.h"
 #include "engine/MEventFilter.h"
 #include "engine/MRoot.h"
+#include "engine/MTrack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,7 +91,8 @@ void MRoot::numberTracks() {
     for (MEvent* track : tracks) setTrackNumber(track, ++number);
 }
 
-void MRoot::setTrackNumber(MEvent*, int) {
+void MRoot::setTrackNumber(MEvent* trackEvent, int number) {
+    if (MTrack* track = trackEvent->getTrack()) track->setNumber(number);
 }
 
 double MRoot::getContentEnd() {

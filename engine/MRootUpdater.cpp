@@ -106,7 +106,7 @@ void MRootUpdater::deliver(MRoot* root, FChangeMessage message) {
         node->notifyOwningTrack();
         if (table) table->notify(node, message);
     }
-    finish(nodes);
+    finish(root, nodes);
 }
 
 bool MRootUpdater::widenRanges(const NodeList& first, NodeList& all, NodeList& passedOver) {
@@ -182,10 +182,16 @@ void MRootUpdater::announceRootChange(MRoot* root) {
     root->changed(1);
 }
 
-void MRootUpdater::finish(const NodeList& nodes) {
-    FLockHolder holder(lock);
-    for (MDataNode* node : nodes)
-        if (!contains(pending, node)) node->changeDone();
+void MRootUpdater::finish(MRoot* root, const NodeList& nodes) {
+    // The read lock keeps writers on other threads from changing a range while it is emptied.
+    FRwLock& treeLock = root->getTreeLock();
+    treeLock.lockRead();
+    {
+        FLockHolder holder(lock);
+        for (MDataNode* node : nodes)
+            if (!contains(pending, node)) node->changeDone();
+    }
+    treeLock.unlockRead();
 }
 
 void MRootUpdater::idleStep(MRoot* root, FMessage* message) {

@@ -48,7 +48,7 @@ private:
     static std::vector<MEvent*> changedTracks(const NodeList& nodes);
     static void tellTracks(MRoot* root, const std::vector<MEvent*>& tracks);
     static void announceRootChange(MRoot* root);
-    void finish(const NodeList& nodes);
+    void finish(MRoot* root, const NodeList& nodes);
 
     mutable FRecursiveLock lock;
     NodeList pending;

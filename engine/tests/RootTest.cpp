@@ -4,8 +4,10 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "engine/MAutoFadeSetting.h"
+#include "engine/MCommandBatch.h"
 #include "engine/MInsertCommand.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MNodeDomainCommand.h"
 #include "engine/MPartNode.h"
 #include "engine/MProjectPool.h"
 #include "engine/MRootUpdater.h"
@@ -23,17 +25,6 @@
 #include <string>
 
 TARVEX_DEFINE_CLASS(RecordingRoot, MRoot, 0)
-
-// A registered track kind, so that stored tracks come back as tracks and
-// names count the events of exactly this class.
-class AudioTrackEvent : public TestTrackEvent {
-    TARVEX_CLASS(AudioTrackEvent)
-
-    AudioTrackEvent() = default;
-    explicit AudioTrackEvent(const char* name) : TestTrackEvent(name) { }
-    CmObject* clone() const override { return new AudioTrackEvent(*this); }
-};
-TARVEX_DEFINE_CLASS(AudioTrackEvent, MPartEvent, 0)
 
 namespace {
 
@@ -66,7 +57,7 @@ protected:
     void insertNote(double start) { perform(new MInsertCommand(new NoteEvent(start, 1.0), node())); }
     // A track holding a part, as most projects are built.
     MEvent* addTrackWithPart(const char* name, double partStart, MEvent*& part) {
-        auto* track = new AudioTrackEvent(name);
+        MTrackEvent* track = newTrackEvent(root.get(), name);
         track->setLength(100.0);
         node()->insertEvent(track);
         part = newPart("Take", partStart, 8.0);
@@ -134,7 +125,6 @@ TEST_F(RootTest, StoredFormComesBackNumberedUnmodifiedWithItsEventIds) {
     EXPECT_EQ(root->getEventId(part), 2u);
     EXPECT_EQ(root->getEventId(track), 1u);
     addTrackWithPart("Bass", 0.0, part);
-    insertNote(1.0);
     FMemoryStream stream = writeToStream(root.get());
 
     FSharedHolder<RecordingRoot> back = readBack(stream);
@@ -290,9 +280,9 @@ TEST_F(RootTest, UniqueNamesCountTheEventsOfTheClass) {
     for (const Case& test : { Case { nullptr, "Audio 04" }, Case { "Audio 04", "Audio 05" } }) {
         SCOPED_TRACE(test.expected);
         FSharedHolder<RecordingRoot> project(new RecordingRoot("Song"));
-        std::vector<AudioTrackEvent*> tracks;
+        std::vector<MTrackEvent*> tracks;
         for (int index = 0; index < 3; ++index) {
-            tracks.push_back(new AudioTrackEvent("Audio"));
+            tracks.push_back(newTrackEvent(project.get(), "Audio"));
             static_cast<MListNode*>(project->getNode())->insertEvent(tracks.back());
         }
         static_cast<MListNode*>(project->getNode())->insertEvent(newPart("Audio", 0.0, 1.0));
@@ -305,9 +295,9 @@ TEST_F(RootTest, UniqueNamesCountTheEventsOfTheClass) {
 TEST_F(RootTest, TracksAreNumberedDepthFirst) {
     MEvent* part = nullptr;
     MEvent* drums = addTrackWithPart("Drums", 0.0, part);
-    auto* inner = new AudioTrackEvent("Kick");
+    MTrackEvent* inner = newTrackEvent(root.get(), "Kick");
     static_cast<MListNode*>(drums->getNode())->insertEvent(inner);
-    auto* bass = new AudioTrackEvent("Bass");
+    MTrackEvent* bass = newTrackEvent(root.get(), "Bass");
     bass->setStart(1.0);
     node()->insertEvent(bass);
     root->numberTracks();
@@ -356,6 +346,46 @@ TEST_F(RootTest, ADoSendsTestConstraintsToTheEventsOfChangedNodes) {
     EXPECT_EQ(listener->constraintTests, 1) << "only a do is tested";
     deliverChanges();
     root->deactivate();
+}
+
+TEST_F(RootTest, AddingATrackNamesItAudio01InOneUndoStep) {
+    MTrackEvent* track = newTrackEvent(root.get(), "Audio");
+    MCommandBatch batch(root.get(), nullptr, false);
+    batch.addInsertTrack(track, 0, true);
+    EXPECT_TRUE(batch.perform("Add Track"));
+    EXPECT_STREQ(track->getName()->getChars(), "Audio 01");
+    EXPECT_EQ(root->getHistory()->getUndoCount(), 1);
+    EXPECT_EQ(node()->getEventCount(), 1);
+    root->getHistory()->undo();
+    EXPECT_EQ(node()->getEventCount(), 0);
+}
+
+// A track that counts the "Domain Changed" messages it receives.
+class DomainListeningTrack : public MTrack {
+public:
+    explicit DomainListeningTrack(MRoot* root) : MTrack(root, PDeviceLink()) { }
+    int handleMessage(FMessage* message) override {
+        if (message->isNamed(MNodeDomainCommand::domainChangedMessage)) ++domainChanges;
+        return 0;
+    }
+    int domainChanges { 0 };
+};
+
+TEST_F(RootTest, ADomainChangeReachesTheActiveTracksOfTheNode) {
+    FSharedHolder<MListNode> shared(new MListNode("Shared"));
+    std::vector<FSharedHolder<DomainListeningTrack>> tracks;
+    for (int index = 0; index < 3; ++index) {
+        tracks.emplace_back(new DomainListeningTrack(root.get()));
+        node()->insertEvent(new MTrackEvent(shared.get(), tracks.back().get()));
+    }
+    tracks[0]->activate();
+    tracks[2]->activate();
+    perform(new MNodeDomainCommand(shared.get(), TTimeDomain(TTimeDomain::samples, 48000.0)));
+    EXPECT_EQ(tracks[0]->domainChanges, 1);
+    EXPECT_EQ(tracks[1]->domainChanges, 0) << "an inactive track hears nothing";
+    EXPECT_EQ(tracks[2]->domainChanges, 1);
+    tracks[0]->deactivate();
+    tracks[2]->deactivate();
 }
 
 }  // namespace

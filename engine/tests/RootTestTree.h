@@ -9,6 +9,8 @@
 #include "collect/FStreamArchive.h"
 #include "engine/MListAccessor.h"
 #include "engine/MRoot.h"
+#include "engine/MTrack.h"
+#include "engine/MTrackEvent.h"
 #include "engine/tests/TestTree.h"
 
 #include <map>
@@ -41,6 +43,13 @@ class RecordingRoot : public MRoot {
 inline void insertInto(MEvent* holder, MEvent* event) {
     MListAccessor accessor(static_cast<MListNode*>(holder->getNode()), MListAccessor::writeMode);
     accessor.insert(event);
+}
+
+// A track event of the root with a list node of the name and a track of its own.
+inline MTrackEvent* newTrackEvent(MRoot* root, const char* name) {
+    FSharedHolder<MListNode> node(new MListNode(name));
+    FSharedHolder<MTrack> track(new MTrack(root, PDeviceLink()));
+    return new MTrackEvent(node.get(), track.get());
 }
 
 inline void deliverChanges() {
