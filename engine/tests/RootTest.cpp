@@ -12,7 +12,7 @@
 #include "engine/MProjectPool.h"
 #include "engine/MRootUpdater.h"
 #include "engine/PMarkerDevice.h"
-#include "engine/PPool.h"
+#include "engine/tests/PPool.h"
 #include "engine/tests/RootTestTree.h"
 #include "graphed/GAction.h"
 #include "storage/FNPath.h"

@@ -1,4 +1,4 @@
-#include "engine/PPool.h"
+#include "engine/tests/PPool.h"
 
 #include "collect/FClass.h"
 

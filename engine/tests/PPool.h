@@ -1,6 +1,7 @@
 #pragma once
 
-// The media pool of a project until the pool's own library replaces it: an empty pool with an identifier.
+// Stands in for the media pool, which lives in a later layer: an empty
+// member under the pool's class name, so that the root makes one.
 
 #include "engine/MProjectPool.h"
 
