@@ -8,6 +8,7 @@
 #include "engine/MMacroCommand.h"
 #include "engine/MRemoveCommand.h"
 #include "engine/tests/TestTree.h"
+#include "graphed/GAction.h"
 #include "marker/MCycleEvent.h"
 #include "marker/MMarkerEditHandler.h"
 #include "marker/MMarkerEvent.h"
@@ -257,6 +258,36 @@ TEST_F(MarkerTest, ASecondsToMusicalChangeKeepsAbsoluteTimes) {
     root.history()->undo();
     EXPECT_FALSE(node()->getTimeDomain().isMusical());
     EXPECT_NEAR(device->findMarker(3)->getStart(), 1.0, 1e-9);
+}
+
+TEST_F(MarkerTest, TheTransportsMarkerCommandsReachTheDevice) {
+    auto command = [this](const char* name) {
+        FSharedHolder<GAction> action(new GAction(TransportDevice::commandCategory, name));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        EXPECT_EQ(transportDevice->handleMessage(&message), 1) << name;
+    };
+    transportDevice->setPosition(seconds(2.0));
+    locatedPosition();
+    command("Insert Marker");
+    ASSERT_NE(device->findMarker(3), nullptr);
+    EXPECT_DOUBLE_EQ(device->findMarker(3)->getStart(), 2.0);
+    root.history()->undo();
+    EXPECT_EQ(device->findMarker(3), nullptr) << "inserting is one undo step";
+
+    command("Set Marker 5");
+    ASSERT_NE(device->findMarker(5), nullptr);
+    EXPECT_DOUBLE_EQ(device->findMarker(5)->getStart(), 2.0);
+    command("Locate Previous Marker");
+    EXPECT_DOUBLE_EQ(locatedPosition(), 0.0) << "before the first marker";
+    command("Locate Next Marker");
+    EXPECT_DOUBLE_EQ(locatedPosition(), 2.0);
+    command("To Marker 2");
+    EXPECT_DOUBLE_EQ(locatedPosition(), 8.0);
+
+    device->detachLocators();
+    EXPECT_EQ(transportDevice->getMarkerTarget(), nullptr);
+    device->attachLocators();
 }
 
 TEST_F(MarkerTest, TheHandlerPlacesOnlyMarkersAndNumbersThem) {
