@@ -55,3 +55,27 @@ void MAutoListNode::syncTrack() {
     }
     for (std::int32_t tag : without) track->setParameterHasData(tag, false);
 }
+
+MParamEvent* MAutoListNode::interpolateAt(const MParamEvent& point, MParamEvent* reusable) {
+    const MParamEvent* found = nullptr;
+    for (const MEvent* event = getEvents().firstEvent(); event && !found; event = MEventList::following(event)) {
+        if (!event->isKindOf("MParamEvent")) continue;
+        const auto* candidate = static_cast<const MParamEvent*>(event);
+        if (candidate->getTag() == point.getTag() && candidate->getStart() > point.getStart()) found = candidate;
+    }
+    if (!found) return nullptr;
+    // Without an earlier point the curve stands at the found point's value from 0.
+    const MParamEvent* previous = found->previousSameTag();
+    const double fromTime = previous ? previous->getStart() : 0.0;
+    const float fromValue = previous ? previous->getValue() : found->getValue();
+    extendRange(fromTime, found->getStart(), true);
+    const double span = found->getStart() - fromTime;
+    float value = reusable ? reusable->getValue() : found->getValue();
+    if (span > 0)
+        value = static_cast<float>(fromValue + (point.getStart() - fromTime) * (found->getValue() - fromValue) / span);
+    MParamEvent* result = reusable ? reusable : new MParamEvent;
+    result->setTag(point.getTag());
+    result->setStart(point.getStart());
+    result->setValue(value);
+    return result;
+}

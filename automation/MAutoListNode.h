@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class MParamEvent;
+
 class MAutoListNode : public MListNode {
     TARVEX_CLASS(MAutoListNode)
 
@@ -28,6 +30,12 @@ class MAutoListNode : public MListNode {
     // The content-changed notice: the track's table follows the points.
     void notifyOwningTrack() override { syncTrack(); }
     void syncTrack();
+
+    // The curve's value at the point's time, from the neighbouring points of
+    // its tag, written into the reusable point (or a new one, the caller's
+    // reference) with the point's tag and start. Null when no point of the
+    // tag lies after it. Marks the span between the neighbours changed.
+    MParamEvent* interpolateAt(const MParamEvent& point, MParamEvent* reusable);
 
     const std::vector<std::int32_t>& getTags() const { return tags; }
     bool hasTag(std::int32_t tag) const;

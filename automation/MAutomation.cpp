@@ -5,9 +5,8 @@
 
 TARVEX_DEFINE_CLASS(MAutomation, PAutomation, 0)
 
-// A controller that goes takes the track's binding with it.
 void MAutomation::controllerRemoved(PController* removed) {
-    if (removed != controller) return;
-    controller = nullptr;
+    if (removed != getController()) return;
+    PAutomation::controllerRemoved(removed);
     if (track) track->clearChannel();
 }

@@ -16,6 +16,7 @@
 #include "engine/MEventList.h"
 #include "engine/MListNode.h"
 #include "engine/tests/TestTree.h"
+#include "gui/values/UValue.h"
 
 #include <gtest/gtest.h>
 
@@ -364,4 +365,76 @@ TEST(QueuedParamEvent, EqualityPrintingAndTheStoredForm) {
     EXPECT_EQ(read.getStart(), 1.5);
     EXPECT_EQ(read.getStartValue(), 0.25f);
     EXPECT_EQ(read.getEndValue(), 0.25f);
+}
+
+TEST(AutoListNode, InterpolationFollowsTheCurveOfTheTag) {
+    FSharedHolder<MAutoListNode> list(new MAutoListNode);
+    insertPoints(list.get(), { { 2.0, 1, 0.2f }, { 3.0, 9, 1.0f }, { 6.0, 1, 0.6f }, { 4.0, 4, 0.5f } });
+    struct Case {
+        const char* what;
+        double at;
+        std::int32_t tag;
+        bool found;
+        float value;
+    } cases[] = {
+        { "between two points", 3.0, 1, true, 0.3f },
+        { "before the first point the curve is flat from 0", 1.0, 1, true, 0.2f },
+        { "after the last point", 7.0, 1, false, 0.0f },
+        { "a point at the same time is not after it", 4.0, 4, false, 0.0f },
+    };
+    for (const Case& c : cases) {
+        MParamEvent at(c.at, c.tag, 0.0f, false);
+        FSharedHolder<MParamEvent> result(list->interpolateAt(at, nullptr));
+        ASSERT_EQ(static_cast<bool>(result), c.found) << c.what;
+        if (!c.found) continue;
+        EXPECT_FLOAT_EQ(result->getValue(), c.value) << c.what;
+        EXPECT_EQ(result->getTag(), c.tag) << c.what;
+        EXPECT_EQ(result->getStart(), c.at) << c.what;
+    }
+    double from = 0, to = 0;
+    ASSERT_TRUE(list->getRange(from, to));
+    EXPECT_EQ(from, 0.0);
+    EXPECT_EQ(to, 6.0);
+
+    MParamEvent reused(0.0, 0, 0.0f, false);
+    MParamEvent at(4.0, 1, 0.0f, false);
+    EXPECT_EQ(list->interpolateAt(at, &reused), &reused);
+    EXPECT_FLOAT_EQ(reused.getValue(), 0.4f);
+    EXPECT_EQ(reused.getTag(), 1);
+}
+
+namespace {
+
+// A device that notes the events its automation plays to it.
+struct PlayedDevice : PDevice {
+    PlayedDevice() : PDevice("Played") { }
+    void playEvent(PEvent* event) override { played.push_back(event); }
+    std::vector<PEvent*> played;
+};
+
+}  // namespace
+
+TEST(AutomationTrack, TheSwitchValuesReachTheControllerAndGatePlayback) {
+    FSharedHolder<PlayedDevice> device(new PlayedDevice);
+    FSharedHolder<MAutomationTrack> track(new MAutomationTrack(device.get()));
+    ASSERT_TRUE(track->activate());
+    MAutomation& automation = track->getAutomation();
+    UValue* write = automation.getWriteValue();
+    UValue* read = automation.getReadValue();
+    EXPECT_EQ(write->getTag(), PAutomation::writeTag);
+    EXPECT_EQ(read->getTag(), PAutomation::readTag);
+
+    PParamEvent event(1.0, 3, 0.5f);
+    automation.playEvent(&event);
+    EXPECT_TRUE(device->played.empty()) << "Read is off";
+    write->userSetValue(1);
+    read->userSetValue(1);
+    EXPECT_TRUE(automation.getWrite());
+    EXPECT_TRUE(device->isWriteOn());
+    EXPECT_TRUE(device->isReadOn());
+    automation.playEvent(&event);
+    EXPECT_EQ(device->played, (std::vector<PEvent*> { &event }));
+    read->userSetValue(0);
+    EXPECT_FALSE(device->isReadOn());
+    track->deactivate();
 }
