@@ -98,6 +98,15 @@ TEST(AutomationTrackEvent, DuplicatingGivesAnEmptyTrackOnTheSameOutputOrNothing)
     EXPECT_EQ(copy->getPointList()->getEventCount(), 0);
     EXPECT_EQ(copy->getAutomationTrack()->getParameterCount(), 0);
     EXPECT_EQ(event->duplicate(MAutomationTrackEvent::noCopyKind), nullptr);
+
+    FSharedHolder<MEvent> deep(event->duplicate(MEvent::deepCopy));
+    ASSERT_TRUE(deep);
+    ASSERT_TRUE(deep->isKindOf("MAutomationTrackEvent"));
+    auto* whole = static_cast<MAutomationTrackEvent*>(deep.get());
+    ASSERT_NE(whole->getAutomationTrack(), nullptr);
+    EXPECT_NE(whole->getAutomationTrack(), event->getAutomationTrack());
+    EXPECT_EQ(whole->getPointList()->getEventCount(), 1) << "a deep copy keeps the points";
+    EXPECT_EQ(whole->getAutomationTrack()->getParameterCount(), 1);
 }
 
 TEST(AutomationTrackEvent, APlainListGivesItsPointsToTheTrackList) {
