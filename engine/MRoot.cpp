@@ -109,8 +109,10 @@ void MRoot::createMembers() {
     pool = createMember<MProjectPool>("PPool");
     if (pool) pool->attachRoot(this);
     markerDevice = createMember<MRootMember>("PMarkerDevice");
-    if (markerDevice) markerDevice->attachRoot(this);
-    (void)getTranslatedString(&markerRecord);
+    if (markerDevice) {
+        markerDevice->attachRoot(this);
+        markerDevice->createContents(getTranslatedString(&markerRecord));
+    }
     tempoTrack = new TTempoTrack(static_cast<float>(defaultTempo));
     signatureTrack = new TSignatureTrack;
     zoomLocations = createMember<MRootMember>("PZoomLocations");

@@ -18,6 +18,9 @@ class MRootMember : public FShared {
     // Null when the member leaves its root.
     virtual void attachRoot(MRoot* newRoot) { root = newRoot; }
     MRoot* getAttachedRoot() const { return root; }
+    // A member of a new project makes its first contents, named with the
+    // translated name the root gives it (the marker device its marker track).
+    virtual void createContents(const char* /*name*/) { }
 
 private:
     MRoot* root { nullptr };  // not retained: the root owns the member

@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <cmath>
 
-TARVEX_DEFINE_CLASS(PMarkerDevice, FShared, 0)
+TARVEX_DEFINE_CLASS(PMarkerDevice, MRootMember, 0)
 
 PMarkerDevice::PMarkerDevice(const char* name, MRoot* root) {
     createTrack(name, root);
 }
 
-PMarkerDevice::PMarkerDevice(const PMarkerDevice& other) : FShared(other), TMarkerTarget() {
+PMarkerDevice::PMarkerDevice(const PMarkerDevice& other) : MRootMember(other), TMarkerTarget() {
     if (other.track) other.track->retain();
     attachTo(other.track);
 }
@@ -34,6 +34,10 @@ PMarkerDevice::~PMarkerDevice() {
 void PMarkerDevice::createTrack(const char* name, MRoot* root) {
     releaseTrack();
     attachTo(new MMarkerTrackEvent(root, name, this));
+}
+
+void PMarkerDevice::createContents(const char* name) {
+    createTrack(name, getAttachedRoot());
 }
 
 void PMarkerDevice::attachTo(MMarkerTrackEvent* newTrack) {

@@ -7,9 +7,9 @@
 // marker track on to its own dependents.
 //
 // Created by class name ("PMarkerDevice") without a track: the project root
-// then reads it from its archive, or gives it a new track with createTrack.
+// then reads it from its archive, or has it make a new track (createContents).
 
-#include "collect/FShared.h"
+#include "engine/MRootMember.h"
 #include "transport/TMarkerTarget.h"
 
 #include <cstdint>
@@ -22,7 +22,7 @@ class MRoot;
 class TTime;
 class TTimeDomain;
 
-class PMarkerDevice : public FShared, public TMarkerTarget {
+class PMarkerDevice : public MRootMember, public TMarkerTarget {
     TARVEX_CLASS(PMarkerDevice)
 
     static constexpr std::int32_t leftLocatorId { 1 };
@@ -51,6 +51,8 @@ class PMarkerDevice : public FShared, public TMarkerTarget {
 
     // Gives a device made by name a new track (replacing none it had).
     void createTrack(const char* name, MRoot* root);
+    // A new project's device: a new marker track in the root it is attached to.
+    void createContents(const char* name) override;
     // Becomes a dependent of the track's node.
     bool initialize() override;
 

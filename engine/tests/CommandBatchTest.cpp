@@ -76,7 +76,9 @@ TEST_F(CommandBatchTest, OverlapsOfAPlacedEventFromTenToTwenty) {
         std::vector<Span> result = spans();
         std::sort(result.begin(), result.end());
         EXPECT_EQ(result, expected);
-        if (test.name == std::string("running out of")) EXPECT_DOUBLE_EQ(existing->offset, 5.0);
+        if (test.name == std::string("running out of")) {
+            EXPECT_DOUBLE_EQ(existing->offset, 5.0);
+        }
         root.history()->undo();
         result = spans();
         std::sort(result.begin(), result.end());

@@ -11,7 +11,7 @@
 #include "engine/MPartNode.h"
 #include "engine/MProjectPool.h"
 #include "engine/MRootUpdater.h"
-#include "engine/PMarkerDevice.h"
+#include "engine/tests/PMarkerDevice.h"
 #include "engine/tests/PPool.h"
 #include "engine/tests/RootTestTree.h"
 #include "graphed/GAction.h"

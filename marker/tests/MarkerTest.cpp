@@ -7,6 +7,7 @@
 #include "engine/MContext.h"
 #include "engine/MMacroCommand.h"
 #include "engine/MRemoveCommand.h"
+#include "engine/MRoot.h"
 #include "engine/tests/TestTree.h"
 #include "graphed/GAction.h"
 #include "marker/MCycleEvent.h"
@@ -368,6 +369,16 @@ TEST_F(MarkerStoredFormTest, TheDeviceIsMadeByNameAndReadsItsTrack) {
     ASSERT_NE(made->findMarker(3), nullptr);
     EXPECT_STREQ(made->findMarker(3)->getName()->getChars(), "Chorus");
     EXPECT_STREQ(made->findMarker(2)->getName()->getChars(), "Right Locator");
+}
+
+TEST(MarkerRootTest, ANewProjectRootOwnsTheRealDeviceWithItsMarkerTrack) {
+    FSharedHolder<MRoot> root(new MRoot("Project"));
+    auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(device->getTrack(), nullptr);
+    EXPECT_STREQ(device->getTrack()->getName()->getChars(), "Marker");
+    EXPECT_EQ(device->getTrack()->getMarkerDevice(), device);
+    EXPECT_NE(device->findMarker(MCycleEvent::leftLocatorId), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/PMarkerDevice.h"
+#include "engine/tests/PMarkerDevice.h"
 
 #include "collect/FClass.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The project's marker device until the marker library replaces it: it holds no marker track and stores nothing.
+// Stands in for the marker device, which lives in a later layer: a member under the
+// device's class name that holds no marker track and stores nothing.
 
 #include "engine/MRootMember.h"
 
