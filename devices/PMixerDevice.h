@@ -5,12 +5,12 @@
 
 #include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
+#include "devices/PMixerGroup.h"
 
 #include <cstdint>
 #include <vector>
 
 class PMixerChannel;
-class PMixerGroup;
 
 class PMixerDevice : public PDevice {
     TARVEX_CLASS(PMixerDevice)
