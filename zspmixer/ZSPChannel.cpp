@@ -1,5 +1,6 @@
 #include "zspmixer/ZSPChannel.h"
 
+#include "aoperator/AOpXYZ.h"
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "devices/PMixerGroup.h"
@@ -125,6 +126,7 @@ ZSPChannel::ZSPChannel(const char* channelName, PDevice* device, int number, boo
 }
 
 ZSPChannel::~ZSPChannel() {
+    AOpXYZ::instance().detachChannel(this);
     for (int i = 0; i < getNumParameters(); ++i) getParameter(getParameterId(i))->setClient(nullptr, 0);
     for (std::int32_t id :
          { nameId,    soloId,         soloDefeatId, effectActiveId, eqActiveId,     insertId,     selectId,

@@ -2,6 +2,7 @@
 
 #include "zspmixer/ZSPChannel.h"
 
+#include "aoperator/AOpXYZ.h"
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
 #include "gui/values/UIntValue.h"
@@ -171,6 +172,7 @@ void ZSPChannel::setStereoInEngine(bool on) {
 
 void ZSPChannel::connectEngine() {
     disconnected = false;
+    AOpXYZ::instance().resumeChannel(this);
     sendAllToEngine();
 }
 
@@ -180,6 +182,7 @@ void ZSPChannel::disconnectEngine() {
         ZSPMonitorState::instance().setMonitor(channelNumber, false, false);
         switchInputMeter(false);
     }
+    AOpXYZ::instance().suspendChannel(this);
     if (PMixerGroup* group = getMixerGroup()) group->removeChannel(this);
     disconnected = true;
 }
