@@ -12,6 +12,7 @@
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPPanValue.h"
+#include "zspmixer/ZSPPanVolumeValue.h"
 #include "zspmixer/ZSPQValue.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
@@ -40,6 +41,16 @@ constexpr std::int32_t familyIds[] { ZSPChannel::eqEnableFirstId,   ZSPChannel::
                                      ZSPChannel::eqQFirstId,        ZSPChannel::eqGainFirstId,
                                      ZSPChannel::sendEnableFirstId, ZSPChannel::sendLevelFirstId,
                                      ZSPChannel::sendPreFirstId };
+
+// Values outside the parameter order that still report to the channel.
+constexpr std::int32_t unlistedIds[] {
+    ZSPChannel::nameId,         ZSPChannel::soloId,          ZSPChannel::soloDefeatId, ZSPChannel::effectActiveId,
+    ZSPChannel::eqActiveId,     ZSPChannel::insertId,        ZSPChannel::selectId,     ZSPChannel::monitorId,
+    ZSPChannel::recordEnableId, ZSPChannel::stereoId,        ZSPChannel::meterId,      ZSPChannel::meterMaxId,
+    ZSPChannel::meterRightId,   ZSPChannel::meterRightMaxId, ZSPChannel::clipId,       ZSPChannel::peakId,
+    ZSPChannel::pannerKindId,   ZSPChannel::panDisplayId,    ZSPChannel::meterInputId, ZSPChannel::insertBypassId,
+    ZSPChannel::dynamicsId,
+};
 
 struct Naming {
     std::int32_t id;
@@ -128,11 +139,7 @@ ZSPChannel::ZSPChannel(const char* channelName, PDevice* device, int number, boo
 ZSPChannel::~ZSPChannel() {
     AOpXYZ::instance().detachChannel(this);
     for (int i = 0; i < getNumParameters(); ++i) getParameter(getParameterId(i))->setClient(nullptr, 0);
-    for (std::int32_t id :
-         { nameId,    soloId,         soloDefeatId, effectActiveId, eqActiveId,     insertId,     selectId,
-           monitorId, recordEnableId, stereoId,     meterId,        meterMaxId,     meterRightId, meterRightMaxId,
-           clipId,    peakId,         pannerKindId, meterInputId,   insertBypassId, dynamicsId })
-        getParameter(id)->setClient(nullptr, 0);
+    for (std::int32_t id : unlistedIds) getParameter(id)->setClient(nullptr, 0);
     for (int band = 0; band < bandCount; ++band) bandType[band]->setClient(nullptr, 0);
 }
 
@@ -144,6 +151,8 @@ void ZSPChannel::makeValues(bool isStereo) {
     panFrontRear.reset(new ZSPPanValue);
     panFrontRear->setKind(UValue::kindReversed);
     panFrontRear->setFrontRear(true);
+    panDisplay.reset(new ZSPPanVolumeValue);
+    panDisplay->setPrimary(pan.get());
     for (auto* holder : { &mute, &solo, &soloDefeat, &effectActive, &eqActive, &insert, &sendBypass, &eqBypass, &select,
                           &monitor, &recordEnable, &stereo, &clip, &meterInput, &insertBypass, &dynamics })
         holder->reset(new UValue);
@@ -168,11 +177,7 @@ void ZSPChannel::makeValues(bool isStereo) {
 // Every value reports its changes to the channel with its id as the tag.
 void ZSPChannel::bindValues() {
     for (int i = 0; i < getNumParameters(); ++i) getParameter(getParameterId(i))->setClient(this, getParameterId(i));
-    for (std::int32_t id :
-         { nameId,    soloId,         soloDefeatId, effectActiveId, eqActiveId,     insertId,     selectId,
-           monitorId, recordEnableId, stereoId,     meterId,        meterMaxId,     meterRightId, meterRightMaxId,
-           clipId,    peakId,         pannerKindId, meterInputId,   insertBypassId, dynamicsId })
-        getParameter(id)->setClient(this, id);
+    for (std::int32_t id : unlistedIds) getParameter(id)->setClient(this, id);
     for (int band = 0; band < bandCount; ++band) bandType[band]->setClient(this, eqTypeFirstId + band);
 }
 
@@ -227,6 +232,7 @@ UValue* ZSPChannel::ownValue(std::int32_t id) const {
     case clipId: return clip.get();
     case peakId: return peak.get();
     case pannerKindId: return pannerKind.get();
+    case panDisplayId: return panDisplay.get();
     case meterInputId: return meterInput.get();
     case insertBypassId: return insertBypass.get();
     case dynamicsId: return dynamics.get();

@@ -18,6 +18,7 @@ class ZSPGainValue;
 class ZSPMeterFloatValue;
 class ZSPMeterValue;
 class ZSPPanValue;
+class ZSPPanVolumeValue;
 class ZSPQValue;
 class ZSPVolumeValue;
 
@@ -58,6 +59,7 @@ class ZSPChannel : public PMixerChannel {
         clipId = 4013,
         peakId = 4014,
         pannerKindId = 4104,
+        panDisplayId = 5048,
         meterInputId = 5049,
         insertBypassId = 5052,
         eqTypeFirstId = 5065,
@@ -154,6 +156,8 @@ private:
     FSharedHolder<ZSPVolumeValue> volume;
     FSharedHolder<ZSPPanValue> pan;
     FSharedHolder<ZSPPanValue> panFrontRear;
+    // Shows Pan Left-Right, and Pan Front-Rear too once a surround panner is attached.
+    FSharedHolder<ZSPPanVolumeValue> panDisplay;
     FSharedHolder<UValue> mute;
     FSharedHolder<UValue> solo;
     FSharedHolder<UValue> soloDefeat;

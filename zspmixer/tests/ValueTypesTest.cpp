@@ -5,6 +5,7 @@
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPPanValue.h"
+#include "zspmixer/ZSPPanVolumeValue.h"
 #include "zspmixer/ZSPQValue.h"
 #include "zspmixer/ZSPVolumeScale.h"
 #include "zspmixer/ZSPVolumeValue.h"
@@ -206,6 +207,43 @@ TEST(ZSPMeterValues, Texts) {
     EXPECT_EQ(textOf(peak), "-6.0");
     peak.setFloat(2.0f);
     EXPECT_EQ(textOf(peak), "6.0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZSPPanVolumeValue, StandsForItsPanAloneOrWithTheFrontRearPan) {
+    ZSPPanVolumeValue empty;
+    EXPECT_EQ(textOf(empty), "");
+    EXPECT_EQ(empty.getValue(), 0);
+    empty.fromString("L 3");
+
+    auto* leftRight = new ZSPPanValue;
+    leftRight->setPanMode(0);
+    auto* frontRear = new ZSPPanValue;
+    frontRear->setFrontRear(true);
+    ZSPPanVolumeValue display;
+    display.setPrimary(leftRight);
+    leftRight->setValue(0);
+    EXPECT_EQ(textOf(display), "L 64");
+    display.fromString("R 64");
+    EXPECT_EQ(leftRight->getValue(), 32767);
+
+    display.setSecondary(frontRear);
+    leftRight->setValue(16384);
+    frontRear->setValue(32767);
+    EXPECT_EQ(textOf(display), "<C> R 64 ");
+    display.fromString("L 64 F 64");
+    EXPECT_EQ(leftRight->getValue(), 32767 / 128);
+    EXPECT_EQ(frontRear->getValue(), 32767 / 128);
+    display.fromString("R 10 R 20");
+    EXPECT_EQ(leftRight->getValue(), static_cast<int>(32767 * 0.5 * (10.0 / 64 + 1)));
+    EXPECT_EQ(frontRear->getValue(), static_cast<int>(32767 * 0.5 * (20.0 / 64 + 1)));
+    display.stepUp();
+    EXPECT_EQ(leftRight->getValue(), static_cast<int>(32767 * 0.5 * (10.0 / 64 + 1)) + 256);
+    leftRight->release();
+    frontRear->release();
 }
 
 }  // namespace
