@@ -36,8 +36,8 @@ void ZSPChannel::update(CmObject* sender, FChangeMessage message) {
     if (value == nullptr || value->getClient() != this || value == getReadValue() || value == getWriteValue())
         return PMixerChannel::update(sender, message);
     setModified();
-    valueChanged(value, -1.0, false);
     groupValueSet(value, -1.0);
+    valueChanged(value, -1.0, false);
 }
 
 void ZSPChannel::groupValueSet(UValue* value, double time) {

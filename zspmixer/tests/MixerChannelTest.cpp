@@ -262,3 +262,27 @@ TEST(ZSPMixerDevice, IdleTickSortsMovedChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZSPChannel, AGroupedVolumeMovesItsPartnerInTheEngine) {
+    Mixer mixer;
+    ZSPChannel* a = mixer.device->createChannel(0, false, false);
+    ZSPChannel* b = mixer.device->createChannel(1, false, false);
+    for (ZSPChannel* channel : { a, b }) {
+        channel->refreshParameters();
+        channel->getParameter(ZSPChannel::selectId)->setValue(1);
+    }
+    b->getParameter(ZSPChannel::volumeId)->setValue(18688);
+    mixer.device->groupSelectedChannels();
+    ASSERT_NE(a->getMixerGroup(), nullptr);
+    zsp::VeCallLog log;
+    a->getParameter(ZSPChannel::volumeId)->userSetValue(32767);
+    EXPECT_GT(b->getParameterValue(ZSPChannel::volumeId), 18688);
+    std::vector<std::int64_t> gained;
+    for (const auto& call : paramCalls(log))
+        if (call.param == VE_ParamGains) gained.push_back(call.channel);
+    EXPECT_EQ(gained, (std::vector<std::int64_t> { 0, 1 }));
+}
+
+}  // namespace
