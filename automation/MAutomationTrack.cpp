@@ -3,13 +3,15 @@
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
+#include "devices/PChannel.h"
 #include "devices/PController.h"
+#include "devices/PDevice.h"
 #include "gui/values/UValue.h"
 
 #include <cstdio>
 #include <vector>
 
-TARVEX_DEFINE_CLASS(MAutomationTrack, CmObject, MAutomationTrack::storedVersion)
+TARVEX_DEFINE_CLASS(MAutomationTrack, MTrack, MAutomationTrack::storedVersion)
 
 namespace {
 
@@ -20,8 +22,91 @@ constexpr std::int64_t switchBytes { 4 };
 
 }  // namespace
 
-MAutomationTrack::MAutomationTrack(PController* controller) : controller(controller) {
+MAutomationTrack::MAutomationTrack(PDevice* device) {
+    MTrack::setDevice(device);
+}
+
+MAutomationTrack::~MAutomationTrack() {
+    unbindController(false);
+}
+
+PController* MAutomationTrack::getController() const {
+    if (PChannel* channel = getChannel()) return channel;
+    return getDevice();
+}
+
+bool MAutomationTrack::setChannel(PChannel* channel) {
+    if (isActive()) unbindController(false);
+    assignOutput(channel, channel ? channel->getDevice() : nullptr);
+    if (isActive()) bindController();
+    return true;
+}
+
+bool MAutomationTrack::setDevice(PDevice* device) {
+    if (isActive()) unbindController(false);
+    assignOutput(nullptr, device);
+    if (isActive()) bindController();
+    return true;
+}
+
+bool MAutomationTrack::clearChannel() {
+    unbindController(true);
+    assignOutput(nullptr, nullptr);
+    return true;
+}
+
+bool MAutomationTrack::activate() {
+    if (!MTrack::activate()) return false;
+    bindController();
+    return true;
+}
+
+bool MAutomationTrack::deactivate() {
+    if (!isActive()) return false;
+    unbindController(true);
+    return MTrack::deactivate();
+}
+
+bool MAutomationTrack::applySwitches() {
+    PController* controller = getController();
+    if (!controller) {
+        automation.setRead(false);
+        automation.setWrite(false);
+        return true;
+    }
+    controller->setRead(automation.getRead());
+    controller->setWrite(automation.getWrite());
+    return true;
+}
+
+void MAutomationTrack::update(CmObject* sender, FChangeMessage message) {
+    if (sender && sender == bound) changed(message);
+}
+
+// Binding again to the same controller changes nothing.
+void MAutomationTrack::bindController() {
+    PController* controller = getController();
+    if (controller == bound) return;
+    unbindController(false);
+    if (!controller) return;
+    bound = controller;
     automation.setController(controller);
+    controller->setAutomation(&automation);
+    controller->addDependent(this);
+}
+
+// The controller lets go of the automation before its switches go off, so
+// that turning them off is not mirrored back into the stored values.
+void MAutomationTrack::unbindController(bool switchesOff) {
+    automation.setController(nullptr);
+    PController* controller = bound;
+    bound = nullptr;
+    if (!controller) return;
+    if (controller->getAutomation() == &automation) controller->setAutomation(nullptr);
+    controller->removeDependent(this);
+    if (!switchesOff) return;
+    controller->setRead(false);
+    controller->setWrite(false);
 }
 
 bool MAutomationTrack::addParameter(std::int32_t tag, float value) {
@@ -30,7 +115,7 @@ bool MAutomationTrack::addParameter(std::int32_t tag, float value) {
     entry.tag = tag;
     entry.value = value;
     entry.flags = MAutoParamEntry::noData;
-    if (const UValue* parameter = controller != nullptr ? controller->getParameter(tag) : nullptr) {
+    if (const UValue* parameter = getController() != nullptr ? getController()->getParameter(tag) : nullptr) {
         if (parameter->getKind() == UValue::kindBoolean) entry.setFlag(MAutoParamEntry::switchKind, true);
         if (parameter->getKind() == UValue::kindReversed) entry.setFlag(MAutoParamEntry::kind4, true);
     }
@@ -47,7 +132,7 @@ bool MAutomationTrack::getParameterTag(int index, std::int32_t& tag) const {
 bool MAutomationTrack::getParameterName(int index, CmText& name) const {
     std::int32_t tag = 0;
     if (!getParameterTag(index, tag)) return false;
-    if (controller != nullptr) return controller->getParameterName(tag, name);
+    if (PController* controller = getController()) return controller->getParameterName(tag, name);
     char text[16];
     std::snprintf(text, sizeof text, "%d", tag);
     name = CmText(text);
@@ -89,11 +174,11 @@ void MAutomationTrack::setFlagOf(std::int32_t tag, std::uint16_t flag, bool on) 
 }
 
 bool MAutomationTrack::writeTo(FArchive* archive) const {
-    return writeTable(archive->getStream());
+    return writeTable(archive->getStream()) && MTrack::writeTo(archive);
 }
 
 bool MAutomationTrack::readFrom(FArchive* archive) {
-    return readTable(archive->getStream(), archive->getVersion()) && archive->getError() == 0;
+    return readTable(archive->getStream(), archive->getVersion()) && MTrack::readFrom(archive);
 }
 
 bool MAutomationTrack::writeTable(FStream* stream) const {
@@ -103,9 +188,9 @@ bool MAutomationTrack::writeTable(FStream* stream) const {
         ok = stream->writeInt32(entry.tag) && stream->writeFloat(entry.value) &&
              stream->writeInt16(static_cast<std::int16_t>(entry.flags & MAutoParamEntry::storedFlags));
     }
-    const bool bound = controller != nullptr;
-    return ok && stream->writeInt16(bound && automation.getRead() ? 1 : 0) &&
-           stream->writeInt16(bound && automation.getWrite() ? 1 : 0);
+    const bool withController = getController() != nullptr;
+    return ok && stream->writeInt16(withController && automation.getRead() ? 1 : 0) &&
+           stream->writeInt16(withController && automation.getWrite() ? 1 : 0);
 }
 
 // A loaded parameter is never muted. Nothing changes unless the whole record reads.

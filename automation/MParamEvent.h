@@ -36,6 +36,10 @@ public:
     // Between the neighbouring points of the same tag.
     bool getExtent(double& from, double& to, bool contentOnly) const override;
 
+    // The list that holds the point (not retained); a copy is in none.
+    MListNode* getParent() const override { return parent; }
+    void setParent(MListNode* list) override { parent = list; }
+
     std::int32_t getTag() const { return tag; }
     void setTag(std::int32_t newTag) { tag = newTag; }
     float getValue() const { return value; }
@@ -48,6 +52,7 @@ public:
     bool getNextPoint(double& time, float& nextValue) const;
 
 private:
+    MListNode* parent { nullptr };
     double start { 0.0 };
     std::int32_t tag { 0 };
     float value { 0.0f };

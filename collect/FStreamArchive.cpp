@@ -54,7 +54,7 @@ bool FStreamArchive::writeObject(const CmObject* object, bool shared) {
     if (shared) {
         if (auto known = written.find(object); known != written.end()) return stream->writeInt32(known->second);
     }
-    if (!writeClassDesignation(object->getClass())) return false;
+    if (!writeClassDesignation(object->getClass(), object)) return false;
     std::int32_t lengthOffset = 0;
     if (!offsetHere(lengthOffset)) return false;
     const std::int64_t lengthPosition = stream->tell();
@@ -69,22 +69,39 @@ bool FStreamArchive::writeObject(const CmObject* object, bool shared) {
     return stream->seek(end, FStream::fromStart) == end && patched;
 }
 
-bool FStreamArchive::writeClassDesignation(const FClass* record) {
+namespace {
+
+std::unordered_map<const FClass*, FStreamArchive::VersionChooser>& versionChoosers() {
+    static std::unordered_map<const FClass*, FStreamArchive::VersionChooser> choosers;
+    return choosers;
+}
+
+}  // namespace
+
+void FStreamArchive::setVersionChooser(const FClass* record, VersionChooser chooser) {
+    // Null takes the class's own version again.
+    versionChoosers()[record] = chooser;
+}
+
+bool FStreamArchive::writeClassDesignation(const FClass* record, const CmObject* object) {
     if (auto known = written.find(record); known != written.end())
         return stream->writeInt32(
             static_cast<std::int32_t>(classReferenceBit | static_cast<std::uint32_t>(known->second)));
     for (const FClass* ancestor = record->getParent(); ancestor && !written.contains(ancestor);
          ancestor = ancestor->getParent())
-        if (!writeClassEntry(ancestorTag, ancestor)) return false;
-    return writeClassEntry(ownClassTag, record);
+        if (!writeClassEntry(ancestorTag, ancestor, object)) return false;
+    return writeClassEntry(ownClassTag, record, object);
 }
 
-bool FStreamArchive::writeClassEntry(std::int32_t tag, const FClass* record) {
+bool FStreamArchive::writeClassEntry(std::int32_t tag, const FClass* record, const CmObject* object) {
     std::int32_t offset = 0;
     if (!offsetHere(offset)) return false;
     written[record] = offset;
-    return stream->writeInt32(tag) && stream->writeCString(record->getName()) &&
-           stream->writeInt16(static_cast<std::int16_t>(record->getVersion()));
+    const auto chooser = versionChoosers().find(record);
+    const bool chosen = chooser != versionChoosers().end() && chooser->second != nullptr;
+    const auto version = static_cast<std::int16_t>(chosen ? chooser->second(object) : record->getVersion());
+    writtenVersions[record] = version;
+    return stream->writeInt32(tag) && stream->writeCString(record->getName()) && stream->writeInt16(version);
 }
 
 bool FStreamArchive::writeText(const CmText& text) {
@@ -276,6 +293,11 @@ bool FStreamArchive::readContents(CmObject* object) {
 
 int FStreamArchive::getClassVersion(const char* className) const {
     if (className == nullptr) return 0;
+    if (forWriting) {
+        for (const auto& [record, version] : writtenVersions)
+            if (std::strcmp(record->getName(), className) == 0) return version;
+        return 0;
+    }
     for (const ClassEntry& entry : classes)
         if (entry.record && std::strcmp(entry.record->getName(), className) == 0) return entry.version;
     return 0;

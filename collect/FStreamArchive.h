@@ -24,6 +24,11 @@ public:
     // must not exhaust the stack); they are skipped with errorBadData.
     static constexpr int maxNestingDepth = 256;
 
+    // Chooses the version written for a class from the object being written
+    // (a class whose stored form grows only when its content needs it).
+    using VersionChooser = int (*)(const CmObject* object);
+    static void setVersionChooser(const FClass* record, VersionChooser chooser);
+
     FStreamArchive(FStream* stream, bool forWriting);
     // Lets go of the references the archive kept to the shared objects it
     // read (FArchive::discardRead).
@@ -35,6 +40,7 @@ public:
     bool writeContents(const CmObject* object) override;
     bool readText(CmText& text) override;
     bool readContents(CmObject* object) override;
+    // Reading: the version recorded in the file; writing: the version written.
     int getClassVersion(const char* className) const override;
 
     std::int64_t getBase() const { return base; }
@@ -53,8 +59,8 @@ private:
     };
 
     bool offsetHere(std::int32_t& offset);
-    bool writeClassDesignation(const FClass* record);
-    bool writeClassEntry(std::int32_t tag, const FClass* record);
+    bool writeClassDesignation(const FClass* record, const CmObject* object);
+    bool writeClassEntry(std::int32_t tag, const FClass* record, const CmObject* object);
 
     bool readClassEntryAfterTag(std::int32_t offset, ClassEntry& entry);
     bool findClassEntry(std::int32_t offset, ClassEntry& entry) const;
@@ -72,4 +78,5 @@ private:
     std::vector<ObjectEntry> objects;  // by offset
     std::vector<ClassEntry> classes;  // by offset
     std::unordered_map<const void*, std::int32_t> written;  // objects and class records by address
+    std::unordered_map<const FClass*, std::int16_t> writtenVersions;
 };

@@ -6,7 +6,11 @@
 
 #include "devices/PEvent.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+
+class PParamEventPool;
 
 class PParamEvent : public PEvent {
     TARVEX_CLASS(PParamEvent)
@@ -17,6 +21,21 @@ class PParamEvent : public PEvent {
     PParamEvent(const PParamEvent& other) = default;
 
     CmObject* clone() const override { return new PParamEvent(*this); }
+    // Same tag and same start.
+    bool isEqual(const CmObject* other) const override;
+    // Class name, " Start: " start, " End: " end, " Tag: " tag, " ", the start value, " to ", the end value.
+    void printOn(std::ostream& out) const override;
+    // Tag int32, start double, start value float; reading makes a step.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+
+    // Every event on the heap comes from the pool and returns to it.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* item, std::size_t size);
+    // Only for a constructor that throws; pool items are heap blocks too.
+    static void operator delete(void* item, const std::nothrow_t&) noexcept { ::operator delete(item); }
+    static PParamEventPool& pool();
 
     std::int32_t getTag() const { return tag; }
     void setTag(std::int32_t newTag) { tag = newTag; }

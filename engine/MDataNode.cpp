@@ -144,6 +144,10 @@ void MDataNode::notifyOwningTrack() {
     if (first && first->isTrack()) first->update(this, trackUpdateMessage);
 }
 
+MEvent* MDataNode::getReferrerAt(int index) const {
+    return index >= 0 && index < referrers.getCount() ? static_cast<MEvent*>(referrers.at(index)) : nullptr;
+}
+
 MContext* MDataNode::createContext() {
     MEvent* first = getFirstReferrer();
     if (!first) return nullptr;

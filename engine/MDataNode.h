@@ -63,6 +63,7 @@ class MDataNode : public GModel {
     virtual void addReferrer(MEvent* event);
     virtual void removeReferrer(MEvent* event);
     MEvent* getFirstReferrer() const;
+    MEvent* getReferrerAt(int index) const;
     int getReferrerCount() const { return referrers.getCount(); }
 
     // Uses: from a node adds that node's use count, from outside (null) one,

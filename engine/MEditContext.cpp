@@ -99,6 +99,13 @@ bool MEditContext::findEditContextsOf(const MEvent* event, std::vector<MEditCont
     return found;
 }
 
+void MEditContext::updateContextsOf(const MRoot* root, CmObject* sender, FChangeMessage message) {
+    std::vector<MEditContext*> contexts;
+    for (MEditContext* context : editContexts())
+        if (context->getRoot() == root) contexts.push_back(context);
+    for (MEditContext* context : contexts) context->update(sender, message);
+}
+
 MEditContext* MEditContext::findEditContextOf(const MDataNode* node) {
     for (MEditContext* context : editContexts())
         if (context->getNode() == node) return context;

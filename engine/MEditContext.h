@@ -51,6 +51,9 @@ class MEditContext : public MContext {
     // The program-wide list, in creation order.
     static bool findEditContextsOf(const MEvent* event, std::vector<MEditContext*>& list);
     static MEditContext* findEditContextOf(const MDataNode* node);
+    // Every context of the root hears the change (a copy of the list: an
+    // update may create or destroy contexts).
+    static void updateContextsOf(const MRoot* root, CmObject* sender, FChangeMessage message);
     // Derives again from the parent, the event and the node.
     void refresh();
 

@@ -304,6 +304,16 @@ bool MEvent::insertIntoNode(MEvent* object, const char* description) {
     return true;
 }
 
+void MEvent::holdNode(MDataNode*& held, MDataNode* newNode) {
+    if (newNode) newNode->retain();
+    if (held) {
+        held->removeReferrer(this);
+        held->release();
+    }
+    held = newNode;
+    if (held) held->addReferrer(this);
+}
+
 void MEvent::convertTimeDomain(MContext* context, MMacroCommand* macro, const TTimeDomain& domain) {
     MDataNode* node = getNode();
     if (!node || MContext::sameDomain(node->getTimeDomain(), domain)) return;

@@ -204,6 +204,11 @@ class MEvent : public CmIDLink {
     // description; false without a node.
     bool insertIntoNode(MEvent* object, const char* description);
 
+protected:
+    // Makes held the new node: retains it and refers to it from this event, and
+    // lets go of the node held before.
+    void holdNode(MDataNode*& held, MDataNode* newNode);
+
 private:
     bool extentInOtherDomain(double& start, double& end, bool contentOnly, const MDataNode* node,
                              const MDataNode* parent) const;

@@ -85,7 +85,8 @@ bool MEventList::readFrom(FArchive* archive) {
     const std::int64_t left = stream->remaining();
     if (count > 0 && (left < 0 || count > left / minimumStoredEventSize)) return false;
     for (std::int32_t index = 0; index < count; ++index) {
-        CmObject* object = archive->readObject("MEvent", false);
+        // Shared: a later reference to the event (the root's table of numbered events) reads the same event.
+        CmObject* object = archive->readSharedObject("MEvent");
         if (!object) break;
         if (!object->isKindOf("MEvent") || !append(static_cast<MEvent*>(object))) {
             object->release();
@@ -98,6 +99,6 @@ bool MEventList::readFrom(FArchive* archive) {
 bool MEventList::writeTo(FArchive* archive) const {
     if (!archive->getStream()->writeInt32(getCount())) return false;
     for (MEvent* event = firstEvent(); event; event = following(event))
-        if (!archive->writeObject(event, false)) return false;
+        if (!archive->writeSharedObject(event)) return false;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MListNode.h"
+#include "engine/MVirtualGroupEvent.h"
 
 TARVEX_DEFINE_CLASS(MGroupEvent, MPartEvent, 0)
 
@@ -68,6 +69,12 @@ void MGroupEvent::countSoloedChildren() {
     if (!accessor) return;
     for (accessor->first(); !accessor->isDone();)
         if (accessor->next()->isSoloed()) ++soloCount;
+}
+
+MEvent* MGroupEvent::createVirtualGroup(const char* name) {
+    auto* group = new MVirtualGroupEvent(name);
+    virtualGroups.append(group);
+    return group;
 }
 
 bool MGroupEvent::addVirtualGroup(MEvent* group) {

@@ -27,6 +27,8 @@ class MGroupEvent : public MPartEvent {
     bool writeTo(FArchive* archive) const override;
 
     // Virtual groups: each marks its members with inVirtualGroupFlag.
+    // A new empty group of the name (or none), held by this group event.
+    MEvent* createVirtualGroup(const char* name);
     // False when the group is already held.
     bool addVirtualGroup(MEvent* group);
     // False when the group is not held.

@@ -26,8 +26,9 @@ MListAccessor::~MListAccessor() {
     // The root is the one locked: a root cannot change while its lock is held.
     MRoot* root = node->getRoot();
     if (getMode() == writeMode) {
-        if (locked) root->getTreeLock().unlockWrite();
+        // Reported while the lock is held: the delivery on another thread empties the range under its read lock.
         node->notifyRangeChange();
+        if (locked) root->getTreeLock().unlockWrite();
     } else if (locked) {
         root->getTreeLock().unlockRead();
     }

@@ -45,13 +45,7 @@ MPartEvent::~MPartEvent() {
 }
 
 bool MPartEvent::setNode(MDataNode* newNode) {
-    if (newNode) newNode->retain();
-    if (node) {
-        node->removeReferrer(this);
-        node->release();
-    }
-    node = newNode;
-    if (node) node->addReferrer(this);
+    holdNode(node, newNode);
     return true;
 }
 

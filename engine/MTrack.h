@@ -57,6 +57,9 @@ class MTrack : public FShared {
     virtual bool isActive() const { return active; }
     virtual bool refresh() { return true; }
     virtual bool setSuspended(bool on);
+    // Called by the project root on each active track once the root is
+    // active; kinds that carry switches hand them to their output here.
+    virtual bool applySwitches() { return true; }
     // Clears the queue and prepares playback again; kinds that play override it.
     virtual bool reschedule() { return true; }
     // True when an edit between the times can be ignored by the running
@@ -86,6 +89,14 @@ class MTrack : public FShared {
     FLock& getLock() { return lock; }
 
     static constexpr std::int32_t classVersion { 1 };
+
+protected:
+    // Replaces the output without the deactivation around it, for kinds
+    // whose binding does not rewire ports.
+    void assignOutput(PChannel* newChannel, PDevice* newDevice) {
+        channel = newChannel;
+        device = newDevice;
+    }
 
 private:
     void resolveLink();

@@ -123,13 +123,7 @@ void MTrackEvent::setRoot(MRoot* root) {
 }
 
 bool MTrackEvent::setNode(MDataNode* newNode) {
-    if (newNode) newNode->retain();
-    if (node) {
-        node->removeReferrer(this);
-        node->release();
-    }
-    node = newNode;
-    if (node) node->addReferrer(this);
+    holdNode(node, newNode);
     return true;
 }
 

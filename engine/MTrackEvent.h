@@ -62,7 +62,7 @@ class MTrackEvent : public MEvent {
     std::uint32_t getTrackFlags() const override { return trackFlags; }
 
     // A data-less copy, handed out twice; true when one was made.
-    bool createCopy(MEvent*& first, MEvent*& second) const;
+    virtual bool createCopy(MEvent*& first, MEvent*& second) const;
     std::int32_t nextPriority();
     // Takes over the caller's reference.
     void setTrack(MTrack* newTrack) { track = newTrack; }

@@ -25,7 +25,8 @@ bool MTrackList::writeTo(FArchive* archive) const {
         !stream->writeUInt32(static_cast<std::uint32_t>(getEvents().getCount())))
         return false;
     for (MEvent* event = getEvents().firstEvent(); event; event = MEventList::following(event))
-        if (!archive->writeObject(event, false)) break;
+        // Shared: the root's table of numbered events refers to the same track events.
+        if (!archive->writeSharedObject(event)) break;
     return archive->getError() == 0;
 }
 
@@ -37,7 +38,7 @@ bool MTrackList::readFrom(FArchive* archive) {
     // Each entry takes bytes: a count the stream cannot hold is damage.
     if (count > stream->remaining() / minimumReferenceSize) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
-        CmObject* object = archive->readObject("MTrackEvent", false);
+        CmObject* object = archive->readSharedObject("MTrackEvent");
         if (archive->getError() != 0) {
             if (object) object->release();
             return false;

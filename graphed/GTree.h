@@ -65,6 +65,7 @@ class GTree : public FShared {
     bool hasFlag(std::uint32_t bit) const { return flags & bit; }
     bool isChanged() const { return flags & changedFlag; }
     void markChanged() { flags |= changedFlag; }
+    void clearChanged() { flags &= ~changedFlag; }
     GTreeInformer* getInformer() const { return informer; }
     // Set by the informer as it attaches and detaches; not retained.
     void setInformer(GTreeInformer* newInformer) { informer = newInformer; }

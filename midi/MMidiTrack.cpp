@@ -16,6 +16,7 @@
 #include "midi/PMidiInterface.h"
 #include "midi/PMidiOutSocket.h"
 #include "midi/PMidiOutput.h"
+#include "midi/PMidiResetRow.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "transport/TGTransport.h"
@@ -25,22 +26,6 @@
 TARVEX_DEFINE_CLASS(MMidiTrack, MTrack, 1)
 
 namespace {
-
-struct ResetRow {
-    std::uint8_t type;
-    std::uint8_t data1;
-    std::uint8_t data2;
-};
-
-constexpr ResetRow resetBlock[] {
-    { PMidiEvent::controllerType, 1, 0 },
-    { PMidiEvent::controllerType, 2, 0 },
-    { PMidiEvent::controllerType, 64, 0 },
-    { PMidiEvent::controllerType, 121, 0 },
-    { PMidiEvent::controllerType, PMidiEvent::allNotesOffController, 0 },
-    { PMidiEvent::channelPressureType, 0, 127 },
-    { PMidiEvent::pitchBendType, 0, 64 },
-};
 
 constexpr std::uint32_t unstoredTrackFlag { 0x2 };
 
@@ -365,7 +350,7 @@ void MMidiTrack::sendReset(double time) {
     const int first = channel >= 0 ? channel : 0;
     const int last = channel >= 0 ? channel : PMidiInput::channelCount - 1;
     for (int resetChannel = first; resetChannel <= last; ++resetChannel) {
-        for (const ResetRow& row : resetBlock) {
+        for (const PMidiResetRow& row : midiResetRows) {
             FSharedHolder<PMidiEvent> message(newMessage(row.type, resetChannel, row.data1, row.data2));
             message->setStart(time);
             queueEvent(message.get());

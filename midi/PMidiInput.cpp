@@ -5,32 +5,11 @@
 #include "devices/PDevice.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiReceiver.h"
+#include "midi/PMidiResetRow.h"
 
 #include <cstring>
 
 TARVEX_DEFINE_CLASS(PMidiInput, PMultiInput, 0)
-
-namespace {
-
-struct ResetRow {
-    std::uint8_t type;
-    std::uint8_t data1;
-    std::uint8_t data2;
-};
-
-// Modulation, breath, sustain, reset all controllers, all notes off, channel
-// pressure 0 (its data 2 is not sent), pitch bend to the centre.
-constexpr ResetRow resetRows[] {
-    { PMidiEvent::controllerType, 1, 0 },
-    { PMidiEvent::controllerType, 2, 0 },
-    { PMidiEvent::controllerType, 64, 0 },
-    { PMidiEvent::controllerType, 121, 0 },
-    { PMidiEvent::controllerType, PMidiEvent::allNotesOffController, 0 },
-    { PMidiEvent::channelPressureType, 0, 127 },
-    { PMidiEvent::pitchBendType, 0, 64 },
-};
-
-}  // namespace
 
 PMidiInput::PMidiInput(PDevice* device, const char* name, PMidiReceiver* receiver, std::intptr_t receiverData)
     : PMultiInput(device, name), receiver(receiver), receiverData(receiverData) {
@@ -60,7 +39,7 @@ bool PMidiInput::sendReset(int channelValue) {
     const int first = channelValue == 0 ? 0 : channelValue - 1;
     const int last = channelValue == 0 ? channelCount - 1 : channelValue - 1;
     for (int channel = first; channel <= last; ++channel) {
-        for (const ResetRow& row : resetRows) pushReset(row.type, channel, row.data1, row.data2);
+        for (const PMidiResetRow& row : midiResetRows) pushReset(row.type, channel, row.data1, row.data2);
     }
     pushReset(PMidiEvent::systemResetType, 0, 0, 0);
     return true;

@@ -331,20 +331,23 @@ UValue* TransportDevice::getParameter(std::int32_t id) const {
     return switchValue(id);
 }
 
+std::vector<UValue*> TransportDevice::storedValues() const {
+    return { positionValue,
+             switchValue(tagCycle),
+             leftValue,
+             rightValue,
+             switchValue(tagAutoPunchIn),
+             switchValue(tagAutoPunchOut),
+             preRollValue,
+             postRollValue,
+             switchValue(tagMetronome),
+             switchValue(tagSyncOnline) };
+}
+
 bool TransportDevice::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
     if (!stream->writeInt32(settingsMagic)) return false;
-    const UValue* stored[] = { positionValue,
-                               switchValue(tagCycle),
-                               leftValue,
-                               rightValue,
-                               switchValue(tagAutoPunchIn),
-                               switchValue(tagAutoPunchOut),
-                               preRollValue,
-                               postRollValue,
-                               switchValue(tagMetronome),
-                               switchValue(tagSyncOnline) };
-    for (const UValue* value : stored)
+    for (const UValue* value : storedValues())
         if (!value->writeTo(archive)) return false;
     return archive->getError() == 0;
 }
@@ -353,17 +356,7 @@ bool TransportDevice::readFrom(FArchive* archive) {
     FStream* stream = archive->getStream();
     std::int32_t magic = 0;
     if (!stream->readInt32(magic) || magic != settingsMagic) return false;
-    UValue* stored[] = { positionValue,
-                         switchValue(tagCycle),
-                         leftValue,
-                         rightValue,
-                         switchValue(tagAutoPunchIn),
-                         switchValue(tagAutoPunchOut),
-                         preRollValue,
-                         postRollValue,
-                         switchValue(tagMetronome),
-                         switchValue(tagSyncOnline) };
-    for (UValue* value : stored)
+    for (UValue* value : storedValues())
         if (!value->readFrom(archive)) return false;
     lastStartPosition = positionValue->getTime();
     locateTarget(lastStartPosition);

@@ -162,6 +162,8 @@ private:
     template <class Value>
     Value* addValue(std::int32_t tag, Value* value, bool client = true);
     UValue* switchValue(std::int32_t tag) const;
+    // The values the stored settings hold, in their stored order.
+    std::vector<UValue*> storedValues() const;
     bool isOn(std::int32_t tag) const;
     void setQuietly(std::int32_t tag, bool on);
     void press(std::int32_t tag);

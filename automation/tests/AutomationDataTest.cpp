@@ -4,6 +4,7 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "devices/PController.h"
+#include "devices/PDevice.h"
 #include "devices/PParamEvent.h"
 #include "engine/MListNode.h"
 
@@ -40,7 +41,7 @@ FSharedHolder<FMemoryStream> storedRecord(const std::vector<Entry>& entries, int
 }  // namespace
 
 TEST(AutomationTrack, ATrackSurvivesTheArchive) {
-    PController controller("Channel 1");
+    PDevice controller("Channel 1");
     MAutomationTrack track(&controller);
     for (std::int32_t tag : { 12, 3, 7 }) track.addParameter(tag, tag / 100.0f);
     track.setParameterHasData(3, true);
@@ -69,7 +70,7 @@ TEST(AutomationTrack, ATrackSurvivesTheArchive) {
     EXPECT_FALSE(read->isParameterShown(12)) << "shown is not stored";
     EXPECT_TRUE(read->getAutomation().getRead());
     EXPECT_TRUE(read->getAutomation().getWrite());
-    delete read;
+    read->release();
 }
 
 TEST(AutomationTrack, SwitchesOfAnUnboundTrackAreStoredOff) {

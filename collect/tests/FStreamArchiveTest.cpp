@@ -198,6 +198,29 @@ TEST(FStreamArchive, ClassVersionsReachTheReaders) {
     EXPECT_EQ(reader.getClassVersion("NotStored"), 0);
 }
 
+// A chooser picks the version of a class from the object written: here the
+// middle class grows its form for large values only.
+TEST(FStreamArchive, AVersionChooserDecidesFromTheObjectWritten) {
+    FStreamArchive::setVersionChooser(ArcMiddle::classRecord(), [](const CmObject* object) {
+        return static_cast<const ArcMiddle*>(object)->value > 100 ? 7 : 2;
+    });
+    for (std::int32_t value : { 5, 500 }) {
+        FMemoryStream stream;
+        {
+            FStreamArchive writer(&stream, true);
+            writer.writeObject(leafA(value, "v").get(), false);
+            EXPECT_EQ(writer.getClassVersion("ArcMiddle"), value > 100 ? 7 : 2) << "the writer tells what it wrote";
+            EXPECT_EQ(writer.getClassVersion("ArcLeafA"), 3);
+        }
+        stream.rewind();
+        FStreamArchive reader(&stream, false);
+        auto object = readNext(reader);
+        ASSERT_TRUE(as<ArcLeafA>(object));
+        EXPECT_EQ(as<ArcLeafA>(object)->middleVersion, value > 100 ? 7 : 2);
+    }
+    FStreamArchive::setVersionChooser(ArcMiddle::classRecord(), nullptr);
+}
+
 // Stored versions are handed on as they are, newer or not.
 TEST(FStreamArchive, StoredVersionIsNotComparedWithTheProgramsOwn) {
     const Bytes stored = Bytes()

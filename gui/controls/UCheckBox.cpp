@@ -94,12 +94,5 @@ void UCheckBox::sizeToFitSubviews(int, int) {
     const UScheme* scheme = UScheme::getCurrent();
     if (getTitle().isEmpty() || !scheme) return;
     const int needed = measureTextWidth(scheme->getFont(titleFontIndex), getTitle().getChars()) + boxRoom;
-    URect rect = getFrame();
-    if (rect.getWidth() == needed) return;
-    rect.right = rect.left + needed;
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, isVisible());
-    } else {
-        setFrame(rect, false);
-    }
+    setWidthKeepingLeft(needed);
 }

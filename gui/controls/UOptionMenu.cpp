@@ -105,14 +105,7 @@ void UOptionMenu::sizeToFitSubviews(int, int) {
     const UFont& titleFont = scheme().getFont(isFlat() ? flatFontIndex : titleFontIndex);
     int needed = measureTextWidth(titleFont, getTitle().getChars()) + getWidth() + 4 + getStripWidth();
     if (isFramed()) needed += isFlat() ? 1 : 2 * getFrameMetric();
-    URect rect = getFrame();
-    if (rect.getWidth() == needed) return;
-    rect.right = rect.left + needed;
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, isVisible());
-    } else {
-        setFrame(rect, false);
-    }
+    setWidthKeepingLeft(needed);
 }
 
 void UOptionMenu::getText(CmText& out) const {

@@ -86,11 +86,7 @@ void URadioButton::sizeToFitSubviews(int, int) {
     URect rect = getFrame();
     if (rect.getWidth() == needed) return;
     rect.right = rect.left + needed;
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, true);
-    } else {
-        setFrame(rect, false);
-    }
+    setFrameInSuperview(rect);
 }
 
 void URadioButton::valueChanged() {

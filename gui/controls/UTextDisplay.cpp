@@ -295,11 +295,7 @@ void UTextDisplay::sizeToFitSubviews(int, int) {
     } else {
         rect.right = rect.left + needed;
     }
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, isVisible());
-    } else {
-        setFrame(rect, false);
-    }
+    setFrameInSuperview(rect);
 }
 
 bool UTextDisplay::mouseDown(const UPoint& point) {

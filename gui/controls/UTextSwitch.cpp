@@ -84,9 +84,5 @@ void UTextSwitch::sizeToFitSubviews(int, int) {
         rect.left -= grow / 2;
         rect.right = rect.left + needed;
     }
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, isVisible());
-    } else {
-        setFrame(rect, false);
-    }
+    setFrameInSuperview(rect);
 }

@@ -74,14 +74,7 @@ void UValueBox::sizeToFitSubviews(int, int) {
     const UFont& titleFont = scheme->getFont(isFlat() ? flatFontIndex : titleFontIndex);
     int needed = measureTextWidth(titleFont, getTitle().getChars()) + getWidth() + titleSpacing;
     needed += isFlat() ? flatFitExtra : 2 * getFrameMetric() + fitExtra;
-    URect rect = getFrame();
-    if (rect.getWidth() == needed) return;
-    rect.right = rect.left + needed;
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, isVisible());
-    } else {
-        setFrame(rect, false);
-    }
+    setWidthKeepingLeft(needed);
 }
 
 URect UValueBox::getArrowStrip() const {

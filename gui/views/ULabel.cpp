@@ -53,9 +53,5 @@ void ULabel::sizeToFitSubviews(int, int) {
         rect.left += (rect.getWidth() - needed) / 2;
         rect.right = rect.left + needed;
     }
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, isVisible());
-    } else {
-        setFrame(rect, false);
-    }
+    setFrameInSuperview(rect);
 }

@@ -183,11 +183,7 @@ void UMultiPane::sizeToFitSubviews(int extraRight, int extraBottom) {
     if (extraRight >= 0)
         rect.right = rect.left + client.left + all.right + extraRight + (getFrame().getWidth() - client.right);
     if (rect.equals(getFrame())) return;
-    if (UView* superview = getSuperview()) {
-        superview->setSubviewFrame(this, rect, isVisible());
-    } else {
-        setFrame(rect, false);
-    }
+    setFrameInSuperview(rect);
 }
 
 bool UMultiPane::didAppear(UView* superview) {

@@ -726,6 +726,21 @@ void UView::frameMoved() {
     for (UView* view : subviewsInOrder()) view->frameMoved();
 }
 
+void UView::setFrameInSuperview(const URect& rect) {
+    if (UView* superview = getSuperview()) {
+        superview->setSubviewFrame(this, rect, isVisible());
+    } else {
+        setFrame(rect, false);
+    }
+}
+
+void UView::setWidthKeepingLeft(int width) {
+    URect rect = getFrame();
+    if (rect.getWidth() == width) return;
+    rect.right = rect.left + width;
+    setFrameInSuperview(rect);
+}
+
 bool UView::setSubviewFrame(UView* subview, const URect& rect, bool invalidate) {
     subview->setFrame(rect, invalidate);
     return true;
@@ -806,9 +821,5 @@ void UView::sizeToFitSubviews(int extraRight, int extraBottom) {
         r.bottom = frame.top + (frame.getHeight() - clientRect.getHeight()) + all.bottom + extraBottom;
     if (extraRight >= 0) r.right = frame.left + (frame.getWidth() - clientRect.getWidth()) + all.right + extraRight;
     if (r.equals(frame)) return;
-    if (superview) {
-        superview->setSubviewFrame(this, r, isVisible());
-    } else {
-        setFrame(r, false);
-    }
+    setFrameInSuperview(r);
 }

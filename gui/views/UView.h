@@ -123,6 +123,10 @@ class UView : public FShared {
     // Moves and sizes the subviews after the client rectangle changed from oldClientRect.
     virtual bool layoutSubviews(const URect& oldClientRect);
     virtual bool setSubviewFrame(UView* subview, const URect& rect, bool invalidate);
+    // Sets the frame through the superview when there is one, so its layout hears of it.
+    void setFrameInSuperview(const URect& rect);
+    // Sets the width keeping the left edge.
+    void setWidthKeepingLeft(int width);
     // Negative extras keep that dimension.
     virtual void sizeToFitSubviews(int extraRight, int extraBottom);
     virtual void syncFrameFromWindow() { }

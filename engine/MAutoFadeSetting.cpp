@@ -1,0 +1,5 @@
+#include "engine/MAutoFadeSetting.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(MAutoFadeSetting, MRootMember, 0)

@@ -1,0 +1,5 @@
+#include "engine/PTrackList.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(PTrackList, MRootMember, 0)

@@ -1,0 +1,5 @@
+#include "engine/PZoomLocations.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(PZoomLocations, MRootMember, 0)

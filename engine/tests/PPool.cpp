@@ -1,0 +1,5 @@
+#include "engine/tests/PPool.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(PPool, MProjectPool, 0)

@@ -1,0 +1,189 @@
+#pragma once
+
+// The media pool of one project (or of a library file on its own): a tree of
+// folders holding the media descriptors, with fixed folders for audio, video
+// and the trash, the folder new recordings go to, the project folder, the
+// path mappers that find moved files, and the pool's files on disk.
+
+#include "engine/MProjectPool.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CmContainer;
+class FFileType;
+class FNFileSystem;
+class FNPath;
+class FNPathMapper;
+class FPath;
+class FStream;
+class GTree;
+class GTreeEntry;
+class MRoot;
+class PMediaDescriptor;
+class PPoolOwner;
+struct UTranslationRecord;
+
+class PPool : public MProjectPool {
+    TARVEX_CLASS(PPool)
+
+    static constexpr std::int32_t storedVersion { 2 };
+    static constexpr const char* entryName { "Pool1" };
+    // File kinds of getPoolFileType.
+    static constexpr int poolFileKind { 0 };
+    static constexpr int poolCacheFileKind { 1 };
+    // Action messages of the category "Media".
+    static constexpr int performActionId { 2000 };
+    static constexpr int queryActionId { 2001 };
+    static constexpr int actionEnabled { 1 };
+    static constexpr int actionDisabled { -1 };
+    static constexpr int actionUnhandled { 0 };
+    // Up to this many missing files, a file is listed only once.
+    static constexpr int duplicateTestLimit { 40 };
+    // Progress dialogs: collecting from more media than this, the mappers'
+    // search from this many missing files, connecting from more media than this.
+    static constexpr int collectProgressAbove { 40 };
+    static constexpr int searchProgressFrom { 101 };
+    static constexpr int connectProgressAbove { 40 };
+    // Recording-time estimate: 44.1 kHz, stereo, 16 bits.
+    static constexpr std::uint64_t bytesPerRecordingMinute { 10584000 };
+    static constexpr std::uint64_t enoughRecordingMinutes { 10 };
+
+    static UTranslationRecord mediaTitle;
+    static UTranslationRecord audioTitle;
+    static UTranslationRecord videoTitle;
+    static UTranslationRecord trashTitle;
+
+    // Empty: the tree comes from readFrom.
+    PPool();
+    // The pool of a project.
+    explicit PPool(PPoolOwner* owner);
+    // A pool without a project: the path stands in for the project folder.
+    explicit PPool(FNPath* ownPath);
+    PPool(const PPool&) = delete;
+    PPool& operator=(const PPool&) = delete;
+    ~PPool() override;
+
+    CmObject* clone() const override { return nullptr; }
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+    void update(CmObject* sender, FChangeMessage message) override;
+    int handleMessage(FMessage* message) override;
+    // The modified mark of the tree, which the project counts as a change of its own.
+    void setModified();
+    bool isModified() const override;
+    void clearModified();
+    // The project root that owns the pool: its folder and events serve the pool.
+    void attachRoot(MRoot* newRoot) override;
+
+    // Media in the tree.
+    PMediaDescriptor* addMediaDescriptor(PMediaDescriptor* descriptor, GTreeEntry* folder);
+    bool removeMediaDescriptor(PMediaDescriptor* descriptor);
+    GTreeEntry* getFolderOf(const PMediaDescriptor* descriptor) const;
+    int countMedia(const char* className = nullptr) const;
+    PMediaDescriptor* getMedia(int index, const char* className = nullptr) const;
+    int indexOfMedia(const PMediaDescriptor* descriptor) const;
+    // Every descriptor, depth first through the tree.
+    std::vector<PMediaDescriptor*> collectMedia() const;
+    bool isFileUsed(const FPath* file) const;
+    bool isFileUsed(const FNPath& file) const override;
+    PMediaDescriptor* findEqualDescriptor(const PMediaDescriptor* descriptor) const;
+    void collectDescriptorsOfFile(const FPath* file, std::vector<PMediaDescriptor*>& found) const;
+    bool isOnlyDescriptorOfFile(const PMediaDescriptor* descriptor) const;
+    void assignVersion(PMediaDescriptor* descriptor) const;
+    void setRoot(MRoot* newRoot);
+    MRoot* getRoot() const { return root; }
+    // The pool the root owns, or null.
+    static PPool* findForRoot(const MRoot* root);
+
+    // Folders.
+    GTree* getTree() const { return tree; }
+    GTreeEntry* getAudioFolder() const { return audioFolder; }
+    GTreeEntry* getVideoFolder() const { return videoFolder; }
+    GTreeEntry* getTrashFolder() const { return trashFolder; }
+    GTreeEntry* getRecordFolder() const;
+    void setRecordFolder(GTreeEntry* folder);
+    // The owner's project folder, else the own path; not retained for the caller.
+    FNPath* getProjectDirectory() const;
+    void setProjectDirectory(FNPath* folder);
+    // The project folder's "Audio" folder, made when missing (a new path), or null.
+    FNPath* getAudioDirectory() const;
+    void addPathMapper(const FNPath* path);
+    const std::vector<std::unique_ptr<FNPathMapper>>& getPathMappers() const { return mappers; }
+    PPoolOwner* getOwner() const { return owner; }
+    void setOwner(PPoolOwner* newOwner);
+
+    // Trash.
+    bool isInTrash(const PMediaDescriptor* descriptor) const;
+    bool moveToTrash(PMediaDescriptor* descriptor);
+    bool restoreFromTrash(PMediaDescriptor* descriptor);
+
+    // Never 0, and the same on every call and after storing.
+    std::int32_t getPoolId() const override;
+
+    // Files (pool file, cache file).
+    static const FFileType& getPoolFileType(int kind);
+    static const FFileType& getProjectCacheFileType();
+    bool writePoolCache(const FNPath* path, const FFileType& cacheType) const;
+    bool readPoolCache(const FNPath* path, const FFileType& cacheType);
+    bool deletePoolCache(const FNPath* path, const FFileType& cacheType) const;
+    // The container with the pool as "Pool1", written by replacement.
+    bool writePoolFile(FNPath* path);
+    // The pool stored as "Pool1" in a pool file (a new reference), or null.
+    static PPool* readPoolFile(FNPath* path);
+    bool savePool();
+    bool exportPool();
+    bool importPool();
+    FNPath* getPoolFilePath() const { return poolFilePath; }
+    void setPoolFilePath(FNPath* path);
+    FNPath* getOwnPath() const { return ownPath; }
+
+    // Checking and relinking.
+    // With a list: collects the missing files; without: true at the first medium not available.
+    bool collectMissingFiles(std::vector<FNPath*>* missing);
+    bool checkFiles(bool report, bool search);
+    bool relinkFile(FPath* oldPath, FPath* newPath);
+
+    // Opening a project or library: mappers, project folder, relinking.
+    bool connectMedia(FNPath* document, bool interactive);
+    bool attachDescriptors();
+    // The folder the user picks for a project (a new path), or null when cancelled.
+    static FNPath* selectProjectFolder(FNPath* initialFolder);
+
+private:
+    struct Connection;
+
+    void buildFolders();
+    void takeFixedFolders();
+    void releaseTree();
+    GTreeEntry* defaultFolderFor(const PMediaDescriptor* descriptor) const;
+    GTreeEntry* firstEntryEqualTo(const PMediaDescriptor* descriptor) const;
+    int answerQuery(const char* action, FMessage* message);
+    int performAction(const char* action, FMessage* message);
+    bool anyMediumMissing();
+    bool readPoolArchive(FArchive* archive);
+    bool checkReadTree() const;
+    bool writeCacheRecords(FStream* stream, const std::vector<PMediaDescriptor*>& media) const;
+    bool takeImported(PPool* loaded, bool& keptMissing);
+    GTreeEntry* importFolderFor(PPool* loaded, GTreeEntry* entry, PMediaDescriptor* descriptor);
+    void searchWithMappers(std::vector<FNPath*>& missing);
+    bool settleProjectFolder(Connection& connection);
+    bool settleMissingFolder(Connection& connection);
+    bool settleMovedFolder(Connection& connection);
+    void relinkConnected(Connection& connection);
+    void relinkDescriptor(Connection& connection, PMediaDescriptor* descriptor);
+
+    GTree* tree { nullptr };  // retained
+    GTreeEntry* audioFolder { nullptr };
+    GTreeEntry* videoFolder { nullptr };
+    GTreeEntry* recordFolder { nullptr };
+    GTreeEntry* trashFolder { nullptr };
+    MRoot* root { nullptr };  // not retained
+    PPoolOwner* owner { nullptr };  // not owned, or rootOwner
+    std::unique_ptr<PPoolOwner> rootOwner;
+    FNPath* ownPath { nullptr };  // retained
+    FNPath* poolFilePath { nullptr };  // retained
+    std::vector<std::unique_ptr<FNPathMapper>> mappers;
+    mutable std::int32_t poolId { 0 };  // drawn on first request
+};

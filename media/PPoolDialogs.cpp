@@ -1,0 +1,77 @@
+#include "media/PPoolDialogs.h"
+
+#include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
+#include "gui/windows/UAlert.h"
+#include "gui/windows/UFileFinder.h"
+#include "gui/windows/UFileSelector.h"
+#include "gui/windows/UProgressDialog.h"
+#include "media/PMissingFilesPanel.h"
+#include "media/PPool.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+
+namespace {
+
+constexpr int openOneMode { 0 };
+constexpr int saveMode { 2 };
+constexpr int folderMode { 3 };
+
+UTranslationRecord searchTitleText { PPoolDialogs::searchTitle };
+
+FNPath* runSelector(int mode, const char* title, const FFileType* type, FNPath* start) {
+    UFileSelector selector(mode, title, type, start);
+    if (selector.run() <= 0 || selector.getPath(0) == nullptr) return nullptr;
+    return new FNPath(*selector.getPath(0));
+}
+
+}  // namespace
+
+int PPoolDialogs::ask(const char* text, const char* button1, const char* button2, const char* button3) {
+    return UAlert::show(text, button1, button2, button3);
+}
+
+FNPath* PPoolDialogs::chooseFolder(const char* title, FNPath* start) {
+    return runSelector(folderMode, title, nullptr, start);
+}
+
+FNPath* PPoolDialogs::chooseFileToOpen(const char* title, FNPath* start) {
+    return runSelector(openOneMode, title, nullptr, start);
+}
+
+FNPath* PPoolDialogs::chooseFileToSave(const char* title, FNPath* start) {
+    return runSelector(saveMode, title, &PPool::getPoolFileType(PPool::poolFileKind), start);
+}
+
+FNPath* PPoolDialogs::searchFile(const char* name) {
+    FSharedHolder<UFileFinder> finder(UFileFinder::withName(name));
+    FSharedHolder<CmObject> found(finder->runDialog(getTranslatedString(&searchTitleText), searchFlags));
+    auto* path = dynamic_cast<FNPath*>(found.get());
+    return path ? static_cast<FNPath*>(found.take()) : nullptr;
+}
+
+void PPoolDialogs::resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) {
+    FSharedHolder<PMissingFilesPanel> panel(
+        new PMissingFilesPanel(URect(PMissingFilesPanel::frameLeft, PMissingFilesPanel::frameTop,
+                                     PMissingFilesPanel::frameRight, PMissingFilesPanel::frameBottom),
+                               pool));
+    for (FNPath* path : missing) panel->addMissingFile(path);
+    panel->run();
+}
+
+void PPoolDialogs::beginProgress(const char* title, const char* message, int steps) {
+    endProgress();
+    progress = new UProgressDialog(title, nullptr, 0);
+    progress->setText(message ? message : "");
+    progress->setMax(steps);
+    progress->show();
+}
+
+void PPoolDialogs::advanceProgress() {
+    if (progress) progress->setProgress(progress->getProgress() + 1);
+}
+
+void PPoolDialogs::endProgress() {
+    if (progress) progress->destroy();
+    progress = nullptr;
+}

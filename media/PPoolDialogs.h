@@ -1,0 +1,28 @@
+#pragma once
+
+// The program's answers to the pool's questions: alerts, the file and folder
+// selection dialogs, the file finder and the "Resolve Missing Files" dialog.
+
+#include "media/PPoolInteraction.h"
+
+class UProgressDialog;
+
+class PPoolDialogs : public PPoolInteraction {
+public:
+    // The file finder's flags for a missing file: threaded, a wide grid, a status line.
+    static constexpr int searchFlags { 0x1A };
+    static constexpr const char* searchTitle { "Search for File" };
+
+    int ask(const char* text, const char* button1, const char* button2, const char* button3) override;
+    FNPath* chooseFolder(const char* title, FNPath* start) override;
+    FNPath* chooseFileToOpen(const char* title, FNPath* start) override;
+    FNPath* chooseFileToSave(const char* title, FNPath* start) override;
+    FNPath* searchFile(const char* name) override;
+    void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
+    void beginProgress(const char* title, const char* message, int steps) override;
+    void advanceProgress() override;
+    void endProgress() override;
+
+private:
+    UProgressDialog* progress { nullptr };  // destroys itself
+};

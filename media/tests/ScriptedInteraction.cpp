@@ -1,0 +1,48 @@
+#include "media/tests/ScriptedInteraction.h"
+
+#include "storage/FNPath.h"
+
+int ScriptedInteraction::ask(const char* text, const char*, const char*, const char*) {
+    texts.emplace_back(text ? text : "");
+    if (buttons.empty()) return 0;
+    const int answer = buttons.front();
+    buttons.pop_front();
+    return answer;
+}
+
+FNPath* ScriptedInteraction::nextPath(std::deque<std::string>& queue, const char* title, bool folder) {
+    titles.emplace_back(title ? title : "");
+    if (queue.empty()) return nullptr;
+    const std::string path = queue.front();
+    queue.pop_front();
+    if (path.empty()) return nullptr;
+    return new FNPath(path.c_str(), folder ? FNPath::folderKind : FNPath::fileKind);
+}
+
+FNPath* ScriptedInteraction::chooseFolder(const char* title, FNPath*) {
+    return nextPath(folders, title, true);
+}
+
+FNPath* ScriptedInteraction::chooseFileToOpen(const char* title, FNPath*) {
+    return nextPath(files, title, false);
+}
+
+FNPath* ScriptedInteraction::chooseFileToSave(const char* title, FNPath*) {
+    return nextPath(files, title, false);
+}
+
+FNPath* ScriptedInteraction::searchFile(const char* name) {
+    return nextPath(files, name, false);
+}
+
+void ScriptedInteraction::resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) {
+    for (const FNPath* path : missing) missingShown.emplace_back(path->fullPath().getChars());
+    if (onMissing) onMissing(pool, missing);
+}
+
+void ScriptedInteraction::beginProgress(const char* title, const char*, int steps) {
+    progressTitles.emplace_back(title ? title : "");
+    progressLength = steps;
+    progressSteps = 0;
+    progressOpen = true;
+}

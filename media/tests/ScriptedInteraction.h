@@ -1,0 +1,50 @@
+#pragma once
+
+// The pool's questions answered from a script: each alert takes the next
+// button number, each file or folder choice the next path; every text asked
+// is kept for the test to read.
+
+#include "media/PPoolInteraction.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class PMediaDescriptor;
+
+class ScriptedInteraction : public PPoolInteraction {
+public:
+    ScriptedInteraction() : previous(install(this)) { }
+    ~ScriptedInteraction() override { install(previous); }
+
+    int ask(const char* text, const char* button1, const char* button2, const char* button3) override;
+    FNPath* chooseFolder(const char* title, FNPath* start) override;
+    FNPath* chooseFileToOpen(const char* title, FNPath* start) override;
+    FNPath* chooseFileToSave(const char* title, FNPath* start) override;
+    FNPath* searchFile(const char* name) override;
+    void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
+    void beginProgress(const char* title, const char* message, int steps) override;
+    void advanceProgress() override { ++progressSteps; }
+    void endProgress() override { progressOpen = false; }
+
+    // Answers; an empty queue answers 0 (closed) or null (cancelled).
+    std::deque<int> buttons;
+    std::deque<std::string> folders;
+    std::deque<std::string> files;
+    // What was asked.
+    std::vector<std::string> texts;
+    std::vector<std::string> titles;
+    std::vector<std::string> missingShown;
+    // Progress dialogs: their titles and steps, and whether one is still open.
+    std::vector<std::string> progressTitles;
+    int progressSteps { 0 };
+    int progressLength { 0 };
+    bool progressOpen { false };
+    std::function<void(PPool*, const std::vector<FNPath*>&)> onMissing;
+
+private:
+    FNPath* nextPath(std::deque<std::string>& queue, const char* title, bool folder);
+
+    PPoolInteraction* previous { nullptr };
+};
