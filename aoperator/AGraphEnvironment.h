@@ -29,6 +29,19 @@ public:
     virtual const char* pluginName(int /*index*/) const { return ""; }
     virtual ZspEffect* pluginRecord(int /*index*/) const { return nullptr; }
 
+    // The host bus table: an entry (kind 8 a panner offered as an output, kind 17 a
+    // channel's own panner input) with its buffers; the handle, or -1 when it is full.
+    virtual int addBus(const char* /*name*/, int /*kind*/, int /*mode*/, float* /*first*/, float* /*second*/,
+                       int /*number*/) {
+        return -1;
+    }
+    virtual void removeBus(int /*handle*/) { }
+    virtual void setBusBuffers(int /*handle*/, float* /*first*/, float* /*second*/) { }
+    virtual int busPortIndex(int /*handle*/, bool /*output*/) const { return -1; }
+    virtual void routeChannel(int /*channel*/, int /*port*/) { }
+    // A channel's panner instance now serves that engine channel.
+    virtual void pannerServesChannel(ZspEffect* /*effect*/, int /*channel*/) { }
+
     static AGraphEnvironment& current();
     // Null restores the defaults; the caller keeps the object alive while it is set.
     static void install(AGraphEnvironment* environment);

@@ -104,6 +104,11 @@ public:
     void setChannelPanner(bool on) { channelPanner = on; }
     bool isPanner() const { return panner; }
     bool isEnginePannerKind() const { return enginePannerKind; }
+    // The graph's set-up marks the plug-ins of the panner kind.
+    void setPannerKinds(bool isPanner, bool isEnginePanner) {
+        panner = isPanner;
+        enginePannerKind = isEnginePanner;
+    }
     int getSlotIndex() const { return slotIndex; }
     void setSlotIndex(int slot) { slotIndex = slot; }
     int getId() const { return id; }

@@ -1,0 +1,190 @@
+#pragma once
+
+// One channel of the engine mixer (audio channels 0..501, submixer channels from 502):
+// it holds a value per setting and mirrors each into the engine, volume, pan and mute
+// through the gain table, monitoring through the monitor state, the rest as numbered
+// engine channel parameters, now or at an engine time, doubled for a stereo partner.
+
+#include "collect/FSharedHolder.h"
+#include "devices/PMixerChannel.h"
+
+#include <array>
+#include <cstdint>
+
+class UIntValue;
+class UStringValue;
+class ZSPFreqValue;
+class ZSPGainValue;
+class ZSPMeterFloatValue;
+class ZSPMeterValue;
+class ZSPPanValue;
+class ZSPPanVolumeValue;
+class ZSPQValue;
+class ZSPVolumeValue;
+
+class ZSPChannel : public PMixerChannel {
+    TARVEX_CLASS(ZSPChannel)
+
+    // Kind bits.
+    static constexpr int audioKind { 1 };
+    static constexpr int submixerKind { 2 };
+    static constexpr int instrumentKind { 4 };
+    static constexpr int rewireKind { 8 };
+    static constexpr int firstSubmixer { 502 };
+    static constexpr int bandCount { 4 };
+    static constexpr int sendCount { 8 };
+    // Parameters without a panner or inserts.
+    static constexpr int baseParameterCount { 46 };
+
+    // Parameter ids.
+    enum : std::int32_t {
+        nameId = 1024,
+        volumeId = 1025,
+        panId = 1026,
+        muteId = 1027,
+        soloId = 1028,
+        effectActiveId = 1029,
+        eqActiveId = 1030,
+        insertId = 1031,
+        sendBusFirstId = 1050,
+        sendBypassId = 1058,
+        selectId = 4000,
+        monitorId = 4001,
+        recordEnableId = 4002,
+        stereoId = 4003,
+        meterId = 4009,
+        meterMaxId = 4010,
+        meterRightId = 4011,
+        meterRightMaxId = 4012,
+        clipId = 4013,
+        peakId = 4014,
+        pannerKindId = 4104,
+        panDisplayId = 5048,
+        meterInputId = 5049,
+        insertBypassId = 5052,
+        eqTypeFirstId = 5065,
+        soloDefeatId = 5111,
+        dynamicsId = 10000,
+        panFrontRearId = 0x50414E31,  // PAN1
+        eqBypassId = 0x45514530,  // EQE0
+        eqEnableFirstId = 0x45514F30,  // EQO0
+        eqGainFirstId = 0x45514730,  // EQG0
+        eqFreqFirstId = 0x45514630,  // EQF0
+        eqQFirstId = 0x45515130,  // EQQ0
+        sendEnableFirstId = 0x46584F30,  // FXO0
+        sendLevelFirstId = 0x46584730,  // FXG0
+        sendPreFirstId = 0x46585030,  // FXP0
+    };
+
+    // Engine channel parameters.
+    enum EngineParam : int {
+        engineGain = 1,
+        engineBandEnable = 3,
+        engineEqBypass = 4,
+        engineBandGain = 5,
+        engineBandFreq = 6,
+        engineBandQ = 7,
+        engineSendLevel = 9,
+        engineSendEnable = 10,
+        engineSendPre = 11,
+        engineSendBypass = 12,
+        engineBandType = 20,
+    };
+
+    ZSPChannel() : ZSPChannel("Audio", nullptr, 0, false) { }
+    // Kind from the number; every value made and reporting to the channel.
+    ZSPChannel(const char* name, PDevice* device, int channelNumber, bool stereo);
+    ZSPChannel(const ZSPChannel&) = delete;
+    ZSPChannel& operator=(const ZSPChannel&) = delete;
+    ~ZSPChannel() override;
+
+    // A value reports a change the user made.
+    void update(CmObject* sender, FChangeMessage message) override;
+    void setName(const char* newName) override;
+    int getNumParameters() const override { return baseParameterCount; }
+    std::int32_t getParameterId(int index) const override;
+    bool getParameterName(std::int32_t id, CmText& name) const override;
+    bool getParameterText(std::int32_t id, CmText& text, std::int32_t extra) const override;
+    UValue* getParameter(std::int32_t id) const override;
+    // Every value to its default, sent to the gain table.
+    void refreshParameters() override;
+    std::int32_t getChannelKind() const override;
+    // Ignored for instrument and rewire channels; submixer numbers below 0x90000000 move down.
+    void setPositionNumber(std::uint32_t number) override;
+    // Sends the changed value to the engine.
+    void groupValueSet(UValue* value, double time) override;
+    bool applyMute(bool mute) override;
+    // No settings window or strip yet.
+    CmObject* openWindow(int /*kind*/) override { return nullptr; }
+
+    // time above 0: scheduled at that engine time; else now. Repeated for the stereo partner.
+    void sendParam(std::int64_t time, int param, std::intptr_t value, int fourth, int slot) const;
+    void sendAllToEngine();
+    void connectEngine();
+    void disconnectEngine();
+    void switchMonitor(bool on);
+    void switchInputMeter(bool on);
+    void setStereoInEngine(bool on);
+
+    int getChannelNumber() const { return channelNumber; }
+    bool isSubmixer() const { return channelNumber >= firstSubmixer; }
+    bool isStereo() const;
+    bool isDisconnected() const { return disconnected; }
+    int getKind() const { return kind; }
+    void setKind(int newKind);
+
+private:
+    void makeValues(bool stereo);
+    void bindValues();
+    void resetBands();
+    void resetSends();
+    void sendBand(int band);
+    void sendSend(int send);
+    UValue* bandOrSendValue(std::int32_t id) const;
+    UValue* ownValue(std::int32_t id) const;
+    void sendGainTable();
+    void applySolo();
+    void refreshIndicators();
+    bool sendOwnParameter(std::int32_t id, std::int64_t time);
+    static int normalised(const UValue& value);
+
+    int channelNumber { 0 };
+    int kind { audioKind };
+    bool disconnected { false };
+
+    FSharedHolder<UStringValue> name;
+    FSharedHolder<ZSPVolumeValue> volume;
+    FSharedHolder<ZSPPanValue> pan;
+    FSharedHolder<ZSPPanValue> panFrontRear;
+    // Shows Pan Left-Right, and Pan Front-Rear too once a surround panner is attached.
+    FSharedHolder<ZSPPanVolumeValue> panDisplay;
+    FSharedHolder<UValue> mute;
+    FSharedHolder<UValue> solo;
+    FSharedHolder<UValue> soloDefeat;
+    FSharedHolder<UValue> effectActive;
+    FSharedHolder<UValue> eqActive;
+    FSharedHolder<UValue> insert;
+    FSharedHolder<UValue> sendBypass;
+    FSharedHolder<UValue> eqBypass;
+    FSharedHolder<UValue> select;
+    FSharedHolder<UValue> monitor;
+    FSharedHolder<UValue> recordEnable;
+    FSharedHolder<UValue> stereo;
+    std::array<FSharedHolder<ZSPMeterValue>, 4> meters;
+    FSharedHolder<UValue> clip;
+    FSharedHolder<ZSPMeterFloatValue> peak;
+    FSharedHolder<UIntValue> pannerKind;
+    FSharedHolder<UValue> meterInput;
+    FSharedHolder<UValue> insertBypass;
+    FSharedHolder<UValue> dynamics;
+    std::array<FSharedHolder<UIntValue>, bandCount> bandType;
+    std::array<FSharedHolder<UValue>, bandCount> bandEnable;
+    std::array<FSharedHolder<ZSPGainValue>, bandCount> bandGain;
+    std::array<FSharedHolder<ZSPFreqValue>, bandCount> bandFreq;
+    std::array<FSharedHolder<ZSPQValue>, bandCount> bandQ;
+    std::array<FSharedHolder<ZSPFreqValue>, bandCount> bandLow;
+    std::array<FSharedHolder<ZSPFreqValue>, bandCount> bandHigh;
+    std::array<FSharedHolder<UValue>, sendCount> sendEnable;
+    std::array<FSharedHolder<UIntValue>, sendCount> sendLevel;
+    std::array<FSharedHolder<UValue>, sendCount> sendPre;
+};

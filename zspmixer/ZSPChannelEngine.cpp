@@ -1,0 +1,188 @@
+// The engine side of an engine mixer channel: what each value sends, and sending all.
+
+#include "zspmixer/ZSPChannel.h"
+
+#include "aoperator/AOpXYZ.h"
+#include "devices/PMixerGroup.h"
+#include "devices/PStudio.h"
+#include "gui/values/UIntValue.h"
+#include "zspdll/VE.h"
+#include "zspmixer/ZSPFreqValue.h"
+#include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPGainValue.h"
+#include "zspmixer/ZSPMonitorState.h"
+#include "zspmixer/ZSPPanValue.h"
+#include "zspmixer/ZSPQValue.h"
+#include "zspmixer/ZSPVolumeValue.h"
+
+namespace {
+
+constexpr std::int64_t now { -1 };
+constexpr int preOnChange { 32767 };
+constexpr int fullScale { 32767 };
+
+bool switchedOn(const UValue& value) {
+    return value.getValue() != 0;
+}
+
+}  // namespace
+
+int ZSPChannel::normalised(const UValue& value) {
+    return static_cast<int>(value.getNormalized() * fullScale);
+}
+
+void ZSPChannel::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (value == nullptr || value->getClient() != this || value == getReadValue() || value == getWriteValue())
+        return PMixerChannel::update(sender, message);
+    setModified();
+    groupValueSet(value, -1.0);
+    valueChanged(value, -1.0, false);
+}
+
+void ZSPChannel::groupValueSet(UValue* value, double time) {
+    sendOwnParameter(value->getTag(), time < 0 ? now : static_cast<std::int64_t>(time));
+}
+
+void ZSPChannel::sendParam(std::int64_t time, int param, std::intptr_t value, int fourth, int slot) const {
+    const bool submixer = isSubmixer();
+    const int own = submixer ? channelNumber - firstSubmixer : channelNumber;
+    const int count = isStereo() ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        const int target = i == 0 ? own : own ^ 1;
+        if (time > 0 && submixer)
+            VE_scheduleSubmixerParam(time, target, param, value, fourth, slot);
+        else if (time > 0)
+            VE_scheduleParam(time, target, param, value, fourth, slot);
+        else if (submixer)
+            VE_setSubmixerParam(target, param, value, fourth, slot);
+        else
+            VE_setParam(target, param, value, fourth, slot);
+    }
+}
+
+// Sends one changed value; the full reactions of each value (routing, windows,
+// automation recording) are not built yet.
+bool ZSPChannel::sendOwnParameter(std::int32_t id, std::int64_t time) {
+    ZSPGainTable& table = ZSPGainTable::instance();
+    const auto in = [id](std::int32_t first, int count) { return id >= first && id < first + count; };
+    if (id == volumeId) return table.setVolume(time, channelNumber, volume->getValue()), true;
+    if (id == panId) return pannerKind->getValue() == 0 && table.setPan(time, channelNumber, pan->getValue());
+    if (id == muteId) return applySolo(), true;
+    if (id == soloId || id == soloDefeatId) return applySolo(), true;
+    if (id == stereoId) return setStereoInEngine(switchedOn(*stereo)), true;
+    if (id == monitorId) return switchMonitor(switchedOn(*monitor)), true;
+    if (id == meterInputId) return switchInputMeter(switchedOn(*meterInput)), true;
+    if (id == eqBypassId) sendParam(time, engineEqBypass, switchedOn(*eqBypass), 0, 0);
+    if (id == sendBypassId) sendParam(time, engineSendBypass, switchedOn(*sendBypass), 0, 0);
+    for (std::int32_t first : { eqTypeFirstId, eqEnableFirstId, eqGainFirstId, eqFreqFirstId, eqQFirstId })
+        if (in(first, bandCount)) sendBand(id - first);
+    if (in(sendEnableFirstId, sendCount)) {
+        const int send = id - sendEnableFirstId;
+        sendParam(time, engineSendEnable, switchedOn(*sendEnable[send]), 0, send);
+    }
+    if (in(sendLevelFirstId, sendCount)) {
+        const int send = id - sendLevelFirstId;
+        sendParam(time, engineSendLevel, sendLevel[send]->getValue(), 0, send);
+    }
+    if (in(sendPreFirstId, sendCount)) {
+        const int send = id - sendPreFirstId;
+        sendParam(time, engineSendPre, switchedOn(*sendPre[send]) ? preOnChange : 0, 0, send);
+    }
+    refreshIndicators();
+    return true;
+}
+
+// A type of 0 is taken as 1; the type also tells the quality value how to show itself.
+void ZSPChannel::sendBand(int band) {
+    UIntValue& type = *bandType[band];
+    if (type.getValue() == 0) type.setValue(1);
+    bandQ[band]->setFilterType(type.getValue());
+    const float position = bandFreq[band]->getNormalized();
+    sendParam(now, engineBandType, normalised(type), 1, band);
+    sendParam(now, engineBandEnable, switchedOn(*bandEnable[band]), 0, band);
+    sendParam(now, engineBandQ, normalised(*bandQ[band]), 0, band);
+    sendParam(now, engineBandFreq, static_cast<int>(position * position * position * fullScale), 0, band);
+    sendParam(now, engineBandGain, normalised(*bandGain[band]), 0, band);
+}
+
+void ZSPChannel::sendSend(int send) {
+    sendParam(now, engineSendLevel, sendLevel[send]->getValue(), 0, send);
+    sendParam(now, engineSendEnable, switchedOn(*sendEnable[send]), 0, send);
+    sendParam(now, engineSendPre, switchedOn(*sendPre[send]), 0, send);
+}
+
+void ZSPChannel::sendGainTable() {
+    ZSPGainTable& table = ZSPGainTable::instance();
+    table.setStereo(channelNumber, isStereo());
+    table.setVolume(now, channelNumber, volume->getValue());
+    table.setMute(now, channelNumber, switchedOn(*mute));
+    if (pannerKind->getValue() == 0) table.setPan(now, channelNumber, pan->getValue());
+}
+
+void ZSPChannel::sendAllToEngine() {
+    sendParam(now, engineEqBypass, switchedOn(*eqBypass), 0, 0);
+    for (int band = 0; band < bandCount; ++band) sendBand(band);
+    for (int send = 0; send < sendCount; ++send) sendSend(send);
+    sendParam(now, engineSendBypass, switchedOn(*sendBypass), 0, 0);
+    sendGainTable();
+    ZSPMonitorState::instance().setStereoLinked(channelNumber, isStereo());
+    refreshIndicators();
+    if (!isSubmixer()) {
+        switchMonitor(switchedOn(*monitor));
+        switchInputMeter(switchedOn(*meterInput));
+    }
+    applySolo();
+}
+
+// The channel is silent when muted, or when another channel is soloed and it is neither
+// soloed nor exempt.
+void ZSPChannel::applySolo() {
+    PStudio* studio = PStudio::get();
+    const bool soloActive = studio != nullptr && studio->isSoloActive();
+    const bool silent = switchedOn(*mute) || (soloActive && !switchedOn(*solo) && !switchedOn(*soloDefeat));
+    applyMute(silent);
+    if (studio != nullptr) studio->requestSolo(getSoloState(), switchedOn(*solo));
+}
+
+bool ZSPChannel::applyMute(bool silent) {
+    ZSPGainTable::instance().setMute(now, channelNumber, silent);
+    return silent;
+}
+
+void ZSPChannel::switchMonitor(bool on) {
+    ZSPMonitorState& state = ZSPMonitorState::instance();
+    if (!state.setMonitor(channelNumber, on, false) && isStereo()) state.setMonitor(channelNumber + 1, on, false);
+}
+
+void ZSPChannel::switchInputMeter(bool on) {
+    ZSPMonitorState& state = ZSPMonitorState::instance();
+    state.enableInputMeter(channelNumber, on);
+    if (isStereo()) state.enableInputMeter(channelNumber + 1, on);
+}
+
+void ZSPChannel::setStereoInEngine(bool on) {
+    stereo->setValue(on);
+    if (isSubmixer())
+        VE_setSubMixerStereo(channelNumber - firstSubmixer, on);
+    else
+        VE_setStereo(channelNumber, on);
+    ZSPGainTable::instance().setStereo(channelNumber, on);
+}
+
+void ZSPChannel::connectEngine() {
+    disconnected = false;
+    AOpXYZ::instance().resumeChannel(this);
+    sendAllToEngine();
+}
+
+void ZSPChannel::disconnectEngine() {
+    if (disconnected) return;
+    if (!isSubmixer()) {
+        ZSPMonitorState::instance().setMonitor(channelNumber, false, false);
+        switchInputMeter(false);
+    }
+    AOpXYZ::instance().suspendChannel(this);
+    if (PMixerGroup* group = getMixerGroup()) group->removeChannel(this);
+    disconnected = true;
+}

@@ -1,0 +1,117 @@
+#include "zspmixer/ZSPPanVolumeValue.h"
+
+#include "collect/CmText.h"
+#include "collect/FClass.h"
+#include "zspmixer/ZSPTypedNumber.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+TARVEX_DEFINE_CLASS(ZSPPanVolumeValue, UValue, 0)
+
+namespace {
+
+constexpr float farthest { 64.0f };
+constexpr float positions { 127.0f };
+
+// "R n" / "<C>" / "L n" of a value's place; the second value of a pair shows "R n " and "F n".
+void sideText(const UValue& value, bool frontRear, char* out, std::size_t size) {
+    const long a = static_cast<long>(value.getNormalized() * positions);
+    if (a >= 65)
+        std::snprintf(out, size, frontRear ? "R %ld " : "R %ld", a - 63);
+    else if (a >= 63)
+        std::snprintf(out, size, "<C>");
+    else
+        std::snprintf(out, size, frontRear ? "F %ld" : "L %ld", 64 - a);
+}
+
+// The position of a distance typed for a side: towards the first side (left, front) or the second.
+int positionOf(const UValue& value, float distance, bool firstSide) {
+    const double x = std::clamp(distance, 0.0f, farthest);
+    const double span = static_cast<double>(value.getMax()) - value.getMin();
+    return static_cast<int>(firstSide ? span * 0.5 * (65 - x) / farthest : span * 0.5 * (x / farthest + 1));
+}
+
+}  // namespace
+
+void ZSPPanVolumeValue::setPrimary(UValue* value) {
+    if (value != nullptr) value->retain();
+    primary.reset(value);
+}
+
+void ZSPPanVolumeValue::setSecondary(UValue* value) {
+    if (value != nullptr) value->retain();
+    secondary.reset(value);
+}
+
+void ZSPPanVolumeValue::setValue(int value) {
+    if (primary) primary->setValue(value);
+}
+
+int ZSPPanVolumeValue::getValue() const {
+    return primary ? primary->getValue() : 0;
+}
+
+int ZSPPanVolumeValue::getMin() const {
+    return primary ? primary->getMin() : 0;
+}
+
+int ZSPPanVolumeValue::getMax() const {
+    return primary ? primary->getMax() : 0;
+}
+
+void ZSPPanVolumeValue::lockUserEdit() {
+    if (primary) primary->lockUserEdit();
+}
+
+void ZSPPanVolumeValue::unlockUserEdit() {
+    if (primary) primary->unlockUserEdit();
+}
+
+void ZSPPanVolumeValue::setNotifyEnabled(bool on) {
+    if (primary) primary->setNotifyEnabled(on);
+}
+
+void ZSPPanVolumeValue::stepDown() {
+    if (primary) primary->userSetValue(primary->getValue() - surroundStep);
+}
+
+void ZSPPanVolumeValue::stepUp() {
+    if (primary) primary->userSetValue(primary->getValue() + surroundStep);
+}
+
+void ZSPPanVolumeValue::userSetValue(int value) {
+    if (primary) primary->userSetValue(value);
+}
+
+void ZSPPanVolumeValue::toString(CmText& out) const {
+    out.assign("");
+    if (!primary) return;
+    if (!secondary) return primary->toString(out);
+    char first[16] {};
+    char second[16] {};
+    sideText(*primary, false, first, sizeof first);
+    sideText(*secondary, true, second, sizeof second);
+    char text[40] {};
+    std::snprintf(text, sizeof text, "%s %s", first, second);
+    out.assign(text);
+}
+
+void ZSPPanVolumeValue::fromString(const char* text) {
+    if (!primary || text == nullptr) return;
+    if (!secondary) return primary->fromString(text);
+    bool left = false;
+    float x = ZSPTypedNumber::readAfter(text, "Ll", left);
+    if (!left) {
+        bool right = false;
+        x = ZSPTypedNumber::readAfter(text, "Rr", right);
+    }
+    primary->userSetValue(positionOf(*primary, x, left));
+    const char* front = std::strpbrk(text, "Ff");
+    const char* rear = front == nullptr ? std::strrchr(text, 'R') : nullptr;
+    if (front == nullptr && rear == nullptr) rear = std::strchr(text, 'r');
+    const char* at = front != nullptr ? front : rear;
+    const float y = at != nullptr ? ZSPTypedNumber::read(at + 1) : ZSPTypedNumber::read(text);
+    secondary->userSetValue(positionOf(*secondary, y, front != nullptr));
+}
