@@ -282,7 +282,8 @@ UMenu* GApplication::createRecentMenu(const char* title) {
     return menu;
 }
 
-// In the File menu, before its last two items (the separator and Quit).
+// In the File menu, before its last two items (the separator and Quit); the
+// submenu's item takes the reference.
 void GApplication::placeRecentMenu(UMenu* menu) {
     UMenu* file = getFirstMenu();
     if (!file) return;
@@ -293,7 +294,6 @@ void GApplication::placeRecentMenu(UMenu* menu) {
         file->insertSubMenu(menu, place);
         file->insertItem(place, UMenuItem::separatorText, 0, nullptr);
     }
-    menu->release();
 }
 
 void GApplication::addRecentDocument(FNPath* path) {
