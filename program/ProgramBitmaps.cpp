@@ -14,7 +14,11 @@ constexpr std::array iconIds { 19731, 19712, 19729, 19713, 19734, 19733, 19732, 
                                19724, 19719, 19721, 19725, 19717, 19716, 19708 };
 constexpr int copiedIconId { 19729 };
 
+// Freed at exit at the latest: a process that runs several programs (tests
+// do) runs the shut-down hooks only once.
 struct Slots {
+    ~Slots() { ProgramBitmaps::release(); }
+
     UBitmap* standardFrame { nullptr };
     UBitmap* alternativeFrame { nullptr };
     UBitmap* toolFrame { nullptr };

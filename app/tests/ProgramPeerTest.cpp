@@ -163,6 +163,26 @@ TEST_F(ProgramPeerTest, WithoutMdiClosingTheOnlyWindowEndsTheProgram) {
     expectCleanEnd();
 }
 
+TEST_F(ProgramPeerTest, TheFrameShowsTheWholeMenuBarAndFileQuitEndsTheProgram) {
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    // Left to right along the bar, each title after the one before it.
+    int left = 0;
+    for (const char* title :
+         { "File", "Edit", "Project", "Audio", "MIDI", "Pool", "Transport", "Devices", "Window", "Help" }) {
+        int x = 0;
+        int y = 0;
+        EXPECT_TRUE(waitForText(TextProbe(title), x, y, left, 0, -1, menuHeight)) << title;
+        left = x;
+    }
+    // Redo shows the command table's key, not the menu's own.
+    EXPECT_TRUE(clickMenuEntry("Edit", "Ctrl+Shift+Z")) << "Redo's key";
+    std::system("xdotool key Escape");
+    EXPECT_TRUE(clickMenuEntry("File", "Quit"));
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
+}
+
 TEST_F(ProgramPeerTest, ACloseRequestWhileAMenuIsOpenQuits) {
     Program program;
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);

@@ -7,6 +7,7 @@
 #include "collect/FMessenger.h"
 #include "devices/PStudio.h"
 #include "engine/MProject.h"
+#include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
@@ -19,8 +20,6 @@
 #include "program/TarvexScheme.h"
 #include "program/application/PProgramSeams.h"
 #include "storage/FDefaultPool.h"
-
-#include <string>
 
 TARVEX_DEFINE_CLASS(PApplication, GApplication, 0)
 
@@ -184,7 +183,21 @@ int PApplication::handleMessage(FMessage* message) {
         aboutWindow->close();
         return 1;
     }
+    if (isAboutAction(message)) {
+        if (message->isId(GAction::submitMessage)) showAbout(false);
+        return 1;
+    }
     return GApplication::handleMessage(message);
+}
+
+// Help > About Tarvex is the program object's own; the other program commands
+// are answered by their targets.
+bool PApplication::isAboutAction(const FMessage* message) {
+    if (!message->isId(GAction::submitMessage) && !message->isId(GAction::canPerformMessage)) return false;
+    const CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
+    if (!object || !object->isKindOf("GAction")) return false;
+    const auto* action = static_cast<const GAction*>(object);
+    return action->getCategory() == helpCategory && action->getName() == aboutCommand;
 }
 
 // ---- Documents --------------------------------------------------------------------------
@@ -217,6 +230,13 @@ void PApplication::showAbout(bool splash) {
     window->release();
 }
 
+CmText PApplication::aboutVersionText() const {
+    CmText text(getVersionText());
+    text.append(builtOnText);
+    text.append(buildDate);
+    return text;
+}
+
 UWindow* PApplication::makeAboutWindow(bool splash) {
     auto* picture = new UBitmapResource(aboutPictureId, nullptr);
     const bool loaded = picture->getHandle() != nullptr;
@@ -230,9 +250,8 @@ UWindow* PApplication::makeAboutWindow(bool splash) {
     if (!splash) image->setMouseReceiver(this);
     window->addSubview(image);
 
-    const std::string version = std::string(getVersionText()) + builtOnText + buildDate;
     auto* versionLabel = new ULabel(URect(labelMargin, labelMargin, width - labelMargin, labelMargin + labelHeight),
-                                    version.c_str(), 0, 0);
+                                    aboutVersionText().getChars(), 0, 0);
     UFont font = versionLabel->getFont();
     font.setSize(versionFontSize);
     versionLabel->setFont(font);

@@ -34,6 +34,8 @@ class PApplication : public GApplication {
     static constexpr int versionFontSize { 12 };
     static constexpr const char* devicesCategory { "Devices" };
     static constexpr const char* mouseUpMessage { "MouseUp" };
+    static constexpr const char* helpCategory { "Help" };
+    static constexpr const char* aboutCommand { "About Tarvex" };
 
     static UTranslationRecord splashTitle;
     static UTranslationRecord aboutTitle;
@@ -66,12 +68,15 @@ class PApplication : public GApplication {
     void knobModeChanged(int) override { }
     GDocument* getActiveDocument() override;
 
+    // The about window's version line: the version and the build date.
+    CmText aboutVersionText() const;
     UMenu* getDevicesMenu() const { return devicesMenu; }
     // The studio of the run (made here when the program had none).
     PStudio* getStudio() const;
     bool isStarted() const { return started; }
 
 private:
+    static bool isAboutAction(const FMessage* message);
     void createSingletons();
     void addRegistryCommands();
     void extendFileMenu();

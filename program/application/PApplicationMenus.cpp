@@ -14,6 +14,7 @@
 #include "program/application/PMenuTables.h"
 #include "storage/UTranslator.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -146,7 +147,9 @@ void PApplication::extendFileMenu() {
     addCommandItem(file, fileCategory, "Save Pool", translated("Save Library..."), saveAsPlace + 1, 0);
     // Directly after Revert, in their order.
     addLines(file, programmenus::fileTailLines, std::size(programmenus::fileTailLines), fileCategory, after(revertTag));
-    createRecentMenu(translated("Recent Projects"));
+    // Without the frame the recent menu comes back unplaced: it goes where the frame's would.
+    UMenu* recent = createRecentMenu(translated("Recent Projects"));
+    if (recent && !recent->getOwner()) file->insertSubMenu(recent, std::max(0, file->getItemCount() - 2));
 }
 
 UMenu* PApplication::buildEditMenu() {
