@@ -10,7 +10,9 @@
 #include "collect/FStreamArchive.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
+#include "graphed/GWindowLayoutCommands.h"
 #include "gui/application/UController.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
@@ -234,4 +236,20 @@ TEST_F(GApplicationTest, RecentDocumentsWhoseFilesAreGoneAreDroppedWhenRead) {
     ASSERT_TRUE(read.readFrom(&archive));
     ASSERT_EQ(read.getCount(), 1);
     EXPECT_TRUE(read.getPathAt(0)->isEqual(kept.get()));
+}
+
+TEST_F(GApplicationTest, WindowLayoutItemsExecuteTheirCommandsAndShowTheirKeys) {
+    GWindowLayoutCommands::install(GCommandManager::getGlobal());
+    UWindowManager* manager = UWindowManager::getInstance();
+    auto* menu = static_cast<UMenu*>(manager->createMenu());
+    ASSERT_NE(menu, nullptr);
+    const UMenuItem* newLayout = menu->getItemAt(0);
+    ASSERT_NE(newLayout->getTarget(), nullptr);
+    EXPECT_TRUE(newLayout->getTarget()->isKindOf("GCommand"));
+    EXPECT_EQ(keyOf(newLayout), "Ctrl+Pad0");
+    const UMenuItem* organize = menu->findItemByTag(UWindowManager::organizeCommandId);
+    ASSERT_NE(organize, nullptr);
+    EXPECT_EQ(keyOf(organize), "W");
+    manager->removeMenu(menu);
+    menu->release();
 }
