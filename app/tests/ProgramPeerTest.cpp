@@ -175,10 +175,15 @@ TEST_F(ProgramPeerTest, TheFrameShowsTheWholeMenuBarAndFileQuitEndsTheProgram) {
         EXPECT_TRUE(waitForText(TextProbe(title), x, y, left, 0, -1, menuHeight)) << title;
         left = x;
     }
-    // Redo shows the command table's key, not the menu's own.
-    EXPECT_TRUE(clickMenuEntry("Edit", "Ctrl+Shift+Z")) << "Redo's key";
-    std::system("xdotool key Escape");
-    EXPECT_TRUE(clickMenuEntry("File", "Quit"));
+    // The program's File menu: its enabled entries with the command table's keys; Quit at its end.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuHeight));
+    peer::click(x, y);
+    for (const char* entry : { "New Project", "Ctrl+N", "Open...", "Ctrl+O" })
+        EXPECT_TRUE(waitForText(TextProbe(entry), x, y, 0, menuHeight)) << entry;
+    ASSERT_TRUE(waitForText(TextProbe("Quit"), x, y, 0, menuHeight));
+    peer::click(x, y);
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();
 }

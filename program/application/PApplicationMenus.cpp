@@ -7,6 +7,7 @@
 #include "devices/PDevice.h"
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"
+#include "gui/drawing/UColor.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
@@ -24,6 +25,11 @@ constexpr const char* multipleName { "Multiple" };
 constexpr const char* processCategory { "Process" };
 constexpr const char* analyzeCategory { "Analyze" };
 constexpr const char* ellipsis { "..." };
+// The track colour menu: its items carry these tags; each colour's text is
+// the named colour of that index.
+constexpr std::int32_t noColorTag { 1031 };
+constexpr std::int32_t firstColorTag { 1000 };
+constexpr int trackColorNames[] { 1, 14, 15, 17, 16, 18, 20, 19, 21, 23, 22, 24, 26, 25, 27, 29, 28 };
 
 const char* translated(const char* text) {
     const UTranslator* translator = UTranslator::get();
@@ -173,6 +179,13 @@ UMenu* PApplication::buildProjectMenu() {
     addCommandItem(addTrack, addTrackCategory, multipleName, translated("Multiple..."), -1, 0);
     project->appendSubMenu(addTrack);
     addCommandItem(project, "Project", "Remove Track", translated("Remove Selected Tracks"), -1, 0);
+    auto* colors = new UMenu(translated("Colorize Selected Tracks"));
+    colors->appendItem(translated("No Color"), noColorTag, this);
+    addSeparator(colors);
+    for (std::size_t i = 0; i < std::size(trackColorNames); ++i)
+        colors->appendItem(UColor::getColorName(trackColorNames[i]), firstColorTag + static_cast<std::int32_t>(i),
+                           this);
+    project->appendSubMenu(colors);
     addLines(project, programmenus::projectTailLines, std::size(programmenus::projectTailLines), "Project");
     return project;
 }

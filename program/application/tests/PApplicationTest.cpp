@@ -289,6 +289,13 @@ TEST_F(PApplicationTest, RegistryDrivenSubmenusAndNoPlugInsMenu) {
     EXPECT_EQ(itemTexted(audio, "Plug-ins"), nullptr);
     const UMenu* process = itemTexted(audio, "Process")->getSubMenu();
     EXPECT_EQ(texts(process), std::vector<std::string> { "Gain" });
+    const UMenu* colors = itemTexted(menuTitled("Project"), "Colorize Selected Tracks")->getSubMenu();
+    ASSERT_EQ(colors->getItemCount(), 19);
+    EXPECT_EQ(colors->getItemAt(0)->getTag(), 1031);
+    EXPECT_EQ(colors->getItemAt(2)->getTag(), 1000);
+    EXPECT_STREQ(colors->getItemAt(2)->getText().getChars(), "White");
+    EXPECT_EQ(colors->getItemAt(18)->getTag(), 1016);
+    EXPECT_EQ(colors->getItemAt(18)->getTarget(), application);
     const UMenu* addTrack = itemTexted(menuTitled("Project"), "Add Track")->getSubMenu();
     const std::vector<std::string> tracks = { "Audio", "MIDI", "-", "Multiple..." };
     EXPECT_EQ(texts(addTrack), tracks);
