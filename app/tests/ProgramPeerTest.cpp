@@ -182,7 +182,8 @@ TEST_F(ProgramPeerTest, TheFrameShowsTheWholeMenuBarAndFileQuitEndsTheProgram) {
     peer::click(x, y);
     for (const char* entry : { "New Project", "Ctrl+N", "Open...", "Ctrl+O" })
         EXPECT_TRUE(waitForText(TextProbe(entry), x, y, 0, menuHeight)) << entry;
-    ASSERT_TRUE(waitForText(TextProbe("Quit"), x, y, 0, menuHeight));
+    // Quit's row, found by its key: the mnemonic's underline crosses the Q's tail.
+    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuHeight));
     peer::click(x, y);
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();
