@@ -6,7 +6,8 @@
 
 std::atomic<FJobThread*> FJobThread::global { nullptr };
 
-FJobThread::FJobThread() {
+FJobThread::FJobThread(bool programWide) {
+    if (!programWide) return;
     FJobThread* none = nullptr;
     global.compare_exchange_strong(none, this, std::memory_order_acq_rel);
 }

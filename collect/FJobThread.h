@@ -13,8 +13,9 @@ class FJob;
 
 class FJobThread : public FThread {
 public:
-    // Make job threads with new: stop deletes them.
-    FJobThread();
+    // Make job threads with new: stop deletes them. A thread of its own for
+    // one kind of work (programWide false) never becomes the program-wide one.
+    explicit FJobThread(bool programWide = true);
 
     // The program-wide job thread, or null.
     static FJobThread* getGlobal() { return global.load(std::memory_order_acquire); }

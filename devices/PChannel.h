@@ -28,6 +28,9 @@ class PChannel : public PController {
     virtual bool isChannelUsable() const { return true; }
     virtual PPort* getInputPort() const { return nullptr; }
     virtual PPort* getOutputPort() const { return nullptr; }
+    // The number of the track that plays through the channel.
+    virtual void setTrackNumber(std::int32_t number) { trackNumber = number; }
+    std::int32_t getTrackNumber() const { return trackNumber; }
 
     // What the solo rule decides reaches the channel here; kinds pass it on to
     // their mute value and engine channel. The base takes the request as it is.
@@ -55,4 +58,5 @@ private:
     PDevice* device { nullptr };
     int index { 0 };
     std::uint32_t positionNumber { 0 };
+    std::int32_t trackNumber { 0 };
 };

@@ -52,6 +52,10 @@ class PDevice : public PController {
     virtual bool removeChannel(int index);
     PChannel* findChannelByName(const char* name) const;
     PChannel* findChannelByKind(std::int32_t kind) const;
+    // A channel of its own for a track (its link number and track number);
+    // none in the base. The caller hands it back through releaseTrackChannel.
+    virtual PChannel* createTrackChannel(std::int32_t /*linkNumber*/, std::int32_t /*trackNumber*/) { return nullptr; }
+    virtual bool releaseTrackChannel(PChannel* /*channel*/) { return true; }
 
     // Ports: the device owns them; registered ports are in the studio's list.
     virtual int getNumInputs() const { return inputs.getCount(); }

@@ -51,6 +51,9 @@ class PPort : public GModel {
     virtual PPort* getConnection(int /*index*/) const { return nullptr; }
     bool isConnectedTo(const PPort* other) const;
 
+    // Tells the port which track now plays through it; kinds that follow their track keep it.
+    virtual void setUsingTrack(CmObject* /*track*/) { }
+
     // Data: kinds name the data classes they carry ("PAudioSegment", "PMidiEvent", ...).
     virtual bool acceptsData(const char* /*dataClassName*/) const { return false; }
     virtual std::intptr_t getPortData() const { return data; }

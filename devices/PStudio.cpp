@@ -192,6 +192,7 @@ void PStudio::idleDevices() {
 // The devices go last: as they go they unregister their ports from the lists.
 void PStudio::clearLists() {
     dataHandlers.clear();
+    previewers.clear();
     while (!devices.empty()) {
         std::unique_ptr<PDeviceDescription> last = std::move(devices.back());
         devices.pop_back();
@@ -208,6 +209,17 @@ PDevice* PStudio::findDataHandler(const char* dataClassName) const {
     if (!dataClassName) return nullptr;
     const auto found = dataHandlers.find(dataClassName);
     return found == dataHandlers.end() ? nullptr : found->second;
+}
+
+bool PStudio::registerPreviewer(PPreviewer* previewer, const char* mediumClassName) {
+    if (!previewer || !mediumClassName) return false;
+    return previewers.emplace(mediumClassName, previewer).second;
+}
+
+PPreviewer* PStudio::lookupPreviewer(const char* mediumClassName) const {
+    if (!mediumClassName) return nullptr;
+    const auto found = previewers.find(mediumClassName);
+    return found == previewers.end() ? nullptr : found->second;
 }
 
 PDevice* PStudio::createDeviceByName(const char* typeName) {

@@ -25,6 +25,7 @@ class PDevice;
 class PDeviceDescription;
 class PPort;
 class PSoloMuteState;
+class PPreviewer;
 class PStudioSetup;
 class UMenu;
 class UValue;
@@ -120,6 +121,9 @@ class PStudio : public GModel {
     // Which device plays which data ("PAudioClip", ...).
     bool registerDataHandler(PDevice* device, const char* dataClassName);
     PDevice* findDataHandler(const char* dataClassName) const;
+    // Which previewer auditions which media ("PAudioClip", ...); not owned.
+    bool registerPreviewer(PPreviewer* previewer, const char* mediumClassName);
+    PPreviewer* lookupPreviewer(const char* mediumClassName) const;
 
     // Port slots kept for the MIDI devices.
     void setDefaultOutputTarget(PPort* port) { defaultOutputTarget = port; }
@@ -178,6 +182,7 @@ private:
     // Set while an exclusive solo runs, so that the members' reactions add instead.
     bool exclusiveSoloRunning { false };
     std::map<std::string, PDevice*> dataHandlers;
+    std::map<std::string, PPreviewer*> previewers;
     bool activated { false };
     bool suspended { false };
     PPort* defaultOutputTarget { nullptr };

@@ -44,8 +44,11 @@ class MListAccessor : public MAccessor {
 
     MListNode* getNode() const { return node; }
 
-private:
+protected:
+    // Parent, root, changed range and the contents flag of an inserted event.
     void finishInsert(MEvent* event);
+
+private:
     MEvent* stepForward(MEvent* from) const;
     MEvent* stepBack(MEvent* from) const;
 

@@ -2,45 +2,16 @@
 
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
-#include "collect/FRwLock.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MEvent.h"
 #include "engine/MListAccessor.h"
 #include "engine/MRoot.h"
+#include "engine/MTreeLockScope.h"
 
 #include <cstdlib>
 #include <ostream>
 
 TARVEX_DEFINE_CLASS(MListNode, MDataNode, 0)
-
-namespace {
-
-// Holds the root's lock for one list operation, when the node has a root.
-class TreeLockScope {
-public:
-    TreeLockScope(MRoot* root, bool writing) : lock(root ? &root->getTreeLock() : nullptr), writing(writing) {
-        if (!lock) return;
-        if (writing)
-            lock->lockWrite();
-        else
-            lock->lockRead();
-    }
-    TreeLockScope(const TreeLockScope&) = delete;
-    TreeLockScope& operator=(const TreeLockScope&) = delete;
-    ~TreeLockScope() {
-        if (!lock) return;
-        if (writing)
-            lock->unlockWrite();
-        else
-            lock->unlockRead();
-    }
-
-private:
-    FRwLock* lock { nullptr };
-    bool writing { false };
-};
-
-}  // namespace
 
 MListNode::MListNode(const MListNode& other) : MDataNode(other), highestPriority(other.highestPriority) {
     for (MEvent* event = other.events.firstEvent(); event; event = MEventList::following(event)) {
@@ -48,6 +19,9 @@ MListNode::MListNode(const MListNode& other) : MDataNode(other), highestPriority
         events.append(copy);
         copy->setParent(this);
     }
+}
+
+MListNode::MListNode(const MListNode& other, AttributesOnly) : MDataNode(other) {
 }
 
 MListNode::~MListNode() {
@@ -77,7 +51,7 @@ bool MListNode::writeTo(FArchive* archive) const {
 }
 
 MEvent* MListNode::getEventAt(int index) const {
-    TreeLockScope scope(getRoot(), false);
+    MTreeLockScope scope(getRoot(), false);
     return static_cast<MEvent*>(events.at(index));
 }
 
@@ -92,7 +66,7 @@ void MListNode::adoptInserted(MEvent* event) {
 }
 
 bool MListNode::insertEvent(MEvent* event) {
-    TreeLockScope scope(getRoot(), true);
+    MTreeLockScope scope(getRoot(), true);
     const bool added = events.addEvent(event);
     adoptInserted(event);
     setChangeFlag(contentsChanged, true);
@@ -100,7 +74,7 @@ bool MListNode::insertEvent(MEvent* event) {
 }
 
 bool MListNode::removeEvent(MEvent* event) {
-    TreeLockScope scope(getRoot(), true);
+    MTreeLockScope scope(getRoot(), true);
     if (event->getParent() != this) return false;
     events.remove(event);
     event->setParent(nullptr);

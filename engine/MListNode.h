@@ -45,6 +45,11 @@ class MListNode : public MDataNode {
     const MEventList& getEvents() const { return events; }
     void adoptInserted(MEvent* event);
 
+protected:
+    // A copy of the node's own attributes with an empty list.
+    struct AttributesOnly { };
+    MListNode(const MListNode& other, AttributesOnly);
+
 private:
     std::int32_t highestPriority { 0 };
     MEventList events;

@@ -8,6 +8,7 @@
 #include "engine/MGroupEvent.h"
 
 class FRwLock;
+class MTrack;
 class GActionProcessorBase;
 class TSignatureTrack;
 class TTempoTrack;
@@ -30,6 +31,9 @@ class MRoot : public MGroupEvent {
     // Renames the event "%s %02d" with a number no event of its class bears.
     virtual void makeUniqueName(MEvent* event) = 0;
     virtual void numberTracks() = 0;
+    // The tracks that are active now, kept by the root for the players.
+    virtual void addActiveTrack(MTrack* track) = 0;
+    virtual void removeActiveTrack(MTrack* track) = 0;
     // The undo history of the project.
     virtual GActionProcessorBase* getActionProcessor() = 0;
 };

@@ -5,8 +5,8 @@
 
 TARVEX_DEFINE_CLASS(GMultiToolButton, GToolButton, 0)
 
-GMultiToolButton::GMultiToolButton(int index, GTool* tool) : GToolButton(index, tool) {
-    if (getOptionFrame()) setFrameBitmap(getOptionFrame());
+GMultiToolButton::GMultiToolButton(int index, GTool* tool)
+    : GToolButton(index, tool, getOptionFrame() ? getOptionFrame() : getButtonFrame()) {
     if (!tool) return;
     tool->retain();
     tools.emplace_back(tool);
@@ -20,8 +20,8 @@ GTool* GMultiToolButton::getToolAt(int index) const {
     return index >= 0 && index < getToolCount() ? tools[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-bool GMultiToolButton::mouseDown(const UPoint&) {
-    if (!isOn()) return pressSwitch();
+bool GMultiToolButton::mouseDown(const UPoint& point) {
+    if (!isOn()) return pressSwitch(point);
     if (tools.empty()) return true;
     std::vector<const char*> titles;
     int carried = -1;

@@ -6,8 +6,8 @@
 
 TARVEX_DEFINE_CLASS(GOptionToolButton, GToolButton, 0)
 
-GOptionToolButton::GOptionToolButton(int index, GTool* tool) : GToolButton(index, tool) {
-    if (getOptionFrame()) setFrameBitmap(getOptionFrame());
+GOptionToolButton::GOptionToolButton(int index, GTool* tool)
+    : GToolButton(index, tool, getOptionFrame() ? getOptionFrame() : getButtonFrame()) {
 }
 
 void GOptionToolButton::addOption(const char* title, std::int32_t value) {
@@ -28,9 +28,9 @@ void GOptionToolButton::selectOption(int index, bool notify) {
 
 // A first press only selects the tool (and applies its current option);
 // a press while on offers the options.
-bool GOptionToolButton::mouseDown(const UPoint&) {
+bool GOptionToolButton::mouseDown(const UPoint& point) {
     if (!isOn()) {
-        if (!pressSwitch()) return false;
+        if (!pressSwitch(point)) return false;
         if (isOn()) selectOption(current, true);
         return true;
     }

@@ -2,14 +2,13 @@
 
 #include "collect/FClass.h"
 #include "graphed/GEditor.h"
-#include "graphed/GToolGroup.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/menus/UMenu.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UWindow.h"
 
-TARVEX_DEFINE_CLASS(GToolButton, UControl, 0)
+TARVEX_DEFINE_CLASS(GToolButton, UIconSwitch, 0)
 
 namespace {
 
@@ -54,13 +53,15 @@ int GToolButton::getCellHeight() {
     return buttonFrame ? buttonFrame->getHeight() / frameStates : defaultCellHeight;
 }
 
-GToolButton::GToolButton(int index, GTool* tool)
-    : UControl(URect(index * getCellWidth(), 0, (index + 1) * getCellWidth(), getCellHeight()), nullptr, nullptr),
-      tool(tool),
-      frameBitmap(buttonFrame) {
-    UValue* value = newSwitchValue();
-    setValueObject(value);
-    value->release();
+GToolButton::GToolButton(int index, GTool* tool) : GToolButton(index, tool, buttonFrame) {
+}
+
+GToolButton::GToolButton(int index, GTool* tool, UBitmap* frameBitmap)
+    : UIconSwitch(URect(index * getCellWidth(), 0, (index + 1) * getCellWidth(), getCellHeight()), frameBitmap,
+                  tool ? tool->getIcon() : nullptr, buttonStyle, newSwitchValue()),
+      tool(tool) {
+    // The switch holds the value made for it.
+    getValueObject()->release();
     showTitleAndTip();
 }
 
@@ -78,25 +79,19 @@ GEditor* GToolButton::getEditor() const {
 }
 
 void GToolButton::update(CmObject* sender, FChangeMessage message) {
-    UControl::update(sender, message);
+    UIconSwitch::update(sender, message);
     if (sender != getValueObject() || message != UValue::valueChanged || !isOn()) return;
-    if (auto* group = dynamic_cast<GToolGroup*>(getSuperview())) group->buttonTurnedOn(this);
     if (GEditor* editor = getEditor()) editor->setTool(tool.get());
 }
 
-bool GToolButton::pressSwitch() {
+bool GToolButton::pressSwitch(const UPoint& point) {
     UValue* value = getValueObject();
     if (!value || !value->isEnabled()) return false;
-    if (!isOn()) value->userSetValue(1);
-    return true;
-}
-
-bool GToolButton::mouseDown(const UPoint&) {
-    return pressSwitch();
+    return UIconSwitch::mouseDown(point);
 }
 
 bool GToolButton::didAppear(UView* superview) {
-    const bool answer = UControl::didAppear(superview);
+    const bool answer = UIconSwitch::didAppear(superview);
     UWindow* window = getWindow();
     if (window && !getTooltip().isEmpty()) window->addTooltipTool(this, getTooltip().getChars());
     return answer;
@@ -105,6 +100,7 @@ bool GToolButton::didAppear(UView* superview) {
 void GToolButton::carryTool(GTool* newTool) {
     newTool->retain();
     tool.reset(newTool);
+    setIcon(newTool->getIcon());
     UWindow* window = getWindow();
     if (window) window->removeTooltipTool(this);
     const char* name = newTool->getName();
@@ -122,24 +118,16 @@ int GToolButton::popupBelow(const std::vector<const char*>& titles, int checked)
     return menu->trackPopup(corner, checked, nullptr, 0);
 }
 
-bool GToolButton::drawSubviews(const URect&) {
+bool GToolButton::drawSubviews(const URect& updateRect) {
+    if (!getBitmap()) drawPlainCell();
+    return UIconSwitch::drawSubviews(updateRect);
+}
+
+void GToolButton::drawPlainCell() {
     UDrawPort port(this);
     const URect cell(getWidth(), getHeight());
-    const int state = isDisabled() ? disabledState : (isOn() ? onState : offState);
-    if (frameBitmap) {
-        const int top = state * cell.getHeight();
-        port.drawBitmapInRect(frameBitmap, URect(0, top, cell.getWidth(), top + cell.getHeight()), cell,
-                              bitmapTransferMode);
-    } else {
-        port.setBrushColorIndex(isOn() ? 0 : 1);
-        port.fillRect(cell);
-        port.setPenColorIndex(0);
-        port.frameRect(cell);
-    }
-    if (UBitmap* icon = tool ? tool->getIcon() : nullptr) {
-        URect place(icon->getWidth(), icon->getHeight());
-        place.centerIn(cell);
-        port.drawBitmapInRect(icon, URect(icon->getWidth(), icon->getHeight()), place, bitmapTransferMode);
-    }
-    return true;
+    port.setBrushColorIndex(isOn() ? plainOnColor : plainOffColor);
+    port.fillRect(cell);
+    port.setPenColorIndex(plainOnColor);
+    port.frameRect(cell);
 }

@@ -5,13 +5,14 @@
 #include "graphed/GOptionToolButton.h"
 #include "graphed/GTool.h"
 #include "graphed/GToolButton.h"
+#include "gui/controls/UControl.h"
 #include "gui/values/UValue.h"
 
 #include <cstring>
 
-TARVEX_DEFINE_CLASS(GToolGroup, UView, 0)
+TARVEX_DEFINE_CLASS(GToolGroup, URadioGroup, 0)
 
-GToolGroup::GToolGroup(int x) : UView(URect(x, 0, x, GToolButton::getCellHeight()), nullptr), left(x) {
+GToolGroup::GToolGroup(int x) : URadioGroup(URect(x, 0, x, GToolButton::getCellHeight())), left(x) {
 }
 
 void GToolGroup::addButton(GToolButton* button) {
@@ -93,21 +94,9 @@ UBitmap* GToolGroup::getToolIcon(int index) const {
     return button && button->getTool() ? button->getTool()->getIcon() : nullptr;
 }
 
-void GToolGroup::buttonTurnedOn(GToolButton* turnedOn) {
-    int position = 0;
-    for (UView* view = getFirstSubview(); view; view = getNextSubview(view), ++position) {
-        auto* button = dynamic_cast<GToolButton*>(view);
-        if (!button) continue;
-        if (button == turnedOn)
-            selectedIndex = position;
-        else if (button->isOn())
-            button->getValueObject()->setValue(0);
-    }
-}
-
 bool GToolGroup::didAppear(UView* superview) {
-    const bool answer = UView::didAppear(superview);
-    auto* button = dynamic_cast<GToolButton*>(getButton(selectedIndex));
-    if (button && !button->isOn()) button->getValueObject()->userSetValue(1);
+    const bool answer = URadioGroup::didAppear(superview);
+    UControl* button = getControlAt(getSelection());
+    if (button && button->getValue() == button->getMin()) button->getValueObject()->userSetValue(button->getMax());
     return answer;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The row of tool buttons in an editor's tool bar, exactly one of them on:
-// turning one on turns the others off, and the editor receives its tool.
+// as a radio group it turns the others off when one turns on, and the
+// editor receives the tool of that one.
 
-#include "gui/views/UView.h"
+#include "gui/controls/URadioGroup.h"
 
 class GMultiToolButton;
 class GOptionToolButton;
@@ -13,14 +14,14 @@ class UBitmap;
 class UControl;
 class UValue;
 
-class GToolGroup : public UView {
+class GToolGroup : public URadioGroup {
     TARVEX_CLASS(GToolGroup)
 
     GToolGroup() : GToolGroup(0) { }
     explicit GToolGroup(int x);
 
-    CmObject* clone() const override { return nullptr; }
-    // The selected button is switched on when the group enters a window.
+    // The selected button is switched on (as the user would) when the group
+    // enters a window, so the editor receives its tool.
     bool didAppear(UView* superview) override;
 
     // Each takes over the reference of the tool.
@@ -39,13 +40,9 @@ class GToolGroup : public UView {
     UValue* getButtonValue(int index) const;
     UBitmap* getToolIcon(int index) const;
 
-    // Called by a button that turned on: the others go off.
-    void buttonTurnedOn(GToolButton* button);
-
 private:
     void addButton(GToolButton* button);
     static bool reselect(GToolButton* button);
 
     int left { 0 };
-    int selectedIndex { 0 };
 };

@@ -1,13 +1,18 @@
 #include "transport/TTime.h"
 
+#include "collect/CmText.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
 #include "transport/TBarPosition.h"
+#include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
+#include "transport/TTimeText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ostream>
 
 TARVEX_DEFINE_CLASS(TTime, CmObject, 0)
 
@@ -99,6 +104,33 @@ double TTime::joinComponents(const TTimeComponents& components) const {
     }
     if (domain.getKind() == TTimeDomain::samples) return static_cast<double>(components[0]);
     return format->fromUnits(format->joinUnits(components));
+}
+
+namespace {
+
+TTime displayOrigin() {
+    TGTransport* transport = TGTransport::get();
+    return transport ? transport->getDisplayOrigin() : TTime();
+}
+
+}  // namespace
+
+void TTime::format(CmText& text) const {
+    text = TTimeText::format(*this, 0, displayOrigin()).c_str();
+}
+
+int TTime::parse(const char* text) {
+    TTime read;
+    if (!TTimeText::parse(text, *this, 0, displayOrigin(), read)) return static_cast<int>(value);
+    const double upper = TTimeDomain::secondsDomain.convertTo(domain, textUpperBoundSeconds);
+    value = std::clamp(read.getValue(), 0.0, upper);
+    return static_cast<int>(value);
+}
+
+void TTime::printOn(std::ostream& out) const {
+    CmText text;
+    format(text);
+    out << "TTime " << text.getChars() << '\n';
 }
 
 CmObject* TTime::clone() const {

@@ -10,6 +10,7 @@
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeFormat.h"
 
+class CmText;
 class TSignatureTrack;
 class TTempoTrack;
 
@@ -68,12 +69,24 @@ class TTime : public CmObject {
     // The domain value of the components; stores nothing.
     double joinComponents(const TTimeComponents& components) const;
 
+    // The text a time value without flags shows: linear kinds shifted by the
+    // transport's display origin, musical times 1-based.
+    void format(CmText& text) const;
+    // Reads the text as such a value does (its bounds of 0 to 365 days
+    // apply), keeps the result and answers its integer part; an empty text
+    // changes nothing.
+    int parse(const char* text);
+
     CmObject* clone() const override;
+    // "TTime ", the text, a line end.
+    void printOn(std::ostream& out) const override;
     // The double value, then the domain.
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
 
     static constexpr int ticksPerSixteenth = 120;
+    // The upper bound of a typed time: 365 days.
+    static constexpr double textUpperBoundSeconds = 31536000.0;
 
 private:
     double value { 0.0 };

@@ -121,8 +121,11 @@ TEST(FJobThread, OverrunningJobIsLoggedAndLeftToFinish) {
 
 TEST(FJobThread, FirstJobThreadIsTheProgramWideOneUntilItStops) {
     ASSERT_EQ(FJobThread::getGlobal(), nullptr);
+    auto* own = new FJobThread(false);
+    EXPECT_EQ(FJobThread::getGlobal(), nullptr) << "a thread of its own is never the program-wide one";
     auto* first = new FJobThread;
     auto* second = new FJobThread;
+    own->stop();
     EXPECT_EQ(FJobThread::getGlobal(), first);
     second->stop();
     EXPECT_EQ(FJobThread::getGlobal(), first);

@@ -5,6 +5,7 @@
 #include "collect/FStreamArchive.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PDeviceLink.h"
+#include "devices/PPreviewer.h"
 #include "devices/PStudioSetup.h"
 #include "devices/PStudioSetupItem.h"
 #include "devices/tests/RecordingDevice.h"
@@ -342,6 +343,14 @@ TEST_F(PStudioTest, PortsAreCountedPerDirectionAndData) {
     EXPECT_FALSE(studio->registerDataHandler(device, "PAudioClip"));
     EXPECT_EQ(studio->findDataHandler("PAudioClip"), device);
     EXPECT_EQ(studio->findDataHandler("PVideoClip"), nullptr);
+
+    FSharedHolder<PPreviewer> previewer(new PPreviewer);
+    EXPECT_EQ(studio->lookupPreviewer("PAudioClip"), nullptr) << "none until the engine driver registers one";
+    EXPECT_TRUE(studio->registerPreviewer(previewer.get(), "PAudioClip"));
+    EXPECT_FALSE(studio->registerPreviewer(previewer.get(), "PAudioClip"));
+    EXPECT_FALSE(studio->registerPreviewer(nullptr, "PVideoClip"));
+    EXPECT_EQ(studio->lookupPreviewer("PAudioClip"), previewer.get());
+    EXPECT_EQ(studio->lookupPreviewer("PVideoClip"), nullptr);
 }
 
 TEST(PStudioSetupItem, ArchiveRoundTrip) {

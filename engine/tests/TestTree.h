@@ -13,6 +13,7 @@
 #include "engine/MPartEvent.h"
 #include "engine/MPartNode.h"
 #include "engine/MRoot.h"
+#include "engine/MTrack.h"
 #include "graphed/GActionProcessor.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
@@ -57,6 +58,8 @@ public:
         event->setName(unique.c_str());
     }
     void numberTracks() override { ++numberings; }
+    void addActiveTrack(MTrack* track) override { activeTracks.push_back(track); }
+    void removeActiveTrack(MTrack* track) override { std::erase(activeTracks, track); }
     GActionProcessorBase* getActionProcessor() override { return processor.get(); }
 
     MListNode* listNode() const { return static_cast<MListNode*>(getNode()); }
@@ -67,6 +70,7 @@ public:
     int setPerformedCount { 0 };
     int nextNumber { 1 };
     std::vector<MDataNode*> notified;
+    std::vector<MTrack*> activeTracks;
 
 private:
     FRwLock lock;

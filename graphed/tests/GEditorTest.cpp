@@ -24,9 +24,12 @@
 #include "gui/resources/UBitmap.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -351,6 +354,81 @@ TEST_F(ToolBarTest, SelectingTheToolThatIsOnHandsItToTheEditorAgain) {
     EXPECT_STREQ(viewerTool(), "GLineTool");
     EXPECT_FALSE(group->selectToolByClass("GEraseTool"));
     EXPECT_FALSE(group->selectToolAt(7));
+}
+
+// A picture of one colour, or a button frame of four states, a colour each.
+FSharedHolder<UBitmap> paintedBitmap(int width, const std::vector<std::uint32_t>& rowColors, int rowHeight) {
+    FSharedHolder<UBitmap> bitmap(new UBitmap(UPoint(width, rowHeight * static_cast<int>(rowColors.size()))));
+    DrawSurface* pixels = bitmap->getHandle();
+    pixels->beginDirectAccess();
+    for (int y = 0; y < bitmap->getHeight(); ++y)
+        for (int x = 0; x < width; ++x) pixels->setPixel(x, y, rowColors[static_cast<std::size_t>(y / rowHeight)]);
+    pixels->endDirectAccess({ 0, 0, width, bitmap->getHeight() });
+    return bitmap;
+}
+
+// The tool bar of ToolBarTest, built after the program handed over the
+// button frames and the tool icons.
+class FramedToolBarTest : public ToolBarTest {
+protected:
+    void SetUp() override {
+        GToolButton::setButtonFrame(buttonFrame.get());
+        GToolButton::setOptionFrame(optionFrame.get());
+        GTool::setIcon(GTool::Icon::line, lineIcon.get());
+        GTool::setIcon(GTool::Icon::size, sizeIcon.get());
+        ToolBarTest::SetUp();
+    }
+    void TearDown() override {
+        ToolBarTest::TearDown();
+        GToolButton::setButtonFrame(nullptr);
+        GToolButton::setOptionFrame(nullptr);
+        GTool::setIcon(GTool::Icon::line, nullptr);
+        GTool::setIcon(GTool::Icon::size, nullptr);
+    }
+    // How many pixels of the editor have the colour.
+    int pixelsOfColor(std::uint32_t color) const {
+        const std::vector<std::uint32_t> all = allPixelsOf(editor);
+        return static_cast<int>(std::count(all.begin(), all.end(), color));
+    }
+
+    // Off, pressed, on, pressed while on.
+    const std::vector<std::uint32_t> plainStates { 0xFF100000, 0xFF200000, 0xFF300000, 0xFF400000 };
+    const std::vector<std::uint32_t> optionStates { 0xFF001000, 0xFF002000, 0xFF003000, 0xFF004000 };
+    const std::uint32_t lineColor { 0xFF000050 };
+    const std::uint32_t sizeColor { 0xFF000060 };
+    FSharedHolder<UBitmap> buttonFrame { paintedBitmap(28, plainStates, 30) };
+    FSharedHolder<UBitmap> optionFrame { paintedBitmap(28, optionStates, 30) };
+    FSharedHolder<UBitmap> lineIcon { paintedBitmap(8, { lineColor }, 8) };
+    FSharedHolder<UBitmap> sizeIcon { paintedBitmap(8, { sizeColor }, 8) };
+};
+
+TEST_F(FramedToolBarTest, ButtonsAreIconSwitchesDrawnInTheirStateAndAMultiToolShowsTheCarriedIcon) {
+    EXPECT_TRUE(group->isKindOf("URadioGroup"));
+    auto* select = dynamic_cast<GToolButton*>(group->getButton(0));
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isKindOf("UIconSwitch"));
+    EXPECT_EQ(select->getBitmap(), buttonFrame.get());
+    EXPECT_EQ(option->getBitmap(), optionFrame.get()) << "option buttons show that a menu is there";
+    EXPECT_EQ(multi->getBitmap(), optionFrame.get());
+    EXPECT_EQ(multi->getIcon(), lineIcon.get());
+    EXPECT_EQ(select->getFrame(), URect(0, 0, 28, 30));
+
+    EXPECT_GT(pixelsOfColor(plainStates[2]), 0) << "the select button is drawn on";
+    EXPECT_EQ(pixelsOfColor(plainStates[0]), 0);
+    EXPECT_EQ(pixelsOfColor(optionStates[0]), 2 * 28 * 30 - 64) << "two option-framed buttons off, one icon";
+    EXPECT_EQ(pixelsOfColor(lineColor), 64);
+
+    pressButton(2);
+    EXPECT_STREQ(viewerTool(), "GLineTool");
+    EXPECT_EQ(select->getValue(), 0) << "the group turned the select button off";
+    EXPECT_EQ(pixelsOfColor(plainStates[0]), 28 * 30);
+    EXPECT_EQ(pixelsOfColor(optionStates[2]), 28 * 30 - 64) << "the multi-tool button is drawn on";
+
+    pressButton(2, { win::VK_DOWN, win::VK_DOWN, win::VK_RETURN });
+    EXPECT_STREQ(viewerTool(), "GSizeTool");
+    EXPECT_EQ(multi->getIcon(), sizeIcon.get()) << "the carried tool's icon";
+    EXPECT_EQ(pixelsOfColor(sizeColor), 64);
+    EXPECT_EQ(pixelsOfColor(lineColor), 0);
 }
 
 TEST_F(EditorRoutingTest, CellsFollowTheButtonFrameAndTheTenthButtonStartsAtNineCells) {

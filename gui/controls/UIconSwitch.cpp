@@ -26,3 +26,11 @@ bool UIconSwitch::drawSubviews(const URect& updateRect) {
                           iconDrawMode);
     return true;
 }
+
+void UIconSwitch::setIcon(UBitmap* newIcon) {
+    if (newIcon == icon) return;
+    if (newIcon) newIcon->retain();
+    if (icon) icon->release();
+    icon = newIcon;
+    invalidate();
+}

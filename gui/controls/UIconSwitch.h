@@ -17,6 +17,8 @@ class UIconSwitch : public USwitch {
     bool drawSubviews(const URect& updateRect) override;
 
     UBitmap* getIcon() const { return icon; }
+    // The new icon is retained, the old one released; the switch is redrawn.
+    void setIcon(UBitmap* newIcon);
 
 private:
     UBitmap* icon { nullptr };

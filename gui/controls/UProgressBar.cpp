@@ -2,8 +2,10 @@
 
 #include "collect/FClass.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UOffscreen.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UProgressIntValue.h"
+#include "gui/windows/UWindow.h"
 
 #include <cstdio>
 
@@ -82,7 +84,34 @@ bool UProgressBar::drawSubviews(const URect&) {
 bool UProgressBar::redrawRect(const URect& rect) {
     if (!isVisible()) return true;
     if (isUpdateDeferred()) return invalidateRect(rect);
+    if (paintOffscreen()) return true;
     UDrawPort port(this);
     paint(port);
     return true;
+}
+
+// The bar is drawn whole into the buffer and copied in one step, so the
+// filled part never flickers through the background.
+bool UProgressBar::paintOffscreen() {
+    UWindow* window = getWindow();
+    if (!window) return false;
+    UOffscreen offscreen(this, URect(getWidth(), getHeight()));
+    if (!offscreen.prepare()) return false;
+    {
+        UDrawPort port(this);
+        paint(port);
+    }
+    UDrawDevice* screen = window->getDrawDevice();
+    if (!screen) return false;
+    bool copied = false;
+    if (screen->isKindOf("UPhysicalDrawDevice")) {
+        auto* target = static_cast<UPhysicalDrawDevice*>(screen);
+        URect saved;
+        target->getClipRect(&saved);
+        target->setClipRect(offscreen.getBounds());
+        copied = target->prepareBitmap() && offscreen.copyTo(target);
+        target->setClipRect(saved);
+    }
+    screen->release();
+    return copied;
 }

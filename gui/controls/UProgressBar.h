@@ -28,7 +28,9 @@ class UProgressBar : public UControl {
     // The sunken border.
     bool drawContent(const URect& updateRect) override;
     bool drawSubviews(const URect& updateRect) override;
-    // Drawn at once, without waiting for a paint; invalidated while drawing is deferred.
+    // Drawn at once through the off-screen buffer (straight onto the window
+    // when it is taken), without waiting for a paint; invalidated while
+    // drawing is deferred.
     bool redrawRect(const URect& rect) override;
     void updateClientRect() override;
 
@@ -45,6 +47,8 @@ class UProgressBar : public UControl {
 
 private:
     void paint(UDrawPort& port);
+    // False when the off-screen buffer cannot be had or copied.
+    bool paintOffscreen();
 
     std::uint32_t flags { 0 };
     CmText text;

@@ -203,12 +203,13 @@ bool UTextDisplay::drawContent(const URect&) {
     UDrawPort port(this);
     port.enterFrameCoordinates();
     eraseBorder(port);
-    const URect client = getClientRect();
     if (isFramed() && isFlat()) {
+        // A flat field is the client area; a subclass's field may reach further.
+        const URect field = getFieldRect();
         port.setPen(UPen(UColor(flatLineColor)));
-        port.moveTo(UPoint(client.left, client.bottom));
-        port.lineTo(UPoint(client.right, client.bottom));
-        port.lineTo(UPoint(client.right, client.top - 1));
+        port.moveTo(UPoint(field.left, field.bottom));
+        port.lineTo(UPoint(field.right, field.bottom));
+        port.lineTo(UPoint(field.right, field.top - 1));
     } else if (isFramed()) {
         const int element = getValueObject()->isEnabled() ? enabledFieldElement : disabledFieldElement;
         if (UScheme* own = getScheme()) own->drawElement(&port, getFieldRect(), element, nullptr);

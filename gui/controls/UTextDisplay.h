@@ -104,8 +104,9 @@ class UTextDisplay : public UControl {
     const CmText& getSecondText() const { return secondText; }
     // The text as drawText would draw it into a field of that width.
     void getShownText(UDrawDevice& port, const URect& rect, CmText& out);
-    // The frame's rectangle around the text field (frame coordinates).
-    URect getFieldRect() const;
+    // The frame's rectangle around the text field (frame coordinates); the
+    // frame and the title are drawn around and beside it.
+    virtual URect getFieldRect() const;
 
 protected:
     bool isFlat() const { return displayFlags & flatStyle; }

@@ -8,6 +8,7 @@
 #include "gui/controls/UPressTracker.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/values/UIntValue.h"
 #include "gui/windows/UPopupSlider.h"
 #include "gui/windows/UWindow.h"
@@ -38,15 +39,19 @@ UPopupSlider* openPopup { nullptr };
 UValueBox::UValueBox(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title, int indent)
     : UTextEdit(frame, displayFlags, valueOrRange(value), title, indent) {
     if (!value) getValueObject()->release();
-    updateClientRect();
-    setWantsFocus(true);
+    initializeBox();
 }
 
 UValueBox::UValueBox(const URect& frame, std::uint16_t displayFlags, int initial, int minimum, int maximum,
                      const char* title, int indent)
     : UTextEdit(frame, displayFlags, rangedValue(initial, minimum, maximum), title, indent) {
     getValueObject()->release();
+    initializeBox();
+}
+
+void UValueBox::initializeBox() {
     updateClientRect();
+    if (!getTitle().isEmpty()) sizeToFitSubviews(-1, -1);
     setWantsFocus(true);
 }
 
@@ -60,6 +65,23 @@ void UValueBox::updateClientRect() {
     URect client = getClientRect();
     client.right -= arrowStripWidth();
     setClientRectField(client);
+}
+
+void UValueBox::sizeToFitSubviews(int, int) {
+    if (getTitle().isEmpty()) return;
+    const UScheme* scheme = UScheme::getCurrent();
+    if (!scheme) return;
+    const UFont& titleFont = scheme->getFont(isFlat() ? flatFontIndex : titleFontIndex);
+    int needed = measureTextWidth(titleFont, getTitle().getChars()) + getWidth() + titleSpacing;
+    needed += isFlat() ? flatFitExtra : 2 * getFrameMetric() + fitExtra;
+    URect rect = getFrame();
+    if (rect.getWidth() == needed) return;
+    rect.right = rect.left + needed;
+    if (UView* superview = getSuperview()) {
+        superview->setSubviewFrame(this, rect, isVisible());
+    } else {
+        setFrame(rect, false);
+    }
 }
 
 URect UValueBox::getArrowStrip() const {
@@ -84,6 +106,16 @@ bool UValueBox::drawContent(const URect& updateRect) {
     port.enterFrameCoordinates();
     drawArrows(port, noArrow);
     return true;
+}
+
+URect UValueBox::getFieldRect() const {
+    URect field = UTextEdit::getFieldRect();
+    field.right += arrowStripWidth();
+    return field;
+}
+
+void UValueBox::drawFocusMark(bool on) {
+    if (isFramed() && !isFlat()) UTextEdit::drawFocusMark(on);
 }
 
 void UValueBox::drawArrows(UDrawPort& port, Arrow pressed) {

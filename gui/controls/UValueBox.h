@@ -22,6 +22,10 @@ class UValueBox : public UTextEdit {
     static constexpr std::uint16_t lockEachGesture { 0x800 };
     static constexpr int arrowWidth { 10 };
     static constexpr int flatArrowWidth { 6 };
+    // Sizing to fit a title: the room beside the title and the field.
+    static constexpr int titleSpacing { 4 };
+    static constexpr int flatFitExtra { 6 };
+    static constexpr int fitExtra { 10 };
     // Auto-repeat of a held arrow (ms): a step at once, after firstDelay, then every repeat.
     static constexpr std::uint32_t firstDelay { 200 };
     static constexpr std::uint32_t repeat { 50 };
@@ -47,7 +51,13 @@ class UValueBox : public UTextEdit {
               int indent);
 
     void updateClientRect() override;
+    // With a title, the box grows or shrinks to fit the title beside the field and the arrows.
+    void sizeToFitSubviews(int extraRight, int extraBottom) override;
     bool drawContent(const URect& updateRect) override;
+    // The field takes in the arrow strip: frame and title lie around and beside both.
+    URect getFieldRect() const override;
+    // Only framed boxes outside the flat style mark their focus.
+    void drawFocusMark(bool on) override;
     bool keyDown(const UKeyCode& key) override;
     int handleMessage(FMessage* message) override;
     bool mouseDown(const UPoint& point) override;
@@ -62,6 +72,7 @@ class UValueBox : public UTextEdit {
     void openPopupSlider(int screenY);
 
 private:
+    void initializeBox();
     int arrowStripWidth() const;
     void drawArrows(UDrawPort& port, Arrow pressed);
     void trackArrows();

@@ -37,8 +37,11 @@ bool USegmentBatch::mergesIntoPrevious(int x1, int y1, int x2, int y2) {
 }
 
 void USegmentBatch::addSegment(int x1, int y1, int x2, int y2) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
+    // The ends swap as points: ordering x and y apart would mirror a slanted segment.
+    if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
     if (mergesIntoPrevious(x1, y1, x2, y2)) return;
     for (const int value : { x1, y1, x2, y2 }) values[static_cast<std::size_t>(count++)] = value;
     if (count >= capacity) flush();

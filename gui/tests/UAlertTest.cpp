@@ -2,8 +2,11 @@
 
 #include "gui/controls/UCheckBox.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextLayout.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UTextView.h"
 #include "gui/windows/UAlert.h"
 #include "platform/win/Keys.h"
 
@@ -61,6 +64,26 @@ TEST_F(UAlertTest, AShortMessageStillGetsRoomBesideTheIcon) {
         hasIcon = hasIcon || view->isKindOf("UImage");
     }
     EXPECT_TRUE(hasIcon);
+    alert->release();
+}
+
+TEST_F(UAlertTest, ALongMessageWrapsInATextViewThatHoldsEveryLine) {
+    std::string message = "The take could not be written:";
+    for (int i = 0; i < 40; ++i) message += " the disk is full";
+    message += "\nFree some room and try again.";
+    auto* alert = new UAlert(message.c_str(), "Retry", "Cancel", nullptr);
+    UTextView* view = alert->getTextView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getTitle(), message.c_str());
+    const UView* frame = view->getSuperview();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isKindOf("UFrame"));
+    EXPECT_EQ(frame->getFrame(), alert->getTextArea()) << "the etched frame covers the text area";
+    EXPECT_EQ(alert->getTextArea().getWidth(), UAlert::maxTextWidth) << "a long text is as wide as allowed";
+    const UFont& font = alert->getScheme()->getFont(UAlert::textFontIndex);
+    const int needed = measureTextHeight(message.c_str(), view->getWidth() - 2 * UTextView::defaultMargin, font, 0);
+    EXPECT_GT(needed, 4 * font.getSize()) << "the text wraps over several lines";
+    EXPECT_LE(needed, view->getHeight()) << "no wrapped line falls below the view";
     alert->release();
 }
 

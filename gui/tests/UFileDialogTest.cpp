@@ -3,9 +3,13 @@
 
 #include "gui/windows/UFileDialog.h"
 #include "collect/CmText.h"
+#include "collect/FDependencies.h"
 #include "collect/FFileType.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/grid/UMatrixClient.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
@@ -13,13 +17,17 @@
 #include "gui/windows/UFileSelector.h"
 #include "platform/win/Keys.h"
 #include "storage/FNPath.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +109,130 @@ TEST_F(FileDialogTest, AWaveChosenByTypingItsNameAndReturn) {
     ASSERT_EQ(selector.run(), 1);
     EXPECT_EQ(selector.getPath(0)->fullPath(), folder.file("x.wav").c_str());
     EXPECT_EQ(selector.getChosenType(), selector.getFileType(0));
+}
+
+TEST_F(FileDialogTest, SeveralFilesAreSelectedTogetherOnlyWhenSeveralMayBeOpened) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    struct Case {
+        int mode;
+        const char* shown;
+        std::vector<std::string> names;
+    };
+    const Case cases[] {
+        { UFileSelectorFilter::openSeveral, "\"Y.WAV\" \"x.wav\"", { "Y.WAV", "x.wav" } },
+        { UFileSelectorFilter::openOne, "x.wav", { "x.wav" } },
+    };
+    for (const Case& c : cases) {
+        UFileSelector selector(c.mode, "Open", &wave, &start);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        const std::vector<std::string>& listed = window->getListedNames();
+        const auto rowOf = [&](const char* name) {
+            return static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+        };
+        window->getList()->selectRow(rowOf("Y.WAV"));
+        window->getList()->selectRow(rowOf("x.wav"));
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        CmText shown;
+        window->getNameField()->getText(shown);
+        EXPECT_STREQ(shown.getChars(), c.shown) << "mode " << c.mode;
+        window->confirm();
+        EXPECT_TRUE(window->isConfirmed());
+        EXPECT_EQ(window->getAnswer().names, c.names) << "mode " << c.mode;
+        window->close();
+    }
+}
+
+TEST_F(FileDialogTest, AClickAndACtrlClickInTheListPickTwoFilesWhenSeveralMayBeOpened) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openSeveral, "Open", &wave, &start);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.getPath();
+    FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+    window->show();
+    pump();
+    UMatrixView* list = window->getList();
+    const std::vector<std::string>& listed = window->getListedNames();
+    const auto pointOf = [&](const char* name) {
+        const int row = static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+        URect cell;
+        EXPECT_TRUE(list->getCellRect(0, row, cell)) << name;
+        UPoint point(cell.left + 5, (cell.top + cell.bottom) / 2);
+        list->getCellArea()->localToScreen(point);
+        return win::Point { point.x, point.y };
+    };
+    backend->click(pointOf("Y.WAV"));
+    pump();
+    runFor(800 * ms);
+    backend->pressKey(win::VK_CONTROL);
+    pump();
+    backend->click(pointOf("x.wav"));
+    pump();
+    backend->releaseKey(win::VK_CONTROL);
+    pump();
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    CmText shown;
+    window->getNameField()->getText(shown);
+    EXPECT_STREQ(shown.getChars(), "\"Y.WAV\" \"x.wav\"");
+    window->confirm();
+    EXPECT_EQ(window->getAnswer().names, (std::vector<std::string> { "Y.WAV", "x.wav" }));
+    window->close();
+}
+
+TEST_F(FileDialogTest, TypedNamesInQuotesAreSeveralNamesOnlyWhenSeveralMayBeOpened) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    struct Case {
+        int mode;
+        std::string typed;
+        std::vector<std::string> names;
+    };
+    const Case cases[] {
+        { UFileSelectorFilter::openSeveral, "\"take 1.wav\" \"x.wav\"", { "take 1.wav", "x.wav" } },
+        { UFileSelectorFilter::openSeveral, "\"x.wav\"", { "x.wav" } },
+        { UFileSelectorFilter::openSeveral, "\"\" \"x.wav", {} },
+        { UFileSelectorFilter::openSeveral, "x.wav", { "x.wav" } },
+        { UFileSelectorFilter::openOne, "\"a\" \"b\"", { "\"a\" \"b\"" } },
+    };
+    for (const Case& c : cases) {
+        UFileSelector selector(c.mode, "Open", &wave, &start);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        EXPECT_EQ(window->namesOf(c.typed), c.names) << c.typed;
+        window->close();
+    }
+}
+
+// Run as a user who may not read the folder "Locked" (root reads every folder).
+TEST_F(FileDialogTest, AnUnreadableFolderIsListedAndOpensEmptyWithTheWayBack) {
+    const std::string locked = folder.file("Locked");
+    ASSERT_EQ(mkdir(locked.c_str(), 0), 0);
+    ASSERT_TRUE(testsupport::handToUnprivileged(folder.getPath()));
+    enum Outcome { listedAll = 0, readable = 1, wrongList = 2, wrongInside = 3, wrongBack = 4 };
+    const int outcome = testsupport::runInChild([&] {
+        if (!testsupport::becomeUnprivileged()) return testsupport::childRefused;
+        if (access(locked.c_str(), R_OK) == 0) return static_cast<int>(readable);
+        FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+        UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        const std::vector<std::string> outside { "..", "Locked", "Takes", "Y.WAV", "link.wav", "x.wav" };
+        if (window->getListedNames() != outside) return static_cast<int>(wrongList);
+        window->showFolder(locked);
+        if (window->getListedNames() != std::vector<std::string> { ".." }) return static_cast<int>(wrongInside);
+        window->showFolder(folder.getPath());
+        if (window->getListedNames() != outside) return static_cast<int>(wrongBack);
+        window->close();
+        return static_cast<int>(listedAll);
+    });
+    ASSERT_NE(outcome, testsupport::childRefused) << "the child could not drop root";
+    EXPECT_NE(outcome, readable) << "the child still read the locked folder";
+    EXPECT_NE(outcome, wrongList) << "the locked folder is listed among the folders, the files as before";
+    EXPECT_NE(outcome, wrongInside) << "inside it only the way back is listed";
+    EXPECT_NE(outcome, wrongBack);
+    EXPECT_EQ(outcome, listedAll);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "gui/tests/ControlFixture.h"
 
+#include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "gui/controls/UBitmapJoyPad.h"
 #include "gui/controls/UJoyPad.h"
 #include "gui/controls/UOptionToggle.h"
 #include "gui/controls/UUpDownBox.h"
@@ -9,6 +11,7 @@
 #include "gui/resources/UTexture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/UImage.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
 
 namespace {
@@ -183,6 +186,40 @@ TEST_F(PadTest, ImagesSizeToTheirPictureAndReportPresses) {
     FSharedHolder<UTexture> texture(new UTexture);
     EXPECT_TRUE(texture->isKindOf("UBitmap"));
     EXPECT_FALSE(texture->isKindOf("UBitmapResource"));
+}
+
+// A bitmap pad with the keep-left anchor draws its background bitmap only
+// where the handle was; without it every paint draws the bitmap.
+TEST_F(PadTest, ABitmapPadWithTheKeepLeftAnchorDrawsItsBackgroundOnlyWhereTheHandleWas) {
+    FSharedHolder<UBitmap> handle(new UBitmap(UPoint(16, 16)));
+    FSharedHolder<UBitmap> background(new UBitmap(UPoint(116, 116)));
+    handle->getHandle()->fill(drawOpaque(0x00FF00));
+    background->getHandle()->fill(drawOpaque(0x0000FF));
+    const std::uint32_t backgroundPixel = background->getHandle()->getPixel(0, 0);
+    const std::uint32_t handlePixel = handle->getHandle()->getPixel(0, 0);
+    struct Case {
+        bool keepLeft;
+        int left;
+    };
+    for (const Case& c : { Case { true, 10 }, Case { false, 150 } }) {
+        auto x = ranged(0, 100, 50);
+        auto y = ranged(0, 100, 50);
+        auto* pad = new UBitmapJoyPad(URect(c.left, 10, c.left + 116, 126), x.get(), y.get(), handle.get(),
+                                      background.get(), UPoint());
+        EXPECT_EQ(pad->getHandleSize(), 16) << "the handle's width";
+        if (c.keepLeft) pad->setAutosizeFlags(UView::AutosizeKeepLeft);
+        window()->addSubview(pad);
+        window()->invalidate();
+        pump();
+        EXPECT_EQ(pixelAt(window(), c.left + 5, 10 + 5) == backgroundPixel, !c.keepLeft)
+            << "a whole paint draws the bitmap only without the anchor";
+        EXPECT_EQ(pixelAt(window(), c.left + 55, 10 + 55), handlePixel);
+        x->setValue(0);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        EXPECT_EQ(pixelAt(window(), c.left + 55, 10 + 55), backgroundPixel) << "where the handle was, drawn at once";
+        EXPECT_EQ(pixelAt(window(), c.left + 5, 10 + 55), handlePixel) << "the handle at its new place";
+        EXPECT_EQ(pixelAt(window(), c.left + 5, 10 + 5) == backgroundPixel, !c.keepLeft) << "the rest as it was";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "collect/FSharedHolder.h"
 #include "gui/application/UProgressPump.h"
 #include "gui/controls/UProgressBar.h"
+#include "gui/drawing/UOffscreen.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/values/UProgressIntValue.h"
 #include "gui/windows/UMultiStepProgressDialog.h"
 #include "gui/windows/UProgressDialog.h"
@@ -198,6 +200,63 @@ TEST_F(ProgressTest, AFileCopyShowsTheDialogAndAbortLeavesNoFile) {
     EXPECT_NE(stat(folder.file("copy.wav").c_str(), &info), 0) << "no partial file";
     EXPECT_EQ(client.getDialog(), nullptr);
     pump();
+}
+
+TEST_F(ProgressTest, AMultiStepDialogShowsTheStepLineAndBarBelowTheProgress) {
+    bool abort = false;
+    auto* dialog = new UMultiStepProgressDialog("Import", &abort, UProgressBar::noPercentage);
+    const int m = UScheme::getCurrent()->getMetric(UModalDialog::marginMetric);
+    UProgressBar* step = dialog->getStepBar();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->getFrame(), URect(m, UMultiStepProgressDialog::stepBarTop, dialog->getWidth() - m,
+                                      UMultiStepProgressDialog::stepBarBottom));
+    EXPECT_EQ(step->getFlags(), UProgressBar::noPercentage | UProgressBar::sunkenBorder) << "the dialog's flags";
+    ASSERT_NE(dialog->getAbortButton(), nullptr);
+    EXPECT_EQ(dialog->getAbortButton()->getFrame().bottom, UMultiStepProgressDialog::multiStepHeight - m)
+        << "Abort sits in the taller dialog's corner";
+    dialog->show();
+    backend->advance(40 * ms);
+    const std::uint64_t paints = UProgressPump::getPaintTurns();
+    dialog->setStepText("Step 2 of 4");
+    EXPECT_EQ(UProgressPump::getPaintTurns(), paints + 1) << "a step text runs the pump";
+    CmText text;
+    dialog->getStepText(text);
+    EXPECT_EQ(text, "Step 2 of 4");
+    dialog->getMessageText(text);
+    EXPECT_EQ(text, "") << "the message line is a line of its own";
+    dialog->setStepMax(4);
+    backend->advance(300 * ms);
+    const std::uint64_t messages = UProgressPump::getMessageTurns();
+    dialog->setStepValue(2);
+    EXPECT_EQ(UProgressPump::getMessageTurns(), messages + 1) << "a step value runs the pump";
+    EXPECT_EQ(dialog->getStepValue(), 2);
+    EXPECT_EQ(step->getShownFraction(), 0.5f);
+    EXPECT_EQ(dialog->getBar()->getShownFraction(), 0.0f) << "the step bar is not the progress bar";
+    dialog->destroy();
+    pump();
+}
+
+TEST_F(ProgressTest, ABarIsDrawnAtOnceAsAPaintWouldDrawIt) {
+    // As the program's start-up makes it.
+    UOffscreen::resetSharedBitmap();
+    TestWindow* window = openWindow(URect(100, 100, 400, 200));
+    auto* bar = new UProgressBar(URect(10, 10, 210, 30), UProgressBar::sunkenBorder);
+    window->addSubview(bar);
+    pump();
+    bar->getValueObject()->setMax(100);
+    bar->getValueObject()->setValue(50);
+    pump();
+    const std::vector<std::uint32_t> half = allPixelsOf(window);
+    bar->getValueObject()->setNotifyEnabled(false);
+    bar->getValueObject()->setValue(75);
+    bar->getValueObject()->setNotifyEnabled(true);
+    bar->setText("Copying");
+    EXPECT_EQ(UOffscreen::getDevicesInUse(), 0);
+    const std::vector<std::uint32_t> atOnce = allPixelsOf(window);
+    EXPECT_NE(atOnce, half) << "drawn without a paint";
+    window->invalidate();
+    pump();
+    EXPECT_EQ(allPixelsOf(window), atOnce) << "the same pixels a paint gives";
 }
 
 }  // namespace

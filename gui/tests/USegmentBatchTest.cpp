@@ -32,6 +32,17 @@ TEST(USegmentBatch, ASegmentContinuingThePreviousOnItsLineStretchesIt) {
     EXPECT_NE(canvas.at(11, 3), 0xFFFFFFu);
 }
 
+TEST(USegmentBatch, ASlantedSegmentKeepsItsDirection) {
+    TestCanvas canvas;
+    USegmentBatch batch(canvas.device);
+    batch.addSegment(10, 2, 2, 20);  // falling to the left
+    batch.addSegment(20, 20, 30, 2);  // rising to the right
+    EXPECT_EQ(valuesOf(batch), (std::vector<int> { 2, 20, 10, 2, 20, 20, 30, 2 })) << "ends swapped as points";
+    batch.flush();
+    EXPECT_NE(canvas.at(3, 18), 0xFFFFFFu) << "near (2, 20), not (2, 2)";
+    EXPECT_EQ(canvas.at(3, 3), 0xFFFFFFu);
+}
+
 TEST(USegmentBatch, AFullBatchDrawsItselfAndAnEmptyOneDrawsNothing) {
     TestCanvas canvas;
     USegmentBatch batch(canvas.device);

@@ -2,8 +2,11 @@
 
 #include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
+#include "gui/controls/UBitmapSlider.h"
 #include "gui/controls/USlider.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/values/UIntValue.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
 
 namespace {
@@ -205,6 +208,41 @@ TEST_F(SliderTest, AMovedThumbRepaintsOnlyTheStripItLeft) {
     FDependencies::getGlobal()->flushDeferred(nullptr);
     ASSERT_EQ(slider->strips.size(), 1u);
     EXPECT_EQ(slider->strips[0], URect(0, 4, 20, 20)) << "moving up repaints the whole old thumb";
+}
+
+// A bitmap slider with the keep-left anchor leaves its background bitmap to
+// the repaints of a moved thumb; without it every paint draws the bitmap.
+TEST_F(SliderTest, ABitmapSliderWithTheKeepLeftAnchorDrawsItsBackgroundOnlyBehindAMovedThumb) {
+    TestWindow* window = openWindow(URect(100, 100, 500, 400));
+    FSharedHolder<UBitmap> handle(new UBitmap(UPoint(20, 10)));
+    FSharedHolder<UBitmap> background(new UBitmap(UPoint(20, 144)));
+    handle->getHandle()->fill(drawOpaque(0x00FF00));
+    background->getHandle()->fill(drawOpaque(0x0000FF));
+    const std::uint32_t backgroundPixel = background->getHandle()->getPixel(0, 0);
+    struct Case {
+        bool keepLeft;
+        int left;
+    };
+    for (const Case& c : { Case { true, 10 }, Case { false, 60 } }) {
+        FSharedHolder<UIntValue> level(new UIntValue(0, 128));
+        level->setValue(128);
+        auto* slider = new UBitmapSlider(URect(c.left, 10, c.left + 20, 154), 1, level.get(), handle.get(),
+                                         background.get(), UPoint());
+        EXPECT_EQ(slider->getThumbSize(), 10) << "the handle's height";
+        EXPECT_FALSE(slider->getFlags() & UView::AutosizeKeepLeft) << "the constructors clear the anchor";
+        if (c.keepLeft) slider->setAutosizeFlags(UView::AutosizeKeepLeft);
+        window->addSubview(slider);
+        window->invalidate();
+        pump();
+        const int x = c.left + 10;
+        EXPECT_EQ(pixelAt(window, x, 10 + 100) == backgroundPixel, !c.keepLeft)
+            << "a whole paint draws the bitmap only without the anchor";
+        level->setValue(64);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        pump();
+        EXPECT_EQ(pixelAt(window, x, 10 + 5), backgroundPixel) << "the strip the thumb left shows the bitmap";
+        EXPECT_EQ(pixelAt(window, x, 10 + 100) == backgroundPixel, !c.keepLeft) << "the rest is as it was";
+    }
 }
 
 }  // namespace

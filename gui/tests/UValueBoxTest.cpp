@@ -5,10 +5,13 @@
 #include "gui/controls/URationalValueBox.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/URationalValue.h"
 #include "gui/windows/UPopupSlider.h"
 #include "platform/win/Keys.h"
+#include "platform/win/WindowSystem.h"
 
 namespace {
 
@@ -137,6 +140,130 @@ TEST_F(ValueBoxTest, AltClickOpensAPopupSliderThatFollowsTheMouse) {
     pump();
     EXPECT_EQ(value->getValue(), 0) << "dragged to the bottom of the popup's slider";
     EXPECT_FALSE(box->hasFocus());
+}
+
+// The popup sliders open on the screen.
+int openPopupSliders() {
+    int count = 0;
+    for (win::WindowHandle handle : win::WindowSystem::get()->getTopLevelWindows()) {
+        const UWindow* window = UWindow::fromHandle(handle);
+        if (window && window->isKindOf("UPopupSlider")) ++count;
+    }
+    return count;
+}
+
+// Opens the other box's popup slider the first time its value changes, as a
+// second box would while the first popup still tracks.
+class SecondPopupOpener : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage) override {
+        if (!other || opened) return;
+        opened = true;
+        before = openPopupSliders();
+        other->openPopupSlider(screenY);
+    }
+    UValueBox* other { nullptr };
+    int screenY { 0 };
+    bool opened { false };
+    int before { 0 };
+};
+
+// Counts the popup sliders each time the second box's value changes.
+class PopupCounter : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage) override { seen.push_back(openPopupSliders()); }
+    std::vector<int> seen;
+};
+
+TEST_F(ValueBoxTest, ASecondPopupSliderReplacesTheFirst) {
+    UValueBox* first = openBox(0, 100, 50);
+    FSharedHolder<UIntValue> otherValue(new UIntValue(0, 100));
+    otherValue->setValue(50);
+    auto* second = new UValueBox(URect(10, 50, 110, 70), 0, otherValue.get(), nullptr, 0);
+    first->getWindow()->addSubview(second);
+    pump();
+    const UPoint field = onScreen(first, UPoint(20, 10));
+    SecondPopupOpener opener;
+    opener.other = second;
+    opener.screenY = field.y;
+    value->setClient(&opener, 1);
+    PopupCounter counter;
+    otherValue->setClient(&counter, 2);
+    backend->pressKey(win::VK_MENU);
+    pump();
+    backend->moveMouse({ field.x, field.y });
+    backend->pressButton(win::MouseButton::left);
+    backend->moveMouse({ field.x, field.y + 300 }, 50 * ms);
+    backend->releaseButton(win::MouseButton::left, 100 * ms);
+    pump();
+    pump();
+    backend->releaseKey(win::VK_MENU);
+    pump();
+    value->setClient(nullptr, 0);
+    otherValue->setClient(nullptr, 0);
+    ASSERT_TRUE(opener.opened);
+    EXPECT_EQ(opener.before, 1) << "the first popup was open when the second box asked for one";
+    ASSERT_FALSE(counter.seen.empty()) << "the second popup tracked the mouse";
+    for (int count : counter.seen) EXPECT_EQ(count, 1) << "the second popup replaced the first";
+    EXPECT_EQ(otherValue->getValue(), 0) << "the second popup took the drag to its bottom";
+    EXPECT_EQ(openPopupSliders(), 0) << "both are gone after the release";
+}
+
+TEST_F(ValueBoxTest, ATitledBoxFitsItsTitleBesideFieldAndArrowsAndOnlyFramedBoxesMarkTheFocus) {
+    TestWindow* window = openWindow(URect(100, 100, 500, 400));
+    const UScheme* scheme = UScheme::getCurrent();
+    ASSERT_NE(scheme, nullptr);
+    const int frame = scheme->getMetric(UTextDisplay::frameMetric);
+    const char* title = "Gain";
+    struct Case {
+        std::uint16_t flags;
+        int fontIndex;
+        int arrows;
+        int extra;
+        bool marksFocus;
+    };
+    const Case cases[] {
+        { UTextDisplay::framed, UTextDisplay::titleFontIndex, UValueBox::arrowWidth, 2 * frame + 10, true },
+        { 0, UTextDisplay::titleFontIndex, UValueBox::arrowWidth, 2 * frame + 10, false },
+        { UTextDisplay::framed | UTextDisplay::flatStyle, UTextDisplay::flatFontIndex, UValueBox::flatArrowWidth, 6,
+          false },
+    };
+    int top = 10;
+    for (const Case& c : cases) {
+        auto* box = new UValueBox(URect(10, top, 200, top + 20), c.flags, 0, 0, 100, title, -1);
+        window->addSubview(box);
+        top += 40;
+        pump();
+        const int field = box->getWidth();
+        EXPECT_EQ(field, UTextDisplay::defaultIndent - c.arrows) << "the field is the indent less the arrows";
+        const int titleWidth = measureTextWidth(scheme->getFont(c.fontIndex), title);
+        EXPECT_EQ(box->getFrame().getWidth(), titleWidth + field + 4 + c.extra) << c.flags;
+        const URect strip = box->getArrowStrip();
+        const bool sunkenFrame = (c.flags & UTextDisplay::framed) && !(c.flags & UTextDisplay::flatStyle);
+        EXPECT_EQ(box->getFieldRect().right, strip.right + (sunkenFrame ? frame : 0))
+            << "the field takes in the arrow strip";
+        const std::vector<std::uint32_t> before = allPixelsOf(window);
+        box->drawFocusMark(true);
+        const win::SurfaceBuffer after = pixelsOf(window);
+        const int width = after.width;
+        int changed = 0;
+        int leftmost = width;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+            const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+            if (before[i] == after.pixelAt(x, y)) continue;
+            ++changed;
+            leftmost = std::min(leftmost, x);
+        }
+        UPoint stripEnd(strip.right, strip.top);
+        box->frameLocalToWindow(stripEnd);
+        if (!c.marksFocus) {
+            EXPECT_EQ(changed, 0) << "no focus mark, flags " << c.flags;
+            continue;
+        }
+        EXPECT_GT(changed, 0) << "a framed box marks its focus";
+        EXPECT_GE(leftmost, stripEnd.x) << "the mark surrounds the title right of the arrows";
+    }
 }
 
 TEST_F(ValueBoxTest, RationalBoxesStepTheirTerms) {

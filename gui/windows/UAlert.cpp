@@ -9,12 +9,14 @@
 #include "gui/controls/UControl.h"
 #include "gui/drawing/UBitmapDevice.h"
 #include "gui/drawing/UDrawPort.h"
-#include "gui/drawing/UFontMetrics.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextLayout.h"
 #include "gui/geometry/UPolygon.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UTextView.h"
 #include "platform/draw/DrawFont.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -62,10 +64,7 @@ constexpr int placeholderTop { 150 };
 constexpr int placeholderRight { 450 };
 constexpr int placeholderBottom { 300 };
 constexpr int buttonExtra { 19 };
-constexpr int wrapAllowance { 10 };
 constexpr int plainDrawMode { 0 };
-// Text left aligned at the top of its rectangle.
-constexpr int textFlags { 0x11 };
 
 std::vector<std::string> splitLines(const char* text) {
     std::vector<std::string> lines;
@@ -80,30 +79,6 @@ std::vector<std::string> splitLines(const char* text) {
         }
     }
     return lines;
-}
-
-// Lines broken at blanks so that none is wider than width (a single word stays whole).
-std::vector<std::string> wrapLines(const std::vector<std::string>& lines, DrawFont& font, int width) {
-    std::vector<std::string> wrapped;
-    for (const std::string& line : lines) {
-        std::string current;
-        std::size_t start = 0;
-        while (start <= line.size()) {
-            std::size_t end = line.find(' ', start);
-            if (end == std::string::npos) end = line.size();
-            const std::string word = line.substr(start, end - start);
-            const std::string candidate = current.empty() ? word : current + " " + word;
-            if (!current.empty() && font.getTextWidth(candidate.c_str()) > width) {
-                wrapped.push_back(current);
-                current = word;
-            } else {
-                current = candidate;
-            }
-            start = end + 1;
-        }
-        wrapped.push_back(current);
-    }
-    return wrapped;
 }
 
 const char* applicationName() {
@@ -167,16 +142,17 @@ UAlert::UAlert(const char* message, const char* button1, const char* button2, co
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, textFont->getTextWidth(line.c_str()));
     const int textWidth = std::max(std::min(widest + 3 * m, maxTextWidth), buttonsWidth);
-    const std::vector<std::string> shown = wrapLines(lines, *textFont, textWidth - wrapAllowance);
-    const int textHeight = static_cast<int>(shown.size()) * textFont->getMetrics().height;
+    // The height is measured at the width the text view lays the text out in,
+    // so no wrapped line falls below the view.
+    const int viewWidth = textWidth - 2 * UFrame::inset - m;
+    const UFont& font = scheme->getFont(textFontIndex);
+    const int textHeight = measureTextHeight(text.getChars(), viewWidth - 2 * UTextView::defaultMargin, font, 0);
     textArea = URect(2 * m + iconSize, m, 2 * m + iconSize + textWidth, m + std::max(3 * m + textHeight, iconSize));
-    std::string joined;
-    for (const std::string& line : shown) joined += (joined.empty() ? "" : "\n") + line;
-    text = joined.c_str();
     const int checkBoxHeight = flag ? m / 2 + scheme->getMetric(checkBoxHeightMetric) : 0;
     setSize(UPoint(3 * m + textWidth + iconSize, 3 * m + buttonHeight + textArea.getHeight() + checkBoxHeight));
     center();
     addIcon(icon, m);
+    addText(font, m);
     if (flag) addCheckBox(m, scheme->getMetric(checkBoxHeightMetric));
     int right = getWidth() - m;
     for (int i = maxButtons - 1; i >= 0; --i) {
@@ -204,6 +180,15 @@ void UAlert::addIcon(Icon icon, int m) {
     iconImage->setTransferMode(transparentMode);
     addSubview(iconImage);
     bitmap->release();
+}
+
+void UAlert::addText(const UFont& font, int m) {
+    auto* frame = new UFrame(textArea, UFrame::etchedStyle, nullptr);
+    addSubview(frame);
+    textView =
+        new UTextView(URect(m, m, frame->getWidth(), frame->getHeight() - m), text.getChars(), UTextLayout::alignLeft);
+    textView->setFont(font);
+    frame->addSubview(textView);
 }
 
 void UAlert::addCheckBox(int m, int height) {
@@ -284,20 +269,10 @@ void UAlert::update(CmObject* sender, FChangeMessage message) {
 bool UAlert::drawContent(const URect& updateRect) {
     UModalDialog::drawContent(updateRect);
     const UScheme* scheme = getScheme();
-    if (!scheme) return true;
+    if (!scheme || !icon) return true;
     UDrawPort port(this);
-    port.setFont(scheme->getFont(textFontIndex));
-    UFontMetrics metrics;
-    port.getFontMetrics(&metrics);
     const int m = scheme->getMetric(marginMetric);
-    if (icon) {
-        port.drawBitmapInRect(icon, icon->getBounds(),
-                              URect(m, textArea.top + m, m + iconSize, textArea.top + m + iconSize), plainDrawMode);
-    }
-    URect line(textArea.left, textArea.top + m, textArea.right, textArea.top + m + metrics.height);
-    for (const std::string& shown : splitLines(text.getChars())) {
-        port.drawTextInRect(shown.c_str(), line, textFlags, 0);
-        line.offset(0, metrics.height);
-    }
+    port.drawBitmapInRect(icon, icon->getBounds(),
+                          URect(m, textArea.top + m, m + iconSize, textArea.top + m + iconSize), plainDrawMode);
     return true;
 }

@@ -8,7 +8,9 @@
 #include "gui/windows/UModalDialog.h"
 
 class UBitmap;
+class UFont;
 class UImage;
+class UTextView;
 struct UTranslationRecord;
 
 class UAlert : public UModalDialog {
@@ -68,11 +70,14 @@ class UAlert : public UModalDialog {
     }
     UControl* getCheckBox() const { return checkBox; }
     const URect& getTextArea() const { return textArea; }
+    // The message, word-wrapped in an etched frame over the text area.
+    UTextView* getTextView() const { return textView; }
 
 private:
     // Runs a new alert and lets it go.
     static int runOnce(UAlert* alert);
     void addIcon(Icon icon, int margin);
+    void addText(const UFont& font, int margin);
     void addCheckBox(int margin, int height);
 
     CmText text;
@@ -82,5 +87,6 @@ private:
     UControl* buttons[maxButtons] {};
     UControl* checkBox { nullptr };
     UImage* iconImage { nullptr };
+    UTextView* textView { nullptr };
     UBitmap* icon { nullptr };
 };

@@ -65,8 +65,9 @@ void UFileDialogWindow::addControls() {
     const int bottom = getHeight() - m - buttonHeight - m;
     auto* columns = new UColumnList(0);
     columns->addColumn(width, "Name", -1, 0);
+    const std::uint32_t selection = opensSeveral() ? 0 : UMatrixView::singleSelection;
     list = new UMatrixView(URect(m, m, m + width, bottom - 2 * (row + m)),
-                           UScrollView::verticalBarFlag | UMatrixView::rowListMode | UMatrixView::singleSelection,
+                           UScrollView::verticalBarFlag | UMatrixView::rowListMode | selection,
                            new UStringListDef(&listed), columns);
     columns->release();
     list->addDependent(this);
@@ -158,14 +159,45 @@ void UFileDialogWindow::update(CmObject* sender, FChangeMessage message) {
         entryChosen(value->getValue());
 }
 
+bool UFileDialogWindow::opensSeveral() const {
+    return selector->getMode() == UFileSelectorFilter::openSeveral;
+}
+
+// The first selected row is the one the selector hears of; the name field
+// shows the selected files, quoted when there are several.
 void UFileDialogWindow::listSelectionChanged() {
+    std::vector<std::string> files;
+    bool told = false;
     for (int row = 0; row < static_cast<int>(listed.size()); ++row) {
         if (!list->isRowSelected(row)) continue;
         const std::string& name = listed[static_cast<std::size_t>(row)];
-        if (!listedFolders[static_cast<std::size_t>(row)]) nameField->getValueObject()->fromString(name.c_str());
-        selector->pathSelected(joined(answer.folder, name).c_str());
-        return;
+        if (!listedFolders[static_cast<std::size_t>(row)]) files.push_back(name);
+        if (!told) selector->pathSelected(joined(answer.folder, name).c_str());
+        told = true;
     }
+    if (files.empty()) return;
+    std::string shown = files.front();
+    if (files.size() > 1) {
+        shown.clear();
+        for (const std::string& name : files) {
+            if (!shown.empty()) shown += ' ';
+            shown += nameQuote + name + nameQuote;
+        }
+    }
+    nameField->getValueObject()->fromString(shown.c_str());
+}
+
+std::vector<std::string> UFileDialogWindow::namesOf(const std::string& text) const {
+    if (!opensSeveral() || text.empty() || text.front() != nameQuote) return { text };
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while ((at = text.find(nameQuote, at)) != std::string::npos) {
+        const std::size_t end = text.find(nameQuote, at + 1);
+        if (end == std::string::npos) break;
+        if (end > at + 1) names.push_back(text.substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return names;
 }
 
 void UFileDialogWindow::entryChosen(int entry) {
@@ -192,7 +224,8 @@ void UFileDialogWindow::confirm() {
     }
     if (name.empty() && !folders) return;
     answer.names.clear();
-    if (!name.empty()) answer.names.push_back(name);
+    if (!name.empty()) answer.names = namesOf(name);
+    if (answer.names.empty() && !folders) return;
     confirmed = true;
     close();
 }

@@ -3,7 +3,9 @@
 // The program's own file dialog: the entries of a folder that the
 // selector's chosen filter entry shows (folders first), the name field,
 // the "Files of type" entries and OK and Cancel. Typing a folder's name (or
-// "..") and Return goes into it; a name of a file ends the dialog.
+// "..") and Return goes into it; a name of a file ends the dialog. When
+// several files may be opened, the list takes several rows and the name
+// field shows their names in double quotes, one after another.
 
 #include "gui/windows/UFileSelectorDialog.h"
 #include "gui/windows/UModalDialog.h"
@@ -26,6 +28,7 @@ class UFileDialogWindow : public UModalDialog {
     static constexpr std::int32_t cancelTag { -1 };
     static constexpr std::int32_t typeTag { 2 };
     static constexpr const char* parentName { ".." };
+    static constexpr char nameQuote { '"' };
 
     UFileDialogWindow() = default;
     // The selector is not owned; it outlives the dialog.
@@ -42,10 +45,17 @@ class UFileDialogWindow : public UModalDialog {
     UOptionMenu* getTypeMenu() const { return typeMenu; }
     // Lists the folder through the chosen entry and shows it in the caption.
     void showFolder(const std::string& folder);
+    // What OK does: goes into a typed folder or ends the dialog with the names.
+    void confirm();
+    UMatrixView* getList() const { return list; }
+    UTextEdit* getNameField() const { return nameField; }
+    // The names of a name field's text: each quoted name when several may be
+    // opened and the text starts with a quote, else the text as one name.
+    std::vector<std::string> namesOf(const std::string& text) const;
 
 private:
     void addControls();
-    void confirm();
+    bool opensSeveral() const;
     void addTypeMenu(int left, int top, int right, int bottom);
     void entryChosen(int entry);
     void listSelectionChanged();

@@ -1,10 +1,9 @@
 #include "gui/windows/UMultiStepProgressDialog.h"
 
 #include "collect/FClass.h"
-#include "gui/application/UProgressPump.h"
 #include "gui/controls/UProgressBar.h"
-#include "gui/controls/UTextDisplay.h"
-#include "gui/values/UStringValue.h"
+#include "gui/values/UValue.h"
+#include "gui/views/UTextView.h"
 
 TARVEX_DEFINE_CLASS(UMultiStepProgressDialog, UProgressDialog, 0)
 
@@ -15,10 +14,7 @@ UMultiStepProgressDialog::UMultiStepProgressDialog(const char* title, bool* abor
 }
 
 void UMultiStepProgressDialog::setStepText(const char* text) {
-    CmText old;
-    stepLine->getValueObject()->toString(old);
-    if (old != (text ? text : "")) static_cast<UStringValue*>(stepLine->getValueObject())->setText(text ? text : "");
-    pumpProgressEvents();
+    showOnLine(stepLine, text);
 }
 
 void UMultiStepProgressDialog::setStepMin(int minimum) {
@@ -35,4 +31,8 @@ void UMultiStepProgressDialog::setStepValue(int step) {
 
 int UMultiStepProgressDialog::getStepValue() const {
     return stepBar->getValueObject()->getValue();
+}
+
+void UMultiStepProgressDialog::getStepText(CmText& out) const {
+    lineText(stepLine, out);
 }

@@ -22,9 +22,10 @@ class UMultiStepProgressDialog : public UProgressDialog {
     void setStepMax(int maximum);
     void setStepValue(int step);
     int getStepValue() const;
+    void getStepText(CmText& out) const;
     UProgressBar* getStepBar() const { return stepBar; }
 
 private:
-    UTextDisplay* stepLine { nullptr };
+    UTextView* stepLine { nullptr };
     UProgressBar* stepBar { nullptr };
 };

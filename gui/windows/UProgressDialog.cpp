@@ -6,9 +6,10 @@
 #include "gui/application/UKeyCode.h"
 #include "gui/application/UProgressPump.h"
 #include "gui/controls/UProgressBar.h"
-#include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/values/UStringValue.h"
+#include "gui/drawing/UTextLayout.h"
+#include "gui/values/UValue.h"
+#include "gui/views/UTextView.h"
 
 TARVEX_DEFINE_CLASS(UProgressDialog, UModalDialog, 0)
 
@@ -21,10 +22,6 @@ constexpr int fallbackMargin { 8 };
 
 const char* titleOrDefault(const char* title) {
     return title ? title : getTranslatedString(&UProgressDialog::progressTitle);
-}
-
-UStringValue* lineValue(UTextDisplay* line) {
-    return static_cast<UStringValue*>(line->getValueObject());
 }
 
 }  // namespace
@@ -59,12 +56,22 @@ int UProgressDialog::margin() const {
     return scheme ? scheme->getMetric(marginMetric) : fallbackMargin;
 }
 
-UTextDisplay* UProgressDialog::addLine(int top, int bottom) {
-    auto* line = new UTextDisplay(URect(margin(), top, lineRight(), bottom), 0, nullptr, nullptr);
-    line->setDisplayOption(UTextDisplay::alignLeft);
-    if (const UScheme* scheme = getScheme()) line->setBackground(scheme->getBrush(backgroundBrush));
+UTextView* UProgressDialog::addLine(int top, int bottom) {
+    auto* line = new UTextView(URect(margin(), top, lineRight(), bottom), "", UTextLayout::alignLeft);
     addSubview(line);
     return line;
+}
+
+void UProgressDialog::lineText(const UTextView* line, CmText& out) {
+    const char* chars = line->getTitle().getChars();
+    out.assign(chars ? chars : "");
+}
+
+void UProgressDialog::showOnLine(UTextView* line, const char* text) {
+    CmText old;
+    lineText(line, old);
+    if (old != (text ? text : "")) line->setTitle(text ? text : "");
+    pumpProgressEvents();
 }
 
 UProgressBar* UProgressDialog::addBar(int top, int bottom, std::int32_t flags) {
@@ -137,10 +144,7 @@ void UProgressDialog::userAborted() {
 }
 
 void UProgressDialog::setText(const char* text) {
-    CmText old;
-    getMessageText(old);
-    if (old != (text ? text : "")) lineValue(messageLine)->setText(text ? text : "");
-    pumpProgressEvents();
+    showOnLine(messageLine, text);
 }
 
 void UProgressDialog::setMin(int minimum) {
@@ -162,7 +166,7 @@ void UProgressDialog::setProgress(int position) {
     CmText text;
     const std::uint32_t now = controller ? controller->getTickCount() : 0;
     if (estimate.update(bar->getValueObject()->getNormalized(), now, text)) {
-        lineValue(estimateLine)->setText(text.getChars());
+        estimateLine->setTitle(text.getChars());
     }
 }
 
@@ -171,10 +175,10 @@ void UProgressDialog::setBarFlags(std::uint32_t flags) {
 }
 
 void UProgressDialog::getMessageText(CmText& out) const {
-    messageLine->getValueObject()->toString(out);
+    lineText(messageLine, out);
 }
 
 void UProgressDialog::getEstimateText(CmText& out) const {
     out.assign("");
-    if (estimateLine) estimateLine->getValueObject()->toString(out);
+    if (estimateLine) lineText(estimateLine, out);
 }

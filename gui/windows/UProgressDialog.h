@@ -11,7 +11,7 @@
 #include <cstdint>
 
 class UProgressBar;
-class UTextDisplay;
+class UTextView;
 struct UTranslationRecord;
 
 class UProgressDialog : public UModalDialog {
@@ -69,7 +69,11 @@ protected:
     // The scheme's margin and the right edge of the lines.
     int margin() const;
     int lineRight() const { return getWidth() - margin(); }
-    UTextDisplay* addLine(int top, int bottom);
+    // An empty line of text, left-aligned.
+    UTextView* addLine(int top, int bottom);
+    // Shows the text on the line when it differs; then the pump.
+    static void showOnLine(UTextView* line, const char* text);
+    static void lineText(const UTextView* line, CmText& out);
     UProgressBar* addBar(int top, int bottom, std::int32_t flags);
 
 private:
@@ -78,8 +82,8 @@ private:
     void userAborted();
 
     UProgressBar* bar { nullptr };
-    UTextDisplay* messageLine { nullptr };
-    UTextDisplay* estimateLine { nullptr };
+    UTextView* messageLine { nullptr };
+    UTextView* estimateLine { nullptr };
     UControl* abortButton { nullptr };
     UProgressEstimate estimate;
     bool* abortFlag { nullptr };

@@ -6,7 +6,6 @@
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "devices/PStudio.h"
-#include "engine/MProject.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommandManager.h"
@@ -20,6 +19,8 @@
 #include "program/TarvexScheme.h"
 #include "program/application/PProgramSeams.h"
 #include "storage/FDefaultPool.h"
+#include "transport/TGTransport.h"
+#include "transport/TransportDevice.h"
 
 TARVEX_DEFINE_CLASS(PApplication, GApplication, 0)
 
@@ -76,9 +77,9 @@ PApplication::PApplication(int noMdi, const char* version) : GApplication(noMdi,
 }
 
 void PApplication::createSingletons() {
+    transport = new TGTransport;
     const PProgramSeams& seams = PProgramSeams::get();
-    if (seams.makeTransport) transport = seams.makeTransport();
-    projectList = new MProject;
+    if (seams.makeProjectList) projectList = seams.makeProjectList();
     jobThread = new FJobThread;
     if (!PStudio::get()) ownStudio = new PStudio;
 }
@@ -94,12 +95,12 @@ PApplication::~PApplication() {
     if (PStudio* studio = PStudio::get()) studio->clearLists();
     if (ownStudio) ownStudio->release();
     ownStudio = nullptr;
-    if (projectList) projectList->release();
+    const PProgramSeams& seams = PProgramSeams::get();
+    if (projectList && seams.destroyProjectList) seams.destroyProjectList(projectList);
     projectList = nullptr;
     if (jobThread) jobThread->stop();
     jobThread = nullptr;
-    const PProgramSeams& seams = PProgramSeams::get();
-    if (transport && seams.destroyTransport) seams.destroyTransport(transport);
+    delete transport;
     transport = nullptr;
     // Nothing a late component posts is delivered any more.
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->close();
@@ -151,6 +152,7 @@ bool PApplication::startUp() {
         studio->applyStoredSetup();
         studio->activateDevices();
     }
+    if (TransportDevice* device = TransportDevice::get()) device->loadSyncDevices();
     // "Init Values" reaches the studio only now, with every device active.
     if (messenger) messenger->dispatch();
     started = true;

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 class FJobThread;
-class MProject;
+class TGTransport;
 class PStudio;
 class UMenu;
 struct PMenuLine;
@@ -93,8 +93,8 @@ private:
 
     UMenu* devicesMenu { nullptr };
     UWindow* aboutWindow { nullptr };
-    CmObject* transport { nullptr };
-    MProject* projectList { nullptr };
+    TGTransport* transport { nullptr };
+    CmObject* projectList { nullptr };
     FJobThread* jobThread { nullptr };
     PStudio* ownStudio { nullptr };
     bool storeOpened { false };

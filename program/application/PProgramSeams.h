@@ -2,7 +2,7 @@
 
 // What the program object makes and asks through functions set at start, for
 // the program-wide objects whose classes are not part of the program yet: the
-// global transport and the active project's document.
+// list of open projects and the active project's document.
 
 class CmObject;
 class GDocument;
@@ -12,8 +12,8 @@ struct PProgramSeams {
     using Destroyer = void (*)(CmObject* object);
     using DocumentFinder = GDocument* (*)();
 
-    Maker makeTransport { nullptr };
-    Destroyer destroyTransport { nullptr };
+    Maker makeProjectList { nullptr };
+    Destroyer destroyProjectList { nullptr };
     // The active project's document when no project window is in front.
     DocumentFinder activeProjectDocument { nullptr };
 

@@ -1,0 +1,245 @@
+#include "audio/PAudioImage.h"
+
+#include "audio/PImageWorkerThread.h"
+#include "audiofile/AudioAccessor.h"
+#include "audiofile/AudioImage.h"
+#include "audiofile/AudioStream.h"
+#include "audiofile/PeakFilePaths.h"
+#include "collect/FClass.h"
+#include "collect/FDependencies.h"
+#include "collect/FMessage.h"
+#include "collect/FMessenger.h"
+#include "storage/FFileSystem.h"
+#include "storage/FNPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+TARVEX_DEFINE_CLASS(PAudioImage, FThreadShared, 0)
+
+namespace {
+
+// The 16-bit sample block of the sample scan, shared by all images on the GUI thread.
+std::vector<std::int16_t>& sampleBlock() {
+    static std::vector<std::int16_t> block;
+    return block;
+}
+
+std::int64_t truncated(double value) {
+    return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+PAudioImage::PAudioImage(AudioStream* stream, FNPath* peakFilePath, bool load) {
+    if (stream != nullptr) peakData.reset(new AudioImage(stream, peakFilePath, load));
+}
+
+PAudioImage::PAudioImage(AudioStream* stream, const PAudioImage& source, std::int64_t startFrame,
+                         std::int64_t frameCount) {
+    if (stream == nullptr) return;
+    if (source.peakData) {
+        peakData.reset(new AudioImage(stream, *source.peakData, startFrame, frameCount));
+        peakData->setFlag(AudioImage::pairsChanged, true);
+    } else {
+        peakData.reset(new AudioImage(stream, nullptr, false));
+    }
+}
+
+PAudioImage::PAudioImage(const PAudioImage& other) : FThreadShared(other), state(other.state.load()) {
+    if (other.peakData) {
+        other.peakData->retain();
+        peakData.reset(other.peakData.get());
+    }
+}
+
+PAudioImage::~PAudioImage() {
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
+    // A change a job announced may still be queued.
+    if (FDependencies* table = FDependencies::getGlobal()) table->removeDependent(this, nullptr);
+}
+
+PAudioImage* PAudioImage::open(AudioStream* stream, const FNPath* folder, const FNPath* alternativeFolder) {
+    AudioImage* found = openAudioImage(stream, folder, nullptr);
+    if (found == nullptr && alternativeFolder != nullptr) {
+        found = openAudioImage(stream, alternativeFolder, nullptr);
+        FSharedHolder<FNPath> target(found ? makePeakFilePath(stream, folder, nullptr) : nullptr);
+        FFileSystem* files = FFileSystem::getCurrent();
+        if (target && files->move(found->getPath(), target.get(), false)) {
+            found->setPath(target.get());
+            found->saveCurrent();
+        }
+    }
+    if (found == nullptr) return nullptr;
+    auto* image = new PAudioImage();
+    image->peakData.reset(found);
+    return image;
+}
+
+bool PAudioImage::isValid() const {
+    return peakData && !hasState(busy) && !peakData->isOutOfDate() && !peakData->hasFlag(AudioImage::building);
+}
+
+int PAudioImage::handleMessage(FMessage* message) {
+    if (message != nullptr && message->isNamed(releaseMessageName)) {
+        release();
+        return 1;
+    }
+    if (message == nullptr || !message->isNamed(workMessageName)) return 0;
+    startWork(this, message->getIntAttribute(workAttribute));
+    return 1;
+}
+
+void PAudioImage::releaseFromWorker(PAudioImage* image) {
+    FMessenger* messenger = FMessenger::getGlobal();
+    // With one reference left nobody else can retain it meanwhile: the GUI thread drops it.
+    if (image->getRefCount() == 1 && messenger != nullptr)
+        messenger->post(image, new FMessage(releaseMessageName));
+    else
+        image->release();
+}
+
+void PAudioImage::setState(std::uint16_t bit, bool on) {
+    if (on)
+        state.fetch_or(bit);
+    else
+        state.fetch_and(static_cast<std::uint16_t>(~bit));
+}
+
+int PAudioImage::getChannelCount() const {
+    return peakData && peakData->getStream() ? peakData->getStream()->getChannelCount() : 0;
+}
+
+bool PAudioImage::ensureReady() {
+    if (!peakData || hasState(busy) || peakData->hasFlag(AudioImage::building)) return false;
+    if (!peakData->isOutOfDate()) return true;
+    if (peakData->hasFlag(AudioImage::buildFailed)) return false;
+    AudioStream* stream = peakData->getStream();
+    if (stream == nullptr || !stream->isValid()) return false;
+    if (peakData->load()) return true;
+    setState(busy, true);
+    postWork(this, workBringUpToDate);
+    return false;
+}
+
+void PAudioImage::postWork(PAudioImage* image, int code) {
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (image == nullptr || messenger == nullptr) return;
+    auto* message = new FMessage(workMessageName);
+    message->addIntAttribute(workAttribute, code);
+    messenger->post(image, message);
+}
+
+void PAudioImage::startWork(PAudioImage* image, int code) {
+    if (image == nullptr) return;
+    PImageWorkerThread* builder = PImageWorkerThread::instance();
+    if (builder == nullptr) builder = PImageWorkerThread::create();
+    builder->addJob(image, code);
+}
+
+bool PAudioImage::retryFailedBuild() {
+    if (!peakData || !peakData->hasFlag(AudioImage::buildFailed)) return false;
+    peakData->setFlag(AudioImage::buildFailed, false);
+    postWork(this, workBringUpToDate);
+    return true;
+}
+
+bool PAudioImage::getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
+    if (framesPerColumn < 1.0 || !ensureReady()) return false;
+    if (framesPerColumn < AudioImage::framesPerPeak)
+        return columnsFromSamples(buffer, startColumn, count, framesPerColumn);
+    if (!peakData->ensureCurrent()) return false;
+    aggregatePeaks(buffer, startColumn, count, framesPerColumn, false);
+    return true;
+}
+
+bool PAudioImage::getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t startFrame, std::int64_t frameCount,
+                                         int columns) {
+    if (columns <= 0) return false;
+    const double framesPerColumn = static_cast<double>(frameCount) / columns;
+    if (framesPerColumn < 1.0) return false;
+    return getPeakColumns(buffer, truncated(static_cast<double>(startFrame) / framesPerColumn), columns,
+                          framesPerColumn);
+}
+
+bool PAudioImage::pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
+    if (!ensureReady() || !peakData->ensureCurrent()) return false;
+    aggregatePeaks(buffer, startColumn, count, framesPerColumn, true);
+    return true;
+}
+
+bool PAudioImage::columnsFromSamples(std::uint8_t* buffer, std::int64_t startColumn, int count,
+                                     double framesPerColumn) {
+    AudioAccessor accessor(peakData->getStream(), 0, false);
+    if (!accessor.isValid()) return false;
+    accessor.setBitsPerSample(16);
+    accessor.setSampleType(AudioStream::signedSamples);
+    accessor.setChannelLayout(AudioStream::interleaved);
+    const int channels = accessor.getChannelCount();
+    const std::int64_t span = static_cast<std::int64_t>(std::ceil(framesPerColumn));
+    const std::int64_t needed = truncated(count * framesPerColumn + scanSlackFrames);
+    std::int64_t block = maxScanBlockFrames;
+    while (needed < block && block / 2 >= span) block /= 2;
+    std::vector<std::int16_t>& samples = sampleBlock();
+    if (samples.size() < static_cast<std::size_t>(block * channels))
+        samples.resize(static_cast<std::size_t>(block * channels));
+
+    std::int64_t blockStart = truncated(framesPerColumn * static_cast<double>(startColumn));
+    std::int64_t framesRead = 0;
+    auto readBlock = [&]() {
+        accessor.setPosition(blockStart);
+        framesRead = accessor.readFrames(block, samples.data());
+        return framesRead > 0;
+    };
+    if (!readBlock()) return false;
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t first = truncated(framesPerColumn * static_cast<double>(startColumn + i));
+        if (block < first - blockStart + span) {
+            blockStart = first;
+            if (!readBlock()) return false;
+        }
+        const std::int64_t end = std::min(first - blockStart + span, framesRead);
+        for (int c = 0; c < channels; ++c) {
+            int positive = 0;
+            int negative = 0;
+            for (std::int64_t f = first - blockStart; f < end; ++f) {
+                const int value = samples[static_cast<std::size_t>(f * channels + c)];
+                if (value >= 1)
+                    positive = std::max(positive, value);
+                else
+                    negative = std::max(negative, std::min(-value, 32767));
+            }
+            *buffer++ = static_cast<std::uint8_t>(positive >> 7);
+            *buffer++ = static_cast<std::uint8_t>(negative >> 7);
+        }
+    }
+    return true;
+}
+
+void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
+                                 bool pick) const {
+    const int channels = getChannelCount();
+    const double step = framesPerColumn / AudioImage::framesPerPeak;
+    double position = static_cast<double>(startColumn) * framesPerColumn / AudioImage::framesPerPeak;
+    const std::int64_t half = truncated(std::ceil(step) * 0.5);
+    const std::int64_t last = peakData->getPairCount() - 1;
+    auto entry = [&](std::int64_t peak, int channel) -> const std::uint8_t* {
+        const std::int64_t index = peak * channels + channel;
+        return index > last ? nullptr : peakData->pairAt(index);
+    };
+    for (int column = 0; column < count; ++column, buffer += 2 * channels) {
+        const std::int64_t p = truncated(position);
+        position += step;
+        const std::int64_t aligned = p - (p & 1);
+        std::fill(buffer, buffer + 2 * channels, std::uint8_t { 0 });
+        if (aligned < 0) continue;
+        const std::int64_t peaks = pick ? 1 : truncated(position - static_cast<double>(aligned) + 0.5);
+        const std::int64_t first = pick ? aligned + half : aligned;
+        for (int c = 0; c < channels; ++c)
+            for (std::int64_t k = 0; k < peaks; ++k)
+                if (const std::uint8_t* pair = entry(first + k, c)) {
+                    buffer[2 * c] = std::max(buffer[2 * c], pair[0]);
+                    buffer[2 * c + 1] = std::max(buffer[2 * c + 1], pair[1]);
+                }
+    }
+}

@@ -1,0 +1,382 @@
+// Waveform drawing through a draw port: channel lanes and guide lines, the
+// plain, framed and solid-framed looks, samples below one frame per column,
+// placeholders, and one picture per look against a stored reference.
+
+#include "audio/PAudioImage.h"
+#include "audio/PImageWorkerThread.h"
+#include "audio/PWaveDrawStyle.h"
+#include "audio/tests/AudioImageFixtures.h"
+#include "audio/tests/RecordingDevice.h"
+#include "collect/FMessenger.h"
+#include "gui/geometry/URect.h"
+#include "gui/tests/TestCanvas.h"
+#include "platform/draw/DrawImageDecoder.h"
+#include "storage/FNPath.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace {
+
+using Segment = std::tuple<int, int, int, int>;
+using Bytes = std::vector<std::uint8_t>;
+
+// Segments with their ends in a fixed order, so that the order a device drew them in does not matter.
+std::multiset<Segment> segmentsOf(const std::vector<RecordedLine>& recorded) {
+    std::multiset<Segment> result;
+    for (const auto& s : recorded) {
+        const bool swap = std::tie(s.x1, s.y1) > std::tie(s.x2, s.y2);
+        result.insert(swap ? Segment { s.x2, s.y2, s.x1, s.y1 } : Segment { s.x1, s.y1, s.x2, s.y2 });
+    }
+    return result;
+}
+
+std::vector<int> rowsOf(const std::vector<RecordedLine>& lines) {
+    std::vector<int> rows;
+    for (const auto& line : lines) rows.push_back(line.y1);
+    return rows;
+}
+
+// A mono image over a few silent frames: drawPeakColumns only needs its channel count.
+struct ColumnsFixture {
+    FSharedHolder<MemoryAudioStream> stream = memoryStream(1, std::vector<std::int16_t>(256, 0));
+    FSharedHolder<PAudioImage> image = builtImage(stream.get());
+};
+
+TEST(PAudioImageLanes, LanesSplitTheHeightAndCentresTakeTheOffset) {
+    auto stream = memoryStream(4, std::vector<std::int16_t>(4 * 10, 0));
+    PAudioImage image(stream.get(), nullptr, false);
+    PWaveDrawStyle style(1.0, 0);
+    PAudioImage::Lanes lanes = image.layoutChannels(URect(0, 0, 50, 101), style);
+    EXPECT_EQ(lanes.height, 25) << "the last pixel row stays empty";
+    EXPECT_EQ(lanes.half, 12);
+    EXPECT_EQ(lanes.tops, (std::vector<int> { 0, 25, 50, 75 }));
+    EXPECT_EQ(lanes.centres, (std::vector<int> { 12, 37, 62, 87 }));
+    style.verticalOffset = 3;
+    EXPECT_EQ(image.layoutChannels(URect(0, 10, 50, 111), style).centres, (std::vector<int> { 25, 50, 75, 100 }));
+}
+
+TEST(PAudioImageLanes, MoreThanEightChannelsEachGetALaneAndAColumnPair) {
+    const int channels = 10;
+    auto stream = memoryStream(channels, distinctPeaks(channels, 256 * 4));
+    auto image = builtImage(stream.get());
+    const PAudioImage::Lanes lanes = image->layoutChannels(URect(0, 0, 20, 100), PWaveDrawStyle(1.0, 0));
+    EXPECT_EQ(lanes.height, 10);
+    ASSERT_EQ(lanes.centres.size(), 10U);
+    EXPECT_EQ(lanes.centres.back(), 95);
+    RecordingCanvas canvas(30, 110);
+    ASSERT_TRUE(image->drawDetailed(canvas.port, URect(0, 0, 3, 100), 0, 256.0, PWaveDrawStyle(1.0, 0)));
+    std::set<int> lanesDrawn;
+    for (const auto& s : canvas.calls().segments) lanesDrawn.insert(std::min(s.y1, s.y2) / 10);
+    EXPECT_EQ(lanesDrawn.size(), 10U) << "every channel drawn in its own lane";
+}
+
+TEST(PAudioImageLooks, PeakDataIsDrawnWithThePortsPen) {
+    ColumnsFixture fixture;
+    const Bytes columns { 52, 102 };
+    RecordingCanvas canvas(20, 110);
+    canvas.port->setPen(UPen(UColor::fromRgb(0x00FF00)));
+    ASSERT_TRUE(fixture.image->drawPeakData(canvas.port, URect(10, 0, 10, 102), columns.data(), 0, 1.0, 0));
+    ASSERT_EQ(canvas.calls().segments.size(), 1U);
+    const DrawColor green = canvas.calls().segments.front().color;
+    canvas.port->setPen(UPen(UColor::fromRgb(0xFF0000)));
+    fixture.image->drawPeakData(canvas.port, URect(10, 0, 10, 102), columns.data(), 0, 1.0, 0);
+    ASSERT_EQ(canvas.calls().segments.size(), 2U);
+    EXPECT_NE(canvas.calls().segments.back().color, green) << "the pen of the port at the time";
+}
+
+TEST(PAudioImageLanes, GuideLinesLieStrictlyInsideTheirLanes) {
+    auto stream = memoryStream(4, std::vector<std::int16_t>(4 * 10, 0));
+    PAudioImage image(stream.get(), nullptr, false);
+    struct Case {
+        const char* name;
+        int flags;
+        int height;
+        double zoom;
+        std::vector<int> rows;
+    };
+    const std::vector<Case> cases {
+        { "zero lines at the centres", PWaveDrawStyle::kZeroLine, 101, 1.0, { 12, 37, 62, 87 } },
+        { "separators above every lane but the first", PWaveDrawStyle::kChannelSeparators, 101, 1.0, { 25, 50, 75 } },
+        { "level lines at half level", PWaveDrawStyle::kLevelLines, 101, 1.0, { 6, 18, 31, 43, 56, 68, 81, 93 } },
+        { "level lines follow the zoom", PWaveDrawStyle::kLevelLines, 101, 1.5, { 3, 21, 28, 46, 53, 71, 78, 96 } },
+        { "level lines out of the lane are left out", PWaveDrawStyle::kLevelLines, 101, 4.0, {} },
+        { "a zoom of 0 draws level lines at zoom 1",
+          PWaveDrawStyle::kLevelLines,
+          101,
+          0.0,
+          { 6, 18, 31, 43, 56, 68, 81, 93 } },
+        { "a lane whose centre is its top has no zero line", PWaveDrawStyle::kZeroLine, 4, 1.0, {} },
+    };
+    for (const auto& c : cases) {
+        RecordingCanvas canvas(60, 110);
+        image.drawGuides(canvas.port, URect(5, 0, 40, c.height), PWaveDrawStyle(c.zoom, c.flags));
+        EXPECT_EQ(rowsOf(canvas.calls().lines), c.rows) << c.name;
+        // The device hands horizontal lines over left to right.
+        for (const auto& line : canvas.calls().lines)
+            EXPECT_TRUE(std::min(line.x1, line.x2) == 5 && std::max(line.x1, line.x2) >= 41)
+                << c.name << ": from right + 1 to left, " << line.x1 << " to " << line.x2;
+    }
+}
+
+// Height 102 (centre 51, 0.2 pixel per step) and four columns at x = 10..13:
+// (52, 102), empty, (102, 52), and (27, 27) at right + 1; (52, 52) left of them.
+// The device draws a line's last pixel too: its axis-parallel lines reach one further.
+struct LookCase {
+    const char* name;
+    int flags;
+    int leftIndex;
+    std::multiset<Segment> segments;
+    std::vector<RecordedLine> outline;
+};
+
+TEST(PAudioImageLooks, EachLookDrawsItsSegments) {
+    ColumnsFixture fixture;
+    const Bytes fromLeft { 52, 102, 0, 0, 102, 52, 27, 27 };
+    Bytes withLeftColumn { 52, 52 };
+    withLeftColumn.insert(withLeftColumn.end(), fromLeft.begin(), fromLeft.end());
+    const std::multiset<Segment> framedFromLeft {
+        { 10, 40, 10, 43 }, { 10, 68, 10, 71 }, { 10, 40, 11, 51 }, { 11, 51, 12, 30 }, { 12, 30, 12, 33 },
+        { 11, 51, 12, 61 }, { 12, 58, 12, 61 }, { 12, 30, 13, 45 }, { 12, 61, 13, 56 },
+    };
+    std::multiset<Segment> framedWithLeft = framedFromLeft;
+    framedWithLeft.insert({ 9, 40, 10, 40 });
+    framedWithLeft.insert({ 9, 61, 10, 71 });
+    const std::vector<LookCase> cases {
+        { "plain: one vertical segment per non-empty column", 0, 0, { { 10, 40, 10, 71 }, { 12, 30, 12, 61 } }, {} },
+        { "solid alone changes nothing", PWaveDrawStyle::kSolid, 0, { { 10, 40, 10, 71 }, { 12, 30, 12, 61 } }, {} },
+        { "framed from column 0 starts at the left edge", PWaveDrawStyle::kFramed, 0, framedFromLeft, {} },
+        { "framed continues from the column left of the rectangle", PWaveDrawStyle::kFramed, 1, framedWithLeft, {} },
+        { "solid and framed: fill, then the outline",
+          PWaveDrawStyle::kFramed | PWaveDrawStyle::kSolid,
+          0,
+          { { 10, 40, 10, 71 }, { 12, 30, 12, 61 } },
+          { { 10, 40, 10, 41 },
+            { 10, 40, 11, 51 },
+            { 11, 51, 12, 30 },
+            { 12, 30, 13, 45 },
+            { 10, 71, 10, 72 },
+            { 10, 71, 11, 51 },
+            { 11, 51, 12, 61 },
+            { 12, 61, 13, 56 } } },
+    };
+    for (const auto& c : cases) {
+        RecordingCanvas canvas(20, 110);
+        PWaveDrawStyle style(1.0, c.flags);
+        const Bytes& columns = c.leftIndex == 1 ? withLeftColumn : fromLeft;
+        ASSERT_TRUE(
+            fixture.image->drawPeakColumns(canvas.port, URect(10, 0, 12, 102), columns.data(), c.leftIndex, style))
+            << c.name;
+        EXPECT_EQ(segmentsOf(canvas.calls().segments), c.segments) << c.name;
+        std::vector<RecordedLine> outline = canvas.calls().lines;
+        for (auto& line : outline) line.color = 0;
+        EXPECT_EQ(outline, c.outline) << c.name;
+    }
+}
+
+TEST(PAudioImageLooks, SolidFramedFillsABlackPenWhiteAndOutlinesInBlack) {
+    ColumnsFixture fixture;
+    const Bytes columns { 52, 102, 0, 0, 102, 52, 27, 27 };
+    for (const DrawColor pen : { 0x000000u, 0x3060C0u }) {
+        RecordingCanvas canvas(20, 110);
+        PWaveDrawStyle style(1.0, PWaveDrawStyle::kFramed | PWaveDrawStyle::kSolid);
+        style.setColor(UColor::fromRgb(pen));
+        fixture.image->drawPeakColumns(canvas.port, URect(10, 0, 12, 102), columns.data(), 0, style);
+        ASSERT_FALSE(canvas.calls().segments.empty());
+        const DrawColor fill = canvas.calls().segments.front().color;
+        if (pen == 0) {
+            EXPECT_EQ(fill, 0xFFFFFFu) << "black fills white";
+        } else {
+            EXPECT_NE(fill, 0xFFFFFFu) << "another pen fills with itself";
+        }
+        for (const auto& line : canvas.calls().lines) EXPECT_EQ(line.color, 0u) << "outline in black";
+    }
+}
+
+TEST(PAudioImageLooks, AFullPairReachesHalfTheLaneAndZoomScalesIt) {
+    ColumnsFixture fixture;
+    struct Case {
+        Bytes pair;
+        double zoom;
+        std::multiset<Segment> segments;
+    };
+    // Height 100: centre 50, 255 reaches 255 x 100 / 510 = 50; 100 at half zoom 9.8.
+    const std::vector<Case> cases {
+        { { 255, 255 }, 1.0, { { 3, 0, 3, 100 } } },
+        { { 100, 100 }, 0.5, { { 3, 40, 3, 59 } } },
+        { { 255, 255 }, 0.0, {} },
+    };
+    for (const auto& c : cases) {
+        RecordingCanvas canvas(10, 110);
+        fixture.image->drawPeakColumns(canvas.port, URect(3, 0, 3, 100), c.pair.data(), 0, PWaveDrawStyle(c.zoom, 0));
+        EXPECT_EQ(segmentsOf(canvas.calls().segments), c.segments) << "zoom " << c.zoom;
+    }
+}
+
+struct DrawingImages : ::testing::Test {
+    void TearDown() override { PImageWorkerThread::shutDown(); }
+};
+
+TEST_F(DrawingImages, BelowOneFramePerColumnTheSamplesAreDrawn) {
+    std::vector<std::int16_t> samples(64, 0);
+    samples[0] = 16000;  // y = 50 -+ 24.4
+    samples[1] = -16000;
+    auto stream = memoryStream(1, samples);
+    auto image = builtImage(stream.get());
+    const URect rect(0, 0, 40, 100);
+    struct Case {
+        double f;
+        bool samplesDrawn;
+        std::size_t ovals;
+    };
+    for (const Case c : { Case { 1.0, false, 0 }, Case { 0.999, true, 0 }, Case { 0.1, true, 0 } }) {
+        RecordingCanvas canvas(50, 110);
+        ASSERT_TRUE(image->drawDetailed(canvas.port, rect, 0, c.f, PWaveDrawStyle(1.0, 0))) << c.f;
+        EXPECT_EQ(!canvas.calls().lines.empty(), c.samplesDrawn) << c.f;
+        EXPECT_EQ(canvas.calls().segments.empty(), c.samplesDrawn) << c.f;
+    }
+    // Ten pixels per frame from column 0: the first frame starts at the left edge (x 0 .. 10 at
+    // y = 25), a vertical step leads to the second (y = 74), and with markers every frame gets a
+    // dot at the middle of its span. The device draws each line's last pixel too.
+    RecordingCanvas canvas(50, 110);
+    ASSERT_TRUE(image->drawDetailed(canvas.port, rect, 0, 0.1, PWaveDrawStyle(1.0, PWaveDrawStyle::kSampleMarkers)));
+    const auto& lines = canvas.calls().lines;
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[0], (RecordedLine { 0, 25, 11, 25, lines[0].color }));
+    EXPECT_EQ(lines[1], (RecordedLine { 10, 25, 10, 75, lines[1].color }));
+    EXPECT_EQ(lines[2], (RecordedLine { 10, 74, 21, 74, lines[2].color }));
+    ASSERT_FALSE(canvas.calls().ovals.empty());
+    EXPECT_EQ(canvas.calls().ovals.front().left, 5 - 2);
+    RecordingCanvas twoPixels(50, 110);
+    image->drawDetailed(twoPixels.port, rect, 0, 0.5, PWaveDrawStyle(1.0, PWaveDrawStyle::kSampleMarkers));
+    EXPECT_TRUE(twoPixels.calls().ovals.empty()) << "markers only above 6 pixels per frame";
+}
+
+TEST_F(DrawingImages, AnImageNotReadyShowsThePlaceholderAndAsksOnce) {
+    auto stream = memoryStream(1, distinctPeaks(1, 3000));
+    FSharedHolder<PAudioImage> image(new PAudioImage(stream.get(), nullptr, false));
+    const URect rect(0, 0, 300, 40);
+    for (int round = 0; round < 2; ++round) {
+        RecordingCanvas canvas(320, 50);
+        EXPECT_TRUE(image->drawDetailed(canvas.port, rect, 0, 256.0, PWaveDrawStyle(1.0, 0)));
+        ASSERT_FALSE(canvas.calls().texts.empty());
+        EXPECT_EQ(canvas.calls().texts.front().text, PAudioImage::underConstructionText);
+        EXPECT_TRUE(canvas.calls().segments.empty());
+        EXPECT_EQ(FMessenger::getGlobal()->isPending(image.get()), round == 0) << "one request, then busy";
+        FMessenger::getGlobal()->removePending(image.get(), nullptr);
+    }
+    image->setState(PAudioImage::busy, false);
+    image->getPeakData()->setFlag(AudioImage::buildFailed, true);
+    RecordingCanvas failed(320, 50);
+    EXPECT_TRUE(image->draw(failed.port, rect, 0, 256.0, PWaveDrawStyle(1.0, 0)));
+    ASSERT_FALSE(failed.calls().texts.empty());
+    EXPECT_EQ(failed.calls().texts.front().text, PAudioImage::constructionErrorText);
+    EXPECT_FALSE(image->drawDetailed(failed.port, rect, 0, 0.0, PWaveDrawStyle(1.0, 0))) << "f = 0 draws nothing";
+}
+
+TEST_F(DrawingImages, ThePlaceholderRepeatsFromImageColumnZero) {
+    auto stream = memoryStream(1, distinctPeaks(1, 3000));
+    FSharedHolder<PAudioImage> image(new PAudioImage(stream.get(), nullptr, false));
+    RecordingCanvas canvas(420, 50);
+    const URect rect(0, 0, 400, 40);
+    image->drawPlaceholder(canvas.port, rect, 500, PAudioImage::placeholderBuilding);
+    const int width = canvas.port->getTextWidth(PAudioImage::underConstructionText);
+    const int step = width + PAudioImage::placeholderGap;
+    const auto& texts = canvas.calls().texts;
+    ASSERT_FALSE(texts.empty());
+    const int anchor = rect.left - 500 + PAudioImage::placeholderMargin;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ((texts[i].x - anchor) % step, 0) << "copy " << i << " at " << texts[i].x;
+        if (i > 0) {
+            EXPECT_EQ(texts[i].x - texts[i - 1].x, step);
+        }
+    }
+    EXPECT_LE(texts.front().x + width, rect.left + PAudioImage::placeholderMargin) << "no visible copy is skipped";
+    EXPECT_LT(texts.back().x - PAudioImage::placeholderMargin, rect.right);
+    EXPECT_GE(texts.back().x - PAudioImage::placeholderMargin + step, rect.right) << "copies reach the right edge";
+}
+
+// A stereo clip with a swelling tone in one channel and a fading one in the other.
+FSharedHolder<MemoryAudioStream> swellingStereo(std::int64_t frames) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(2 * frames));
+    for (std::int64_t f = 0; f < frames; ++f) {
+        const double t = static_cast<double>(f) / static_cast<double>(frames);
+        const double tone = std::sin(static_cast<double>(f) * 0.05);
+        samples[static_cast<std::size_t>(2 * f)] = static_cast<std::int16_t>(30000.0 * t * tone);
+        samples[static_cast<std::size_t>(2 * f + 1)] = static_cast<std::int16_t>(30000.0 * (1.0 - t) * tone * tone);
+    }
+    return memoryStream(2, samples);
+}
+
+struct Look {
+    const char* name;
+    int flags;
+    DrawColor pen;
+};
+
+const Look looks[] {
+    { "plain", PWaveDrawStyle::kZeroLine | PWaveDrawStyle::kChannelSeparators, 0x2050A0 },
+    { "framed", PWaveDrawStyle::kFramed | PWaveDrawStyle::kLevelLines, 0x2050A0 },
+    { "solid-framed", PWaveDrawStyle::kFramed | PWaveDrawStyle::kSolid, 0x000000 },
+};
+
+// One look of the stereo clip, 256 frames per column, on a light blue ground
+// (the solid look's white fill shows on it).
+std::unique_ptr<TestCanvas> drawLook(const Look& look) {
+    auto stream = swellingStereo(256 * 160);
+    auto image = builtImage(stream.get());
+    auto canvas = std::make_unique<TestCanvas>(160, 80, 0xE0F0FF);
+    UDrawPort port(canvas->device, UPoint(0, 0), URect(0, 0, 160, 80));
+    PWaveDrawStyle style(1.0, look.flags);
+    style.setColor(UColor::fromRgb(look.pen));
+    EXPECT_TRUE(image->drawDetailed(&port, URect(0, 0, 158, 80), 0, 256.0, style));
+    return canvas;
+}
+
+std::string referenceOf(const Look& look) {
+    return TARVEX_SOURCE_DIR "/audio/tests/reference/waveform-" + std::string(look.name) + ".png";
+}
+
+// With TARVEX_UPDATE_REFERENCES set the pictures become the new references.
+TEST(PAudioImagePictures, EachLookMatchesItsReferencePicture) {
+    for (const Look& look : looks) {
+        const auto canvas = drawLook(look);
+        const std::string reference = referenceOf(look);
+        if (std::getenv("TARVEX_UPDATE_REFERENCES")) {
+            ASSERT_TRUE(canvas->pixels()->writePng(reference.c_str()));
+            continue;
+        }
+        std::unique_ptr<DrawSurface> expected = DrawImageDecoder::decodeFile(reference.c_str());
+        ASSERT_TRUE(expected) << reference;
+        ASSERT_EQ(expected->getWidth(), canvas->pixels()->getWidth());
+        ASSERT_EQ(expected->getHeight(), canvas->pixels()->getHeight());
+        int different = 0;
+        for (int y = 0; y < expected->getHeight(); ++y)
+            for (int x = 0; x < expected->getWidth(); ++x)
+                if (expected->getPixel(x, y) != canvas->pixels()->getPixel(x, y)) ++different;
+        if (different) canvas->pixels()->writePng((std::string("waveform-") + look.name + ".actual.png").c_str());
+        EXPECT_EQ(different, 0) << look.name << ": see waveform-" << look.name << ".actual.png";
+    }
+}
+
+// ImageMagick reads the pictures as PNG and finds no pixel apart from the references.
+TEST(PAudioImagePictures, PeerImageMagickFindsThePicturesEqualToTheReferences) {
+    testsupport::TemporaryFolder folder;
+    for (const Look& look : looks) {
+        const std::string drawn = folder.file(std::string(look.name) + ".png");
+        ASSERT_TRUE(drawLook(look)->pixels()->writePng(drawn.c_str()));
+        const std::string answer =
+            testsupport::runCommand("compare -metric AE " + drawn + " " + referenceOf(look) + " null: 2>&1");
+        EXPECT_EQ(answer.substr(0, 1), "0") << look.name << ": " << answer;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,487 @@
+// The transport device on a fake clock: its values and commands turned into
+// transport requests (pre-roll, automatic punch, return to start, the
+// displayed time), its key commands and its stored settings.
+
+#include "transport/TransportDevice.h"
+#include "collect/FDependencies.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
+#include "collect/FMessenger.h"
+#include "collect/FSharedHolder.h"
+#include "collect/FStreamArchive.h"
+#include "devices/PStudio.h"
+#include "graphed/GAction.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
+#include "graphed/GKeyCommand.h"
+#include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/values/UStringListValue.h"
+#include "storage/FDefaultPool.h"
+#include "transport/TGTransport.h"
+#include "transport/TPrerollValue.h"
+#include "transport/TRecordListener.h"
+#include "transport/TTempoTrack.h"
+#include "transport/TTempoValue.h"
+#include "transport/TTimeValue.h"
+#include "transport/TTimer.h"
+#include "transport/tests/FakeTimeSource.h"
+#include "transport/tests/RecordingListener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t tick = TTimer::tickNanoseconds;
+
+TTime seconds(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
+}
+
+class PunchLog : public TRecordListener {
+public:
+    void punchIn(double time) override { events.push_back("in " + std::to_string(time)); }
+    void punchOut(double time) override { events.push_back("out " + std::to_string(time)); }
+    std::vector<std::string> events;
+};
+
+class TransportDeviceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TTimer::setTimeSource(&clock));
+        transport = std::make_unique<TGTransport>();
+        transport->addListener(&listener);
+        device = new TransportDevice;
+    }
+    void TearDown() override {
+        device->deactivate();
+        device->release();
+        transport.reset();
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        EXPECT_TRUE(TTimer::setTimeSource(nullptr));
+    }
+
+    void activate(bool returnToStart = true, bool stopAfterPunchout = true) {
+        FDefaultPool* defaults = FDefaultPool::getGlobal();
+        defaults->setInt(TransportDevice::defaultsSection, TransportDevice::returnToStartKey, returnToStart);
+        defaults->setInt(TransportDevice::defaultsSection, TransportDevice::stopAfterPunchoutKey, stopAfterPunchout);
+        defaults->setInt(TransportDevice::defaultsSection, TransportDevice::usePrePostKey, 0);
+        ASSERT_TRUE(device->activate());
+        ASSERT_TRUE(clock.waitForSleeper());
+    }
+    // Timer ticks, each followed by the device's idle tick and the delivery of changes.
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(tick);
+            ASSERT_TRUE(clock.waitForSleeper());
+            FMessage idle(UController::idleTickMessage);
+            device->handleMessage(&idle);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        }
+    }
+    void command(const char* name) {
+        FSharedHolder<GAction> action(new GAction(TransportDevice::commandCategory, name));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        EXPECT_EQ(device->handleMessage(&message), 1) << name;
+    }
+    TTimeValue* timeValue(std::int32_t tag) { return static_cast<TTimeValue*>(device->getParameter(tag)); }
+    void locateTo(double time) {
+        device->setPosition(seconds(time));
+        ticks(1);
+        ASSERT_EQ(transport->getRunState(), TGTransport::located);
+        ASSERT_DOUBLE_EQ(transport->getPositionSeconds(), time);
+    }
+    void runUntilPlaying() {
+        for (int i = 0; i < 50 && transport->getRunState() != TGTransport::running; ++i) ticks(1);
+        ASSERT_EQ(transport->getRunState(), TGTransport::running);
+    }
+
+    FakeTimeSource clock;
+    std::vector<std::string> log;
+    RecordingListener listener { "l", log };
+    std::unique_ptr<TGTransport> transport;
+    TransportDevice* device { nullptr };
+};
+
+TEST_F(TransportDeviceTest, APreRollStartsEarlierAndStopReturnsToTheStart) {
+    activate();
+    locateTo(10.0);
+    command("Use Pre/Post-Roll");
+    static_cast<TPrerollValue*>(device->getParameter(TransportDevice::tagPreRoll))->setRawValue(2.0);
+    log.clear();
+    command("Start");
+    runUntilPlaying();
+    EXPECT_NE(std::find(log.begin(), log.end(), "l locate 8.000000"), log.end()) << "located to the pre-roll";
+    EXPECT_LT(transport->getPositionSeconds(), 10.0);
+    EXPECT_GE(transport->getPositionSeconds(), 8.0);
+    ticks(10);
+    command("Stop");
+    ticks(1);
+    EXPECT_EQ(transport->getRunState(), TGTransport::located);
+    EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 10.0);
+}
+
+TEST_F(TransportDeviceTest, StopReturnsToWherePlayBeganAsThePreferenceSays) {
+    for (bool returnToStart : { true, false }) {
+        SCOPED_TRACE(returnToStart);
+        activate(returnToStart);
+        locateTo(1.0);
+        command("Start");
+        runUntilPlaying();
+        ticks(25);
+        command("Stop");
+        ticks(1);
+        const double afterFirst = transport->getPositionSeconds();
+        if (returnToStart)
+            EXPECT_DOUBLE_EQ(afterFirst, 1.0);
+        else
+            EXPECT_GT(afterFirst, 1.4);
+        command("Stop");
+        ticks(1);
+        EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 1.0) << "a second Stop returns to where play began";
+        device->deactivate();
+    }
+}
+
+TEST_F(TransportDeviceTest, AutomaticPunchStopsAfterThePostRoll) {
+    activate(true, true);
+    PunchLog punches;
+    transport->addRecordListener(&punches);
+    device->setLocators(seconds(4.0), seconds(8.0), false);
+    static_cast<TPrerollValue*>(device->getParameter(TransportDevice::tagPostRoll))->setRawValue(1.0);
+    command("AutoPunch In");
+    command("AutoPunch Out");
+    locateTo(0.0);
+    command("Record");
+    EXPECT_DOUBLE_EQ(transport->getAutoStopTime(), 9.0);
+    ticks(1);
+    EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 4.0) << "play starts at the punch-in time";
+    for (int i = 0; i < 400 && transport->getRunState() != TGTransport::located; ++i) ticks(1);
+    EXPECT_EQ(punches.events, (std::vector<std::string> { "in 4.000000", "out 8.000000" }));
+    EXPECT_EQ(transport->getRunState(), TGTransport::located) << "stopped and located back";
+    EXPECT_GT(transport->getPositionSeconds(), 9.0);
+    EXPECT_LT(transport->getPositionSeconds(), 9.0 + 2 * TGTransport::stepSeconds);
+    transport->removeRecordListener(&punches);
+}
+
+TEST_F(TransportDeviceTest, AnEditedDisplayTimeIsLocatedTwoSecondsLater) {
+    activate();
+    locateTo(0.0);
+    timeValue(TransportDevice::tagDisplayTime)->setTimeAndNotify(seconds(5.0));
+    ticks(90);  // 1.8 s
+    EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 0.0) << "held for two seconds";
+    ticks(15);
+    EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 5.0);
+    EXPECT_EQ(transport->getRunState(), TGTransport::located);
+
+    command("Start");
+    runUntilPlaying();
+    timeValue(TransportDevice::tagDisplayTime)->setTimeAndNotify(seconds(30.0));
+    ticks(110);
+    EXPECT_LT(transport->getPositionSeconds(), 30.0) << "not while playing";
+}
+
+TEST_F(TransportDeviceTest, AnOfflineTransportTakesNoRequests) {
+    activate();
+    transport->setPlayMode(TGTransport::offlinePlayMode);
+    log.clear();
+    command("Start");
+    command("Cycle");
+    EXPECT_EQ(transport->getRunState(), TGTransport::stopped);
+    EXPECT_FALSE(transport->isCycleOn());
+    EXPECT_TRUE(log.empty() || log.back().rfind("l playMode", 0) == 0);
+}
+
+TEST_F(TransportDeviceTest, TheKeyCommandsCarryTheirDefaultKeys) {
+    GCommandManager table;
+    TransportDevice::registerCommands(&table);
+    struct Case {
+        UKeyCode key;
+        const char* command;
+    };
+    const Case cases[] = {
+        { UKeyCode(0, UKeyCode::codeEnter, 0), "Start" },
+        { UKeyCode(0, UKeyCode::codeSpace, 0), "StartStop" },
+        { UKeyCode(0, UKeyCode::codePad0, 0), "Stop" },
+        { UKeyCode(',', 0, 0), "Return to Zero" },
+        { UKeyCode(0, UKeyCode::codePadDecimal, 0), "Return to Zero" },
+        { UKeyCode('3', 0, UKeyCode::shiftModifier), "To Marker 3" },
+        { UKeyCode(0, UKeyCode::codePad0 + 2, UKeyCode::controlModifier), "Set Right Locator" },
+        { UKeyCode('i', 0, 0), "AutoPunch In" },
+        { UKeyCode(0, UKeyCode::codeInsert, 0), "Insert Marker" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.command);
+        ASSERT_NE(table.findKey(test.key), nullptr);
+        EXPECT_EQ(table.findKey(test.key)->getCommand(), test.command);
+    }
+    EXPECT_NE(table.findCommand(TransportDevice::commandCategory, "Goto End"), nullptr);
+    EXPECT_EQ(table.findCommand(TransportDevice::commandCategory, "Goto End")->getKeyCount(), 0);
+}
+
+TEST_F(TransportDeviceTest, UnknownCommandsAreLeftToOthers) {
+    activate();
+    FSharedHolder<GAction> action(new GAction(TransportDevice::commandCategory, "Warp Speed"));
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    EXPECT_EQ(device->handleMessage(&message), 0);
+    FSharedHolder<GAction> other(new GAction("Edit", "Start"));
+    FMessage elsewhere(GAction::submitMessage);
+    elsewhere.addObjectAttribute(GAction::actionAttribute, other.get(), false);
+    EXPECT_EQ(device->handleMessage(&elsewhere), 0);
+}
+
+TEST_F(TransportDeviceTest, StoredSettingsComeBackAndForeignBlocksAreRefused) {
+    activate();
+    device->setLocators(seconds(2.0), seconds(6.0), false);
+    static_cast<TPrerollValue*>(device->getParameter(TransportDevice::tagPreRoll))->setRawValue(1.5);
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(device->writeTo(&writer));
+    }
+    device->setLocators(seconds(0.0), seconds(1.0), false);
+    stream.rewind();
+    {
+        FStreamArchive reader(&stream, false);
+        ASSERT_TRUE(device->readFrom(&reader));
+    }
+    EXPECT_DOUBLE_EQ(device->getLeftLocator().getValue(), 2.0);
+    EXPECT_DOUBLE_EQ(device->getRightLocator().getValue(), 6.0);
+    EXPECT_DOUBLE_EQ(transport->getRightLocator().getValue(), 6.0);
+    EXPECT_DOUBLE_EQ(device->getPreRoll().getValue(), 1.5);
+
+    FMemoryStream foreign;
+    foreign.writeInt32(0x12345678);
+    foreign.rewind();
+    FStreamArchive reader(&foreign, false);
+    EXPECT_FALSE(device->readFrom(&reader));
+}
+
+TEST_F(TransportDeviceTest, RemoteParametersAreNamedInOrder) {
+    EXPECT_EQ(device->getNumParameters(), 11);
+    EXPECT_EQ(device->getParameterId(0), TransportDevice::tagStart);
+    EXPECT_EQ(device->getParameterId(10), TransportDevice::tagSyncOnline);
+    EXPECT_EQ(device->getParameterId(11), -1);
+    CmText name;
+    device->getParameterName(TransportDevice::tagDisplayTime, name);
+    EXPECT_EQ(name, "Time");
+    device->getParameterName(1, name);
+    EXPECT_EQ(name, "Unknown");
+    EXPECT_EQ(device->getParameter(TransportDevice::tagSetMarker), nullptr);
+    EXPECT_NE(device->getParameter(TransportDevice::tagPosition), nullptr);
+}
+
+// A studio device that writes down the names of the messages it receives.
+class MessageLog : public PDevice {
+public:
+    explicit MessageLog(const char* name, std::vector<std::string>& log) : PDevice(name), log(log) { }
+    int handleMessage(FMessage* message) override {
+        for (const char* name :
+             { "SyncActivate", "SyncDeactivate", "TransportActivate", "TransportDeactivate", "Activate", "Deactivate",
+               "CountIn", "CountInStop", "ClockActivate", "ClockDeactivate" })
+            if (message->isNamed(name)) log.push_back(getNameText().getChars() + std::string(" ") + name);
+        return 1;
+    }
+    std::vector<std::string>& log;
+};
+
+// A command target that writes down the actions submitted to it.
+class ActionLog : public CmObject {
+public:
+    int handleMessage(FMessage* message) override {
+        CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
+        if (!message->isId(GAction::submitMessage) || !object) return 0;
+        auto* action = static_cast<GAction*>(object);
+        actions.push_back(std::string(action->getCategory().getChars()) + "/" + action->getName().getChars());
+        return 1;
+    }
+    std::vector<std::string> actions;
+};
+
+TEST_F(TransportDeviceTest, SyncDevicesComeFromTheDefaultsAndFollowSyncOnline) {
+    PStudio studio;
+    std::vector<std::string> messages;
+    auto* reader = new MessageLog("TC Reader", messages);
+    auto* master = new MessageLog("MMC", messages);
+    studio.addDevice(reader, 0);
+    studio.addDevice(master, 0);
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey,
+                                         "TC Reader");
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::machineControlKey, "MMC");
+    activate();
+    messages.clear();
+    command("Sync Online");
+    EXPECT_EQ(messages, (std::vector<std::string> { "TC Reader SyncActivate", "MMC TransportActivate" }));
+    messages.clear();
+    command("Sync Online");
+    EXPECT_EQ(messages, (std::vector<std::string> { "TC Reader SyncDeactivate", "MMC TransportDeactivate" }));
+    device->deactivate();
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey, "");
+    FDefaultPool::getGlobal()->setString(TransportDevice::defaultsSection, TransportDevice::machineControlKey, "");
+    reader->release();
+    master->release();
+}
+
+TEST_F(TransportDeviceTest, TheMetronomeCountsInBeforeAnAutomaticPunch) {
+    activate();
+    std::vector<std::string> messages;
+    FSharedHolder<MessageLog> metronome(new MessageLog("Click", messages));
+    device->setMetronomeDevice(metronome.get());
+    command("Metronome On");
+    EXPECT_EQ(messages, (std::vector<std::string> { "Click Deactivate", "Click Activate" }));
+    device->setLocators(seconds(4.0), seconds(8.0), false);
+    command("AutoPunch In");
+    locateTo(0.0);
+    messages.clear();
+    command("Record");
+    EXPECT_TRUE(device->isCountInActive());
+    command("Start");
+    EXPECT_EQ(messages, (std::vector<std::string> { "Click CountIn", "Click CountInStop" }));
+    EXPECT_FALSE(device->isCountInActive());
+    device->setMetronomeDevice(nullptr);
+
+    FSharedHolder<MessageLog> first(new MessageLog("Clock A", messages));
+    FSharedHolder<MessageLog> second(new MessageLog("Clock B", messages));
+    messages.clear();
+    device->setClockDevice(first.get());
+    device->setClockDevice(second.get());
+    device->setClockDevice(nullptr);
+    EXPECT_EQ(messages, (std::vector<std::string> { "Clock A ClockActivate", "Clock A ClockDeactivate",
+                                                    "Clock B ClockActivate", "Clock B ClockDeactivate" }));
+}
+
+TEST_F(TransportDeviceTest, StatusMessagesArriveThroughTheMessenger) {
+    activate();
+    device->displayMessage("Chasing");
+    auto* status = static_cast<UStringListValue*>(device->getParameter(TransportDevice::tagStatus));
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Offline") << "shown when the message arrives";
+    FMessenger::getGlobal()->dispatch();
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Chasing");
+}
+
+// Counts the change notices it hears.
+class ChangeCount : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage message) override {
+        if (message == UValue::valueChanged) ++changes;
+    }
+    int changes { 0 };
+};
+
+TEST_F(TransportDeviceTest, AValueFollowingTheDisplayHearsTheFormatChange) {
+    activate();
+    TTimeValue value(TTimeDomain::secondsDomain, false);
+    value.setFollowDisplayFormat(true);
+    ChangeCount control;
+    value.addDependent(&control);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    control.changes = 0;
+    device->getParameter(TransportDevice::tagDisplayFormat)->userSetValue(TTimeDomain::frames30);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    EXPECT_EQ(transport->getDisplayDomain().getKind(), TTimeDomain::frames30);
+    EXPECT_GE(control.changes, 1) << "the control showing the value redraws";
+    value.removeDependent(&control);
+}
+
+// Writes down the shuttle messages it receives.
+class ShuttleLog : public CmObject {
+public:
+    int handleMessage(FMessage* message) override {
+        for (const char* name : { "Shuttle Mode", "Shuttle Direction", "Shuttle begin", "Shuttle end" })
+            if (message->isNamed(name)) names.push_back(name);
+        if (message->isNamed("Locate")) ++locates;
+        return 1;
+    }
+    std::vector<std::string> names;
+    int locates { 0 };
+};
+
+TEST_F(TransportDeviceTest, WindingMovesTheDisplayAndDrivesTheShuttle) {
+    activate();
+    ShuttleLog client;
+    device->addShuttleClient(&client);
+    locateTo(1.0);
+    command("Forward");
+    ticks(25);  // half a second at four display seconds per second
+    EXPECT_NEAR(device->getDisplayTime().getValue(), 3.0, 0.1);
+    EXPECT_EQ(client.names, (std::vector<std::string> { "Shuttle Mode", "Shuttle Direction", "Shuttle begin" }));
+    EXPECT_GT(client.locates, 10);
+    command("Forward");
+    ticks(1);
+    EXPECT_EQ(client.names.back(), "Shuttle end");
+    EXPECT_NEAR(transport->getPositionSeconds(), device->getDisplayTime().getValue(), 1e-9);
+    EXPECT_EQ(transport->getRunState(), TGTransport::located) << "the wind ends where it was released";
+
+    command("Rewind");
+    ticks(50);
+    EXPECT_EQ(device->getDisplayTime().getValue(), 0.0) << "rewinding stops at zero";
+    device->removeShuttleClient(&client);
+}
+
+TEST_F(TransportDeviceTest, NudgeMovesByOneUnitOfTheDisplayFormat) {
+    activate();
+    transport->setDisplayFormat(TTimeDomain::frames25);
+    locateTo(2.0);
+    command("Nudge Up");
+    ticks(1);
+    EXPECT_NEAR(transport->getPositionSeconds(), 2.04, 1e-9);
+    command("Nudge Down");
+    command("Nudge Down");
+    ticks(1);
+    EXPECT_NEAR(transport->getPositionSeconds(), 1.96, 1e-9);
+}
+
+TEST_F(TransportDeviceTest, SettingsValuesReachTheTransportAndItsTracks) {
+    activate();
+    static_cast<TTempoValue*>(device->getParameter(TransportDevice::tagTempo))->userSetFloat(90.0f);
+    EXPECT_EQ(transport->getTempoTrack()->getFixedTempo(), 90.0f);
+    device->getParameter(TransportDevice::tagMastertrack)->userSetValue(0);
+    EXPECT_TRUE(transport->getTempoTrack()->isFixedMode());
+    device->getParameter(TransportDevice::tagMastertrack)->userSetValue(1);
+    EXPECT_FALSE(transport->getTempoTrack()->isFixedMode());
+    timeValue(TransportDevice::tagPunchInTime)->setTimeAndNotify(seconds(3.0));
+    EXPECT_EQ(transport->getPunchInTime().getValue(), 3.0);
+    device->setLocators(seconds(5.0), seconds(1.0), false);
+    command("Cycle");
+    EXPECT_FALSE(transport->isCycleOn()) << "a cycle with the left locator after the right is refused";
+    EXPECT_EQ(device->getParameter(TransportDevice::tagCycle)->getValue(), 0) << "the value follows the refusal";
+    device->setLocators(seconds(1.0), seconds(5.0), false);
+    command("Cycle");
+    EXPECT_TRUE(transport->isCycleOn());
+    EXPECT_EQ(device->getParameter(TransportDevice::tagCycle)->getValue(), 1);
+}
+
+TEST_F(TransportDeviceTest, PunchInIsDisarmedWhenPlayEnds) {
+    activate();
+    command("AutoPunch In");
+    EXPECT_TRUE(transport->isPunchInOn());
+    locateTo(0.0);
+    command("Start");
+    runUntilPlaying();
+    command("Stop");
+    ticks(2);
+    EXPECT_FALSE(transport->isPunchInOn()) << "\"Deactivate Punch In on Stop\" is on by default";
+    EXPECT_EQ(device->getParameter(TransportDevice::tagAutoPunchIn)->getValue(), 0);
+}
+
+TEST_F(TransportDeviceTest, EditModeOnAsksToLocateTheSelection) {
+    GCommandManager table;
+    ActionLog target;
+    table.addCommandTarget(&target);
+    activate();
+    command("Edit Mode");
+    command("Edit Mode");
+    EXPECT_EQ(target.actions, (std::vector<std::string> { "Transport/Locate Selection" }));
+    device->deactivate();
+    table.removeCommandTarget(&target);
+}
+
+}  // namespace
