@@ -24,6 +24,10 @@ class PParamEvent : public PEvent {
     void setStartValue(float value) { startValue = value; }
     float getEndValue() const { return endValue; }
     void setEndValue(float value) { endValue = value; }
+    // Moves the start later by d along the line; the end stays where it is.
+    void moveStartKeepEnd(double d);
+    // Ends d earlier along the line; never shorter than nothing.
+    void shortenBy(double d);
 
 private:
     std::int32_t tag { 0 };

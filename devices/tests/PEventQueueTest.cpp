@@ -328,7 +328,9 @@ TEST(PEventQueueLockedThreads, AClearDuringATakeTakesEffectAtTheNextOperation) {
     stop = true;
     reader.join();
     if (!deferred) GTEST_SKIP() << "the reader never held the queue during a clear";
-    if (queue.isClearPending()) EXPECT_EQ(queue.getCount(), 1) << "the clear waits for the next operation";
+    if (queue.isClearPending()) {
+        EXPECT_EQ(queue.getCount(), 1) << "the clear waits for the next operation";
+    }
     PParamEvent* next = ramp(60.0, 1.0, 0.0f, 1.0f);
     EXPECT_TRUE(queue.insert(next));
     next->release();

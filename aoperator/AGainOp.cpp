@@ -1,0 +1,101 @@
+#include "aoperator/AGainOp.h"
+
+#include "aoperator/AGraphSettings.h"
+#include "aoperator/ANode.h"
+#include "collect/FClass.h"
+#include "devices/PController.h"
+
+#include <algorithm>
+
+TARVEX_DEFINE_CLASS(AGainOp, AOperator, 0)
+
+AGainOp::AGainOp(int channels) : AOperator(gainName, nullptr), channelCount(channels) {
+    enableParameterQueue(true);
+}
+
+bool AGainOp::createPorts() {
+    if (isInstantiated()) return false;
+    setInstantiated(true);
+    resume();
+    return true;
+}
+
+AOperator* AGainOp::instantiate() {
+    if (isInstantiated()) return nullptr;
+    auto* instance = new AGainOp(channelCount);
+    instance->createPorts();
+    instance->setPrototype(this);
+    return instance;
+}
+
+void AGainOp::resume() {
+    AOperator::resume();
+    if (isInstantiated() && channelCount != builtCount) rebuild();
+}
+
+// Old channels keep their target as both target and current gain; new ones start at 1.
+void AGainOp::rebuild() {
+    auto targets = std::make_unique<std::atomic<float>[]>(channelCount);
+    auto current = std::make_unique<float[]>(channelCount);
+    for (int c = 0; c < channelCount; ++c) {
+        const float gain = c < builtCount ? targetGain[c].load(std::memory_order_acquire) : 1.0f;
+        targets[c].store(gain, std::memory_order_relaxed);
+        current[c] = gain;
+    }
+    targetGain = std::move(targets);
+    currentGain = std::move(current);
+    active = std::make_unique<bool[]>(channelCount);
+    builtCount = channelCount;
+    releasePorts();
+    createInputs(std::max(channelCount, minimumPorts), ANode::pooledBuffer);
+    createOutputs(std::max(channelCount, minimumPorts));
+}
+
+void AGainOp::prepareBuffers() {
+    AOperator::prepareBuffers();
+    if (active == nullptr) return;
+    for (int c = 0; c < builtCount; ++c) active[c] = isInputConnected(c) && isOutputConnected(c);
+}
+
+void AGainOp::setChannelCount(int count) {
+    if (!isInstantiated() || count == channelCount) return;
+    channelCount = count;
+    resume();
+}
+
+void AGainOp::setGain(int channel, float gain) {
+    if (channel >= 0 && channel < builtCount) targetGain[channel].store(gain, std::memory_order_release);
+}
+
+float AGainOp::getGain(int channel) const {
+    return channel >= 0 && channel < builtCount ? targetGain[channel].load(std::memory_order_acquire) : 0.0f;
+}
+
+void AGainOp::applyParameterEvent(double, double, float, float endValue, std::int32_t tag) {
+    if (parameterTarget != nullptr) parameterTarget->scheduleParameter(-1.0, tag, endValue);
+}
+
+// A changed gain ramps from the old value at the first frame to the new one at the last.
+bool AGainOp::process(int slice) {
+    float** inputs = getCurrentInputs();
+    float** outputs = getCurrentOutputs();
+    if (inputs == nullptr || outputs == nullptr) return false;
+    if (isAutomationPlaying()) playParameterEvents(slice);
+    const int length = graphSettings().sliceLength;
+    for (int c = 0; c < builtCount; ++c) {
+        const float target = targetGain[c].load(std::memory_order_acquire);
+        const float gain = currentGain[c];
+        if (active[c]) {
+            const float* in = inputs[c];
+            float* out = outputs[c];
+            if (target == gain || length < 2) {
+                for (int f = 0; f < length; ++f) out[f] = in[f] * gain;
+            } else {
+                const float step = (target - gain) / static_cast<float>(length - 1);
+                for (int f = 0; f < length; ++f) out[f] = in[f] * (gain + static_cast<float>(f) * step);
+            }
+        }
+        currentGain[c] = target;
+    }
+    return true;
+}

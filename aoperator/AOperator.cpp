@@ -1,0 +1,279 @@
+#include "aoperator/AOperator.h"
+
+#include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AGraphSettings.h"
+#include "aoperator/ANode.h"
+#include "collect/FClass.h"
+#include "devices/PParamEvent.h"
+#include "zspdll/VE.h"
+#include "zspdll/ZspEffect.h"
+
+#include <cstring>
+
+TARVEX_DEFINE_CLASS(AOperator, PDevice, 0)
+
+namespace {
+
+constexpr int slotRows { AGraphSettings::maxSlices };
+
+}  // namespace
+
+AOperator::AOperator(const char* name, ZspEffect* record) : PDevice(name ? name : "") {
+    if (record != nullptr) setEffect(record);
+}
+
+AOperator::~AOperator() {
+    releasePorts();
+    if (ownsEffect) AGraphEnvironment::current().releaseEffect(effect);
+}
+
+std::intptr_t AOperator::dispatch(int opcode, int index, std::intptr_t value, void* pointer, float option) const {
+    if (effect == nullptr || effect->dispatcher == nullptr) return 0;
+    return effect->dispatcher(effect, opcode, index, value, pointer, option);
+}
+
+bool AOperator::setEffect(ZspEffect* record) {
+    if (record == nullptr || instantiated) return false;
+    effect = record;
+    instantiable = true;
+    const AGraphSettings& settings = graphSettings();
+    dispatch(ZspOpSetSampleRate, 0, 0, nullptr, static_cast<float>(settings.sampleRate));
+    dispatch(ZspOpSetBlockSize, 0, settings.blockFrames(), nullptr, 0.0f);
+    hasEditor = (record->flags & ZspFlagHasEditor) != 0;
+    canReplace = (record->flags & ZspFlagReplacing) != 0;
+    return true;
+}
+
+float AOperator::getEffectParameter(int index) const {
+    return effect != nullptr && effect->getParameter != nullptr ? effect->getParameter(effect, index) : 0.0f;
+}
+
+void AOperator::setEffectParameter(int index, float value) {
+    if (effect == nullptr || effect->setParameter == nullptr || index < 0 || index >= effect->numParams) return;
+    effect->setParameter(effect, index, value);
+}
+
+int AOperator::getEffectProgramCount() const {
+    return effect != nullptr ? effect->numPrograms : 0;
+}
+
+void AOperator::setEffectProgram(int program) {
+    dispatch(ZspOpSetProgram, 0, program, nullptr, 0.0f);
+}
+
+int AOperator::getLatency() const {
+    return effect != nullptr ? effect->initialDelay : 0;
+}
+
+int AOperator::getNumParameters() const {
+    return effect != nullptr ? effect->numParams : 0;
+}
+
+bool AOperator::getParameterName(std::int32_t index, CmText& name) const {
+    if (effect == nullptr || index < 0 || index >= effect->numParams) {
+        name = CmText(unknownParameterName);
+        return false;
+    }
+    char text[parameterNameSize] {};
+    dispatch(ZspOpGetParameterName, index, 0, text, 0.0f);
+    text[parameterNameSize - 1] = '\0';
+    name = CmText(text);
+    return true;
+}
+
+bool AOperator::setProcessing(bool on) {
+    if (!instantiated) return false;
+    if (on) {
+        clearInputs();
+        if (!processing) dispatch(ZspOpSwitch, 0, 1, nullptr, 0.0f);
+    }
+    processing = on;
+    return true;
+}
+
+void AOperator::suspend() {
+    suspended = true;
+}
+
+void AOperator::resume() {
+    suspended = false;
+}
+
+bool AOperator::process(int slice) {
+    if (suspended || !processing) return false;
+    if (automationPlaying) playParameterEvents(slice);
+    if (effect == nullptr || !rowsPresent()) return false;
+    ZspProcess entry = useReplacing && canReplace ? effect->processReplacing : effect->process;
+    if (entry == nullptr) return false;
+    entry(effect, currentInputs, currentOutputs, graphSettings().sliceLength);
+    return true;
+}
+
+bool AOperator::rowsPresent() const {
+    for (int i = 0; i < inputCount; ++i)
+        if (currentInputs == nullptr || currentInputs[i] == nullptr) return false;
+    for (int i = 0; i < outputCount; ++i)
+        if (currentOutputs == nullptr || currentOutputs[i] == nullptr) return false;
+    return true;
+}
+
+void AOperator::selectSlice(int slice) {
+    currentInputs = inputTable.empty() ? nullptr : inputTable.data() + slice * inputCount;
+    currentOutputs = outputTable.empty() ? nullptr : outputTable.data() + slice * outputCount;
+}
+
+bool AOperator::createPorts() {
+    if (instantiated || !instantiable) return false;
+    if (effect == nullptr || enginePannerKind) {
+        ZspEffect* made = AGraphEnvironment::current().createEffect(getNameText().getChars());
+        if (made == nullptr) return false;
+        ownsEffect = true;
+        effect = nullptr;
+        setEffect(made);
+    }
+    if (!createInputs(effect->numInputs, ANode::pooledBuffer) || !createOutputs(effect->numOutputs)) return false;
+    instantiated = true;
+    return true;
+}
+
+bool AOperator::createInputs(int count, int bufferMode) {
+    for (int i = 0; i < count; ++i)
+        if (!addInput(new ANode(this, true, bufferMode), false)) return false;
+    prepareBuffers();
+    return true;
+}
+
+bool AOperator::createOutputs(int count) {
+    for (int i = 0; i < count; ++i)
+        if (!addOutput(new ANode(this, false, ANode::noBuffer), false)) return false;
+    prepareBuffers();
+    return true;
+}
+
+void AOperator::releasePorts() {
+    releasing = true;
+    disconnectAll();
+    while (getNumInputs() > 0) removeInput(getInput(getNumInputs() - 1));
+    while (getNumOutputs() > 0) removeOutput(getOutput(getNumOutputs() - 1));
+    inputTable.clear();
+    outputTable.clear();
+    currentInputs = currentOutputs = nullptr;
+    inputCount = outputCount = 0;
+    releasing = false;
+}
+
+void AOperator::disconnectAll() {
+    for (int i = 0; i < getNumOutputs(); ++i) getOutput(i)->disconnectAll();
+    for (int i = 0; i < getNumInputs(); ++i) getInput(i)->disconnectAll();
+}
+
+bool AOperator::connect(AOperator* source, int output, AOperator* destination, int input) {
+    if (source == nullptr || destination == nullptr) return false;
+    ANode* from = source->getOutputNode(output);
+    ANode* to = destination->getInputNode(input);
+    return from != nullptr && to != nullptr && from->connect(to);
+}
+
+ANode* AOperator::getInputNode(int index) const {
+    return index >= 0 && index < getNumInputs() ? static_cast<ANode*>(getInput(index)) : nullptr;
+}
+
+ANode* AOperator::getOutputNode(int index) const {
+    return index >= 0 && index < getNumOutputs() ? static_cast<ANode*>(getOutput(index)) : nullptr;
+}
+
+bool AOperator::isInputConnected(int index) const {
+    const ANode* node = getInputNode(index);
+    return node != nullptr && node->getConnection(0) != nullptr;
+}
+
+bool AOperator::isOutputConnected(int index) const {
+    const ANode* node = getOutputNode(index);
+    return node != nullptr && node->getConnection(0) != nullptr;
+}
+
+void AOperator::allocateBuffers() {
+    for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->reallocateBuffer();
+}
+
+void AOperator::prepareBuffers() {
+    if (releasing) return;
+    inputCount = getNumInputs();
+    outputCount = getNumOutputs();
+    fillTable(inputTable, inputCount, true);
+    fillTable(outputTable, outputCount, false);
+    currentInputs = inputTable.empty() ? nullptr : inputTable.data();
+    currentOutputs = outputTable.empty() ? nullptr : outputTable.data();
+}
+
+// Entry i + k x count: slice k of port i's buffer, or of the shared stand-in when the port,
+// its connection or its buffer is missing.
+void AOperator::fillTable(std::vector<float*>& table, int count, bool inputs) {
+    const AGraphSettings& settings = graphSettings();
+    table.assign(static_cast<std::size_t>(count) * slotRows, nullptr);
+    float* standIn = inputs ? settings.silentInputBuffer : settings.discardOutputBuffer;
+    for (int i = 0; i < count; ++i) {
+        const ANode* node = inputs ? getInputNode(i) : getOutputNode(i);
+        if (!inputs && node != nullptr) node = node->getDestination();
+        for (int k = 0; k < settings.sliceCount && k < slotRows; ++k) {
+            float* slice = node != nullptr ? node->getSlice(k) : nullptr;
+            if (slice == nullptr && standIn != nullptr) slice = standIn + k * settings.sliceLength;
+            table[i + k * count] = slice;
+        }
+    }
+}
+
+void AOperator::clearInputs() {
+    for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->clear();
+}
+
+AOperator* AOperator::instantiate() {
+    if (instantiated && !enginePannerKind) return nullptr;
+    auto* instance = new AOperator(getNameText().getChars(), effect);
+    instance->copyPannerFlags(*this);
+    instance->prototype = this;
+    instance->instantiable = instantiable;
+    if (!instance->createPorts()) {
+        instance->release();
+        return nullptr;
+    }
+    return instance;
+}
+
+void AOperator::releaseInstance(AOperator* instance) {
+    if (instance != nullptr && instance->prototype == this) instance->release();
+}
+
+int AOperator::getListIndex() const {
+    return prototype != nullptr ? prototype->getListIndex() : listIndex;
+}
+
+void AOperator::enableParameterQueue(bool on) {
+    queueEnabled = on;
+    eventQueue.reallocate(AParamEventRing::defaultCapacity);
+}
+
+bool AOperator::enqueueParameterEvent(const PParamEvent& event) {
+    return eventQueue.push(event);
+}
+
+bool AOperator::setAutomationPlaying(bool on) {
+    if (!on) eventQueue.clear();
+    if (queueEnabled) automationPlaying = on;
+    return queueEnabled;
+}
+
+// Due changes are applied once at the start of the slice they fall into.
+void AOperator::playParameterEvents(int slice) {
+    const AGraphSettings& settings = graphSettings();
+    const double start = static_cast<double>(VE_getPosition()) + slice * settings.sliceLength;
+    const double end = (start + settings.sliceLength) * settings.inverseSampleRate;
+    AParamEventRing::Point point;
+    while (eventQueue.popDue(end, point))
+        applyParameterEvent(point.start * settings.sampleRate, (point.start + point.length) * settings.sampleRate,
+                            point.startValue, point.endValue, point.tag);
+}
+
+void AOperator::applyParameterEvent(double, double, float, float endValue, std::int32_t tag) {
+    setEffectParameter(tag, endValue);
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+// One processing element of the audio operator graph: a device whose ports are nodes.
+// The base hosts a plug-in effect (its inputs and outputs become nodes, its process
+// entry runs per slice); busses, gains, delays and the graph container derive from it.
+
+#include "aoperator/AParamEventRing.h"
+#include "devices/PDevice.h"
+
+#include <cstdint>
+#include <vector>
+
+class ANode;
+class PParamEvent;
+struct ZspEffect;
+
+class AOperator : public PDevice {
+    TARVEX_CLASS(AOperator)
+public:
+    static constexpr int noSlot { -1 };
+    static constexpr int parameterNameSize { 100 };
+    static constexpr const char* unknownParameterName { "Unknown" };
+
+    AOperator() : AOperator(nullptr, nullptr) { }
+    AOperator(const char* name, ZspEffect* record);
+    ~AOperator() override;
+
+    // Plug-in.
+    virtual bool setEffect(ZspEffect* record);
+    ZspEffect* getEffect() const { return effect; }
+    virtual float getEffectParameter(int index) const;
+    virtual void setEffectParameter(int index, float value);
+    virtual int getEffectProgramCount() const;
+    virtual void setEffectProgram(int program);
+    virtual int getLatency() const;
+    bool getCanReplace() const { return canReplace; }
+    void setCanReplace(bool on) { canReplace = on; }
+    void setReplacing(bool on) { useReplacing = on; }
+    int getNumParameters() const override;
+    std::int32_t getParameterId(int index) const override { return index; }
+    bool getParameterName(std::int32_t id, CmText& name) const override;
+
+    // Processing.
+    virtual bool setProcessing(bool on);
+    bool isProcessing() const { return processing; }
+    virtual void suspend();
+    virtual void resume();
+    bool isSuspended() const { return suspended; }
+    // One slice of the block, reading the current input row and writing the current output row.
+    virtual bool process(int slice);
+    // Points the current rows at a slice of the tables.
+    void selectSlice(int slice);
+    float** getCurrentInputs() const { return currentInputs; }
+    float** getCurrentOutputs() const { return currentOutputs; }
+
+    // Ports.
+    virtual bool createPorts();
+    virtual bool createInputs(int count, int bufferMode);
+    virtual bool createOutputs(int count);
+    virtual void releasePorts();
+    virtual void disconnectAll();
+    virtual bool connect(AOperator* source, int output, AOperator* destination, int input);
+    ANode* getInputNode(int index) const;
+    ANode* getOutputNode(int index) const;
+    bool isInputConnected(int index) const;
+    bool isOutputConnected(int index) const;
+    bool hasNoInputs() const { return getNumInputs() == 0; }
+    bool hasNoOutputs() const { return getNumOutputs() == 0; }
+    virtual void allocateBuffers();
+    // Rebuilds the pointer tables that processing reads.
+    virtual void prepareBuffers();
+    // Silences every input buffer for the next block.
+    void clearInputs();
+
+    // Prototypes and instances.
+    virtual AOperator* instantiate();
+    virtual void releaseInstance(AOperator* instance);
+    bool isInstantiated() const { return instantiated; }
+    bool isInstantiable() const { return instantiable; }
+    void setInstantiable(bool on) { instantiable = on; }
+    AOperator* getPrototype() const { return prototype; }
+    void setPrototype(AOperator* op) { prototype = op; }
+    int getListIndex() const;
+    void setListIndex(int index) { listIndex = index; }
+
+    // Timed parameter changes.
+    void enableParameterQueue(bool on);
+    bool enqueueParameterEvent(const PParamEvent& event);
+    void clearParameterEvents() { eventQueue.clear(); }
+    bool setAutomationPlaying(bool on);
+    bool isAutomationPlaying() const { return automationPlaying; }
+    void playParameterEvents(int slice);
+    virtual void applyParameterEvent(double startFrame, double endFrame, float startValue, float endValue,
+                                     std::int32_t tag);
+
+    // Graph bookkeeping.
+    void setSource(bool on) { isSource = on; }
+    bool getSource() const { return isSource; }
+    virtual void setOrdered(bool on) { ordered = on; }
+    bool isOrdered() const { return ordered; }
+    bool isEngineFed() const { return engineFed; }
+    void setEngineFed(bool on) { engineFed = on; }
+    bool isChannelPanner() const { return channelPanner; }
+    void setChannelPanner(bool on) { channelPanner = on; }
+    bool isPanner() const { return panner; }
+    bool isEnginePannerKind() const { return enginePannerKind; }
+    int getSlotIndex() const { return slotIndex; }
+    void setSlotIndex(int slot) { slotIndex = slot; }
+    int getId() const { return id; }
+    void setId(int newId) { id = newId; }
+    void setPosition(int newX, int newY) {
+        x = newX;
+        y = newY;
+    }
+    int getX() const { return x; }
+    int getY() const { return y; }
+    AOperator* nextInGraph { nullptr };
+    AOperator* nextInOrder { nullptr };
+
+protected:
+    void setInstantiated(bool on) { instantiated = on; }
+    void copyPannerFlags(const AOperator& from) {
+        panner = from.panner;
+        enginePannerKind = from.enginePannerKind;
+    }
+    std::intptr_t dispatch(int opcode, int index, std::intptr_t value, void* pointer, float option) const;
+    bool rowsPresent() const;
+
+private:
+    void fillTable(std::vector<float*>& table, int count, bool inputs);
+
+    AParamEventRing eventQueue;
+    AOperator* prototype { nullptr };
+    ZspEffect* effect { nullptr };
+    std::vector<float*> inputTable;
+    std::vector<float*> outputTable;
+    float** currentInputs { nullptr };
+    float** currentOutputs { nullptr };
+    int inputCount { 0 };
+    int outputCount { 0 };
+    int x { 0 };
+    int y { 0 };
+    int listIndex { 0 };
+    int slotIndex { noSlot };
+    int id { 0 };
+    bool ordered { false };
+    bool isSource { false };
+    bool instantiated { false };
+    bool processing { false };
+    bool instantiable { false };
+    bool hasEditor { false };
+    bool panner { false };
+    bool engineFed { false };
+    bool enginePannerKind { false };
+    bool channelPanner { false };
+    bool canReplace { false };
+    bool useReplacing { false };
+    bool queueEnabled { false };
+    bool automationPlaying { false };
+    bool suspended { false };
+    // The plug-in instance came from the environment, which takes it back.
+    bool ownsEffect { false };
+    // Set while the ports go, so that their disconnections do not rebuild the tables.
+    bool releasing { false };
+};

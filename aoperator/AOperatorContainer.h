@@ -1,0 +1,108 @@
+#pragma once
+
+// The one audio operator graph: orders the operators after their feeders, runs them in
+// every engine block through the engine's external process hook, cuts each block into
+// slices spread over the engine thread and "Audio Slave" workers, and keeps the send
+// effect slots. Follows the transport so that queued automation plays while it runs.
+
+#include "aoperator/AOperator.h"
+#include "transport/TTransportListener.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class AGraphWorker;
+class AMasterBus;
+class AOperatorList;
+class FLightSemaphore;
+class FWorkerPool;
+
+class AOperatorContainer : public AOperator, public TTransportListener {
+    TARVEX_CLASS(AOperatorContainer)
+public:
+    static constexpr int effectSlots { 8 };
+    static constexpr const char* workerPoolName { "Audio Slave" };
+    static constexpr int timeCriticalPriority { 3 };
+    static constexpr const char* sendsName { "Sends" };
+    static constexpr const char* masterName { "Master" };
+    static constexpr const char* masterInsertsName { "Master Inserts" };
+    static constexpr const char* masterGainName { "Master Gain" };
+
+    // The graph, or null.
+    static AOperatorContainer* instance();
+
+    // Workers for the processor count the environment reports.
+    AOperatorContainer();
+    ~AOperatorContainer() override;
+
+    // Graph list: a prototype is instantiated and its instance inserted.
+    AOperator* addOperator(AOperator* op, AOperator* before);
+    bool removeOperator(AOperator* op);
+    // These see the operators that are not channel panners, in graph order.
+    AOperator* findOperator(const char* name) const;
+    AOperator* findOperatorByEffect(const ZspEffect* record) const;
+    AOperator* getOperator(int n) const;
+    int getOperatorCount() const { return plainCount; }
+    bool containsOperator(const AOperator* op) const;
+    AOperator* findOperatorById(int operatorId) const;
+
+    // Processing order.
+    void rebuildOrder();
+    bool takeOrderChanged();
+    AOperator* firstInOrder() const { return order; }
+
+    // Engine side.
+    bool processBlock();
+    bool processSlice(int slice, FLightSemaphore* own, FLightSemaphore* next);
+    void lockAudio();
+    void unlockAudio();
+    void suspend() override;
+    void resume() override;
+    void setOrdered(bool) override { }
+    int getWorkerCount() const { return workerCount; }
+    int getExtraSlices() const { return extraSlices; }
+
+    // Send effect slots 0..7.
+    void setSendEffect(int slot, ZspEffect* record, const char* name);
+    void enableSend(int slot, bool on);
+    AOperator* getSendEffect(int slot) const;
+    void routeSendEffect(int slot);
+    void routeSendEffects();
+    void refreshMasterSection();
+
+    void setOperatorList(AOperatorList* list) { operatorList = list; }
+    AOperatorList* getOperatorList() const { return operatorList; }
+
+    // Transport.
+    bool start() override;
+    bool stop() override;
+    bool locate(const TTime& position) override;
+    bool prepareLocate(const TTime& position) override;
+
+private:
+    void appendToOrder(AOperator* op);
+    void removeFromOrder(AOperator* op);
+    bool orderable(const AOperator* op) const;
+    void preProcess();
+    void processAllInOneSlice();
+    void clearAllInputs();
+    void reconfigure();
+    void reallocateShared();
+    void startWorkers();
+    void stopWorkerThreads();
+    void connectSendEffect(AOperator* effectOp, AOperator* destination, int firstInput);
+
+    AOperator* operators { nullptr };
+    AOperator* order { nullptr };
+    int plainCount { 0 };
+    int channelPannerCount { 0 };
+    std::atomic<bool> orderChanged { false };
+    int suspendCount { 0 };
+    std::unique_ptr<FLightSemaphore[]> chainSemaphores;
+    FWorkerPool* workerPool { nullptr };
+    int workerCount { 0 };
+    int extraSlices { 0 };
+    std::atomic<bool> stopWorkers { false };
+    AOperatorList* operatorList { nullptr };
+};

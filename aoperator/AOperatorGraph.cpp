@@ -1,0 +1,145 @@
+#include "aoperator/AOperatorGraph.h"
+
+#include "aoperator/AGainOp.h"
+#include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AGraphSettings.h"
+#include "aoperator/AMasterBus.h"
+#include "aoperator/AMasterInsert.h"
+#include "aoperator/AOperatorContainer.h"
+#include "aoperator/AOperatorList.h"
+#include "aoperator/ASampleBufferPool.h"
+#include "aoperator/ASendBus.h"
+#include "transport/TTransport.h"
+#include "zspdll/VE.h"
+
+namespace {
+
+constexpr int fixedY { 60 };
+constexpr int insertsX { 150 };
+constexpr int gainX { 350 };
+constexpr int masterX { 400 };
+constexpr int sendsX { 10 };
+constexpr int sendsY { 10 };
+constexpr int fixedChannels { 8 };
+constexpr int fullSendLevel { 32767 };
+
+// The prototypes of the fixed operators; the graph holds their instances.
+struct FixedOperators {
+    AMasterInsert* masterInserts { nullptr };
+    AGainOp* masterGain { nullptr };
+    AMasterBus* master { nullptr };
+    ASendBus* sends { nullptr };
+    TTransport* transport { nullptr };
+};
+
+FixedOperators fixed;
+
+AOperator* addSwitchedOn(AOperatorContainer* graph, AOperator* prototype, AOperator* before, int x, int y) {
+    AOperator* op = graph->addOperator(prototype, before);
+    if (op == nullptr) return nullptr;
+    op->setProcessing(true);
+    op->setPosition(x, y);
+    return op;
+}
+
+void addFixedOperators(AOperatorContainer* graph) {
+    fixed.masterInserts = new AMasterInsert(fixedChannels);
+    fixed.masterGain = new AGainOp(fixedChannels);
+    fixed.master = new AMasterBus(AGraphEnvironment::current().activeOutputCount());
+    AOperator* inserts = graph->addOperator(fixed.masterInserts, nullptr);
+    if (inserts != nullptr) {
+        inserts->setSource(true);
+        inserts->setProcessing(true);
+        inserts->setPosition(insertsX, fixedY);
+    }
+    addSwitchedOn(graph, fixed.masterGain, nullptr, gainX, fixedY);
+    addSwitchedOn(graph, fixed.master, nullptr, masterX, fixedY);
+}
+
+void addPluginPrototypes(AOperatorContainer* graph) {
+    const AGraphEnvironment& environment = AGraphEnvironment::current();
+    for (int i = 0; i < environment.pluginCount(); ++i) {
+        ZspEffect* record = environment.pluginRecord(i);
+        if (record == nullptr) continue;
+        auto* prototype = new AOperator(environment.pluginName(i), record);
+        prototype->setInstantiable(true);
+        graph->getOperatorList()->addPrototype(prototype);
+    }
+}
+
+void addSends(AOperatorContainer* graph) {
+    fixed.sends = new ASendBus(fixedChannels);
+    AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+    if (addSwitchedOn(graph, fixed.sends, inserts, sendsX, sendsY) == nullptr) return;
+    for (int i = 0; i < fixedChannels; ++i) {
+        VE_setParam(0, VE_ParamSendEffectLevel, fullSendLevel, 0, i);
+        VE_setParam(0, VE_ParamSendEffectOn, 1, 0, i);
+    }
+}
+
+template <class T>
+void releaseFixed(T*& op) {
+    if (op != nullptr) op->release();
+    op = nullptr;
+}
+
+}  // namespace
+
+AOperatorContainer* buildOperatorGraph(TTransport* transport) {
+    if (AOperatorContainer* existing = AOperatorContainer::instance()) return existing;
+    AGraphSettings& settings = graphSettings();
+    settings.sliceCount = 1;
+    ASampleBufferPool::create();
+    auto* graph = new AOperatorContainer;
+    fixed.transport = transport;
+    if (transport != nullptr) transport->addListener(graph);
+    graph->setOperatorList(new AOperatorList);
+    settings.silentInputBuffer = settings.discardOutputBuffer = nullptr;
+    settings.sliceLength = 0;
+    graph->suspend();
+    graph->resume();
+    addFixedOperators(graph);
+    addPluginPrototypes(graph);
+    addSends(graph);
+    graph->refreshMasterSection();
+    graph->rebuildOrder();
+    return graph;
+}
+
+void destroyOperatorGraph() {
+    AOperatorContainer* graph = AOperatorContainer::instance();
+    if (graph == nullptr) return;
+    graph->suspend();
+    if (fixed.transport != nullptr) fixed.transport->removeListener(graph);
+    fixed.transport = nullptr;
+    AOperatorList* list = graph->getOperatorList();
+    graph->release();
+    while (list != nullptr && list->getCount() > 0) {
+        AOperator* prototype = list->getAt(0);
+        list->removePrototype(prototype);
+        prototype->release();
+    }
+    delete list;
+    releaseFixed(fixed.master);
+    releaseFixed(fixed.masterInserts);
+    releaseFixed(fixed.masterGain);
+    releaseFixed(fixed.sends);
+    AGraphSettings& settings = graphSettings();
+    ASampleBufferPool::freeSamples(settings.silentInputBuffer);
+    ASampleBufferPool::freeSamples(settings.discardOutputBuffer);
+    settings.silentInputBuffer = settings.discardOutputBuffer = nullptr;
+    ASampleBufferPool::destroy();
+}
+
+bool reconfigureOperatorGraph() {
+    AOperatorContainer* graph = AOperatorContainer::instance();
+    if (graph == nullptr) return false;
+    graph->lockAudio();
+    graph->rebuildOrder();
+    graph->unlockAudio();
+    return true;
+}
+
+void operatorGraphProcess() {
+    if (AOperatorContainer* graph = AOperatorContainer::instance()) graph->processBlock();
+}

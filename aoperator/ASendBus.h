@@ -1,0 +1,24 @@
+#pragma once
+
+// "Sends": hands the engine's effect-send buffers to the send effects, adding each into the
+// effect's input and leaving the engine's buffer cleared.
+
+#include "aoperator/AOperator.h"
+
+class ASendBus : public AOperator {
+    TARVEX_CLASS(ASendBus)
+public:
+    static constexpr const char* busName { "Sends" };
+    static constexpr int defaultChannels { 8 };
+
+    ASendBus() : ASendBus(defaultChannels) { }
+    explicit ASendBus(int channels);
+
+    bool createPorts() override;
+    AOperator* instantiate() override;
+    bool process(int slice) override;
+
+private:
+    int channelCount { defaultChannels };
+    bool instanceMade { false };
+};

@@ -1,0 +1,274 @@
+#include "aoperator/ADelayOp.h"
+#include "aoperator/ADummyMaster.h"
+#include "aoperator/AGraphSettings.h"
+#include "aoperator/AMasterBus.h"
+#include "aoperator/ANode.h"
+#include "aoperator/AOperatorContainer.h"
+#include "aoperator/AOperatorList.h"
+#include "aoperator/Merge2to1Op.h"
+#include "aoperator/SplitIn2Op.h"
+#include "aoperator/tests/GraphFixture.h"
+#include "zspdll/VE.h"
+#include "zspdll/VeCallLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using graphtest::GraphSession;
+
+namespace {
+
+constexpr int unityFader { 25856 };
+
+float wave(int port, std::int64_t frame) {
+    return port == 0 ? static_cast<float>(std::sin(frame * 0.05)) : 0.0f;
+}
+
+float one(int port, std::int64_t) {
+    return port == 0 ? 1.0f : 0.0f;
+}
+
+// Channel 0 hears input port 0 and sends it at unity to send 0.
+void monitorAndSend() {
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    VE_setParam(0, VE_ParamSendLevel, unityFader, 0, 0);
+    VE_setParam(0, VE_ParamSendEnable, 1, 0, 0);
+}
+
+template <class T>
+T* added(AOperatorContainer* graph, T* op) {
+    op->createPorts();
+    graph->addOperator(op, nullptr);
+    op->setProcessing(true);
+    return op;
+}
+
+}  // namespace
+
+TEST(OperatorGraph, TheOrderLeavesOutUnfedOperatorsAndCycles) {
+    GraphSession session(GraphSession::Options {});
+    AOperatorContainer* graph = session.graph;
+    auto* unfed = added(graph, new Merge2to1Op);
+    auto* source = added(graph, new SplitIn2Op);
+    source->setSource(true);
+    auto* loopSplit = added(graph, new SplitIn2Op);
+    auto* loopMerge = added(graph, new Merge2to1Op);
+    auto* behind = added(graph, new Merge2to1Op);
+    auto* fed = added(graph, new Merge2to1Op);
+    ASSERT_TRUE(graph->connect(loopSplit, 0, loopMerge, 0));
+    ASSERT_TRUE(graph->connect(loopMerge, 0, loopSplit, 0));
+    ASSERT_TRUE(graph->connect(loopSplit, 1, behind, 0));
+    ASSERT_TRUE(graph->connect(source, 0, fed, 1));
+    graph->rebuildOrder();
+    EXPECT_TRUE(graph->takeOrderChanged());
+    EXPECT_FALSE(graph->takeOrderChanged());
+    struct Case {
+        AOperator* op;
+        bool ordered;
+        const char* what;
+    } cases[] = { { unfed, false, "no connected input" }, { source, true, "a source" },
+                  { loopSplit, false, "on a cycle" },     { loopMerge, false, "on a cycle" },
+                  { behind, false, "behind a cycle" },    { fed, true, "fed by a source" } };
+    for (const Case& c : cases) EXPECT_EQ(c.op->isOrdered(), c.ordered) << c.what;
+    int position = 0, sourceAt = -1, fedAt = -1;
+    for (AOperator* op = graph->firstInOrder(); op != nullptr; op = op->nextInOrder, ++position) {
+        if (op == source) sourceAt = position;
+        if (op == fed) fedAt = position;
+    }
+    EXPECT_LT(sourceAt, fedAt);
+    for (const Case& c : cases) {
+        graph->removeOperator(c.op);
+        c.op->release();
+    }
+}
+
+TEST(OperatorGraph, SlicesGiveTheMasterOutputOfOneSlice) {
+    struct Machine {
+        int processors;
+        int workers;
+    } machines[] = { { 1, 0 }, { 2, 1 }, { 4, 3 }, { 8, 3 } };
+    std::vector<float> reference;
+    for (const Machine& m : machines) {
+        SCOPED_TRACE(m.processors);
+        GraphSession::Options options;
+        options.processors = m.processors;
+        options.multiprocessing = true;
+        options.input = wave;
+        GraphSession session(options);
+        AOperatorContainer* graph = session.graph;
+        EXPECT_EQ(graph->getWorkerCount(), m.workers);
+        EXPECT_EQ(graph->getExtraSlices(), m.workers);
+        EXPECT_EQ(graphSettings().sliceCount * graphSettings().sliceLength, 256);
+        monitorAndSend();
+        graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
+        graph->enableSend(0, true);
+        AOperator* effect = graph->getSendEffect(0);
+        ASSERT_NE(effect, nullptr);
+        auto* delay = new ADelayOp(2);
+        delay->createPorts();
+        graph->addOperator(delay, graph->findOperator(AOperatorContainer::masterInsertsName));
+        delay->setProcessing(true);
+        delay->setDelay(100);
+        AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(graph->connect(effect, i, delay, i));
+            ASSERT_TRUE(graph->connect(delay, i, inserts, i));
+        }
+        graph->rebuildOrder();
+        const int before = graphtest::halfCalls();
+        const std::vector<float> heard = session.render(8);
+        EXPECT_EQ(graphtest::halfCalls() - before, 8 * (m.workers + 1)) << "once per slice";
+        if (reference.empty())
+            reference = heard;
+        else
+            EXPECT_EQ(heard, reference);
+        graph->removeOperator(delay);
+        delay->release();
+    }
+}
+
+TEST(OperatorGraph, ASendEffectRunsInItsSlotWithTheHookInstalled) {
+    GraphSession::Options options;
+    options.input = one;
+    zsp::VeCallLog log;
+    GraphSession session(options);
+    const auto hooks = log.callsTo("VE_setExternalProcess");
+    ASSERT_FALSE(hooks.empty());
+    EXPECT_NE(hooks.back().integer(0), 0);
+    monitorAndSend();
+    const float dry = session.render(2).back();
+    EXPECT_NEAR(dry, 1.0f, 1e-6);
+    session.graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
+    ASSERT_NE(session.graph->getSendEffect(0), nullptr);
+    EXPECT_NEAR(session.render(2).back(), dry, 1e-6) << "a slot's effect waits to be switched on";
+    session.graph->enableSend(0, true);
+    EXPECT_EQ(session.graph->getSendEffect(0)->getSlotIndex(), 0);
+    // The send is post-fader at the centre, where the mono channel's pan law gives each side 1/sqrt(0.5).
+    EXPECT_NEAR(session.render(2).back(), dry + 0.5f * std::sqrt(2.0f), 1e-5) << "half the send returns";
+    session.graph->enableSend(0, false);
+    EXPECT_NEAR(session.render(2).back(), dry, 1e-6);
+    session.graph->setSendEffect(0, nullptr, nullptr);
+    EXPECT_EQ(session.graph->getSendEffect(0), nullptr);
+    session.graph->setSendEffect(1, graphtest::halfEffect(), "No Such Plug-in");
+    EXPECT_EQ(session.graph->getSendEffect(1), nullptr) << "without a prototype the slot stays empty";
+}
+
+namespace {
+
+std::vector<int> handed;
+
+std::int16_t stopAtTwo(int channel, float*, int bytes, void*) {
+    handed.push_back(channel);
+    EXPECT_EQ(bytes, 4 * graphSettings().sliceLength);
+    return channel == 2 ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(OperatorGraph, TheMasterTapStopsWhereItsCallbackSaysSo) {
+    GraphSession::Options options;
+    options.input = one;
+    GraphSession session(options);
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    auto* master = dynamic_cast<AMasterBus*>(session.graph->findOperator(AOperatorContainer::masterName));
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->getChannelCount(), 4);
+    EXPECT_EQ(master->getNumInputs(), 8);
+    EXPECT_EQ(master->getInputNode(5)->getSlice(0), nullptr);
+    EXPECT_NEAR(session.render(1).back(), 1.0f, 1e-6) << "no tap: the master is left alone";
+    handed.clear();
+    master->setTap(true, stopAtTwo, nullptr);
+    EXPECT_EQ(session.render(1).back(), 0.0f) << "a handed channel is silenced";
+    EXPECT_EQ(handed, (std::vector<int> { 0, 1, 2 }));
+    master->setTap(false, nullptr, nullptr);
+    EXPECT_NEAR(session.render(1).back(), 1.0f, 1e-6);
+}
+
+TEST(OperatorGraph, PrototypesAndInstances) {
+    GraphSession session(GraphSession::Options {});
+    AOperatorList* list = session.graph->getOperatorList();
+    ASSERT_EQ(list->getCount(), 1);
+    const char* fixedOrder[] = { "Sends", "Master Inserts", "Master Gain", "Master" };
+    ASSERT_EQ(session.graph->getOperatorCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(session.graph->getOperator(i)->getNameText().getChars(), fixedOrder[i]) << "the sends go first";
+    AOperator* prototype = list->lookupPrototype(graphtest::halfName);
+    ASSERT_NE(prototype, nullptr);
+    auto* twin = new AOperator(graphtest::halfName, graphtest::halfEffect());
+    list->addPrototype(twin);
+    EXPECT_EQ(list->lookupPrototype(graphtest::halfName), prototype) << "the first of a name";
+    EXPECT_GT(twin->getListIndex(), prototype->getListIndex());
+    AOperator* instance = session.graph->addOperator(prototype, nullptr);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getPrototype(), prototype);
+    EXPECT_EQ(instance->getListIndex(), prototype->getListIndex());
+    EXPECT_EQ(instance->getNumInputs(), 2);
+    EXPECT_FALSE(instance->setEffect(graphtest::halfEffect())) << "an instance keeps its plug-in";
+    EXPECT_EQ(session.graph->findOperatorById(instance->getId()), instance);
+    EXPECT_TRUE(session.graph->removeOperator(instance));
+    list->removePrototype(twin);
+    twin->release();
+}
+
+TEST(OperatorGraph, AResumeTakesTheNewSliceSettings) {
+    GraphSession::Options options;
+    options.processors = 2;
+    GraphSession session(options);
+    AOperatorContainer* graph = session.graph;
+    EXPECT_EQ(graphSettings().sliceCount, 1) << "multiprocessing is off";
+    AOperator* gain = graph->findOperator(AOperatorContainer::masterGainName);
+    ASSERT_NE(gain, nullptr);
+    const ANode* input = gain->getInputNode(0);
+    EXPECT_EQ(input->getSlice(1), nullptr);
+    graph->suspend();
+    zsp::VeCallLog log;
+    session.environment.multi = true;
+    graph->resume();
+    EXPECT_EQ(graphSettings().sliceCount, 2);
+    EXPECT_EQ(graphSettings().sliceLength, 128);
+    ASSERT_NE(input->getSlice(1), nullptr);
+    EXPECT_EQ(input->getSlice(1), input->getSlice(0) + 128) << "the buffers were made anew";
+    const auto hooks = log.callsTo("VE_setExternalProcess");
+    ASSERT_EQ(hooks.size(), 1u);
+    EXPECT_NE(hooks[0].integer(0), 0) << "the last resume installs the hook again";
+    graph->suspend();
+    graph->suspend();
+    graph->resume();
+    EXPECT_EQ(log.callsTo("VE_setExternalProcess").back().integer(0), 0) << "still suspended once";
+    graph->resume();
+    EXPECT_NE(log.callsTo("VE_setExternalProcess").back().integer(0), 0);
+}
+
+TEST(OperatorGraph, TheMasterKeepsItsBindingForTheSameCount) {
+    GraphSession session(GraphSession::Options {});
+    auto* master = dynamic_cast<AMasterBus*>(session.graph->findOperator(AOperatorContainer::masterName));
+    AOperator* inserts = session.graph->findOperator(AOperatorContainer::masterInsertsName);
+    ASSERT_TRUE(inserts->isOutputConnected(3));
+    master->setChannelCount(4);
+    EXPECT_TRUE(inserts->isOutputConnected(3)) << "no resume: the connections stay";
+    EXPECT_EQ(master->getInputNode(3)->getSlice(0), VE_getMasterBuffer(3));
+    master->setChannelCount(2);
+    EXPECT_EQ(master->getNumInputs(), 8);
+    EXPECT_EQ(master->getInputNode(2)->getSlice(0), nullptr);
+    session.graph->refreshMasterSection();
+    EXPECT_EQ(master->getChannelCount(), 4);
+    EXPECT_TRUE(inserts->isOutputConnected(3)) << "the master section is wired again";
+}
+
+TEST(OperatorGraph, EngineOutFeedsTheMasterInserts) {
+    GraphSession session(GraphSession::Options {});
+    auto* prototype = new ADummyMaster;
+    AOperator* engineOut = session.graph->addOperator(prototype, nullptr);
+    ASSERT_NE(engineOut, nullptr);
+    AOperator* inserts = session.graph->findOperator(AOperatorContainer::masterInsertsName);
+    ASSERT_EQ(inserts->getNumInputs(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(engineOut->isOutputConnected(i)) << i;
+    EXPECT_FALSE(engineOut->isOutputConnected(4)) << "the inserts have four inputs";
+    EXPECT_EQ(inserts->getInputNode(0)->getConnection(0), engineOut->getOutputNode(0));
+    EXPECT_NE(session.graph->addOperator(prototype, nullptr), nullptr) << "one per call";
+    session.graph->removeOperator(session.graph->findOperatorById(engineOut->getId() + 1));
+    session.graph->removeOperator(engineOut);
+    prototype->release();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The studio's audio device: one audio channel per engine audio channel, the folder where
+// recordings go, the record file type, sample rate and bit depth, and the punch in and
+// out that turn recordings into segments for the audio tracks.
+
+#include "collect/CmText.h"
+#include "devices/PDevice.h"
+
+#include <cstdint>
+
+class FFileSystem;
+class PAudioChannel;
+
+class PAudioDevice : public PDevice {
+    TARVEX_CLASS(PAudioDevice)
+public:
+    enum RecordFileType { aiffFile = 0, waveFile = 1, broadcastWaveFile = 2 };
+    static constexpr const char* undefinedName { "Undefined" };
+    static constexpr const char* setRecTimesMessage { "SetRecTimes" };
+    static constexpr const char* channelAttribute { "Channel" };
+    static constexpr const char* recordSubfolder { "Audio" };
+    static constexpr double defaultSampleRate { 44100.0 };
+    static constexpr int defaultRecordBits { 16 };
+
+    PAudioDevice(const char* name, int channelCount);
+    // Takes back its posted messages: the messenger does not keep its receivers alive.
+    ~PAudioDevice() override;
+
+    void setFileSystem(FFileSystem* system) { fileSystem = system; }
+    FFileSystem* getFileSystem() const { return fileSystem; }
+    virtual void setRecordFolder(const char* path);
+    const CmText& getRecordFolder() const { return recordFolder; }
+    virtual void setRecordName(int channel, const char* text);
+    virtual CmText getRecordName(int channel) const;
+    virtual bool createRecordFile(int channel);
+    virtual bool discardRecordFile(int channel);
+    virtual void keepRecordFile(int channel);
+    virtual void finishRecordFile(int channel);
+    // -1: every channel.
+    virtual void renewRecordFiles(int channel);
+    virtual bool isRecording() const;
+    virtual bool punchIn(int channel, double time);
+    virtual bool punchOut(int channel, double offsetSeconds, double time);
+    virtual void setChannelStereo(int channel, bool stereo);
+    virtual void setSampleRate(float rate);
+    double getSampleRate() const { return sampleRate; }
+    virtual void setRecordBits(int bits);
+    int getRecordBits() const { return recordBits; }
+    virtual void setRecordFileType(int type);
+    int getRecordFileType() const { return recordFileType; }
+    // The record type's extension, with its dot.
+    const char* recordExtension() const;
+
+    int handleMessage(FMessage* message) override;
+    bool activate() override { return true; }
+    bool deactivate() override;
+
+    PAudioChannel* audioChannel(int channel) const;
+
+private:
+    FFileSystem* fileSystem { nullptr };
+    CmText recordFolder;
+    double sampleRate { defaultSampleRate };
+    std::int32_t recordBits { defaultRecordBits };
+    std::int32_t recordFileType { waveFile };
+};

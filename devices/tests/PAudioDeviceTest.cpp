@@ -1,0 +1,154 @@
+#include "devices/PAudioDevice.h"
+#include "collect/FMessenger.h"
+#include "devices/PAudioChannel.h"
+#include "devices/PAudioSegment.h"
+#include "devices/PPort.h"
+#include "storage/FNFileSystem.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
+#include "testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two channels recording into a real folder.
+class AudioDeviceFiles : public ::testing::Test {
+protected:
+    AudioDeviceFiles() {
+        device->setFileSystem(&files);
+        device->setRecordFolder(folder.getPath().c_str());
+    }
+    ~AudioDeviceFiles() override {
+        device->deactivate();
+        device->release();
+    }
+
+    std::string fileOf(int channel) {
+        const std::string path = device->audioChannel(channel)->getRecordPath().getChars();
+        return path.substr(path.rfind('/') + 1);
+    }
+
+    FNFileSystem files;
+    testsupport::TemporaryFolder folder;
+    PAudioDevice* device { new PAudioDevice("Audio", 2) };
+};
+
+}  // namespace
+
+TEST_F(AudioDeviceFiles, TakeNamesNumberFromTheRecordName) {
+    device->setRecordName(0, "Vocal.take");
+    EXPECT_EQ(fileOf(0), "Vocal_take_00.wav");
+    ASSERT_TRUE(device->discardRecordFile(0));
+    ASSERT_TRUE(device->createRecordFile(0));
+    EXPECT_EQ(fileOf(0), "Vocal_take_01.wav") << "numbers go on until the name changes";
+    device->keepRecordFile(0);
+    ASSERT_TRUE(device->createRecordFile(0));
+    EXPECT_EQ(fileOf(0), "Vocal_take_02.wav");
+    EXPECT_EQ(std::string(device->getRecordName(0).getChars()), "Vocal.take");
+    EXPECT_EQ(std::string(device->getRecordName(7).getChars()), PAudioDevice::undefinedName);
+}
+
+TEST_F(AudioDeviceFiles, AnExistingTakeIsPassedOver) {
+    testsupport::writeFile(folder.file("Guitar_00.wav"), "kept");
+    testsupport::writeFile(folder.file("Guitar_01.wav"), "kept");
+    device->setRecordName(1, "Guitar");
+    EXPECT_EQ(fileOf(1), "Guitar_02.wav");
+    EXPECT_EQ(testsupport::contentsOf(folder.file("Guitar_00.wav")), "kept") << "never emptied";
+}
+
+TEST_F(AudioDeviceFiles, RecordNamesAreCutAndMadeSafe) {
+    struct Case {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        { "0123456789012345678901234567890123456789", "01234567890123456789012345678901" },
+        { "../../etc/passwd", "etcpasswd" },
+        { "-rf take", "rf take" },
+        { "line\nbreak\x7f", "linebreak" },
+        { "abcdefghijklmnopqrstuvwxyz01234\xc3\xa9", "abcdefghijklmnopqrstuvwxyz01234" },
+    };
+    for (const Case& c : cases) {
+        device->setRecordName(0, c.text);
+        EXPECT_EQ(std::string(device->getRecordName(0).getChars()), c.name) << c.text;
+        EXPECT_EQ(device->audioChannel(0)->getTakeCounter(), 1) << "numbering restarts at 00";
+    }
+    EXPECT_EQ(testsupport::namesIn(folder.getPath()),
+              (std::vector<std::string> { "abcdefghijklmnopqrstuvwxyz01234_00.wav" }));
+}
+
+TEST_F(AudioDeviceFiles, ARateOrDepthChangeRenewsFromTheFirstFreeNumber) {
+    device->setRecordName(0, "Bass");
+    device->discardRecordFile(0);
+    device->createRecordFile(0);
+    device->createRecordFile(1);
+    EXPECT_EQ(fileOf(0), "Bass_01.wav");
+    device->setSampleRate(48000.0f);
+    EXPECT_EQ(fileOf(0), "Bass_00.wav");
+    EXPECT_EQ(testsupport::namesIn(folder.getPath()), (std::vector<std::string> { "Bass_00.wav", "_00.wav" }));
+    device->setRecordFileType(PAudioDevice::aiffFile);
+    EXPECT_EQ(fileOf(0), "Bass_00.aif");
+    device->setRecordBits(24);
+    EXPECT_EQ(device->getRecordBits(), 24);
+    EXPECT_EQ(fileOf(0), "Bass_00.aif");
+}
+
+TEST_F(AudioDeviceFiles, PunchInAndOutDeliverOneSegment) {
+    class Catcher : public PPort {
+    public:
+        explicit Catcher(PDevice* device) : PPort(device, "Out") { }
+        void deliver(CmObject* item) override {
+            auto* segment = static_cast<PAudioSegment*>(item);
+            flags.push_back((segment->getFlags() & PAudioSegment::recordingFlag) != 0);
+            ends.push_back(segment->getEnd());
+        }
+        std::vector<bool> flags;
+        std::vector<double> ends;
+    };
+    auto* port = new Catcher(device);
+    device->addOutput(port, false);
+    EXPECT_FALSE(device->punchIn(0, 1.0)) << "no record file yet";
+    device->setRecordName(0, "Take");
+    ASSERT_TRUE(device->punchIn(0, 1.0));
+    PAudioSegment* first = device->audioChannel(0)->getRecordingSegment();
+    ASSERT_TRUE(device->punchIn(0, 2.0));
+    EXPECT_EQ(device->audioChannel(0)->getRecordingSegment(), first) << "the first segment is kept";
+    EXPECT_TRUE(device->isRecording());
+    EXPECT_FALSE(device->discardRecordFile(0)) << "not while recording";
+    ASSERT_TRUE(device->punchOut(0, 0.5, 4.0));
+    EXPECT_FALSE(device->isRecording());
+    EXPECT_EQ(port->flags, (std::vector<bool> { true, false }));
+    EXPECT_EQ(port->ends.back(), 4.0);
+    EXPECT_TRUE(device->audioChannel(0)->getRecordDate().hasDate());
+}
+
+TEST_F(AudioDeviceFiles, TheTakeTimesArriveThroughTheMessenger) {
+    auto* port = new PPort(device, "Out");
+    device->addOutput(port, false);
+    device->setRecordName(0, "Keys");
+    ASSERT_TRUE(device->punchIn(0, 0.0));
+    FMessenger* messenger = FMessenger::getGlobal();
+    ASSERT_NE(messenger, nullptr);
+    EXPECT_TRUE(messenger->isPending(device)) << "the date is set on the GUI thread";
+    messenger->dispatch();
+    EXPECT_TRUE(device->audioChannel(0)->getRecordDate().hasDate());
+}
+
+TEST(AudioDevice, AGoneDeviceLeavesNoMessageBehind) {
+    FNFileSystem files;
+    testsupport::TemporaryFolder folder;
+    auto* device = new PAudioDevice("Audio", 1);
+    device->setFileSystem(&files);
+    device->setRecordFolder(folder.getPath().c_str());
+    device->addOutput(new PPort(device, "Out"), false);
+    device->setRecordName(0, "Drums");
+    ASSERT_TRUE(device->punchIn(0, 0.0));
+    FMessenger* messenger = FMessenger::getGlobal();
+    device->deactivate();
+    device->release();
+    EXPECT_FALSE(messenger->isPending(device));
+    messenger->dispatch();
+}

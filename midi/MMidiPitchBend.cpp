@@ -1,0 +1,23 @@
+#include "midi/MMidiPitchBend.h"
+
+#include "collect/CmText.h"
+#include "collect/FClass.h"
+#include "collect/UTranslationRecord.h"
+
+TARVEX_DEFINE_CLASS(MMidiPitchBend, MMidiEvent, 0)
+
+namespace {
+
+UTranslationRecord displayName { "Pitchbend" };
+
+}  // namespace
+
+const CmText* MMidiPitchBend::getName() const {
+    static const CmText name(getTranslatedString(&displayName));
+    return &name;
+}
+
+void MMidiPitchBend::setValue(int value) {
+    setData1(static_cast<std::uint8_t>(value & 0x7F));
+    setData2(static_cast<std::uint8_t>(value >> 7));
+}

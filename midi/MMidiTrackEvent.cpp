@@ -1,0 +1,89 @@
+#include "midi/MMidiTrackEvent.h"
+
+#include "collect/FArchive.h"
+#include "collect/FClass.h"
+#include "collect/FStream.h"
+#include "engine/MPartNode.h"
+#include "midi/MMidiTrack.h"
+#include "transport/TTimeDomain.h"
+
+TARVEX_DEFINE_CLASS(MMidiTrackEvent, MTrackEvent, 1)
+
+MMidiTrackEvent::MMidiTrackEvent() {
+    setTrackFlags(getTrackFlags() | midiTrackFlag);
+}
+
+MMidiTrackEvent::MMidiTrackEvent(const char* name, MMidiTrack* track) : MTrackEvent(nullptr, nullptr) {
+    setTrack(track);
+    FSharedHolder<MPartNode> node(new MPartNode(name));
+    setNode(node.get());
+    setTrackFlags(getTrackFlags() | midiTrackFlag);
+}
+
+MMidiTrackEvent::MMidiTrackEvent(const MMidiTrackEvent& other)
+    : MTrackEvent(other), bank(other.bank), program(other.program) {
+}
+
+MMidiTrack* MMidiTrackEvent::getMidiTrack() const {
+    MTrack* track = getTrack();
+    return track && track->isKindOf("MMidiTrack") ? static_cast<MMidiTrack*>(track) : nullptr;
+}
+
+int MMidiTrackEvent::getChannel() const {
+    const MMidiTrack* track = getMidiTrack();
+    return track ? track->getMidiChannel() : MMidiTrack::noChannel;
+}
+
+MEvent* MMidiTrackEvent::duplicate(int mode) const {
+    if (mode == sharedDataCopy) return nullptr;
+    if (mode != dataLessCopy) return MTrackEvent::duplicate(mode);
+    const MMidiTrack* track = getMidiTrack();
+    auto* copy = new MMidiTrackEvent(defaultName, track ? track->makeWithSameRouting() : new MMidiTrack());
+    copy->getNode()->setTimeDomain(getTimeDomain());
+    return copy;
+}
+
+bool MMidiTrackEvent::writeTo(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    return MTrackEvent::writeTo(archive) && stream->writeUInt32(static_cast<std::uint32_t>(bank)) &&
+           stream->writeUInt32(static_cast<std::uint32_t>(program)) && archive->getError() == 0;
+}
+
+bool MMidiTrackEvent::readFrom(FArchive* archive) {
+    if (!MTrackEvent::readFrom(archive)) return false;
+    if (archive->getVersion() > 0) {
+        std::uint32_t storedBank = 0;
+        std::uint32_t storedProgram = 0;
+        if (!archive->getStream()->readUInt32(storedBank) || !archive->getStream()->readUInt32(storedProgram))
+            return false;
+        bank = static_cast<std::int32_t>(storedBank);
+        program = static_cast<std::int32_t>(storedProgram);
+    }
+    if (!getTrack()) setTrack(new MMidiTrack());
+    setTrackFlags(getTrackFlags() | midiTrackFlag);
+    return archive->getError() == 0;
+}
+
+bool MMidiTrackEvent::activate() {
+    MTrackEvent::activate();
+    sendBankAndProgram();
+    return true;
+}
+
+void MMidiTrackEvent::setBank(int value) {
+    bank = value;
+    sendBankAndProgram();
+}
+
+void MMidiTrackEvent::setProgram(int value) {
+    program = value;
+    sendBankAndProgram();
+}
+
+void MMidiTrackEvent::sendBankAndProgram() {
+    MMidiTrack* track = getMidiTrack();
+    if (!track) return;
+    const int sentBank = track->sendBankAndProgram(bank, program, this);
+    // An instrument takes a program without a bank as one in bank 0, and so is it kept.
+    if (program >= 0 && bank < 0 && sentBank == 0) bank = 0;
+}
