@@ -2,67 +2,33 @@
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
-#include "gui/drawing/UColor.h"
-#include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
-#include "gui/menus/UMenuItem.h"
-#include "gui/resources/UBitmapResource.h"
-#include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UDocWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/WindowSystem.h"
-#include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 
 #include <string>
 
-UTranslationRecord TarvexApplication::helpMenuText { "Help" };
-UTranslationRecord TarvexApplication::aboutText { "About Tarvex" };
 UTranslationRecord TarvexApplication::untitledText { "Untitled" };
-UTranslationRecord TarvexApplication::versionText { "Version" };
 
-TarvexApplication::TarvexApplication(int noMdi, const char* version) : UApplication(noMdi, programName) {
-    setVersionText(version, "");
-}
-
-// Only a run that opened the store saves it (and only once it restored the
-// auto-saved objects), so a start that handed its document over or failed
-// leaves the settings as they were. Either way the objects registered for
-// saving go with this application.
-TarvexApplication::~TarvexApplication() {
-    FDefaultPool* defaults = FDefaultPool::getGlobal();
-    if (!defaults) return;
-    if (storeOpened) defaults->saveAll();
-    defaults->clear();
-}
-
-void TarvexApplication::didStart() {
-    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
-        defaults->open(FDefaultPool::programStoreName, getName(), FDefaultPool::programVersion);
-        storeOpened = true;
-    }
-}
-
-UMenuBar* TarvexApplication::createMenuBar() {
-    UMenuBar* bar = UApplication::createMenuBar();
-    bar->addWindowMenu();
-    auto* help = new UMenu(getTranslatedString(&helpMenuText));
-    help->appendItem(getTranslatedString(&aboutText), aboutTag, this);
-    bar->addMenu(help);
-    return bar;
+TarvexApplication::TarvexApplication(int noMdi, const char* version) : PApplication(noMdi, version) {
 }
 
 bool TarvexApplication::startUp() {
-    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) defaults->restoreAutoSavers();
-    UApplication::startUp();
-    // Without the frame the program shows itself through its document windows.
+    PApplication::startUp();
     const UController* controller = getController();
     if (controller && controller->isNoMdi() && UDesktop::get()->getDocumentPlane()->getFrontWindow() == nullptr) {
         openWindow(nullptr);
     }
     return true;
+}
+
+GDocument* TarvexApplication::newDocument(int) {
+    openWindow(nullptr);
+    return nullptr;
 }
 
 URect TarvexApplication::nextFrame() const {
@@ -103,24 +69,6 @@ UDocWindow* TarvexApplication::openWindow(const char* title) {
     return window;
 }
 
-void TarvexApplication::showAbout(bool splash) {
-    if (splash) return;
-    auto* picture = new UBitmapResource(aboutPictureId, nullptr);
-    // The picture's corners are magenta: the desktop shows through them.
-    picture->setTransparentColor(UColor::fromRgb(aboutKeyColor));
-    UAlert::showWithIcon(aboutBoxText().getChars(), picture);
-    picture->release();
-}
-
-CmText TarvexApplication::aboutBoxText() const {
-    CmText text(getName());
-    text.append("\n");
-    text.append(getTranslatedString(&versionText));
-    text.append(" ");
-    text.append(getVersionText());
-    return text;
-}
-
 bool TarvexApplication::openDocument(FNPath* path) {
     if (!path) return false;
     const CmText& name = path->getNameText();
@@ -146,5 +94,5 @@ int TarvexApplication::handleMessage(FMessage* message) {
             return 1;
         }
     }
-    return UApplication::handleMessage(message);
+    return PApplication::handleMessage(message);
 }

@@ -35,8 +35,18 @@ FMessenger* FMessenger::getGlobal() {
     return FGlobalInstance<FMessenger>::get();
 }
 
+void FMessenger::close() {
+    closed = true;
+    FLockHolder holder(queueLock);
+    while (auto* entry = static_cast<CmAssociation*>(queue.get())) discard(entry);
+}
+
 void FMessenger::post(CmObject* receiver, FMessage* message) {
     if (message == nullptr) return;
+    if (closed) {
+        message->release();
+        return;
+    }
     auto* entry = new (std::nothrow) CmAssociation(receiver, message);
     WakeUp wake = nullptr;
     void* context = nullptr;

@@ -47,6 +47,11 @@ class FMessenger : public CmObject {
     bool setSuspended(bool flag) { return suspended.exchange(flag); }
     bool isSuspended() const { return suspended; }
     void setWakeUp(WakeUp function, void* context);
+    // At the program's end: the queue is dropped undelivered and later posts
+    // are released at once, until reopen.
+    void close();
+    void reopen() { closed = false; }
+    bool isClosed() const { return closed; }
 
     // A name may stand for one receiver at a time.
     bool registerReceiver(const char* name, CmObject* receiver);
@@ -78,6 +83,7 @@ private:
     CmQueue queue;
     std::atomic<bool> skipNext { false };
     std::atomic<bool> suspended { false };
+    std::atomic<bool> closed { false };
     Round* rounds { nullptr };
     WakeUp wakeUp { nullptr };
     void* wakeUpContext { nullptr };

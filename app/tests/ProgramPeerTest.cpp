@@ -163,6 +163,32 @@ TEST_F(ProgramPeerTest, WithoutMdiClosingTheOnlyWindowEndsTheProgram) {
     expectCleanEnd();
 }
 
+TEST_F(ProgramPeerTest, TheFrameShowsTheWholeMenuBarAndFileQuitEndsTheProgram) {
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    // Left to right along the bar, each title after the one before it.
+    int left = 0;
+    for (const char* title :
+         { "File", "Edit", "Project", "Audio", "MIDI", "Pool", "Transport", "Devices", "Window", "Help" }) {
+        int x = 0;
+        int y = 0;
+        EXPECT_TRUE(waitForText(TextProbe(title), x, y, left, 0, -1, menuHeight)) << title;
+        left = x;
+    }
+    // The program's File menu: its enabled entries with the command table's keys; Quit at its end.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuHeight));
+    peer::click(x, y);
+    for (const char* entry : { "New Project", "Ctrl+N", "Open...", "Ctrl+O" })
+        EXPECT_TRUE(waitForText(TextProbe(entry), x, y, 0, menuHeight)) << entry;
+    // Quit's row, found by its key: the mnemonic's underline crosses the Q's tail.
+    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuHeight));
+    peer::click(x, y);
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
+}
+
 TEST_F(ProgramPeerTest, ACloseRequestWhileAMenuIsOpenQuits) {
     Program program;
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);

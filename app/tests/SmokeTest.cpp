@@ -68,6 +68,9 @@ protected:
     // A point on the caption of the program's document window number index.
     int captionX(int index) const { return clientLeft() + firstDocument + documentStep * index + 200; }
     int captionY(int index) const { return clientTop() + firstDocument + documentStep * index - captionHeight / 2 - 1; }
+    // Quit is the File menu's last entry, below 19 items and 6 separators.
+    static constexpr int quitItems { 19 };
+    static constexpr int quitSeparators { 6 };
     // The middle of entry index of the File menu (separators count as entries).
     int fileEntryY(int items, int separators) const {
         return menuHeight + popupBorder + items * menuHeight + separators * (menuHeight / 2) + menuHeight / 2;
@@ -123,7 +126,7 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     click(12, menuHeight / 2);
     EXPECT_TRUE(
         waitUntil([&] { return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10; }));
-    click(30, fileEntryY(6, 2));
+    click(30, fileEntryY(quitItems, quitSeparators));
     EXPECT_EQ(program.wait(), 0);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
@@ -149,7 +152,7 @@ TEST_F(SmokePeerTest, QuittingAfterAHandOverEndsCleanlyTenTimesInARow) {
               EXPECT_TRUE(waitUntil([&] {
                   return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10;
               })) << "the File menu";
-              click(30, fileEntryY(6, 2));
+              click(30, fileEntryY(quitItems, quitSeparators));
           },
           false },
         { "the frame destroyed by another client", [] { runCommand("xdotool search --name '^Tarvex$' windowclose"); },

@@ -125,9 +125,13 @@ TEST_F(TarvexApplicationTest, NewOpensNumberedDocumentWindowsThatTheWindowMenuLi
     UMenuBar* bar = application->createMenuBar();
     application->getController()->setMenuBar(bar);
     bar->release();
-    ASSERT_EQ(bar->getMenuCount(), 4);
-    EXPECT_EQ(bar->getMenuAt(3)->getTitle(), "Help");
-    EXPECT_EQ(bar->getMenuAt(3)->getItemAt(0)->getTag(), UApplication::aboutTag);
+    ASSERT_EQ(bar->getMenuCount(), 10);
+    const UMenu* help = bar->getMenuAt(9);
+    EXPECT_EQ(help->getTitle(), "Help");
+    const UMenuItem* about = help->findItemByText("About Tarvex");
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(about->getTarget(), nullptr);
+    EXPECT_TRUE(about->getTarget()->isKindOf("GCommand"));
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::newTag), 1);
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::closeTag), 0) << "nothing to close";
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
@@ -252,7 +256,8 @@ TEST_F(TarvexApplicationTest, TheProgramsWindowsCarryItsIconAndAboutNamesItsVers
     EXPECT_EQ(icon.width, 128);
     EXPECT_EQ(icon.pixels.front() >> 24, 0u) << "a transparent corner";
     EXPECT_EQ(icon.pixels[static_cast<std::size_t>(64 * icon.width + 10)] >> 24, 0xFFu) << "an opaque middle";
-    EXPECT_EQ(std::string(application->aboutBoxText().getChars()), "Tarvex\nVersion test");
+    const std::string version = application->aboutVersionText().getChars();
+    EXPECT_EQ(version.rfind("test - Built on ", 0), 0u) << version;
 }
 
 TEST(QuitSignals, TheFirstSignalClosesTheTargetWindowThroughTheLoop) {

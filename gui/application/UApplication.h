@@ -130,6 +130,10 @@ class UApplication : public FShared {
     void setSplashWindow(UWindow* window) { splashWindow = window; }
     UController* getController() const { return controller; }
 
+protected:
+    // A subclass that replaces the standard Edit menu names its own here.
+    void setSecondMenu(UMenu* menu) { editMenu = menu; }
+
 private:
     void waitForSplash(std::uint32_t startTime);
 

@@ -109,6 +109,7 @@ class UScheme : public FShared {
 protected:
     // Pen i and brush i take the colour.
     void setColor(int index, const UColor& color);
+    void setFontColor(int index, const UColor& color) { fonts[index].setColor(color); }
 
 private:
     void drawTitledFrame(UDrawDevice* device, const URect& rect, const char* title, bool group);

@@ -1,0 +1,33 @@
+#pragma once
+
+// The program's shared pictures, loaded from its resources by the start-up
+// hook "ProgramBitmaps" and released by the shut-down hook of that name:
+// the standard button frames and the standard buttons' icons.
+
+#include <cstdint>
+
+class UBitmap;
+
+class ProgramBitmaps {
+public:
+    static constexpr const char* hookName { "ProgramBitmaps" };
+    static constexpr int standardFrameId { 19799 };
+    static constexpr int alternativeFrameId { 19798 };
+    static constexpr int toolFrameId { 19800 };
+    // A frame picture holds its four states one above the other.
+    static constexpr int frameStates { 4 };
+
+    // The start-up hook: true also when a picture is missing (its slot stays empty).
+    static bool load();
+    // The shut-down hook: nothing when nothing was loaded.
+    static bool release();
+    static bool isLoaded();
+
+    // Not retained for the caller; null before load or when missing.
+    static UBitmap* getStandardFrame();
+    static UBitmap* getAlternativeFrame();
+    // The icon of a resource number the standard buttons use; null for any other.
+    static UBitmap* getIcon(int resourceId);
+    // The second copy of a resource loaded twice.
+    static UBitmap* getIconCopy(int resourceId);
+};

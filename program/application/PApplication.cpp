@@ -1,0 +1,274 @@
+#include "program/application/PApplication.h"
+
+#include "collect/FClass.h"
+#include "collect/FInitializer.h"
+#include "collect/FJobThread.h"
+#include "collect/FMessage.h"
+#include "collect/FMessenger.h"
+#include "devices/PStudio.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GCommandManager.h"
+#include "gui/application/UController.h"
+#include "gui/drawing/UFont.h"
+#include "gui/resources/UBitmapResource.h"
+#include "gui/views/UImage.h"
+#include "gui/views/ULabel.h"
+#include "gui/windows/UModalDialog.h"
+#include "program/PProgramCommands.h"
+#include "program/TarvexScheme.h"
+#include "program/application/PProgramSeams.h"
+#include "storage/FDefaultPool.h"
+#include "transport/TGTransport.h"
+#include "transport/TransportDevice.h"
+
+TARVEX_DEFINE_CLASS(PApplication, GApplication, 0)
+
+UTranslationRecord PApplication::splashTitle { "Initializing Tarvex..." };
+UTranslationRecord PApplication::aboutTitle { "About Tarvex" };
+
+namespace {
+
+const FInitializer programHook(&PApplication::registerProgram, PApplication::startUpHookName);
+
+// The picture's size when the resources hold none.
+constexpr int fallbackAboutWidth { 480 };
+constexpr int fallbackAboutHeight { 300 };
+constexpr int labelMargin { 12 };
+constexpr int labelHeight { 18 };
+constexpr int creditLineStep { 14 };
+constexpr int creditColumns { 2 };
+constexpr const char* buildDate { __DATE__ };
+
+UTranslationRecord programmingHeading { "Programming:" };
+UTranslationRecord designHeading { "Design:" };
+
+// Two columns of at most six lines each: the program's authors and the time
+// and pitch scaling library the audio processes use.
+struct CreditLine {
+    UTranslationRecord* heading;
+    const char* text;
+};
+const CreditLine authorCredits[] = {
+    { &programmingHeading, nullptr },
+    { nullptr, "The Tarvex developers" },
+    { &designHeading, nullptr },
+    { nullptr, "The Tarvex developers" },
+};
+const CreditLine scalingCredits[] = {
+    { nullptr, "Time stretching and pitch shifting:" },
+    { nullptr, "Rubber Band Library" },
+    { nullptr, "by Breakfast Quay" },
+};
+
+void addLabel(UView* parent, const URect& frame, const char* text) {
+    auto* label = new ULabel(frame, text, 0, 0);
+    parent->addSubview(label);
+}
+
+}  // namespace
+
+PApplication::PApplication() = default;
+
+PApplication::PApplication(int noMdi, const char* version) : GApplication(noMdi, programName) {
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->reopen();
+    createSingletons();
+    setVersionText(version, "");
+}
+
+void PApplication::createSingletons() {
+    transport = new TGTransport;
+    const PProgramSeams& seams = PProgramSeams::get();
+    if (seams.makeProjectList) projectList = seams.makeProjectList();
+    jobThread = new FJobThread;
+    if (!PStudio::get()) ownStudio = new PStudio;
+}
+
+PApplication::~PApplication() {
+    if (!getController()) return;
+    if (GActionProcessor* history = GActionProcessor::getApplicationProcessor()) history->clear();
+    shutDownStudio();
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+        if (started) defaults->saveAll();
+        defaults->clear();
+    }
+    if (PStudio* studio = PStudio::get()) studio->clearLists();
+    if (ownStudio) ownStudio->release();
+    ownStudio = nullptr;
+    const PProgramSeams& seams = PProgramSeams::get();
+    if (projectList && seams.destroyProjectList) seams.destroyProjectList(projectList);
+    projectList = nullptr;
+    if (jobThread) jobThread->stop();
+    jobThread = nullptr;
+    delete transport;
+    transport = nullptr;
+    // Nothing a late component posts is delivered any more.
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->close();
+}
+
+// Only a run that started keeps its device list.
+void PApplication::shutDownStudio() {
+    PStudio* studio = PStudio::get();
+    if (!studio) return;
+    studio->removeDependent(this);
+    if (started) studio->storeDeviceList();
+    studio->deactivateDevices();
+}
+
+bool PApplication::registerProgram() {
+    PProgramCommands::install(GCommandManager::getGlobal());
+    return true;
+}
+
+PStudio* PApplication::getStudio() const {
+    return PStudio::get();
+}
+
+// ---- Start-up ---------------------------------------------------------------------------
+
+bool PApplication::createSchemes(UScheme*& first, UScheme*& second) {
+    auto* scheme = new TarvexScheme;
+    first = scheme;
+    second = scheme;
+    scheme->retain();
+    return true;
+}
+
+void PApplication::didStart() {
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+        defaults->open(defaultsSetName, getName(), defaultsFormat);
+        storeOpened = true;
+    }
+}
+
+bool PApplication::startUp() {
+    UController* controller = getController();
+    if (controller) controller->setPendingMessagesSuppressed(true);
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) defaults->restoreAutoSavers();
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (PStudio* studio = PStudio::get()) {
+        studio->addDependent(this);
+        if (messenger) messenger->post(studio, new FMessage(initValuesMessage));
+        studio->applyStoredSetup();
+        studio->activateDevices();
+    }
+    if (TransportDevice* device = TransportDevice::get()) device->loadSyncDevices();
+    // "Init Values" reaches the studio only now, with every device active.
+    if (messenger) messenger->dispatch();
+    started = true;
+    GApplication::startUp();
+    if (controller) controller->setPendingMessagesSuppressed(false);
+    return true;
+}
+
+void PApplication::setFlags(std::uint8_t newFlags) {
+    if (PStudio* studio = PStudio::get(); studio && started) {
+        if (newFlags != 0) {
+            studio->resumeDevices(true);
+        } else {
+            studio->suspendDevices(true);
+        }
+    }
+    GApplication::setFlags(newFlags);
+}
+
+void PApplication::update(CmObject* sender, FChangeMessage message) {
+    if (sender && sender == PStudio::get() && devicesMenu) {
+        rebuildDevicesMenu();
+        return;
+    }
+    GApplication::update(sender, message);
+}
+
+int PApplication::handleMessage(FMessage* message) {
+    if (message->isNamed(mouseUpMessage) && aboutWindow) {
+        aboutWindow->close();
+        return 1;
+    }
+    if (isAboutAction(message)) {
+        if (message->isId(GAction::submitMessage)) showAbout(false);
+        return 1;
+    }
+    return GApplication::handleMessage(message);
+}
+
+// Help > About Tarvex is the program object's own; the other program commands
+// are answered by their targets.
+bool PApplication::isAboutAction(const FMessage* message) {
+    if (!message->isId(GAction::submitMessage) && !message->isId(GAction::canPerformMessage)) return false;
+    const CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
+    if (!object || !object->isKindOf("GAction")) return false;
+    const auto* action = static_cast<const GAction*>(object);
+    return action->getCategory() == helpCategory && action->getName() == aboutCommand;
+}
+
+// ---- Documents --------------------------------------------------------------------------
+
+bool PApplication::openDocument(FNPath* path) {
+    // A file of another type would be imported into the active project's
+    // pool; the pool's import is not part of the program yet.
+    GApplication::openDocument(path);
+    return true;
+}
+
+GDocument* PApplication::getActiveDocument() {
+    const PProgramSeams& seams = PProgramSeams::get();
+    return seams.activeProjectDocument ? seams.activeProjectDocument() : nullptr;
+}
+
+// ---- About and splash -------------------------------------------------------------------
+
+void PApplication::showAbout(bool splash) {
+    if (getSplashWindow() || aboutWindow) return;
+    UWindow* window = makeAboutWindow(splash);
+    if (splash) {
+        window->show();
+        setSplashWindow(window);
+        return;
+    }
+    aboutWindow = window;
+    static_cast<UModalDialog*>(window)->run();
+    aboutWindow = nullptr;
+    window->release();
+}
+
+CmText PApplication::aboutVersionText() const {
+    CmText text(getVersionText());
+    text.append(builtOnText);
+    text.append(buildDate);
+    return text;
+}
+
+UWindow* PApplication::makeAboutWindow(bool splash) {
+    auto* picture = new UBitmapResource(aboutPictureId, nullptr);
+    const bool loaded = picture->getHandle() != nullptr;
+    const int width = loaded ? picture->getWidth() : fallbackAboutWidth;
+    const int height = loaded ? picture->getHeight() : fallbackAboutHeight;
+    const char* title = getTranslatedString(splash ? &splashTitle : &aboutTitle);
+    auto* window = new UModalDialog(URect(0, 0, width, height), aboutWindowStyle, title);
+    window->center();
+    auto* image = new UImage(URect(0, 0, width, height), picture);
+    picture->release();
+    if (!splash) image->setMouseReceiver(this);
+    window->addSubview(image);
+
+    auto* versionLabel = new ULabel(URect(labelMargin, labelMargin, width - labelMargin, labelMargin + labelHeight),
+                                    aboutVersionText().getChars(), 0, 0);
+    UFont font = versionLabel->getFont();
+    font.setSize(versionFontSize);
+    versionLabel->setFont(font);
+    window->addSubview(versionLabel);
+
+    const int columnWidth = (width - 2 * labelMargin) / creditColumns;
+    const auto addColumn = [&](const CreditLine* lines, std::size_t count, int column) {
+        const int left = labelMargin + column * columnWidth;
+        int top = height - labelMargin - static_cast<int>(count) * creditLineStep;
+        for (std::size_t i = 0; i < count; ++i, top += creditLineStep) {
+            const char* text = lines[i].heading ? getTranslatedString(lines[i].heading) : lines[i].text;
+            addLabel(window, URect(left, top, left + columnWidth, top + creditLineStep), text);
+        }
+    };
+    addColumn(authorCredits, std::size(authorCredits), 0);
+    addColumn(scalingCredits, std::size(scalingCredits), 1);
+    return window;
+}

@@ -1,0 +1,6 @@
+#include "program/application/PProgramSeams.h"
+
+PProgramSeams& PProgramSeams::get() {
+    static PProgramSeams seams;
+    return seams;
+}

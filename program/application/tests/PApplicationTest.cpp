@@ -1,0 +1,361 @@
+// The program object on the headless window system: the order of its
+// start-up (with recording hooks, a recording studio and device), a failing
+// hook, the menu bar against the program's tables, the Devices menu
+// following the studio, and the messenger closed at the end.
+
+#include "program/application/PApplication.h"
+
+#include "collect/FInitializer.h"
+#include "collect/FMessage.h"
+#include "collect/FMessenger.h"
+#include "devices/PDevice.h"
+#include "devices/PStudio.h"
+#include "graphed/GDocument.h"
+#include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
+#include "platform/registry/RegistryMemoryBackend.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/win/HeadlessBackend.h"
+#include "platform/win/WindowSystem.h"
+#include "program/PComponentRegistry.h"
+#include "program/application/PProgramSeams.h"
+#include "storage/FDefaultPool.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> startLog;
+bool failSecondHook { false };
+
+bool firstHook() {
+    startLog.push_back("hook first");
+    return true;
+}
+bool secondHook() {
+    startLog.push_back("hook second");
+    return !failSecondHook;
+}
+const FInitializer firstRecordingHook(&firstHook, "Recording First");
+const FInitializer secondRecordingHook(&secondHook, "Recording Second", "Recording First");
+
+class RecordingDevice : public PDevice {
+public:
+    RecordingDevice() : PDevice("Recorder") { }
+    bool activate() override {
+        startLog.push_back("device active");
+        return PDevice::activate();
+    }
+};
+
+class RecordingStudio : public PStudio {
+public:
+    int handleMessage(FMessage* message) override {
+        if (message->isNamed(PApplication::initValuesMessage)) startLog.push_back("Init Values");
+        return PStudio::handleMessage(message);
+    }
+};
+
+// Logs the framework's calls of the start-up and quits after its own start.
+class RecordingApplication : public PApplication {
+public:
+    RecordingApplication() : PApplication(0, "test") { }
+    bool createSchemes(UScheme*& first, UScheme*& second) override {
+        startLog.push_back("scheme");
+        return PApplication::createSchemes(first, second);
+    }
+    void showAbout(bool splash) override {
+        startLog.push_back(splash ? "splash" : "about");
+        PApplication::showAbout(splash);
+    }
+    void didStart() override {
+        startLog.push_back("defaults");
+        PApplication::didStart();
+    }
+    UMenuBar* createMenuBar() override {
+        startLog.push_back("menu bar");
+        return PApplication::createMenuBar();
+    }
+    bool startUp() override {
+        startLog.push_back("start");
+        PApplication::startUp();
+        startLog.push_back("started");
+        quit();
+        return true;
+    }
+};
+
+// A whole run in a child (the start-up hooks run once per process); the log
+// comes back through a file.
+std::vector<std::string> runRecorded(bool failingHook, const std::string& logFile, bool& menuBarMade) {
+    const int status = testsupport::runInChild([&] {
+        auto savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        auto system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+        failSecondHook = failingHook;
+        auto* studio = new RecordingStudio;
+        studio->addDevice(new RecordingDevice, 0);
+        auto* application = new RecordingApplication;
+        application->run();
+        const bool bar = application->getController()->getMenuBar() != nullptr;
+        std::string text;
+        for (const std::string& line : startLog) text += line + "\n";
+        text += bar ? "bar\n" : "no bar\n";
+        application->release();
+        testsupport::writeFile(logFile, text);
+        studio->release();
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::contentsOf(logFile));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    menuBarMade = !lines.empty() && lines.back() == "bar";
+    if (!lines.empty()) lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+TEST(PApplicationStartTest, StartsInOrderAndDeliversInitValuesOnlyToActiveDevices) {
+    const testsupport::TemporaryFolder folder;
+    bool menuBar = false;
+    const std::vector<std::string> log = runRecorded(false, folder.file("log"), menuBar);
+    const std::vector<std::string> expected = { "scheme",   "splash", "defaults",      "hook first",  "hook second",
+                                                "menu bar", "start",  "device active", "Init Values", "started" };
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(menuBar);
+}
+
+TEST(PApplicationStartTest, AFailingHookEndsTheRunBeforeTheMenuBar) {
+    const testsupport::TemporaryFolder folder;
+    bool menuBar = true;
+    const std::vector<std::string> log = runRecorded(true, folder.file("log"), menuBar);
+    const std::vector<std::string> expected = { "scheme", "splash", "defaults", "hook first", "hook second" };
+    EXPECT_EQ(log, expected);
+    EXPECT_FALSE(menuBar);
+}
+
+namespace {
+
+// A program object made but not run: its menu bar built by hand.
+class PApplicationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+        registry.registerComponent(PComponentRegistry::trackTypes, "Audio", 1, nullptr);
+        registry.registerComponent(PComponentRegistry::trackTypes, "MIDI", 1, nullptr);
+        registry.registerComponent(PComponentRegistry::audioProcesses, "Gain", 1, nullptr);
+        registry.registerComponent(PComponentRegistry::audioAnalyses, "Statistics", 1, nullptr);
+        application = new PApplication(0, "test");
+        application->getController()->setApplication(application);
+        GApplication::registerApplicationDefaults();
+        PApplication::registerProgram();
+        bar = application->createMenuBar();
+    }
+
+    void TearDown() override {
+        bar->release();
+        application->release();
+        system.reset();
+        RegistryStore::install(std::move(savedRegistry));
+    }
+
+    const UMenu* menuTitled(const char* title) const {
+        for (int i = 0; i < bar->getMenuCount(); ++i)
+            if (bar->getMenuAt(i)->getTitle() == title) return bar->getMenuAt(i);
+        return nullptr;
+    }
+
+    static std::vector<std::string> texts(const UMenu* menu) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < menu->getItemCount(); ++i) {
+            const UMenuItem* item = menu->getItemAt(i);
+            lines.push_back(item->isSeparator() ? "-" : item->getText().getChars());
+        }
+        return lines;
+    }
+
+    static const UMenuItem* itemTexted(const UMenu* menu, const char* text) {
+        return menu ? menu->findItemByText(text) : nullptr;
+    }
+
+    std::unique_ptr<RegistryStore> savedRegistry;
+    std::unique_ptr<win::WindowSystem> system;
+    PComponentRegistry registry;
+    PApplication* application { nullptr };
+    UMenuBar* bar { nullptr };
+};
+
+std::string keyOf(const UMenuItem* item) {
+    CmText text;
+    item->getKey().toText(text, false);
+    return text.getChars();
+}
+
+}  // namespace
+
+TEST_F(PApplicationTest, MenusComeInTheProgramsOrder) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < bar->getMenuCount(); ++i) titles.push_back(bar->getMenuAt(i)->getTitle().getChars());
+    const std::vector<std::string> expected = { "File", "Edit",      "Project", "Audio",  "MIDI",
+                                                "Pool", "Transport", "Devices", "Window", "Help" };
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(application->getSecondMenu(), menuTitled("Edit"));
+    EXPECT_EQ(application->getDevicesMenu(), menuTitled("Devices"));
+}
+
+TEST_F(PApplicationTest, FileMenuIsTheFrameworksExtended) {
+    const std::vector<std::string> expected = {
+        "New Project",
+        "New Library...",
+        "Open...",
+        "Open Library...",
+        "Close",
+        "-",
+        "Save",
+        "Save As...",
+        "Save as Template...",
+        "Save Library...",
+        "Revert",
+        "-",
+        "Page Setup...",
+        "Print...",
+        "-",
+        "Import",
+        "Export",
+        "Replace Audio in Videofile...",
+        "Cleanup...",
+        "-",
+        "Preferences...",
+        "Key Commands...",
+        "-",
+        "Recent Projects",
+        "-",
+        "Quit",
+    };
+    EXPECT_EQ(texts(application->getFirstMenu()), expected);
+    const UMenu* import = itemTexted(application->getFirstMenu(), "Import")->getSubMenu();
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->getItemCount(), 9);
+    EXPECT_EQ(itemTexted(import, "Audio CD..."), nullptr);
+    EXPECT_EQ(itemTexted(menuTitled("Pool"), "Import Audio CD..."), nullptr);
+}
+
+TEST_F(PApplicationTest, ItemsAreBoundToTheirCommandsAndShowTheirKeys) {
+    struct Case {
+        const char* menu;
+        const char* item;
+        const char* key;
+    };
+    const Case cases[] = {
+        { "Edit", "Redo", "Ctrl+Shift+Z" },
+        { "Edit", "Undo", "Ctrl+Z" },
+        { "Edit", "Duplicate", "Ctrl+D" },
+        { "Edit", "Split at Cursor", "Alt+X" },
+        { "Project", "Pool", "Ctrl+P" },
+        { "Project", "Project Setup...", "Shift+S" },
+        { "Audio", "Crossfade", "X" },
+        { "Transport", "Transport Panel", "F2" },
+        { "Transport", "Locate Next Event", "N" },
+        { "MIDI", "Quantize", "Q" },
+        { "Devices", "Device Setup...", "" },
+        { "File", "Save", "Ctrl+S" },
+    };
+    for (const Case& c : cases) {
+        const UMenuItem* item = itemTexted(menuTitled(c.menu), c.item);
+        ASSERT_NE(item, nullptr) << c.menu << " > " << c.item;
+        EXPECT_EQ(keyOf(item), c.key) << c.menu << " > " << c.item;
+        ASSERT_NE(item->getTarget(), nullptr);
+        EXPECT_TRUE(item->getTarget()->isKindOf("GCommand")) << c.item;
+    }
+}
+
+TEST_F(PApplicationTest, RegistryDrivenSubmenusAndNoPlugInsMenu) {
+    const UMenu* audio = menuTitled("Audio");
+    EXPECT_EQ(itemTexted(audio, "Plug-ins"), nullptr);
+    const UMenu* process = itemTexted(audio, "Process")->getSubMenu();
+    EXPECT_EQ(texts(process), std::vector<std::string> { "Gain" });
+    const UMenu* colors = itemTexted(menuTitled("Project"), "Colorize Selected Tracks")->getSubMenu();
+    ASSERT_EQ(colors->getItemCount(), 19);
+    EXPECT_EQ(colors->getItemAt(0)->getTag(), 1031);
+    EXPECT_EQ(colors->getItemAt(2)->getTag(), 1000);
+    EXPECT_STREQ(colors->getItemAt(2)->getText().getChars(), "White");
+    EXPECT_EQ(colors->getItemAt(18)->getTag(), 1016);
+    EXPECT_EQ(colors->getItemAt(18)->getTarget(), application);
+    const UMenu* addTrack = itemTexted(menuTitled("Project"), "Add Track")->getSubMenu();
+    const std::vector<std::string> tracks = { "Audio", "MIDI", "-", "Multiple..." };
+    EXPECT_EQ(texts(addTrack), tracks);
+}
+
+TEST_F(PApplicationTest, TheDevicesMenuFollowsTheStudio) {
+    PStudio* studio = application->getStudio();
+    ASSERT_NE(studio, nullptr);
+    studio->addDependent(application);
+    const std::vector<std::string> before = { "-", "Show Panels", "-", "Device Setup..." };
+    EXPECT_EQ(texts(application->getDevicesMenu()), before);
+    FSharedHolder<PDevice> device(new PDevice("Time Display"));
+    studio->addDevice(device.get(), 0);
+    const std::vector<std::string> after = { "Time Display", "-", "Show Panels", "-", "Device Setup..." };
+    EXPECT_EQ(texts(application->getDevicesMenu()), after);
+    studio->removeDependent(application);
+    studio->removeDevice(device.get());
+}
+
+TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectList) {
+    EXPECT_EQ(application->getActiveDocument(), nullptr);
+    static GDocument* document = nullptr;
+    FSharedHolder<GDocument> made(new GDocument);
+    document = made.get();
+    PProgramSeams::get().activeProjectDocument = [] { return document; };
+    EXPECT_EQ(application->getActiveDocument(), made.get());
+    PProgramSeams::get().activeProjectDocument = nullptr;
+}
+
+namespace {
+
+class CountingReceiver : public CmObject {
+public:
+    CmObject* clone() const override { return nullptr; }
+    int handleMessage(FMessage*) override { return ++received; }
+    int received { 0 };
+};
+
+}  // namespace
+
+TEST(PApplicationEndTest, AMessagePostedAfterTheEndIsNotDelivered) {
+    auto savedRegistry =
+        RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+    auto system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+    CountingReceiver early;
+    CountingReceiver late;
+    auto* application = new PApplication(0, "test");
+    FMessenger* messenger = FMessenger::getGlobal();
+    messenger->post(&early, new FMessage("Early"));
+    application->release();
+    messenger->post(&late, new FMessage("Late"));
+    messenger->dispatch();
+    EXPECT_EQ(early.received, 0);
+    EXPECT_EQ(late.received, 0);
+    EXPECT_TRUE(messenger->isClosed());
+    // The next program object opens it again.
+    auto* next = new PApplication(0, "test");
+    EXPECT_FALSE(messenger->isClosed());
+    next->release();
+    system.reset();
+    RegistryStore::install(std::move(savedRegistry));
+    messenger->reopen();
+}
