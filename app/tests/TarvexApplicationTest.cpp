@@ -89,6 +89,7 @@ protected:
     // One whole run: start-up, the step, the end of the loop and the save at the end.
     void runOnce(std::function<void()> step) {
         auto* run = new ScriptedApplication(0, std::move(step));
+        run->setSplashWait(0);
         run->run();
         run->release();
     }
