@@ -11,7 +11,10 @@
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +24,19 @@ namespace {
 constexpr const char* noMdiOption = "--no-mdi";
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
+// Milliseconds the splash holds the start back at most; automated runs set it
+// short (never past the framework's limit).
+constexpr const char* splashWaitVariable = "TARVEX_SPLASH_WAIT_MS";
+
+void applySplashWait(UApplication* application) {
+    const char* value = std::getenv(splashWaitVariable);
+    if (!value || !*value) return;
+    char* end = nullptr;
+    const unsigned long milliseconds = std::strtoul(value, &end, 10);
+    if (*end != '\0' || value[0] == '-') return;
+    application->setSplashWait(
+        static_cast<std::uint32_t>(std::min<unsigned long>(milliseconds, UApplication::splashWaitLimit)));
+}
 
 }  // namespace
 
@@ -63,6 +79,7 @@ int main(int argc, char** argv) {
         status = exitFailure;
     } else {
         quitSignals.setTarget(&system, controller->getFrameWindow());
+        applySplashWait(application);
         application->run();
         quitSignals.setTarget(nullptr, {});
     }

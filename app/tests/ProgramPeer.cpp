@@ -152,6 +152,8 @@ bool Program::start(const std::vector<std::string>& arguments, const std::string
         const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(file, STDERR_FILENO);
         dup2(file, STDOUT_FILENO);
+        // The splash does not hold the program's start back under test.
+        setenv("TARVEX_SPLASH_WAIT_MS", "0", 1);
         std::vector<char*> argv { const_cast<char*>(TARVEX_PROGRAM) };
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);

@@ -7,6 +7,9 @@
 #include "app/QuitSignals.h"
 
 #include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
 #include "gui/application/UController.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
@@ -16,6 +19,8 @@
 #include "gui/resources/UResLoader.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
+#include "marker/PMarkerDevice.h"
+#include "media/PPool.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
@@ -89,6 +94,7 @@ protected:
     // One whole run: start-up, the step, the end of the loop and the save at the end.
     void runOnce(std::function<void()> step) {
         auto* run = new ScriptedApplication(0, std::move(step));
+        run->setSplashWait(0);
         run->run();
         run->release();
     }
@@ -144,6 +150,15 @@ TEST_F(TarvexApplicationTest, NewOpensNumberedDocumentWindowsThatTheWindowMenuLi
     send(UController::menuChosenMessage, UApplication::closeTag);
     ASSERT_EQ(documents().size(), 1u);
     EXPECT_EQ(documents().front()->getTitle(), "Untitled 1");
+}
+
+TEST_F(TarvexApplicationTest, TheProgramsProjectRootsGetTheRealMarkerDeviceAndPool) {
+    start(0);
+    ASSERT_NE(application->getProjectList(), nullptr);
+    EXPECT_EQ(MProject::get(), application->getProjectList());
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    EXPECT_NE(dynamic_cast<PMarkerDevice*>(root->getMarkerDevice()), nullptr);
+    EXPECT_NE(dynamic_cast<PPool*>(root->getPool()), nullptr);
 }
 
 TEST_F(TarvexApplicationTest, AnOpenedDocumentIsTitledWithItsFileName) {

@@ -163,7 +163,7 @@ void UApplication::waitForSplash(std::uint32_t startTime) {
     win::WindowSystem* system = win::WindowSystem::get();
     while (splashWindow && running && system) {
         if (running->getMouseButtons() != 0 || running->pollModifiers() != 0) return;
-        if (running->getTickCount() - startTime > splashWaitLimit) return;
+        if (running->getTickCount() - startTime >= splashWait) return;
         system->sleep(splashPollPeriod);
     }
 }

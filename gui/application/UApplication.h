@@ -10,6 +10,7 @@
 #include "collect/FShared.h"
 #include "collect/UTranslationRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class FNPath;
@@ -128,6 +129,9 @@ class UApplication : public FShared {
 
     UWindow* getSplashWindow() const { return splashWindow; }
     void setSplashWindow(UWindow* window) { splashWindow = window; }
+    // Shortens the splash's wait before the main loop (automated runs); never past the limit.
+    void setSplashWait(std::uint32_t milliseconds) { splashWait = std::min(milliseconds, splashWaitLimit); }
+    std::uint32_t getSplashWait() const { return splashWait; }
     UController* getController() const { return controller; }
 
 protected:
@@ -141,6 +145,7 @@ private:
     UMenu* fileMenu { nullptr };
     UMenu* editMenu { nullptr };
     UWindow* splashWindow { nullptr };
+    std::uint32_t splashWait { splashWaitLimit };
     // The controller this application made, deleted with it.
     UController* controller { nullptr };
 };

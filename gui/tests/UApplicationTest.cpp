@@ -177,24 +177,31 @@ TEST_F(UApplicationTest, RunStartsInItsOrderAndTheSplashWaitEndsOnAModifierOrIts
         bool shiftHeld;
         std::uint32_t minimum;
         std::uint32_t maximum;
+        std::uint32_t wait { UApplication::splashWaitLimit };
     };
+    constexpr std::uint32_t shortWait { 300 };
     const Case cases[] = {
         { false, false, 0, 50 },
         { true, true, 0, 50 },
         { true, false, UApplication::splashWaitLimit, UApplication::splashWaitLimit + 200 },
+        { true, false, shortWait, shortWait + 200, shortWait },
+        { true, false, 0, 50, 0 },
     };
     for (const Case& c : cases) {
         RecordingApplication* app = start(0);
         app->withSplash = c.splash;
+        app->setSplashWait(c.wait);
         if (c.shiftHeld) backend->pressKey(win::VK_LSHIFT);
         app->run();
         if (c.shiftHeld) backend->releaseKey(win::VK_LSHIFT);
         EXPECT_EQ(app->aboutShown, (std::vector<bool> { true }));
         const std::uint32_t waited = app->loopAt - app->startedAt;
-        EXPECT_GE(waited, c.minimum) << "splash " << c.splash << " shift " << c.shiftHeld;
-        EXPECT_LE(waited, c.maximum) << "splash " << c.splash << " shift " << c.shiftHeld;
+        EXPECT_GE(waited, c.minimum) << "splash " << c.splash << " shift " << c.shiftHeld << " wait " << c.wait;
+        EXPECT_LE(waited, c.maximum) << "splash " << c.splash << " shift " << c.shiftHeld << " wait " << c.wait;
         EXPECT_EQ(app->splashOpenAtLoop, c.splash) << "the loop's start closes the splash";
         EXPECT_EQ(app->getSplashWindow(), nullptr);
+        app->setSplashWait(UApplication::splashWaitLimit * 2);
+        EXPECT_EQ(app->getSplashWait(), UApplication::splashWaitLimit) << "never past the limit";
         EXPECT_NE(app->getController()->getMenuBar(), nullptr);
         EXPECT_NE(UScheme::getCurrent(), nullptr);
         EXPECT_EQ(UApplication::getDialogScheme(), UScheme::getCurrent()) << "one scheme held twice";

@@ -6,6 +6,8 @@
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "devices/PStudio.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommandManager.h"
@@ -78,8 +80,7 @@ PApplication::PApplication(int noMdi, const char* version) : GApplication(noMdi,
 
 void PApplication::createSingletons() {
     transport = new TGTransport;
-    const PProgramSeams& seams = PProgramSeams::get();
-    if (seams.makeProjectList) projectList = seams.makeProjectList();
+    projectList = new MProject;
     jobThread = new FJobThread;
     if (!PStudio::get()) ownStudio = new PStudio;
 }
@@ -95,8 +96,7 @@ PApplication::~PApplication() {
     if (PStudio* studio = PStudio::get()) studio->clearLists();
     if (ownStudio) ownStudio->release();
     ownStudio = nullptr;
-    const PProgramSeams& seams = PProgramSeams::get();
-    if (projectList && seams.destroyProjectList) seams.destroyProjectList(projectList);
+    if (projectList) projectList->release();
     projectList = nullptr;
     if (jobThread) jobThread->stop();
     jobThread = nullptr;
@@ -212,8 +212,10 @@ bool PApplication::openDocument(FNPath* path) {
 }
 
 GDocument* PApplication::getActiveDocument() {
+    MRoot* root = projectList ? projectList->getActiveRoot() : nullptr;
+    if (!root) return nullptr;
     const PProgramSeams& seams = PProgramSeams::get();
-    return seams.activeProjectDocument ? seams.activeProjectDocument() : nullptr;
+    return seams.rootDocument ? seams.rootDocument(root) : nullptr;
 }
 
 // ---- About and splash -------------------------------------------------------------------

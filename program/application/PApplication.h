@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class FJobThread;
+class MProject;
 class TGTransport;
 class PStudio;
 class UMenu;
@@ -74,6 +75,8 @@ class PApplication : public GApplication {
     // The studio of the run (made here when the program had none).
     PStudio* getStudio() const;
     bool isStarted() const { return started; }
+    // The program's list of open projects, from the constructor to step 6 of the shut-down.
+    MProject* getProjectList() const { return projectList; }
 
 private:
     static bool isAboutAction(const FMessage* message);
@@ -94,7 +97,7 @@ private:
     UMenu* devicesMenu { nullptr };
     UWindow* aboutWindow { nullptr };
     TGTransport* transport { nullptr };
-    CmObject* projectList { nullptr };
+    MProject* projectList { nullptr };
     FJobThread* jobThread { nullptr };
     PStudio* ownStudio { nullptr };
     bool storeOpened { false };

@@ -1,21 +1,17 @@
 #pragma once
 
-// What the program object makes and asks through functions set at start, for
-// the program-wide objects whose classes are not part of the program yet: the
-// list of open projects and the active project's document.
+// What the program object asks through a function set at start because the
+// class that answers it is not part of the program yet: the document of a
+// project root (roots carry no document of their own so far).
 
-class CmObject;
 class GDocument;
+class MRoot;
 
 struct PProgramSeams {
-    using Maker = CmObject* (*)();
-    using Destroyer = void (*)(CmObject* object);
-    using DocumentFinder = GDocument* (*)();
+    using DocumentFinder = GDocument* (*)(MRoot* root);
 
-    Maker makeProjectList { nullptr };
-    Destroyer destroyProjectList { nullptr };
-    // The active project's document when no project window is in front.
-    DocumentFinder activeProjectDocument { nullptr };
+    // The document of the active project when no project window is in front.
+    DocumentFinder rootDocument { nullptr };
 
     // The seams of the run; every member null until the program's parts set them.
     static PProgramSeams& get();

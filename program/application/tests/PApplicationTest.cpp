@@ -1,15 +1,19 @@
 // The program object on the headless window system: the order of its
 // start-up (with recording hooks, a recording studio and device), a failing
 // hook, the menu bar against the program's tables, the Devices menu
-// following the studio, and the messenger closed at the end.
+// following the studio, the project list and the active document, and the
+// project list released and the messenger closed at the end.
 
 #include "program/application/PApplication.h"
 
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
+#include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
 #include "devices/PStudio.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
 #include "graphed/GDocument.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
@@ -107,6 +111,7 @@ std::vector<std::string> runRecorded(bool failingHook, const std::string& logFil
         auto* studio = new RecordingStudio;
         studio->addDevice(new RecordingDevice, 0);
         auto* application = new RecordingApplication;
+        application->setSplashWait(0);
         application->run();
         const bool bar = application->getController()->getMenuBar() != nullptr;
         std::string text;
@@ -315,14 +320,29 @@ TEST_F(PApplicationTest, TheDevicesMenuFollowsTheStudio) {
     studio->removeDevice(device.get());
 }
 
-TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectList) {
-    EXPECT_EQ(application->getActiveDocument(), nullptr);
+TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {
+    MProject* list = application->getProjectList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(MProject::get(), list);
     static GDocument* document = nullptr;
+    static MRoot* asked = nullptr;
     FSharedHolder<GDocument> made(new GDocument);
     document = made.get();
-    PProgramSeams::get().activeProjectDocument = [] { return document; };
+    PProgramSeams::get().rootDocument = [](MRoot* root) {
+        asked = root;
+        return document;
+    };
+    EXPECT_EQ(application->getActiveDocument(), nullptr) << "no active project";
+    EXPECT_EQ(asked, nullptr);
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    list->addRoot(root.get());
+    EXPECT_EQ(application->getActiveDocument(), nullptr) << "an open project that is not active";
+    list->setActiveRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), made.get());
-    PProgramSeams::get().activeProjectDocument = nullptr;
+    EXPECT_EQ(asked, root.get());
+    list->removeRoot(root.get());
+    EXPECT_EQ(application->getActiveDocument(), nullptr);
+    PProgramSeams::get().rootDocument = nullptr;
 }
 
 namespace {
@@ -336,13 +356,15 @@ public:
 
 }  // namespace
 
-TEST(PApplicationEndTest, AMessagePostedAfterTheEndIsNotDelivered) {
+TEST(PApplicationEndTest, TheProjectListIsReleasedAndALateMessageIsNotDelivered) {
     auto savedRegistry =
         RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
     auto system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
     CountingReceiver early;
     CountingReceiver late;
     auto* application = new PApplication(0, "test");
+    ASSERT_NE(application->getProjectList(), nullptr);
+    EXPECT_EQ(MProject::get(), application->getProjectList());
     FMessenger* messenger = FMessenger::getGlobal();
     messenger->post(&early, new FMessage("Early"));
     application->release();
@@ -351,6 +373,7 @@ TEST(PApplicationEndTest, AMessagePostedAfterTheEndIsNotDelivered) {
     EXPECT_EQ(early.received, 0);
     EXPECT_EQ(late.received, 0);
     EXPECT_TRUE(messenger->isClosed());
+    EXPECT_EQ(MProject::get(), nullptr) << "the project list is released at the end";
     // The next program object opens it again.
     auto* next = new PApplication(0, "test");
     EXPECT_FALSE(messenger->isClosed());
