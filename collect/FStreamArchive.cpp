@@ -233,6 +233,12 @@ CmObject* FStreamArchive::readInstance(const ClassEntry& entry, std::int32_t len
         error = errorBadData;
         return skipContents(contentsStart, length);
     }
+    // The class record answers before anything is made: an object of the wrong
+    // class never runs a constructor on the reader's behalf.
+    if (expectedClass && !entry.record->describesKindOf(expectedClass)) {
+        error = errorWrongClass;
+        return skipContents(contentsStart, length);
+    }
     const FClass::Factory factory = entry.record->getFactory();
     CmObject* object = factory ? factory() : nullptr;
     if (object == nullptr) {

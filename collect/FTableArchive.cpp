@@ -356,6 +356,12 @@ CmObject* FTableArchive::readRecord(std::uint16_t tag, const char* expectedClass
 
 CmObject* FTableArchive::readInstance(const FClassEntry* entry, std::size_t index, const char* expectedClass) {
     const FClass* record = FClassRegistry::findClass(entry->name.getChars());
+    // The class record answers before anything is made: an object of the wrong
+    // class never runs a constructor on the reader's behalf.
+    if (record && expectedClass && !record->describesKindOf(expectedClass)) {
+        error = errorWrongClass;
+        return nullptr;
+    }
     const FClass::Factory factory = record ? record->getFactory() : nullptr;
     CmObject* object = factory ? factory() : nullptr;
     if (object == nullptr) return nullptr;

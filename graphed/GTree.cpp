@@ -399,6 +399,22 @@ bool GTree::collectSelectedEntries(CmContainer& found) {
 
 // ---- Stored form ---------------------------------------------------------------------------
 
+namespace {
+thread_local const char* entryObjectClassWhileReading { nullptr };
+}  // namespace
+
+GTree::EntryObjectClassScope::EntryObjectClassScope(const char* className) : previous(entryObjectClassWhileReading) {
+    entryObjectClassWhileReading = className;
+}
+
+GTree::EntryObjectClassScope::~EntryObjectClassScope() {
+    entryObjectClassWhileReading = previous;
+}
+
+const char* GTree::getEntryObjectClassWhileReading() {
+    return entryObjectClassWhileReading;
+}
+
 bool GTree::writeTo(FArchive* archive) const {
     const bool filled = root->hasFlag(GTreeEntry::filledFlag);
     const bool written =

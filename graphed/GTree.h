@@ -44,6 +44,21 @@ class GTree : public FShared {
         virtual bool accept(GTreeEntry* entry) = 0;
     };
 
+    // While it lives, the entries of trees read on this thread take objects
+    // of this class only (null: any class), and an object of another class is
+    // refused before it is made. The owner of a stored tree sets it around the
+    // tree's read; objects read inside an entry's object are not bound by it.
+    class EntryObjectClassScope {
+    public:
+        explicit EntryObjectClassScope(const char* className);
+        EntryObjectClassScope(const EntryObjectClassScope&) = delete;
+        EntryObjectClassScope& operator=(const EntryObjectClassScope&) = delete;
+        ~EntryObjectClassScope();
+
+    private:
+        const char* previous { nullptr };
+    };
+
     // No title, no object, no flags.
     GTree();
     GTree(const char* title, CmObject* object, std::uint32_t flags);
@@ -67,6 +82,8 @@ class GTree : public FShared {
     void markChanged() { flags |= changedFlag; }
     void clearChanged() { flags &= ~changedFlag; }
     GTreeInformer* getInformer() const { return informer; }
+    // The class of the innermost EntryObjectClassScope on this thread.
+    static const char* getEntryObjectClassWhileReading();
     // Set by the informer as it attaches and detaches; not retained.
     void setInformer(GTreeInformer* newInformer) { informer = newInformer; }
 

@@ -270,11 +270,17 @@ bool GTreeEntry::writeTo(FArchive* archive) const {
     return written && archive->writeText(title);
 }
 
-// The entry holds the reference the archive hands over with its object.
+// The entry holds the reference the archive hands over with its object. An
+// object of a class the tree's owner does not allow fails the entry.
 bool GTreeEntry::readFrom(FArchive* archive) {
     const int version = archive->getVersion();
     if (version < 1) return false;
-    object = archive->readObject(nullptr, true);
+    const char* expectedClass = GTree::getEntryObjectClassWhileReading();
+    {
+        const GTree::EntryObjectClassScope insideObject(nullptr);
+        object = archive->readObject(expectedClass, true);
+    }
+    if (object == nullptr && expectedClass && archive->getError() != 0) return false;
     flags = object ? releasesObjectFlag : 0;
     std::uint16_t stored = 0;
     if (!archive->getStream()->readUInt16(stored)) return false;

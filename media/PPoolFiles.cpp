@@ -25,6 +25,7 @@ namespace {
 constexpr int bitsPerWord { 32 };
 constexpr std::int32_t lengthFieldBytes { 4 };
 constexpr const char* mediaPathKey { "Media Path" };
+constexpr const char* descriptorClassName { "PMediaDescriptor" };
 
 UTranslationRecord saveAsTitle { "Save As" };
 UTranslationRecord exportTitle { "Export Pool" };
@@ -115,7 +116,11 @@ static T* readExpected(FArchive* archive, const char* className) {
 bool PPool::readPoolArchive(FArchive* archive) {
     const int version = archive->getVersion();
     releaseTree();
-    tree = readExpected<GTree>(archive, "GTree");
+    {
+        // Entries are folders (no object) or media: nothing else is made.
+        const GTree::EntryObjectClassScope mediaOnly(descriptorClassName);
+        tree = readExpected<GTree>(archive, "GTree");
+    }
     if (ownPath) ownPath->release();
     ownPath = readExpected<FNPath>(archive, "FNPath");
     if (poolFilePath) poolFilePath->release();

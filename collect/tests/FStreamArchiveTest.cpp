@@ -42,6 +42,8 @@ class ArcLeafA : public ArcMiddle {
 
 class ArcLeafB : public ArcMiddle {
     TARVEX_CLASS(ArcLeafB)
+    ArcLeafB() { ++made; }
+    static inline int made = 0;
 };
 
 // Holds one child object, stored shared or not.
@@ -304,8 +306,8 @@ TEST(FStreamArchive, UnknownClassesAreSkippedAndLaterReferencesResolve) {
     EXPECT_EQ(reader.getError(), 0);
 }
 
-// An object that is not of the expected class is refused and skipped: the next
-// object still reads.
+// An object that is not of the expected class is refused and skipped, without
+// ever being made: the next object still reads.
 TEST(FStreamArchive, ExpectedClassIsChecked) {
     FMemoryStream stream;
     {
@@ -315,8 +317,10 @@ TEST(FStreamArchive, ExpectedClassIsChecked) {
     }
     stream.rewind();
     FStreamArchive reader(&stream, false);
+    ArcLeafB::made = 0;
     EXPECT_EQ(readNext(reader, "ArcLeafA").get(), nullptr);
     EXPECT_EQ(reader.getError(), FArchive::errorWrongClass);
+    EXPECT_EQ(ArcLeafB::made, 0) << "the refused object was constructed";
     auto next = readNext(reader, "ArcMiddle");
     ASSERT_TRUE(as<ArcLeafA>(next));
     EXPECT_EQ(as<ArcLeafA>(next)->label, "a");

@@ -20,6 +20,8 @@ namespace {
 // One number and one text.
 class TabLeaf : public FShared {
     TARVEX_CLASS(TabLeaf)
+    TabLeaf() { ++made; }
+    static inline int made = 0;
     bool readFrom(FArchive* archive) override {
         seenVersion = archive->getVersion();
         return archive->getStream()->readInt32(value) && archive->readText(label);
@@ -406,8 +408,10 @@ TEST_F(TableArchive, ExpectedClassAndPlainObjects) {
     FMemoryStream stream;
     load(stream, written(leaf(1, "a").get()));
     FTableArchive reader(&stream, false);
+    TabLeaf::made = 0;
     EXPECT_EQ(reader.readSharedObject("TabPair"), nullptr);
     EXPECT_EQ(reader.getError(), FArchive::errorWrongClass);
+    EXPECT_EQ(TabLeaf::made, 0) << "the refused object was constructed";
 
     // A plain object has one owner: a second reference to it is not handed out.
     TabPlain plain;

@@ -1,6 +1,7 @@
 #include "graphed/tests/TreeModel.h"
 
 #include "collect/FMemoryStream.h"
+#include "collect/FPath.h"
 #include "collect/FStreamArchive.h"
 #include "graphed/GContainerTree.h"
 #include "graphed/GTreeIterator.h"
@@ -265,6 +266,38 @@ TEST(GTreeTest, AStoredTreeKeepsItsOwnEntriesAndFillsTheModelsAgainWhenOpened) {
     EXPECT_EQ(childTitles(read.get(), readMedia), (Titles { "Take 1", "Take 2", "Take 3" }));
     again->release();
     EXPECT_FALSE(readMedia->hasChildren()) << "an informer that goes takes its entries with it";
+}
+
+// A tree's owner may bind its entries' objects to one class while the tree is
+// read; without a binding every stored class reads as before.
+TEST(GTreeTest, AnEntryObjectOfAClassTheOwnerDoesNotAllowFailsTheRead) {
+    struct Case {
+        const char* binding;
+        bool withPath;
+        bool reads;
+    };
+    const Case cases[] = {
+        { nullptr, true, true },
+        { "GModel", false, true },
+        { "GModel", true, false },
+        { "FShared", true, true },
+    };
+    for (const Case& c : cases) {
+        FSharedHolder<GTree> tree(new GTree("Root", nullptr, GTree::retainObjectsFlag));
+        FSharedHolder<GModel> model(new GModel("Take"));
+        FSharedHolder<FPath> path(new FPath("/take.wav"));
+        GTreeEntry* folder = tree->addFolder(tree->getRoot(), "Folder");
+        tree->addEntry(folder, model.get(), nullptr);
+        if (c.withPath) tree->addEntry(folder, path.get(), nullptr);
+        const std::vector<char> bytes = bytesOf(tree.get());
+        const GTree::EntryObjectClassScope binding(c.binding);
+        FSharedHolder<GTree> read = treeFrom(bytes);
+        const char* what = c.binding ? c.binding : "(any)";
+        ASSERT_EQ(static_cast<bool>(read), c.reads) << what << " " << c.withPath;
+        if (read) {
+            EXPECT_EQ(read->getRoot()->getFirstChild()->countObjectChildren(false), c.withPath ? 2 : 1) << what;
+        }
+    }
 }
 
 TEST(GTreeTest, ADamagedChildCountIsRefusedAndLeavesNothingBehind) {

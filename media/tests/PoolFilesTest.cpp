@@ -41,6 +41,14 @@ class QPool : public MProjectPool {
     bool withRecordFolder { false };
 };
 
+// A registered class that is no medium and counts each construction: a pool
+// file naming it must never make one.
+class CountedStranger : public FShared {
+    TARVEX_CLASS(CountedStranger)
+    CountedStranger() { ++made; }
+    static inline int made = 0;
+};
+
 struct PoolFilesTest : ::testing::Test {
     FNFileSystem files;
     TemporaryFolder folder;
@@ -78,6 +86,7 @@ Summary summarise(PPool* pool) {
 }  // namespace
 
 TARVEX_DEFINE_CLASS(QPool, MProjectPool, 0)
+TARVEX_DEFINE_CLASS(CountedStranger, FShared, 0)
 
 TEST_F(PoolFilesTest, LibrarySavedAndReopenedIsEqual) {
     addClip("Vox.wav", 100);
@@ -216,19 +225,39 @@ TEST_F(PoolFilesTest, OlderStoredVersionsReadWithoutRecordFolderOrId) {
     }
 }
 
+// The entries of a pool's tree take media only: an object of any other
+// registered class, at any depth, is refused before it is made, and the pool
+// with it.
 TEST_F(PoolFilesTest, TreeHoldingOtherObjectsIsRefused) {
-    FSharedHolder<PPool> source(new PPool(home.get()));
-    source->getTree()->addEntry(source->getAudioFolder(), new FNPath("/x", 0), "stranger");
-    FMemoryStream stream;
-    {
-        FStreamArchive archive(&stream, true);
-        ASSERT_TRUE(archive.writeSharedObject(source.get()));
+    struct Case {
+        const char* what;
+        CmObject* (*make)();
+        bool inSubFolder;
+    };
+    const Case cases[] = {
+        { "a path in the audio folder", [] { return static_cast<CmObject*>(new FNPath("/x", 0)); }, false },
+        { "a counted object in the audio folder", [] { return static_cast<CmObject*>(new CountedStranger); }, false },
+        { "a counted object in a sub-folder", [] { return static_cast<CmObject*>(new CountedStranger); }, true },
+    };
+    for (const Case& c : cases) {
+        FSharedHolder<PPool> source(new PPool(home.get()));
+        GTreeEntry* into = source->getAudioFolder();
+        if (c.inSubFolder) into = source->getTree()->addFolder(into, "Takes");
+        source->getTree()->addEntry(into, c.make(), "stranger");
+        FMemoryStream stream;
+        {
+            FStreamArchive archive(&stream, true);
+            ASSERT_TRUE(archive.writeSharedObject(source.get())) << c.what;
+        }
+        stream.rewind();
+        CountedStranger::made = 0;
+        FStreamArchive reader(&stream, false);
+        CmObject* read = reader.readSharedObject("PPool");
+        EXPECT_EQ(read, nullptr) << c.what;
+        EXPECT_EQ(reader.getError(), FArchive::errorObjectRefused) << c.what;
+        EXPECT_EQ(CountedStranger::made, 0) << c.what;
+        FArchive::discardRead(read);
     }
-    stream.rewind();
-    FStreamArchive reader(&stream, false);
-    CmObject* read = reader.readSharedObject("PPool");
-    EXPECT_EQ(read, nullptr);
-    FArchive::discardRead(read);
 }
 
 TEST_F(PoolFilesTest, ExportNamesTheExportedFileWhileThePoolKeepsItsOwn) {
