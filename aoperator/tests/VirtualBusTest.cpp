@@ -134,6 +134,22 @@ TEST_F(VirtualBusses, ABusFoldsBothSidesIntoItsMasterChannelAndIsLeftCleared) {
     }
 }
 
+TEST_F(VirtualBusses, SidesSharingOneBufferAreAddedOnce) {
+    start();
+    AOpVirtualBus* op = bus(0);
+    ASSERT_NE(op, nullptr);
+    std::vector<float> shared(static_cast<std::size_t>(blockSize()), 0.25f);
+    op->getInputNode(0)->bindExternalBuffer(shared.data());
+    op->getInputNode(1)->bindExternalBuffer(shared.data());
+    float* sum = inserts->getInputNode(0)->getSlice(0);
+    std::fill_n(sum, blockSize(), 1.0f);
+    op->selectSlice(0);
+    EXPECT_TRUE(op->process(0));
+    EXPECT_EQ(sum[0], 1.25f);
+    EXPECT_EQ(sum[blockSize() - 1], 1.25f);
+    EXPECT_EQ(shared.back(), 0.0f);
+}
+
 TEST_F(VirtualBusses, AResumeRepointsEachEntryAtTheNewBuffers) {
     start(2);
     session->graph->suspend();
