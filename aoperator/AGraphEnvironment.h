@@ -29,14 +29,16 @@ public:
     virtual const char* pluginName(int /*index*/) const { return ""; }
     virtual ZspEffect* pluginRecord(int /*index*/) const { return nullptr; }
 
-    // The host bus table: an entry (kind 8 a panner offered as an output, kind 17 a
-    // channel's own panner input) with its buffers; the handle, or -1 when it is full.
+    // The host bus table: an entry (kind 4 a virtual bus, kind 8 a panner offered as an
+    // output, kind 17 a channel's own panner input) with its buffers; the handle, or -1
+    // when it is full.
     virtual int addBus(const char* /*name*/, int /*kind*/, int /*mode*/, float* /*first*/, float* /*second*/,
                        int /*number*/) {
         return -1;
     }
     virtual void removeBus(int /*handle*/) { }
     virtual void setBusBuffers(int /*handle*/, float* /*first*/, float* /*second*/) { }
+    virtual void renameBus(int /*handle*/, const char* /*name*/) { }
     virtual int busPortIndex(int /*handle*/, bool /*output*/) const { return -1; }
     virtual void routeChannel(int /*channel*/, int /*port*/) { }
     // A channel's panner instance now serves that engine channel.

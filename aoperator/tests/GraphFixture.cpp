@@ -50,9 +50,10 @@ int halfCalls() {
 }
 
 GraphSession::GraphSession(const Options& options) : engine(engineOptions(options)) {
-    environment.processors = options.processors;
-    environment.multi = options.multiprocessing;
-    AGraphEnvironment::install(&environment);
+    TestEnvironment& used = options.environment != nullptr ? *options.environment : environment;
+    used.processors = options.processors;
+    used.multi = options.multiprocessing;
+    AGraphEnvironment::install(&used);
     graph = buildOperatorGraph();
 }
 

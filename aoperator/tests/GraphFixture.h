@@ -41,6 +41,8 @@ public:
         bool multiprocessing { false };
         int blockSize { 256 };
         std::function<float(int, std::int64_t)> input;
+        // Answers the graph in place of the session's own environment; the caller keeps it.
+        TestEnvironment* environment { nullptr };
     };
     explicit GraphSession(const Options& options);
     ~GraphSession();

@@ -190,10 +190,12 @@ TEST(OperatorGraph, PrototypesAndInstances) {
     GraphSession session(GraphSession::Options {});
     AOperatorList* list = session.graph->getOperatorList();
     ASSERT_EQ(list->getCount(), 1);
-    const char* fixedOrder[] = { "Sends", "Master Inserts", "Master Gain", "Master" };
-    ASSERT_EQ(session.graph->getOperatorCount(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_STREQ(session.graph->getOperator(i)->getNameText().getChars(), fixedOrder[i]) << "the sends go first";
+    const char* fixedOrder[] = { "Virtual 1", "Virtual 2", "Virtual 3", "Virtual 4",      "Virtual 5",   "Virtual 6",
+                                 "Virtual 7", "Virtual 8", "Sends",     "Master Inserts", "Master Gain", "Master" };
+    ASSERT_EQ(session.graph->getOperatorCount(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_STREQ(session.graph->getOperator(i)->getNameText().getChars(), fixedOrder[i])
+            << "the virtual busses and the sends run before the master inserts";
     AOperator* prototype = list->lookupPrototype(graphtest::halfName);
     ASSERT_NE(prototype, nullptr);
     auto* twin = new AOperator(graphtest::halfName, graphtest::halfEffect());
@@ -266,7 +268,8 @@ TEST(OperatorGraph, EngineOutFeedsTheMasterInserts) {
     ASSERT_EQ(inserts->getNumInputs(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(engineOut->isOutputConnected(i)) << i;
     EXPECT_FALSE(engineOut->isOutputConnected(4)) << "the inserts have four inputs";
-    EXPECT_EQ(inserts->getInputNode(0)->getConnection(0), engineOut->getOutputNode(0));
+    EXPECT_EQ(engineOut->getOutputNode(0)->getDestination(), inserts->getInputNode(0));
+    EXPECT_EQ(inserts->getInputNode(0)->getConnectionCount(), 2) << "beside the first virtual bus";
     EXPECT_NE(session.graph->addOperator(prototype, nullptr), nullptr) << "one per call";
     session.graph->removeOperator(session.graph->findOperatorById(engineOut->getId() + 1));
     session.graph->removeOperator(engineOut);

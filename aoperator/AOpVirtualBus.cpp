@@ -1,0 +1,90 @@
+#include "aoperator/AOpVirtualBus.h"
+
+#include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AGraphSettings.h"
+#include "aoperator/ANode.h"
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(AOpVirtualBus, AOperator, 0)
+
+namespace {
+
+// Every construction takes the next number; the first bus of a run is numbered -1.
+int nextBusNumber { -1 };
+
+}  // namespace
+
+AOpVirtualBus::AOpVirtualBus(const char* name) : AOperator(name, nullptr), busNumber(nextBusNumber++) {
+}
+
+AOpVirtualBus::~AOpVirtualBus() {
+    if (isInstantiated() && busHandle != noHandle) AGraphEnvironment::current().removeBus(busHandle);
+}
+
+float* AOpVirtualBus::inputBuffer(int index) const {
+    const ANode* input = getInputNode(index);
+    return input != nullptr ? input->getSlice(0) : nullptr;
+}
+
+bool AOpVirtualBus::createPorts() {
+    if (isInstantiated()) return false;
+    createInputs(2, ANode::pooledBuffer);
+    createOutputs(1);
+    float* first = inputBuffer(0);
+    float* second = inputBuffer(1);
+    if (first != nullptr && second != nullptr) {
+        getInputNode(0)->setKeepContents(true);
+        getInputNode(1)->setKeepContents(true);
+        busHandle = AGraphEnvironment::current().addBus(busTableName, busKind, 0, first, second, busNumber);
+        setProcessing(true);
+        setSource(true);
+    }
+    setInstantiated(true);
+    return true;
+}
+
+AOperator* AOpVirtualBus::instantiate() {
+    if (isInstantiated() && !isEnginePannerKind()) return nullptr;
+    auto* instance = new AOpVirtualBus(instanceName);
+    instance->copyPannerFlags(*this);
+    instance->setInstantiable(isInstantiable());
+    instance->setPrototype(this);
+    instance->createPorts();
+    return instance;
+}
+
+void AOpVirtualBus::resume() {
+    AOperator::resume();
+    if (!isInstantiated() || busHandle < 0) return;
+    float* first = inputBuffer(0);
+    float* second = inputBuffer(1);
+    if (first != nullptr && second != nullptr) AGraphEnvironment::current().setBusBuffers(busHandle, first, second);
+}
+
+void AOpVirtualBus::setName(const char* name) {
+    AOperator::setName(name);
+    if (busHandle != noHandle) AGraphEnvironment::current().renameBus(busHandle, name);
+}
+
+bool AOpVirtualBus::process(int slice) {
+    const ANode* output = getOutputNode(0);
+    const ANode* target = output != nullptr ? output->getDestination() : nullptr;
+    float* sum = target != nullptr ? target->getSlice(slice) : nullptr;
+    float* left = getInputNode(0) != nullptr ? getInputNode(0)->getSlice(slice) : nullptr;
+    float* right = getInputNode(1) != nullptr ? getInputNode(1)->getSlice(slice) : nullptr;
+    if (sum == nullptr || left == nullptr || right == nullptr) return true;
+    const int length = graphSettings().sliceLength;
+    if (left == right) {
+        for (int f = 0; f < length; ++f) {
+            sum[f] += left[f];
+            left[f] = 0.0f;
+        }
+        return true;
+    }
+    for (int f = 0; f < length; ++f) {
+        sum[f] += right[f] + left[f];
+        left[f] = 0.0f;
+        right[f] = 0.0f;
+    }
+    return true;
+}

@@ -1,0 +1,218 @@
+#include "aoperator/AGraphSettings.h"
+#include "aoperator/AMasterInsert.h"
+#include "aoperator/ANode.h"
+#include "aoperator/AOpVirtualBus.h"
+#include "aoperator/AOperatorContainer.h"
+#include "aoperator/tests/GraphFixture.h"
+#include "collect/CmText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int firstHandle { 10 };
+
+struct BusEntry {
+    std::string name;
+    int kind;
+    int mode;
+    float* first;
+    float* second;
+    int number;
+};
+
+struct Repoint {
+    int handle;
+    float* first;
+    float* second;
+};
+
+// The host bus table as the virtual busses use it.
+class BusTable : public graphtest::TestEnvironment {
+public:
+    int addBus(const char* name, int kind, int mode, float* first, float* second, int number) override {
+        if (full) return -1;
+        busses.push_back({ name, kind, mode, first, second, number });
+        return firstHandle + static_cast<int>(busses.size()) - 1;
+    }
+    void removeBus(int handle) override { removed.push_back(handle); }
+    void setBusBuffers(int handle, float* first, float* second) override {
+        repointed.push_back({ handle, first, second });
+    }
+    void renameBus(int handle, const char* name) override { renamed.emplace_back(handle, name); }
+
+    std::vector<BusEntry> busses;
+    std::vector<int> removed;
+    std::vector<Repoint> repointed;
+    std::vector<std::pair<int, std::string>> renamed;
+    bool full { false };
+};
+
+struct VirtualBusses : ::testing::Test {
+    void start(int processors = 1) {
+        graphtest::GraphSession::Options options;
+        options.processors = processors;
+        options.environment = &table;
+        session = std::make_unique<graphtest::GraphSession>(options);
+        inserts = dynamic_cast<AMasterInsert*>(session->graph->findOperator(AOperatorContainer::masterInsertsName));
+        ASSERT_NE(inserts, nullptr);
+    }
+    AOpVirtualBus* bus(int index) const { return inserts->getVirtualBus(index); }
+    static float* side(const AOpVirtualBus* op, int input) { return op->getInputNode(input)->getSlice(0); }
+    int blockSize() const { return graphSettings().sliceLength * graphSettings().sliceCount; }
+
+    BusTable table;
+    std::unique_ptr<graphtest::GraphSession> session;
+    AMasterInsert* inserts { nullptr };
+};
+
+TEST_F(VirtualBusses, EightBussesAreRegisteredNamedAndPlacedBeforeTheMasterInserts) {
+    start();
+    ASSERT_EQ(table.busses.size(), 8u);
+    ASSERT_EQ(table.renamed.size(), 8u);
+    const int firstNumber = table.busses[0].number;
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const AOpVirtualBus* op = bus(k);
+        ASSERT_NE(op, nullptr);
+        const std::string name = "Virtual " + std::to_string(k + 1);
+        EXPECT_EQ(op->getNameText().getChars(), name);
+        EXPECT_EQ(table.renamed[k], std::make_pair(firstHandle + k, name)) << "the table entry follows the name";
+        const BusEntry& entry = table.busses[k];
+        EXPECT_EQ(entry.name, "VIRT");
+        EXPECT_EQ(entry.kind, 4);
+        EXPECT_EQ(entry.mode, 0);
+        EXPECT_EQ(entry.number, firstNumber + k) << "one program-wide count";
+        EXPECT_EQ(entry.first, side(op, 0));
+        EXPECT_EQ(entry.second, side(op, 1));
+        EXPECT_NE(entry.first, entry.second);
+        EXPECT_EQ(op->getBusHandle(), firstHandle + k);
+        EXPECT_TRUE(op->isProcessing());
+        EXPECT_TRUE(op->isOrdered()) << "a source is always processed";
+        EXPECT_EQ(op->getX(), 150);
+        EXPECT_EQ(op->getY(), 200 + 30 * k);
+        const ANode* target = op->getOutputNode(0)->getDestination();
+        // The test machine has four outputs, so only four master channels take a bus.
+        if (k < 4) {
+            EXPECT_EQ(target, inserts->getInputNode(k));
+        } else {
+            EXPECT_EQ(target, nullptr);
+        }
+    }
+    int position = 0;
+    while (session->graph->getOperator(position) != inserts) ++position;
+    EXPECT_EQ(position, 9) << "eight busses and the sends run before the master inserts";
+}
+
+TEST_F(VirtualBusses, ABusFoldsBothSidesIntoItsMasterChannelAndIsLeftCleared) {
+    start();
+    struct Case {
+        int bus;
+        float left;
+        float right;
+    };
+    const Case cases[] = { { 0, 0.25f, 0.5f }, { 2, -0.125f, 0.0f }, { 3, 0.0f, 1.0f } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        AOpVirtualBus* op = bus(c.bus);
+        ASSERT_NE(op, nullptr);
+        std::fill_n(side(op, 0), blockSize(), c.left);
+        std::fill_n(side(op, 1), blockSize(), c.right);
+        const std::vector<float> heard = session->render(1, c.bus);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_NEAR(heard.front(), c.left + c.right, 1e-6);
+        EXPECT_NEAR(heard.back(), c.left + c.right, 1e-6);
+        EXPECT_EQ(*std::max_element(side(op, 0), side(op, 0) + blockSize()), 0.0f);
+        EXPECT_EQ(*std::min_element(side(op, 1), side(op, 1) + blockSize()), 0.0f);
+        EXPECT_EQ(session->render(1, c.bus).back(), 0.0f) << "nothing is heard twice";
+    }
+}
+
+TEST_F(VirtualBusses, SidesSharingOneBufferAreAddedOnce) {
+    start();
+    AOpVirtualBus* op = bus(0);
+    ASSERT_NE(op, nullptr);
+    std::vector<float> shared(static_cast<std::size_t>(blockSize()), 0.25f);
+    op->getInputNode(0)->bindExternalBuffer(shared.data());
+    op->getInputNode(1)->bindExternalBuffer(shared.data());
+    float* sum = inserts->getInputNode(0)->getSlice(0);
+    std::fill_n(sum, blockSize(), 1.0f);
+    op->selectSlice(0);
+    EXPECT_TRUE(op->process(0));
+    EXPECT_EQ(sum[0], 1.25f);
+    EXPECT_EQ(sum[blockSize() - 1], 1.25f);
+    EXPECT_EQ(shared.back(), 0.0f);
+}
+
+TEST_F(VirtualBusses, AResumeRepointsEachEntryAtTheNewBuffers) {
+    start(2);
+    session->graph->suspend();
+    table.multi = true;
+    session->graph->resume();
+    ASSERT_EQ(graphSettings().sliceCount, 2);
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const AOpVirtualBus* op = bus(k);
+        const auto last = std::find_if(table.repointed.rbegin(), table.repointed.rend(),
+                                       [&](const Repoint& r) { return r.handle == op->getBusHandle(); });
+        ASSERT_NE(last, table.repointed.rend());
+        EXPECT_EQ(last->first, side(op, 0));
+        EXPECT_EQ(last->second, side(op, 1));
+        EXPECT_EQ(op->getInputNode(0)->getSlice(1), side(op, 0) + graphSettings().sliceLength);
+    }
+}
+
+TEST_F(VirtualBusses, TearingTheGraphDownRemovesEveryEntry) {
+    start();
+    session.reset();
+    std::sort(table.removed.begin(), table.removed.end());
+    EXPECT_EQ(table.removed, (std::vector<int> { 10, 11, 12, 13, 14, 15, 16, 17 }));
+}
+
+TEST_F(VirtualBusses, AFullBusTableLeavesTheBusUnregisteredButStillHeard) {
+    table.full = true;
+    start();
+    AOpVirtualBus* op = bus(1);
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->getBusHandle(), AOpVirtualBus::noHandle);
+    EXPECT_TRUE(table.renamed.empty());
+    EXPECT_TRUE(op->isOrdered());
+    session->graph->suspend();
+    session->graph->resume();
+    EXPECT_TRUE(table.repointed.empty());
+    std::fill_n(side(op, 0), blockSize(), 0.5f);
+    EXPECT_NEAR(session->render(1, 1).back(), 0.5f, 1e-6);
+    session.reset();
+    EXPECT_TRUE(table.removed.empty());
+}
+
+TEST_F(VirtualBusses, OnlyAnEnginePannerInstanceMakesFurtherInstances) {
+    start();
+    auto* prototype = new AOpVirtualBus;
+    prototype->setInstantiable(true);
+    AOperator* instance = prototype->instantiate();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_STREQ(instance->getNameText().getChars(), AOpVirtualBus::instanceName);
+    EXPECT_EQ(instance->getPrototype(), prototype);
+    EXPECT_TRUE(instance->isInstantiable());
+    EXPECT_EQ(instance->instantiate(), nullptr);
+    instance->setPannerKinds(true, true);
+    AOperator* panner = instance->instantiate();
+    ASSERT_NE(panner, nullptr);
+    EXPECT_TRUE(panner->isPanner());
+    EXPECT_TRUE(panner->isEnginePannerKind());
+    const int handle = static_cast<AOpVirtualBus*>(panner)->getBusHandle();
+    panner->release();
+    ASSERT_FALSE(table.removed.empty());
+    EXPECT_EQ(table.removed.back(), handle) << "a bus that goes takes its entry with it";
+    instance->release();
+    prototype->release();
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "zspinterfaces/AHostGraphEnvironment.h"
+
+#include "zspinterfaces/AHostBusses.h"
+
+int AHostGraphEnvironment::activeOutputCount() const {
+    const AHostBusses* busses = AHostBusses::global();
+    return busses != nullptr ? busses->countActiveOutputs() : AGraphEnvironment::activeOutputCount();
+}
+
+int AHostGraphEnvironment::groupChannelCount() const {
+    const AHostBusses* busses = AHostBusses::global();
+    return busses != nullptr ? busses->countGroupChannels() : AGraphEnvironment::groupChannelCount();
+}
+
+int AHostGraphEnvironment::addBus(const char* name, int kind, int mode, float* first, float* second, int number) {
+    AHostBusses* busses = AHostBusses::global();
+    return busses != nullptr ? busses->addBus(name, kind, mode, first, second, number) : -1;
+}
+
+void AHostGraphEnvironment::removeBus(int handle) {
+    if (AHostBusses* busses = AHostBusses::global()) busses->removeBus(handle);
+}
+
+void AHostGraphEnvironment::setBusBuffers(int handle, float* first, float* second) {
+    if (AHostBusses* busses = AHostBusses::global()) busses->replaceBusExternals(handle, first, second);
+}
+
+void AHostGraphEnvironment::renameBus(int handle, const char* name) {
+    if (AHostBusses* busses = AHostBusses::global()) busses->renameBus(handle, name);
+}
