@@ -10,6 +10,7 @@
 #include "engine/MProject.h"
 #include "engine/MRootUpdater.h"
 #include "engine/tests/RootTestTree.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,16 @@ TEST_F(ThreadTest, APlayerWalksWhileABatchEdits) {
     for (int index = 0; index < 200; ++index) node->insertEvent(new NoteEvent(index * 1.0, 0.5));
     CountingPlayer player;
     std::atomic<bool> done { false };
+    std::atomic<int> walks { 0 };
     auto walker = std::async(std::launch::async, [&] {
         MPlayState state;
-        while (!done) player.advance(0.0, 300.0, state, MPlayer::collectMode);
+        do {
+            player.advance(0.0, 300.0, state, MPlayer::collectMode);
+            ++walks;
+        } while (!done);
     });
+    // The edits start once the walker is under way, however late a loaded machine starts it.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return walks.load() > 0; }, patience, std::chrono::milliseconds(1)));
     FSharedHolder<MContext> partContext(node->createContext());
     for (int round = 0; round < 20; ++round) {
         MCommandBatch batch(root.get(), nullptr, false);
