@@ -86,6 +86,15 @@ class MPlayer : public GModel, public TTransportListener, public TTransportCallb
     void advance(double from, double to, MPlayState& state, std::int32_t mode);
     void advanceTo(double time);
 
+protected:
+    // Calls the function for every source under the player's lock.
+    template <typename Function>
+    void forEachSource(Function&& function) {
+        FLockHolder holder(lock);
+        for (MTrack* track : sources) function(track);
+    }
+    FLock& getLock() const { return lock; }
+
 private:
     void playPiece(double from, double to, MPlayState& state, std::int32_t mode);
     void playFolded(double from, double to, MPlayState& state, std::int32_t mode);

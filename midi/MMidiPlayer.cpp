@@ -1,14 +1,38 @@
 #include "midi/MMidiPlayer.h"
 
+#include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
+#include "collect/FTerminator.h"
+#include "engine/MContext.h"
+#include "engine/MEvent.h"
 #include "midi/MMidiEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInstrument.h"
 #include "midi/PMidiString.h"
+#include "transport/TGTransport.h"
 
 #include <algorithm>
+
+TARVEX_DEFINE_CLASS(MMidiPlayer, MPlayer, 0)
+
+namespace {
+
+const FInitializer startUpHook(&MMidiPlayer::startUp, MMidiPlayer::hookName);
+const FTerminator shutDownHook(&MMidiPlayer::shutDown, MMidiPlayer::hookName);
+
+MMidiTrack* midiTrackOf(const MContext* context) {
+    MTrack* track = context ? context->getTrack() : nullptr;
+    return track && track->isKindOf("MMidiTrack") ? static_cast<MMidiTrack*>(track) : nullptr;
+}
+
+double inSeconds(const TTime& time) {
+    return time.getValueIn(TTimeDomain::secondsDomain);
+}
+
+}  // namespace
 
 MMidiPlayer::MMidiPlayer() {
     if (!current) current = this;
@@ -18,23 +42,61 @@ MMidiPlayer::~MMidiPlayer() {
     if (current == this) current = nullptr;
 }
 
-void MMidiPlayer::addSource(MMidiTrack* track) {
-    FLockHolder hold(lock);
-    if (std::find(sources.begin(), sources.end(), track) == sources.end()) sources.push_back(track);
+bool MMidiPlayer::startUp() {
+    if (!current) new MMidiPlayer();
+    return true;
 }
 
-void MMidiPlayer::removeSource(MMidiTrack* track) {
-    FLockHolder hold(lock);
-    sources.erase(std::remove(sources.begin(), sources.end(), track), sources.end());
+bool MMidiPlayer::shutDown() {
+    delete current;
+    return true;
 }
 
-int MMidiPlayer::getSourceCount() const {
-    FLockHolder hold(lock);
-    return static_cast<int>(sources.size());
-}
-
-bool MMidiPlayer::acceptsTrack(const CmObject* trackEvent) {
+bool MMidiPlayer::isMidiTrackEvent(const CmObject* trackEvent) {
     return trackEvent && trackEvent->isKindOf("MMidiTrackEvent");
+}
+
+bool MMidiPlayer::acceptsTrack(const MEvent* event) const {
+    return isMidiTrackEvent(event);
+}
+
+bool MMidiPlayer::isTargetTrack(const MEvent* event) const {
+    return isMidiTrackEvent(event);
+}
+
+// The walk's hooks ----------------------------------------------------------------
+
+PEvent* MMidiPlayer::createPlayItem(const MContext* context, MEvent* event) {
+    if (!event->isKindOf("MMidiEvent")) return nullptr;
+    return createMessage(static_cast<const MMidiEvent*>(event), context->getStart(event), context->getEnd(event));
+}
+
+void MMidiPlayer::queueItem(MPlayState&, const MContext* context, PEvent* item) {
+    auto* message = static_cast<PMidiEvent*>(item);
+    if (MMidiTrack* track = midiTrackOf(context))
+        deliver(track, message, static_cast<std::uint8_t>(message->getWord1()));
+}
+
+void MMidiPlayer::onTrackStart(MEvent* trackEvent, MPlayState& state, const MContext* context, std::int32_t mode) {
+    if (!isMidiTrackEvent(trackEvent)) return;
+    trackStart(static_cast<MMidiTrackEvent*>(trackEvent), context->getStart(trackEvent) + state.cycleOffset,
+               static_cast<std::uint8_t>(mode));
+}
+
+// A part that ends inside the window resets its track just before its end
+// (only in the running walk: a chase hands nothing out to be reset).
+bool MMidiPlayer::playEvent(MEvent* part, const MContext* context, double from, double to, MPlayState& state,
+                            std::int32_t mode) {
+    const bool played = MPlayer::playEvent(part, context, from, to, state, mode);
+    if (mode != windowMode || !hasOption(resetAtPartEndOption)) return played;
+    const double end = context->getEnd(part);
+    if (end > to) return played;
+    if (MMidiTrack* track = midiTrackOf(context)) track->sendReset(end + state.cycleOffset - resetLead);
+    return played;
+}
+
+void MMidiPlayer::onCycleJump(MPlayState& state) {
+    cycleJumpAt(state.cycleStart + state.cycleOffset);
 }
 
 // Notes longer than twice the (negative) adjustment are shortened by it; shorter ones keep their length.
@@ -88,17 +150,38 @@ void MMidiPlayer::trackStart(MMidiTrackEvent* trackEvent, double globalStart, st
 }
 
 void MMidiPlayer::cycleJumpAt(double time) {
-    FLockHolder hold(lock);
-    for (MMidiTrack* track : sources) track->resendChaseState(time);
+    forEachSource([time](MTrack* track) {
+        if (track->isKindOf("MMidiTrack")) static_cast<MMidiTrack*>(track)->resendChaseState(time);
+    });
 }
+
+// Transport listener ----------------------------------------------------------------
 
 bool MMidiPlayer::start() {
-    FLockHolder hold(lock);
-    for (MMidiTrack* track : sources) track->start();
-    return true;
+    forEachSource([](MTrack* track) {
+        if (track->isKindOf("MMidiTrack")) static_cast<MMidiTrack*>(track)->start();
+    });
+    return MPlayer::start();
 }
 
+bool MMidiPlayer::stop() {
+    const bool stopped = MPlayer::stop();
+    if (!hasOption(resetAtStopOption)) return stopped;
+    forEachSource([](MTrack* track) {
+        if (track->isKindOf("MMidiTrack")) static_cast<MMidiTrack*>(track)->sendAllNotesOff();
+    });
+    return stopped;
+}
+
+// The chase lists end holding the state at the left locator, which every cycle jump sends again.
 bool MMidiPlayer::locate(const TTime&) {
+    const TGTransport* transport = TGTransport::get();
+    if (transport && isActive()) {
+        FLockHolder holder(getLock());
+        MPlayState copy = getPlayState();
+        copy.cycleActive = false;
+        advance(0.0, inSeconds(transport->getLeftLocator()), copy, collectMode);
+    }
     lengthAdjustment.store(defaultLengthAdjustmentTicks / ticksPerSecond, std::memory_order_relaxed);
     return true;
 }

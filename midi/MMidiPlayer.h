@@ -1,22 +1,17 @@
 #pragma once
 
-// What the program-wide MIDI player adds to the playback walk: it plays MIDI
-// tracks only, turns each visited MIDI event into a pooled item at its global
-// time (notes shortened by the setup's length adjustment) and hands it to the
-// track's queue stamped with the walk's play mode, sends a track's bank and
-// program when the track starts, starts its source tracks with the transport
-// and has them send their chase state again at a cycle jump.
-//
-// The walk itself (which events of which range, 1 s ahead every 0.5 s, the
-// chase before a position) belongs to the generic player of the project
-// model; it calls the hooks here.
+// The program-wide MIDI player: the playback walk over the MIDI tracks, 1 s
+// ahead of the transport every 0.5 s. Each visited MIDI event becomes a pooled
+// item at its global time (notes shortened by the setup's length adjustment)
+// handed to the track's queue stamped with the walk's play mode; a track's
+// bank and program go out when the track starts; the source tracks start with
+// the transport, send their chase state again at a cycle jump and are reset at
+// a part's end or at stop when the setup asks for it.
 
-#include "collect/FLock.h"
-#include "transport/TTransportListener.h"
+#include "engine/MPlayer.h"
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 class CmObject;
 class MMidiEvent;
@@ -24,14 +19,21 @@ class MMidiTrack;
 class MMidiTrackEvent;
 class PMidiEvent;
 
-class MMidiPlayer : public TTransportListener {
-public:
+class MMidiPlayer : public MPlayer {
+    TARVEX_CLASS(MMidiPlayer)
+
+    static constexpr const char* hookName { "MMidiPlayer" };
     // The walk's timing: how far ahead it plays and how often it runs.
     static constexpr double lookAhead { 1.0 };
     static constexpr double interval { 0.5 };
     // The setup's note length adjustment in ticks until the MIDI setup lands.
     static constexpr double defaultLengthAdjustmentTicks { -2.0 };
     static constexpr double ticksPerSecond { 480.0 };
+    // MIDI setup options: reset a track at the end of each part; at stop.
+    static constexpr std::uint32_t resetAtPartEndOption { 0x4 };
+    static constexpr std::uint32_t resetAtStopOption { 0x8 };
+    // The reset block goes out this long before the part ends.
+    static constexpr double resetLead { 0.001 };
 
     // The first player made becomes the program's.
     MMidiPlayer();
@@ -39,13 +41,24 @@ public:
     MMidiPlayer(const MMidiPlayer&) = delete;
     MMidiPlayer& operator=(const MMidiPlayer&) = delete;
     static MMidiPlayer* get() { return current; }
+    // The start-up and shut-down hooks: the program's player is made and destroyed.
+    static bool startUp();
+    static bool shutDown();
 
-    // Source tracks: MIDI tracks add themselves while active.
-    void addSource(MMidiTrack* track);
-    void removeSource(MMidiTrack* track);
-    int getSourceCount() const;
     // The walk plays MIDI track events only.
-    static bool acceptsTrack(const CmObject* trackEvent);
+    static bool isMidiTrackEvent(const CmObject* trackEvent);
+    bool acceptsTrack(const MEvent* event) const override;
+    bool isTargetTrack(const MEvent* event) const override;
+    double getLookAhead() const override { return lookAhead; }
+    double getInterval() const override { return interval; }
+
+    // The walk's hooks.
+    PEvent* createPlayItem(const MContext* context, MEvent* event) override;
+    void queueItem(MPlayState& state, const MContext* context, PEvent* item) override;
+    void onTrackStart(MEvent* trackEvent, MPlayState& state, const MContext* context, std::int32_t mode) override;
+    bool playEvent(MEvent* part, const MContext* context, double from, double to, MPlayState& state,
+                   std::int32_t mode) override;
+    void onCycleJump(MPlayState& state) override;
 
     // The item for an event at its global start and end (a new reference),
     // or null for a muted event.
@@ -57,20 +70,23 @@ public:
     // Every source track sends its chase state again at the time.
     void cycleJumpAt(double time);
     double getLengthAdjustment() const { return lengthAdjustment.load(std::memory_order_relaxed); }
+    // The MIDI setup's options word (reset bits) until the MIDI setup lands.
+    void setSetupOptions(std::uint32_t options) { setupOptions.store(options, std::memory_order_relaxed); }
 
-    // Transport listener: start starts every source track; locate refreshes
-    // the length adjustment; the others have nothing to do here.
+    // Transport listener: start starts every source track, then the walk's;
+    // stop resets the tracks when the setup asks for it; locate chases the
+    // events up to the left locator and refreshes the length adjustment.
     bool start() override;
-    bool stop() override { return true; }
+    bool stop() override;
     bool locate(const TTime& position) override;
 
 private:
     void sendThrough(MMidiTrack* track, PMidiEvent* message, double start, std::uint8_t playMode) const;
+    bool hasOption(std::uint32_t option) const { return setupOptions.load(std::memory_order_relaxed) & option; }
 
     static inline MMidiPlayer* current { nullptr };
 
-    mutable FLock lock;
-    std::vector<MMidiTrack*> sources;
     // Refreshed at a locate on the transport's thread, read by the walk.
     std::atomic<double> lengthAdjustment { defaultLengthAdjustmentTicks / ticksPerSecond };
+    std::atomic<std::uint32_t> setupOptions { 0 };
 };

@@ -82,6 +82,8 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     void start();
     // After a chase: every chase message leaves at once; the list ends empty.
     void sendChaseState();
+    // The player has chased the events before a locate position: the chase state leaves.
+    void flushPending(PEvent*) override { sendChaseState(); }
     // At a cycle jump: a plain copy of every chase message, queued at the time.
     void resendChaseState(double time);
     // The reset block (seven messages per channel of the track) queued at the time.

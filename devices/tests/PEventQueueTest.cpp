@@ -271,11 +271,13 @@ TEST(PEventQueueLockedThreads, AWriterAndAReaderNeverWaitAndLoseNothing) {
     PEventQueueLocked queue;
     std::atomic<bool> writing { true };
     std::atomic<int> refusals { 0 };
+    std::atomic<int> inserted { 0 };
     std::thread writer([&] {
         for (int i = 0; i < rampCount; ++i) {
             PParamEvent* event = ramp(i, 1.0, 0.0f, 1.0f, i);
             while (!queue.insert(event)) ++refusals;
             event->release();
+            inserted.store(i + 1, std::memory_order_release);
         }
         writing = false;
     });
@@ -284,6 +286,9 @@ TEST(PEventQueueLockedThreads, AWriterAndAReaderNeverWaitAndLoseNothing) {
     while (writing || now < rampCount + 1) {
         double from = now;
         double to = now + 0.25;
+        // Time never passes a ramp the writer has not inserted yet (a slow writer
+        // would otherwise see its ramp skipped as already past, not lost).
+        if (writing && to > inserted.load(std::memory_order_acquire)) continue;
         float startValue = 0.0f;
         float endValue = 0.0f;
         std::int32_t tag = -1;

@@ -37,7 +37,8 @@ URadioButton::~URadioButton() {
 
 bool URadioButton::didAppear(UView* superview) {
     if (getWindow() && !getNativeWindow() &&
-        createNativeWindow(win::buttonClassName, win::BS_RADIOBUTTON | win::WS_VISIBLE, getTitle().getChars())) {
+        createNativeWindow(win::buttonClassName, std::uint32_t { win::BS_RADIOBUTTON } | win::WS_VISIBLE,
+                           getTitle().getChars())) {
         if (const UScheme* scheme = getScheme()) {
             font.reset(scheme->getFont(titleFontIndex).createFont());
             win::WindowSystem::get()->sendMessage(getNativeWindow(), win::WM_SETFONT,

@@ -314,8 +314,8 @@ TEST_F(MidiTrackTest, ThePlayerSendsTwoPartsNotesWithTheirNoteOffsAtTheStart) {
     event->setProgram(5);
     sent();
 
-    EXPECT_TRUE(MMidiPlayer::acceptsTrack(event.get()));
-    EXPECT_FALSE(MMidiPlayer::acceptsTrack(track.get()));
+    EXPECT_TRUE(MMidiPlayer::isMidiTrackEvent(event.get()));
+    EXPECT_FALSE(MMidiPlayer::isMidiTrackEvent(track.get()));
     player.trackStart(event.get(), 0.5, PMidiEvent::playModeNormal);
     walkParts(player, event.get());
     EXPECT_TRUE(sent().empty()) << "nothing leaves before the transport starts";

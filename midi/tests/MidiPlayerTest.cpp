@@ -1,0 +1,219 @@
+// The MIDI player's walk over a project: notes of parts leave at their
+// times with their note-offs, a locate chases the controller state, a cycle
+// jump sends the state at the left locator again, the resets the setup asks
+// for; all through a loopback output.
+
+#include "collect/FSharedHolder.h"
+#include "engine/MContext.h"
+#include "engine/MListNode.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
+#include "midi/MMidiController.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiPlayer.h"
+#include "midi/MMidiSysex.h"
+#include "midi/MMidiTrack.h"
+#include "midi/MMidiTrackEvent.h"
+#include "midi/PMidiDriverOutSocket.h"
+#include "midi/tests/MidiSocketFixture.h"
+#include "transport/TGTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace miditest;
+
+namespace {
+
+TTime seconds(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
+}
+
+class MidiPlayerTest : public MidiStudioTest {
+protected:
+    void SetUp() override {
+        MidiStudioTest::SetUp();
+        socket = loopback->getOutSocket(0);
+        track->getOutputPort()->connect(socket);
+        socket->activate();
+        track->retain();
+        trackEvent = new MMidiTrackEvent("Keys", track.get());
+        trackEvent->setLength(100.0);
+        static_cast<MListNode*>(root->getNode())->insertEvent(trackEvent);
+        project.setPlayFocus(nullptr, rootContext.get(), root.get());
+    }
+    void TearDown() override {
+        track->deactivate();
+        project.setPlayFocus(nullptr, nullptr, nullptr);
+        track->getOutputPort()->disconnectAll();
+        MidiStudioTest::TearDown();
+    }
+    MMidiPartEvent* part(double start, double length) {
+        auto* made = new MMidiPartEvent("Part", TTimeDomain::secondsDomain);
+        made->setStart(start);
+        made->setLength(length);
+        static_cast<MListNode*>(trackEvent->getNode())->insertEvent(made);
+        return made;
+    }
+    static void add(MMidiPartEvent* into, MMidiEvent* event, double start) {
+        event->setStart(start);
+        static_cast<MListNode*>(into->getNode())->insertEvent(event);
+    }
+    static void note(MMidiPartEvent* into, double start, double length, int key) {
+        auto* made = new MMidiNote();
+        made->setLength(length);
+        made->setData1(static_cast<std::uint8_t>(key));
+        made->setData2(100);
+        add(into, made, start);
+    }
+    static void controller(MMidiPartEvent* into, double start, int number, int value) {
+        auto* made = new MMidiController();
+        made->setData1(static_cast<std::uint8_t>(number));
+        made->setData2(static_cast<std::uint8_t>(value));
+        add(into, made, start);
+    }
+    // Walks as the transport's callback does: every interval, up to the look-ahead.
+    void walkUntil(double clock) {
+        for (double now = 0.0; now <= clock; now += MMidiPlayer::interval)
+            player.advanceTo(now + MMidiPlayer::lookAhead);
+    }
+    std::vector<Wire> sent() {
+        socket->processDue(1e9);
+        return wireOf(wire()->takeSent());
+    }
+
+    MMidiPlayer player;
+    MProject project;
+    FSharedHolder<MRoot> root { new MRoot("Song") };
+    FSharedHolder<MContext> rootContext { new MContext(root.get()) };
+    FSharedHolder<MMidiTrack> track { new MMidiTrack() };
+    MMidiTrackEvent* trackEvent { nullptr };
+    PMidiDriverOutSocket* socket { nullptr };
+};
+
+}  // namespace
+
+TEST_F(MidiPlayerTest, TheWalkSendsTwoPartsNotesOnceWithTheirNoteOffs) {
+    MMidiPartEvent* first = part(1.0, 2.0);
+    note(first, 0.0, 1.0, 60);
+    note(first, 1.0, 0.005, 62);
+    MMidiPartEvent* second = part(4.0, 2.0);
+    note(second, 0.5, 1.0, 64);
+    note(second, 0.7, 1.0, 65);
+    static_cast<MListNode*>(second->getNode())->getEventAt(1)->setMuted(true);
+    part(6.0, 1.0)->setMuted(true);
+    note(static_cast<MMidiPartEvent*>(static_cast<MListNode*>(trackEvent->getNode())->getEventAt(2)), 0.0, 0.5, 67);
+    trackEvent->setBank(130);
+    trackEvent->setProgram(5);
+    track->activate();
+    sent();
+    EXPECT_EQ(player.getSourceCount(), 1);
+    EXPECT_TRUE(player.isActive());
+
+    walkUntil(0.5);
+    EXPECT_TRUE(sent().empty()) << "nothing leaves before the transport starts";
+    player.start();
+    walkUntil(8.0);
+
+    const double adjusted = 1.0 - 2.0 / 480.0;
+    const std::vector<Wire> expected {
+        { { 0xB0, 32, 2 }, 0.0 },
+        { { 0xB0, 0, 1 }, 0.0 },
+        { { 0xC0, 5 }, 0.0 },
+        { { 0x90, 60, 100 }, 1.0 },
+        { { 0x80, 60, 0 }, 1.0 + adjusted },
+        { { 0x90, 62, 100 }, 2.0 },
+        { { 0x80, 62, 0 }, 2.005 },
+        { { 0x90, 64, 100 }, 4.5 },
+        { { 0x80, 64, 0 }, 4.5 + adjusted },
+    };
+    EXPECT_EQ(sent(), expected);
+    EXPECT_GE(player.getPlayState().position, 9.0) << "at least 1 s ahead of the last tick at 8";
+}
+
+TEST_F(MidiPlayerTest, ALocateChasesTheLaterControllerAndDropsALongSysex) {
+    MMidiPartEvent* chased = part(0.0, 3.0);
+    controller(chased, 0.5, 7, 40);
+    controller(chased, 1.0, 7, 90);
+    controller(chased, 1.2, 10, 30);
+    note(chased, 0.2, 0.5, 60);
+    std::vector<std::uint8_t> longSysex(33, 0x10);
+    longSysex.front() = 0xF0;
+    longSysex.back() = 0xF7;
+    add(chased, new MMidiSysex(longSysex.data(), static_cast<int>(longSysex.size())), 0.8);
+    const std::uint8_t shortSysex[] { 0xF0, 0x43, 0x10, 0xF7 };
+    add(chased, new MMidiSysex(shortSysex, 4), 0.9);
+    track->activate();
+    sent();
+
+    player.prepareLocate(seconds(2.0));
+    const std::vector<Wire> expected {
+        { { 0xF0, 0x43, 0x10, 0xF7 }, -1.0 },
+        { { 0xB0, 7, 90 }, -1.0 },
+        { { 0xB0, 10, 30 }, -1.0 },
+    };
+    EXPECT_EQ(sent(), expected) << "the chase state leaves at once; the chased note does not";
+    EXPECT_EQ(track->getChaseCount(), 0);
+}
+
+TEST_F(MidiPlayerTest, ACycleJumpSendsTheStateAtTheLeftLocatorAgain) {
+    TGTransport transport;
+    transport.setLocators(seconds(4.0), seconds(8.0));
+    transport.setCycle(true);
+    // The earlier level lies in a part that ends before the cycle, so only
+    // the chase state can bring it back after the jump.
+    controller(part(0.0, 3.0), 1.0, 7, 40);
+    controller(part(4.0, 6.0), 1.0, 7, 90);
+    track->activate();
+    player.start();
+    sent();
+
+    player.prepareLocate(seconds(6.0));
+    player.locate(seconds(6.0));
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0xB0, 7, 90 }, -1.0 } })) << "the state at the locate position";
+    EXPECT_EQ(track->getChaseCount(), 1) << "the state at the left locator, kept for the jumps";
+    player.start();
+
+    player.advance(player.getPlayState().position, 9.5, player.getPlayState(), MMidiPlayer::windowMode);
+    const std::vector<Wire> expected {
+        { { 0xB0, 7, 40 }, transport.toReferenceTime(8.0) },
+        { { 0xB0, 7, 90 }, transport.toReferenceTime(9.0) },
+    };
+    EXPECT_EQ(sent(), expected);
+    EXPECT_EQ(player.getPlayState().cycleCount, 1);
+}
+
+TEST_F(MidiPlayerTest, TheSetupsResetsComeAtAPartsEndAndAtStop) {
+    track->setMidiChannel(2);
+    note(part(1.0, 1.0), 0.0, 0.5, 60);
+    track->activate();
+    player.start();
+    sent();
+    walkUntil(2.0);
+    EXPECT_EQ(sent().size(), 2u) << "no reset unless the setup asks";
+
+    player.setSetupOptions(MMidiPlayer::resetAtPartEndOption | MMidiPlayer::resetAtStopOption);
+    note(part(4.0, 1.0), 0.0, 0.5, 62);
+    walkUntil(4.0);
+    const std::vector<Wire> afterPart = sent();
+    ASSERT_GT(afterPart.size(), 2u);
+    EXPECT_DOUBLE_EQ(afterPart[1].due, 4.5 - 2.0 / 480.0) << "the note-off";
+    for (std::size_t index = 2; index < afterPart.size(); ++index) {
+        EXPECT_EQ(afterPart[index].bytes.front() & 0x0F, 2);
+        EXPECT_DOUBLE_EQ(afterPart[index].due, 5.0 - MMidiPlayer::resetLead);
+    }
+
+    player.stop();
+    EXPECT_FALSE(sent().empty()) << "All Notes Off and the reset at stop";
+}
+
+TEST_F(MidiPlayerTest, TheStartUpHookMakesTheProgramsPlayer) {
+    EXPECT_EQ(MMidiPlayer::get(), &player) << "the first player made is the program's";
+    EXPECT_TRUE(MMidiPlayer::startUp());
+    EXPECT_EQ(MMidiPlayer::get(), &player) << "a player exists: none is made";
+    EXPECT_TRUE(MMidiPlayer::isMidiTrackEvent(trackEvent));
+    EXPECT_FALSE(player.acceptsTrack(nullptr));
+}
