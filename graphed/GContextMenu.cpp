@@ -3,10 +3,7 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"
-#include "graphed/GCommand.h"
-#include "graphed/GCommandManager.h"
-#include "graphed/GKeyCommand.h"
-#include "gui/application/UApplication.h"
+#include "graphed/GApplication.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
@@ -22,10 +19,9 @@ GContextMenu::~GContextMenu() {
     if (menu) menu->release();
 }
 
-bool GContextMenu::hasEditorApplication() {
+GApplication* GContextMenu::getEditorApplication() {
     UController* controller = UController::get();
-    UApplication* application = controller ? controller->getApplication() : nullptr;
-    return application && application->isKindOf(applicationClassName);
+    return controller ? dynamic_cast<GApplication*>(controller->getApplication()) : nullptr;
 }
 
 UMenuItem* GContextMenu::addItem(const char* text, std::int32_t tag, CmObject* target, UBitmap* icon,
@@ -49,21 +45,11 @@ void GContextMenu::addMenu(UMenu* submenu) {
     menu->appendSubMenu(submenu);
 }
 
-UMenuItem* GContextMenu::appendCommandItem(UMenu* target, const char* category, const char* name, const char* title,
-                                           std::int32_t tag) {
-    GCommandManager* table = GCommandManager::getGlobal();
-    GCommand* command = table ? table->findOrAddCommand(category, name, nullptr) : nullptr;
-    if (!target || !command) return nullptr;
-    UMenuItem* item = target->appendItem(title ? title : command->getTitle().getChars(), tag, command);
-    const auto keys = table->findKeysOfCommand(category, name);
-    if (item && !keys.empty()) item->setKey(keys.front()->getKey());
-    return item;
-}
-
 UMenuItem* GContextMenu::addCommandItem(const char* category, const char* name, const char* title, std::int32_t tag,
-                                        UBitmap*, const UKeyCode*) {
-    if (!menu || !hasEditorApplication()) return nullptr;
-    return appendCommandItem(menu, category, name, title, tag);
+                                        UBitmap* icon, const UKeyCode* key) {
+    GApplication* application = getEditorApplication();
+    if (!menu || !application) return nullptr;
+    return application->addCommandItem(menu, category, name, title, -1, tag, icon, key ? *key : UKeyCode());
 }
 
 UMenuItem* GContextMenu::addActionItem(GAction* action, const char* title, UBitmap* icon, const UKeyCode* key) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class GAction;
+class GApplication;
 class UPoint;
 class UView;
 class UWindow;
@@ -20,7 +21,6 @@ class GContextMenu : public UContextMenu {
     TARVEX_CLASS(GContextMenu)
 
     static constexpr const char* editorTitle { "Popup Menu" };
-    static constexpr const char* applicationClassName { "GApplication" };
 
     GContextMenu() = default;
     GContextMenu(const char* title, UWindow* owner);
@@ -38,8 +38,8 @@ class GContextMenu : public UContextMenu {
     UMenu* getMenu() const override { return menu; }
     // Takes over the caller's reference of the submenu.
     void addMenu(UMenu* submenu);
-    // An item bound to a command of the command table (found or added); only
-    // with the program's editor application. A null title is the command's own.
+    // An item bound to a command of the command table (found or added) by the
+    // editor application; nothing without one. A null title is the command's own.
     UMenuItem* addCommandItem(const char* category, const char* name, const char* title, std::int32_t tag,
                               UBitmap* icon = nullptr, const UKeyCode* key = nullptr);
     // The action is retained; its position among the action items is the item's tag.
@@ -48,11 +48,8 @@ class GContextMenu : public UContextMenu {
     // Fills the menu from the view outwards and shows it; false when nothing was shown.
     bool popup(UView* view);
 
-    // Whether the running application is the editor framework's.
-    static bool hasEditorApplication();
-    // A command item in any menu: the command as target, its first key as shortcut.
-    static UMenuItem* appendCommandItem(UMenu* menu, const char* category, const char* name, const char* title,
-                                        std::int32_t tag);
+    // The running application when it is the editor framework's, else null.
+    static GApplication* getEditorApplication();
 
 private:
     // Asks the views from the clicked one outwards; false when one cancelled.

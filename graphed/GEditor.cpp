@@ -8,6 +8,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionAttribute.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GApplication.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandCategory.h"
 #include "graphed/GCommandManager.h"
@@ -273,7 +274,7 @@ void GEditor::scanMenu(GContextMenu* menu, UMenu* scanned, UMenu* targetSubmenu,
         if (queryCommand(probe.get(), category.getChars(), name.getChars()) > 0) kept.push_back(item);
     }
     // A single command item outside a submenu needs the editor application.
-    const bool adds = kept.size() > 1 || (kept.size() == 1 && (targetSubmenu || GContextMenu::hasEditorApplication()));
+    const bool adds = kept.size() > 1 || (kept.size() == 1 && (targetSubmenu || GContextMenu::getEditorApplication()));
     if (separatorPending && adds) {
         menu->addItem(UContextMenu::separatorText, 0, nullptr);
         separatorPending = false;
@@ -315,7 +316,8 @@ void GEditor::scanMenu(GContextMenu* menu, UMenu* scanned, UMenu* targetSubmenu,
 
 void GEditor::scanCommandTable(GContextMenu* menu, bool& separatorPending) {
     GCommandManager* table = GCommandManager::getGlobal();
-    if (!table) return;
+    GApplication* application = GContextMenu::getEditorApplication();
+    if (!table || !application) return;
     FSharedHolder<GAction> probe(new GAction);
     for (int c = 0; c < table->getCategoryCount(); ++c) {
         GCommandCategory* category = table->getCategoryAt(c);
@@ -328,12 +330,11 @@ void GEditor::scanCommandTable(GContextMenu* menu, bool& separatorPending) {
                 offered.push_back(command);
             }
         }
-        const bool adds = !offered.empty() && GContextMenu::hasEditorApplication();
-        if (separatorPending && adds) {
+        if (offered.empty()) continue;
+        if (separatorPending) {
             menu->addItem(UContextMenu::separatorText, 0, nullptr);
             separatorPending = false;
         }
-        if (!adds) continue;
         if (offered.size() == 1) {
             const std::string text = titled(category->getName(), offered.front()->getTitle());
             menu->addCommandItem(category->getName().getChars(), offered.front()->getName().getChars(), text.c_str(),
@@ -342,8 +343,8 @@ void GEditor::scanCommandTable(GContextMenu* menu, bool& separatorPending) {
         }
         auto* submenu = new UMenu(translated(category->getName().getChars()));
         for (GCommand* command : offered) {
-            GContextMenu::appendCommandItem(submenu, category->getName().getChars(), command->getName().getChars(),
-                                            nullptr, 0);
+            application->addCommandItem(submenu, category->getName().getChars(), command->getName().getChars(), nullptr,
+                                        -1, 0);
         }
         menu->addMenu(submenu);
     }

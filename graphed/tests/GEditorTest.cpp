@@ -3,7 +3,9 @@
 
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"
+#include "graphed/GApplication.h"
 #include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "graphed/GDrawTool.h"
 #include "graphed/GLineTool.h"
@@ -191,6 +193,116 @@ TEST_F(ContextMenuTest, ARightClickOnAColumnHeaderOffersItsColumnsAndHideAllHide
     EXPECT_TRUE(list->findColumn(0)->isVisible());
     chooseWithKeys(5);
     for (int id = 0; id < 3; ++id) EXPECT_FALSE(list->findColumn(id)->isVisible()) << id;
+}
+
+// The editor application in place of the test's own while a test runs: command
+// items go through it into the popup.
+class EditorApplicationMenuTest : public ContextMenuTest {
+protected:
+    void SetUp() override {
+        ContextMenuTest::SetUp();
+        editorApplication = new GApplication;
+        GActionProcessor::setApplicationProcessor(processor.get());
+        controller->setApplication(editorApplication);
+        GCommandManager* table = GCommandManager::getGlobal();
+        for (const char* name : { "Select All", "Copy", "Delete" }) table->findOrAddCommand("Edit", name, name);
+        table->registerKey("Edit", "Select All", selectAllKey);
+    }
+
+    void TearDown() override {
+        GCommandManager::getGlobal()->removeKey(selectAllKey);
+        controller->setApplication(application);
+        editorApplication->release();
+        ContextMenuTest::TearDown();
+    }
+
+    // The editor's own items, as a right click asks for them.
+    void fillFromEditor(GContextMenu& menu) {
+        FMessage message(UContextMenu::contextMenuMessage);
+        message.addObjectAttribute(UContextMenu::contextMenuAttribute, &menu, false);
+        editor->handleMessage(&message);
+    }
+
+    static UMenuItem* itemNamed(UMenu* menu, const std::string& text) {
+        for (int i = 0; i < menu->getItemCount(); ++i)
+            if (text == menu->getItemAt(i)->getText().getChars()) return menu->getItemAt(i);
+        return nullptr;
+    }
+
+    const UKeyCode selectAllKey { 'a', 0, UController::controlBit };
+    GApplication* editorApplication { nullptr };
+};
+
+TEST_F(EditorApplicationMenuTest, ACommandItemIsBoundToTheTableCommandAndShowsItsKeyOnlyWithTheEditorApplication) {
+    GCommand* selectAll = GCommandManager::getGlobal()->findCommand("Edit", "Select All");
+    struct Case {
+        const char* title;
+        std::string shown;
+    };
+    const Case cases[] = { { "Everything", "Everything" }, { nullptr, "Select All" } };
+    for (const Case& c : cases) {
+        GContextMenu menu(GContextMenu::editorTitle, editor);
+        UMenuItem* item = menu.addCommandItem("Edit", "Select All", c.title, -1);
+        ASSERT_NE(item, nullptr) << c.shown;
+        EXPECT_EQ(item->getText().getChars(), c.shown);
+        EXPECT_EQ(item->getTarget(), selectAll) << "the table's command executes the item";
+        EXPECT_EQ(item->getKey().getCharacter(), 'A');
+        EXPECT_EQ(item->getKey().getModifiers(), UController::controlBit);
+    }
+    controller->setApplication(application);
+    GContextMenu plain(GContextMenu::editorTitle, editor);
+    EXPECT_EQ(plain.addCommandItem("Edit", "Select All", nullptr, -1), nullptr);
+    EXPECT_EQ(plain.getItemCount(), 0);
+}
+
+TEST_F(EditorApplicationMenuTest, TheEditorOffersOneEnabledCommandAsOneItemAndSeveralAsASubmenu) {
+    auto* bar = new UMenuBar;
+    auto* edit = new UMenu("Edit");
+    FSharedHolder<GCommand> undo(new GCommand("Edit", "Undo", "Undo"));
+    edit->appendItem("Undo", 8, undo.get());
+    edit->appendItem("Select All", 14, GCommandManager::getGlobal()->findCommand("Edit", "Select All"));
+    bar->addMenu(edit);
+    struct Case {
+        UMenuBar* menuBar;
+        bool selected;
+        const char* single;
+        std::vector<std::string> submenu;
+    };
+    const Case cases[] = {
+        { bar, false, "Edit - Select All", {} },
+        { nullptr, false, "Edit - Select All", {} },
+        { nullptr, true, nullptr, { "Copy", "Delete", "Select All" } },
+    };
+    for (const Case& c : cases) {
+        controller->setMenuBar(c.menuBar);
+        viewer->getSelection()->removeAll();
+        if (c.selected) viewer->getSelection()->add(boxes[0]);
+        GContextMenu menu(GContextMenu::editorTitle, editor);
+        fillFromEditor(menu);
+        const char* scan = c.menuBar ? "menu bar" : "command table";
+        if (c.single) {
+            UMenuItem* item = itemNamed(menu.getMenu(), c.single);
+            ASSERT_NE(item, nullptr) << scan;
+            EXPECT_EQ(item->getTarget(), GCommandManager::getGlobal()->findCommand("Edit", "Select All")) << scan;
+            EXPECT_EQ(item->getKey().getCharacter(), 'A') << scan;
+            EXPECT_EQ(itemNamed(menu.getMenu(), "Undo"), nullptr);
+            continue;
+        }
+        UMenuItem* holder = itemNamed(menu.getMenu(), "Edit");
+        ASSERT_NE(holder, nullptr) << scan;
+        ASSERT_NE(holder->getSubMenu(), nullptr) << scan;
+        std::vector<std::string> texts;
+        for (int i = 0; i < holder->getSubMenu()->getItemCount(); ++i) {
+            UMenuItem* item = holder->getSubMenu()->getItemAt(i);
+            texts.emplace_back(item->getText().getChars());
+            EXPECT_NE(dynamic_cast<GCommand*>(item->getTarget()), nullptr) << texts.back();
+        }
+        // Other tests may have put more Edit commands into the shared table.
+        std::sort(texts.begin(), texts.end());
+        EXPECT_TRUE(std::includes(texts.begin(), texts.end(), c.submenu.begin(), c.submenu.end())) << scan;
+    }
+    controller->setMenuBar(nullptr);
+    bar->release();
 }
 
 // ---- Routing -----------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 // its name and Return.
 
 #include "gui/windows/UFileDialog.h"
+#include "collect/CmString.h"
 #include "collect/CmText.h"
 #include "collect/FDependencies.h"
 #include "collect/FFileType.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
@@ -16,6 +18,7 @@
 #include "gui/windows/UFileDialogWindow.h"
 #include "gui/windows/UFileSelector.h"
 #include "platform/win/Keys.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/RunCommand.h"
@@ -30,6 +33,24 @@
 #include <unistd.h>
 
 namespace {
+
+// A caller's view in the dialog: notes each event and the name of its path.
+class AddedView : public UView {
+public:
+    AddedView() : UView(URect(0, 0, 100, 60), "added view") { }
+
+    int handleMessage(FMessage* message) override {
+        if (!message->isNamed(UFileSelector::messageName)) return UView::handleMessage(message);
+        auto* type = dynamic_cast<CmString*>(message->getObjectAttribute(UFileSelector::typeAttribute));
+        std::string event = type ? type->getChars() : "?";
+        if (auto* path = dynamic_cast<FNPath*>(message->getObjectAttribute(UFileSelector::selectedPathAttribute)))
+            event += std::string(" ") + path->getNameText().getChars();
+        events.push_back(event);
+        return 1;
+    }
+
+    std::vector<std::string> events;
+};
 
 class FileDialogTest : public WindowTest {
 protected:
@@ -233,6 +254,80 @@ TEST_F(FileDialogTest, AnUnreadableFolderIsListedAndOpensEmptyWithTheWayBack) {
     EXPECT_NE(outcome, wrongInside) << "inside it only the way back is listed";
     EXPECT_NE(outcome, wrongBack);
     EXPECT_EQ(outcome, listedAll);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, TheAddedViewSpansTheListUnderTheFieldsAndHearsTheSelectedFile) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    struct Case {
+        int mode;
+        bool shown;
+    };
+    const Case cases[] = { { UFileSelectorFilter::openOne, true },
+                           { UFileSelectorFilter::save, true },
+                           { UFileSelectorFilter::chooseOrCreateFolder, false } };
+    for (const Case& c : cases) {
+        FSharedHolder<AddedView> added(new AddedView);
+        UFileSelector selector(c.mode, "Files", &wave, &start);
+        selector.setAddedView(added.get());
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        window->show();
+        pump();
+        const int extra = c.shown ? 60 + UFileDialogWindow::addedViewAllowance : 0;
+        EXPECT_EQ(window->getHeight(), UFileDialogWindow::dialogHeight + extra) << "mode " << c.mode;
+        if (!c.shown) {
+            EXPECT_EQ(window->getAddedView(), nullptr);
+            EXPECT_EQ(added->getSuperview(), nullptr) << "a folder to create shows no added view";
+            window->close();
+            continue;
+        }
+        ASSERT_EQ(window->getAddedView(), added.get()) << "mode " << c.mode;
+        EXPECT_EQ(added->getSuperview(), window.get());
+        const URect& frame = added->getFrame();
+        EXPECT_EQ(frame.getHeight(), 60) << "the view keeps its height";
+        EXPECT_EQ(frame.left, window->getList()->getFrame().left);
+        EXPECT_EQ(frame.right, window->getList()->getFrame().right);
+        EXPECT_GE(frame.top, window->getTypeMenu()->getFrame().bottom) << "under the name and type fields";
+        EXPECT_LT(frame.bottom, window->getHeight());
+        added->events.clear();
+        const std::vector<std::string>& listed = window->getListedNames();
+        window->getList()->selectRow(
+            static_cast<int>(std::find(listed.begin(), listed.end(), "x.wav") - listed.begin()));
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        if (c.mode == UFileSelectorFilter::openOne)
+            EXPECT_EQ(added->events, (std::vector<std::string> { "NewSelectedPath x.wav" }));
+        window->close();
+        EXPECT_EQ(added->getSuperview(), nullptr) << "the view leaves with the dialog and stays the caller's";
+    }
+}
+
+TEST_F(FileDialogTest, TheDialogOpensWhereTheLastOneClosedOrAtItsFirstPlace) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.getPath();
+    const auto locationOf = [](const UWindow* window) {
+        UPoint at;
+        window->getLocation(at);
+        return at;
+    };
+    FSharedHolder<UFileDialogWindow> first(new UFileDialogWindow(&selector, answer));
+    EXPECT_EQ(locationOf(first.get()), UPoint(UFileSelector::defaultLeft, UFileSelector::defaultTop))
+        << "nothing kept yet";
+    first->setLocation(UPoint(40, 50));
+    first->close();
+    auto* kept = static_cast<UPoint*>(
+        defaults->getObject(UFileSelector::placementSection, UFileSelector::locationKey, "UPoint"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, UPoint(40, 50));
+    FSharedHolder<UFileDialogWindow> next(new UFileDialogWindow(&selector, answer));
+    EXPECT_EQ(locationOf(next.get()), UPoint(40, 50));
+    next->close();
 }
 
 }  // namespace

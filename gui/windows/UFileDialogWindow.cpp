@@ -7,12 +7,14 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/grid/UStringListDef.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UFileSelector.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FFileIterator.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -44,16 +46,60 @@ std::string joined(const std::string& folder, const std::string& name) {
 }  // namespace
 
 UFileDialogWindow::UFileDialogWindow(UFileSelector* selector, const UFileSelectorDialog::Answer& start)
-    : UModalDialog(URect(0, 0, dialogWidth, dialogHeight), WindowRememberLocation, selector->getCaption()),
+    : UModalDialog(URect(0, 0, dialogWidth, dialogHeight + addedHeight(selector)), 0, selector->getCaption()),
       selector(selector),
       answer(start) {
-    center();
+    placeAtStoredLocation();
     addControls();
     showFolder(start.folder.empty() ? currentFolder() : start.folder);
 }
 
 UFileDialogWindow::~UFileDialogWindow() {
     if (list) list->removeDependent(this);
+    giveBackAddedView();
+}
+
+int UFileDialogWindow::addedHeight(const UFileSelector* selector) {
+    const UView* view = selector->getAddedView();
+    if (!view || selector->getMode() == UFileSelectorFilter::chooseOrCreateFolder) return 0;
+    return view->getFrame().getHeight() + addedViewAllowance;
+}
+
+void UFileDialogWindow::placeAtStoredLocation() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    auto* stored = defaults ? static_cast<UPoint*>(defaults->getObject(UFileSelector::placementSection,
+                                                                       UFileSelector::locationKey, "UPoint"))
+                            : nullptr;
+    setLocation(stored ? *stored : UPoint(UFileSelector::defaultLeft, UFileSelector::defaultTop));
+}
+
+// The view stays the caller's: it leaves the dialog before the dialog goes.
+void UFileDialogWindow::destroy() {
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+        auto* location = new UPoint;
+        getLocation(*location);
+        defaults->setObject(UFileSelector::placementSection, UFileSelector::locationKey, location);
+    }
+    giveBackAddedView();
+    UModalDialog::destroy();
+}
+
+void UFileDialogWindow::giveBackAddedView() {
+    if (!addedView) return;
+    removeSubview(addedView);
+    addedView->release();
+    addedView = nullptr;
+}
+
+// The view keeps its height and spans the list's width.
+void UFileDialogWindow::addAddedView(int top, int left, int right) {
+    UView* view = selector->getAddedView();
+    if (!view || addedHeight(selector) == 0) return;
+    URect frame(left, top, right, top + view->getFrame().getHeight());
+    view->setFrame(frame, false);
+    view->retain();
+    addedView = view;
+    addSubview(view);
 }
 
 void UFileDialogWindow::addControls() {
@@ -62,7 +108,8 @@ void UFileDialogWindow::addControls() {
     const int row = scheme ? scheme->getMetric(3) : 20;
     const int buttonHeight = scheme ? scheme->getMetric(buttonHeightMetric) : 22;
     const int width = getWidth() - 2 * m;
-    const int bottom = getHeight() - m - buttonHeight - m;
+    const int added = addedHeight(selector);
+    const int bottom = getHeight() - m - buttonHeight - m - added;
     auto* columns = new UColumnList(0);
     columns->addColumn(width, "Name", -1, 0);
     const std::uint32_t selection = opensSeveral() ? 0 : UMatrixView::singleSelection;
@@ -80,6 +127,7 @@ void UFileDialogWindow::addControls() {
     addSubview(nameField);
     const int typeTop = nameTop + row + m / 2;
     if (selector->getFilter().getCount() > 0) addTypeMenu(m + labelWidth, typeTop, m + width, typeTop + row);
+    addAddedView(bottom + addedViewAllowance / 2, m, m + width);
     addOkCancelButtons(okTag, cancelTag, nullptr);
     setFocusView(nameField);
 }

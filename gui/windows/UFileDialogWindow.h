@@ -5,7 +5,9 @@
 // the "Files of type" entries and OK and Cancel. Typing a folder's name (or
 // "..") and Return goes into it; a name of a file ends the dialog. When
 // several files may be opened, the list takes several rows and the name
-// field shows their names in double quotes, one after another.
+// field shows their names in double quotes, one after another. The caller's
+// added view (not when a folder may be created) sits across the bottom of the
+// dialog above OK and Cancel. The dialog opens where the last one closed.
 
 #include "gui/windows/UFileSelectorDialog.h"
 #include "gui/windows/UModalDialog.h"
@@ -29,11 +31,16 @@ class UFileDialogWindow : public UModalDialog {
     static constexpr std::int32_t typeTag { 2 };
     static constexpr const char* parentName { ".." };
     static constexpr char nameQuote { '"' };
+    // Room around the added view, over its own height.
+    static constexpr int addedViewAllowance { 4 };
 
     UFileDialogWindow() = default;
     // The selector is not owned; it outlives the dialog.
     UFileDialogWindow(UFileSelector* selector, const UFileSelectorDialog::Answer& start);
     ~UFileDialogWindow() override;
+
+    // Keeps the dialog's place for the next one.
+    void destroy() override;
 
     // The buttons end or change the dialog, the list fills the name field.
     void update(CmObject* sender, FChangeMessage message) override;
@@ -49,12 +56,19 @@ class UFileDialogWindow : public UModalDialog {
     void confirm();
     UMatrixView* getList() const { return list; }
     UTextEdit* getNameField() const { return nameField; }
+    // The caller's view shown in the dialog; null when none is shown.
+    UView* getAddedView() const { return addedView; }
     // The names of a name field's text: each quoted name when several may be
     // opened and the text starts with a quote, else the text as one name.
     std::vector<std::string> namesOf(const std::string& text) const;
 
 private:
+    // The height the added view takes from the dialog; 0 without one.
+    static int addedHeight(const UFileSelector* selector);
     void addControls();
+    void addAddedView(int top, int left, int right);
+    void placeAtStoredLocation();
+    void giveBackAddedView();
     bool opensSeveral() const;
     void addTypeMenu(int left, int top, int right, int bottom);
     void entryChosen(int entry);
@@ -68,5 +82,6 @@ private:
     UMatrixView* list { nullptr };
     UTextEdit* nameField { nullptr };
     UOptionMenu* typeMenu { nullptr };
+    UView* addedView { nullptr };
     bool confirmed { false };
 };

@@ -8,8 +8,10 @@
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/dragdrop/UFileFilter.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UAlert.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
@@ -33,8 +35,15 @@ void showError(const char* text, const char* caption) {
     UAlert::show(shown.c_str());
 }
 
-// The file system and the file filters ask the user through the selectors.
+// The file system and the file filters ask the user through the selectors;
+// the dialog's first place is stored unless one is kept already.
 bool connectFileSystem() {
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+        if (!defaults->getObject(UFileSelector::placementSection, UFileSelector::locationKey, "UPoint")) {
+            defaults->setObject(UFileSelector::placementSection, UFileSelector::locationKey,
+                                new UPoint(UFileSelector::defaultLeft, UFileSelector::defaultTop));
+        }
+    }
     FNFileSystem::setSelectionDialog(&UFileSelector::runForFileSystem);
     FNFileSystem::setErrorNotice(&showError);
     UFileFilter::setSaveQuestion(&UFileSelector::askSavePath);

@@ -38,6 +38,11 @@ class UFileSelector : public CmObject {
     static constexpr const char* cancelClickedEvent { "CancelClicked" };
     static constexpr const char* readOnlyText { "The specified drive is read only!" };
     static constexpr const char* replaceText { "Do you want to replace " };
+    // Where the dialog opens, kept from the last one that closed.
+    static constexpr const char* placementSection { "UFileSelector" };
+    static constexpr const char* locationKey { "Location" };
+    static constexpr int defaultLeft { 300 };
+    static constexpr int defaultTop { 200 };
 
     // The program's dialog, installed at start (not owned); without one nothing is selected.
     static void setDialog(UFileSelectorDialog* dialog);
@@ -64,6 +69,7 @@ class UFileSelector : public CmObject {
     void setOwnerWindow(UWindow* window) { ownerWindow = window; }
     // Retained.
     void setAddedView(UView* view);
+    UView* getAddedView() const { return addedView; }
     // Shows the dialog of the mode; the number of selected paths.
     int run();
 
