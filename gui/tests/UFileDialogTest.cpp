@@ -299,8 +299,9 @@ TEST_F(FileDialogTest, TheAddedViewSpansTheListUnderTheFieldsAndHearsTheSelected
         window->getList()->selectRow(
             static_cast<int>(std::find(listed.begin(), listed.end(), "x.wav") - listed.begin()));
         FDependencies::getGlobal()->flushDeferred(nullptr);
-        if (c.mode == UFileSelectorFilter::openOne)
+        if (c.mode == UFileSelectorFilter::openOne) {
             EXPECT_EQ(added->events, (std::vector<std::string> { "NewSelectedPath x.wav" }));
+        }
         window->close();
         EXPECT_EQ(added->getSuperview(), nullptr) << "the view leaves with the dialog and stays the caller's";
     }
