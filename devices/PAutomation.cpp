@@ -6,55 +6,35 @@
 
 TARVEX_DEFINE_CLASS(PAutomation, GModel, 0)
 
-namespace {
-
-UValue* newSwitch(std::int32_t tag) {
-    auto* value = new UValue;
-    value->setKind(UValue::kindBoolean);
-    value->setTag(tag);
-    value->setValue(0);
-    return value;
-}
-
-bool isOn(const UValue* value) {
-    return value->getValue() != value->getMin();
-}
-
-}  // namespace
-
-PAutomation::PAutomation() : writeSwitch(newSwitch(writeTag)), readSwitch(newSwitch(readTag)) {
+PAutomation::PAutomation() {
 }
 
 PAutomation::~PAutomation() {
-    for (UValue* value : { readSwitch.get(), writeSwitch.get() }) {
-        if (value->getClient() == this) value->setClient(nullptr, value->getTag());
-    }
+    switches.forget(this);
 }
 
 void PAutomation::setWrite(bool on) {
-    writeSwitch->setValue(on ? 1 : 0);
+    switches.setWrite(on);
 }
 
 void PAutomation::setRead(bool on) {
-    readSwitch->setValue(on ? 1 : 0);
+    switches.setRead(on);
 }
 
 UValue* PAutomation::getReadValue() {
-    readSwitch->setClient(this, readTag);
-    return readSwitch.get();
+    return switches.readValueFor(this);
 }
 
 UValue* PAutomation::getWriteValue() {
-    writeSwitch->setClient(this, writeTag);
-    return writeSwitch.get();
+    return switches.writeValueFor(this);
 }
 
 bool PAutomation::getWrite() const {
-    return isOn(writeSwitch.get());
+    return switches.isWriteOn();
 }
 
 bool PAutomation::getRead() const {
-    return isOn(readSwitch.get());
+    return switches.isReadOn();
 }
 
 void PAutomation::playEvent(PEvent* event) {
@@ -68,7 +48,7 @@ void PAutomation::controllerRemoved(PController* removed) {
 void PAutomation::update(CmObject* sender, FChangeMessage) {
     if (!sender || !sender->isKindOf("UValue")) return;
     const auto* value = static_cast<const UValue*>(sender);
-    const bool on = isOn(value);
+    const bool on = PReadWriteSwitches::isOn(value);
     switch (value->getTag()) {
     case writeTag:
         setWrite(on);

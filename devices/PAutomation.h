@@ -7,6 +7,7 @@
 
 #include "collect/FSharedHolder.h"
 #include "collect/GModel.h"
+#include "devices/PReadWriteSwitches.h"
 
 #include <cstdint>
 
@@ -18,8 +19,8 @@ class PAutomation : public GModel {
     TARVEX_CLASS(PAutomation)
 
     // The tags of the switch values, as a control reports them.
-    static constexpr std::int32_t writeTag { 4015 };
-    static constexpr std::int32_t readTag { 4016 };
+    static constexpr std::int32_t writeTag { PReadWriteSwitches::writeTag };
+    static constexpr std::int32_t readTag { PReadWriteSwitches::readTag };
 
     // Both switches off, no controller.
     PAutomation();
@@ -53,6 +54,5 @@ class PAutomation : public GModel {
 
 private:
     PController* controller { nullptr };  // not retained: it tells this automation when it goes
-    FSharedHolder<UValue> writeSwitch;
-    FSharedHolder<UValue> readSwitch;
+    PReadWriteSwitches switches { true, 0, 0 };
 };

@@ -6,26 +6,13 @@
 
 TARVEX_DEFINE_CLASS(PController, GModel, 0)
 
-namespace {
-
-UValue* newSwitch(std::int32_t tag, int state) {
-    auto* value = new UValue;
-    value->setTag(tag);
-    value->setValue(state);
-    return value;
-}
-
-}  // namespace
-
-PController::PController(const char* name)
-    : GModel(name ? name : ""), writeSwitch(newSwitch(writeTag, 0)), readSwitch(newSwitch(readTag, 0)) {
+PController::PController(const char* name) : GModel(name ? name : "") {
 }
 
 PController::PController(const PController& other)
     : GModel(other),
       modified(other.modified),
-      writeSwitch(newSwitch(writeTag, other.writeSwitch->getValue())),
-      readSwitch(newSwitch(readTag, other.readSwitch->getValue())) {
+      switches(false, other.switches.getWriteState(), other.switches.getReadState()) {
     // The copy holds a reference of its own, so that each controller releases once.
     if (other.automation) {
         other.automation->retain();
@@ -36,16 +23,13 @@ PController::PController(const PController& other)
 PController::~PController() {
     if (automation) automation->controllerRemoved(this);
     automation.reset();
-    // A control may keep a switch alive; it must not report to a controller that is gone.
-    for (UValue* value : { readSwitch.get(), writeSwitch.get() }) {
-        if (value->getClient() == this) value->setClient(nullptr, value->getTag());
-    }
+    switches.forget(this);
 }
 
 void PController::update(CmObject* sender, FChangeMessage) {
     if (!sender || !sender->isKindOf("UValue")) return;
     const auto* value = static_cast<const UValue*>(sender);
-    const bool on = isOn(value);
+    const bool on = PReadWriteSwitches::isOn(value);
     switch (value->getTag()) {
     case writeTag:
         setWrite(on);
@@ -80,40 +64,33 @@ void PController::recordParameter(double time, std::int32_t tag, float value, bo
 }
 
 bool PController::setWrite(bool on) {
-    writeSwitch->setValue(on ? 1 : 0);
+    switches.setWrite(on);
     return false;
 }
 
 bool PController::setRead(bool on) {
-    readSwitch->setValue(on ? 1 : 0);
+    switches.setRead(on);
     return false;
 }
 
 UValue* PController::getReadValue() {
-    readSwitch->setClient(this, readTag);
-    return readSwitch.get();
+    return switches.readValueFor(this);
 }
 
 UValue* PController::getWriteValue() {
-    writeSwitch->setClient(this, writeTag);
-    return writeSwitch.get();
+    return switches.writeValueFor(this);
 }
 
 bool PController::isWriteOn() const {
-    return isOn(writeSwitch.get());
+    return switches.isWriteOn();
 }
 
 bool PController::isReadOn() const {
-    return isOn(readSwitch.get());
+    return switches.isReadOn();
 }
 
 bool PController::setAutomation(PAutomation* newAutomation) {
     if (newAutomation) newAutomation->retain();
     automation.reset(newAutomation);
     return true;
-}
-
-// A switch is on when its value differs from its minimum.
-bool PController::isOn(const UValue* value) {
-    return value->getValue() != value->getMin();
 }

@@ -7,6 +7,7 @@
 
 #include "collect/FSharedHolder.h"
 #include "collect/GModel.h"
+#include "devices/PReadWriteSwitches.h"
 
 #include <cstdint>
 
@@ -18,8 +19,8 @@ class PController : public GModel {
     TARVEX_CLASS(PController)
 
     // The tags of the two switches, wherever a control shows them.
-    static constexpr std::int32_t writeTag { 4015 };
-    static constexpr std::int32_t readTag { 4016 };
+    static constexpr std::int32_t writeTag { PReadWriteSwitches::writeTag };
+    static constexpr std::int32_t readTag { PReadWriteSwitches::readTag };
 
     // Not modified, no automation, both switches off.
     PController() : PController(nullptr) { }
@@ -78,10 +79,7 @@ class PController : public GModel {
     virtual PAutomation* getAutomation() const { return automation.get(); }
 
 private:
-    static bool isOn(const UValue* value);
-
     FSharedHolder<PAutomation> automation;
     bool modified { false };
-    FSharedHolder<UValue> writeSwitch;
-    FSharedHolder<UValue> readSwitch;
+    PReadWriteSwitches switches { false, 0, 0 };
 };
