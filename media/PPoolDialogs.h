@@ -22,7 +22,12 @@ public:
     void beginProgress(const char* title, const char* message, int steps) override;
     void advanceProgress() override;
     void endProgress() override;
+    bool progressAborted() override { return aborted; }
+    bool askImportOptions(const char* title, PImportOptions& options) override;
+    bool chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
+                           bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) override;
 
 private:
     UProgressDialog* progress { nullptr };  // destroys itself
+    bool aborted { false };  // raised by the progress dialog's Abort
 };
