@@ -4,6 +4,9 @@
 
 #include "media/PPool.h"
 
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioImage.h"
+#include "audiofile/PeakFilePaths.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
@@ -351,4 +354,34 @@ TEST_F(ImportPeerTest, EachAudioStreamOfAVideoBecomesAClip) {
         EXPECT_EQ(samplesOf("sox '" + fullPathOf(clips[static_cast<std::size_t>(n)]) + "' -t s16 -"),
                   samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:" + std::to_string(n) + " -f s16le -"));
     }
+}
+
+// The whole road: an MP3 imported into the project becomes a WAVE file in its
+// audio folder, whose peak file is then built and read back by python3.
+TEST_F(ImportPeerTest, AnImportedMp3GetsItsWaveformPeakFile) {
+    const std::string wave = make(outside("Demo.wav"), "-r 44100 -b 16 -c 2", "1.5 sine 220 square 330 gain -3");
+    const std::string mp3 = outside("Demo.mp3");
+    runCommand("lame --quiet '" + wave + "' '" + mp3 + "'");
+    FSharedHolder<FNPath> chosen(new FNPath(mp3.c_str(), FNPath::fileKind));
+    std::vector<PMediaDescriptor*> imported;
+    PPool::setImportMode(PPool::doNothingMode);
+    ASSERT_TRUE(pool->importFiles({ chosen.get() }, false, &imported, "PAudioClip"));
+    ASSERT_EQ(imported.size(), 1u);
+    const std::string used = fullPathOf(imported[0]);
+    EXPECT_EQ(used, inAudio("Demo.wav"));
+
+    FSharedHolder<FNPath> audioPath(new FNPath(used.c_str(), FNPath::fileKind));
+    FSharedHolder<AudioFile> file(new AudioFile(audioPath.get()));
+    ASSERT_TRUE(file->isValid());
+    FSharedHolder<FNPath> images(new FNPath(folder.file("project/Images").c_str(), FNPath::folderKind));
+    FSharedHolder<FNPath> peakPath(makePeakFilePath(file.get(), images.get(), audioPath.get()));
+    ASSERT_TRUE(peakPath);
+    FSharedHolder<AudioImage> image(new AudioImage(file.get(), peakPath.get(), false));
+    ASSERT_TRUE(image->ensureCurrent());
+    const std::int64_t peaks = (file->getLength() + 255) / 256;
+    EXPECT_EQ(image->getPairCount(), peaks * 2);
+    const std::string header = runCommand("python3 -c \"import struct,sys; h=open(sys.argv[1],'rb').read(96); "
+                                          "print(*struct.unpack('>4s7i', h[:32]))\" '" +
+                                          std::string(peakPath->fullPath().getChars()) + "'");
+    EXPECT_EQ(header, "b'PIFF' 100 96 2 " + std::to_string(file->getLength()) + " 256 -1 0\n");
 }
