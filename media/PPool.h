@@ -167,6 +167,9 @@ class PPool : public MProjectPool {
     bool importMedium(std::vector<PMediaDescriptor*>* result);
     bool importVideo(std::vector<PMediaDescriptor*>* result);
     bool importAudioFromVideo(std::vector<PMediaDescriptor*>* result);
+    // The program's command: the user picks a video and an audio file, whose
+    // samples replace the video's first audio stream.
+    static bool replaceAudioStreamInVideo();
 
     // Files (pool file, cache file).
     static const FFileType& getPoolFileType(int kind);

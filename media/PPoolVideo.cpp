@@ -11,12 +11,14 @@
 #include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPoolInteraction.h"
+#include "platform/codec/CodecAudioReplacement.h"
 #include "platform/codec/CodecMediaFile.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -35,6 +37,10 @@ UTranslationRecord audioFromVideoTitle { "Import audio tracks from video" };
 UTranslationRecord extractingTitle { "Importing audio stream from video file..." };
 UTranslationRecord failedStreamsText { "These audio streams could not be imported:\n" };
 UTranslationRecord okButton { "OK" };
+UTranslationRecord selectVideoTitle { "Select video file" };
+UTranslationRecord selectAudioTitle { "Select audio file" };
+UTranslationRecord replacingTitle { "Replacing audio stream in video file..." };
+constexpr const char* replacingSuffix { "-replacing" };
 
 FNFileSystem* nativeFiles() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
@@ -182,6 +188,62 @@ bool PPool::importAudioStreams(const std::vector<FNPath*>& videos, std::vector<P
             std::snprintf(line, sizeof line, streamFailureFormat, stream + 1);
             failures->push_back(std::string(line) + full);
         }
+    }
+    return true;
+}
+
+namespace {
+
+// One file of the types, or null (a new reference).
+FNPath* chooseOne(PPoolInteraction* user, UTranslationRecord& title, const std::vector<const FFileType*>& types,
+                  FNPath* start) {
+    std::vector<FNPath*> chosen;
+    bool extract = false;
+    if (!user->chooseFilesToOpen(getTranslatedString(&title), types, start, false, extract, chosen) || chosen.empty()) {
+        releaseAll(chosen);
+        return nullptr;
+    }
+    FNPath* first = chosen.front();
+    chosen.erase(chosen.begin());
+    releaseAll(chosen);
+    return first;
+}
+
+}  // namespace
+
+// The new file is written beside the video under a name of its own and takes
+// the video's name only when it is complete.
+bool PPool::replaceAudioStreamInVideo() {
+    PPoolInteraction* user = PPoolInteraction::current();
+    FNFileSystem* files = nativeFiles();
+    if (user == nullptr || files == nullptr) return false;
+    FSharedHolder<FNPath> start = storedFolder(mediaPathKey, nullptr);
+    FSharedHolder<FNPath> video(chooseOne(user, selectVideoTitle, getVideoFileTypes(), start.get()));
+    if (!video) return false;
+    FSharedHolder<FNPath> audio(chooseOne(user, selectAudioTitle, getAudioFileTypes(), start.get()));
+    if (!audio) return false;
+    audio->storeAsDefaultPath(mediaPathKey);
+    CmText base;
+    CmText extension;
+    video->getBaseName(base);
+    video->getExtension(extension);
+    FNPath folder(*video);
+    folder.ascend();
+    const std::string name = std::string(base.getChars()) + replacingSuffix + "." + extension.getChars();
+    FSharedHolder<FNPath> replacement(new FNPath(name.c_str(), &folder, FNPath::fileKind));
+    FFileStream* reserved =
+        files->createUniqueFile(replacement.get(), FFileStream::writeAccess | FFileStream::createExclusive);
+    if (reserved == nullptr) return false;
+    files->closeFile(reserved);
+    user->beginProgress(getTranslatedString(&replacingTitle), video->getNameText().getChars(), 1);
+    const auto result =
+        CodecAudioReplacement::replace(video->fullPath().getChars(), 0, audio->fullPath().getChars(),
+                                       replacement->fullPath().getChars(), [user] { return !user->progressAborted(); });
+    user->endProgress();
+    if (result != CodecAudioReplacement::Result::done ||
+        std::rename(replacement->fullPath().getChars(), video->fullPath().getChars()) != 0) {
+        files->deleteFile(replacement.get());
+        return false;
     }
     return true;
 }

@@ -385,3 +385,26 @@ TEST_F(ImportPeerTest, AnImportedMp3GetsItsWaveformPeakFile) {
                                           std::string(peakPath->fullPath().getChars()) + "'");
     EXPECT_EQ(header, "b'PIFF' 100 96 2 " + std::to_string(file->getLength()) + " 256 -1 0\n");
 }
+
+TEST_F(ImportPeerTest, TheReplaceCommandPutsAnAudioFileIntoAVideo) {
+    const std::string video = outside("clip.mkv");
+    runCommand("ffmpeg -v error -f lavfi -i testsrc=duration=1:size=64x48:rate=10 "
+               "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -c:v mpeg4 -c:a pcm_s16le '" +
+               video + "'");
+    const std::string sound = make(outside("voice.wav"), "-r 44100 -b 16 -c 1", "1 sine 880");
+    user.fileGroups = { { video }, {} };
+    EXPECT_FALSE(PPool::replaceAudioStreamInVideo()) << "no audio file chosen";
+    user.fileGroups = { { video }, { sound } };
+    ASSERT_TRUE(PPool::replaceAudioStreamInVideo());
+    EXPECT_EQ(user.titles, (std::vector<std::string> { "Select video file", "Select audio file", "Select video file",
+                                                       "Select audio file" }));
+    EXPECT_EQ(user.progressTitles.back(), "Replacing audio stream in video file...");
+    EXPECT_EQ(samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:0 -f s16le -"),
+              samplesOf("sox '" + sound + "' -t s16 -"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.getPath()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) { return name.find("-replacing") != std::string::npos; }),
+              0);
+}

@@ -3,6 +3,8 @@
 
 #include "platform/codec/CodecMediaFile.h"
 
+#include "platform/codec/CodecAudioReplacement.h"
+
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
@@ -134,4 +136,45 @@ TEST_F(CodecMediaFilePeerTest, RefusalsAndAborts) {
         << "24-bit samples are delivered as 32";
     EXPECT_EQ(file.decodeAudioStream(1, { 44100, 16, CodecMediaFile::signedSamples }, sink),
               CodecMediaFile::Result::failed);
+}
+
+TEST_F(CodecMediaFilePeerTest, ReplacingAnAudioStreamKeepsThePicturesAndCarriesTheNewSound) {
+    const std::string sound = folder.file("new.wav");
+    runCommand("sox -n -r 44100 -b 16 -c 2 '" + sound + "' synth 2 sine 1000 sine 1500 gain -3");
+    struct Case {
+        const char* container;
+        const char* audioCodec;
+        bool exact;  // a plain-sample codec gives the new file's samples back
+    };
+    for (const Case& c : { Case { "mkv", "pcm_s16le", true }, Case { "mp4", "aac", false } }) {
+        SCOPED_TRACE(c.container);
+        const std::string video = folder.file(std::string("scene.") + c.container);
+        const std::string copy = folder.file(std::string("replaced.") + c.container);
+        runCommand("ffmpeg -v error -f lavfi -i testsrc=duration=2:size=64x48:rate=10 "
+                   "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -c:v mpeg4 -c:a " +
+                   std::string(c.audioCodec) + " '" + video + "'");
+        int blocks = 0;
+        ASSERT_EQ(
+            CodecAudioReplacement::replace(video.c_str(), 0, sound.c_str(), copy.c_str(), [&] { return ++blocks > 0; }),
+            CodecAudioReplacement::Result::done);
+        EXPECT_GT(blocks, 0);
+        const auto probe = [](const std::string& file, const char* streams) {
+            return runCommand("ffprobe -v error -select_streams " + std::string(streams) +
+                              " -count_packets -show_entries stream=codec_name,channels,nb_read_packets -of csv=p=0 '" +
+                              file + "'");
+        };
+        EXPECT_EQ(probe(copy, "v"), probe(video, "v")) << "every picture is copied";
+        EXPECT_EQ(probe(copy, "a").substr(0, probe(copy, "a").find(',', probe(copy, "a").find(',') + 1)),
+                  std::string(c.audioCodec) + ",2");
+        const auto ours = asSamples(runCommand("ffmpeg -v error -i '" + copy + "' -map 0:a:0 -f s16le -"));
+        const auto wanted = asSamples(runCommand("sox '" + sound + "' -t s16 -"));
+        if (c.exact) {
+            EXPECT_EQ(ours, wanted);
+        } else {
+            EXPECT_NEAR(double(ours.size()), double(wanted.size()), 2.0 * 2048);
+        }
+    }
+    EXPECT_EQ(CodecAudioReplacement::replace(sound.c_str(), 1, sound.c_str(), folder.file("x.wav").c_str(), nullptr),
+              CodecAudioReplacement::Result::failed)
+        << "no second audio stream";
 }
