@@ -5,10 +5,13 @@
 
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFileHandlerRegistry.h"
+#include "audiofile/WaveFileHandler.h"
 #include "collect/FClass.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FFileType.h"
 #include "collect/UTranslationRecord.h"
+#include "devices/PAudioDevice.h"
+#include "devices/PStudio.h"
 #include "engine/MRoot.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
@@ -72,8 +75,20 @@ std::string withName(const char* format, const char* name) {
     return text;
 }
 
-// The type new files take when the source cannot be kept as it is: the first audio file type.
+// The type new files take when the source cannot be kept as it is: the audio
+// device's record file type, else the first audio file type. (No AIFF writer
+// exists, so an AIFF record type falls back too.)
 const FFileType* recordFileType() {
+    PStudio* studio = PStudio::get();
+    for (int i = 0; studio != nullptr && i < studio->getDeviceCount(); ++i) {
+        auto* device = dynamic_cast<PAudioDevice*>(studio->getDevice(i));
+        if (device == nullptr) continue;
+        if (device->getRecordFileType() == PAudioDevice::waveFile)
+            return WaveFileHandler::waveFileType(WaveFileHandler::waveKind);
+        if (device->getRecordFileType() == PAudioDevice::broadcastWaveFile)
+            return WaveFileHandler::broadcastWaveFileType();
+        break;
+    }
     const auto& types = PPool::getAudioFileTypes();
     return types.empty() ? nullptr : types.front();
 }

@@ -9,6 +9,8 @@
 #include "audiofile/PeakFilePaths.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PAudioDevice.h"
+#include "devices/PStudio.h"
 #include "engine/MRoot.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
@@ -166,6 +168,28 @@ TEST_F(ImportPeerTest, CodedFilesAreAlwaysConvertedToTheProjectFormat) {
         EXPECT_EQ(soxInfo(used, "-c"), "2");
         EXPECT_NEAR(std::stod(soxInfo(used, "-D")), 1.0, 0.06);
     }
+}
+
+TEST_F(ImportPeerTest, ACodedFileBecomesTheAudioDevicesRecordFileType) {
+    const std::string wave = make(outside("take.wav"), "-r 44100 -b 16 -c 1", "0.5 sine 300");
+    const std::string coded = outside("take.flac");
+    runCommand("ffmpeg -v error -i '" + wave + "' '" + coded + "'");
+    PStudio studio;
+    auto* device = new PAudioDevice("Audio", 2);
+    device->setRecordFileType(PAudioDevice::broadcastWaveFile);
+    ASSERT_TRUE(studio.addDevice(device, 0));
+    device->release();
+    PPool::setImportMode(PPool::doNothingMode);
+    auto clip = clipOn(coded);
+    PMediaDescriptor* entered = pool->importMediaDescriptor(clip.get(), nullptr);
+    ASSERT_NE(entered, nullptr);
+    const std::string chunks = runCommand("python3 -c \"import sys; d=open(sys.argv[1],'rb').read(); i=12; o=[]\n"
+                                          "while i + 8 <= len(d):\n n=int.from_bytes(d[i+4:i+8],'little'); "
+                                          "o.append(d[i:i+4].decode()); i += 8 + n + (n & 1)\n"
+                                          "print(' '.join(o))\" '" +
+                                          fullPathOf(entered) + "'");
+    EXPECT_NE(chunks.find("bext"), std::string::npos) << chunks;
+    EXPECT_EQ(soxInfo(fullPathOf(entered), "-r"), "44100");
 }
 
 TEST_F(ImportPeerTest, RateConversionIsCloseToSox) {
