@@ -65,10 +65,10 @@ void PPoolDialogs::resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& 
     panel->run();
 }
 
-void PPoolDialogs::beginProgress(const char* title, const char* message, int steps) {
+void PPoolDialogs::beginProgress(const char* title, const char* message, int steps, bool abortable) {
     endProgress();
     aborted = false;
-    progress = new UProgressDialog(title, &aborted, 0);
+    progress = new UProgressDialog(title, abortable ? &aborted : nullptr, 0);
     progress->setText(message ? message : "");
     progress->setMax(steps);
     progress->show();

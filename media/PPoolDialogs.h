@@ -19,7 +19,7 @@ public:
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
     FNPath* searchFile(const char* name) override;
     void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
-    void beginProgress(const char* title, const char* message, int steps) override;
+    void beginProgress(const char* title, const char* message, int steps, bool abortable = false) override;
     void advanceProgress() override;
     void endProgress() override;
     bool progressAborted() override { return aborted; }

@@ -319,7 +319,7 @@ PMediaDescriptor* PPool::convertInto(PMediaDescriptor* clip, PImportSource& sour
     PPoolInteraction* user = PPoolInteraction::current();
     if (user)
         user->beginProgress(getTranslatedString(&convertingTitle), clip->getNameText().getChars(),
-                            static_cast<int>(source.getFrameCount() / PImportSource::blockFrames + 1));
+                            static_cast<int>(source.getFrameCount() / PImportSource::blockFrames + 1), true);
     const auto result = source.copyInto(made.get(), [user](std::int64_t) {
         if (user == nullptr) return true;
         user->advanceProgress();

@@ -29,8 +29,9 @@ public:
     virtual FNPath* searchFile(const char* name) = 0;
     // Lets the user find the missing files (the paths are the pool's own references).
     virtual void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) = 0;
-    // A progress dialog without Abort over a number of steps; one at a time.
-    virtual void beginProgress(const char* title, const char* message, int steps) = 0;
+    // A progress dialog over a number of steps, with an Abort button when
+    // abortable (progressAborted tells); one at a time.
+    virtual void beginProgress(const char* title, const char* message, int steps, bool abortable = false) = 0;
     virtual void advanceProgress() = 0;
     virtual void endProgress() = 0;
     // True once the user aborted the open progress dialog.

@@ -202,7 +202,7 @@ bool PPool::splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rat
     PPoolInteraction* user = PPoolInteraction::current();
     if (user)
         user->beginProgress(getTranslatedString(&convertingTitle), clip->getNameText().getChars(),
-                            static_cast<int>(source.getFrameCount() / PImportSource::blockFrames + 1));
+                            static_cast<int>(source.getFrameCount() / PImportSource::blockFrames + 1), true);
     std::vector<AudioFile*> targets;
     for (auto& file : split.made) targets.push_back(file.get());
     const auto outcome = source.splitInto(targets, [user](std::int64_t) {

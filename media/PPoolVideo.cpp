@@ -168,7 +168,8 @@ bool PPool::importAudioStreams(const std::vector<FNPath*>& videos, std::vector<P
                                                  source.getChannelCount()));
             PImportSource::Result outcome = PImportSource::Result::failed;
             if (target) {
-                if (user) user->beginProgress(getTranslatedString(&extractingTitle), path->getNameText().getChars(), 1);
+                if (user)
+                    user->beginProgress(getTranslatedString(&extractingTitle), path->getNameText().getChars(), 1, true);
                 outcome =
                     source.copyInto(target.get(), [user](std::int64_t) { return !user || !user->progressAborted(); });
                 if (user) user->endProgress();

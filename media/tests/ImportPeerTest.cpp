@@ -378,6 +378,13 @@ TEST_F(ImportPeerTest, EachAudioStreamOfAVideoBecomesAClip) {
         EXPECT_EQ(samplesOf("sox '" + fullPathOf(clips[static_cast<std::size_t>(n)]) + "' -t s16 -"),
                   samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:" + std::to_string(n) + " -f s16le -"));
     }
+    // Aborted streams are skipped without a failure text, and leave no file.
+    user.abortAtStep = 0;
+    clips.clear();
+    EXPECT_TRUE(pool->importAudioStreams({ path.get() }, &clips, &failures));
+    EXPECT_TRUE(clips.empty());
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(audioFolderFiles(), (std::vector<std::string> { "scene-01.wav", "scene.wav" }));
 }
 
 // The whole road: an MP3 imported into the project becomes a WAVE file in its
@@ -431,4 +438,38 @@ TEST_F(ImportPeerTest, TheReplaceCommandPutsAnAudioFileIntoAVideo) {
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
                             [](const std::string& name) { return name.find("-replacing") != std::string::npos; }),
               0);
+}
+
+TEST_F(ImportPeerTest, AVideoImportBringsItsPicturesAndOnceItsSound) {
+    const std::string video = outside("take.mkv");
+    runCommand("ffmpeg -v error -f lavfi -i testsrc=duration=2:size=64x48:rate=10 "
+               "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 "
+               "-map 0 -map 1 -c:v mpeg4 -c:a pcm_s16le '" +
+               video + "'");
+    user.extractAudio = true;
+    user.fileGroups = { { video } };
+    std::vector<PMediaDescriptor*> imported;
+    ASSERT_TRUE(pool->importVideo(&imported));
+    EXPECT_EQ(user.titles.at(0), "Import Video");
+    ASSERT_EQ(imported.size(), 2u);
+    auto* clip = dynamic_cast<PVideoClip*>(imported[0]);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(pool->getFolderOf(clip), pool->getVideoFolder());
+    EXPECT_EQ(clip->getFrameCount(), 20);
+    EXPECT_EQ(clip->getSampleRate(), 10.0);
+    EXPECT_EQ(clip->getWidth(), 64);
+    EXPECT_EQ(clip->getHeight(), 48);
+    EXPECT_TRUE(imported[1]->isKindOf("PAudioClip"));
+    EXPECT_EQ(audioFolderFiles(), (std::vector<std::string> { "take.wav" }));
+
+    // The same video again: the duplicate question, and no second extraction.
+    imported.clear();
+    user.fileGroups = { { video } };
+    user.buttons = { 1 };
+    EXPECT_TRUE(pool->importVideo(&imported));
+    EXPECT_EQ(user.texts.back(),
+              "Media \"take\" already in pool.\nDo you want to create a new version or use the existing?");
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(std::string(imported[0]->getNameText().getChars()), "take (2)");
+    EXPECT_EQ(audioFolderFiles(), (std::vector<std::string> { "take.wav" }));
 }

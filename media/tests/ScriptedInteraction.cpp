@@ -42,9 +42,10 @@ void ScriptedInteraction::resolveMissingFiles(PPool* pool, const std::vector<FNP
     if (onMissing) onMissing(pool, missing);
 }
 
-void ScriptedInteraction::beginProgress(const char* title, const char*, int steps) {
+void ScriptedInteraction::beginProgress(const char* title, const char*, int steps, bool abortable) {
     progressTitles.emplace_back(title ? title : "");
     progressLength = steps;
+    progressAbortable = abortable;
     progressSteps = 0;
     progressOpen = true;
 }

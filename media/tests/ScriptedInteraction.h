@@ -24,10 +24,10 @@ public:
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
     FNPath* searchFile(const char* name) override;
     void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
-    void beginProgress(const char* title, const char* message, int steps) override;
+    void beginProgress(const char* title, const char* message, int steps, bool abortable = false) override;
     void advanceProgress() override { ++progressSteps; }
     void endProgress() override { progressOpen = false; }
-    bool progressAborted() override { return abortAtStep >= 0 && progressSteps >= abortAtStep; }
+    bool progressAborted() override { return progressAbortable && abortAtStep >= 0 && progressSteps >= abortAtStep; }
     bool askImportOptions(const char* title, PImportOptions& options) override;
     bool chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
                            bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) override;
@@ -44,6 +44,7 @@ public:
     std::vector<std::string> progressTitles;
     int progressSteps { 0 };
     int progressLength { 0 };
+    bool progressAbortable { false };
     bool progressOpen { false };
     std::function<void(PPool*, const std::vector<FNPath*>&)> onMissing;
     // The progress dialog reports an abort from this step on (-1: never).

@@ -204,6 +204,28 @@ bool CodecMediaFile::getAudioStreamInfo(int n, StreamInfo& info) const {
     return true;
 }
 
+bool CodecMediaFile::getVideoInfo(VideoInfo& info) const {
+    if (!isOpen()) return false;
+    for (unsigned i = 0; i < state->format->nb_streams; ++i) {
+        const AVStream* stream = state->format->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        info.frameRate = rate.den > 0 ? av_q2d(rate) : 0.0;
+        info.width = stream->codecpar->width;
+        info.height = stream->codecpar->height;
+        double seconds = 0.0;
+        if (stream->duration != AV_NOPTS_VALUE)
+            seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+        else if (state->format->duration != AV_NOPTS_VALUE)
+            seconds = static_cast<double>(state->format->duration) / AV_TIME_BASE;
+        info.frameCount =
+            stream->nb_frames > 0 ? stream->nb_frames : static_cast<std::int64_t>(seconds * info.frameRate + 0.5);
+        return true;
+    }
+    return false;
+}
+
 CodecMediaFile::Result CodecMediaFile::decodeAudioStream(int n, const Target& target, const Sink& sink) {
     if (n < 0 || n >= getAudioStreamCount() || !isUsableTarget(target) || !sink) return Result::failed;
     CodecAudioDecoding decoding(state->format.get(), state->audioStreams[static_cast<std::size_t>(n)], target, sink);

@@ -26,6 +26,13 @@ public:
         std::string codecName;
     };
 
+    struct VideoInfo {
+        double frameRate { 0.0 };
+        std::int64_t frameCount { 0 };
+        int width { 0 };
+        int height { 0 };
+    };
+
     // Samples handed to the caller, in the stream's channels: 8 (unsigned), 16 or 32
     // (signed) bits, or 32-bit floats.
     struct Target {
@@ -52,6 +59,8 @@ public:
     // Audio stream n counts only the audio streams, in the file's order.
     bool getAudioStreamInfo(int n, StreamInfo& info) const;
     Result decodeAudioStream(int n, const Target& target, const Sink& sink);
+    // The first video stream's pictures; false without one.
+    bool getVideoInfo(VideoInfo& info) const;
 
 private:
     struct State;
