@@ -7,9 +7,12 @@
 #include "devices/PStudio.h"
 #include "gui/values/UIntValue.h"
 #include "zspdll/VE.h"
+#include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPFreqValue.h"
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPGainValue.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPInsertSlot.h"
 #include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPQValue.h"
@@ -66,6 +69,7 @@ void ZSPChannel::sendParam(std::int64_t time, int param, std::intptr_t value, in
 bool ZSPChannel::sendOwnParameter(std::int32_t id, std::int64_t time) {
     ZSPGainTable& table = ZSPGainTable::instance();
     const auto in = [id](std::int32_t first, int count) { return id >= first && id < first + count; };
+    if (sendInsertParameter(id)) return true;
     if (id == volumeId) return table.setVolume(time, channelNumber, volume->getValue()), true;
     if (id == panId) return pannerKind->getValue() == 0 && table.setPan(time, channelNumber, pan->getValue());
     if (id == muteId) return applySolo(), true;
@@ -128,10 +132,12 @@ void ZSPChannel::sendAllToEngine() {
     sendGainTable();
     ZSPMonitorState::instance().setStereoLinked(channelNumber, isStereo());
     refreshIndicators();
+    nameSubmixerBusses();
     if (!isSubmixer()) {
         switchMonitor(switchedOn(*monitor));
         switchInputMeter(switchedOn(*meterInput));
     }
+    sendInserts();
     applySolo();
 }
 
@@ -163,10 +169,13 @@ void ZSPChannel::switchInputMeter(bool on) {
 
 void ZSPChannel::setStereoInEngine(bool on) {
     stereo->setValue(on);
+    input->setKindAndChannel(on ? ZSPBusValue::stereoInputKind : ZSPBusValue::monoInputKind, channelNumber);
     if (isSubmixer())
         VE_setSubMixerStereo(channelNumber - firstSubmixer, on);
     else
         VE_setStereo(channelNumber, on);
+    const int sendKind = on ? ZSPBusValue::stereoSendKind : ZSPBusValue::monoSendKind;
+    for (auto& bus : sendBus) bus->setKindAndChannel(sendKind, channelNumber);
     ZSPGainTable::instance().setStereo(channelNumber, on);
 }
 
@@ -182,6 +191,8 @@ void ZSPChannel::disconnectEngine() {
         ZSPMonitorState::instance().setMonitor(channelNumber, false, false);
         switchInputMeter(false);
     }
+    for (auto& slot : insertSlots) slot->save();
+    ZSPHostLink::current().setInsertWidth(channelNumber, isStereo());
     AOpXYZ::instance().suspendChannel(this);
     if (PMixerGroup* group = getMixerGroup()) group->removeChannel(this);
     disconnected = true;
