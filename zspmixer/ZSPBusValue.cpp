@@ -17,7 +17,6 @@ TARVEX_DEFINE_CLASS(ZSPBusValue, UValue, 0)
 namespace {
 
 UTranslationRecord noBusText { "No Bus" };
-constexpr const char* separatorText { "-" };
 constexpr const char* externalPrefix { "Ext" };
 constexpr int typeShift { 24 };
 
@@ -60,7 +59,8 @@ int ZSPBusValue::getMax() const {
 }
 
 int ZSPBusValue::getRoutingType() const {
-    return routingId < firstTypedId ? portRoutingType : static_cast<int>(static_cast<std::uint32_t>(routingId) >> typeShift);
+    return routingId < firstTypedId ? portRoutingType
+                                    : static_cast<int>(static_cast<std::uint32_t>(routingId) >> typeShift);
 }
 
 void ZSPBusValue::toString(CmText& out) const {
@@ -138,7 +138,7 @@ void ZSPBusValue::fillMenu(UMenu* menu) {
         toString(text);
         if (!keepsChoice(i, text)) continue;
         const int type = getRoutingType();
-        if (lastType >= 0 && type != lastType) menu->appendItem(separatorText, 0, nullptr);
+        if (lastType >= 0 && type != lastType) menu->appendItem(UMenuItem::separatorText, 0, nullptr);
         lastType = type;
         UMenuItem* item = menu->appendItem(text.getChars(), i, nullptr);
         if (item != nullptr && i == opened) item->setChecked(true);

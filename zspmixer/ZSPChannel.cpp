@@ -186,7 +186,8 @@ void ZSPChannel::makeValues(bool isStereo) {
     input.reset(new ZSPBusValue(isStereo ? ZSPBusValue::stereoInputKind : ZSPBusValue::monoInputKind, channelNumber));
     const int sendKind = isStereo ? ZSPBusValue::stereoSendKind : ZSPBusValue::monoSendKind;
     makeAll(sendBus, [this, sendKind] { return new ZSPBusValue(sendKind, channelNumber); });
-    for (int slot = 0; slot < insertSlotCount; ++slot) insertSlots[slot] = std::make_unique<ZSPInsertSlot>(channelNumber, slot);
+    for (int slot = 0; slot < insertSlotCount; ++slot)
+        insertSlots[slot] = std::make_unique<ZSPInsertSlot>(channelNumber, slot);
     editor.reset(new UValue);
 }
 
@@ -197,7 +198,8 @@ void ZSPChannel::bindValues() {
     for (int band = 0; band < bandCount; ++band) bindOwnValue(eqTypeFirstId + band);
     for (int send = 0; send < sendCount; ++send) bindOwnValue(sendBusFirstId + send);
     for (int slot = 0; slot < insertSlotCount; ++slot)
-        insertSlots[slot]->bind(this, insertActiveFirstId + slot, insertEffectFirstId + slot, insertEditorFirstId + slot);
+        insertSlots[slot]->bind(this, insertActiveFirstId + slot, insertEffectFirstId + slot,
+                                insertEditorFirstId + slot);
     editor->setClient(this, editorId);
 }
 

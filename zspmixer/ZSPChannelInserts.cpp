@@ -85,9 +85,8 @@ bool ZSPChannel::extraParameterName(std::int32_t id, bool shortForm, CmText& tex
     const int offset = id - insertParameterFirstId;
     const int slot = offset / insertParameterStride;
     std::string name;
-    if (slot >= insertSlotCount ||
-        !ZSPHostLink::current().getInsertParameterName(channelNumber, slot, offset % insertParameterStride, name,
-                                                        shortForm))
+    if (slot >= insertSlotCount || !ZSPHostLink::current().getInsertParameterName(
+                                       channelNumber, slot, offset % insertParameterStride, name, shortForm))
         name.clear();
     text.assign(name.c_str());
     return true;

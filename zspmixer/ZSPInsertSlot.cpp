@@ -11,8 +11,8 @@ constexpr int noPlugin { -1 };
 }  // namespace
 
 ZSPInsertSlot::ZSPInsertSlot(int channel, int slot)
-    : channelNumber(channel), slotNumber(slot), active(new UValue), effect(new ZSPEffectTypeValue),
-      editor(new UValue) { }
+    : channelNumber(channel), slotNumber(slot), active(new UValue), effect(new ZSPEffectTypeValue), editor(new UValue) {
+}
 
 ZSPInsertSlot::~ZSPInsertSlot() {
     unbind();
@@ -45,7 +45,8 @@ int ZSPInsertSlot::place() {
 
 void ZSPInsertSlot::sendActive(bool on) const {
     ZSPHostLink& host = ZSPHostLink::current();
-    if (host.getInsertEffect(channelNumber, slotNumber) != noPlugin) host.setInsertActive(channelNumber, slotNumber, on);
+    if (host.getInsertEffect(channelNumber, slotNumber) != noPlugin)
+        host.setInsertActive(channelNumber, slotNumber, on);
 }
 
 void ZSPInsertSlot::save() {
@@ -61,13 +62,15 @@ void ZSPInsertSlot::reinstate() {
     ZSPHostLink& host = ZSPHostLink::current();
     const int wanted = getPluginIndex();
     if (wanted == noPlugin) return;
-    if (host.getInsertEffect(channelNumber, slotNumber) != wanted) host.setInsertEffect(channelNumber, slotNumber, wanted);
+    if (host.getInsertEffect(channelNumber, slotNumber) != wanted)
+        host.setInsertEffect(channelNumber, slotNumber, wanted);
     sendActive(active->getValue() != 0);
 }
 
 void ZSPInsertSlot::empty() {
     ZSPHostLink& host = ZSPHostLink::current();
-    if (host.getInsertEffect(channelNumber, slotNumber) != noPlugin) host.setInsertEffect(channelNumber, slotNumber, noPlugin);
+    if (host.getInsertEffect(channelNumber, slotNumber) != noPlugin)
+        host.setInsertEffect(channelNumber, slotNumber, noPlugin);
     effect->setValue(0);
     active->setValue(0);
     editor->setValue(0);
