@@ -84,9 +84,11 @@ bool ZSPChannel::extraParameterName(std::int32_t id, bool shortForm, CmText& tex
     if (id < insertParameterFirstId || id > insertParameterLastId) return false;
     const int offset = id - insertParameterFirstId;
     const int slot = offset / insertParameterStride;
+    // Only four slots' ids are insert parameters: the channel's own ids lie above them.
+    if (slot >= insertSlotCount) return false;
     std::string name;
-    if (slot >= insertSlotCount || !ZSPHostLink::current().getInsertParameterName(
-                                       channelNumber, slot, offset % insertParameterStride, name, shortForm))
+    if (!ZSPHostLink::current().getInsertParameterName(channelNumber, slot, offset % insertParameterStride, name,
+                                                       shortForm))
         name.clear();
     text.assign(name.c_str());
     return true;
@@ -171,7 +173,7 @@ void ZSPChannel::applyInsertBypass(bool withHost) {
             }
             active.setValue(0);
             active.setEnabled(false);
-        } else {
+        } else if (!active.isEnabled()) {
             active.setValue((insertActiveBits >> n) & 1);
             active.setEnabled(true);
         }

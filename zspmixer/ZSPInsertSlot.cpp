@@ -64,7 +64,6 @@ void ZSPInsertSlot::reinstate() {
     if (wanted == noPlugin) return;
     if (host.getInsertEffect(channelNumber, slotNumber) != wanted)
         host.setInsertEffect(channelNumber, slotNumber, wanted);
-    sendActive(active->getValue() != 0);
 }
 
 void ZSPInsertSlot::empty() {

@@ -36,7 +36,7 @@ public:
     void sendActive(bool on) const;
     // What the host holds now, into the values.
     void save();
-    // Places the saved plug-in again when the host lost it, and switches it as saved.
+    // Places the saved plug-in again when the host lost it; its switch is sent apart.
     void reinstate();
     // No plug-in, off, editor closed; a plug-in the host holds there goes.
     void empty();
