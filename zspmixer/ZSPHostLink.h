@@ -21,8 +21,8 @@ public:
     virtual int countOutputChoices() const { return 0; }
     virtual std::int32_t outputIdFromIndex(int index) const { return index; }
     virtual int outputIndexFromId(std::int32_t id) const { return id; }
-    // Empty when the choice has no name.
-    virtual std::string getOutputChoiceName(int /*index*/, bool /*portNames*/) const { return {}; }
+    // Empty when the choice has no name; a pair's name leaves out the side of the port.
+    virtual std::string getOutputChoiceName(int /*index*/, bool /*pairName*/) const { return {}; }
     virtual bool isOutputChoiceAllowed(int /*channel*/, int /*index*/) const { return true; }
     // Send choices: the effect busses first, then ports and further targets.
     virtual int countSendChoices() const { return 0; }
@@ -34,7 +34,7 @@ public:
     virtual int countActiveInputs() const { return 0; }
     virtual std::string getInputName(int /*index*/) const { return {}; }
     virtual int countActiveOutputs() const { return 0; }
-    virtual std::string getOutputPairName(int /*position*/, bool /*portNames*/) const { return {}; }
+    virtual std::string getOutputPairName(int /*position*/, bool /*pairName*/) const { return {}; }
     // A submixer's host bus is a stereo bus.
     virtual bool isSubmixerBusStereo(int /*submixer*/) const { return false; }
     // Names a submixer's host bus.
