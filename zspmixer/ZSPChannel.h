@@ -181,6 +181,8 @@ private:
     void sendInserts();
     void refreshInsert();
     void nameSubmixerBusses() const;
+    // A surround panner takes both pan values, and the pan display shows both.
+    void sendPanToPanner();
     UValue* insertValue(std::int32_t id) const;
     UValue* pannerValue(std::int32_t id) const;
     UValue* insertParameterValue(std::int32_t id) const;

@@ -138,6 +138,7 @@ void ZSPChannel::sendAllToEngine() {
         switchInputMeter(switchedOn(*meterInput));
     }
     sendInserts();
+    sendPanToPanner();
     applySolo();
 }
 

@@ -11,6 +11,8 @@
 #include "zspmixer/ZSPEffectTypeValue.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/ZSPPanValue.h"
+#include "zspmixer/ZSPPanVolumeValue.h"
 
 #include <cstdio>
 #include <string>
@@ -210,4 +212,13 @@ void ZSPChannel::nameSubmixerBusses() const {
     const std::string channelName = getNameText().getChars();
     host.nameSubmixerBus(submixer, channelName);
     if (isStereo()) host.nameSubmixerBus(submixer ^ 1, channelName + " R");
+}
+
+void ZSPChannel::sendPanToPanner() {
+    AOperator* panner = getSurroundPanner();
+    panDisplay->setSecondary(panner != nullptr ? panFrontRear.get() : nullptr);
+    if (panner == nullptr) return;
+    const ZSPPanValue* pans[] { pan.get(), panFrontRear.get() };
+    for (int n = 0; n < pannerOwnPanParameters; ++n)
+        if (UValue* own = panner->getParameter(panner->getParameterId(n))) own->setNormalized(pans[n]->getNormalized());
 }
