@@ -134,6 +134,9 @@ class ZSPChannel : public PMixerChannel {
     // Sends the changed value to the engine.
     void groupValueSet(UValue* value, double time) override;
     bool applyMute(bool mute) override;
+    // The base behaviour, then the mixer device's Read and Write of all follow.
+    bool setWrite(bool on) override;
+    bool setRead(bool on) override;
     // No settings window or strip yet.
     CmObject* openWindow(int /*kind*/) override { return nullptr; }
 

@@ -13,6 +13,7 @@
 #include "zspmixer/ZSPGainValue.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPQValue.h"
@@ -197,4 +198,16 @@ void ZSPChannel::disconnectEngine() {
     AOpXYZ::instance().suspendChannel(this);
     if (PMixerGroup* group = getMixerGroup()) group->removeChannel(this);
     disconnected = true;
+}
+
+bool ZSPChannel::setWrite(bool on) {
+    const bool result = PMixerChannel::setWrite(on);
+    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->refreshReadWriteAll();
+    return result;
+}
+
+bool ZSPChannel::setRead(bool on) {
+    const bool result = PMixerChannel::setRead(on);
+    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->refreshReadWriteAll();
+    return result;
 }

@@ -39,7 +39,6 @@ const FTerminator mixerShutDown(&ZSPMixerDevice::shutDown, ZSPMixerDevice::start
 }  // namespace
 
 ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName) {
-    for (ChannelMask& set : channelStateSets) set.setSize(stateSetChannels);
     makeValues();
     bindValues(this);
     connectHost();
@@ -180,6 +179,7 @@ bool ZSPMixerDevice::removeChannel(ZSPChannel* channel) {
     if (position < 0) return true;
     if (!(channel->getKind() & ZSPChannel::submixerKind)) --audioChannelCount;
     eqBeforeAllOff.erase(channel);
+    savedReads.erase(channel);
     PDevice::removeChannel(position);
     changed(channelsChanged);
     return true;

@@ -163,6 +163,9 @@ class ZSPMixerDevice : public PMixerDevice {
     int getMeterFallRate() const { return meterFallRate; }
     // Read and Write of the device to whether any of the effects device's or a channel's is on.
     void refreshReadWriteAll();
+    // Around a mixdown: false saves and clears every Read switch (channels, device, effects
+    // device), true puts the saved ones back.
+    void setAutomationReadEnabled(bool enabled);
     // Off bypasses every channel's EQ, remembering each; on gives each its own back.
     void setEqAll(bool on);
     // Every channel, effect and mixer value to its defaults.
@@ -205,7 +208,8 @@ private:
     int audioChannelCount { 0 };
     int overloadHoldB { 0 };
     int overloadHoldA { 0 };
-    std::array<ChannelMask, 3> channelStateSets {};
+    std::array<ChannelMask, 3> channelStateSets { ChannelMask(stateSetChannels), ChannelMask(stateSetChannels),
+                                                  ChannelMask(stateSetChannels) };
     int channelMeterUsers { 0 };
     int outputMeterUsers { 0 };
     int meterFallRate { slowMeterFall };
@@ -220,6 +224,8 @@ private:
     PEventQueueLocked rampQueue;
     PEventQueue scheduledQueue;
     FSharedHolder<PDevice> fxDevice;
+    // The Read switches setAutomationReadEnabled took away.
+    std::map<const PController*, bool> savedReads;
     // The EQ Master Bypass each channel had before the EQ of all was switched off.
     std::map<const ZSPChannel*, bool> eqBeforeAllOff;
 

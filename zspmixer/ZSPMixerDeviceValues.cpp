@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -266,6 +267,22 @@ void ZSPMixerDevice::refreshReadWriteAll() {
     }
     readAllValue->setValue(anyRead);
     writeAllValue->setValue(anyWrite);
+}
+
+void ZSPMixerDevice::setAutomationReadEnabled(bool enabled) {
+    std::vector<PController*> controllers { this };
+    if (fxDevice) controllers.push_back(fxDevice.get());
+    for (int i = 0; i < getNumChannels(); ++i) controllers.push_back(channelAt(i));
+    for (PController* controller : controllers) {
+        if (!enabled) {
+            savedReads[controller] = controller->isReadOn();
+            controller->setRead(false);
+        } else if (const auto found = savedReads.find(controller); found != savedReads.end()) {
+            controller->setRead(found->second);
+        }
+    }
+    if (enabled) savedReads.clear();
+    refreshReadWriteAll();
 }
 
 // Every step sets the switch twice, so that its dependents see a change even when the

@@ -196,6 +196,24 @@ TEST_F(MixerDevice, ReadAndWriteAllReachChannelsTheDeviceAndTheEffectsDevice) {
     EXPECT_EQ(value(5102).getValue(), 0);
 }
 
+TEST_F(MixerDevice, AMixdownTakesEveryReadSwitchAwayAndGivesItBack) {
+    ZSPChannel* reading = addChannel(0);
+    ZSPChannel* idle = addChannel(1);
+    PDevice* effects = mixer->getEffectsDevice();
+    reading->setRead(true);
+    effects->setRead(true);
+    mixer->setAutomationReadEnabled(false);
+    for (PController* each : std::initializer_list<PController*> { reading, idle, mixer, effects })
+        EXPECT_FALSE(each->isReadOn());
+    EXPECT_EQ(value(5101).getValue(), 0);
+    mixer->setAutomationReadEnabled(true);
+    EXPECT_TRUE(reading->isReadOn());
+    EXPECT_TRUE(effects->isReadOn());
+    EXPECT_FALSE(idle->isReadOn());
+    EXPECT_FALSE(mixer->isReadOn());
+    EXPECT_EQ(value(5101).getValue(), 1);
+}
+
 TEST_F(MixerDevice, MeterOptionsHoldFallAndTheOverloadLamps) {
     ZSPChannel* channel = addChannel(0);
     const auto holds = [channel] {
