@@ -6,6 +6,7 @@
 // engine channel parameters, now or at an engine time, doubled for a stereo partner.
 
 #include "collect/FSharedHolder.h"
+#include "devices/PEventQueueLocked.h"
 #include "devices/PMixerChannel.h"
 
 #include <array>
@@ -134,6 +135,10 @@ class ZSPChannel : public PMixerChannel {
     // Sends the changed value to the engine.
     void groupValueSet(UValue* value, double time) override;
     bool applyMute(bool mute) override;
+    // Both do the same: under the mixer device's lock the ramps waiting for the engine and
+    // the display go, as do the gain table's scheduled gains and the surround panner's automation.
+    void automationStarted() override { dropAutomation(); }
+    void automationStopped() override { dropAutomation(); }
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
@@ -163,6 +168,8 @@ class ZSPChannel : public PMixerChannel {
     bool isDisconnected() const { return disconnected; }
     int getKind() const { return kind; }
     void setKind(int newKind);
+    PEventQueueLocked& getEngineRamps() { return engineRamps; }
+    PEventQueue& getDisplayRamps() { return displayRamps; }
 
 private:
     void makeValues(bool stereo);
@@ -186,6 +193,7 @@ private:
     void nameSubmixerBusses() const;
     // A surround panner takes both pan values, and the pan display shows both.
     void sendPanToPanner();
+    void dropAutomation();
     UValue* insertValue(std::int32_t id) const;
     UValue* pannerValue(std::int32_t id) const;
     UValue* insertParameterValue(std::int32_t id) const;
@@ -197,6 +205,9 @@ private:
 
     int channelNumber { 0 };
     int kind { audioKind };
+    // Automation ramps for the engine's feeder, and for the values shown.
+    PEventQueueLocked engineRamps;
+    PEventQueue displayRamps;
     bool disconnected { false };
 
     FSharedHolder<UStringValue> name;

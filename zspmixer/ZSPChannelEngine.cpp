@@ -3,6 +3,7 @@
 #include "zspmixer/ZSPChannel.h"
 
 #include "aoperator/AOpXYZ.h"
+#include "aoperator/AOperator.h"
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
 #include "gui/values/UIntValue.h"
@@ -210,4 +211,14 @@ bool ZSPChannel::setRead(bool on) {
     const bool result = PMixerChannel::setRead(on);
     if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->refreshReadWriteAll();
     return result;
+}
+
+void ZSPChannel::dropAutomation() {
+    auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice());
+    if (mixer != nullptr) mixer->getLock().lock();
+    engineRamps.removeAll();
+    displayRamps.removeAll();
+    ZSPGainTable::instance().clearScheduled(channelNumber);
+    if (AOperator* panner = getSurroundPanner()) panner->setAutomationPlaying(false);
+    if (mixer != nullptr) mixer->getLock().unlock();
 }

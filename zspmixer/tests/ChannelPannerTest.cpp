@@ -3,6 +3,7 @@
 #include "aoperator/AOpXYZ.h"
 #include "aoperator/AOperator.h"
 #include "collect/CmText.h"
+#include "devices/PParamEvent.h"
 #include "gui/values/UIntValue.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
@@ -106,6 +107,18 @@ TEST_F(ChannelPanner, ASurroundPannerListsItsOwnParametersAfterTheTwoPans) {
     CmText display;
     channel->getParameter(ZSPChannel::panDisplayId)->toString(display);
     EXPECT_STREQ(display.getChars(), "L 64 R 64 ");
+
+    // Automation starting or stopping empties the channel's ramps and stops the panner's own.
+    own->enableParameterQueue(true);
+    ASSERT_TRUE(own->setAutomationPlaying(true));
+    // The queues share the events.
+    FSharedHolder<PParamEvent> ramp(new PParamEvent(1.0, ZSPChannel::volumeId, 0.5f));
+    channel->getEngineRamps().insert(ramp.get());
+    channel->getDisplayRamps().insertSorted(ramp.get());
+    channel->automationStopped();
+    EXPECT_EQ(channel->getEngineRamps().getCount(), 0);
+    EXPECT_EQ(channel->getDisplayRamps().getCount(), 0);
+    EXPECT_FALSE(own->isAutomationPlaying());
 
     AOpXYZ::instance().detachChannel(channel);
     EXPECT_EQ(channel->getNumParameters(), 46);
