@@ -325,7 +325,6 @@ void ZSPChannel::resetBands() {
 }
 
 void ZSPChannel::resetSends() {
-    sendEnableBits = 0;
     const int sendKind = isStereo() ? ZSPBusValue::stereoSendKind : ZSPBusValue::monoSendKind;
     for (int send = 0; send < sendCount; ++send) {
         sendBus[send]->setKindAndChannel(sendKind, channelNumber);

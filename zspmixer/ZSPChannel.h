@@ -250,8 +250,6 @@ private:
     std::array<FSharedHolder<ZSPBusValue>, sendCount> sendBus;
     std::array<std::unique_ptr<ZSPInsertSlot>, insertSlotCount> insertSlots;
     FSharedHolder<UValue> editor;
-    // Send n's enable while the sends are bypassed.
-    std::uint16_t sendEnableBits { 0 };
     // Insert slot n's on switch while the inserts are bypassed.
     std::uint16_t insertActiveBits { 0 };
 };
