@@ -79,6 +79,8 @@ TEST_F(ChannelInserts, BypassSwitchesEveryInsertOffAndRestoresEachSwitch) {
     EXPECT_EQ(value(ZSPChannel::insertId).getValue(), 0);
     // Empty slots are not the host's business.
     EXPECT_EQ(host.calls, (std::vector<std::string> { "off 6/0", "off 6/2" }));
+    // Sent again while bypassed, the switches the bypass found are still remembered.
+    channel->applyInsertBypass(true);
 
     bypass.userSetValue(0);
     EXPECT_EQ(value(ZSPChannel::insertActiveFirstId).getValue(), 1);
