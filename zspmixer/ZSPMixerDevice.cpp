@@ -6,6 +6,7 @@
 #include "collect/FMessage.h"
 #include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
+#include "devices/PDeviceDescription.h"
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
 #include "gui/values/UIntValue.h"
@@ -27,8 +28,9 @@ namespace {
 
 UTranslationRecord groupChannelTitle { "Group Channel Title" };
 constexpr FChangeMessage channelsChanged { 1 };
-// Devices the studio lists but the user cannot remove.
-constexpr std::uint32_t studioEntryFlags { 5 };
+// The user cannot remove the mixer; the effects device is not listed either.
+constexpr std::uint32_t mixerEntryFlags { PDeviceDescription::fixedFlag };
+constexpr std::uint32_t effectsEntryFlags { PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag };
 
 ZSPMixerDevice* theMixer { nullptr };
 
@@ -44,11 +46,11 @@ ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName) {
     connectHost();
 }
 
+// A fixed device cannot leave the studio: the studio keeps the effects device to its own end.
 ZSPMixerDevice::~ZSPMixerDevice() {
     bindValues(nullptr);
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
-    if (PStudio* studio = PStudio::get(); studio != nullptr && fxDevice) studio->removeDevice(fxDevice.get());
 }
 
 ZSPMixerDevice* ZSPMixerDevice::global() {
@@ -58,7 +60,7 @@ ZSPMixerDevice* ZSPMixerDevice::global() {
 bool ZSPMixerDevice::startUp() {
     if (theMixer != nullptr) return true;
     theMixer = new ZSPMixerDevice;
-    if (PStudio* studio = PStudio::get()) studio->addDevice(theMixer, studioEntryFlags);
+    if (PStudio* studio = PStudio::get()) studio->addDevice(theMixer, mixerEntryFlags);
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
         FDefaults* section = pool->getSection(defaultsSection, 0);
         if (section != nullptr && section->isEmpty()) {
@@ -79,7 +81,7 @@ void ZSPMixerDevice::connectHost() {
     if (fxDevice) return;
     fxDevice.reset(ZSPHostLink::current().createEffectsDevice());
     if (PStudio* studio = PStudio::get(); studio != nullptr && fxDevice)
-        studio->addDevice(fxDevice.get(), studioEntryFlags);
+        studio->addDevice(fxDevice.get(), effectsEntryFlags);
 }
 
 bool ZSPMixerDevice::activate() {
