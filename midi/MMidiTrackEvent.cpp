@@ -6,6 +6,7 @@
 #include "engine/MContext.h"
 #include "engine/MPartNode.h"
 #include "engine/MRoot.h"
+#include "gui/values/UValue.h"
 #include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
 #include "transport/TGTransport.h"
@@ -111,6 +112,14 @@ void MMidiTrackEvent::sendBankAndProgram() {
     const int sentBank = track->sendBankAndProgram(bank, program, this);
     // An instrument takes a program without a bank as one in bank 0, and so is it kept.
     if (program >= 0 && bank < 0 && sentBank == 0) bank = 0;
+}
+
+void MMidiTrackEvent::setSelected(bool on) {
+    const bool changed = on != isSelected();
+    MTrackEvent::setSelected(on);
+    MMidiTrack* track = getMidiTrack();
+    if (!changed || !track || !isRecordOnSelectEnabled()) return;
+    track->getRecordEnableValue()->userSetValue(on ? 1 : 0);
 }
 
 MRoot* MMidiTrackEvent::findRoot() const {

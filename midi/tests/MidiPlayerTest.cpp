@@ -270,6 +270,35 @@ TEST_F(MidiPlayerTest, TheRecordSwitchArmsWithAPlayContextAndThruAppliesWhileArm
     input->disconnectAll();
 }
 
+TEST_F(MidiPlayerTest, WithRecordOnSelectionSelectingTheTrackArmsIt) {
+    track->activate();
+    struct Case {
+        bool preference;
+        bool selected;
+        bool armed;
+    };
+    // Only a change of the selection switches: selecting a selected track does nothing.
+    const Case cases[] = {
+        { false, true, false }, { true, true, false },  { true, false, false },
+        { true, true, true },   { true, false, false },
+    };
+    for (const Case& c : cases) {
+        MTrackEvent::setRecordOnSelectEnabled(c.preference);
+        trackEvent->setSelected(c.selected);
+        EXPECT_TRUE(trackEvent->isSelected() == c.selected);
+        EXPECT_EQ(track->isArmed(), c.armed) << c.preference << c.selected;
+        EXPECT_EQ(track->getRecordEnableValue()->getValue(), c.armed ? 1 : 0);
+    }
+    // Selected without the preference: the switch is left as it is.
+    MTrackEvent::setRecordOnSelectEnabled(false);
+    trackEvent->setSelected(false);
+    track->getRecordEnableValue()->userSetValue(1);
+    trackEvent->setSelected(true);
+    trackEvent->setSelected(false);
+    EXPECT_TRUE(track->isArmed());
+    track->getRecordEnableValue()->userSetValue(0);
+}
+
 TEST_F(MidiPlayerTest, WithoutAPlayFocusTheTrackCannotBeArmedAndTheSwitchGoesBack) {
     project.setPlayFocus(nullptr, nullptr, nullptr);
     track->activate();
