@@ -34,6 +34,14 @@ UBrush schemeBrush(int index) {
     return scheme ? scheme->getBrush(index) : UBrush();
 }
 
+// Whether the view can draw now; the device asked for is let go at once.
+bool canDraw(UView* view) {
+    UDrawDevice* device = view->getDrawDevice();
+    if (!device) return false;
+    device->release();
+    return true;
+}
+
 PRangeSelection* asRange(GSelection* selection) {
     return selection && selection->isKindOf("PRangeSelection") ? static_cast<PRangeSelection*>(selection) : nullptr;
 }
@@ -185,7 +193,7 @@ void PTimeView::invertStrip(int x, const URect& within) {
     cursorStrip(x, left, right);
     URect strip(left, 0, right, getHeight());
     strip.intersect(within);
-    if (strip.isEmpty() || !getDrawDevice()) return;
+    if (strip.isEmpty() || !canDraw(this)) return;
     UDrawPort port(this);
     port.invertRect(strip);
 }
@@ -306,7 +314,7 @@ void PTimeView::paintInto(UDrawPort& port, const URect& updateRect) {
 }
 
 bool PTimeView::drawSubviews(const URect& updateRect) {
-    if (!getDrawDevice()) return false;
+    if (!canDraw(this)) return false;
     UDrawPort port(this);
     paintInto(port, updateRect);
     return true;
@@ -319,7 +327,7 @@ bool PTimeView::redrawRect(const URect& rect) {
     URect visible;
     if (!getVisibleClientRect(visible) || !area.intersect(visible) || area.isEmpty()) return true;
     if (paintOffscreen(area)) return true;
-    if (!getDrawDevice()) return true;
+    if (!canDraw(this)) return true;
     UDrawPort port(this);
     port.setClipRect(area);
     paintInto(port, area);

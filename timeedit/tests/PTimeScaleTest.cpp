@@ -123,10 +123,11 @@ TEST_F(PTimeScaleTest, AGridWithoutStepDrawsNothing) {
     display(TTimeDomain::seconds);
     scale->setZoom(1000.0);
     ASSERT_EQ(scale->getGridStep(), 0.0);
-    TestCanvas canvas(50, 10);
+    constexpr DrawColor background = 0x123456;
+    TestCanvas canvas(50, 10, background);
     UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 50, 10));
     scale->drawGrid(port, URect(0, 0, 50, 10), 1);
-    EXPECT_TRUE(canvas.other().empty());
+    EXPECT_TRUE(canvas.other(background).empty());
 }
 
 // At 2 s a bar (120 bpm, 4/4) and 0.04 s per column one bar is 50 columns
@@ -137,11 +138,13 @@ TEST_F(PTimeScaleTest, AFiftyColumnBarDrawsBeatAndBarLinesOnly) {
     scale->setDisplayDomain(TTimeDomain(tempo.get(), signatures.get()));
     scale->setZoom(0.04);
     EXPECT_EQ(scale->getLabelSpacing(), 1);
-    TestCanvas canvas(100, 6);
+    // A background no scheme colour has, so that every line shows.
+    constexpr DrawColor background = 0x123456;
+    TestCanvas canvas(100, 6, background);
     UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 100, 6));
     scale->drawGrid(port, URect(0, 0, 100, 6), 1);
     std::set<int> columns;
-    for (const auto& [x, y] : canvas.other()) columns.insert(x);
+    for (const auto& [x, y] : canvas.other(background)) columns.insert(x);
     EXPECT_EQ(columns, (std::set<int> { 0, 13, 25, 38, 50, 63, 75, 88 }));
 }
 
