@@ -88,6 +88,7 @@ class PTimeEditor : public GEditor {
     static constexpr const char* stationaryCursorsKey { "Stationary Cursors" };
     static constexpr const char* colorizeBackgroundKey { "Colorize Event Background" };
     static constexpr const char* quickZoomKey { "Quick Zoom" };
+    static constexpr const char* startUpHookName { "PTimeEditor" };
 
     PTimeEditor();
     PTimeEditor(const URect& frame, std::uint32_t style);
@@ -177,6 +178,11 @@ class PTimeEditor : public GEditor {
     static void setColorizeEventBackground(bool on) { colorizeEventBackground = on; }
     // The key commands of the tools and of zooming, with their default keys.
     static void registerKeyCommands();
+    // The start-up hook: key commands, the preferences and the layout options "Zoom" and "Position".
+    static bool startUp();
+    // The preferences go through the defaults store until the preference manager keeps them.
+    static void loadPreferences();
+    static void savePreferences();
     // The stamp of the tick clock that all time editors share.
     static std::uint32_t getStamp() { return stamp; }
     static void renewStamp();

@@ -1,6 +1,7 @@
 // The change notices and messages of PTimeEditor: the time scale, the
 // values it is client of, the transport's "Locate", scrolling, the tool and
 // zoom commands, the context menu's tool items and the snap range.
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "graphed/GAction.h"
@@ -11,8 +12,10 @@
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/controls/UControl.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UScrollValue.h"
+#include "storage/FDefaultPool.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeView.h"
@@ -48,6 +51,47 @@ const GCommandManager::Entry keyTable[] {
 };
 
 }  // namespace
+
+namespace {
+
+const FInitializer timeEditorHook(&PTimeEditor::startUp, PTimeEditor::startUpHookName,
+                                  GCommandManager::startUpHookName);
+
+bool readFlag(const char* key, bool fallback) {
+    std::int32_t value = fallback ? 1 : 0;
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal())
+        defaults->readInt(PTimeEditor::preferenceSection, key, value);
+    return value != 0;
+}
+
+void writeFlag(const char* key, bool on) {
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal())
+        defaults->setInt(PTimeEditor::preferenceSection, key, on ? 1 : 0);
+}
+
+}  // namespace
+
+bool PTimeEditor::startUp() {
+    registerKeyCommands();
+    loadPreferences();
+    PTimeView::loadPreferences();
+    UWindowManager* manager = UWindowManager::getInstance();
+    manager->registerLayoutOption(UWindowManager::zoomOption, true);
+    manager->registerLayoutOption(UWindowManager::positionOption, true);
+    return true;
+}
+
+void PTimeEditor::loadPreferences() {
+    stationaryCursors = readFlag(stationaryCursorsKey, stationaryCursors);
+    colorizeEventBackground = readFlag(colorizeBackgroundKey, colorizeEventBackground);
+    quickZoom = readFlag(quickZoomKey, quickZoom);
+}
+
+void PTimeEditor::savePreferences() {
+    writeFlag(stationaryCursorsKey, stationaryCursors);
+    writeFlag(colorizeBackgroundKey, colorizeEventBackground);
+    writeFlag(quickZoomKey, quickZoom);
+}
 
 void PTimeEditor::registerKeyCommands() {
     if (GCommandManager* manager = GCommandManager::getGlobal())

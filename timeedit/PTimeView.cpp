@@ -18,6 +18,7 @@
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
+#include "storage/FDefaultPool.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
@@ -372,6 +373,25 @@ void drawSeparator(UDrawPort& port, const URect& rect) {
 }
 
 // ---- Settings --------------------------------------------------------------------------
+
+void PTimeView::loadPreferences() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (!defaults) return;
+    std::int32_t value = autoSelect ? 1 : 0;
+    if (defaults->readInt(preferenceSection, autoSelectKey, value)) autoSelect = value != 0;
+    value = locateOnClick ? 1 : 0;
+    if (defaults->readInt(preferenceSection, locateOnClickKey, value)) locateOnClick = value != 0;
+    value = cursorWidth;
+    if (defaults->readInt(preferenceSection, cursorWidthKey, value)) setCursorWidth(value);
+}
+
+void PTimeView::savePreferences() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (!defaults) return;
+    defaults->setInt(preferenceSection, autoSelectKey, autoSelect ? 1 : 0);
+    defaults->setInt(preferenceSection, locateOnClickKey, locateOnClick ? 1 : 0);
+    defaults->setInt(preferenceSection, cursorWidthKey, cursorWidth);
+}
 
 void PTimeView::setCursorWidth(int width) {
     width = std::clamp(width, minCursorWidth, maxCursorWidth);

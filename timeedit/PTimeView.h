@@ -118,6 +118,9 @@ class PTimeView : public GViewer {
     static void setAutoSelect(bool on) { autoSelect = on; }
     static bool isLocateOnClick() { return locateOnClick; }
     static void setLocateOnClick(bool on) { locateOnClick = on; }
+    // The settings go through the defaults store until the preference manager keeps them.
+    static void loadPreferences();
+    static void savePreferences();
     // The columns the cursor strip at x covers: [left, right).
     static void cursorStrip(int x, int& left, int& right);
 

@@ -1,5 +1,6 @@
 #include "timeedit/tests/TimeEditorFixture.h"
 
+#include "collect/CmContainer.h"
 #include "collect/FDependencies.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UScrollView.h"
@@ -17,6 +18,22 @@ bool SpanView::getEndTime(TTime& out) {
 bool SpanView::getSnapEvents(std::vector<PSnapEvent>& out) {
     out = events;
     return !events.empty();
+}
+
+bool SpanView::collectObjectsInRect(const URect& rect, CmContainer& out) {
+    for (const PSnapEvent& event : events) {
+        std::int32_t left = 0;
+        std::int32_t right = 0;
+        timeToPixel(seconds(event.start), left);
+        timeToPixel(seconds(event.end), right);
+        if (left <= rect.right && right >= rect.left) out.add(event.event);
+    }
+    return true;
+}
+
+bool SpanView::invalidateRect(const URect& rect) {
+    ++invalidations;
+    return PTimeView::invalidateRect(rect);
 }
 
 void TimeEditorTest::SetUp() {

@@ -21,9 +21,13 @@ public:
     bool getStartTime(TTime& out) override;
     bool getEndTime(TTime& out) override;
     bool getSnapEvents(std::vector<PSnapEvent>& out) override;
+    // The events whose pixel span touches the rectangle.
+    bool collectObjectsInRect(const URect& rect, CmContainer& out) override;
+    bool invalidateRect(const URect& rect) override;
 
     double endSeconds { 100.0 };
     std::vector<PSnapEvent> events;
+    int invalidations { 0 };
 };
 
 class TimeEditorTest : public WindowTest {
