@@ -5,6 +5,8 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"
+#include "graphed/GSelectTool.h"
+#include "graphed/GToolGroup.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UScrollView.h"
 #include "storage/FDefaults.h"
@@ -208,6 +210,57 @@ TEST_F(PTimeEditorTest, LocateFollowsUnlessTheEditorHasItsOwnTime) {
     EXPECT_EQ(editor->getCursorColumn(), 500);
     editor->setOwnTime(true);
     EXPECT_EQ(editor->handleMessage(&locate), -1);
+}
+
+TEST_F(PTimeEditorTest, ToolCommandsWrapAroundTheToolGroup) {
+    auto* group = new GToolGroup(0);
+    for (int index = 0; index < 3; ++index) group->addTool(new GSelectTool);
+    auto* toolBar = new UView(URect(), "Tools");
+    toolBar->addSubview(group);
+    editor->setToolBar(toolBar);
+    pump();
+    const struct {
+        const char* name;
+        int selected;
+    } steps[] { { "Tool 3", 2 }, { "Next Tool", 0 }, { "Previous Tool", 2 }, { "Previous Tool", 1 }, { "Tool 1", 0 } };
+    for (const auto& step : steps) {
+        EXPECT_EQ(action(GAction::submitMessage, "Tool", step.name), 1) << step.name;
+        EXPECT_EQ(group->getSelectedToolIndex(), step.selected) << step.name;
+    }
+    EXPECT_EQ(action(GAction::submitMessage, "Tool", "Tool 11"), -1);
+    EXPECT_EQ(action(GAction::canPerformMessage, "Tool", "Tool 2"), -1);
+}
+
+// A side pane shrinks a subview anchored to both edges of the axis, moves
+// one that is not, and leaves alone one it does not touch; removing it
+// gives the space back.
+TEST_F(PTimeEditorTest, SidePanesTakeAndGiveBackTheirSpace) {
+    UView* stretched = editor->getPaneContainer();
+    auto* moved = new UView(URect(0, 450, 200, 480), "moved");
+    moved->setAutosizeFlags(0x100 | 0x800);
+    auto* apart = new UView(URect(900, 450, 1000, 480), "apart");
+    editor->addSubview(moved);
+    editor->addSubview(apart);
+    const URect stretchedBefore(stretched->getFrame());
+    auto* panel = new UView(URect(0, 0, 300, 500), "panel");
+    ASSERT_TRUE(editor->insertPane(panel, 4, 0x2));
+    EXPECT_EQ(stretched->getFrame().left, stretchedBefore.left + 304);
+    EXPECT_EQ(stretched->getFrame().right, stretchedBefore.right);
+    EXPECT_EQ(moved->getFrame().left, 304);
+    EXPECT_EQ(moved->getFrame().right, 504);
+    EXPECT_EQ(apart->getFrame().left, 900);
+    ASSERT_TRUE(editor->removePane(panel, 4, 0x2));
+    EXPECT_EQ(stretched->getFrame().left, stretchedBefore.left);
+    EXPECT_EQ(moved->getFrame().left, 0);
+    panel->release();
+}
+
+TEST_F(PTimeEditorTest, TheWindowMayGrowToTwiceTheScreen) {
+    URect limits;
+    editor->getSizeLimits(limits);
+    EXPECT_EQ(limits.left, PTimeEditor::minimumWidth);
+    EXPECT_EQ(limits.right, 2 * 1280);
+    EXPECT_EQ(limits.bottom, 1536);
 }
 
 // ---- Stored state ------------------------------------------------------------------------
