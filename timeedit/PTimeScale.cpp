@@ -13,6 +13,7 @@
 #include "transport/TSignatureTrack.h"
 #include "transport/TransportDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 TARVEX_DEFINE_CLASS(PTimeScale, FShared, 0)
@@ -193,6 +194,7 @@ PTimeScaleValue* PTimeScale::getZoomValue() {
 }
 
 double PTimeScale::zoomOfPosition(double normalized) const {
+    normalized = std::clamp(normalized, 0.0, 1.0);
     const double lower = getMinZoom();
     return lower + std::pow(1.0 - normalized, zoomCurve) * (maxZoom - lower);
 }

@@ -12,6 +12,7 @@
 #include "storage/FDefaults.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleSnapValue.h"
+#include "timeedit/PTimeScaleValue.h"
 #include "timeedit/tests/TimeEditorFixture.h"
 #include "transport/TTimeValue.h"
 
@@ -261,6 +262,41 @@ TEST_F(PTimeEditorTest, TheWindowMayGrowToTwiceTheScreen) {
     EXPECT_EQ(limits.left, PTimeEditor::minimumWidth);
     EXPECT_EQ(limits.right, 2 * 1280);
     EXPECT_EQ(limits.bottom, 1536);
+}
+
+TEST_F(PTimeEditorTest, TheZoomSliderZoomsAroundTheCursor) {
+    show(10.0, 20.0);
+    editor->setAutoScroll(false);
+    follow(15.0);
+    PTimeScale* scale = editor->getTimeScale();
+    const int position = scale->getZoomValue()->getValue();
+    ASSERT_GT(position, 3);
+    scale->getZoomValue()->userSetValue(position - 3);
+    settle();
+    const double expected = scale->zoomOfPosition((position - 3) / 1000.0);
+    EXPECT_NEAR(scale->getZoom(), expected, expected * 1e-6) << "the zoom goes through a 32-bit float";
+    EXPECT_GT(scale->getZoom(), 0.01);
+    EXPECT_LT(scale->getZoom(), 0.02);
+    EXPECT_NEAR((visibleStart() + visibleEnd()) / 2.0, 15.0, 0.05);
+}
+
+// Views that need a whole repaint while zooming mark it; the tick performs
+// it once the zooming has rested.
+TEST_F(PTimeEditorTest, HeldBackRedrawsComeAfterAPause) {
+    editor->setRedrawDeferred(true);
+    editor->setRedrawPending();
+    EXPECT_TRUE(editor->isRedrawPending());
+    runFor(100 * ms);
+    EXPECT_TRUE(editor->isRedrawPending()) << "not before 300 ms";
+    runFor(400 * ms);
+    EXPECT_FALSE(editor->isRedrawPending());
+    EXPECT_TRUE(editor->isRedrawDeferred()) << "the deferral itself stays";
+    editor->setRedrawDeferred(false);
+    editor->setRedrawPending();
+    editor->zoomStep(true);
+    EXPECT_TRUE(editor->getStateFlags() & PTimeEditor::delayedRedrawFlag) << "the pending redraw is delayed";
+    runFor(300 * ms);
+    EXPECT_FALSE(editor->isRedrawPending());
 }
 
 // ---- Stored state ------------------------------------------------------------------------
