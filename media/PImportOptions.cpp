@@ -37,6 +37,10 @@ PImportOptions::PImportOptions(bool insideAudioFolder, double projectRate, doubl
 bool PImportOptions::fillDefaultSettings() {
     FDefaultPool* settings = FDefaultPool::getGlobal();
     if (settings == nullptr) return true;
+    std::int32_t mode = 0;
+    if (settings->readInt(section, PPool::importModeKey, mode) && mode >= PPool::doNothingMode &&
+        mode <= PPool::convertIfNeededMode)
+        PPool::setImportMode(mode);
     std::int32_t present = 0;
     for (const char* key : { copyKey, rateKey, sizeKey, PPool::importModeKey })
         if (settings->readInt(section, key, present)) return true;

@@ -22,7 +22,7 @@ public:
     PImportOptions(bool insideAudioFolder, double projectRate, double clipRate, int projectBits, int clipBits,
                    bool batch);
 
-    // Start-up: an empty "PPool" section gets the three choices as 0.
+    // Start-up: the stored import mode is taken; an empty "PPool" section gets the three choices as 0.
     static bool fillDefaultSettings();
 
     bool isBatch() const { return batch; }

@@ -19,6 +19,7 @@
 #include "media/PMediaDescriptor.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
@@ -303,6 +304,18 @@ TEST_F(ImportPeerTest, TheOptionsDialogDecidesInModeOne) {
     user.importChoice = nullptr;
     auto again = clipOn(make(outside("Bass.wav"), "-r 48000 -b 24 -c 1", "0.2 sine 110"));
     EXPECT_EQ(pool->importMediaDescriptor(again.get(), nullptr), nullptr) << "cancelled";
+}
+
+TEST(PImportOptionsTest, TheStoredImportModeIsTakenAtStartUp) {
+    FDefaultPool* settings = FDefaultPool::getGlobal();
+    ASSERT_NE(settings, nullptr);
+    for (const std::int32_t stored : { 3, 7 }) {
+        PPool::setImportMode(PPool::askMode);
+        settings->setInt(PPool::defaultsSection, PPool::importModeKey, stored);
+        EXPECT_TRUE(PImportOptions::fillDefaultSettings());
+        EXPECT_EQ(PPool::getImportMode(), stored == 3 ? 3 : PPool::askMode) << stored;
+    }
+    PPool::setImportMode(PPool::askMode);
 }
 
 TEST(PImportOptionsTest, BoxesFollowTheQuestionsRules) {
