@@ -11,6 +11,7 @@
 #include "gui/values/UIntValue.h"
 #include "midi/MMidiPlayer.h"
 #include "midi/PMidiEvent.h"
+#include "midi/PMidiSetup.h"
 #include "midi/PMidiInput.h"
 #include "midi/PMidiInstrument.h"
 #include "midi/PMidiInterface.h"
@@ -401,8 +402,33 @@ int MMidiTrack::getHeldNoteCount() const {
 }
 
 void MMidiTrack::receiveMidi(std::intptr_t, PMidiEvent* item) {
+    if (!entersTrack(item)) return;
     trackHeldNote(item);
-    if (thruOn) thru(item);
+    if (thruOn && passesThru(item)) thru(item);
+}
+
+bool MMidiTrack::isMidiThruActive() {
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    return !setup || setup->hasFlag(PMidiSetup::midiThruActive);
+}
+
+// Channel filtering looks at the low four bits of every status, system
+// exclusive (0xF0, "channel 1") included.
+bool MMidiTrack::entersTrack(const PMidiEvent* message) {
+    const std::uint8_t status = message->getStatus();
+    if (status > PMidiEvent::sysexType) return false;
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    if (!setup) return true;
+    const PMidiFilterSetup& filter = setup->getFilter();
+    if (message->getType() == PMidiEvent::controllerType && filter.isControllerFiltered(message->getData1()))
+        return false;
+    constexpr std::uint8_t channelBits { 0x0F };
+    return !filter.isChannelFiltered(status & channelBits);
+}
+
+bool MMidiTrack::passesThru(const PMidiEvent* message) {
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    return !setup || !setup->getFilter().isThruFiltered(message->getStatus());
 }
 
 void MMidiTrack::trackHeldNote(const PMidiEvent* message) {
@@ -415,7 +441,7 @@ void MMidiTrack::trackHeldNote(const PMidiEvent* message) {
 }
 
 void MMidiTrack::thru(const PMidiEvent* message) {
-    if (directThru || !midiThruEnabled) return;
+    if (directThru || !isMidiThruActive()) return;
     FSharedHolder<PMidiEvent> echo(static_cast<PMidiEvent*>(message->clone()));
     const bool timed = echo->hasFlag(keepTimeFlag) || (echo->isNoteOn() && echo->getLength() > 0.0);
     if (!timed) echo->setStart(-1.0);
@@ -520,8 +546,13 @@ void MMidiTrack::setThru(bool on) {
 }
 
 // The interface echoes by itself when it can; the answer 1 means it does.
+// The driver echoes everything it is handed, so it may take thru over only
+// while no channel message type is blocked for thru.
 void MMidiTrack::connectThru() {
-    if (directThru || !midiThruEnabled) return;
+    if (directThru || !isMidiThruActive()) return;
+    if (const PMidiSetup* setup = PMidiSetup::getSetup();
+        setup && (setup->getFilter().getTypeFlags() & PMidiFilterSetup::channelThruBits) != 0)
+        return;
     directThru = sendThruRequest(PMidiInterface::connectThruMessage);
 }
 

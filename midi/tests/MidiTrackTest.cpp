@@ -15,6 +15,7 @@
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
 #include "midi/PMidiInstrument.h"
+#include "midi/PMidiSetup.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
@@ -394,11 +395,12 @@ TEST_F(MidiTrackTest, ThruEchoesTheInputOnTheTrackChannelAndEndsHeldNotes) {
     EXPECT_EQ(sent(), (std::vector<Wire> { { { 0x80, 60, 0 }, -1.0 }, { { 0x80, 62, 0 }, -1.0 } }));
     EXPECT_EQ(track->getHeldNoteCount(), 0);
 
-    MMidiTrack::setMidiThruEnabled(false);
+    PMidiSetup::startUp();
+    PMidiSetup::getSetup()->setFlag(PMidiSetup::midiThruActive, false);
     track->setThru(true);
     keyboard->feed(2.0, noteOn, 3);
     EXPECT_TRUE(sent().empty()) << "MIDI thru is off in the setup";
-    MMidiTrack::setMidiThruEnabled(true);
+    PMidiSetup::shutDown();
     track->setThru(false);
     sent();
     input->disconnectAll();
