@@ -234,6 +234,25 @@ TEST_F(MidiCommandTest, QuantizeMovesNotesAndKeepsThePlayedStart) {
     EXPECT_EQ(countOf(MUndoQuantizeCommand(part)), 0);
 }
 
+TEST_F(MidiCommandTest, QuantizeKeepsThePartInOrderOfStart) {
+    useGrid(1);
+    MMidiPartEvent* part = newPart();
+    for (const double start : { 100.0, 300.0, 500.0, 700.0, 960.0, 1000.0, 1500.0 }) note(part, start, 10.0);
+    MQuantizeCommand quantize(part, context.get());
+    for (const bool undoing : { false, true }) {
+        SCOPED_TRACE(undoing);
+        if (undoing)
+            quantize.undoIt();
+        else
+            quantize.doIt();
+        MListNode* node = nodeOf(part);
+        ASSERT_EQ(node->getEventCount(), 7);
+        for (int index = 1; index < node->getEventCount(); ++index)
+            EXPECT_LE(node->getEventAt(index - 1)->getStart(), node->getEventAt(index)->getStart()) << index;
+    }
+    EXPECT_EQ(nodeOf(part)->getEventAt(0)->getStart(), 100.0);
+}
+
 TEST_F(MidiCommandTest, NonQuantizeLeavesNearNotesAlone) {
     struct Case {
         int nonQuantize;
