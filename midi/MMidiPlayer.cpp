@@ -11,6 +11,7 @@
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInstrument.h"
+#include "midi/PMidiSetup.h"
 #include "midi/PMidiString.h"
 #include "transport/TGTransport.h"
 
@@ -182,6 +183,13 @@ bool MMidiPlayer::locate(const TTime&) {
         copy.cycleActive = false;
         advance(0.0, inSeconds(transport->getLeftLocator()), copy, collectMode);
     }
-    lengthAdjustment.store(defaultLengthAdjustmentTicks / ticksPerSecond, std::memory_order_relaxed);
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    const double ticks = setup ? setup->lengthCorrection : defaultLengthAdjustmentTicks;
+    lengthAdjustment.store(ticks / ticksPerSecond, std::memory_order_relaxed);
     return true;
+}
+
+bool MMidiPlayer::hasOption(std::uint32_t option) const {
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    return ((setup ? setup->getFlags() : setupOptions.load(std::memory_order_relaxed)) & option) != 0;
 }
