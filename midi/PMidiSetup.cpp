@@ -72,14 +72,34 @@ bool PMidiSetup::shutDown() {
     return true;
 }
 
+PMidiSetup::~PMidiSetup() {
+    if (quantize) quantize->removeDependent(this);
+}
+
 MMidiQuantize* PMidiSetup::getQuantize() {
-    if (!quantize) quantize.reset(new MGridQuantize);
+    if (!quantize) follow(new MGridQuantize);
     return quantize.get();
 }
 
 void PMidiSetup::setQuantize(MMidiQuantize* replacement) {
     if (replacement) replacement->retain();
+    follow(replacement);
+    changed(quantizeChanged);
+}
+
+// Takes over the reference.
+void PMidiSetup::follow(MMidiQuantize* replacement) {
+    if (quantize) quantize->removeDependent(this);
     quantize.reset(replacement);
+    if (quantize) quantize->addDependent(this);
+}
+
+void PMidiSetup::update(CmObject* sender, FChangeMessage) {
+    if (sender && sender == quantize.get()) changed(quantizeChanged);
+}
+
+void PMidiSetup::showQuantizePanel() {
+    if (panelOpener) panelOpener();
 }
 
 void PMidiSetup::setFlag(std::uint32_t bit, bool on) {
@@ -117,7 +137,7 @@ bool PMidiSetup::readFrom(FArchive* archive) {
     if (!filter.readFrom(archive)) return false;
     CmObject* stored = archive->readSharedObject("MMidiQuantize");
     if (stored && stored->isKindOf("MMidiQuantize"))
-        quantize.reset(static_cast<MMidiQuantize*>(stored));
+        follow(static_cast<MMidiQuantize*>(stored));
     else
         FArchive::discardRead(stored);
     std::int32_t count = 0;
@@ -151,7 +171,7 @@ int PMidiSetup::handleMidiCommand(GAction* action, bool isQuery) {
 
 int PMidiSetup::performMidiCommand(const char* name) {
     if (std::strcmp(name, quantizeSetupCommand) == 0) {
-        if (panelOpener) panelOpener();
+        showQuantizePanel();
     } else if (std::strcmp(name, resetCommand) == 0) {
         sendResetMidi();
     } else if (std::strcmp(name, cycleMergeCommand) == 0) {

@@ -60,12 +60,19 @@ class PMidiSetup : public CmObject {
     static constexpr std::int32_t autoQuantizeMenuId { 4099 };
     static constexpr std::int32_t mergePartsMenuId { 4100 };
 
+    // What the setup's dependents hear when the current quantize changed or was replaced.
+    static constexpr FChangeMessage quantizeChanged { 3 };
+
     // Shows the quantize panel; the panel's library installs it.
     using PanelOpener = void (*)();
 
     PMidiSetup() = default;
     PMidiSetup(const PMidiSetup&) = delete;
     PMidiSetup& operator=(const PMidiSetup&) = delete;
+    ~PMidiSetup() override;
+
+    // A change of the current quantize reaches the setup's dependents.
+    void update(CmObject* sender, FChangeMessage message) override;
 
     // legatoOverlap, reserved, nonQuantize, lengthCorrection,
     // playParameterDelay, flags (int32 each), the filter, the quantize as an
@@ -80,10 +87,12 @@ class PMidiSetup : public CmObject {
     static bool startUp();
     static bool shutDown();
     static void setPanelOpener(PanelOpener opener) { panelOpener = opener; }
+    // Opens or brings forward the quantize panel, when its library is loaded.
+    static void showQuantizePanel();
 
     // The current quantize; a default grid on first use.
     MMidiQuantize* getQuantize();
-    // Takes a reference; the quantize's dependents of the old one are not moved.
+    // Takes a reference; the dependents hear quantizeChanged.
     void setQuantize(MMidiQuantize* quantize);
     // 0 for actions of another category or name, else 1.
     int handleMidiCommand(GAction* action, bool isQuery);
@@ -110,6 +119,7 @@ class PMidiSetup : public CmObject {
 
 private:
     int performMidiCommand(const char* name);
+    void follow(MMidiQuantize* replacement);
     void queryMenus() const;
     static void sendResetMidi();
 
