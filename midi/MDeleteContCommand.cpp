@@ -4,10 +4,10 @@
 #include "engine/MRemoveCommand.h"
 #include "midi/MMidiAfterTouch.h"
 #include "midi/MMidiController.h"
-#include "midi/MMidiPitchBend.h"
-#include "midi/MMidiPolyPressure.h"
 #include "midi/MMidiNoteSet.h"
 #include "midi/MMidiPartEvent.h"
+#include "midi/MMidiPitchBend.h"
+#include "midi/MMidiPolyPressure.h"
 
 #include <vector>
 

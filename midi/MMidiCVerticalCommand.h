@@ -10,7 +10,8 @@ class MMidiCVerticalCommand : public MMidiValueCommand {
     TARVEX_CLASS(MMidiCVerticalCommand)
 
     MMidiCVerticalCommand() = default;
-    MMidiCVerticalCommand(MMidiEvent* event, MDataNode* node, std::int32_t value) : MMidiValueCommand(event, node, value) { }
+    MMidiCVerticalCommand(MMidiEvent* event, MDataNode* node, std::int32_t value)
+        : MMidiValueCommand(event, node, value) { }
 
     CmObject* clone() const override { return new MMidiCVerticalCommand(*this); }
 

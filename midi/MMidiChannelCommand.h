@@ -8,7 +8,8 @@ class MMidiChannelCommand : public MMidiValueCommand {
     TARVEX_CLASS(MMidiChannelCommand)
 
     MMidiChannelCommand() = default;
-    MMidiChannelCommand(MMidiEvent* event, MDataNode* node, std::int32_t value) : MMidiValueCommand(event, node, value) { }
+    MMidiChannelCommand(MMidiEvent* event, MDataNode* node, std::int32_t value)
+        : MMidiValueCommand(event, node, value) { }
 
     CmObject* clone() const override { return new MMidiChannelCommand(*this); }
 

@@ -8,7 +8,8 @@ class MMidiData1Command : public MMidiValueCommand {
     TARVEX_CLASS(MMidiData1Command)
 
     MMidiData1Command() = default;
-    MMidiData1Command(MMidiEvent* event, MDataNode* node, std::int32_t value) : MMidiValueCommand(event, node, value) { }
+    MMidiData1Command(MMidiEvent* event, MDataNode* node, std::int32_t value)
+        : MMidiValueCommand(event, node, value) { }
 
     CmObject* clone() const override { return new MMidiData1Command(*this); }
 

@@ -8,7 +8,8 @@ class MMidiData2Command : public MMidiValueCommand {
     TARVEX_CLASS(MMidiData2Command)
 
     MMidiData2Command() = default;
-    MMidiData2Command(MMidiEvent* event, MDataNode* node, std::int32_t value) : MMidiValueCommand(event, node, value) { }
+    MMidiData2Command(MMidiEvent* event, MDataNode* node, std::int32_t value)
+        : MMidiValueCommand(event, node, value) { }
 
     CmObject* clone() const override { return new MMidiData2Command(*this); }
 

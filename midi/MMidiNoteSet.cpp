@@ -35,7 +35,8 @@ bool collect(MDataNode* node, const char* className, std::vector<Event*>& events
 bool MMidiNoteSet::collectNotes(MDataNode* node, bool honourSelection, std::vector<MMidiNote*>& notes) {
     if (!collect(node, noteClass, notes)) return false;
     if (!honourSelection || wholeParts) return true;
-    const bool anySelected = std::any_of(notes.begin(), notes.end(), [](const MMidiNote* note) { return note->isSelected(); });
+    const bool anySelected =
+        std::any_of(notes.begin(), notes.end(), [](const MMidiNote* note) { return note->isSelected(); });
     if (anySelected) std::erase_if(notes, [](const MMidiNote* note) { return !note->isSelected(); });
     return true;
 }

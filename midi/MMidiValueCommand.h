@@ -15,7 +15,8 @@ class MMidiValueCommand : public MCommand {
     TARVEX_CLASS(MMidiValueCommand)
 
     MMidiValueCommand() = default;
-    MMidiValueCommand(MMidiEvent* event, MDataNode* node, std::int32_t value) : event(event), node(node), value(value) { }
+    MMidiValueCommand(MMidiEvent* event, MDataNode* node, std::int32_t value)
+        : event(event), node(node), value(value) { }
 
     void getAffectedObjects(NodeList* nodes, EventList* events) const override;
     void doIt() override;

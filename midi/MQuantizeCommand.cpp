@@ -78,7 +78,8 @@ MQuantizeCommand::MQuantizeCommand(MMidiPartEvent* part, const MContext* context
         const bool atOrAfterBoundary = note->getStart() >= boundary;
         const double played = note->getStart() + note->getStartShift();
         double target = linear ? inner->secondsToTicks(inner->toGlobal(played)) : inner->addOrigin(played);
-        const double current = linear ? inner->secondsToTicks(inner->getStart(note)) : inner->addOrigin(note->getStart());
+        const double current =
+            linear ? inner->secondsToTicks(inner->getStart(note)) : inner->addOrigin(note->getStart());
         target = quantize->quantize(target, signatures, MMidiQuantize::nearestLine);
         if (random > 0) target += (static_cast<double>(nextRandom()) / randomRange * 2.0 - 1.0) * random;
         if (std::abs(current - target) < tolerance) continue;

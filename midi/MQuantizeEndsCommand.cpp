@@ -30,7 +30,8 @@ MQuantizeEndsCommand::MQuantizeEndsCommand(MMidiPartEvent* part, const MContext*
         const double playedEnd = inner->toGlobal(note->getStart() + note->getLength() + note->getLengthShift());
         const double end = inner->secondsToTicks(playedEnd);
         double newEnd = inner->ticksToSeconds(quantize->quantize(end, signatures, MMidiQuantize::nearestLine));
-        if (newEnd <= start) newEnd = inner->ticksToSeconds(quantize->quantize(end, signatures, MMidiQuantize::lineAfter));
+        if (newEnd <= start)
+            newEnd = inner->ticksToSeconds(quantize->quantize(end, signatures, MMidiQuantize::lineAfter));
         if (newEnd <= start) continue;
         const double length = inner->toEventLength(note, newEnd - start);
         if (length == note->getLength()) continue;

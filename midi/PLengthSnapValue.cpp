@@ -17,10 +17,12 @@ UTranslationRecord dottedText { "Dotted" };
 
 }  // namespace
 
-PLengthSnapValue::PLengthSnapValue() : UIntValue(PMidiLengthSnap::linkedToQuantize, PMidiLengthSnap::highestIndex) { }
+PLengthSnapValue::PLengthSnapValue() : UIntValue(PMidiLengthSnap::linkedToQuantize, PMidiLengthSnap::highestIndex) {
+}
 
 PLengthSnapValue::PLengthSnapValue(const PLengthSnapValue& other)
-    : UIntValue(other), snap(new PMidiLengthSnap(*other.snap)) { }
+    : UIntValue(other), snap(new PMidiLengthSnap(*other.snap)) {
+}
 
 void PLengthSnapValue::setValue(int newValue) {
     if (getFlags() & notifyOffBit) {
