@@ -53,6 +53,12 @@ bool MMidiPlayer::shutDown() {
     return true;
 }
 
+bool MMidiPlayer::alignsToBars() const {
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    const std::uint32_t flags = setup ? setup->getStateFlags() : setupFlags.load(std::memory_order_relaxed);
+    return hasOption(barAlignmentOption) && (flags & barAlignmentFlag);
+}
+
 bool MMidiPlayer::isMidiTrackEvent(const CmObject* trackEvent) {
     return trackEvent && trackEvent->isKindOf("MMidiTrackEvent");
 }
