@@ -67,6 +67,7 @@ bool PMidiSetup::startUp() {
 }
 
 bool PMidiSetup::shutDown() {
+    if (FDefaultPool* pool = FDefaultPool::getGlobal(); pool && instance) pool->removeAutoSaver(instance);
     delete instance;
     instance = nullptr;
     return true;

@@ -81,7 +81,8 @@ TEST(MGridQuantize, SwingMovesOddLinesOfStraightGridsOnly) {
     for (int line = 0; line < 8; ++line) {
         const double shift = line % 2 ? 40.0 : 0.0;
         EXPECT_DOUBLE_EQ(swung.getLinePosition(line), line * 240.0 + shift) << line;
-        EXPECT_DOUBLE_EQ(swung.quantize(1920 + line * 240.0 + 5, signatures.get(), nearest), 1920 + line * 240.0 + shift)
+        EXPECT_DOUBLE_EQ(swung.quantize(1920 + line * 240.0 + 5, signatures.get(), nearest),
+                         1920 + line * 240.0 + shift)
             << line;
     }
     EXPECT_DOUBLE_EQ(grid(3, MGridQuantize::straight, 1.0).getLinePosition(1), 320.0) << "full swing: two thirds";
@@ -160,8 +161,8 @@ TEST(MQuantizePattern, PatternsQuantizeToTheirPositions) {
         double expected;
     };
     const Case cases[] {
-        { 100, nearest, 0 },        { 200, nearest, 300 },    { 600, nearest, 300 }, { 1000, nearest, 900 },
-        { 1500, nearest, 1920 },    { 1000, after, 1920 },    { 350, before, 300 },  { 1920 + 310, nearest, 2220 },
+        { 100, nearest, 0 },     { 200, nearest, 300 }, { 600, nearest, 300 }, { 1000, nearest, 900 },
+        { 1500, nearest, 1920 }, { 1000, after, 1920 }, { 350, before, 300 },  { 1920 + 310, nearest, 2220 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -207,7 +208,8 @@ TEST(MQuantizePattern, StoredPatternsAreCheckedAndCapped) {
 TEST(PMidiLengthSnap, FixedValuesRoundToUnitsAndLinkedSnapsFollowTheQuantize) {
     FSharedHolder<TSignatureTrack> signatures(new TSignatureTrack());
     const PMidiLengthSnap eighth(4);
-    for (const auto& [length, expected] : { std::pair { 100.0, 240.0 }, { 130.0, 240.0 }, { 360.0, 480.0 }, { 0.0, 240.0 } })
+    for (const auto& [length, expected] :
+         { std::pair { 100.0, 240.0 }, { 130.0, 240.0 }, { 360.0, 480.0 }, { 0.0, 240.0 } })
         EXPECT_DOUBLE_EQ(eighth.snapLength(0.0, signatures.get(), length), expected) << length;
     EXPECT_DOUBLE_EQ(PMidiLengthSnap::unitOf(1), 1920.0);
     EXPECT_DOUBLE_EQ(PMidiLengthSnap::unitOf(12), 160.0);

@@ -457,7 +457,8 @@ TEST_F(MidiTrackTest, TheSetupsFilterDecidesWhatEntersTheTrackAndWhatIsEchoed) {
         SCOPED_TRACE(c.what);
         filter.setTypeFlags(c.typeFlags);
         filter.setChannelMask(c.blockedChannel >= 0 ? 1u << c.blockedChannel : 0);
-        filter.storeControllers(c.blockedController >= 0 ? std::vector<int> { c.blockedController } : std::vector<int> {});
+        filter.storeControllers(c.blockedController >= 0 ? std::vector<int> { c.blockedController }
+                                                         : std::vector<int> {});
         keyboard->feed(1.0, c.fed.data(), static_cast<int>(c.fed.size()));
         const std::vector<Wire> out = sent();
         if (c.echoed.empty()) {

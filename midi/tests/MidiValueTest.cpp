@@ -43,8 +43,8 @@ TEST_F(MidiValueTest, NoteNamesReadAndWriteWithTheirOctaves) {
         int expected;
     };
     const Case cases[] {
-        { "C-2", 0 }, { "G8", 127 }, { "c3", 60 }, { "C#-1", 13 }, { "C10", 120 }, { "  C #3", 61 },
-        { "H3", 50 }, { "Db3", 50 }, { "", 50 }, { "Cabcde3", 50 }, { "A", 33 },
+        { "C-2", 0 }, { "G8", 127 }, { "c3", 60 }, { "C#-1", 13 },    { "C10", 120 }, { "  C #3", 61 },
+        { "H3", 50 }, { "Db3", 50 }, { "", 50 },   { "Cabcde3", 50 }, { "A", 33 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -116,8 +116,8 @@ TEST_F(MidiValueTest, ControllersReadAndWriteByName) {
         const char* typed;
         int expected;
     };
-    const Case cases[] { { "Pan", 10 }, { "Control 14", 14 }, { "xyz", 0 }, { "Poly Mode On", 127 },
-                         { "Main Volume", 7 }, { "Ctl 200", 127 } };
+    const Case cases[] { { "Pan", 10 },           { "Control 14", 14 }, { "xyz", 0 },
+                         { "Poly Mode On", 127 }, { "Main Volume", 7 }, { "Ctl 200", 127 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         PControllerValue value(50);
