@@ -1,0 +1,34 @@
+#include "audio/MPlaybackSegment.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(MPlaybackSegment, PAudioSegment, 0)
+
+namespace {
+
+CmObject* retained(CmObject* object) {
+    if (object) object->retain();
+    return object;
+}
+
+}  // namespace
+
+MPlaybackSegment::MPlaybackSegment(CmObject* playStream, CmObject* sourceStream) {
+    setPlayStream(playStream);
+    setSource(sourceStream);
+}
+
+MPlaybackSegment::MPlaybackSegment(const MPlaybackSegment& other, bool withTimes) : PAudioSegment(other, withTimes) {
+    setPlayStream(other.getPlayStream());
+    setSource(other.getSource());
+    if (!withTimes) setTarget(other.getTarget());
+}
+
+void MPlaybackSegment::setSource(CmObject* stream) {
+    source.reset(retained(stream));
+}
+
+void MPlaybackSegment::setPlayStream(CmObject* stream) {
+    playStream.reset(retained(stream));
+    setTarget(stream);
+}
