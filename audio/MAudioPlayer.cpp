@@ -1,7 +1,10 @@
 #include "audio/MAudioPlayer.h"
 
+#include "audio/MAudioEvent.h"
 #include "audio/MAudioTrack.h"
 #include "audio/MPlaybackSegment.h"
+#include "audio/PAudioClip.h"
+#include "audiofile/AudioCluster.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
@@ -49,6 +52,26 @@ bool MAudioPlayer::acceptsTrack(const MEvent* event) const {
 
 bool MAudioPlayer::isTargetTrack(const MEvent* event) const {
     return event && event->isKindOf("MAudioTrackEvent");
+}
+
+PEvent* MAudioPlayer::createPlayItem(const MContext* context, MEvent* event) {
+    if (!event || !event->isKindOf("MAudioEvent")) return nullptr;
+    return createPlaybackSegment(context, static_cast<MAudioEvent*>(event));
+}
+
+MPlaybackSegment* MAudioPlayer::createPlaybackSegment(const MContext* context, MAudioEvent* event) {
+    PAudioClip* clip = event->getClip();
+    if (!context || !clip || clip->getMediaStatus() != PMediaDescriptor::available) return nullptr;
+    AudioCluster* cluster = clip->getAudioCluster();
+    if (!cluster) return nullptr;
+    auto* segment = new MPlaybackSegment(cluster, cluster);
+    segment->setStart(context->getStart(event));
+    segment->setEnd(context->getEnd(event));
+    segment->setOffset(context->getOffset(event));
+    segment->setNumber(event->getNumber());
+    segment->setLevel(event->getLevel());
+    segment->setGain(event->getPlayGain());
+    return segment;
 }
 
 double MAudioPlayer::getPosition() const {

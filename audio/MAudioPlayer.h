@@ -8,7 +8,9 @@
 #include "engine/MPlayer.h"
 
 class CmObject;
+class MAudioEvent;
 class MAudioTrack;
+class MPlaybackSegment;
 
 class MAudioPlayer : public MPlayer {
     TARVEX_CLASS(MAudioPlayer)
@@ -34,6 +36,10 @@ class MAudioPlayer : public MPlayer {
     double getLookAhead() const override { return prefetchTime; }
     double getInterval() const override { return stepInterval; }
 
+    // The segment of an audio event, over its clip's stream, or null when the
+    // clip is missing or unavailable.
+    PEvent* createPlayItem(const MContext* context, MEvent* event) override;
+    static MPlaybackSegment* createPlaybackSegment(const MContext* context, MAudioEvent* event);
     // Queues the segment on the context's audio track: a segment that ends
     // before the play position is dropped; one that starts before it is cut
     // to start there and marked so.

@@ -1,5 +1,6 @@
 #include "audio/MAudioTrackCreator.h"
 
+#include "audio/MAudioEditMethods.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "collect/FInitializer.h"
@@ -41,9 +42,8 @@ CmObject* MAudioTrackCreator::createAudioTrack(CmObject* argument) {
     return new MAudioTrackFolder(root, link, MAudioTrackEvent::audioName());
 }
 
-// Dropped audio events and audio parts; clips join them with the audio edit rules.
 bool MAudioTrackCreator::accepts(CmObject* templateObject, MRoot*) {
-    return templateObject && (templateObject->isKindOf("MAudioEvent") || templateObject->isKindOf("MAudioPartEvent"));
+    return MAudioEditMethods::trackKind().accepts(templateObject);
 }
 
 MEvent* MAudioTrackCreator::create(CmObject* templateObject, MRoot* root) {

@@ -1,5 +1,6 @@
 #include "audio/MAudioTrackEvent.h"
 
+#include "audio/MAudioEditMethods.h"
 #include "audio/MAudioTrack.h"
 #include "audio/MAudioTrackFolder.h"
 #include "collect/FArchive.h"
@@ -44,6 +45,10 @@ MAudioTrackEvent::~MAudioTrackEvent() {
 const CmText* MAudioTrackEvent::getName() const {
     name.assign(audioName());
     return &name;
+}
+
+MEventEditHandler* MAudioTrackEvent::getEditHandler() const {
+    return &MAudioEditMethods::trackKind();
 }
 
 MAudioTrack* MAudioTrackEvent::getAudioTrack() const {

@@ -45,6 +45,8 @@ class MAudioTrackEvent : public MTrackEvent {
     // The folder carries the name: this answers the translation of "Audio" and ignores renames.
     const CmText* getName() const override;
     void setName(const char*) override { }
+    // The audio track kind of the audio edit rules.
+    MEventEditHandler* getEditHandler() const override;
     // In a folder the whole folder is copied.
     bool createCopy(MEvent*& first, MEvent*& second) const override;
 

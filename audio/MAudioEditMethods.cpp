@@ -1,0 +1,250 @@
+#include "audio/MAudioEditMethods.h"
+
+#include "audio/MAudioEvent.h"
+#include "audio/MAudioPartEvent.h"
+#include "audio/MAudioTrackEvent.h"
+#include "audio/MRegionMarker.h"
+#include "audio/PAudioClip.h"
+#include "audio/PRegionClip.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MAccessor.h"
+#include "engine/MContext.h"
+#include "engine/MEventFilter.h"
+#include "engine/MEventList.h"
+#include "engine/MRoot.h"
+#include "media/PPool.h"
+#include "transport/TTimeDomain.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+double projectRate(const MContext* context) {
+    const MRoot* root = context ? context->getRoot() : nullptr;
+    const double rate = root ? root->getSampleRate() : MRoot::defaultSampleRate;
+    return rate > 0.0 ? rate : MRoot::defaultSampleRate;
+}
+
+// The clip's length in seconds, its frames counted at the project's rate.
+double clipSeconds(const MContext* context, const PAudioClip* clip) {
+    return clip ? static_cast<double>(clip->getFrameCount()) / projectRate(context) : 0.0;
+}
+
+// Seconds into the units of the event's own domain.
+double toEventUnits(const MEvent* event, double seconds) {
+    return TTimeDomain::secondsDomain.convertTo(event->getTimeDomain(), seconds);
+}
+
+class HoldsEvent : public MEventFilter {
+public:
+    explicit HoldsEvent(const MEvent* wanted) : wanted(wanted) { }
+    bool accept(const MEvent* event) override {
+        const MDataNode* node = event->getNode();
+        if (!node) return false;
+        for (int index = 0; index < node->getEventCount(); ++index)
+            if (node->getEventAt(index) == wanted) return true;
+        return false;
+    }
+
+private:
+    const MEvent* wanted { nullptr };
+};
+
+}  // namespace
+
+MAudioEditMethods& MAudioEditMethods::partKind() {
+    static MAudioEditMethods methods(Kind::part);
+    return methods;
+}
+
+MAudioEditMethods& MAudioEditMethods::trackKind() {
+    static MAudioEditMethods methods(Kind::track);
+    return methods;
+}
+
+// Limits -------------------------------------------------------------------------
+
+bool MAudioEditMethods::getSizeLimits(MContext* context, MEvent* event, int argument, double& minimumStart,
+                                      double& maximumStart, double& minimumEnd, double& maximumEnd) {
+    if (!event || !event->isKindOf("MAudioEvent"))
+        return MEventEditHandler::getSizeLimits(context, event, argument, minimumStart, maximumStart, minimumEnd,
+                                                maximumEnd);
+    auto* audio = static_cast<MAudioEvent*>(event);
+    const double oneFrame = 1.0 / projectRate(context);
+    const double start = context->getStart(audio);
+    const double end = context->getEnd(audio);
+    const double offset = context->getOffset(audio);
+    const double length = context->getLength(audio);
+    const double contentStart = start - offset;
+    const double clipLength = clipSeconds(context, audio->getClip());
+    maximumStart = end - oneFrame;
+    minimumEnd = start + oneFrame;
+    if (argument != 0) {
+        minimumStart = contentStart;
+        maximumEnd = audio->hasFlag(unboundedEndFlag) ? DBL_MAX : contentStart + clipLength;
+    } else {
+        minimumStart = start - (clipLength - offset - length);
+        maximumEnd = end + offset;
+    }
+    return true;
+}
+
+bool MAudioEditMethods::getMoveLimits(MContext* context, MEvent* event, double& minimum, double& maximum) {
+    if (!event || !event->isKindOf("MAudioEvent"))
+        return MEventEditHandler::getMoveLimits(context, event, minimum, maximum);
+    auto* audio = static_cast<MAudioEvent*>(event);
+    minimum = 0.0;
+    maximum = clipSeconds(context, audio->getClip()) - context->getLength(audio);
+    return true;
+}
+
+// Snapping -----------------------------------------------------------------------
+
+bool MAudioEditMethods::adjustTime(MContext* context, MEvent* event, double& time) {
+    if (!event || !context) return false;
+    if (event->isKindOf("MAudioEvent")) return snapEvent(context, static_cast<MAudioEvent*>(event), time);
+    if (event->isKindOf("MAudioPartEvent")) return snapInPart(context, event, time);
+    return false;
+}
+
+bool MAudioEditMethods::snapEvent(MContext* context, MAudioEvent* event, double& time) {
+    PAudioClip* clip = event->getClip();
+    if (!clip) return true;
+    const double rate = projectRate(context);
+    const double start = context->getStart(event);
+    const double offset = context->getOffset(event);
+    const auto frame = static_cast<std::int64_t>(std::floor((offset + (time - start)) * rate + 0.5));
+    const std::int64_t crossing = clip->findZeroCrossing(frame);
+    if (crossing != frame) time = static_cast<double>(crossing) / rate - offset + start;
+    return true;
+}
+
+bool MAudioEditMethods::snapInPart(MContext* context, MEvent* part, double& time) {
+    FSharedHolder<MContext> inner(new MContext(context, part));
+    FSharedHolder<MAccessor> accessor(part->createAccessor(MAccessor::readMode));
+    if (!accessor) return true;
+    MAudioEvent* topmost = nullptr;
+    for (accessor->first(); !accessor->isDone();) {
+        MEvent* child = accessor->next();
+        if (inner->getStart(child) > time) break;
+        if (!child->isKindOf("MAudioEvent") || time > inner->getEnd(child)) continue;
+        auto* audio = static_cast<MAudioEvent*>(child);
+        if (!topmost || MAudioEvent::isAbove(audio, topmost)) topmost = audio;
+    }
+    if (topmost) snapEvent(inner.get(), topmost, time);
+    return true;
+}
+
+// Dropping -----------------------------------------------------------------------
+
+PAudioClip* MAudioEditMethods::clipOf(CmObject* object) {
+    if (!object) return nullptr;
+    if (object->isKindOf("PRegionClip")) return static_cast<PRegionClip*>(object)->getClip();
+    if (object->isKindOf("PAudioClip")) return static_cast<PAudioClip*>(object);
+    return nullptr;
+}
+
+bool MAudioEditMethods::isInTrash(PAudioClip* clip) {
+    const PPool* pool = clip ? clip->getPool() : nullptr;
+    return pool && pool->isInTrash(clip);
+}
+
+bool MAudioEditMethods::accepts(CmObject* object) const {
+    if (!object) return false;
+    if (object->isKindOf("MAudioEvent") || object->isKindOf("MAudioPartEvent")) return true;
+    PAudioClip* clip = clipOf(object);
+    return clip && clip->getChannelCount() < trackChannelLimit && !isInTrash(clip);
+}
+
+bool MAudioEditMethods::acceptsInPart(CmObject* object) const {
+    return object &&
+           (object->isKindOf("PAudioClip") || object->isKindOf("PRegionClip") || object->isKindOf("MAudioEvent"));
+}
+
+bool MAudioEditMethods::canAccept(MContext*, MEvent*, CmObject* object) {
+    return kind == Kind::track ? accepts(object) : acceptsInPart(object);
+}
+
+PAudioClip* MAudioEditMethods::importClip(MRoot* root, PAudioClip* clip) {
+    PPool* pool = root ? PPool::findForRoot(root) : nullptr;
+    if (!pool || !clip || clip->getPool() == pool) return clip;
+    if (!clip->getPool()) return static_cast<PAudioClip*>(pool->addMediaDescriptor(clip, nullptr));
+    if (PMediaDescriptor* equal = pool->findEqualDescriptor(clip); equal && equal->isKindOf("PAudioClip"))
+        return static_cast<PAudioClip*>(equal);
+    FSharedHolder<PAudioClip> copy(static_cast<PAudioClip*>(clip->clone()));
+    copy->setPool(nullptr);
+    return static_cast<PAudioClip*>(pool->addMediaDescriptor(copy.get(), nullptr));
+}
+
+MEvent* MAudioEditMethods::placeEvent(MContext* context, CmObject* object, double time) {
+    PAudioClip* given = clipOf(object);
+    if (!given || isInTrash(given)) return nullptr;
+    PAudioClip* clip = importClip(context ? context->getRoot() : nullptr, given);
+    if (!clip) return nullptr;
+    auto* event = new MAudioEvent(clip);
+    if (object->isKindOf("PRegionClip")) {
+        auto* region = static_cast<PRegionClip*>(object);
+        if (const MRegionMarker* marker = region->getRegion())
+            if (const CmText* name = marker->getName()) event->setDescription(name->getChars());
+        if (context) context->setStart(event, time);
+        const double rate = clip->getSampleRate() > 0.0 ? clip->getSampleRate() : projectRate(context);
+        event->setLength(toEventUnits(event, region->getLength() / rate));
+        event->setOffset(toEventUnits(event, region->getStart() / rate));
+        event->validateSnapPoint();
+        return event;
+    }
+    event->setLength(toEventUnits(event, clipSeconds(context, clip)));
+    return event;
+}
+
+MEvent* MAudioEditMethods::getDefaultKind(MContext* context) {
+    if (kind != Kind::track || !context) return nullptr;
+    MEvent* level = context->getEvent();
+    const CmText* name = nullptr;
+    if (MRoot* root = context->getRoot(); root && level) {
+        HoldsEvent holds(level);
+        MEvent* holder = root->findFirstMatching(holds, true);
+        if (holder && holder->isTrack()) name = holder->getName();
+    }
+    if (!name && level) name = level->getName();
+    const char* text = name && name->getChars() && *name->getChars() ? name->getChars() : MAudioTrackEvent::audioName();
+    return new MAudioPartEvent(text, context->getTimeDomain());
+}
+
+// Copying ------------------------------------------------------------------------
+
+bool MAudioEditMethods::duplicateAll(CmObject* argument, const std::vector<MEvent*>& source, MEventList& target,
+                                     int mode) {
+    if (!MEventEditHandler::duplicateAll(argument, source, target, mode)) return false;
+    if (mode == MEvent::dataLessCopy) return true;
+    MRoot* root = argument && argument->isKindOf("MRoot") ? static_cast<MRoot*>(argument) : nullptr;
+    if (!root) return true;
+    for (MEvent* copy = target.firstEvent(); copy; copy = MEventList::following(copy))
+        if (!relink(root, copy, target)) return false;
+    return true;
+}
+
+bool MAudioEditMethods::relink(MRoot* root, MEvent* copy, MEventList& target) {
+    std::vector<MAudioEvent*> events;
+    if (copy->isKindOf("MAudioEvent")) events.push_back(static_cast<MAudioEvent*>(copy));
+    if (copy->isKindOf("MAudioPartEvent") && copy->getNode()) {
+        const MDataNode* part = copy->getNode();
+        for (int index = 0; index < part->getEventCount(); ++index)
+            if (MEvent* child = part->getEventAt(index); child->isKindOf("MAudioEvent"))
+                events.push_back(static_cast<MAudioEvent*>(child));
+    }
+    for (MAudioEvent* event : events) {
+        PAudioClip* clip = event->getClip() ? importClip(root, event->getClip()) : nullptr;
+        if (event->getClip() && !clip) {
+            const CmContainer::Ownership ownership = target.getOwnership();
+            target.setOwnership(CmContainer::Ownership::owns);
+            target.removeAll();
+            target.setOwnership(ownership);
+            return false;
+        }
+        if (clip) event->setClip(clip);
+    }
+    return true;
+}
