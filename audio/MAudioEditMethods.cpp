@@ -167,15 +167,19 @@ bool MAudioEditMethods::canAccept(MContext*, MEvent*, CmObject* object) {
     return kind == Kind::track ? accepts(object) : acceptsInPart(object);
 }
 
+// The pool's tree keeps the reference a descriptor comes with.
 PAudioClip* MAudioEditMethods::importClip(MRoot* root, PAudioClip* clip) {
     PPool* pool = root ? PPool::findForRoot(root) : nullptr;
     if (!pool || !clip || clip->getPool() == pool) return clip;
-    if (!clip->getPool()) return static_cast<PAudioClip*>(pool->addMediaDescriptor(clip, nullptr));
-    if (PMediaDescriptor* equal = pool->findEqualDescriptor(clip); equal && equal->isKindOf("PAudioClip"))
-        return static_cast<PAudioClip*>(equal);
-    FSharedHolder<PAudioClip> copy(static_cast<PAudioClip*>(clip->clone()));
-    copy->setPool(nullptr);
-    return static_cast<PAudioClip*>(pool->addMediaDescriptor(copy.get(), nullptr));
+    if (clip->getPool()) {
+        if (PMediaDescriptor* equal = pool->findEqualDescriptor(clip); equal && equal->isKindOf("PAudioClip"))
+            return static_cast<PAudioClip*>(equal);
+        auto* copy = static_cast<PAudioClip*>(clip->clone());
+        copy->setPool(nullptr);
+        return static_cast<PAudioClip*>(pool->addMediaDescriptor(copy, nullptr));
+    }
+    clip->retain();
+    return static_cast<PAudioClip*>(pool->addMediaDescriptor(clip, nullptr));
 }
 
 MEvent* MAudioEditMethods::placeEvent(MContext* context, CmObject* object, double time) {
