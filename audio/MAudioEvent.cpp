@@ -9,7 +9,11 @@
 #include "collect/FStream.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
 #include "engine/MMemoryCopyArchive.h"
+#include "engine/MRemoveCommand.h"
+#include "engine/MSizeCommand.h"
+#include "graphed/GAction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +157,7 @@ bool MAudioEvent::isAbove(const MAudioEvent* a, const MAudioEvent* b) {
 int MAudioEvent::handleMessage(FMessage* message) {
     if (!message) return 0;
     if (message->isNamed(insertMessage)) return 1;
+    if (message->isNamed(constraintsMessage)) return testConstraints(message);
     if (message->isNamed(keepOverlapsMessage)) return 0;
     if (message->isNamed(rateChangedMessage)) {
         const float factor = message->getFloatAttribute(factorAttribute);
@@ -160,6 +165,38 @@ int MAudioEvent::handleMessage(FMessage* message) {
         return 1;
     }
     return MEvent::handleMessage(message);
+}
+
+// After a command the clip's length may have changed: the event is sized to
+// what the clip still holds, or removed when nothing is left.
+int MAudioEvent::testConstraints(FMessage* message) {
+    CmObject* held = message->getObjectAttribute(actionAttribute);
+    if (!parent || !held || !held->isKindOf("GAction")) return -1;
+    auto* action = static_cast<GAction*>(held);
+    CmObject* done = action->getObjectAttribute(MCommand::commandAttribute);
+    if (!done || !done->isKindOf("MCommand")) return -1;
+    MCommand* made = clip && (clip->getChangeFlags() & PAudioClip::lengthChanged) ? fitToClip() : nullptr;
+    if (!made) return 0;
+    if (done->isKindOf("MMacroCommand")) {
+        static_cast<MMacroCommand*>(done)->doAndAppend(made);
+        return 0;
+    }
+    // The new macro takes the done command's place in the action, which holds it from then on.
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand(action));
+    macro->doAndAppend(made);
+    return 0;
+}
+
+// The clip offers no length change of its last edit yet, so both settings of
+// "Adjust Events when Framecount is Modified" keep the event within the
+// clip's frames.
+MCommand* MAudioEvent::fitToClip() const {
+    const auto frames = static_cast<double>(clip->getFrameCount());
+    if (frames <= 0.0) return new MRemoveCommand(const_cast<MAudioEvent*>(this), parent);
+    if (frames >= offset + length) return nullptr;
+    const double fitted = std::max(0.0, frames - offset);
+    if (fitted <= 0.0) return new MRemoveCommand(const_cast<MAudioEvent*>(this), parent);
+    return new MSizeCommand(const_cast<MAudioEvent*>(this), parent, start, fitted, offset);
 }
 
 void MAudioEvent::broadcastTreeMessage(FMessage* message, MContext* context) {

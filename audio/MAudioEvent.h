@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class MCommand;
 class PAudioClip;
 
 class MAudioEvent : public MEvent {
@@ -21,6 +22,8 @@ class MAudioEvent : public MEvent {
     static constexpr std::uint16_t needsConversionFlag { 0x20 };
     static constexpr std::int32_t noNumber { -1 };
     static constexpr const char* insertMessage { "OnInsert" };
+    static constexpr const char* constraintsMessage { "TestConstraints" };
+    static constexpr const char* actionAttribute { "Action" };
     static constexpr const char* keepOverlapsMessage { "Should Keep Overlaps" };
     static constexpr const char* othersAttribute { "Others" };
     static constexpr const char* rateChangedMessage { "Clip Rate Changed" };
@@ -116,6 +119,8 @@ private:
     bool readEventBase(FArchive* archive);
     bool writeEventBase(FArchive* archive) const;
     bool readTail(FArchive* archive);
+    int testConstraints(FMessage* message);
+    MCommand* fitToClip() const;
     MEvent* glueIntoPart(MContext* context, MAudioEvent* earlier, MAudioEvent* later);
 
     float volume { 1.0f };

@@ -17,11 +17,14 @@
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioCluster.h"
 #include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 
 #include <cfloat>
 #include <cmath>
@@ -493,4 +496,49 @@ TEST_F(AudioEventTest, SegmentsOfEventsCarryTheirPlaceGainAndOrder) {
     MAudioEvent* missing = place(gone.get(), 3.0, 0.0, 0.5);
     EXPECT_EQ(MAudioPlayer::createPlaybackSegment(trackContext.get(), missing), nullptr)
         << "an unavailable clip plays nothing";
+}
+
+TEST_F(AudioEventTest, AfterTheClipShrankTheConstraintTestFitsOrRemovesTheEvent) {
+    struct Case {
+        const char* what;
+        std::int64_t framesLeft;
+        double offset, length;
+        bool removed;
+        double fittedLength;
+    };
+    const Case cases[] {
+        { "still inside", 30000, 1000.0, 20000.0, false, 20000.0 },
+        { "past the new end", 15000, 1000.0, 20000.0, false, 14000.0 },
+        { "starting past the new end", 500, 1000.0, 20000.0, true, 0.0 },
+        { "no frames left", 0, 0.0, 20000.0, true, 0.0 },
+    };
+    for (const Case& c : cases) {
+        FSharedHolder<PAudioClip> clip =
+            clipOf(waveWithRoom(std::string("shrink") + std::to_string(c.framesLeft) + ".wav", 44100));
+        auto* event = new MAudioEvent(clip.get());
+        event->setOffset(c.offset);
+        event->setLength(c.length);
+        event->retain();
+        list()->insertEvent(event);
+        FSharedHolder<MAudioEvent> held(event);
+
+        AudioCluster* cluster = clip->getAudioCluster();
+        ASSERT_TRUE(cluster->removeRange(c.framesLeft, cluster->getLength() - c.framesLeft)) << c.what;
+        clip->setChangeFlag(PAudioClip::lengthChanged, true);
+        FSharedHolder<MMacroCommand> done(new MMacroCommand());
+        done->doIt();
+        done->setState(MCommand::doneState);
+        FSharedHolder<GAction> action(new GAction("Edit", "Cut"));
+        action->addObjectAttribute(MCommand::commandAttribute, done.get(), true);
+        FMessage message(MAudioEvent::constraintsMessage);
+        message.addObjectAttribute(MAudioEvent::actionAttribute, action.get(), false);
+        EXPECT_EQ(event->handleMessage(&message), 0) << c.what;
+        EXPECT_EQ(event->getParent() == nullptr, c.removed) << c.what;
+        if (!c.removed) EXPECT_DOUBLE_EQ(event->getLength(), c.fittedLength) << c.what;
+        if (!c.removed) list()->removeEvent(event);
+        if (!c.removed) event->release();
+    }
+    MAudioEvent loose;
+    FMessage withoutAction(MAudioEvent::constraintsMessage);
+    EXPECT_EQ(loose.handleMessage(&withoutAction), -1) << "no parent, no action";
 }
