@@ -4,17 +4,23 @@
 #include "audio/MAudioPartEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MRegionMarker.h"
+#include "audio/MRexSliceList.h"
 #include "audio/PAudioClip.h"
 #include "audio/PRegionClip.h"
+#include "audiofile/AudioCluster.h"
+#include "audiofile/AudioFile.h"
 #include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
 #include "engine/MAccessor.h"
 #include "engine/MContext.h"
 #include "engine/MEventFilter.h"
 #include "engine/MEventList.h"
 #include "engine/MRoot.h"
+#include "gui/application/UController.h"
 #include "media/PPool.h"
 #include "transport/TTimeDomain.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -51,6 +57,14 @@ public:
 private:
     const MEvent* wanted { nullptr };
 };
+
+UTranslationRecord rexText { "REX" };
+
+// Shift, Alt or Control held while dropping makes a REX clip one plain event.
+bool modifierHeld() {
+    UController* controller = UController::get();
+    return controller && controller->pollModifiers() != 0;
+}
 
 }  // namespace
 
@@ -187,20 +201,73 @@ MEvent* MAudioEditMethods::placeEvent(MContext* context, CmObject* object, doubl
     if (!given || isInTrash(given)) return nullptr;
     PAudioClip* clip = importClip(context ? context->getRoot() : nullptr, given);
     if (!clip) return nullptr;
+    if (object->isKindOf("PRegionClip")) return placeRegion(context, static_cast<PRegionClip*>(object), clip, time);
+    if (const MRexSliceList* slices = rexSlicesOf(clip); slices && context && !modifierHeld())
+        return placeSlices(context, clip, *slices, time);
     auto* event = new MAudioEvent(clip);
-    if (object->isKindOf("PRegionClip")) {
-        auto* region = static_cast<PRegionClip*>(object);
-        if (const MRegionMarker* marker = region->getRegion())
-            if (const CmText* name = marker->getName()) event->setDescription(name->getChars());
-        if (context) context->setStart(event, time);
-        const double rate = clip->getSampleRate() > 0.0 ? clip->getSampleRate() : projectRate(context);
-        event->setLength(toEventUnits(event, region->getLength() / rate));
-        event->setOffset(toEventUnits(event, region->getStart() / rate));
-        event->validateSnapPoint();
-        return event;
-    }
     event->setLength(toEventUnits(event, clipSeconds(context, clip)));
     return event;
+}
+
+MEvent* MAudioEditMethods::placeRegion(MContext* context, PRegionClip* region, PAudioClip* clip, double time) {
+    auto* event = new MAudioEvent(clip);
+    if (const MRegionMarker* marker = region->getRegion())
+        if (const CmText* name = marker->getName()) event->setDescription(name->getChars());
+    if (context) context->setStart(event, time);
+    const double rate = clip->getSampleRate() > 0.0 ? clip->getSampleRate() : projectRate(context);
+    event->setLength(toEventUnits(event, region->getLength() / rate));
+    event->setOffset(toEventUnits(event, region->getStart() / rate));
+    event->validateSnapPoint();
+    return event;
+}
+
+MRexSliceList* MAudioEditMethods::rexSlicesOf(PAudioClip* clip) {
+    const AudioCluster* cluster = clip->getAudioCluster();
+    AudioFile* source = cluster ? cluster->getSourceFile() : nullptr;
+    CmObject* attribute = source ? source->getObjectAttribute(MRexSliceList::attributeName) : nullptr;
+    return attribute && attribute->isKindOf("MRexSliceList") ? static_cast<MRexSliceList*>(attribute) : nullptr;
+}
+
+// Slices come from the file: one whose frames lie outside the clip makes no event.
+MEvent* MAudioEditMethods::placeSlices(MContext* context, PAudioClip* clip, const MRexSliceList& slices, double time) {
+    CmText name(clip->getNameText());
+    name.append(" ");
+    name.append(getTranslatedString(&rexText));
+    auto* part = new MAudioPartEvent(name.getChars(), context->getTimeDomain());
+    context->setStart(part, time);
+    MRoot* root = context->getRoot();
+    const TTimeDomain musical(root ? root->getTempoTrack() : nullptr, root ? root->getSignatureTrack() : nullptr);
+    const double startTicks = TTimeDomain::secondsDomain.convertTo(musical, time);
+    const std::int64_t frames = clip->getFrameCount();
+    FSharedHolder<MContext> inner(new MContext(context, part));
+    double end = 0.0;
+    for (int index = 0; index < slices.getCount(); ++index) {
+        const MRexSliceList::Slice& slice = slices.getSlice(index);
+        if (index + 1 < slices.getCount() && slices.getSlice(index + 1).position == slice.position) continue;
+        if (slice.sampleStart < 0 || slice.sampleLength <= 0 ||
+            static_cast<std::int64_t>(slice.sampleStart) + slice.sampleLength > frames)
+            continue;
+        auto* event = new MAudioEvent(clip);
+        event->setOffset(slice.sampleStart);
+        event->setLength(slice.sampleLength);
+        placeSlice(*inner, part, event, slice.position * slicePositionToTicks, startTicks);
+        end = std::max(end, inner->getEnd(event));
+    }
+    context->setEnd(part, end);
+    return part;
+}
+
+void MAudioEditMethods::placeSlice(const MContext& inner, MEvent* part, MAudioEvent* event, double position,
+                                   double startTicks) {
+    const TTimeDomain& domain = part->getTimeDomain();
+    if (domain.getKind() == TTimeDomain::musical) {
+        event->setStart(position);
+    } else {
+        MRoot* root = inner.getRoot();
+        const TTimeDomain musical(root ? root->getTempoTrack() : nullptr, root ? root->getSignatureTrack() : nullptr);
+        inner.setStart(event, musical.convertTo(TTimeDomain::secondsDomain, position + startTicks));
+    }
+    part->getNode()->insertEvent(event);
 }
 
 MEvent* MAudioEditMethods::getDefaultKind(MContext* context) {

@@ -12,8 +12,10 @@
 #include <cstdint>
 
 class MAudioEvent;
+class MRexSliceList;
 class MRoot;
 class PAudioClip;
+class PRegionClip;
 
 class MAudioEditMethods : public MEventEditHandler {
 public:
@@ -23,6 +25,8 @@ public:
     static constexpr int trackChannelLimit { 3 };
     // Event flag: an event's end is not bounded by its clip.
     static constexpr std::uint16_t unboundedEndFlag { 0x1000 };
+    // Slice positions count 960ths of a quarter note; the musical domain 480ths.
+    static constexpr double slicePositionToTicks { 480.0 * 0.0010416666666666667 };
 
     explicit MAudioEditMethods(Kind kind) : kind(kind) { }
 
@@ -53,6 +57,8 @@ public:
     // The clip as the root's pool holds it (imported when it belongs to
     // another pool or none); null when it cannot be brought in.
     static PAudioClip* importClip(MRoot* root, PAudioClip* clip);
+    // The slices of a REX clip (its source file's "RexAttribute"), or null.
+    static MRexSliceList* rexSlicesOf(PAudioClip* clip);
 
 private:
     static PAudioClip* clipOf(CmObject* object);
@@ -60,6 +66,9 @@ private:
     bool snapEvent(MContext* context, MAudioEvent* event, double& time);
     bool snapInPart(MContext* context, MEvent* part, double& time);
     bool relink(MRoot* root, MEvent* copy, MEventList& target);
+    MEvent* placeRegion(MContext* context, PRegionClip* region, PAudioClip* clip, double time);
+    MEvent* placeSlices(MContext* context, PAudioClip* clip, const MRexSliceList& slices, double time);
+    void placeSlice(const MContext& inner, MEvent* part, MAudioEvent* event, double position, double startTicks);
 
     static inline bool adjustEvents { true };
     Kind kind { Kind::track };

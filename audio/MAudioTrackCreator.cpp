@@ -3,6 +3,7 @@
 #include "audio/MAudioEditMethods.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/PAudioClip.h"
 #include "collect/FInitializer.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceLink.h"
@@ -11,6 +12,7 @@
 #include "engine/MRoot.h"
 #include "engine/MTrackKindRegistry.h"
 #include "program/PComponentRegistry.h"
+#include "transport/TTimeDomain.h"
 
 namespace {
 
@@ -48,7 +50,14 @@ bool MAudioTrackCreator::accepts(CmObject* templateObject, MRoot*) {
 
 MEvent* MAudioTrackCreator::create(CmObject* templateObject, MRoot* root) {
     auto* folder = static_cast<MAudioTrackFolder*>(createAudioTrack(root));
-    if (!folder || !templateObject || !templateObject->isKindOf("MEvent")) return folder;
+    if (!folder || !templateObject) return folder;
+    if (templateObject->isKindOf("PAudioClip") &&
+        MAudioEditMethods::rexSlicesOf(static_cast<PAudioClip*>(templateObject))) {
+        folder->setTimeDomain(
+            TTimeDomain(root ? root->getTempoTrack() : nullptr, root ? root->getSignatureTrack() : nullptr));
+        return folder;
+    }
+    if (!templateObject->isKindOf("MEvent")) return folder;
     const MListNode* parent = static_cast<MEvent*>(templateObject)->getParent();
     if (parent) folder->setTimeDomain(parent->getTimeDomain());
     return folder;

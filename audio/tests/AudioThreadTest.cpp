@@ -8,7 +8,9 @@
 #include "audio/MAudioTrack.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
-#include "audio/tests/ClipFixtures.h"
+#include "audio/PAudioClip.h"
+#include "audiofile/WaveFileHandler.h"
+#include "audiofile/tests/AudioTestSupport.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MContext.h"
@@ -17,17 +19,26 @@
 #include "engine/MRoot.h"
 #include "transport/TTime.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <future>
+#include <vector>
 
 namespace {
 
-class AudioThreadTest : public ClipFixture {
+// Only the WAVE handler is registered: the other start-up hooks start threads
+// of the font libraries that this test has no business with.
+class AudioThreadTest : public testing::Test {
 protected:
     void SetUp() override {
-        ClipFixture::SetUp();
+        WaveFileHandler::registerWaveFileHandler();
         if (!MAudioPlayer::get()) MAudioPlayer::startUp();
-        clip = clipOf(waveWithRoom("take.wav", 44100));
+        std::vector<std::int16_t> samples(44100);
+        for (std::size_t n = 0; n < samples.size(); ++n)
+            samples[n] = static_cast<std::int16_t>((n % 100) * 300 - 15000);
+        ASSERT_TRUE(writeWave(files.file("take.wav"), WaveFormat {}, samples.data(), 44100));
+        clip.reset(new PAudioClip(nativePath(files.file("take.wav")).get()));
         folder = new MAudioTrackFolder(root.get(), PDeviceLink(), "Track");
         static_cast<MListNode*>(root->getNode())->insertEvent(folder);
         auto* list = static_cast<MListNode*>(folder->getAudioTrackEvent()->getNode());
@@ -47,6 +58,7 @@ protected:
         project.setPlayFocus(nullptr, nullptr, nullptr);
     }
 
+    TemporaryFolder files;
     MProject project;
     FSharedHolder<MRoot> root { new MRoot("Song") };
     FSharedHolder<MContext> rootContext { new MContext(root.get()) };
