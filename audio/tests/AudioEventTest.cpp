@@ -9,17 +9,22 @@
 #include "audio/MAudioPartEvent.h"
 #include "audio/MAudioPlayer.h"
 #include "audio/MAudioTrack.h"
+#include "audio/MAudioTrackCreator.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/MPlaybackSegment.h"
 #include "audio/MRegionMarker.h"
+#include "audio/MRexSliceList.h"
 #include "audio/PRegionClip.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioCluster.h"
+#include "audiofile/AudioFile.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
+#include "devices/PAudioDevice.h"
 #include "devices/PDeviceLink.h"
+#include "devices/PStudio.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
 #include "engine/MMacroCommand.h"
@@ -541,4 +546,42 @@ TEST_F(AudioEventTest, AfterTheClipShrankTheConstraintTestFitsOrRemovesTheEvent)
     MAudioEvent loose;
     FMessage withoutAction(MAudioEvent::constraintsMessage);
     EXPECT_EQ(loose.handleMessage(&withoutAction), -1) << "no parent, no action";
+}
+
+TEST_F(AudioEventTest, ADroppedRexClipBecomesAPartOfOneEventPerSlice) {
+    FSharedHolder<PAudioClip> clip = sine("loop.wav", 2.0);
+    clip->setName("Loop");
+    auto* slices = new MRexSliceList();
+    // Positions in 960ths of a quarter: at 120 bpm 960 is half a second.
+    slices->append({ 0, 4410, 0 });
+    slices->append({ 4410, 4410, 960 });  // the same position as the next: left out
+    slices->append({ 8820, 4410, 960 });
+    slices->append({ 22050, 8820, 1920 });
+    slices->append({ 80000, 20000, 2880 });  // past the clip's 88200 frames: left out
+    slices->append({ -10, 100, 3840 });  // before its start: left out
+    ASSERT_TRUE(clip->getAudioCluster()->getSourceFile()->setObjectAttribute(MRexSliceList::attributeName, slices));
+
+    FSharedHolder<MEvent> dropped(MAudioEditMethods::trackKind().placeEvent(trackContext.get(), clip.get(), 1.0));
+    ASSERT_TRUE(dropped && dropped->isKindOf("MAudioPartEvent"));
+    EXPECT_EQ(textOf(dropped->getName()), "Loop REX");
+    MContext inner(trackContext.get(), dropped.get());
+    const MDataNode* part = dropped->getNode();
+    ASSERT_EQ(part->getEventCount(), 3);
+    const double starts[] { 1.0, 1.5, 2.0 };
+    const double offsets[] { 0.0, 8820.0, 22050.0 };
+    for (int index = 0; index < 3; ++index) {
+        const MEvent* event = part->getEventAt(index);
+        EXPECT_NEAR(inner.getStart(event), starts[index], 1e-6) << index;
+        EXPECT_DOUBLE_EQ(event->getOffset(), offsets[index]) << index;
+    }
+    EXPECT_NEAR(trackContext->getStart(dropped.get()), 1.0, 1e-9);
+    EXPECT_NEAR(trackContext->getEnd(dropped.get()), 2.0 + 8820.0 / rate, 1e-6) << "the part ends with its last slice";
+
+    PStudio studio;
+    FSharedHolder<PAudioDevice> device(new PAudioDevice("Engine", 2));
+    studio.addDevice(device.get(), 0);
+    ASSERT_TRUE(MAudioTrackCreator::get().accepts(clip.get(), root.get()));
+    FSharedHolder<MEvent> track(MAudioTrackCreator::get().create(clip.get(), root.get()));
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->getTimeDomain().getKind(), TTimeDomain::musical) << "a track for a REX loop counts in beats";
 }
