@@ -14,6 +14,7 @@
 #include "engine/MRemoveCommand.h"
 #include "engine/MSizeCommand.h"
 #include "graphed/GAction.h"
+#include "transport/TTimeDomain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +203,7 @@ MCommand* MAudioEvent::fitToClip() const {
 void MAudioEvent::broadcastTreeMessage(FMessage* message, MContext* context) {
     if (!message) return;
     if (message->isNamed(checkRebuildsMessage)) {
-        setFlag(needsConversionFlag, false);
+        convertFromSeconds();
         return;
     }
     if (message->isNamed(rootRateChangedMessage) && parent) {
@@ -211,6 +212,20 @@ void MAudioEvent::broadcastTreeMessage(FMessage* message, MContext* context) {
         return;
     }
     MEvent::broadcastTreeMessage(message, context);
+}
+
+// Archives before class version 2 counted length, offset and snap point in
+// seconds; they become frames of the clip once the clip is known.
+void MAudioEvent::convertFromSeconds() {
+    if (hasFlag(needsConversionFlag) && clip) {
+        const TTimeDomain& domain = clip->getTimeDomain();
+        if (domain.getKind() != TTimeDomain::seconds) {
+            length = TTimeDomain::secondsDomain.convertTo(domain, length);
+            offset = TTimeDomain::secondsDomain.convertTo(domain, offset);
+            snapPoint = TTimeDomain::secondsDomain.convertTo(domain, snapPoint);
+        }
+    }
+    setFlag(needsConversionFlag, false);
 }
 
 // Edits -------------------------------------------------------------------------

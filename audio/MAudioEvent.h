@@ -116,6 +116,7 @@ class MAudioEvent : public MEvent {
 private:
     void leaveClip();
     void scaleBy(double factor);
+    void convertFromSeconds();
     bool readEventBase(FArchive* archive);
     bool writeEventBase(FArchive* archive) const;
     bool readTail(FArchive* archive);

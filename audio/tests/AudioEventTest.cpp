@@ -268,6 +268,11 @@ TEST_F(AudioEventTest, StoredFormsRoundTripAndOlderVersionsAreMarked) {
         ASSERT_NE(back->getClip(), nullptr);
         EXPECT_EQ(back->getClip()->getFrameCount(), clip->getFrameCount());
         EXPECT_EQ(back->hasFlag(MAudioEvent::needsConversionFlag), c.needsConversion) << c.version;
+        FMessage rebuild(MAudioEvent::checkRebuildsMessage);
+        back->broadcastTreeMessage(&rebuild, nullptr);
+        EXPECT_FALSE(back->hasFlag(MAudioEvent::needsConversionFlag));
+        // An older archive counted seconds: 200 s of a 44.1 kHz clip.
+        EXPECT_DOUBLE_EQ(back->getLength(), c.needsConversion ? 200.0 * rate : 200.0) << c.version;
     }
 }
 
@@ -539,9 +544,11 @@ TEST_F(AudioEventTest, AfterTheClipShrankTheConstraintTestFitsOrRemovesTheEvent)
         message.addObjectAttribute(MAudioEvent::actionAttribute, action.get(), false);
         EXPECT_EQ(event->handleMessage(&message), 0) << c.what;
         EXPECT_EQ(event->getParent() == nullptr, c.removed) << c.what;
-        if (!c.removed) EXPECT_DOUBLE_EQ(event->getLength(), c.fittedLength) << c.what;
-        if (!c.removed) list()->removeEvent(event);
-        if (!c.removed) event->release();
+        if (!c.removed) {
+            EXPECT_DOUBLE_EQ(event->getLength(), c.fittedLength) << c.what;
+            list()->removeEvent(event);
+            event->release();
+        }
     }
     MAudioEvent loose;
     FMessage withoutAction(MAudioEvent::constraintsMessage);
