@@ -3,6 +3,7 @@
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioPartEvent.h"
 #include "audio/MAudioTrackEvent.h"
+#include "audio/MCrossFade.h"
 #include "audio/MRegionMarker.h"
 #include "audio/MRexSliceList.h"
 #include "audio/PAudioClip.h"
@@ -93,8 +94,10 @@ bool MAudioEditMethods::getSizeLimits(MContext* context, MEvent* event, int argu
     const double length = context->getLength(audio);
     const double contentStart = start - offset;
     const double clipLength = clipSeconds(context, audio->getClip());
-    maximumStart = end - oneFrame;
-    minimumEnd = start + oneFrame;
+    const MAudioEvent* partner = audio->getCrossFadePartner();
+    const MAudioEvent* left = audio->getLeftEvent();
+    maximumStart = (partner ? context->getStart(partner) : end) - oneFrame;
+    minimumEnd = left ? context->getEnd(left) : start + oneFrame;
     if (argument != 0) {
         minimumStart = contentStart;
         maximumEnd = audio->hasFlag(unboundedEndFlag) ? DBL_MAX : contentStart + clipLength;
@@ -294,7 +297,27 @@ bool MAudioEditMethods::duplicateAll(CmObject* argument, const std::vector<MEven
     if (!root) return true;
     for (MEvent* copy = target.firstEvent(); copy; copy = MEventList::following(copy))
         if (!relink(root, copy, target)) return false;
+    linkCrossFades(source, target);
     return true;
+}
+
+// A crossfade between two copied events joins their copies; one whose partner
+// was not copied is left out.
+void MAudioEditMethods::linkCrossFades(const std::vector<MEvent*>& source, MEventList& target) {
+    std::vector<MEvent*> copies;
+    for (MEvent* copy = target.firstEvent(); copy; copy = MEventList::following(copy)) copies.push_back(copy);
+    for (std::size_t index = 0; index < source.size() && index < copies.size(); ++index) {
+        if (!source[index]->isKindOf("MAudioEvent") || !copies[index]->isKindOf("MAudioEvent")) continue;
+        const auto* original = static_cast<const MAudioEvent*>(source[index]);
+        const MAudioEvent* partner = original->getCrossFadePartner();
+        const auto found = std::find(source.begin(), source.end(), partner);
+        if (!partner || found == source.end()) continue;
+        MEvent* partnerCopy = copies[static_cast<std::size_t>(found - source.begin())];
+        if (!partnerCopy->isKindOf("MAudioEvent")) continue;
+        FSharedHolder<MCrossFade> crossFade(static_cast<MCrossFade*>(original->getCrossFade()->clone()));
+        crossFade->setRightEvent(partnerCopy);
+        static_cast<MAudioEvent*>(copies[index])->setCrossFade(crossFade.get());
+    }
 }
 
 bool MAudioEditMethods::relink(MRoot* root, MEvent* copy, MEventList& target) {

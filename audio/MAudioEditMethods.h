@@ -66,6 +66,7 @@ private:
     bool snapEvent(MContext* context, MAudioEvent* event, double& time);
     bool snapInPart(MContext* context, MEvent* part, double& time);
     bool relink(MRoot* root, MEvent* copy, MEventList& target);
+    static void linkCrossFades(const std::vector<MEvent*>& source, MEventList& target);
     MEvent* placeRegion(MContext* context, PRegionClip* region, PAudioClip* clip, double time);
     MEvent* placeSlices(MContext* context, PAudioClip* clip, const MRexSliceList& slices, double time);
     void placeSlice(const MContext& inner, MEvent* part, MAudioEvent* event, double position, double startTicks);

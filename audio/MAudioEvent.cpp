@@ -1,6 +1,9 @@
 #include "audio/MAudioEvent.h"
 
 #include "audio/MAudioPartEvent.h"
+#include "audio/MCrossFade.h"
+#include "audio/MFadeIn.h"
+#include "audio/MFadeOut.h"
 #include "audio/PAudioClip.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
@@ -46,10 +49,19 @@ MAudioEvent::MAudioEvent(const MAudioEvent& other)
       level(other.level),
       description(other.description) {
     setClip(other.clip);
+    copyFadesFrom(other);
+}
+
+void MAudioEvent::copyFadesFrom(const MAudioEvent& other) {
+    if (other.fadeIn) setFadeIn(static_cast<MFadeIn*>(other.fadeIn->clone()));
+    if (other.fadeOut) setFadeOut(static_cast<MFadeOut*>(other.fadeOut->clone()));
 }
 
 MAudioEvent::~MAudioEvent() {
     leaveClip();
+    setFadeIn(nullptr);
+    setFadeOut(nullptr);
+    setCrossFade(nullptr);
 }
 
 MEvent* MAudioEvent::duplicate(int mode) const {
@@ -88,7 +100,12 @@ bool MAudioEvent::setClip(PAudioClip* newClip) {
     if (newClip) newClip->retain();
     leaveClip();
     clip = newClip;
-    if (clip) clip->addReferrer(this);
+    if (!clip) return true;
+    clip->addReferrer(this);
+    invalidateFadeIn();
+    invalidateFadeOut();
+    invalidateCrossFade();
+    if (leftEvent) leftEvent->invalidateCrossFade();
     return true;
 }
 
@@ -96,6 +113,9 @@ void MAudioEvent::scaleBy(double factor) {
     offset *= factor;
     length *= factor;
     snapPoint *= factor;
+    if (fadeIn) fadeIn->setLength(fadeIn->getLength() * factor);
+    if (fadeOut) fadeOut->setLength(fadeOut->getLength() * factor);
+    invalidateCrossFade();
 }
 
 // Snap point --------------------------------------------------------------------
@@ -159,7 +179,13 @@ int MAudioEvent::handleMessage(FMessage* message) {
     if (!message) return 0;
     if (message->isNamed(insertMessage)) return 1;
     if (message->isNamed(constraintsMessage)) return testConstraints(message);
-    if (message->isNamed(keepOverlapsMessage)) return 0;
+    if (message->isNamed(keepOverlapsMessage)) {
+        CmObject* others = message->getObjectAttribute(othersAttribute);
+        if (!others || !others->isKindOf("CmContainer")) return 0;
+        const auto* list = static_cast<const CmContainer*>(others);
+        const MAudioEvent* partner = getCrossFadePartner();
+        return (partner && list->includes(partner)) || (leftEvent && list->includes(leftEvent)) ? 1 : 0;
+    }
     if (message->isNamed(rateChangedMessage)) {
         const float factor = message->getFloatAttribute(factorAttribute);
         if (factor != 0.0f) scaleBy(factor);
@@ -231,7 +257,22 @@ void MAudioEvent::convertFromSeconds() {
 // Edits -------------------------------------------------------------------------
 
 bool MAudioEvent::split(MContext* context, double time, MEvent*& left, MEvent*& right) {
-    return MEvent::split(context, time, left, right);
+    if (!clip) return MEvent::split(context, time, left, right);
+    if (crossFade || leftEvent) {
+        const double eventStart = context->getStart(this);
+        const double eventEnd = context->getEnd(this);
+        if (crossFade && eventEnd - getCrossFadeLength(context) <= time) return false;
+        if (leftEvent && time <= eventStart + leftEvent->getCrossFadeLength(context)) return false;
+    }
+    if (!MEvent::split(context, time, left, right)) return false;
+    if (!fadeIn && !fadeOut) return true;
+    auto* first = static_cast<MAudioEvent*>(left);
+    auto* second = static_cast<MAudioEvent*>(right);
+    if (first->fadeIn && first->fadeIn->getLength() > first->length) first->fadeIn->setLength(first->length);
+    first->setFadeOut(nullptr);
+    if (second->fadeOut && second->fadeOut->getLength() > second->length) second->fadeOut->setLength(second->length);
+    second->setFadeIn(nullptr);
+    return true;
 }
 
 MEvent* MAudioEvent::glue(MContext* context, MEvent* other) {
@@ -245,6 +286,7 @@ MEvent* MAudioEvent::glue(MContext* context, MEvent* other) {
                                                                       context->getContentStart(later)) < glueTolerance;
     if (!oneContent) return glueIntoPart(context, earlier, later);
     auto* joined = new MAudioEvent(*earlier);
+    joined->setFadeOut(later->fadeOut ? static_cast<MFadeOut*>(later->fadeOut->clone()) : nullptr);
     context->setEnd(joined, std::max(context->getEnd(earlier), context->getEnd(later)));
     return joined;
 }
@@ -266,6 +308,164 @@ MEvent* MAudioEvent::glueIntoPart(MContext* context, MAudioEvent* earlier, MAudi
     }
     part->getNode()->changeDone();
     return part;
+}
+
+void MAudioEvent::trimStart(MContext* context, double delta) {
+    const double newStart = context->getStart(this) + delta;
+    if (fadeOut && fadeOut->getLength() > 0.0) {
+        const double fadeStart = context->globalBeforeEnd(this, fadeOut->getLength());
+        if (fadeStart < newStart) fadeOut->setLength(context->distanceToEnd(this, newStart));
+    }
+    const bool keepFadeIn = fadeIn && fadeIn->getLength() > 0.0;
+    const double fadeInEnd = keepFadeIn ? context->eventToGlobal(this, fadeIn->getLength()) : 0.0;
+    MEvent::trimStart(context, delta);
+    if (keepFadeIn) fadeIn->setLength(std::max(0.0, context->globalToEvent(this, fadeInEnd)));
+}
+
+void MAudioEvent::trimEnd(MContext* context, double delta) {
+    const double newEnd = context->getEnd(this) - delta;
+    if (fadeIn && fadeIn->getLength() > 0.0) {
+        const double fadeEnd = context->eventToGlobal(this, fadeIn->getLength());
+        if (fadeEnd > newEnd) fadeIn->setLength(context->globalToEvent(this, newEnd));
+    }
+    const bool keepFadeOut = fadeOut && fadeOut->getLength() > 0.0;
+    const double fadeOutStart = keepFadeOut ? context->globalBeforeEnd(this, fadeOut->getLength()) : 0.0;
+    MEvent::trimEnd(context, delta);
+    if (keepFadeOut) fadeOut->setLength(std::max(0.0, context->distanceToEnd(this, fadeOutStart)));
+}
+
+bool MAudioEvent::deactivate() {
+    if (fadeIn) fadeIn->cancelRenders();
+    if (fadeOut) fadeOut->cancelRenders();
+    if (crossFade) crossFade->cancelRenders();
+    return MEvent::deactivate();
+}
+
+// Fades --------------------------------------------------------------------------
+
+double MAudioEvent::getFadeInLength() const {
+    return fadeIn ? fadeIn->getLength() : 0.0;
+}
+
+double MAudioEvent::getFadeOutLength() const {
+    return fadeOut ? fadeOut->getLength() : 0.0;
+}
+
+void MAudioEvent::setFadeInLength(double frames) {
+    if (leftEvent) return;
+    if (!fadeIn) setFadeIn(new MFadeIn());
+    fadeIn->setLength(frames);
+}
+
+void MAudioEvent::setFadeOutLength(double frames) {
+    if (crossFade) return;
+    if (!fadeOut) setFadeOut(new MFadeOut());
+    fadeOut->setLength(frames);
+}
+
+void MAudioEvent::setFadeIn(MFadeIn* fade) {
+    if (fadeIn && fadeIn != fade) fadeIn->release();
+    fadeIn = fade;
+    if (fade) fade->setOwnerEvent(this);
+}
+
+void MAudioEvent::setFadeOut(MFadeOut* fade) {
+    if (fadeOut && fadeOut != fade) fadeOut->release();
+    fadeOut = fade;
+    if (fade) fade->setOwnerEvent(this);
+}
+
+double MAudioEvent::getFadeOutStart() const {
+    return offset + length - getFadeOutLength();
+}
+
+MInterpolator* MAudioEvent::getFadeInCurve() const {
+    if (leftEvent && leftEvent->crossFade) return leftEvent->crossFade->getRightCurve();
+    return fadeIn ? fadeIn->getCurve() : nullptr;
+}
+
+MInterpolator* MAudioEvent::getFadeOutCurve() const {
+    return fadeOut ? fadeOut->getCurve() : nullptr;
+}
+
+bool MAudioEvent::isFadeInPending() const {
+    return fadeIn && fadeIn->isRenderPending();
+}
+
+bool MAudioEvent::isFadeOutPending() const {
+    return fadeOut && fadeOut->isRenderPending();
+}
+
+AudioFile* MAudioEvent::getFadeInFile() const {
+    return fadeIn ? fadeIn->getFadeFile() : nullptr;
+}
+
+AudioFile* MAudioEvent::getFadeOutFile() const {
+    return fadeOut ? fadeOut->getFadeFile() : nullptr;
+}
+
+void MAudioEvent::invalidateFadeIn() {
+    if (fadeIn) fadeIn->invalidate();
+}
+
+void MAudioEvent::invalidateFadeOut() {
+    if (fadeOut) fadeOut->invalidate();
+}
+
+void MAudioEvent::renderFades(MContext* context) {
+    if (!clip || clip->getMediaStatus() != PMediaDescriptor::available) return;
+    if (fadeIn) fadeIn->render(this);
+    if (fadeOut) fadeOut->render(this);
+    const MAudioEvent* partner = getCrossFadePartner();
+    if (!crossFade || !partner || !partner->clip || partner->clip->getMediaStatus() != PMediaDescriptor::available)
+        return;
+    if (context)
+        crossFade->render(this, context);
+    else
+        crossFade->queueRender();
+}
+
+// Crossfade ----------------------------------------------------------------------
+
+bool MAudioEvent::setCrossFade(MCrossFade* newCrossFade) {
+    if (crossFade) {
+        if (MAudioEvent* partner = getCrossFadePartner()) partner->setLeftEvent(nullptr);
+        crossFade->release();
+    }
+    crossFade = newCrossFade;
+    if (!crossFade) return true;
+    crossFade->retain();
+    setFadeOut(nullptr);
+    if (MAudioEvent* partner = getCrossFadePartner()) {
+        partner->setLeftEvent(this);
+        partner->setFadeIn(nullptr);
+    }
+    return true;
+}
+
+MAudioEvent* MAudioEvent::getCrossFadePartner() const {
+    MEvent* right = crossFade ? crossFade->getRightEvent() : nullptr;
+    return right && right->isKindOf("MAudioEvent") ? static_cast<MAudioEvent*>(right) : nullptr;
+}
+
+MEvent* MAudioEvent::getCrossFadeLeftEvent() const {
+    return leftEvent;
+}
+
+double MAudioEvent::getCrossFadeLength(const MContext* context) const {
+    return crossFade && context ? crossFade->getLength(context) : 0.0;
+}
+
+bool MAudioEvent::isCrossFadePending() const {
+    return crossFade && crossFade->isRenderPending();
+}
+
+AudioFile* MAudioEvent::getCrossFadeFile() const {
+    return crossFade ? crossFade->getFadeFile() : nullptr;
+}
+
+void MAudioEvent::invalidateCrossFade() {
+    if (crossFade) crossFade->invalidate();
 }
 
 // Storage -----------------------------------------------------------------------
@@ -295,8 +495,9 @@ bool MAudioEvent::readEventBase(FArchive* archive) {
 bool MAudioEvent::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
     if (!writeEventBase(archive) || !stream->writeInt32(number)) return false;
-    for (int place = 0; place < 3; ++place)
-        if (!archive->writeObject(nullptr, false)) return false;
+    if (!archive->writeObject(fadeIn, false) || !archive->writeObject(fadeOut, false) ||
+        !archive->writeObject(crossFade, false))
+        return false;
     const std::int32_t descriptionBytes = description.getLength() > 0 ? description.getLength() + 1 : 0;
     if (!stream->writeDouble(snapPoint) || !stream->writeInt32(descriptionBytes)) return false;
     if (descriptionBytes > 0 && stream->write(description.getChars(), descriptionBytes) != descriptionBytes)
@@ -305,12 +506,20 @@ bool MAudioEvent::writeTo(FArchive* archive) const {
 }
 
 bool MAudioEvent::readFrom(FArchive* archive) {
-    if (!readEventBase(archive) || !archive->getStream()->readInt32(number)) return false;
-    for (const char* className : storedFadeClasses) {
-        CmObject* fade = archive->readObject(className, false);
-        if (fade) fade->release();
-    }
+    if (!readEventBase(archive) || !archive->getStream()->readInt32(number) || !readFades(archive)) return false;
     return readTail(archive);
+}
+
+bool MAudioEvent::readFades(FArchive* archive) {
+    FSharedHolder<CmObject> in(archive->readObject(storedFadeClasses[0], false));
+    FSharedHolder<CmObject> out(archive->readObject(storedFadeClasses[1], false));
+    FSharedHolder<CmObject> cross(archive->readObject(storedFadeClasses[2], false));
+    if (archive->getError() != 0) return false;
+    if (in && in->isKindOf("MFadeIn")) setFadeIn(static_cast<MFadeIn*>(in.take()));
+    if (out && out->isKindOf("MFadeOut")) setFadeOut(static_cast<MFadeOut*>(out.take()));
+    if (!cross || !cross->isKindOf("MCrossFade")) return true;
+    setCrossFade(static_cast<MCrossFade*>(cross.get()));
+    return true;
 }
 
 // The description's byte count comes from the file: it is checked against

@@ -6,15 +6,21 @@
 // number and stacking level that order overlapping events. Start counts in
 // the parent's domain; length, offset and snap point in frames of the clip.
 
+#include "audio/MFadedEvent.h"
 #include "collect/CmText.h"
 #include "engine/MEvent.h"
 
 #include <cstdint>
 
+class AudioFile;
 class MCommand;
+class MCrossFade;
+class MFadeIn;
+class MFadeOut;
+class MInterpolator;
 class PAudioClip;
 
-class MAudioEvent : public MEvent {
+class MAudioEvent : public MEvent, public MFadedEvent {
     TARVEX_CLASS(MAudioEvent)
 
     static constexpr std::int32_t classVersion { 2 };
@@ -109,6 +115,54 @@ class MAudioEvent : public MEvent {
     // One event of the same clip when the contents line up, else a new
     // audio part holding copies of both.
     MEvent* glue(MContext* context, MEvent* other) override;
+    // The start edge moves by delta, the content stays; fades keep their ends in place.
+    void trimStart(MContext* context, double delta) override;
+    // The end edge moves left by delta; fades keep their starts in place.
+    void trimEnd(MContext* context, double delta) override;
+    // Cancels the pending renders of the fades and the crossfade.
+    bool deactivate() override;
+
+    // Fades (lengths in frames of the clip).
+    double getFadeInLength() const;
+    double getFadeOutLength() const;
+    // Nothing while a crossfade ends on this event.
+    void setFadeInLength(double frames);
+    // Nothing while this event holds a crossfade.
+    void setFadeOutLength(double frames);
+    // The event takes the fade over (null removes it).
+    void setFadeIn(MFadeIn* fade);
+    void setFadeOut(MFadeOut* fade);
+    MFadeIn* getFadeIn() const { return fadeIn; }
+    MFadeOut* getFadeOut() const { return fadeOut; }
+    double getFadeOutStart() const;
+    // The incoming crossfade's right curve, else the fade-in's.
+    MInterpolator* getFadeInCurve() const;
+    MInterpolator* getFadeOutCurve() const;
+    bool isFadeInPending() const;
+    bool isFadeOutPending() const;
+    AudioFile* getFadeInFile() const;
+    AudioFile* getFadeOutFile() const;
+    void invalidateFadeIn();
+    void invalidateFadeOut();
+    // Queues the renders of the fades and the crossfade when the clip is available.
+    void renderFades(MContext* context);
+
+    // Crossfade: the one starting at this event, whose right event is the partner.
+    // Drops this event's fade-out and the partner's fade-in; true.
+    bool setCrossFade(MCrossFade* crossFade);
+    bool hasCrossFade() const { return crossFade != nullptr; }
+    MCrossFade* getCrossFade() const override { return crossFade; }
+    MAudioEvent* getCrossFadePartner() const;
+    MAudioEvent* getLeftEvent() const { return leftEvent; }
+    double getCrossFadeLength(const MContext* context) const;
+    bool isCrossFadePending() const;
+    AudioFile* getCrossFadeFile() const;
+    void invalidateCrossFade();
+
+    // What fades need of their event.
+    float getFadeVolume() const override { return volume; }
+    MEvent* getCrossFadeLeftEvent() const override;
+
     // The events, higher level first, then higher number, then later start:
     // true when a lies above b.
     static bool isAbove(const MAudioEvent* a, const MAudioEvent* b);
@@ -124,6 +178,10 @@ private:
     MCommand* fitToClip() const;
     MEvent* glueIntoPart(MContext* context, MAudioEvent* earlier, MAudioEvent* later);
 
+    void setLeftEvent(MAudioEvent* event) { leftEvent = event; }
+    void copyFadesFrom(const MAudioEvent& other);
+    bool readFades(FArchive* archive);
+
     float volume { 1.0f };
     MListNode* parent { nullptr };  // not retained: it holds this event
     PAudioClip* clip { nullptr };  // retained; this event is one of its referrers
@@ -134,5 +192,9 @@ private:
     std::int32_t number { noNumber };
     std::int32_t level { 0 };
     CmText description;
+    MFadeIn* fadeIn { nullptr };  // owned
+    MFadeOut* fadeOut { nullptr };  // owned
+    MCrossFade* crossFade { nullptr };  // retained
+    MAudioEvent* leftEvent { nullptr };  // not retained: its crossfade keeps this event alive
     mutable CmText nameBuffer;
 };

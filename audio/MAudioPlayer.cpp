@@ -2,14 +2,17 @@
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrack.h"
+#include "audio/MCrossFade.h"
 #include "audio/MPlaybackSegment.h"
 #include "audio/PAudioClip.h"
 #include "audiofile/AudioCluster.h"
+#include "audiofile/AudioFile.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
 #include "engine/MContext.h"
 #include "engine/MEvent.h"
+#include "transport/TTimeDomain.h"
 
 #include <algorithm>
 #include <utility>
@@ -59,15 +62,51 @@ PEvent* MAudioPlayer::createPlayItem(const MContext* context, MEvent* event) {
     return createPlaybackSegment(context, static_cast<MAudioEvent*>(event));
 }
 
+namespace {
+
+// A frame of the clip's file at its own rate: the event's units rounded.
+std::int64_t fileFrame(const PAudioClip* clip, const MAudioEvent* event, double units) {
+    const TTimeDomain fileDomain(TTimeDomain::samples, clip->getSampleRate());
+    const double frames = event->getTimeDomain().convertTo(fileDomain, units);
+    return static_cast<std::int64_t>(frames + 0.5);
+}
+
+void splice(AudioCluster* copy, std::int64_t at, AudioFile* file) {
+    FSharedHolder<AudioCluster> piece(new AudioCluster(file));
+    copy->replaceRange(at, piece->getLength(), piece.get());
+}
+
+}  // namespace
+
+// The fade files that are ready play in place of the frames they fade; one
+// still being rendered leaves those frames as they are.
 MPlaybackSegment* MAudioPlayer::createPlaybackSegment(const MContext* context, MAudioEvent* event) {
     PAudioClip* clip = event->getClip();
     if (!context || !clip || clip->getMediaStatus() != PMediaDescriptor::available) return nullptr;
     AudioCluster* cluster = clip->getAudioCluster();
     if (!cluster) return nullptr;
-    auto* segment = new MPlaybackSegment(cluster, cluster);
-    segment->setStart(context->getStart(event));
+    AudioFile* fadeInFile = event->isFadeInPending() ? nullptr : event->getFadeInFile();
+    AudioFile* fadeOutFile = event->isFadeOutPending() ? nullptr : event->getFadeOutFile();
+    AudioFile* crossFadeFile = event->isCrossFadePending() ? nullptr : event->getCrossFadeFile();
+    FSharedHolder<AudioCluster> copy;
+    if (fadeInFile || fadeOutFile || crossFadeFile) {
+        copy.reset(new AudioCluster(*cluster));
+        if (fadeInFile) splice(copy.get(), fileFrame(clip, event, event->getOffset()), fadeInFile);
+        if (fadeOutFile) splice(copy.get(), fileFrame(clip, event, event->getFadeOutStart()), fadeOutFile);
+        if (crossFadeFile) {
+            const TTimeDomain fileDomain(TTimeDomain::samples, clip->getSampleRate());
+            const double start =
+                TTimeDomain::secondsDomain.convertTo(fileDomain, event->getCrossFade()->getStart(context));
+            splice(copy.get(), static_cast<std::int64_t>(start + 0.5), crossFadeFile);
+        }
+    }
+    auto* segment = new MPlaybackSegment(copy ? copy.get() : cluster, cluster);
+    double shift = 0.0;
+    if (const MAudioEvent* left = event->getLeftEvent(); left && left->getCrossFadeFile())
+        shift = std::max(0.0, left->getCrossFadeLength(context));
+    segment->setStart(context->getStart(event) + shift);
     segment->setEnd(context->getEnd(event));
-    segment->setOffset(context->getOffset(event));
+    segment->setOffset(context->getOffset(event) + shift);
     segment->setNumber(event->getNumber());
     segment->setLevel(event->getLevel());
     segment->setGain(event->getPlayGain());

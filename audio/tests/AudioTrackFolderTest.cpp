@@ -19,6 +19,7 @@
 #include "devices/PAudioDevice.h"
 #include "devices/PStudio.h"
 #include "engine/MAutoFadeSetting.h"
+#include "engine/MInterpolator.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "program/PComponentRegistry.h"
