@@ -11,15 +11,18 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommandManager.h"
+#include "graphed/GDocument.h"
 #include "gui/application/UController.h"
 #include "gui/drawing/UFont.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
 #include "program/PProgramCommands.h"
 #include "program/TarvexScheme.h"
 #include "program/application/PProgramSeams.h"
+#include "program/application/PProjectFileTypes.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
@@ -116,6 +119,7 @@ void PApplication::shutDownStudio() {
 }
 
 bool PApplication::registerProgram() {
+    PProjectFileTypes::install();
     PProgramCommands::install(GCommandManager::getGlobal());
     return true;
 }
@@ -216,6 +220,21 @@ GDocument* PApplication::getActiveDocument() {
     if (!root) return nullptr;
     const PProgramSeams& seams = PProgramSeams::get();
     return seams.rootDocument ? seams.rootDocument(root) : nullptr;
+}
+
+const FFileType* PApplication::getDocumentFileType() {
+    return &PProjectFileTypes::project();
+}
+
+int PApplication::forwardToProjectWindow(FMessage* message) {
+    // The project document's window is the project window.
+    GDocument* document = getActiveDocument();
+    UWindow* window = document ? document->getWindow() : nullptr;
+    if (!window) return 0;
+    const UDesktop* desktop = UDesktop::get();
+    const UWindow* modal = desktop ? desktop->getFrontModalWindow() : nullptr;
+    if (modal && modal != window) return 0;
+    return window->handleMessage(message);
 }
 
 // ---- About and splash -------------------------------------------------------------------

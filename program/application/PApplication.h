@@ -49,7 +49,8 @@ class PApplication : public GApplication {
     // The shut-down order: history, studio, defaults, projects, jobs, transport, messenger.
     ~PApplication() override;
 
-    // The start-up hook: the program's commands.
+    // The start-up hook: the file types' descriptions, the program's commands,
+    // the project type as a known type.
     static bool registerProgram();
 
     // A change of the studio rebuilds the Devices menu.
@@ -68,6 +69,11 @@ class PApplication : public GApplication {
     // Without a plug-in manager there is nobody to tell.
     void knobModeChanged(int) override { }
     GDocument* getActiveDocument() override;
+    // The project file type.
+    const FFileType* getDocumentFileType() override;
+    // The active project's window handles the message and its answer is
+    // returned; 0 without one or while a modal window other than it is in front.
+    int forwardToProjectWindow(FMessage* message);
 
     // The about window's version line: the version and the build date.
     CmText aboutVersionText() const;
