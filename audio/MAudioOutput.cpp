@@ -11,10 +11,11 @@
 
 TARVEX_DEFINE_CLASS(MAudioOutput, POutput, 0)
 
-MAudioOutput::MAudioOutput() : source(nullptr) {
+MAudioOutput::MAudioOutput() : source(nullptr, this) {
 }
 
-MAudioOutput::MAudioOutput(MAudioTrack* track, const char* name) : POutput(nullptr, name), track(track), source(track) {
+MAudioOutput::MAudioOutput(MAudioTrack* track, const char* name)
+    : POutput(nullptr, name), track(track), source(track, this) {
 }
 
 MAudioOutput::~MAudioOutput() {

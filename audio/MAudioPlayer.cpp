@@ -2,6 +2,7 @@
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrack.h"
+#include "audio/MAudioTrackEvent.h"
 #include "audio/MCrossFade.h"
 #include "audio/MPlaybackSegment.h"
 #include "audio/PAudioClip.h"
@@ -10,8 +11,10 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
+#include "engine/MAutoFadeSetting.h"
 #include "engine/MContext.h"
 #include "engine/MEvent.h"
+#include "engine/MInterpolator.h"
 #include "transport/TTimeDomain.h"
 
 #include <algorithm>
@@ -110,7 +113,22 @@ MPlaybackSegment* MAudioPlayer::createPlaybackSegment(const MContext* context, M
     segment->setNumber(event->getNumber());
     segment->setLevel(event->getLevel());
     segment->setGain(event->getPlayGain());
+    attachAutoFades(context, event, segment);
     return segment;
+}
+
+// The track's automatic fades, where the event has no fade or crossfade of its own at that edge.
+void MAudioPlayer::attachAutoFades(const MContext* context, const MAudioEvent* event, MPlaybackSegment* segment) {
+    MEvent* owner = context->getTrackEvent();
+    if (!owner || !owner->isKindOf("MAudioTrackEvent")) return;
+    MAutoFadeSetting* settings = static_cast<MAudioTrackEvent*>(owner)->getEffectiveAutoFadeSetting();
+    if (!settings || settings->getFlags() == 0) return;
+    segment->setAutoFades(settings);
+    if (event->getLeftEvent() || event->getFadeInFile()) segment->setFlag(MPlaybackSegment::autoFadeInFlag, false);
+    if (event->getCrossFadePartner() || event->getFadeOutFile()) {
+        segment->setFlag(MPlaybackSegment::autoFadeOutFlag, false);
+        segment->setFlag(MPlaybackSegment::autoCrossFadeFlag, false);
+    }
 }
 
 double MAudioPlayer::getPosition() const {

@@ -52,6 +52,8 @@ class MAudioPlayer : public MPlayer {
     FLock& getWalkLock() const { return getLock(); }
 
 private:
+    static void attachAutoFades(const MContext* context, const MAudioEvent* event, MPlaybackSegment* segment);
+
     static inline MAudioPlayer* current { nullptr };
 
     // While set, only this track's segments are queued (a catch-up of one track).

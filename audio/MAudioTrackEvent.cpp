@@ -8,6 +8,7 @@
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MAutoFadeSetting.h"
+#include "engine/MInterpolator.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "transport/TTimeDomain.h"
@@ -144,5 +145,6 @@ void MAudioTrackEvent::setAutoFadeSetting(MAutoFadeSetting* settings) {
 MAutoFadeSetting* MAudioTrackEvent::getEffectiveAutoFadeSetting() const {
     if (autoFadeSetting) return autoFadeSetting;
     const MRoot* root = getRoot();
-    return root ? root->getAutoFadeSettings() : nullptr;
+    if (MAutoFadeSetting* projects = root ? root->getAutoFadeSettings() : nullptr) return projects;
+    return MAutoFadeSetting::getDefaultSetting(false);
 }

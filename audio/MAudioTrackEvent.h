@@ -63,7 +63,7 @@ class MAudioTrackEvent : public MTrackEvent {
     MAutoFadeSetting* getAutoFadeSetting() const { return autoFadeSetting; }
     // Takes the caller's reference over; the project is marked modified.
     void setAutoFadeSetting(MAutoFadeSetting* settings);
-    // The own settings, else the project's; null when neither has any.
+    // The own settings, else the project's, else the program's default.
     MAutoFadeSetting* getEffectiveAutoFadeSetting() const;
 
     // The translation of "Audio".

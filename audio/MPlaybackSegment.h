@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class MAutoFadeSetting;
+
 class MPlaybackSegment : public PAudioSegment {
     TARVEX_CLASS(MPlaybackSegment)
 
@@ -32,6 +34,10 @@ class MPlaybackSegment : public PAudioSegment {
     void setPlayStream(CmObject* stream);
     void restorePlayStream() { setTarget(playStream.get()); }
 
+    // The automatic-fade settings (retained) and the three switches of their flags.
+    void setAutoFades(MAutoFadeSetting* settings);
+    MAutoFadeSetting* getAutoFades() const;
+
     std::int32_t getNumber() const { return getWord2(); }
     void setNumber(std::int32_t value) { setWord2(value); }
     std::int32_t getLevel() const { return getWord4(); }
@@ -47,4 +53,6 @@ class MPlaybackSegment : public PAudioSegment {
 private:
     FSharedHolder<CmObject> source;
     FSharedHolder<CmObject> playStream;
+    // Kept counted: a queued segment may outlive a change of the track's settings.
+    FSharedHolder<CmObject> autoFades;
 };

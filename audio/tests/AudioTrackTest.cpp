@@ -211,7 +211,7 @@ TEST_F(AudioOutputTest, ThePlayerDropsSegmentsBeforeThePositionAndCutsThoseAcros
     EXPECT_TRUE(cut->hasFlag(MPlaybackSegment::cutAtPlayPositionFlag));
     EXPECT_EQ(cut->getTarget(), firstCluster.get()) << "the walk's event gave way to the stream again";
 
-    MAudioSegmentSource source(track.get());
+    MAudioSegmentSource source(track.get(), track->getAudioOutput());
     FSharedHolder<MPlaybackSegment> played(source.nextPlaybackSegment());
     ASSERT_TRUE(played);
     EXPECT_FALSE(played->hasFlag(MPlaybackSegment::cutAtPlayPositionFlag));
