@@ -13,7 +13,9 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "devices/PChannel.h"
+#include "engine/MAutoFadeSetting.h"
 #include "engine/MContext.h"
+#include "engine/MInterpolator.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
@@ -246,4 +248,86 @@ TEST_F(AudioOutputTest, ClearingTheQueueStartsTheOutputOver) {
         << "the rest of the cut segment went with the queue";
     queue(segment(firstCluster.get(), 20.0, 21.0, 0.0));
     EXPECT_EQ(pullAll(), (std::vector<Piece> { { first.get(), 20.0, 21.0, 0.0 } }));
+}
+
+namespace {
+
+class AutoFadeTest : public AudioOutputTest {
+protected:
+    AutoFadeTest() { settings->setLength(0.03); }
+    static MemoryAudioStream* loudStream() {
+        auto* stream = new MemoryAudioStream(1000.0f, 16, 1);
+        stream->setSamples(std::vector<std::int16_t>(4000, 1000));
+        return stream;
+    }
+    MPlaybackSegment* faded(AudioCluster* cluster, double start, double end, double offset, std::uint16_t flags) {
+        MPlaybackSegment* made = segment(cluster, start, end, offset);
+        settings->setFlags(flags);
+        made->setAutoFades(settings.get());
+        return made;
+    }
+    static std::int16_t sampleAt(CmObject* target, std::int64_t frame) {
+        auto* cluster = static_cast<AudioCluster*>(target);
+        std::int16_t value = 0;
+        cluster->open(AudioStream::openRead);
+        cluster->seek(frame);
+        cluster->readFrames(1, &value);
+        cluster->close();
+        return value;
+    }
+
+    FSharedHolder<MemoryAudioStream> loud { loudStream() };
+    FSharedHolder<AudioCluster> loudCluster { new AudioCluster(loud.get()) };
+    FSharedHolder<MAutoFadeSetting> settings { new MAutoFadeSetting() };
+    MAudioSegmentSource source { track.get(), track->getAudioOutput() };
+};
+
+constexpr std::uint16_t fadeOutAndCrossFade { MAutoFadeSetting::autoFadeOut | MAutoFadeSetting::autoCrossFades };
+
+}  // namespace
+
+TEST_F(AutoFadeTest, SegmentsThatContinueTheirFileSampleExactlyGetNoFadesAtTheJoin) {
+    queue(faded(loudCluster.get(), 0.0, 1.0, 0.0, fadeOutAndCrossFade));
+    queue(faded(loudCluster.get(), 1.0, 2.0, 1.0, fadeOutAndCrossFade | MAutoFadeSetting::autoFadeIn));
+    FSharedHolder<MPlaybackSegment> first(source.nextPlaybackSegment());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->hasFlag(MPlaybackSegment::autoFadeOutFlag));
+    EXPECT_FALSE(first->hasFlag(MPlaybackSegment::autoCrossFadeFlag));
+    EXPECT_EQ(first->getTarget(), loudCluster.get()) << "nothing was rendered";
+    FSharedHolder<MPlaybackSegment> second(source.nextPlaybackSegment());
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->hasFlag(MPlaybackSegment::autoFadeInFlag));
+    EXPECT_DOUBLE_EQ(second->getStart(), 1.0);
+    EXPECT_EQ(sampleAt(second->getTarget(), 1000), 1000) << "no fade-in at the join";
+}
+
+TEST_F(AutoFadeTest, ShortTouchingSegmentsCrossfadeOverAtMostHalfTheShorter) {
+    // Two segments of 0.02 s, fade length 0.03 s: the crossfade is at most 0.01 s.
+    queue(faded(loudCluster.get(), 0.0, 0.02, 0.0, fadeOutAndCrossFade));
+    queue(faded(secondCluster.get(), 0.02, 0.04, 0.0, fadeOutAndCrossFade | MAutoFadeSetting::autoFadeIn));
+    FSharedHolder<MPlaybackSegment> first(source.nextPlaybackSegment());
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->getTarget(), loudCluster.get()) << "the crossfade is spliced into a copy";
+    EXPECT_NEAR(first->getLength(), 0.03, 1e-9) << "10 frames longer";
+    EXPECT_FALSE(first->hasFlag(MPlaybackSegment::autoFadeOutFlag));
+    FSharedHolder<MPlaybackSegment> second(source.nextPlaybackSegment());
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(second->getStart() - 0.02, 0.01, 1e-9);
+    EXPECT_NEAR(second->getOffset(), 0.01, 1e-9);
+    EXPECT_FALSE(second->hasFlag(MPlaybackSegment::autoFadeInFlag));
+    EXPECT_EQ(sampleAt(loudCluster.get(), 25), 1000) << "the clip's own stream is untouched";
+}
+
+TEST_F(AutoFadeTest, ASegmentShorterThanBothFadesFadesHalfItsLengthEachWay) {
+    queue(faded(loudCluster.get(), 0.0, 0.02, 0.5, MAutoFadeSetting::autoFadeIn | MAutoFadeSetting::autoFadeOut));
+    FSharedHolder<MPlaybackSegment> only(source.nextPlaybackSegment());
+    ASSERT_TRUE(only);
+    CmObject* copy = only->getTarget();
+    ASSERT_NE(copy, loudCluster.get());
+    EXPECT_LT(std::abs(sampleAt(copy, 500)), 150) << "the fade-in starts silent";
+    EXPECT_GT(sampleAt(copy, 509), 850) << "and is full after 10 frames";
+    EXPECT_GT(sampleAt(copy, 510), 850) << "the fade-out starts full";
+    EXPECT_GT(sampleAt(copy, 515), sampleAt(copy, 519)) << "and falls";
+    EXPECT_LT(std::abs(sampleAt(copy, 521)), 100) << "to silence two frames past the segment's end";
+    EXPECT_EQ(sampleAt(copy, 530), 1000) << "past the fades the file plays as it is";
 }
