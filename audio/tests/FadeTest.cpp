@@ -232,6 +232,30 @@ TEST_F(FadeTest, RenderDecisions) {
     EXPECT_TRUE(std::filesystem::exists(first)) << "deleted later, not at once";
 }
 
+TEST_F(FadeTest, AJobWhoseFileCannotBeMadeLeavesTheFadeAsItWas) {
+    auto clip = clipOf(waveWithRoom("keep.wav", 20000));
+    FSharedHolder<MFadeOut> fade(new MFadeOut());
+    fade->setLength(500.0);
+    {
+        FadeProject project(folder.getPath());
+        TestFadeEvent* event = project.addEvent(clip.get(), 0.0, 10000.0, 0.0);
+        fade->render(event);
+        ASSERT_TRUE(serveUntil([&] { return fade->getFadeFile() != nullptr && !fade->isRenderPending(); }));
+    }
+    AudioFile* before = fade->getFadeFile();
+    // A project whose "Fades" is a plain file: no fade file can be made there.
+    std::filesystem::create_directory(file("blocked"));
+    writeFile(file("blocked/Fades"), "not a folder");
+    FadeProject blocked(file("blocked"));
+    TestFadeEvent* event = blocked.addEvent(clip.get(), 0.0, 10000.0, 0.0);
+    fade->setLength(700.0);
+    fade->render(event);
+    EXPECT_FALSE(fade->isRenderPending()) << "the job left its list";
+    EXPECT_EQ(fade->getFadeFile(), before) << "the previous file stays";
+    ASSERT_TRUE(serveUntil([] { return MFadeModifier::get().isEmpty(); })) << "nothing queued for deletion";
+    EXPECT_TRUE(std::filesystem::exists(before->getPath()->fullPath().getChars()));
+}
+
 // The must-show queue cases run on the controller's virtual clock.
 class FadeQueueTest : public WindowTest {
 protected:
