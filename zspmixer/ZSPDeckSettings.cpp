@@ -1,0 +1,32 @@
+#include "zspmixer/ZSPDeckSettings.h"
+
+#include <algorithm>
+
+void ZSPDeckSettings::readMemory(std::optional<int> memory, std::optional<int> bufferSize) {
+    channelMemory = std::clamp(memory.value_or(defaultChannelMemory), minChannelMemory, maxChannelMemory);
+    diskBufferSize = std::clamp(bufferSize.value_or(defaultDiskBufferSize), minDiskBufferSize, maxDiskBufferSize);
+}
+
+int ZSPDeckSettings::rateCount(std::uint32_t mask) {
+    int count = 0;
+    for (std::size_t i = 0; i < knownRates.size(); ++i) count += (mask >> i) & 1u;
+    return count;
+}
+
+int ZSPDeckSettings::rateAt(std::uint32_t mask, int index) {
+    int seen = 0;
+    for (std::size_t i = 0; i < knownRates.size(); ++i) {
+        if (((mask >> i) & 1u) == 0) continue;
+        if (seen++ == index) return knownRates[i];
+    }
+    return fallbackRate;
+}
+
+VE_OpenBlock ZSPDeckSettings::openBlock(int portPairs, std::intptr_t window) const {
+    VE_OpenBlock block;
+    block.channels = static_cast<std::int16_t>(portPairs);
+    block.diskBuffers = static_cast<std::int16_t>(diskBuffersFor(portPairs));
+    block.diskBufferSize = diskBufferSize;
+    block.window = window;
+    return block;
+}
