@@ -50,6 +50,7 @@ bool NullDriver::supportsRate(int wanted) const {
 }
 
 bool NullDriver::open(int sampleRate, int blockSize) {
+    if (config.refuseOpen) return false;
     rate = supportsRate(sampleRate) ? sampleRate : 48000;
     frames = std::clamp(config.blockSize > 0 ? config.blockSize : blockSize, 16, 8192);
     inputBuffers.assign(config.inputPorts, std::vector<float>(frames));

@@ -19,6 +19,8 @@ class NullDriver : public AudioDriver {
 public:
     struct Settings {
         bool stepMode { false };
+        // Opening fails, as with a device that went away.
+        bool refuseOpen { false };
         int inputPorts { 8 };
         int outputPorts { 8 };
         int inputLatency { 0 };

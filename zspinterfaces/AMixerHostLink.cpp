@@ -4,12 +4,14 @@
 #include "collect/FTerminator.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AHostBusses.h"
+#include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 namespace {
 
 AMixerHostLink programLink;
+AHostGraphEnvironment hostEnvironment;
 
 const FInitializer linkStartUp(&AMixerHostLink::startUp, AMixerHostLink::startUpHookName,
                                ZSPMixerDevice::startUpHookName);
@@ -38,6 +40,18 @@ bool AMixerHostLink::startUp() {
 bool AMixerHostLink::shutDown() {
     if (&current() == &programLink) install(nullptr);
     return true;
+}
+
+// The bus table reads the open driver's ports, so it exists only while the engine is open;
+// the operator graph sees it through the host environment meanwhile.
+void AMixerHostLink::engineOpened() {
+    createHostBusses();
+    AGraphEnvironment::install(&hostEnvironment);
+}
+
+void AMixerHostLink::engineClosing() {
+    if (&AGraphEnvironment::current() == &hostEnvironment) AGraphEnvironment::install(nullptr);
+    deleteHostBusses();
 }
 
 int AMixerHostLink::countOutputChoices() const {

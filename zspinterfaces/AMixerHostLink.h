@@ -10,6 +10,11 @@ class AMixerHostLink : public ZSPHostLink {
 public:
     static constexpr const char* startUpHookName { "AMixerHostLink" };
 
+    // Creates the program's host busses from the open driver and installs the host environment
+    // of the operator graph; closing drops both.
+    void engineOpened() override;
+    void engineClosing() override;
+
     int countOutputChoices() const override;
     std::int32_t outputIdFromIndex(int index) const override;
     int outputIndexFromId(std::int32_t id) const override;

@@ -1,6 +1,10 @@
 #include "zspmixer/ZSPDeckSettings.h"
 
+#include "zspdll/AudioDriver.h"
+
 #include <algorithm>
+
+using zsp::AudioDriver;
 
 void ZSPDeckSettings::readMemory(std::optional<int> memory, std::optional<int> bufferSize) {
     channelMemory = std::clamp(memory.value_or(defaultChannelMemory), minChannelMemory, maxChannelMemory);
@@ -9,15 +13,15 @@ void ZSPDeckSettings::readMemory(std::optional<int> memory, std::optional<int> b
 
 int ZSPDeckSettings::rateCount(std::uint32_t mask) {
     int count = 0;
-    for (std::size_t i = 0; i < knownRates.size(); ++i) count += (mask >> i) & 1u;
+    for (int i = 0; i < AudioDriver::standardRateCount; ++i) count += (mask >> i) & 1u;
     return count;
 }
 
 int ZSPDeckSettings::rateAt(std::uint32_t mask, int index) {
     int seen = 0;
-    for (std::size_t i = 0; i < knownRates.size(); ++i) {
+    for (int i = 0; i < AudioDriver::standardRateCount; ++i) {
         if (((mask >> i) & 1u) == 0) continue;
-        if (seen++ == index) return knownRates[i];
+        if (seen++ == index) return AudioDriver::standardRates[i];
     }
     return fallbackRate;
 }

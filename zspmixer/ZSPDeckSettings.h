@@ -5,7 +5,6 @@
 
 #include "zspdll/VE.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -18,8 +17,6 @@ public:
     static constexpr int minDiskBufferSize { 32768 };
     static constexpr int maxDiskBufferSize { 262144 };
     static constexpr int fallbackRate { 44100 };
-    static constexpr std::array<int, 12> knownRates { 11025, 22050, 32000,  44100,  48000,  64000,
-                                                      88200, 96000, 176400, 192000, 352800, 384000 };
 
     // Absent settings take the defaults; out-of-range ones are clamped, never refused.
     void readMemory(std::optional<int> channelMemory, std::optional<int> diskBufferSize);
@@ -27,7 +24,7 @@ public:
     int getDiskBufferSize() const { return diskBufferSize; }
     int diskBuffersFor(int portPairs) const { return portPairs * channelMemory; }
 
-    // Rates whose bit is set in the engine's mask, in the order of the known rates.
+    // Rates whose bit is set in the engine's mask, in the engine's order of standard rates.
     static int rateCount(std::uint32_t mask);
     // The index-th supported rate; 44100 when the index is out of range.
     static int rateAt(std::uint32_t mask, int index);

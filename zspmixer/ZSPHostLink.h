@@ -71,6 +71,11 @@ public:
     virtual void resetOutputBusses() { }
     virtual void removeAllEffects() { }
 
+    // The engine opened or changed its driver: the host builds its busses from the driver's
+    // ports. It drops them before the engine closes or changes its driver.
+    virtual void engineOpened() { }
+    virtual void engineClosing() { }
+
     // The installed link, or the one without host.
     static ZSPHostLink& current();
     // Null restores the link without host; the caller keeps the object alive while it is set.

@@ -2,12 +2,16 @@
 
 #include "collect/CmText.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspdll/NullDriver.h"
 #include "zspdll/VeCallLog.h"
 #include "zspinterfaces/AHostBusses.h"
+#include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPDeckEngine.h"
+#include "zspmixer/ZSPDeckSettings.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>
@@ -105,5 +109,53 @@ TEST_F(MixerOnTheHost, AnInsertChosenOnTheChannelRunsInTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mixer's link to the host, with the step-mode Null driver behind the engine.
+struct HostOnTheDeck : ::testing::Test {
+    HostOnTheDeck() {
+        zsp::NullDriver::Settings null;
+        null.stepMode = true;
+        null.inputPorts = 2;
+        null.outputPorts = 4;
+        zsp::NullDriver::configure(null);
+        deck.setDriverChoice("Null");
+        ZSPHostLink::install(&link);
+    }
+    ~HostOnTheDeck() override {
+        deck.close();
+        ZSPHostLink::install(nullptr);
+        zsp::NullDriver::configure(zsp::NullDriver::Settings {});
+    }
+    static bool hostEnvironmentInstalled() {
+        return dynamic_cast<AHostGraphEnvironment*>(&AGraphEnvironment::current()) != nullptr;
+    }
+
+    AMixerHostLink link;
+    ZSPDeckSettings settings;
+    ZSPDeckEngine deck;
+};
+
+}  // namespace
+
+TEST_F(HostOnTheDeck, TheBusTableFollowsTheDriverTheEngineOpens) {
+    ASSERT_EQ(AHostBusses::global(), nullptr);
+    ASSERT_TRUE(deck.open(settings, 2, 0));
+    ASSERT_NE(AHostBusses::global(), nullptr);
+    EXPECT_EQ(AHostBusses::global()->getOutputPortCount(), 4);
+    EXPECT_EQ(AHostBusses::global()->getInputPortCount(), 2);
+    EXPECT_TRUE(hostEnvironmentInstalled());
+    EXPECT_EQ(AGraphEnvironment::current().activeOutputCount(), AHostBusses::global()->countActiveOutputs());
+
+    zsp::NullDriver::settings().outputPorts = 8;
+    ASSERT_TRUE(deck.switchDriver("Null", 0));
+    ASSERT_NE(AHostBusses::global(), nullptr);
+    EXPECT_EQ(AHostBusses::global()->getOutputPortCount(), 8) << "the table is read again from the new driver";
+
+    deck.close();
+    EXPECT_EQ(AHostBusses::global(), nullptr);
+    EXPECT_FALSE(hostEnvironmentInstalled());
+}
 
 }  // namespace zsp::test
