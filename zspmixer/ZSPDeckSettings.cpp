@@ -21,7 +21,7 @@ int ZSPDeckSettings::rateAt(std::uint32_t mask, int index) {
     int seen = 0;
     for (int i = 0; i < AudioDriver::standardRateCount; ++i) {
         if (((mask >> i) & 1u) == 0) continue;
-        if (seen++ == index) return AudioDriver::standardRates[i];
+        if (++seen == index) return AudioDriver::standardRates[i];
     }
     return fallbackRate;
 }

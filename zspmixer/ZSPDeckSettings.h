@@ -26,7 +26,8 @@ public:
 
     // Rates whose bit is set in the engine's mask, in the engine's order of standard rates.
     static int rateCount(std::uint32_t mask);
-    // The index-th supported rate; 44100 when the index is out of range.
+    // The index-th supported rate, counted from 1 as the setup lists them; 44100 when the index
+    // is out of range.
     static int rateAt(std::uint32_t mask, int index);
 
     // Port pairs, disk buffers for all of them, the buffer size and the frame window.

@@ -116,7 +116,7 @@ TEST(DeckSettings, SupportedRatesFromTheEngineMask) {
     EXPECT_EQ(ZSPDeckSettings::rateCount(mask | (1u << 12)), 3) << "bits past the list count not";
     const struct {
         int index, rate;
-    } cases[] = { { 0, 44100 }, { 1, 48000 }, { 2, 96000 }, { 3, 44100 }, { 5, 44100 }, { -1, 44100 } };
+    } cases[] = { { 1, 44100 }, { 2, 48000 }, { 3, 96000 }, { 5, 44100 }, { 0, 44100 }, { -1, 44100 } };
     for (const auto& c : cases) EXPECT_EQ(ZSPDeckSettings::rateAt(mask, c.index), c.rate) << c.index;
-    EXPECT_EQ(ZSPDeckSettings::rateAt(0xfffu, 11), 384000);
+    EXPECT_EQ(ZSPDeckSettings::rateAt(0xfffu, 12), 384000);
 }
