@@ -25,7 +25,6 @@
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
-#include "program/application/PProgramSeams.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/FileContents.h"
@@ -324,25 +323,16 @@ TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {
     MProject* list = application->getProjectList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(MProject::get(), list);
-    static GDocument* document = nullptr;
-    static MRoot* asked = nullptr;
     FSharedHolder<GDocument> made(new GDocument);
-    document = made.get();
-    PProgramSeams::get().rootDocument = [](MRoot* root) {
-        asked = root;
-        return document;
-    };
     EXPECT_EQ(application->getActiveDocument(), nullptr) << "no active project";
-    EXPECT_EQ(asked, nullptr);
     FSharedHolder<MRoot> root(new MRoot("Song"));
+    root->setDocument(made.get());
     list->addRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), nullptr) << "an open project that is not active";
     list->setActiveRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), made.get());
-    EXPECT_EQ(asked, root.get());
     list->removeRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), nullptr);
-    PProgramSeams::get().rootDocument = nullptr;
 }
 
 namespace {
