@@ -17,8 +17,10 @@
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UModalDialog.h"
+#include "media/PPoolDialogs.h"
 #include "program/PProgramCommands.h"
 #include "program/TarvexScheme.h"
+#include "program/application/PProjectDialogs.h"
 #include "program/project/PArrangement.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
@@ -83,9 +85,19 @@ void PApplication::createSingletons() {
     projectList = new MProject;
     jobThread = new FJobThread;
     if (!PStudio::get()) ownStudio = new PStudio;
+    if (!PProjectInteraction::current()) {
+        projectDialogs = std::make_unique<PProjectDialogs>();
+        PProjectInteraction::install(projectDialogs.get());
+    }
+    if (!PPoolInteraction::current()) {
+        poolDialogs = std::make_unique<PPoolDialogs>();
+        PPoolInteraction::install(poolDialogs.get());
+    }
 }
 
 PApplication::~PApplication() {
+    if (projectDialogs && PProjectInteraction::current() == projectDialogs.get()) PProjectInteraction::install(nullptr);
+    if (poolDialogs && PPoolInteraction::current() == poolDialogs.get()) PPoolInteraction::install(nullptr);
     if (!getController()) return;
     if (GActionProcessor* history = GActionProcessor::getApplicationProcessor()) history->clear();
     shutDownStudio();

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class FFileStream;
@@ -21,6 +22,8 @@ class FJobThread;
 class FNPath;
 class MProject;
 class PArrangement;
+class PPoolDialogs;
+class PProjectDialogs;
 class TGTransport;
 class PStudio;
 class UMenu;
@@ -163,6 +166,10 @@ private:
     void shutDownStudio();
 
     std::vector<FSharedHolder<PArrangement>> projects;
+    // The program's dialogs for the project files and the pool, installed
+    // unless others were (tests install scripted answers).
+    std::unique_ptr<PProjectDialogs> projectDialogs;
+    std::unique_ptr<PPoolDialogs> poolDialogs;
     UMenu* devicesMenu { nullptr };
     UWindow* aboutWindow { nullptr };
     TGTransport* transport { nullptr };

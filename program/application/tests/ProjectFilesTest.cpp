@@ -125,8 +125,8 @@ protected:
         user.folder = folder.file("Song");
     }
     void TearDown() override {
-        application->release();
         PProjectInteraction::install(previousUser);
+        application->release();
         system.reset();
         RegistryStore::install(std::move(savedRegistry));
     }
