@@ -180,8 +180,12 @@ TEST_F(FileSelectorTest, PeerCreatingAFolderOnAReadOnlyMountIsRefusedAndTheDialo
     testsupport::runCommand("mkdir -p " + folder.file("disk") + " " + mount + " && echo data > " + folder.file("disk") +
                             "/readme.txt && genisoimage -quiet -o " + image + " " + folder.file("disk") +
                             " 2>&1 && fuseiso " + image + " " + mount + " -o ro 2>&1");
-    std::ifstream mounted(mount + "/readme.txt");
-    ASSERT_TRUE(mounted.good()) << "genisoimage and fuseiso make the read-only disk";
+    // Lazy unmount on every way out, or the temporary folder cannot be removed.
+    struct Unmount {
+        std::string path;
+        ~Unmount() { testsupport::runCommand("fusermount -uz " + path + " 2>&1"); }
+    } unmount { mount };
+    ASSERT_TRUE(std::ifstream(mount + "/readme.txt").good()) << "genisoimage and fuseiso make the read-only disk";
     EXPECT_STREQ(UFileSelector::newFolderRefusal(mount.c_str()), "The specified drive is read only!");
     dialog.answers = { { mount, { "New" }, 0 }, { mount, {}, 0 } };
     UFileSelector creator(UFileSelectorFilter::chooseOrCreateFolder, "", nullptr);
@@ -189,7 +193,6 @@ TEST_F(FileSelectorTest, PeerCreatingAFolderOnAReadOnlyMountIsRefusedAndTheDialo
     EXPECT_EQ(creator.run(), 1);
     EXPECT_EQ(dialog.startFolders.size(), 2u) << "the refusal kept the dialog open";
     EXPECT_EQ(nameOf(creator, 0), mount) << "selecting the folder itself is allowed";
-    testsupport::runCommand("fusermount -u " + mount + " 2>&1");
 }
 
 TEST_F(FileSelectorTest, TheNextFileSystemOpenDialogStartsInTheFolderOfTheLastPick) {
