@@ -95,12 +95,7 @@ bool MRoot::readFrom(FArchive* archive) {
 }
 
 bool MRoot::readMembers(FArchive* archive, int version) {
-    // A project made without a folder stores a null folder.
-    FNPath* folder = readReference<FNPath>(archive, "FNPath");
-    if (!folder && archive->getError() != 0) return false;
-    setProjectFolder(folder);
-    if (folder) folder->release();
-    if (!readInto(archive, "PPool", pool)) return false;
+    if (!readInto(archive, "FNPath", projectFolder) || !readInto(archive, "PPool", pool)) return false;
     MRootMember* device = createMemberByName("PMarkerDevice");
     if (!device || !archive->readContents(device)) {
         if (device) device->release();

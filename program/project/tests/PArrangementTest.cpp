@@ -122,6 +122,7 @@ protected:
     }
 
     testsupport::TemporaryFolder folder;
+    FSharedHolder<FNPath> projectFolder { new FNPath(folder.file("Project/").c_str(), FNPath::folderKind) };
     RecordingInteraction user;
     PProjectInteraction* previous { nullptr };
     FNFileSystem files;
@@ -132,8 +133,8 @@ protected:
 };
 
 TEST_F(PArrangementTest, ANewProjectIsListedUnsavedAndCreatesItsFolder) {
-    FSharedHolder<FNPath> projectFolder(new FNPath(folder.file("Songs/First/").c_str(), FNPath::folderKind));
-    FSharedHolder<PArrangement> document(new PArrangement(projectFolder.get()));
+    FSharedHolder<FNPath> songFolder(new FNPath(folder.file("Songs/First/").c_str(), FNPath::folderKind));
+    FSharedHolder<PArrangement> document(new PArrangement(songFolder.get()));
     MRoot* root = document->getRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(document->isValid());
@@ -143,7 +144,7 @@ TEST_F(PArrangementTest, ANewProjectIsListedUnsavedAndCreatesItsFolder) {
     EXPECT_STREQ(root->getName()->getChars(), "Untitled");
     EXPECT_EQ(root->getLength(), PArrangeSetup::defaultLengthSeconds);
     EXPECT_EQ(list->getRootCount(), 1);
-    EXPECT_TRUE(files.folderExists(projectFolder.get()));
+    EXPECT_TRUE(files.folderExists(songFolder.get()));
     EXPECT_TRUE(user.alerts.empty());
     document.reset();
     EXPECT_EQ(list->getRootCount(), 0) << "the document takes its root out of the list";
@@ -158,7 +159,7 @@ TEST_F(PArrangementTest, AFolderThatCannotBeMadeIsReportedAndTheProjectStillMade
 }
 
 TEST_F(PArrangementTest, TheStoredFormReadsBackAsTheSameUnmodifiedProject) {
-    FSharedHolder<PArrangement> document(new PArrangement(nullptr));
+    FSharedHolder<PArrangement> document(new PArrangement(projectFolder.get()));
     document->setEditor("Ada");
     document->setHeading("Session");
     document->setProjectTitle("Night Drive");
@@ -186,7 +187,7 @@ TEST_F(PArrangementTest, ABackupWriteKeepsTheProjectModified) {
 }
 
 TEST_F(PArrangementTest, FormsWithAnotherClassOrCutShortAreRefused) {
-    FSharedHolder<PArrangement> document(new PArrangement(nullptr));
+    FSharedHolder<PArrangement> document(new PArrangement(projectFolder.get()));
     const std::string whole = stored(document.get());
     for (std::size_t cut : { std::size_t { 8 }, whole.size() / 2, whole.size() - 1 }) {
         EXPECT_EQ(readBack(whole.substr(0, cut)).get(), nullptr) << "cut to " << cut;
@@ -209,7 +210,7 @@ TEST_F(PArrangementTest, FormsWithAnotherClassOrCutShortAreRefused) {
 }
 
 TEST_F(PArrangementTest, AVersionZeroFormHasNoTexts) {
-    FSharedHolder<PArrangement> document(new PArrangement(nullptr));
+    FSharedHolder<PArrangement> document(new PArrangement(projectFolder.get()));
     document->setEditor("Ada");
     FMemoryStream stream;
     stream.swap = 1;
