@@ -97,6 +97,8 @@ protected:
         channel = newChannel;
         device = newDevice;
     }
+    // A new routing record, for kinds that rewire their output port themselves.
+    void setLink(const PDeviceLink& newLink) { link = newLink; }
 
 private:
     void resolveLink();

@@ -14,13 +14,13 @@
 #include "media/PPoolInteraction.h"
 #include "media/PPoolOwner.h"
 #include "media/PRootPoolOwner.h"
+#include "program/PUniqueNumber.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "storage/FNPathMapper.h"
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 
 TARVEX_DEFINE_CLASS(PPool, MProjectPool, 2)
 
@@ -336,8 +336,7 @@ bool PPool::restoreFromTrash(PMediaDescriptor* descriptor) {
 // ---- Identity, state, commands --------------------------------------------------------------
 
 std::int32_t PPool::getPoolId() const {
-    static std::mt19937 numbers { std::random_device {}() };
-    while (poolId == 0) poolId = static_cast<std::int32_t>(numbers());
+    while (poolId == 0) poolId = static_cast<std::int32_t>(makeUniqueNumber());
     return poolId;
 }
 

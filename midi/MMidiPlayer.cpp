@@ -52,6 +52,10 @@ bool MMidiPlayer::shutDown() {
     return true;
 }
 
+bool MMidiPlayer::alignsToBars() const {
+    return hasOption(barAlignmentOption) && (setupFlags.load(std::memory_order_relaxed) & barAlignmentFlag);
+}
+
 bool MMidiPlayer::isMidiTrackEvent(const CmObject* trackEvent) {
     return trackEvent && trackEvent->isKindOf("MMidiTrackEvent");
 }

@@ -29,9 +29,17 @@ class MMidiPlayer : public MPlayer {
     // The setup's note length adjustment in ticks until the MIDI setup lands.
     static constexpr double defaultLengthAdjustmentTicks { -2.0 };
     static constexpr double ticksPerSecond { 480.0 };
-    // MIDI setup options: reset a track at the end of each part; at stop.
+    // MIDI setup options: reset a track when it is disarmed; at the end of
+    // each part; at stop; align record parts to bars.
+    static constexpr std::uint32_t resetOnDisarmOption { 0x2 };
     static constexpr std::uint32_t resetAtPartEndOption { 0x4 };
     static constexpr std::uint32_t resetAtStopOption { 0x8 };
+    static constexpr std::uint32_t barAlignmentOption { 0x80 };
+    // The setup's second flag word: bar alignment.
+    static constexpr std::uint32_t barAlignmentFlag { 0x2 };
+    // The setup's defaults.
+    static constexpr std::uint32_t defaultSetupOptions { 0x83 };
+    static constexpr std::uint32_t defaultSetupFlags { barAlignmentFlag };
     // The reset block goes out this long before the part ends.
     static constexpr double resetLead { 0.001 };
 
@@ -70,8 +78,12 @@ class MMidiPlayer : public MPlayer {
     // Every source track sends its chase state again at the time.
     void cycleJumpAt(double time);
     double getLengthAdjustment() const { return lengthAdjustment.load(std::memory_order_relaxed); }
-    // The MIDI setup's options word (reset bits) until the MIDI setup lands.
+    // The MIDI setup's options word and second flag word until the MIDI setup lands.
     void setSetupOptions(std::uint32_t options) { setupOptions.store(options, std::memory_order_relaxed); }
+    void setSetupFlags(std::uint32_t flags) { setupFlags.store(flags, std::memory_order_relaxed); }
+    bool hasOption(std::uint32_t option) const { return setupOptions.load(std::memory_order_relaxed) & option; }
+    // Both bar alignment settings are on.
+    bool alignsToBars() const;
 
     // Transport listener: start starts every source track, then the walk's;
     // stop resets the tracks when the setup asks for it; locate chases the
@@ -82,11 +94,11 @@ class MMidiPlayer : public MPlayer {
 
 private:
     void sendThrough(MMidiTrack* track, PMidiEvent* message, double start, std::uint8_t playMode) const;
-    bool hasOption(std::uint32_t option) const { return setupOptions.load(std::memory_order_relaxed) & option; }
 
     static inline MMidiPlayer* current { nullptr };
 
     // Refreshed at a locate on the transport's thread, read by the walk.
     std::atomic<double> lengthAdjustment { defaultLengthAdjustmentTicks / ticksPerSecond };
-    std::atomic<std::uint32_t> setupOptions { 0 };
+    std::atomic<std::uint32_t> setupOptions { defaultSetupOptions };
+    std::atomic<std::uint32_t> setupFlags { defaultSetupFlags };
 };

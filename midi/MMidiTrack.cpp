@@ -7,6 +7,7 @@
 #include "collect/FStream.h"
 #include "devices/PSoloMuteState.h"
 #include "devices/PStudio.h"
+#include "engine/MContext.h"
 #include "gui/application/UController.h"
 #include "gui/values/UIntValue.h"
 #include "midi/MMidiPlayer.h"
@@ -75,6 +76,7 @@ MMidiTrack::MMidiTrack()
       activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
+    bindRecordEnable();
 }
 
 MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
@@ -83,9 +85,11 @@ MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
       activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
+    bindRecordEnable();
 }
 
 MMidiTrack::~MMidiTrack() {
+    recordEnable->setClient(nullptr, 0);
     FLockHolder hold(outputLock);
     pending.removeAll();
     chaseList.removeAll();
@@ -149,13 +153,29 @@ PDeviceLink MMidiTrack::getInputLink() const {
 
 void MMidiTrack::setInput(PPort* port) {
     PStudio* studio = PStudio::get();
-    const bool wasThru = thruOn;
+    const bool wasThru = thruApplies();
     if (wasThru) disconnectThru();
     if (studio) studio->removePendingConnection(inputPort.get(), getInputLink());
     inputPort->disconnectAll();
     inputDeviceName = port && port->getDevice() ? port->getDevice()->getNameText() : CmText("");
     inputPortName = port ? port->getNameText() : CmText("");
     if (port && studio && isActive()) studio->addPendingConnection(inputPort.get(), getInputLink());
+    if (wasThru) connectThru();
+    changed(1);
+}
+
+void MMidiTrack::setOutput(PPort* port) {
+    PStudio* studio = PStudio::get();
+    const bool wasThru = thruApplies();
+    if (wasThru) disconnectThru();
+    if (studio) studio->removePendingConnection(outputPort.get(), getLink());
+    outputPort->disconnectAll();
+    PDeviceLink link;
+    link.kind = PDeviceLink::kindPort;
+    link.name = port && port->getDevice() ? port->getDevice()->getNameText() : CmText("");
+    link.secondName = port ? port->getNameText() : CmText("");
+    setLink(link);
+    if (port && studio && isActive()) studio->addPendingConnection(outputPort.get(), link);
     if (wasThru) connectThru();
     changed(1);
 }
@@ -205,6 +225,7 @@ bool MMidiTrack::activate() {
         if (!inputPortName.isEmpty()) studio->addPendingConnection(inputPort.get(), getInputLink());
     }
     silenced = (trackFlags & silencedTrackFlag) != 0;
+    if (armed) renewPlayContext();
     const TGTransport* transport = TGTransport::get();
     FLockHolder hold(outputLock);
     playing = transport && transport->getRunState() == TGTransport::running;
@@ -215,6 +236,7 @@ bool MMidiTrack::deactivate() {
     if (PStudio* studio = PStudio::get()) studio->removeSoloMember(soloState.get());
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
     disconnectThru();
+    playContext.reset();
     {
         FLockHolder hold(outputLock);
         chaseList.removeAll();
@@ -228,9 +250,10 @@ bool MMidiTrack::deactivate() {
 
 void MMidiTrack::setMidiChannel(int value) {
     if (value < noChannel || value > PMidiInput::channelCount - 1) return;
-    if (thruOn) disconnectThru();
+    const bool wasThru = thruApplies();
+    if (wasThru) disconnectThru();
     channel = value;
-    if (thruOn) connectThru();
+    if (wasThru) connectThru();
 }
 
 bool MMidiTrack::isPlaying() const {
@@ -402,7 +425,7 @@ int MMidiTrack::getHeldNoteCount() const {
 
 void MMidiTrack::receiveMidi(std::intptr_t, PMidiEvent* item) {
     trackHeldNote(item);
-    if (thruOn) thru(item);
+    if (thruApplies()) thru(item);
 }
 
 void MMidiTrack::trackHeldNote(const PMidiEvent* message) {
@@ -435,6 +458,10 @@ double MMidiTrack::referenceNow() {
 int MMidiTrack::handleMessage(FMessage* message) {
     if (message->isId(idleMessage)) {
         updateActivity(referenceNow());
+        return 1;
+    }
+    if (message->isNamed(domainChangedMessage)) {
+        if (armed) renewPlayContext();
         return 1;
     }
     const bool on = message->isNamed(soloOnMessage);
@@ -512,11 +539,14 @@ void MMidiTrack::updateActivity(double now) {
 
 void MMidiTrack::setThru(bool on) {
     if (on == thruOn) return;
+    const bool before = thruApplies();
     thruOn = on;
-    if (on)
-        connectThru();
-    else
-        disconnectThru();
+    followThru(before);
+}
+
+void MMidiTrack::followThru(bool appliedBefore) {
+    if (!appliedBefore && thruApplies()) connectThru();
+    if (appliedBefore && !thruApplies()) disconnectThru();
 }
 
 // The interface echoes by itself when it can; the answer 1 means it does.

@@ -6,8 +6,9 @@
 // (held until the transport runs, then sent on reference-clock time), the
 // chase state that locates and cycle jumps send again, the bank and program
 // sent to the output, the reset block, and MIDI thru: while its thru switch
-// is on, what arrives at its input is echoed to its output (by the driver
-// when the interface routes thru itself, else here).
+// is on or it is armed for recording, what arrives at its input is echoed to
+// its output (by the driver when the interface routes thru itself, else here).
+// Its record-enable value arms it: the player then keeps a play context for it.
 
 #include "collect/CmText.h"
 #include "devices/PEventQueue.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class MContext;
 class PMidiEvent;
 class PSoloMuteState;
 class UIntValue;
@@ -54,6 +56,10 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     static constexpr std::uint16_t keepTimeFlag { 0x10 };
     // The track flag that silences the track at activation.
     static constexpr std::uint32_t silencedTrackFlag { 0x4 };
+    // The record-enable value reports to the track with this tag.
+    static constexpr std::int32_t recordEnableTag { 10000 };
+    // The track's time domain changed: an armed track takes a new play context.
+    static constexpr const char* domainChangedMessage { "Domain Changed" };
 
     // Ports "MIDI In" and "MIDI Out", channel 0, input by the studio's default
     // MIDI input, output by its default MIDI output.
@@ -93,8 +99,19 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     // the program was sent in (0 when an instrument got a program without a bank).
     int sendBankAndProgram(int bank, int program, const void* source);
     // Message 1000 (the idle tick) updates the activity value; "SoloOn" and
-    // "SoloOff" go to the studio's solo rule.
+    // "SoloOff" go to the studio's solo rule; "Domain Changed" renews an armed
+    // track's play context.
     int handleMessage(FMessage* message) override;
+    // A change of the record-enable value arms or disarms.
+    void update(CmObject* sender, FChangeMessage message) override;
+    // Arming needs a play context from the MIDI player (false without one);
+    // thru applies while armed. Disarming releases the context and, with the
+    // setup's reset-on-disarm option, sends "AllNotesOff" and "Reset MIDI".
+    bool arm(bool on);
+    bool isArmed() const { return armed; }
+    UValue* getRecordEnableValue() const;
+    // The armed track's place in the project, as the player found it; null when not armed.
+    MContext* getPlayContext() const { return playContext.get(); }
     // Clears the queue, drops the track's items at the output and takes the
     // transport's running state.
     bool reschedule() override;
@@ -114,6 +131,8 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     // The track's monitor switch; switching off ends the notes held through the input.
     void setThru(bool on);
     bool isThruOn() const { return thruOn; }
+    // The thru switch is on or the track is armed.
+    bool thruApplies() const { return thruOn || armed; }
     bool isDirectThru() const { return directThru; }
     // The program's MIDI thru setting (on until the MIDI setup lands).
     static void setMidiThruEnabled(bool on) { midiThruEnabled = on; }
@@ -130,6 +149,9 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     // The port the input listens to (an output port of a studio device), or
     // none; connected now when active, and at every activation.
     void setInput(PPort* port);
+    // The port the output sends to (an input port of a studio device), or
+    // none; its device and port names become the output routing record.
+    void setOutput(PPort* port);
     // The input routing record: device and port names.
     PDeviceLink getInputLink() const;
     // A new track (one reference for the caller) with this track's output and input routing.
@@ -163,6 +185,11 @@ private:
     void deliverPlaying(PMidiEvent* message);
     bool keepSoundingNote(PMidiEvent* message) const;
     void takeDefaultInput();
+    void bindRecordEnable();
+    // An armed track asks the player for its play context again; false when none is made.
+    bool renewPlayContext();
+    // Thru connects or disconnects when whether it applies changed.
+    void followThru(bool appliedBefore);
 
     FSharedHolder<PMidiInput> inputPort;
     FSharedHolder<PMidiOutput> outputPort;
@@ -177,6 +204,9 @@ private:
     std::uint32_t trackFlags { 0 };
     std::atomic<bool> thruOn { false };
     std::atomic<bool> directThru { false };
+    std::atomic<bool> armed { false };
+    FSharedHolder<UValue> recordEnable;
+    FSharedHolder<MContext> playContext;
     static inline bool midiThruEnabled { true };
     // Channel and key of every note held through the input.
     std::vector<std::pair<std::uint8_t, std::uint8_t>> heldNotes;

@@ -3,11 +3,37 @@
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
+#include "engine/MContext.h"
 #include "engine/MPartNode.h"
+#include "engine/MRoot.h"
+#include "gui/values/UValue.h"
+#include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
+#include "transport/TGTransport.h"
+#include "transport/TSignatureTrack.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTimeDomain.h"
 
+#include <cmath>
+
 TARVEX_DEFINE_CLASS(MMidiTrackEvent, MTrackEvent, 1)
+
+namespace {
+
+constexpr int barAtOrBefore { 1 };
+constexpr int barAtOrAfter { 2 };
+
+bool alignsToBars() {
+    const MMidiPlayer* player = MMidiPlayer::get();
+    return player && player->alignsToBars();
+}
+
+bool isCycling() {
+    const TGTransport* transport = TGTransport::get();
+    return transport && transport->isCycleActive();
+}
+
+}  // namespace
 
 MMidiTrackEvent::MMidiTrackEvent() {
     setTrackFlags(getTrackFlags() | midiTrackFlag);
@@ -86,4 +112,52 @@ void MMidiTrackEvent::sendBankAndProgram() {
     const int sentBank = track->sendBankAndProgram(bank, program, this);
     // An instrument takes a program without a bank as one in bank 0, and so is it kept.
     if (program >= 0 && bank < 0 && sentBank == 0) bank = 0;
+}
+
+void MMidiTrackEvent::setSelected(bool on) {
+    const bool changed = on != isSelected();
+    MTrackEvent::setSelected(on);
+    MMidiTrack* track = getMidiTrack();
+    if (!changed || !track || !isRecordOnSelectEnabled()) return;
+    track->getRecordEnableValue()->userSetValue(on ? 1 : 0);
+}
+
+MRoot* MMidiTrackEvent::findRoot() const {
+    MTrack* track = getTrack();
+    MRoot* root = track ? track->getRoot() : nullptr;
+    return root ? root : getRoot();
+}
+
+double MMidiTrackEvent::barLine(const MRoot* root, double seconds, int mode) {
+    const TTempoTrack* tempo = root->getTempoTrack();
+    const double ticks = tempo->secondsToTicks(seconds);
+    const auto whole = static_cast<std::int32_t>(mode == barAtOrBefore ? std::floor(ticks) : std::ceil(ticks));
+    return tempo->ticksToSeconds(root->getSignatureTrack()->snapToBar(whole, mode, 0));
+}
+
+bool MMidiTrackEvent::alignStartToLeftLocator(MEvent* event, MContext* context) {
+    if (!alignsToBars()) return alignToCycleStart(event, context);
+    const double start = context->getStart(event);
+    if (isCycling()) {
+        const double left = TGTransport::get()->getLeftLocator().getValueIn(TTimeDomain::secondsDomain);
+        if (left < start) {
+            context->trimStartBy(event, left - start);
+            return true;
+        }
+    }
+    const MRoot* root = findRoot();
+    if (!root || !root->getTempoTrack() || !root->getSignatureTrack()) return true;
+    const double bar = barLine(root, start, barAtOrBefore);
+    if (bar < start) context->trimStartBy(event, bar - start);
+    return true;
+}
+
+bool MMidiTrackEvent::alignEndToRightLocator(MEvent* event, MContext* context) {
+    if (!alignsToBars()) return alignToCycleEnd(event, context);
+    const MRoot* root = findRoot();
+    if (isCycling() || !root || !root->getTempoTrack() || !root->getSignatureTrack()) return true;
+    const double end = context->getEnd(event);
+    const double bar = barLine(root, end, barAtOrAfter);
+    if (bar > end) context->trimEndBy(event, end - bar);
+    return true;
 }

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+class MContext;
 class MMidiTrack;
+class MRoot;
 
 class MMidiTrackEvent : public MTrackEvent {
     TARVEX_CLASS(MMidiTrackEvent)
@@ -34,18 +36,32 @@ class MMidiTrackEvent : public MTrackEvent {
     MEvent* duplicate(int mode) const override;
     // The track event's, then bank and program to the output.
     bool activate() override;
+    // With "Enable Record on Selected Track" on, a change of the selection
+    // switches the track's record-enable value with it (arming or disarming).
+    void setSelected(bool on) override;
 
     int getBank() const { return bank; }
     int getProgram() const { return program; }
     // Stores the number and sends bank and program at once.
     void setBank(int value);
     void setProgram(int value);
+    // A recorded part's alignment. With the setup's bar alignment the start
+    // moves to the left locator while the cycle plays and that lies before it,
+    // else to the bar line at or before it; the end moves to the bar line at or
+    // after it when the cycle is off. Without bar alignment, every track's
+    // alignment to the cycle. Both need the project's tempo and signature.
+    bool alignStartToLeftLocator(MEvent* event, MContext* context);
+    bool alignEndToRightLocator(MEvent* event, MContext* context);
     // The track's channel; -1 without a MIDI track.
     int getChannel() const;
     MMidiTrack* getMidiTrack() const;
 
 private:
     void sendBankAndProgram();
+    // The track's project, or the event's.
+    MRoot* findRoot() const;
+    // The bar line at or before (mode 1) or at or after (mode 2) the time, in seconds.
+    static double barLine(const MRoot* root, double seconds, int mode);
 
     std::int32_t bank { noValue };
     std::int32_t program { noValue };

@@ -2,16 +2,23 @@
 
 #include "collect/FInitializer.h"
 #include "engine/MDataNode.h"
+#include "engine/MRoot.h"
 #include "engine/MTrackKindRegistry.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "program/PComponentRegistry.h"
 #include "transport/TTimeDomain.h"
+
+#include <limits>
 
 namespace {
 
+constexpr const char* trackTypeName { "MIDI" };
+
 bool registerKind() {
     MTrackKindRegistry::registerFactory(&MMidiTrackKind::get());
+    if (PComponentRegistry* registry = PComponentRegistry::get()) MMidiTrackKind::registerTrackType(registry);
     return true;
 }
 
@@ -35,4 +42,18 @@ MEvent* MMidiTrackKind::create(CmObject* templateObject, MRoot* root) {
     auto* event = new MMidiTrackEvent(MMidiTrackEvent::defaultName, track);
     event->getNode()->setTimeDomain(TTimeDomain::secondsDomain);
     return event;
+}
+
+CmObject* MMidiTrackKind::createTrackType(CmObject* argument) {
+    auto* root = dynamic_cast<MRoot*>(argument);
+    auto* track = new MMidiTrack(root, MMidiTrack::defaultOutputLink());
+    auto* event = new MMidiTrackEvent(MMidiTrackEvent::defaultName, track);
+    if (root && root->getTempoTrack() && root->getSignatureTrack())
+        event->getNode()->setTimeDomain(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
+    return event;
+}
+
+bool MMidiTrackKind::registerTrackType(PComponentRegistry* registry) {
+    return registry->registerComponent(PComponentRegistry::trackTypes, trackTypeName,
+                                       std::numeric_limits<std::int32_t>::max(), &createTrackType);
 }

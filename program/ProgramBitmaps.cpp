@@ -2,6 +2,8 @@
 
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
+#include "graphed/GTool.h"
+#include "graphed/GToolButton.h"
 #include "gui/resources/UBitmapResource.h"
 
 #include <array>
@@ -14,6 +16,15 @@ constexpr std::array iconIds { 19731, 19712, 19729, 19713, 19734, 19733, 19732, 
                                19724, 19719, 19721, 19725, 19717, 19716, 19708 };
 constexpr int copiedIconId { 19729 };
 
+struct ToolIcon {
+    int id;
+    GTool::Icon tool;
+};
+constexpr ToolIcon frameworkIcons[] { { ProgramBitmaps::selectToolIconId, GTool::Icon::select },
+                                      { ProgramBitmaps::sizeToolIconId, GTool::Icon::size },
+                                      { ProgramBitmaps::drawToolIconId, GTool::Icon::draw },
+                                      { ProgramBitmaps::lineToolIconId, GTool::Icon::line } };
+
 // Freed at exit at the latest: a process that runs several programs (tests
 // do) runs the shut-down hooks only once.
 struct Slots {
@@ -24,6 +35,7 @@ struct Slots {
     UBitmap* toolFrame { nullptr };
     std::map<int, UBitmap*> icons;
     UBitmap* iconCopy { nullptr };
+    std::map<int, UBitmap*> toolIcons;
 };
 
 Slots& slots() {
@@ -44,6 +56,26 @@ void releaseSlot(UBitmap*& slot) {
     slot = nullptr;
 }
 
+// The framework's tool buttons draw with the standard frame, option and
+// multi-tool buttons with the tool frame, and its tools show our icons.
+void handToFramework(const Slots& loaded) {
+    GToolButton::setButtonFrame(loaded.standardFrame);
+    GToolButton::setOptionFrame(loaded.toolFrame);
+    for (const ToolIcon& icon : frameworkIcons) GTool::setIcon(icon.tool, loaded.toolIcons.at(icon.id));
+}
+
+// Only the pictures the framework still holds from us: a picture set there
+// by someone else stays.
+void takeFromFramework(const Slots& loaded) {
+    if (GToolButton::getButtonFrame() == loaded.standardFrame) GToolButton::setButtonFrame(nullptr);
+    if (GToolButton::getOptionFrame() == loaded.toolFrame) GToolButton::setOptionFrame(nullptr);
+    for (const ToolIcon& icon : frameworkIcons) {
+        const auto found = loaded.toolIcons.find(icon.id);
+        if (found != loaded.toolIcons.end() && GTool::getStandardIcon(icon.tool) == found->second)
+            GTool::setIcon(icon.tool, nullptr);
+    }
+}
+
 const FInitializer bitmapsHook(&ProgramBitmaps::load, ProgramBitmaps::hookName);
 const FTerminator bitmapsEnd(&ProgramBitmaps::release, ProgramBitmaps::hookName);
 
@@ -57,18 +89,23 @@ bool ProgramBitmaps::load() {
     loaded.toolFrame = loadBitmap(toolFrameId);
     for (const int id : iconIds) loaded.icons[id] = loadBitmap(id);
     loaded.iconCopy = loadBitmap(copiedIconId);
+    for (const ToolIcon& icon : frameworkIcons) loaded.toolIcons[icon.id] = loadBitmap(icon.id);
+    handToFramework(loaded);
     return true;
 }
 
 bool ProgramBitmaps::release() {
     Slots& loaded = slots();
     if (!loaded.standardFrame) return true;
+    takeFromFramework(loaded);
     releaseSlot(loaded.standardFrame);
     releaseSlot(loaded.alternativeFrame);
     releaseSlot(loaded.toolFrame);
     for (auto& [id, bitmap] : loaded.icons) releaseSlot(bitmap);
     loaded.icons.clear();
     releaseSlot(loaded.iconCopy);
+    for (auto& [id, bitmap] : loaded.toolIcons) releaseSlot(bitmap);
+    loaded.toolIcons.clear();
     return true;
 }
 
@@ -82,6 +119,15 @@ UBitmap* ProgramBitmaps::getStandardFrame() {
 
 UBitmap* ProgramBitmaps::getAlternativeFrame() {
     return slots().alternativeFrame;
+}
+
+UBitmap* ProgramBitmaps::getToolFrame() {
+    return slots().toolFrame;
+}
+
+UBitmap* ProgramBitmaps::getToolIcon(int resourceId) {
+    const auto found = slots().toolIcons.find(resourceId);
+    return found == slots().toolIcons.end() ? nullptr : found->second;
 }
 
 UBitmap* ProgramBitmaps::getIcon(int resourceId) {

@@ -1,13 +1,16 @@
 // The MIDI player's walk over a project: notes of parts leave at their
 // times with their note-offs, a locate chases the controller state, a cycle
 // jump sends the state at the left locator again, the resets the setup asks
-// for; all through a loopback output.
+// for; all through a loopback output. Arming a track for recording (its play
+// context, thru, the reset on disarm) and the alignment of recorded parts.
 
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "gui/values/UValue.h"
 #include "midi/MMidiController.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
@@ -15,8 +18,10 @@
 #include "midi/MMidiSysex.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
 #include "midi/tests/MidiSocketFixture.h"
+#include "platform/midi/MidiLoopbackInput.h"
 #include "transport/TGTransport.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +221,124 @@ TEST_F(MidiPlayerTest, TheStartUpHookMakesTheProgramsPlayer) {
     EXPECT_EQ(MMidiPlayer::get(), &player) << "a player exists: none is made";
     EXPECT_TRUE(MMidiPlayer::isMidiTrackEvent(trackEvent));
     EXPECT_FALSE(player.acceptsTrack(nullptr));
+}
+
+TEST_F(MidiPlayerTest, TheRecordSwitchArmsWithAPlayContextAndThruAppliesWhileArmed) {
+    PMidiDriverInSocket* input = loopback->getInSocket(0);
+    input->activate();
+    input->connect(track->getInputPort());
+    auto* keyboard = static_cast<MidiLoopbackInput*>(input->getDriver());
+    const std::uint8_t noteOn[] { 0x90, 60, 100 };
+    track->activate();
+    sent();
+    UValue* recordEnable = track->getRecordEnableValue();
+    EXPECT_EQ(recordEnable->getClient(), track.get());
+    EXPECT_EQ(recordEnable->getTag(), MMidiTrack::recordEnableTag);
+
+    recordEnable->userSetValue(1);
+    ASSERT_TRUE(track->isArmed());
+    ASSERT_NE(track->getPlayContext(), nullptr);
+    EXPECT_EQ(track->getPlayContext()->getEvent(), trackEvent) << "the player found the track in the project";
+    EXPECT_FALSE(track->isThruOn());
+    keyboard->feed(1.0, noteOn, 3);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0x90, 60, 100 }, -1.0 } })) << "an armed track echoes its input";
+
+    FSharedHolder<FMessage> domainChanged(new FMessage(MMidiTrack::domainChangedMessage));
+    MContext* before = track->getPlayContext();
+    EXPECT_EQ(track->handleMessage(domainChanged.get()), 1);
+    EXPECT_NE(track->getPlayContext(), before) << "a new context in the new domain";
+    EXPECT_NE(track->getPlayContext(), nullptr);
+
+    // Disarming ends the held note; the setup's default resets the channel.
+    recordEnable->userSetValue(0);
+    EXPECT_FALSE(track->isArmed());
+    EXPECT_EQ(track->getPlayContext(), nullptr);
+    const std::vector<Wire> disarmed = sent();
+    ASSERT_EQ(disarmed.size(), 9u);
+    EXPECT_EQ(disarmed[0], (Wire { { 0x80, 60, 0 }, -1.0 }));
+    EXPECT_EQ(disarmed[1], (Wire { { 0xB0, 1, 0 }, -1.0 })) << "the reset block of the track's channel";
+    EXPECT_EQ(track->handleMessage(domainChanged.get()), 1);
+    EXPECT_EQ(track->getPlayContext(), nullptr) << "a track that is not armed takes no context";
+    keyboard->feed(2.0, noteOn, 3);
+    EXPECT_TRUE(sent().empty()) << "thru no longer applies";
+
+    player.setSetupOptions(0);
+    recordEnable->userSetValue(1);
+    recordEnable->userSetValue(0);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0x80, 60, 0 }, -1.0 } }))
+        << "the note held since 2 s ends; without reset on disarm nothing more is sent";
+    input->disconnectAll();
+}
+
+TEST_F(MidiPlayerTest, WithRecordOnSelectionSelectingTheTrackArmsIt) {
+    track->activate();
+    struct Case {
+        bool preference;
+        bool selected;
+        bool armed;
+    };
+    // Only a change of the selection switches: selecting a selected track does nothing.
+    const Case cases[] = {
+        { false, true, false }, { true, true, false },  { true, false, false },
+        { true, true, true },   { true, false, false },
+    };
+    for (const Case& c : cases) {
+        MTrackEvent::setRecordOnSelectEnabled(c.preference);
+        trackEvent->setSelected(c.selected);
+        EXPECT_TRUE(trackEvent->isSelected() == c.selected);
+        EXPECT_EQ(track->isArmed(), c.armed) << c.preference << c.selected;
+        EXPECT_EQ(track->getRecordEnableValue()->getValue(), c.armed ? 1 : 0);
+    }
+    // Selected without the preference: the switch is left as it is.
+    MTrackEvent::setRecordOnSelectEnabled(false);
+    trackEvent->setSelected(false);
+    track->getRecordEnableValue()->userSetValue(1);
+    trackEvent->setSelected(true);
+    trackEvent->setSelected(false);
+    EXPECT_TRUE(track->isArmed());
+    track->getRecordEnableValue()->userSetValue(0);
+}
+
+TEST_F(MidiPlayerTest, WithoutAPlayFocusTheTrackCannotBeArmedAndTheSwitchGoesBack) {
+    project.setPlayFocus(nullptr, nullptr, nullptr);
+    track->activate();
+    track->getRecordEnableValue()->userSetValue(1);
+    EXPECT_FALSE(track->isArmed());
+    EXPECT_EQ(track->getRecordEnableValue()->getValue(), 0);
+    EXPECT_EQ(track->getPlayContext(), nullptr);
+}
+
+TEST_F(MidiPlayerTest, ARecordedPartAlignsToBarsOrToTheCycle) {
+    // 120 bpm in 4/4: a bar lasts 2 s.
+    TGTransport transport;
+    transport.setLocators(seconds(3.0), seconds(9.0));
+    struct Case {
+        bool cycling;
+        bool bars;
+        double start;
+        double length;
+        double alignedStart;
+        double alignedEnd;
+    };
+    const Case cases[] = {
+        { false, true, 4.6, 2.0, 4.0, 8.0 },  // bar lines around the part
+        { false, true, 6.0, 2.0, 6.0, 8.0 },  // already on bar lines
+        { true, true, 4.6, 2.0, 3.0, 6.6 },  // the left locator; the end stays while cycling
+        { true, true, 2.5, 2.0, 2.0, 4.5 },  // the left locator lies after: the bar line
+        { true, false, 4.6, 5.0, 3.0, 9.0 },  // without bar alignment: the cycle
+        { false, false, 4.6, 2.0, 4.6, 6.6 },  // neither
+    };
+    for (const Case& c : cases) {
+        transport.setCycle(c.cycling);
+        transport.processCommands();
+        ASSERT_EQ(transport.isCycleActive(), c.cycling);
+        player.setSetupOptions(c.bars ? MMidiPlayer::defaultSetupOptions : 0);
+        MMidiPartEvent* recorded = part(c.start, c.length);
+        MContext* context = rootContext.get();
+        FSharedHolder<MContext> level(new MContext(context, trackEvent));
+        EXPECT_TRUE(trackEvent->alignStartToLeftLocator(recorded, level.get()));
+        EXPECT_TRUE(trackEvent->alignEndToRightLocator(recorded, level.get()));
+        EXPECT_DOUBLE_EQ(level->getStart(recorded), c.alignedStart) << c.start << (c.cycling ? " cycling" : "");
+        EXPECT_DOUBLE_EQ(level->getEnd(recorded), c.alignedEnd) << c.start << (c.cycling ? " cycling" : "");
+    }
 }

@@ -5,21 +5,33 @@
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 #include "devices/PSoloMuteState.h"
+#include "engine/MDataNode.h"
 #include "engine/MListNode.h"
+#include "engine/MRoot.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/tests/TestCanvas.h"
 #include "gui/values/UValue.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/MMidiTrackKind.h"
+#include "midi/PMidiDevice.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
+#include "midi/PMidiIconView.h"
 #include "midi/PMidiInstrument.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
+#include "program/PComponentRegistry.h"
 #include "transport/TTimeDomain.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace miditest;
 
@@ -469,6 +481,101 @@ TEST_F(MidiTrackTest, TheInputFollowsItsRoutingRecord) {
     keys->deactivate();
     EXPECT_EQ(keys->getInputPort()->getConnectionCount(), 0);
     EXPECT_EQ(studio->getPendingConnectionCount(), 0) << "nothing waits for a deactivated track";
+}
+
+TEST_F(MidiTrackTest, TheOutputFollowsItsRoutingRecord) {
+    PMidiDriverOutSocket* second = loopback->getOutSocket(1);
+    FSharedHolder<MMidiTrack> keys(new MMidiTrack());
+    keys->setOutput(second);
+    EXPECT_EQ(keys->getLink().kind, PDeviceLink::kindPort);
+    EXPECT_STREQ(keys->getLink().name.getChars(), "Loopback MIDI");
+    EXPECT_STREQ(keys->getLink().secondName.getChars(), "Loopback Out 2");
+    EXPECT_EQ(keys->getOutputPort()->getConnectionCount(), 0) << "an inactive track waits for its activation";
+    keys->activate();
+    EXPECT_TRUE(keys->getOutputPort()->isConnectedTo(second));
+
+    keys->setOutput(socket);
+    EXPECT_FALSE(keys->getOutputPort()->isConnectedTo(second));
+    EXPECT_TRUE(keys->getOutputPort()->isConnectedTo(socket));
+    EXPECT_STREQ(keys->getLink().secondName.getChars(), "Loopback Out 1");
+    keys->setOutput(nullptr);
+    EXPECT_EQ(keys->getOutputPort()->getConnectionCount(), 0);
+    EXPECT_STREQ(keys->getLink().name.getChars(), "");
+    EXPECT_STREQ(keys->getLink().secondName.getChars(), "");
+    keys->deactivate();
+    EXPECT_EQ(studio->getPendingConnectionCount(), 0) << "nothing waits for a deactivated track";
+
+    // The stored routing names the chosen port.
+    keys->setOutput(second);
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(keys.get(), false));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<CmObject> read(reader.readObject("MMidiTrack", false));
+    ASSERT_TRUE(read && read->isKindOf("MMidiTrack"));
+    EXPECT_STREQ(static_cast<MMidiTrack*>(read.get())->getLink().secondName.getChars(), "Loopback Out 2");
+}
+
+TEST_F(MidiTrackTest, TheMidiTrackTypeMakesAnUnlimitedTrackCountingInTheProjectsBars) {
+    studio->setDefaultOutputTarget(socket);
+    PComponentRegistry registry;
+    ASSERT_TRUE(MMidiTrackKind::registerTrackType(&registry));
+    ASSERT_EQ(registry.getCount(PComponentRegistry::trackTypes), 1);
+    EXPECT_STREQ(registry.getName(PComponentRegistry::trackTypes, 0).getChars(), "MIDI");
+    EXPECT_EQ(registry.getMaxInstances(PComponentRegistry::trackTypes, 0), std::numeric_limits<std::int32_t>::max());
+
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    FSharedHolder<CmObject> made(registry.createByName(root.get(), PComponentRegistry::trackTypes, "MIDI"));
+    ASSERT_TRUE(made && made->isKindOf("MMidiTrackEvent"));
+    auto* event = static_cast<MMidiTrackEvent*>(made.get());
+    EXPECT_STREQ(event->getNode()->getNameText().getChars(), "MIDI");
+    ASSERT_NE(event->getMidiTrack(), nullptr);
+    EXPECT_EQ(event->getMidiTrack()->getRoot(), root.get());
+    EXPECT_STREQ(event->getMidiTrack()->getLink().secondName.getChars(), "Loopback Out 1");
+    const TTimeDomain& domain = event->getNode()->getTimeDomain();
+    EXPECT_TRUE(domain.isMusical());
+    EXPECT_EQ(domain.getTempoTrack(), root->getTempoTrack());
+
+    FSharedHolder<CmObject> rootless(registry.createByName(nullptr, PComponentRegistry::trackTypes, "MIDI"));
+    ASSERT_TRUE(rootless && rootless->isKindOf("MMidiTrackEvent"));
+    EXPECT_FALSE(static_cast<MMidiTrackEvent*>(rootless.get())->getNode()->getTimeDomain().isMusical());
+}
+
+TEST_F(MidiTrackTest, TheIconOfAMidiDeviceShowsItsDisplayNameAndBelowItsName) {
+    UScheme scheme;
+    UScheme::setCurrent(&scheme);
+    scheme.loadSystemColors();
+    FSharedHolder<PDevice> keyboard(new PMidiDevice("Keys"));
+    FSharedHolder<PMidiIconView> icon(new PMidiIconView(URect(0, 0, 160, 60), keyboard.get()));
+    FSharedHolder<PMidiIconView> empty(new PMidiIconView(URect(0, 0, 160, 60), nullptr));
+    TestCanvas withDevice(160, 60);
+    TestCanvas without(160, 60);
+    icon->drawIcon(withDevice.device);
+    empty->drawIcon(without.device);
+    EXPECT_FALSE(without.other().empty()) << "the icon's box";
+
+    // The texts are what the device adds to the plain icon.
+    Pixels texts;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (withDevice.at(x, y) != without.at(x, y)) texts.insert({ x, y });
+    ASSERT_FALSE(texts.empty());
+    int left = 160;
+    for (const auto& [x, y] : texts) left = std::min(left, x);
+    EXPECT_GE(left, PMidiIconView::textLeft);
+    EXPECT_LE(left, PMidiIconView::textLeft + 2) << "both lines start at the text's left";
+    // Two lines whose first rows lie 27 pixels apart (both start with capitals).
+    std::vector<int> rows;
+    for (const auto& point : texts)
+        if (std::find(rows.begin(), rows.end(), point.second) == rows.end()) rows.push_back(point.second);
+    std::sort(rows.begin(), rows.end());
+    const auto gap = std::adjacent_find(rows.begin(), rows.end(), [](int a, int b) { return b - a > 1; });
+    ASSERT_NE(gap, rows.end()) << "two separate lines";
+    EXPECT_EQ(*(gap + 1) - rows.front(), PMidiIconView::nameBelowDisplayName);
+    UScheme::setCurrent(nullptr);
 }
 
 TEST_F(MidiTrackTest, AllNotesOffResetsTheTrackChannelAtTheOutput) {

@@ -11,16 +11,19 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommandManager.h"
+#include "graphed/GDocument.h"
 #include "gui/application/UController.h"
 #include "gui/drawing/UFont.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
 #include "media/PPoolDialogs.h"
 #include "program/PProgramCommands.h"
 #include "program/TarvexScheme.h"
 #include "program/application/PProjectDialogs.h"
+#include "program/application/PProjectFileTypes.h"
 #include "program/project/PArrangement.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
@@ -129,6 +132,7 @@ void PApplication::shutDownStudio() {
 }
 
 bool PApplication::registerProgram() {
+    PProjectFileTypes::install();
     PProgramCommands::install(GCommandManager::getGlobal());
     return true;
 }
@@ -226,6 +230,9 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (!perform) return getActiveDocument() ? 1 : -1;
         return saveAsTemplate();
     }
+    // The rest of the project's commands are its window's.
+    for (const char* category : forwardedCategories)
+        if (action->getCategory() == category) return forwardToProjectWindow(message);
     return 0;
 }
 
@@ -251,6 +258,21 @@ bool PApplication::openDocument(FNPath* path) {
 GDocument* PApplication::getActiveDocument() {
     MRoot* root = projectList ? projectList->getActiveRoot() : nullptr;
     return root ? dynamic_cast<GDocument*>(root->getDocument()) : nullptr;
+}
+
+const FFileType* PApplication::getDocumentFileType() {
+    return &PProjectFileTypes::project();
+}
+
+int PApplication::forwardToProjectWindow(FMessage* message) {
+    // The project document's window is the project window.
+    GDocument* document = getActiveDocument();
+    UWindow* window = document ? document->getWindow() : nullptr;
+    if (!window) return 0;
+    const UDesktop* desktop = UDesktop::get();
+    const UWindow* modal = desktop ? desktop->getFrontModalWindow() : nullptr;
+    if (modal && modal != window) return 0;
+    return window->handleMessage(message);
 }
 
 // ---- About and splash -------------------------------------------------------------------

@@ -62,17 +62,12 @@ class PApplication : public GApplication {
     static constexpr int idleMessage { 1000 };
     static constexpr const char* fileCategory { "File" };
     static constexpr const char* saveAsTemplateCommand { "Save As Template" };
-    static constexpr const char* newCommand { "New" };
+    static constexpr const char* forwardedCategories[] { "File", "Project", "Transport", "Media" };
 
     static UTranslationRecord splashTitle;
     static UTranslationRecord aboutTitle;
-    static UTranslationRecord projectTypeText;
-    static UTranslationRecord backupTypeText;
     static UTranslationRecord untitledText;
 
-    // The program's project file and backup file types.
-    static const FFileType& projectFileType();
-    static const FFileType& backupFileType();
     // A template's name as one file name: '/' dropped; false for "", "." and "..".
     static bool makeTemplateName(CmText& name);
 
@@ -84,7 +79,8 @@ class PApplication : public GApplication {
     // The shut-down order: history, studio, defaults, projects, jobs, transport, messenger.
     ~PApplication() override;
 
-    // The start-up hook: the program's commands.
+    // The start-up hook: the file types' descriptions, the program's commands,
+    // the project type as a known type.
     static bool registerProgram();
 
     // A change of the studio rebuilds the Devices menu.
@@ -107,7 +103,6 @@ class PApplication : public GApplication {
     bool saveDocument(GDocument* document, FNPath* path) override;
     GDocument* openDocumentPath(FNPath* path, bool noReuse) override;
     GDocument* newDocument(int) override;
-    const FFileType* getDocumentFileType() override;
     // Offers a newer backup, reads the file, and opens the project; null when
     // cancelled or refused (after an alert).
     PArrangement* loadDocument(FNPath* path, bool skipDuplicateCheck);
@@ -126,6 +121,11 @@ class PApplication : public GApplication {
     // Without a plug-in manager there is nobody to tell.
     void knobModeChanged(int) override { }
     GDocument* getActiveDocument() override;
+    // The project file type.
+    const FFileType* getDocumentFileType() override;
+    // The active project's window handles the message and its answer is
+    // returned; 0 without one or while a modal window other than it is in front.
+    int forwardToProjectWindow(FMessage* message);
 
     // The about window's version line: the version and the build date.
     CmText aboutVersionText() const;

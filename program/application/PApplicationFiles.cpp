@@ -13,6 +13,7 @@
 #include "engine/MRoot.h"
 #include "gui/application/UController.h"
 #include "media/PPool.h"
+#include "program/application/PProjectFileTypes.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
 #include "storage/FBufferedStream.h"
@@ -28,8 +29,6 @@
 #include <memory>
 #include <string>
 
-UTranslationRecord PApplication::projectTypeText { "Tarvex Project File" };
-UTranslationRecord PApplication::backupTypeText { "Tarvex Project Backup File" };
 UTranslationRecord PApplication::untitledText { "Untitled" };
 
 namespace {
@@ -125,21 +124,6 @@ private:
 
 }  // namespace
 
-const FFileType& PApplication::projectFileType() {
-    static const FFileType type { "Tarvex Project File", "JQPR", "tpr", "tpr", "audio/x-vnd.Velmorant-Tarvex-Project" };
-    return type;
-}
-
-const FFileType& PApplication::backupFileType() {
-    static const FFileType type { "Tarvex Project Backup File", "BAK ", "BAK", "bak",
-                                  "audio/x-vnd.Velmorant-Tarvex-Project" };
-    return type;
-}
-
-const FFileType* PApplication::getDocumentFileType() {
-    return &projectFileType();
-}
-
 // ---- Saving -----------------------------------------------------------------------------
 
 bool PApplication::saveDocument(GDocument* document, FNPath* path) {
@@ -176,7 +160,7 @@ bool PApplication::saveDocument(GDocument* document, FNPath* path) {
         saveFailed(reason, replacing);
         return false;
     }
-    const bool backup = target->getFileType().matches(&backupFileType());
+    const bool backup = target->getFileType().matches(&PProjectFileTypes::backup());
     if (!backup) {
         if (PPool* pool = PPool::findForRoot(project->getRoot()))
             pool->writePoolCache(target.get(), PPool::getProjectCacheFileType());
@@ -220,7 +204,8 @@ PArrangement* PApplication::loadDocument(FNPath* path, bool skipDuplicateCheck) 
         PProjectInteraction* user = PProjectInteraction::current();
         FNPath start(FNPath::folderKind);
         start.loadDefaultPath(openFolderKey);
-        chosen.reset(user ? user->chooseFileToOpen(tr(openProjectTitle), &projectFileType(), &start) : nullptr);
+        chosen.reset(user ? user->chooseFileToOpen(tr(openProjectTitle), &PProjectFileTypes::project(), &start)
+                          : nullptr);
         if (!chosen) return nullptr;
         FNPath folder(*chosen);
         folder.ascend();
@@ -273,7 +258,7 @@ FNPath* PApplication::offerBackup(FNPath* path) {
     FNFileSystem* files = nativeFiles();
     std::int64_t projectTime = 0;
     std::int64_t backupTime = 0;
-    FSharedHolder<FNPath> backup(withType(path, backupFileType()));
+    FSharedHolder<FNPath> backup(withType(path, PProjectFileTypes::backup()));
     if (!files || !modifiedSeconds(files, path, projectTime) || !files->exists(backup.get()) ||
         !modifiedSeconds(files, backup.get(), backupTime) || backupTime <= projectTime)
         return copyOf(path);
@@ -284,7 +269,7 @@ FNPath* PApplication::offerBackup(FNPath* path) {
     }
     const FSharedHolder<FNPath> cache(withType(path, PPool::getProjectCacheFileType()));
     if (files->exists(cache.get())) files->deleteFile(cache.get());
-    FSharedHolder<FNPath> renamed(withType(path, projectFileType()));
+    FSharedHolder<FNPath> renamed(withType(path, PProjectFileTypes::project()));
     renamed->makeUnique();
     const CmText newName = renamed->fullPath();
     PProjectInteraction::alert(
@@ -358,7 +343,7 @@ PArrangement* PApplication::newProject(FNPath* templatePath) {
         addProject(document);
         return document;
     }
-    FSharedHolder<FNPath> file(withType(chosenTemplate.get(), projectFileType()));
+    FSharedHolder<FNPath> file(withType(chosenTemplate.get(), PProjectFileTypes::project()));
     bool opened = false;
     PArrangement* document = readProjectFile(file.get(), false, opened);
     if (!document) {
@@ -395,7 +380,7 @@ int PApplication::saveAsTemplate() {
     FNPath folder(folderText.c_str(), FNPath::folderKind);
     if (!files->folderExists(&folder) && !files->createFolder(&folder)) return -1;
     FSharedHolder<FNPath> file(new FNPath(name.getChars(), &folder, FNPath::fileKind));
-    file->setFileType(&projectFileType());
+    file->setFileType(&PProjectFileTypes::project());
     file->applyTypeExtension(false);
     if (files->exists(file.get())) {
         const std::string question = std::string(tr(replaceQuestion)) + file->getNameText().getChars() + "?";
@@ -444,12 +429,12 @@ void PApplication::releaseProjects() {
 // ---- Backups ----------------------------------------------------------------------------
 
 FNPath* PApplication::backupPathOf(PArrangement* document, int index) const {
-    if (document->getPath()) return withType(document->getPath(), backupFileType());
+    if (document->getPath()) return withType(document->getPath(), PProjectFileTypes::backup());
     FNPath* folder = document->getRoot() ? document->getRoot()->getProjectFolder() : nullptr;
     if (!folder) return nullptr;
     const std::string name = std::string(getTranslatedString(&untitledText)) + std::to_string(index) + ".bak";
     auto* backup = new FNPath(name.c_str(), folder, FNPath::fileKind);
-    backup->setFileType(&backupFileType());
+    backup->setFileType(&PProjectFileTypes::backup());
     return backup;
 }
 

@@ -5,6 +5,7 @@
 #include "gui/grid/UStringList.h"
 #include "gui/windows/UWindow.h"
 #include "program/application/PApplication.h"
+#include "program/application/PProjectFileTypes.h"
 #include "storage/FNPath.h"
 #include "storage/FSpecialFolders.h"
 
@@ -42,7 +43,7 @@ std::vector<std::string> PTemplateList::templateNames(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (!entry.is_regular_file(error)) continue;
         FNPath path(entry.path().c_str(), FNPath::fileKind);
-        if (!path.getFileType().matches(&PApplication::projectFileType())) continue;
+        if (!path.getFileType().matches(&PProjectFileTypes::project())) continue;
         CmText base;
         path.getBaseName(base);
         names.emplace_back(base.getChars());

@@ -6,6 +6,7 @@
 
 #include "program/application/PApplication.h"
 
+#include "collect/FFileType.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
@@ -20,11 +21,15 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
+#include "gui/windows/UWindowPlane.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
+#include "program/application/PProjectFileTypes.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/FileContents.h"
@@ -333,6 +338,78 @@ TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {
     EXPECT_EQ(application->getActiveDocument(), made.get());
     list->removeRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), nullptr);
+}
+
+// The window of a project document: notes the messages it is handed.
+class ProjectWindow : public UWindow {
+public:
+    ProjectWindow() : UWindow(URect(0, 0, 200, 100), 0, "Song") { }
+    int handleMessage(FMessage* message) override {
+        handled.push_back(message);
+        return answer;
+    }
+    std::vector<const FMessage*> handled;
+    int answer { 7 };
+};
+
+TEST_F(PApplicationTest, AMessageReachesTheActiveProjectsWindowOnlyWhenNoOtherModalWindowIsInFront) {
+    FSharedHolder<GDocument> made(new GDocument);
+    FSharedHolder<FMessage> message(new FMessage("Zoom In"));
+    EXPECT_EQ(application->forwardToProjectWindow(message.get()), 0) << "no active project";
+
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    root->setDocument(made.get());
+    application->getProjectList()->addRoot(root.get());
+    application->getProjectList()->setActiveRoot(root.get());
+    EXPECT_EQ(application->forwardToProjectWindow(message.get()), 0) << "a project without its window";
+
+    ProjectWindow window;
+    made->setWindow(&window);
+    EXPECT_EQ(application->forwardToProjectWindow(message.get()), 7);
+    EXPECT_EQ(window.handled, (std::vector<const FMessage*> { message.get() }));
+
+    UWindowPlane* modalPlane = UDesktop::get()->getModalPlane();
+    auto* dialog = new UWindow(URect(0, 0, 100, 50), 0, "Question");
+    modalPlane->addSubview(dialog);
+    EXPECT_EQ(application->forwardToProjectWindow(message.get()), 0) << "a question in front blocks it";
+    modalPlane->removeSubview(dialog);
+    dialog->release();
+    modalPlane->addSubview(&window);
+    EXPECT_EQ(application->forwardToProjectWindow(message.get()), 7) << "the project window is the modal one";
+    modalPlane->removeSubview(&window);
+    EXPECT_EQ(window.handled.size(), 2u);
+
+    made->setWindow(nullptr);
+    application->getProjectList()->removeRoot(root.get());
+}
+
+TEST_F(PApplicationTest, TheProjectTypeIsTheDocumentTypeAndTheOnlyOneMadeKnown) {
+    struct Case {
+        const FFileType* type;
+        const char* code;
+        const char* extension;
+        const char* mime;
+        const char* description;
+        bool known;
+    };
+    const Case cases[] = {
+        { &PProjectFileTypes::project(), "JQPR", "tpr", "audio/x-vnd.velmorant-tarvex-project", "Tarvex Project File",
+          true },
+        { &PProjectFileTypes::backup(), "BAK ", "bak", "audio/x-vnd.velmorant-tarvex-project",
+          "Tarvex Project Backup File", false },
+        { &PProjectFileTypes::cache(), "TCSH", "csh", "application/x-vnd.velmorant-tarvex-cachefile",
+          "Tarvex Cache File", false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.type->getTypeCode(), FFileType::codeFrom(c.code)) << c.code;
+        EXPECT_STREQ(c.type->getExtensionText().getChars(), c.extension) << c.code;
+        EXPECT_STREQ(c.type->getAlternateExtensionText().getChars(), c.extension) << c.code;
+        EXPECT_STREQ(c.type->getMimeTypeText().getChars(), c.mime) << c.code;
+        EXPECT_STREQ(c.type->getDescriptionText().getChars(), c.description) << c.code;
+        const FFileType* known = FFileType::findByName(c.extension);
+        EXPECT_EQ(known != nullptr && known->matches(c.type), c.known) << c.code;
+    }
+    EXPECT_EQ(application->getDocumentFileType(), &PProjectFileTypes::project());
 }
 
 namespace {

@@ -1,0 +1,206 @@
+// The MIDI player driven by the global transport on a fake clock, as in the
+// program: the transport's timer thread starts, walks, locates, folds the
+// cycle and stops the player, whose tracks send through a loopback output.
+
+#include "collect/FSharedHolder.h"
+#include "engine/MContext.h"
+#include "engine/MListNode.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
+#include "midi/MMidiController.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiPlayer.h"
+#include "midi/MMidiTrack.h"
+#include "midi/MMidiTrackEvent.h"
+#include "midi/PMidiDriverOutSocket.h"
+#include "midi/tests/MidiSocketFixture.h"
+#include "transport/TGTransport.h"
+#include "transport/TTimer.h"
+#include "transport/tests/FakeTimeSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace miditest;
+
+namespace {
+
+constexpr std::int64_t tick = TTimer::tickNanoseconds;
+constexpr double tickSeconds = static_cast<double>(tick) * 1e-9;
+
+TTime seconds(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
+}
+
+class MidiTransportPlayTest : public MidiStudioTest {
+protected:
+    // The play focus is given before the transport exists and taken after it
+    // is gone: giving it waits for the transport's tick, which a fake clock
+    // only gives when the test moves it.
+    void SetUp() override {
+        MidiStudioTest::SetUp();
+        socket = loopback->getOutSocket(0);
+        track->getOutputPort()->connect(socket);
+        socket->activate();
+        track->retain();
+        trackEvent = new MMidiTrackEvent("Keys", track.get());
+        trackEvent->setLength(100.0);
+        static_cast<MListNode*>(root->getNode())->insertEvent(trackEvent);
+        project.setPlayFocus(nullptr, rootContext.get(), root.get());
+        ASSERT_TRUE(TTimer::setTimeSource(&clock));
+        transport = std::make_unique<TGTransport>();
+        ASSERT_TRUE(transport->openClock());
+        ASSERT_TRUE(clock.waitForSleeper());
+    }
+    void TearDown() override {
+        track->deactivate();
+        transport->closeClock();
+        transport.reset();
+        EXPECT_TRUE(TTimer::setTimeSource(nullptr));
+        project.setPlayFocus(nullptr, nullptr, nullptr);
+        track->getOutputPort()->disconnectAll();
+        MidiStudioTest::TearDown();
+    }
+
+    MMidiPartEvent* part(double start, double length) {
+        auto* made = new MMidiPartEvent("Part", TTimeDomain::secondsDomain);
+        made->setStart(start);
+        made->setLength(length);
+        static_cast<MListNode*>(trackEvent->getNode())->insertEvent(made);
+        return made;
+    }
+    static void add(MMidiPartEvent* into, MMidiEvent* event, double start) {
+        event->setStart(start);
+        static_cast<MListNode*>(into->getNode())->insertEvent(event);
+    }
+    static void note(MMidiPartEvent* into, double start, double length, int key) {
+        auto* made = new MMidiNote();
+        made->setLength(length);
+        made->setData1(static_cast<std::uint8_t>(key));
+        made->setData2(100);
+        add(into, made, start);
+    }
+    static void controller(MMidiPartEvent* into, double start, int number, int value) {
+        auto* made = new MMidiController();
+        made->setData1(static_cast<std::uint8_t>(number));
+        made->setData2(static_cast<std::uint8_t>(value));
+        add(into, made, start);
+    }
+
+    // Lets the transport's timer thread tick the given number of times.
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(tick);
+            ASSERT_TRUE(clock.waitForSleeper());
+        }
+    }
+    void runFor(double songSeconds) { ticks(static_cast<int>(songSeconds / tickSeconds) + 1); }
+    void startAndRun() {
+        transport->start();
+        for (int i = 0; i < 200 && transport->getRunState() != TGTransport::running; ++i) ticks(1);
+        ASSERT_EQ(transport->getRunState(), TGTransport::running);
+    }
+    void locateNow(double time) {
+        transport->locate(seconds(time));
+        ticks(1);
+        ASSERT_EQ(transport->getRunState(), TGTransport::located);
+    }
+    std::vector<Wire> sent() {
+        socket->processDue(1e18);
+        return wireOf(wire()->takeSent());
+    }
+
+    FakeTimeSource clock;
+    std::unique_ptr<TGTransport> transport;
+    MMidiPlayer player;
+    MProject project;
+    FSharedHolder<MRoot> root { new MRoot("Song") };
+    FSharedHolder<MContext> rootContext { new MContext(root.get()) };
+    FSharedHolder<MMidiTrack> track { new MMidiTrack() };
+    MMidiTrackEvent* trackEvent { nullptr };
+    PMidiDriverOutSocket* socket { nullptr };
+};
+
+}  // namespace
+
+TEST_F(MidiTransportPlayTest, PlayingSendsTheNotesOfTwoPartsAtTheirTimesWithTheirNoteOffs) {
+    MMidiPartEvent* first = part(1.0, 2.0);
+    note(first, 0.0, 1.0, 60);
+    note(first, 1.0, 0.005, 62);
+    note(part(4.0, 2.0), 0.5, 1.0, 64);
+    trackEvent->setProgram(5);
+    track->activate();
+    sent();
+    runFor(1.0);
+    EXPECT_TRUE(sent().empty()) << "nothing before the transport starts";
+
+    startAndRun();
+    runFor(6.0);
+    const double adjusted = 1.0 - 2.0 / 480.0;
+    const auto at = [&](double song) { return transport->toReferenceTime(song); };
+    const std::vector<Wire> expected {
+        { { 0xC0, 5 }, at(0.0) },
+        { { 0x90, 60, 100 }, at(1.0) },
+        { { 0x80, 60, 0 }, at(1.0 + adjusted) },
+        { { 0x90, 62, 100 }, at(2.0) },
+        { { 0x80, 62, 0 }, at(2.005) },
+        { { 0x90, 64, 100 }, at(4.5) },
+        { { 0x80, 64, 0 }, at(4.5 + adjusted) },
+    };
+    const std::vector<Wire> played = sent();
+    ASSERT_EQ(played.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(played[index].bytes, expected[index].bytes) << index;
+        EXPECT_NEAR(played[index].due, expected[index].due, 1e-9) << index;
+    }
+}
+
+TEST_F(MidiTransportPlayTest, ALocateChasesTheStateAndTheCycleSendsTheLeftLocatorsStateAgain) {
+    transport->setLocators(seconds(4.0), seconds(8.0));
+    controller(part(0.0, 3.0), 1.0, 7, 40);
+    MMidiPartEvent* looped = part(4.0, 6.0);
+    controller(looped, 1.0, 7, 90);
+    track->activate();
+    sent();
+
+    locateNow(6.0);
+    EXPECT_EQ(sent(), (std::vector<Wire> { { { 0xB0, 7, 90 }, -1.0 } })) << "the state at 6 s leaves at once";
+    transport->setCycle(true);
+    startAndRun();
+    runFor(3.5);
+    EXPECT_GE(transport->getCycleCount(), 1) << "the transport folded once";
+    const std::vector<Wire> played = sent();
+    ASSERT_EQ(played.size(), 3u) << ::testing::PrintToString(played);
+    EXPECT_EQ(played[0], (Wire { { 0xB0, 7, 90 }, -1.0 })) << "starting locates and chases once more";
+    EXPECT_EQ(played[1].bytes, (std::vector<std::uint8_t> { 0xB0, 7, 40 })) << "the state at the left locator";
+    EXPECT_EQ(played[2].bytes, (std::vector<std::uint8_t> { 0xB0, 7, 90 })) << "the cycle's own controller at 5 s";
+    EXPECT_NEAR(played[2].due - played[1].due, 1.0, 1e-9) << "the jump to 4 s, then 5 s";
+}
+
+TEST_F(MidiTransportPlayTest, StoppingTheTransportResetsTheTrackWhenTheSetupAsks) {
+    track->setMidiChannel(2);
+    note(part(1.0, 10.0), 0.0, 5.0, 60);
+    player.setSetupOptions(MMidiPlayer::resetAtStopOption);
+    track->activate();
+    sent();
+    startAndRun();
+    runFor(2.0);
+    socket->processDue(transport->toReferenceTime(2.0));
+    EXPECT_EQ(wireOf(wire()->takeSent()),
+              (std::vector<Wire> { { { 0x92, 60, 100 }, transport->toReferenceTime(1.0) } }));
+    transport->stop();
+    ticks(2);
+    const std::vector<Wire> stopped = sent();
+    const auto has = [&](std::vector<std::uint8_t> bytes) {
+        return std::any_of(stopped.begin(), stopped.end(), [&](const Wire& wire) { return wire.bytes == bytes; });
+    };
+    EXPECT_TRUE(has({ 0x82, 60, 0 })) << "the sounding note ends";
+    EXPECT_TRUE(has({ 0xB2, 121, 0 })) << "reset all controllers on the track's channel";
+    EXPECT_TRUE(has({ 0xB2, 123, 0 })) << "all notes off on the track's channel";
+    for (const Wire& wire : stopped)
+        if (wire.bytes.front() < 0xF0) EXPECT_EQ(wire.bytes.front() & 0x0F, 2) << ::testing::PrintToString(wire);
+}

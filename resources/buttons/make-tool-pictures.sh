@@ -1,0 +1,30 @@
+#!/bin/sh
+# Draws the framework tools' icons and the tool buttons' option frame with
+# ImageMagick; run in resources/buttons, the pictures are kept beside it.
+# Icons are drawn without smoothing on white, the key colour that buttons
+# draw their icons transparent with.
+set -e
+ink='#141414'
+icon() {
+  convert -size 18x18 xc:white +antialias -fill "$ink" -stroke "$ink" -strokewidth 1 "$@"
+}
+# Select: an arrow pointer.
+icon -draw "polygon 5,2 5,14 8,11 10,16 12,15 10,10 14,10" PNG24:tool-select.png
+# Size: a box with its lower right corner pulled out.
+icon -fill none -draw "rectangle 2,2 10,10" -draw "line 10,10 15,15" \
+  -fill "$ink" -draw "polygon 15,15 15,11 11,15" PNG24:tool-size.png
+# Draw: a pencil, point down to the left.
+icon -draw "polygon 3,15 4,11 12,3 15,6 7,14" -fill '#c8a040' -stroke none \
+  -draw "polygon 5,11 12,4 14,6 7,13" PNG24:tool-draw.png
+# Line: a slanted line between two handles.
+icon -strokewidth 2 -draw "line 4,14 14,4" -strokewidth 1 \
+  -draw "rectangle 2,12 5,15" -draw "rectangle 13,3 16,6" PNG24:tool-line.png
+# The tool buttons' option frame: the standard frame's four states with a
+# small corner triangle in each that marks a menu behind the button.
+convert frame.png +antialias -fill "$ink" -stroke none \
+  -draw "polygon 27,24 23,24 27,20" -draw "polygon 27,52 23,52 27,48" \
+  -draw "polygon 27,80 23,80 27,76" -draw "polygon 27,108 23,108 27,104" frame-tool.png
+# The standard buttons' icons (icon-*.png) were drawn with transparency; they
+# were put on the key colour once with:
+#   convert icon.png -channel A -threshold 50% +channel -background white \
+#     -alpha remove -alpha off PNG24:icon.png
