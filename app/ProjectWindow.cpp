@@ -1,5 +1,7 @@
 #include "app/ProjectWindow.h"
 
+#include "collect/FMessage.h"
+#include "graphed/GAction.h"
 #include "program/application/PApplication.h"
 #include "program/project/PArrangement.h"
 #include "storage/FNPath.h"
@@ -31,4 +33,9 @@ void ProjectWindow::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     UDocWindow::update(sender, message);
+}
+
+int ProjectWindow::handleMessage(FMessage* message) {
+    if (message->isId(GAction::submitMessage) || message->isId(GAction::canPerformMessage)) return 0;
+    return UDocWindow::handleMessage(message);
 }

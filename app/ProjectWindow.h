@@ -15,6 +15,9 @@ public:
 
     void activate() override;
     void destroy() override;
+    // The project's commands are not this window's: actions are answered 0,
+    // so that the program object's and the framework's handlers take them.
+    int handleMessage(FMessage* message) override;
     // A new path (Save As) names the window after the file.
     void update(CmObject* sender, FChangeMessage message) override;
 
