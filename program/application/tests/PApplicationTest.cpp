@@ -33,6 +33,7 @@
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/RuntimeFolder.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,10 @@
 #include <vector>
 
 namespace {
+
+// Every program object starts the single-instance channel; a folder of this
+// process's own keeps it from handing over to a test program running beside it.
+const testsupport::RuntimeFolder runtimeFolder;
 
 std::vector<std::string> startLog;
 bool failSecondHook { false };
