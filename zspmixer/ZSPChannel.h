@@ -139,6 +139,13 @@ class ZSPChannel : public PMixerChannel {
     // the display go, as do the gain table's scheduled gains and the surround panner's automation.
     void automationStarted() override { dropAutomation(); }
     void automationStopped() override { dropAutomation(); }
+    // Automation: kind 1 applies at once, ramps queue for the engine and the display.
+    void playEvent(PEvent* event) override;
+    // A step of automation to the engine at the time (seconds; negative: now), unless the
+    // user holds the value. Volume and pan are skipped while either is held.
+    void scheduleParameter(double time, std::int32_t id, float value) override;
+    // The display ramps due at the time move the values shown.
+    void processRamps(double now);
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
@@ -170,6 +177,7 @@ class ZSPChannel : public PMixerChannel {
     void setKind(int newKind);
     PEventQueueLocked& getEngineRamps() { return engineRamps; }
     PEventQueue& getDisplayRamps() { return displayRamps; }
+    const PEventQueue& getDisplayRamps() const { return displayRamps; }
 
 private:
     void makeValues(bool stereo);
@@ -194,6 +202,10 @@ private:
     // A surround panner takes both pan values, and the pan display shows both.
     void sendPanToPanner();
     void dropAutomation();
+    // The value shown for an automated parameter, unless the user holds it.
+    void applyAutomatedValue(std::int32_t id, float value);
+    bool scheduleSwitchOrLevel(std::int64_t sample, std::int32_t id, int level);
+    bool isAutomationHeld(std::int32_t id) const;
     UValue* insertValue(std::int32_t id) const;
     UValue* pannerValue(std::int32_t id) const;
     UValue* insertParameterValue(std::int32_t id) const;

@@ -321,6 +321,7 @@ void ZSPMixerDevice::resetAll() {
     for (ChannelMask& set : channelStateSets) set.clearAll();
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->refreshParameters();
     masterGainValue->setValue(unityGain);
+    installParameterFeeder();
 }
 
 bool ZSPMixerDevice::runPendingReset() {
@@ -330,8 +331,13 @@ bool ZSPMixerDevice::runPendingReset() {
     return true;
 }
 
+bool ZSPMixerDevice::sortUnderLock() {
+    const FLockHolder hold(deviceLock);
+    return sortChannels();
+}
+
 bool ZSPMixerDevice::idleTick() {
-    const bool sorted = getNeedsSort() && sortChannels();
+    const bool sorted = getNeedsSort() && sortUnderLock();
     if (runPendingReset()) return sorted;
     if (meterHoldValue->getValue() != 0) {
         const std::int64_t now = tickCount();
@@ -341,6 +347,7 @@ bool ZSPMixerDevice::idleTick() {
         }
     }
     if (loadMeasurementOn) readLoads();
+    if (hasDisplayEvents()) playDueEvents(transportSeconds());
     return sorted;
 }
 
