@@ -21,6 +21,7 @@ class ZSPBusValue;
 class ZSPGainValue;
 class ZSPInsertSlot;
 class ZSPMeterFloatValue;
+class ZSPMeterReader;
 class ZSPMeterValue;
 class ZSPPanValue;
 class ZSPPanVolumeValue;
@@ -146,6 +147,9 @@ class ZSPChannel : public PMixerChannel {
     void scheduleParameter(double time, std::int32_t id, float value) override;
     // The display ramps due at the time move the values shown.
     void processRamps(double now);
+    // The meter values take the reader's levels and peaks; with hold off the left peak
+    // hold follows the level down, otherwise the holds only rise.
+    void showMeters(ZSPMeterReader& reader, bool hold);
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
@@ -204,6 +208,7 @@ private:
     void dropAutomation();
     // The value shown for an automated parameter, unless the user holds it.
     void applyAutomatedValue(std::int32_t id, float value);
+    void showMeterSide(ZSPMeterReader& reader, int engineNumber, bool right, bool hold);
     bool scheduleSwitchOrLevel(std::int64_t sample, std::int32_t id, int level);
     bool isAutomationHeld(std::int32_t id) const;
     UValue* insertValue(std::int32_t id) const;

@@ -39,6 +39,11 @@ public:
     virtual bool isSubmixerBusStereo(int /*submixer*/) const { return false; }
     // Names a submixer's host bus.
     virtual void nameSubmixerBus(int /*submixer*/, const std::string& /*name*/) { }
+    // Meters: the submixer channels the engine meters, and the output busses with their
+    // levels (1.0 full scale). Without a host there are two busses, the first active outputs.
+    virtual int countSubmixerChannels() const { return 0; }
+    virtual int countMeteredBusses() const { return 2; }
+    virtual float getBusLevel(int bus) const;
 
     // Plug-ins: the name of the found plug-in, empty when there is none.
     virtual std::string getPluginName(int /*pluginIndex*/) const { return {}; }

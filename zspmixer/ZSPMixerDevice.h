@@ -22,6 +22,7 @@ class UIntValue;
 class ZSPChannel;
 class ZSPChannelValue;
 class ZSPFxOutputBusValue;
+class ZSPMeterReader;
 class ZSPVolumeValue;
 
 class ZSPMixerDevice : public PMixerDevice {
@@ -222,6 +223,9 @@ protected:
     virtual int readActivity(float& loadA, float& loadB);
     // A steady clock in milliseconds.
     virtual std::int64_t tickCount() const;
+    // The program's meter reader; the engine's meters are read when its poll says read.
+    virtual ZSPMeterReader& meterReader() const;
+    virtual int pollMeters();
     // The transport's time in seconds, against which the idle tick moves automated values.
     virtual double transportSeconds() const;
 
@@ -241,6 +245,8 @@ private:
     void nameNewGroupChannel(ZSPChannel* channel);
     bool runPendingReset();
     bool hasDisplayEvents() const;
+    // The hold reset and every channel's meters, after the engine's meters were read.
+    void showMeters();
     bool sortUnderLock();
     void playQueues(PController& controller, PEventQueueLocked& engine, double from, double until);
     static bool isSendEffectInputLevel(std::int32_t tag) {

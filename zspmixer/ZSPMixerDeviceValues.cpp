@@ -12,6 +12,7 @@
 #include "zspmixer/ZSPChannelValue.h"
 #include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
 #include <chrono>
@@ -331,6 +332,30 @@ bool ZSPMixerDevice::runPendingReset() {
     return true;
 }
 
+void ZSPMixerDevice::showMeters() {
+    const bool hold = meterHoldValue->getValue() != 0;
+    if (hold) {
+        const std::int64_t now = tickCount();
+        if (now >= nextHoldResetTick) {
+            nextHoldResetTick = now + meterHoldMilliseconds;
+            clearPeakHolds();
+        }
+    }
+    if (channelMeterUsers <= 0) return;
+    ZSPMeterReader& reader = meterReader();
+    for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->showMeters(reader, hold);
+}
+
+int ZSPMixerDevice::pollMeters() {
+    ZSPMeterReader& reader = meterReader();
+    reader.setFallRate(meterFallRate);
+    return reader.poll();
+}
+
+ZSPMeterReader& ZSPMixerDevice::meterReader() const {
+    return ZSPMeterReader::instance();
+}
+
 bool ZSPMixerDevice::sortUnderLock() {
     const FLockHolder hold(deviceLock);
     return sortChannels();
@@ -339,13 +364,7 @@ bool ZSPMixerDevice::sortUnderLock() {
 bool ZSPMixerDevice::idleTick() {
     const bool sorted = getNeedsSort() && sortUnderLock();
     if (runPendingReset()) return sorted;
-    if (meterHoldValue->getValue() != 0) {
-        const std::int64_t now = tickCount();
-        if (now >= nextHoldResetTick) {
-            nextHoldResetTick = now + meterHoldMilliseconds;
-            clearPeakHolds();
-        }
-    }
+    if (pollMeters() == ZSPMeterReader::read) showMeters();
     if (loadMeasurementOn) readLoads();
     if (hasDisplayEvents()) playDueEvents(transportSeconds());
     return sorted;
