@@ -14,6 +14,8 @@
 #include <memory>
 
 class AOperator;
+class FMemoryStream;
+class FStream;
 class UIntValue;
 class UStringValue;
 class ZSPFreqValue;
@@ -150,6 +152,11 @@ class ZSPChannel : public PMixerChannel {
     // The meter values take the reader's levels and peaks; with hold off the left peak
     // hold follows the level down, otherwise the holds only rise.
     void showMeters(ZSPMeterReader& reader, bool hold);
+    // The archive entry: every setting behind a format mark; older entries without the
+    // mark are read too.
+    bool writeTo(FArchive* archive) const override;
+    bool readFrom(FArchive* archive) override;
+    bool isReading() const { return reading; }
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
@@ -208,6 +215,14 @@ private:
     void dropAutomation();
     // The value shown for an automated parameter, unless the user holds it.
     void applyAutomatedValue(std::int32_t id, float value);
+    bool writeRouting(FArchive* archive) const;
+    bool writeInserts(FStream& out) const;
+    bool readAll(FArchive* archive, FStream& in);
+    bool readSends(FArchive* archive, FStream& in);
+    bool readBands(FStream& in);
+    bool readRouting(FArchive* archive);
+    bool readInserts(FStream& in);
+    bool readLaterFields(FArchive* archive, FStream& in);
     void showMeterSide(ZSPMeterReader& reader, int engineNumber, bool right, bool hold);
     bool scheduleSwitchOrLevel(std::int64_t sample, std::int32_t id, int level);
     bool isAutomationHeld(std::int32_t id) const;
@@ -226,6 +241,9 @@ private:
     PEventQueueLocked engineRamps;
     PEventQueue displayRamps;
     bool disconnected { false };
+    bool reading { false };
+    // The surround panner's state as last saved, stored with the channel.
+    FSharedHolder<FMemoryStream> pannerState;
 
     FSharedHolder<UStringValue> name;
     FSharedHolder<ZSPVolumeValue> volume;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class FStream;
+
 class PDevice;
 class UValue;
 
@@ -53,6 +55,10 @@ public:
     virtual int setInsertEffect(int /*channel*/, int /*slot*/, int /*pluginIndex*/) { return 0; }
     // The plug-in index in the slot, -1 when empty.
     virtual int getInsertEffect(int /*channel*/, int /*slot*/) const { return -1; }
+    // A slot's state in the host's stored form, for the channel's archive entry. Without a
+    // host there is nothing to store, and a stored state cannot be taken back.
+    virtual bool writeInsertState(int /*channel*/, int /*slot*/, FStream& /*out*/) const { return false; }
+    virtual bool readInsertState(int /*channel*/, int /*slot*/, FStream& /*in*/) { return false; }
     // Switches the slot's plug-in on or off; the engine follows.
     virtual void setInsertActive(int /*channel*/, int /*slot*/, bool /*on*/) { }
     virtual bool isInsertActive(int /*channel*/, int /*slot*/) const { return false; }
