@@ -1,9 +1,12 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
+#include "collect/FStream.h"
 #include "collect/FStreamArchive.h"
 #include "gui/values/UValue.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPFreqValue.h"
+#include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/tests/TableHostLink.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,51 @@ TEST(ChannelStorage, AnOldEntryLoadsWithItsPlainVolume) {
     cut->writeInt32(25856);
     cut->rewind();
     EXPECT_FALSE(load(*channel, *cut));
+}
+
+// A host that stores a slot's state as its plug-in index and on switch, or refuses to.
+struct StoringHost : TableHostLink {
+    bool refuse { false };
+    bool writeInsertState(int channel, int slot, FStream& out) const override {
+        return !refuse && out.writeInt32(getInsertEffect(channel, slot)) &&
+               out.writeInt32(isInsertActive(channel, slot) ? 1 : 0);
+    }
+    bool readInsertState(int channel, int slot, FStream& in) override {
+        std::int32_t plugin = -1;
+        std::int32_t on = 0;
+        if (!in.readInt32(plugin) || !in.readInt32(on)) return false;
+        setInsertEffect(channel, slot, plugin);
+        setInsertActive(channel, slot, on != 0);
+        return true;
+    }
+};
+
+TEST(ChannelStorage, InsertsTravelThroughTheHostsOwnForm) {
+    StoringHost host;
+    host.plugins = { "Gain", "Delay" };
+    FSharedHolder<ZSPChannel> source(new ZSPChannel);
+    source->refreshParameters();
+    host.setInsertEffect(0, 2, 1);
+    host.setInsertActive(0, 2, true);
+    FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+    ASSERT_TRUE(store(*source, *stream));
+    host.inserts.clear();
+    FSharedHolder<ZSPChannel> copy(new ZSPChannel);
+    copy->refreshParameters();
+    ASSERT_TRUE(load(*copy, *stream));
+    EXPECT_EQ(host.getInsertEffect(0, 2), 1);
+    EXPECT_TRUE(host.isInsertActive(0, 2));
+    EXPECT_EQ(copy->getInsertSlot(2).getPluginIndex(), 1);
+
+    // A state the host cannot give leaves the list empty, and a reader without inserts.
+    host.refuse = true;
+    FSharedHolder<FMemoryStream> refused(new FMemoryStream);
+    ASSERT_TRUE(store(*source, *refused));
+    host.inserts.clear();
+    FSharedHolder<ZSPChannel> bare(new ZSPChannel);
+    bare->refreshParameters();
+    ASSERT_TRUE(load(*bare, *refused));
+    EXPECT_EQ(host.getInsertEffect(0, 2), -1);
 }
 
 }  // namespace
