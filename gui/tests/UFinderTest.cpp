@@ -212,6 +212,21 @@ TEST(UFinderThreads, StopEndsASearchWhileResultsAreRead) {
     EXPECT_GE(finder->getResultCount(), 20);
 }
 
+// The view clears the flag before it starts the search thread; a stop pressed
+// before the thread reaches the search loop ends it after one candidate.
+TEST(UFinderThreads, AStopAskedBeforeAThreadedSearchBeginsIsKept) {
+    FSharedHolder<CmFileNameFilter> filter(new CmFileNameFilter("take"));
+    filter->setSearching(nullptr, false);
+    FSharedHolder<EndlessFinder> finder(new EndlessFinder(filter.get()));
+    finder->setThreaded(true);
+    finder->clearResults();
+    finder->clearStop();
+    finder->requestStop();
+    std::thread search([&] { finder->search(filter.get(), nullptr); });
+    search.join();
+    EXPECT_EQ(finder->getResultCount(), 1);
+}
+
 namespace {
 
 class UFinderDialogTest : public WindowTest { };
@@ -340,6 +355,7 @@ TEST_F(UFinderDialogTest, FinderWindowReopensWhereItWasClosed) {
     second->getLocation(reopenedPlace);
     EXPECT_EQ(reopenedSize, size);
     EXPECT_EQ(reopenedPlace, UPoint(40, 60));
+    EXPECT_TRUE(second->getState() & UWindow::ShownOnce) << "the window is placed before it is shown";
     second->close();
     FSharedHolder<UFileFinder> without(new UFileFinder);
     EXPECT_EQ(without->openWindow("Find", 0), nullptr);
