@@ -1,5 +1,8 @@
 #include "app/TarvexApplication.h"
 
+#include "app/ProjectWindow.h"
+#include "program/project/PArrangement.h"
+
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenuBar.h"
@@ -26,9 +29,9 @@ bool TarvexApplication::startUp() {
     return true;
 }
 
-GDocument* TarvexApplication::newDocument(int) {
-    openWindow(nullptr);
-    return nullptr;
+void TarvexApplication::showProject(PArrangement* document) {
+    const FNPath* path = document->getPath();
+    openWindow(path ? path->getNameText().getChars() : nullptr, document);
 }
 
 URect TarvexApplication::nextFrame() const {
@@ -48,14 +51,15 @@ URect TarvexApplication::nextFrame() const {
     return URect(left, top, left + documentWidth, top + documentHeight);
 }
 
-UDocWindow* TarvexApplication::openWindow(const char* title) {
+UDocWindow* TarvexApplication::openWindow(const char* title, PArrangement* document) {
     std::string name;
     if (title) {
         name = title;
     } else {
         name = std::string(getTranslatedString(&untitledText)) + " " + std::to_string(++untitledCount);
     }
-    auto* window = new UDocWindow(nextFrame(), UDocWindow::defaultStyle(), name.c_str());
+    UDocWindow* window = document ? new ProjectWindow(nextFrame(), name.c_str(), this, document)
+                                  : new UDocWindow(nextFrame(), UDocWindow::defaultStyle(), name.c_str());
     ++openedCount;
     UController* controller = getController();
     if (controller && controller->isNoMdi()) {
@@ -71,6 +75,7 @@ UDocWindow* TarvexApplication::openWindow(const char* title) {
 
 bool TarvexApplication::openDocument(FNPath* path) {
     if (!path) return false;
+    if (path->getFileType().matches(getDocumentFileType())) return PApplication::openDocument(path);
     const CmText& name = path->getNameText();
     openWindow(name.isEmpty() ? nullptr : name.getChars());
     return true;
@@ -86,7 +91,7 @@ int TarvexApplication::handleMessage(FMessage* message) {
     }
     if (message->isId(UController::menuChosenMessage)) {
         if (tag == newTag) {
-            openWindow(nullptr);
+            newDocument(0);
             return 1;
         }
         if (tag == closeTag) {

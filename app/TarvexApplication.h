@@ -2,8 +2,9 @@
 
 // The program object of the tarvex executable: the program object with plain
 // document windows standing in for project windows until projects open
-// their own: File > New and a document handed over open one, inside the
-// frame or as a window of its own with its own menus.
+// their own: each open project gets one, a handed-over file that is not a
+// project gets one too, inside the frame or as a window of its own with its
+// own menus.
 
 #include "collect/UTranslationRecord.h"
 #include "program/application/PApplication.h"
@@ -29,11 +30,15 @@ public:
     int handleMessage(FMessage* message) override;
     // Without the frame the program shows itself through a document window.
     bool startUp() override;
-    GDocument* newDocument(int flag) override;
+    // Project files go to the program object.
     bool openDocument(FNPath* path) override;
 
+protected:
+    void showProject(PArrangement* document) override;
+
 private:
-    UDocWindow* openWindow(const char* title);
+    // A project's window when a document is given.
+    UDocWindow* openWindow(const char* title, PArrangement* document = nullptr);
     URect nextFrame() const;
 
     int untitledCount { 0 };

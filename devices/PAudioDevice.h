@@ -8,6 +8,7 @@
 #include "devices/PDevice.h"
 
 #include <cstdint>
+#include <vector>
 
 class FFileSystem;
 class PAudioChannel;
@@ -45,6 +46,9 @@ public:
     virtual void setChannelStereo(int channel, bool stereo);
     virtual void setSampleRate(float rate);
     double getSampleRate() const { return sampleRate; }
+    // The rates the device offers, in its order; without a driver of its own
+    // it offers the rate it runs at.
+    virtual std::vector<int> getSampleRates() const { return { static_cast<int>(sampleRate) }; }
     virtual void setRecordBits(int bits);
     int getRecordBits() const { return recordBits; }
     virtual void setRecordFileType(int type);

@@ -47,9 +47,14 @@ class PParamEvent : public PEvent {
     void moveStartKeepEnd(double d);
     // Ends d earlier along the line; never shorter than nothing.
     void shortenBy(double d);
+    // The spacing of the steps a player sends the line as, counted back from its end;
+    // 0 sends the line as it comes.
+    double getStepTime() const { return stepTime; }
+    void setStepTime(double seconds) { stepTime = seconds; }
 
 private:
     std::int32_t tag { 0 };
     float startValue { 0.0f };
     float endValue { 0.0f };
+    double stepTime { 0.0 };
 };

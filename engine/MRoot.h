@@ -136,6 +136,9 @@ class MRoot : public MGroupEvent {
     void setSampleRate(float rate) { sampleRate = rate; }
     float getRecordFormat() const { return recordFormat; }
     void setRecordFormat(float bits) { recordFormat = bits; }
+    // The project document that owns this root (not retained); a copy has none.
+    CmObject* getDocument() const { return document; }
+    void setDocument(CmObject* owner) { document = owner; }
 
     // Tracks that are active add themselves.
     virtual void addActiveTrack(MTrack* track);
@@ -189,6 +192,7 @@ private:
     MProjectPool* pool { nullptr };  // retained
     MRootMember* markerDevice { nullptr };  // retained
     FNPath* projectFolder { nullptr };  // retained
+    CmObject* document { nullptr };  // not retained: the document owns the root
     FSharedHolder<GActionProcessor> history;
     float sampleRate { defaultSampleRate };
     float recordFormat { defaultRecordFormat };

@@ -99,6 +99,7 @@ class GApplication : public UApplication {
     void setStartupAction(std::int32_t action) { startupAction = action; }
     std::int32_t getStartupAction() const { return startupAction; }
     std::uint32_t getLastAutoSaveTime() const { return lastAutoSaveTime; }
+    void setLastAutoSaveTime(std::uint32_t milliseconds) { lastAutoSaveTime = milliseconds; }
 
     void addDocument(GDocument* document);
     void removeDocument(GDocument* document);

@@ -1,20 +1,42 @@
 #include "marker/MMarkerTrackEvent.h"
 
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MRoot.h"
 #include "engine/MSizeCommand.h"
 #include "engine/MTrack.h"
 #include "marker/MCycleEvent.h"
 #include "marker/MMarkerDomainCommand.h"
 #include "marker/MMarkerEditHandler.h"
+#include "program/PComponentRegistry.h"
 
 #include <vector>
 
 TARVEX_DEFINE_CLASS(MMarkerTrackEvent, MTrackEvent, 0)
+
+namespace {
+
+UTranslationRecord markerName { MMarkerTrackEvent::trackKindName };
+const FInitializer trackKindHook(&MMarkerTrackEvent::registerTrackKind, "MMarkerTrackEvent");
+
+}  // namespace
+
+bool MMarkerTrackEvent::registerTrackKind() {
+    if (PComponentRegistry* registry = PComponentRegistry::get())
+        registry->registerComponent(PComponentRegistry::trackTypes, trackKindName, unlimitedInstances, &createForRoot);
+    return true;
+}
+
+CmObject* MMarkerTrackEvent::createForRoot(CmObject* argument) {
+    if (!argument || !argument->isKindOf("MRoot")) return nullptr;
+    return new MMarkerTrackEvent(static_cast<MRoot*>(argument), getTranslatedString(&markerName), nullptr);
+}
 
 MMarkerTrackEvent::MMarkerTrackEvent() {
     setTrackFlags(getTrackFlags() | pointEventsFlag);

@@ -7,10 +7,21 @@
 
 #include "engine/MTrackEvent.h"
 
+#include <cstdint>
+
 class PMarkerDevice;
 
 class MMarkerTrackEvent : public MTrackEvent {
     TARVEX_CLASS(MMarkerTrackEvent)
+
+    static constexpr const char* trackKindName { "Marker" };
+    static constexpr std::int32_t unlimitedInstances { 2147483647 };
+
+    // The start-up hook "MMarkerTrackEvent": the "Marker" track kind joins the
+    // component registry's track types.
+    static bool registerTrackKind();
+    // The registry's factory: a new marker track without a device in a root, null for anything else.
+    static CmObject* createForRoot(CmObject* argument);
 
     MMarkerTrackEvent();
     // A track and a list node named name for the root; with a device, both

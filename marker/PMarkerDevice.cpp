@@ -5,6 +5,8 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MListNode.h"
 #include "engine/MMoveInsideCommand.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
 #include "engine/MTreeLockScope.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
@@ -282,4 +284,24 @@ void PMarkerDevice::followLocator(bool left, const TTime& time) {
     }
     list->extendRange(start, start, false);
     list->changed(1);
+}
+
+// ---- The active project -----------------------------------------------------------------
+
+PMarkerDevice* PMarkerDevice::activeDevice() {
+    const MProject* list = MProject::get();
+    const MRoot* root = list ? list->getActiveRoot() : nullptr;
+    return root ? dynamic_cast<PMarkerDevice*>(root->getMarkerDevice()) : nullptr;
+}
+
+void PMarkerDevice::storeMarkerInActiveProject(std::int32_t id) {
+    if (PMarkerDevice* device = activeDevice()) device->storeMarker(id);
+}
+
+void PMarkerDevice::insertMarkerInActiveProject() {
+    if (PMarkerDevice* device = activeDevice()) device->insertMarkerAtPosition();
+}
+
+void PMarkerDevice::locateToMarkerInActiveProject(std::int32_t id) {
+    if (PMarkerDevice* device = activeDevice()) device->locateToMarker(id);
 }

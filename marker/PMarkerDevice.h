@@ -32,6 +32,12 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     static constexpr const char* insertMarkerTitle { "Insert Marker" };
     static constexpr const char* moveEventsTitle { "Move Events" };
 
+    // The active project's device (MProject's active root); each does nothing
+    // without an active project or without a device.
+    static void storeMarkerInActiveProject(std::int32_t id);
+    static void insertMarkerInActiveProject();
+    static void locateToMarkerInActiveProject(std::int32_t id);
+
     PMarkerDevice() = default;
     // A new marker track named name, with both locator events.
     PMarkerDevice(const char* name, MRoot* root);
@@ -90,6 +96,7 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     void insertMarker(const TTime& time) override;
 
 private:
+    static PMarkerDevice* activeDevice();
     MListNode* node() const;
     const TTimeDomain& trackDomain() const;
     double inTrackDomain(const TTime& time) const;

@@ -125,6 +125,10 @@ bool AMixerHostLink::isSubmixerBusStereo(int submixer) const {
     return busses() != nullptr && busses()->isSubmixerStereo(submixer);
 }
 
+int AMixerHostLink::countSubmixerChannels() const {
+    return busses() != nullptr ? busses()->getSubmixerChannelCount() : 0;
+}
+
 void AMixerHostLink::nameSubmixerBus(int submixer, const std::string& name) {
     if (busses() != nullptr && busses()->getSubmixerChannel(submixer) != nullptr)
         busses()->renameSubmixerChannel(submixer, name);

@@ -32,6 +32,7 @@ public:
     std::string getOutputPairName(int position, bool pairName) const override;
     bool isSubmixerBusStereo(int submixer) const override;
     void nameSubmixerBus(int submixer, const std::string& name) override;
+    int countSubmixerChannels() const override;
 
     std::string getPluginName(int pluginIndex) const override;
     int setInsertEffect(int channel, int slot, int pluginIndex) override;

@@ -3,6 +3,7 @@
 #include "aoperator/AOpXYZ.h"
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/FMemoryStream.h"
 #include "devices/PMixerGroup.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
@@ -158,6 +159,7 @@ void ZSPChannel::makeValues(bool isStereo) {
     volume.reset(new ZSPVolumeValue);
     pan.reset(new ZSPPanValue);
     pan->setKind(UValue::kindReversed);
+    pannerState.reset(new FMemoryStream);
     panFrontRear.reset(new ZSPPanValue);
     panFrontRear->setKind(UValue::kindReversed);
     panFrontRear->setFrontRear(true);

@@ -14,6 +14,8 @@
 #include <memory>
 
 class AOperator;
+class FMemoryStream;
+class FStream;
 class UIntValue;
 class UStringValue;
 class ZSPFreqValue;
@@ -21,6 +23,7 @@ class ZSPBusValue;
 class ZSPGainValue;
 class ZSPInsertSlot;
 class ZSPMeterFloatValue;
+class ZSPMeterReader;
 class ZSPMeterValue;
 class ZSPPanValue;
 class ZSPPanVolumeValue;
@@ -139,6 +142,21 @@ class ZSPChannel : public PMixerChannel {
     // the display go, as do the gain table's scheduled gains and the surround panner's automation.
     void automationStarted() override { dropAutomation(); }
     void automationStopped() override { dropAutomation(); }
+    // Automation: kind 1 applies at once, ramps queue for the engine and the display.
+    void playEvent(PEvent* event) override;
+    // A step of automation to the engine at the time (seconds; negative: now), unless the
+    // user holds the value. Volume and pan are skipped while either is held.
+    void scheduleParameter(double time, std::int32_t id, float value) override;
+    // The display ramps due at the time move the values shown.
+    void processRamps(double now);
+    // The meter values take the reader's levels and peaks; with hold off the left peak
+    // hold follows the level down, otherwise the holds only rise.
+    void showMeters(ZSPMeterReader& reader, bool hold);
+    // The archive entry: every setting behind a format mark; older entries without the
+    // mark are read too.
+    bool writeTo(FArchive* archive) const override;
+    bool readFrom(FArchive* archive) override;
+    bool isReading() const { return reading; }
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
@@ -170,6 +188,7 @@ class ZSPChannel : public PMixerChannel {
     void setKind(int newKind);
     PEventQueueLocked& getEngineRamps() { return engineRamps; }
     PEventQueue& getDisplayRamps() { return displayRamps; }
+    const PEventQueue& getDisplayRamps() const { return displayRamps; }
 
 private:
     void makeValues(bool stereo);
@@ -194,6 +213,19 @@ private:
     // A surround panner takes both pan values, and the pan display shows both.
     void sendPanToPanner();
     void dropAutomation();
+    // The value shown for an automated parameter, unless the user holds it.
+    void applyAutomatedValue(std::int32_t id, float value);
+    bool writeRouting(FArchive* archive) const;
+    bool writeInserts(FStream& out) const;
+    bool readAll(FArchive* archive, FStream& in);
+    bool readSends(FArchive* archive, FStream& in);
+    bool readBands(FStream& in);
+    bool readRouting(FArchive* archive);
+    bool readInserts(FStream& in);
+    bool readLaterFields(FArchive* archive, FStream& in);
+    void showMeterSide(ZSPMeterReader& reader, int engineNumber, bool right, bool hold);
+    bool scheduleSwitchOrLevel(std::int64_t sample, std::int32_t id, int level);
+    bool isAutomationHeld(std::int32_t id) const;
     UValue* insertValue(std::int32_t id) const;
     UValue* pannerValue(std::int32_t id) const;
     UValue* insertParameterValue(std::int32_t id) const;
@@ -209,6 +241,9 @@ private:
     PEventQueueLocked engineRamps;
     PEventQueue displayRamps;
     bool disconnected { false };
+    bool reading { false };
+    // The surround panner's state as last saved, stored with the channel.
+    FSharedHolder<FMemoryStream> pannerState;
 
     FSharedHolder<UStringValue> name;
     FSharedHolder<ZSPVolumeValue> volume;

@@ -1,5 +1,7 @@
 #include "zspmixer/ZSPHostLink.h"
 
+#include "zspdll/VE.h"
+
 namespace {
 
 ZSPHostLink withoutHost;
@@ -13,4 +15,8 @@ ZSPHostLink& ZSPHostLink::current() {
 
 void ZSPHostLink::install(ZSPHostLink* link) {
     installed = link;
+}
+
+float ZSPHostLink::getBusLevel(int bus) const {
+    return VE_getFloatVu(~bus);
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class FStream;
+
 class PDevice;
 class UValue;
 
@@ -39,6 +41,11 @@ public:
     virtual bool isSubmixerBusStereo(int /*submixer*/) const { return false; }
     // Names a submixer's host bus.
     virtual void nameSubmixerBus(int /*submixer*/, const std::string& /*name*/) { }
+    // Meters: the submixer channels the engine meters, and the output busses with their
+    // levels (1.0 full scale). Without a host there are two busses, the first active outputs.
+    virtual int countSubmixerChannels() const { return 0; }
+    virtual int countMeteredBusses() const { return 2; }
+    virtual float getBusLevel(int bus) const;
 
     // Plug-ins: the name of the found plug-in, empty when there is none.
     virtual std::string getPluginName(int /*pluginIndex*/) const { return {}; }
@@ -48,6 +55,10 @@ public:
     virtual int setInsertEffect(int /*channel*/, int /*slot*/, int /*pluginIndex*/) { return 0; }
     // The plug-in index in the slot, -1 when empty.
     virtual int getInsertEffect(int /*channel*/, int /*slot*/) const { return -1; }
+    // A slot's state in the host's stored form, for the channel's archive entry. Without a
+    // host there is nothing to store, and a stored state cannot be taken back.
+    virtual bool writeInsertState(int /*channel*/, int /*slot*/, FStream& /*out*/) const { return false; }
+    virtual bool readInsertState(int /*channel*/, int /*slot*/, FStream& /*in*/) { return false; }
     // Switches the slot's plug-in on or off; the engine follows.
     virtual void setInsertActive(int /*channel*/, int /*slot*/, bool /*on*/) { }
     virtual bool isInsertActive(int /*channel*/, int /*slot*/) const { return false; }

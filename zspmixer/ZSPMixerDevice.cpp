@@ -48,6 +48,7 @@ ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName) {
 
 // A fixed device cannot leave the studio: the studio keeps the effects device to its own end.
 ZSPMixerDevice::~ZSPMixerDevice() {
+    removeParameterFeeder();
     bindValues(nullptr);
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
@@ -104,7 +105,7 @@ bool ZSPMixerDevice::deactivate() {
         controller->removeIdleTask(this);
     idleRegistered = false;
     enableChannelMeters(false);
-    VE_setParamFeeder(nullptr);
+    removeParameterFeeder();
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
         pool->setInt(defaultsSection, meterHoldKey, meterHoldValue->getValue());
         pool->setInt(defaultsSection, meterFastKey, meterFastValue->getValue());
@@ -153,11 +154,13 @@ ZSPChannel* ZSPMixerDevice::createChannel(int routingWord, bool group, bool ster
     if (group && !(channel->getKind() & ZSPChannel::submixerKind)) channel->setKind(ZSPChannel::submixerKind);
     if (!group) channel->setKind(ZSPChannel::audioKind);
     channel->setPositionNumber(static_cast<std::uint32_t>(routingWord));
-    insertChannelSorted(channel);
-    if (group)
-        nameNewGroupChannel(channel);
-    else
-        ++audioChannelCount;
+    {
+        // The parameter feeder walks the channel list under the lock.
+        const FLockHolder hold(deviceLock);
+        insertChannelSorted(channel);
+        if (!group) ++audioChannelCount;
+    }
+    if (group) nameNewGroupChannel(channel);
     if (ZSPChannel* first = channelAt(0)) {
         first->getParameter(ZSPChannel::selectId)->setValue(1);
         selectedChannelValue->setValue(0);
@@ -179,10 +182,13 @@ void ZSPMixerDevice::nameNewGroupChannel(ZSPChannel* channel) {
 bool ZSPMixerDevice::removeChannel(ZSPChannel* channel) {
     const int position = indexOfChannel(channel);
     if (position < 0) return true;
-    if (!(channel->getKind() & ZSPChannel::submixerKind)) --audioChannelCount;
     eqBeforeAllOff.erase(channel);
     savedReads.erase(channel);
-    PDevice::removeChannel(position);
+    {
+        const FLockHolder hold(deviceLock);
+        if (!(channel->getKind() & ZSPChannel::submixerKind)) --audioChannelCount;
+        PDevice::removeChannel(position);
+    }
     changed(channelsChanged);
     return true;
 }

@@ -17,10 +17,12 @@
 #include <map>
 
 class PDevice;
+class PParamEvent;
 class UIntValue;
 class ZSPChannel;
 class ZSPChannelValue;
 class ZSPFxOutputBusValue;
+class ZSPMeterReader;
 class ZSPVolumeValue;
 
 class ZSPMixerDevice : public PMixerDevice {
@@ -181,6 +183,39 @@ class ZSPMixerDevice : public PMixerDevice {
     PEventQueueLocked& getRampQueue() { return rampQueue; }
     PEventQueue& getScheduledQueue() { return scheduledQueue; }
 
+    // Automation playback. The engine calls the feeder once a block on its streaming
+    // thread; resetAll installs this device as its target, deactivate removes it.
+    static int parameterFeeder(std::int64_t first, std::int64_t end);
+    void installParameterFeeder();
+    void removeParameterFeeder();
+    // The automation of the device and of each channel plays the block's range; the ramp
+    // steps due before its end go to the engine at their sample.
+    int feedParameters(std::int64_t first, std::int64_t end);
+    // The one path to the engine's parameters: time -1 sends now, 0 or later schedules;
+    // channels below the audio channel count (the master -1 too) are engine channels, from
+    // 502 submixer channels, others are dropped (answer 0).
+    int sendParameter(std::int64_t time, int channel, int param, std::intptr_t value1, int value2, int index) const;
+    // Kind 1 applies at once; other events queue for the engine and the display.
+    void playEvent(PEvent* event) override;
+    void scheduleParameter(double time, std::int32_t tag, float value) override;
+    // The display events due at the time (seconds) move the device's and the channels' values.
+    void playDueEvents(double now);
+    // The value of the tag from a normalised value, unless the user holds it.
+    void applyParameter(std::int32_t tag, float value);
+    // Both queues empty.
+    void automationStopped() override;
+    // The transport stopped: no queued step may reach the engine any more.
+    void clearParameterQueues();
+    // For the channels, under the device's lock.
+    bool queueRamp(PParamEvent& event, PEventQueueLocked& engine, PEventQueue& display);
+    // The engine's sample rate; 44100 when it names none.
+    static double engineSampleRate();
+    // An event of this kind is applied at once instead of being queued.
+    static constexpr std::int32_t applyAtOnceKind { 1 };
+    // The engine's send-effect input level parameter, on the master channel.
+    static constexpr int engineSendEffectLevel { 14 };
+    static constexpr int masterChannel { -1 };
+
 protected:
     // Asks before the whole mixer is reset; true unless the user said no.
     virtual bool confirmResetAll();
@@ -188,6 +223,11 @@ protected:
     virtual int readActivity(float& loadA, float& loadB);
     // A steady clock in milliseconds.
     virtual std::int64_t tickCount() const;
+    // The program's meter reader; the engine's meters are read when its poll says read.
+    virtual ZSPMeterReader& meterReader() const;
+    virtual int pollMeters();
+    // The transport's time in seconds, against which the idle tick moves automated values.
+    virtual double transportSeconds() const;
 
 private:
     void makeValues();
@@ -204,6 +244,14 @@ private:
     void updateOverloadLamp(int& countdown, UValue& lamp);
     void nameNewGroupChannel(ZSPChannel* channel);
     bool runPendingReset();
+    bool hasDisplayEvents() const;
+    // The hold reset and every channel's meters, after the engine's meters were read.
+    void showMeters();
+    bool sortUnderLock();
+    void playQueues(PController& controller, PEventQueueLocked& engine, double from, double until);
+    static bool isSendEffectInputLevel(std::int32_t tag) {
+        return tag >= sendEffectInputLevelFirstTag && tag < sendEffectInputLevelFirstTag + effectSlots;
+    }
 
     int audioChannelCount { 0 };
     int overloadHoldB { 0 };

@@ -12,6 +12,7 @@
 #include "zspmixer/ZSPChannelValue.h"
 #include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
 #include <chrono>
@@ -321,6 +322,7 @@ void ZSPMixerDevice::resetAll() {
     for (ChannelMask& set : channelStateSets) set.clearAll();
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->refreshParameters();
     masterGainValue->setValue(unityGain);
+    installParameterFeeder();
 }
 
 bool ZSPMixerDevice::runPendingReset() {
@@ -330,17 +332,41 @@ bool ZSPMixerDevice::runPendingReset() {
     return true;
 }
 
-bool ZSPMixerDevice::idleTick() {
-    const bool sorted = getNeedsSort() && sortChannels();
-    if (runPendingReset()) return sorted;
-    if (meterHoldValue->getValue() != 0) {
+void ZSPMixerDevice::showMeters() {
+    const bool hold = meterHoldValue->getValue() != 0;
+    if (hold) {
         const std::int64_t now = tickCount();
         if (now >= nextHoldResetTick) {
             nextHoldResetTick = now + meterHoldMilliseconds;
             clearPeakHolds();
         }
     }
+    if (channelMeterUsers <= 0) return;
+    ZSPMeterReader& reader = meterReader();
+    for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->showMeters(reader, hold);
+}
+
+int ZSPMixerDevice::pollMeters() {
+    ZSPMeterReader& reader = meterReader();
+    reader.setFallRate(meterFallRate);
+    return reader.poll();
+}
+
+ZSPMeterReader& ZSPMixerDevice::meterReader() const {
+    return ZSPMeterReader::instance();
+}
+
+bool ZSPMixerDevice::sortUnderLock() {
+    const FLockHolder hold(deviceLock);
+    return sortChannels();
+}
+
+bool ZSPMixerDevice::idleTick() {
+    const bool sorted = getNeedsSort() && sortUnderLock();
+    if (runPendingReset()) return sorted;
+    if (pollMeters() == ZSPMeterReader::read) showMeters();
     if (loadMeasurementOn) readLoads();
+    if (hasDisplayEvents()) playDueEvents(transportSeconds());
     return sorted;
 }
 

@@ -99,12 +99,23 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
                shot.darkPixels(0, 0, 30, menuHeight) > 10;
     })) << "the menu bar";
 
-    // File, then New: the menu opens under its title and New opens a document window.
+    // File, then New: the menu opens under its title and New opens a project's window.
     click(12, menuHeight / 2);
     EXPECT_TRUE(waitUntil([&] {
         return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10;
     })) << "the File menu";
     click(30, fileEntryY(0, 0));
+    // New asks for a template ("Empty" is chosen) and for the project folder
+    // (the one it offers is taken): Return presses OK in both.
+    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+        EXPECT_TRUE(waitUntil([&] {
+            return !runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
+        })) << dialog;
+        runCommand("xdotool key Return");
+        EXPECT_TRUE(waitUntil([&] {
+            return runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
+        })) << dialog;
+    }
     EXPECT_TRUE(waitUntil([&] {
         return screenshot(shot) && shot.pixel(captionX(0), captionY(0)) == rgbOf(win::COLOR_ACTIVECAPTION);
     })) << "the document window's active caption";

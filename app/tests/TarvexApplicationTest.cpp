@@ -30,6 +30,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
+#include "program/project/PArrangement.h"
+#include "program/project/PProjectInteraction.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/EnvironmentScope.h"
@@ -52,6 +54,31 @@ using testsupport::RuntimeFolder;
 namespace {
 
 constexpr std::int64_t ms = win::HeadlessBackend::millisecond;
+
+// The user's answers to the project files: no template, one project folder, every alert's first button.
+class ProjectUser : public PProjectInteraction {
+public:
+    explicit ProjectUser(std::string folder) : folder(std::move(folder)) { }
+    int ask(const char* text, const char*, const char*, const char*) override {
+        alerts.emplace_back(text);
+        return 1;
+    }
+    FNPath* chooseProjectFolder() override { return new FNPath(folder.c_str(), FNPath::folderKind); }
+    FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override { return nullptr; }
+    bool chooseTemplate(FNPath*& templatePath) override {
+        templatePath = nullptr;
+        return true;
+    }
+    bool askName(const char*, const char*, CmText&) override { return false; }
+    void beginProgress(const char*, const char*, long long) override { }
+    void setProgress(long long) override { }
+    void endProgress() override { }
+
+    std::vector<std::string> alerts;
+
+private:
+    std::string folder;
+};
 
 // A run of the program whose first step after the standard start is the
 // test's own, and which then quits as a user would.
@@ -85,6 +112,7 @@ protected:
     }
 
     void TearDown() override {
+        PProjectInteraction::install(previousUser);
         if (application) application->release();
         UResLoader::getDefault()->setModule(savedModule);
         system.reset();
@@ -102,6 +130,7 @@ protected:
     void start(int noMdi) {
         application = new TarvexApplication(noMdi, "test");
         application->getController()->setApplication(application);
+        previousUser = PProjectInteraction::install(&user);
     }
 
     int send(std::int32_t id, std::int32_t tag) {
@@ -122,6 +151,8 @@ protected:
     std::unique_ptr<win::WindowSystem> system;
     const UResModule* savedModule { nullptr };
     TarvexApplication* application { nullptr };
+    ProjectUser user { runtime.getPath() + "/Projects" };
+    PProjectInteraction* previousUser { nullptr };
 };
 
 }  // namespace
@@ -159,6 +190,28 @@ TEST_F(TarvexApplicationTest, TheProgramsProjectRootsGetTheRealMarkerDeviceAndPo
     FSharedHolder<MRoot> root(new MRoot("Song"));
     EXPECT_NE(dynamic_cast<PMarkerDevice*>(root->getMarkerDevice()), nullptr);
     EXPECT_NE(dynamic_cast<PPool*>(root->getPool()), nullptr);
+}
+
+TEST_F(TarvexApplicationTest, AProjectSavedClosedAndOpenedAgainHasItsWindowNamedAfterTheFile) {
+    start(0);
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(documents().front()->getTitle(), "Untitled 1");
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Song.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    EXPECT_EQ(documents().front()->getTitle(), "Song.tpr") << "the window follows the new path";
+    ASSERT_TRUE(application->saveDocument(project, nullptr));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    EXPECT_TRUE(documents().empty());
+    EXPECT_EQ(application->getProjectList()->getRootCount(), 0) << "closing the window closes the project";
+    EXPECT_TRUE(application->openDocument(path.get()));
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(documents().front()->getTitle(), "Song.tpr");
+    EXPECT_EQ(application->getProjectList()->getRootCount(), 1);
+    EXPECT_NE(application->getActiveDocument(), nullptr);
+    EXPECT_TRUE(user.alerts.empty());
 }
 
 TEST_F(TarvexApplicationTest, AnOpenedDocumentIsTitledWithItsFileName) {

@@ -6,6 +6,7 @@
 #include "collect/FStreamArchive.h"
 #include "engine/MContext.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MProject.h"
 #include "engine/MRemoveCommand.h"
 #include "engine/MRoot.h"
 #include "engine/tests/TestTree.h"
@@ -16,6 +17,7 @@
 #include "marker/MMarkerIdCommand.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
+#include "program/PComponentRegistry.h"
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
@@ -379,6 +381,46 @@ TEST(MarkerRootTest, ANewProjectRootOwnsTheRealDeviceWithItsMarkerTrack) {
     EXPECT_STREQ(device->getTrack()->getName()->getChars(), "Marker");
     EXPECT_EQ(device->getTrack()->getMarkerDevice(), device);
     EXPECT_NE(device->findMarker(MCycleEvent::leftLocatorId), nullptr);
+}
+
+TEST(MarkerRootTest, TheMarkerTrackKindIsRegisteredAndMadeOnlyForARoot) {
+    PComponentRegistry registry;
+    ASSERT_TRUE(MMarkerTrackEvent::registerTrackKind());
+    FSharedHolder<MRoot> root(new MRoot("Project"));
+    FSharedHolder<CmObject> made(registry.createByName(root.get(), PComponentRegistry::trackTypes, "Marker"));
+    ASSERT_NE(made.get(), nullptr);
+    ASSERT_TRUE(made->isKindOf("MMarkerTrackEvent"));
+    const auto* track = static_cast<MMarkerTrackEvent*>(made.get());
+    EXPECT_EQ(track->getMarkerDevice(), nullptr) << "a registry track has no device";
+    EXPECT_STREQ(track->getName()->getChars(), "Marker");
+    FSharedHolder<MMarkerEvent> notARoot(new MMarkerEvent);
+    EXPECT_EQ(registry.createByName(notARoot.get(), PComponentRegistry::trackTypes, "Marker"), nullptr);
+    EXPECT_EQ(registry.createByName(nullptr, PComponentRegistry::trackTypes, "Marker"), nullptr);
+}
+
+// The program-wide entry points reach the device of the project list's active root only.
+TEST_F(MarkerTest, TheActiveProjectsDeviceAnswersTheProgramWideEntryPoints) {
+    FSharedHolder<MProject> list(new MProject);
+    FSharedHolder<MRoot> project(new MRoot("Project"));
+    auto* projectDevice = static_cast<PMarkerDevice*>(project->getMarkerDevice());
+    PMarkerDevice::storeMarkerInActiveProject(5);
+    PMarkerDevice::insertMarkerInActiveProject();
+    EXPECT_EQ(projectDevice->getNextFreeId(), 3) << "no active project: nothing happens";
+    list->addRoot(project.get());
+    ASSERT_TRUE(list->setActiveRoot(project.get()));
+    transportDevice->setPosition(seconds(6.0));
+    ticks(2);
+    PMarkerDevice::storeMarkerInActiveProject(5);
+    ASSERT_NE(projectDevice->findMarker(5), nullptr);
+    EXPECT_DOUBLE_EQ(projectDevice->findMarker(5)->getStart(), 6.0);
+    PMarkerDevice::insertMarkerInActiveProject();
+    EXPECT_NE(projectDevice->findMarker(3), nullptr);
+    EXPECT_EQ(device->findMarker(5), nullptr) << "the fixture's device belongs to no active project";
+    transportDevice->setPosition(seconds(0.0));
+    ticks(2);
+    PMarkerDevice::locateToMarkerInActiveProject(5);
+    EXPECT_DOUBLE_EQ(locatedPosition(), 6.0);
+    list->removeRoot(project.get());
 }
 
 }  // namespace

@@ -19,10 +19,12 @@
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
+#include "media/PPoolDialogs.h"
 #include "program/PProgramCommands.h"
 #include "program/TarvexScheme.h"
-#include "program/application/PProgramSeams.h"
+#include "program/application/PProjectDialogs.h"
 #include "program/application/PProjectFileTypes.h"
+#include "program/project/PArrangement.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
@@ -86,9 +88,19 @@ void PApplication::createSingletons() {
     projectList = new MProject;
     jobThread = new FJobThread;
     if (!PStudio::get()) ownStudio = new PStudio;
+    if (!PProjectInteraction::current()) {
+        projectDialogs = std::make_unique<PProjectDialogs>();
+        PProjectInteraction::install(projectDialogs.get());
+    }
+    if (!PPoolInteraction::current()) {
+        poolDialogs = std::make_unique<PPoolDialogs>();
+        PPoolInteraction::install(poolDialogs.get());
+    }
 }
 
 PApplication::~PApplication() {
+    if (projectDialogs && PProjectInteraction::current() == projectDialogs.get()) PProjectInteraction::install(nullptr);
+    if (poolDialogs && PPoolInteraction::current() == poolDialogs.get()) PPoolInteraction::install(nullptr);
     if (!getController()) return;
     if (GActionProcessor* history = GActionProcessor::getApplicationProcessor()) history->clear();
     shutDownStudio();
@@ -99,6 +111,7 @@ PApplication::~PApplication() {
     if (PStudio* studio = PStudio::get()) studio->clearLists();
     if (ownStudio) ownStudio->release();
     ownStudio = nullptr;
+    releaseProjects();
     if (projectList) projectList->release();
     projectList = nullptr;
     if (jobThread) jobThread->stop();
@@ -185,15 +198,42 @@ void PApplication::update(CmObject* sender, FChangeMessage message) {
 }
 
 int PApplication::handleMessage(FMessage* message) {
+    if (message->isId(idleMessage)) {
+        if (UController* controller = getController()) autoSaveStep(controller->getTickCount());
+        return GApplication::handleMessage(message);
+    }
+    if (message->isNamed(PArrangement::createAutomationMessage)) {
+        if (GDocument* document = getActiveDocument()) document->handleMessage(message);
+        return GApplication::handleMessage(message);
+    }
     if (message->isNamed(mouseUpMessage) && aboutWindow) {
         aboutWindow->close();
         return 1;
     }
-    if (isAboutAction(message)) {
-        if (message->isId(GAction::submitMessage)) showAbout(false);
-        return 1;
+    const bool perform = message->isId(GAction::submitMessage);
+    if (perform || message->isId(GAction::canPerformMessage)) {
+        if (const int answer = handleAction(message, perform); answer != 0) return answer;
     }
     return GApplication::handleMessage(message);
+}
+
+// The program's own commands; 0 leaves the rest to the framework.
+int PApplication::handleAction(FMessage* message, bool perform) {
+    if (isAboutAction(message)) {
+        if (perform) showAbout(false);
+        return 1;
+    }
+    const CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
+    if (!object || !object->isKindOf("GAction")) return 0;
+    const auto* action = static_cast<const GAction*>(object);
+    if (action->getCategory() == fileCategory && action->getName() == saveAsTemplateCommand) {
+        if (!perform) return getActiveDocument() ? 1 : -1;
+        return saveAsTemplate();
+    }
+    // The rest of the project's commands are its window's.
+    for (const char* category : forwardedCategories)
+        if (action->getCategory() == category) return forwardToProjectWindow(message);
+    return 0;
 }
 
 // Help > About Tarvex is the program object's own; the other program commands
@@ -217,9 +257,7 @@ bool PApplication::openDocument(FNPath* path) {
 
 GDocument* PApplication::getActiveDocument() {
     MRoot* root = projectList ? projectList->getActiveRoot() : nullptr;
-    if (!root) return nullptr;
-    const PProgramSeams& seams = PProgramSeams::get();
-    return seams.rootDocument ? seams.rootDocument(root) : nullptr;
+    return root ? dynamic_cast<GDocument*>(root->getDocument()) : nullptr;
 }
 
 const FFileType* PApplication::getDocumentFileType() {

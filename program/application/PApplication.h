@@ -10,11 +10,20 @@
 #include "collect/UTranslationRecord.h"
 #include "graphed/GApplication.h"
 
+#include "collect/FSharedHolder.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class FFileStream;
 class FJobThread;
+class FNPath;
 class MProject;
+class PArrangement;
+class PPoolDialogs;
+class PProjectDialogs;
 class TGTransport;
 class PStudio;
 class UMenu;
@@ -38,8 +47,29 @@ class PApplication : public GApplication {
     static constexpr const char* helpCategory { "Help" };
     static constexpr const char* aboutCommand { "About Tarvex" };
 
+    // Project files: a chunk container of form "TRVX" with these entries.
+    static constexpr const char* arrangementEntry { "Arrangement1" };
+    static constexpr const char* devicesEntry { "Devices" };
+    static constexpr const char* windowLayoutEntry { "WindowLayout" };
+    // Larger files are read with a progress dialog.
+    static constexpr long long progressAbove { 409600 };
+    static constexpr int writeBufferSize { 1048576 };
+    static constexpr int readBufferSize { 65536 };
+    static constexpr const char* templatesFolder { "templates" };
+    static constexpr const char* openFolderKey { "Project" };
+    static constexpr const char* autoplayPrefix { "autoplay" };
+    static constexpr const char* previousBackupMark { "#" };
+    static constexpr int idleMessage { 1000 };
+    static constexpr const char* fileCategory { "File" };
+    static constexpr const char* saveAsTemplateCommand { "Save As Template" };
+    static constexpr const char* forwardedCategories[] { "File", "Project", "Transport", "Media" };
+
     static UTranslationRecord splashTitle;
     static UTranslationRecord aboutTitle;
+    static UTranslationRecord untitledText;
+
+    // A template's name as one file name: '/' dropped; false for "", "." and "..".
+    static bool makeTemplateName(CmText& name);
 
     // No controller: for the class registry.
     PApplication();
@@ -55,7 +85,8 @@ class PApplication : public GApplication {
 
     // A change of the studio rebuilds the Devices menu.
     void update(CmObject* sender, FChangeMessage message) override;
-    // A click on the about picture closes it; the rest goes to GApplication.
+    // The idle step's backups, automation for the active project, the program's
+    // own commands; the rest goes to GApplication.
     int handleMessage(FMessage* message) override;
     // Before the first message: auto-saved objects, studio setup, devices,
     // then "Init Values" to the studio.
@@ -66,6 +97,27 @@ class PApplication : public GApplication {
     bool createSchemes(UScheme*& first, UScheme*& second) override;
     void showAbout(bool splash) override;
     bool openDocument(FNPath* path) override;
+    // Project files.
+    // The document goes to the path (or its own) by replacement: the old file
+    // stays whole until the new one is complete on disk.
+    bool saveDocument(GDocument* document, FNPath* path) override;
+    GDocument* openDocumentPath(FNPath* path, bool noReuse) override;
+    GDocument* newDocument(int) override;
+    // Offers a newer backup, reads the file, and opens the project; null when
+    // cancelled or refused (after an alert).
+    PArrangement* loadDocument(FNPath* path, bool skipDuplicateCheck);
+    // From the template, or an empty project, in a folder the user chooses.
+    PArrangement* newProject(FNPath* templatePath);
+    int saveAsTemplate();
+    // The idle step: backups of every modified open project once the interval has passed.
+    int autoSaveStep(std::uint32_t now);
+    // Beside the project, or "Untitled<n>.bak" in the project folder of the n-th open document.
+    FNPath* backupPathOf(PArrangement* document, int index) const;
+    // The open projects, held by the program until they have windows of their own.
+    const std::vector<FSharedHolder<PArrangement>>& getProjects() const { return projects; }
+    void closeProject(PArrangement* document);
+    // The project takes the play focus from the one that had it.
+    void activateProject(PArrangement* document);
     // Without a plug-in manager there is nobody to tell.
     void knobModeChanged(int) override { }
     GDocument* getActiveDocument() override;
@@ -84,8 +136,21 @@ class PApplication : public GApplication {
     // The program's list of open projects, from the constructor to step 6 of the shut-down.
     MProject* getProjectList() const { return projectList; }
 
+protected:
+    // A project was opened or made; the program shows it.
+    virtual void showProject(PArrangement*) { }
+
 private:
     static bool isAboutAction(const FMessage* message);
+    int handleAction(FMessage* message, bool perform);
+    PArrangement* readProjectFile(FNPath* path, bool withProgress, bool& opened);
+    bool writeProjectFile(PArrangement* document, FFileStream* file);
+    void saveFailed(const CmText& reason, bool replacing);
+    // The path to open after the backup question; null to stop.
+    FNPath* offerBackup(FNPath* path);
+    PArrangement* openRead(PArrangement* document, FNPath* path);
+    void addProject(PArrangement* document);
+    void releaseProjects();
     void createSingletons();
     void addRegistryCommands();
     void extendFileMenu();
@@ -100,6 +165,11 @@ private:
     UWindow* makeAboutWindow(bool splash);
     void shutDownStudio();
 
+    std::vector<FSharedHolder<PArrangement>> projects;
+    // The program's dialogs for the project files and the pool, installed
+    // unless others were (tests install scripted answers).
+    std::unique_ptr<PProjectDialogs> projectDialogs;
+    std::unique_ptr<PPoolDialogs> poolDialogs;
     UMenu* devicesMenu { nullptr };
     UWindow* aboutWindow { nullptr };
     TGTransport* transport { nullptr };

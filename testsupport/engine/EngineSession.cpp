@@ -11,6 +11,8 @@ EngineSession::EngineSession(const Options& options) {
     settings.outputPorts = options.outputPorts;
     settings.blockSize = options.blockSize;
     settings.drift = options.drift;
+    settings.inputLatency = options.inputLatency;
+    settings.outputLatency = options.outputLatency;
     settings.input = options.input;
     zsp::NullDriver::configure(settings);
     EXPECT_EQ(VE_setQORNDriver("Null", 0), 1);

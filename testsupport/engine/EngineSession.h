@@ -18,6 +18,9 @@ public:
         int channels { 4 };
         int blockSize { 64 };
         int rate { 48000 };
+        // Frames the driver reports.
+        int inputLatency { 0 };
+        int outputLatency { 0 };
         int inputPorts { 4 };
         int outputPorts { 4 };
         double drift { 0.0 };

@@ -6,6 +6,7 @@
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,23 @@ namespace {
 constexpr std::int32_t mvl0 = 0x4D564C30;
 constexpr std::int32_t mfx0 = 0x4D465830;
 
+// A meter reader on the scripted mixer's clock.
+class ScriptedReader : public ZSPMeterReader {
+public:
+    explicit ScriptedReader(const std::int64_t& clock) : clock(clock) { }
+
+protected:
+    std::int64_t tickMilliseconds() const override { return clock; }
+
+private:
+    const std::int64_t& clock;
+};
+
 // A mixer whose clock, engine loads and reset question the test sets.
 class ScriptedMixer : public ZSPMixerDevice {
 public:
     std::int64_t now { 0 };
+    mutable ScriptedReader reader { now };
     int activityFlags { 0 };
     float loadA { 0.25f };
     float loadB { 0.5f };
@@ -40,6 +54,7 @@ protected:
         return std::exchange(activityFlags, 0);
     }
     std::int64_t tickCount() const override { return now; }
+    ZSPMeterReader& meterReader() const override { return reader; }
 };
 
 // A host with eight output ports and a studio device for the send effects.
@@ -229,12 +244,15 @@ TEST_F(MixerDevice, MeterOptionsHoldFallAndTheOverloadLamps) {
     value(4106).userSetValue(0);
     EXPECT_EQ(mixer->getMeterFallRate(), 26);
 
-    // With hold on the peaks return to 0 every 3000 ms.
+    // With hold on the peaks return to 0 every 3000 ms, on ticks that read the meters
+    // (the first read only learns the engine's layout).
     value(4107).userSetValue(1);
+    mixer->now = 9000;
+    mixer->idleTick();
     mixer->now = 10000;
     mixer->idleTick();
     raise();
-    mixer->now = 12999;
+    mixer->now = 12970;
     mixer->idleTick();
     EXPECT_EQ(holds(), 500);
     mixer->now = 13000;

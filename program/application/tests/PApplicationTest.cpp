@@ -29,7 +29,6 @@
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
-#include "program/application/PProgramSeams.h"
 #include "program/application/PProjectFileTypes.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
@@ -334,26 +333,16 @@ TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {
     MProject* list = application->getProjectList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(MProject::get(), list);
-    static GDocument* document = nullptr;
-    static MRoot* asked;
-    asked = nullptr;
     FSharedHolder<GDocument> made(new GDocument);
-    document = made.get();
-    PProgramSeams::get().rootDocument = [](MRoot* root) {
-        asked = root;
-        return document;
-    };
     EXPECT_EQ(application->getActiveDocument(), nullptr) << "no active project";
-    EXPECT_EQ(asked, nullptr);
     FSharedHolder<MRoot> root(new MRoot("Song"));
+    root->setDocument(made.get());
     list->addRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), nullptr) << "an open project that is not active";
     list->setActiveRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), made.get());
-    EXPECT_EQ(asked, root.get());
     list->removeRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), nullptr);
-    PProgramSeams::get().rootDocument = nullptr;
 }
 
 // The window of a project document: notes the messages it is handed.
@@ -369,14 +358,12 @@ public:
 };
 
 TEST_F(PApplicationTest, AMessageReachesTheActiveProjectsWindowOnlyWhenNoOtherModalWindowIsInFront) {
-    static GDocument* document = nullptr;
     FSharedHolder<GDocument> made(new GDocument);
-    document = made.get();
-    PProgramSeams::get().rootDocument = [](MRoot*) { return document; };
     FSharedHolder<FMessage> message(new FMessage("Zoom In"));
     EXPECT_EQ(application->forwardToProjectWindow(message.get()), 0) << "no active project";
 
     FSharedHolder<MRoot> root(new MRoot("Song"));
+    root->setDocument(made.get());
     application->getProjectList()->addRoot(root.get());
     application->getProjectList()->setActiveRoot(root.get());
     EXPECT_EQ(application->forwardToProjectWindow(message.get()), 0) << "a project without its window";
@@ -399,7 +386,6 @@ TEST_F(PApplicationTest, AMessageReachesTheActiveProjectsWindowOnlyWhenNoOtherMo
 
     made->setWindow(nullptr);
     application->getProjectList()->removeRoot(root.get());
-    PProgramSeams::get().rootDocument = nullptr;
 }
 
 TEST_F(PApplicationTest, TheProjectTypeIsTheDocumentTypeAndTheOnlyOneMadeKnown) {

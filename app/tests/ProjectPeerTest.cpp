@@ -1,0 +1,185 @@
+// A project through the real program on an X server of the test's own: a
+// project file with tracks and markers, made here, is handed to tarvex, which
+// opens it in a window named after the file, saves it again with Ctrl+S and
+// quits with Ctrl+Q; read back here, the project has the same tracks and
+// markers, and nothing but the project file is left in its folder.
+
+#include "app/tests/ProgramPeer.h"
+
+#include "automation/MAutomationTrackEvent.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PDeviceLink.h"
+#include "engine/MCommandBatch.h"
+#include "engine/MDataNode.h"
+#include "engine/MRoot.h"
+#include "gui/application/UController.h"
+#include "marker/MMarkerEvent.h"
+#include "marker/MMarkerTrackEvent.h"
+#include "marker/PMarkerDevice.h"
+#include "platform/registry/RegistryMemoryBackend.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/win/HeadlessBackend.h"
+#include "platform/win/WindowSystem.h"
+#include "program/application/PApplication.h"
+#include "program/project/PArrangement.h"
+#include "program/project/PProjectInteraction.h"
+#include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/XvfbServer.h"
+#include "transport/TTime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+
+namespace {
+
+// No template, the folder given, every alert's first button.
+class QuietUser : public PProjectInteraction {
+public:
+    explicit QuietUser(std::string folder) : folder(std::move(folder)) { }
+    int ask(const char*, const char*, const char*, const char*) override { return 1; }
+    FNPath* chooseProjectFolder() override { return new FNPath(folder.c_str(), FNPath::folderKind); }
+    FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override { return nullptr; }
+    bool chooseTemplate(FNPath*& templatePath) override {
+        templatePath = nullptr;
+        return true;
+    }
+    bool askName(const char*, const char*, CmText&) override { return false; }
+    void beginProgress(const char*, const char*, long long) override { }
+    void setProgress(long long) override { }
+    void endProgress() override { }
+
+private:
+    std::string folder;
+};
+
+// The program object of this process on the headless window system, with the user's answers.
+class HeadlessProgram {
+public:
+    explicit HeadlessProgram(const std::string& folder) : user(folder) {
+        savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+        application = new PApplication(0, "test");
+        application->getController()->setApplication(application);
+        previousUser = PProjectInteraction::install(&user);
+    }
+    ~HeadlessProgram() {
+        PProjectInteraction::install(previousUser);
+        application->release();
+        system.reset();
+        RegistryStore::install(std::move(savedRegistry));
+    }
+    HeadlessProgram(const HeadlessProgram&) = delete;
+    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+    PApplication* operator->() const { return application; }
+
+private:
+    QuietUser user;
+    std::unique_ptr<RegistryStore> savedRegistry;
+    std::unique_ptr<win::WindowSystem> system;
+    PApplication* application { nullptr };
+    PProjectInteraction* previousUser { nullptr };
+};
+
+// The names of the root's tracks, then each marker's number, name and start.
+std::string contentOf(const MRoot* root) {
+    std::ostringstream out;
+    const MDataNode* node = root->getNode();
+    for (int i = 0; node && i < node->getEventCount(); ++i)
+        out << "track " << node->getEventAt(i)->getName()->getChars() << '\n';
+    const auto* markers = static_cast<const PMarkerDevice*>(root->getMarkerDevice());
+    const MDataNode* markerNode = markers->getTrack()->getNode();
+    for (int i = 0; i < markerNode->getEventCount(); ++i) {
+        const auto* marker = static_cast<const MMarkerEvent*>(markerNode->getEventAt(i));
+        out << "marker " << marker->getId() << ' ' << marker->getName()->getChars() << ' ' << marker->getStart()
+            << '\n';
+    }
+    return out.str();
+}
+
+class ProjectPeerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!xvfb.start(1280, 800, error)) GTEST_SKIP() << error;
+        homes = std::make_unique<peer::ProgramHomes>(temporary);
+    }
+    void TearDown() override { xvfb.stop(); }
+
+    // Made and saved in this process; the project's content.
+    std::string makeProject(const std::string& file) {
+        HeadlessProgram program(projects);
+        PArrangement* document = program->newProject(nullptr);
+        if (!document) return std::string();
+        MRoot* root = document->getRoot();
+        MCommandBatch batch(root, nullptr, false);
+        for (const char* name : { "Gain", "Pan" }) {
+            PDeviceLink link;
+            link.kind = PDeviceLink::kindDevice;
+            link.name = name;
+            batch.addInsertTrack(new MAutomationTrackEvent(root, link), PArrangement::appendAtEnd, true);
+        }
+        batch.perform("Add Track");
+        auto* markers = static_cast<PMarkerDevice*>(root->getMarkerDevice());
+        markers->insertMarker(TTime(TTimeDomain::secondsDomain, 2.0), "Verse");
+        markers->insertMarker(TTime(TTimeDomain::secondsDomain, 9.5), "Chorus");
+        FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
+        if (!program->saveDocument(document, path.get())) return std::string();
+        return contentOf(root);
+    }
+    // Read back in this process; empty when the file is not a project.
+    std::string readProject(const std::string& file) {
+        HeadlessProgram program(projects);
+        FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
+        PArrangement* document = program->loadDocument(path.get(), false);
+        return document ? contentOf(document->getRoot()) : std::string();
+    }
+    static std::string windowId(const std::string& pattern) {
+        const std::string found = runCommand("xdotool search --name '" + pattern + "' 2>/dev/null");
+        return found.substr(0, found.find('\n'));
+    }
+
+    testsupport::XvfbServer xvfb;
+    testsupport::TemporaryFolder temporary;
+    const std::string projects { temporary.file("Projects") };
+    const std::string errors { temporary.file("errors.txt") };
+    std::unique_ptr<peer::ProgramHomes> homes;
+};
+
+}  // namespace
+
+TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksAndMarkers) {
+    const std::string file = projects + "/Song.tpr";
+    const std::string content = makeProject(file);
+    ASSERT_NE(content.find("marker 4 Chorus 9.5"), std::string::npos) << content;
+    ASSERT_EQ(runCommand("touch -d '2020-01-01 00:00:00' '" + file + "' && stat -c %Y '" + file + "'"), "1577836800\n");
+
+    peer::Program program;
+    ASSERT_TRUE(program.start({ "--no-mdi", file }, errors));
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Song\\.tpr$").empty(); }))
+        << "the project's window; " << contentsOf(errors);
+    runCommand("xdotool search --name '^Song\\.tpr$' windowfocus 2>/dev/null; xdotool key ctrl+s");
+    EXPECT_TRUE(peer::waitUntil([&] { return runCommand("stat -c %Y '" + file + "'") != "1577836800\n"; }))
+        << "saved again; " << contentsOf(errors);
+    runCommand("xdotool key ctrl+q");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    const std::string output = contentsOf(errors);
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+
+    EXPECT_EQ(readProject(file), content);
+    EXPECT_EQ(testsupport::namesIn(projects), std::vector<std::string> { "Song.tpr" })
+        << "no temporary file or backup stays behind";
+}

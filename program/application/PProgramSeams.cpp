@@ -1,6 +1,0 @@
-#include "program/application/PProgramSeams.h"
-
-PProgramSeams& PProgramSeams::get() {
-    static PProgramSeams seams;
-    return seams;
-}

@@ -1,0 +1,318 @@
+#include "program/project/PArrangement.h"
+
+#include "automation/MAutomationTrackEvent.h"
+#include "collect/FArchive.h"
+#include "collect/FClass.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PAudioDevice.h"
+#include "devices/PChannel.h"
+#include "devices/PDeviceLink.h"
+#include "devices/PStudio.h"
+#include "engine/MInsertTrackCommand.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
+#include "graphed/GAction.h"
+#include "gui/values/UValue.h"
+#include "media/PPool.h"
+#include "program/project/PArrangeSetup.h"
+#include "program/project/PProjectInteraction.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "transport/TGTransport.h"
+#include "transport/TransportDevice.h"
+#include "zspmixer/ZSPGainTable.h"
+
+TARVEX_DEFINE_CLASS(PArrangement, GDocument, PArrangement::textsVersion)
+
+UTranslationRecord PArrangement::untitledText { "Untitled" };
+UTranslationRecord PArrangement::folderFailedText { "Could not create project directory!" };
+UTranslationRecord PArrangement::rateRefusedText {
+    "Samplerate could not be set. This may be due to the sampleclock being set to external sync."
+};
+UTranslationRecord PArrangement::sizeRefusedText { "Samplesize could not be set." };
+UTranslationRecord PArrangement::addTrackText { "Add Track" };
+
+namespace {
+
+FNFileSystem* nativeFiles() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
+
+// The mixer's pan mode of a setup code; -1 leaves the mixer alone.
+int mixerModeOfPanLaw(std::int32_t code) {
+    switch (code) {
+    case PArrangeSetup::panLawMinus6: return ZSPGainTable::panMinus6;
+    case PArrangeSetup::panLawMinus3:
+    case PArrangeSetup::panLawMinus3 + 1: return ZSPGainTable::panMinus3;
+    case PArrangeSetup::panLawZero: return ZSPGainTable::panZero;
+    default: return -1;
+    }
+}
+
+PAudioDevice* studioAudioDevice() {
+    PStudio* studio = PStudio::get();
+    return studio ? dynamic_cast<PAudioDevice*>(studio->findDeviceByClass("PAudioDevice")) : nullptr;
+}
+
+}  // namespace
+
+PArrangement::PArrangement() = default;
+
+PArrangement::PArrangement(FNPath* folder) {
+    setup = new PArrangeSetup(folder != nullptr);
+    if (TransportDevice* device = TransportDevice::get()) {
+        if (UValue* format = device->getParameter(TransportDevice::tagDisplayFormat))
+            setup->displayFormat = format->getValue();
+    }
+    FNFileSystem* files = nativeFiles();
+    if (folder && files && !files->folderExists(folder) && !files->createFolder(folder))
+        PProjectInteraction::alert(getTranslatedString(&folderFailedText));
+    auto* made = new MRoot(getTranslatedString(&untitledText));
+    made->setStart(0.0);
+    made->setLength(setup->length.getValueIn(TTimeDomain::secondsDomain));
+    made->setProjectFolder(folder);
+    ownRoot(made);
+    made->release();
+    if (MProject* list = MProject::get()) list->addRoot(root);
+    setModified();
+}
+
+PArrangement::PArrangement(const PArrangement& other)
+    : editor(other.editor), heading(other.heading), projectTitle(other.projectTitle) {
+    if (other.root) other.root->retain();
+    root = other.root;
+    if (other.setup) other.setup->retain();
+    setup = other.setup;
+}
+
+PArrangement::~PArrangement() {
+    if (root) {
+        root->removeDependent(this);
+        if (root->getDocument() == this) {
+            root->setDocument(nullptr);
+            if (MProject* list = MProject::get()) list->removeRoot(root);
+        }
+        root->release();
+        root = nullptr;
+    }
+    if (setup) setup->release();
+    setup = nullptr;
+}
+
+void PArrangement::ownRoot(MRoot* newRoot) {
+    newRoot->retain();
+    root = newRoot;
+    root->setDocument(this);
+    root->addDependent(this);
+}
+
+// ---- State ------------------------------------------------------------------------------
+
+bool PArrangement::hasUnsavedChanges() const {
+    if (GDocument::isModified()) return true;
+    if (!root) return false;
+    PStudio* studio = PStudio::get();
+    if (root->isActiveRoot() && studio && studio->isModified()) return true;
+    return root->isModified();
+}
+
+void PArrangement::clearModified() {
+    if (PStudio* studio = PStudio::get()) studio->clearModified();
+    GDocument::clearModified();
+}
+
+CmObject* PArrangement::openWindow(int) {
+    return nullptr;
+}
+
+void PArrangement::setPath(FNPath* path) {
+    GDocument::setPath(path);
+    if (PPool* pool = root ? PPool::findForRoot(root) : nullptr) pool->setPoolFilePath(path);
+}
+
+void PArrangement::getFolder(FNPath* out) const {
+    if (out && root && root->getProjectFolder()) out->assignFrom(root->getProjectFolder());
+}
+
+void PArrangement::update(CmObject* sender, FChangeMessage) {
+    if (sender != root || !root || !setup) return;
+    setup->length = TTime(TTimeDomain::secondsDomain, root->getLength());
+    deferChanged(0);
+}
+
+// ---- Setup ------------------------------------------------------------------------------
+
+bool PArrangement::applySetup(bool full) {
+    if (!setup || !root) return false;
+    TGTransport* transport = TGTransport::get();
+    const bool wasRunning = transport && transport->getRunState() == TGTransport::running;
+    const TTime position = transport ? transport->getPosition() : TTime();
+    if (transport) transport->stop();
+    if (full) {
+        root->setStart(0.0);
+        root->setLength(setup->length.getValueIn(TTimeDomain::secondsDomain));
+    } else if (const int mode = mixerModeOfPanLaw(setup->panLaw); mode >= 0) {
+        ZSPGainTable::instance().setPanMode(mode);
+    }
+    applyToTransport(full);
+    const bool deviceRateChanged = applyToAudioDevice();
+    bool rootRateChanged = false;
+    takeSetupIntoRoot(rootRateChanged);
+    if (rootRateChanged) {
+        FMessage message(rateChangedMessage);
+        message.addObjectAttribute(rootAttribute, root, false);
+        root->broadcastMessage(&message);
+    }
+    // The pool's offer to convert clips to a new rate belongs to the pool
+    // window's media check, which the program does not have yet.
+    (void)deviceRateChanged;
+    if (full && transport) {
+        transport->locate(position);
+        if (wasRunning) transport->start();
+        deferChanged(0);
+    }
+    return true;
+}
+
+void PArrangement::applyToTransport(bool) {
+    TGTransport* transport = TGTransport::get();
+    if (!transport) return;
+    transport->setStartTime(setup->start);
+    transport->setDisplayOffset(setup->displayOffset);
+    transport->setTimecodeKind(PArrangeSetup::checkedFrameType(setup->frameType));
+    if (TransportDevice* device = TransportDevice::get()) {
+        if (UValue* format = device->getParameter(TransportDevice::tagDisplayFormat))
+            format->setValue(setup->displayFormat);
+    }
+    transport->setDisplayFormat(setup->displayFormat);
+}
+
+// A device that keeps its own rate or size after being asked has refused it.
+bool PArrangement::applyToAudioDevice() {
+    PAudioDevice* device = studioAudioDevice();
+    if (!device) return false;
+    const double before = device->getSampleRate();
+    device->setSampleRate(setup->sampleRate);
+    if (device->getSampleRate() != static_cast<double>(setup->sampleRate)) {
+        setup->sampleRate = static_cast<float>(device->getSampleRate());
+        PProjectInteraction::alert(getTranslatedString(&rateRefusedText));
+        deferChanged(0);
+    }
+    device->setRecordBits(setup->sampleSize);
+    if (device->getRecordBits() != setup->sampleSize) {
+        setup->sampleSize = device->getRecordBits();
+        PProjectInteraction::alert(getTranslatedString(&sizeRefusedText));
+        deferChanged(0);
+    }
+    return device->getSampleRate() != before;
+}
+
+void PArrangement::takeSetupIntoRoot(bool& rootRateChanged) {
+    root->setRecordFormat(static_cast<float>(setup->sampleSize));
+    rootRateChanged = root->getSampleRate() != setup->sampleRate;
+    root->setSampleRate(setup->sampleRate);
+}
+
+void PArrangement::syncSetupFromTransport() {
+    if (!setup) return;
+    if (const TGTransport* transport = TGTransport::get()) {
+        setup->frameType = transport->getTimecodeKind();
+        setup->displayFormat = transport->getDisplayDomain().getKind();
+    }
+    if (root) setup->length = TTime(TTimeDomain::secondsDomain, root->getLength());
+}
+
+// ---- Play focus -------------------------------------------------------------------------
+
+void PArrangement::takePlayFocus() {
+    applySetup(false);
+    if (PStudio* studio = PStudio::get()) {
+        studio->clearModified();
+        studio->resumeDevices(false);
+    }
+}
+
+bool PArrangement::losePlayFocus() {
+    PStudio* studio = PStudio::get();
+    if (studio && studio->isModified()) setModified();
+    getDeviceSettings();
+    if (studio) studio->suspendDevices(false);
+    return true;
+}
+
+void PArrangement::setDeviceSettings(std::unique_ptr<FMemoryStream> settings) {
+    if (root) root->setDeviceSetupStream(std::move(settings));
+}
+
+FMemoryStream* PArrangement::getDeviceSettings() {
+    return root ? root->storeDeviceSetup() : nullptr;
+}
+
+// ---- Stored form ------------------------------------------------------------------------
+
+bool PArrangement::writeTo(FArchive* archive) const {
+    const_cast<PArrangement*>(this)->syncSetupFromTransport();
+    const bool written = archive->writeSharedObject(root) && archive->writeSharedObject(setup) &&
+                         archive->writeText(editor) && archive->writeText(heading) && archive->writeText(projectTitle);
+    if (!MRoot::isWritingBackup()) const_cast<PArrangement*>(this)->clearModified();
+    return written && archive->getError() == 0;
+}
+
+// Root and setup must be of their classes; the archive refuses any other.
+bool PArrangement::readFrom(FArchive* archive) {
+    if (root) return false;
+    const int version = archive->getClassVersion("PArrangement");
+    CmObject* readRoot = archive->readSharedObject("MRoot");
+    CmObject* readSetup = readRoot ? archive->readSharedObject("PArrangeSetup") : nullptr;
+    const bool texts = readSetup && (version < textsVersion || readTexts(archive));
+    // Window states (version 2) are the window manager's; this program keeps none.
+    if (!readRoot || !readSetup || !texts || archive->getError() != 0) {
+        FArchive::discardRead(readSetup);
+        FArchive::discardRead(readRoot);
+        return false;
+    }
+    ownRoot(static_cast<MRoot*>(readRoot));
+    readRoot->release();
+    setup = static_cast<PArrangeSetup*>(readSetup);
+    root->setSampleRate(setup->sampleRate);
+    root->setRecordFormat(static_cast<float>(setup->sampleSize));
+    if (MProject* list = MProject::get()) list->addRoot(root);
+    clearModified();
+    return true;
+}
+
+bool PArrangement::readTexts(FArchive* archive) {
+    return archive->readText(editor) && archive->readText(heading) && archive->readText(projectTitle);
+}
+
+// ---- Messages ---------------------------------------------------------------------------
+
+int PArrangement::handleMessage(FMessage* message) {
+    if (message->isNamed(createAutomationMessage)) return createAutomation(message);
+    return 0;
+}
+
+int PArrangement::createAutomation(FMessage* message) {
+    CmObject* controller = message->getObjectAttribute(controllerAttribute);
+    if (!controller || !root) return -1;
+    PDeviceLink link;
+    if (controller->isKindOf("PDevice")) {
+        link.kind = PDeviceLink::kindDevice;
+        link.name = static_cast<PDevice*>(controller)->getNameText();
+    } else if (controller->isKindOf("PChannel")) {
+        const auto* channel = static_cast<PChannel*>(controller);
+        if (!channel->getDevice()) return -1;
+        link.kind = PDeviceLink::kindDeviceNumber;
+        link.name = channel->getDevice()->getNameText();
+        link.number = channel->getIndex();
+    } else {
+        return -1;
+    }
+    FSharedHolder<MAutomationTrackEvent> track(new MAutomationTrackEvent(root, link));
+    FSharedHolder<GAction> action(new GAction("AddTrack", "Automation"));
+    FSharedHolder<MInsertTrackCommand> command(new MInsertTrackCommand(track.take(), root->getNode(), appendAtEnd));
+    command->performWithAction(action.get(), getTranslatedString(&addTrackText), root);
+    return 1;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// The project document: owns a project's setup and root, pushes the setup into
+// the shared transport, mixer and audio device when the project takes the play
+// focus or its setup changes, hands the studio's devices over between open
+// projects, and stores itself as the entry "Arrangement1" of a project file.
+
+#include "collect/CmText.h"
+#include "collect/UTranslationRecord.h"
+#include "graphed/GDocument.h"
+
+#include <cstdint>
+#include <memory>
+
+class FMemoryStream;
+class FNPath;
+class MRoot;
+class PArrangeSetup;
+
+class PArrangement : public GDocument {
+    TARVEX_CLASS(PArrangement)
+
+    // Version 1 adds the track sheet's texts; window states (version 2) are
+    // not kept, so version 1 is what this document writes.
+    static constexpr int textsVersion { 1 };
+    static constexpr int windowStatesVersion { 2 };
+    static constexpr const char* rateChangedMessage { "Rate Changed" };
+    static constexpr const char* rootAttribute { "Root" };
+    static constexpr const char* createAutomationMessage { "CreateAutomation" };
+    static constexpr const char* controllerAttribute { "Controller" };
+    static constexpr std::int32_t appendAtEnd { 32767 };
+
+    static UTranslationRecord untitledText;
+    static UTranslationRecord folderFailedText;
+    static UTranslationRecord rateRefusedText;
+    static UTranslationRecord sizeRefusedText;
+    static UTranslationRecord addTrackText;
+
+    // Empty, for the class registry: root and setup come from readFrom.
+    PArrangement();
+    // A new project in the folder (null allowed), listed with the project list, modified.
+    explicit PArrangement(FNPath* folder);
+    // Shares root and setup with the original, holding references of its own.
+    PArrangement(const PArrangement& other);
+    // A root this document owns leaves the project list.
+    ~PArrangement() override;
+
+    CmObject* clone() const override { return new PArrangement(*this); }
+    // From the root: the setup's length follows it.
+    void update(CmObject* sender, FChangeMessage message) override;
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
+    // "CreateAutomation" makes an automation track; nothing else is answered.
+    int handleMessage(FMessage* message) override;
+    // Always true, so Save is always offered; see hasUnsavedChanges.
+    bool isModified() const override { return true; }
+    // The studio's modified state too.
+    void clearModified() override;
+    // The project window is not part of the program yet: no window opens.
+    CmObject* openWindow(int kind) override;
+    // The pool learns the document's path.
+    void setPath(FNPath* path) override;
+
+    bool isValid() const { return root != nullptr; }
+    bool hasUnsavedChanges() const;
+    // Copies the root's project folder into the path.
+    void getFolder(FNPath* out) const;
+    MRoot* getRoot() const { return root; }
+    PArrangeSetup* getSetup() const { return setup; }
+
+    // Into the transport, mixer (not full) and audio device; false without root or setup.
+    bool applySetup(bool full);
+    // Frame type, display format and length back from the transport and the root.
+    void syncSetupFromTransport();
+    void takePlayFocus();
+    bool losePlayFocus();
+    // The studio's settings while this project plays (the root keeps them).
+    void setDeviceSettings(std::unique_ptr<FMemoryStream> settings);
+    FMemoryStream* getDeviceSettings();
+
+    const CmText& getEditor() const { return editor; }
+    const CmText& getHeading() const { return heading; }
+    const CmText& getProjectTitle() const { return projectTitle; }
+    void setEditor(const char* text) { editor.assign(text); }
+    void setHeading(const char* text) { heading.assign(text); }
+    void setProjectTitle(const char* text) { projectTitle.assign(text); }
+
+private:
+    void ownRoot(MRoot* newRoot);
+    void applyToTransport(bool full);
+    // True when the device's rate changed.
+    bool applyToAudioDevice();
+    void takeSetupIntoRoot(bool& rootRateChanged);
+    int createAutomation(FMessage* message);
+    bool readTexts(FArchive* archive);
+
+    CmText editor;
+    CmText heading;
+    CmText projectTitle;
+    MRoot* root { nullptr };  // retained
+    PArrangeSetup* setup { nullptr };  // retained
+};

@@ -1,0 +1,231 @@
+// How an engine mixer channel is written into an archive and read back: every setting
+// in a fixed order behind a format mark, older files without the mark included.
+
+#include "zspmixer/ZSPChannel.h"
+
+#include "collect/FArchive.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FStream.h"
+#include "devices/PSoloMuteState.h"
+#include "gui/values/UIntValue.h"
+#include "gui/values/UStringValue.h"
+#include "zspmixer/ZSPBusValue.h"
+#include "zspmixer/ZSPFreqValue.h"
+#include "zspmixer/ZSPGainValue.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/ZSPPanValue.h"
+#include "zspmixer/ZSPQValue.h"
+#include "zspmixer/ZSPVolumeValue.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t formatMark { 0x54320001 };
+constexpr std::int32_t markMask { static_cast<std::int32_t>(0xFFFF0000u) };
+constexpr std::int32_t markHigh { 0x54320000 };
+constexpr std::int32_t muteBit { 0x1 };
+constexpr std::int32_t soloDefeatBit { 0x8 };
+constexpr std::int32_t monitorBit { 0x1 };
+constexpr std::int32_t inputMeterBit { 0x2 };
+// Fields of a send and of a band in the stored form.
+constexpr int sendFields { 4 };
+constexpr int bandFields { 7 };
+// Texts longer than this are damaged entries.
+constexpr std::int32_t longestText { 65536 };
+
+bool readText(FStream& stream, std::string& text) {
+    std::int32_t count = 0;
+    if (!stream.readInt32(count) || count < 0 || count > longestText) return false;
+    if (count == 0) {
+        text.clear();
+        return true;
+    }
+    const std::int64_t available = stream.remaining();
+    if (available >= 0 && count > available) return false;
+    std::vector<char> bytes(static_cast<std::size_t>(count));
+    if (!stream.readBytes(bytes.data(), count)) return false;
+    text.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+    return true;
+}
+
+bool readValue(FStream& stream, UValue& value) {
+    std::int32_t stored = 0;
+    if (!stream.readInt32(stored)) return false;
+    value.setValue(stored);
+    return true;
+}
+
+bool skipInt32s(FStream& stream, int count) {
+    std::int32_t ignored = 0;
+    for (int i = 0; i < count; ++i)
+        if (!stream.readInt32(ignored)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ZSPChannel::writeTo(FArchive* archive) const {
+    FStream& out = *archive->getStream();
+    bool ok = out.writeCString(name->getText().getChars()) && out.writeInt32(formatMark) &&
+              out.writeCString(getNameText().getChars()) && volume->writeTo(archive) &&
+              out.writeInt32(pan->getValue()) && out.writeInt32(panFrontRear->getValue()) &&
+              out.writeInt32(solo->getValue());
+    const std::int32_t flags =
+        (mute->getValue() != 0 ? muteBit : 0) | (soloDefeat->getValue() != 0 ? soloDefeatBit : 0);
+    ok = ok && out.writeInt32(flags) && out.writeInt32(sendCount) && out.writeInt32(sendBypass->getValue());
+    for (int send = 0; ok && send < sendCount; ++send)
+        ok = out.writeInt32(sendEnable[send]->getValue()) && out.writeInt32(sendLevel[send]->getValue()) &&
+             out.writeInt32(sendPre[send]->getValue()) && sendBus[send]->writeTo(archive);
+    ok = ok && out.writeInt32(bandCount) && out.writeInt32(eqBypass->getValue());
+    for (int band = 0; ok && band < bandCount; ++band)
+        ok = out.writeInt32(bandEnable[band]->getValue()) && out.writeInt32(bandType[band]->getValue()) &&
+             out.writeInt32(bandGain[band]->getValue()) && out.writeFloat(bandFreq[band]->getFloat()) &&
+             out.writeInt32(bandQ[band]->getValue()) && out.writeFloat(bandLow[band]->getFloat()) &&
+             out.writeFloat(bandHigh[band]->getFloat());
+    return ok && writeRouting(archive) && writeInserts(out) && pannerState->writeTo(archive) &&
+           out.writeInt32(insertBypass->getValue()) && out.writeInt16(static_cast<std::int16_t>(insertActiveBits)) &&
+           out.writeInt32((monitor->getValue() != 0 ? monitorBit : 0) |
+                          (meterInput->getValue() != 0 ? inputMeterBit : 0)) &&
+           out.writeInt32(0) && out.writeInt32(0);
+}
+
+// The input is stored as a mono position whatever the channel's width.
+bool ZSPChannel::writeRouting(FArchive* archive) const {
+    const int kind = input->getKind();
+    input->setKindAndChannel(ZSPBusValue::monoInputKind, channelNumber);
+    const bool ok = input->writeTo(archive);
+    input->setKindAndChannel(kind, channelNumber);
+    return ok && output->writeTo(archive);
+}
+
+// The host holds the effects; when it cannot give a slot's state the list is stored empty.
+bool ZSPChannel::writeInserts(FStream& out) const {
+    const ZSPHostLink& host = ZSPHostLink::current();
+    FMemoryStream entries;
+    std::int32_t count = 0;
+    for (int slot = 0; slot < insertSlotCount; ++slot) {
+        if (host.getInsertEffect(channelNumber, slot) < 0) continue;
+        FMemoryStream state;
+        if (!host.writeInsertState(channelNumber, slot, state) || !entries.writeInt32(slot) ||
+            !entries.writeBytes(state.getData(), state.getLength()))
+            return out.writeInt32(0);
+        ++count;
+    }
+    return out.writeInt32(count) && (count == 0 || out.writeBytes(entries.getData(), entries.getLength()));
+}
+
+bool ZSPChannel::readFrom(FArchive* archive) {
+    FStream& in = *archive->getStream();
+    reading = true;
+    const bool ok = readAll(archive, in);
+    reading = false;
+    return ok;
+}
+
+bool ZSPChannel::readAll(FArchive* archive, FStream& in) {
+    std::string text;
+    std::int32_t mark = 0;
+    if (!readText(in, text) || !in.readInt32(mark)) return false;
+    name->setText(text.c_str());
+    int format = 0;
+    if ((mark & markMask) == markHigh) {
+        format = mark & 0xFFFF;
+        if (!readText(in, text) || !volume->readFrom(archive)) return false;
+        PMixerChannel::setName(text.c_str());
+    } else {
+        volume->setValue(mark);
+    }
+    std::int32_t flags = 0;
+    if (!readValue(in, *pan) || !readValue(in, *panFrontRear) || !readValue(in, *solo) || !in.readInt32(flags))
+        return false;
+    mute->setValue((flags & muteBit) != 0 ? 1 : 0);
+    soloDefeat->setValue((flags & soloDefeatBit) != 0 ? 1 : 0);
+    // The solo participant keeps only its defeat from the stored flags.
+    PSoloMuteState& soloState = *getSoloState();
+    for (std::uint32_t flag : { PSoloMuteState::soloFlag, PSoloMuteState::muteFlag, PSoloMuteState::savedMuteFlag })
+        soloState.setFlag(flag, false);
+    soloState.setFlag(PSoloMuteState::soloExemptFlag, (flags & soloDefeatBit) != 0);
+    if (!readSends(archive, in) || !readBands(in) || !readRouting(archive) || !readInserts(in)) return false;
+    return format < 1 || readLaterFields(archive, in);
+}
+
+bool ZSPChannel::readSends(FArchive* archive, FStream& in) {
+    std::int32_t count = 0;
+    if (!in.readInt32(count) || count < 0 || !readValue(in, *sendBypass)) return false;
+    for (int send = 0; send < count; ++send) {
+        if (send >= sendCount) {
+            if (!skipInt32s(in, sendFields)) return false;
+            continue;
+        }
+        if (!readValue(in, *sendEnable[send]) || !readValue(in, *sendLevel[send]) || !readValue(in, *sendPre[send]) ||
+            !sendBus[send]->readFrom(archive))
+            return false;
+    }
+    return true;
+}
+
+bool ZSPChannel::readBands(FStream& in) {
+    std::int32_t count = 0;
+    if (!in.readInt32(count) || count < 0 || !readValue(in, *eqBypass)) return false;
+    for (int band = 0; band < count; ++band) {
+        if (band >= bandCount) {
+            if (!skipInt32s(in, bandFields)) return false;
+            continue;
+        }
+        std::int32_t type = 0;
+        float frequency = 0.0f;
+        float low = 0.0f;
+        float high = 0.0f;
+        if (!readValue(in, *bandEnable[band]) || !in.readInt32(type) || !readValue(in, *bandGain[band]) ||
+            !in.readFloat(frequency) || !readValue(in, *bandQ[band]) || !in.readFloat(low) || !in.readFloat(high))
+            return false;
+        bandType[band]->setValue(type == 0 ? 1 : type);
+        bandQ[band]->setFilterType(bandType[band]->getValue());
+        bandLow[band]->setFloat(low);
+        bandHigh[band]->setFloat(high);
+        bandFreq[band]->setFloat(frequency);
+    }
+    return true;
+}
+
+bool ZSPChannel::readRouting(FArchive* archive) {
+    input->setKindAndChannel(ZSPBusValue::monoInputKind, channelNumber);
+    const bool ok = input->readFrom(archive);
+    if (isStereo()) input->setKindAndChannel(ZSPBusValue::stereoInputKind, channelNumber);
+    return ok && output->readFrom(archive);
+}
+
+// Only slots 0 to 3 are taken; the host reads each state.
+bool ZSPChannel::readInserts(FStream& in) {
+    std::int32_t count = 0;
+    if (!in.readInt32(count) || count < 0 || count > insertSlotCount) return false;
+    ZSPHostLink& host = ZSPHostLink::current();
+    for (auto& slot : insertSlots) slot->empty();
+    insertActiveBits = 0;
+    for (int i = 0; i < count; ++i) {
+        std::int32_t slot = 0;
+        if (!in.readInt32(slot) || slot < 0 || slot >= insertSlotCount) return false;
+        if (!host.readInsertState(channelNumber, slot, in)) return false;
+        insertSlots[slot]->save();
+    }
+    for (int slot = 0; slot < insertSlotCount; ++slot)
+        if (insertSlots[slot]->getActive()->getValue() != 0) insertActiveBits |= static_cast<std::uint16_t>(1u << slot);
+    return true;
+}
+
+bool ZSPChannel::readLaterFields(FArchive* archive, FStream& in) {
+    std::int16_t bits = 0;
+    std::int32_t monitorFlags = 0;
+    if (!pannerState->readFrom(archive) || !readValue(in, *insertBypass) || !in.readInt16(bits) ||
+        !in.readInt32(monitorFlags) || !skipInt32s(in, 2))
+        return false;
+    insertActiveBits = static_cast<std::uint16_t>(bits);
+    refreshInsert();
+    monitor->setValue((monitorFlags & monitorBit) != 0 ? 1 : 0);
+    meterInput->setValue((monitorFlags & inputMeterBit) != 0 ? 1 : 0);
+    return true;
+}

@@ -1,0 +1,198 @@
+#include "gui/values/UValue.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPMeterFloatValue.h"
+#include "zspmixer/ZSPMeterReader.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPVolumeScale.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace {
+
+constexpr int rate = 48000;
+std::atomic<float> amplitude { 0.0f };
+
+float steady(int port, std::int64_t) {
+    return port == 0 ? amplitude.load() : 0.0f;
+}
+
+// A reader whose clock the test sets.
+class ClockedReader : public ZSPMeterReader {
+public:
+    std::int64_t now { 1000 };
+
+protected:
+    std::int64_t tickMilliseconds() const override { return now; }
+};
+
+// The engine meters a channel after its gains: unity fader, centre pan at -3 dB.
+constexpr float centreGain = 11597.0f / 16384.0f;
+
+float displayOf(float input) {
+    const float raw = input * centreGain;
+    return static_cast<float>(ZSPVolumeScale::instance().meterPosition(static_cast<int>(raw * 32767))) / 32767.0f;
+}
+
+// Channel 0 hears input port 0 and is monitored, so the engine meters it.
+struct MeterReader : ::testing::Test {
+    static testsupport::EngineSession::Options options(int outputLatency = 0) {
+        testsupport::EngineSession::Options chosen;
+        chosen.rate = rate;
+        chosen.input = steady;
+        chosen.outputLatency = outputLatency;
+        return chosen;
+    }
+    MeterReader() {
+        amplitude = 0.5f;
+        channel = mixer->createChannel(0, false, false);
+        channel->refreshParameters();
+        VE_monitor(1, 0);
+    }
+    ~MeterReader() override {
+        ZSPGainTable::instance().setMute(-1, 0, false);
+        mixer->release();
+    }
+    // The clock moves on, the engine plays a few blocks, the reader polls.
+    int pollAfter(int milliseconds) {
+        session.render(4);
+        reader.now += milliseconds;
+        return reader.poll();
+    }
+
+    testsupport::EngineSession session { options() };
+    ZSPMixerDevice* mixer { new ZSPMixerDevice };
+    ZSPChannel* channel { nullptr };
+    ClockedReader reader;
+};
+
+TEST_F(MeterReader, ASecondPollWithinAnIntervalChangesNothing) {
+    EXPECT_EQ(reader.poll(), ZSPMeterReader::reconfigured);
+    EXPECT_EQ(pollAfter(25), ZSPMeterReader::read);
+    const float shown = reader.level(0);
+    EXPECT_NEAR(shown, displayOf(0.5f), 1e-3f);
+    amplitude = 0.0f;
+    EXPECT_EQ(pollAfter(24), ZSPMeterReader::tooEarly);
+    EXPECT_EQ(reader.level(0), shown);
+}
+
+TEST_F(MeterReader, LevelsFallByTheRateAndAMutedChannelShowsNothingAtOnce) {
+    reader.poll();
+    pollAfter(25);
+    const float loud = reader.level(0);
+    ASSERT_GT(loud, 0.5f);
+    amplitude = 0.0f;
+    pollAfter(100);
+    EXPECT_NEAR(reader.level(0), loud - 100.0f * 26.0f / 32767.0f, 1e-4f);
+    reader.setFallRate(52);
+    pollAfter(50);
+    EXPECT_NEAR(reader.level(0), loud - 200.0f * 26.0f / 32767.0f, 1e-4f);
+
+    amplitude = 0.5f;
+    pollAfter(25);
+    ASSERT_NEAR(reader.level(0), loud, 1e-3f);
+    ZSPGainTable::instance().setMute(-1, 0, true);
+    pollAfter(25);
+    EXPECT_EQ(reader.level(0), 0.0f);
+}
+
+TEST_F(MeterReader, ReadingAPeakClearsItAndUnknownSlotsReadNothing) {
+    reader.poll();
+    pollAfter(25);
+    EXPECT_NEAR(reader.peak(0), 0.5f * centreGain, 1e-3f);
+    EXPECT_EQ(reader.peak(0), 0.0f) << "the read took the peak";
+    amplitude = 0.25f;
+    pollAfter(25);
+    EXPECT_NEAR(reader.peak(0), 0.25f * centreGain, 1e-3f) << "only the newer peak";
+    for (int slot : { 4, 600, -3 }) {
+        EXPECT_EQ(reader.level(slot), 0.0f) << slot;
+        EXPECT_EQ(reader.peak(slot), 0.0f) << slot;
+    }
+    EXPECT_EQ(reader.busLevel(2), 0.0f);
+}
+
+// A mixer that reads its meters through a reader on the test's clock.
+class ReadingMixer : public ZSPMixerDevice {
+public:
+    mutable ClockedReader reader;
+
+protected:
+    ZSPMeterReader& meterReader() const override { return reader; }
+};
+
+TEST(MixerMeters, TheIdleTickShowsLevelsPeaksAndClipsOfEachChannel) {
+    testsupport::EngineSession session { MeterReader::options() };
+    auto* mixer = new ReadingMixer;
+    ZSPChannel* channel = mixer->createChannel(0, false, false);
+    channel->refreshParameters();
+    VE_monitor(1, 0);
+    mixer->enableChannelMeters(true);
+    const auto tick = [&](float input) {
+        amplitude = input;
+        session.render(4);
+        mixer->reader.now += 25;
+        mixer->idleTick();
+    };
+    tick(0.5f);
+    tick(0.5f);
+    const int shown = channel->getParameterValue(ZSPChannel::meterId);
+    EXPECT_NEAR(shown, displayOf(0.5f) * 32767, 1.0);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterMaxId), 0) << "without hold the hold stays down";
+    const auto* peak = dynamic_cast<ZSPMeterFloatValue*>(channel->getParameter(ZSPChannel::peakId));
+    ASSERT_NE(peak, nullptr);
+    EXPECT_NEAR(peak->getFloat(), 0.5f * centreGain, 1e-3f);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::clipId), 0);
+    mixer->getParameter(ZSPMixerDevice::meterHoldTag)->userSetValue(1);
+    tick(2.0f);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::clipId), 1);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterMaxId), channel->getParameterValue(ZSPChannel::meterId));
+    mixer->enableChannelMeters(false);
+    mixer->release();
+}
+
+TEST(MeterReaderLatency, TheDelayFollowsTheOutputLatencyWithinItsBounds) {
+    const struct {
+        int frames;
+        int rows;
+    } cases[] { { rate / 20, 0 }, { rate / 10, 4 }, { rate * 3, 80 } };
+    for (const auto& c : cases) {
+        testsupport::EngineSession session { MeterReader::options(c.frames) };
+        ClockedReader reader;
+        EXPECT_EQ(reader.poll(), ZSPMeterReader::reconfigured);
+        EXPECT_EQ(reader.getRingLength(), c.rows) << c.frames;
+    }
+}
+
+// With 100 ms of output latency the meters show what was read four polls earlier.
+TEST(MeterReaderLatency, TheRingShowsLevelsOneRingLengthLate) {
+    testsupport::EngineSession session { MeterReader::options(rate / 10) };
+    ZSPMixerDevice* mixer = new ZSPMixerDevice;
+    mixer->createChannel(0, false, false)->refreshParameters();
+    VE_monitor(1, 0);
+    amplitude = 0.5f;
+    ClockedReader reader;
+    reader.poll();
+    ASSERT_EQ(reader.getRingLength(), 4);
+    for (int poll = 1; poll <= 4; ++poll) {
+        session.render(4);
+        reader.now += 25;
+        ASSERT_EQ(reader.poll(), ZSPMeterReader::read);
+        if (poll < 4)
+            EXPECT_EQ(reader.level(0), 0.0f) << poll;
+        else
+            EXPECT_NEAR(reader.level(0), displayOf(0.5f), 1e-3f);
+    }
+    // A gap of two intervals writes two rows: the level moves on by two.
+    amplitude = 0.0f;
+    session.render(4);
+    reader.now += 50;
+    reader.poll();
+    EXPECT_NEAR(reader.level(0), displayOf(0.5f), 1e-3f) << "rows 3 and 4 of the loud time";
+    mixer->release();
+}
+
+}  // namespace
