@@ -24,7 +24,8 @@ void GTreeViewBase::setShowHeader(bool show) {
         viewer->setColumns(list);
         list->release();
     }
-    header = new UColumnView(headerStripHeight, viewer->getColumns(), viewer);
+    header = new UColumnView(URect(0, 0, getClientRect().getWidth(), headerStripHeight), viewer->getColumns(), viewer);
+    header->setAutosizeFlags(horizontalBarAutosize & ~0x800u);
     setHeaderView(header);
 }
 

@@ -212,6 +212,7 @@ private:
     bool moveFocusRow(const UKeyCode& key);
     bool moveSelectionEnd(const UKeyCode& key);
     void commitEdit(UValue* value);
+    void giveFocusTo(UView* view);
     void columnsChanged();
     void collectDragged(UDragPack* pack, std::vector<CmObject*>& objects) const;
     bool acceptsAny(const std::vector<CmObject*>& objects, GTreeEntry* entry);

@@ -74,8 +74,8 @@ void drawFolderIcon(UDrawPort& port, const UColor& fill, int x, int y, bool show
 int GTreeViewerBase::entryIconWidth(GTreeEntry* entry) const {
     if (hasFlag(noIconsFlag) || !entry) return 0;
     UBitmap* bitmap = nullptr;
-    if (entry->getObject() && informer && informer->getIcon(entry->getObject(), false, bitmap)) return iconWidth;
-    return entry->isFolder() ? iconWidth : 0;
+    if (entry->getObject()) return informer && informer->getIcon(entry->getObject(), false, bitmap) ? iconWidth : 0;
+    return iconWidth;
 }
 
 int GTreeViewerBase::titleWidth(GTreeEntry* entry) const {
@@ -118,7 +118,7 @@ int GTreeViewerBase::drawEntry(UDrawPort& port, const URect& rect, GTreeEntry* e
             const int x = rect.left + (iconWidth - bitmap->getWidth()) / 2;
             const int y = rect.top + (iconCellHeight - bitmap->getHeight()) / 2;
             port.drawBitmapAt(bitmap, UPoint(x, y), 0);
-        } else if (entry->isFolder()) {
+        } else if (!entry->getObject()) {
             drawFolderIcon(port, style.folderColor, rect.left, rect.top, entry->hasFlag(GTreeEntry::shownFlag));
         }
     }

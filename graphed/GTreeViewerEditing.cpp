@@ -17,6 +17,7 @@
 #include "graphed/GTreeRemoveCommand.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewerBase.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/dragdrop/UDragPack.h"
@@ -46,6 +47,15 @@ std::int32_t GTreeViewerBase::nextEditTag() {
     const std::int32_t tag = editTagCounter;
     editTagCounter = editTagCounter - 1 <= lastEditTag ? firstEditTag : editTagCounter - 1;
     return tag;
+}
+
+// The controller moves the keyboard focus (the old focus hears that it lost it).
+void GTreeViewerBase::giveFocusTo(UView* view) {
+    UController* controller = UController::get();
+    if (controller && view->getWindow())
+        controller->focusView(view);
+    else if (UWindow* window = getWindow())
+        window->setFocusView(view);
 }
 
 // ---- Messages ------------------------------------------------------------------------------
@@ -210,7 +220,7 @@ void GTreeViewerBase::beginEdit(UView* control, const URect& rect, int mode) {
         }
     }
     control->addDependent(this);
-    if (UWindow* window = getWindow()) window->setFocusView(control);
+    giveFocusTo(control);
     if (auto* text = dynamic_cast<UTextEdit*>(control)) text->beginEdit();
 }
 
@@ -228,7 +238,7 @@ void GTreeViewerBase::endEdit() {
     invalidateRect(control->getFrame());
     removeSubview(control.get());
     control->release();
-    if (UWindow* window = getWindow()) window->setFocusView(this);
+    giveFocusTo(this);
     editMode = noEditMode;
 }
 

@@ -82,6 +82,10 @@ void copyColumns(const UColumnList& from, UColumnList& to) {
         copy->setId(source->getId());
         for (std::uint32_t bit : copiedColumnBits) copy->setFlag(bit, source->getFlags() & bit);
     }
+    for (std::uint16_t bit :
+         { UColumnList::columnsMovable, UColumnList::columnsResizable, UColumnList::titlesTranslated,
+           UColumnList::columnsSortable, UColumnList::columnsHideable })
+        to.setFlag(bit, from.getFlags() & bit);
     to.setSortColumn(from.getSortColumn());
     to.setFlag(UColumnList::sortDescending, from.getFlags() & UColumnList::sortDescending);
 }
@@ -205,7 +209,7 @@ bool PPoolInformer::getCellText(GTreeEntry* entry, int columnId, CmText& text) {
     case date: {
         CmTime created;
         if (!creationTime(medium, created)) return false;
-        const std::time_t seconds = static_cast<std::time_t>(created.getSeconds());
+        const auto seconds = static_cast<std::time_t>(created.getSeconds() - CmTime::unixEpochSeconds);
         std::tm local {};
         localtime_r(&seconds, &local);
         char buffer[64];
