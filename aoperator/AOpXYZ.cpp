@@ -198,6 +198,13 @@ AOperator* AOpXYZ::instanceOf(const PChannel* channel) const {
     return entry != nullptr ? entry->op : nullptr;
 }
 
+PChannel* AOpXYZ::channelOfPlugin(const ZspEffect* key) const {
+    if (key == nullptr) return nullptr;
+    for (const Entry& entry : entries)
+        if (!entry.listed && entry.op->isChannelPanner() && entry.op->getEffect() == key) return entry.channel;
+    return nullptr;
+}
+
 AOpXYZ::Entry* AOpXYZ::instanceEntry(const PChannel* channel) {
     for (Entry& entry : entries)
         if (!entry.listed && entry.channel == channel) return &entry;

@@ -12,6 +12,7 @@
 class AOperator;
 class CmText;
 class PChannel;
+struct ZspEffect;
 
 class AOpXYZ : public CmObject {
     TARVEX_CLASS(AOpXYZ)
@@ -50,6 +51,8 @@ class AOpXYZ : public CmObject {
     int indexOfChannel(const PChannel* channel) const;
     bool getRegisteredName(int n, CmText& name) const;
     AOperator* instanceOf(const PChannel* channel) const;
+    // The channel whose own panner hosts that plug-in instance, or null.
+    PChannel* channelOfPlugin(const ZspEffect* key) const;
     int getListedCount() const { return listedCount; }
 
 private:

@@ -81,6 +81,10 @@ class GViewer : public GView {
     std::uint16_t getViewerFlags() const { return viewerFlags; }
     void setViewerFlags(std::uint16_t bits) { viewerFlags = bits; }
 
+protected:
+    // Lets the selection go; the next getSelection makes a new one.
+    void dropSelection() { selection.reset(); }
+
 private:
     int answerEditQuery(FMessage* message);
     bool runManipulation(GManipulator* manipulator);

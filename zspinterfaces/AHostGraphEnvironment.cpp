@@ -1,5 +1,6 @@
 #include "zspinterfaces/AHostGraphEnvironment.h"
 
+#include "zspdll/VE.h"
 #include "zspinterfaces/AHostBusses.h"
 
 int AHostGraphEnvironment::activeOutputCount() const {
@@ -27,4 +28,16 @@ void AHostGraphEnvironment::setBusBuffers(int handle, float* first, float* secon
 
 void AHostGraphEnvironment::renameBus(int handle, const char* name) {
     if (AHostBusses* busses = AHostBusses::global()) busses->renameBus(handle, name);
+}
+
+int AHostGraphEnvironment::busPortIndex(int handle, bool /*output*/) const {
+    const AHostBusses* busses = AHostBusses::global();
+    if (busses == nullptr) return AGraphEnvironment::busPortIndex(handle, false);
+    for (const AHostBusEntry& entry : busses->getBusList())
+        if (entry.id == handle) return entry.engineBus;
+    return -1;
+}
+
+void AHostGraphEnvironment::routeChannel(int channel, int port) {
+    if (port >= 0) VE_setChannelBus(channel, port);
 }

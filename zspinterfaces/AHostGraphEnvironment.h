@@ -14,4 +14,7 @@ public:
     void removeBus(int handle) override;
     void setBusBuffers(int handle, float* first, float* second) override;
     void renameBus(int handle, const char* name) override;
+    // The engine bus a bus-list entry feeds, and a channel sent to an engine bus.
+    int busPortIndex(int handle, bool output) const override;
+    void routeChannel(int channel, int port) override;
 };

@@ -6,9 +6,12 @@
 #include "devices/PMixerGroup.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
+#include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPFreqValue.h"
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPGainValue.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPInsertSlot.h"
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPPanValue.h"
@@ -49,7 +52,7 @@ constexpr std::int32_t unlistedIds[] {
     ZSPChannel::recordEnableId, ZSPChannel::stereoId,        ZSPChannel::meterId,      ZSPChannel::meterMaxId,
     ZSPChannel::meterRightId,   ZSPChannel::meterRightMaxId, ZSPChannel::clipId,       ZSPChannel::peakId,
     ZSPChannel::pannerKindId,   ZSPChannel::panDisplayId,    ZSPChannel::meterInputId, ZSPChannel::insertBypassId,
-    ZSPChannel::dynamicsId,
+    ZSPChannel::dynamicsId,     ZSPChannel::outputId,        ZSPChannel::inputId,
 };
 
 struct Naming {
@@ -83,6 +86,9 @@ constexpr Naming singleNames[] {
     { ZSPChannel::peakId, "Peak", nullptr },
     { ZSPChannel::meterInputId, "Meter Input", nullptr },
     { ZSPChannel::dynamicsId, "Dynamics", nullptr },
+    { ZSPChannel::outputId, "Output", nullptr },
+    { ZSPChannel::inputId, "Input", nullptr },
+    { ZSPChannel::editorId, "Editor", nullptr },
 };
 
 struct FamilyNaming {
@@ -101,6 +107,7 @@ constexpr FamilyNaming familyNames[] {
     { ZSPChannel::sendEnableFirstId, ZSPChannel::sendCount, "FX Send %d Enable", "FXOn%d" },
     { ZSPChannel::sendLevelFirstId, ZSPChannel::sendCount, "FX Send %d Level", "Level%d" },
     { ZSPChannel::sendPreFirstId, ZSPChannel::sendCount, "FX Send %d Pre / Post", "FXPre%d" },
+    { ZSPChannel::sendBusFirstId, ZSPChannel::sendCount, "FX Send %d Bus", "FXBus%d" },
 };
 
 // The name (or short name) of id into text; false when the channel has none.
@@ -138,9 +145,12 @@ ZSPChannel::ZSPChannel(const char* channelName, PDevice* device, int number, boo
 
 ZSPChannel::~ZSPChannel() {
     AOpXYZ::instance().detachChannel(this);
-    for (int i = 0; i < getNumParameters(); ++i) getParameter(getParameterId(i))->setClient(nullptr, 0);
+    for (int i = 0; i < baseParameterCount; ++i) getParameter(getParameterId(i))->setClient(nullptr, 0);
     for (std::int32_t id : unlistedIds) getParameter(id)->setClient(nullptr, 0);
     for (int band = 0; band < bandCount; ++band) bandType[band]->setClient(nullptr, 0);
+    for (auto& bus : sendBus) bus->setClient(nullptr, 0);
+    for (auto& slot : insertSlots) slot->unbind();
+    editor->setClient(nullptr, 0);
 }
 
 void ZSPChannel::makeValues(bool isStereo) {
@@ -172,18 +182,35 @@ void ZSPChannel::makeValues(bool isStereo) {
     makeAll(sendLevel, [] { return new UIntValue(0, maxLevel); });
     makeAll(sendPre, [] { return new UValue; });
     stereo->setValue(isStereo);
+    output.reset(new ZSPBusValue(ZSPBusValue::outputKind, channelNumber));
+    input.reset(new ZSPBusValue(isStereo ? ZSPBusValue::stereoInputKind : ZSPBusValue::monoInputKind, channelNumber));
+    const int sendKind = isStereo ? ZSPBusValue::stereoSendKind : ZSPBusValue::monoSendKind;
+    makeAll(sendBus, [this, sendKind] { return new ZSPBusValue(sendKind, channelNumber); });
+    for (int slot = 0; slot < insertSlotCount; ++slot)
+        insertSlots[slot] = std::make_unique<ZSPInsertSlot>(channelNumber, slot);
+    editor.reset(new UValue);
 }
 
 // Every value reports its changes to the channel with its id as the tag.
 void ZSPChannel::bindValues() {
-    for (int i = 0; i < getNumParameters(); ++i) getParameter(getParameterId(i))->setClient(this, getParameterId(i));
-    for (std::int32_t id : unlistedIds) getParameter(id)->setClient(this, id);
-    for (int band = 0; band < bandCount; ++band) bandType[band]->setClient(this, eqTypeFirstId + band);
+    for (int i = 0; i < baseParameterCount; ++i) bindOwnValue(getParameterId(i));
+    for (std::int32_t id : unlistedIds) bindOwnValue(id);
+    for (int band = 0; band < bandCount; ++band) bindOwnValue(eqTypeFirstId + band);
+    for (int send = 0; send < sendCount; ++send) bindOwnValue(sendBusFirstId + send);
+    for (int slot = 0; slot < insertSlotCount; ++slot)
+        insertSlots[slot]->bind(this, insertActiveFirstId + slot, insertEffectFirstId + slot,
+                                insertEditorFirstId + slot);
+    editor->setClient(this, editorId);
+}
+
+void ZSPChannel::bindOwnValue(std::int32_t id) {
+    getParameter(id)->setClient(this, id);
 }
 
 std::int32_t ZSPChannel::getParameterId(int index) const {
     constexpr int leading = static_cast<int>(std::size(leadingIds));
     if (index < 0) return -1;
+    if (index >= baseParameterCount) return extraParameterId(index - baseParameterCount);
     if (index < leading) return leadingIds[index];
     index -= leading;
     for (std::size_t family = 0; family < std::size(familyIds); ++family) {
@@ -195,15 +222,18 @@ std::int32_t ZSPChannel::getParameterId(int index) const {
 }
 
 bool ZSPChannel::getParameterName(std::int32_t id, CmText& text) const {
-    return nameOf(id, false, text);
+    return extraParameterName(id, false, text) || nameOf(id, false, text);
 }
 
 bool ZSPChannel::getParameterText(std::int32_t id, CmText& text, std::int32_t /*extra*/) const {
-    return nameOf(id, true, text);
+    return extraParameterName(id, true, text) || nameOf(id, true, text);
 }
 
 UValue* ZSPChannel::getParameter(std::int32_t id) const {
     if (UValue* value = ownValue(id)) return value;
+    if (UValue* value = insertValue(id)) return value;
+    if (UValue* value = pannerValue(id)) return value;
+    if (UValue* value = insertParameterValue(id)) return value;
     return bandOrSendValue(id);
 }
 
@@ -236,6 +266,8 @@ UValue* ZSPChannel::ownValue(std::int32_t id) const {
     case meterInputId: return meterInput.get();
     case insertBypassId: return insertBypass.get();
     case dynamicsId: return dynamics.get();
+    case outputId: return output.get();
+    case inputId: return input.get();
     default: return nullptr;
     }
 }
@@ -250,6 +282,7 @@ UValue* ZSPChannel::bandOrSendValue(std::int32_t id) const {
     if (in(sendEnableFirstId, sendCount)) return sendEnable[id - sendEnableFirstId].get();
     if (in(sendLevelFirstId, sendCount)) return sendLevel[id - sendLevelFirstId].get();
     if (in(sendPreFirstId, sendCount)) return sendPre[id - sendPreFirstId].get();
+    if (in(sendBusFirstId, sendCount)) return sendBus[id - sendBusFirstId].get();
     return nullptr;
 }
 
@@ -259,6 +292,7 @@ void ZSPChannel::setName(const char* newName) {
 }
 
 void ZSPChannel::refreshParameters() {
+    if (isSubmixer() && ZSPHostLink::current().isSubmixerBusStereo(channelNumber - firstSubmixer)) stereo->setValue(1);
     volume->setValue(defaultVolume);
     pan->setValue(centrePan);
     panFrontRear->setValue(0);
@@ -268,10 +302,12 @@ void ZSPChannel::refreshParameters() {
         value->setValue(0);
     for (auto& meter : meters) meter->setValue(0);
     peak->setFloat(0.0f);
+    resetRouting();
     resetBands();
     resetSends();
     ZSPGainTable::instance().setAll(channelNumber, volume->getValue(), pan->getValue(), mute->getValue() != 0);
     refreshIndicators();
+    resetInserts();
     setModified();
 }
 
@@ -289,7 +325,10 @@ void ZSPChannel::resetBands() {
 }
 
 void ZSPChannel::resetSends() {
+    const int sendKind = isStereo() ? ZSPBusValue::stereoSendKind : ZSPBusValue::monoSendKind;
     for (int send = 0; send < sendCount; ++send) {
+        sendBus[send]->setKindAndChannel(sendKind, channelNumber);
+        sendBus[send]->setValue(send);
         sendEnable[send]->setValue(0);
         sendLevel[send]->setValue(0);
         sendPre[send]->setValue(0);

@@ -6,15 +6,20 @@
 // engine channel parameters, now or at an engine time, doubled for a stereo partner.
 
 #include "collect/FSharedHolder.h"
+#include "devices/PEventQueueLocked.h"
 #include "devices/PMixerChannel.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+class AOperator;
 class UIntValue;
 class UStringValue;
 class ZSPFreqValue;
+class ZSPBusValue;
 class ZSPGainValue;
+class ZSPInsertSlot;
 class ZSPMeterFloatValue;
 class ZSPMeterValue;
 class ZSPPanValue;
@@ -33,8 +38,13 @@ class ZSPChannel : public PMixerChannel {
     static constexpr int firstSubmixer { 502 };
     static constexpr int bandCount { 4 };
     static constexpr int sendCount { 8 };
+    static constexpr int insertSlotCount { 4 };
     // Parameters without a panner or inserts.
     static constexpr int baseParameterCount { 46 };
+    // The panner's first two parameters are the two pan values; the rest are listed.
+    static constexpr int pannerOwnPanParameters { 2 };
+    // Insert parameter ids: first + slot * stride + parameter.
+    static constexpr int insertParameterStride { 256 };
 
     // Parameter ids.
     enum : std::int32_t {
@@ -48,6 +58,11 @@ class ZSPChannel : public PMixerChannel {
         insertId = 1031,
         sendBusFirstId = 1050,
         sendBypassId = 1058,
+        pannerFirstId = 1066,
+        pannerLastId = 1097,
+        insertParameterFirstId = 1098,
+        insertParameterLastId = 5193,
+        editorId = 5195,
         selectId = 4000,
         monitorId = 4001,
         recordEnableId = 4002,
@@ -61,7 +76,12 @@ class ZSPChannel : public PMixerChannel {
         pannerKindId = 4104,
         panDisplayId = 5048,
         meterInputId = 5049,
+        outputId = 5050,
+        inputId = 5051,
         insertBypassId = 5052,
+        insertActiveFirstId = 5053,
+        insertEffectFirstId = 5057,
+        insertEditorFirstId = 5061,
         eqTypeFirstId = 5065,
         soloDefeatId = 5111,
         dynamicsId = 10000,
@@ -101,7 +121,8 @@ class ZSPChannel : public PMixerChannel {
     // A value reports a change the user made.
     void update(CmObject* sender, FChangeMessage message) override;
     void setName(const char* newName) override;
-    int getNumParameters() const override { return baseParameterCount; }
+    // The base parameters, an attached surround panner's own and the inserts' parameters.
+    int getNumParameters() const override;
     std::int32_t getParameterId(int index) const override;
     bool getParameterName(std::int32_t id, CmText& name) const override;
     bool getParameterText(std::int32_t id, CmText& text, std::int32_t extra) const override;
@@ -114,6 +135,13 @@ class ZSPChannel : public PMixerChannel {
     // Sends the changed value to the engine.
     void groupValueSet(UValue* value, double time) override;
     bool applyMute(bool mute) override;
+    // Both do the same: under the mixer device's lock the ramps waiting for the engine and
+    // the display go, as do the gain table's scheduled gains and the surround panner's automation.
+    void automationStarted() override { dropAutomation(); }
+    void automationStopped() override { dropAutomation(); }
+    // The base behaviour, then the mixer device's Read and Write of all follow.
+    bool setWrite(bool on) override;
+    bool setRead(bool on) override;
     // No settings window or strip yet.
     CmObject* openWindow(int /*kind*/) override { return nullptr; }
 
@@ -125,6 +153,14 @@ class ZSPChannel : public PMixerChannel {
     void switchMonitor(bool on);
     void switchInputMeter(bool on);
     void setStereoInEngine(bool on);
+    // A new engine number: the insert slots and bus values follow.
+    void setChannelNumber(int number);
+    // While bypassed every insert is off and its switch disabled; afterwards each takes
+    // its remembered switch again. The host (and so the engine) hears of it when asked.
+    void applyInsertBypass(bool withHost);
+    ZSPInsertSlot& getInsertSlot(int slot) const { return *insertSlots[slot]; }
+    // The channel's panner instance when it lists parameters of its own, else null.
+    AOperator* getSurroundPanner() const;
 
     int getChannelNumber() const { return channelNumber; }
     bool isSubmixer() const { return channelNumber >= firstSubmixer; }
@@ -132,10 +168,15 @@ class ZSPChannel : public PMixerChannel {
     bool isDisconnected() const { return disconnected; }
     int getKind() const { return kind; }
     void setKind(int newKind);
+    PEventQueueLocked& getEngineRamps() { return engineRamps; }
+    PEventQueue& getDisplayRamps() { return displayRamps; }
 
 private:
     void makeValues(bool stereo);
     void bindValues();
+    void bindOwnValue(std::int32_t id);
+    void resetRouting();
+    void resetInserts();
     void resetBands();
     void resetSends();
     void sendBand(int band);
@@ -146,10 +187,27 @@ private:
     void applySolo();
     void refreshIndicators();
     bool sendOwnParameter(std::int32_t id, std::int64_t time);
+    bool sendInsertParameter(std::int32_t id);
+    void sendInserts();
+    void refreshInsert();
+    void nameSubmixerBusses() const;
+    // A surround panner takes both pan values, and the pan display shows both.
+    void sendPanToPanner();
+    void dropAutomation();
+    UValue* insertValue(std::int32_t id) const;
+    UValue* pannerValue(std::int32_t id) const;
+    UValue* insertParameterValue(std::int32_t id) const;
+    int pannerParameterCount() const;
+    int insertParameterCount() const;
+    std::int32_t extraParameterId(int index) const;
+    bool extraParameterName(std::int32_t id, bool shortForm, CmText& text) const;
     static int normalised(const UValue& value);
 
     int channelNumber { 0 };
     int kind { audioKind };
+    // Automation ramps for the engine's feeder, and for the values shown.
+    PEventQueueLocked engineRamps;
+    PEventQueue displayRamps;
     bool disconnected { false };
 
     FSharedHolder<UStringValue> name;
@@ -187,4 +245,11 @@ private:
     std::array<FSharedHolder<UValue>, sendCount> sendEnable;
     std::array<FSharedHolder<UIntValue>, sendCount> sendLevel;
     std::array<FSharedHolder<UValue>, sendCount> sendPre;
+    FSharedHolder<ZSPBusValue> output;
+    FSharedHolder<ZSPBusValue> input;
+    std::array<FSharedHolder<ZSPBusValue>, sendCount> sendBus;
+    std::array<std::unique_ptr<ZSPInsertSlot>, insertSlotCount> insertSlots;
+    FSharedHolder<UValue> editor;
+    // Insert slot n's on switch while the inserts are bypassed.
+    std::uint16_t insertActiveBits { 0 };
 };

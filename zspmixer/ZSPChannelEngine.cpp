@@ -3,13 +3,18 @@
 #include "zspmixer/ZSPChannel.h"
 
 #include "aoperator/AOpXYZ.h"
+#include "aoperator/AOperator.h"
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
 #include "gui/values/UIntValue.h"
 #include "zspdll/VE.h"
+#include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPFreqValue.h"
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPGainValue.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPQValue.h"
@@ -66,6 +71,7 @@ void ZSPChannel::sendParam(std::int64_t time, int param, std::intptr_t value, in
 bool ZSPChannel::sendOwnParameter(std::int32_t id, std::int64_t time) {
     ZSPGainTable& table = ZSPGainTable::instance();
     const auto in = [id](std::int32_t first, int count) { return id >= first && id < first + count; };
+    if (sendInsertParameter(id)) return true;
     if (id == volumeId) return table.setVolume(time, channelNumber, volume->getValue()), true;
     if (id == panId) return pannerKind->getValue() == 0 && table.setPan(time, channelNumber, pan->getValue());
     if (id == muteId) return applySolo(), true;
@@ -128,10 +134,13 @@ void ZSPChannel::sendAllToEngine() {
     sendGainTable();
     ZSPMonitorState::instance().setStereoLinked(channelNumber, isStereo());
     refreshIndicators();
+    nameSubmixerBusses();
     if (!isSubmixer()) {
         switchMonitor(switchedOn(*monitor));
         switchInputMeter(switchedOn(*meterInput));
     }
+    sendInserts();
+    sendPanToPanner();
     applySolo();
 }
 
@@ -163,10 +172,13 @@ void ZSPChannel::switchInputMeter(bool on) {
 
 void ZSPChannel::setStereoInEngine(bool on) {
     stereo->setValue(on);
+    input->setKindAndChannel(on ? ZSPBusValue::stereoInputKind : ZSPBusValue::monoInputKind, channelNumber);
     if (isSubmixer())
         VE_setSubMixerStereo(channelNumber - firstSubmixer, on);
     else
         VE_setStereo(channelNumber, on);
+    const int sendKind = on ? ZSPBusValue::stereoSendKind : ZSPBusValue::monoSendKind;
+    for (auto& bus : sendBus) bus->setKindAndChannel(sendKind, channelNumber);
     ZSPGainTable::instance().setStereo(channelNumber, on);
 }
 
@@ -182,7 +194,31 @@ void ZSPChannel::disconnectEngine() {
         ZSPMonitorState::instance().setMonitor(channelNumber, false, false);
         switchInputMeter(false);
     }
+    for (auto& slot : insertSlots) slot->save();
+    ZSPHostLink::current().setInsertWidth(channelNumber, isStereo());
     AOpXYZ::instance().suspendChannel(this);
     if (PMixerGroup* group = getMixerGroup()) group->removeChannel(this);
     disconnected = true;
+}
+
+bool ZSPChannel::setWrite(bool on) {
+    const bool result = PMixerChannel::setWrite(on);
+    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->refreshReadWriteAll();
+    return result;
+}
+
+bool ZSPChannel::setRead(bool on) {
+    const bool result = PMixerChannel::setRead(on);
+    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->refreshReadWriteAll();
+    return result;
+}
+
+void ZSPChannel::dropAutomation() {
+    auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice());
+    if (mixer != nullptr) mixer->getLock().lock();
+    engineRamps.removeAll();
+    displayRamps.removeAll();
+    ZSPGainTable::instance().clearScheduled(channelNumber);
+    if (AOperator* panner = getSurroundPanner()) panner->setAutomationPlaying(false);
+    if (mixer != nullptr) mixer->getLock().unlock();
 }

@@ -2,49 +2,138 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
+#include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
+#include "devices/PDeviceDescription.h"
+#include "devices/PStudio.h"
+#include "gui/application/UController.h"
+#include "gui/values/UIntValue.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+#include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPChannelValue.h"
+#include "zspmixer/ZSPFxOutputBusValue.h"
+#include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
 #include <cstdio>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(ZSPMixerDevice, PMixerDevice, 0)
 
 namespace {
 
 UTranslationRecord groupChannelTitle { "Group Channel Title" };
-constexpr int unityGain { 25856 };
 constexpr FChangeMessage channelsChanged { 1 };
+// The user cannot remove the mixer; the effects device is not listed either.
+constexpr std::uint32_t mixerEntryFlags { PDeviceDescription::fixedFlag };
+constexpr std::uint32_t effectsEntryFlags { PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag };
+
+ZSPMixerDevice* theMixer { nullptr };
+
+const FInitializer mixerStartUp(&ZSPMixerDevice::startUp, ZSPMixerDevice::startUpHookName,
+                                ZSPMixerDevice::startUpPredecessor);
+const FTerminator mixerShutDown(&ZSPMixerDevice::shutDown, ZSPMixerDevice::startUpHookName);
 
 }  // namespace
 
-ZSPMixerDevice::ZSPMixerDevice()
-    : PMixerDevice(deviceName), selectedChannelValue(new ZSPChannelValue(this)), masterGainValue(new ZSPVolumeValue) {
-    selectedChannelValue->setClient(this, selectedChannelTag);
-    masterGainValue->setClient(this, masterGainTag);
-    masterGainValue->setValue(unityGain);
+ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName) {
+    makeValues();
+    bindValues(this);
+    connectHost();
 }
 
+// A fixed device cannot leave the studio: the studio keeps the effects device to its own end.
 ZSPMixerDevice::~ZSPMixerDevice() {
-    selectedChannelValue->setClient(nullptr, 0);
-    masterGainValue->setClient(nullptr, 0);
+    bindValues(nullptr);
+    if (idleRegistered)
+        if (UController* controller = UController::get()) controller->removeIdleTask(this);
 }
 
-UValue* ZSPMixerDevice::getParameter(std::int32_t id) const {
-    if (id == selectedChannelTag) return selectedChannelValue.get();
-    if (id == masterGainTag) return masterGainValue.get();
-    return nullptr;
+ZSPMixerDevice* ZSPMixerDevice::global() {
+    return theMixer;
 }
 
-void ZSPMixerDevice::update(CmObject* sender, FChangeMessage message) {
-    if (sender == selectedChannelValue.get()) {
-        setModified();
-        if (ZSPChannel* channel = channelAt(selectedChannelValue->getValue())) selectChannel(channel);
-        return;
+bool ZSPMixerDevice::startUp() {
+    if (theMixer != nullptr) return true;
+    theMixer = new ZSPMixerDevice;
+    if (PStudio* studio = PStudio::get()) studio->addDevice(theMixer, mixerEntryFlags);
+    if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
+        FDefaults* section = pool->getSection(defaultsSection, 0);
+        if (section != nullptr && section->isEmpty()) {
+            section->setInt(meterHoldKey, 0);
+            section->setInt(meterFastKey, 0);
+        }
     }
-    PMixerDevice::update(sender, message);
+    return true;
+}
+
+// The studio keeps the device it was given; the global's own reference goes here.
+bool ZSPMixerDevice::shutDown() {
+    if (ZSPMixerDevice* mixer = std::exchange(theMixer, nullptr)) mixer->release();
+    return true;
+}
+
+void ZSPMixerDevice::connectHost() {
+    if (fxDevice) return;
+    fxDevice.reset(ZSPHostLink::current().createEffectsDevice());
+    if (PStudio* studio = PStudio::get(); studio != nullptr && fxDevice)
+        studio->addDevice(fxDevice.get(), effectsEntryFlags);
+}
+
+bool ZSPMixerDevice::activate() {
+    if (UController* controller = UController::get()) {
+        controller->addIdleTask(this);
+        idleRegistered = true;
+    }
+    enableChannelMeters(true);
+    if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
+        std::int32_t stored = 0;
+        if (pool->readInt(defaultsSection, meterHoldKey, stored)) meterHoldValue->setValue(stored != 0);
+        if (pool->readInt(defaultsSection, meterFastKey, stored)) meterFastValue->setValue(stored != 0);
+    }
+    meterFallRate = meterFastValue->getValue() != 0 ? fastMeterFall : slowMeterFall;
+    return true;
+}
+
+bool ZSPMixerDevice::deactivate() {
+    if (UController* controller = UController::get(); controller != nullptr && idleRegistered)
+        controller->removeIdleTask(this);
+    idleRegistered = false;
+    enableChannelMeters(false);
+    VE_setParamFeeder(nullptr);
+    if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
+        pool->setInt(defaultsSection, meterHoldKey, meterHoldValue->getValue());
+        pool->setInt(defaultsSection, meterFastKey, meterFastValue->getValue());
+    }
+    return true;
+}
+
+void ZSPMixerDevice::enableChannelMeters(bool on) {
+    channelMeterUsers += on ? 1 : -1;
+}
+
+void ZSPMixerDevice::enableOutputMeters(bool on) {
+    outputMeterUsers += on ? 1 : -1;
+}
+
+void ZSPMixerDevice::setLoadMeasurement(bool on) {
+    loadMeasurementOn = on;
+    VE_SetTimetest(on);
+}
+
+CmObject* ZSPMixerDevice::openWindow(int kind) {
+    if (kind != channelSettingsWindow) return nullptr;
+    ZSPChannel* channel = getSelectedChannel(0);
+    return channel != nullptr ? channel->openWindow(0) : nullptr;
+}
+
+CmObject* ZSPMixerDevice::openPanel(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(panels))) return nullptr;
+    return openWindow(panels[index].window);
 }
 
 int ZSPMixerDevice::countSubmixerChannels() const {
@@ -65,16 +154,10 @@ ZSPChannel* ZSPMixerDevice::createChannel(int routingWord, bool group, bool ster
     if (!group) channel->setKind(ZSPChannel::audioKind);
     channel->setPositionNumber(static_cast<std::uint32_t>(routingWord));
     insertChannelSorted(channel);
-    if (!group) {
+    if (group)
+        nameNewGroupChannel(channel);
+    else
         ++audioChannelCount;
-    } else {
-        int groups = 0;
-        for (int i = 0; i < getNumChannels(); ++i)
-            if (channelAt(i)->getKind() & ZSPChannel::submixerKind) ++groups;
-        char name[64] {};
-        std::snprintf(name, sizeof name, "%s %02d", getTranslatedString(&groupChannelTitle), groups);
-        channel->setName(name);
-    }
     if (ZSPChannel* first = channelAt(0)) {
         first->getParameter(ZSPChannel::selectId)->setValue(1);
         selectedChannelValue->setValue(0);
@@ -84,10 +167,21 @@ ZSPChannel* ZSPMixerDevice::createChannel(int routingWord, bool group, bool ster
     return channel;
 }
 
+void ZSPMixerDevice::nameNewGroupChannel(ZSPChannel* channel) {
+    int groups = 0;
+    for (int i = 0; i < getNumChannels(); ++i)
+        if (channelAt(i)->getKind() & ZSPChannel::submixerKind) ++groups;
+    char name[64] {};
+    std::snprintf(name, sizeof name, "%s %02d", getTranslatedString(&groupChannelTitle), groups);
+    channel->setName(name);
+}
+
 bool ZSPMixerDevice::removeChannel(ZSPChannel* channel) {
     const int position = indexOfChannel(channel);
     if (position < 0) return true;
     if (!(channel->getKind() & ZSPChannel::submixerKind)) --audioChannelCount;
+    eqBeforeAllOff.erase(channel);
+    savedReads.erase(channel);
     PDevice::removeChannel(position);
     changed(channelsChanged);
     return true;
@@ -127,10 +221,6 @@ ZSPChannel* ZSPMixerDevice::channelAt(int position) const {
 void ZSPMixerDevice::getChannelName(int position, CmText& text) const {
     const ZSPChannel* channel = channelAt(position);
     text.assign(channel != nullptr ? channel->getNameText().getChars() : "");
-}
-
-bool ZSPMixerDevice::idleTick() {
-    return getNeedsSort() && sortChannels();
 }
 
 int ZSPMixerDevice::handleMessage(FMessage* message) {

@@ -1,16 +1,26 @@
 #pragma once
 
 // The studio device that stands for the engine's mixer: it creates, lists, sorts and
-// selects the engine mixer channels within the engine's channel limits and runs the
-// mixer's idle tick.
+// selects the engine mixer channels within the engine's channel limits, holds the
+// mixer-wide values (master gain, send- and master-effect controls, meter options, the
+// load display, global automation Read and Write), resets the whole mixer, and runs the
+// mixer's idle tick. One instance lives from the start-up hook to program end.
 
+#include "collect/FLock.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PEventQueueLocked.h"
 #include "devices/PMixerDevice.h"
+#include "zspmixer/ChannelMask.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 
+class PDevice;
+class UIntValue;
 class ZSPChannel;
 class ZSPChannelValue;
+class ZSPFxOutputBusValue;
 class ZSPVolumeValue;
 
 class ZSPMixerDevice : public PMixerDevice {
@@ -18,23 +28,114 @@ class ZSPMixerDevice : public PMixerDevice {
 
     static constexpr const char* deviceName { "ZSP Mixer" };
     static constexpr const char* newChannelName { "Audio" };
+    static constexpr const char* startUpHookName { "ZSPMixerDevice" };
+    static constexpr const char* startUpPredecessor { "UDrawDevice" };
+    static constexpr const char* defaultsSection { "ZSPMixerDevice" };
+    static constexpr const char* meterHoldKey { "Meter Hold" };
+    static constexpr const char* meterFastKey { "Meter Fast" };
+    static constexpr const char* resetAllQuestion { "Are you sure you want to reset all ZSP?" };
     static constexpr int maxAudioChannels { 502 };
     static constexpr int maxSubmixerChannels { 128 };
     static constexpr int idleMessage { 1000 };
-    static constexpr std::int32_t selectedChannelTag { 4000 };
-    static constexpr std::int32_t masterGainTag { 5007 };
+    static constexpr int effectSlots { 8 };
+    static constexpr int stateSetChannels { 630 };
+    static constexpr int unityGain { 25856 };
+    // In 1/32767 of full scale per millisecond.
+    static constexpr int fastMeterFall { 52 };
+    static constexpr int slowMeterFall { 26 };
+    static constexpr int overloadHoldTicks { 20 };
+    static constexpr int defaultMeterHoldMilliseconds { 3000 };
+
+    // Value tags.
+    enum : std::int32_t {
+        selectedChannelTag = 4000,
+        mixerOptionTag = 4096,
+        sendEffectsTag = 4097,
+        masterEffectsTag = 4098,
+        copyTag = 4101,
+        pasteTag = 4102,
+        resetChannelTag = 4103,
+        resetAllTag = 4105,
+        meterFastTag = 4106,
+        meterHoldTag = 4107,
+        exportTag = 4108,
+        masterFlagTag = 4109,
+        sendEffectOutputBusFirstTag = 4111,
+        masterGainTag = 5007,
+        loadBTag = 5008,
+        loadATag = 5009,
+        overloadLampBTag = 5010,
+        overloadLampATag = 5011,
+        masterEffectSoloFirstTag = 5012,
+        masterEffectActiveFirstTag = 5020,
+        masterEffectsBypassTag = 5028,
+        sendEffectActiveFirstTag = 5036,
+        eqAllTag = 5044,
+        ditherOnTag = 5045,
+        ditherEditTag = 5046,
+        readAllTag = 5101,
+        writeAllTag = 5102,
+        sendEffectInputLevelFirstTag = 0x4D465830,  // MFX0
+        outputVolumeFirstTag = 0x4D564C30,  // MVL0
+    };
+
+    // The windows openWindow makes.
+    enum Window : int {
+        mixerWindow = 1000,
+        sendEffectsWindow = 1001,
+        masterEffectsWindow = 1002,
+        outputsWindow = 1003,
+        masterWindow = 1004,
+        performanceWindow = 1005,
+        inputsWindow = 1006,
+        instrumentsWindow = 1009,
+        channelSettingsWindow = 1010,
+    };
+
+    struct Panel {
+        const char* name;
+        int window;
+    };
+    // The device panels, in the order they are offered.
+    static constexpr Panel panels[] {
+        { "ZSP Mixer", mixerWindow },
+        { "ZSP Channel Settings", channelSettingsWindow },
+        { "ZSP Send Effects", sendEffectsWindow },
+        { "ZSP Master Effects", masterEffectsWindow },
+        { "ZSP Outputs", outputsWindow },
+        { "ZSP Inputs", inputsWindow },
+        { "ZSP Performance", performanceWindow },
+        { "ZSP Instruments", instrumentsWindow },
+    };
 
     ZSPMixerDevice();
     ZSPMixerDevice(const ZSPMixerDevice&) = delete;
     ZSPMixerDevice& operator=(const ZSPMixerDevice&) = delete;
     ~ZSPMixerDevice() override;
 
-    // The selection value picks the channel at its position.
+    // The mixer of the program; null before the start-up hook and after the end.
+    static ZSPMixerDevice* global();
+    // The start-up hook: the device into the global and the studio, the defaults keys made.
+    static bool startUp();
+    static bool shutDown();
+
+    // Every change marks the device modified, then the value's reaction.
     void update(CmObject* sender, FChangeMessage message) override;
     // The idle tick (1000); other messages answer 0.
     int handleMessage(FMessage* message) override;
-    // No mixer windows yet.
-    CmObject* openWindow(int /*kind*/) override { return nullptr; }
+    // The channel settings window of the first selected channel; the other windows are not made here.
+    CmObject* openWindow(int kind) override;
+    // Registers the idle task and a channel-meter user, and reads the meter options.
+    bool activate() override;
+    // The reverse, storing the meter options.
+    bool deactivate() override;
+    bool reactivate(std::intptr_t) override { return true; }
+    // The whole mixer to its defaults.
+    void refreshParameters() override { resetAll(); }
+    // Master gain, then the output volumes, then the send-effect input levels.
+    int getNumParameters() const override;
+    std::int32_t getParameterId(int index) const override;
+    bool getParameterName(std::int32_t id, CmText& name) const override;
     UValue* getParameter(std::int32_t id) const override;
 
     // The routing word is the engine channel number; null when the engine's limits are reached.
@@ -47,13 +148,113 @@ class ZSPMixerDevice : public PMixerDevice {
     int indexOfChannel(const ZSPChannel* channel) const;
     void getChannelName(int position, CmText& text) const;
     ZSPChannel* channelAt(int position) const;
-    // Runs the idle tick's work; true when the channel order changed.
-    bool idleTick();
     int getAudioChannelCount() const { return audioChannelCount; }
     int countSubmixerChannels() const;
 
+    // The plug-in host's effects device joins the studio once the host is there.
+    void connectHost();
+    PDevice* getEffectsDevice() const { return fxDevice.get(); }
+    // Counted users of the channel and output meters.
+    void enableChannelMeters(bool on);
+    void enableOutputMeters(bool on);
+    int getChannelMeterUsers() const { return channelMeterUsers; }
+    int getOutputMeterUsers() const { return outputMeterUsers; }
+    void setLoadMeasurement(bool on);
+    int getMeterFallRate() const { return meterFallRate; }
+    // Read and Write of the device to whether any of the effects device's or a channel's is on.
+    void refreshReadWriteAll();
+    // Around a mixdown: false saves and clears every Read switch (channels, device, effects
+    // device), true puts the saved ones back.
+    void setAutomationReadEnabled(bool enabled);
+    // Off bypasses every channel's EQ, remembering each; on gives each its own back.
+    void setEqAll(bool on);
+    // Every channel, effect and mixer value to its defaults.
+    void resetAll();
+    bool isResetPending() const { return resetPending; }
+    // The panel's window through openWindow; null for an unknown index.
+    CmObject* openPanel(int index);
+
+    // Runs the idle tick's work; true when the channel order changed.
+    bool idleTick();
+    // Guards the parameter queues against the engine's feeder.
+    FLock& getLock() { return deviceLock; }
+    PEventQueueLocked& getRampQueue() { return rampQueue; }
+    PEventQueue& getScheduledQueue() { return scheduledQueue; }
+
+protected:
+    // Asks before the whole mixer is reset; true unless the user said no.
+    virtual bool confirmResetAll();
+    // The engine's two loads and overload flags (bit 0 A, bit 1 B).
+    virtual int readActivity(float& loadA, float& loadB);
+    // A steady clock in milliseconds.
+    virtual std::int64_t tickCount() const;
+
 private:
+    void makeValues();
+    void bindValues(CmObject* client);
+    UValue* taggedValue(std::int32_t tag) const;
+    UValue* effectValue(std::int32_t tag) const;
+    void onValueChanged(UValue* value);
+    void resetSelectedChannel();
+    void askResetAll();
+    void clearPeakHolds();
+    void setReadAll(bool on);
+    void setWriteAll(bool on);
+    void readLoads();
+    void updateOverloadLamp(int& countdown, UValue& lamp);
+    void nameNewGroupChannel(ZSPChannel* channel);
+    bool runPendingReset();
+
     int audioChannelCount { 0 };
+    int overloadHoldB { 0 };
+    int overloadHoldA { 0 };
+    std::array<ChannelMask, 3> channelStateSets { ChannelMask(stateSetChannels), ChannelMask(stateSetChannels),
+                                                  ChannelMask(stateSetChannels) };
+    int channelMeterUsers { 0 };
+    int outputMeterUsers { 0 };
+    int meterFallRate { slowMeterFall };
+    int meterHoldMilliseconds { defaultMeterHoldMilliseconds };
+    std::int64_t nextHoldResetTick { 0 };
+    bool loadMeasurementOn { false };
+    bool resetPending { false };
+    bool dontAskReset { false };
+    bool idleRegistered { false };
+    FLock deviceLock;
+    // The ramps the engine's feeder plays, and the events that wait for the idle tick.
+    PEventQueueLocked rampQueue;
+    PEventQueue scheduledQueue;
+    FSharedHolder<PDevice> fxDevice;
+    // The Read switches setAutomationReadEnabled took away.
+    std::map<const PController*, bool> savedReads;
+    // The EQ Master Bypass each channel had before the EQ of all was switched off.
+    std::map<const ZSPChannel*, bool> eqBeforeAllOff;
+
     FSharedHolder<ZSPChannelValue> selectedChannelValue;
+    FSharedHolder<UValue> mixerOption;
+    FSharedHolder<UValue> sendEffectsButton;
+    FSharedHolder<UValue> masterEffectsButton;
+    FSharedHolder<UValue> copyButton;
+    FSharedHolder<UValue> pasteButton;
+    // One value under two tags: it resets the selected channel or the whole mixer.
+    FSharedHolder<UValue> resetButton;
+    FSharedHolder<UValue> meterFastValue;
+    FSharedHolder<UValue> meterHoldValue;
+    FSharedHolder<UValue> exportButton;
+    FSharedHolder<UValue> masterFlagValue;
     FSharedHolder<ZSPVolumeValue> masterGainValue;
+    FSharedHolder<UIntValue> loadValueB;
+    FSharedHolder<UIntValue> loadValueA;
+    FSharedHolder<UValue> overloadLampB;
+    FSharedHolder<UValue> overloadLampA;
+    FSharedHolder<UValue> masterEffectsBypassValue;
+    FSharedHolder<UValue> eqAllValue;
+    FSharedHolder<UValue> ditherOnValue;
+    FSharedHolder<UValue> ditherEditValue;
+    FSharedHolder<UValue> readAllValue;
+    FSharedHolder<UValue> writeAllValue;
+    std::array<FSharedHolder<UIntValue>, effectSlots> sendEffectInputLevel;
+    std::array<FSharedHolder<ZSPFxOutputBusValue>, effectSlots> sendEffectOutputBus;
+    std::array<FSharedHolder<UValue>, effectSlots> sendEffectActive;
+    std::array<FSharedHolder<UValue>, effectSlots> masterEffectSolo;
+    std::array<FSharedHolder<UValue>, effectSlots> masterEffectActive;
 };

@@ -129,6 +129,22 @@ TEST_F(PannerList, AStereoChannelRoutesBothHalvesAndDetachingClearsThem) {
     EXPECT_EQ(list.indexOfChannel(channel), -1);
 }
 
+TEST_F(PannerList, APluginInstanceNamesTheChannelItPansFor) {
+    offer(stereoPanner);
+    offer(monoPanner);
+    PChannel* other = new PChannel("Ch 7", nullptr, 0);
+    ASSERT_EQ(list.attachChannel(channel, 4, false, 0), AOpXYZ::attachedMultiOutput);
+    ASSERT_EQ(list.attachChannel(other, 7, false, 1), AOpXYZ::attachedMonoOutput);
+    EXPECT_EQ(list.channelOfPlugin(list.instanceOf(channel)->getEffect()), channel);
+    EXPECT_EQ(list.channelOfPlugin(list.instanceOf(other)->getEffect()), other);
+    EXPECT_EQ(list.channelOfPlugin(nullptr), nullptr);
+    ZspEffect unused {};
+    EXPECT_EQ(list.channelOfPlugin(&unused), nullptr);
+    list.detachChannel(other);
+    EXPECT_EQ(list.channelOfPlugin(pannerRecord(monoPanner)), nullptr);
+    other->release();
+}
+
 TEST_F(PannerList, AOneInputInstanceFeedsBothSidesFromItsInput) {
     offer(monoPanner);
     EXPECT_EQ(list.attachChannel(channel, 2, false, 0), AOpXYZ::attachedMonoOutput);

@@ -18,6 +18,7 @@ UScale::UScale(const UScale& other)
       firstUserInt(other.firstUserInt),
       secondUserInt(other.secondUserInt),
       defaultSize(other.defaultSize),
+      count(other.count),
       factor(other.factor),
       minimumFactor(other.minimumFactor),
       maximumFactor(other.maximumFactor),

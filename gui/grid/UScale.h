@@ -68,6 +68,10 @@ class UScale : public FShared {
     // within or before a sized item, false past the last one.
     virtual bool getItemAt(int position, int& count) const;
 
+    // The number of rows the scale stacks (the rows of a range selection); 0 until set.
+    virtual int getCount() const { return count; }
+    virtual void setCount(int rows) { count = rows < 0 ? 0 : rows; }
+
     // Conversions, truncated toward zero.
     virtual int toUnits(double pixels) const;
     virtual int toUnits(int pixels) const { return toUnits(static_cast<double>(pixels)); }
@@ -85,6 +89,7 @@ private:
     int firstUserInt { 0 };
     int secondUserInt { 0 };
     int defaultSize { initialDefaultSize };
+    int count { 0 };
     double factor { 1.0 };
     double minimumFactor { 1.0 };
     double maximumFactor { 1.0 };

@@ -1,0 +1,5 @@
+#include "timeedit/PTimeScaleValue.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(PTimeScaleValue, UIntValue, 0)

@@ -1,0 +1,150 @@
+// The time editor in a real window: the SDL backend on an Xvfb server of the
+// suite's own, driven by xdotool as a user would, with screenshots (ImageMagick's
+// import) kept beside the test for a look.
+
+#include "collect/FDependencies.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GCommandManager.h"
+#include "gui/tests/SdlScreenFixture.h"
+#include "gui/values/UScrollValue.h"
+#include "gui/views/UScrollView.h"
+#include "testsupport/RunCommand.h"
+#include "timeedit/PTimeEditor.h"
+#include "timeedit/PTimeScale.h"
+#include "timeedit/tests/TimeEditorFixture.h"
+
+#include <string>
+
+using testsupport::runCommand;
+
+namespace {
+
+// Keys go to the command table, as the program's application sends them.
+class KeyedTimeEditor : public PTimeEditor {
+public:
+    using PTimeEditor::PTimeEditor;
+    bool keyDown(const UKeyCode& key) override {
+        GCommandManager* table = GCommandManager::getGlobal();
+        if (table && table->executeKey(key)) return true;
+        return PTimeEditor::keyDown(key);
+    }
+};
+
+std::string at(const UPoint& point) {
+    return std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
+std::string screenshot(const std::string& name) {
+    runCommand("import -window root " + name + " 2>&1");
+    return runCommand("identify -format '%wx%h' " + name + " 2>/dev/null");
+}
+
+// A pane of 503 by 500 client pixels over a view 100 s long and 2000 pixels high.
+class TimeEditorScreenPeerTest : public SdlScreenFixture {
+protected:
+    void SetUp() override {
+        SdlScreenFixture::SetUp();
+        processor.reset(new GActionProcessor);
+        GActionProcessor::setApplicationProcessor(processor.get());
+        PTimeEditor::registerKeyCommands();
+        transport = std::make_unique<TGTransport>();
+        editor = new KeyedTimeEditor(URect(20, 20, 620, 640), 0);
+        editor->setTitle("Time Editor Peer");
+        editor->setSize(UPoint(560, 600));
+        editor->createTimeScale(URect(10, 40, 10 + 507, 40 + 504));
+        view = new SpanView(URect(0, 0, 100, 2000), 100.0);
+        editor->installTimeView(view, URect(0, 0, 507, 504),
+                                PTimeEditor::horizontalBarInstall | PTimeEditor::verticalBarInstall);
+        editor->attachTimeContext();
+        editor->show();
+        ASSERT_TRUE(pumpUntil([] {
+            return !runCommand("xdotool search --onlyvisible --name '^Time Editor Peer$' 2>/dev/null").empty();
+        }));
+        ASSERT_TRUE(editor->setVisibleRange(seconds(0.0), seconds(10.0), true));
+        pumpFor(300);
+    }
+    void TearDown() override {
+        SdlScreenFixture::TearDown();
+        GActionProcessor::setApplicationProcessor(nullptr);
+        processor.reset();
+        transport.reset();
+    }
+    UScrollView* pane() const { return editor->getContentPane(); }
+    int horizontal() const { return pane()->getHorizontalScrollValue()->getValue(); }
+    int vertical() const { return pane()->getVerticalScrollValue()->getValue(); }
+    UPoint onScreen(int x, int y) const {
+        UPoint point(x, y);
+        pane()->localToScreen(point);
+        return point;
+    }
+
+    FSharedHolder<GActionProcessor> processor;
+    std::unique_ptr<TGTransport> transport;
+    PTimeEditor* editor { nullptr };
+    SpanView* view { nullptr };
+};
+
+TEST_F(TimeEditorScreenPeerTest, WheelAndShiftWheelScrollAFifthOfThePane) {
+    ASSERT_EQ(pane()->getHeight(), 500);
+    ASSERT_EQ(pane()->getWidth(), 503);
+    const std::string target = at(onScreen(200, 200));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + target + " sleep 0.3 click 5 sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return vertical() == 100; })) << vertical();
+    ASSERT_TRUE(runBeside("xdotool mousemove " + target + " sleep 0.2 click 4 sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return vertical() == 0; })) << vertical();
+    pane()->getHorizontalScrollValue()->userSetValue(300);
+    pumpFor(200);
+    ASSERT_TRUE(
+        runBeside("xdotool mousemove " + target + " sleep 0.2 keydown shift sleep 0.2 click 5 sleep 0.2 keyup shift"));
+    ASSERT_TRUE(pumpUntil([&] { return horizontal() == 200; })) << horizontal();
+    pumpFor(300);
+    EXPECT_EQ(screenshot("time-editor-wheel.png"), "1024x768");
+    EXPECT_EQ(view->getFrame().left, -200);
+    // The SDL window shows the pixels a scroll moved only after the next
+    // paint of that area; this second picture is the pane painted whole.
+    editor->invalidate();
+    pumpFor(300);
+    EXPECT_EQ(screenshot("time-editor-wheel-repainted.png"), "1024x768");
+    TTime start;
+    TTime end;
+    editor->getVisibleRange(start, end);
+    EXPECT_NEAR(start.getValue(), 200 * editor->getTimeScale()->getZoom(), 1e-9)
+        << "the visible range follows the scroll";
+}
+
+TEST_F(TimeEditorScreenPeerTest, TheZoomKeysStepTheZoom) {
+    const double before = editor->getTimeScale()->getZoom();
+    ASSERT_TRUE(runBeside("xdotool search --onlyvisible --name '^Time Editor Peer$' windowfocus --sync sleep 0.3 "
+                          "key h sleep 0.5"));
+    ASSERT_TRUE(pumpUntil([&] { return editor->getTimeScale()->getZoom() < before; }));
+    EXPECT_NEAR(editor->getTimeScale()->getZoom(), before / 1.2, before * 1e-6);
+    pumpFor(400);
+    EXPECT_EQ(screenshot("time-editor-zoomed-in.png"), "1024x768");
+    ASSERT_TRUE(runBeside("xdotool key g sleep 0.3 key g sleep 0.5"));
+    ASSERT_TRUE(pumpUntil([&] { return editor->getTimeScale()->getZoom() > before; }));
+    EXPECT_NEAR(editor->getTimeScale()->getZoom(), before * 1.2, before * 1e-5);
+    pumpFor(400);
+    EXPECT_EQ(screenshot("time-editor-zoomed-out.png"), "1024x768");
+}
+
+// The cursor line walks right and the page turns 49 columns before the right
+// edge of a 503-pixel pane (a tenth of it, less one).
+TEST_F(TimeEditorScreenPeerTest, TheCursorIsFollowedPageByPage) {
+    URect visible;
+    ASSERT_TRUE(view->getVisibleClientRect(visible));
+    const int margin = visible.getWidth() / 10 - 1;
+    double time = 0.0;
+    for (; horizontal() == 0 && time < 20.0; time += 0.05) {
+        editor->followPosition(seconds(time));
+        pumpFor(10);
+        if (std::abs(time - 2.5) < 1e-9) EXPECT_EQ(screenshot("time-editor-cursor.png"), "1024x768");
+    }
+    const int turnedAt = editor->getCursorColumn();
+    EXPECT_GT(turnedAt, visible.right - margin);
+    EXPECT_LE(turnedAt - 5, visible.right - margin) << "the page turns as soon as the margin is passed";
+    EXPECT_EQ(horizontal(), turnedAt - margin);
+    pumpFor(300);
+    EXPECT_EQ(screenshot("time-editor-page-turned.png"), "1024x768");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "zspinterfaces/AMixerHostLink.h"
+
+#include "collect/FInitializer.h"
+#include "collect/FTerminator.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AHostBusses.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPMixerDevice.h"
+
+namespace {
+
+AMixerHostLink programLink;
+
+const FInitializer linkStartUp(&AMixerHostLink::startUp, AMixerHostLink::startUpHookName,
+                               ZSPMixerDevice::startUpHookName);
+const FTerminator linkShutDown(&AMixerHostLink::shutDown, AMixerHostLink::startUpHookName);
+
+AHostBusses* busses() {
+    return AHostBusses::global();
+}
+
+AFxManager* manager() {
+    return AFxManager::global();
+}
+
+ANEffect* insertOf(int channel, int slot) {
+    return manager() != nullptr ? manager()->getInsertEffect(channel, slot) : nullptr;
+}
+
+}  // namespace
+
+bool AMixerHostLink::startUp() {
+    install(&programLink);
+    if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->connectHost();
+    return true;
+}
+
+bool AMixerHostLink::shutDown() {
+    if (&current() == &programLink) install(nullptr);
+    return true;
+}
+
+int AMixerHostLink::countOutputChoices() const {
+    return busses() != nullptr ? busses()->countOutputTargets() : 0;
+}
+
+std::int32_t AMixerHostLink::outputIdFromIndex(int index) const {
+    return busses() != nullptr ? busses()->getTargetCode(index) : index;
+}
+
+int AMixerHostLink::outputIndexFromId(std::int32_t id) const {
+    return busses() != nullptr ? busses()->getTargetFromCode(id) : id;
+}
+
+std::string AMixerHostLink::getOutputChoiceName(int index, bool pairName) const {
+    std::string name;
+    if (busses() == nullptr || !busses()->getOutputTargetName(index, name, pairName)) name.clear();
+    return name;
+}
+
+bool AMixerHostLink::isOutputChoiceAllowed(int channel, int index) const {
+    return busses() == nullptr || busses()->canRouteOutput(channel, index);
+}
+
+int AMixerHostLink::countSendChoices() const {
+    return busses() != nullptr ? busses()->countSendTargets() : 0;
+}
+
+std::int32_t AMixerHostLink::sendIdFromIndex(int index) const {
+    return busses() != nullptr ? busses()->getSendTargetCode(index) : index;
+}
+
+int AMixerHostLink::sendIndexFromId(std::int32_t id) const {
+    return busses() != nullptr ? busses()->getSendTargetFromCode(id) : id;
+}
+
+std::string AMixerHostLink::getSendChoiceName(int index) const {
+    std::string name;
+    if (busses() == nullptr || !busses()->getSendTargetName(index, name)) name.clear();
+    return name;
+}
+
+bool AMixerHostLink::isSendChoiceAllowed(int channel, int index) const {
+    return busses() == nullptr || busses()->canRouteSend(channel, index);
+}
+
+int AMixerHostLink::countActiveInputs() const {
+    return busses() != nullptr ? busses()->countActiveInputs() : 0;
+}
+
+// The index-th input in use, by its driver port.
+std::string AMixerHostLink::getInputName(int index) const {
+    if (busses() == nullptr || index < 0) return {};
+    for (int port = 0; port < busses()->getInputPortCount(); ++port)
+        if (busses()->isInputActive(port) && index-- == 0) return busses()->getInputName(port);
+    return {};
+}
+
+int AMixerHostLink::countActiveOutputs() const {
+    return busses() != nullptr ? busses()->countActiveOutputs() : 0;
+}
+
+std::string AMixerHostLink::getOutputPairName(int position, bool pairName) const {
+    std::string name;
+    if (busses() == nullptr) return name;
+    if (!busses()->getOutputName(position, name, pairName)) busses()->getDriverOutputName(position, name, true);
+    return name;
+}
+
+bool AMixerHostLink::isSubmixerBusStereo(int submixer) const {
+    return busses() != nullptr && busses()->isSubmixerStereo(submixer);
+}
+
+void AMixerHostLink::nameSubmixerBus(int submixer, const std::string& name) {
+    if (busses() != nullptr && busses()->getSubmixerChannel(submixer) != nullptr)
+        busses()->renameSubmixerChannel(submixer, name);
+}
+
+std::string AMixerHostLink::getPluginName(int pluginIndex) const {
+    std::int32_t kind = 0;
+    std::string name;
+    std::string folder;
+    if (manager() == nullptr || !manager()->getPluginInfo(pluginIndex, kind, name, folder)) name.clear();
+    return name;
+}
+
+int AMixerHostLink::setInsertEffect(int channel, int slot, int pluginIndex) {
+    return manager() != nullptr ? manager()->setInsertEffect(channel, slot, pluginIndex) : 0;
+}
+
+int AMixerHostLink::getInsertEffect(int channel, int slot) const {
+    const ANEffect* effect = insertOf(channel, slot);
+    return effect != nullptr ? effect->getPluginIndex() : -1;
+}
+
+void AMixerHostLink::setInsertActive(int channel, int slot, bool on) {
+    if (ANEffect* effect = insertOf(channel, slot)) effect->setActive(on);
+}
+
+bool AMixerHostLink::isInsertActive(int channel, int slot) const {
+    const ANEffect* effect = insertOf(channel, slot);
+    return effect != nullptr && effect->isActive();
+}
+
+bool AMixerHostLink::anyInsertOn(int channel) const {
+    return manager() != nullptr && manager()->anyEffectOn(AFxManager::groupChannelInserts, channel);
+}
+
+void AMixerHostLink::removeAllEffects() {
+    if (manager() != nullptr) manager()->removeAllEffects(true);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The engine mixer's view of the plug-in host: routing choices, input and output names
+// from the program's host busses; plug-in names and channel inserts from the program's
+// plug-in manager. Installed by its start-up hook, after the mixer device's.
+
+#include "zspmixer/ZSPHostLink.h"
+
+class AMixerHostLink : public ZSPHostLink {
+public:
+    static constexpr const char* startUpHookName { "AMixerHostLink" };
+
+    int countOutputChoices() const override;
+    std::int32_t outputIdFromIndex(int index) const override;
+    int outputIndexFromId(std::int32_t id) const override;
+    std::string getOutputChoiceName(int index, bool pairName) const override;
+    bool isOutputChoiceAllowed(int channel, int index) const override;
+    int countSendChoices() const override;
+    std::int32_t sendIdFromIndex(int index) const override;
+    int sendIndexFromId(std::int32_t id) const override;
+    std::string getSendChoiceName(int index) const override;
+    bool isSendChoiceAllowed(int channel, int index) const override;
+    // Inputs are counted among those in use.
+    int countActiveInputs() const override;
+    std::string getInputName(int index) const override;
+    int countActiveOutputs() const override;
+    std::string getOutputPairName(int position, bool pairName) const override;
+    bool isSubmixerBusStereo(int submixer) const override;
+    void nameSubmixerBus(int submixer, const std::string& name) override;
+
+    std::string getPluginName(int pluginIndex) const override;
+    int setInsertEffect(int channel, int slot, int pluginIndex) override;
+    int getInsertEffect(int channel, int slot) const override;
+    void setInsertActive(int channel, int slot, bool on) override;
+    bool isInsertActive(int channel, int slot) const override;
+    bool anyInsertOn(int channel) const override;
+    void removeAllEffects() override;
+
+    // The start-up hook: installs the program's link and gives the mixer device its host.
+    static bool startUp();
+    static bool shutDown();
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+// What the engine mixer needs of the plug-in host, which sits above it: the routing
+// choices of the host busses (outputs, inputs, sends, output pairs), the plug-in names,
+// the channel insert slots and their parameter values, the effects device and the
+// mixer-wide resets. The plug-in host installs its link at start; without one the mixer
+// sees no busses, no plug-ins and no inserts.
+
+#include <cstdint>
+#include <string>
+
+class PDevice;
+class UValue;
+
+class ZSPHostLink {
+public:
+    virtual ~ZSPHostLink() = default;
+
+    // Output choices: every output port and further target counts once; ids are the
+    // engine's packed routing ids (routing type in the top byte).
+    virtual int countOutputChoices() const { return 0; }
+    virtual std::int32_t outputIdFromIndex(int index) const { return index; }
+    virtual int outputIndexFromId(std::int32_t id) const { return id; }
+    // Empty when the choice has no name; a pair's name leaves out the side of the port.
+    virtual std::string getOutputChoiceName(int /*index*/, bool /*pairName*/) const { return {}; }
+    virtual bool isOutputChoiceAllowed(int /*channel*/, int /*index*/) const { return true; }
+    // Send choices: the effect busses first, then ports and further targets.
+    virtual int countSendChoices() const { return 0; }
+    virtual std::int32_t sendIdFromIndex(int index) const { return index; }
+    virtual int sendIndexFromId(std::int32_t id) const { return id; }
+    virtual std::string getSendChoiceName(int /*index*/) const { return {}; }
+    virtual bool isSendChoiceAllowed(int /*channel*/, int /*index*/) const { return true; }
+    // Inputs and output ports in use.
+    virtual int countActiveInputs() const { return 0; }
+    virtual std::string getInputName(int /*index*/) const { return {}; }
+    virtual int countActiveOutputs() const { return 0; }
+    virtual std::string getOutputPairName(int /*position*/, bool /*pairName*/) const { return {}; }
+    // A submixer's host bus is a stereo bus.
+    virtual bool isSubmixerBusStereo(int /*submixer*/) const { return false; }
+    // Names a submixer's host bus.
+    virtual void nameSubmixerBus(int /*submixer*/, const std::string& /*name*/) { }
+
+    // Plug-ins: the name of the found plug-in, empty when there is none.
+    virtual std::string getPluginName(int /*pluginIndex*/) const { return {}; }
+
+    // Channel insert slots (engine channel, slot 0..3). Placing -1 empties the slot;
+    // answers 1 placed or emptied, 0 nothing placed, -1 refused.
+    virtual int setInsertEffect(int /*channel*/, int /*slot*/, int /*pluginIndex*/) { return 0; }
+    // The plug-in index in the slot, -1 when empty.
+    virtual int getInsertEffect(int /*channel*/, int /*slot*/) const { return -1; }
+    // Switches the slot's plug-in on or off; the engine follows.
+    virtual void setInsertActive(int /*channel*/, int /*slot*/, bool /*on*/) { }
+    virtual bool isInsertActive(int /*channel*/, int /*slot*/) const { return false; }
+    // Any insert of the channel is on.
+    virtual bool anyInsertOn(int /*channel*/) const { return false; }
+    // The channel's width changed or the engine is closing: the inserts follow.
+    virtual void setInsertWidth(int /*channel*/, bool /*stereo*/) { }
+    // The parameters of the slot's plug-in, their names and values (owned by the host).
+    virtual int countInsertParameters(int /*channel*/, int /*slot*/) const { return 0; }
+    virtual bool getInsertParameterName(int /*channel*/, int /*slot*/, int /*parameter*/, std::string& /*name*/,
+                                        bool /*shortForm*/) const {
+        return false;
+    }
+    virtual UValue* getInsertParameter(int /*channel*/, int /*slot*/, int /*parameter*/) const { return nullptr; }
+    // The editor switch of the instrument that plays into the channel, or null.
+    virtual UValue* getInstrumentEditorSwitch(int /*channel*/) const { return nullptr; }
+
+    // The send-effects device the mixer device adds to the studio; null when the host has none.
+    virtual PDevice* createEffectsDevice() { return nullptr; }
+    // The mixer-wide reset: output busses to their defaults, every effect removed.
+    virtual void resetOutputBusses() { }
+    virtual void removeAllEffects() { }
+
+    // The installed link, or the one without host.
+    static ZSPHostLink& current();
+    // Null restores the link without host; the caller keeps the object alive while it is set.
+    static void install(ZSPHostLink* link);
+};

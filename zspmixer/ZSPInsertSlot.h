@@ -1,0 +1,50 @@
+#pragma once
+
+// The state of one insert slot of an engine mixer channel as the mixer keeps it: the
+// plug-in chosen, its on switch and its editor switch. The plug-in itself lives in the
+// plug-in host; the slot saves what the host holds while the engine is closed and places
+// it again afterwards.
+
+#include "collect/FSharedHolder.h"
+
+class CmObject;
+class UValue;
+class ZSPEffectTypeValue;
+
+class ZSPInsertSlot {
+public:
+    ZSPInsertSlot(int channel, int slot);
+    ZSPInsertSlot(const ZSPInsertSlot&) = delete;
+    ZSPInsertSlot& operator=(const ZSPInsertSlot&) = delete;
+    ~ZSPInsertSlot();
+
+    // The three values report to the client under these tags.
+    void bind(CmObject* client, int activeTag, int effectTag, int editorTag);
+    void unbind();
+    void setChannel(int channel);
+    int getChannel() const { return channelNumber; }
+
+    UValue* getActive() const { return active.get(); }
+    ZSPEffectTypeValue* getEffect() const { return effect.get(); }
+    UValue* getEditor() const { return editor.get(); }
+    // The plug-in index chosen, -1 for none.
+    int getPluginIndex() const;
+
+    // The chosen plug-in into the host's slot (emptied for none), then its on switch.
+    int place();
+    // The on switch to the host.
+    void sendActive(bool on) const;
+    // What the host holds now, into the values.
+    void save();
+    // Places the saved plug-in again when the host lost it; its switch is sent apart.
+    void reinstate();
+    // No plug-in, off, editor closed; a plug-in the host holds there goes.
+    void empty();
+
+private:
+    int channelNumber { 0 };
+    int slotNumber { 0 };
+    FSharedHolder<UValue> active;
+    FSharedHolder<ZSPEffectTypeValue> effect;
+    FSharedHolder<UValue> editor;
+};

@@ -1,0 +1,363 @@
+// ZSPMixerDevice: the mixer-wide values, their reactions, the automation parameters,
+// the idle tick and the resets.
+
+#include "zspmixer/ZSPMixerDevice.h"
+
+#include "collect/CmText.h"
+#include "collect/UTranslationRecord.h"
+#include "gui/values/UIntValue.h"
+#include "gui/windows/UAlert.h"
+#include "zspdll/VE.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPChannelValue.h"
+#include "zspmixer/ZSPFxOutputBusValue.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPVolumeValue.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int fullScale { 32767 };
+constexpr int fixedParameters { 9 };
+constexpr int overloadFlagA { 1 };
+constexpr int overloadFlagB { 2 };
+constexpr const char* masterGainName { "Master Gain" };
+constexpr const char* outputVolumeName { "%s Volume" };
+constexpr const char* effectInputLevelName { "Effect %d Input Level" };
+constexpr const char* unknownName { "Unknown" };
+UTranslationRecord resetQuestionText { ZSPMixerDevice::resetAllQuestion };
+UTranslationRecord resetAnswerText { "Reset" };
+UTranslationRecord keepAnswerText { "No" };
+constexpr int keepButton { 2 };
+
+template <class T, std::size_t N>
+void makeAll(std::array<FSharedHolder<T>, N>& values, auto make) {
+    for (auto& value : values) value.reset(make());
+}
+
+bool inRange(std::int32_t tag, std::int32_t first, int count) {
+    return tag >= first && tag < first + count;
+}
+
+}  // namespace
+
+void ZSPMixerDevice::makeValues() {
+    selectedChannelValue.reset(new ZSPChannelValue(this));
+    for (auto* holder :
+         { &mixerOption, &sendEffectsButton, &masterEffectsButton, &copyButton, &pasteButton, &resetButton,
+           &meterFastValue, &meterHoldValue, &exportButton, &masterFlagValue, &overloadLampB, &overloadLampA,
+           &masterEffectsBypassValue, &eqAllValue, &ditherOnValue, &ditherEditValue, &readAllValue, &writeAllValue })
+        holder->reset(new UValue);
+    masterGainValue.reset(new ZSPVolumeValue);
+    masterGainValue->setValue(unityGain);
+    loadValueB.reset(new UIntValue(0, fullScale));
+    loadValueA.reset(new UIntValue(0, fullScale));
+    makeAll(sendEffectInputLevel, [] { return new UIntValue(0, fullScale); });
+    makeAll(sendEffectOutputBus, [] { return new ZSPFxOutputBusValue; });
+    makeAll(sendEffectActive, [] { return new UValue; });
+    makeAll(masterEffectSolo, [] { return new UValue; });
+    makeAll(masterEffectActive, [] { return new UValue; });
+    eqAllValue->setValue(1);
+}
+
+// Each value reports to the client under its own tag; null unbinds them all.
+void ZSPMixerDevice::bindValues(CmObject* client) {
+    const std::int32_t tags[] { selectedChannelTag,
+                                mixerOptionTag,
+                                sendEffectsTag,
+                                masterEffectsTag,
+                                copyTag,
+                                pasteTag,
+                                resetChannelTag,
+                                meterFastTag,
+                                meterHoldTag,
+                                exportTag,
+                                masterFlagTag,
+                                masterGainTag,
+                                loadBTag,
+                                loadATag,
+                                overloadLampBTag,
+                                overloadLampATag,
+                                masterEffectsBypassTag,
+                                eqAllTag,
+                                ditherOnTag,
+                                ditherEditTag,
+                                readAllTag,
+                                writeAllTag };
+    for (std::int32_t tag : tags) taggedValue(tag)->setClient(client, client != nullptr ? tag : 0);
+    for (std::int32_t first : { sendEffectInputLevelFirstTag, sendEffectOutputBusFirstTag, sendEffectActiveFirstTag,
+                                masterEffectSoloFirstTag, masterEffectActiveFirstTag })
+        for (int slot = 0; slot < effectSlots; ++slot)
+            effectValue(first + slot)->setClient(client, client != nullptr ? first + slot : 0);
+}
+
+UValue* ZSPMixerDevice::taggedValue(std::int32_t tag) const {
+    switch (tag) {
+    case selectedChannelTag: return selectedChannelValue.get();
+    case mixerOptionTag: return mixerOption.get();
+    case sendEffectsTag: return sendEffectsButton.get();
+    case masterEffectsTag: return masterEffectsButton.get();
+    case copyTag: return copyButton.get();
+    case pasteTag: return pasteButton.get();
+    case resetChannelTag:
+    case resetAllTag: return resetButton.get();
+    case meterFastTag: return meterFastValue.get();
+    case meterHoldTag: return meterHoldValue.get();
+    case exportTag: return exportButton.get();
+    case masterFlagTag: return masterFlagValue.get();
+    case masterGainTag: return masterGainValue.get();
+    case loadBTag: return loadValueB.get();
+    case loadATag: return loadValueA.get();
+    case overloadLampBTag: return overloadLampB.get();
+    case overloadLampATag: return overloadLampA.get();
+    case masterEffectsBypassTag: return masterEffectsBypassValue.get();
+    case eqAllTag: return eqAllValue.get();
+    case ditherOnTag: return ditherOnValue.get();
+    case ditherEditTag: return ditherEditValue.get();
+    case readAllTag: return readAllValue.get();
+    case writeAllTag: return writeAllValue.get();
+    default: return effectValue(tag);
+    }
+}
+
+UValue* ZSPMixerDevice::effectValue(std::int32_t tag) const {
+    if (inRange(tag, sendEffectInputLevelFirstTag, effectSlots))
+        return sendEffectInputLevel[tag - sendEffectInputLevelFirstTag].get();
+    if (inRange(tag, sendEffectOutputBusFirstTag, effectSlots))
+        return sendEffectOutputBus[tag - sendEffectOutputBusFirstTag].get();
+    if (inRange(tag, sendEffectActiveFirstTag, effectSlots))
+        return sendEffectActive[tag - sendEffectActiveFirstTag].get();
+    if (inRange(tag, masterEffectSoloFirstTag, effectSlots))
+        return masterEffectSolo[tag - masterEffectSoloFirstTag].get();
+    if (inRange(tag, masterEffectActiveFirstTag, effectSlots))
+        return masterEffectActive[tag - masterEffectActiveFirstTag].get();
+    return nullptr;
+}
+
+// The value comes bound to the device under the tag asked for: the reset button tells
+// by its tag whether it resets one channel or the whole mixer.
+UValue* ZSPMixerDevice::getParameter(std::int32_t id) const {
+    UValue* value = taggedValue(id);
+    if (value != nullptr) value->setClient(const_cast<ZSPMixerDevice*>(this), id);
+    return value;
+}
+
+int ZSPMixerDevice::getNumParameters() const {
+    return ZSPHostLink::current().countActiveOutputs() + fixedParameters;
+}
+
+std::int32_t ZSPMixerDevice::getParameterId(int index) const {
+    const int ports = ZSPHostLink::current().countActiveOutputs();
+    if (index == 0) return masterGainTag;
+    if (index >= 1 && index <= ports) return outputVolumeFirstTag + index - 1;
+    if (index > ports && index <= ports + effectSlots) return sendEffectInputLevelFirstTag + index - ports - 1;
+    return -1;
+}
+
+bool ZSPMixerDevice::getParameterName(std::int32_t id, CmText& name) const {
+    char buffer[128] {};
+    const int ports = ZSPHostLink::current().countActiveOutputs();
+    if (id == masterGainTag) {
+        name.assign(masterGainName);
+    } else if (inRange(id, outputVolumeFirstTag, ports)) {
+        const std::string port = ZSPHostLink::current().getOutputChoiceName(id - outputVolumeFirstTag, true);
+        std::snprintf(buffer, sizeof buffer, outputVolumeName, port.c_str());
+        name.assign(buffer);
+    } else if (inRange(id, sendEffectInputLevelFirstTag, effectSlots)) {
+        std::snprintf(buffer, sizeof buffer, effectInputLevelName, id - sendEffectInputLevelFirstTag + 1);
+        name.assign(buffer);
+    } else {
+        name.assign(unknownName);
+        return false;
+    }
+    return true;
+}
+
+void ZSPMixerDevice::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (value == nullptr || value->getClient() != this || value == getReadValue() || value == getWriteValue())
+        return PMixerDevice::update(sender, message);
+    setModified();
+    onValueChanged(value);
+}
+
+// The effect, output and master values belong to their own windows and busses.
+void ZSPMixerDevice::onValueChanged(UValue* value) {
+    const bool on = value->getValue() != 0;
+    switch (value->getTag()) {
+    case selectedChannelTag:
+        if (ZSPChannel* channel = channelAt(value->getValue())) selectChannel(channel);
+        break;
+    case resetChannelTag:
+        if (on) resetSelectedChannel();
+        break;
+    case resetAllTag:
+        if (on && !resetPending) askResetAll();
+        break;
+    case meterFastTag: meterFallRate = on ? fastMeterFall : slowMeterFall; break;
+    case meterHoldTag:
+        if (!on) clearPeakHolds();
+        break;
+    case eqAllTag: setEqAll(on); break;
+    case readAllTag: setReadAll(on); break;
+    case writeAllTag: setWriteAll(on); break;
+    default: break;
+    }
+}
+
+void ZSPMixerDevice::resetSelectedChannel() {
+    ZSPChannel* channel = getSelectedChannel(0);
+    if (channel == nullptr) return;
+    channel->refreshParameters();
+    channel->sendAllToEngine();
+    selectChannel(channel);
+}
+
+void ZSPMixerDevice::askResetAll() {
+    if (confirmResetAll()) resetPending = true;
+}
+
+bool ZSPMixerDevice::confirmResetAll() {
+    if (dontAskReset) return true;
+    return UAlert::showWithDontShowAgain(getTranslatedString(&resetQuestionText), getTranslatedString(&resetAnswerText),
+                                         getTranslatedString(&keepAnswerText), nullptr, &dontAskReset) != keepButton;
+}
+
+std::int64_t ZSPMixerDevice::tickCount() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int ZSPMixerDevice::readActivity(float& loadA, float& loadB) {
+    return VE_GetActivity(&loadA, &loadB);
+}
+
+void ZSPMixerDevice::clearPeakHolds() {
+    for (int i = 0; i < getNumChannels(); ++i) {
+        ZSPChannel* channel = channelAt(i);
+        channel->getParameter(ZSPChannel::meterMaxId)->setValue(0);
+        channel->getParameter(ZSPChannel::meterRightMaxId)->setValue(0);
+    }
+}
+
+void ZSPMixerDevice::setReadAll(bool on) {
+    for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->setRead(on);
+    setRead(on);
+    if (fxDevice) fxDevice->setRead(on);
+    refreshReadWriteAll();
+}
+
+void ZSPMixerDevice::setWriteAll(bool on) {
+    for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->setWrite(on);
+    setWrite(on);
+    if (fxDevice) fxDevice->setWrite(on);
+    refreshReadWriteAll();
+}
+
+void ZSPMixerDevice::refreshReadWriteAll() {
+    bool anyRead = fxDevice && fxDevice->isReadOn();
+    bool anyWrite = fxDevice && fxDevice->isWriteOn();
+    for (int i = 0; i < getNumChannels(); ++i) {
+        anyRead = anyRead || channelAt(i)->isReadOn();
+        anyWrite = anyWrite || channelAt(i)->isWriteOn();
+    }
+    readAllValue->setValue(anyRead);
+    writeAllValue->setValue(anyWrite);
+}
+
+void ZSPMixerDevice::setAutomationReadEnabled(bool enabled) {
+    std::vector<PController*> controllers { this };
+    if (fxDevice) controllers.push_back(fxDevice.get());
+    for (int i = 0; i < getNumChannels(); ++i) controllers.push_back(channelAt(i));
+    for (PController* controller : controllers) {
+        if (!enabled) {
+            savedReads[controller] = controller->isReadOn();
+            controller->setRead(false);
+        } else if (const auto found = savedReads.find(controller); found != savedReads.end()) {
+            controller->setRead(found->second);
+        }
+    }
+    if (enabled) savedReads.clear();
+    refreshReadWriteAll();
+}
+
+// Every step sets the switch twice, so that its dependents see a change even when the
+// end state equals the start; the user cannot move it meanwhile.
+void ZSPMixerDevice::setEqAll(bool on) {
+    for (int i = 0; i < getNumChannels(); ++i) {
+        ZSPChannel* channel = channelAt(i);
+        UValue* bypass = channel->getParameter(ZSPChannel::eqBypassId);
+        if (bypass == nullptr) continue;
+        bypass->lockUserEdit();
+        if (!on) {
+            const bool remembered = bypass->getValue() == 0;
+            eqBeforeAllOff[channel] = remembered;
+            bypass->setValue(0);
+            bypass->userSetValue(1);
+        } else {
+            const auto found = eqBeforeAllOff.find(channel);
+            const bool remembered = found != eqBeforeAllOff.end() ? found->second : true;
+            bypass->setValue(remembered);
+            bypass->userSetValue(!remembered);
+        }
+        bypass->unlockUserEdit();
+    }
+}
+
+void ZSPMixerDevice::resetAll() {
+    ZSPHostLink& host = ZSPHostLink::current();
+    host.resetOutputBusses();
+    host.removeAllEffects();
+    for (int slot = 0; slot < effectSlots; ++slot) {
+        masterEffectActive[slot]->setValue(0);
+        masterEffectSolo[slot]->setValue(0);
+        sendEffectInputLevel[slot]->setValue(unityGain);
+    }
+    masterEffectsBypassValue->setValue(0);
+    for (ChannelMask& set : channelStateSets) set.clearAll();
+    for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->refreshParameters();
+    masterGainValue->setValue(unityGain);
+}
+
+bool ZSPMixerDevice::runPendingReset() {
+    if (!resetPending) return false;
+    resetPending = false;
+    resetAll();
+    return true;
+}
+
+bool ZSPMixerDevice::idleTick() {
+    const bool sorted = getNeedsSort() && sortChannels();
+    if (runPendingReset()) return sorted;
+    if (meterHoldValue->getValue() != 0) {
+        const std::int64_t now = tickCount();
+        if (now >= nextHoldResetTick) {
+            nextHoldResetTick = now + meterHoldMilliseconds;
+            clearPeakHolds();
+        }
+    }
+    if (loadMeasurementOn) readLoads();
+    return sorted;
+}
+
+void ZSPMixerDevice::readLoads() {
+    float loadA = 0.0f;
+    float loadB = 0.0f;
+    const int flags = readActivity(loadA, loadB);
+    loadValueB->setValue(static_cast<int>(loadB * fullScale));
+    loadValueA->setValue(static_cast<int>(loadA * fullScale));
+    if (flags & overloadFlagB) overloadHoldB = overloadHoldTicks;
+    if (flags & overloadFlagA) overloadHoldA = overloadHoldTicks;
+    updateOverloadLamp(overloadHoldB, *overloadLampB);
+    updateOverloadLamp(overloadHoldA, *overloadLampA);
+}
+
+void ZSPMixerDevice::updateOverloadLamp(int& countdown, UValue& lamp) {
+    if (countdown == 0) return;
+    --countdown;
+    lamp.setValue(countdown > 0);
+}
