@@ -17,7 +17,6 @@
 #include "gui/grid/UColumnList.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
-#include "media/PPoolInteraction.h"
 #include "media/PPoolView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -27,7 +26,6 @@
 #include "transport/TTimeValue.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 TARVEX_DEFINE_CLASS(PPoolInformer, GTreeInformer, 0)
@@ -55,17 +53,6 @@ constexpr std::uint32_t copiedColumnBits[] = { UColumn::movable, UColumn::visibl
 FDefaults* columnSection() {
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     return defaults ? defaults->getSection(PPoolInformer::sectionName, PPoolInformer::sectionVersion) : nullptr;
-}
-
-int ask(const char* text, const char* first, const char* second, const char* third = nullptr) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, first, second, third) : 0;
-}
-
-CmText formatted(const char* format, const char* first, const char* second = "") {
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, format, first, second);
-    return CmText(buffer);
 }
 
 bool creationTime(PMediaDescriptor* medium, CmTime& created) {

@@ -5,16 +5,19 @@
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GFolderViewer.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/controls/UControl.h"
 #include "gui/dragdrop/UDragPack.h"
+#include "gui/grid/UColumnList.h"
 #include "gui/values/UStringValue.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -344,6 +347,95 @@ TEST_F(GTreeViewerTest, AnEntrySelectedInTwoViewersIsCollectedOnce) {
     found.setOwnership(CmContainer::Ownership::none);
     EXPECT_TRUE(informer->collectSelection(found, false, nullptr));
     EXPECT_EQ(found.getCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An informer that takes the cells of the columns it lists and counts every offer.
+class CellInformer : public NodeInformer {
+public:
+    using NodeInformer::NodeInformer;
+    bool getColumns(GTreeEntry*, UColumnList& list, bool) override {
+        list.addColumn(100, "Name", 10, 0);
+        list.addColumn(50, "Size", 10, 0);
+        list.addColumn(50, "Kind", 10, 0);
+        return true;
+    }
+    bool clickCell(GTreeEntry* entry, const URect&, int column, GTreeViewerBase*, int how) override {
+        offers.push_back({ entry, column });
+        return how == 2 && takes.count(column) > 0;
+    }
+    std::vector<std::pair<GTreeEntry*, int>> offers;
+    std::set<int> takes;
+};
+
+class GFolderViewerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        tree.reset(new GTree("Root", nullptr, 0));
+        informer.reset(new CellInformer(tree.get()));
+        informer->setFlags(GTreeViewerBase::noRenameFlag);
+        folder = tree->addFolder(tree->getRoot(), "Folder");
+        for (const char* name : { "one", "two", "three" }) rows.push_back(tree->addFolder(folder, name));
+        rows.back()->setFlag(GTreeEntry::mayHaveChildrenFlag, true);
+        inner = tree->addFolder(rows.back(), "inner");
+        treeViewer.reset(new GTreeViewer(URect(300, 400), informer.get(), GTreeViewer::rootHiddenOption));
+        folderViewer.reset(new GFolderViewer(URect(300, 400), treeViewer.get()));
+    }
+    void show(GTreeEntry* entry) {
+        treeViewer->showFolder(entry);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
+
+    FSharedHolder<GTree> tree;
+    FSharedHolder<CellInformer> informer;
+    FSharedHolder<GTreeViewer> treeViewer;
+    FSharedHolder<GFolderViewer> folderViewer;
+    GTreeEntry* folder { nullptr };
+    GTreeEntry* inner { nullptr };
+    std::vector<GTreeEntry*> rows;
+};
+
+TEST_F(GFolderViewerTest, WithoutAShownFolderThereAreNoRowsAndEndSelectsTheLastChild) {
+    EXPECT_EQ(folderViewer->getRowCount(), 0);
+    show(folder);
+    EXPECT_EQ(folderViewer->getShownFolder(), folder);
+    EXPECT_EQ(folderViewer->getRowCount(), 3);
+    EXPECT_EQ(folderViewer->getFocus(), rows.front());
+    tree->setExpanded(rows.back(), true);
+    folderViewer->keyDown(UKeyCode(0, UKeyCode::codeEnd, 0));
+    EXPECT_EQ(folderViewer->getFocus(), rows.back());
+}
+
+TEST_F(GFolderViewerTest, TabFromTheLastCellWrapsToTheFirstCellOfTheFirstRow) {
+    show(folder);
+    informer->takes = { 0 };
+    folderViewer->selectAndReveal(folderViewer->rowOf(rows.back()));
+    folderViewer->setEditColumn(2);
+    EXPECT_TRUE(folderViewer->walkCells(true, false));
+    EXPECT_EQ(folderViewer->getFocus(), rows.front());
+    EXPECT_EQ(folderViewer->getEditColumn(), 0);
+}
+
+TEST_F(GFolderViewerTest, AWalkWhereNoCellIsTakenVisitsEachCellOnceAndStops) {
+    show(folder);
+    folderViewer->selectAndReveal(folderViewer->rowOf(rows.front()));
+    EXPECT_FALSE(folderViewer->walkCells(true, false));
+    EXPECT_EQ(informer->offers.size(), 9U);
+    std::set<std::pair<GTreeEntry*, int>> distinct(informer->offers.begin(), informer->offers.end());
+    EXPECT_EQ(distinct.size(), 9U);
+}
+
+TEST_F(GFolderViewerTest, OpeningAFolderRowShowsItInTheTreeViewerExpandingItsParent) {
+    show(folder);
+    tree->setExpanded(folder, false);
+    folderViewer->openFolder(rows.back());
+    EXPECT_TRUE(folder->hasFlag(GTreeEntry::expandedFlag));
+    EXPECT_EQ(treeViewer->getShownFolder(), rows.back());
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    EXPECT_EQ(folderViewer->getRowCount(), 1);
 }
 
 }  // namespace
