@@ -33,8 +33,6 @@ TARVEX_DEFINE_CLASS(PPoolView, GView, 0)
 
 namespace {
 
-PPoolView::MediumImporter mediumImporter { nullptr };
-
 constexpr const char* columnItemTitles[] = { "Use Count", "Status",      "Info",  "Type",
                                              "Date",      "Origin Time", "Image", "Path" };
 constexpr int switchWidth { 30 };
@@ -58,10 +56,6 @@ constexpr const char* laterMediaCommands[] = {
 };
 
 }  // namespace
-
-void PPoolView::setMediumImporter(MediumImporter importer) {
-    mediumImporter = importer;
-}
 
 PPoolView::PPoolView(const URect& frame, PPool* pool) : GView(frame, nullptr), pool(pool) {
     if (pool->getTree()) pool->getTree()->addDependent(this);
@@ -270,10 +264,7 @@ int PPoolView::mediaCommand(const char* name, bool query) {
     for (const char* later : laterMediaCommands) {
         if (command == later) return disabled;
     }
-    if (command == "Import Medium") {
-        if (!mediumImporter) return disabled;
-        return query ? enabled : (mediumImporter(pool) ? enabled : disabled);
-    }
+    if (command == "Import Medium") return query ? enabled : (pool->importMedium(nullptr) ? enabled : disabled);
     if (command == "Check Files") {
         if (pool->countMedia() == 0) return disabled;
         if (!query) pool->checkFiles(true, false);

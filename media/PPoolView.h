@@ -43,11 +43,6 @@ class PPoolView : public GView {
     static constexpr int disabled { -1 };
     static constexpr int notMine { 0 };
 
-    // Imports media into the pool (the pool's Import Medium); until the import
-    // is part of the pool the program installs it here.
-    using MediumImporter = bool (*)(PPool* pool);
-    static void setMediumImporter(MediumImporter importer);
-
     PPoolView() = default;
     PPoolView(const URect& frame, PPool* pool);
     ~PPoolView() override;
