@@ -42,9 +42,7 @@ void useSchemeFont(UDrawPort& port, int index, const UColor& colour) {
 // Restores the program-wide subframe switch when the drawing ends.
 class SubframeSwitch {
 public:
-    SubframeSwitch() : saved(TTimeValue::getOptions()) {
-        TTimeValue::setOptions(saved | TTimeText::subframesOption);
-    }
+    SubframeSwitch() : saved(TTimeValue::getOptions()) { TTimeValue::setOptions(saved | TTimeText::subframesOption); }
     ~SubframeSwitch() { TTimeValue::setOptions(saved); }
     bool wasOn() const { return saved & TTimeText::subframesOption; }
 
@@ -222,8 +220,7 @@ void PTimeScaleView::drawTick(UDrawPort& port, std::int32_t column, int kind) {
 
 std::string PTimeScaleView::shortenLabel(const std::string& text, int displayKind, bool subframesShown) {
     if (displayKind == TTimeDomain::seconds && endsWith(text, "000")) return text.substr(0, text.size() - 4);
-    if (isTimecodeKind(displayKind) && !subframesShown && endsWith(text, "00"))
-        return text.substr(0, text.size() - 3);
+    if (isTimecodeKind(displayKind) && !subframesShown && endsWith(text, "00")) return text.substr(0, text.size() - 3);
     return text;
 }
 

@@ -273,3 +273,52 @@ TEST_F(ScrollViewTest, AViewInTheSizeGripsCornerShortensBothBars) {
 }
 
 }  // namespace
+
+// Window coordinates are the client area's: in a framed window the content
+// of a bordered pane draws, and takes clicks, where localToWindow and
+// localToScreen say.
+TEST_F(ScrollViewTest, ContentDrawsAndTakesClicksWhereItsWindowOffsetSays) {
+    struct Case {
+        const char* name;
+        std::uint32_t windowStyle;
+        std::uint32_t style;
+        URect frame;
+    };
+    const Case cases[] {
+        { "plain", 0, 0, URect(10, 20, 210, 220) },
+        { "bordered", 0, UScrollView::borderFlag, URect(10, 20, 210, 220) },
+        { "bordered in a framed window", UWindow::WindowFramed | UWindow::WindowCaption, UScrollView::borderFlag,
+          URect(10, 20, 210, 220) },
+        { "bordered with a bar in a framed window", UWindow::WindowFramed | UWindow::WindowResizable,
+          UScrollView::borderFlag | UScrollView::horizontalBarFlag, URect(30, 5, 230, 205) },
+    };
+    for (const Case& c : cases) {
+        TestWindow* framed = openWindow(URect(50, 50, 450, 450), c.windowStyle, c.name);
+        auto* content = new RecordingView(URect(0, 0, 400, 400), "content");
+        content->answerDown = true;
+        auto* view = new UScrollView(c.frame, c.style, content);
+        framed->addSubview(view);
+        stripes = nullptr;
+        content->invalidate();
+        pump();
+        {
+            UDrawPort port(content);
+            port.setBrush(UBrush(UColor::fromRgb(0xC80000)));
+            port.fillRect(URect(20, 20, 21, 21));
+        }
+        UPoint at(20, 20);
+        content->localToWindow(at);
+        EXPECT_EQ(clientPixelAt(framed, at.x, at.y) & 0xFFFFFFu, 0xC80000u) << c.name;
+        EXPECT_NE(clientPixelAt(framed, at.x + 1, at.y) & 0xFFFFFFu, 0xC80000u) << c.name;
+        UPoint back(at);
+        content->windowToLocal(back);
+        EXPECT_TRUE(back.equals(UPoint(20, 20))) << c.name;
+        UPoint screen(20, 20);
+        content->localToScreen(screen);
+        clickAt(screen);
+        EXPECT_TRUE(content->lastPoint.equals(UPoint(20, 20)))
+            << c.name << ": clicked at " << content->lastPoint.x << ", " << content->lastPoint.y;
+        framed->close();
+        pump();
+    }
+}
