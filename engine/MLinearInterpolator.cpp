@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "engine/MCurveMath.h"
+#include "engine/MPoint.h"
 
 TARVEX_DEFINE_CLASS(MLinearInterpolator, MInterpolator, 0)
 
@@ -31,4 +32,11 @@ double MLinearInterpolator::getValue(double x) {
 void MLinearInterpolator::update() {
     hint = 0;
     MInterpolator::update();
+}
+
+MLinearInterpolator* MLinearInterpolator::makeRamp(double startY, double endY) {
+    auto* curve = new MLinearInterpolator();
+    curve->addPoint(MPoint(0.0, startY));
+    curve->addPoint(MPoint(1.0, endY));
+    return curve;
 }

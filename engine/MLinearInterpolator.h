@@ -9,6 +9,8 @@ class MLinearInterpolator : public MInterpolator {
     TARVEX_CLASS(MLinearInterpolator)
 
     MLinearInterpolator() = default;
+    // A new ramp through (0, startY) and (1, endY): the default shape of fades.
+    static MLinearInterpolator* makeRamp(double startY, double endY);
 
     CmObject* clone() const override;
     void clearPoints() override;

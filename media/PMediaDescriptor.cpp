@@ -2,9 +2,12 @@
 
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FStream.h"
+#include "collect/FTerminator.h"
 #include "engine/MMemoryCopyArchive.h"
 #include "engine/MRoot.h"
+#include "gui/resources/UBitmapResource.h"
 #include "media/PPool.h"
 #include "media/PPoolOwner.h"
 #include "storage/FNFileSystem.h"
@@ -15,6 +18,21 @@
 TARVEX_DEFINE_CLASS(PMediaDescriptor, MListNode, 0)
 
 namespace {
+
+// Released at exit at the latest: a process that runs several programs (tests do) runs the
+// shut-down hooks only once.
+struct IconSlot {
+    ~IconSlot() { PMediaDescriptor::releaseIcon(); }
+    UBitmap* bitmap { nullptr };
+};
+
+IconSlot& iconSlot() {
+    static IconSlot slot;
+    return slot;
+}
+
+const FInitializer iconStart(&PMediaDescriptor::loadIcon, PMediaDescriptor::iconHookName);
+const FTerminator iconEnd(&PMediaDescriptor::releaseIcon, PMediaDescriptor::iconHookName);
 
 FNFileSystem* nativeFiles() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
@@ -301,4 +319,27 @@ bool PMediaDescriptor::readFrom(FArchive* archive) {
     refreshName(false);
     if (dynamic_cast<MMemoryCopyArchive*>(archive) == nullptr) setMediaFlag(storedFlag, true);
     return archive->getError() == 0;
+}
+
+bool PMediaDescriptor::loadIcon() {
+    IconSlot& slot = iconSlot();
+    if (slot.bitmap != nullptr) return true;
+    auto* bitmap = new UBitmapResource(iconResource, nullptr);
+    if (bitmap->getHandle() != nullptr)
+        slot.bitmap = bitmap;
+    else
+        bitmap->release();
+    // A program without the picture still starts: its pool rows show no icon.
+    return true;
+}
+
+bool PMediaDescriptor::releaseIcon() {
+    IconSlot& slot = iconSlot();
+    if (slot.bitmap != nullptr) slot.bitmap->release();
+    slot.bitmap = nullptr;
+    return true;
+}
+
+UBitmap* PMediaDescriptor::getIcon() const {
+    return iconSlot().bitmap;
 }

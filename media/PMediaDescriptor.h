@@ -38,6 +38,7 @@ class PMediaDescriptor : public MListNode {
     static constexpr std::uint16_t statusChanged { 0x400 };
     static constexpr std::uint16_t originChanged { 0x800 };
     static constexpr int iconResource { 4000 };
+    static constexpr const char* iconHookName { "PMediaDescriptor Icon" };
     static constexpr const char* versionFormat { " (%d)" };
     static constexpr const char* infoFormat { "%.3f kHz   %d Frames   %s" };
     static constexpr double oneMinute { 60.0 };
@@ -60,6 +61,11 @@ class PMediaDescriptor : public MListNode {
     // use moves a recorded medium to the trash or takes an auto-added one out.
     void addUse(MDataNode* from) override;
     void removeUse(MDataNode* from) override;
+
+    // The pool's entry picture, loaded once at start-up (null before, or without the resource).
+    UBitmap* getIcon() const override;
+    static bool loadIcon();
+    static bool releaseIcon();
 
     // Texts for the pool's rows.
     virtual bool getStatusIcons(CmContainer&) { return false; }

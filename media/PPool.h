@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CmContainer;
@@ -21,6 +22,7 @@ class FStream;
 class GTree;
 class GTreeEntry;
 class MRoot;
+class PImportSource;
 class PMediaDescriptor;
 class PPoolOwner;
 struct UTranslationRecord;
@@ -49,6 +51,17 @@ class PPool : public MProjectPool {
     // Recording-time estimate: 44.1 kHz, stereo, 16 bits.
     static constexpr std::uint64_t bytesPerRecordingMinute { 10584000 };
     static constexpr std::uint64_t enoughRecordingMinutes { 10 };
+
+    // Import modes (the preference "On Import Audiofile" in the defaults section "PPool").
+    static constexpr int doNothingMode { 0 };
+    static constexpr int askMode { 1 };
+    static constexpr int copyToProjectMode { 2 };
+    static constexpr int copyAndConvertMode { 3 };
+    static constexpr int convertIfNeededMode { 4 };
+    static constexpr const char* importModeKey { "On Import Audiofile" };
+    static constexpr const char* defaultsSection { "PPool" };
+    // A volume must keep this many bytes free after an import.
+    static constexpr std::int64_t diskReserve { 1000 };
 
     static UTranslationRecord mediaTitle;
     static UTranslationRecord audioTitle;
@@ -122,6 +135,42 @@ class PPool : public MProjectPool {
     // Never 0, and the same on every call and after storing.
     std::int32_t getPoolId() const override;
 
+    // Import (PPoolImport.cpp, PPoolSplit.cpp, PPoolVideo.cpp).
+    static int getImportMode();
+    static void setImportMode(int mode);
+    // The descriptor as it entered the tree, or null; one already in the tree is answered as it is.
+    PMediaDescriptor* importMediaDescriptor(PMediaDescriptor* descriptor, GTreeEntry* folder);
+    // The descriptor that is to enter the pool (a new reference unless it is
+    // the given one), or null when the import was refused or cancelled.
+    PMediaDescriptor* prepareImport(PMediaDescriptor* descriptor, bool askDuplicate);
+    // Media made from the paths (of the class, "PMediaDescriptor" when null), imported;
+    // the imported ones are appended to the result list (not retained).
+    bool importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, std::vector<PMediaDescriptor*>* result,
+                     const char* className = nullptr);
+    // One mono clip per channel, in a folder named after each clip in the audio folder.
+    bool splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips, std::vector<PMediaDescriptor*>* result);
+    static std::int64_t estimateImportSize(PMediaDescriptor* descriptor, double targetRate, int targetBits);
+    bool checkDiskSpace(const std::vector<PMediaDescriptor*>& media, double targetRate, int targetBits,
+                        bool perSourceVolumes);
+    bool isDiskFull() const { return diskFull; }
+    static const std::vector<const FFileType*>& getMediaFileTypes();
+    static const std::vector<const FFileType*>& getAudioFileTypes();
+    static const std::vector<const FFileType*>& getVideoFileTypes();
+    // A new medium for the file (a new reference): the converter's object filters,
+    // else the class itself on the file when it reads the file's kind of medium.
+    static PMediaDescriptor* makeMedium(FNPath* path, const char* className);
+    // Every audio stream of every video into a new audio file and clip; failures as texts.
+    bool importAudioStreams(const std::vector<FNPath*>& videos, std::vector<PMediaDescriptor*>* result,
+                            std::vector<std::string>* failures);
+    // The pool window's commands: the user picks the files.
+    bool importAudio(std::vector<PMediaDescriptor*>* result);
+    bool importMedium(std::vector<PMediaDescriptor*>* result);
+    bool importVideo(std::vector<PMediaDescriptor*>* result);
+    bool importAudioFromVideo(std::vector<PMediaDescriptor*>* result);
+    // The program's command: the user picks a video and an audio file, whose
+    // samples replace the video's first audio stream.
+    static bool replaceAudioStreamInVideo();
+
     // Files (pool file, cache file).
     static const FFileType& getPoolFileType(int kind);
     static const FFileType& getProjectCacheFileType();
@@ -173,6 +222,20 @@ private:
     bool settleMovedFolder(Connection& connection);
     void relinkConnected(Connection& connection);
     void relinkDescriptor(Connection& connection, PMediaDescriptor* descriptor);
+    struct ImportTarget;
+    PMediaDescriptor* prepareFromElsewhere(PMediaDescriptor* descriptor, PMediaDescriptor* equal, bool askDuplicate,
+                                           bool& decided);
+    PMediaDescriptor* prepareAudioClip(PMediaDescriptor* clip);
+    bool decideConversion(PMediaDescriptor* clip, PImportSource& source, ImportTarget& target);
+    PMediaDescriptor* copyOrConvert(PMediaDescriptor* clip, PImportSource& source, const ImportTarget& target);
+    PMediaDescriptor* convertInto(PMediaDescriptor* clip, PImportSource& source, const ImportTarget& target,
+                                  FNPath* path);
+    PMediaDescriptor* adoptImported(PMediaDescriptor* descriptor, bool cloneIt);
+    PMediaDescriptor* makeCreatedClip(FNPath* path);
+    bool splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rate, int bits,
+                   std::vector<PMediaDescriptor*>& made);
+    bool importChosen(const char* title, const std::vector<const FFileType*>& types, const char* className,
+                      std::vector<PMediaDescriptor*>* result);
 
     GTree* tree { nullptr };  // retained
     GTreeEntry* audioFolder { nullptr };
@@ -186,4 +249,5 @@ private:
     FNPath* poolFilePath { nullptr };  // retained
     std::vector<std::unique_ptr<FNPathMapper>> mappers;
     mutable std::int32_t poolId { 0 };  // drawn on first request
+    bool diskFull { false };
 };

@@ -1,13 +1,19 @@
 #include "media/PPoolDialogs.h"
 
+#include "collect/CmLinkedList.h"
+#include "collect/FFileType.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UFileFinder.h"
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UProgressDialog.h"
+#include "media/PFilePreview.h"
+#include "media/PFilePreviewView.h"
 #include "media/PMissingFilesPanel.h"
 #include "media/PPool.h"
+#include "media/PPoolImportOptionsDialog.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
@@ -59,9 +65,10 @@ void PPoolDialogs::resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& 
     panel->run();
 }
 
-void PPoolDialogs::beginProgress(const char* title, const char* message, int steps) {
+void PPoolDialogs::beginProgress(const char* title, const char* message, int steps, bool abortable) {
     endProgress();
-    progress = new UProgressDialog(title, nullptr, 0);
+    aborted = false;
+    progress = new UProgressDialog(title, abortable ? &aborted : nullptr, 0);
     progress->setText(message ? message : "");
     progress->setMax(steps);
     progress->show();
@@ -74,4 +81,26 @@ void PPoolDialogs::advanceProgress() {
 void PPoolDialogs::endProgress() {
     if (progress) progress->destroy();
     progress = nullptr;
+}
+
+bool PPoolDialogs::askImportOptions(const char* title, PImportOptions& options) {
+    FSharedHolder<PPoolImportOptionsDialog> dialog(new PPoolImportOptionsDialog(title, options));
+    dialog->run();
+    return !dialog->isCancelled();
+}
+
+bool PPoolDialogs::chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
+                                     bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) {
+    FSharedHolder<CmLinkedList> list(new CmLinkedList);
+    list->setOwnership(CmContainer::Ownership::owns);
+    for (const FFileType* type : types) list->add(type->clone());
+    PFilePreview preview(videoPreview ? PFilePreview::infoFrame | PFilePreview::extractAudioSwitch
+                                      : PFilePreview::audioImportFlags);
+    UFileSelector selector(UFileSelectorFilter::openSeveral, title, list.get(), 0, start);
+    selector.setAddedView(preview.getView());
+    const int count = selector.run();
+    for (int i = 0; i < count; ++i)
+        if (FNPath* path = selector.getPath(i)) chosen.push_back(new FNPath(*path));
+    if (UValue* extract = preview.getValue(PFilePreview::extractAudioIndex)) extractAudio = extract->getValue() != 0;
+    return count > 0;
 }

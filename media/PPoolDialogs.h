@@ -19,10 +19,15 @@ public:
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
     FNPath* searchFile(const char* name) override;
     void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
-    void beginProgress(const char* title, const char* message, int steps) override;
+    void beginProgress(const char* title, const char* message, int steps, bool abortable = false) override;
     void advanceProgress() override;
     void endProgress() override;
+    bool progressAborted() override { return aborted; }
+    bool askImportOptions(const char* title, PImportOptions& options) override;
+    bool chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
+                           bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) override;
 
 private:
     UProgressDialog* progress { nullptr };  // destroys itself
+    bool aborted { false };  // raised by the progress dialog's Abort
 };

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+class FFileType;
 class FNPath;
+class PImportOptions;
 class PPool;
 
 class PPoolInteraction {
@@ -27,10 +29,20 @@ public:
     virtual FNPath* searchFile(const char* name) = 0;
     // Lets the user find the missing files (the paths are the pool's own references).
     virtual void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) = 0;
-    // A progress dialog without Abort over a number of steps; one at a time.
-    virtual void beginProgress(const char* title, const char* message, int steps) = 0;
+    // A progress dialog over a number of steps, with an Abort button when
+    // abortable (progressAborted tells); one at a time.
+    virtual void beginProgress(const char* title, const char* message, int steps, bool abortable = false) = 0;
     virtual void advanceProgress() = 0;
     virtual void endProgress() = 0;
+    // True once the user aborted the open progress dialog.
+    virtual bool progressAborted() { return false; }
+    // The import options dialog over the options; false when cancelled (OK has
+    // already remembered the choices through PImportOptions::accept).
+    virtual bool askImportOptions(const char* title, PImportOptions& options) = 0;
+    // Several files of the types, with the file preview (in its video mode, which
+    // offers to extract audio); the chosen paths are appended as new references.
+    virtual bool chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
+                                   bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) = 0;
 
     // The installed interaction; null until the program or a test installs one.
     static PPoolInteraction* current();

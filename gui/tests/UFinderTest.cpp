@@ -340,6 +340,7 @@ TEST_F(UFinderDialogTest, FinderWindowReopensWhereItWasClosed) {
     second->getLocation(reopenedPlace);
     EXPECT_EQ(reopenedSize, size);
     EXPECT_EQ(reopenedPlace, UPoint(40, 60));
+    EXPECT_TRUE(second->getState() & UWindow::ShownOnce) << "the window is placed before it is shown";
     second->close();
     FSharedHolder<UFileFinder> without(new UFileFinder);
     EXPECT_EQ(without->openWindow("Find", 0), nullptr);

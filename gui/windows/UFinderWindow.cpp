@@ -39,6 +39,8 @@ UFinderWindow::UFinderWindow(UFinder* finder, int flags, const char* title)
     getSize(size);
     setSizeLimits(URect(size.x, size.y - heightAllowance, largestSide, largestSide));
     restorePlacement();
+    // Placed from the finder's own section: showing applies no remembered geometry over it.
+    setShownOnce();
     CmLinkedList edits;
     finderView->collectSubviewsOfClass("UTextEdit", &edits);
     if (!edits.isEmpty()) setFocusView(static_cast<UView*>(edits.at(0)));

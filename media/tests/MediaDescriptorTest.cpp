@@ -4,6 +4,9 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
 #include "media/PPool.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
@@ -194,4 +197,30 @@ TEST_F(DescriptorTest, RenamesAndDeletesItsFile) {
     FSharedHolder<PMediaDescriptor> empty(new PMediaDescriptor);
     EXPECT_FALSE(empty->deleteFile());
     EXPECT_FALSE(empty->renameFile("x.wav"));
+}
+
+extern const UResModule tarvexProgramResourcesForMedia;
+
+// The pool's entries show bitmap 4000 of the program's resources, loaded once at start-up.
+TEST(MediaDescriptorIcon, IsTheProgramsBitmap4000LoadedOnce) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    PMediaDescriptor::releaseIcon();
+    UResLoader::getDefault()->setModule(nullptr);
+    EXPECT_TRUE(PMediaDescriptor::loadIcon()) << "a missing picture does not stop the start";
+    PMediaDescriptor plain;
+    EXPECT_EQ(plain.getIcon(), nullptr);
+
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMedia);
+    ASSERT_TRUE(PMediaDescriptor::loadIcon());
+    UBitmap* icon = plain.getIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getWidth(), 16);
+    EXPECT_EQ(icon->getHeight(), 16);
+    PAudioClip clip;
+    EXPECT_EQ(clip.getIcon(), icon) << "one picture for every entry until a subclass has its own";
+    PMediaDescriptor::loadIcon();
+    EXPECT_EQ(plain.getIcon(), icon);
+    PMediaDescriptor::releaseIcon();
+    EXPECT_EQ(plain.getIcon(), nullptr);
+    UResLoader::getDefault()->setModule(saved);
 }

@@ -1,5 +1,7 @@
 #include "media/tests/ScriptedInteraction.h"
 
+#include "media/PImportOptions.h"
+
 #include "storage/FNPath.h"
 
 int ScriptedInteraction::ask(const char* text, const char*, const char*, const char*) {
@@ -40,9 +42,28 @@ void ScriptedInteraction::resolveMissingFiles(PPool* pool, const std::vector<FNP
     if (onMissing) onMissing(pool, missing);
 }
 
-void ScriptedInteraction::beginProgress(const char* title, const char*, int steps) {
+void ScriptedInteraction::beginProgress(const char* title, const char*, int steps, bool abortable) {
     progressTitles.emplace_back(title ? title : "");
     progressLength = steps;
+    progressAbortable = abortable;
     progressSteps = 0;
     progressOpen = true;
+}
+
+bool ScriptedInteraction::askImportOptions(const char* title, PImportOptions& options) {
+    optionTitles.emplace_back(title ? title : "");
+    if (!importChoice) return false;
+    importChoice(options);
+    options.accept();
+    return true;
+}
+
+bool ScriptedInteraction::chooseFilesToOpen(const char* title, const std::vector<const FFileType*>&, FNPath*, bool,
+                                            bool& extract, std::vector<FNPath*>& chosen) {
+    titles.emplace_back(title ? title : "");
+    extract = extractAudio;
+    if (fileGroups.empty()) return false;
+    for (const std::string& path : fileGroups.front()) chosen.push_back(new FNPath(path.c_str(), FNPath::fileKind));
+    fileGroups.pop_front();
+    return !chosen.empty();
 }

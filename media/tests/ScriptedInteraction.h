@@ -24,9 +24,13 @@ public:
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
     FNPath* searchFile(const char* name) override;
     void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
-    void beginProgress(const char* title, const char* message, int steps) override;
+    void beginProgress(const char* title, const char* message, int steps, bool abortable = false) override;
     void advanceProgress() override { ++progressSteps; }
     void endProgress() override { progressOpen = false; }
+    bool progressAborted() override { return progressAbortable && abortAtStep >= 0 && progressSteps >= abortAtStep; }
+    bool askImportOptions(const char* title, PImportOptions& options) override;
+    bool chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
+                           bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) override;
 
     // Answers; an empty queue answers 0 (closed) or null (cancelled).
     std::deque<int> buttons;
@@ -40,8 +44,17 @@ public:
     std::vector<std::string> progressTitles;
     int progressSteps { 0 };
     int progressLength { 0 };
+    bool progressAbortable { false };
     bool progressOpen { false };
     std::function<void(PPool*, const std::vector<FNPath*>&)> onMissing;
+    // The progress dialog reports an abort from this step on (-1: never).
+    int abortAtStep { -1 };
+    // Import options: the boxes set in turn (null: the dialog is cancelled); OK is pressed.
+    std::function<void(PImportOptions&)> importChoice;
+    std::vector<std::string> optionTitles;
+    // File choices: each call takes the next group of paths.
+    std::deque<std::vector<std::string>> fileGroups;
+    bool extractAudio { false };
 
 private:
     FNPath* nextPath(std::deque<std::string>& queue, const char* title, bool folder);

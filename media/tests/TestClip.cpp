@@ -5,7 +5,6 @@
 #include "collect/FStream.h"
 
 TARVEX_DEFINE_CLASS(PAudioClip, PMediaDescriptor, 0)
-TARVEX_DEFINE_CLASS(PVideoClip, PMediaDescriptor, 0)
 
 bool PAudioClip::writeCacheData(FArchive* archive) const {
     return cacheRecord && archive->getStream()->writeInt32(static_cast<std::int32_t>(frames));

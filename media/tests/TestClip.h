@@ -4,6 +4,7 @@
 // rate, and a cache record holding its frame count when it has one.
 
 #include "media/PMediaDescriptor.h"
+#include "media/PVideoClip.h"
 
 class PAudioClip : public PMediaDescriptor {
     TARVEX_CLASS(PAudioClip)
@@ -26,10 +27,4 @@ class PAudioClip : public PMediaDescriptor {
     bool editHistory { false };
     bool cacheRecord { false };
     std::int32_t cachedValue { -1 };
-};
-
-class PVideoClip : public PMediaDescriptor {
-    TARVEX_CLASS(PVideoClip)
-
-    explicit PVideoClip(FPath* file = nullptr) : PMediaDescriptor(file) { }
 };

@@ -34,6 +34,7 @@
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/RuntimeFolder.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,10 @@
 #include <vector>
 
 namespace {
+
+// Every program object starts the single-instance channel; a folder of this
+// process's own keeps it from handing over to a test program running beside it.
+const testsupport::RuntimeFolder runtimeFolder;
 
 std::vector<std::string> startLog;
 bool failSecondHook { false };
@@ -330,7 +335,8 @@ TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(MProject::get(), list);
     static GDocument* document = nullptr;
-    static MRoot* asked = nullptr;
+    static MRoot* asked;
+    asked = nullptr;
     FSharedHolder<GDocument> made(new GDocument);
     document = made.get();
     PProgramSeams::get().rootDocument = [](MRoot* root) {

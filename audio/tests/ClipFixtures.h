@@ -1,0 +1,40 @@
+#pragma once
+
+// Audio clips over files sox makes in a temporary folder.
+
+#include "audio/PAudioClip.h"
+#include "audiofile/tests/AudioTestSupport.h"
+#include "collect/FSharedHolder.h"
+#include "testsupport/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class ClipFixture : public testing::Test {
+protected:
+    void SetUp() override { registerAudioHandlers(); }
+
+    std::string file(const std::string& name) const { return folder.file(name); }
+    std::string quoted(const std::string& name) const { return "'" + file(name) + "'"; }
+    static std::string run(const std::string& command) { return testsupport::runCommand(command + " 2>/dev/null"); }
+    // sox's output file with the given format options and effects, undithered so samples are exact.
+    std::string sox(const std::string& name, const std::string& format, const std::string& effects) const {
+        run("sox -D -n " + format + " " + quoted(name) + " " + effects);
+        return file(name);
+    }
+    // A WAVE the file layer writes: its header has room for one region.
+    std::string waveWithRoom(const std::string& name, std::int64_t frames, int channels = 1) const {
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(frames * channels));
+        for (std::size_t n = 0; n < samples.size(); ++n)
+            samples[n] = static_cast<std::int16_t>(static_cast<int>(n % 200) * 100 - 10000);
+        EXPECT_TRUE(writeWave(file(name), WaveFormat { 44100.0f, 16, channels }, samples.data(), frames));
+        return file(name);
+    }
+    static FSharedHolder<PAudioClip> clipOf(const std::string& path) {
+        return FSharedHolder<PAudioClip>(new PAudioClip(nativePath(path).get()));
+    }
+
+    TemporaryFolder folder;
+};

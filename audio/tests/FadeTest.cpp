@@ -1,0 +1,325 @@
+// Fades and crossfades without peers: lengths and curves, when a render is
+// due, the files' names and folders, stored forms, the hand-over queue and the
+// delayed deletion of replaced files on the controller's virtual clock.
+
+#include "audio/AudioMemoryStream.h"
+#include "audio/MCrossFade.h"
+#include "audio/MCrossFadeUpdateChecker.h"
+#include "audio/MFadeFiles.h"
+#include "audio/MFadeIn.h"
+#include "audio/MFadeOut.h"
+#include "audio/PAudioClip.h"
+#include "audio/tests/FadeFixtures.h"
+#include "audiofile/AudioCluster.h"
+#include "audiofile/AudioFile.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FStream.h"
+#include "collect/FStreamArchive.h"
+#include "engine/MContext.h"
+#include "engine/MInterpolator.h"
+#include "engine/MLinearInterpolator.h"
+#include "engine/MPartEvent.h"
+#include "engine/MPoint.h"
+#include "gui/tests/WindowFixture.h"
+#include "storage/FSpecialFolders.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+template <class T>
+FSharedHolder<T> roundTrip(const CmObject* object, const char* className) {
+    FMemoryStream stream;
+    {
+        FStreamArchive archive(&stream, true);
+        EXPECT_TRUE(archive.writeSharedObject(object));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    return FSharedHolder<T>(dynamic_cast<T*>(reader.readSharedObject(className)));
+}
+
+// ".../Fades/" + prefix + five digits, maybe "-NN", then ".wav".
+bool isFadeFileName(const std::string& path, const std::string& prefix) {
+    const std::string folderPart = "/Fades/" + prefix;
+    const std::size_t at = path.rfind(folderPart);
+    if (at == std::string::npos) return false;
+    std::string rest = path.substr(at + folderPart.size());
+    const auto digits = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (rest.size() < 9 || !digits(rest.substr(0, 5))) return false;
+    rest = rest.substr(5);
+    if (rest[0] == '-') {
+        if (!digits(rest.substr(1, 2))) return false;
+        rest = rest.substr(3);
+    }
+    return rest == ".wav";
+}
+
+class FadeTest : public FadeFixture { };
+
+TEST_F(FadeTest, LengthKeepsTheCurveShapeThroughZero) {
+    auto* power = new MLinearInterpolator();
+    power->addPoint(MPoint(0.0, 0.0));
+    power->addPoint(MPoint(0.5, 0.8));
+    power->addPoint(MPoint(1.0, 1.0));
+    FSharedHolder<MFadeIn> fade(new MFadeIn(power));
+    fade->setLength(100.0);
+    EXPECT_DOUBLE_EQ(fade->getLength(), 100.0);
+    EXPECT_DOUBLE_EQ(fade->getCurve()->getValue(50.0), 0.8);
+    EXPECT_TRUE(fade->isMarkedForRender());
+    fade->setLength(0.0);
+    EXPECT_EQ(fade->getCurve(), nullptr);
+    EXPECT_DOUBLE_EQ(fade->getLength(), 0.0);
+    EXPECT_EQ(fade->getFadeFile(), nullptr) << "no curve, no fade";
+    fade->setLength(300.0);
+    ASSERT_NE(fade->getCurve(), nullptr);
+    EXPECT_DOUBLE_EQ(fade->getCurve()->getValue(150.0), 0.8) << "the old shape, rescaled";
+    FSharedHolder<MFadeOut> fresh(new MFadeOut());
+    FSharedHolder<MInterpolator> refused(MLinearInterpolator::makeRamp(1.0, 0.0));
+    EXPECT_FALSE(fresh->setCurve(refused.get())) << "no current curve";
+    fresh->setLength(10.0);
+    EXPECT_DOUBLE_EQ(fresh->getCurve()->getValue(2.5), 0.75) << "the default fade-out";
+    EXPECT_TRUE(fresh->setCurve(MLinearInterpolator::makeRamp(0.0, 1.0)));
+}
+
+TEST_F(FadeTest, DefaultCurvesComeFromTheStore) {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    FSharedHolder<MInterpolator> plain(MFade::getDefaultFadeInCurve());
+    EXPECT_DOUBLE_EQ(plain->getValue(0.25), 0.25);
+    FSharedHolder<MInterpolator> stored(MLinearInterpolator::makeRamp(0.5, 1.0));
+    MFade::storeDefaultFadeInCurve(stored.get());
+    FSharedHolder<MInterpolator> read(MFade::getDefaultFadeInCurve());
+    EXPECT_DOUBLE_EQ(read->getValue(0.0), 0.5);
+    EXPECT_NE(read.get(), stored.get());
+    defaults->setObject(MFade::fadeInSection, MFade::defaultCurveKey, nullptr);
+    MInterpolator* left = nullptr;
+    MInterpolator* right = nullptr;
+    MCrossFade::getDefaultCurves(left, right);
+    EXPECT_DOUBLE_EQ(left->getValue(0.25), 0.75);
+    EXPECT_DOUBLE_EQ(right->getValue(0.25), 0.25);
+    left->release();
+    right->release();
+    EXPECT_DOUBLE_EQ(MCrossFade::getDefaultLength(), 0.03);
+    EXPECT_TRUE(MCrossFade::setDefaultLength(0.05));
+    EXPECT_DOUBLE_EQ(MCrossFade::getDefaultLength(), 0.05);
+    MCrossFade::setDefaultLength(0.03);
+}
+
+TEST_F(FadeTest, FadeFilesGetFreshFiveDigitNamesInTheirFolder) {
+    FadeProject project(folder.getPath());
+    auto clip = clipOf(waveWithRoom("source.wav", 1000));
+    clip->setRoot(project.root.get());
+    std::set<std::string> made;
+    for (const char* prefix : { MFadeFiles::fadeInPrefix, MFadeFiles::fadeOutPrefix, MFadeFiles::crossFadePrefix }) {
+        for (int n = 0; n < 20; ++n) {
+            FSharedHolder<AudioFile> file(MFadeFiles::createFadeFile(prefix, clip.get(), nullptr, false));
+            ASSERT_TRUE(file);
+            const std::string path = file->getPath()->fullPath().getChars();
+            EXPECT_TRUE(isFadeFileName(path, prefix)) << path;
+            EXPECT_TRUE(made.insert(path).second) << "never the same file twice";
+            EXPECT_TRUE(MFadeFiles::mayDelete(file->getPath(), project.root.get()));
+            file->close();
+        }
+    }
+    // Without a project the private temporary folder takes them.
+    FSharedHolder<PAudioClip> loose(clipOf(waveWithRoom("loose.wav", 100)));
+    FSharedHolder<AudioFile> temporaryFile(MFadeFiles::createFadeFile("FadeIn", loose.get(), nullptr, true));
+    ASSERT_TRUE(temporaryFile);
+    CmText temporary;
+    ASSERT_TRUE(FSpecialFolders::getFolder(FSpecialFolders::temporaryFolder, temporary));
+    EXPECT_EQ(std::string(temporaryFile->getPath()->fullPath().getChars()).rfind(temporary.getChars(), 0), 0u);
+    EXPECT_EQ(std::filesystem::status(temporary.getChars()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(temporaryFile->getSampleType(), AudioStream::floatSamples);
+    temporaryFile->close();
+    // Files the program did not make are never deleted.
+    EXPECT_FALSE(MFadeFiles::mayDelete(nativePath(file("source.wav")).get(), project.root.get()));
+}
+
+TEST_F(FadeTest, StoredFadesTakeMatchingFilesOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> changeOnDisk;
+        std::uint32_t flags;
+        bool hasFile;
+    };
+    const Case cases[] = {
+        { "matching", [](const std::string&) {}, MFadeFiles::notOwnFile, true },
+        { "missing", [](const std::string& path) { std::filesystem::remove(path); },
+          MFadeFiles::mustRender | MFadeFiles::fileMissing, false },
+        { "other length",
+          [this](const std::string& path) { waveWithRoom(path.substr(folder.getPath().size() + 1), 299); },
+          MFadeFiles::mustRender, false },
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = waveWithRoom("Fades/FadeIn0000" + std::to_string(++number) + ".wav", 300);
+        FSharedHolder<MFadeIn> fade(new MFadeIn(MLinearInterpolator::makeRamp(0.0, 1.0)));
+        fade->setLength(300.0);
+        FSharedHolder<AudioFile> stored(new AudioFile(nativePath(path).get()));
+        fade->setFadeFile(stored.get());
+        FMemoryStream stream;
+        {
+            FStreamArchive archive(&stream, true);
+            ASSERT_TRUE(archive.writeSharedObject(fade.get()));
+        }
+        EXPECT_TRUE(fade->getFlags() & MFadeFiles::notOwnFile) << "a saved file is kept";
+        c.changeOnDisk(path);
+        stream.rewind();
+        FStreamArchive reader(&stream, false);
+        FSharedHolder<MFadeIn> read(dynamic_cast<MFadeIn*>(reader.readSharedObject("MFadeIn")));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->getFlags(), c.flags);
+        EXPECT_EQ(read->getFadeFile() != nullptr, c.hasFile);
+        EXPECT_DOUBLE_EQ(read->getLength(), 300.0);
+    }
+    FSharedHolder<MFadeOut> none(new MFadeOut());
+    auto bare = roundTrip<MFadeOut>(none.get(), "MFadeOut");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->getCurve(), nullptr);
+    EXPECT_EQ(bare->getFlags(), MFadeFiles::mustRender);
+}
+
+TEST_F(FadeTest, StoredCrossFadesKeepTheUpperFlagBits) {
+    FSharedHolder<MCrossFade> crossFade(new MCrossFade(nullptr));
+    ASSERT_NE(crossFade->getLeftCurve(), nullptr);
+    auto read = roundTrip<MCrossFade>(crossFade.get(), "MCrossFade");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getFlags(), MFadeFiles::mustRender) << "a program-made crossfade stores 0 above the low bits";
+    EXPECT_TRUE(read->getLeftCurve()->isEqual(crossFade->getLeftCurve()));
+    // The stored int32 becomes the bits from 0x10 up.
+    FMemoryStream stream;
+    {
+        FStreamArchive archive(&stream, true);
+        ASSERT_TRUE(archive.writeObject(nullptr, false) && archive.writeObject(nullptr, false) &&
+                    archive.writeSharedObject(nullptr) && stream.writeInt32(0x5) && stream.writeInt64(0));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    MCrossFade raw;
+    ASSERT_TRUE(raw.readFrom(&reader));
+    EXPECT_EQ(raw.getFlags(), (0x5u << 4) | MFadeFiles::mustRender);
+}
+
+TEST_F(FadeTest, RenderDecisions) {
+    FadeProject project(folder.getPath());
+    auto clip = clipOf(waveWithRoom("decide.wav", 20000));
+    TestFadeEvent* event = project.addEvent(clip.get(), 0.0, 10000.0, 100.0);
+    FSharedHolder<MFadeIn> fade(new MFadeIn());
+    fade->setLength(500.0);
+    fade->setOwnerEvent(event);
+    EXPECT_TRUE(fade->isMarkedForRender()) << "a length but no file";
+    EXPECT_DOUBLE_EQ(fade->getLastStart(), 100.0);
+    fade->render(event);
+    ASSERT_TRUE(serveUntil([&] { return fade->getFadeFile() != nullptr; }));
+    EXPECT_FALSE(fade->isRenderPending());
+    const std::string first = fade->getFadeFile()->getPath()->fullPath().getChars();
+    fade->render(event);
+    EXPECT_FALSE(fade->isRenderPending()) << "nothing changed";
+    event->setOffset(100.0 + 1e-12);
+    fade->render(event);
+    EXPECT_FALSE(fade->isRenderPending()) << "a move within 1e-10";
+    // A fade shorter than half a frame drops its file.
+    fade->setLength(0.4);
+    fade->render(event);
+    EXPECT_EQ(fade->getFadeFile(), nullptr);
+    EXPECT_FALSE(fade->isRenderPending());
+    ASSERT_TRUE(serveUntil([&] { return MFadeModifier::get().getCount() == 1; }));
+    EXPECT_TRUE(std::filesystem::exists(first)) << "deleted later, not at once";
+}
+
+// The must-show queue cases run on the controller's virtual clock.
+class FadeQueueTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        FInitializer::runInitializers();
+        if (FJobThread::getGlobal() == nullptr) new FJobThread();
+    }
+    void TearDown() override {
+        MFadeModifier::get().clear();
+        MCrossFadeUpdateChecker::get().clear();
+        if (FJobThread* thread = FJobThread::getGlobal()) thread->stop();
+        WindowTest::TearDown();
+    }
+    // Runs the loop until the condition holds or a minute of virtual time passed.
+    bool runUntil(const std::function<bool()>& done) {
+        for (int n = 0; n < 6000 && !done(); ++n) {
+            runFor(10 * ms);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    }
+    std::string wave(const std::string& name, std::int64_t frames) {
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(frames), 1000);
+        EXPECT_TRUE(writeWave(folder.file(name), WaveFormat {}, samples.data(), frames));
+        return folder.file(name);
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(FadeQueueTest, TheLastOfTwoQuickRendersWinsAndReplacedFilesGoAfterFiveSeconds) {
+    FadeProject project(folder.getPath());
+    FSharedHolder<PAudioClip> clip(new PAudioClip(nativePath(wave("q.wav", 44100)).get()));
+    TestFadeEvent* event = project.addEvent(clip.get(), 0.0, 40000.0, 0.0);
+    FSharedHolder<MFadeIn> fade(new MFadeIn());
+    fade->setLength(20000.0);
+    FJobThread::getGlobal()->pause();
+    fade->render(event);
+    fade->setLength(10000.0);
+    fade->render(event);
+    FJobThread::getGlobal()->resume();
+    ASSERT_TRUE(runUntil([&] { return fade->getFadeFile() && !fade->isRenderPending(); }));
+    EXPECT_EQ(fade->getFadeFile()->getLength(), 10000) << "the second render's file";
+    const std::string kept = fade->getFadeFile()->getPath()->fullPath().getChars();
+    ASSERT_TRUE(runUntil([&] { return MFadeModifier::get().isEmpty(); })) << "the stopped job's file is deleted";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("Fades")), {}), 1);
+
+    fade->setLength(5000.0);
+    fade->render(event);
+    ASSERT_TRUE(runUntil([&] { return fade->getFadeFile() && fade->getFadeFile()->getLength() == 5000; }));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    runFor(4900 * ms);
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "at 4.9 s after the takeover";
+    runFor(200 * ms);
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "after 5 s";
+    EXPECT_TRUE(MFadeModifier::get().isEmpty());
+}
+
+TEST_F(FadeQueueTest, TheCheckerRendersMovedCrossFadesAndDropsClosedProjects) {
+    auto project = std::make_unique<FadeProject>(folder.getPath());
+    FSharedHolder<PAudioClip> clip(new PAudioClip(nativePath(wave("x.wav", 44100)).get()));
+    TestFadeEvent* left = project->addEvent(clip.get(), 0.0, 20000.0, 0.0);
+    TestFadeEvent* right = project->addEvent(clip.get(), 19000.0, 20000.0, 0.0);
+    right->leftEvent = left;
+    left->crossFade.reset(new MCrossFade(right));
+    MCrossFade* crossFade = left->crossFade.get();
+    // The check walks the root's node; the part hangs below it as a part event would.
+    auto* partEvent = new MPartEvent();
+    partEvent->setNode(project->part.get());
+    FSharedHolder<MAccessor> top(project->root->getNode()->createAccessor(MAccessor::unlockedMode));
+    top->insert(partEvent);
+    top.reset();
+    MCrossFadeUpdateChecker::get().requestCheck(project->root.get());
+    MCrossFadeUpdateChecker::get().requestCheck(project->root.get());
+    EXPECT_EQ(MCrossFadeUpdateChecker::get().getCount(), 1);
+    ASSERT_TRUE(runUntil([&] { return crossFade->getFadeFile() != nullptr; }));
+    EXPECT_EQ(crossFade->getFadeFile()->getLength(), 1001);
+    // Shortening the left event so that the two no longer overlap drops the file.
+    left->setLength(18000.0);
+    crossFade->queueRender();
+    ASSERT_TRUE(runUntil([&] { return crossFade->getFadeFile() == nullptr; }));
+    // A project closed while queued is never walked.
+    crossFade->queueRender();
+    left->crossFade.reset();
+    project.reset();
+    runFor(50 * ms);
+    EXPECT_EQ(MCrossFadeUpdateChecker::get().getCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// Importing several files at once, and files of three or more channels split
+// into one mono clip per channel.
+
+#include "media/PPool.h"
+
+#include "audiofile/AudioAttribute.h"
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioFileHandlerRegistry.h"
+#include "collect/FFileType.h"
+#include "collect/UTranslationRecord.h"
+#include "engine/MRoot.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
+#include "media/ImportOptionsBatch.h"
+#include "media/PImportSource.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPoolInteraction.h"
+#include "storage/FFileStream.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* audioClipClass { "PAudioClip" };
+constexpr int splitFromChannels { 3 };
+
+UTranslationRecord splitQuestion {
+    "Multi channel files will be split and converted to the project settings if needed."
+};
+UTranslationRecord okButton { "OK" };
+UTranslationRecord cancelButton { "Cancel" };
+UTranslationRecord noSpaceText { "Not enough space on disk available for import!" };
+UTranslationRecord cannotConvertText { "Can not convert this type of file!" };
+UTranslationRecord convertingTitle { "Converting file..." };
+
+FNFileSystem* nativeFiles() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
+
+FNPath* nativeFileOf(const PMediaDescriptor* descriptor) {
+    FPath* file = descriptor != nullptr ? descriptor->getFile(0) : nullptr;
+    return file != nullptr && file->isKindOf("FNPath") ? static_cast<FNPath*>(file) : nullptr;
+}
+
+int tell(UTranslationRecord& text, UTranslationRecord& button) {
+    PPoolInteraction* user = PPoolInteraction::current();
+    return user != nullptr ? user->ask(getTranslatedString(&text), getTranslatedString(&button)) : 0;
+}
+
+int channelCountOf(const PMediaDescriptor* medium) {
+    PImportSource source;
+    return medium->isKindOf(audioClipClass) && source.open(nativeFileOf(medium)) ? source.getChannelCount() : 0;
+}
+
+// The mono files of one split, removed again unless the split completes.
+struct SplitFiles {
+    ~SplitFiles() {
+        FNFileSystem* files = nativeFiles();
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i]->close();
+            if (!kept && files) files->deleteFile(paths[i].get());
+        }
+    }
+    std::vector<FSharedHolder<AudioFile>> made;
+    std::vector<FSharedHolder<FNPath>> paths;
+    bool kept { false };
+};
+
+// The name of channel n's file: the source's base name and the channel's name
+// as one file name, else the source's name; the source's type when its samples
+// are plain, else the first audio file type.
+FNPath* channelPath(PImportSource& source, FNPath* file, FNPath* folder, int channel) {
+    CmText name = file->getNameText();
+    CmText suffix;
+    CmText extension;
+    if (source.getChannelName(channel, suffix)) {
+        file->getBaseName(name);
+        name.append("-");
+        name.append(suffix.getChars());
+        if (FNFileSystem* files = nativeFiles()) files->sanitizeName(name);
+        if (file->getExtension(extension)) {
+            name.append(".");
+            name.append(extension.getChars());
+        }
+    }
+    auto* path = new FNPath(name.getChars(), folder, FNPath::fileKind);
+    const auto& types = PPool::getAudioFileTypes();
+    if (source.isCoded() && !types.empty()) {
+        path->setFileType(types.front());
+        path->applyTypeExtension(true);
+    }
+    return path;
+}
+
+}  // namespace
+
+bool PPool::importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, std::vector<PMediaDescriptor*>* result,
+                        const char* className) {
+    diskFull = false;
+    std::vector<FSharedHolder<PMediaDescriptor>> media;
+    std::vector<PMediaDescriptor*> toSplit;
+    std::vector<PMediaDescriptor*> toImport;
+    int audioClips = 0;
+    for (FNPath* path : paths) {
+        PMediaDescriptor* medium = makeMedium(path, className);
+        if (medium == nullptr) continue;
+        media.emplace_back(medium);
+        if (!alreadyCreated && channelCountOf(medium) >= splitFromChannels) {
+            toSplit.push_back(medium);
+            continue;
+        }
+        toImport.push_back(medium);
+        if (medium->isKindOf(audioClipClass)) ++audioClips;
+    }
+    if (!toSplit.empty() && !splitMultichannelFiles(toSplit, result)) return false;
+    ImportOptionsBatch batch;
+    if (!alreadyCreated && !batch.begin(audioClips)) return false;
+    bool imported = false;
+    for (PMediaDescriptor* medium : toImport) {
+        if (alreadyCreated) medium->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
+        PMediaDescriptor* entered = nullptr;
+        if (medium->hasMediaFlag(PMediaDescriptor::createdFileFlag)) {
+            medium->retain();
+            entered = addMediaDescriptor(medium, nullptr);
+            if (entered == nullptr) medium->release();
+        } else {
+            entered = importMediaDescriptor(medium, nullptr);
+        }
+        if (entered == nullptr && diskFull) break;
+        if (entered == nullptr) continue;
+        imported = true;
+        if (result) result->push_back(entered);
+    }
+    batch.end();
+    return imported || !toSplit.empty();
+}
+
+bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips,
+                                   std::vector<PMediaDescriptor*>* result) {
+    if (clips.empty()) return true;
+    PPoolInteraction* user = PPoolInteraction::current();
+    if (user == nullptr || user->ask(getTranslatedString(&splitQuestion), getTranslatedString(&okButton),
+                                     getTranslatedString(&cancelButton)) != 1)
+        return false;
+    const bool toProject = getImportMode() == convertIfNeededMode && root != nullptr;
+    const double rate = toProject ? root->getSampleRate() : 0.0;
+    const int bits = toProject ? static_cast<int>(root->getRecordFormat()) : 0;
+    FSharedHolder<FNPath> audio(getAudioDirectory());
+    if (!audio) return false;
+    if (!checkDiskSpace(clips, rate, bits, false)) {
+        tell(noSpaceText, cancelButton);
+        return false;
+    }
+    for (PMediaDescriptor* clip : clips) {
+        std::vector<PMediaDescriptor*> made;
+        if (!splitClip(clip, audio.get(), rate, bits, made)) return false;
+        GTreeEntry* folder = tree->addFolder(audioFolder, clip->getNameText().getChars());
+        for (PMediaDescriptor* channel : made) {
+            if (addMediaDescriptor(channel, folder) == nullptr) {
+                channel->release();
+                continue;
+            }
+            if (result) result->push_back(channel);
+        }
+    }
+    return true;
+}
+
+// made receives one new clip per channel (new references).
+bool PPool::splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rate, int bits,
+                      std::vector<PMediaDescriptor*>& made) {
+    PImportSource source;
+    FNFileSystem* files = nativeFiles();
+    if (files == nullptr || !source.open(nativeFileOf(clip))) {
+        tell(cannotConvertText, cancelButton);
+        return false;
+    }
+    const float targetRate = rate > 0.0 ? static_cast<float>(rate) : source.getSampleRate();
+    const int targetBits = bits > 0 ? bits : source.getBitsPerSample();
+    SplitFiles split;
+    for (int channel = 0; channel < source.getChannelCount(); ++channel) {
+        FSharedHolder<FNPath> path(channelPath(source, nativeFileOf(clip), audioDirectory, channel));
+        // Exclusive create: a name made from the file's channel names never replaces a file.
+        FFileStream* reserved =
+            files->createUniqueFile(path.get(), FFileStream::writeAccess | FFileStream::createExclusive);
+        if (reserved == nullptr) {
+            tell(cannotConvertText, cancelButton);
+            return false;
+        }
+        files->closeFile(reserved);
+        split.paths.emplace_back(path.take());
+        AudioFile* file = source.createTarget(split.paths.back().get(), targetRate, targetBits, 1);
+        if (file == nullptr) {
+            tell(cannotConvertText, cancelButton);
+            return false;
+        }
+        split.made.emplace_back(file);
+        file->setDoubleAttribute(AudioAttribute::originTimeName, clip->getOriginTime());
+    }
+    PPoolInteraction* user = PPoolInteraction::current();
+    if (user)
+        user->beginProgress(getTranslatedString(&convertingTitle), clip->getNameText().getChars(),
+                            static_cast<int>(source.getFrameCount() / PImportSource::blockFrames + 1), true);
+    std::vector<AudioFile*> targets;
+    for (auto& file : split.made) targets.push_back(file.get());
+    const auto outcome = source.splitInto(targets, [user](std::int64_t) {
+        if (user == nullptr) return true;
+        user->advanceProgress();
+        return !user->progressAborted();
+    });
+    if (user) user->endProgress();
+    if (outcome != PImportSource::Result::done) return false;
+    for (auto& path : split.paths) {
+        if (PMediaDescriptor* channel = makeCreatedClip(path.get())) made.push_back(channel);
+    }
+    split.kept = true;
+    return true;
+}
+
+// Built on the first request that finds the handlers registered.
+const std::vector<const FFileType*>& PPool::getAudioFileTypes() {
+    static std::vector<const FFileType*> types;
+    if (types.empty()) collectAudioFileTypes(types, 0, 0);
+    return types;
+}
+
+const std::vector<const FFileType*>& PPool::getVideoFileTypes() {
+    static const FFileType avi { "AVI Video File", "AVI ", "avi", nullptr, "video/x-msvideo" };
+    static const FFileType quickTime { "QuickTime Movie", "MooV", "mov", nullptr, "video/quicktime" };
+    static const FFileType mpeg { "MPEG Video File", "MPEG", "mpg", "mpeg", "video/mpeg" };
+    static const FFileType mpeg4 { "MPEG-4 Video File", "MP4 ", "mp4", nullptr, "video/mp4" };
+    static const std::vector<const FFileType*> types { &avi, &quickTime, &mpeg, &mpeg4 };
+    return types;
+}
+
+const std::vector<const FFileType*>& PPool::getMediaFileTypes() {
+    static std::vector<const FFileType*> types;
+    if (types.empty() && !getAudioFileTypes().empty()) {
+        types = getAudioFileTypes();
+        types.insert(types.end(), getVideoFileTypes().begin(), getVideoFileTypes().end());
+    }
+    return types;
+}
