@@ -10,6 +10,7 @@
 #include "gui/views/UScrollClient.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/UScroller.h"
+#include "platform/win/DrawTarget.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 
@@ -320,5 +321,27 @@ TEST_F(ScrollViewTest, ContentDrawsAndTakesClicksWhereItsWindowOffsetSays) {
             << c.name << ": clicked at " << content->lastPoint.x << ", " << content->lastPoint.y;
         framed->close();
         pump();
+    }
+}
+
+// The window system shows only what was presented; pixels a scroll moved
+// must be presented as well as the strip it uncovered.
+TEST_F(ScrollViewTest, AScrollPresentsTheMovedPixelsNotOnlyTheUncoveredStrip) {
+    UScrollView* view = makeView(URect(0, 0, 300, 300), UScrollView::verticalBarFlag | UScrollView::horizontalBarFlag,
+                                 URect(0, 0, 2000, 2000));
+    const int viewport = 300 - thickness;
+    const int surface = system->getWindowSurface(window->getHandle());
+    for (const UPoint& to : { UPoint(40, 0), UPoint(40, 60), UPoint(0, 0) }) {
+        pump();
+        backend->showPresented();
+        view->setHorizontalPosition(to.x);
+        view->setVerticalPosition(to.y);
+        flush();
+        win::DrawTarget target;
+        ASSERT_TRUE(system->getDrawTarget(window->getHandle(), target));
+        const win::Region& presented = backend->findSurface(surface)->presented;
+        for (const UPoint& p : { UPoint(1, 1), UPoint(viewport / 2, viewport / 2), UPoint(viewport - 2, viewport - 2) })
+            EXPECT_TRUE(presented.contains(target.origin.x + p.x, target.origin.y + p.y))
+                << "to " << to.x << ", " << to.y << ": pixel " << p.x << ", " << p.y << " was not presented";
     }
 }

@@ -25,18 +25,6 @@ namespace {
 
 constexpr std::int64_t ms { 1000000 };
 
-// An editor with the ruler row at the top of its panes.
-class RulerEditor : public PTimeEditor {
-public:
-    RulerEditor(const URect& frame, std::uint32_t mode) : PTimeEditor(frame, 0) {
-        createTimeScale(URect(0, 0, 1004 + 20, 440));
-        ruler = new PTimeScaleView(URect(0, 0, 100, PTimeScaleView::rulerHeight), mode, nullptr, nullptr);
-        installTimeRuler(ruler, new PTimeScaleMenu(URect(0, 0, 16, 19), ruler));
-    }
-
-    PTimeScaleView* ruler { nullptr };
-};
-
 class PTimeScaleViewTest : public WindowTest {
 protected:
     void SetUp() override {
