@@ -249,6 +249,8 @@ std::int64_t PTimeScaleView::firstLabelIndex(std::int32_t column) const {
 
 void PTimeScaleView::drawLinearLabels(UDrawPort& port, const URect& rect) {
     PTimeScale* scale = getTimeScale();
+    const double step = scale->getGridStep();
+    if (!std::isfinite(step) || step <= 0.0) return;
     const TTime savedStart(scale->getRangeStart());
     if (!scale->isOwnTime()) {
         TTime shifted(savedStart);

@@ -28,7 +28,8 @@ int minimumKindOf(std::int32_t width, int numerator, int denominator) {
 void PTimeScaleView::drawMusicalLabels(UDrawPort& port, const URect& rect) {
     PTimeScale* scale = getTimeScale();
     TSignatureTrack* signatures = scale->getDisplayDomain().getSignatureTrack();
-    if (!signatures) return;
+    const double step = scale->getGridStep();
+    if (!signatures || !std::isfinite(step) || step <= 0.0) return;
     const TTimeDomain& domain = scale->getDisplayDomain();
     const std::int32_t spacing = std::max<std::int32_t>(1, scale->getLabelSpacing());
     TBarPosition origin;

@@ -12,6 +12,8 @@
 #include "timeedit/PTimeScaleMenu.h"
 #include "timeedit/PTimeScaleValue.h"
 #include "timeedit/tests/TimeEditorFixture.h"
+#include "transport/TSignatureTrack.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTimeDomainValue.h"
 #include "transport/TransportDevice.h"
 
@@ -272,6 +274,25 @@ TEST_F(PTimeScaleViewTest, TheRulerHasNoSelectionNoActionsAndSpansTheScale) {
     ASSERT_TRUE(ruler->getEndTime(end));
     EXPECT_DOUBLE_EQ(start.getValue(), editor->getTimeScale()->getRangeStart().getValue());
     EXPECT_DOUBLE_EQ(end.getValue(), editor->getTimeScale()->getRangeEnd().getValue());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PTimeScaleViewTest, BarsAndBeatsDrawABarTickAtEachBarOfTheSignature) {
+    FSharedHolder<TTempoTrack> tempo(new TTempoTrack(120.0f));
+    FSharedHolder<TSignatureTrack> signatures(new TSignatureTrack(4, 4));
+    editor->getTimeScale()->setDisplayDomain(TTimeDomain(tempo.get(), signatures.get()));
+    settle();
+    repaint();
+    // 120 bpm in 4/4: a bar every 2 s; a bar's tick is of kind 3 (colour 1 of the second set).
+    for (const double bar : { 2.0, 4.0, 6.0 }) {
+        const int column = editor->columnOf(seconds(bar));
+        EXPECT_EQ(shownPixel(column, 0), schemeRgb(1)) << "bar at " << bar << " s";
+        EXPECT_EQ(shownPixel(column, PTimeScaleView::tickHeight(ruler->getHeight(), 3)), schemeRgb(1));
+    }
+    editor->getTimeScale()->setDisplayDomain(TTimeDomain());
 }
 
 }  // namespace
