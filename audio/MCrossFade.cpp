@@ -189,7 +189,7 @@ void MCrossFade::render(MEvent* leftEvent, const MContext* context) {
     FSharedHolder<MCrossFadeUpdater> job(new MCrossFadeUpdater(this, leftEvent, context));
     if (!job->isValid()) return;
     addJob(job.get());
-    if (!job->createOutputFile() || !MFadeRenderJob::queue(job.get())) job->fail();
+    if (!job->createOutputFile() || !MFadeRenderJob::queue(job.get())) job->abandon();
 }
 
 bool MCrossFade::isRenderPending() const {

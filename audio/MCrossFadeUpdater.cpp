@@ -41,6 +41,11 @@ float volumeOf(const MEvent* event) {
     return faded ? faded->getFadeVolume() : 1.0f;
 }
 
+AudioStream* ownCluster(PAudioClip* clip) {
+    AudioCluster* cluster = clip->getAudioCluster();
+    return cluster ? static_cast<AudioStream*>(cluster->clone()) : nullptr;
+}
+
 MInterpolator* curveOver(const MInterpolator* curve, std::int64_t length) {
     auto* clone = static_cast<MInterpolator*>(curve->clone());
     clone->setXRange(0.0, static_cast<double>(length));
@@ -66,8 +71,9 @@ MCrossFadeUpdater::MCrossFadeUpdater(MCrossFade* crossFade, MEvent* leftEvent, c
     left.start = std::llround(crossFade->getStart(context) * rate);
     right.start = static_cast<std::int64_t>(std::floor(context->getContentStart(leftEvent) * rate)) + left.start -
                   static_cast<std::int64_t>(std::floor(context->getContentStart(rightEvent.get()) * rate));
-    left.source.reset(retained(static_cast<AudioStream*>(leftClip->getAudioCluster())));
-    right.source.reset(retained(static_cast<AudioStream*>(rightClip->getAudioCluster())));
+    // Clusters of the job's own: the job thread never touches the clips' shared counts.
+    left.source.reset(ownCluster(leftClip.get()));
+    right.source.reset(ownCluster(rightClip.get()));
     left.curve.reset(curveOver(crossFade->getLeftCurve(), length));
     right.curve.reset(curveOver(crossFade->getRightCurve(), length));
     // Each side keeps its own volume: a silent left event must not make the right side infinite.

@@ -168,7 +168,7 @@ void MFade::render(MEvent* event) {
     FSharedHolder<MFadeUpdater> job(new MFadeUpdater(this, event));
     if (!job->isValid()) return;
     addJob(job.get());
-    if (!job->createOutputFile() || !MFadeUpdater::queue(job.get())) job->fail();
+    if (!job->createOutputFile() || !MFadeUpdater::queue(job.get())) job->abandon();
 }
 
 bool MFade::isRenderPending() const {

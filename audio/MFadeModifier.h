@@ -35,7 +35,7 @@ class MFadeModifier : public CmObject {
     // The idle message takes one item off the queue; every message answers 1.
     int handleMessage(FMessage* message) override;
 
-    // Any thread: a finished job, retained.
+    // Any thread: a finished or failed job, retained; a failed one is only let go of.
     void enqueue(MFadeRenderJob* job);
     // A file the program made in a folder of its own, to be deleted later.
     void queueFileForDeletion(AudioFile* file);

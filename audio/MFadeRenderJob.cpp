@@ -74,6 +74,13 @@ void MFadeRenderJob::fail() {
         MFadeModifier::get().queueFileForDeletion(file);
     }
     leaveJobList();
+    // What the job holds of the project is let go of on the GUI thread.
+    MFadeModifier::get().enqueue(this);
+}
+
+void MFadeRenderJob::abandon() {
+    addState(released);
+    fail();
 }
 
 AudioStream* MFadeRenderJob::renderAtOnce(bool inMemory) {

@@ -52,6 +52,8 @@ class MFadeRenderJob : public FThreadShared, public FJob {
     static bool queue(MFadeRenderJob* job);
     // The failure end: stopped, an output file closed and queued for deletion, the job list left.
     void fail();
+    // The failure end of a job the job thread never took (GUI thread).
+    void abandon();
     // Renders on the caller's thread into memory or a file of its own; a new reference or null.
     AudioStream* renderAtOnce(bool inMemory);
     // GUI thread, at idle time: the finished file replaces the old one.

@@ -51,7 +51,8 @@ MFadeUpdater::MFadeUpdater(MFade* fade, MEvent* event) : MFadeRenderJob(true), f
     if (list == nullptr) return;
     clip.reset(retained(dynamic_cast<PAudioClip*>(event->getNode())));
     if (!clip || clip->getRoot() == nullptr || fade->getCurve() == nullptr) return;
-    source.reset(retained(static_cast<AudioStream*>(clip->getAudioCluster())));
+    // A cluster of the job's own: the job thread never touches the clip's shared counts.
+    if (AudioCluster* cluster = clip->getAudioCluster()) source.reset(static_cast<AudioStream*>(cluster->clone()));
     curve.reset(static_cast<MInterpolator*>(fade->getCurve()->clone()));
     start = projectFrames(clip.get(), fade->getStart(event));
     length = projectFrames(clip.get(), fade->getLength()) + fade->getExtraFrames();

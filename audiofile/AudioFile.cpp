@@ -31,7 +31,7 @@ AudioFile::AudioFile(FNPath* path) : AudioStream(path) {
 
 AudioFile::AudioFile(const AudioFile& other)
     : AudioStream(other),
-      status(other.status & ~(headerDirty | loading)),
+      status(static_cast<std::uint16_t>(other.getStatus() & ~(headerDirty | loading))),
       length(other.length),
       dataOffset(other.dataOffset),
       byteSwapped(other.byteSwapped),
@@ -265,8 +265,11 @@ void AudioFile::setSampleType(int type) {
     sampleType = type;
 }
 
+// Written only when it changes: every first open recomputes it while other
+// threads may be reading the format.
 void AudioFile::recomputeFrameSize() {
-    frameSize = channelCount * wholeBytes(bitsPerSample);
+    const int size = channelCount * wholeBytes(bitsPerSample);
+    if (frameSize != size) frameSize = size;
 }
 
 void AudioFile::markDirtyUnlessLoading() {

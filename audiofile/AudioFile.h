@@ -10,6 +10,7 @@
 #include "collect/FLock.h"
 #include "collect/FSharedHolder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -133,8 +134,8 @@ class AudioFile : public AudioStream {
     bool removeRegionByBounds(std::int64_t start, std::int64_t end);
 
     // For handlers: what a header read fills in and the status bits
-    std::uint16_t getStatus() const { return status; }
-    bool hasStatus(std::uint16_t bits) const { return (status & bits) != 0; }
+    std::uint16_t getStatus() const { return status.load(std::memory_order_acquire); }
+    bool hasStatus(std::uint16_t bits) const { return (getStatus() & bits) != 0; }
     void setStatus(std::uint16_t bits, bool on);
     void setDataOffset(std::int64_t offset) { dataOffset = offset; }
     void setByteSwapped(bool swapped) { byteSwapped = swapped; }
@@ -167,7 +168,8 @@ private:
 
     FSharedHolder<AudioFileHandler> handler;
     FLock fileLock;
-    std::uint16_t status { 0 };
+    // Validity checks on job threads set bits while the GUI thread asks for the format.
+    std::atomic<std::uint16_t> status { 0 };
     int openCount { 0 };
     std::int64_t length { 0 };
     std::int64_t dataOffset { 0 };

@@ -29,6 +29,12 @@ AudioStream& AudioStream::operator=(const AudioStream& other) {
 
 AudioStream::~AudioStream() = default;
 
+int AudioStream::release() {
+    const int left = sharedCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) delete this;
+    return left;
+}
+
 bool AudioStream::isEqual(const CmObject* other) const {
     if (other == nullptr || !other->isKindOf("AudioStream")) return false;
     const FNPath* otherPath = static_cast<const AudioStream*>(other)->path.get();

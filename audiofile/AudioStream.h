@@ -7,6 +7,7 @@
 #include "collect/FShared.h"
 #include "collect/FSharedHolder.h"
 
+#include <atomic>
 #include <cstdint>
 
 class AudioFile;
@@ -44,6 +45,13 @@ class AudioStream : public FShared {
     AudioStream(const AudioStream& other);
     AudioStream& operator=(const AudioStream& other);
     ~AudioStream() override;
+
+    // The count changes atomically: job threads (peak builds, fade renders)
+    // open accessors on streams the GUI thread retains and releases as well.
+    // Same answers as FShared: release gives the count after the decrement.
+    int release() override;
+    void retain() override { sharedCount.fetch_add(1, std::memory_order_relaxed); }
+    int getRefCount() const override { return sharedCount.load(std::memory_order_acquire); }
 
     // Both have paths and the paths are equal.
     bool isEqual(const CmObject* other) const override;
@@ -95,4 +103,7 @@ protected:
     FSharedHolder<FNPath> path;
     // Writing to an archive clears notArchived, so even a const stream changes it.
     mutable std::uint32_t streamFlags { notArchived };
+
+private:
+    std::atomic<int> sharedCount { 1 };
 };

@@ -26,6 +26,9 @@ public:
                                double& maximumStart, double& minimumEnd, double& maximumEnd);
     // The whole range of finite doubles.
     virtual bool getMoveLimits(MContext* context, MEvent* event, double& minimum, double& maximum);
+    // Moves a global time to where the event's content snaps (a zero
+    // crossing of audio); false when the kind does not snap.
+    virtual bool adjustTime(MContext*, MEvent*, double&) { return false; }
     virtual bool canAccept(MContext*, MEvent*, CmObject*) { return false; }
     virtual bool isExclusive(MEvent*) { return false; }
     // An event placed at the global time; null for any other object.

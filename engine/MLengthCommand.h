@@ -9,6 +9,8 @@ class MLengthCommand : public MSizeCommand {
 
     MLengthCommand() = default;
     MLengthCommand(MEvent* event, const MContext* context, double newLength);
+    // The length in the event's own domain, for callers without a context.
+    MLengthCommand(MEvent* event, MDataNode* node, double newLength);
 
     CmObject* clone() const override { return new MLengthCommand(*this); }
 };

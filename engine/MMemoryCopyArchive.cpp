@@ -27,12 +27,37 @@ bool MMemoryCopyArchive::TrackTable::find(std::int32_t index, TTempoTrack*& temp
     return true;
 }
 
+MMemoryCopyArchive::SharedTable::~SharedTable() {
+    for (CmObject* object : entries) object->release();
+}
+
+std::int64_t MMemoryCopyArchive::SharedTable::add(CmObject* object) {
+    object->retain();
+    entries.push_back(object);
+    return static_cast<std::int64_t>(entries.size() - 1);
+}
+
+CmObject* MMemoryCopyArchive::SharedTable::find(std::int64_t index) const {
+    if (index < 0 || static_cast<std::uint64_t>(index) >= entries.size()) return nullptr;
+    return entries[static_cast<std::size_t>(index)];
+}
+
 MMemoryCopyArchive::MMemoryCopyArchive(FMemoryStream* stream)
-    : FStreamArchive(stream, true), tracks(std::make_shared<TrackTable>()) {
+    : FStreamArchive(stream, true), tracks(std::make_shared<TrackTable>()), shared(std::make_shared<SharedTable>()) {
 }
 
 MMemoryCopyArchive::MMemoryCopyArchive(FMemoryStream* stream, const MMemoryCopyArchive& writer)
-    : FStreamArchive(stream, false), tracks(writer.tracks) {
+    : FStreamArchive(stream, false), tracks(writer.tracks), shared(writer.shared) {
+}
+
+bool MMemoryCopyArchive::writeSharedReference(CmObject* object) {
+    return getStream()->writeInt64(object ? shared->add(object) : -1);
+}
+
+CmObject* MMemoryCopyArchive::readSharedReference() {
+    std::int64_t index = -1;
+    if (!getStream()->readInt64(index)) return nullptr;
+    return shared->find(index);
 }
 
 bool MMemoryCopyArchive::writeDomain(const TTimeDomain& domain) {

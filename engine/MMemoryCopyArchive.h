@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class CmObject;
 class FMemoryStream;
 class TSignatureTrack;
 class TTempoTrack;
@@ -33,6 +34,21 @@ public:
         std::vector<std::pair<TTempoTrack*, TSignatureTrack*>> entries;
     };
 
+    // Objects a copy shares with its original (an audio event's clip): the
+    // stream carries their index in this table, never an address.
+    class SharedTable {
+    public:
+        SharedTable() = default;
+        SharedTable(const SharedTable&) = delete;
+        SharedTable& operator=(const SharedTable&) = delete;
+        ~SharedTable();
+        std::int64_t add(CmObject* object);
+        CmObject* find(std::int64_t index) const;
+
+    private:
+        std::vector<CmObject*> entries;  // each retained
+    };
+
     // A writer with a table of its own.
     explicit MMemoryCopyArchive(FMemoryStream* stream);
     // A reader of what the writer wrote.
@@ -42,7 +58,12 @@ public:
     // musical kind the int32 index of its tracks in the table.
     bool writeDomain(const TTimeDomain& domain);
     bool readDomain(TTimeDomain& domain);
+    // The int64 index of a shared object; reading answers the object (not
+    // retained for the caller) or null for an index the writer never gave.
+    bool writeSharedReference(CmObject* object);
+    CmObject* readSharedReference();
 
 private:
     std::shared_ptr<TrackTable> tracks;
+    std::shared_ptr<SharedTable> shared;
 };

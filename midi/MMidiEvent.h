@@ -47,6 +47,10 @@ class MMidiEvent : public MEvent {
     std::int32_t getVertical() const override { return data1; }
     void setVertical(std::int32_t value) override { data1 = static_cast<std::uint8_t>(value); }
 
+    // The part's list that holds the event (not retained; a copy has none).
+    MListNode* getParent() const override { return parent; }
+    void setParent(MListNode* list) override { parent = list; }
+
     // MIDI operations.
     virtual int getChannel() const { return channel; }
     // Channels outside 0..15 are ignored.
@@ -76,6 +80,7 @@ protected:
 
 private:
     double start { -1.0 };
+    MListNode* parent { nullptr };
     std::uint8_t channel { 0 };
     std::uint8_t data1 { 0 };
     std::uint8_t data2 { 0 };

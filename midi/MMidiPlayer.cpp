@@ -11,6 +11,7 @@
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInstrument.h"
+#include "midi/PMidiSetup.h"
 #include "midi/PMidiString.h"
 #include "transport/TGTransport.h"
 
@@ -53,7 +54,9 @@ bool MMidiPlayer::shutDown() {
 }
 
 bool MMidiPlayer::alignsToBars() const {
-    return hasOption(barAlignmentOption) && (setupFlags.load(std::memory_order_relaxed) & barAlignmentFlag);
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    const std::uint32_t flags = setup ? setup->getStateFlags() : setupFlags.load(std::memory_order_relaxed);
+    return hasOption(barAlignmentOption) && (flags & barAlignmentFlag);
 }
 
 bool MMidiPlayer::isMidiTrackEvent(const CmObject* trackEvent) {
@@ -186,6 +189,13 @@ bool MMidiPlayer::locate(const TTime&) {
         copy.cycleActive = false;
         advance(0.0, inSeconds(transport->getLeftLocator()), copy, collectMode);
     }
-    lengthAdjustment.store(defaultLengthAdjustmentTicks / ticksPerSecond, std::memory_order_relaxed);
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    const double ticks = setup ? setup->lengthCorrection : defaultLengthAdjustmentTicks;
+    lengthAdjustment.store(ticks / ticksPerSecond, std::memory_order_relaxed);
     return true;
+}
+
+bool MMidiPlayer::hasOption(std::uint32_t option) const {
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    return ((setup ? setup->getFlags() : setupOptions.load(std::memory_order_relaxed)) & option) != 0;
 }

@@ -26,7 +26,7 @@ class MMidiPlayer : public MPlayer {
     // The walk's timing: how far ahead it plays and how often it runs.
     static constexpr double lookAhead { 1.0 };
     static constexpr double interval { 0.5 };
-    // The setup's note length adjustment in ticks until the MIDI setup lands.
+    // The note length adjustment in ticks without a MIDI setup.
     static constexpr double defaultLengthAdjustmentTicks { -2.0 };
     static constexpr double ticksPerSecond { 480.0 };
     // MIDI setup options: reset a track when it is disarmed; at the end of
@@ -78,22 +78,24 @@ class MMidiPlayer : public MPlayer {
     // Every source track sends its chase state again at the time.
     void cycleJumpAt(double time);
     double getLengthAdjustment() const { return lengthAdjustment.load(std::memory_order_relaxed); }
-    // The MIDI setup's options word and second flag word until the MIDI setup lands.
+    // The options words used without a MIDI setup.
     void setSetupOptions(std::uint32_t options) { setupOptions.store(options, std::memory_order_relaxed); }
     void setSetupFlags(std::uint32_t flags) { setupFlags.store(flags, std::memory_order_relaxed); }
-    bool hasOption(std::uint32_t option) const { return setupOptions.load(std::memory_order_relaxed) & option; }
+    // The MIDI setup's flag, or the options word without a setup.
+    bool hasOption(std::uint32_t option) const;
     // Both bar alignment settings are on.
     bool alignsToBars() const;
 
     // Transport listener: start starts every source track, then the walk's;
     // stop resets the tracks when the setup asks for it; locate chases the
-    // events up to the left locator and refreshes the length adjustment.
+    // events up to the left locator and takes the setup's length correction.
     bool start() override;
     bool stop() override;
     bool locate(const TTime& position) override;
 
 private:
     void sendThrough(MMidiTrack* track, PMidiEvent* message, double start, std::uint8_t playMode) const;
+    // The options words used without a MIDI setup.
 
     static inline MMidiPlayer* current { nullptr };
 

@@ -18,6 +18,7 @@
 #include "midi/PMidiOutSocket.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PMidiResetRow.h"
+#include "midi/PMidiSetup.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "transport/TGTransport.h"
@@ -424,8 +425,33 @@ int MMidiTrack::getHeldNoteCount() const {
 }
 
 void MMidiTrack::receiveMidi(std::intptr_t, PMidiEvent* item) {
+    if (!entersTrack(item)) return;
     trackHeldNote(item);
-    if (thruApplies()) thru(item);
+    if (thruApplies() && passesThru(item)) thru(item);
+}
+
+bool MMidiTrack::isMidiThruActive() {
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    return !setup || setup->hasFlag(PMidiSetup::midiThruActive);
+}
+
+// Channel filtering looks at the low four bits of every status, system
+// exclusive (0xF0, "channel 1") included.
+bool MMidiTrack::entersTrack(const PMidiEvent* message) {
+    const std::uint8_t status = message->getStatus();
+    if (status > PMidiEvent::sysexType) return false;
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    if (!setup) return true;
+    const PMidiFilterSetup& filter = setup->getFilter();
+    if (message->getType() == PMidiEvent::controllerType && filter.isControllerFiltered(message->getData1()))
+        return false;
+    constexpr std::uint8_t channelBits { 0x0F };
+    return !filter.isChannelFiltered(status & channelBits);
+}
+
+bool MMidiTrack::passesThru(const PMidiEvent* message) {
+    const PMidiSetup* setup = PMidiSetup::getSetup();
+    return !setup || !setup->getFilter().isThruFiltered(message->getStatus());
 }
 
 void MMidiTrack::trackHeldNote(const PMidiEvent* message) {
@@ -438,7 +464,7 @@ void MMidiTrack::trackHeldNote(const PMidiEvent* message) {
 }
 
 void MMidiTrack::thru(const PMidiEvent* message) {
-    if (directThru || !midiThruEnabled) return;
+    if (directThru || !isMidiThruActive()) return;
     FSharedHolder<PMidiEvent> echo(static_cast<PMidiEvent*>(message->clone()));
     const bool timed = echo->hasFlag(keepTimeFlag) || (echo->isNoteOn() && echo->getLength() > 0.0);
     if (!timed) echo->setStart(-1.0);
@@ -550,8 +576,13 @@ void MMidiTrack::followThru(bool appliedBefore) {
 }
 
 // The interface echoes by itself when it can; the answer 1 means it does.
+// The driver echoes everything it is handed, so it may take thru over only
+// while no channel message type is blocked for thru.
 void MMidiTrack::connectThru() {
-    if (directThru || !midiThruEnabled) return;
+    if (directThru || !isMidiThruActive()) return;
+    if (const PMidiSetup* setup = PMidiSetup::getSetup();
+        setup && (setup->getFilter().getTypeFlags() & PMidiFilterSetup::channelThruBits) != 0)
+        return;
     directThru = sendThruRequest(PMidiInterface::connectThruMessage);
 }
 

@@ -134,8 +134,12 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     // The thru switch is on or the track is armed.
     bool thruApplies() const { return thruOn || armed; }
     bool isDirectThru() const { return directThru; }
-    // The program's MIDI thru setting (on until the MIDI setup lands).
-    static void setMidiThruEnabled(bool on) { midiThruEnabled = on; }
+    // The MIDI setup's "MIDI Thru Active" (on without a setup).
+    static bool isMidiThruActive();
+    // Whether an incoming message enters the track at all (status, blocked
+    // channel or controller of the setup's filter), and takes the thru path.
+    static bool entersTrack(const PMidiEvent* message);
+    static bool passesThru(const PMidiEvent* message);
     int getHeldNoteCount() const;
 
     int getMidiChannel() const { return channel; }
@@ -207,7 +211,6 @@ private:
     std::atomic<bool> armed { false };
     FSharedHolder<UValue> recordEnable;
     FSharedHolder<MContext> playContext;
-    static inline bool midiThruEnabled { true };
     // Channel and key of every note held through the input.
     std::vector<std::pair<std::uint8_t, std::uint8_t>> heldNotes;
     std::unique_ptr<SoloState> soloState;

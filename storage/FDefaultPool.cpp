@@ -159,6 +159,14 @@ bool FDefaultPool::addAutoSaver(CmObject* object, std::int32_t index, bool toFil
     return autoSavers.append(new FAutoSaver(object, index, toFile, name != nullptr ? name : object->getClassName()));
 }
 
+bool FDefaultPool::removeAutoSaver(const CmObject* object) {
+    for (auto walk = autoSavers.createIterator(); !walk->isDone(); walk->next()) {
+        if (static_cast<const FAutoSaver*>(walk->current())->getObject() == object)
+            return autoSavers.removeAt(walk.get());
+    }
+    return false;
+}
+
 CmText FDefaultPool::autoSaversKeyPath() const {
     return storeKeyPath() + "\\" + autoSaversKey;
 }

@@ -76,6 +76,8 @@ class FDefaultPool : public FShared {
     // a null name takes the object's class name. Owners call it before
     // restoreAutoSavers.
     bool addAutoSaver(CmObject* object, std::int32_t index, bool toFile, const char* name);
+    // Forgets an object before its owner lets it go; false when it was not registered.
+    bool removeAutoSaver(const CmObject* object);
     // Reads every auto-saved object back (not after a reset), runs the restore
     // callbacks and enables saveAll. Called once, before the main loop.
     bool restoreAutoSavers();

@@ -94,6 +94,8 @@ class TGTransport : public TTransport {
     double getClockNow() const;
     bool isRecording() const { return recording; }
     bool isCycleOn() const { return cycleOn; }
+    // Requests are carried out on the calling thread (mixdown).
+    bool isOffline() const { return playMode == offlinePlayMode; }
     bool isCycleActive() const { return cycleActive; }
     double getCycleLength() const { return rightLocator.getValue() - leftLocator.getValue(); }
     std::int32_t getCycleCount() const { return cycleCount; }
@@ -190,7 +192,6 @@ private:
 
     void queueCommand(std::int32_t code, double time);
     double gatherStartDelay();
-    bool isOffline() const { return playMode == offlinePlayMode; }
     bool takeHead(TTransportCommand& command);
     void carryOut(const TTransportCommand& command);
     void carryOutStop();

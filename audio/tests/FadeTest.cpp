@@ -9,9 +9,11 @@
 #include "audio/MFadeIn.h"
 #include "audio/MFadeOut.h"
 #include "audio/PAudioClip.h"
+#include "audio/PAudioImage.h"
 #include "audio/tests/FadeFixtures.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
+#include "audiofile/AudioImage.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStream.h"
 #include "collect/FStreamArchive.h"
@@ -230,6 +232,66 @@ TEST_F(FadeTest, RenderDecisions) {
     EXPECT_FALSE(fade->isRenderPending());
     ASSERT_TRUE(serveUntil([&] { return MFadeModifier::get().getCount() == 1; }));
     EXPECT_TRUE(std::filesystem::exists(first)) << "deleted later, not at once";
+}
+
+TEST_F(FadeTest, AJobWhoseFileCannotBeMadeLeavesTheFadeAsItWas) {
+    auto clip = clipOf(waveWithRoom("keep.wav", 20000));
+    FSharedHolder<MFadeOut> fade(new MFadeOut());
+    fade->setLength(500.0);
+    {
+        FadeProject project(folder.getPath());
+        TestFadeEvent* event = project.addEvent(clip.get(), 0.0, 10000.0, 0.0);
+        fade->render(event);
+        ASSERT_TRUE(serveUntil([&] { return fade->getFadeFile() != nullptr && !fade->isRenderPending(); }));
+    }
+    AudioFile* before = fade->getFadeFile();
+    // A project whose "Fades" is a plain file: no fade file can be made there.
+    std::filesystem::create_directory(file("blocked"));
+    writeFile(file("blocked/Fades"), "not a folder");
+    FadeProject blocked(file("blocked"));
+    TestFadeEvent* event = blocked.addEvent(clip.get(), 0.0, 10000.0, 0.0);
+    fade->setLength(700.0);
+    fade->render(event);
+    EXPECT_FALSE(fade->isRenderPending()) << "the job left its list";
+    EXPECT_EQ(fade->getFadeFile(), before) << "the previous file stays";
+    ASSERT_TRUE(serveUntil([] { return MFadeModifier::get().isEmpty(); })) << "nothing queued for deletion";
+    EXPECT_TRUE(std::filesystem::exists(before->getPath()->fullPath().getChars()));
+}
+
+// Clip images need a project as fades do.
+class ClipImageTest : public FadeFixture { };
+
+TEST_F(ClipImageTest, ImagesLiveInTheProjectsImagesFolder) {
+    FadeProject project(folder.getPath());
+    auto clip = clipOf(waveWithRoom("imaged.wav", 5000));
+    EXPECT_EQ(clip->createAudioImage(nullptr), nullptr) << "no project: no images folder";
+    clip->setRoot(project.root.get());
+    PAudioImage* image = clip->createAudioImage(nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(file("Images")));
+    AudioImage* peaks = image->getPeakData();
+    ASSERT_NE(peaks, nullptr);
+    const std::string peakPath = peaks->getPath()->fullPath().getChars();
+    EXPECT_EQ(peakPath.rfind(file("Images/imaged"), 0), 0u) << peakPath;
+    ASSERT_TRUE(peaks->build(0, 0));
+    ASSERT_TRUE(peaks->saveComplete());
+    // Another clip of the same file takes the saved peaks.
+    auto again = clipOf(file("imaged.wav"));
+    again->setRoot(project.root.get());
+    PAudioImage* opened = again->createAudioImage(nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getPeakData()->getPairCount(), peaks->getPairCount());
+    EXPECT_EQ(again->getAudioImage(false), opened);
+    // A frozen clip never takes an existing peak file.
+    auto frozen = clipOf(file("imaged.wav"));
+    frozen->setRoot(project.root.get());
+    frozen->setMediaFlag(PAudioClip::frozenFlag, true);
+    PAudioImage* fresh = frozen->createAudioImage(nullptr);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getPeakData()->getPairCount(), 0);
+    frozen->setRoot(nullptr);
+    again->setRoot(nullptr);
+    clip->setRoot(nullptr);
 }
 
 // The must-show queue cases run on the controller's virtual clock.

@@ -212,6 +212,21 @@ TEST(UFinderThreads, StopEndsASearchWhileResultsAreRead) {
     EXPECT_GE(finder->getResultCount(), 20);
 }
 
+// The view clears the flag before it starts the search thread; a stop pressed
+// before the thread reaches the search loop ends it after one candidate.
+TEST(UFinderThreads, AStopAskedBeforeAThreadedSearchBeginsIsKept) {
+    FSharedHolder<CmFileNameFilter> filter(new CmFileNameFilter("take"));
+    filter->setSearching(nullptr, false);
+    FSharedHolder<EndlessFinder> finder(new EndlessFinder(filter.get()));
+    finder->setThreaded(true);
+    finder->clearResults();
+    finder->clearStop();
+    finder->requestStop();
+    std::thread search([&] { finder->search(filter.get(), nullptr); });
+    search.join();
+    EXPECT_EQ(finder->getResultCount(), 1);
+}
+
 namespace {
 
 class UFinderDialogTest : public WindowTest { };

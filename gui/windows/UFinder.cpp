@@ -94,7 +94,9 @@ UFinderDef* UFinder::createDef() {
 
 void UFinder::search(CmObjectFilter* criterion, UView*) {
     if (criterion == nullptr) return;
-    stopRequested = false;
+    // A threaded search is cleared by whoever starts its thread: a stop asked
+    // before the thread got here would otherwise be lost.
+    if (!threaded) stopRequested = false;
     setStatus(nullptr);
     if (!threaded) clearResults();
     beginSearch(criterion);

@@ -60,6 +60,7 @@ class UFinder : public FShared {
     void search(CmObjectFilter* criterion, UView* criterionView);
     void setStatus(const char* text);
     void requestStop() { stopRequested = true; }
+    void clearStop() { stopRequested = false; }
     bool isStopRequested() const { return stopRequested; }
 
     // Criteria (retained).

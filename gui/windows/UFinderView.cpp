@@ -249,6 +249,7 @@ void UFinderView::startPressed() {
         if (running || !beginSearch()) return;
         joinSearchThread();
         finder->clearResults();
+        finder->clearStop();
         running = true;
         searchThread = std::make_unique<UFinderSearchThread>(this);
         searchThread->start(threadName);

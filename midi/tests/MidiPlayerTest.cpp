@@ -20,6 +20,7 @@
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
+#include "midi/PMidiSetup.h"
 #include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "transport/TGTransport.h"
@@ -213,6 +214,29 @@ TEST_F(MidiPlayerTest, TheSetupsResetsComeAtAPartsEndAndAtStop) {
 
     player.stop();
     EXPECT_FALSE(sent().empty()) << "All Notes Off and the reset at stop";
+}
+
+TEST_F(MidiPlayerTest, TheMidiSetupGivesTheLengthCorrectionAndTheResets) {
+    PMidiSetup::startUp();
+    PMidiSetup* setup = PMidiSetup::getSetup();
+    setup->lengthCorrection = -20;
+    setup->setFlag(PMidiSetup::resetOnStop, true);
+    player.setSetupOptions(0);
+    note(part(1.0, 2.0), 0.0, 1.0, 60);
+    track->activate();
+    player.locate(seconds(0.0));
+    EXPECT_DOUBLE_EQ(player.getLengthAdjustment(), -20.0 / 480.0);
+    player.start();
+    sent();
+    walkUntil(3.0);
+    const std::vector<Wire> played = sent();
+    ASSERT_EQ(played.size(), 2u) << "no reset at the part's end: the setup's bit is off";
+    EXPECT_DOUBLE_EQ(played[1].due, 2.0 - 20.0 / 480.0);
+    player.stop();
+    EXPECT_FALSE(sent().empty()) << "the setup asks for the reset at stop";
+    PMidiSetup::shutDown();
+    player.locate(seconds(0.0));
+    EXPECT_DOUBLE_EQ(player.getLengthAdjustment(), -2.0 / 480.0);
 }
 
 TEST_F(MidiPlayerTest, TheStartUpHookMakesTheProgramsPlayer) {

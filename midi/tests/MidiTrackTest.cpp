@@ -22,6 +22,7 @@
 #include "midi/PMidiDriverOutSocket.h"
 #include "midi/PMidiIconView.h"
 #include "midi/PMidiInstrument.h"
+#include "midi/PMidiSetup.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
@@ -406,13 +407,76 @@ TEST_F(MidiTrackTest, ThruEchoesTheInputOnTheTrackChannelAndEndsHeldNotes) {
     EXPECT_EQ(sent(), (std::vector<Wire> { { { 0x80, 60, 0 }, -1.0 }, { { 0x80, 62, 0 }, -1.0 } }));
     EXPECT_EQ(track->getHeldNoteCount(), 0);
 
-    MMidiTrack::setMidiThruEnabled(false);
+    PMidiSetup::startUp();
+    PMidiSetup::getSetup()->setFlag(PMidiSetup::midiThruActive, false);
     track->setThru(true);
     keyboard->feed(2.0, noteOn, 3);
     EXPECT_TRUE(sent().empty()) << "MIDI thru is off in the setup";
-    MMidiTrack::setMidiThruEnabled(true);
+    PMidiSetup::shutDown();
     track->setThru(false);
     sent();
+    input->disconnectAll();
+}
+
+// Each row feeds one message with the filter set as given and names what
+// reaches the output on the track channel (nothing for an empty list).
+TEST_F(MidiTrackTest, TheSetupsFilterDecidesWhatEntersTheTrackAndWhatIsEchoed) {
+    PMidiDriverInSocket* input = loopback->getInSocket(0);
+    input->activate();
+    input->connect(track->getInputPort());
+    auto* keyboard = static_cast<MidiLoopbackInput*>(input->getDriver());
+    track->setMidiChannel(3);
+    track->setThru(true);
+    PMidiSetup::startUp();
+    PMidiFilterSetup& filter = PMidiSetup::getSetup()->getFilter();
+    struct Case {
+        const char* what;
+        std::uint32_t typeFlags;
+        int blockedChannel;
+        int blockedController;
+        std::vector<std::uint8_t> fed;
+        std::vector<std::uint8_t> echoed;
+    };
+    const Case cases[] {
+        { "defaults: a note", PMidiFilterSetup::defaultTypeFlags, -1, -1, { 0x90, 60, 100 }, { 0x93, 60, 100 } },
+        { "defaults: a controller", PMidiFilterSetup::defaultTypeFlags, -1, -1, { 0xB0, 7, 90 }, { 0xB3, 7, 90 } },
+        { "defaults: a pitch bend", PMidiFilterSetup::defaultTypeFlags, -1, -1, { 0xE0, 0, 64 }, { 0xE3, 0, 64 } },
+        { "defaults: system exclusive", PMidiFilterSetup::defaultTypeFlags, -1, -1, { 0xF0, 0x43, 0xF7 }, {} },
+        { "notes blocked for recording still echo", 0x1, -1, -1, { 0x90, 61, 100 }, { 0x93, 61, 100 } },
+        { "thru-blocked notes", 0x80, -1, -1, { 0x90, 62, 100 }, {} },
+        { "a note off follows the note", 0x80, -1, -1, { 0x80, 62, 0 }, {} },
+        { "channel 10, a note", 0, 9, -1, { 0x99, 36, 100 }, {} },
+        { "channel 10, a controller", 0, 9, -1, { 0xB9, 7, 100 }, {} },
+        { "channel 10 leaves channel 1", 0, 9, -1, { 0xB0, 7, 100 }, { 0xB3, 7, 100 } },
+        { "controller 64 blocked", 0, -1, 64, { 0xB0, 64, 127 }, {} },
+        { "controller 7 passes", 0, -1, 64, { 0xB0, 7, 50 }, { 0xB3, 7, 50 } },
+        { "channel 1 drops system exclusive", 0, 0, -1, { 0xF0, 0x43, 0xF7 }, {} },
+        { "system exclusive passes otherwise", 0, -1, -1, { 0xF0, 0x43, 0xF7 }, { 0xF0, 0x43, 0xF7 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        filter.setTypeFlags(c.typeFlags);
+        filter.setChannelMask(c.blockedChannel >= 0 ? 1u << c.blockedChannel : 0);
+        filter.storeControllers(c.blockedController >= 0 ? std::vector<int> { c.blockedController }
+                                                         : std::vector<int> {});
+        keyboard->feed(1.0, c.fed.data(), static_cast<int>(c.fed.size()));
+        const std::vector<Wire> out = sent();
+        if (c.echoed.empty()) {
+            EXPECT_TRUE(out.empty());
+        } else {
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_EQ(out[0].bytes, c.echoed);
+        }
+    }
+    filter.setTypeFlags(0);
+    filter.setChannelMask(1u << 9);
+    const std::size_t held = track->getHeldNoteCount();
+    const std::uint8_t drum[] { 0x99, 38, 100 };
+    keyboard->feed(2.0, drum, 3);
+    EXPECT_EQ(track->getHeldNoteCount(), held) << "a blocked message does not enter the track";
+    track->setThru(false);
+    sent();
+    PMidiSetup::shutDown();
     input->disconnectAll();
 }
 

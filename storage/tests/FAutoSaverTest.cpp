@@ -98,6 +98,17 @@ TEST_F(FAutoSaverTest, AnObjectForAFileIsKeptInItsBinFileOnly) {
     EXPECT_EQ(restored.reads, 1);
 }
 
+TEST_F(FAutoSaverTest, AForgottenObjectIsNoLongerSaved) {
+    SavedState kept("kept");
+    SavedState gone("gone");
+    start({ { &kept, "Kept" }, { &gone, "Gone" } });
+    EXPECT_TRUE(pool->removeAutoSaver(&gone));
+    EXPECT_FALSE(pool->removeAutoSaver(&gone));
+    ASSERT_TRUE(pool->saveAll());
+    EXPECT_EQ(registryBytes("Kept"), archived("kept"));
+    EXPECT_EQ(registryBytes("Gone"), "<missing>");
+}
+
 TEST_F(FAutoSaverTest, AnObjectWithoutANameIsStoredUnderItsClassName) {
     SavedState state("small");
     start({ { &state, nullptr } });

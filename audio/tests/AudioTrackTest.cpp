@@ -1,0 +1,333 @@
+// The audio track's studio side: its stored flags, its stereo switch against
+// the channel, the player's cut at the play position, and pulls through
+// "Audio Out" that resolve overlaps and cut segments at file joints.
+
+#include "audio/MAudioOutput.h"
+#include "audio/MAudioPlayer.h"
+#include "audio/MAudioSegmentSource.h"
+#include "audio/MAudioTrack.h"
+#include "audio/MPlaybackSegment.h"
+#include "audiofile/AudioCluster.h"
+#include "audiofile/tests/MemoryAudioStream.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FSharedHolder.h"
+#include "collect/FStreamArchive.h"
+#include "devices/PChannel.h"
+#include "engine/MAutoFadeSetting.h"
+#include "engine/MContext.h"
+#include "engine/MInterpolator.h"
+#include "engine/MListNode.h"
+#include "engine/MRoot.h"
+#include "engine/MTrackEvent.h"
+#include "gui/values/UValue.h"
+#include "storage/FNPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+FSharedHolder<FMemoryStream> store(const MAudioTrack& track) {
+    FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+    FStreamArchive writer(stream.get(), true);
+    EXPECT_TRUE(writer.writeObject(&track, false));
+    stream->rewind();
+    return stream;
+}
+
+FSharedHolder<MAudioTrack> load(FMemoryStream* stream) {
+    FStreamArchive reader(stream, false);
+    CmObject* object = reader.readObject("MAudioTrack", false);
+    return FSharedHolder<MAudioTrack>(static_cast<MAudioTrack*>(object));
+}
+
+// The flags word is the last two bytes of the stored track.
+std::int16_t storedFlags(FMemoryStream* stream) {
+    std::int16_t flags = 0;
+    std::memcpy(&flags, stream->getData() + stream->getLength() - 2, 2);
+    return flags;
+}
+
+void setStoredFlags(FMemoryStream* stream, std::int16_t flags) {
+    std::memcpy(stream->getData() + stream->getLength() - 2, &flags, 2);
+}
+
+// A stereo switch a channel may refuse: a mono-only channel keeps 0.
+class StereoParameter : public UValue {
+public:
+    void setValue(int value) override { UValue::setValue(monoOnly ? 0 : value); }
+    bool monoOnly { false };
+};
+
+class StereoChannel : public PChannel {
+public:
+    StereoChannel() : PChannel("Channel", nullptr, 0) { stereo->setTag(MAudioTrack::stereoTag); }
+    UValue* getParameter(std::int32_t id) const override {
+        return id == MAudioTrack::stereoTag ? stereo.get() : nullptr;
+    }
+    FSharedHolder<StereoParameter> stereo { new StereoParameter };
+};
+
+}  // namespace
+
+TEST(AudioTrackTest, StoredFlagsComeBackAsLinkFlagsAndStereo) {
+    struct Case {
+        std::int16_t stored;
+        std::uint16_t linkFlags;
+        bool stereo;
+    };
+    const Case cases[] {
+        { 0x0, 0, false }, { 0x1, 0, true }, { 0x2, 6, false }, { 0x4, 1, false }, { 0x6, 7, false }, { 0x7, 7, true },
+    };
+    for (const Case& c : cases) {
+        FSharedHolder<MAudioTrack> track(new MAudioTrack());
+        FSharedHolder<FMemoryStream> stream = store(*track);
+        setStoredFlags(stream.get(), c.stored);
+        FSharedHolder<MAudioTrack> loaded = load(stream.get());
+        ASSERT_TRUE(loaded) << c.stored;
+        EXPECT_EQ(loaded->getLinkFlags(), c.linkFlags) << c.stored;
+        EXPECT_EQ(loaded->isStereo(), c.stereo) << c.stored;
+        EXPECT_STREQ(loaded->getAudioOutput()->getNameText().getChars(), "Audio Out");
+        EXPECT_STREQ(loaded->getInputPort()->getNameText().getChars(), "Audio In");
+    }
+}
+
+TEST(AudioTrackTest, LinkFlagsAndStereoAreStoredAsTheirBits) {
+    struct Case {
+        std::uint16_t linkFlags;
+        bool stereo;
+        std::int16_t stored;
+    };
+    const Case cases[] { { 6, false, 0x2 }, { 1, false, 0x4 }, { 7, true, 0x7 }, { 0, true, 0x1 } };
+    for (const Case& c : cases) {
+        FSharedHolder<MAudioTrack> track(new MAudioTrack());
+        track->setLinkFlags(c.linkFlags);
+        track->setStereo(c.stereo);
+        FSharedHolder<FMemoryStream> stream = store(*track);
+        EXPECT_EQ(storedFlags(stream.get()), c.stored) << c.linkFlags;
+        FSharedHolder<MAudioTrack> loaded = load(stream.get());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->getLink().number, track->getLink().number) << "the track's own form comes back too";
+    }
+}
+
+TEST(AudioTrackTest, TheStereoSwitchSetsTheChannelAndFollowsARefusal) {
+    StereoChannel channel;
+    FSharedHolder<MAudioTrack> track(new MAudioTrack());
+    EXPECT_TRUE(track->setStereo(true)) << "without a channel the switch is the track's own";
+    EXPECT_FALSE(track->setStereo(false));
+
+    track->setChannel(&channel);
+    EXPECT_TRUE(track->setStereo(true));
+    EXPECT_EQ(channel.stereo->getValue(), 1);
+
+    track->setStereo(false);
+    channel.stereo->monoOnly = true;
+    EXPECT_FALSE(track->setStereo(true)) << "the channel refused: the value follows it";
+    EXPECT_EQ(track->getStereoValue()->getValue(), 0);
+    track->setChannel(nullptr);
+}
+
+namespace {
+
+FSharedHolder<MemoryAudioStream> streamOf(float rate, int frames) {
+    FSharedHolder<MemoryAudioStream> stream(new MemoryAudioStream(rate, 16, 1));
+    stream->setSamples(std::vector<std::int16_t>(static_cast<std::size_t>(frames), 1));
+    return stream;
+}
+
+class AudioOutputTest : public ::testing::Test {
+protected:
+    AudioOutputTest() {
+        root->setSampleRate(1000.0f);
+        trackEvent.reset(new MTrackEvent(node.get(), track.get()));
+        context.reset(new MContext(rootContext.get(), trackEvent.get()));
+    }
+    ~AudioOutputTest() override { track->clearQueue(); }
+
+    // A segment of the cluster at start..end (seconds) from offset.
+    MPlaybackSegment* segment(AudioCluster* cluster, double start, double end, double offset, int level = 0,
+                              int number = -1) {
+        auto* made = new MPlaybackSegment(cluster, cluster);
+        made->setStart(start);
+        made->setEnd(end);
+        made->setOffset(offset);
+        made->setLevel(level);
+        made->setNumber(number);
+        return made;
+    }
+    // Hands the segment to the player as its walk does, with the target set to the event.
+    void queue(MPlaybackSegment* made, double playPosition = 0.0) {
+        made->setTarget(root.get());
+        MPlayState state;
+        state.startPosition = playPosition;
+        player.queueItem(state, context.get(), made);
+        made->release();
+    }
+    struct Piece {
+        const CmObject* stream;
+        double start, end, offset;
+        bool operator==(const Piece& o) const {
+            auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+            return stream == o.stream && near(start, o.start) && near(end, o.end) && near(offset, o.offset);
+        }
+    };
+    std::vector<Piece> pullAll() {
+        std::vector<Piece> pieces;
+        while (PAudioSegment* made = track->getAudioOutput()->pullSegmentAt(0.0)) {
+            pieces.push_back({ made->getTarget(), made->getStart(), made->getEnd(), made->getOffset() });
+            made->release();
+        }
+        return pieces;
+    }
+
+    MAudioPlayer player;
+    FSharedHolder<MRoot> root { new MRoot("Song") };
+    FSharedHolder<MAudioTrack> track { new MAudioTrack(root.get(), PDeviceLink()) };
+    FSharedHolder<MContext> rootContext { new MContext(root.get()) };
+    FSharedHolder<MListNode> node { new MListNode("Audio") };
+    FSharedHolder<MTrackEvent> trackEvent;
+    FSharedHolder<MContext> context;
+    FSharedHolder<MemoryAudioStream> first { streamOf(1000.0f, 4000) };
+    FSharedHolder<MemoryAudioStream> second { streamOf(1000.0f, 4000) };
+    FSharedHolder<AudioCluster> firstCluster { new AudioCluster(first.get()) };
+    FSharedHolder<AudioCluster> secondCluster { new AudioCluster(second.get()) };
+};
+
+}  // namespace
+
+TEST_F(AudioOutputTest, ThePlayerDropsSegmentsBeforeThePositionAndCutsThoseAcrossIt) {
+    MPlaybackSegment* across = segment(firstCluster.get(), 1.0, 3.0, 0.0);
+    across->setFlag(MPlaybackSegment::autoFadeInFlag, true);
+    queue(segment(firstCluster.get(), 0.0, 1.0, 0.0), 2.0);
+    queue(across, 2.0);
+    queue(segment(firstCluster.get(), 1.0, 2.0, 0.0), 2.0);
+    queue(segment(secondCluster.get(), 4.0, 5.0, 0.0), 2.0);
+    ASSERT_EQ(track->getQueue().getCount(), 2);
+    auto* cut = static_cast<MPlaybackSegment*>(track->getQueue().firstEvent());
+    EXPECT_DOUBLE_EQ(cut->getStart(), 2.0);
+    EXPECT_DOUBLE_EQ(cut->getEnd(), 3.0);
+    EXPECT_DOUBLE_EQ(cut->getOffset(), 1.0);
+    EXPECT_TRUE(cut->hasFlag(MPlaybackSegment::cutAtPlayPositionFlag));
+    EXPECT_EQ(cut->getTarget(), firstCluster.get()) << "the walk's event gave way to the stream again";
+
+    MAudioSegmentSource source(track.get(), track->getAudioOutput());
+    FSharedHolder<MPlaybackSegment> played(source.nextPlaybackSegment());
+    ASSERT_TRUE(played);
+    EXPECT_FALSE(played->hasFlag(MPlaybackSegment::cutAtPlayPositionFlag));
+    EXPECT_FALSE(played->hasFlag(MPlaybackSegment::autoFadeInFlag)) << "no automatic fade-in at the play position";
+    EXPECT_DOUBLE_EQ(played->getStart(), 2.0);
+    EXPECT_EQ(played->getSource(), firstCluster.get());
+}
+
+TEST_F(AudioOutputTest, PullsResolveOverlapsByLevelAndNumberAndCutAtFileJoints) {
+    FSharedHolder<AudioCluster> joined(new AudioCluster(first.get()));
+    ASSERT_TRUE(joined->insertRange(4000, 4000, secondCluster.get()));
+    queue(segment(firstCluster.get(), 0.0, 3.0, 0.0, 0, 1));
+    queue(segment(secondCluster.get(), 1.0, 2.0, 0.5, 1, 0));
+    queue(segment(firstCluster.get(), 2.5, 2.75, 0.0, 0, 0));
+    queue(segment(joined.get(), 10.0, 12.0, 3.0));
+    const std::vector<Piece> expected {
+        { first.get(), 0.0, 1.0, 0.0 },   { second.get(), 1.0, 2.0, 0.5 },   { first.get(), 2.0, 3.0, 2.0 },
+        { first.get(), 10.0, 11.0, 3.0 }, { second.get(), 11.0, 12.0, 0.0 },
+    };
+    EXPECT_EQ(pullAll(), expected);
+}
+
+TEST_F(AudioOutputTest, ClearingTheQueueStartsTheOutputOver) {
+    FSharedHolder<AudioCluster> joined(new AudioCluster(first.get()));
+    ASSERT_TRUE(joined->insertRange(4000, 4000, secondCluster.get()));
+    queue(segment(joined.get(), 0.0, 8.0, 0.0));
+    FSharedHolder<PAudioSegment> half(track->getAudioOutput()->pullSegmentAt(0.0));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->getTarget(), first.get());
+    track->clearQueue();
+    EXPECT_EQ(track->getAudioOutput()->pullSegmentAt(0.0), nullptr)
+        << "the rest of the cut segment went with the queue";
+    queue(segment(firstCluster.get(), 20.0, 21.0, 0.0));
+    EXPECT_EQ(pullAll(), (std::vector<Piece> { { first.get(), 20.0, 21.0, 0.0 } }));
+}
+
+namespace {
+
+class AutoFadeTest : public AudioOutputTest {
+protected:
+    AutoFadeTest() { settings->setLength(0.03); }
+    static MemoryAudioStream* loudStream() {
+        auto* stream = new MemoryAudioStream(1000.0f, 16, 1);
+        stream->setSamples(std::vector<std::int16_t>(4000, 1000));
+        return stream;
+    }
+    MPlaybackSegment* faded(AudioCluster* cluster, double start, double end, double offset, std::uint16_t flags) {
+        MPlaybackSegment* made = segment(cluster, start, end, offset);
+        settings->setFlags(flags);
+        made->setAutoFades(settings.get());
+        return made;
+    }
+    static std::int16_t sampleAt(CmObject* target, std::int64_t frame) {
+        auto* cluster = static_cast<AudioCluster*>(target);
+        std::int16_t value = 0;
+        cluster->open(AudioStream::openRead);
+        cluster->seek(frame);
+        cluster->readFrames(1, &value);
+        cluster->close();
+        return value;
+    }
+
+    FSharedHolder<MemoryAudioStream> loud { loudStream() };
+    FSharedHolder<AudioCluster> loudCluster { new AudioCluster(loud.get()) };
+    FSharedHolder<MAutoFadeSetting> settings { new MAutoFadeSetting() };
+    MAudioSegmentSource source { track.get(), track->getAudioOutput() };
+};
+
+constexpr std::uint16_t fadeOutAndCrossFade { MAutoFadeSetting::autoFadeOut | MAutoFadeSetting::autoCrossFades };
+
+}  // namespace
+
+TEST_F(AutoFadeTest, SegmentsThatContinueTheirFileSampleExactlyGetNoFadesAtTheJoin) {
+    queue(faded(loudCluster.get(), 0.0, 1.0, 0.0, fadeOutAndCrossFade));
+    queue(faded(loudCluster.get(), 1.0, 2.0, 1.0, fadeOutAndCrossFade | MAutoFadeSetting::autoFadeIn));
+    FSharedHolder<MPlaybackSegment> first(source.nextPlaybackSegment());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->hasFlag(MPlaybackSegment::autoFadeOutFlag));
+    EXPECT_FALSE(first->hasFlag(MPlaybackSegment::autoCrossFadeFlag));
+    EXPECT_EQ(first->getTarget(), loudCluster.get()) << "nothing was rendered";
+    FSharedHolder<MPlaybackSegment> second(source.nextPlaybackSegment());
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->hasFlag(MPlaybackSegment::autoFadeInFlag));
+    EXPECT_DOUBLE_EQ(second->getStart(), 1.0);
+    EXPECT_EQ(sampleAt(second->getTarget(), 1000), 1000) << "no fade-in at the join";
+}
+
+TEST_F(AutoFadeTest, ShortTouchingSegmentsCrossfadeOverAtMostHalfTheShorter) {
+    // Two segments of 0.02 s, fade length 0.03 s: the crossfade is at most 0.01 s.
+    queue(faded(loudCluster.get(), 0.0, 0.02, 0.0, fadeOutAndCrossFade));
+    queue(faded(secondCluster.get(), 0.02, 0.04, 0.0, fadeOutAndCrossFade | MAutoFadeSetting::autoFadeIn));
+    FSharedHolder<MPlaybackSegment> first(source.nextPlaybackSegment());
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->getTarget(), loudCluster.get()) << "the crossfade is spliced into a copy";
+    EXPECT_NEAR(first->getLength(), 0.03, 1e-9) << "10 frames longer";
+    EXPECT_FALSE(first->hasFlag(MPlaybackSegment::autoFadeOutFlag));
+    FSharedHolder<MPlaybackSegment> second(source.nextPlaybackSegment());
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(second->getStart() - 0.02, 0.01, 1e-9);
+    EXPECT_NEAR(second->getOffset(), 0.01, 1e-9);
+    EXPECT_FALSE(second->hasFlag(MPlaybackSegment::autoFadeInFlag));
+    EXPECT_EQ(sampleAt(loudCluster.get(), 25), 1000) << "the clip's own stream is untouched";
+}
+
+TEST_F(AutoFadeTest, ASegmentShorterThanBothFadesFadesHalfItsLengthEachWay) {
+    queue(faded(loudCluster.get(), 0.0, 0.02, 0.5, MAutoFadeSetting::autoFadeIn | MAutoFadeSetting::autoFadeOut));
+    FSharedHolder<MPlaybackSegment> only(source.nextPlaybackSegment());
+    ASSERT_TRUE(only);
+    CmObject* copy = only->getTarget();
+    ASSERT_NE(copy, loudCluster.get());
+    EXPECT_LT(std::abs(sampleAt(copy, 500)), 150) << "the fade-in starts silent";
+    EXPECT_GT(sampleAt(copy, 509), 850) << "and is full after 10 frames";
+    EXPECT_GT(sampleAt(copy, 510), 850) << "the fade-out starts full";
+    EXPECT_GT(sampleAt(copy, 515), sampleAt(copy, 519)) << "and falls";
+    EXPECT_LT(std::abs(sampleAt(copy, 521)), 100) << "to silence two frames past the segment's end";
+    EXPECT_EQ(sampleAt(copy, 530), 1000) << "past the fades the file plays as it is";
+}

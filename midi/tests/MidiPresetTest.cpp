@@ -1,0 +1,115 @@
+// The quantize presets and the two preset values that follow the MIDI
+// setup's current quantize.
+
+#include "collect/CmText.h"
+#include "midi/MGridQuantize.h"
+#include "midi/MQuantDlgPresetValue.h"
+#include "midi/MQuantizePresetValue.h"
+#include "midi/MQuantizePresets.h"
+#include "midi/PMidiSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string textOf(const UValue& value) {
+    CmText text;
+    value.toString(text);
+    return text.getChars();
+}
+
+class MidiPresetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MQuantizePresets::reset();
+        PMidiSetup::startUp();
+        PMidiSetup::setPanelOpener([] { ++panelOpenings; });
+        panelOpenings = 0;
+    }
+    void TearDown() override {
+        PMidiSetup::setPanelOpener(nullptr);
+        PMidiSetup::shutDown();
+        MQuantizePresets::reset();
+    }
+    static MGridQuantize* current() { return static_cast<MGridQuantize*>(PMidiSetup::getSetup()->getQuantize()); }
+    static void setSwing(double swing) {
+        current()->setSwing(swing);
+        current()->changed(1);
+    }
+
+    static inline int panelOpenings { 0 };
+};
+
+}  // namespace
+
+TEST_F(MidiPresetTest, AnEmptyListIsFilledWithTheSixteenDefaults) {
+    const char* const names[] { "1/1 Note",   "1/2 Note",   "1/4 Note",    "1/8 Note",    "1/16 Note",   "1/32 Note",
+                                "1/2 Note T", "1/4 Note T", "1/8 Note T",  "1/16 Note T", "1/32 Note T", "1/2 Note D",
+                                "1/4 Note D", "1/8 Note D", "1/16 Note D", "1/32 Note D" };
+    const auto& list = MQuantizePresets::getQuantizePresets();
+    ASSERT_EQ(list.size(), 16u);
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        EXPECT_STREQ(list[index].name.getChars(), names[index]);
+        EXPECT_EQ(list[index].flags, MQuantizePresets::renameAllowed);
+        EXPECT_EQ(list[index].setting.get(), MQuantizePresets::getDefaults()[index].get()) << "shared with the default";
+    }
+}
+
+TEST_F(MidiPresetTest, TheToolBarValueNamesTheCurrentSettingAndFollowsIt) {
+    MQuantizePresetValue value;
+    EXPECT_EQ(value.getValue(), 4);
+    EXPECT_EQ(textOf(value), "1/16 Note");
+    EXPECT_EQ(value.getMax(), 17);
+    setSwing(0.5);
+    EXPECT_EQ(value.getValue(), -1);
+    EXPECT_EQ(textOf(value), "1/16 Sw-50%");
+    setSwing(0.0);
+    EXPECT_EQ(value.getValue(), 4);
+    EXPECT_EQ(textOf(value), "1/16 Note");
+
+    value.setValue(8);
+    EXPECT_EQ(value.getValue(), 8);
+    EXPECT_EQ(textOf(value), "1/8 Note T");
+    EXPECT_NE(current(), MQuantizePresets::getDefaults()[8].get()) << "the current quantize is a copy";
+    EXPECT_TRUE(current()->isEqual(MQuantizePresets::getDefaults()[8].get()));
+}
+
+TEST_F(MidiPresetTest, SetupAndTheSeparatorOpenThePanelAndLeaveTheQuantize) {
+    MQuantizePresetValue value;
+    MMidiQuantize* before = current();
+    for (const int entry : { 17, 16 }) {
+        SCOPED_TRACE(entry);
+        value.setValue(entry);
+        EXPECT_EQ(value.getValue(), 4);
+        EXPECT_EQ(current(), before);
+    }
+    EXPECT_EQ(panelOpenings, 2);
+
+    value.setNotifyEnabled(false);
+    value.setValue(16);
+    EXPECT_EQ(textOf(value), "-");
+    value.setValue(17);
+    EXPECT_EQ(textOf(value), "Setup...");
+    EXPECT_EQ(panelOpenings, 2) << "a menu reading its texts opens nothing";
+}
+
+TEST_F(MidiPresetTest, AStoredSettingIsNamedByItsDescriptionAndRenamedAutomatically) {
+    MQuantDlgPresetValue value;
+    setSwing(0.5);
+    EXPECT_EQ(value.getValue(), -1);
+    EXPECT_EQ(value.addPreset(), 16);
+    EXPECT_EQ(value.getValue(), 16);
+    auto& list = MQuantizePresets::getQuantizePresets();
+    EXPECT_STREQ(list[16].name.getChars(), "1/16 Sw-50%");
+    EXPECT_EQ(list[16].flags & MQuantizePresets::nameSet, 0u);
+    EXPECT_EQ(value.addPreset(), 16) << "a setting that matches a preset adds none";
+
+    list[16].name = "typed";
+    list[3].name = "Eighths";
+    list[3].flags |= MQuantizePresets::nameSet;
+    MQuantizePresets::renameAutomatic();
+    EXPECT_STREQ(list[16].name.getChars(), "1/16 Sw-50%");
+    EXPECT_STREQ(list[3].name.getChars(), "Eighths");
+}
