@@ -19,6 +19,11 @@ class CmText;
 class GTree;
 class GTreeEntry;
 class GTreeInformerView;
+class GTreeViewerBase;
+class UColumnList;
+class UDrawPort;
+class URect;
+class UValue;
 class UBitmap;
 class UWindow;
 
@@ -26,7 +31,11 @@ class GTreeInformer : public FShared {
     TARVEX_CLASS(GTreeInformer)
 
     // Informer flags.
+    static constexpr std::int32_t noRenameFlag { 0x1 };
     static constexpr std::int32_t noMovesFlag { 0x2 };
+    static constexpr std::int32_t noCellClicksFlag { 0x4 };
+    static constexpr std::int32_t copyFlag { 0x8 };
+    static constexpr std::int32_t mixedSelectionFlag { 0x10 };
 
     // Unattached, flags 0.
     GTreeInformer() = default;
@@ -76,6 +85,20 @@ class GTreeInformer : public FShared {
     virtual bool canRename(CmObject*) { return true; }
     // A model's own icon; false when none was set.
     virtual bool getIcon(CmObject* object, bool open, UBitmap*& bitmap);
+    // The icon of an entry without object; false: the style's folder icons.
+    virtual bool getFolderIcon(GTreeEntry*, bool /*open*/, UBitmap*& /*bitmap*/) { return false; }
+    // Fills a viewer's columns (entry null: the header of a tree viewer); false: no columns.
+    virtual bool getColumns(GTreeEntry*, UColumnList&, bool /*forFolderViewer*/) { return false; }
+    // Draws one cell of a column; false leaves the title cell (id 0) to the viewer.
+    virtual bool drawCell(GTreeEntry*, UDrawPort&, const URect&, int /*columnId*/) { return false; }
+    // A cell was clicked (doubleClick 1) or reached by keyboard (2); true: taken.
+    virtual bool clickCell(GTreeEntry*, const URect&, int /*columnId*/, GTreeViewerBase*, int /*doubleClick*/) {
+        return false;
+    }
+    // Renames the object of an entry; false refuses.
+    virtual bool renameObject(GTreeEntry*, const char*) { return false; }
+    // A cell edit ended with the value.
+    virtual bool setCellValue(GTreeEntry*, int /*columnId*/, UValue*, const URect&) { return false; }
 
     // Support.
     // The entries (or, with objects, the selected non-entry objects) of the

@@ -170,6 +170,25 @@ bool PTimeEditor::createTimeScale(const URect& rect) {
     return true;
 }
 
+void PTimeEditor::installTimeRuler(PTimeView* ruler, UView* box) {
+    if (!paneContainer) createTimeScale(contentRect);
+    const int width = contentRect.getWidth();
+    const int bar = schemeMetric(scrollBarMetric);
+    ruler->setTimeScale(timeScale);
+    auto* pane = new UScrollView(URect(0, 0, width - bar - 1, rulerPaneHeight), paneStyle, ruler);
+    pane->setHorizontalScrollValue(horizontalScroll);
+    pane->setAutosizeFlags(rulerPaneAutosize);
+    paneContainer->addSubview(pane);
+    if (box) {
+        box->setFrame(URect(width - bar, 0, width, rulerBoxHeight), false);
+        box->setAutosizeFlags(rulerBoxAutosize);
+        paneContainer->addSubview(box);
+    }
+    panes.add(pane);
+    timeRuler = ruler;
+    addView(ruler);
+}
+
 bool PTimeEditor::installTimeView(PTimeView* view, const URect& frameIn, std::uint32_t flags) {
     if (!paneContainer) createTimeScale(contentRect);
     view->setTimeScale(timeScale);

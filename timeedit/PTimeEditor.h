@@ -50,6 +50,11 @@ class PTimeEditor : public GEditor {
     static constexpr int initialCursorColumn { -1000 };
     static constexpr int screenWidthMargin { 400 };
     static constexpr int rulerRowHeight { 30 };
+    // The ruler row: the ruler's pane and the format box beside it.
+    static constexpr int rulerPaneHeight { 20 };
+    static constexpr int rulerBoxHeight { 19 };
+    static constexpr std::uint32_t rulerPaneAutosize { 0x500 };
+    static constexpr std::uint32_t rulerBoxAutosize { 0x400 };
     static constexpr int zoomSliderLength { 80 };
     static constexpr int scrollBarMetric { 6 };
     static constexpr std::uint32_t paneStyle { 0x50 };
@@ -189,6 +194,10 @@ class PTimeEditor : public GEditor {
 
 protected:
     void setTimeRuler(UView* ruler) { timeRuler = ruler; }
+    // The ruler row at the top of the pane container: the ruler in a pane
+    // that follows the horizontal scroll value, the box right of it; the
+    // ruler becomes one of the editor's views.
+    void installTimeRuler(PTimeView* ruler, UView* box);
 
 private:
     void createValues();

@@ -126,5 +126,11 @@ void UScreen::scrollRect(const URect& rect, const UPoint& delta) {
     if (owner && system && owner->getHandle()) {
         system->invalidateRgn(owner->getHandle(), uncovered, false);
         owner->paint(false);
+        // The paint pass shows only the uncovered strip and forgets what
+        // this device drew, so the moved pixels are shown here.
+        URect moved(rect);
+        URect clip;
+        getClipRect(&clip);
+        if (moved.intersect(clip) && !moved.isEmpty()) system->present(owner->getHandle(), moved.toRECT());
     }
 }

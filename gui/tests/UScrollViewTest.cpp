@@ -10,6 +10,7 @@
 #include "gui/views/UScrollClient.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/UScroller.h"
+#include "platform/win/DrawTarget.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 
@@ -273,3 +274,74 @@ TEST_F(ScrollViewTest, AViewInTheSizeGripsCornerShortensBothBars) {
 }
 
 }  // namespace
+
+// Window coordinates are the client area's: in a framed window the content
+// of a bordered pane draws, and takes clicks, where localToWindow and
+// localToScreen say.
+TEST_F(ScrollViewTest, ContentDrawsAndTakesClicksWhereItsWindowOffsetSays) {
+    struct Case {
+        const char* name;
+        std::uint32_t windowStyle;
+        std::uint32_t style;
+        URect frame;
+    };
+    const Case cases[] {
+        { "plain", 0, 0, URect(10, 20, 210, 220) },
+        { "bordered", 0, UScrollView::borderFlag, URect(10, 20, 210, 220) },
+        { "bordered in a framed window", UWindow::WindowFramed | UWindow::WindowCaption, UScrollView::borderFlag,
+          URect(10, 20, 210, 220) },
+        { "bordered with a bar in a framed window", UWindow::WindowFramed | UWindow::WindowResizable,
+          UScrollView::borderFlag | UScrollView::horizontalBarFlag, URect(30, 5, 230, 205) },
+    };
+    for (const Case& c : cases) {
+        TestWindow* framed = openWindow(URect(50, 50, 450, 450), c.windowStyle, c.name);
+        auto* content = new RecordingView(URect(0, 0, 400, 400), "content");
+        content->answerDown = true;
+        auto* view = new UScrollView(c.frame, c.style, content);
+        framed->addSubview(view);
+        stripes = nullptr;
+        content->invalidate();
+        pump();
+        {
+            UDrawPort port(content);
+            port.setBrush(UBrush(UColor::fromRgb(0xC80000)));
+            port.fillRect(URect(20, 20, 21, 21));
+        }
+        UPoint at(20, 20);
+        content->localToWindow(at);
+        EXPECT_EQ(clientPixelAt(framed, at.x, at.y) & 0xFFFFFFu, 0xC80000u) << c.name;
+        EXPECT_NE(clientPixelAt(framed, at.x + 1, at.y) & 0xFFFFFFu, 0xC80000u) << c.name;
+        UPoint back(at);
+        content->windowToLocal(back);
+        EXPECT_TRUE(back.equals(UPoint(20, 20))) << c.name;
+        UPoint screen(20, 20);
+        content->localToScreen(screen);
+        clickAt(screen);
+        EXPECT_TRUE(content->lastPoint.equals(UPoint(20, 20)))
+            << c.name << ": clicked at " << content->lastPoint.x << ", " << content->lastPoint.y;
+        framed->close();
+        pump();
+    }
+}
+
+// The window system shows only what was presented; pixels a scroll moved
+// must be presented as well as the strip it uncovered.
+TEST_F(ScrollViewTest, AScrollPresentsTheMovedPixelsNotOnlyTheUncoveredStrip) {
+    UScrollView* view = makeView(URect(0, 0, 300, 300), UScrollView::verticalBarFlag | UScrollView::horizontalBarFlag,
+                                 URect(0, 0, 2000, 2000));
+    const int viewport = 300 - thickness;
+    const int surface = system->getWindowSurface(window->getHandle());
+    for (const UPoint& to : { UPoint(40, 0), UPoint(40, 60), UPoint(0, 0) }) {
+        pump();
+        backend->showPresented();
+        view->setHorizontalPosition(to.x);
+        view->setVerticalPosition(to.y);
+        flush();
+        win::DrawTarget target;
+        ASSERT_TRUE(system->getDrawTarget(window->getHandle(), target));
+        const win::Region& presented = backend->findSurface(surface)->presented;
+        for (const UPoint& p : { UPoint(1, 1), UPoint(viewport / 2, viewport / 2), UPoint(viewport - 2, viewport - 2) })
+            EXPECT_TRUE(presented.contains(target.origin.x + p.x, target.origin.y + p.y))
+                << "to " << to.x << ", " << to.y << ": pixel " << p.x << ", " << p.y << " was not presented";
+    }
+}

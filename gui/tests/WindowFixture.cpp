@@ -1,5 +1,7 @@
 #include "gui/tests/WindowFixture.h"
 
+#include "platform/win/DrawTarget.h"
+
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "gui/drawing/UScheme.h"
@@ -250,6 +252,12 @@ void WindowTest::clickAt(const UPoint& screenPoint) {
 
 win::SurfaceBuffer WindowTest::pixelsOf(const UWindow* window) const {
     return backend->getSurfaceBuffer(system->getWindowSurface(window->getHandle()));
+}
+
+std::uint32_t WindowTest::clientPixelAt(const UWindow* window, int x, int y) const {
+    win::DrawTarget target;
+    if (!system->getDrawTarget(window->getHandle(), target)) return 0;
+    return target.surface.pixelAt(target.origin.x + x, target.origin.y + y);
 }
 
 std::vector<std::uint32_t> WindowTest::allPixelsOf(const UWindow* window) const {

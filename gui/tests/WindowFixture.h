@@ -166,6 +166,10 @@ protected:
     // The pixels of a top-level window's backing store (ARGB) and one of them.
     win::SurfaceBuffer pixelsOf(const UWindow* window) const;
     std::uint32_t pixelAt(const UWindow* window, int x, int y) const { return pixelsOf(window).pixelAt(x, y); }
+    // A pixel at a point of the window's client area, as views' window
+    // coordinates (localToWindow) count: the backing store also holds the
+    // window's frame, so its client area starts at the frame's width.
+    std::uint32_t clientPixelAt(const UWindow* window, int x, int y) const;
     // Every pixel, row by row.
     std::vector<std::uint32_t> allPixelsOf(const UWindow* window) const;
 

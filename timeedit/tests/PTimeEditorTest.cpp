@@ -39,15 +39,13 @@ protected:
         message.addObjectAttribute(GAction::actionAttribute, probe.get(), false);
         return editor->handleMessage(&message);
     }
-    // The window pixels of the view's client rows 0 to 9, from column 0 to
-    // 99. The view's window offset leaves out the pane's border, which the
-    // drawing adds.
+    // The window pixels of the view's client rows 0 to 9, from column 0 to 99.
     std::vector<std::uint32_t> viewPixels() {
-        UPoint origin(UScrollView::borderWidth, UScrollView::borderWidth);
+        UPoint origin(0, 0);
         view->localToWindow(origin);
         std::vector<std::uint32_t> result;
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 100; ++x) result.push_back(pixelAt(editor, origin.x + x, origin.y + y));
+            for (int x = 0; x < 100; ++x) result.push_back(clientPixelAt(editor, origin.x + x, origin.y + y));
         return result;
     }
     // The columns of the first 100 whose pixels differ between the two.

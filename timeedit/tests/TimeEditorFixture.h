@@ -7,6 +7,8 @@
 #include "collect/FSharedHolder.h"
 #include "gui/tests/WindowFixture.h"
 #include "timeedit/PTimeEditor.h"
+#include "timeedit/PTimeScaleMenu.h"
+#include "timeedit/PTimeScaleView.h"
 #include "timeedit/PTimeView.h"
 #include "transport/TGTransport.h"
 
@@ -28,6 +30,20 @@ public:
     double endSeconds { 100.0 };
     std::vector<PSnapEvent> events;
     int invalidations { 0 };
+};
+
+// An editor with the ruler row at the top of its panes.
+class RulerEditor : public PTimeEditor {
+public:
+    // The panes span the content rectangle's width.
+    RulerEditor(const URect& frame, std::uint32_t mode, const URect& content = URect(0, 0, 1024, 440))
+        : PTimeEditor(frame, 0) {
+        createTimeScale(content);
+        ruler = new PTimeScaleView(URect(0, 0, 100, PTimeScaleView::rulerHeight), mode, nullptr, nullptr);
+        installTimeRuler(ruler, new PTimeScaleMenu(URect(0, 0, 16, 19), ruler));
+    }
+
+    PTimeScaleView* ruler { nullptr };
 };
 
 class TimeEditorTest : public WindowTest {

@@ -12,6 +12,7 @@
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/tests/TimeEditorFixture.h"
+#include "transport/TransportDevice.h"
 
 #include <string>
 
@@ -105,6 +106,8 @@ TEST_F(TimeEditorScreenPeerTest, WheelAndShiftWheelScrollAFifthOfThePane) {
     editor->invalidate();
     pumpFor(300);
     EXPECT_EQ(screenshot("time-editor-wheel-repainted.png"), "1024x768");
+    EXPECT_EQ(runCommand("compare -metric AE time-editor-wheel.png time-editor-wheel-repainted.png null: 2>&1"), "0")
+        << "the screen showed the scrolled pane as a full repaint does";
     TTime start;
     TTime end;
     editor->getVisibleRange(start, end);
@@ -145,6 +148,68 @@ TEST_F(TimeEditorScreenPeerTest, TheCursorIsFollowedPageByPage) {
     EXPECT_EQ(horizontal(), turnedAt - margin);
     pumpFor(300);
     EXPECT_EQ(screenshot("time-editor-page-turned.png"), "1024x768");
+}
+
+// The ruler on a real window: xdotool drags move the left locator with
+// Control and zoom with Shift; screenshots time-ruler-*.png.
+class TimeRulerScreenPeerTest : public SdlScreenFixture {
+protected:
+    void SetUp() override {
+        SdlScreenFixture::SetUp();
+        transport = std::make_unique<TGTransport>();
+        device = new TransportDevice;
+        device->setLocators(seconds(1.0), seconds(3.0), false);
+        editor = new RulerEditor(URect(20, 20, 620, 320), PTimeScaleView::activeMode, URect(10, 40, 527, 240));
+        editor->setTitle("Time Ruler Peer");
+        editor->setSize(UPoint(560, 300));
+        auto* view = new SpanView(URect(0, 0, 100, 150), 100.0);
+        editor->installTimeView(view, URect(0, 20, 517, 180), PTimeEditor::horizontalBarInstall);
+        editor->attachTimeContext();
+        editor->show();
+        ASSERT_TRUE(pumpUntil(
+            [] { return !runCommand("xdotool search --onlyvisible --name '^Time Ruler Peer$' 2>/dev/null").empty(); }));
+        ASSERT_TRUE(editor->setVisibleRange(seconds(0.0), seconds(5.0), true));
+        pumpFor(300);
+    }
+    void TearDown() override {
+        SdlScreenFixture::TearDown();
+        device->release();
+        transport.reset();
+    }
+    std::string rulerPoint(int column, int row) const {
+        UPoint point(column, row);
+        editor->ruler->localToScreen(point);
+        return at(point);
+    }
+    double columnSeconds(int column) const {
+        TTime time;
+        editor->ruler->pixelToTime(column, time);
+        return time.getValue();
+    }
+
+    std::unique_ptr<TGTransport> transport;
+    TransportDevice* device { nullptr };
+    RulerEditor* editor { nullptr };
+};
+
+TEST_F(TimeRulerScreenPeerTest, ControlDragMovesTheLeftLocatorAndShiftDragZooms) {
+    EXPECT_EQ(screenshot("time-ruler.png"), "1024x768");
+    const int left = editor->columnOf(seconds(1.0));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + rulerPoint(left, 8) +
+                          " sleep 0.2 keydown ctrl sleep 0.1 mousedown 1 " + "sleep 0.2 mousemove " +
+                          rulerPoint(left + 120, 8) + " sleep 0.3 mouseup 1 sleep 0.1 keyup ctrl"));
+    ASSERT_TRUE(pumpUntil([&] { return device->getLeftLocator().getValue() > 1.5; }));
+    EXPECT_NEAR(device->getLeftLocator().getValue(), columnSeconds(left + 120), 0.05);
+    pumpFor(300);
+    EXPECT_EQ(screenshot("time-ruler-left-locator.png"), "1024x768");
+    const double before = editor->getTimeScale()->getZoom();
+    ASSERT_TRUE(runBeside("xdotool mousemove " + rulerPoint(200, 12) +
+                          " sleep 0.2 keydown shift sleep 0.1 mousedown 1 " + "sleep 0.2 mousemove " +
+                          rulerPoint(200, 2) + " sleep 0.3 mouseup 1 sleep 0.1 keyup shift"));
+    ASSERT_TRUE(pumpUntil([&] { return editor->getTimeScale()->getZoom() > before * 1.1; }));
+    EXPECT_NEAR(editor->getTimeScale()->getZoom(), before * 1.5, before * 1e-6);
+    pumpFor(300);
+    EXPECT_EQ(screenshot("time-ruler-zoomed.png"), "1024x768");
 }
 
 }  // namespace

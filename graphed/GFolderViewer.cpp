@@ -1,0 +1,294 @@
+#include "graphed/GFolderViewer.h"
+
+#include "collect/FClass.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeInformer.h"
+#include "graphed/GTreeIterator.h"
+#include "graphed/GTreeSelection.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+
+#include <algorithm>
+
+TARVEX_DEFINE_CLASS(GFolderViewer, GTreeViewerBase, 0)
+
+namespace {
+
+constexpr int flatWalk { 33 };
+
+}  // namespace
+
+GFolderViewer::GFolderViewer(const URect& frame, GTreeViewer* viewer)
+    : GTreeViewerBase(frame, viewer ? viewer->getInformer() : nullptr) {
+    if (viewer) {
+        viewer->retain();
+        treeViewer.reset(viewer);
+        viewer->addDependent(this);
+    }
+    setFlag(severalSelectedFlag, true);
+}
+
+GFolderViewer::~GFolderViewer() {
+    if (treeViewer) treeViewer->removeDependent(this);
+}
+
+GTreeEntry* GFolderViewer::getShownFolder() const {
+    return treeViewer ? treeViewer->getShownFolder() : nullptr;
+}
+
+std::unique_ptr<GTreeIterator> GFolderViewer::createRowIterator() const {
+    GTreeEntry* folder = getShownFolder();
+    if (!folder || !getTree()) return nullptr;
+    return std::make_unique<GTreeIterator>(getTree(), folder, flatWalk);
+}
+
+int GFolderViewer::getRowCount() const {
+    GTreeEntry* folder = getShownFolder();
+    return folder ? folder->countChildren(false) : 0;
+}
+
+bool GFolderViewer::getRowRect(GTreeRow& row, URect& out) {
+    if (!resolveRow(row)) return false;
+    const int top = rowTop(row.number);
+    UColumnList* list = getColumns();
+    int left = 0;
+    int right = 0;
+    if (list && list->getVisibleColumnCount() >= 2 && list->getColumnRangeAt(0, left, right)) {
+        out = URect(left + titleInset, top, right, top + rowHeight);
+        return true;
+    }
+    const int width = entryIconWidth(row.entry) +
+                      (titleWidth(row.entry) > 0 ? titleWidth(row.entry) + titleExtra - titlePadding : titleInset);
+    out = URect(titleInset, top, width, top + rowHeight);
+    return true;
+}
+
+bool GFolderViewer::getContentSize(URect& out) {
+    int width = 0;
+    int rows = 0;
+    for (std::unique_ptr<GTreeIterator> walk = createRowIterator(); walk && !walk->isDone(); ++rows) {
+        GTreeEntry* entry = walk->next();
+        const int title = titleWidth(entry);
+        width = std::max(width, entryIconWidth(entry) + (title > 0 ? title - titlePadding + titleExtra : titleInset));
+    }
+    out = URect(width, rows * rowHeight + 12);
+    return true;
+}
+
+GTreeEntry* GFolderViewer::getDropTarget() {
+    GTreeEntry* target = getInformer() ? getInformer()->getDropTarget() : nullptr;
+    if (target && getTree() && target != getTree()->getRoot()) return target;
+    return getShownFolder();
+}
+
+bool GFolderViewer::selectParentFolder() {
+    return treeViewer && treeViewer->selectParentFolder();
+}
+
+void GFolderViewer::openFolder(GTreeEntry* entry) {
+    if (!treeViewer || !entry || !getTree()) return;
+    GTreeEntry* parent = entry->getParent();
+    if (parent && !parent->hasFlag(GTreeEntry::expandedFlag)) {
+        getTree()->setExpanded(parent, true);
+        treeViewer->updateScrollRange();
+        treeViewer->invalidate();
+    }
+    GTreeRow row = treeViewer->rowOf(entry);
+    if (row.entry) treeViewer->selectAndReveal(row);
+}
+
+// ---- Selection and drawing -----------------------------------------------------------------
+
+void GFolderViewer::selectRow(GTreeRow& row, const URect&, bool exclusive) {
+    if (!resolveRow(row)) return;
+    GTreeSelection* selection = getTreeSelection();
+    if (exclusive) {
+        if (selection->getCount() == 1 && selection->containsEntry(row.entry)) {
+            setFocusField(row.entry);
+            redrawRow(row, true, false);
+            return;
+        }
+        emptySelection();
+        setFocusField(row.entry);
+    }
+    if (selection->add(row.entry) && isInWindow()) redrawRow(row, true, false);
+}
+
+void GFolderViewer::deselectRow(GTreeRow& row, const URect&) {
+    if (!resolveRow(row)) return;
+    getTreeSelection()->removeObject(row.entry);
+    redrawRow(row, true, true);
+}
+
+void GFolderViewer::redrawRow(GTreeRow& row, bool, bool) {
+    if (!resolveRow(row)) return;
+    redrawRect(URect(0, rowTop(row.number), getWidth(), rowTop(row.number) + rowHeight));
+}
+
+bool GFolderViewer::drawSubviews(const URect& updateRect) {
+    GTreeInformer* treeInformer = getInformer();
+    if (treeInformer && getShownFolder()) {
+        UDrawPort port(this);
+        port.setBrush(treeInformer->getStyle().getBrush());
+        port.fillRect(updateRect);
+        drawColumnLines(port, updateRect);
+        int number = 0;
+        for (std::unique_ptr<GTreeIterator> walk = createRowIterator(); walk && !walk->isDone(); ++number) {
+            GTreeEntry* entry = walk->next();
+            const int top = rowTop(number);
+            if (top > updateRect.bottom) break;
+            if (top + rowHeight < updateRect.top) continue;
+            const bool selected = getTreeSelection()->containsEntry(entry);
+            if (selected) {
+                port.setBrush(UBrush(treeInformer->getStyle().selectionColor));
+                port.fillRect(URect(0, top, getWidth(), top + rowHeight));
+            }
+            drawEntry(port, URect(titleInset, top, getWidth(), top + rowHeight), entry, true, true);
+        }
+    }
+    return GViewer::drawSubviews(updateRect);
+}
+
+// ---- Keys and cells ------------------------------------------------------------------------
+
+std::vector<int> GFolderViewer::columnIds() const {
+    UColumnList* list = getColumns();
+    std::vector<int> ids;
+    for (int position = 0; list && position < list->getVisibleColumnCount(); ++position)
+        ids.push_back(list->getVisibleColumnAt(position)->getId());
+    if (ids.empty()) ids.push_back(0);
+    return ids;
+}
+
+bool GFolderViewer::offerCell(GTreeRow& row, int column) {
+    if (!row.entry) return false;
+    if (row.entry != getFocus()) selectAndReveal(row);
+    setEditColumn(column);
+    URect rect;
+    getRowRect(row, rect);
+    GTreeInformer* treeInformer = getInformer();
+    if (treeInformer && !(treeInformer->getFlags() & noCellClicksFlag) &&
+        treeInformer->clickCell(row.entry, rect, column, this, 2)) {
+        return true;
+    }
+    if (column != 0 || !isRenameEnabled()) return false;
+    rect.left += titleInset;
+    return startRename(row.entry, rect);
+}
+
+// Each step takes the next cell (the next row's first after a row's last, the
+// first row's after the last row's); the walk gives up after one round of
+// every cell, so rows that nobody edits cannot keep it going.
+bool GFolderViewer::walkCells(bool forward, bool byRow) {
+    const int rows = getRowCount();
+    const std::vector<int> ids = columnIds();
+    const int columns = static_cast<int>(ids.size());
+    if (rows == 0 || (rows == 1 && columns == 1)) return false;
+    int row = std::max(0, getFocus() ? rowOf(getFocus()).number : 0);
+    int position = std::max(0, static_cast<int>(std::find(ids.begin(), ids.end(), getEditColumn()) - ids.begin()));
+    if (position >= columns) position = 0;
+    const int cells = byRow ? rows : rows * columns;
+    for (int step = 0; step < cells; ++step) {
+        if (byRow) {
+            row = (row + (forward ? 1 : rows - 1)) % rows;
+        } else {
+            position += forward ? 1 : -1;
+            if (position >= columns) {
+                position = 0;
+                row = (row + 1) % rows;
+            } else if (position < 0) {
+                position = columns - 1;
+                row = (row + rows - 1) % rows;
+            }
+        }
+        GTreeRow target = rowNumbered(row);
+        if (offerCell(target, ids[static_cast<std::size_t>(position)])) return true;
+    }
+    return false;
+}
+
+bool GFolderViewer::keyDown(const UKeyCode& key) {
+    const std::uint8_t code = key.getCode();
+    if (!isEditing()) {
+        if (code == UKeyCode::codeTab) return false;
+        return GTreeViewerBase::keyDown(key);
+    }
+    const bool shift = key.hasModifier(UKeyCode::shiftModifier);
+    if (code != UKeyCode::codeTab && code != UKeyCode::codeUp && code != UKeyCode::codeDown &&
+        code != UKeyCode::codePageUp && code != UKeyCode::codePageDown) {
+        return GTreeViewerBase::keyDown(key);
+    }
+    setFlag(endingEditFlag, true);
+    endEdit();
+    setFlag(endingEditFlag, false);
+    if (code == UKeyCode::codeTab)
+        walkCells(!shift, false);
+    else if (code == UKeyCode::codeUp || code == UKeyCode::codeDown)
+        walkCells(code == UKeyCode::codeDown, true);
+    return true;
+}
+
+void GFolderViewer::horizontalKey(bool left) {
+    if (isEditing() || !getColumns()) return;
+    const std::vector<int> ids = columnIds();
+    int position = static_cast<int>(std::find(ids.begin(), ids.end(), getEditColumn()) - ids.begin());
+    position += left ? -1 : 1;
+    const int count = static_cast<int>(ids.size());
+    if (position >= 0 && position < count) {
+        setEditColumn(ids[static_cast<std::size_t>(position)]);
+        if (getFocus()) redrawEntry(getFocus(), true, false);
+        return;
+    }
+    setEditColumn(ids[static_cast<std::size_t>(position < 0 ? count - 1 : 0)]);
+    GTreeRow row = rowNumbered((getFocus() ? rowOf(getFocus()).number : 0) + (left ? -1 : 1));
+    if (row.entry) selectAndReveal(row);
+}
+
+void GFolderViewer::activate() {
+    GTreeEntry* entry = getFocus();
+    if (!entry) return;
+    GTreeInformer* treeInformer = getInformer();
+    if (!isEditing() && treeInformer && !(treeInformer->getFlags() & noCellClicksFlag)) {
+        GTreeRow row = rowOf(entry);
+        if (offerCell(row, getEditColumn())) return;
+    }
+    if (entry->hasFlag(GTreeEntry::mayHaveChildrenFlag)) openFolder(entry);
+}
+
+// ---- News ----------------------------------------------------------------------------------
+
+void GFolderViewer::update(CmObject* sender, FChangeMessage message) {
+    if (treeViewer && sender == treeViewer.get()) {
+        getTreeSelection()->removeAll();
+        setFocusField(nullptr);
+        setEditColumn(0);
+        if (GTreeEntry* folder = getShownFolder()) setFocusField(folder->getFirstChild());
+        updateScrollRange();
+        invalidate();
+        changed(1);
+        return;
+    }
+    GTreeViewerBase::update(sender, message);
+}
+
+void GFolderViewer::entryRefreshed(GTreeEntry* entry, FChangeMessage message) {
+    if (entry == getShownFolder()) {
+        getTreeSelection()->removeAll();
+        setFocusField(nullptr);
+        updateScrollRange();
+        if (message & repaintMessage) invalidate();
+        return;
+    }
+    GTreeRow row = rowOf(entry);
+    if (row.entry && (message & repaintMessage)) redrawRow(row, true, false);
+}
+
+URect GFolderViewer::renameRect(GTreeEntry* entry, const URect& rowRect) {
+    URect rect = rowRect;
+    rect.left += entryIconWidth(entry) + 3;
+    return rect;
+}

@@ -1,0 +1,323 @@
+#include "media/PPoolInformer.h"
+
+#include "collect/CmLinkedList.h"
+#include "collect/CmText.h"
+#include "collect/CmTime.h"
+#include "collect/FClass.h"
+#include "engine/MProject.h"
+#include "engine/MProjectPool.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeIterator.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UPen.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "media/PPoolView.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+#include "storage/FFileSystem.h"
+#include "storage/FNPath.h"
+#include "transport/TGTransport.h"
+#include "transport/TTimeValue.h"
+
+#include <algorithm>
+#include <ctime>
+
+TARVEX_DEFINE_CLASS(PPoolInformer, GTreeInformer, 0)
+
+namespace {
+
+struct ColumnSpec {
+    const char* title;
+    int width;
+    int minimumWidth;
+    std::uint32_t exclusions;
+};
+
+constexpr ColumnSpec columnSpecs[PPoolInformer::columnCount] = {
+    { "Media", 150, 50, 0 },      { "Used", 35, 10, 0 },   { "Status", 50, 50, 8 },
+    { "Info", 250, 50, 0 },       { "Type", 35, 20, 0 },   { "Date", 70, 50, 0 },
+    { "Origin Time", 80, 50, 0 }, { "Image", 150, 50, 8 }, { "Path", 350, 30, 0 },
+};
+
+constexpr int textMargin { 5 };
+constexpr int usedIndent { 3 };
+constexpr std::uint32_t copiedColumnBits[] = { UColumn::movable, UColumn::visible, UColumn::sortable,
+                                               UColumn::hideable };
+
+FDefaults* columnSection() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    return defaults ? defaults->getSection(PPoolInformer::sectionName, PPoolInformer::sectionVersion) : nullptr;
+}
+
+bool creationTime(PMediaDescriptor* medium, CmTime& created) {
+    FFileSystem* files = FFileSystem::getCurrent();
+    return medium->getFile(0) && files && files->getFileTimes(medium->getFile(0), nullptr, &created);
+}
+
+void copyColumns(const UColumnList& from, UColumnList& to) {
+    to.removeAllColumns();
+    for (int position = 0; position < from.getColumnCount(); ++position) {
+        UColumn* source = from.getColumnAt(position);
+        to.addColumn(source->getWidth(), source->getTitle().getChars(), source->getMinimumWidth(), 0);
+        UColumn* copy = to.getColumnAt(position);
+        copy->setId(source->getId());
+        for (std::uint32_t bit : copiedColumnBits) copy->setFlag(bit, source->getFlags() & bit);
+    }
+    for (std::uint16_t bit :
+         { UColumnList::columnsMovable, UColumnList::columnsResizable, UColumnList::titlesTranslated,
+           UColumnList::columnsSortable, UColumnList::columnsHideable })
+        to.setFlag(bit, from.getFlags() & bit);
+    to.setSortColumn(from.getSortColumn());
+    to.setFlag(UColumnList::sortDescending, from.getFlags() & UColumnList::sortDescending);
+}
+
+}  // namespace
+
+PPoolInformer::PPoolInformer(PPool* pool, PPoolView* poolView) : GTreeInformer(pool->getTree(), 0), poolView(poolView) {
+    pool->retain();
+    this->pool.reset(pool);
+    setFlags(getFlags() | informerFlags);
+}
+
+PPoolInformer::~PPoolInformer() {
+    storeColumns();
+}
+
+bool PPoolInformer::isProjectPool() const {
+    return pool && (pool->getRoot() || !pool->getPoolFilePath());
+}
+
+// ---- Columns -------------------------------------------------------------------------------
+
+UColumnList* PPoolInformer::makeDefaultColumns() {
+    auto* list = new UColumnList(defaultListFlags);
+    for (const ColumnSpec& spec : columnSpecs)
+        list->addColumn(spec.width, spec.title, spec.minimumWidth, spec.exclusions);
+    return list;
+}
+
+void PPoolInformer::registerDefaults() {
+    FDefaults* section = columnSection();
+    if (!section || section->getObject(columnsKey, "UColumnList")) return;
+    section->setObject(columnsKey, makeDefaultColumns());
+}
+
+bool PPoolInformer::getColumns(GTreeEntry* entry, UColumnList& list, bool) {
+    if (entry) return false;
+    list.removeAllColumns();
+    list.retain();
+    columnList.reset(&list);
+    FDefaults* section = columnSection();
+    CmObject* stored = section ? section->getObject(columnsKey, "UColumnList") : nullptr;
+    if (stored) copyColumns(*static_cast<UColumnList*>(stored), list);
+    return true;
+}
+
+void PPoolInformer::storeColumns() const {
+    FDefaults* section = columnSection();
+    if (!section || !columnList || columnList->getColumnCount() == 0) return;
+    auto* copy = new UColumnList(columnList->getFlags());
+    copyColumns(*columnList, *copy);
+    section->setObject(columnsKey, copy);
+}
+
+bool PPoolInformer::setColumnVisible(int id, bool visible) {
+    if (id < used || id >= columnCount || !columnList) return false;
+    columnList->setColumnVisible(id, visible);
+    return true;
+}
+
+void PPoolInformer::setAllColumnsVisible(bool all) {
+    if (!columnList) return;
+    for (int id = used; id < columnCount; ++id) columnList->setColumnVisible(id, all);
+    columnList->setColumnVisible(media, true);
+}
+
+// ---- Cells ---------------------------------------------------------------------------------
+
+PMediaDescriptor* PPoolInformer::mediumOf(GTreeEntry* entry) const {
+    return entry ? dynamic_cast<PMediaDescriptor*>(entry->getObject()) : nullptr;
+}
+
+double PPoolInformer::getOriginTimeOf(CmObject* object) {
+    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+    return medium ? medium->getOriginTime() : -1.0;
+}
+
+bool PPoolInformer::getPathText(PMediaDescriptor* medium, CmText& text) {
+    if (!medium) return false;
+    if (medium->getMediaStatus() != PMediaDescriptor::available && !medium->fileExists(0)) {
+        text = missingPathText;
+        return true;
+    }
+    auto* file = dynamic_cast<FNPath*>(medium->getFile(0));
+    if (!file) return false;
+    CmText full;
+    file->getFullPath(full);
+    CmText volume;
+    FFileSystem* files = FFileSystem::getCurrent();
+    if (files && files->getVolumeName(file, volume) && !volume.isEmpty()) {
+        text = "[";
+        text.appendCopy(volume);
+        text.append("] ");
+        text.appendCopy(full);
+    } else {
+        text = full;
+    }
+    return true;
+}
+
+bool PPoolInformer::getCellText(GTreeEntry* entry, int columnId, CmText& text) {
+    text = "";
+    if (entry && !entry->getObject()) {
+        const bool record = columnId == status && isProjectPool() && entry == pool->getRecordFolder();
+        if (record) text = recordFolderText;
+        return record;
+    }
+    PMediaDescriptor* medium = mediumOf(entry);
+    if (!medium) return false;
+    switch (columnId) {
+    case used:
+        if (medium->getUseCount() <= 0) return false;
+        text = std::to_string(medium->getUseCount()).c_str();
+        return true;
+    case status:
+        if (medium->getMediaStatus() == PMediaDescriptor::available) return false;
+        text = medium->canRebuild() ? rebuildableText : unavailableText;
+        return true;
+    case info: return medium->getInfoText(text);
+    case type: return medium->getFormatText(text);
+    case date: {
+        CmTime created;
+        if (!creationTime(medium, created)) return false;
+        const auto seconds = static_cast<std::time_t>(created.getSeconds() - CmTime::unixEpochSeconds);
+        std::tm local {};
+        localtime_r(&seconds, &local);
+        char buffer[64];
+        std::strftime(buffer, sizeof buffer, "%x   %H:%M", &local);
+        text = buffer;
+        return true;
+    }
+    case originTime: {
+        const double origin = getOriginTimeOf(medium);
+        if (origin < 0) return false;
+        TTimeValue value(TTime(TTimeDomain::secondsDomain, origin), false);
+        value.toString(text);
+        return true;
+    }
+    case path: return getPathText(medium, text);
+    default: return false;
+    }
+}
+
+bool PPoolInformer::drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int columnId) {
+    if (columnId <= media || columnId >= columnCount) return false;
+    if (columnId == image && mediumOf(entry)) {
+        port.setPen(UPen(0));
+        port.frameRect(rect);
+        return true;
+    }
+    CmText text;
+    if (!getCellText(entry, columnId, text)) return false;
+    port.setFont(getStyle().textStyleFont());
+    URect area = rect;
+    if (columnId == used) {
+        area.left += usedIndent;
+        port.drawTextInRect(text.getChars(), area, 1, 0);
+    } else {
+        port.drawTextInRect(text.getChars(), area, 1, textMargin);
+    }
+    return true;
+}
+
+bool PPoolInformer::clickCell(GTreeEntry* entry, const URect&, int columnId, GTreeViewerBase* viewer, int) {
+    if (!entry || entry->getObject() || columnId != status || !isProjectPool()) return false;
+    GTreeEntry* audio = pool->getAudioFolder();
+    if (entry == pool->getRecordFolder() || !audio || !(entry == audio || audio->containsEntry(entry, true)))
+        return false;
+    pool->setRecordFolder(entry);
+    if (poolView) poolView->refreshPoolInfoViews(true);
+    if (viewer) viewer->invalidate();
+    return true;
+}
+
+bool PPoolInformer::renameObject(GTreeEntry* entry, const char* text) {
+    PMediaDescriptor* medium = mediumOf(entry);
+    return medium && medium->renameFile(text);
+}
+
+bool PPoolInformer::getFolderIcon(GTreeEntry*, bool, UBitmap*&) {
+    return false;
+}
+
+// ---- Sorting -------------------------------------------------------------------------------
+
+int PPoolInformer::compareMedia(PMediaDescriptor* a, PMediaDescriptor* b, int column) {
+    auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (column) {
+    case used: return order(a->getUseCount(), b->getUseCount());
+    case info: return order(a->getFrameCount(), b->getFrameCount());
+    case type: {
+        CmText x;
+        CmText y;
+        a->getFormatText(x);
+        b->getFormatText(y);
+        return x.compare(y);
+    }
+    case date: {
+        CmTime x;
+        CmTime y;
+        creationTime(a, x);
+        creationTime(b, y);
+        return order(x.getSeconds(), y.getSeconds());
+    }
+    case originTime: return order(a->getOriginTime(), b->getOriginTime());
+    case path: {
+        CmText x;
+        CmText y;
+        getPathText(a, x);
+        getPathText(b, y);
+        return x.compare(y);
+    }
+    default: return 0;
+    }
+}
+
+int PPoolInformer::compareEntries(GTreeEntry* a, GTreeEntry* b) {
+    PMediaDescriptor* first = mediumOf(a);
+    PMediaDescriptor* second = mediumOf(b);
+    const GTreeEntry* parent = a ? a->getParent() : nullptr;
+    const int column = parent ? parent->getSortColumn() : -1;
+    if (first && second) {
+        const int result = compareMedia(first, second, column);
+        if (result != 0 || column == path) return result;
+    }
+    return GTreeInformer::compareEntries(a, b);
+}
+
+// ---- News ----------------------------------------------------------------------------------
+
+void PPoolInformer::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (value && (value->getTag() == expandAllTag || value->getTag() == collapseAllTag)) {
+        if (value->getValue() != 0 && poolView && poolView->getTreeViewer())
+            poolView->getTreeViewer()->expandAll(value->getTag() == expandAllTag);
+        return;
+    }
+    if (updateWord & 1) {
+        updateWord &= ~1u;
+        return;
+    }
+    if (dynamic_cast<PMediaDescriptor*>(sender)) {
+        if (!isProjectPool()) pool->getTree()->markChanged();
+        entryChanged(sender, true, false);
+        return;
+    }
+    GTreeInformer::update(sender, message);
+}

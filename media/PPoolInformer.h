@@ -1,0 +1,119 @@
+#pragma once
+
+// The informer through which the pool window's tree viewer shows a pool: the
+// nine columns and their layout kept between windows, what each cell shows,
+// how entries sort, and the rules for deleting, dragging and dropping media.
+
+#include "collect/FSharedHolder.h"
+#include "graphed/GTreeInformer.h"
+
+#include <cstdint>
+#include <vector>
+
+class CmText;
+class PMediaDescriptor;
+class PPool;
+class PPoolView;
+class UColumnList;
+
+class PPoolInformer : public GTreeInformer {
+    TARVEX_CLASS(PPoolInformer)
+
+    // Column ids: positions in the default list.
+    enum Column : int { media = 0, used, status, info, type, date, originTime, image, path, columnCount };
+    static constexpr const char* sectionName { "PPoolInformer" };
+    static constexpr std::int32_t sectionVersion { 6 };
+    static constexpr const char* columnsKey { "Column" };
+    static constexpr std::uint16_t defaultListFlags { 31 };
+    static constexpr std::int32_t informerFlags { 0x8 };
+    // Tags of the tool strip's switches.
+    static constexpr std::int32_t expandAllTag { 1002 };
+    static constexpr std::int32_t collapseAllTag { 1003 };
+    // Reasons a medium cannot simply go to the trash.
+    static constexpr int usedReason { 0x1 };
+    static constexpr int versionsReason { 0x2 };
+    static constexpr int otherPoolReason { 0x4 };
+    // Many selected entries show the busy cursor while they are examined.
+    static constexpr int busySelectionSize { 200 };
+    static constexpr const char* missingPathText { "???" };
+    static constexpr const char* rebuildableText { "reconstructable" };
+    static constexpr const char* unavailableText { "?" };
+    static constexpr const char* recordFolderText { "Record" };
+    static constexpr const char* trashQuestion { "Move selection to the trash or remove it from the pool?" };
+    static constexpr const char* usedQuestion {
+        "%s is used!\nDo you want to remove all occurrences from the project?"
+    };
+    static constexpr const char* usedNoTrashQuestion {
+        "%s is in use and can not be moved to the trash because\n%s\n\nDo you want to remove it from the pool and "
+        "remove all occurrences from the project?"
+    };
+    static constexpr const char* noTrashQuestion {
+        "%s can not be moved to the trash because\n%s\n\nDo you want to remove it from the pool?"
+    };
+    static constexpr const char* bothReasons { "it is used in another pool and it has more than one edit version!" };
+    static constexpr const char* otherPoolText { "it is used in another pool!" };
+    static constexpr const char* versionsText { "it has more than one edit version!" };
+
+    PPoolInformer() = default;
+    // Over the pool's tree (the pool retained); the view is not.
+    PPoolInformer(PPool* pool, PPoolView* poolView);
+    // Stores the viewer's column layout first.
+    ~PPoolInformer() override;
+
+    // The start-up hook: the section holds the default columns when empty.
+    static void registerDefaults();
+    // The nine columns in id order.
+    static UColumnList* makeDefaultColumns();
+
+    void update(CmObject* sender, FChangeMessage message) override;
+    bool getColumns(GTreeEntry* entry, UColumnList& list, bool forFolderViewer) override;
+    bool drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int columnId) override;
+    bool clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer,
+                   int doubleClick) override;
+    bool renameObject(GTreeEntry* entry, const char* text) override;
+    int compareEntries(GTreeEntry* a, GTreeEntry* b) override;
+    bool getFolderIcon(GTreeEntry* entry, bool open, UBitmap*& bitmap) override;
+
+    // The editing rules.
+    int deleteEntries(CmLinkedList& entries) override;
+    bool canAccept(CmObject* object, CmObject* target) override;
+    bool canDrag(CmObject* object, bool nested) override;
+    bool canRemove(CmObject* object);
+    bool mayTrashMedium(CmObject* object, bool ask, int* trashState);
+    bool mayTrashEntry(GTreeEntry* entry, bool ask, int* trashState);
+
+    // Columns.
+    UColumnList* getColumnList() const { return columnList.get(); }
+    bool setColumnVisible(int id, bool visible);
+    void setAllColumnsVisible(bool all);
+    // Stores the layout under "Column" in the section.
+    void storeColumns() const;
+
+    // What a cell shows as text; false when it shows none.
+    bool getCellText(GTreeEntry* entry, int columnId, CmText& text);
+    // The path text of a medium: "???" when missing, with the volume in brackets.
+    static bool getPathText(PMediaDescriptor* medium, CmText& text);
+    // The origin time of a medium; -1 for anything else.
+    static double getOriginTimeOf(CmObject* object);
+
+    PPool* getPool() const { return pool.get(); }
+    PPoolView* getPoolView() const { return poolView; }
+    bool isProjectPool() const;
+
+private:
+    PMediaDescriptor* mediumOf(GTreeEntry* entry) const;
+    int reasonsAgainstTrash(PMediaDescriptor* medium) const;
+    bool usedInOtherPool(PMediaDescriptor* medium) const;
+    bool askAboutUntrashable(PMediaDescriptor* medium, int reasons, bool ask, int* trashState);
+    void noteMedia(GTreeEntry* entry, std::vector<PMediaDescriptor*>& media);
+    void removeEventsOf(const std::vector<PMediaDescriptor*>& media);
+    bool performDelete(const std::vector<GTreeEntry*>& entries, bool toTrash);
+    bool canDropOnTrash(CmObject* object);
+    bool canDropMedium(PMediaDescriptor* medium, GTreeEntry* target);
+    int compareMedia(PMediaDescriptor* a, PMediaDescriptor* b, int column);
+
+    PPoolView* poolView { nullptr };
+    FSharedHolder<PPool> pool;
+    FSharedHolder<UColumnList> columnList;
+    std::uint32_t updateWord { 0 };
+};

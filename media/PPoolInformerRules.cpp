@@ -1,0 +1,260 @@
+// PPoolInformer: the rules for deleting the selection (to the trash or out of
+// the pool, with the events that use the media), for dragging and for dropping.
+
+#include "collect/CmIterator.h"
+#include "collect/CmLinkedList.h"
+#include "collect/CmText.h"
+#include "engine/MEvent.h"
+#include "engine/MEventFilter.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MProject.h"
+#include "engine/MProjectPool.h"
+#include "engine/MRemoveCommand.h"
+#include "engine/MRoot.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeMacroCommand.h"
+#include "graphed/GTreeMoveCommand.h"
+#include "graphed/GTreeRemoveCommand.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/application/UController.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "media/PPoolInformer.h"
+#include "media/PPoolInteraction.h"
+#include "media/PPoolView.h"
+#include "storage/FNPath.h"
+#include "transport/TGTransport.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* trashTitle { "Trash Media" };
+constexpr const char* removeTitle { "Remove Media" };
+
+int ask(const char* text, const char* first, const char* second, const char* third = nullptr) {
+    PPoolInteraction* interaction = PPoolInteraction::current();
+    return interaction ? interaction->ask(text, first, second, third) : 0;
+}
+
+CmText formatted(const char* format, const char* first, const char* second = "") {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, format, first, second);
+    return CmText(buffer);
+}
+
+bool transportRecords() {
+    TGTransport* transport = TGTransport::get();
+    return transport && transport->isRecording();
+}
+
+// The events of a root that play one medium.
+class UsesMedium : public MEventFilter {
+public:
+    explicit UsesMedium(const PMediaDescriptor* medium) : medium(medium) { }
+    bool accept(const MEvent* event) override { return event->getNode() == medium; }
+
+private:
+    const PMediaDescriptor* medium { nullptr };
+};
+
+}  // namespace
+
+// ---- Trash rules ---------------------------------------------------------------------------
+
+bool PPoolInformer::usedInOtherPool(PMediaDescriptor* medium) const {
+    MProject* project = MProject::get();
+    if (!project) return false;
+    std::vector<MProjectPool*> pools;
+    project->collectPools(pools);
+    for (MProjectPool* other : pools) {
+        if (other == pool.get()) continue;
+        for (int index = 0; index < medium->getFileCount(); ++index) {
+            auto* file = dynamic_cast<FNPath*>(medium->getFile(index));
+            if (file && other->isFileUsed(*file)) return true;
+        }
+    }
+    return false;
+}
+
+int PPoolInformer::reasonsAgainstTrash(PMediaDescriptor* medium) const {
+    int reasons = 0;
+    if (medium->getUseCount() > 0) reasons |= usedReason;
+    if (!pool->isOnlyDescriptorOfFile(medium)) reasons |= versionsReason;
+    if (usedInOtherPool(medium)) reasons |= otherPoolReason;
+    return reasons;
+}
+
+bool PPoolInformer::askAboutUntrashable(PMediaDescriptor* medium, int reasons, bool ask_, int* trashState) {
+    if (!trashState) return false;
+    if (*trashState != 1) return true;
+    *trashState = 0;
+    const bool otherPool = reasons & otherPoolReason;
+    const bool versions = reasons & versionsReason;
+    const char* reason =
+        !ask_ ? "" : (otherPool && versions ? bothReasons : (otherPool ? otherPoolText : versionsText));
+    const CmText name = medium->getNameText();
+    if (reasons & usedReason) {
+        if (!ask_) return false;
+        return ask(formatted(usedNoTrashQuestion, name.getChars(), reason).getChars(), "Remove", "Cancel") == 1;
+    }
+    if (!ask_) return true;
+    return ask(formatted(noTrashQuestion, name.getChars(), reason).getChars(), "Remove from Pool", "Cancel") == 1;
+}
+
+bool PPoolInformer::mayTrashMedium(CmObject* object, bool ask_, int* trashState) {
+    if (!object) return false;
+    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+    if (!medium) return false;
+    if (pool->isInTrash(medium) || medium->isRecording()) return false;
+    const int reasons = reasonsAgainstTrash(medium);
+    if (reasons == 0) return true;
+    if (reasons & (versionsReason | otherPoolReason)) return askAboutUntrashable(medium, reasons, ask_, trashState);
+    if (!ask_) return false;
+    return ask(formatted(usedQuestion, medium->getNameText().getChars()).getChars(), "Remove", "Cancel") == 1;
+}
+
+bool PPoolInformer::mayTrashEntry(GTreeEntry* entry, bool ask_, int* trashState) {
+    if (transportRecords() || !entry || !entry->hasFlag(GTreeEntry::movableFlag)) return false;
+    if (entry->getObject()) return mayTrashMedium(entry->getObject(), ask_, trashState);
+    for (GTreeEntry* child = entry->getFirstChild(); child; child = child->getNextSibling()) {
+        if (!mayTrashEntry(child, ask_, trashState)) return false;
+    }
+    return true;
+}
+
+// ---- Deleting ------------------------------------------------------------------------------
+
+void PPoolInformer::noteMedia(GTreeEntry* entry, std::vector<PMediaDescriptor*>& media) {
+    if (PMediaDescriptor* medium = mediumOf(entry)) {
+        media.push_back(medium);
+        return;
+    }
+    for (GTreeEntry* child = entry->getFirstChild(); child; child = child->getNextSibling()) noteMedia(child, media);
+    if (entry == pool->getRecordFolder()) {
+        pool->setRecordFolder(nullptr);
+        if (poolView) poolView->refreshPoolInfoViews(false);
+    }
+}
+
+int PPoolInformer::deleteEntries(CmLinkedList& entries) {
+    UController* controller = UController::get();
+    const bool busy = controller && entries.getCount() > busySelectionSize;
+    if (busy) controller->showBusyCursor(true);
+    int trashState = 1;
+    std::vector<GTreeEntry*> selected;
+    std::vector<PMediaDescriptor*> media;
+    bool refused = false;
+    for (auto walk = entries.createIterator(); !walk->isDone() && !refused;) {
+        auto* entry = static_cast<GTreeEntry*>(walk->next());
+        if (!mayTrashEntry(entry, true, &trashState))
+            refused = true;
+        else {
+            selected.push_back(entry);
+            noteMedia(entry, media);
+        }
+    }
+    if (!refused && pool->getTrashFolder() && trashState == 1) {
+        const int answer = ask(trashQuestion, "Remove from Pool", "Trash", "Cancel");
+        if (answer == 1) trashState = 0;
+        refused = answer != 1 && answer != 2;
+    }
+    if (!refused) {
+        removeEventsOf(media);
+        performDelete(selected, trashState == 1 && pool->getTrashFolder());
+    }
+    if (busy) controller->showBusyCursor(false);
+    return refused ? -1 : 1;
+}
+
+void PPoolInformer::removeEventsOf(const std::vector<PMediaDescriptor*>& media) {
+    MRoot* root = pool->getRoot();
+    if (!root) return;
+    auto* macro = new MMacroCommand;
+    for (PMediaDescriptor* medium : media) {
+        if (medium->getUseCount() <= 0) continue;
+        UsesMedium filter(medium);
+        std::vector<MEvent*> events;
+        root->collectMatching(filter, events, true);
+        for (MEvent* event : events) macro->append(new MRemoveCommand(event, event->getParent()));
+    }
+    macro->performIfNotEmpty("Delete", root);
+    macro->release();
+}
+
+bool PPoolInformer::performDelete(const std::vector<GTreeEntry*>& entries, bool toTrash) {
+    GTree* tree = pool->getTree();
+    GActionProcessorBase* processor = nullptr;
+    if (poolView && poolView->getTreeViewer()) processor = poolView->getTreeViewer()->commandProcessor();
+    if (!processor) processor = GActionProcessor::getApplicationProcessor();
+    auto* macro = new GTreeMacroCommand(tree, processor);
+    for (GTreeEntry* entry : entries) {
+        if (toTrash)
+            macro->addCommand(new GTreeMoveCommand(tree, entry, pool->getTrashFolder(), processor));
+        else
+            macro->addCommand(new GTreeRemoveCommand(tree, entry, processor));
+    }
+    const bool done = macro->perform(toTrash ? trashTitle : removeTitle, processor);
+    macro->release();
+    return done;
+}
+
+bool PPoolInformer::canRemove(CmObject* object) {
+    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+    if (!medium) return true;
+    if (pool->isInTrash(medium)) return false;
+    if (medium->getUseCount() <= 0) return true;
+    return ask(formatted(usedQuestion, medium->getNameText().getChars()).getChars(), "Cancel", "Remove All") == 2;
+}
+
+// ---- Dragging and dropping -----------------------------------------------------------------
+
+bool PPoolInformer::canDrag(CmObject* object, bool) {
+    if (transportRecords() || !object) return false;
+    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+    if (medium) return !pool->isInTrash(medium);
+    return object->isClass("GTreeEntry");
+}
+
+bool PPoolInformer::canDropOnTrash(CmObject* object) {
+    if (!object) return true;
+    if (auto* entry = dynamic_cast<GTreeEntry*>(object)) return mayTrashEntry(entry, false, nullptr);
+    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+    if (medium && !medium->getPool()) return false;
+    return mayTrashMedium(object, false, nullptr);
+}
+
+bool PPoolInformer::canDropMedium(PMediaDescriptor* medium, GTreeEntry* target) {
+    PPool* other = medium->getPool();
+    if (other && other != pool.get() && other->isInTrash(medium)) return false;
+    if (target && target != pool->getTree()->getRoot()) {
+        GTreeEntry* audio = pool->getAudioFolder();
+        GTreeEntry* video = pool->getVideoFolder();
+        const bool inAudio = audio && (target == audio || audio->containsEntry(target, true));
+        const bool inVideo = video && (target == video || video->containsEntry(target, true));
+        // A user folder of the root takes either kind; the fixed folders keep to their own.
+        if (medium->isKindOf("PAudioClip") && !inAudio && inVideo) return false;
+        if (medium->isKindOf("PVideoClip") && !inVideo && inAudio) return false;
+    }
+    return medium->fileExists(0);
+}
+
+bool PPoolInformer::canAccept(CmObject* object, CmObject* targetObject) {
+    if (dynamic_cast<PMediaDescriptor*>(targetObject)) return false;
+    auto* target = dynamic_cast<GTreeEntry*>(targetObject);
+    if (target && target == pool->getTrashFolder()) return canDropOnTrash(object);
+    if (!object) return true;
+    if (auto* folder = dynamic_cast<GTreeEntry*>(object)) {
+        if (folder->getObject()) return canAccept(folder->getObject(), targetObject);
+        if (!target) return true;
+        for (GTreeEntry* child = folder->getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->getObject() && !canAccept(child->getObject(), targetObject)) return false;
+        }
+        return true;
+    }
+    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+    if (!medium) return object->isKindOf("OmfFile");
+    return canDropMedium(medium, target);
+}

@@ -1,0 +1,323 @@
+#include "media/PPoolView.h"
+
+#include "collect/CmIterator.h"
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
+#include "graphed/GEditor.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeIterator.h"
+#include "graphed/GTreeSelection.h"
+#include "graphed/GTreeView.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/application/UController.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/values/UIntValue.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "media/PPoolInfoView.h"
+#include "media/PPoolInformer.h"
+#include "media/PPoolWindow.h"
+
+TARVEX_DEFINE_CLASS(PPoolView, GView, 0)
+
+namespace {
+
+constexpr const char* columnItemTitles[] = { "Use Count", "Status",      "Info",  "Type",
+                                             "Date",      "Origin Time", "Image", "Path" };
+constexpr int switchWidth { 30 };
+constexpr int importWidth { 50 };
+constexpr int buttonGap { 4 };
+
+// Commands whose work comes with the pool's media operations: disabled until then.
+constexpr const char* laterMediaCommands[] = {
+    "New Version",
+    "Converter",
+    "Conform Files",
+    "Remove Missing Files",
+    "Empty Trash",
+    "Remove Unused Media",
+    "Prepare Archive",
+    "Find",
+    "Insert into Project at Cursor",
+    "Insert into Project at Origin",
+    "Insert into Project at Timecode Position",
+    "Update Origin",
+};
+
+}  // namespace
+
+PPoolView::PPoolView(const URect& frame, PPool* pool) : GView(frame, nullptr), pool(pool) {
+    if (pool->getTree()) pool->getTree()->addDependent(this);
+    informer = new PPoolInformer(pool, this);
+    buildToolStrip();
+    URect treeFrame(0, stripHeight, getWidth(), getHeight());
+    treeView = new GTreeView(treeFrame, informer, treeOptions, treeScrollFlags);
+    treeView->setAutosizeFlags(0xF00);
+    addSubview(treeView);
+    if (GTreeViewer* viewer = getTreeViewer()) viewer->setFlag(GTreeViewerBase::rubberBandFlag, true);
+    informer->release();
+    checkShownColumns();
+    sortTreeFromColumns();
+}
+
+PPoolView::~PPoolView() {
+    if (pool && pool->getTree()) pool->getTree()->removeDependent(this);
+}
+
+GTreeViewer* PPoolView::getTreeViewer() const {
+    return treeView ? treeView->getTreeViewer() : nullptr;
+}
+
+bool PPoolView::isLibrary() const {
+    return !pool->getRoot() && pool->getPoolFilePath();
+}
+
+UMenu* PPoolView::buildColumnMenu() {
+    auto* menu = new UMenu("View");
+    for (int id = PPoolInformer::used; id < PPoolInformer::columnCount; ++id)
+        menu->appendItem(columnItemTitles[id - 1], id, this);
+    menu->appendItem(UMenuItem::separatorText, 0, nullptr);
+    menu->appendItem("Show All", showAllTag, this);
+    menu->appendItem("Hide All", hideAllTag, this);
+    return menu;
+}
+
+void PPoolView::buildToolStrip() {
+    auto* strip = new UView(URect(0, 0, getWidth(), stripHeight), nullptr);
+    strip->setAutosizeFlags(0x500);
+    addSubview(strip);
+    int x = 0;
+    columnItems = buildColumnMenu();
+    columnMenu = new UOptionMenu(URect(x, 5, x + columnMenuWidth, 25), columnMenuFlags, columnItems, "View", 0, true);
+    strip->addSubview(columnMenu);
+    x += columnMenuWidth + gapBeforeSwitches;
+    const std::int32_t tags[] = { PPoolInformer::expandAllTag, PPoolInformer::collapseAllTag };
+    const char* tips[] = { expandAllTip, collapseAllTip };
+    UView** switches[] = { &expandSwitch, &collapseSwitch };
+    for (int index = 0; index < 2; ++index) {
+        auto* value = new UIntValue(0, 1);
+        value->setClient(informer, tags[index]);
+        value->addDependent(informer);
+        const int top = index * stripHeight / 2;
+        auto* control =
+            new UTextSwitch(URect(x, top, x + switchWidth, top + stripHeight / 2), nullptr, "All", switchStyle, value);
+        value->release();
+        control->setTooltip(tips[index]);
+        strip->addSubview(control);
+        *switches[index] = control;
+    }
+    x += switchWidth + gapBeforeImport;
+    GCommandManager* table = GCommandManager::getGlobal();
+    if (table && table->findCommand("Media", "Import Medium")) {
+        auto* value = new UIntValue(0, 1);
+        value->addDependent(table->findCommand("Media", "Import Medium"));
+        auto* button = new UTextButton(URect(x, 5, x + importWidth, 25), 0, value, "Import");
+        value->release();
+        strip->addSubview(button);
+        importControl = button;
+        x += importWidth + gapBeforeImport;
+    }
+    infoView = new PPoolInfoView(URect(x, 0, getWidth(), stripHeight), pool);
+    infoView->setAutosizeFlags(0x500);
+    strip->addSubview(infoView);
+    (void)buttonGap;
+}
+
+void PPoolView::checkShownColumns() {
+    UColumnList* list = informer->getColumnList();
+    for (int id = PPoolInformer::used; id < PPoolInformer::columnCount; ++id) {
+        UColumn* column = list ? list->findColumn(id) : nullptr;
+        if (UMenuItem* item = columnItems->findItemByTag(id)) item->setChecked(column && column->isVisible());
+    }
+}
+
+// The tree sorts by the header's column: c + 1 ascending, ~c descending.
+void PPoolView::sortTreeFromColumns() {
+    UColumnList* list = informer->getColumnList();
+    GTree* tree = pool->getTree();
+    if (!list || !tree || !tree->getRoot() || list->getSortColumn() < 0) return;
+    const int column = list->getSortColumn();
+    const bool descending = list->getFlags() & UColumnList::sortDescending;
+    tree->getRoot()->setSortState(static_cast<std::int16_t>(descending ? ~column : column + 1));
+    tree->sortAll();
+}
+
+void PPoolView::update(CmObject* sender, FChangeMessage message) {
+    if (pool && sender == pool->getTree()) {
+        refreshPoolInfoViews(false);
+        return;
+    }
+    GView::update(sender, message);
+}
+
+void PPoolView::refreshPoolInfoViews(bool withViewer) {
+    if (infoView) infoView->invalidate();
+    if (withViewer && getTreeViewer()) getTreeViewer()->invalidate();
+}
+
+// ---- Selection -----------------------------------------------------------------------------
+
+std::vector<CmObject*> PPoolView::selectedObjects() const {
+    std::vector<CmObject*> objects;
+    GTreeViewer* viewer = getTreeViewer();
+    if (!viewer) return objects;
+    for (auto walk = viewer->getTreeSelection()->createIterator(); !walk->isDone();) objects.push_back(walk->next());
+    return objects;
+}
+
+CmObject* PPoolView::getFirstSelected() const {
+    std::vector<CmObject*> objects = selectedObjects();
+    return objects.empty() ? nullptr : objects.front();
+}
+
+PMediaDescriptor* PPoolView::getFirstSelectedMedium() const {
+    for (CmObject* object : selectedObjects()) {
+        auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+        if (medium && !pool->isInTrash(medium)) return medium;
+    }
+    return nullptr;
+}
+
+GActionProcessorBase* PPoolView::getWindowActionProcessor() const {
+    UWindow* window = getWindow();
+    if (!window) return nullptr;
+    if (auto* editor = dynamic_cast<GEditor*>(window)) return editor->getActionProcessor();
+    return GActionProcessor::getApplicationProcessor();
+}
+
+GTreeEntry* PPoolView::createFolderTarget() const {
+    GTreeViewer* viewer = getTreeViewer();
+    GTree* tree = pool->getTree();
+    if (!viewer || !tree || viewer->getTreeSelection()->isEmpty()) return nullptr;
+    GTreeSelection* selection = viewer->getTreeSelection();
+    GTreeEntry* folder = nullptr;
+    for (GTreeIterator walk(tree, GTreeIterator::wholeTree); !walk.isDone();) {
+        GTreeEntry* entry = walk.next();
+        if (!entry->getObject()) folder = entry;
+        if (selection->containsEntry(entry)) return folder;
+    }
+    return nullptr;
+}
+
+GTreeEntry* PPoolView::recordFolderCandidate() const {
+    GTreeViewer* viewer = getTreeViewer();
+    GTree* tree = pool->getTree();
+    if (!viewer || !tree || isLibrary()) return nullptr;
+    GTreeEntry* audio = pool->getAudioFolder();
+    for (GTreeEntry* entry : viewer->getTreeSelection()->getEntries()) {
+        if (entry->getObject() || entry == pool->getRecordFolder()) continue;
+        const bool inAudio = audio && (entry == audio || audio->containsEntry(entry, true));
+        const bool inRoot =
+            entry->getParent() == tree->getRoot() && entry != pool->getVideoFolder() && entry != pool->getTrashFolder();
+        if (inAudio || inRoot) return entry;
+    }
+    return nullptr;
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+int PPoolView::handleMessage(FMessage* message) {
+    if (message->isId(menuItemMessage)) return columnMenuItem(message);
+    const bool query = message->isId(GAction::canPerformMessage);
+    if (!query && !message->isId(GAction::submitMessage)) return GView::handleMessage(message);
+    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+    if (!action) return GView::handleMessage(message);
+    const int answer = answerCommand(action, query);
+    return answer != notMine ? answer : GView::handleMessage(message);
+}
+
+int PPoolView::answerCommand(GAction* action, bool query) {
+    const char* name = action->getName().getChars();
+    if (action->getCategory() == "File") return fileCommand(name, query);
+    if (action->getCategory() == "Media") return mediaCommand(name, query);
+    return notMine;
+}
+
+int PPoolView::fileCommand(const char* name, bool query) {
+    const CmText command(name);
+    if (command == "Save Pool") {
+        if (!isLibrary()) return notMine;
+        if (query) return enabled;
+        const bool saved = pool->savePool();
+        if (auto* window = dynamic_cast<PPoolWindow*>(getWindow())) window->updateTitle();
+        return saved ? enabled : disabled;
+    }
+    if (command == "Import Pool") return query ? enabled : (pool->importPool() ? enabled : disabled);
+    if (command == "Export Pool") return query ? enabled : (pool->exportPool() ? enabled : disabled);
+    return notMine;
+}
+
+int PPoolView::mediaCommand(const char* name, bool query) {
+    const CmText command(name);
+    if (command == "Conform Files" && isLibrary()) return disabled;
+    for (const char* later : laterMediaCommands) {
+        if (command == later) return disabled;
+    }
+    if (command == "Import Medium") return query ? enabled : (pool->importMedium(nullptr) ? enabled : disabled);
+    if (command == "Check Files") {
+        if (pool->countMedia() == 0) return disabled;
+        if (!query) pool->checkFiles(true, false);
+        return enabled;
+    }
+    if (command == "Create Folder") {
+        GTreeEntry* target = createFolderTarget();
+        if (!target || target == pool->getTrashFolder()) return disabled;
+        if (!query) getTreeViewer()->newFolder(target);
+        return enabled;
+    }
+    if (command == "Set Record Folder") return setRecordFolder(query);
+    if (command == "Reconstruct") return reconstruct(query);
+    if (command == "Find In Project") return pool->getRoot() ? notMine : disabled;
+    return notMine;
+}
+
+int PPoolView::setRecordFolder(bool query) {
+    GTreeEntry* folder = recordFolderCandidate();
+    if (!folder) return disabled;
+    if (query) return enabled;
+    pool->setRecordFolder(folder);
+    refreshPoolInfoViews(true);
+    return enabled;
+}
+
+int PPoolView::reconstruct(bool query) {
+    bool any = false;
+    for (CmObject* object : selectedObjects()) {
+        auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+        if (!medium || medium->getMediaStatus() == PMediaDescriptor::available || !medium->canRebuild()) continue;
+        any = true;
+        if (query) break;
+        medium->rebuild();
+    }
+    return any ? enabled : disabled;
+}
+
+int PPoolView::columnMenuItem(FMessage* message) {
+    const std::int32_t tag = message->getIntAttribute(UController::tagAttribute);
+    auto* item = dynamic_cast<UMenuItem*>(message->getObjectAttribute(UController::menuItemAttribute));
+    if (tag >= PPoolInformer::used && tag < PPoolInformer::columnCount) {
+        const bool show = !(item && item->isChecked());
+        if (item) item->setChecked(show);
+        informer->setColumnVisible(tag, show);
+        return 1;
+    }
+    if (tag == showAllTag || tag == hideAllTag) {
+        for (int id = PPoolInformer::used; id < PPoolInformer::columnCount; ++id) {
+            if (UMenuItem* each = columnItems->findItemByTag(id)) each->setChecked(tag == showAllTag);
+        }
+        informer->setAllColumnsVisible(tag == showAllTag);
+        return 1;
+    }
+    return GView::handleMessage(message);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The content of the pool window: the tool strip (column menu, expand and
+// collapse switches, Import, information line) above the tree view of the
+// pool, and the command handler of every pool window command.
+
+#include "graphed/GView.h"
+
+#include <cstdint>
+#include <vector>
+
+class CmObject;
+class GAction;
+class GActionProcessorBase;
+class GTreeEntry;
+class GTreeView;
+class GTreeViewer;
+class PMediaDescriptor;
+class PPool;
+class PPoolInfoView;
+class PPoolInformer;
+class UMenu;
+class UOptionMenu;
+
+class PPoolView : public GView {
+    TARVEX_CLASS(PPoolView)
+
+    static constexpr int stripHeight { 30 };
+    static constexpr int columnMenuWidth { 100 };
+    static constexpr int gapBeforeSwitches { 10 };
+    static constexpr int gapBeforeImport { 20 };
+    static constexpr std::uint32_t treeOptions { 534 };
+    static constexpr std::uint32_t treeScrollFlags { 19 };
+    static constexpr std::uint16_t columnMenuFlags { 0xC01 };
+    static constexpr std::uint16_t switchStyle { 515 };
+    static constexpr std::int32_t showAllTag { 1000 };
+    static constexpr std::int32_t hideAllTag { 1001 };
+    static constexpr std::int32_t menuItemMessage { 1002 };
+    static constexpr const char* expandAllTip { "Expand All" };
+    static constexpr const char* collapseAllTip { "Collapse All" };
+    // Command answers.
+    static constexpr int enabled { 1 };
+    static constexpr int disabled { -1 };
+    static constexpr int notMine { 0 };
+
+    PPoolView() = default;
+    PPoolView(const URect& frame, PPool* pool);
+    ~PPoolView() override;
+
+    void update(CmObject* sender, FChangeMessage message) override;
+    int handleMessage(FMessage* message) override;
+
+    // The tree viewer's selection is what the commands work on.
+    GTreeViewer* getTreeViewer() const;
+    GTreeView* getTreeView() const { return treeView; }
+    CmObject* getFirstSelected() const;
+    PMediaDescriptor* getFirstSelectedMedium() const;
+    PPool* getPool() const { return pool; }
+    PPoolInformer* getInformer() const { return informer; }
+    UOptionMenu* getColumnMenu() const { return columnMenu; }
+    UView* getExpandSwitch() const { return expandSwitch; }
+    UView* getCollapseSwitch() const { return collapseSwitch; }
+    UView* getImportControl() const { return importControl; }
+    PPoolInfoView* getInfoView() const { return infoView; }
+    // Redraws the information lines of the window (and the tree viewer).
+    void refreshPoolInfoViews(bool withViewer);
+    // The action processor of the editor window, else the program-wide one; none outside a window.
+    GActionProcessorBase* getWindowActionProcessor() const;
+    // The folder a new folder goes into: the last folder met up to the first selected entry.
+    GTreeEntry* createFolderTarget() const;
+    bool isLibrary() const;
+
+private:
+    void buildToolStrip();
+    UMenu* buildColumnMenu();
+    int answerCommand(GAction* action, bool query);
+    int fileCommand(const char* name, bool query);
+    int mediaCommand(const char* name, bool query);
+    int columnMenuItem(FMessage* message);
+    int setRecordFolder(bool query);
+    int reconstruct(bool query);
+    GTreeEntry* recordFolderCandidate() const;
+    std::vector<CmObject*> selectedObjects() const;
+    void checkShownColumns();
+    void sortTreeFromColumns();
+
+    PPool* pool { nullptr };
+    GTreeView* treeView { nullptr };
+    PPoolInformer* informer { nullptr };
+    UOptionMenu* columnMenu { nullptr };
+    UMenu* columnItems { nullptr };
+    UView* expandSwitch { nullptr };
+    UView* collapseSwitch { nullptr };
+    UView* importControl { nullptr };
+    PPoolInfoView* infoView { nullptr };
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+// The pool window: an editor window over one pool (a project's pool or a
+// library opened from its file) holding the pool view, its own menu bar and
+// undo history, and the question about an unsaved library on closing.
+
+#include "collect/FSharedHolder.h"
+#include "graphed/GEditor.h"
+
+#include <vector>
+
+class CmText;
+class GActionProcessor;
+class PPool;
+class PPoolView;
+
+class PPoolWindow : public GEditor {
+    TARVEX_CLASS(PPoolWindow)
+
+    static constexpr int defaultLeft { 70 };
+    static constexpr int defaultTop { 40 };
+    static constexpr int defaultWidth { 855 };
+    static constexpr int defaultHeight { 400 };
+    static constexpr std::uint32_t editorStyle { 14591 };
+    static constexpr const char* defaultsSection { "PoolWindow" };
+    static constexpr const char* untitled { "Untitled" };
+    static constexpr const char* poolTitle { "Pool - " };
+    static constexpr const char* libraryTitle { "Library - " };
+    static constexpr const char* saveQuestion { "Do you want to save this library?" };
+    static constexpr const char* compareMessage { "ModelCompare" };
+    static constexpr const char* modelAttribute { "Model" };
+
+    // One line of the window's own menus: menu title, item title (or "-"), command.
+    struct MenuLine {
+        const char* menu;
+        const char* title;
+        const char* category;
+        const char* name;
+    };
+
+    PPoolWindow() = default;
+    explicit PPoolWindow(PPool* pool);
+    ~PPoolWindow() override;
+
+    // The start-up hook: the pool commands and the window's defaults.
+    static void registerDefaults();
+    // The menu lines a pool of this kind shows.
+    static std::vector<MenuLine> menuLines(bool library);
+
+    void updateTitle();
+    bool canClose() override;
+    int handleMessage(FMessage* message) override;
+    GActionProcessorBase* getActionProcessor() const override;
+
+    PPool* getPool() const { return pool; }
+    PPoolView* getPoolView() const { return poolView; }
+    bool isLibrary() const;
+    static void titleFor(PPool* pool, CmText& title);
+
+private:
+    void buildMenuBar();
+
+    FSharedHolder<GActionProcessor> processor;
+    PPool* pool { nullptr };
+    PPoolView* poolView { nullptr };
+};

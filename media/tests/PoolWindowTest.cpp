@@ -1,0 +1,375 @@
+#include "media/PPoolInfoView.h"
+#include "media/PPoolInformer.h"
+#include "media/PPoolView.h"
+#include "media/PPoolWindow.h"
+
+#include "collect/CmLinkedList.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeSelection.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/tests/WindowFixture.h"
+#include "media/PPool.h"
+#include "media/tests/ScriptedInteraction.h"
+#include "media/tests/TestClip.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testsupport::TemporaryFolder;
+
+namespace {
+
+// A medium whose availability, rebuilding and recording the test sets.
+class StubMedium : public PAudioClip {
+public:
+    using PAudioClip::PAudioClip;
+    bool canRebuild() override { return rebuildable; }
+    bool isRecording() const override { return recording; }
+    bool rebuildable { false };
+    bool recording { false };
+};
+
+// A file system whose every file lies on a drive labelled "Audiodata".
+class LabelledFileSystem : public FNFileSystem {
+public:
+    bool getVolumeName(FPath*, CmText& name) override {
+        name = "Audiodata";
+        return true;
+    }
+};
+
+class PoolWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        processor.reset(new GActionProcessor);
+        processor->setUpdateMenus(false, false);
+        previousProcessor = GActionProcessor::getApplicationProcessor();
+        GActionProcessor::setApplicationProcessor(processor.get());
+        if (FDefaults* section =
+                FDefaultPool::getGlobal()->getSection(PPoolInformer::sectionName, PPoolInformer::sectionVersion))
+            section->setObject(PPoolInformer::columnsKey, nullptr);
+        PPoolInformer::registerDefaults();
+        PPoolWindow::registerDefaults();
+        pool.reset(new PPool(project.get()));
+    }
+    void TearDown() override {
+        view.reset();
+        pool.reset();
+        GActionProcessor::setApplicationProcessor(previousProcessor);
+        WindowTest::TearDown();
+    }
+    FSharedHolder<FNPath> pathOf(const std::string& name, bool create = true) {
+        if (create) testsupport::writeFile(folder.file(name), "data");
+        return FSharedHolder<FNPath>(new FNPath(folder.file(name).c_str(), FNPath::fileKind));
+    }
+    StubMedium* addMedium(const std::string& name, GTreeEntry* into = nullptr, bool exists = true) {
+        auto* medium = new StubMedium(pathOf(name, exists).get(), 44100);
+        pool->addMediaDescriptor(medium, into);
+        return medium;
+    }
+    PPoolView* makeView() {
+        view.reset(new PPoolView(URect(855, 400), pool.get()));
+        return view.get();
+    }
+    GTreeEntry* entryOf(CmObject* object) { return pool->getTree()->findEntryForObject(object); }
+    int command(const char* category, const char* name, bool query) {
+        FSharedHolder<GAction> action(new GAction(category, name));
+        FMessage message(query ? GAction::canPerformMessage : GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return view->handleMessage(&message);
+    }
+    void select(std::initializer_list<GTreeEntry*> entries) {
+        GTreeSelection* selection = view->getTreeViewer()->getTreeSelection();
+        selection->removeAll();
+        for (GTreeEntry* entry : entries) selection->add(entry);
+    }
+    std::string cell(CmObject* medium, int column) {
+        CmText text;
+        view->getInformer()->getCellText(entryOf(medium), column, text);
+        return text.getChars();
+    }
+
+    FNFileSystem files;
+    TemporaryFolder folder;
+    FSharedHolder<FNPath> project { new FNPath(folder.getPath().c_str(), FNPath::folderKind) };
+    FSharedHolder<GActionProcessor> processor;
+    GActionProcessor* previousProcessor { nullptr };
+    FSharedHolder<PPool> pool;
+    FSharedHolder<PPoolView> view;
+    ScriptedInteraction interaction;
+};
+
+TEST_F(PoolWindowTest, TheDefaultColumnsAndTheirVisibility) {
+    FSharedHolder<UColumnList> defaults(PPoolInformer::makeDefaultColumns());
+    const std::vector<std::string> titles { "Media", "Used",        "Status", "Info", "Type",
+                                            "Date",  "Origin Time", "Image",  "Path" };
+    ASSERT_EQ(defaults->getColumnCount(), 9);
+    for (int id = 0; id < 9; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(defaults->findColumn(id)->getTitle().getChars(), titles[id]);
+        EXPECT_EQ(defaults->findColumn(id)->isSortable(), id != PPoolInformer::status && id != PPoolInformer::image);
+    }
+    makeView();
+    PPoolInformer* informer = view->getInformer();
+    UColumnList* list = informer->getColumnList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getColumnCount(), 9);
+    EXPECT_FALSE(informer->setColumnVisible(PPoolInformer::media, false));
+    EXPECT_TRUE(informer->setColumnVisible(PPoolInformer::path, false));
+    EXPECT_FALSE(list->findColumn(PPoolInformer::path)->isVisible());
+    // "Hide All" from the column menu leaves the Media column.
+    FMessage hide(PPoolView::menuItemMessage);
+    hide.addIntAttribute("Tag", PPoolView::hideAllTag);
+    EXPECT_EQ(view->handleMessage(&hide), 1);
+    EXPECT_EQ(list->getVisibleColumnCount(), 1);
+    EXPECT_TRUE(list->findColumn(PPoolInformer::media)->isVisible());
+}
+
+TEST_F(PoolWindowTest, TheColumnLayoutIsKeptForTheNextWindow) {
+    makeView();
+    view->getInformer()->setColumnVisible(PPoolInformer::info, false);
+    view->getInformer()->getColumnList()->setWidth(PPoolInformer::used, 77);
+    view.reset();
+    makeView();
+    UColumnList* list = view->getInformer()->getColumnList();
+    EXPECT_FALSE(list->findColumn(PPoolInformer::info)->isVisible());
+    EXPECT_EQ(list->findColumn(PPoolInformer::used)->getWidth(), 77);
+}
+
+TEST_F(PoolWindowTest, TheTreeSortsByTheStoredSortColumn) {
+    for (const bool descending : { true, false }) {
+        SCOPED_TRACE(descending);
+        UColumnList* stored = PPoolInformer::makeDefaultColumns();
+        stored->setSortColumn(2);
+        stored->setFlag(UColumnList::sortDescending, descending);
+        FDefaultPool::getGlobal()
+            ->getSection(PPoolInformer::sectionName, PPoolInformer::sectionVersion)
+            ->setObject(PPoolInformer::columnsKey, stored);
+        makeView();
+        EXPECT_EQ(pool->getTree()->getRoot()->getSortState(), descending ? -3 : 3);
+        view.reset();
+    }
+}
+
+TEST_F(PoolWindowTest, CellTexts) {
+    makeView();
+    StubMedium* used = addMedium("used.wav");
+    for (int count = 0; count < 3; ++count) used->addUse(nullptr);
+    StubMedium* unused = addMedium("unused.wav");
+    StubMedium* missing = addMedium("missing.wav", nullptr, false);
+    StubMedium* rebuildable = addMedium("rebuild.wav", nullptr, false);
+    rebuildable->rebuildable = true;
+    missing->setOriginTime(-1.0);
+    struct Case {
+        const char* name;
+        CmObject* medium;
+        int column;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "used three times", used, PPoolInformer::used, "3" },
+        { "unused", unused, PPoolInformer::used, "" },
+        { "missing", missing, PPoolInformer::status, "?" },
+        { "rebuildable", rebuildable, PPoolInformer::status, "reconstructable" },
+        { "available", unused, PPoolInformer::status, "" },
+        { "missing path", missing, PPoolInformer::path, "???" },
+        { "no origin", missing, PPoolInformer::originTime, "" },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(cell(each.medium, each.column), each.text);
+    }
+    LabelledFileSystem labelled;
+    EXPECT_EQ(cell(unused, PPoolInformer::path), "[Audiodata] " + folder.file("unused.wav"));
+}
+
+TEST_F(PoolWindowTest, TheInformationLine) {
+    FSharedHolder<PPool> bare(new PPool(static_cast<FNPath*>(nullptr)));
+    PPoolInfoView noFolder(URect(200, 30), bare.get());
+    CmText text;
+    noFolder.getProjectText(text);
+    EXPECT_STREQ(text.getChars(), "?");
+    PPoolInfoView line(URect(200, 30), pool.get());
+    // Without a record folder of its own the pool records into "Audio".
+    pool->setRecordFolder(nullptr);
+    ASSERT_TRUE(line.getRecordText(text));
+    EXPECT_STREQ(text.getChars(), "Media\\Audio");
+    GTreeEntry* takes = pool->getTree()->addFolder(pool->getAudioFolder(), "Takes");
+    pool->setRecordFolder(takes);
+    ASSERT_TRUE(line.getRecordText(text));
+    EXPECT_STREQ(text.getChars(), "Media\\Audio\\Takes");
+    line.getProjectText(text);
+    EXPECT_STREQ(text.getChars(), folder.getPath().c_str());
+    FSharedHolder<FNPath> drums(new FNPath(folder.file("Drums.tpl").c_str(), FNPath::fileKind));
+    pool->setPoolFilePath(drums.get());
+    EXPECT_FALSE(line.getRecordText(text));
+}
+
+TEST_F(PoolWindowTest, DeletingRules) {
+    makeView();
+    StubMedium* medium = addMedium("take.wav");
+    StubMedium* recording = addMedium("recording.wav");
+    recording->recording = true;
+    GTreeViewer* viewer = view->getTreeViewer();
+    // A fixed folder cannot go.
+    select({ pool->getAudioFolder() });
+    viewer->deleteSelection();
+    EXPECT_NE(pool->getAudioFolder()->getParent(), nullptr);
+    EXPECT_TRUE(interaction.texts.empty());
+    // A medium being recorded cannot go.
+    select({ entryOf(recording) });
+    viewer->deleteSelection();
+    EXPECT_FALSE(pool->isInTrash(recording));
+    EXPECT_TRUE(interaction.texts.empty());
+    // An unused medium only asks whether to trash it, as one undo step.
+    select({ entryOf(medium) });
+    interaction.buttons = { 2 };
+    viewer->deleteSelection();
+    ASSERT_EQ(interaction.texts.size(), 1U);
+    EXPECT_EQ(interaction.texts[0], PPoolInformer::trashQuestion);
+    EXPECT_TRUE(pool->isInTrash(medium));
+    ASSERT_NE(processor->peekUndo(), nullptr);
+    EXPECT_STREQ(processor->peekUndo()->getTitle().getChars(), "Trash Media");
+    processor->undo();
+    EXPECT_FALSE(pool->isInTrash(medium));
+    // Cancel changes nothing.
+    select({ entryOf(medium) });
+    interaction.buttons = { 3 };
+    viewer->deleteSelection();
+    EXPECT_FALSE(pool->isInTrash(medium));
+}
+
+TEST_F(PoolWindowTest, DragAndDropRules) {
+    makeView();
+    PPoolInformer* informer = view->getInformer();
+    StubMedium* clip = addMedium("clip.wav");
+    auto* video = new PVideoClip(pathOf("movie.mov").get());
+    pool->addMediaDescriptor(video, nullptr);
+    GTreeEntry* user = pool->getTree()->addFolder(pool->getTree()->getRoot(), "Mine");
+    struct Case {
+        const char* name;
+        CmObject* object;
+        GTreeEntry* target;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "audio on Video", clip, pool->getVideoFolder(), false },
+        { "audio on a user folder", clip, user, true },
+        { "audio on Audio", clip, pool->getAudioFolder(), true },
+        { "video on Audio", video, pool->getAudioFolder(), false },
+        { "onto a medium", clip, entryOf(video), false },
+        { "an unknown object", user, user, true },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CmObject* target = each.target->getObject() ? each.target->getObject() : each.target;
+        EXPECT_EQ(informer->canAccept(each.object, target), each.accepted);
+    }
+    EXPECT_TRUE(informer->canDrag(clip, false));
+    pool->moveToTrash(clip);
+    EXPECT_FALSE(informer->canDrag(clip, false));
+}
+
+TEST_F(PoolWindowTest, CommandEnabling) {
+    makeView();
+    GTreeEntry* user = pool->getTree()->addFolder(pool->getTree()->getRoot(), "Mine");
+    struct Case {
+        const char* name;
+        GTreeEntry* selected;
+        int answer;
+    };
+    const Case cases[] = {
+        { "Video folder", pool->getVideoFolder(), PPoolView::disabled },
+        { "Trash", pool->getTrashFolder(), PPoolView::disabled },
+        { "user folder in the root", user, PPoolView::enabled },
+        { "Audio, the record folder already", pool->getAudioFolder(), PPoolView::disabled },
+        { "a folder inside Audio", pool->getTree()->addFolder(pool->getAudioFolder(), "Takes"), PPoolView::enabled },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        select({ each.selected });
+        EXPECT_EQ(command("Media", "Set Record Folder", true), each.answer);
+    }
+    select({ user });
+    EXPECT_EQ(command("Media", "Set Record Folder", false), PPoolView::enabled);
+    EXPECT_EQ(pool->getRecordFolder(), user);
+    EXPECT_EQ(command("Media", "Check Files", true), PPoolView::disabled);
+    addMedium("one.wav");
+    EXPECT_EQ(command("Media", "Check Files", true), PPoolView::enabled);
+    select({ pool->getTrashFolder() });
+    EXPECT_EQ(command("Media", "Create Folder", true), PPoolView::disabled);
+    select({ user });
+    EXPECT_EQ(command("Media", "Create Folder", true), PPoolView::enabled);
+    FSharedHolder<FNPath> drums(new FNPath(folder.file("Drums.tpl").c_str(), FNPath::fileKind));
+    pool->setPoolFilePath(drums.get());
+    EXPECT_EQ(command("Media", "Conform Files", true), PPoolView::disabled);
+    EXPECT_EQ(command("Media", "Set Record Folder", true), PPoolView::disabled);
+    EXPECT_EQ(command("File", "Save Pool", true), PPoolView::enabled);
+}
+
+TEST_F(PoolWindowTest, TitlesAndMenusFollowThePoolKind) {
+    FSharedHolder<PPool> bare(new PPool(static_cast<FNPath*>(nullptr)));
+    CmText title;
+    PPoolWindow::titleFor(bare.get(), title);
+    EXPECT_STREQ(title.getChars(), "Pool - Untitled");
+    FSharedHolder<FNPath> drums(new FNPath(folder.file("Drums.tpl").c_str(), FNPath::fileKind));
+    bare->setPoolFilePath(drums.get());
+    PPoolWindow::titleFor(bare.get(), title);
+    EXPECT_STREQ(title.getChars(), "Library - Drums");
+    auto titlesOf = [](bool library) {
+        std::vector<std::string> titles;
+        for (const PPoolWindow::MenuLine& line : PPoolWindow::menuLines(library)) titles.emplace_back(line.title);
+        return titles;
+    };
+    auto has = [](const std::vector<std::string>& titles, const char* text) {
+        return std::find(titles.begin(), titles.end(), text) != titles.end();
+    };
+    const std::vector<std::string> project = titlesOf(false);
+    const std::vector<std::string> library = titlesOf(true);
+    for (const char* text : { "Export Pool...", "Set Pool Record Folder", "At Cursor", "Select in Project" }) {
+        EXPECT_TRUE(has(project, text)) << text;
+        EXPECT_FALSE(has(library, text)) << text;
+    }
+    EXPECT_TRUE(has(library, "Save Pool..."));
+    EXPECT_FALSE(has(project, "Save Pool..."));
+}
+
+TEST_F(PoolWindowTest, ClosingAChangedLibraryAsksAndCancelKeepsIt) {
+    FSharedHolder<FNPath> drums(new FNPath(folder.file("Drums.tpl").c_str(), FNPath::fileKind));
+    pool->setPoolFilePath(drums.get());
+    auto* window = new PPoolWindow(pool.get());
+    EXPECT_STREQ(window->getTitle().getChars(), "Library - Drums");
+    EXPECT_TRUE(window->canClose());
+    EXPECT_TRUE(interaction.texts.empty());
+    addMedium("new.wav");
+    ASSERT_TRUE(pool->isModified());
+    interaction.buttons = { 3 };
+    EXPECT_FALSE(window->canClose());
+    EXPECT_EQ(interaction.texts.back(), PPoolWindow::saveQuestion);
+    interaction.buttons = { 2 };
+    EXPECT_TRUE(window->canClose());
+    FMessage compare(PPoolWindow::compareMessage);
+    compare.addObjectAttribute(PPoolWindow::modelAttribute, pool.get(), false);
+    EXPECT_EQ(window->handleMessage(&compare), 1);
+    window->release();
+}
+
+}  // namespace
