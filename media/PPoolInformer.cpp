@@ -32,14 +32,14 @@ TARVEX_DEFINE_CLASS(PPoolInformer, GTreeInformer, 0)
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnShape {
     const char* title;
     int width;
     int minimumWidth;
     std::uint32_t exclusions;
 };
 
-constexpr ColumnSpec columnSpecs[PPoolInformer::columnCount] = {
+constexpr ColumnShape columnShapes[PPoolInformer::columnCount] = {
     { "Media", 150, 50, 0 },      { "Used", 35, 10, 0 },   { "Status", 50, 50, 8 },
     { "Info", 250, 50, 0 },       { "Type", 35, 20, 0 },   { "Date", 70, 50, 0 },
     { "Origin Time", 80, 50, 0 }, { "Image", 150, 50, 8 }, { "Path", 350, 30, 0 },
@@ -97,8 +97,8 @@ bool PPoolInformer::isProjectPool() const {
 
 UColumnList* PPoolInformer::makeDefaultColumns() {
     auto* list = new UColumnList(defaultListFlags);
-    for (const ColumnSpec& spec : columnSpecs)
-        list->addColumn(spec.width, spec.title, spec.minimumWidth, spec.exclusions);
+    for (const ColumnShape& shape : columnShapes)
+        list->addColumn(shape.width, shape.title, shape.minimumWidth, shape.exclusions);
     return list;
 }
 
