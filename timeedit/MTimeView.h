@@ -36,6 +36,7 @@ class MTimeView : public PTimeView {
     static constexpr const char* transportCategory { "Transport" };
     static constexpr const char* editCategory { "Edit" };
     static constexpr const char* objectTimesMessage { "Get Object Times" };
+    static constexpr const char* startUpHookName { "MTimeView" };
 
     MTimeView();
     MTimeView(const URect& frame, MEditContext* context, CmObject* model);
@@ -69,8 +70,8 @@ class MTimeView : public PTimeView {
     // The nearest event edge after (next) or before t, in global seconds;
     // edges in t's own column do not count.
     double findNeighbourEventTime(double t, bool next);
-    // The key commands of the class with their default keys.
-    static void registerKeyCommands();
+    // The key commands of the class with their default keys (the start-up hook).
+    static bool registerKeyCommands();
 
 private:
     // The answer of a handler that leaves the message to the base.

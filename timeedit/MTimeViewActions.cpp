@@ -2,6 +2,7 @@
 // selection, following the transport in edit mode, and the song position
 // during manipulations and drags.
 #include "collect/CmArray.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MEditContext.h"
@@ -67,10 +68,18 @@ TTime secondsTime(double value) {
 
 }  // namespace
 
-void MTimeView::registerKeyCommands() {
+bool MTimeView::registerKeyCommands() {
     if (GCommandManager* manager = GCommandManager::getGlobal())
         manager->addCommands(keyTable, static_cast<int>(sizeof keyTable / sizeof keyTable[0]));
+    return true;
 }
+
+namespace {
+
+const FInitializer timeViewHook(&MTimeView::registerKeyCommands, MTimeView::startUpHookName,
+                                GCommandManager::startUpHookName);
+
+}  // namespace
 
 // ---- Notices -----------------------------------------------------------------------------
 

@@ -10,6 +10,9 @@
 #include "engine/MEditContext.h"
 #include "engine/tests/TestTree.h"
 #include "graphed/GAction.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
+#include "gui/application/UKeyCode.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
@@ -386,6 +389,34 @@ TEST_F(MTimeViewTest, TheCursorHidesWhileStoppedInEditMode) {
     settle();
     view->update(transport.get(), 1);
     EXPECT_TRUE(view->isCursorVisible());
+}
+
+TEST(MTimeViewCommandsTest, KeyCommandsCarryTheirDefaultKeys) {
+    GCommandManager table;
+    ASSERT_TRUE(MTimeView::registerKeyCommands());
+    struct Case {
+        const char* category;
+        const char* name;
+        char character;
+        std::uint8_t modifiers;
+    };
+    const Case cases[] {
+        { "Edit", "Left Selection Side to Cursor", 'E', 0 },
+        { "Edit", "Right Selection Side to Cursor", 'D', 0 },
+        { "Transport", "Locators to Selection", 'P', 0 },
+        { "Transport", "Locate Selection", 'L', 0 },
+        { "Transport", "Loop Selection", 'G', UKeyCode::shiftModifier },
+    };
+    for (const Case& test : cases) {
+        GCommand* command = table.findCommand(test.category, test.name);
+        ASSERT_NE(command, nullptr) << test.name;
+        ASSERT_EQ(command->getKeyCount(), 1) << test.name;
+        EXPECT_EQ(command->getKeyAt(0).getCharacter(), test.character) << test.name;
+        EXPECT_EQ(command->getKeyAt(0).getModifiers(), test.modifiers) << test.name;
+    }
+    GCommand* unbound = table.findCommand("Edit", "Select from Cursor to End");
+    ASSERT_NE(unbound, nullptr);
+    EXPECT_EQ(unbound->getKeyCount(), 0);
 }
 
 }  // namespace
