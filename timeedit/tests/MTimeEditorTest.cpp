@@ -238,4 +238,20 @@ TEST_F(MTimeEditorTest, ModelCompareAnswersForTheEditedEvent) {
     EXPECT_EQ(UDesktop::get()->findWindow("MTimeEditor", part), partEditor);
 }
 
+// A switched-off event closes its editor from the message loop, not during the notice.
+TEST_F(MTimeEditorTest, AnEditorWhoseEventIsSwitchedOffCloses) {
+    FSharedHolder<MEditContext> rootContext(new MEditContext(&first));
+    open(rootContext.get());
+    FSharedHolder<MEditContext> partContext(new MEditContext(rootContext.get(), part));
+    MTimeEditor* partEditor = open(partContext.get());
+    partEditor->update(&first, 1);
+    pump();
+    ASSERT_EQ(UDesktop::get()->findWindow("MTimeEditor", part), partEditor) << "an enabled event keeps it";
+    part->setDisabled(true);
+    partEditor->update(&first, 1);
+    EXPECT_EQ(UDesktop::get()->findWindow("MTimeEditor", part), partEditor) << "still open during the notice";
+    pump();
+    EXPECT_EQ(UDesktop::get()->findWindow("MTimeEditor", part), nullptr);
+}
+
 }  // namespace
