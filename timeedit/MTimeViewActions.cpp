@@ -25,7 +25,6 @@
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
-#include <cstring>
 
 namespace {
 
