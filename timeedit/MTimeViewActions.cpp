@@ -25,7 +25,6 @@
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
-
 namespace {
 
 constexpr std::uint8_t shift = UKeyCode::shiftModifier;
