@@ -74,11 +74,11 @@ bool PMidiRemote::activate() {
 // A missing setting, device or port leaves the port unconnected.
 void PMidiRemote::connectStoredPorts() {
     const char* section = getNameText().getChars();
-    if (PPort* source = PMidiDevice::findStoredPort(section, PMidiDevice::inputDeviceKey, PMidiDevice::inputPortKey,
-                                                    true))
+    if (PPort* source =
+            PMidiDevice::findStoredPort(section, PMidiDevice::inputDeviceKey, PMidiDevice::inputPortKey, true))
         connectInput(source);
-    if (PPort* target = PMidiDevice::findStoredPort(section, PMidiDevice::outputDeviceKey,
-                                                    PMidiDevice::outputPortKey, false))
+    if (PPort* target =
+            PMidiDevice::findStoredPort(section, PMidiDevice::outputDeviceKey, PMidiDevice::outputPortKey, false))
         connectOutput(target);
 }
 

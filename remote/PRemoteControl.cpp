@@ -11,8 +11,7 @@ PRemoteControl::PRemoteControl(const char* name, UValue* value) : name(name) {
     setValueObject(value);
 }
 
-PRemoteControl::PRemoteControl(const PRemoteControl& other)
-    : FShared(other), name(other.name), range(other.range) {
+PRemoteControl::PRemoteControl(const PRemoteControl& other) : FShared(other), name(other.name), range(other.range) {
     setValueObject(other.value);
     position = other.position;
     flags = other.flags;

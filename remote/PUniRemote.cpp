@@ -243,8 +243,7 @@ void PUniRemote::update(CmObject* sender, FChangeMessage message) {
         std::erase(valuesToRelease, value);
         if (value == transportStop) transportStop = nullptr;
         if (value == transportTime) transportTime = nullptr;
-        std::replace(selectedChannelValues.begin(), selectedChannelValues.end(), value,
-                     static_cast<UValue*>(nullptr));
+        std::replace(selectedChannelValues.begin(), selectedChannelValues.end(), value, static_cast<UValue*>(nullptr));
         return;
     }
     if (message != UValue::valueChanged) return;

@@ -189,8 +189,7 @@ private:
     // PUniRemoteMidi.cpp
     bool decodeController(int channel, int data1, int data2, int& control, int& raw);
     bool decodeParameterController(int channel, int data1, int data2, int& control, int& raw);
-    void applyValue(int control, const PUniRemoteControlEntry& entry, const PUniRemoteBankValueEntry& target,
-                    int raw);
+    void applyValue(int control, const PUniRemoteControlEntry& entry, const PUniRemoteBankValueEntry& target, int raw);
     void jog(int step);
     void settleJog();
     void performCommand(const char* category, const char* action);

@@ -38,8 +38,8 @@ void PUniRemoteBankValueEntry::writeXml(const PUniRemoteBank& bank, std::string&
     out += "<value>";
     writeLayerXml(bank, out);
     const char* device = bank.deviceName(record.device);
-    out += "<device>" +
-           (device ? PUniDescriptionScanner::encodeText(device) : std::to_string(record.device)) + "</device>";
+    out += "<device>" + (device ? PUniDescriptionScanner::encodeText(device) : std::to_string(record.device)) +
+           "</device>";
     out += "<chan>" + std::to_string(record.chan) + "</chan><tag>" + std::to_string(record.tag) + "</tag>";
     out += "<flags>" + std::to_string(static_cast<std::int32_t>(record.flags)) + "</flags></value>";
     out += PUniDescriptionScanner::lineEnd;

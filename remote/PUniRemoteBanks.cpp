@@ -16,9 +16,8 @@
 namespace {
 
 const PUniRemoteBankValueEntry* valueEntry(const PUniDescription* entry) {
-    return entry && entry->getKind() == PUniDescription::kindValue
-               ? static_cast<const PUniRemoteBankValueEntry*>(entry)
-               : nullptr;
+    return entry && entry->getKind() == PUniDescription::kindValue ? static_cast<const PUniRemoteBankValueEntry*>(entry)
+                                                                   : nullptr;
 }
 
 }  // namespace

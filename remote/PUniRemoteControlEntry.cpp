@@ -37,8 +37,8 @@ constexpr KindName kindNames[] {
 };
 
 constexpr KindName mmcNames[] {
-    { 1, "Stop" },          { 2, "Play" },         { 3, "Def. Play" },   { 4, "Fast Forward" }, { 5, "Rewind" },
-    { 6, "Record Strobe" }, { 7, "Record Exit" },  { 8, "Record Pause" }, { 9, "Pause" },       { 68, "Locate" },
+    { 1, "Stop" },          { 2, "Play" },        { 3, "Def. Play" },    { 4, "Fast Forward" }, { 5, "Rewind" },
+    { 6, "Record Strobe" }, { 7, "Record Exit" }, { 8, "Record Pause" }, { 9, "Pause" },        { 68, "Locate" },
 };
 
 void assignNumber(CmText& out, long long number) {
@@ -90,8 +90,8 @@ bool PUniRemoteControlEntry::readFrom(FArchive* archive) {
 bool PUniRemoteControlEntry::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
     return archive->writeText(name) && stream->writeInt8(static_cast<std::int8_t>(stat)) &&
-           stream->writeInt8(static_cast<std::int8_t>(chan)) && stream->writeUInt16(addr) &&
-           stream->writeInt32(max) && stream->writeUInt32(flags);
+           stream->writeInt8(static_cast<std::int8_t>(chan)) && stream->writeUInt16(addr) && stream->writeInt32(max) &&
+           stream->writeUInt32(flags);
 }
 
 const char* PUniRemoteControlEntry::textOfKind(int stat) {

@@ -47,8 +47,8 @@ class PUniRemoteControlEntry : public CmObject {
 
     // Controller 0 on channel 1, 7 bits, Receive, no name.
     PUniRemoteControlEntry() = default;
-    PUniRemoteControlEntry(const char* name, std::uint8_t stat, std::uint8_t chan, std::uint16_t addr,
-                           std::int32_t max, std::uint32_t flags);
+    PUniRemoteControlEntry(const char* name, std::uint8_t stat, std::uint8_t chan, std::uint16_t addr, std::int32_t max,
+                           std::uint32_t flags);
     PUniRemoteControlEntry(const PUniRemoteControlEntry& other) = default;
     // Tells its dependents (message 2) that it goes.
     ~PUniRemoteControlEntry() override;

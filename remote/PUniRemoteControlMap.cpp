@@ -22,19 +22,16 @@ constexpr int tovraneButtonMask { 0x7E };
 bool matches(const Entry& entry, int kind, int channel, int data1, int data2) {
     if (entry.getChan() != channel) return false;
     switch (entry.getStat()) {
-    case Entry::kindJlCooper:
-        return kind == controllerKind && data1 < jlCooperButtonLimit && entry.getAddr() == data2;
+    case Entry::kindJlCooper: return kind == controllerKind && data1 < jlCooperButtonLimit && entry.getAddr() == data2;
     case Entry::kindTovrane:
         return kind == controllerKind && entry.getAddr() == data1 * 256 + (data2 & tovraneButtonMask);
-    default:
-        return entry.getStat() == kind && entry.getAddr() == data1;
+    default: return entry.getStat() == kind && entry.getAddr() == data1;
     }
 }
 
 }  // namespace
 
-PUniRemoteControlMap::PUniRemoteControlMap(const char* name)
-    : name(name ? name : getTranslatedString(&untitledText)) {
+PUniRemoteControlMap::PUniRemoteControlMap(const char* name) : name(name ? name : getTranslatedString(&untitledText)) {
 }
 
 PUniRemoteControlMap::~PUniRemoteControlMap() {

@@ -22,7 +22,7 @@ constexpr const char* fileEncoding { "windows-1252" };
 
 // The whole file, or nothing for a file that cannot be read or is too large.
 bool readWhole(const char* path, std::string& text) {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > Scanner::fileLimit)
         return false;
     std::ifstream in(path, std::ios::binary);

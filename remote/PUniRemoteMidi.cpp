@@ -32,8 +32,9 @@ constexpr std::uint8_t rpnLow { 100 };
 constexpr int controller { 0xB0 };
 
 bool isParameterController(int data1) {
-    return data1 == PUniRemoteControlMap::dataEntryController || data1 == PUniRemoteControlMap::dataEntryLsbController ||
-           data1 == nrpnHigh || data1 == nrpnLow || data1 == rpnHigh || data1 == rpnLow;
+    return data1 == PUniRemoteControlMap::dataEntryController ||
+           data1 == PUniRemoteControlMap::dataEntryLsbController || data1 == nrpnHigh || data1 == nrpnLow ||
+           data1 == rpnHigh || data1 == rpnLow;
 }
 
 // The span of a value's range, counted in steps of one.
@@ -116,9 +117,7 @@ bool PUniRemote::decodeParameterController(int channel, int data1, int data2, in
         state.parameter = static_cast<std::int16_t>((number & 0x7F80) + data2);
         state.pending = 0;
         return false;
-    case PUniRemoteControlMap::dataEntryLsbController:
-        state.pending = (state.pending & 0x7F80) + data2;
-        return false;
+    case PUniRemoteControlMap::dataEntryLsbController: state.pending = (state.pending & 0x7F80) + data2; return false;
     default: break;
     }
     PUniRemoteControlEntry* entry = nullptr;
@@ -177,8 +176,8 @@ void PUniRemote::applyControlValue(int control, int raw) {
         applyValue(control, *entry, static_cast<const PUniRemoteBankValueEntry&>(*description), raw);
 }
 
-void PUniRemote::applyValue(int control, const PUniRemoteControlEntry& entry,
-                            const PUniRemoteBankValueEntry& target, int raw) {
+void PUniRemote::applyValue(int control, const PUniRemoteControlEntry& entry, const PUniRemoteBankValueEntry& target,
+                            int raw) {
     using Value = PUniRemoteBankValueEntry;
     if (target.hasFlag(Value::pushButtonFlag) && raw == 0) return;
     UValue* value = getBoundValueAt(control);
@@ -249,8 +248,8 @@ bool PUniRemote::parameterChanged(int control, UValue* value) {
         sendControlText(*entry, control, value);
         return true;
     }
-    const std::int64_t sent = (std::int64_t(entry->getMax()) + 1) * (value->getValue() - value->getMin()) /
-                              spanOf(*value);
+    const std::int64_t sent =
+        (std::int64_t(entry->getMax()) + 1) * (value->getValue() - value->getMin()) / spanOf(*value);
     if (sent == lastSent[control]) return false;
     lastSent[control] = static_cast<std::int32_t>(sent);
     if (!transmit) return true;
@@ -310,7 +309,8 @@ std::string PUniRemote::fitText(const char* source, int width, int alignment) {
     const int length = static_cast<int>(text.size());
     if (width <= 0) return {};
     if (length <= width) {
-        const int blanks = alignment == alignRight ? width - length : (alignment == alignCentre ? (width - length) / 2 : 0);
+        const int blanks =
+            alignment == alignRight ? width - length : (alignment == alignCentre ? (width - length) / 2 : 0);
         return std::string(static_cast<std::size_t>(blanks), ' ') + text;
     }
     const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };

@@ -12,10 +12,9 @@ PUniStandardMIDIControlMap::PUniStandardMIDIControlMap() : PUniRemoteControlMap(
         for (int n = 1; n <= channelCount; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, group.nameFormat, n);
-            addEntry(new PUniRemoteControlEntry(name, PUniRemoteControlEntry::kindController,
-                                                static_cast<std::uint8_t>(n - 1), group.controller,
-                                                PUniRemoteControlEntry::sevenBitMax,
-                                                PUniRemoteControlEntry::receiveFlag));
+            addEntry(new PUniRemoteControlEntry(
+                name, PUniRemoteControlEntry::kindController, static_cast<std::uint8_t>(n - 1), group.controller,
+                PUniRemoteControlEntry::sevenBitMax, PUniRemoteControlEntry::receiveFlag));
         }
     }
 }

@@ -40,9 +40,9 @@ PUniStandardMIDIRemoteBank::PUniStandardMIDIRemoteBank(PUniRemoteControlMap* map
     addDevice(mixerName);
     for (int n = 1; n <= channelCount; ++n) {
         for (const Assignment& assignment : assignments) {
-            addEntryByName(formatted(assignment.controlFormat, n).c_str(),
-                           new Value(assignment.tag, channelOffset + n - 1, 0, assignment.flags,
-                                     PUniDescription::anyLayer));
+            addEntryByName(
+                formatted(assignment.controlFormat, n).c_str(),
+                new Value(assignment.tag, channelOffset + n - 1, 0, assignment.flags, PUniDescription::anyLayer));
         }
     }
 }

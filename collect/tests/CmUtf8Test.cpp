@@ -77,7 +77,9 @@ TEST(CmUtf8, Windows1252RoundTripsAndMarksWhatItCannotHold) {
         { "\xC3\xA9t\xC3\xA9", "\xE9t\xE9" },
         { "\xE2\x86\x92", "?" },  // an arrow has none
         { "\xF0\x9F\x8E\xB9x", "?x" },
-        { "a\xFF" "b", "a?b" },  // malformed bytes
+        { "a\xFF"
+          "b",
+          "a?b" },  // malformed bytes
         { "\xC3", "?" },
     };
     for (const Case& c : cases) EXPECT_EQ(utf8ToWindows1252(c.utf8.data(), c.utf8.size()), c.expected) << c.utf8;

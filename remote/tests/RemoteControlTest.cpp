@@ -31,16 +31,16 @@ public:
 
 // A value that notes what its client heard.
 struct ClientLog : CmObject {
-    void update(CmObject* sender, FChangeMessage) override { heard.push_back(static_cast<UValue*>(sender)->getValue()); }
+    void update(CmObject* sender, FChangeMessage) override {
+        heard.push_back(static_cast<UValue*>(sender)->getValue());
+    }
     std::vector<int> heard;
 };
 
 // A MIDI remote whose driver notes the data bytes it was handed, in order.
 class NotingRemote : public PMidiRemote {
 public:
-    explicit NotingRemote(const char* name) : PMidiRemote(name) {
-        addCommandButtons(buttons, table, 2);
-    }
+    explicit NotingRemote(const char* name) : PMidiRemote(name) { addCommandButtons(buttons, table, 2); }
     CmObject* clone() const override { return nullptr; }
     void handleMidiInput(PMidiEvent* event) override { handled.push_back(event->getData1()); }
     void releaseTouches() override { ++releases; }

@@ -6,6 +6,8 @@
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PSysexEvent.h"
+#include "remote/PUniRemoteBank.h"
+#include "remote/PUniRemoteControlMap.h"
 
 #include <ostream>
 
@@ -47,7 +49,6 @@ Desk::Desk(const char* name, int channelCount) : PDevice(name), selection(new UI
     for (int index = 0; index < channelCount; ++index) {
         auto* made = new DeskChannel(("Channel " + std::to_string(index + 1)).c_str(), this, index);
         insertChannel(made, index);
-        made->release();
     }
 }
 
@@ -94,6 +95,15 @@ void RemoteTest::TearDown() {
     WindowTest::TearDown();
 }
 
+void RemoteTest::install(PUniRemoteControlMap* map, PUniRemoteBank* bank) {
+    remote->setControlMap(map);
+    remote->addBank(bank);
+    remote->selectBank(remote->getBankCount() - 1);
+    while (remote->getBankCount() > 1) remote->removeBank(0);
+    flush();
+    sent();
+}
+
 void RemoteTest::flush() {
     FDependencies::getGlobal()->flushDeferred(nullptr);
 }
@@ -105,8 +115,8 @@ void RemoteTest::tick() {
 
 void RemoteTest::feed(const Bytes& messages) {
     for (const auto& bytes : messages) {
-        FSharedHolder<PMidiEvent> event(new PMidiEvent(bytes[0], bytes.size() > 1 ? bytes[1] : 0,
-                                                       bytes.size() > 2 ? bytes[2] : 0));
+        FSharedHolder<PMidiEvent> event(
+            new PMidiEvent(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0));
         remote->getMidiInput()->pushData(event.get());
     }
 }

@@ -97,6 +97,8 @@ protected:
     // Fed and handled at one tick, notifications delivered.
     void play(const Bytes& messages);
     Bytes sent() { return wire.take(); }
+    // The map and the bank become the remote's only ones, the bank current.
+    void install(PUniRemoteControlMap* map, PUniRemoteBank* bank);
 
     std::unique_ptr<PStudio> studio;
     Desk* desk { nullptr };
