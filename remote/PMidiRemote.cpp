@@ -8,6 +8,8 @@
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInput.h"
 #include "midi/PMidiOutput.h"
+#include "midi/PMidiSetupView.h"
+#include "remote/PRemoteContainerView.h"
 #include "midi/PSysexEvent.h"
 #include "transport/TGTransport.h"
 
@@ -127,4 +129,15 @@ void PMidiRemote::sendSysex(const std::uint8_t* bytes) {
     FSharedHolder<PMidiEvent> event(new PSysexEvent(bytes, count + 1));
     event->setSource(this);
     output->deliver(event.get());
+}
+
+CmObject* PMidiRemote::openWindow(int kind) {
+    if (kind != setupPanelKind) return nullptr;
+    auto* ports = new PMidiSetupView(this);
+    CmObject* commands = PRemote::openWindow(kind);
+    if (!commands) return ports;
+    auto* container = new PRemoteContainerView;
+    container->addSubview(ports);
+    container->addSubview(static_cast<UView*>(commands));
+    return container;
 }

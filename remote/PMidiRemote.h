@@ -42,6 +42,8 @@ class PMidiRemote : public PRemote, private PMidiReceiver, private TTransportLis
     int handleMessage(FMessage* message) override;
     bool activate() override;
     bool deactivate() override;
+    // 101: the MIDI port choice, with the command table under it when there is one.
+    CmObject* openWindow(int kind) override;
 
     // Every message in arrival order, on the GUI thread.
     virtual void handleMidiInput(PMidiEvent* event) = 0;

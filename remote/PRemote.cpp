@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "devices/PStudio.h"
 #include "remote/PCommandDesc.h"
+#include "remote/PCommandListView.h"
 #include "remote/PRemoteCommandButton.h"
 
 TARVEX_DEFINE_CLASS(PRemote, PDevice, 0)
@@ -67,4 +68,9 @@ void PRemote::addCommandButtons(PRemoteCommandButton* buttons, const ButtonDefau
 
 PRemoteCommandButton* PRemote::getCommandButton(int index) const {
     return index >= 0 && index < getCommandButtonCount() ? commandButtons[index] : nullptr;
+}
+
+CmObject* PRemote::openWindow(int kind) {
+    if (kind != setupPanelKind || commandButtons.empty()) return nullptr;
+    return new PCommandListView(this);
 }

@@ -38,6 +38,8 @@ class PRemote : public PDevice {
     // an application switch (true) leaves it active.
     bool suspend(bool applicationSwitch) override;
     bool resume(bool applicationSwitch) override;
+    // 101: the command assignment table when the remote has command buttons; else none.
+    CmObject* openWindow(int kind) override;
 
     // The buttons are members of the driver; the list does not own them.
     void addCommandButton(PRemoteCommandButton* button);

@@ -8,7 +8,13 @@
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
 #include "program/PComponentRegistry.h"
+#include "midi/PMidiSetupView.h"
+#include "remote/PRemoteContainerView.h"
+#include "remote/PUniBankEntryListView.h"
 #include "remote/PUniBankValue.h"
+#include "remote/PUniCtrlEntryListView.h"
+#include "remote/PUniRemoteSetupWindow.h"
+#include "remote/PUniRemoteStatusWindow.h"
 #include "remote/PUniRemoteBank.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/PUniStandardMIDIControlMap.h"
@@ -54,6 +60,7 @@ PUniRemote::PUniRemote(const char* name) : PMidiRemote(name), bankValue(new PUni
 
 PUniRemote::~PUniRemote() {
     if (current == this) current = nullptr;
+    if (statusWindow) static_cast<PUniRemoteStatusWindow*>(statusWindow)->detach();
     unbindAll();
     dropDevices();
     dropTransportValues();
@@ -110,6 +117,9 @@ bool PUniRemote::deactivate() {
     if (!isActive()) return true;
     if (currentBank) currentBank->deactivate();
     writeSettings();
+    if (PUniRemoteSetupWindow* setup = PUniRemoteSetupWindow::getOpen(); setup && setup->getRemote() == this)
+        setup->close();
+    if (statusWindow) statusWindow->close();
     if (GCommandManager* commands = GCommandManager::getGlobal()) commands->removeCommandTarget(this);
     PMidiRemote::deactivate();
     dropTransportValues();
@@ -117,6 +127,28 @@ bool PUniRemote::deactivate() {
     unbindAll();
     dropDevices();
     return true;
+}
+
+CmObject* PUniRemote::openWindow(int kind) {
+    switch (kind) {
+    case statusWindowKind:
+        if (!statusWindow) statusWindow = new PUniRemoteStatusWindow(this);
+        return statusWindow;
+    case controlTableKind: return new PUniCtrlEntryListView(this);
+    case bankTableKind: return new PUniBankEntryListView(this);
+    case setupPanelKind: {
+        auto* container = new PRemoteContainerView;
+        container->addSubview(new PMidiSetupView(this));
+        container->addSubview(new PUniCtrlEntryListView(this));
+        container->addSubview(new PUniBankEntryListView(this));
+        return container;
+    }
+    default: return PMidiRemote::openWindow(kind);
+    }
+}
+
+void PUniRemote::forgetStatusWindow(const UWindow* window) {
+    if (statusWindow == window) statusWindow = nullptr;
 }
 
 bool PUniRemote::reactivate(std::intptr_t) {

@@ -28,6 +28,7 @@ class PUniRemoteBankValueEntry;
 class PUniRemoteControlEntry;
 class PUniRemoteControlMap;
 class UValue;
+class UWindow;
 
 class PUniRemote : public PMidiRemote {
     TARVEX_CLASS(PUniRemote)
@@ -99,6 +100,11 @@ class PUniRemote : public PMidiRemote {
     void idle() override { refreshParameters(); }
     void handleMidiInput(PMidiEvent* event) override;
     void releaseTouches() override;
+    // 0: the status panel (made once); 101: ports, control table and bank
+    // table; 2000: the control table; 2001: the bank table.
+    CmObject* openWindow(int kind) override;
+    // The status panel is going.
+    void forgetStatusWindow(const UWindow* window);
 
     virtual bool isGenericRemote() const;
     virtual void sendControlValue(const PUniRemoteControlEntry& entry, int control, int raw);
@@ -217,6 +223,7 @@ private:
     // How many controls each bound value drives; the remote depends on each once.
     std::map<UValue*, int> bindings;
     std::string scriptPath;
+    UWindow* statusWindow { nullptr };
     std::vector<UValue*> valuesToCommit;
     std::vector<UValue*> valuesToRelease;
 
