@@ -9,8 +9,8 @@
 #include "midi/PMidiInput.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PMidiSetupView.h"
-#include "remote/PRemoteContainerView.h"
 #include "midi/PSysexEvent.h"
+#include "remote/PRemoteContainerView.h"
 #include "transport/TGTransport.h"
 
 #include <vector>

@@ -100,8 +100,8 @@ CmText PUniBankEntryListDef::cellText(int columnId, int row) const {
     case valueColumn:
         if (command) text = command->getAction();
         if (!value) break;
-        if (const PController* target = targetOf(*value); !target || !target->getParameterName(value->getTag(), text) ||
-                                                           text.isEmpty())
+        if (const PController* target = targetOf(*value);
+            !target || !target->getParameterName(value->getTag(), text) || text.isEmpty())
             text.assign(std::to_string(value->getTag()).c_str());
         break;
     case flagsColumn:
@@ -140,7 +140,8 @@ std::vector<PUniBankEntryListDef::Choice> PUniBankEntryListDef::choices(int colu
 }
 
 std::vector<PUniBankEntryListDef::Choice> PUniBankEntryListDef::deviceChoices(const PUniDescription* entry) const {
-    std::vector<Choice> list { choice(getTranslatedString(&notAssignedText), notAssignedCode, !entry || !entry->getKind()),
+    std::vector<Choice> list { choice(getTranslatedString(&notAssignedText), notAssignedCode,
+                                      !entry || !entry->getKind()),
                                choice(getTranslatedString(&commandText), commandCode, asCommand(entry) != nullptr) };
     const PStudio* studio = PStudio::get();
     const Value* value = asValue(entry);
@@ -166,8 +167,8 @@ std::vector<PUniBankEntryListDef::Choice> PUniBankEntryListDef::channelChoices(c
             const CmText& name = table->getCategoryAt(i)->getName();
             list.push_back(choice(name.getChars(), 1, command->getCategory() == name));
         }
-        list.push_back(choice(remote->getCommandCategory().getChars(), 1,
-                              command->getCategory() == remote->getCommandCategory()));
+        list.push_back(
+            choice(remote->getCommandCategory().getChars(), 1, command->getCategory() == remote->getCommandCategory()));
         return list;
     }
     const Value* value = asValue(entry);
@@ -192,8 +193,8 @@ std::vector<PUniBankEntryListDef::Choice> PUniBankEntryListDef::valueChoices(con
             for (const char* own : { PUniRemote::bankIncrementCommand, PUniRemote::bankDecrementCommand })
                 list.push_back(choice(own, 0, command->getAction() == own));
             for (int i = 0; i < remote->getBankCount(); ++i)
-                list.push_back(choice(remote->getBankName(i).getChars(), 0,
-                                      command->getAction() == remote->getBankName(i)));
+                list.push_back(
+                    choice(remote->getBankName(i).getChars(), 0, command->getAction() == remote->getBankName(i)));
             return list;
         }
         const GCommandManager* table = GCommandManager::getGlobal();
@@ -212,8 +213,8 @@ std::vector<PUniBankEntryListDef::Choice> PUniBankEntryListDef::valueChoices(con
     if (target->getParameter(PUniRemote::selectedChannelTag)) {
         CmText name;
         target->getParameterName(PUniRemote::selectedChannelTag, name);
-        list.push_back(choice(name.getChars(), PUniRemote::selectedChannelTag,
-                              value->getTag() == PUniRemote::selectedChannelTag));
+        list.push_back(
+            choice(name.getChars(), PUniRemote::selectedChannelTag, value->getTag() == PUniRemote::selectedChannelTag));
     }
     for (int i = 0; i < target->getNumParameters(); ++i) {
         const std::int32_t id = target->getParameterId(i);

@@ -23,7 +23,8 @@ class PUniBankEntryListView : public UView {
     static constexpr int tableHeight { 240 };
     static constexpr int stripWidth { 140 };
     static constexpr int columnWidths[5] { 80, 120, 100, 100, 80 };
-    static constexpr std::uint32_t gridStyle { 16794 };
+    // Rows selected by a plain click, one at a time, with lines between the cells.
+    static constexpr std::uint32_t gridStyle { 0x279A };
     static constexpr int marginMetric { 0 };
     static constexpr int buttonHeightMetric { 1 };
     static constexpr int buttonWidthMetric { 2 };

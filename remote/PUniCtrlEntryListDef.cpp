@@ -177,9 +177,9 @@ int PUniCtrlEntryListDef::addEntry(int selectedRow) {
     PUniRemoteControlMap* controls = map();
     if (!controls) return -1;
     const Entry* selected = entryAt(selectedRow);
-    controls->addEntry(selected ? new Entry(*selected)
-                                : new Entry(getTranslatedString(&untitledText), Entry::kindController, 0, 0,
-                                            Entry::sevenBitMax, 0));
+    controls->addEntry(
+        selected ? new Entry(*selected)
+                 : new Entry(getTranslatedString(&untitledText), Entry::kindController, 0, 0, Entry::sevenBitMax, 0));
     controls->changed(1);
     if (UMatrixView* view = getView()) view->setRowCount(getRowCount());
     return getRowCount() - 1;

@@ -35,9 +35,12 @@ class PUniCtrlEntryListDef : public UMatrixDef {
     };
     // The status popup, in its order.
     static constexpr StatusChoice statusChoices[] {
-        { "Controller", 176 }, { "Prog. Change", 192 }, { "Aftertouch", 208 },   { "Poly Pressure", 160 },
-        { "Note On", 144 },    { "Note Off", 128 },     { "Ctrl-NRPN", 2 },      { "Ctrl-RPN", 1 },
-        { "Ctrl-JLCooper", 3 }, { "MMC", 5 },           { "Ctrl-Tovrane", 6 },
+        { "Controller", 176 },  { "Prog. Change", 192 },
+        { "Aftertouch", 208 },  { "Poly Pressure", 160 },
+        { "Note On", 144 },     { "Note Off", 128 },
+        { "Ctrl-NRPN", 2 },     { "Ctrl-RPN", 1 },
+        { "Ctrl-JLCooper", 3 }, { "MMC", 5 },
+        { "Ctrl-Tovrane", 6 },
     };
     static UTranslationRecord untitledText;
 

@@ -12,7 +12,8 @@ TARVEX_DEFINE_CLASS(PUniRemoteStatusWindow, UPanel, 0)
 PUniRemoteStatusWindow::PUniRemoteStatusWindow(PUniRemote* remote)
     : UPanel(URect(placement.x, placement.y, placement.x + initialWidth, placement.y + initialHeight), panelStyle,
              remote->getNameText().getChars()),
-      remote(remote), setupSwitch(new UValue) {
+      remote(remote),
+      setupSwitch(new UValue) {
     setupSwitch->setClient(this, 0);
     const UScheme* scheme = getScheme();
     const int margin = scheme ? scheme->getMetric(marginMetric) : fallbackMargin;
