@@ -270,3 +270,24 @@ TEST_F(RemoteTest, TheStandardBankForOffset16DrivesChannel16) {
     play({ { 0xB3, 64, 127 }, { 0xB3, 64, 0 } });
     EXPECT_EQ(desk->channel(19).value(DeskChannel::muteTag).getValue(), 1) << "mute toggles on the press only";
 }
+
+TEST(PUniRemoteText, TextsFitTheirDisplayFields) {
+    struct Case {
+        const char* source;
+        int width;
+        int alignment;
+        const char* expected;
+    };
+    const Case cases[] {
+        { "Vol", 6, PUniRemote::alignLeft, "Vol" },
+        { "Vol", 6, PUniRemote::alignRight, "   Vol" },
+        { "Vol", 6, PUniRemote::alignCentre, " Vol" },
+        { "12345678", 4, PUniRemote::alignLeft, "1234" },
+        { "-5 dB down", 4, PUniRemote::alignLeft, "-5 d" },
+        { "Channel 12", 6, PUniRemote::alignLeft, "Chan12" },
+        { "Track 123456", 4, PUniRemote::alignLeft, "T456" },
+        { "Master Volume", 8, PUniRemote::alignLeft, "MasterVo" },
+        { "Caf\xC3\xA9 Noir Bar", 6, PUniRemote::alignLeft, "CafC)N" },
+    };
+    for (const Case& c : cases) EXPECT_EQ(PUniRemote::fitText(c.source, c.width, c.alignment), c.expected) << c.source;
+}
