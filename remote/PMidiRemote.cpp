@@ -24,7 +24,10 @@ PMidiRemote::PMidiRemote(const char* name) : PRemote(name) {
     addDependent(this);
 }
 
+// A remote destroyed while active leaves no idle task or listener behind.
 PMidiRemote::~PMidiRemote() {
+    if (UController* controller = UController::get()) controller->removeIdleTask(this);
+    if (TGTransport* transport = TGTransport::get()) transport->removeListener(this);
     removeDependent(this);
     while (PMidiEvent* event = inputQueue.get()) event->release();
 }

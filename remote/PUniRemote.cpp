@@ -61,6 +61,7 @@ PUniRemote::PUniRemote(const char* name) : PMidiRemote(name), bankValue(new PUni
 PUniRemote::~PUniRemote() {
     if (current == this) current = nullptr;
     if (statusWindow) static_cast<PUniRemoteStatusWindow*>(statusWindow)->detach();
+    if (GCommandManager* commands = GCommandManager::getGlobal()) commands->removeCommandTarget(this);
     unbindAll();
     dropDevices();
     dropTransportValues();

@@ -78,8 +78,9 @@ void PUniRemoteBank::watchControls(int from) {
 
 void PUniRemoteBank::update(CmObject* sender, FChangeMessage message) {
     if (!controlMap || !sender) return;
-    if (sender == controlMap && message == changedMessage) {
-        growToMap();
+    if (sender == controlMap) {
+        if (message == changedMessage) growToMap();
+        if (message == destroyedMessage) controlMap = nullptr;
         return;
     }
     if (message != destroyedMessage || !sender->isKindOf("PUniRemoteControlEntry")) return;

@@ -92,7 +92,7 @@ private:
     void removeSlot(int control);
     void watchControls(int from);
 
-    // Not owned; the bank is its dependent and each control's.
+    // Not owned; the bank is its dependent and each control's. Null once the map is gone.
     PUniRemoteControlMap* controlMap { nullptr };
     std::vector<std::unique_ptr<PUniCmArray>> slots;
     CmText name;

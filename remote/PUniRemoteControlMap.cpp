@@ -34,7 +34,9 @@ bool matches(const Entry& entry, int kind, int channel, int data1, int data2) {
 PUniRemoteControlMap::PUniRemoteControlMap(const char* name) : name(name ? name : getTranslatedString(&untitledText)) {
 }
 
+// The banks on the map hear of its end first and let go of it.
 PUniRemoteControlMap::~PUniRemoteControlMap() {
+    changed(2);
     entries.clear();
     removeDependent(nullptr);
 }

@@ -291,3 +291,17 @@ TEST(PUniRemoteText, TextsFitTheirDisplayFields) {
     };
     for (const Case& c : cases) EXPECT_EQ(PUniRemote::fitText(c.source, c.width, c.alignment), c.expected) << c.source;
 }
+
+TEST(PUniRemoteBankMap, ABankOutlivingItsMapLetsGoOfIt) {
+    auto* map = new PUniRemoteControlMap("Short-lived");
+    map->addEntry(new Entry("Fader", 176, 0, 7, 127, receive));
+    FSharedHolder<PUniRemoteBank> bank(new PUniRemoteBank(map, "Bank"));
+    bank->addEntry(0, new Value(1025, 0, 0, 0, -1));
+    map->release();
+    EXPECT_EQ(bank->getControlMap(), nullptr);
+    CmText name;
+    bank->getControlName(0, name);
+    EXPECT_STREQ(name.getChars(), "---");
+    EXPECT_EQ(bank->entryCount(), 1) << "its entries stay";
+    EXPECT_FALSE(bank->addEntryByName("Fader", new Value(1026, 0, 0, 0, -1)));
+}
