@@ -7,6 +7,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
+#include "gui/geometry/UPoint.h"
 #include "midi/PMidiSetupView.h"
 #include "program/PComponentRegistry.h"
 #include "remote/PRemoteContainerView.h"
@@ -48,7 +49,11 @@ FDefaults* settingsSection() {
 bool PUniRemote::startUp() {
     if (PComponentRegistry* registry = PComponentRegistry::get())
         registry->registerComponent(deviceCategory, genericRemoteName, unlimitedInstances, &makeGenericRemote);
-    if (FDefaults* section = settingsSection(); section && section->isEmpty()) section->setString(scriptKey, "");
+    FDefaults* section = settingsSection();
+    if (!section || !section->isEmpty()) return true;
+    section->setString(scriptKey, "");
+    section->setObject(statusLocationKey, new UPoint(defaultWindowLocation, defaultWindowLocation));
+    section->setObject(setupLocationKey, new UPoint(defaultWindowLocation, defaultWindowLocation));
     return true;
 }
 
@@ -60,7 +65,7 @@ PUniRemote::PUniRemote(const char* name) : PMidiRemote(name), bankValue(new PUni
 
 PUniRemote::~PUniRemote() {
     if (current == this) current = nullptr;
-    if (statusWindow) static_cast<PUniRemoteStatusWindow*>(statusWindow)->detach();
+    if (statusWindow) statusWindow->detach();
     if (GCommandManager* commands = GCommandManager::getGlobal()) commands->removeCommandTarget(this);
     unbindAll();
     dropDevices();
@@ -92,16 +97,27 @@ bool PUniRemote::activate() {
     return true;
 }
 
+// The window locations are shared by every generic remote; the description file is the "Generic Remote"'s alone.
 void PUniRemote::readSettings() {
-    if (!isGenericRemote()) return;
     FDefaults* section = settingsSection();
+    if (!section) return;
+    if (const auto* place = static_cast<const UPoint*>(section->getObject(statusLocationKey, "UPoint")))
+        PUniRemoteStatusWindow::location() = UPoint(place->x, place->y);
+    if (const auto* place = static_cast<const UPoint*>(section->getObject(setupLocationKey, "UPoint")))
+        PUniRemoteSetupWindow::location() = UPoint(place->x, place->y);
+    if (!isGenericRemote()) return;
     const char* path = section ? section->getString(scriptKey) : nullptr;
     if (path && *path) importDescription(std::string(path).c_str());
 }
 
 void PUniRemote::writeSettings() {
-    if (!isGenericRemote()) return;
-    if (FDefaults* section = settingsSection()) section->setString(scriptKey, scriptPath.c_str());
+    FDefaults* section = settingsSection();
+    if (!section) return;
+    const UPoint& status = PUniRemoteStatusWindow::location();
+    const UPoint& setup = PUniRemoteSetupWindow::location();
+    section->setObject(statusLocationKey, new UPoint(status.x, status.y));
+    section->setObject(setupLocationKey, new UPoint(setup.x, setup.y));
+    if (isGenericRemote()) section->setString(scriptKey, scriptPath.c_str());
 }
 
 void PUniRemote::createStandardSetup() {
@@ -149,7 +165,7 @@ CmObject* PUniRemote::openWindow(int kind) {
 }
 
 void PUniRemote::forgetStatusWindow(const UWindow* window) {
-    if (statusWindow == window) statusWindow = nullptr;
+    if (window && statusWindow == window) statusWindow = nullptr;
 }
 
 bool PUniRemote::reactivate(std::intptr_t) {

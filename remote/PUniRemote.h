@@ -28,6 +28,7 @@ class PUniRemoteBankValueEntry;
 class PUniRemoteControlEntry;
 class PUniRemoteControlMap;
 class UValue;
+class PUniRemoteStatusWindow;
 class UWindow;
 
 class PUniRemote : public PMidiRemote {
@@ -37,6 +38,9 @@ class PUniRemote : public PMidiRemote {
     static constexpr const char* defaultCommandCategory { "Remote" };
     static constexpr const char* defaultsSection { "Generic Remote" };
     static constexpr const char* scriptKey { "RemoteScript" };
+    static constexpr const char* statusLocationKey { "Status Window Location" };
+    static constexpr const char* setupLocationKey { "Setup Window Location" };
+    static constexpr int defaultWindowLocation { 50 };
     static constexpr const char* transportName { "Transport" };
     static constexpr std::int32_t bankValueTag { 1024 };
     static constexpr std::int32_t selectedChannelTag { 4000 };
@@ -105,6 +109,8 @@ class PUniRemote : public PMidiRemote {
     CmObject* openWindow(int kind) override;
     // The status panel is going.
     void forgetStatusWindow(const UWindow* window);
+    // The status panel while it exists.
+    PUniRemoteStatusWindow* getStatusWindow() const { return statusWindow; }
 
     virtual bool isGenericRemote() const;
     virtual void sendControlValue(const PUniRemoteControlEntry& entry, int control, int raw);
@@ -223,7 +229,7 @@ private:
     // How many controls each bound value drives; the remote depends on each once.
     std::map<UValue*, int> bindings;
     std::string scriptPath;
-    UWindow* statusWindow { nullptr };
+    PUniRemoteStatusWindow* statusWindow { nullptr };
     std::vector<UValue*> valuesToCommit;
     std::vector<UValue*> valuesToRelease;
 

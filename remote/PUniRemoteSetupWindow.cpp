@@ -7,6 +7,7 @@
 #include "gui/windows/UDesktop.h"
 #include "remote/PRemote.h"
 #include "remote/PUniRemote.h"
+#include "remote/PUniRemoteStatusWindow.h"
 
 #include <cstdio>
 
@@ -35,6 +36,14 @@ PUniRemoteSetupWindow::PUniRemoteSetupWindow(PUniRemote* remote)
 
 PUniRemoteSetupWindow::~PUniRemoteSetupWindow() {
     if (open == this) open = nullptr;
+    if (PUniRemoteStatusWindow* status = remote ? remote->getStatusWindow() : nullptr) status->setupClosed();
+}
+
+void PUniRemoteSetupWindow::frameMoved() {
+    GEditor::frameMoved();
+    if (!isVisible()) return;
+    UPoint corner(0, 0);
+    placement = localToScreen(corner);
 }
 
 PUniRemoteSetupWindow* PUniRemoteSetupWindow::openFor(PUniRemote* remote) {

@@ -22,7 +22,10 @@ class PUniRemoteSetupWindow : public GEditor {
     PUniRemoteSetupWindow() = default;
     // Placed at the program's setup window location; becomes the open setup window.
     explicit PUniRemoteSetupWindow(PUniRemote* remote);
+    // Tells the remote's status panel that the setup window is gone.
     ~PUniRemoteSetupWindow() override;
+    // Moved while visible: its place is where the next one opens.
+    void frameMoved() override;
 
     // The open one, or null.
     static PUniRemoteSetupWindow* getOpen() { return open; }

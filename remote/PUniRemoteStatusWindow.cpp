@@ -40,3 +40,16 @@ void PUniRemoteStatusWindow::update(CmObject* sender, FChangeMessage message) {
         PUniRemoteSetupWindow::closeOpen();
     }
 }
+
+void PUniRemoteStatusWindow::frameMoved() {
+    UPanel::frameMoved();
+    if (!isVisible()) return;
+    UPoint corner(0, 0);
+    placement = localToScreen(corner);
+}
+
+void PUniRemoteStatusWindow::setupClosed() {
+    setupSwitch->setClient(nullptr, 0);
+    setupSwitch->setValue(0);
+    setupSwitch->setClient(this, 0);
+}

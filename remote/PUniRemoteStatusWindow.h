@@ -31,6 +31,10 @@ class PUniRemoteStatusWindow : public UPanel {
 
     // The setup switch opens or closes the setup window.
     void update(CmObject* sender, FChangeMessage message) override;
+    // Moved while visible: its place is where the next one opens.
+    void frameMoved() override;
+    // The setup window closed: the switch goes off without closing anything.
+    void setupClosed();
     // Where the next status panel opens (shared by every generic remote).
     static UPoint& location() { return placement; }
 

@@ -22,6 +22,7 @@
 #include "remote/PUniRemoteBankCommandEntry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
+#include "remote/PUniRemoteSetupWindow.h"
 #include "remote/PUniRemoteStatusWindow.h"
 
 #include <string>
@@ -246,4 +247,22 @@ TEST_F(SetupWindowTest, CommandAssignmentIsStoredAtOnce) {
     FMessage apply(PRemoteContainerView::applyMessage);
     EXPECT_EQ(view->handleMessage(&apply), 1);
     keys->deactivate();
+}
+
+TEST_F(SetupWindowTest, TheSetupSwitchAndTheSharedWindowLocations) {
+    auto* status = static_cast<PUniRemoteStatusWindow*>(remote->openWindow(PUniRemote::statusWindowKind));
+    status->getSetupSwitch()->userSetValue(1);
+    ASSERT_NE(PUniRemoteSetupWindow::getOpen(), nullptr);
+    EXPECT_STREQ(PUniRemoteSetupWindow::getOpen()->getTitle().getChars(), "Generic Remote Setup");
+    PUniRemoteSetupWindow::closeOpen();
+    pump();
+    EXPECT_EQ(PUniRemoteSetupWindow::getOpen(), nullptr);
+    EXPECT_EQ(status->getSetupSwitch()->getValue(), 0) << "closing the window switches the panel off";
+
+    PUniRemoteSetupWindow::location() = UPoint(120, 80);
+    remote->deactivate();
+    PUniRemoteSetupWindow::location() = UPoint(0, 0);
+    remote->activate();
+    EXPECT_EQ(PUniRemoteSetupWindow::location().x, 120) << "kept in the Generic Remote section";
+    EXPECT_EQ(PUniRemoteSetupWindow::location().y, 80);
 }
