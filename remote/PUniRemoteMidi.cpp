@@ -13,6 +13,8 @@
 #include "remote/PUniRemoteBankValueEntry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
+#include "transport/TGTransport.h"
+#include "transport/TSignatureTrack.h"
 #include "transport/TTimeValue.h"
 
 #include <algorithm>
@@ -40,6 +42,16 @@ bool isParameterController(int data1) {
 // The span of a value's range, counted in steps of one.
 std::int64_t spanOf(const UValue& value) {
     return std::int64_t(value.getMax()) - value.getMin() + 1;
+}
+
+// One beat at a position: a whole note over the signature's denominator there.
+int beatTicksAt(std::int32_t ticks) {
+    const TGTransport* transport = TGTransport::get();
+    const TSignatureTrack* signatures = transport ? transport->getSignatureTrack() : nullptr;
+    std::int16_t numerator = 0;
+    std::int16_t denominator = 0;
+    if (signatures) signatures->getSignatureAt(ticks, numerator, denominator);
+    return denominator > 0 ? PUniRemote::ticksPerWholeNote / denominator : PUniRemote::defaultBeatTicks;
 }
 
 void pushOnce(std::vector<UValue*>& list, UValue* value) {
@@ -217,7 +229,10 @@ void PUniRemote::jog(int step) {
     if (!transportTime || !transportTime->isKindOf("TTimeValue")) return;
     auto* time = static_cast<TTimeValue*>(transportTime);
     double delta = step;
-    if (time->getDomain().isMusical()) delta = step > 0 ? defaultBeatTicks : -defaultBeatTicks;
+    if (time->getDomain().isMusical()) {
+        const int beat = beatTicksAt(static_cast<std::int32_t>(time->getTime().getValue()));
+        delta = step > 0 ? beat : -beat;
+    }
     time->lockUserEdit();
     time->setRawValue(time->getTime().getValue() + delta);
     lastJogTime = now();

@@ -10,6 +10,8 @@
 #include "remote/PUniRemoteBankValueEntry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
+#include "transport/TGTransport.h"
+#include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 
 using namespace remotetest;
@@ -263,6 +265,25 @@ TEST_F(UniRemoteTest, AJogLocatesOnce150MillisecondsAfterTheLastStep) {
     remote->clock += milliseconds(151);
     tick();
     EXPECT_EQ(transport->positionClient.moves, (std::vector<double> { 3.0, 2.0 })) << "a step back";
+}
+
+TEST_F(UniRemoteTest, AMusicalJogStepsOneBeatOfTheSignature) {
+    TGTransport global;
+    global.setSignature(0, 6, 8);
+    auto* transport = new TestTransport;
+    transport->shown.reset(new TTimeValue(TTimeDomain(global.getTempoTrack(), global.getSignatureTrack()), false));
+    studio->addDevice(transport, 0);
+    transport->release();
+    FSharedHolder<PUniRemoteBank> bank(new PUniRemoteBank(map.get(), "Jog"));
+    bank->addDevice("Transport");
+    bank->addEntry(2, new Value(PUniRemote::transportTimeTag, Value::deviceChannel, 0, 0, -1));
+    install(map.get(), bank.get());
+    remote->reactivate(0);
+    play({ { 0xB0, 9, 5 } });
+    EXPECT_DOUBLE_EQ(transport->shown->getTime().getValue(), 240.0) << "an eighth in 6/8, whatever the step";
+    play({ { 0xB0, 9, 127 }, { 0xB0, 9, 127 } });
+    EXPECT_DOUBLE_EQ(transport->shown->getTime().getValue(), 0.0) << "clamped at the start";
+    remote->deactivate();
 }
 
 TEST_F(UniRemoteTest, ABankNamingTheRemoteBindsItsBankSelector) {
