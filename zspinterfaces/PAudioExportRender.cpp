@@ -66,7 +66,9 @@ int convertBlock(ExportRenderState& state, int channel, const float* samples, in
     const auto bound = static_cast<std::size_t>(std::ceil(frames * ratio)) + 16;
     state.converted.assign(bound * static_cast<std::size_t>(state.bytesPerSample), 0);
     std::int64_t count = frames;
-    if (!converter->convert(state.converted.data(), samples, count, false)) return -1;
+    // The range's last block lets the rate converter give out what it still holds.
+    const bool last = state.remainingFrames <= 0;
+    if (!converter->convert(state.converted.data(), samples, count, last)) return -1;
     return static_cast<int>(count) * state.bytesPerSample;
 }
 

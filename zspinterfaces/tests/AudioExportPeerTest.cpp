@@ -23,6 +23,7 @@
 #include "zspinterfaces/PAudioExport.h"
 #include "zspinterfaces/PAudioExportHost.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPSpeakerProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,18 @@ public:
     double importTime { -1.0 };
 };
 
-class AudioExportTest : public testing::Test {
+FSharedHolder<WaveBroadcastEngine> engineOf(int channels, int bytes, bool split = false) {
+    FSharedHolder<WaveBroadcastEngine> engine(new WaveBroadcastEngine);
+    engine->setChannelCount(channels);
+    engine->setSampleSize(bytes);
+    engine->setSampleRate(rate);
+    engine->setSplit(split);
+    engine->setMaxChannels(2);
+    engine->initialize();
+    return engine;
+}
+
+class AudioExportPeerTest : public testing::Test {
 protected:
     static testsupport::EngineSession::Options engineOptions() {
         testsupport::EngineSession::Options options;
@@ -166,6 +178,11 @@ protected:
     std::string soxi(const char* option, const std::string& name) const {
         return runCommand(std::string("soxi ") + option + " '" + folder.file(name) + "'");
     }
+    // What the command's Broadcast Wave engine starts with: stereo, 24 bits at the project's rate.
+    static void storeBroadcastSettings() {
+        auto engine = engineOf(2, 3);
+        engine->storeSettings(nullptr);
+    }
     std::vector<std::string> names() const {
         std::vector<std::string> list;
         for (const auto& entry : std::filesystem::directory_iterator(folder.getPath()))
@@ -182,17 +199,6 @@ protected:
     TestHost host;
 };
 
-FSharedHolder<WaveBroadcastEngine> engineOf(int channels, int bytes, bool split = false) {
-    FSharedHolder<WaveBroadcastEngine> engine(new WaveBroadcastEngine);
-    engine->setChannelCount(channels);
-    engine->setSampleSize(bytes);
-    engine->setSampleRate(rate);
-    engine->setSplit(split);
-    engine->setMaxChannels(2);
-    engine->initialize();
-    return engine;
-}
-
 testing::AssertionResult followsSignal(const std::vector<float>& samples, int channels, int channel,
                                        float (*signal)(std::int64_t), std::int64_t firstFrame, float tolerance) {
     for (std::size_t frame = 0; frame * channels < samples.size(); ++frame) {
@@ -206,7 +212,7 @@ testing::AssertionResult followsSignal(const std::vector<float>& samples, int ch
 
 }  // namespace
 
-TEST_F(AudioExportTest, TheLocatorRangeBecomesAFileOfExactlyItsFrames) {
+TEST_F(AudioExportPeerTest, TheLocatorRangeBecomesAFileOfExactlyItsFrames) {
     auto engine = engineOf(2, 3);
     ASSERT_TRUE(exportWith(engine.get(), "Mix.wav"));
     EXPECT_EQ(soxi("-s", "Mix.wav"), "24000\n");
@@ -222,7 +228,15 @@ TEST_F(AudioExportTest, TheLocatorRangeBecomesAFileOfExactlyItsFrames) {
     EXPECT_EQ(host.trackImports + host.poolImports, 0);
 }
 
-TEST_F(AudioExportTest, MonoIsThePairsAverageAndSplitGivesAFilePerChannel) {
+TEST_F(AudioExportPeerTest, AnotherOutputRateIsConvertedOverTheWholeRange) {
+    auto engine = engineOf(2, 2);
+    engine->setSampleRate(44100);
+    ASSERT_TRUE(exportWith(engine.get(), "Cd.wav"));
+    EXPECT_EQ(soxi("-r", "Cd.wav"), "44100\n");
+    EXPECT_EQ(soxi("-s", "Cd.wav"), "22050\n") << "half a second";
+}
+
+TEST_F(AudioExportPeerTest, MonoIsThePairsAverageAndSplitGivesAFilePerChannel) {
     auto mono = engineOf(1, 4);
     ASSERT_TRUE(exportWith(mono.get(), "Mono.wav"));
     EXPECT_EQ(soxi("-c", "Mono.wav"), "1\n");
@@ -236,7 +250,7 @@ TEST_F(AudioExportTest, MonoIsThePairsAverageAndSplitGivesAFilePerChannel) {
     EXPECT_TRUE(followsSignal(samplesOf("SplitR.wav"), 1, 0, rightSignal, rate, 1.0f / (1 << 14)));
 }
 
-TEST_F(AudioExportTest, ImportGoesToTracksOrToThePoolAlone) {
+TEST_F(AudioExportPeerTest, ImportGoesToTracksOrToThePoolAlone) {
     struct Case {
         int tag;
         int tracks;
@@ -256,4 +270,128 @@ TEST_F(AudioExportTest, ImportGoesToTracksOrToThePoolAlone) {
             EXPECT_EQ(host.importTime, host.left) << "at the left locator";
         }
     }
+}
+
+namespace {
+
+// Takes a number of blocks, then refuses the next.
+class RefusingEngine : public WaveEngine {
+public:
+    int writeSamples(int fileIndex, int byteCount, const void* data) override {
+        if (--blocksLeft < 0) return -1;
+        return WaveEngine::writeSamples(fileIndex, byteCount, data);
+    }
+    int blocksLeft { 10 };
+};
+
+}  // namespace
+
+TEST_F(AudioExportPeerTest, FailedAndAbortedExportsLeaveNoFile) {
+    RefusingEngine refusing;
+    refusing.setChannelCount(2);
+    refusing.setSampleSize(2);
+    EXPECT_TRUE(exportWith(&refusing, "Refused.wav")) << "the refusal is not reported again";
+    EXPECT_TRUE(names().empty());
+
+    host.left = 0.0;
+    host.right = 2.5;
+    host.abortAfter = 5;
+    auto aborted = engineOf(2, 3);
+    EXPECT_TRUE(exportWith(aborted.get(), "Aborted.wav"));
+    EXPECT_EQ(host.progressTitle, "Export Audio: Aborted.wav") << "120000 frames show progress";
+    EXPECT_EQ(host.progressSteps, 5);
+    EXPECT_TRUE(names().empty());
+
+    host.right = 0.0;
+    auto empty = engineOf(2, 3);
+    EXPECT_FALSE(exportWith(empty.get(), "Empty.wav")) << "no range";
+    host.right = 50000.0;
+    EXPECT_FALSE(exportWith(empty.get(), "Long.wav")) << "past the engine's 32-bit frames";
+    EXPECT_TRUE(names().empty());
+    EXPECT_TRUE(host.alerts.empty());
+}
+
+TEST_F(AudioExportPeerTest, AnExportThatDoesNotFitTheDiskIsRefusedWithItsMessage) {
+    const std::string tiny = folder.file("tiny");
+    std::filesystem::create_directory(tiny);
+    const int exitCode = testsupport::runInChild([&] {
+        if (!testsupport::enterPrivateMounts() || mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return testsupport::childRefused;
+        auto engine = engineOf(2, 3);
+        FSharedHolder<PAudioExport> exporter(new PAudioExport(FNPath((tiny + "/Big.wav").c_str(), FNPath::fileKind)));
+        exporter->addEngine(engine.get(), engine->getFileType());
+        if (!exporter->render(host)) return 1;
+        if (host.alerts != std::vector<std::string> { PAudioExport::diskFullText }) return 2;
+        if (!std::filesystem::is_empty(tiny)) return 3;
+        return 0;
+    });
+    if (exitCode == testsupport::childRefused) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(AudioExportPeerTest, TheCommandTellsWhyNothingIsExported) {
+    host.audio = false;
+    PAudioExport::exportAudioMixdown();
+    EXPECT_EQ(host.alerts, (std::vector<std::string> { PAudioExport::noTrackText }));
+    EXPECT_EQ(host.dialogs, 0);
+
+    host.audio = true;
+    host.alerts.clear();
+    host.chosen = "/proc/tarvex-export/Mix.wav";
+    PAudioExport::exportAudioMixdown();
+    EXPECT_EQ(host.alerts, (std::vector<std::string> { PAudioExport::errorText })) << "the engine cannot open";
+
+    host.alerts.clear();
+    host.chosen.clear();
+    PAudioExport::exportAudioMixdown();
+    EXPECT_TRUE(host.alerts.empty()) << "the dialog was cancelled";
+}
+
+TEST_F(AudioExportPeerTest, TheCommandOffersTheRegisteredEnginesAndRunsOnce) {
+    storeBroadcastSettings();
+    host.chosen = folder.file("Mix.wav");
+    host.duringDialog = [] { PAudioExport::exportAudioMixdown(); };
+    PAudioExport::exportAudioMixdown();
+    EXPECT_EQ(host.dialogs, 1) << "a second start while exporting returns";
+    EXPECT_GE(host.offeredTypes, 1);
+    EXPECT_EQ(soxi("-s", "Mix.wav"), "24000\n");
+    EXPECT_FALSE(PAudioExport::isExporting());
+    FSharedHolder<PAudioExport> stored(new PAudioExport);
+    EXPECT_EQ(stored->getExportPath().fullPath(), folder.file("Mix.wav").c_str()) << "the path is kept";
+}
+
+TEST_F(AudioExportPeerTest, AFileThePoolUsesIsReplacedByAUniqueNameAfterOneQuestion) {
+    storeBroadcastSettings();
+    testsupport::writeFile(folder.file("Mix.wav"), "in the pool");
+    host.chosen = host.poolFile = folder.file("Mix.wav");
+    host.continueAnswer = false;
+    PAudioExport::exportAudioMixdown();
+    EXPECT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(names(), (std::vector<std::string> { "Mix.wav" })) << "Cancel writes nothing";
+    host.continueAnswer = true;
+    host.questions.clear();
+    PAudioExport::exportAudioMixdown();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_NE(host.questions[0].find("\"Mix-01.wav\""), std::string::npos) << host.questions[0];
+    EXPECT_EQ(testsupport::contentsOf(folder.file("Mix.wav")), "in the pool");
+    EXPECT_EQ(soxi("-s", "Mix-01.wav"), "24000\n");
+}
+
+TEST_F(AudioExportPeerTest, SixSpeakersGiveSixInterleavedChannels) {
+    ZSPSpeakerArrangement arrangement;
+    arrangement.setSpeakerCount(6);
+    const float azimuths[6] { 120, 60, 90, 1000, 225, -45 };
+    for (int i = 0; i < 6; ++i) arrangement.getSpeaker(i)->setAzimuth(azimuths[i], false);
+    host.arrangement = &arrangement;
+    auto engine = engineOf(6, 3);
+    engine->setChannelCount(6);
+    engine->setMaxChannels(6);
+    engine->initialize();
+    ASSERT_TRUE(exportWith(engine.get(), "Six.wav"));
+    EXPECT_EQ(soxi("-c", "Six.wav"), "6\n");
+    EXPECT_EQ(soxi("-s", "Six.wav"), "24000\n");
+    const std::vector<float> samples = samplesOf("Six.wav");
+    EXPECT_TRUE(followsSignal(samples, 6, 1, rightSignal, rate, 1.0f / (1 << 22)));
+    EXPECT_TRUE(followsSignal(
+        samples, 6, 4, [](std::int64_t) { return 0.0f; }, rate, 0.0f));
 }
