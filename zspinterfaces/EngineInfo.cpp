@@ -1,6 +1,6 @@
 #include "zspinterfaces/EngineInfo.h"
 
-#include "audiofile/CoderEngine.h"
+#include "audiofile/engines/CoderEngine.h"
 #include "collect/FClass.h"
 
 TARVEX_DEFINE_CLASS(EngineInfo, CmObject, 0)

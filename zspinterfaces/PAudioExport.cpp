@@ -1,7 +1,7 @@
 #include "zspinterfaces/PAudioExport.h"
 
-#include "audiofile/CoderEngine.h"
-#include "audiofile/WaveEngine.h"
+#include "audiofile/engines/CoderEngine.h"
+#include "audiofile/engines/WaveEngine.h"
 #include "collect/CmLinkedList.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"

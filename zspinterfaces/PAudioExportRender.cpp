@@ -7,7 +7,7 @@
 #include "aoperator/AOperatorContainer.h"
 #include "audiofile/AudioConverter.h"
 #include "audiofile/AudioStream.h"
-#include "audiofile/CoderEngine.h"
+#include "audiofile/engines/CoderEngine.h"
 #include "collect/CmText.h"
 #include "storage/FNFileSystem.h"
 #include "zspdll/VE.h"

@@ -4,9 +4,9 @@
 
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AOperatorGraph.h"
-#include "audiofile/WaveBroadcastEngine.h"
-#include "audiofile/WaveEngine.h"
 #include "audiofile/WaveFileHandler.h"
+#include "audiofile/engines/WaveBroadcastEngine.h"
+#include "audiofile/engines/WaveEngine.h"
 #include "collect/CmContainer.h"
 #include "collect/FInitializer.h"
 #include "gui/values/UValue.h"

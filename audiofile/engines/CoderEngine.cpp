@@ -1,4 +1,4 @@
-#include "audiofile/CoderEngine.h"
+#include "audiofile/engines/CoderEngine.h"
 
 #include "collect/CmString.h"
 #include "collect/CmText.h"

@@ -1,4 +1,4 @@
-#include "audiofile/CommonEngine.h"
+#include "audiofile/engines/CommonEngine.h"
 
 #include "audiofile/AudioFile.h"
 #include "collect/CmText.h"

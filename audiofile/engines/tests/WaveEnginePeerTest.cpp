@@ -1,8 +1,8 @@
 // The WAVE export engines write files as readers nobody here wrote see them: the format
 // chunk as python3's struct unpacks it, sndfile-info's and ffprobe's reports.
 
-#include "audiofile/WaveBroadcastEngine.h"
-#include "audiofile/WaveEngine.h"
+#include "audiofile/engines/WaveBroadcastEngine.h"
+#include "audiofile/engines/WaveEngine.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/RunCommand.h"

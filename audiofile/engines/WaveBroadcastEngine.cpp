@@ -1,4 +1,4 @@
-#include "audiofile/WaveBroadcastEngine.h"
+#include "audiofile/engines/WaveBroadcastEngine.h"
 
 #include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioFile.h"

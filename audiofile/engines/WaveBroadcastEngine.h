@@ -3,7 +3,7 @@
 // The export engine of Broadcast Wave files: a WAVE file with a "bext" chunk holding the
 // description, originator, origination stamp and the time of the export's start.
 
-#include "audiofile/WaveEngine.h"
+#include "audiofile/engines/WaveEngine.h"
 #include "collect/CmText.h"
 
 class WaveBroadcastEngine : public WaveEngine {

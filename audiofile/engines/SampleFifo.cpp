@@ -1,4 +1,4 @@
-#include "audiofile/SampleFifo.h"
+#include "audiofile/engines/SampleFifo.h"
 
 #include <algorithm>
 #include <cassert>

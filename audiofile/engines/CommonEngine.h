@@ -8,7 +8,7 @@
 // the file's name only when the export succeeded (commitOutput); a failed or aborted export
 // leaves the old file as it was.
 
-#include "audiofile/CoderEngine.h"
+#include "audiofile/engines/CoderEngine.h"
 
 #include <memory>
 #include <vector>

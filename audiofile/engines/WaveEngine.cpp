@@ -1,4 +1,4 @@
-#include "audiofile/WaveEngine.h"
+#include "audiofile/engines/WaveEngine.h"
 
 #include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioFile.h"

@@ -4,7 +4,7 @@
 // interleaved channels on the extensible format with the output's channel mask, the
 // channels put in the mask's order as they are written.
 
-#include "audiofile/CommonEngine.h"
+#include "audiofile/engines/CommonEngine.h"
 
 #include <cstdint>
 #include <vector>
