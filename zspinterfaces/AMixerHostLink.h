@@ -29,6 +29,10 @@ public:
     int countActiveInputs() const override;
     std::string getInputName(int index) const override;
     int countActiveOutputs() const override;
+    int countOutputPorts() const override;
+    bool isOutputPortActive(int port) const override;
+    void setOutputPortLevel(int port, int level) override;
+    void setOutputPairActive(int pair, bool on) override;
     std::string getOutputPairName(int position, bool pairName) const override;
     bool isSubmixerBusStereo(int submixer) const override;
     void nameSubmixerBus(int submixer, const std::string& name) override;

@@ -1,0 +1,161 @@
+#include "zspmixer/ZSPMasterOutputs.h"
+
+#include "aoperator/AGainOp.h"
+#include "aoperator/AOperatorContainer.h"
+#include "collect/FClass.h"
+#include "collect/UTranslationRecord.h"
+#include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
+#include "zspdll/VE.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPVolumeScale.h"
+#include "zspmixer/ZSPVolumeValue.h"
+
+#include <algorithm>
+
+TARVEX_DEFINE_CLASS_NO_FACTORY(ZSPMasterOutputs, CmObject, 0)
+
+UTranslationRecord ZSPMasterOutputs::recordingRefusal { "Not possible while recording!" };
+
+ZSPMasterOutputs::ZSPMasterOutputs() : arrangement(new ZSPSpeakerArrangement) {
+    for (int port = 0; port < ports; ++port) {
+        volumes[port].reset(new ZSPVolumeValue);
+        volumes[port]->setValue(unityLevel);
+        volumes[port]->setClient(this, outputVolumeFirstTag + port);
+    }
+    for (int pair = 0; pair < pairs; ++pair) {
+        linked[pair].reset(new UValue);
+        linked[pair]->setClient(this, pairLinkedFirstTag + pair);
+        active[pair].reset(new UValue);
+        active[pair]->setClient(this, pairActiveFirstTag + pair);
+    }
+}
+
+ZSPMasterOutputs::~ZSPMasterOutputs() {
+    for (auto& value : volumes) value->setClient(nullptr, 0);
+    for (auto& value : linked) value->setClient(nullptr, 0);
+    for (auto& value : active) value->setClient(nullptr, 0);
+}
+
+ZSPVolumeValue* ZSPMasterOutputs::getOutputVolume(int port) const {
+    return port >= 0 && port < ports ? volumes[port].get() : nullptr;
+}
+
+UValue* ZSPMasterOutputs::getPairLinked(int pair) const {
+    return pair >= 0 && pair < pairs ? linked[pair].get() : nullptr;
+}
+
+UValue* ZSPMasterOutputs::getPairActive(int pair) const {
+    return pair >= 0 && pair < pairs ? active[pair].get() : nullptr;
+}
+
+double ZSPMasterOutputs::speakerFactor(int volume, int gain) {
+    const std::int64_t level = static_cast<std::int64_t>(volume) * gain / unityLevel;
+    return ZSPVolumeScale::faderToGain(static_cast<int>(std::min<std::int64_t>(level, maxLevel)));
+}
+
+int ZSPMasterOutputs::speakerOfPort(int port) const {
+    const ZSPHostLink& link = ZSPHostLink::current();
+    if (port < 0 || port >= link.countOutputPorts() || !link.isOutputPortActive(port)) return -1;
+    int below = 0;
+    for (int other = 0; other < port; ++other)
+        if (link.isOutputPortActive(other)) ++below;
+    return below < speakerCount ? below : -1;
+}
+
+void ZSPMasterOutputs::setOutputLevel(double, int port, int level) {
+    ZSPHostLink& link = ZSPHostLink::current();
+    const int speaker = speakerOfPort(port);
+    if (speaker < 0) {
+        link.setOutputPortLevel(port, level);
+        return;
+    }
+    link.setOutputPortLevel(port, unityLevel);
+    if (AGainOp* gain = gainOperator()) gain->setGain(speaker, static_cast<float>(speakerFactor(level, masterGain)));
+}
+
+// The operator applies a speaker's factor at once, so the time is not used.
+void ZSPMasterOutputs::setMasterLevels(double, int gain) {
+    AGainOp* op = gainOperator();
+    if (op == nullptr) return;
+    for (int speaker = 0; speaker < speakerCount; ++speaker)
+        op->setGain(speaker, static_cast<float>(speakerFactor(volumes[speaker]->getValue(), gain)));
+}
+
+void ZSPMasterOutputs::masterGainChanged(int gain) {
+    masterGain = gain;
+    setMasterLevels(-1, gain);
+}
+
+void ZSPMasterOutputs::masterFlagChanged(bool on) {
+    VE_setParam(-1, masterOnParameter, on ? 1 : 0, 0, 0);
+}
+
+void ZSPMasterOutputs::sendAllPorts() {
+    const int count = std::min(ZSPHostLink::current().countOutputPorts(), ports);
+    for (int port = 1; port < count; port += 2) {
+        setOutputLevel(-1, port - 1, volumes[port - 1]->getValue() & maxLevel);
+        setOutputLevel(-1, port, volumes[port]->getValue() & maxLevel);
+    }
+}
+
+bool ZSPMasterOutputs::setSpeakerArrangement(const ZSPSpeakerArrangement& chosen, UValue* masterFlag) {
+    arrangement->assign(chosen);
+    speakerCount = chosen.getSpeakerCount();
+    sendAllPorts();
+    if (speakerCount > 2 && masterFlag != nullptr) masterFlag->userSetValue(0);
+    return true;
+}
+
+void ZSPMasterOutputs::update(CmObject* sender, FChangeMessage) {
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (value == nullptr) return;
+    const std::int32_t tag = value->getTag();
+    if (tag >= outputVolumeFirstTag && tag < outputVolumeFirstTag + ports)
+        volumeChanged(tag - outputVolumeFirstTag);
+    else if (tag >= pairActiveFirstTag && tag < pairActiveFirstTag + pairs)
+        pairActiveChanged(tag - pairActiveFirstTag, *value);
+}
+
+// A linked pair moves together unless Alt is held.
+void ZSPMasterOutputs::volumeChanged(int port) {
+    const int volume = volumes[port]->getValue();
+    const int partner = port ^ 1;
+    const bool together = linked[port / 2]->getValue() != 0 && !altHeld();
+    if (together && volumes[partner]->getValue() != volume) volumes[partner]->setValue(volume);
+    setOutputLevel(-1, port, volume);
+    if (together) setOutputLevel(-1, partner, volume);
+}
+
+void ZSPMasterOutputs::pairActiveChanged(int pair, UValue& value) {
+    ZSPHostLink& link = ZSPHostLink::current();
+    if (engineRecording()) {
+        showAlert(getTranslatedString(&recordingRefusal));
+        value.setValue(link.isOutputPortActive(2 * pair) ? 1 : 0);
+        return;
+    }
+    link.setOutputPairActive(pair, value.getValue() != 0);
+    value.setValue(link.isOutputPortActive(2 * pair) ? 1 : 0);
+    sendAllPorts();
+}
+
+AGainOp* ZSPMasterOutputs::gainOperator() const {
+    AOperatorContainer* graph = AOperatorContainer::instance();
+    return graph != nullptr ? dynamic_cast<AGainOp*>(graph->findOperator(AGainOp::gainName)) : nullptr;
+}
+
+bool ZSPMasterOutputs::altHeld() const {
+    const UController* controller = UController::get();
+    return controller != nullptr && (controller->getModifiers() & UKeyCode::altModifier) != 0;
+}
+
+bool ZSPMasterOutputs::engineRecording() const {
+    return VE_isRecording() != 0;
+}
+
+void ZSPMasterOutputs::showAlert(const char* text) {
+    UAlert::show(text);
+}

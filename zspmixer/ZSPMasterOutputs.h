@@ -1,0 +1,89 @@
+#pragma once
+
+// The engine mixer's output ports and master: a volume per port, a link and an active
+// switch per pair, the master gain and the speaker arrangement. The first active ports
+// feed the master's speakers through the master gain operator; every other port's level
+// goes to the plug-in host's output bus table.
+
+#include "collect/CmObject.h"
+#include "collect/FSharedHolder.h"
+
+#include <array>
+#include <cstdint>
+
+class AGainOp;
+class UValue;
+class ZSPSpeakerArrangement;
+class ZSPVolumeValue;
+struct UTranslationRecord;
+
+class ZSPMasterOutputs : public CmObject {
+    TARVEX_CLASS(ZSPMasterOutputs)
+
+    static constexpr int ports { 128 };
+    static constexpr int pairs { ports / 2 };
+    static constexpr int unityLevel { 25856 };
+    static constexpr int maxLevel { 32767 };
+    static constexpr int masterOnParameter { 16 };
+    static UTranslationRecord recordingRefusal;
+
+    // Value tags, as the mixer device numbers them.
+    enum : std::int32_t {
+        outputVolumeFirstTag = 0x4D564C30,  // MVL0
+        pairActiveFirstTag = 4751,
+        pairLinkedFirstTag = 4943,
+    };
+
+    ZSPMasterOutputs();
+    ZSPMasterOutputs(const ZSPMasterOutputs&) = delete;
+    ZSPMasterOutputs& operator=(const ZSPMasterOutputs&) = delete;
+    ~ZSPMasterOutputs() override;
+
+    CmObject* clone() const override { return nullptr; }
+    // The reactions to the user's changes of the port and pair values.
+    void update(CmObject* sender, FChangeMessage message) override;
+
+    // One port's level: a speaker port through the master gain operator, any other to the
+    // output bus table. Time -1 is now.
+    void setOutputLevel(double time, int port, int level);
+    // Every speaker's factor for a new master gain.
+    void setMasterLevels(double time, int gain);
+    // The master gain changed (the device's value 5007).
+    void masterGainChanged(int gain);
+    // Engine parameter 16 of the master (the device's value 4109).
+    static void masterFlagChanged(bool on);
+    // Every port sent again, odd ports after their even partner.
+    void sendAllPorts();
+    // The speaker count of the arrangement; with more than two the master flag goes off.
+    bool setSpeakerArrangement(const ZSPSpeakerArrangement& arrangement, UValue* masterFlag);
+    // The arrangement set last, else the default two speakers (owned here).
+    const ZSPSpeakerArrangement& getSpeakerArrangement() const { return *arrangement; }
+    int getSpeakerCount() const { return speakerCount; }
+    // The speaker a port feeds, or -1 when it goes to the output bus table.
+    int speakerOfPort(int port) const;
+    // The gain law's factor for min(volume × gain / 25856, 32767).
+    static double speakerFactor(int volume, int gain);
+
+    ZSPVolumeValue* getOutputVolume(int port) const;
+    UValue* getPairLinked(int pair) const;
+    UValue* getPairActive(int pair) const;
+    int getMasterGain() const { return masterGain; }
+
+protected:
+    // The master gain operator of the operator graph, or null.
+    virtual AGainOp* gainOperator() const;
+    virtual bool altHeld() const;
+    virtual bool engineRecording() const;
+    virtual void showAlert(const char* text);
+
+private:
+    void volumeChanged(int port);
+    void pairActiveChanged(int pair, UValue& value);
+
+    int speakerCount { 2 };
+    int masterGain { unityLevel };
+    FSharedHolder<ZSPSpeakerArrangement> arrangement;
+    std::array<FSharedHolder<ZSPVolumeValue>, ports> volumes;
+    std::array<FSharedHolder<UValue>, pairs> linked;
+    std::array<FSharedHolder<UValue>, pairs> active;
+};
