@@ -100,7 +100,7 @@ void SoxTenMinutesTo24Bits(benchmark::State& state) {
     testsupport::TemporaryFolder folder;
     const std::string in = folder.file("in.wav");
     const std::string out = folder.file("out.wav");
-    testsupport::runCommand("sox -n -r 48000 -c 2 -e float -b 32 '" + in + "' synth 600 sine 440 sine 110");
+    testsupport::runCommand("sox -n -r 48000 -c 2 -e float -b 32 '" + in + "' synth 600 sine 440 sine 110 vol 0.5");
     double seconds = 0.0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
