@@ -10,6 +10,8 @@
 #include "gui/windows/UAlert.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMeterFloatValue.h"
+#include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPVolumeScale.h"
 #include "zspmixer/ZSPVolumeValue.h"
@@ -25,6 +27,11 @@ ZSPMasterOutputs::ZSPMasterOutputs() : arrangement(new ZSPSpeakerArrangement) {
         volumes[port].reset(new ZSPVolumeValue);
         volumes[port]->setValue(unityLevel);
         volumes[port]->setClient(this, outputVolumeFirstTag + port);
+        meters[port].reset(new ZSPMeterValue);
+        peakHolds[port].reset(new ZSPMeterValue);
+        maxPeaks[port].reset(new ZSPMeterFloatValue);
+        clips[port].reset(new UValue);
+        clips[port]->setClient(this, outputClipFirstTag + port);
     }
     for (int pair = 0; pair < pairs; ++pair) {
         linked[pair].reset(new UValue);
@@ -36,6 +43,7 @@ ZSPMasterOutputs::ZSPMasterOutputs() : arrangement(new ZSPSpeakerArrangement) {
 
 ZSPMasterOutputs::~ZSPMasterOutputs() {
     for (auto& value : volumes) value->setClient(nullptr, 0);
+    for (auto& value : clips) value->setClient(nullptr, 0);
     for (auto& value : linked) value->setClient(nullptr, 0);
     for (auto& value : active) value->setClient(nullptr, 0);
 }
@@ -50,6 +58,48 @@ UValue* ZSPMasterOutputs::getPairLinked(int pair) const {
 
 UValue* ZSPMasterOutputs::getPairActive(int pair) const {
     return pair >= 0 && pair < pairs ? active[pair].get() : nullptr;
+}
+
+ZSPMeterValue* ZSPMasterOutputs::getOutputMeter(int port) const {
+    return port >= 0 && port < ports ? meters[port].get() : nullptr;
+}
+
+ZSPMeterValue* ZSPMasterOutputs::getOutputPeakHold(int port) const {
+    return port >= 0 && port < ports ? peakHolds[port].get() : nullptr;
+}
+
+ZSPMeterFloatValue* ZSPMasterOutputs::getOutputMaxPeak(int port) const {
+    return port >= 0 && port < ports ? maxPeaks[port].get() : nullptr;
+}
+
+UValue* ZSPMasterOutputs::getOutputClip(int port) const {
+    return port >= 0 && port < ports ? clips[port].get() : nullptr;
+}
+
+void ZSPMasterOutputs::clearPeaks(int port) {
+    maxPeaks[port]->setFloat(0.0f);
+    clips[port]->setValue(0);
+    peakHolds[port]->setValue(0);
+}
+
+void ZSPMasterOutputs::showOutputMeters(bool meterHold) {
+    const int count = std::min(ZSPHostLink::current().countOutputPorts(), ports);
+    for (int port = 0; port < count; ++port) {
+        const float raw = readPortLevel(port);
+        const int level = static_cast<int>(std::min(raw * static_cast<float>(maxLevel), static_cast<float>(maxLevel)));
+        if (level == meters[port]->getValue()) continue;
+        if (!meterHold)
+            peakHolds[port]->setValue(0);
+        else if (peakHolds[port]->getValue() < level)
+            peakHolds[port]->setValue(level);
+        meters[port]->setValue(level);
+        if (raw > maxPeaks[port]->getFloat()) maxPeaks[port]->setFloat(raw);
+        if (raw >= 1.0f) clips[port]->setValue(1);
+    }
+}
+
+float ZSPMasterOutputs::readPortLevel(int port) const {
+    return ZSPHostLink::current().getBusLevel(port);
 }
 
 double ZSPMasterOutputs::speakerFactor(int volume, int gain) {
@@ -85,9 +135,11 @@ void ZSPMasterOutputs::setMasterLevels(double, int gain) {
         op->setGain(speaker, static_cast<float>(speakerFactor(volumes[speaker]->getValue(), gain)));
 }
 
-void ZSPMasterOutputs::masterGainChanged(int gain) {
+void ZSPMasterOutputs::masterGainChanged(int gain, bool locked) {
     masterGain = gain;
     setMasterLevels(-1, gain);
+    if (locked) return;
+    for (int port = 0; port < ports; ++port) clearPeaks(port);
 }
 
 void ZSPMasterOutputs::masterFlagChanged(bool on) {
@@ -115,19 +167,30 @@ void ZSPMasterOutputs::update(CmObject* sender, FChangeMessage) {
     if (value == nullptr) return;
     const std::int32_t tag = value->getTag();
     if (tag >= outputVolumeFirstTag && tag < outputVolumeFirstTag + ports)
-        volumeChanged(tag - outputVolumeFirstTag);
+        volumeChanged(tag - outputVolumeFirstTag, value->isUserEditLocked());
+    else if (tag >= outputClipFirstTag && tag < outputClipFirstTag + ports)
+        clipClicked(tag - outputClipFirstTag);
     else if (tag >= pairActiveFirstTag && tag < pairActiveFirstTag + pairs)
         pairActiveChanged(tag - pairActiveFirstTag, *value);
 }
 
-// A linked pair moves together unless Alt is held.
-void ZSPMasterOutputs::volumeChanged(int port) {
+// A linked pair moves together unless Alt is held; a value the user holds keeps its peaks.
+void ZSPMasterOutputs::volumeChanged(int port, bool locked) {
     const int volume = volumes[port]->getValue();
     const int partner = port ^ 1;
     const bool together = linked[port / 2]->getValue() != 0 && !altHeld();
     if (together && volumes[partner]->getValue() != volume) volumes[partner]->setValue(volume);
     setOutputLevel(-1, port, volume);
     if (together) setOutputLevel(-1, partner, volume);
+    if (locked) return;
+    clearPeaks(port);
+    if (together) clearPeaks(partner);
+}
+
+// Clicking a clip lamp clears the port, and without Alt its partner too.
+void ZSPMasterOutputs::clipClicked(int port) {
+    clearPeaks(port);
+    if (!altHeld()) clearPeaks(port ^ 1);
 }
 
 void ZSPMasterOutputs::pairActiveChanged(int pair, UValue& value) {

@@ -13,6 +13,8 @@
 
 class AGainOp;
 class UValue;
+class ZSPMeterFloatValue;
+class ZSPMeterValue;
 class ZSPSpeakerArrangement;
 class ZSPVolumeValue;
 struct UTranslationRecord;
@@ -30,6 +32,10 @@ class ZSPMasterOutputs : public CmObject {
     // Value tags, as the mixer device numbers them.
     enum : std::int32_t {
         outputVolumeFirstTag = 0x4D564C30,  // MVL0
+        outputMeterFirstTag = 4239,
+        outputPeakHoldFirstTag = 4367,
+        outputMaxPeakFirstTag = 4495,
+        outputClipFirstTag = 4623,
         pairActiveFirstTag = 4751,
         pairLinkedFirstTag = 4943,
     };
@@ -48,8 +54,12 @@ class ZSPMasterOutputs : public CmObject {
     void setOutputLevel(double time, int port, int level);
     // Every speaker's factor for a new master gain.
     void setMasterLevels(double time, int gain);
-    // The master gain changed (the device's value 5007).
-    void masterGainChanged(int gain);
+    // The master gain changed (the device's value 5007); unless the user holds the value,
+    // every port's peak hold, clip and highest peak start again.
+    void masterGainChanged(int gain, bool locked = false);
+    // The idle tick's output meters: each port's level from the engine, its peak hold
+    // (rising only with Meter Hold on), its highest raw level and its clip lamp.
+    void showOutputMeters(bool meterHold);
     // Engine parameter 16 of the master (the device's value 4109).
     static void masterFlagChanged(bool on);
     // Every port sent again, odd ports after their even partner.
@@ -67,6 +77,10 @@ class ZSPMasterOutputs : public CmObject {
     ZSPVolumeValue* getOutputVolume(int port) const;
     UValue* getPairLinked(int pair) const;
     UValue* getPairActive(int pair) const;
+    ZSPMeterValue* getOutputMeter(int port) const;
+    ZSPMeterValue* getOutputPeakHold(int port) const;
+    ZSPMeterFloatValue* getOutputMaxPeak(int port) const;
+    UValue* getOutputClip(int port) const;
     int getMasterGain() const { return masterGain; }
 
 protected:
@@ -75,9 +89,13 @@ protected:
     virtual bool altHeld() const;
     virtual bool engineRecording() const;
     virtual void showAlert(const char* text);
+    // The engine's level of the port since the last read, 1.0 full scale.
+    virtual float readPortLevel(int port) const;
 
 private:
-    void volumeChanged(int port);
+    void volumeChanged(int port, bool locked);
+    void clearPeaks(int port);
+    void clipClicked(int port);
     void pairActiveChanged(int pair, UValue& value);
 
     int speakerCount { 2 };
@@ -86,4 +104,8 @@ private:
     std::array<FSharedHolder<ZSPVolumeValue>, ports> volumes;
     std::array<FSharedHolder<UValue>, pairs> linked;
     std::array<FSharedHolder<UValue>, pairs> active;
+    std::array<FSharedHolder<ZSPMeterValue>, ports> meters;
+    std::array<FSharedHolder<ZSPMeterValue>, ports> peakHolds;
+    std::array<FSharedHolder<ZSPMeterFloatValue>, ports> maxPeaks;
+    std::array<FSharedHolder<UValue>, ports> clips;
 };

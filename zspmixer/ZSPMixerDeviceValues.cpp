@@ -208,7 +208,7 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
         if (!on) clearPeakHolds();
         break;
     case eqAllTag: setEqAll(on); break;
-    case masterGainTag: masterOutputs->masterGainChanged(value->getValue()); break;
+    case masterGainTag: masterOutputs->masterGainChanged(value->getValue(), value->isUserEditLocked()); break;
     case masterFlagTag: ZSPMasterOutputs::masterFlagChanged(on); break;
     case readAllTag: setReadAll(on); break;
     case writeAllTag: setWriteAll(on); break;
@@ -347,6 +347,7 @@ void ZSPMixerDevice::showMeters() {
             clearPeakHolds();
         }
     }
+    if (outputMeterUsers > 0) masterOutputs->showOutputMeters(hold);
     if (channelMeterUsers <= 0) return;
     ZSPMeterReader& reader = meterReader();
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->showMeters(reader, hold);

@@ -3,6 +3,8 @@
 #include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMeterFloatValue.h"
+#include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
@@ -129,4 +131,63 @@ TEST(MasterOutputs, MoreThanTwoSpeakersSwitchTheMasterFlagOff) {
     ZSPMasterOutputs::masterFlagChanged(true);
     ASSERT_EQ(log.callsTo("VE_setParam").size(), 1u);
     EXPECT_EQ(log.callsTo("VE_setParam")[0].integer(1), 16);
+}
+
+namespace {
+
+class MeteredOutputs : public TestOutputs {
+public:
+    float readPortLevel(int port) const override { return levels[port]; }
+    float levels[8] {};
+};
+
+}  // namespace
+
+TEST(MasterOutputs, OutputMetersHoldPeaksAndLightTheClipLamp) {
+    PortTable table;
+    MeteredOutputs outputs;
+    outputs.levels[0] = 0.5f;
+    outputs.levels[1] = 1.25f;
+    outputs.showOutputMeters(true);
+    EXPECT_EQ(outputs.getOutputMeter(0)->getValue(), 16383);
+    EXPECT_EQ(outputs.getOutputPeakHold(0)->getValue(), 16383);
+    EXPECT_EQ(outputs.getOutputMeter(1)->getValue(), 32767) << "capped at full scale";
+    EXPECT_FLOAT_EQ(outputs.getOutputMaxPeak(1)->getFloat(), 1.25f);
+    EXPECT_EQ(outputs.getOutputClip(1)->getValue(), 1);
+    EXPECT_EQ(outputs.getOutputClip(0)->getValue(), 0);
+
+    outputs.levels[0] = 0.25f;
+    outputs.showOutputMeters(true);
+    EXPECT_EQ(outputs.getOutputPeakHold(0)->getValue(), 16383) << "the hold only rises";
+    EXPECT_FLOAT_EQ(outputs.getOutputMaxPeak(0)->getFloat(), 0.5f);
+    outputs.levels[0] = 0.125f;
+    outputs.showOutputMeters(false);
+    EXPECT_EQ(outputs.getOutputPeakHold(0)->getValue(), 0) << "Meter Hold off";
+
+    outputs.alt = true;
+    outputs.getOutputClip(0)->userSetValue(0);
+    EXPECT_EQ(outputs.getOutputClip(1)->getValue(), 1) << "Alt clears the clicked port alone";
+    outputs.alt = false;
+    outputs.getOutputClip(0)->userSetValue(0);
+    EXPECT_EQ(outputs.getOutputClip(1)->getValue(), 0);
+    EXPECT_EQ(outputs.getOutputMaxPeak(1)->getFloat(), 0.0f);
+}
+
+TEST(MasterOutputs, AVolumeTheUserHoldsKeepsThePeaks) {
+    PortTable table;
+    MeteredOutputs outputs;
+    outputs.levels[2] = 1.0f;
+    outputs.showOutputMeters(true);
+    ASSERT_EQ(outputs.getOutputClip(2)->getValue(), 1);
+    outputs.getOutputVolume(2)->lockUserEdit();
+    outputs.getOutputVolume(2)->userSetValue(20000);
+    EXPECT_EQ(outputs.getOutputClip(2)->getValue(), 1) << "held for editing";
+    outputs.getOutputVolume(2)->unlockUserEdit();
+    outputs.getOutputVolume(2)->userSetValue(21000);
+    EXPECT_EQ(outputs.getOutputClip(2)->getValue(), 0);
+    outputs.showOutputMeters(true);
+    outputs.levels[2] = 0.9f;
+    outputs.showOutputMeters(true);
+    outputs.masterGainChanged(20000);
+    EXPECT_EQ(outputs.getOutputPeakHold(2)->getValue(), 0) << "a new master gain clears every port";
 }
