@@ -136,6 +136,15 @@ void AMixerHostLink::setOutputPairActive(int pair, bool on) {
     busses()->applyPorts(false);
 }
 
+void AMixerHostLink::setOutputPairName(int pair, const std::string& name) {
+    if (busses() != nullptr) busses()->setOutputName(2 * pair, name);
+}
+
+// The driver pair placed at the other pair's position changes places with this pair's.
+void AMixerHostLink::routeOutputPair(int pair, int toPair) {
+    if (busses() != nullptr) busses()->swapOutputPair(2 * pair, busses()->getOutputOrder(2 * toPair));
+}
+
 std::string AMixerHostLink::getOutputPairName(int position, bool pairName) const {
     std::string name;
     if (busses() == nullptr) return name;

@@ -33,6 +33,8 @@ public:
     bool isOutputPortActive(int port) const override;
     void setOutputPortLevel(int port, int level) override;
     void setOutputPairActive(int pair, bool on) override;
+    void setOutputPairName(int pair, const std::string& name) override;
+    void routeOutputPair(int pair, int toPair) override;
     std::string getOutputPairName(int position, bool pairName) const override;
     bool isSubmixerBusStereo(int submixer) const override;
     void nameSubmixerBus(int submixer, const std::string& name) override;

@@ -43,6 +43,9 @@ public:
     virtual bool isOutputPortActive(int /*port*/) const { return false; }
     virtual void setOutputPortLevel(int /*port*/, int /*level*/) { }
     virtual void setOutputPairActive(int /*pair*/, bool /*on*/) { }
+    // A pair's name (empty for the driver's), and the driver's pair at another pair's place.
+    virtual void setOutputPairName(int /*pair*/, const std::string& /*name*/) { }
+    virtual void routeOutputPair(int /*pair*/, int /*toPair*/) { }
     // A submixer's host bus is a stereo bus.
     virtual bool isSubmixerBusStereo(int /*submixer*/) const { return false; }
     // Names a submixer's host bus.

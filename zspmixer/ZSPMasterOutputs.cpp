@@ -6,10 +6,12 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMasterBusValue.h"
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
@@ -38,6 +40,10 @@ ZSPMasterOutputs::ZSPMasterOutputs() : arrangement(new ZSPSpeakerArrangement) {
         linked[pair]->setClient(this, pairLinkedFirstTag + pair);
         active[pair].reset(new UValue);
         active[pair]->setClient(this, pairActiveFirstTag + pair);
+        names[pair].reset(new UStringValue);
+        names[pair]->setClient(this, pairNameFirstTag + pair);
+        routes[pair].reset(new ZSPMasterBusValue);
+        routes[pair]->setClient(this, pairRouteFirstTag + pair);
     }
 }
 
@@ -46,6 +52,8 @@ ZSPMasterOutputs::~ZSPMasterOutputs() {
     for (auto& value : clips) value->setClient(nullptr, 0);
     for (auto& value : linked) value->setClient(nullptr, 0);
     for (auto& value : active) value->setClient(nullptr, 0);
+    for (auto& value : names) value->setClient(nullptr, 0);
+    for (auto& value : routes) value->setClient(nullptr, 0);
 }
 
 ZSPVolumeValue* ZSPMasterOutputs::getOutputVolume(int port) const {
@@ -58,6 +66,14 @@ UValue* ZSPMasterOutputs::getPairLinked(int pair) const {
 
 UValue* ZSPMasterOutputs::getPairActive(int pair) const {
     return pair >= 0 && pair < pairs ? active[pair].get() : nullptr;
+}
+
+UStringValue* ZSPMasterOutputs::getPairName(int pair) const {
+    return pair >= 0 && pair < pairs ? names[pair].get() : nullptr;
+}
+
+ZSPMasterBusValue* ZSPMasterOutputs::getPairRoute(int pair) const {
+    return pair >= 0 && pair < pairs ? routes[pair].get() : nullptr;
 }
 
 ZSPMeterValue* ZSPMasterOutputs::getOutputMeter(int port) const {
@@ -172,6 +188,10 @@ void ZSPMasterOutputs::update(CmObject* sender, FChangeMessage) {
         clipClicked(tag - outputClipFirstTag);
     else if (tag >= pairActiveFirstTag && tag < pairActiveFirstTag + pairs)
         pairActiveChanged(tag - pairActiveFirstTag, *value);
+    else if (tag >= pairNameFirstTag && tag < pairNameFirstTag + pairs)
+        pairNameChanged(tag - pairNameFirstTag);
+    else if (tag >= pairRouteFirstTag && tag < pairRouteFirstTag + pairs)
+        pairRouteChanged(tag - pairRouteFirstTag);
 }
 
 // A linked pair moves together unless Alt is held; a value the user holds keeps its peaks.
@@ -203,6 +223,35 @@ void ZSPMasterOutputs::pairActiveChanged(int pair, UValue& value) {
     link.setOutputPairActive(pair, value.getValue() != 0);
     value.setValue(link.isOutputPortActive(2 * pair) ? 1 : 0);
     sendAllPorts();
+}
+
+void ZSPMasterOutputs::pairNameChanged(int pair) {
+    ZSPHostLink::current().setOutputPairName(pair, names[pair]->getText().getChars());
+}
+
+// Routing is refused while recording; either way the routes show their pairs again.
+void ZSPMasterOutputs::pairRouteChanged(int pair) {
+    if (engineRecording())
+        showAlert(getTranslatedString(&recordingRefusal));
+    else
+        ZSPHostLink::current().routeOutputPair(pair, routes[pair]->getValue());
+    refreshOutputRoutes();
+}
+
+void ZSPMasterOutputs::refreshOutputRoutes() {
+    const int last = std::max(std::min(ZSPHostLink::current().countOutputPorts(), ports) / 2 - 1, 0);
+    for (int pair = 0; pair < pairs; ++pair) {
+        routes[pair]->setMin(0);
+        routes[pair]->setMax(last);
+        routes[pair]->setValue(pair);
+        routes[pair]->changed(UValue::valueChanged);
+    }
+}
+
+void ZSPMasterOutputs::takePairNames() {
+    const ZSPHostLink& link = ZSPHostLink::current();
+    const int count = std::min(link.countOutputPorts(), ports) / 2;
+    for (int pair = 0; pair < count; ++pair) names[pair]->setText(link.getOutputPairName(2 * pair, true).c_str());
 }
 
 AGainOp* ZSPMasterOutputs::gainOperator() const {

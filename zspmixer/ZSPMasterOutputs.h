@@ -13,6 +13,8 @@
 
 class AGainOp;
 class UValue;
+class UStringValue;
+class ZSPMasterBusValue;
 class ZSPMeterFloatValue;
 class ZSPMeterValue;
 class ZSPSpeakerArrangement;
@@ -37,6 +39,8 @@ class ZSPMasterOutputs : public CmObject {
         outputMaxPeakFirstTag = 4495,
         outputClipFirstTag = 4623,
         pairActiveFirstTag = 4751,
+        pairNameFirstTag = 4815,
+        pairRouteFirstTag = 4879,
         pairLinkedFirstTag = 4943,
     };
 
@@ -64,6 +68,10 @@ class ZSPMasterOutputs : public CmObject {
     static void masterFlagChanged(bool on);
     // Every port sent again, odd ports after their even partner.
     void sendAllPorts();
+    // Each pair's route offers the pairs of the table and shows the pair itself.
+    void refreshOutputRoutes();
+    // Each pair takes the name the table gives its first port.
+    void takePairNames();
     // The speaker count of the arrangement; with more than two the master flag goes off.
     bool setSpeakerArrangement(const ZSPSpeakerArrangement& arrangement, UValue* masterFlag);
     // The arrangement set last, else the default two speakers (owned here).
@@ -81,6 +89,8 @@ class ZSPMasterOutputs : public CmObject {
     ZSPMeterValue* getOutputPeakHold(int port) const;
     ZSPMeterFloatValue* getOutputMaxPeak(int port) const;
     UValue* getOutputClip(int port) const;
+    UStringValue* getPairName(int pair) const;
+    ZSPMasterBusValue* getPairRoute(int pair) const;
     int getMasterGain() const { return masterGain; }
 
 protected:
@@ -96,6 +106,8 @@ private:
     void volumeChanged(int port, bool locked);
     void clearPeaks(int port);
     void clipClicked(int port);
+    void pairNameChanged(int pair);
+    void pairRouteChanged(int pair);
     void pairActiveChanged(int pair, UValue& value);
 
     int speakerCount { 2 };
@@ -104,6 +116,8 @@ private:
     std::array<FSharedHolder<ZSPVolumeValue>, ports> volumes;
     std::array<FSharedHolder<UValue>, pairs> linked;
     std::array<FSharedHolder<UValue>, pairs> active;
+    std::array<FSharedHolder<UStringValue>, pairs> names;
+    std::array<FSharedHolder<ZSPMasterBusValue>, pairs> routes;
     std::array<FSharedHolder<ZSPMeterValue>, ports> meters;
     std::array<FSharedHolder<ZSPMeterValue>, ports> peakHolds;
     std::array<FSharedHolder<ZSPMeterFloatValue>, ports> maxPeaks;

@@ -1,7 +1,9 @@
 #include "aoperator/AGainOp.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMasterBusValue.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMeterValue.h"
@@ -190,4 +192,41 @@ TEST(MasterOutputs, AVolumeTheUserHoldsKeepsThePeaks) {
     outputs.showOutputMeters(true);
     outputs.masterGainChanged(20000);
     EXPECT_EQ(outputs.getOutputPeakHold(2)->getValue(), 0) << "a new master gain clears every port";
+}
+
+namespace {
+
+class NamedTable : public PortTable {
+public:
+    std::string getOutputPairName(int position, bool pairName) const override {
+        return pairName ? "Out " + std::to_string(position / 2 + 1) : "?";
+    }
+    void setOutputPairName(int pair, const std::string& name) override { pairNames[pair] = name; }
+    void routeOutputPair(int pair, int toPair) override { routed.emplace_back(pair, toPair); }
+
+    std::map<int, std::string> pairNames;
+    std::vector<std::pair<int, int>> routed;
+};
+
+}  // namespace
+
+TEST(MasterOutputs, PairsTakeTheirNamesAndRoutesFromTheTable) {
+    NamedTable table;
+    TestOutputs outputs;
+    outputs.takePairNames();
+    EXPECT_EQ(outputs.getPairName(1)->getText(), "Out 2");
+    EXPECT_EQ(outputs.getPairName(4)->getText(), "") << "past the table's ports";
+    outputs.getPairName(0)->setTextByUser("Monitors");
+    EXPECT_EQ(table.pairNames[0], "Monitors");
+
+    outputs.refreshOutputRoutes();
+    EXPECT_EQ(outputs.getPairRoute(2)->getValue(), 2);
+    EXPECT_EQ(outputs.getPairRoute(2)->getMax(), 3) << "eight ports are four pairs";
+    outputs.getPairRoute(0)->userSetValue(3);
+    EXPECT_EQ(table.routed, (std::vector<std::pair<int, int>> { { 0, 3 } }));
+    EXPECT_EQ(outputs.getPairRoute(0)->getValue(), 0) << "the route shows its pair again";
+    outputs.recording = true;
+    outputs.getPairRoute(1)->userSetValue(2);
+    EXPECT_EQ(table.routed.size(), 1u) << "not while recording";
+    EXPECT_EQ(outputs.alerts, (std::vector<std::string> { "Not possible while recording!" }));
 }
