@@ -7,6 +7,7 @@
 
 #include "engine/MProjectPool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class FNPath;
 class FNPathMapper;
 class FPath;
 class FStream;
+class GActionProcessorBase;
 class GTree;
 class GTreeEntry;
 class MRoot;
@@ -63,6 +65,18 @@ class PPool : public MProjectPool {
     // A volume must keep this many bytes free after an import.
     static constexpr std::int64_t diskReserve { 1000 };
 
+    // Trash and removal.
+    static constexpr std::size_t purgeBusyAbove { 100 };
+    static constexpr std::size_t deleteProgressFrom { 101 };
+    static constexpr const char* deletingFilesTitle { "Deleting Files..." };
+    static constexpr const char* notDeletedText { "Error: Some files were not deleted!" };
+    static constexpr const char* trashUnusedTitle { "Trash Unused Media" };
+    static constexpr const char* removeUnusedTitle { "Remove Unused Media" };
+    // Renaming.
+    static constexpr const char* fileMissingText { "The file is missing!" };
+    static constexpr const char* alreadyExistsText { " already exists!" };
+    static constexpr const char* renameFailedText { "Could not rename the file!" };
+
     static UTranslationRecord mediaTitle;
     static UTranslationRecord audioTitle;
     static UTranslationRecord videoTitle;
@@ -105,6 +119,20 @@ class PPool : public MProjectPool {
     void collectDescriptorsOfFile(const FPath* file, std::vector<PMediaDescriptor*>& found) const;
     bool isOnlyDescriptorOfFile(const PMediaDescriptor* descriptor) const;
     void assignVersion(PMediaDescriptor* descriptor) const;
+
+    // Versions and renaming (PPoolVersions.cpp).
+    // A copy of the descriptor, numbered, in the folder that holds the descriptor.
+    bool newVersion(PMediaDescriptor* descriptor);
+    // Versions above 0 close up in tree order; version 0 stays.
+    void renumberVersions();
+    // The file on disk takes the name (with its old extension); every
+    // descriptor of every open pool that used the file follows. The name
+    // must be one plain path component.
+    bool renameMediaFile(PMediaDescriptor* descriptor, const char* newName, bool interactive);
+    // Not empty, no '/' or '\\', not "." or "..".
+    static bool isPlainFileName(const char* name);
+    // The descriptors of this and every other open pool whose first file is the file.
+    std::vector<PMediaDescriptor*> collectDescriptorsInOpenPools(const FPath* file) const;
     void setRoot(MRoot* newRoot);
     MRoot* getRoot() const { return root; }
     // The pool the root owns, or null.
@@ -127,10 +155,23 @@ class PPool : public MProjectPool {
     PPoolOwner* getOwner() const { return owner; }
     void setOwner(PPoolOwner* newOwner);
 
-    // Trash.
+    // Trash and removal (PPoolTrash.cpp).
     bool isInTrash(const PMediaDescriptor* descriptor) const;
     bool moveToTrash(PMediaDescriptor* descriptor);
     bool restoreFromTrash(PMediaDescriptor* descriptor);
+    // Every medium below the trash folder, depth first.
+    std::vector<PMediaDescriptor*> collectTrashMedia() const;
+    // The events of the project that play the media.
+    static int countEventsOf(const std::vector<PMediaDescriptor*>& media);
+    // Not undoable. Erasing deletes only files this project owns (inside its
+    // folder, recorded or created by it) that no other open pool uses, and
+    // nothing while a channel is armed; the others stay in the trash.
+    bool emptyTrash(GActionProcessorBase* processor, bool erase);
+    bool removeUnusedMedia(GActionProcessorBase* processor, bool toTrash);
+    bool removeMissingFiles(GActionProcessorBase* processor);
+    // The media's actions leave the history, their events the project, without undo.
+    void purgeMedia(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
+    bool mayEraseFile(PMediaDescriptor* medium) const;
 
     // Never 0, and the same on every call and after storing.
     std::int32_t getPoolId() const override;
@@ -205,6 +246,7 @@ private:
 
     void buildFolders();
     void takeFixedFolders();
+    void eraseTrash(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void releaseTree();
     GTreeEntry* defaultFolderFor(const PMediaDescriptor* descriptor) const;
     GTreeEntry* firstEntryEqualTo(const PMediaDescriptor* descriptor) const;
