@@ -246,6 +246,7 @@ private:
 
     void buildFolders();
     void takeFixedFolders();
+    void purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void eraseTrash(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void releaseTree();
     GTreeEntry* defaultFolderFor(const PMediaDescriptor* descriptor) const;

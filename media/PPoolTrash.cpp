@@ -49,18 +49,18 @@ private:
     UController* controller { nullptr };
 };
 
-// Takes the event out of the node that holds it, without undo.
+// Takes the event out of the node that holds it, without undo, and lets go of
+// the reference the node held.
 void takeOutEvent(MEvent* event) {
     MListNode* holder = event->getParent();
     if (!holder) return;
-    FSharedHolder<MEvent> keep(event);
-    event->retain();
     MRoot* root = holder->getRoot();
     if (root && root->isActiveRoot()) event->deactivate();
     event->removeUse(holder);
     FSharedHolder<MAccessor> accessor(holder->createAccessor(MAccessor::writeMode));
-    if (!accessor || !accessor->remove(event)) holder->removeEvent(event);
+    const bool removed = accessor ? accessor->remove(event) : holder->removeEvent(event);
     holder->changed(0);
+    if (removed) event->release();
 }
 
 }  // namespace
@@ -84,12 +84,9 @@ int PPool::countEventsOf(const std::vector<PMediaDescriptor*>& media) {
 void PPool::purgeMedia(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor) {
     if (media.empty()) return;
     BusyCursorScope busy(media.size() > purgeBusyAbove);
-    if (processor) {
-        processor->setUpdateMenus(false, false);
-        PMediaActionFilter filter(media);
-        while (GAction* action = processor->findAction(filter)) processor->removeAction(action);
-        processor->setUpdateMenus(true, true);
-    }
+    purgeHistory(media, processor);
+    // The pool window keeps a history of its own beside the project's.
+    if (root && root->getActionProcessor() != processor) purgeHistory(media, root->getActionProcessor());
     if (!root) return;
     for (PMediaDescriptor* medium : media) {
         root->removePendingUpdate(medium);
@@ -98,6 +95,14 @@ void PPool::purgeMedia(const std::vector<PMediaDescriptor*>& media, GActionProce
             if (medium->getReferrerAt(i)->getParent()) events.push_back(medium->getReferrerAt(i));
         for (MEvent* event : events) takeOutEvent(event);
     }
+}
+
+void PPool::purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor) {
+    if (!processor) return;
+    processor->setUpdateMenus(false, false);
+    PMediaActionFilter filter(media);
+    while (GAction* action = processor->findAction(filter)) processor->removeAction(action);
+    processor->setUpdateMenus(true, true);
 }
 
 bool PPool::mayEraseFile(PMediaDescriptor* medium) const {

@@ -38,7 +38,9 @@ bool PPool::newVersion(PMediaDescriptor* descriptor) {
     copy->setRoot(root);
     copy->setPool(this);
     assignVersion(copy);
-    GTreeEntry* folder = getFolderOf(descriptor);
+    // The descriptor's own entry: its other versions count as equal and may lie elsewhere.
+    GTreeEntry* own = tree->findEntryForObject(descriptor);
+    GTreeEntry* folder = own ? own->getParent() : getFolderOf(descriptor);
     if (!addMediaDescriptor(copy, folder ? folder : defaultFolderFor(copy))) {
         copy->release();
         return false;
