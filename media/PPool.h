@@ -6,6 +6,7 @@
 // path mappers that find moved files, and the pool's files on disk.
 
 #include "engine/MProjectPool.h"
+#include "media/PImportSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +73,20 @@ class PPool : public MProjectPool {
     static constexpr const char* notDeletedText { "Error: Some files were not deleted!" };
     static constexpr const char* trashUnusedTitle { "Trash Unused Media" };
     static constexpr const char* removeUnusedTitle { "Remove Unused Media" };
+    // Conforming.
+    static constexpr const char* noFilesToConvertText { "There are no files for converting!" };
+    static constexpr const char* missingFilesText { "There are missing files!" };
+    static constexpr const char* filesConformText { "Files are conform!" };
+    static constexpr const char* noConvertSpaceText { "Not enough space on disk available for converting!" };
+    static constexpr const char* editsFrozenText {
+        "This operation will remove offline process histories.\nAll edits will be frozen!"
+    };
+    static constexpr const char* keepSourcesText { "Do you want to keep the source files in the pool directory?" };
+    static constexpr const char* cannotUndoText { "Warning: You can not undo this!" };
+    static constexpr const char* convertingFileTitle { "Converting file: " };
+    static constexpr const char* convertingFilesTitle { "Converting files..." };
+    static constexpr const char* someNotConvertedText { "Error: Some files could not be converted!" };
+    static constexpr const char* conversionFailedText { "Conversion failed!" };
     // Renaming.
     static constexpr const char* fileMissingText { "The file is missing!" };
     static constexpr const char* alreadyExistsText { " already exists!" };
@@ -229,6 +244,12 @@ class PPool : public MProjectPool {
     void setPoolFilePath(FNPath* path);
     FNPath* getOwnPath() const { return ownPath; }
 
+    // Conforming (PPoolConvert.cpp). Not undoable: files on disk change.
+    // The available audio clips of the list, or of the whole pool without one.
+    std::vector<PMediaDescriptor*> chooseAudioClips(const std::vector<PMediaDescriptor*>* given) const;
+    // The clips to the project's rate and, from the menu, at least its record resolution.
+    bool conformFiles(const std::vector<PMediaDescriptor*>* clips, bool fromMenu);
+
     // Checking and relinking.
     // With a list: collects the missing files; without: true at the first medium not available.
     bool collectMissingFiles(std::vector<FNPath*>* missing);
@@ -246,6 +267,14 @@ private:
 
     void buildFolders();
     void takeFixedFolders();
+    struct Conversion;
+    bool passesMissingFileGuard(const std::vector<PMediaDescriptor*>& clips, bool& result);
+    std::vector<Conversion> collectNonConforming(const std::vector<PMediaDescriptor*>& clips, float rate,
+                                                 int minimumBits) const;
+    bool askBeforeConforming(const std::vector<Conversion>& runs, bool& replace);
+    bool writeConversions(std::vector<Conversion>& runs);
+    PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
+    void replaceConformed(std::vector<Conversion>& runs, bool replace);
     void purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void eraseTrash(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void releaseTree();

@@ -24,6 +24,10 @@ int ask(bool interactive, const char* text, const char* button1, const char* but
     return interaction ? interaction->ask(text, button1, button2) : 0;
 }
 
+FNFileSystem* nativeFiles() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
+
 bool transportRecords() {
     TGTransport* transport = TGTransport::get();
     return transport && transport->isRecording();
@@ -80,8 +84,9 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     if (!descriptor || isInTrash(descriptor) || transportRecords() || !descriptor->getFile(0)) return false;
     if (!isPlainFileName(newName)) return false;
     auto* oldPath = dynamic_cast<FNPath*>(descriptor->getFile(0));
-    FNFileSystem files;
-    if (!oldPath || !files.exists(oldPath)) {
+    FNFileSystem* files = nativeFiles();
+    if (!files) return false;
+    if (!oldPath || !files->exists(oldPath)) {
         if (ask(interactive, fileMissingText, "Find", "Cancel") != 1) return false;
         return checkFiles(true, false);
     }
@@ -90,7 +95,7 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     if (oldPath->getExtension(extension) && !extension.isEmpty()) fileName += std::string(".") + extension.getChars();
     FSharedHolder<FNPath> target(new FNPath(*oldPath));
     target->setName(fileName.c_str());
-    if (files.exists(target.get())) {
+    if (files->exists(target.get())) {
         ask(interactive, (fileName + alreadyExistsText).c_str(), "Cancel");
         return false;
     }

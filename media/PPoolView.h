@@ -100,6 +100,9 @@ private:
     int emptyTrash(bool query);
     int removeUnusedMedia(bool query);
     int removeMissingFiles(bool query);
+    // The selected audio clips; false when only unavailable ones are selected.
+    bool selectedAudioClips(std::vector<PMediaDescriptor*>& clips) const;
+    int conformFiles(bool query);
     GTreeEntry* recordFolderCandidate() const;
     std::vector<CmObject*> selectedObjects() const;
     void checkShownColumns();

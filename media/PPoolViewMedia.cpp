@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr const char* audioClipClass { "PAudioClip" };
+
 int ask(const char* text, const char* button1, const char* button2, const char* button3) {
     PPoolInteraction* interaction = PPoolInteraction::current();
     return interaction ? interaction->ask(text, button1, button2, button3) : 0;
@@ -116,5 +118,23 @@ int PPoolView::removeMissingFiles(bool query) {
     GActionProcessorBase* processor = getWindowActionProcessor();
     if (!processor) return disabled;
     if (!query) pool->removeMissingFiles(processor);
+    return enabled;
+}
+
+bool PPoolView::selectedAudioClips(std::vector<PMediaDescriptor*>& clips) const {
+    bool anyAvailable = false;
+    for (CmObject* object : selectedObjects()) {
+        auto* clip = dynamic_cast<PMediaDescriptor*>(object);
+        if (!clip || !clip->isKindOf(audioClipClass)) continue;
+        clips.push_back(clip);
+        anyAvailable = anyAvailable || clip->getMediaStatus() == PMediaDescriptor::available;
+    }
+    return clips.empty() || anyAvailable;
+}
+
+int PPoolView::conformFiles(bool query) {
+    std::vector<PMediaDescriptor*> clips;
+    if (isLibrary() || !selectedAudioClips(clips)) return disabled;
+    if (!query) pool->conformFiles(clips.empty() ? nullptr : &clips, true);
     return enabled;
 }
