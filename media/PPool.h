@@ -15,6 +15,7 @@
 #include <vector>
 
 class CmContainer;
+class PConvertOptions;
 class FFileType;
 class FNFileSystem;
 class FNPath;
@@ -87,6 +88,17 @@ class PPool : public MProjectPool {
     static constexpr const char* convertingFilesTitle { "Converting files..." };
     static constexpr const char* someNotConvertedText { "Error: Some files could not be converted!" };
     static constexpr const char* conversionFailedText { "Conversion failed!" };
+    static constexpr const char* noFileToConvertText { "There is no file to convert!" };
+    static constexpr const char* allHaveAttributesText { "All files have the specified attributes!" };
+    static constexpr const char* multipleVersionsText {
+        "A file can not be replaced if it has multiple edit versions!\nInstead, new files can be created and "
+        "replaced in the pool!"
+    };
+    static constexpr const char* cannotUndoOperationText { "Warning: You can not undo this operation!" };
+    static constexpr const char* cannotUndoEditsText {
+        "Warning: You can not undo this operation!\nOffline process histories will be removed.\nAll edits will "
+        "be frozen!"
+    };
     // Renaming.
     static constexpr const char* fileMissingText { "The file is missing!" };
     static constexpr const char* alreadyExistsText { " already exists!" };
@@ -249,6 +261,10 @@ class PPool : public MProjectPool {
     std::vector<PMediaDescriptor*> chooseAudioClips(const std::vector<PMediaDescriptor*>* given) const;
     // The clips to the project's rate and, from the menu, at least its record resolution.
     bool conformFiles(const std::vector<PMediaDescriptor*>* clips, bool fromMenu);
+    // The clips to the type, rate, width and channels the user picks (PPoolConvertFiles.cpp).
+    bool convertFiles(const std::vector<PMediaDescriptor*>* clips);
+    // The clip's file differs from a set attribute of the options.
+    static bool needsConversion(PMediaDescriptor* clip, const PConvertOptions& options);
 
     // Checking and relinking.
     // With a list: collects the missing files; without: true at the first medium not available.
@@ -275,6 +291,13 @@ private:
     bool writeConversions(std::vector<Conversion>& runs);
     PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
     void replaceConformed(std::vector<Conversion>& runs, bool replace);
+    struct ConvertTarget;
+    bool confirmReplacing(const std::vector<PMediaDescriptor*>& clips);
+    void runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode);
+    FNPath* convertedPath(PMediaDescriptor* clip, const FFileType* type, int mode) const;
+    PImportSource::Result convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode);
+    void applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int mode);
+    void replaceOldFile(PMediaDescriptor* clip, FNPath* made, float rate);
     void purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void eraseTrash(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void releaseTree();

@@ -14,6 +14,7 @@
 #include "media/PGetTimeDialog.h"
 #include "media/PMissingFilesPanel.h"
 #include "media/PPool.h"
+#include "media/PPoolConvertOptionsDialog.h"
 #include "media/PPoolImportOptionsDialog.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -84,6 +85,14 @@ void PPoolDialogs::advanceProgress() {
 void PPoolDialogs::endProgress() {
     if (progress) progress->destroy();
     progress = nullptr;
+}
+
+bool PPoolDialogs::askConvertOptions(PConvertOptions& options) {
+    FSharedHolder<PPoolConvertOptionsDialog> dialog(new PPoolConvertOptionsDialog);
+    dialog->run();
+    if (dialog->isCancelled()) return false;
+    options = dialog->getOptions();
+    return true;
 }
 
 bool PPoolDialogs::askTime(const char* title, double& seconds) {

@@ -103,6 +103,7 @@ private:
     // The selected audio clips; false when only unavailable ones are selected.
     bool selectedAudioClips(std::vector<PMediaDescriptor*>& clips) const;
     int conformFiles(bool query);
+    int convertFiles(bool query);
     GTreeEntry* recordFolderCandidate() const;
     std::vector<CmObject*> selectedObjects() const;
     void checkShownColumns();

@@ -138,3 +138,10 @@ int PPoolView::conformFiles(bool query) {
     if (!query) pool->conformFiles(clips.empty() ? nullptr : &clips, true);
     return enabled;
 }
+
+int PPoolView::convertFiles(bool query) {
+    std::vector<PMediaDescriptor*> clips;
+    if (!selectedAudioClips(clips)) return disabled;
+    if (!query) pool->convertFiles(clips.empty() ? nullptr : &clips);
+    return enabled;
+}

@@ -5,6 +5,7 @@
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
+#include "media/PConvertOptions.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/tests/ScriptedInteraction.h"
@@ -160,6 +161,60 @@ TEST_F(ConformPeerTest, ASmallDiskRefusesThePeerConversion) {
     });
     if (exitCode == testsupport::childRefused) GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(ConformPeerTest, ConvertingToNewFilesAddsClipsEqualToSoxOutput) {
+    const std::string source = make(folder.file("in.wav"), "-r 44100 -b 16 -c 2");
+    PAudioClip* clip = add(source);
+    user.convertChoice = [](PConvertOptions& options) {
+        options.sampleWidth = 24;
+        options.replaceOption = PConvertOptions::newFiles;
+    };
+    ASSERT_TRUE(pool->convertFiles(nullptr));
+    EXPECT_EQ(pathOf(clip), source) << "the old clip keeps its file";
+    ASSERT_EQ(pool->countMedia(), 2);
+    PMediaDescriptor* made = pool->getMedia(0) == clip ? pool->getMedia(1) : pool->getMedia(0);
+    EXPECT_TRUE(made->hasMediaFlag(PMediaDescriptor::createdFileFlag));
+    EXPECT_EQ(pool->getFolderOf(made), pool->getAudioFolder());
+    EXPECT_EQ(std::filesystem::path(pathOf(made)).parent_path(), folder.file("project/Audio"));
+    EXPECT_EQ(soxInfo(pathOf(made), "-b"), "24");
+    runCommand("sox '" + source + "' -b 24 '" + folder.file("reference.wav") + "'");
+    const std::string ours = runCommand("sox '" + pathOf(made) + "' -t raw -");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours, runCommand("sox '" + folder.file("reference.wav") + "' -t raw -"));
+
+    user.texts.clear();
+    std::vector<PMediaDescriptor*> converted { made };
+    EXPECT_TRUE(pool->convertFiles(&converted));
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::allHaveAttributesText });
+    user.convertChoice = nullptr;
+    EXPECT_FALSE(pool->convertFiles(nullptr)) << "the options were cancelled";
+}
+
+TEST_F(ConformPeerTest, ReplacingFilesAndVersionsThatCannotBeReplaced) {
+    PAudioClip* alone = add(make(folder.file("project/alone.wav"), "-r 48000 -b 16 -c 1"), 48000.0);
+    user.convertChoice = [](PConvertOptions& options) {
+        options.sampleRate = 44100.0;
+        options.replaceOption = PConvertOptions::replaceFiles;
+    };
+    user.buttons = { 1 };
+    std::vector<PMediaDescriptor*> first { alone };
+    ASSERT_TRUE(pool->convertFiles(&first));
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::cannotUndoOperationText });
+    EXPECT_EQ(pathOf(alone), folder.file("project/alone.wav")) << "written beside and given the old name";
+    EXPECT_EQ(soxInfo(pathOf(alone), "-r"), "44100");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("project/alone-01.wav")));
+
+    PAudioClip* version = add(make(folder.file("project/shared.wav"), "-r 48000 -b 16 -c 1"), 48000.0);
+    add(folder.file("project/shared.wav"), 48000.0);
+    user.texts.clear();
+    user.buttons = { 2, 1 };
+    std::vector<PMediaDescriptor*> second { version };
+    ASSERT_TRUE(pool->convertFiles(&second));
+    EXPECT_EQ(user.texts, (std::vector<std::string> { PPool::multipleVersionsText, PPool::cannotUndoOperationText }));
+    EXPECT_EQ(pathOf(version), inAudio("shared-01.wav")) << "new files in the Audio folder carry a number";
+    EXPECT_TRUE(version->hasMediaFlag(PMediaDescriptor::createdFileFlag));
+    EXPECT_EQ(soxInfo(folder.file("project/shared.wav"), "-r"), "48000") << "the shared file stays";
 }
 
 }  // namespace
