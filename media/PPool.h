@@ -99,6 +99,16 @@ class PPool : public MProjectPool {
         "Warning: You can not undo this operation!\nOffline process histories will be removed.\nAll edits will "
         "be frozen!"
     };
+    // Archive.
+    static constexpr const char* readyForArchiveText { "Pool is ready for archive!" };
+    static constexpr const char* noArchiveSpaceText {
+        "Not enough disk space available for copying all files !\n\nAction cancelled!"
+    };
+    static constexpr const char* externFilesText { "Extern files will be copied into the working directory!" };
+    static constexpr const char* copyVideoText { "Do you want to copy video files too?" };
+    static constexpr const char* archiveTitle { "Prepare Archive" };
+    static constexpr const char* assemblingText { "Assembling media..." };
+    static constexpr const char* notCopiedText { "Error: Some files have not been copied!" };
     // Renaming.
     static constexpr const char* fileMissingText { "The file is missing!" };
     static constexpr const char* alreadyExistsText { " already exists!" };
@@ -266,6 +276,11 @@ class PPool : public MProjectPool {
     // The clip's file differs from a set attribute of the options.
     static bool needsConversion(PMediaDescriptor* clip, const PConvertOptions& options);
 
+    // Archive (PPoolArchive.cpp): media outside the project folder are copied into it.
+    bool prepareArchive();
+    // The medium's first file lies inside the project folder as it is now.
+    bool liesInProjectFolder(PMediaDescriptor* medium) const;
+
     // Checking and relinking.
     // With a list: collects the missing files; without: true at the first medium not available.
     bool collectMissingFiles(std::vector<FNPath*>* missing);
@@ -291,7 +306,10 @@ private:
     bool writeConversions(std::vector<Conversion>& runs);
     PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
     void replaceConformed(std::vector<Conversion>& runs, bool replace);
-    struct ConvertTarget;
+    struct ArchiveList;
+    ArchiveList collectArchiveList();
+    bool copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath* audio, bool& changed, bool& failed);
+    bool copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio);
     bool confirmReplacing(const std::vector<PMediaDescriptor*>& clips);
     void runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode);
     FNPath* convertedPath(PMediaDescriptor* clip, const FFileType* type, int mode) const;

@@ -48,14 +48,6 @@ bool anyTargetSet(const PConvertOptions& options) {
 
 }  // namespace
 
-// The format one clip's new file takes: each set attribute, else the source's.
-struct PPool::ConvertTarget {
-    const FFileType* type { nullptr };
-    float rate { 0.0f };
-    int bits { 0 };
-    int channels { 0 };
-};
-
 bool PPool::needsConversion(PMediaDescriptor* clip, const PConvertOptions& options) {
     FNPath* file = firstFileOf(clip);
     PImportSource source;

@@ -107,7 +107,7 @@ void PPool::purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionPro
 
 bool PPool::mayEraseFile(PMediaDescriptor* medium) const {
     if (!isOnlyDescriptorOfFile(medium)) return false;
-    const bool ours = medium->isInProjectFolder() ||
+    const bool ours = liesInProjectFolder(medium) ||
                       medium->hasMediaFlag(PMediaDescriptor::createdFileFlag | PMediaDescriptor::recordedFlag);
     if (!ours) return false;
     MProject* project = MProject::get();

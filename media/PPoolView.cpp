@@ -42,7 +42,6 @@ constexpr int buttonGap { 4 };
 
 // Commands whose work comes with the pool's media operations: disabled until then.
 constexpr const char* laterMediaCommands[] = {
-    "Prepare Archive",
     "Find",
 };
 
@@ -279,6 +278,7 @@ int PPoolView::mediaCommand(const char* name, bool query) {
     if (command == "Remove Missing Files") return removeMissingFiles(query);
     if (command == "Conform Files") return conformFiles(query);
     if (command == "Converter") return convertFiles(query);
+    if (command == "Prepare Archive") return prepareArchive(query);
     if (command == "Find In Project") return pool->getRoot() ? notMine : disabled;
     return notMine;
 }

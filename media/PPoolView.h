@@ -104,6 +104,7 @@ private:
     bool selectedAudioClips(std::vector<PMediaDescriptor*>& clips) const;
     int conformFiles(bool query);
     int convertFiles(bool query);
+    int prepareArchive(bool query);
     GTreeEntry* recordFolderCandidate() const;
     std::vector<CmObject*> selectedObjects() const;
     void checkShownColumns();

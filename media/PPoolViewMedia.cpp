@@ -145,3 +145,9 @@ int PPoolView::convertFiles(bool query) {
     if (!query) pool->convertFiles(clips.empty() ? nullptr : &clips);
     return enabled;
 }
+
+int PPoolView::prepareArchive(bool query) {
+    if (pool->countMedia() <= static_cast<int>(pool->collectTrashMedia().size())) return disabled;
+    if (!query) pool->prepareArchive();
+    return enabled;
+}
