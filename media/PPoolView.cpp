@@ -40,11 +40,6 @@ constexpr int switchWidth { 30 };
 constexpr int importWidth { 50 };
 constexpr int buttonGap { 4 };
 
-// Commands whose work comes with the pool's media operations: disabled until then.
-constexpr const char* laterMediaCommands[] = {
-    "Find",
-};
-
 }  // namespace
 
 PPoolView::PPoolView(const URect& frame, PPool* pool) : GView(frame, nullptr), pool(pool) {
@@ -251,9 +246,6 @@ int PPoolView::fileCommand(const char* name, bool query) {
 int PPoolView::mediaCommand(const char* name, bool query) {
     const CmText command(name);
     if (command == "Conform Files" && isLibrary()) return disabled;
-    for (const char* later : laterMediaCommands) {
-        if (command == later) return disabled;
-    }
     if (command == "Import Medium") return query ? enabled : (pool->importMedium(nullptr) ? enabled : disabled);
     if (command == "Check Files") {
         if (pool->countMedia() == 0) return disabled;
@@ -279,6 +271,7 @@ int PPoolView::mediaCommand(const char* name, bool query) {
     if (command == "Conform Files") return conformFiles(query);
     if (command == "Converter") return convertFiles(query);
     if (command == "Prepare Archive") return prepareArchive(query);
+    if (command == "Find") return findMedia(query);
     if (command == "Find In Project") return pool->getRoot() ? notMine : disabled;
     return notMine;
 }

@@ -105,6 +105,7 @@ private:
     int conformFiles(bool query);
     int convertFiles(bool query);
     int prepareArchive(bool query);
+    int findMedia(bool query);
     GTreeEntry* recordFolderCandidate() const;
     std::vector<CmObject*> selectedObjects() const;
     void checkShownColumns();

@@ -8,6 +8,7 @@
 #include "graphed/GTreeEntry.h"
 #include "media/MOriginTimeCommand.h"
 #include "media/PMediaDescriptor.h"
+#include "media/PMediaFinder.h"
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
 #include "media/PPoolInteraction.h"
@@ -149,5 +150,11 @@ int PPoolView::convertFiles(bool query) {
 int PPoolView::prepareArchive(bool query) {
     if (pool->countMedia() <= static_cast<int>(pool->collectTrashMedia().size())) return disabled;
     if (!query) pool->prepareArchive();
+    return enabled;
+}
+
+int PPoolView::findMedia(bool query) {
+    if (pool->countMedia() == 0 || !getWindow()) return disabled;
+    if (!query) PMediaFinder::openFor(pool, getWindow());
     return enabled;
 }
