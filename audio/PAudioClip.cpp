@@ -211,6 +211,10 @@ bool PAudioClip::hasEditHistory() const {
     return cluster && editHistory.getCount() > 0;
 }
 
+AudioStream* PAudioClip::getEditedAudio() const {
+    return cluster.get();
+}
+
 std::int64_t PAudioClip::getFrameCount() const {
     return cluster ? cluster->getLength() : 0;
 }

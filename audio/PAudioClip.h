@@ -99,6 +99,7 @@ class PAudioClip : public PMediaDescriptor {
     bool isRecording() const override;
     bool isEditable() const override;
     bool hasEditHistory() const override;
+    AudioStream* getEditedAudio() const override;
     std::int64_t getFrameCount() const override;
     double getSampleRate() const override;
     int getBitsPerSample() const;

@@ -7,6 +7,7 @@
 #include "devices/PAudioSegment.h"
 #include "devices/PPort.h"
 #include "storage/FFileStream.h"
+#include "zspdll/VE.h"
 
 #include <cstring>
 
@@ -80,6 +81,10 @@ void PAudioDevice::renewRecordFiles(int channel) {
         c->resetTakeCounter();
         if (c->hasRecordFile() && c->discardRecordFile()) createRecordFile(i);
     }
+}
+
+void PAudioDevice::releaseFiles() {
+    VE_releaseFile(0);
 }
 
 bool PAudioDevice::isRecording() const {

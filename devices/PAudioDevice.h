@@ -41,6 +41,14 @@ public:
     // -1: every channel.
     virtual void renewRecordFiles(int channel);
     virtual bool isRecording() const;
+    // True while any channel is armed for recording; the engine driver knows its arming.
+    virtual bool hasRecordEnabledChannels() const { return false; }
+    // The engine closes every audio file it holds open, so files can be deleted,
+    // renamed or replaced; reading again reopens them by path.
+    virtual void releaseFiles();
+    // After a release: the engine driver takes its files again. Every caller
+    // locates the transport afterwards, so playback is fed from the new files.
+    virtual void reacquireFiles() { }
     virtual bool punchIn(int channel, double time);
     virtual bool punchOut(int channel, double offsetSeconds, double time);
     virtual void setChannelStereo(int channel, bool stereo);

@@ -10,15 +10,34 @@
 
 #include <algorithm>
 
+PMediaActionFilter::~PMediaActionFilter() {
+    for (MCommand* part : taken) part->release();
+}
+
 bool PMediaActionFilter::accept(GAction* action) {
     if (action == nullptr) return false;
-    if (treeCommandAffectsMedia(action->getObjectAttribute(GTreeCommand::commandAttribute))) return true;
     auto* command = dynamic_cast<MCommand*>(action->getObjectAttribute(MCommand::commandAttribute));
-    if (command == nullptr) return false;
+    if (command == nullptr) return treeCommandAffectsMedia(action->getObjectAttribute(GTreeCommand::commandAttribute));
     auto* macro = dynamic_cast<MMacroCommand*>(command);
     if (macro == nullptr || macro->getCount() <= 1) return commandAffectsMedia(command);
-    for (int part = 0; part < macro->getCount(); ++part)
-        if (commandAffectsMedia(macro->getChild(part))) return true;
+    return emptiesMacro(macro);
+}
+
+// Takes out the parts that change a medium, then those that change an event
+// playing one; the macro goes only when no part is left.
+bool PMediaActionFilter::emptiesMacro(MMacroCommand* macro) {
+    for (PMediaDescriptor* medium : media) {
+        macro->forEachCommandAffecting(medium, nullptr, &taken);
+        if (macro->isEmpty()) return true;
+    }
+    MCommand::NodeList nodes;
+    MCommand::EventList events;
+    macro->getAffectedObjects(&nodes, &events);
+    for (MEvent* event : events) {
+        if (event == nullptr || !isOneOfTheMedia(event->getNode())) continue;
+        macro->forEachCommandAffecting(nullptr, event, &taken);
+        if (macro->isEmpty()) return true;
+    }
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class AudioStream;
 class CmContainer;
 class FNPath;
 class FPath;
@@ -94,6 +95,8 @@ class PMediaDescriptor : public MListNode {
     virtual bool isRecording() const { return false; }
     virtual bool isEditable() const { return false; }
     virtual bool hasEditHistory() const { return false; }
+    // The medium's audio with its edits, where it has any (not retained); null: its file alone.
+    virtual AudioStream* getEditedAudio() const { return nullptr; }
     virtual double getDuration() const;
     virtual std::int64_t getFrameCount() const { return 0; }
     virtual double getSampleRate() const { return 0.0; }

@@ -6,19 +6,23 @@
 // path mappers that find moved files, and the pool's files on disk.
 
 #include "engine/MProjectPool.h"
+#include "media/PImportSource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CmContainer;
+class PConvertOptions;
 class FFileType;
 class FNFileSystem;
 class FNPath;
 class FNPathMapper;
 class FPath;
 class FStream;
+class GActionProcessorBase;
 class GTree;
 class GTreeEntry;
 class MRoot;
@@ -63,6 +67,53 @@ class PPool : public MProjectPool {
     // A volume must keep this many bytes free after an import.
     static constexpr std::int64_t diskReserve { 1000 };
 
+    // Trash and removal.
+    static constexpr std::size_t purgeBusyAbove { 100 };
+    static constexpr std::size_t deleteProgressFrom { 101 };
+    static constexpr const char* deletingFilesTitle { "Deleting Files..." };
+    static constexpr const char* notDeletedText { "Error: Some files were not deleted!" };
+    static constexpr const char* trashUnusedTitle { "Trash Unused Media" };
+    static constexpr const char* removeUnusedTitle { "Remove Unused Media" };
+    // Conforming.
+    static constexpr const char* noFilesToConvertText { "There are no files for converting!" };
+    static constexpr const char* missingFilesText { "There are missing files!" };
+    static constexpr const char* filesConformText { "Files are conform!" };
+    static constexpr const char* noConvertSpaceText { "Not enough space on disk available for converting!" };
+    static constexpr const char* editsFrozenText {
+        "This operation will remove offline process histories.\nAll edits will be frozen!"
+    };
+    static constexpr const char* keepSourcesText { "Do you want to keep the source files in the pool directory?" };
+    static constexpr const char* cannotUndoText { "Warning: You can not undo this!" };
+    static constexpr const char* convertingFileTitle { "Converting file: " };
+    static constexpr const char* convertingFilesTitle { "Converting files..." };
+    static constexpr const char* someNotConvertedText { "Error: Some files could not be converted!" };
+    static constexpr const char* conversionFailedText { "Conversion failed!" };
+    static constexpr const char* noFileToConvertText { "There is no file to convert!" };
+    static constexpr const char* allHaveAttributesText { "All files have the specified attributes!" };
+    static constexpr const char* multipleVersionsText {
+        "A file can not be replaced if it has multiple edit versions!\nInstead, new files can be created and "
+        "replaced in the pool!"
+    };
+    static constexpr const char* cannotUndoOperationText { "Warning: You can not undo this operation!" };
+    static constexpr const char* cannotUndoEditsText {
+        "Warning: You can not undo this operation!\nOffline process histories will be removed.\nAll edits will "
+        "be frozen!"
+    };
+    // Archive.
+    static constexpr const char* readyForArchiveText { "Pool is ready for archive!" };
+    static constexpr const char* noArchiveSpaceText {
+        "Not enough disk space available for copying all files !\n\nAction cancelled!"
+    };
+    static constexpr const char* externFilesText { "Extern files will be copied into the working directory!" };
+    static constexpr const char* copyVideoText { "Do you want to copy video files too?" };
+    static constexpr const char* archiveTitle { "Prepare Archive" };
+    static constexpr const char* assemblingText { "Assembling media..." };
+    static constexpr const char* notCopiedText { "Error: Some files have not been copied!" };
+    // Renaming.
+    static constexpr const char* fileMissingText { "The file is missing!" };
+    static constexpr const char* alreadyExistsText { " already exists!" };
+    static constexpr const char* renameFailedText { "Could not rename the file!" };
+
     static UTranslationRecord mediaTitle;
     static UTranslationRecord audioTitle;
     static UTranslationRecord videoTitle;
@@ -105,6 +156,20 @@ class PPool : public MProjectPool {
     void collectDescriptorsOfFile(const FPath* file, std::vector<PMediaDescriptor*>& found) const;
     bool isOnlyDescriptorOfFile(const PMediaDescriptor* descriptor) const;
     void assignVersion(PMediaDescriptor* descriptor) const;
+
+    // Versions and renaming (PPoolVersions.cpp).
+    // A copy of the descriptor, numbered, in the folder that holds the descriptor.
+    bool newVersion(PMediaDescriptor* descriptor);
+    // Versions above 0 close up in tree order; version 0 stays.
+    void renumberVersions();
+    // The file on disk takes the name (with its old extension); every
+    // descriptor of every open pool that used the file follows. The name
+    // must be one plain path component.
+    bool renameMediaFile(PMediaDescriptor* descriptor, const char* newName, bool interactive);
+    // Not empty, no '/' or '\\', not "." or "..".
+    static bool isPlainFileName(const char* name);
+    // The descriptors of this and every other open pool whose first file is the file.
+    std::vector<PMediaDescriptor*> collectDescriptorsInOpenPools(const FPath* file) const;
     void setRoot(MRoot* newRoot);
     MRoot* getRoot() const { return root; }
     // The pool the root owns, or null.
@@ -127,10 +192,23 @@ class PPool : public MProjectPool {
     PPoolOwner* getOwner() const { return owner; }
     void setOwner(PPoolOwner* newOwner);
 
-    // Trash.
+    // Trash and removal (PPoolTrash.cpp).
     bool isInTrash(const PMediaDescriptor* descriptor) const;
     bool moveToTrash(PMediaDescriptor* descriptor);
     bool restoreFromTrash(PMediaDescriptor* descriptor);
+    // Every medium below the trash folder, depth first.
+    std::vector<PMediaDescriptor*> collectTrashMedia() const;
+    // The events of the project that play the media.
+    static int countEventsOf(const std::vector<PMediaDescriptor*>& media);
+    // Not undoable. Erasing deletes only files this project owns (inside its
+    // folder, recorded or created by it) that no other open pool uses, and
+    // nothing while a channel is armed; the others stay in the trash.
+    bool emptyTrash(GActionProcessorBase* processor, bool erase);
+    bool removeUnusedMedia(GActionProcessorBase* processor, bool toTrash);
+    bool removeMissingFiles(GActionProcessorBase* processor);
+    // The media's actions leave the history, their events the project, without undo.
+    void purgeMedia(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
+    bool mayEraseFile(PMediaDescriptor* medium) const;
 
     // Never 0, and the same on every call and after storing.
     std::int32_t getPoolId() const override;
@@ -188,6 +266,21 @@ class PPool : public MProjectPool {
     void setPoolFilePath(FNPath* path);
     FNPath* getOwnPath() const { return ownPath; }
 
+    // Conforming (PPoolConvert.cpp). Not undoable: files on disk change.
+    // The available audio clips of the list, or of the whole pool without one.
+    std::vector<PMediaDescriptor*> chooseAudioClips(const std::vector<PMediaDescriptor*>* given) const;
+    // The clips to the project's rate and, from the menu, at least its record resolution.
+    bool conformFiles(const std::vector<PMediaDescriptor*>* clips, bool fromMenu);
+    // The clips to the type, rate, width and channels the user picks (PPoolConvertFiles.cpp).
+    bool convertFiles(const std::vector<PMediaDescriptor*>* clips);
+    // The clip's file differs from a set attribute of the options.
+    static bool needsConversion(PMediaDescriptor* clip, const PConvertOptions& options);
+
+    // Archive (PPoolArchive.cpp): media outside the project folder are copied into it.
+    bool prepareArchive();
+    // The medium's first file lies inside the project folder as it is now.
+    bool liesInProjectFolder(PMediaDescriptor* medium) const;
+
     // Checking and relinking.
     // With a list: collects the missing files; without: true at the first medium not available.
     bool collectMissingFiles(std::vector<FNPath*>* missing);
@@ -205,6 +298,26 @@ private:
 
     void buildFolders();
     void takeFixedFolders();
+    struct Conversion;
+    bool passesMissingFileGuard(const std::vector<PMediaDescriptor*>& clips, bool& result);
+    std::vector<Conversion> collectNonConforming(const std::vector<PMediaDescriptor*>& clips, float rate,
+                                                 int minimumBits) const;
+    bool askBeforeConforming(const std::vector<Conversion>& runs, bool& replace);
+    bool writeConversions(std::vector<Conversion>& runs);
+    PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
+    void replaceConformed(std::vector<Conversion>& runs, bool replace);
+    struct ArchiveList;
+    ArchiveList collectArchiveList();
+    bool copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath* audio, bool& changed, bool& failed);
+    bool copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio);
+    bool confirmReplacing(const std::vector<PMediaDescriptor*>& clips);
+    void runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode);
+    FNPath* convertedPath(PMediaDescriptor* clip, const FFileType* type, int mode) const;
+    PImportSource::Result convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode);
+    void applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int mode);
+    void replaceOldFile(PMediaDescriptor* clip, FNPath* made, float rate);
+    void purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
+    void eraseTrash(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void releaseTree();
     GTreeEntry* defaultFolderFor(const PMediaDescriptor* descriptor) const;
     GTreeEntry* firstEntryEqualTo(const PMediaDescriptor* descriptor) const;

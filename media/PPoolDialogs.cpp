@@ -11,11 +11,15 @@
 #include "gui/windows/UProgressDialog.h"
 #include "media/PFilePreview.h"
 #include "media/PFilePreviewView.h"
+#include "media/PGetTimeDialog.h"
 #include "media/PMissingFilesPanel.h"
 #include "media/PPool.h"
+#include "media/PPoolConvertOptionsDialog.h"
 #include "media/PPoolImportOptionsDialog.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 
 namespace {
 
@@ -81,6 +85,23 @@ void PPoolDialogs::advanceProgress() {
 void PPoolDialogs::endProgress() {
     if (progress) progress->destroy();
     progress = nullptr;
+}
+
+bool PPoolDialogs::askConvertOptions(PConvertOptions& options) {
+    FSharedHolder<PPoolConvertOptionsDialog> dialog(new PPoolConvertOptionsDialog);
+    dialog->run();
+    if (dialog->isCancelled()) return false;
+    options = dialog->getOptions();
+    return true;
+}
+
+bool PPoolDialogs::askTime(const char* title, double& seconds) {
+    const TTime start(TTimeDomain::secondsDomain, seconds);
+    FSharedHolder<PGetTimeDialog> dialog(new PGetTimeDialog(&start, title));
+    dialog->run();
+    if (dialog->isCancelled()) return false;
+    seconds = dialog->getTime().getValueIn(TTimeDomain::secondsDomain);
+    return true;
 }
 
 bool PPoolDialogs::askImportOptions(const char* title, PImportOptions& options) {

@@ -23,6 +23,8 @@ public:
     void advanceProgress() override;
     void endProgress() override;
     bool progressAborted() override { return aborted; }
+    bool askConvertOptions(PConvertOptions& options) override;
+    bool askTime(const char* title, double& seconds) override;
     bool askImportOptions(const char* title, PImportOptions& options) override;
     bool chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
                            bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) override;

@@ -4,6 +4,7 @@
 #include "collect/CmText.h"
 #include "collect/CmTime.h"
 #include "collect/FClass.h"
+#include "collect/FSharedHolder.h"
 #include "engine/MProject.h"
 #include "engine/MProjectPool.h"
 #include "graphed/GTree.h"
@@ -15,6 +16,7 @@
 #include "gui/drawing/UPen.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
+#include "media/MOriginTimeCommand.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PPoolView.h"
@@ -23,6 +25,7 @@
 #include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
 #include "transport/TGTransport.h"
+#include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 
 #include <algorithm>
@@ -249,7 +252,22 @@ bool PPoolInformer::clickCell(GTreeEntry* entry, const URect&, int columnId, GTr
 
 bool PPoolInformer::renameObject(GTreeEntry* entry, const char* text) {
     PMediaDescriptor* medium = mediumOf(entry);
-    return medium && medium->renameFile(text);
+    return medium && pool->renameMediaFile(medium, text, true);
+}
+
+bool PPoolInformer::setCellValue(GTreeEntry* entry, int columnId, UValue* value, const URect&) {
+    return cellEdited(entry, columnId, value);
+}
+
+bool PPoolInformer::cellEdited(GTreeEntry* entry, int columnId, UValue* value) {
+    PMediaDescriptor* medium = mediumOf(entry);
+    auto* timeValue = dynamic_cast<TTimeValue*>(value);
+    if (columnId != originTime || !medium || !timeValue) return false;
+    const double seconds = timeValue->getTime().getValueIn(TTimeDomain::secondsDomain);
+    if (seconds == medium->getOriginTime()) return true;
+    FSharedHolder<MOriginTimeCommand> command(new MOriginTimeCommand(medium, seconds));
+    command->perform(setOriginTitle, pool->getRoot());
+    return true;
 }
 
 bool PPoolInformer::getFolderIcon(GTreeEntry*, bool, UBitmap*&) {

@@ -71,6 +71,9 @@ class PPoolInformer : public GTreeInformer {
     bool clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer,
                    int doubleClick) override;
     bool renameObject(GTreeEntry* entry, const char* text) override;
+    bool setCellValue(GTreeEntry* entry, int columnId, UValue* value, const URect& rect) override;
+    // The end of an in-place edit: an Origin Time cell sets the medium's origin as one undo step.
+    bool cellEdited(GTreeEntry* entry, int columnId, UValue* value);
     int compareEntries(GTreeEntry* a, GTreeEntry* b) override;
     bool getFolderIcon(GTreeEntry* entry, bool open, UBitmap*& bitmap) override;
 
@@ -95,6 +98,7 @@ class PPoolInformer : public GTreeInformer {
     static bool getPathText(PMediaDescriptor* medium, CmText& text);
     // The origin time of a medium; -1 for anything else.
     static double getOriginTimeOf(CmObject* object);
+    static constexpr const char* setOriginTitle { "Set Origin Time" };
 
     PPool* getPool() const { return pool.get(); }
     PPoolView* getPoolView() const { return poolView; }

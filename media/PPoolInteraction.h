@@ -8,6 +8,7 @@
 
 class FFileType;
 class FNPath;
+class PConvertOptions;
 class PImportOptions;
 class PPool;
 
@@ -36,6 +37,10 @@ public:
     virtual void endProgress() = 0;
     // True once the user aborted the open progress dialog.
     virtual bool progressAborted() { return false; }
+    // The convert options dialog over the options; false when cancelled.
+    virtual bool askConvertOptions(PConvertOptions& options) = 0;
+    // A time the user types (seconds, starting from the given one); false when cancelled.
+    virtual bool askTime(const char* title, double& seconds) = 0;
     // The import options dialog over the options; false when cancelled (OK has
     // already remembered the choices through PImportOptions::accept).
     virtual bool askImportOptions(const char* title, PImportOptions& options) = 0;

@@ -24,6 +24,7 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UIntValue.h"
 #include "media/PMediaDescriptor.h"
+#include "media/PMediaInsertion.h"
 #include "media/PPool.h"
 #include "media/PPoolInfoView.h"
 #include "media/PPoolInformer.h"
@@ -38,22 +39,6 @@ constexpr const char* columnItemTitles[] = { "Use Count", "Status",      "Info",
 constexpr int switchWidth { 30 };
 constexpr int importWidth { 50 };
 constexpr int buttonGap { 4 };
-
-// Commands whose work comes with the pool's media operations: disabled until then.
-constexpr const char* laterMediaCommands[] = {
-    "New Version",
-    "Converter",
-    "Conform Files",
-    "Remove Missing Files",
-    "Empty Trash",
-    "Remove Unused Media",
-    "Prepare Archive",
-    "Find",
-    "Insert into Project at Cursor",
-    "Insert into Project at Origin",
-    "Insert into Project at Timecode Position",
-    "Update Origin",
-};
 
 }  // namespace
 
@@ -261,9 +246,6 @@ int PPoolView::fileCommand(const char* name, bool query) {
 int PPoolView::mediaCommand(const char* name, bool query) {
     const CmText command(name);
     if (command == "Conform Files" && isLibrary()) return disabled;
-    for (const char* later : laterMediaCommands) {
-        if (command == later) return disabled;
-    }
     if (command == "Import Medium") return query ? enabled : (pool->importMedium(nullptr) ? enabled : disabled);
     if (command == "Check Files") {
         if (pool->countMedia() == 0) return disabled;
@@ -278,6 +260,18 @@ int PPoolView::mediaCommand(const char* name, bool query) {
     }
     if (command == "Set Record Folder") return setRecordFolder(query);
     if (command == "Reconstruct") return reconstruct(query);
+    if (command == "Update Origin") return updateOrigin(query);
+    if (command == PMediaInsertion::atCursorCommand || command == PMediaInsertion::atOriginCommand ||
+        command == PMediaInsertion::atTimecodeCommand)
+        return insertIntoProject(name, query);
+    if (command == "New Version") return newVersion(query);
+    if (command == "Empty Trash") return emptyTrash(query);
+    if (command == "Remove Unused Media") return removeUnusedMedia(query);
+    if (command == "Remove Missing Files") return removeMissingFiles(query);
+    if (command == "Conform Files") return conformFiles(query);
+    if (command == "Converter") return convertFiles(query);
+    if (command == "Prepare Archive") return prepareArchive(query);
+    if (command == "Find") return findMedia(query);
     if (command == "Find In Project") return pool->getRoot() ? notMine : disabled;
     return notMine;
 }

@@ -7,6 +7,7 @@
 #include "graphed/GView.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CmObject;
@@ -42,6 +43,14 @@ class PPoolView : public GView {
     static constexpr int enabled { 1 };
     static constexpr int disabled { -1 };
     static constexpr int notMine { 0 };
+    // Texts of the media commands.
+    static constexpr const char* updateOriginTitle { "Update Origin" };
+    static constexpr const char* eraseQuestion {
+        "Do you want to erase the files from hard disk or only remove clips from pool?"
+    };
+    static constexpr const char* oneEventLeavesText { " event that plays these media will leave the project." };
+    static constexpr const char* eventsLeaveText { " events that play these media will leave the project." };
+    static constexpr const char* unusedQuestion { "Move to trash or remove from pool?" };
 
     PPoolView() = default;
     PPoolView(const URect& frame, PPool* pool);
@@ -69,6 +78,10 @@ class PPoolView : public GView {
     // The folder a new folder goes into: the last folder met up to the first selected entry.
     GTreeEntry* createFolderTarget() const;
     bool isLibrary() const;
+    // The project cursor as absolute timecode: the transport's position plus the project start.
+    static double cursorTimecode();
+    // The "Empty Trash" question, stating first how many events leave the project.
+    static std::string eraseQuestionFor(int events);
 
 private:
     void buildToolStrip();
@@ -79,6 +92,20 @@ private:
     int columnMenuItem(FMessage* message);
     int setRecordFolder(bool query);
     int reconstruct(bool query);
+    // Media commands (PPoolViewMedia.cpp).
+    std::vector<PMediaDescriptor*> mediaOffOrigin(double origin, bool firstOnly) const;
+    int updateOrigin(bool query);
+    int insertIntoProject(const char* command, bool query);
+    int newVersion(bool query);
+    int emptyTrash(bool query);
+    int removeUnusedMedia(bool query);
+    int removeMissingFiles(bool query);
+    // The selected audio clips; false when only unavailable ones are selected.
+    bool selectedAudioClips(std::vector<PMediaDescriptor*>& clips) const;
+    int conformFiles(bool query);
+    int convertFiles(bool query);
+    int prepareArchive(bool query);
+    int findMedia(bool query);
     GTreeEntry* recordFolderCandidate() const;
     std::vector<CmObject*> selectedObjects() const;
     void checkShownColumns();

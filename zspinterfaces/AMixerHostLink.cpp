@@ -114,6 +114,37 @@ int AMixerHostLink::countActiveOutputs() const {
     return busses() != nullptr ? busses()->countActiveOutputs() : 0;
 }
 
+int AMixerHostLink::countOutputPorts() const {
+    return busses() != nullptr ? busses()->getOutputPortCount() : 0;
+}
+
+bool AMixerHostLink::isOutputPortActive(int port) const {
+    return busses() != nullptr && busses()->isOutputActive(port);
+}
+
+void AMixerHostLink::setOutputPortLevel(int port, int level) {
+    if (busses() != nullptr) busses()->setOutputLevel(port, static_cast<std::int16_t>(level));
+}
+
+// Switching a pair may ask to move the channels that use it; the table then goes to the engine.
+void AMixerHostLink::setOutputPairActive(int pair, bool on) {
+    if (busses() == nullptr) return;
+    if (on)
+        busses()->activateOutputPair(2 * pair);
+    else if (!busses()->deactivateOutputPair(2 * pair, false))
+        return;
+    busses()->applyPorts(false);
+}
+
+void AMixerHostLink::setOutputPairName(int pair, const std::string& name) {
+    if (busses() != nullptr) busses()->setOutputName(2 * pair, name);
+}
+
+// The driver pair placed at the other pair's position changes places with this pair's.
+void AMixerHostLink::routeOutputPair(int pair, int toPair) {
+    if (busses() != nullptr) busses()->swapOutputPair(2 * pair, busses()->getOutputOrder(2 * toPair));
+}
+
 std::string AMixerHostLink::getOutputPairName(int position, bool pairName) const {
     std::string name;
     if (busses() == nullptr) return name;

@@ -29,6 +29,12 @@ public:
     int countActiveInputs() const override;
     std::string getInputName(int index) const override;
     int countActiveOutputs() const override;
+    int countOutputPorts() const override;
+    bool isOutputPortActive(int port) const override;
+    void setOutputPortLevel(int port, int level) override;
+    void setOutputPairActive(int pair, bool on) override;
+    void setOutputPairName(int pair, const std::string& name) override;
+    void routeOutputPair(int pair, int toPair) override;
     std::string getOutputPairName(int position, bool pairName) const override;
     bool isSubmixerBusStereo(int submixer) const override;
     void nameSubmixerBus(int submixer, const std::string& name) override;

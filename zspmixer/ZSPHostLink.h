@@ -37,6 +37,15 @@ public:
     virtual std::string getInputName(int /*index*/) const { return {}; }
     virtual int countActiveOutputs() const { return 0; }
     virtual std::string getOutputPairName(int /*position*/, bool /*pairName*/) const { return {}; }
+    // The output bus table's ports, their active flags and levels (25856 unity), and the
+    // switch of a pair of ports (pair n: ports 2n and 2n + 1).
+    virtual int countOutputPorts() const { return 0; }
+    virtual bool isOutputPortActive(int /*port*/) const { return false; }
+    virtual void setOutputPortLevel(int /*port*/, int /*level*/) { }
+    virtual void setOutputPairActive(int /*pair*/, bool /*on*/) { }
+    // A pair's name (empty for the driver's), and the driver's pair at another pair's place.
+    virtual void setOutputPairName(int /*pair*/, const std::string& /*name*/) { }
+    virtual void routeOutputPair(int /*pair*/, int /*toPair*/) { }
     // A submixer's host bus is a stereo bus.
     virtual bool isSubmixerBusStereo(int /*submixer*/) const { return false; }
     // Names a submixer's host bus.

@@ -17,6 +17,7 @@
 #include "zspmixer/ZSPChannelValue.h"
 #include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ const FTerminator mixerShutDown(&ZSPMixerDevice::shutDown, ZSPMixerDevice::start
 
 }  // namespace
 
-ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName) {
+ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName), masterOutputs(std::make_unique<ZSPMasterOutputs>()) {
     makeValues();
     bindValues(this);
     connectHost();

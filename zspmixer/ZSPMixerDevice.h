@@ -15,11 +15,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class PDevice;
 class PParamEvent;
 class UIntValue;
 class ZSPChannel;
+class ZSPMasterOutputs;
 class ZSPChannelValue;
 class ZSPFxOutputBusValue;
 class ZSPMeterReader;
@@ -153,6 +155,9 @@ class ZSPMixerDevice : public PMixerDevice {
     int getAudioChannelCount() const { return audioChannelCount; }
     int countSubmixerChannels() const;
 
+    // The output ports, their pairs, the master gain's speakers and the speaker arrangement.
+    ZSPMasterOutputs& getMasterOutputs() const { return *masterOutputs; }
+
     // The plug-in host's effects device joins the studio once the host is there.
     void connectHost();
     PDevice* getEffectsDevice() const { return fxDevice.get(); }
@@ -272,6 +277,7 @@ private:
     PEventQueueLocked rampQueue;
     PEventQueue scheduledQueue;
     FSharedHolder<PDevice> fxDevice;
+    std::unique_ptr<ZSPMasterOutputs> masterOutputs;
     // The Read switches setAutomationReadEnabled took away.
     std::map<const PController*, bool> savedReads;
     // The EQ Master Bypass each channel had before the EQ of all was switched off.

@@ -12,6 +12,7 @@
 #include "zspmixer/ZSPChannelValue.h"
 #include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
@@ -142,6 +143,9 @@ UValue* ZSPMixerDevice::effectValue(std::int32_t tag) const {
 // The value comes bound to the device under the tag asked for: the reset button tells
 // by its tag whether it resets one channel or the whole mixer.
 UValue* ZSPMixerDevice::getParameter(std::int32_t id) const {
+    // The output volumes keep the outputs as their client, which moves linked pairs together.
+    if (id >= outputVolumeFirstTag && id < outputVolumeFirstTag + ZSPMasterOutputs::ports)
+        return masterOutputs->getOutputVolume(id - outputVolumeFirstTag);
     UValue* value = taggedValue(id);
     if (value != nullptr) value->setClient(const_cast<ZSPMixerDevice*>(this), id);
     return value;
@@ -204,6 +208,8 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
         if (!on) clearPeakHolds();
         break;
     case eqAllTag: setEqAll(on); break;
+    case masterGainTag: masterOutputs->masterGainChanged(value->getValue(), value->isUserEditLocked()); break;
+    case masterFlagTag: ZSPMasterOutputs::masterFlagChanged(on); break;
     case readAllTag: setReadAll(on); break;
     case writeAllTag: setWriteAll(on); break;
     default: break;
@@ -341,6 +347,7 @@ void ZSPMixerDevice::showMeters() {
             clearPeakHolds();
         }
     }
+    if (outputMeterUsers > 0) masterOutputs->showOutputMeters(hold);
     if (channelMeterUsers <= 0) return;
     ZSPMeterReader& reader = meterReader();
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->showMeters(reader, hold);

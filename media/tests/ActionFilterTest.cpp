@@ -120,6 +120,9 @@ TEST_F(ActionFilterTest, TheMediaFilterLooksAtTreeEditsAndMacroParts) {
     FSharedHolder<MMacroCommand> macro(new MMacroCommand());
     macro->append(new TouchCommand(ours, nullptr));
     macro->append(new TouchCommand(nullptr, playsSecond.get()));
+    FSharedHolder<MMacroCommand> allOnSecond(new MMacroCommand());
+    allOnSecond->append(new TouchCommand(second, nullptr));
+    allOnSecond->append(new TouchCommand(nullptr, playsSecond.get()));
     FSharedHolder<MMacroCommand> single(new MMacroCommand());
     single->append(new TouchCommand(ours, nullptr));
     FSharedHolder<TouchCommand> onSecond(new TouchCommand(second, nullptr));
@@ -129,7 +132,9 @@ TEST_F(ActionFilterTest, TheMediaFilterLooksAtTreeEditsAndMacroParts) {
     const Case cases[] = {
         { "the medium itself", onSecond.get(), nullptr, true },
         { "another medium", onOurs.get(), nullptr, false },
-        { "a macro whose second part plays the medium", macro.get(), nullptr, true },
+        // The part that plays the medium leaves the macro; the macro stays for the other medium.
+        { "a macro whose second part plays the medium", macro.get(), nullptr, false },
+        { "a macro whose every part concerns the medium", allOnSecond.get(), nullptr, true },
         { "a one-part macro on another medium", single.get(), nullptr, false },
         { "a tree edit on the medium", nullptr, treeOnSecond.get(), true },
         { "a tree edit elsewhere", nullptr, treeOnOurs.get(), false },
@@ -138,4 +143,7 @@ TEST_F(ActionFilterTest, TheMediaFilterLooksAtTreeEditsAndMacroParts) {
         FSharedHolder<GAction> action(editAction(c.command, c.treeCommand));
         EXPECT_EQ(filter.accept(action.get()), c.accepted) << c.name;
     }
+    ASSERT_EQ(macro->getCount(), 1);
+    EXPECT_EQ(static_cast<TouchCommand*>(macro->getChild(0))->node, ours);
+    EXPECT_EQ(filter.countTakenParts(), 3);
 }

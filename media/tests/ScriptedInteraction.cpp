@@ -50,6 +50,22 @@ void ScriptedInteraction::beginProgress(const char* title, const char*, int step
     progressOpen = true;
 }
 
+bool ScriptedInteraction::askConvertOptions(PConvertOptions& options) {
+    titles.emplace_back("Convert Options");
+    if (!convertChoice) return false;
+    convertChoice(options);
+    return true;
+}
+
+bool ScriptedInteraction::askTime(const char* title, double& seconds) {
+    titles.emplace_back(title);
+    offeredTimes.push_back(seconds);
+    if (times.empty()) return false;
+    seconds = times.front();
+    times.pop_front();
+    return true;
+}
+
 bool ScriptedInteraction::askImportOptions(const char* title, PImportOptions& options) {
     optionTitles.emplace_back(title ? title : "");
     if (!importChoice) return false;

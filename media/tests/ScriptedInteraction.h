@@ -28,6 +28,8 @@ public:
     void advanceProgress() override { ++progressSteps; }
     void endProgress() override { progressOpen = false; }
     bool progressAborted() override { return progressAbortable && abortAtStep >= 0 && progressSteps >= abortAtStep; }
+    bool askConvertOptions(PConvertOptions& options) override;
+    bool askTime(const char* title, double& seconds) override;
     bool askImportOptions(const char* title, PImportOptions& options) override;
     bool chooseFilesToOpen(const char* title, const std::vector<const FFileType*>& types, FNPath* start,
                            bool videoPreview, bool& extractAudio, std::vector<FNPath*>& chosen) override;
@@ -36,6 +38,11 @@ public:
     std::deque<int> buttons;
     std::deque<std::string> folders;
     std::deque<std::string> files;
+    // The convert options chosen (null: the dialog is cancelled).
+    std::function<void(PConvertOptions&)> convertChoice;
+    // Times typed into time dialogs; an empty queue cancels.
+    std::deque<double> times;
+    std::vector<double> offeredTimes;
     // What was asked.
     std::vector<std::string> texts;
     std::vector<std::string> titles;

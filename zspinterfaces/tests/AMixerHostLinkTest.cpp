@@ -12,6 +12,7 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeckEngine.h"
 #include "zspmixer/ZSPDeckSettings.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,31 @@ TEST_F(MixerOnTheHost, RoutingValuesNameTheHostBussesChoices) {
     auto& send = static_cast<ZSPBusValue&>(value(ZSPChannel::sendBusFirstId + 2));
     EXPECT_EQ(send.getValue(), 2);
     EXPECT_EQ(textOf(send), "No Effect");
+}
+
+TEST_F(MixerOnTheHost, TheMastersOutputPortsAreTheBusTables) {
+    AHostBusses& busses = *AHostBusses::global();
+    ZSPHostLink& link = ZSPHostLink::current();
+    ASSERT_EQ(link.countOutputPorts(), 8);
+    EXPECT_TRUE(link.isOutputPortActive(1));
+    EXPECT_FALSE(link.isOutputPortActive(2));
+    link.setOutputPairActive(1, true);
+    EXPECT_TRUE(busses.isOutputActive(2));
+    EXPECT_TRUE(busses.isOutputActive(3));
+    link.setOutputPortLevel(3, 20000);
+    EXPECT_EQ(busses.getOutputLevel(3), 20000);
+    link.setOutputPairName(1, "Monitors");
+    std::string name;
+    ASSERT_TRUE(busses.getOutputName(2, name, true));
+    EXPECT_EQ(name, "Monitors");
+    const int driverPort = busses.getOutputOrder(6);
+    link.routeOutputPair(1, 3);
+    EXPECT_EQ(busses.getOutputOrder(2), driverPort) << "the driver pair of pair 3 now plays at pair 1";
+    // The mixer's outputs see the same table: port 2 is a bus port, not a speaker.
+    mixer->getMasterOutputs().setOutputLevel(-1, 2, 12345);
+    EXPECT_EQ(busses.getOutputLevel(2), 12345);
+    mixer->getMasterOutputs().setOutputLevel(-1, 0, 12345);
+    EXPECT_EQ(busses.getOutputLevel(0), 25856) << "port 0 feeds speaker 0";
 }
 
 TEST_F(MixerOnTheHost, AnInsertChosenOnTheChannelRunsInTheEngine) {

@@ -1,0 +1,117 @@
+// The mixdown export's speed: ten minutes of stereo (two channels of a looped ten-second
+// source, hard left and hard right) rendered offline through the master tap into a 24-bit
+// Broadcast Wave file, beside sox turning a ten-minute stereo file into 24 bits. The
+// figure to track is realtime_factor: seconds of audio written per second of work.
+
+#include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AOperatorGraph.h"
+#include "audiofile/engines/WaveBroadcastEngine.h"
+#include "collect/FInitializer.h"
+#include "storage/FNPath.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/MemorySource.h"
+#include "zspdll/VE.h"
+#include "zspinterfaces/PAudioExport.h"
+#include "zspinterfaces/PAudioExportHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int rate { 48000 };
+constexpr double exportedSeconds { 600.0 };
+constexpr std::int64_t loopFrames { 10 * rate };
+
+testsupport::MemorySource* leftSource = nullptr;
+testsupport::MemorySource* rightSource = nullptr;
+
+int feedBoth(std::int64_t first, std::int64_t end, int channel) {
+    if (channel == 0 && leftSource != nullptr) leftSource->appendLooped(0, first, end);
+    if (channel == 1 && rightSource != nullptr) rightSource->appendLooped(1, first, end);
+    return 1;
+}
+
+class TenMinutes : public PAudioExportHost {
+public:
+    bool hasAudioToExport() const override { return true; }
+    double leftLocator() const override { return 0.0; }
+    double rightLocator() const override { return exportedSeconds; }
+    double projectSampleRate() const override { return rate; }
+    double engineSampleRate() const override { return rate; }
+};
+
+class TwoOutputs : public AGraphEnvironment {
+public:
+    int activeOutputCount() const override { return 2; }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point began) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+void ExportTenMinutesAt24Bits(benchmark::State& state) {
+    FInitializer::runInitializers();
+    testsupport::EngineSession::Options options;
+    options.blockSize = 1024;
+    options.rate = rate;
+    testsupport::EngineSession session(options);
+    TwoOutputs environment;
+    AGraphEnvironment::install(&environment);
+    buildOperatorGraph();
+    testsupport::MemorySource left(loopFrames, [](std::int64_t f) { return 0.5f * std::sin(f * 0.01f); });
+    testsupport::MemorySource right(loopFrames, [](std::int64_t f) { return 0.25f * std::cos(f * 0.003f); });
+    leftSource = &left;
+    rightSource = &right;
+    VE_install_feeder(feedBoth);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    VE_setParam(1, VE_ParamGains, 0, 16384, 0);
+    testsupport::TemporaryFolder folder;
+    TenMinutes host;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        FSharedHolder<WaveBroadcastEngine> engine(new WaveBroadcastEngine);
+        engine->setChannelCount(2);
+        engine->setSampleSize(3);
+        engine->setSampleRate(rate);
+        FSharedHolder<PAudioExport> exporter(
+            new PAudioExport(FNPath(folder.file("Mix.wav").c_str(), FNPath::fileKind)));
+        exporter->addEngine(engine.get(), engine->getFileType());
+        const auto began = std::chrono::steady_clock::now();
+        if (!exporter->render(host)) state.SkipWithError("the export failed");
+        seconds += secondsSince(began);
+        std::filesystem::remove(folder.file("Mix.wav"));
+    }
+    state.counters["realtime_factor"] = exportedSeconds * static_cast<double>(state.iterations()) / seconds;
+    VE_install_feeder(nullptr);
+    leftSource = rightSource = nullptr;
+    destroyOperatorGraph();
+    AGraphEnvironment::install(nullptr);
+}
+BENCHMARK(ExportTenMinutesAt24Bits)->Iterations(2)->Unit(benchmark::kSecond);
+
+void SoxTenMinutesTo24Bits(benchmark::State& state) {
+    testsupport::TemporaryFolder folder;
+    const std::string in = folder.file("in.wav");
+    const std::string out = folder.file("out.wav");
+    testsupport::runCommand("sox -n -r 48000 -c 2 -e float -b 32 '" + in + "' synth 600 sine 440 sine 110 vol 0.5");
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        testsupport::runCommand("sox '" + in + "' -b 24 '" + out + "'");
+        seconds += secondsSince(began);
+        std::filesystem::remove(out);
+    }
+    state.counters["realtime_factor"] = exportedSeconds * static_cast<double>(state.iterations()) / seconds;
+}
+BENCHMARK(SoxTenMinutesTo24Bits)->Iterations(2)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,140 @@
+// "Prepare Archive": media whose files lie outside the project folder are
+// copied into it and the pool points at the copies, so the project folder
+// alone holds everything the project plays.
+
+#include "audiofile/AudioFile.h"
+#include "collect/FSharedHolder.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeIterator.h"
+#include "media/PAudioCopy.h"
+#include "media/PEngineFileRelease.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "media/PPoolInteraction.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* audioClipClass { "PAudioClip" };
+constexpr const char* videoClipClass { "PVideoClip" };
+
+FNFileSystem* nativeFiles() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
+
+int ask(const char* text, const char* button1, const char* button2 = nullptr) {
+    PPoolInteraction* interaction = PPoolInteraction::current();
+    return interaction ? interaction->ask(text, button1, button2) : 0;
+}
+
+}  // namespace
+
+// What a run copies, and the one answer about video files.
+struct PPool::ArchiveList {
+    std::vector<PMediaDescriptor*> media;
+    int videoAnswer { 0 };
+    bool asked { false };
+};
+
+bool PPool::prepareArchive() {
+    FNPath* projectFolder = getProjectDirectory();
+    if (!projectFolder || !tree) return false;
+    FSharedHolder<FNPath> audio(getAudioDirectory());
+    if (collectMedia().empty()) {
+        ask(readyForArchiveText, "OK");
+        return true;
+    }
+    if (collectMissingFiles(nullptr)) return ask(missingFilesText, "Find", "Cancel") == 1 && checkFiles(true, false);
+    ArchiveList list = collectArchiveList();
+    if (list.media.empty()) {
+        ask(readyForArchiveText, "OK");
+        return true;
+    }
+    if (!checkDiskSpace(list.media, -1.0, -1, false)) {
+        ask(noArchiveSpaceText, "OK");
+        return false;
+    }
+    if (!list.asked && ask(externFilesText, "Proceed", "Cancel") != 1) return false;
+    bool failed = false;
+    bool changed = false;
+    const bool aborted = copyIntoProject(list.media, audio.get(), changed, failed);
+    if (!aborted) ask(failed ? notCopiedText : readyForArchiveText, "OK");
+    if (changed) {
+        setModified();
+        tree->changed(0);
+    }
+    return true;
+}
+
+// Media outside the project folder; video only when the user wants it. Edited
+// clips inside the project folder would be frozen: not offered here.
+PPool::ArchiveList PPool::collectArchiveList() {
+    ArchiveList list;
+    for (PMediaDescriptor* medium : collectMedia()) {
+        if (!medium->getFile(0) || isInTrash(medium) || liesInProjectFolder(medium)) continue;
+        if (medium->isKindOf(videoClipClass)) {
+            if (list.videoAnswer == 0) {
+                list.asked = true;
+                list.videoAnswer = ask(copyVideoText, "Copy", "No") == 1 ? 1 : 2;
+            }
+            if (list.videoAnswer != 1) continue;
+        }
+        list.media.push_back(medium);
+    }
+    return list;
+}
+
+// Checked afresh: the project folder may have moved since the descriptor last looked.
+bool PPool::liesInProjectFolder(PMediaDescriptor* medium) const {
+    auto* file = dynamic_cast<FNPath*>(medium->getFile(0));
+    FNPath* folder = getProjectDirectory();
+    return file && folder && file->isInside(folder);
+}
+
+// True when the user aborted.
+bool PPool::copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath* audio, bool& changed, bool& failed) {
+    PPoolInteraction* user = PPoolInteraction::current();
+    if (user) user->beginProgress(archiveTitle, assemblingText, static_cast<int>(media.size()), true);
+    bool aborted = false;
+    {
+        PEngineFileRelease release;
+        for (PMediaDescriptor* medium : media) {
+            if (user && user->progressAborted()) {
+                aborted = true;
+                break;
+            }
+            const bool copied = copyMediumIntoProject(medium, audio);
+            changed = changed || copied;
+            failed = failed || !copied;
+            if (user) user->advanceProgress();
+        }
+    }
+    if (user) user->endProgress();
+    return aborted;
+}
+
+bool PPool::copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio) {
+    FNFileSystem* files = nativeFiles();
+    auto* source = dynamic_cast<FNPath*>(medium->getFile(0));
+    FNPath* folder = medium->isKindOf(audioClipClass) && audio ? audio : getProjectDirectory();
+    if (!files || !source || !folder) return false;
+    FSharedHolder<FNPath> target(new FNPath(source->getNameText().getChars(), folder, FNPath::fileKind));
+    target->setFileType(&source->getFileType());
+    target->makeUnique();
+    FSharedHolder<FNPath> own;
+    if (AudioStream* edited = medium->hasEditHistory() ? medium->getEditedAudio() : nullptr) {
+        FSharedHolder<AudioFile> written(PAudioCopy::copyAudioToNewFile(edited, target.get(), nullptr));
+        if (!written) return false;
+        own.reset(new FNPath(*target));
+    } else {
+        // A file path as destination comes back as it is, without a reference of its own.
+        if (files->copyFile(source, target.get(), nullptr) != target.get()) return false;
+        own.reset(new FNPath(*target));
+    }
+    medium->setFile(own.get(), 0);
+    medium->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
+    return true;
+}

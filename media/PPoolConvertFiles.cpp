@@ -1,0 +1,214 @@
+// "Convert Files...": the chosen clips' files are written in the file type,
+// rate, width and channel count the user picks, as new clips, as replacements
+// of the old files, or as new files the clips switch to.
+
+#include "audiofile/AudioFile.h"
+#include "collect/FFileType.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MTreeLockScope.h"
+#include "media/PConvertOptions.h"
+#include "media/PEngineFileRelease.h"
+#include "media/PImportSource.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "media/PPoolInteraction.h"
+#include "storage/FFileStream.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* audioClipClass { "PAudioClip" };
+
+FNFileSystem* nativeFiles() {
+    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+}
+
+int ask(const char* text, const char* button1, const char* button2 = nullptr) {
+    PPoolInteraction* interaction = PPoolInteraction::current();
+    return interaction ? interaction->ask(text, button1, button2) : 0;
+}
+
+FNPath* firstFileOf(PMediaDescriptor* clip) {
+    return dynamic_cast<FNPath*>(clip->getFile(0));
+}
+
+const FFileType* chosenType(const PConvertOptions& options) {
+    const auto& types = PConvertOptions::getFileTypes();
+    if (options.fileFormat < 0 || options.fileFormat >= static_cast<int>(types.size())) return nullptr;
+    return types[static_cast<std::size_t>(options.fileFormat)];
+}
+
+bool anyTargetSet(const PConvertOptions& options) {
+    return chosenType(options) || options.sampleRate > 0.0 || options.sampleWidth > 0 || options.channels > 0;
+}
+
+}  // namespace
+
+bool PPool::needsConversion(PMediaDescriptor* clip, const PConvertOptions& options) {
+    FNPath* file = firstFileOf(clip);
+    PImportSource source;
+    if (!file || !source.open(file)) return false;
+    const FFileType* type = chosenType(options);
+    if (type && !type->isEqual(&file->getFileType())) return true;
+    if ((options.channels == 1 || options.channels == 2) && source.getChannelCount() != options.channels) return true;
+    if (options.sampleWidth > 0 && source.getBitsPerSample() != options.sampleWidth) return true;
+    return options.sampleRate > 0.0 && source.getSampleRate() != static_cast<float>(options.sampleRate);
+}
+
+bool PPool::convertFiles(const std::vector<PMediaDescriptor*>* given) {
+    std::vector<PMediaDescriptor*> clips = chooseAudioClips(given);
+    if (clips.empty()) {
+        ask(noFileToConvertText, "OK");
+        return true;
+    }
+    bool result = false;
+    if (!passesMissingFileGuard(clips, result)) return result;
+    PPoolInteraction* user = PPoolInteraction::current();
+    PConvertOptions options;
+    if (!user || !user->askConvertOptions(options) || !anyTargetSet(options)) return false;
+    int mode = options.replaceOption;
+    std::vector<PMediaDescriptor*> staying;
+    for (PMediaDescriptor* clip : clips) {
+        if (!needsConversion(clip, options)) continue;
+        if (mode == PConvertOptions::replaceFiles && !isOnlyDescriptorOfFile(clip)) {
+            if (ask(multipleVersionsText, "Cancel", "Create New") != 2) return false;
+            mode = PConvertOptions::newAndReplaceInPool;
+        }
+        staying.push_back(clip);
+    }
+    if (staying.empty()) {
+        ask(allHaveAttributesText, "OK");
+        return true;
+    }
+    if (!checkDiskSpace(staying, options.sampleRate > 0.0 ? options.sampleRate : -1.0, options.sampleWidth,
+                        mode == PConvertOptions::replaceFiles)) {
+        ask(noConvertSpaceText, "OK");
+        return false;
+    }
+    if (mode != PConvertOptions::newFiles && !confirmReplacing(staying)) return false;
+    runConversions(staying, options, mode);
+    return true;
+}
+
+bool PPool::confirmReplacing(const std::vector<PMediaDescriptor*>& clips) {
+    const bool edited =
+        std::any_of(clips.begin(), clips.end(), [](PMediaDescriptor* clip) { return clip->hasEditHistory(); });
+    return ask(edited ? cannotUndoEditsText : cannotUndoOperationText, "Proceed", "Cancel") == 1;
+}
+
+void PPool::runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode) {
+    PPoolInteraction* user = PPoolInteraction::current();
+    int steps = 0;
+    for (PMediaDescriptor* clip : clips)
+        steps += static_cast<int>(std::max<std::int64_t>(clip->getFrameCount(), 0) / PImportSource::blockFrames + 1);
+    const std::string title = clips.size() == 1
+                                  ? std::string(convertingFileTitle) + clips.front()->getNameText().getChars()
+                                  : std::string(convertingFilesTitle);
+    if (user) user->beginProgress(title.c_str(), "", steps, true);
+    int failed = 0;
+    bool aborted = false;
+    {
+        PEngineFileRelease release(mode != PConvertOptions::newFiles);
+        for (PMediaDescriptor* clip : clips) {
+            const PImportSource::Result result = convertOne(clip, options, mode);
+            if (result == PImportSource::Result::aborted) {
+                aborted = true;
+                break;
+            }
+            if (result != PImportSource::Result::done) ++failed;
+        }
+    }
+    if (user) user->endProgress();
+    if (!aborted && failed > 0)
+        ask(failed == static_cast<int>(clips.size()) ? conversionFailedText : someNotConvertedText, "OK");
+}
+
+// The new file's path: beside a writable source when replacing, else in the Audio folder.
+FNPath* PPool::convertedPath(PMediaDescriptor* clip, const FFileType* type, int mode) const {
+    FNPath* source = firstFileOf(clip);
+    FNFileSystem* files = nativeFiles();
+    FSharedHolder<FNPath> audio(getAudioDirectory());
+    auto* path = new FNPath(*source);
+    const bool beside = mode == PConvertOptions::replaceFiles && files->isWritableLocation(source);
+    if (!beside) {
+        path->makeUnique();
+        FNPath* inAudio = audio ? new FNPath(path->getNameText().getChars(), audio.get(), FNPath::fileKind) : nullptr;
+        path->release();
+        if (!inAudio) return nullptr;
+        path = inAudio;
+    }
+    path->setFileType(type ? type : &source->getFileType());
+    if (type) path->applyTypeExtension(true);
+    return path;
+}
+
+PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode) {
+    FNFileSystem* files = nativeFiles();
+    PImportSource source;
+    if (!files || !source.open(firstFileOf(clip))) return PImportSource::Result::failed;
+    const FFileType* type = chosenType(options);
+    FSharedHolder<FNPath> path(convertedPath(clip, type, mode));
+    if (!path) return PImportSource::Result::failed;
+    FFileStream* reserved =
+        files->createUniqueFile(path.get(), FFileStream::writeAccess | FFileStream::createExclusive);
+    if (!reserved) return PImportSource::Result::failed;
+    files->closeFile(reserved);
+    const float rate = options.sampleRate > 0.0 ? static_cast<float>(options.sampleRate) : source.getSampleRate();
+    const int bits = options.sampleWidth > 0 ? options.sampleWidth : source.getBitsPerSample();
+    const int channels = options.channels == 1 || options.channels == 2 ? options.channels : source.getChannelCount();
+    FSharedHolder<AudioFile> target(source.createTarget(path.get(), rate, bits, channels));
+    if (!target) {
+        files->deleteFile(path.get());
+        return PImportSource::Result::failed;
+    }
+    PPoolInteraction* user = PPoolInteraction::current();
+    const PImportSource::Result result = source.copyInto(target.get(), [user](std::int64_t) {
+        if (!user) return true;
+        user->advanceProgress();
+        return !user->progressAborted();
+    });
+    target->close();
+    if (result != PImportSource::Result::done) {
+        target->remove();
+        files->deleteFile(path.get());
+        return result;
+    }
+    applyConverted(clip, path.get(), rate, mode);
+    return result;
+}
+
+void PPool::applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int mode) {
+    MTreeLockScope lock(root, true);
+    if (mode == PConvertOptions::newFiles) {
+        FSharedHolder<FNPath> own(new FNPath(*made));
+        PMediaDescriptor* added = makeMedium(own.get(), audioClipClass);
+        if (!added) return;
+        added->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
+        if (!addMediaDescriptor(added, audioFolder)) added->release();
+        return;
+    }
+    if (mode == PConvertOptions::replaceFiles && isOnlyDescriptorOfFile(clip)) replaceOldFile(clip, made, rate);
+    if (mode == PConvertOptions::newAndReplaceInPool) clip->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
+    FSharedHolder<FNPath> own(new FNPath(*made));
+    clip->setFile(own.get(), 0);
+    clip->setVersion(0);
+    setModified();
+}
+
+// The old file goes and the new one takes its name, with the new type's extension.
+void PPool::replaceOldFile(PMediaDescriptor* clip, FNPath* made, float rate) {
+    FNFileSystem* files = nativeFiles();
+    FNPath* old = firstFileOf(clip);
+    if (!files || !old) return;
+    FNPath renamed(*old);
+    const bool rateChanged = clip->getSampleRate() != rate;
+    const bool deleted = rateChanged ? clip->deleteFile() : files->deleteFile(old);
+    if (!deleted) return;
+    renamed.setFileType(&made->getFileType());
+    renamed.applyTypeExtension(true);
+    files->rename(made, renamed.getNameText().getChars());
+}

@@ -1,0 +1,220 @@
+// Conforming pool files to the project's rate and resolution, checked with
+// sox and soxi: the new files' format and samples, "Keep" and "Replace",
+// Abort, and a project folder on a disk too small for the new files.
+
+#include "collect/FInitializer.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MRoot.h"
+#include "media/PConvertOptions.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "media/tests/ScriptedInteraction.h"
+#include "media/tests/TestClip.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using testsupport::runCommand;
+
+namespace {
+
+std::string soxInfo(const std::string& file, const char* option) {
+    std::string text = runCommand("soxi " + std::string(option) + " '" + file + "'");
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::string pathOf(const PMediaDescriptor* medium) {
+    return static_cast<FNPath*>(medium->getFile(0))->fullPath().getChars();
+}
+
+struct ConformPeerTest : ::testing::Test {
+    static void SetUpTestSuite() { FInitializer::runInitializers(); }
+
+    void SetUp() override {
+        root->setSampleRate(44100.0f);
+        root->setRecordFormat(24.0f);
+        pool = PPool::findForRoot(root.get());
+        ASSERT_NE(pool, nullptr);
+        pool->setProjectDirectory(project.get());
+        std::filesystem::create_directories(folder.file("project/Audio"));
+    }
+    std::string inAudio(const std::string& name) const { return folder.file("project/Audio/" + name); }
+    std::string make(const std::string& path, const std::string& format) {
+        runCommand("sox -n " + format + " '" + path + "' synth 0.3 sine 440 sine 660");
+        return path;
+    }
+    PAudioClip* add(const std::string& path, double rate = 44100.0) {
+        FSharedHolder<FNPath> file(new FNPath(path.c_str(), FNPath::fileKind));
+        auto* clip = new PAudioClip(file.get(), 0, rate);
+        pool->addMediaDescriptor(clip, nullptr);
+        return clip;
+    }
+    std::vector<std::string> audioFolderFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.file("project/Audio")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    FNFileSystem files;
+    testsupport::TemporaryFolder folder;
+    ScriptedInteraction user;
+    FSharedHolder<FNPath> project { new FNPath(folder.file("project").c_str(), FNPath::folderKind) };
+    FSharedHolder<MRoot> root { new MRoot("Song") };
+    PPool* pool { nullptr };
+};
+
+TEST_F(ConformPeerTest, ConformingRaisesTheWidthAsSoxDoes) {
+    const std::string source = make(folder.file("in.wav"), "-r 44100 -b 16 -c 2");
+    PAudioClip* clip = add(source);
+    ASSERT_TRUE(pool->conformFiles(nullptr, true));
+    EXPECT_TRUE(user.texts.empty()) << "a file outside the Audio folder asks nothing";
+    const std::string made = pathOf(clip);
+    EXPECT_EQ(made, inAudio("in.wav"));
+    EXPECT_EQ(soxInfo(made, "-b"), "24");
+    EXPECT_EQ(soxInfo(made, "-r"), "44100");
+    runCommand("sox '" + source + "' -b 24 '" + folder.file("reference.wav") + "'");
+    const std::string ours = runCommand("sox '" + made + "' -t raw -");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours, runCommand("sox '" + folder.file("reference.wav") + "' -t raw -"));
+    EXPECT_TRUE(std::filesystem::exists(source)) << "the source outside the project stays";
+    EXPECT_TRUE(pool->isModified());
+
+    user.texts.clear();
+    EXPECT_TRUE(pool->conformFiles(nullptr, true));
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::filesConformText });
+    EXPECT_TRUE(pool->conformFiles(nullptr, false)) << "after a rate change only the rate counts";
+}
+
+TEST_F(ConformPeerTest, AThirtyTwoBitProjectGetsFloatingPointSamples) {
+    root->setRecordFormat(32.0f);
+    PAudioClip* clip = add(make(folder.file("in.wav"), "-r 44100 -b 16 -c 1"));
+    ASSERT_TRUE(pool->conformFiles(nullptr, true));
+    EXPECT_EQ(soxInfo(pathOf(clip), "-b"), "32");
+    EXPECT_EQ(soxInfo(pathOf(clip), "-e"), "Floating Point PCM");
+}
+
+TEST_F(ConformPeerTest, KeepAndReplace) {
+    PAudioClip* kept = add(make(inAudio("kept.wav"), "-r 44100 -b 16 -c 2"));
+    user.buttons = { 1 };
+    ASSERT_TRUE(pool->conformFiles(nullptr, true));
+    EXPECT_EQ(user.texts.front(), PPool::keepSourcesText);
+    EXPECT_EQ(pathOf(kept), inAudio("kept-01.wav"));
+    EXPECT_EQ(audioFolderFiles(), (std::vector<std::string> { "kept-01.wav", "kept.wav" }));
+    EXPECT_EQ(soxInfo(inAudio("kept.wav"), "-b"), "16") << "Keep leaves the source";
+
+    PAudioClip* alone = add(make(inAudio("alone.wav"), "-r 44100 -b 16 -c 2"));
+    PAudioClip* version = add(make(inAudio("shared.wav"), "-r 44100 -b 16 -c 2"));
+    add(inAudio("shared.wav"));
+    user.texts.clear();
+    user.buttons = { 2, 1 };
+    std::vector<PMediaDescriptor*> chosen { alone, version };
+    ASSERT_TRUE(pool->conformFiles(&chosen, true));
+    EXPECT_EQ(user.texts, (std::vector<std::string> { PPool::keepSourcesText, PPool::cannotUndoText }));
+    EXPECT_EQ(pathOf(alone), inAudio("alone.wav")) << "an unshared file keeps its name";
+    EXPECT_EQ(soxInfo(inAudio("alone.wav"), "-b"), "24");
+    EXPECT_EQ(pathOf(version), inAudio("shared-01.wav")) << "a shared file is not replaced";
+    EXPECT_EQ(soxInfo(inAudio("shared.wav"), "-b"), "16");
+}
+
+TEST_F(ConformPeerTest, CancelAndAbortLeaveNoNewFile) {
+    PAudioClip* clip = add(make(inAudio("take.wav"), "-r 48000 -b 16 -c 2"), 48000.0);
+    user.buttons = { 3 };
+    EXPECT_FALSE(pool->conformFiles(nullptr, false));
+    user.buttons = { 1 };
+    user.abortAtStep = 0;
+    EXPECT_FALSE(pool->conformFiles(nullptr, false));
+    EXPECT_EQ(user.progressTitles.back(), std::string(PPool::convertingFileTitle) + "take");
+    EXPECT_EQ(audioFolderFiles(), std::vector<std::string> { "take.wav" });
+    EXPECT_EQ(pathOf(clip), inAudio("take.wav"));
+
+    FSharedHolder<PPool> library(new PPool(project.get()));
+    EXPECT_FALSE(library->conformFiles(nullptr, true)) << "no project";
+}
+
+TEST_F(ConformPeerTest, ASmallDiskRefusesThePeerConversion) {
+    const std::string source = make(folder.file("long.wav"), "-r 44100 -b 16 -c 2");
+    runCommand("sox -n -r 44100 -b 16 -c 2 '" + source + "' synth 2 sine 440");
+    const int exitCode = testsupport::runInChild([&] {
+        const std::string disk = folder.file("project");
+        if (!testsupport::enterPrivateMounts() || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return testsupport::childRefused;
+        std::filesystem::create_directories(disk + "/Audio");
+        PAudioClip* clip = add(source);
+        user.texts.clear();
+        if (pool->conformFiles(nullptr, true)) return 1;
+        if (user.texts != std::vector<std::string> { PPool::noConvertSpaceText }) return 2;
+        return pathOf(clip) == source && std::filesystem::is_empty(disk + "/Audio") ? 0 : 3;
+    });
+    if (exitCode == testsupport::childRefused) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(ConformPeerTest, ConvertingToNewFilesAddsClipsEqualToSoxOutput) {
+    const std::string source = make(folder.file("in.wav"), "-r 44100 -b 16 -c 2");
+    PAudioClip* clip = add(source);
+    user.convertChoice = [](PConvertOptions& options) {
+        options.sampleWidth = 24;
+        options.replaceOption = PConvertOptions::newFiles;
+    };
+    ASSERT_TRUE(pool->convertFiles(nullptr));
+    EXPECT_EQ(pathOf(clip), source) << "the old clip keeps its file";
+    ASSERT_EQ(pool->countMedia(), 2);
+    PMediaDescriptor* made = pool->getMedia(0) == clip ? pool->getMedia(1) : pool->getMedia(0);
+    EXPECT_TRUE(made->hasMediaFlag(PMediaDescriptor::createdFileFlag));
+    EXPECT_EQ(pool->getFolderOf(made), pool->getAudioFolder());
+    EXPECT_EQ(std::filesystem::path(pathOf(made)).parent_path(), folder.file("project/Audio"));
+    EXPECT_EQ(soxInfo(pathOf(made), "-b"), "24");
+    runCommand("sox '" + source + "' -b 24 '" + folder.file("reference.wav") + "'");
+    const std::string ours = runCommand("sox '" + pathOf(made) + "' -t raw -");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours, runCommand("sox '" + folder.file("reference.wav") + "' -t raw -"));
+
+    user.texts.clear();
+    std::vector<PMediaDescriptor*> converted { made };
+    EXPECT_TRUE(pool->convertFiles(&converted));
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::allHaveAttributesText });
+    user.convertChoice = nullptr;
+    EXPECT_FALSE(pool->convertFiles(nullptr)) << "the options were cancelled";
+}
+
+TEST_F(ConformPeerTest, ReplacingFilesAndVersionsThatCannotBeReplaced) {
+    PAudioClip* alone = add(make(folder.file("project/alone.wav"), "-r 48000 -b 16 -c 1"), 48000.0);
+    user.convertChoice = [](PConvertOptions& options) {
+        options.sampleRate = 44100.0;
+        options.replaceOption = PConvertOptions::replaceFiles;
+    };
+    user.buttons = { 1 };
+    std::vector<PMediaDescriptor*> first { alone };
+    ASSERT_TRUE(pool->convertFiles(&first));
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::cannotUndoOperationText });
+    EXPECT_EQ(pathOf(alone), folder.file("project/alone.wav")) << "written beside and given the old name";
+    EXPECT_EQ(soxInfo(pathOf(alone), "-r"), "44100");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("project/alone-01.wav")));
+
+    PAudioClip* version = add(make(folder.file("project/shared.wav"), "-r 48000 -b 16 -c 1"), 48000.0);
+    add(folder.file("project/shared.wav"), 48000.0);
+    user.texts.clear();
+    user.buttons = { 2, 1 };
+    std::vector<PMediaDescriptor*> second { version };
+    ASSERT_TRUE(pool->convertFiles(&second));
+    EXPECT_EQ(user.texts, (std::vector<std::string> { PPool::multipleVersionsText, PPool::cannotUndoOperationText }));
+    EXPECT_EQ(pathOf(version), inAudio("shared-01.wav")) << "new files in the Audio folder carry a number";
+    EXPECT_TRUE(version->hasMediaFlag(PMediaDescriptor::createdFileFlag));
+    EXPECT_EQ(soxInfo(folder.file("project/shared.wav"), "-r"), "48000") << "the shared file stays";
+}
+
+}  // namespace

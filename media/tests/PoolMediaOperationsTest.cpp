@@ -1,0 +1,576 @@
+// The pool window's media operations on a project pool: origin times,
+// insertion into the project through the time editor window, the trash and
+// its purge, edit versions and renaming files on disk.
+
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PAudioDevice.h"
+#include "devices/PStudio.h"
+#include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MPartEvent.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
+#include "engine/MTransferMatrix.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeSelection.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
+#include "media/MOriginTimeCommand.h"
+#include "media/PMediaInsertion.h"
+#include "media/PPool.h"
+#include "media/PPoolInformer.h"
+#include "media/PPoolView.h"
+#include "media/PPoolWindow.h"
+#include "media/tests/ScriptedInteraction.h"
+#include "media/tests/TestClip.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
+#include "timeedit/PTimeEditor.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
+#include "transport/TTimeValue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A region of a clip, standing in for the audio library's region clip (which
+// builds above the pool).
+class PRegionClip : public FShared {
+    TARVEX_CLASS(PRegionClip)
+    CmObject* clone() const override { return new PRegionClip; }
+};
+TARVEX_DEFINE_CLASS(PRegionClip, FShared, 0)
+
+namespace {
+
+TTime seconds(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
+}
+
+// The project's time editor window: answers for its root and keeps what the
+// "Edit"/"Insert" actions it receives carry.
+class InsertReceiver : public PTimeEditor {
+public:
+    struct Received {
+        std::vector<double> positions;
+        std::vector<CmObject*> objects;
+        bool hasTime { false };
+        std::intptr_t selectedTrack { 0 };
+        std::intptr_t oneTrack { 0 };
+    };
+
+    InsertReceiver(MRoot* root) : PTimeEditor(URect(0, 0, 400, 300), 0), root(root) { }
+    int handleMessage(FMessage* message) override {
+        if (message->isNamed(UDesktop::modelCompareMessage))
+            return message->getObjectAttribute(UDesktop::modelAttribute) == root ? 1 : 0;
+        auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+        if (!message->isId(GAction::submitMessage) || !action || !(action->getName() == "Insert"))
+            return PTimeEditor::handleMessage(message);
+        Received got;
+        if (auto* list = dynamic_cast<MTransferMatrix*>(action->getObjectAttribute("Transfer"))) {
+            for (const MTransferMatrix::Entry& entry : list->getEntries()) {
+                got.positions.push_back(entry.position);
+                got.objects.push_back(entry.object);
+            }
+        }
+        got.hasTime = action->getObjectAttribute("Time") != nullptr;
+        got.selectedTrack = action->getIntAttribute("SelectedTrack");
+        got.oneTrack = action->getIntAttribute("OneTrack");
+        received.push_back(got);
+        return 1;
+    }
+
+    MRoot* root { nullptr };
+    std::vector<Received> received;
+};
+
+// The studio's audio device as the pool sees it: counts the engine's
+// releases and re-acquisitions, and may report an armed channel.
+class CountingAudioDevice : public PAudioDevice {
+public:
+    CountingAudioDevice() : PAudioDevice("Audio", 2) { }
+    bool hasRecordEnabledChannels() const override { return armed; }
+    void releaseFiles() override {
+        ++released;
+        PAudioDevice::releaseFiles();
+    }
+    void reacquireFiles() override { ++reacquired; }
+
+    bool armed { false };
+    int released { 0 };
+    int reacquired { 0 };
+};
+
+class PoolMediaOperationsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        transport.setPlayMode(TGTransport::offlinePlayMode);
+        root.reset(new MRoot("Song"));
+        pool = PPool::findForRoot(root.get());
+        ASSERT_NE(pool, nullptr);
+        pool->setProjectDirectory(projectFolder.get());
+        project.addRoot(root.get());
+        device = new CountingAudioDevice;
+        studio.addDevice(device, 0);
+        device->release();
+    }
+    void TearDown() override {
+        if (window) window->release();
+        project.removeRoot(root.get());
+        root.reset();
+        WindowTest::TearDown();
+    }
+    FSharedHolder<FNPath> pathOf(const std::string& name, bool create = true) {
+        if (create) testsupport::writeFile(folder.file(name), "data of " + name);
+        return FSharedHolder<FNPath>(new FNPath(folder.file(name).c_str(), FNPath::fileKind));
+    }
+    PAudioClip* addClip(const std::string& name, GTreeEntry* into = nullptr, PPool* to = nullptr) {
+        auto* clip = new PAudioClip(pathOf(name, !std::filesystem::exists(folder.file(name))).get(), 44100);
+        (to ? to : pool)->addMediaDescriptor(clip, into);
+        return clip;
+    }
+    PPoolView* openView() {
+        if (!window) window = new PPoolWindow(pool);
+        return window->getPoolView();
+    }
+    void select(std::initializer_list<CmObject*> objects) {
+        GTreeSelection* selection = openView()->getTreeViewer()->getTreeSelection();
+        selection->removeAll();
+        for (CmObject* object : objects) selection->add(pool->getTree()->findEntryForObject(object));
+    }
+    int command(const char* name, bool query) {
+        FSharedHolder<GAction> action(new GAction("Media", name));
+        FMessage message(query ? GAction::canPerformMessage : GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return openView()->handleMessage(&message);
+    }
+    GActionProcessor* history() { return root->getHistory(); }
+    // An event on a used track of the project that plays the medium; the test keeps a reference.
+    MEvent* playOnTrack(PMediaDescriptor* medium) {
+        if (!track) {
+            track.reset(new MListNode);
+            track->setRoot(root.get());
+            track->addUse(nullptr);
+        }
+        auto* event = new MPartEvent();
+        event->setNode(medium);
+        track->insertEvent(event);
+        event->addUse(track.get());
+        event->retain();
+        events.emplace_back(event);
+        return event;
+    }
+
+    testsupport::TemporaryFolder folder;
+    FSharedHolder<FNPath> projectFolder { new FNPath(folder.getPath().c_str(), FNPath::folderKind) };
+    TGTransport transport;
+    MProject project;
+    PStudio studio;
+    CountingAudioDevice* device { nullptr };
+    FSharedHolder<MRoot> root;
+    PPool* pool { nullptr };
+    PPoolWindow* window { nullptr };
+    FSharedHolder<MListNode> track;
+    std::vector<FSharedHolder<MEvent>> events;
+    ScriptedInteraction interaction;
+};
+
+// ---- Origin ---------------------------------------------------------------------------------
+
+TEST_F(PoolMediaOperationsTest, UpdateOriginSetsTheCursorTimecodeAsOneUndoStep) {
+    transport.setStartTime(seconds(3600.0));
+    transport.locate(seconds(10.0));
+    ASSERT_EQ(PPoolView::cursorTimecode(), 3610.0);
+    PAudioClip* early = addClip("early.wav");
+    PAudioClip* there = addClip("there.wav");
+    there->setOriginTime(3610.0);
+    select({ early, there });
+    const int stepsBefore = history()->getUndoCount();
+    EXPECT_EQ(command("Update Origin", true), PPoolView::enabled);
+    EXPECT_EQ(command("Update Origin", false), PPoolView::enabled);
+    EXPECT_EQ(early->getOriginTime(), 3610.0);
+    EXPECT_EQ(there->getOriginTime(), 3610.0);
+    ASSERT_EQ(history()->getUndoCount(), stepsBefore + 1);
+    EXPECT_EQ(command("Update Origin", true), PPoolView::disabled) << "every selected medium has the origin";
+    history()->undo();
+    EXPECT_EQ(early->getOriginTime(), 0.0);
+    EXPECT_EQ(there->getOriginTime(), 3610.0) << "a medium at the origin was not part of the step";
+}
+
+TEST_F(PoolMediaOperationsTest, UpdateOriginInALibraryLeavesNoUndoStep) {
+    FSharedHolder<PPool> library(new PPool(projectFolder.get()));
+    PAudioClip* clip = addClip("loop.wav", nullptr, library.get());
+    FSharedHolder<GActionProcessor> application(new GActionProcessor);
+    GActionProcessor* previous = GActionProcessor::getApplicationProcessor();
+    GActionProcessor::setApplicationProcessor(application.get());
+    transport.locate(seconds(7.0));
+    auto* libraryWindow = new PPoolWindow(library.get());
+    libraryWindow->getPoolView()->getTreeViewer()->getTreeSelection()->add(
+        library->getTree()->findEntryForObject(clip));
+    FSharedHolder<GAction> action(new GAction("Media", "Update Origin"));
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    EXPECT_EQ(libraryWindow->getPoolView()->handleMessage(&message), PPoolView::enabled);
+    EXPECT_EQ(clip->getOriginTime(), 7.0);
+    EXPECT_EQ(application->getUndoCount(), 0);
+    EXPECT_EQ(static_cast<GActionProcessor*>(libraryWindow->getActionProcessor())->getUndoCount(), 0);
+    libraryWindow->release();
+    GActionProcessor::setApplicationProcessor(previous);
+}
+
+TEST_F(PoolMediaOperationsTest, EditingTheOriginCell) {
+    PAudioClip* clip = addClip("take.wav");
+    PPoolInformer* informer = openView()->getInformer();
+    GTreeEntry* entry = pool->getTree()->findEntryForObject(clip);
+    FSharedHolder<TTimeValue> five(new TTimeValue(seconds(5.0), false));
+    FSharedHolder<UValue> plain(new UValue());
+    const int stepsBefore = history()->getUndoCount();
+    EXPECT_FALSE(informer->cellEdited(entry, PPoolInformer::originTime, plain.get())) << "not a time value";
+    EXPECT_FALSE(informer->cellEdited(entry, PPoolInformer::path, five.get())) << "another column";
+    EXPECT_FALSE(informer->cellEdited(pool->getAudioFolder(), PPoolInformer::originTime, five.get())) << "a folder";
+    EXPECT_EQ(clip->getOriginTime(), 0.0);
+    EXPECT_TRUE(informer->cellEdited(entry, PPoolInformer::originTime, five.get()));
+    EXPECT_EQ(clip->getOriginTime(), 5.0);
+    ASSERT_EQ(history()->getUndoCount(), stepsBefore + 1);
+    EXPECT_TRUE(informer->cellEdited(entry, PPoolInformer::originTime, five.get()));
+    EXPECT_EQ(history()->getUndoCount(), stepsBefore + 1) << "the same time makes no step";
+    history()->undo();
+    EXPECT_EQ(clip->getOriginTime(), 0.0);
+    history()->redo();
+    EXPECT_EQ(clip->getOriginTime(), 5.0);
+}
+
+// ---- Insertion --------------------------------------------------------------------------------
+
+TEST_F(PoolMediaOperationsTest, InsertingAtTheOriginCountsFromTheProjectStartWrappedByADay) {
+    transport.setStartTime(seconds(3600.0));
+    struct Case {
+        double origin;
+        double expected;
+    };
+    const Case cases[] = { { 3600.0, 0.0 }, { 10.0, 82810.0 }, { -1.0, 82800.0 }, { 3700.5, 100.5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin);
+        FSharedHolder<PAudioClip> clip(new PAudioClip(nullptr, 10));
+        clip->setOriginTime(c.origin);
+        EXPECT_DOUBLE_EQ(PMediaInsertion::originTarget(clip.get(), 3600.0), c.expected);
+    }
+}
+
+TEST_F(PoolMediaOperationsTest, InsertSendsOneActionToTheProjectTimeEditor) {
+    transport.setStartTime(seconds(3600.0));
+    transport.locate(seconds(12.0));
+    PAudioClip* first = addClip("first.wav");
+    PAudioClip* second = addClip("second.wav");
+    first->setOriginTime(3600.0);
+    second->setOriginTime(10.0);
+    select({ first, second });
+    EXPECT_EQ(command(PMediaInsertion::atCursorCommand, true), PPoolView::disabled) << "no time editor is open";
+
+    auto* editor = new InsertReceiver(root.get());
+    EXPECT_EQ(command(PMediaInsertion::atOriginCommand, true), PPoolView::enabled);
+    EXPECT_TRUE(editor->received.empty()) << "a query sends nothing";
+    EXPECT_EQ(command(PMediaInsertion::atOriginCommand, false), PPoolView::enabled);
+    EXPECT_EQ(command(PMediaInsertion::atCursorCommand, false), PPoolView::enabled);
+    interaction.times = { 42.0 };
+    EXPECT_EQ(command(PMediaInsertion::atTimecodeCommand, false), PPoolView::enabled);
+    EXPECT_EQ(interaction.offeredTimes.back(), 12.0) << "the dialog starts at the position";
+    EXPECT_EQ(interaction.titles.back(), PMediaInsertion::positionDialogTitle);
+    EXPECT_EQ(command(PMediaInsertion::atTimecodeCommand, false), -1) << "the dialog was cancelled";
+    ASSERT_EQ(editor->received.size(), 3u);
+
+    struct Expected {
+        const char* mode;
+        std::vector<double> positions;
+        bool hasTime;
+    };
+    const Expected expected[] = { { "origin", { 0.0, 82810.0 }, true },
+                                  { "cursor", { 0.0, 0.0 }, false },
+                                  { "timecode", { 42.0, 42.0 }, true } };
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].mode);
+        const InsertReceiver::Received& got = editor->received[i];
+        EXPECT_EQ(got.positions, expected[i].positions);
+        EXPECT_EQ(got.objects, (std::vector<CmObject*> { first, second }));
+        EXPECT_EQ(got.hasTime, expected[i].hasTime);
+        EXPECT_EQ(got.selectedTrack, 1);
+        EXPECT_EQ(got.oneTrack, 0) << "media go on their own tracks";
+    }
+    editor->destroy();
+}
+
+TEST_F(PoolMediaOperationsTest, RegionsAloneGoOnOneTrackAndTrashedMediaStayOut) {
+    auto* editor = new InsertReceiver(root.get());
+    PAudioClip* clip = addClip("drums.wav");
+    FSharedHolder<PRegionClip> region(new PRegionClip);
+    FSharedHolder<PRegionClip> other(new PRegionClip);
+    using PMediaInsertion::insertMediaIntoProject;
+    const char* atOrigin = PMediaInsertion::atOriginCommand;
+    EXPECT_EQ(insertMediaIntoProject(pool, atOrigin, { region.get(), other.get() }, false), 1);
+    EXPECT_EQ(insertMediaIntoProject(pool, atOrigin, { clip, region.get() }, false), 1);
+    EXPECT_EQ(insertMediaIntoProject(pool, atOrigin, {}, true), 0) << "nothing to insert";
+    ASSERT_EQ(editor->received.size(), 2u);
+    EXPECT_EQ(editor->received[0].oneTrack, 1);
+    EXPECT_EQ(editor->received[1].oneTrack, 0);
+
+    pool->moveToTrash(clip);
+    select({ clip });
+    EXPECT_EQ(command(PMediaInsertion::atCursorCommand, true), PPoolView::disabled);
+    editor->destroy();
+}
+
+TEST_F(PoolMediaOperationsTest, ALibraryInsertsIntoTheActiveProject) {
+    FSharedHolder<PPool> library(new PPool(projectFolder.get()));
+    PAudioClip* clip = addClip("loop.wav", nullptr, library.get());
+    auto* editor = new InsertReceiver(root.get());
+    ASSERT_TRUE(project.setActiveRoot(root.get()));
+    EXPECT_EQ(PMediaInsertion::insertMediaIntoProject(library.get(), PMediaInsertion::atCursorCommand, { clip }, false),
+              1);
+    ASSERT_EQ(editor->received.size(), 1u);
+    EXPECT_EQ(editor->received[0].objects.front(), clip);
+    editor->destroy();
+}
+
+// ---- Trash and removal ------------------------------------------------------------------------
+
+TEST_F(PoolMediaOperationsTest, TrashUnusedMediaIsOneStepThatUndoRestoresToEveryFolder) {
+    GTreeEntry* drums = pool->getTree()->addFolder(pool->getAudioFolder(), "Drums");
+    PAudioClip* loose = addClip("loose.wav");
+    PAudioClip* kick = addClip("kick.wav", drums);
+    PAudioClip* used = addClip("used.wav");
+    playOnTrack(used);
+    GActionProcessor* processor = history();
+    const int stepsBefore = processor->getUndoCount();
+    EXPECT_TRUE(pool->removeUnusedMedia(processor, true));
+    EXPECT_TRUE(pool->isInTrash(loose));
+    EXPECT_TRUE(pool->isInTrash(kick));
+    EXPECT_FALSE(pool->isInTrash(used));
+    ASSERT_EQ(processor->getUndoCount(), stepsBefore + 1);
+    EXPECT_STREQ(processor->peekUndo()->getTitle().getChars(), PPool::trashUnusedTitle);
+
+    EXPECT_TRUE(pool->removeUnusedMedia(processor, false));
+    EXPECT_EQ(processor->getUndoCount(), stepsBefore + 1) << "media in the trash are not offered again";
+
+    processor->undo();
+    EXPECT_EQ(pool->getFolderOf(loose), pool->getAudioFolder());
+    EXPECT_EQ(pool->getFolderOf(kick), drums);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("loose.wav")));
+}
+
+TEST_F(PoolMediaOperationsTest, EmptyingWithoutEraseKeepsFilesAndDropsEventsAndSteps) {
+    PAudioClip* gone = addClip("gone.wav");
+    PAudioClip* kept = addClip("kept.wav");
+    MEvent* playing = playOnTrack(gone);
+    FSharedHolder<MMacroCommand> both(new MMacroCommand);
+    both->append(new MOriginTimeCommand(gone, 1.0));
+    both->append(new MOriginTimeCommand(kept, 2.0));
+    both->perform("Origins", root.get());
+    FSharedHolder<MOriginTimeCommand> alone(new MOriginTimeCommand(gone, 3.0));
+    alone->perform("Origin", root.get());
+    ASSERT_EQ(history()->getUndoCount(), 2);
+    pool->moveToTrash(gone);
+
+    openView();
+    select({});
+    EXPECT_EQ(command("Empty Trash", true), PPoolView::enabled);
+    interaction.buttons = { 2 };
+    EXPECT_EQ(command("Empty Trash", false), PPoolView::enabled);
+    ASSERT_FALSE(interaction.texts.empty());
+    EXPECT_EQ(interaction.texts.back(), PPoolView::eraseQuestionFor(1));
+    EXPECT_EQ(interaction.texts.back().rfind("1 event that plays these media will leave the project.", 0), 0u);
+
+    EXPECT_TRUE(std::filesystem::exists(folder.file("gone.wav")));
+    EXPECT_EQ(pool->getTree()->findEntryForObject(gone), nullptr);
+    EXPECT_EQ(playing->getParent(), nullptr) << "the event left the project";
+    EXPECT_EQ(track->getEventCount(), 0);
+    ASSERT_EQ(history()->getUndoCount(), 1) << "the step on the purged clip alone is gone";
+    EXPECT_EQ(kept->getOriginTime(), 2.0);
+    history()->undo();
+    EXPECT_EQ(kept->getOriginTime(), 0.0) << "the macro stays undoable for the other clip";
+    EXPECT_EQ(command("Empty Trash", true), PPoolView::disabled) << "the trash is empty";
+}
+
+TEST_F(PoolMediaOperationsTest, EraseDeletesOnlyFilesOfThisProjectThatNothingElseUses) {
+    const std::string outside = (std::filesystem::path(folder.getPath()).parent_path() /
+                                 ("outside-" + std::filesystem::path(folder.getPath()).filename().string() + ".wav"))
+                                    .string();
+    testsupport::writeFile(outside, "foreign");
+    FSharedHolder<FNPath> outsidePath(new FNPath(outside.c_str(), FNPath::fileKind));
+    auto* foreign = new PAudioClip(outsidePath.get(), 10);
+    pool->addMediaDescriptor(foreign, nullptr);
+    PAudioClip* own = addClip("own.wav");
+    PAudioClip* version = addClip("shared.wav");
+    addClip("shared.wav");
+    for (PMediaDescriptor* medium : std::vector<PMediaDescriptor*> { foreign, own, version }) pool->moveToTrash(medium);
+
+    EXPECT_TRUE(pool->emptyTrash(history(), true));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("own.wav")));
+    EXPECT_TRUE(std::filesystem::exists(outside)) << "a file from outside the project is kept";
+    EXPECT_TRUE(std::filesystem::exists(folder.file("shared.wav"))) << "another version still uses it";
+    ASSERT_FALSE(interaction.texts.empty());
+    EXPECT_EQ(interaction.texts.back().rfind(PPool::notDeletedText, 0), 0u);
+    EXPECT_TRUE(pool->isInTrash(foreign));
+    EXPECT_TRUE(pool->isInTrash(version));
+    EXPECT_EQ(pool->getTree()->findEntryForObject(own), nullptr);
+    EXPECT_EQ(device->released, 1);
+    EXPECT_EQ(device->reacquired, 1);
+    std::filesystem::remove(outside);
+}
+
+TEST_F(PoolMediaOperationsTest, NothingIsErasedWhileAChannelIsArmed) {
+    PAudioClip* own = addClip("own.wav");
+    pool->moveToTrash(own);
+    device->armed = true;
+    pool->emptyTrash(history(), true);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("own.wav")));
+    EXPECT_TRUE(pool->isInTrash(own));
+    EXPECT_EQ(interaction.texts.back().rfind(PPool::notDeletedText, 0), 0u);
+    EXPECT_EQ(device->released, 0) << "the engine keeps its files while recording is armed";
+}
+
+TEST_F(PoolMediaOperationsTest, RemovingMissingMedia) {
+    addClip("here.wav");
+    EXPECT_FALSE(pool->removeMissingFiles(history())) << "nothing missing";
+    PAudioClip* lost = addClip("lost.wav");
+    MEvent* playing = playOnTrack(lost);
+    std::filesystem::remove(folder.file("lost.wav"));
+    select({});
+    EXPECT_EQ(command("Remove Missing Files", true), PPoolView::enabled);
+    EXPECT_EQ(command("Remove Missing Files", false), PPoolView::enabled);
+    EXPECT_EQ(pool->countMedia(), 1);
+    EXPECT_EQ(playing->getParent(), nullptr);
+    EXPECT_EQ(command("Remove Missing Files", true), PPoolView::disabled);
+}
+
+TEST_F(PoolMediaOperationsTest, RemoveUnusedMediaAsksTrashOrRemove) {
+    PAudioClip* loose = addClip("loose.wav");
+    select({});
+    interaction.buttons = { 3 };
+    EXPECT_EQ(command("Remove Unused Media", false), PPoolView::disabled);
+    EXPECT_EQ(interaction.texts.back(), PPoolView::unusedQuestion);
+    EXPECT_EQ(pool->getFolderOf(loose), pool->getAudioFolder()) << "Cancel";
+    interaction.buttons = { 2 };
+    EXPECT_EQ(command("Remove Unused Media", false), PPoolView::enabled);
+    EXPECT_EQ(pool->getTree()->findEntryForObject(loose), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("loose.wav")));
+}
+
+// ---- Versions and renaming --------------------------------------------------------------------
+
+TEST_F(PoolMediaOperationsTest, ANewVersionTakesTheNextNumber) {
+    PAudioClip* v0 = addClip("Vox.wav");
+    PAudioClip* v1 = addClip("Vox.wav");
+    PAudioClip* v2 = addClip("Vox.wav");
+    pool->assignVersion(v1);
+    pool->assignVersion(v2);
+    ASSERT_EQ(v0->getVersion(), 0);
+    ASSERT_EQ(v1->getVersion(), 1);
+    ASSERT_EQ(v2->getVersion(), 2);
+    GTreeEntry* takes = pool->getTree()->addFolder(pool->getAudioFolder(), "Takes");
+    pool->getTree()->moveEntry(pool->getTree()->findEntryForObject(v1), takes);
+    select({ v1 });
+    EXPECT_EQ(command("New Version", true), PPoolView::enabled);
+    EXPECT_EQ(command("New Version", false), PPoolView::enabled);
+    ASSERT_EQ(pool->countMedia(), 4);
+    PMediaDescriptor* made = nullptr;
+    for (PMediaDescriptor* medium : pool->collectMedia())
+        if (medium != v0 && medium != v1 && medium != v2) made = medium;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getVersion(), 3);
+    EXPECT_EQ(made->getNameText(), "Vox (4)");
+    EXPECT_EQ(pool->getTree()->findEntryForObject(made)->getParent(), takes) << "beside the version it was made from";
+    EXPECT_EQ(made->getRoot(), root.get());
+
+    std::filesystem::remove(folder.file("Vox.wav"));
+    v1->updateMediaStatus();
+    EXPECT_EQ(command("New Version", true), PPoolView::disabled) << "the file is missing";
+}
+
+TEST_F(PoolMediaOperationsTest, RenumberingClosesTheGaps) {
+    PAudioClip* a = addClip("Gtr.wav");
+    PAudioClip* b = addClip("Gtr.wav");
+    PAudioClip* c = addClip("Gtr.wav");
+    b->setVersion(2);
+    c->setVersion(5);
+    pool->renumberVersions();
+    EXPECT_EQ(a->getVersion(), 0);
+    EXPECT_EQ(b->getVersion(), 1);
+    EXPECT_EQ(c->getVersion(), 2);
+    EXPECT_EQ(c->getNameText(), "Gtr (3)");
+}
+
+TEST_F(PoolMediaOperationsTest, RenamingAFileMovesEveryOpenPoolAlong) {
+    PAudioClip* take = addClip("Take 1.wav");
+    FSharedHolder<PPool> library(new PPool(projectFolder.get()));
+    PAudioClip* inLibrary = addClip("Take 1.wav", nullptr, library.get());
+    project.addLibrary(library.get());
+    EXPECT_TRUE(pool->renameMediaFile(take, "Vocal", true));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Vocal.wav")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Take 1.wav")));
+    EXPECT_EQ(take->getNameText(), "Vocal");
+    EXPECT_EQ(inLibrary->getFile(0)->getNameText(), "Vocal.wav");
+    EXPECT_TRUE(inLibrary->getFile(0)->isEqual(take->getFile(0)));
+    EXPECT_NE(inLibrary->getFile(0), take->getFile(0)) << "each descriptor keeps a path of its own";
+    EXPECT_TRUE(pool->isModified());
+    EXPECT_EQ(device->released, 1);
+    EXPECT_EQ(device->reacquired, 1);
+    project.removeLibrary(library.get());
+}
+
+TEST_F(PoolMediaOperationsTest, RenamingRefusals) {
+    PAudioClip* take = addClip("Take 1.wav");
+    addClip("Vocal.wav");
+    PAudioClip* bare = addClip("Noext");
+    struct Case {
+        const char* name;
+        bool interactive;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "Vocal", true, "Vocal.wav already exists!" },
+        { "../x", true, nullptr },
+        { "sub/x", true, nullptr },
+        { "back\\slash", true, nullptr },
+        { "..", true, nullptr },
+        { ".", true, nullptr },
+        { "", true, nullptr },
+        { "Vocal", false, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        interaction.texts.clear();
+        EXPECT_FALSE(pool->renameMediaFile(take, c.name, c.interactive));
+        EXPECT_TRUE(std::filesystem::exists(folder.file("Take 1.wav")));
+        const std::vector<std::string> shown =
+            c.message ? std::vector<std::string> { c.message } : std::vector<std::string> {};
+        EXPECT_EQ(interaction.texts, shown);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.getPath()).parent_path() / "x.wav"));
+    EXPECT_EQ(device->released, device->reacquired);
+
+    EXPECT_TRUE(pool->renameMediaFile(bare, "Plain", false));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Plain"))) << "no extension is added";
+
+    pool->moveToTrash(take);
+    EXPECT_FALSE(pool->renameMediaFile(take, "Other", true)) << "in the trash";
+    pool->restoreFromTrash(take);
+    std::filesystem::remove(folder.file("Take 1.wav"));
+    interaction.buttons = { 2 };
+    EXPECT_FALSE(pool->renameMediaFile(take, "Other", true));
+    EXPECT_EQ(interaction.texts.back(), PPool::fileMissingText);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "zspinterfaces/EngineInfo.h"
+
+#include "audiofile/engines/CoderEngine.h"
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(EngineInfo, CmObject, 0)
+
+EngineInfo::EngineInfo(CoderEngine* engine, const FFileType* fileType) : engine(engine), fileType(fileType) {
+    if (engine != nullptr) engine->retain();
+}
+
+EngineInfo::EngineInfo(const EngineInfo& other) : EngineInfo(other.engine, other.fileType) {
+}
+
+EngineInfo::~EngineInfo() {
+    if (engine != nullptr) engine->release();
+}

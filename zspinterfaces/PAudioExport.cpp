@@ -1,0 +1,213 @@
+#include "zspinterfaces/PAudioExport.h"
+
+#include "audiofile/engines/CoderEngine.h"
+#include "audiofile/engines/WaveEngine.h"
+#include "collect/CmLinkedList.h"
+#include "collect/FArchive.h"
+#include "collect/FClass.h"
+#include "collect/FFileType.h"
+#include "collect/FInitializer.h"
+#include "program/PComponentRegistry.h"
+#include "storage/FDefaultPool.h"
+#include "zspinterfaces/EngineInfo.h"
+#include "zspinterfaces/PAudioExportHost.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+
+#include <cstdio>
+
+TARVEX_DEFINE_CLASS(PAudioExport, FShared, 0)
+
+namespace {
+
+const FInitializer exportPathHook(&PAudioExport::registerExportPath, PAudioExport::hookName);
+
+bool exporting = false;
+PAudioExportHost* installedHost = nullptr;
+
+bool sameType(const FFileType* a, const FFileType* b) {
+    return a != nullptr && b != nullptr && a->getDescriptionText() == b->getDescriptionText();
+}
+
+// The running mark of the command, cleared on every way out.
+struct ExportingMark {
+    ExportingMark() { exporting = true; }
+    ~ExportingMark() { exporting = false; }
+    ExportingMark(const ExportingMark&) = delete;
+    ExportingMark& operator=(const ExportingMark&) = delete;
+};
+
+}  // namespace
+
+PAudioExportHost* PAudioExportHost::current() {
+    return installedHost;
+}
+
+void PAudioExportHost::install(PAudioExportHost* host) {
+    installedHost = host;
+}
+
+PAudioExport::PAudioExport() {
+    loadExportPath();
+}
+
+PAudioExport::PAudioExport(const FNPath& path) : PAudioExport() {
+    exportPath.assignFrom(&path);
+}
+
+PAudioExport::PAudioExport(const PAudioExport& other) : FShared(other), exportPath(other.exportPath) {
+}
+
+PAudioExport::~PAudioExport() = default;
+
+bool PAudioExport::readFrom(FArchive* archive) {
+    return exportPath.readFrom(archive) && archive->getError() == 0;
+}
+
+bool PAudioExport::writeTo(FArchive* archive) const {
+    return exportPath.writeTo(archive) && archive->getError() == 0;
+}
+
+bool PAudioExport::registerExportPath() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    if (pool == nullptr) return true;
+    if (pool->getObject(defaultsSection, exportPathKey, "FNPath") == nullptr)
+        pool->setObject(defaultsSection, exportPathKey, new FNPath(FNPath::fileKind));
+    return true;
+}
+
+void PAudioExport::loadExportPath() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    const auto* stored =
+        pool != nullptr ? dynamic_cast<FNPath*>(pool->getObject(defaultsSection, exportPathKey, "FNPath")) : nullptr;
+    if (stored != nullptr) exportPath.assignFrom(stored);
+}
+
+void PAudioExport::saveExportPath() const {
+    if (FDefaultPool* pool = FDefaultPool::getGlobal())
+        pool->setObject(defaultsSection, exportPathKey, new FNPath(exportPath));
+}
+
+bool PAudioExport::addEngine(CoderEngine* engine, const FFileType* fileType) {
+    if (engine == nullptr || fileType == nullptr) return false;
+    engines.push_back(std::make_unique<EngineInfo>(engine, fileType));
+    if (sameType(fileType, &exportPath.getFileType())) current = engines.back().get();
+    return true;
+}
+
+EngineInfo* PAudioExport::getEngineInfo(int index) const {
+    return index >= 0 && index < getEngineCount() ? engines[index].get() : nullptr;
+}
+
+EngineInfo* PAudioExport::getCurrentEngineInfo() {
+    if (current == nullptr && !engines.empty()) current = engines.front().get();
+    return current;
+}
+
+CoderEngine* PAudioExport::getCurrentEngine() {
+    EngineInfo* info = getCurrentEngineInfo();
+    return info != nullptr ? info->getEngine() : nullptr;
+}
+
+void PAudioExport::selectEngineByFileType(const FFileType* fileType) {
+    for (const auto& info : engines) {
+        if (sameType(info->getFileType(), fileType)) {
+            current = info.get();
+            return;
+        }
+    }
+    if (!engines.empty()) current = engines.back().get();
+}
+
+int PAudioExport::addRegisteredEngines(int speakers, std::uint32_t channelMask, const int* channelOrder,
+                                       double origin) {
+    const PComponentRegistry* registry = PComponentRegistry::get();
+    if (registry == nullptr) return 0;
+    int added = 0;
+    for (int i = 0; i < registry->getCount(PComponentRegistry::exportEngines); ++i) {
+        const char* name = registry->getName(PComponentRegistry::exportEngines, i).getChars();
+        FSharedHolder<CoderEngine> engine(
+            dynamic_cast<CoderEngine*>(registry->createByName(this, PComponentRegistry::exportEngines, name)));
+        if (!engine) continue;
+        engine->setMaxChannels(speakers);
+        if (!engine->initialize()) continue;
+        engine->setTimeReference(origin);
+        if (auto* wave = dynamic_cast<WaveEngine*>(engine.get());
+            wave != nullptr && channelOrder != nullptr &&
+            (engine->isClass("WaveEngine") || engine->isClass("ACMEngine")))
+            wave->setChannelMapping(channelMask, channelOrder, speakers);
+        if (addEngine(engine.get(), engine->getFileType())) ++added;
+    }
+    return added;
+}
+
+bool PAudioExport::isExporting() {
+    return exporting;
+}
+
+namespace {
+
+struct Layout {
+    int speakers { ZSPSpeakerArrangement::defaultSpeakerCount };
+    std::uint32_t mask { WaveEngine::defaultChannelMask };
+    int order[ZSPSpeakerArrangement::maxSpeakers] { 0, 1, 2, 3, 4, 5, 6, 7 };
+    bool known { false };
+};
+
+Layout layoutOf(const ZSPSpeakerArrangement* arrangement) {
+    Layout layout;
+    if (arrangement == nullptr) return layout;
+    layout.speakers = arrangement->getSpeakerCount();
+    layout.mask = arrangement->classifySpeakers(nullptr, layout.order);
+    layout.known = true;
+    return layout;
+}
+
+// Asks once when a pool uses the chosen file; false on Cancel.
+bool settleName(PAudioExportHost& host, FNPath& path) {
+    if (!host.isUsedInPool(&path)) return true;
+    FNPath unique(path);
+    unique.makeUnique();
+    char text[1024] {};
+    std::snprintf(text, sizeof text, PAudioExport::poolUsedText, unique.getNameText().getChars());
+    if (!host.askToContinue(text)) return false;
+    path.assignFrom(&unique);
+    return true;
+}
+
+}  // namespace
+
+void PAudioExport::exportAudioMixdown() {
+    if (exporting) return;
+    ExportingMark mark;
+    PAudioExportHost* host = PAudioExportHost::current();
+    if (host == nullptr) return;
+    host->stopTransport();
+    if (!host->hasAudioToExport()) {
+        host->alert(noTrackText);
+        return;
+    }
+    const Layout layout = layoutOf(host->speakerArrangement());
+    FSharedHolder<PAudioExport> exporter(new PAudioExport);
+    const double origin = host->leftLocator() + host->projectStart();
+    exporter->addRegisteredEngines(layout.speakers, layout.mask, layout.known ? layout.order : nullptr, origin);
+    CmLinkedList types;
+    int typeIndex = 0;
+    for (int i = 0; i < exporter->getEngineCount(); ++i) {
+        types.add(const_cast<FFileType*>(exporter->getEngineInfo(i)->getFileType()));
+        if (sameType(exporter->getEngineInfo(i)->getFileType(), &exporter->exportPath.getFileType())) typeIndex = i;
+    }
+    FSharedHolder<FNPath> proposed(new FNPath(exporter->exportPath));
+    proposed->makeUnique();
+    FSharedHolder<FNPath> chosen(host->choosePath(dialogTitle, &types, typeIndex, proposed.get()));
+    types.removeAll();
+    if (!chosen) return;
+    exporter->exportPath.assignFrom(chosen.get());
+    // The dialog's type decides the engine, as switching types in it would have.
+    exporter->selectEngineByFileType(&exporter->exportPath.getFileType());
+    CoderEngine* engine = exporter->getCurrentEngine();
+    if (engine == nullptr || engine->isCancelled()) return;
+    if (!settleName(*host, exporter->exportPath)) return;
+    engine->storeSettings(nullptr);
+    exporter->saveExportPath();
+    if (!exporter->render(*host)) host->alert(errorText);
+}

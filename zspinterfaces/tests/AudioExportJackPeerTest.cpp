@@ -1,0 +1,201 @@
+// The mixdown export against what the same engine plays in real time through a jackd with
+// the dummy backend: jack_capture records the engine's two output ports while the project
+// plays, then the locator range is exported offline, and the file's samples are found in
+// the recording, shifted by the latency of the path, frame for frame.
+
+#include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AOperatorGraph.h"
+#include "audiofile/engines/WaveBroadcastEngine.h"
+#include "collect/FInitializer.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FNPath.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackServer.h"
+#include "testsupport/engine/MemorySource.h"
+#include "zspdll/VE.h"
+#include "zspinterfaces/PAudioExport.h"
+#include "zspinterfaces/PAudioExportHost.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using testsupport::JackServer;
+using testsupport::runCommand;
+
+namespace {
+
+constexpr int rate { JackServer::rate };
+constexpr double playedSeconds { 6.0 };
+
+// Noise without a period, so that the recording has one place only where the export fits;
+// the first frame is never silent.
+float noise(std::int64_t frame, std::uint32_t seed) {
+    std::uint32_t x = static_cast<std::uint32_t>(frame) * 2654435761u ^ seed;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return (static_cast<float>(x & 0xFFFF) / 65536.0f - 0.5f) * 0.8f;
+}
+
+testsupport::MemorySource* leftSource = nullptr;
+testsupport::MemorySource* rightSource = nullptr;
+
+int feedBoth(std::int64_t first, std::int64_t end, int channel) {
+    if (channel == 0 && leftSource != nullptr) leftSource->appendLooped(0, first, end);
+    if (channel == 1 && rightSource != nullptr) rightSource->appendLooped(1, first, end);
+    return 1;
+}
+
+class TwoOutputs : public AGraphEnvironment {
+public:
+    int activeOutputCount() const override { return 2; }
+};
+
+class LocatorHost : public PAudioExportHost {
+public:
+    bool hasAudioToExport() const override { return true; }
+    double leftLocator() const override { return 1.0; }
+    double rightLocator() const override { return 5.0; }
+    double projectSampleRate() const override { return rate; }
+    double engineSampleRate() const override { return rate; }
+};
+
+// jack_capture recording the engine's ports for a while; ended by us when it outlives that.
+class Recorder {
+public:
+    Recorder(const std::string& path, double seconds) {
+        const std::string duration = std::to_string(static_cast<int>(std::ceil(seconds)));
+        std::vector<std::string> words { "jack_capture", "--daemon", "-d",           duration, "-p",
+                                         "Tarvex:out_1", "-p",       "Tarvex:out_2", "-fn",    path };
+        std::vector<char*> arguments;
+        for (std::string& word : words) arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        if (posix_spawnp(&pid, "jack_capture", nullptr, nullptr, arguments.data(), environ) != 0) pid = -1;
+    }
+    ~Recorder() { finish(std::chrono::seconds(0)); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    bool started() const { return pid > 0; }
+    // Waits for the recording to end by itself, then stops it.
+    bool finish(std::chrono::milliseconds patience) {
+        if (pid <= 0) return false;
+        int status = 0;
+        const bool ended = testsupport::waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, patience,
+                                                  std::chrono::milliseconds(20));
+        if (!ended) {
+            kill(pid, SIGINT);
+            waitpid(pid, &status, 0);
+        }
+        pid = -1;
+        return ended;
+    }
+
+private:
+    pid_t pid { -1 };
+};
+
+std::vector<float> floatsOf(const std::string& path) {
+    const std::string raw = runCommand("sox '" + path + "' -t raw -e float -b 32 -");
+    std::vector<float> samples(raw.size() / 4);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 4);
+    return samples;
+}
+
+// The frame of the recording where the export's first frames lie, or -1.
+std::int64_t findStart(const std::vector<float>& recorded, const std::vector<float>& exported, float tolerance) {
+    const std::int64_t frames = static_cast<std::int64_t>(recorded.size() / 2);
+    for (std::int64_t at = 0; at + 64 < frames; ++at) {
+        bool fits = true;
+        for (int i = 0; i < 64 && fits; ++i) fits = std::fabs(recorded[(at + i) * 2] - exported[i * 2]) <= tolerance;
+        if (fits) return at;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
+    JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    testsupport::TemporaryFolder folder;
+    FInitializer::runInitializers();
+    FDefaultPool::getGlobal()->clear();
+    ASSERT_EQ(VE_setQORNDriver(("JACK/" + server.name()).c_str(), 0), 1);
+    VE_OpenBlock block;
+    block.channels = 2;
+    ASSERT_EQ(VE_open(&block), 1) << VE_getQORNError();
+    TwoOutputs environment;
+    AGraphEnvironment::install(&environment);
+    buildOperatorGraph();
+    const auto frames = static_cast<std::int64_t>(playedSeconds * rate);
+    testsupport::MemorySource left(frames, [](std::int64_t frame) { return noise(frame, 0x1234567u); });
+    testsupport::MemorySource right(frames, [](std::int64_t frame) { return noise(frame, 0x89ABCDEu); });
+    leftSource = &left;
+    rightSource = &right;
+    VE_install_feeder(feedBoth);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    VE_setParam(1, VE_ParamGains, 0, 16384, 0);
+
+    const std::string recording = folder.file("capture.wav");
+    {
+        Recorder recorder(recording, playedSeconds + 2.0);
+        ASSERT_TRUE(recorder.started());
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // Started a little ahead, so that the first frames are streamed when they are due.
+        VE_posit(0);
+        VE_startAt(VE_getNanoSeconds() + 300e6);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return VE_getPosition() >= frames - rate / 4; },
+                                           std::chrono::seconds(30), std::chrono::milliseconds(10)));
+        VE_stop();
+        recorder.finish(std::chrono::seconds(30));
+    }
+
+    LocatorHost host;
+    FSharedHolder<WaveBroadcastEngine> engine(new WaveBroadcastEngine);
+    engine->setChannelCount(2);
+    engine->setSampleSize(3);
+    engine->setSampleRate(rate);
+    FSharedHolder<PAudioExport> exporter(new PAudioExport(FNPath(folder.file("Mix.wav").c_str(), FNPath::fileKind)));
+    exporter->addEngine(engine.get(), engine->getFileType());
+    EXPECT_TRUE(exporter->render(host));
+
+    VE_install_feeder(nullptr);
+    leftSource = rightSource = nullptr;
+    destroyOperatorGraph();
+    AGraphEnvironment::install(nullptr);
+    VE_close();
+    FDefaultPool::getGlobal()->clear();
+
+    EXPECT_EQ(runCommand("soxi -s '" + folder.file("Mix.wav") + "'"), "192000\n") << "exactly four seconds";
+    EXPECT_EQ(runCommand("soxi -b '" + folder.file("Mix.wav") + "'"), "24\n");
+    const std::vector<float> exported = floatsOf(folder.file("Mix.wav"));
+    const std::vector<float> recorded = floatsOf(recording);
+    ASSERT_EQ(exported.size(), 2u * 192000);
+    const float tolerance = 1.0f / (1 << 22);
+    const std::int64_t start = findStart(recorded, exported, tolerance);
+    ASSERT_GE(start, 0) << "the export's start is not in the recording of " << recorded.size() / 2 << " frames";
+    ASSERT_LE(static_cast<std::size_t>(start + 192000) * 2, recorded.size());
+    // The recording's first sound is the project's frame 0; the left locator is a second later.
+    std::int64_t firstHeard = 0;
+    while (recorded[firstHeard * 2] == 0.0f && recorded[firstHeard * 2 + 1] == 0.0f) ++firstHeard;
+    EXPECT_NEAR(recorded[firstHeard * 2], noise(0, 0x1234567u), tolerance) << "the first frame played";
+    EXPECT_EQ(start - firstHeard, rate) << "the export starts at the left locator";
+    for (std::size_t i = 0; i < exported.size(); ++i)
+        ASSERT_NEAR(exported[i], recorded[start * 2 + i], tolerance) << "frame " << i / 2 << ", channel " << i % 2;
+}
