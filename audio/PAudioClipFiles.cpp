@@ -60,13 +60,6 @@ bool PAudioClip::setAudioCluster(AudioStream* stream, bool keepMarkersScaled) {
     return true;
 }
 
-// The history's entries belong to the edits of the cluster being replaced.
-void PAudioClip::clearEditHistory() {
-    if (editHistory.getCount() == 0) return;
-    editHistory.removeAll();
-    setChangeFlag(historyChanged, true);
-}
-
 // ---- Image ----------------------------------------------------------------------------------
 
 void PAudioClip::replaceImage(PAudioImage* newImage) {
