@@ -3,6 +3,7 @@
 
 #include "audio/PAudioEditData.h"
 #include "audio/PAudioProcessCommand.h"
+#include "audiofile/AudioCluster.h"
 #include "audioprocess/tests/ProcessFixture.h"
 #include "audioprocess/tests/TestProcesses.h"
 #include "graphed/GActionProcessor.h"
@@ -71,6 +72,13 @@ TEST_F(ClipEditPeerTest, UndoWithoutItsEditFileFallsBackToTheSource) {
     // The project lost its edit files: both undo steps read the source file instead.
     for (const std::string& name : editFiles()) std::filesystem::remove(file("Edits/" + name));
     history->undo();
+    // The second edit's undo audio read the first edit's file: the source file stands in.
+    AudioCluster* cluster = clip->getAudioCluster();
+    const AClusterSegment* restored = cluster->segmentAt(1000);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->getStream(), cluster->getFirstStream());
+    EXPECT_EQ(restored->sourceFrameOf(1000), 1000);
+    EXPECT_GE(restored->getEnd(), 2000);
     history->undo();
     EXPECT_EQ(framesOf(clip.get()), before);
     EXPECT_EQ(clip->getEditCount(), 0);

@@ -7,6 +7,7 @@
 #include "audio/PAudioClip.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FSharedHolder.h"
+#include "graphed/GActionProcessor.h"
 #include "media/PPool.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "testsupport/RunCommand.h"
@@ -17,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class GActionProcessor;
 class PAudioProcess;
 class PAudioProcessCommand;
 

@@ -19,7 +19,7 @@ public:
         ++owner->blocks;
         if (owner->mode == TestGainProcess::Mode::failing) return failed;
         const int samples = count * getChannelCount();
-        for (int n = 0; n < samples; ++n) frames[n] *= owner->gain;
+        for (int n = 0; n < samples; ++n) frames[n] = frames[n] * owner->gain + owner->offset;
         return goOn;
     }
 

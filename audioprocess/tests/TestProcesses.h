@@ -17,7 +17,11 @@ class TestGainProcess : public PAudioProcess {
 
     TestGainProcess();
     TestGainProcess(const TestGainProcess& other)
-        : PAudioProcess(other), gain(other.gain), mode(other.mode), parameters(other.parameters) { }
+        : PAudioProcess(other),
+          gain(other.gain),
+          offset(other.offset),
+          mode(other.mode),
+          parameters(other.parameters) { }
 
     CmObject* clone() const override { return new TestGainProcess(*this); }
     bool readFrom(FArchive* archive) override;
@@ -28,6 +32,8 @@ class TestGainProcess : public PAudioProcess {
     bool hasParameters() const override { return parameters; }
 
     float gain { 2.0f };
+    // Added after the gain, so silence comes out as this level.
+    float offset { 0.0f };
     Mode mode { Mode::gain };
     bool parameters { false };
     // Blocks the processors handed out so far (any thread).
