@@ -175,6 +175,8 @@ private:
     bool moveImageAlong(const FNPath* oldPath);
     std::int64_t searchForward(std::int64_t position);
     std::int64_t searchBackward(std::int64_t position);
+    // The commands read with the history get the clip; positions are recomputed.
+    void adoptEditCommands();
     // History rewriting.
     GActionProcessorBase* actionProcessor() const;
     GAction* findActionOf(const PAudioCommand* command) const;

@@ -73,6 +73,12 @@ bool PAudioClip::removeEditEntryOf(const PAudioCommand* command) {
     return index >= 0 && editHistory.removeAtIndex(index);
 }
 
+void PAudioClip::adoptEditCommands() {
+    for (int n = 0; n < getEditCount(); ++n)
+        if (PAudioCommand* command = getEditEntry(n)->getCommand()) command->setClip(this);
+    updateEditPositions();
+}
+
 void PAudioClip::updateEditPositions() {
     const int count = getEditCount();
     for (int n = 0; n < count; ++n) {

@@ -122,7 +122,9 @@ bool PAudioCommand::writeTo(FArchive* archive) const {
     // The stored form has 32-bit frames; a command it cannot hold is not written.
     if (!fitsStoredForm(start) || !fitsStoredForm(length) || !fitsStoredForm(lengthChange)) return false;
     FStream* stream = archive->getStream();
-    return archive->writeObject(clip, true) && archive->writeObject(undoAudio.get(), true) &&
+    // The clip stores its commands inside itself and gives itself to them when it
+    // is read back; a reference to the clip being read would be a cycle the archive refuses.
+    return archive->writeObject(nullptr, true) && archive->writeObject(undoAudio.get(), true) &&
            stream->writeInt32(static_cast<std::int32_t>(start)) &&
            stream->writeInt32(static_cast<std::int32_t>(length)) &&
            stream->writeInt32(static_cast<std::int32_t>(lengthChange)) && archive->getError() == 0;
@@ -133,6 +135,7 @@ bool PAudioCommand::readFrom(FArchive* archive) {
     clip = dynamic_cast<PAudioClip*>(storedClip);
     // The clip owns the command; the reference the archive hands out is not kept.
     if (storedClip) storedClip->release();
+    if (archive->getError() != 0) return false;
     CmObject* storedAudio = archive->readObject("AudioCluster", true);
     auto* audio = dynamic_cast<AudioCluster*>(storedAudio);
     if (storedAudio && audio == nullptr) storedAudio->release();
