@@ -41,7 +41,7 @@ int percentOf(float coefficient) {
 }
 
 UValue* switchValue(std::int32_t tag, bool on, CmObject* client) {
-    auto* value = new UValue();
+    auto* value = new UIntValue(0, 1);
     value->setValue(on ? 1 : 0);
     value->setClient(client, tag);
     return value;
@@ -74,8 +74,9 @@ PAudioProcessDialog::PAudioProcessDialog(UView* view, PAudioWork* work, bool* re
     }
     if (bool* flag = PAudioProcess::getNewVersionFlag()) {
         const int top = viewHeight + 2 * margin;
-        mainFrame->addSubview(new UCheckBox(URect(margin, top, width - margin, top + rowHeight - 4),
-                                            switchValue(newVersionTag, *flag, this), newVersionText));
+        const FSharedHolder<UValue> value(switchValue(newVersionTag, *flag, this));
+        mainFrame->addSubview(
+            new UCheckBox(URect(margin, top, width - margin, top + rowHeight - 4), value.get(), newVersionText));
     }
     addSubview(mainFrame);
     PAudioProcess* options = process();
@@ -101,7 +102,6 @@ PAudioProcessDialog::~PAudioProcessDialog() {
     PAudioRunState::passRestart = false;
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
-    if (optionPanel && !panelAttached) optionPanel->release();
 }
 
 PAudioProcess* PAudioProcessDialog::process() const {
@@ -132,7 +132,7 @@ void PAudioProcessDialog::buildOptionPanel(PAudioProcess* options, int top, int 
                      maxLength, "ms", options->isPostCrossfadeEnabled(), width);
     }
     optionPanel->setFrame(URect(0, top, width, top + row * rowHeight + margin), false);
-    panelAttached = false;
+    addSubview(optionPanel);
 }
 
 int PAudioProcessDialog::addRow(UFrame* panel, int row, std::int32_t switchTag, std::int32_t tag, const char* name,
@@ -140,18 +140,19 @@ int PAudioProcessDialog::addRow(UFrame* panel, int row, std::int32_t switchTag, 
     const int top = margin + row * rowHeight;
     const int bottom = top + rowHeight - 4;
     int left = margin;
-    if (switchTag != 0)
-        panel->addSubview(
-            new UCheckBox(URect(left, top, left + switchWidth, bottom), switchValue(switchTag, switchOn, this), ""));
+    if (switchTag != 0) {
+        const FSharedHolder<UValue> state(switchValue(switchTag, switchOn, this));
+        panel->addSubview(new UCheckBox(URect(left, top, left + switchWidth, bottom), state.get(), ""));
+    }
     left += switchWidth;
-    auto* rowValue = new UIntValue(0, maximum);
+    const FSharedHolder<UIntValue> held(new UIntValue(0, maximum));
+    UIntValue* rowValue = held.get();
     rowValue->setValue(value);
     rowValue->setClient(this, tag);
     rowValues[tag - firstRowTag] = rowValue;
     auto* slider = new USlider(URect(left, top, left + sliderWidth, bottom), 0, rowValue);
     slider->setDefaultValue(tag == wetTag ? 100 : 0);
     panel->addSubview(slider);
-    rowValue->retain();
     const std::string label = std::string(name) + " " + unit;
     const int boxLeft = std::min(left + sliderWidth + margin, width - valueBoxWidth);
     panel->addSubview(
@@ -162,9 +163,9 @@ int PAudioProcessDialog::addRow(UFrame* panel, int row, std::int32_t switchTag, 
 void PAudioProcessDialog::buildButtons(int top, int width, bool noPreview) {
     auto button = [this, top](int slot, std::int32_t tag, const char* title) {
         const int left = margin + slot * (buttonWidth + margin);
-        auto* value = new UValue();
+        const FSharedHolder<UValue> value(new UValue());
         value->setClient(this, tag);
-        auto* made = new UTextButton(URect(left, top, left + buttonWidth, top + buttonHeight), 0, value, title);
+        auto* made = new UTextButton(URect(left, top, left + buttonWidth, top + buttonHeight), 0, value.get(), title);
         addSubview(made);
         return made;
     };
@@ -183,15 +184,14 @@ void PAudioProcessDialog::buildButtons(int top, int width, bool noPreview) {
 
 void PAudioProcessDialog::layOut() {
     int height = mainFrame->getHeight();
+    // A collapsed panel stays with the dialog, hidden.
     if (optionPanel && expanded) {
         URect frame(0, height, mainFrame->getWidth(), height + optionPanel->getHeight());
         optionPanel->setFrame(frame, false);
-        if (!panelAttached) addSubview(optionPanel);
-        panelAttached = true;
+        optionPanel->show();
         height += optionPanel->getHeight() + panelGap;
-    } else if (optionPanel && panelAttached) {
-        removeSubview(optionPanel);
-        panelAttached = false;
+    } else if (optionPanel) {
+        optionPanel->hide();
     }
     for (UView* sub = getFirstSubview(); sub; sub = getNextSubview(sub)) {
         auto* button = dynamic_cast<UTextButton*>(sub);

@@ -97,8 +97,7 @@ private:
     PAudioWork* work { nullptr };  // not retained: execute runs the dialog
     bool* result { nullptr };
     UFrame* mainFrame { nullptr };
-    UFrame* optionPanel { nullptr };  // held by the dialog while collapsed
-    bool panelAttached { false };
+    UFrame* optionPanel { nullptr };  // a subview, hidden while collapsed
     bool expanded { false };
     UTextButton* previewButton { nullptr };
     UTextButton* moreButton { nullptr };

@@ -102,6 +102,8 @@ bool PAudioProcess::applyChecks(FNPath* folder, FNPath*& edits) {
     const std::int64_t needed =
         static_cast<std::int64_t>(source->getAudioCluster()->getFrameSize()) * length + spareBytes;
     if (files && files->getFreeSpace(edits, free) && free < needed) {
+        edits->release();
+        edits = nullptr;
         PAudioQuestion::alert(diskSpaceAlert);
         return false;
     }

@@ -96,9 +96,13 @@ TEST_F(ProcessRangeTest, CrossfadeRamps) {
         pass.postMs = c.postMs;
         const PAudioBlockMixer mixer(pass);
         EXPECT_EQ(mixer.hasPreRamp(), c.preRamp) << c.what;
-        if (c.preOn) EXPECT_EQ(mixer.getPreEnd(), c.preEnd) << c.what;
+        if (c.preOn) {
+            EXPECT_EQ(mixer.getPreEnd(), c.preEnd) << c.what;
+        }
         EXPECT_EQ(mixer.hasPostRamp(), c.postRamp) << c.what;
-        if (c.postRamp) EXPECT_EQ(mixer.getPostStart(), c.postStart) << c.what;
+        if (c.postRamp) {
+            EXPECT_EQ(mixer.getPostStart(), c.postStart) << c.what;
+        }
     }
 }
 

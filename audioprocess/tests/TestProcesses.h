@@ -28,7 +28,7 @@ class TestGainProcess : public PAudioProcess {
     bool writeTo(FArchive* archive) const override;
 
     PAudioBlockProcessor* createProcessor() override;
-    UView* createView(int flags) override { return makeView ? makeView() : nullptr; }
+    UView* createView(int) override { return makeView ? makeView() : nullptr; }
     bool hasParameters() const override { return parameters; }
 
     float gain { 2.0f };
