@@ -33,10 +33,21 @@ PAudioProcess::PAudioProcess(const PAudioProcess& other)
 }
 
 PAudioProcess::~PAudioProcess() {
-    if (previewThread) {
-        PAudioRunState::cancelRequested = true;
-        previewThread->waitForExit(-1);
-    }
+    stopPreview();
+}
+
+// The preview thread calls the process's own operations: it must end before the
+// last release starts to take the process apart, not in this class's destructor.
+int PAudioProcess::release() {
+    if (getRefCount() == 1) stopPreview();
+    return PAudioWork::release();
+}
+
+void PAudioProcess::stopPreview() {
+    if (!previewThread) return;
+    PAudioRunState::cancelRequested = true;
+    previewThread->waitForExit(-1);
+    previewThread.reset();
 }
 
 const char* PAudioProcess::getProcessName() const {

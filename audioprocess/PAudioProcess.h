@@ -51,8 +51,9 @@ class PAudioProcess : public PAudioWork, public PClipProcess {
 
     PAudioProcess();
     PAudioProcess(const PAudioProcess& other);
-    // A preview still running is stopped and waited for.
     ~PAudioProcess() override;
+    // The last release stops a running preview and waits for it first.
+    int release() override;
 
     CmObject* clone() const override { return new PAudioProcess(*this); }
     // The work record, flags, wet, dry, then tail, pre- and post-crossfade as switch and length.
@@ -119,6 +120,8 @@ class PAudioProcess : public PAudioWork, public PClipProcess {
     void serveValueTest();
     // Waits for a running preview thread; true when none runs any more.
     bool waitForPreview(int milliseconds);
+    // Stops a running preview and waits for its thread.
+    void stopPreview();
 
     // PClipProcess
     void setClip(PAudioClip* clip) override { setSource(clip); }

@@ -61,7 +61,8 @@ std::string sourceFile(const testsupport::TemporaryFolder& folder) {
         for (std::int64_t n = 0; n < count; ++n) {
             const double t = static_cast<double>(done + n) / rate;
             block[static_cast<std::size_t>(2 * n)] = static_cast<std::int16_t>(8000.0 * std::sin(2 * M_PI * 441 * t));
-            block[static_cast<std::size_t>(2 * n + 1)] = static_cast<std::int16_t>(8000.0 * std::sin(2 * M_PI * 660 * t));
+            block[static_cast<std::size_t>(2 * n + 1)] =
+                static_cast<std::int16_t>(8000.0 * std::sin(2 * M_PI * 660 * t));
         }
         file->writeFrames(count, block.data());
     }
@@ -99,8 +100,7 @@ void BM_DoubleGainTenMinutesStereo(benchmark::State& state) {
         std::filesystem::remove(folder.file("out.wav"));
         state.ResumeTiming();
     }
-    state.counters["realtime_factor"] =
-        benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime_factor"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["sox_realtime_factor"] =
         benchmark::Counter(soxSeconds > 0.0 ? seconds * static_cast<double>(state.iterations()) / soxSeconds : 0.0);
 }

@@ -10,6 +10,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -145,20 +146,38 @@ TEST_F(ClipHistoryTest, AStoredHistoryKeepsItsProcessesAndRecomputesPositions) {
     EXPECT_EQ(process->getSource(), read.get());
 }
 
-TEST_F(ClipHistoryTest, ADamagedStoredCommandIsRefused) {
+TEST_F(ClipHistoryTest, AStoredProcessBlockLongerThanItsStreamIsRefused) {
     Applied edit = doubled(1000, 1000);
     FMemoryStream stream;
     {
         FStreamArchive writer(&stream, true);
         ASSERT_TRUE(writer.writeSharedObject(edit.command.get()));
     }
-    // Cut the stored process block short: its count no longer fits the bytes left.
-    const int cut = stream.getLength() - 8;
-    FMemoryStream damaged(stream.getData(), cut);
-    FStreamArchive reader(&damaged, false);
-    CmObject* read = reader.readSharedObject("PAudioCommand");
-    EXPECT_TRUE(read == nullptr || reader.getError() != 0);
-    if (read) read->release();
+    // The stored process block comes last, and the process last inside it: counting from the end,
+    // the process's own length is the first int32 that counts every byte after it, the block's count the second.
+    std::vector<char> bytes(stream.getData(), stream.getData() + stream.getLength());
+    int countAt = -1;
+    int found = 0;
+    for (int at = static_cast<int>(bytes.size()) - 4; at >= 0 && countAt < 0; --at) {
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        if (value == static_cast<std::int32_t>(bytes.size()) - at - 4 && value > 8 && ++found == 2) countAt = at;
+    }
+    ASSERT_GE(countAt, 0);
+    struct Case {
+        const char* what;
+        std::int32_t count;
+    };
+    for (const Case& c :
+         { Case { "two gigabytes", 0x7FFFFFFF },
+           Case { "one byte more", static_cast<std::int32_t>(bytes.size()) - countAt - 3 }, Case { "negative", -5 } }) {
+        std::vector<char> damaged = bytes;
+        std::memcpy(damaged.data() + countAt, &c.count, 4);
+        FMemoryStream input(damaged.data(), static_cast<int>(damaged.size()));
+        FStreamArchive reader(&input, false);
+        FSharedHolder<CmObject> read(reader.readSharedObject("PAudioCommand"));
+        EXPECT_TRUE(!read || reader.getError() != 0) << c.what;
+    }
 }
 
 TEST_F(ClipHistoryTest, ReconstructionRebuildsTheClipFromItsSourceAndHistory) {

@@ -180,6 +180,19 @@ TEST_F(ProcessDialogTest, ButtonsFollowTheWork) {
     }
 }
 
+TEST_F(ProcessDialogTest, SettingsAreStoredAfterEveryDialogAndOnlyThen) {
+    EXPECT_TRUE(process->execute(0)) << "a work without view runs at once";
+    EXPECT_EQ(process->settingsStored, 0);
+    process->makeView = [] { return new SettingsView(); };
+    ModalScript script(controller, [](UWindow* front) {
+        EXPECT_EQ(front->getTitle(), "Double Gain - \"one-second\"");
+        press(front, PAudioProcessDialog::cancelTag);
+    });
+    EXPECT_FALSE(process->execute(0));
+    EXPECT_EQ(process->settingsStored, 1) << "a cancelled dialog stores the settings too";
+    EXPECT_FALSE(PAudioProcessDialog::rememberedExpanded()) << "Cancel leaves the remembered state";
+}
+
 TEST_F(ProcessDialogTest, MoreShowsThePanelAndProcessRemembersIt) {
     PAudioProcessDialog::setRememberedExpanded(false);
     process->makeView = [] { return new SettingsView(); };

@@ -8,7 +8,10 @@
 #include "audioprocess/PAudioRunState.h"
 #include "audioprocess/tests/ProcessFixture.h"
 #include "audioprocess/tests/TestProcesses.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FStreamArchive.h"
 #include "collect/UProgressTarget.h"
+#include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
 
 #include <cmath>
@@ -228,6 +231,48 @@ TEST_F(ProcessRangeTest, ACancelledRunDeletesItsEditFile) {
     PAudioRunState::setProgressFactory(previous);
     EXPECT_TRUE(editFiles().empty());
     EXPECT_FLOAT_EQ(framesOf(clip.get(), 10, 1)[0], sourceAt(10));
+}
+
+TEST_F(ProcessRangeTest, CommonSettingsAndTheStoredProcess) {
+    FSharedHolder<FDefaults> section(new FDefaults("Test Process", 0));
+    TestGainProcess process;
+    process.setFlags(PAudioProcess::mixOption);
+    process.loadCommonSettings(section.get());
+    EXPECT_FLOAT_EQ(process.getWet(), 1.0f) << "an empty section gives the defaults";
+    process.setMix(0.6f, 0.2f);
+    process.setPostCrossfadeEnabled(true);
+    process.setPostCrossfadeLength(0);
+    process.setTailEnabled(true);
+    process.setTailLength(250);
+    process.storeCommonSettings(section.get());
+    EXPECT_EQ(section->getInt(PAudioProcess::postKey), 0) << "one key holds the post-crossfade's length";
+    TestGainProcess loaded;
+    loaded.setFlags(PAudioProcess::mixOption);
+    loaded.loadCommonSettings(section.get());
+    float wet = 0.0f;
+    float dry = 0.0f;
+    loaded.getMix(wet, dry);
+    EXPECT_FLOAT_EQ(wet, 0.6f);
+    EXPECT_FLOAT_EQ(dry, 0.2f);
+    EXPECT_FALSE(loaded.isPostCrossfadeEnabled()) << "a stored length of 0 reads back switched off";
+    EXPECT_TRUE(loaded.isTailEnabled());
+    EXPECT_EQ(loaded.getTailLength(), 250);
+
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeSharedObject(&loaded));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<TestGainProcess> read(dynamic_cast<TestGainProcess*>(reader.readSharedObject("PAudioProcess")));
+    ASSERT_TRUE(read);
+    read->getMix(wet, dry);
+    EXPECT_FLOAT_EQ(wet, 0.6f);
+    EXPECT_FLOAT_EQ(dry, 0.2f);
+    EXPECT_EQ(read->getTailLength(), 250);
+    EXPECT_EQ(read->getSource(), nullptr);
+    EXPECT_EQ(read->getNameText(), "Double Gain");
 }
 
 }  // namespace

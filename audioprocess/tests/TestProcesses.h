@@ -30,12 +30,14 @@ class TestGainProcess : public PAudioProcess {
     PAudioBlockProcessor* createProcessor() override;
     UView* createView(int) override { return makeView ? makeView() : nullptr; }
     bool hasParameters() const override { return parameters; }
+    void storeSettings() override { ++settingsStored; }
 
     float gain { 2.0f };
     // Added after the gain, so silence comes out as this level.
     float offset { 0.0f };
     Mode mode { Mode::gain };
     bool parameters { false };
+    int settingsStored { 0 };
     // Blocks the processors handed out so far (any thread).
     std::atomic<int> blocks { 0 };
     std::function<UView*()> makeView;
