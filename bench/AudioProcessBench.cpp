@@ -79,9 +79,12 @@ void BM_DoubleGainTenMinutesStereo(benchmark::State& state) {
     pool->setProjectDirectory(project.get());
     double soxSeconds = 0.0;
     for (auto _ : state) {
+        // The clip's place in the project is not part of the process.
+        state.PauseTiming();
         FSharedHolder<FNPath> name(new FNPath(path.c_str(), FNPath::fileKind));
         FSharedHolder<PAudioClip> clip(new PAudioClip(name.get()));
         clip->setPool(pool.get());
+        state.ResumeTiming();
         FSharedHolder<DoubleGain> process(new DoubleGain());
         process->setSource(clip.get());
         process->setStart(0);
