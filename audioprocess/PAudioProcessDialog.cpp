@@ -81,7 +81,7 @@ PAudioProcessDialog::PAudioProcessDialog(UView* view, PAudioWork* work, bool* re
     addSubview(mainFrame);
     PAudioProcess* options = process();
     if (options && options->getFlags() != 0) buildOptionPanel(options, mainFrame->getHeight(), width);
-    buildButtons(0, width, noPreview);
+    buildButtons(noPreview);
     if (work) addHelpButton((std::string(helpPrefix) + work->getClassName()).c_str());
     if (options) options->setValueTest([this] { return sendValueTest() != -1; });
     if (previewButton) {
@@ -160,7 +160,9 @@ int PAudioProcessDialog::addRow(UFrame* panel, int row, std::int32_t switchTag, 
     return row + 1;
 }
 
-void PAudioProcessDialog::buildButtons(int top, int width, bool noPreview) {
+void PAudioProcessDialog::buildButtons(bool noPreview) {
+    // Placed at the top; layOut moves them under the panels.
+    const int top = 0;
     auto button = [this, top](int slot, std::int32_t tag, const char* title) {
         const int left = margin + slot * (buttonWidth + margin);
         const FSharedHolder<UValue> value(new UValue());
@@ -169,7 +171,6 @@ void PAudioProcessDialog::buildButtons(int top, int width, bool noPreview) {
         addSubview(made);
         return made;
     };
-    (void)width;
     int slot = 0;
     if (optionPanel) moreButton = button(slot++, moreTag, expanded ? lessText : moreText);
     if (process()) {

@@ -77,7 +77,7 @@ private:
     void buildOptionPanel(PAudioProcess* process, int top, int width);
     int addRow(UFrame* panel, int row, std::int32_t switchTag, std::int32_t tag, const char* name, int value,
                int maximum, const char* unit, bool switchOn, int width);
-    void buildButtons(int top, int width, bool noPreview);
+    void buildButtons(bool noPreview);
     void layOut();
     // Value handlers, one per tag.
     void onMix(std::int32_t tag, int value);
