@@ -20,6 +20,8 @@ class UIntValue;
 class UStringValue;
 class ZSPFreqValue;
 class ZSPBusValue;
+class ZSPChannelInput;
+class ZSPChannelOutput;
 class ZSPGainValue;
 class ZSPInsertSlot;
 class ZSPMeterFloatValue;
@@ -121,6 +123,22 @@ class ZSPChannel : public PMixerChannel {
     ZSPChannel& operator=(const ZSPChannel&) = delete;
     ~ZSPChannel() override;
 
+    // Where the settings window stands; a size is kept only with a mode above 0.
+    struct WindowPlace {
+        static constexpr int defaultMode { 2 };
+        int x { 0 };
+        int y { 0 };
+        int width { 0 };
+        int height { 0 };
+        int mode { defaultMode };
+    };
+
+    // Every value (range, flags, value), both bit sets, the window place and the panner's
+    // saved state; the copy has ports of its own and no panner.
+    CmObject* clone() const override;
+    PPort* getInputPort() const override;
+    PPort* getOutputPort() const override;
+
     // A value reports a change the user made.
     void update(CmObject* sender, FChangeMessage message) override;
     void setName(const char* newName) override;
@@ -157,6 +175,10 @@ class ZSPChannel : public PMixerChannel {
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;
     bool isReading() const { return reading; }
+    // Send n's enable as remembered while the sends are bypassed.
+    std::uint16_t getSendEnableBits() const { return sendEnableBits; }
+    const WindowPlace& getWindowPlace() const { return windowPlace; }
+    void setWindowPlace(int x, int y, int width, int height, int mode);
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
@@ -193,6 +215,8 @@ class ZSPChannel : public PMixerChannel {
 private:
     void makeValues(bool stereo);
     void bindValues();
+    void unbindValues();
+    void copyValuesFrom(const ZSPChannel& source);
     void bindOwnValue(std::int32_t id);
     void resetRouting();
     void resetInserts();
@@ -287,4 +311,8 @@ private:
     FSharedHolder<UValue> editor;
     // Insert slot n's on switch while the inserts are bypassed.
     std::uint16_t insertActiveBits { 0 };
+    std::uint16_t sendEnableBits { 0 };
+    WindowPlace windowPlace;
+    FSharedHolder<ZSPChannelInput> inputPort;
+    FSharedHolder<ZSPChannelOutput> outputPort;
 };
