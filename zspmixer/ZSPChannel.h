@@ -23,10 +23,12 @@ class ZSPBusValue;
 class ZSPChannelInput;
 class ZSPChannelOutput;
 class ZSPGainValue;
+class ZSPInputPorts;
 class ZSPInsertSlot;
 class ZSPMeterFloatValue;
 class ZSPMeterReader;
 class ZSPMeterValue;
+class ZSPMixerDevice;
 class ZSPPanValue;
 class ZSPPanVolumeValue;
 class ZSPQValue;
@@ -153,8 +155,11 @@ class ZSPChannel : public PMixerChannel {
     std::int32_t getChannelKind() const override;
     // Ignored for instrument and rewire channels; submixer numbers below 0x90000000 move down.
     void setPositionNumber(std::uint32_t number) override;
-    // Sends the changed value to the engine.
+    // Applies one change to the engine, the studio and the mixer; the recorded kinds go to
+    // the automation at the time (seconds; negative: now). Nested calls are ignored.
     void groupValueSet(UValue* value, double time) override;
+    // The user's change with the modifier keys held (the controller's bits).
+    void userChanged(UValue* value, int modifiers);
     bool applyMute(bool mute) override;
     // Both do the same: under the mixer device's lock the ramps waiting for the engine and
     // the display go, as do the gain table's scheduled gains and the surround panner's automation.
@@ -237,6 +242,28 @@ private:
     // A surround panner takes both pan values, and the pan display shows both.
     void sendPanToPanner();
     void dropAutomation();
+    static int heldModifiers();
+    static double transportSeconds();
+    static bool isCopiedToAll(std::int32_t id);
+    static bool isRecordedChange(std::int32_t id);
+    void copyToAllChannels(std::int32_t id, bool selectedOnly);
+    void userSelected(bool shift, bool alt);
+    void passToLinkGroup(UValue* value, bool shift, bool alt);
+    bool applyOwnChange(std::int32_t id, double time);
+    void applyName();
+    void applyVolume();
+    void lockGainAutomation() const;
+    void resetMeters();
+    void applySoloClick();
+    void toggleBypassOrSelect(UValue& indicator, UValue& bypass, std::int32_t bypassId);
+    void applyRecordEnable();
+    void applyStereo();
+    int freeAudioChannels() const;
+    void applyMonitor();
+    void rememberSendEnable(int send);
+    void applyInput();
+    void spreadInputs(ZSPMixerDevice& mixer, ZSPInputPorts& ports);
+    void takeInput(ZSPInputPorts& ports, int first);
     // The value shown for an automated parameter, unless the user holds it.
     void applyAutomatedValue(std::int32_t id, float value);
     bool writeRouting(FArchive* archive) const;

@@ -3,6 +3,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"

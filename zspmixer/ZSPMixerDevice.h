@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 
+class FMemoryStream;
 class PDevice;
 class PParamEvent;
 class UIntValue;
@@ -150,6 +151,8 @@ class ZSPMixerDevice : public PMixerDevice {
     int indexOfChannel(const ZSPChannel* channel) const;
     void getChannelName(int position, CmText& text) const;
     ZSPChannel* channelAt(int position) const;
+    // The channel of that engine number, or null.
+    ZSPChannel* channelNumbered(int number) const;
     int getAudioChannelCount() const { return audioChannelCount; }
     int countSubmixerChannels() const;
 
@@ -172,6 +175,11 @@ class ZSPMixerDevice : public PMixerDevice {
     void setEqAll(bool on);
     // Every channel, effect and mixer value to its defaults.
     void resetAll();
+    // The first selected channel's settings into the channel clipboard, and from there into
+    // the first selected channel (which keeps its name, input and output).
+    void copySelectedChannel();
+    void pasteToSelectedChannel();
+    bool hasChannelCopy() const { return static_cast<bool>(channelClipboard); }
     bool isResetPending() const { return resetPending; }
     // The panel's window through openWindow; null for an unknown index.
     CmObject* openPanel(int index);
@@ -236,6 +244,7 @@ private:
     UValue* effectValue(std::int32_t tag) const;
     void onValueChanged(UValue* value);
     void resetSelectedChannel();
+    void pasteInto(ZSPChannel& target);
     void askResetAll();
     void clearPeakHolds();
     void setReadAll(bool on);
@@ -272,6 +281,8 @@ private:
     PEventQueueLocked rampQueue;
     PEventQueue scheduledQueue;
     FSharedHolder<PDevice> fxDevice;
+    FSharedHolder<FMemoryStream> channelClipboard;
+    bool copiedFromLeftOfPair { true };
     // The Read switches setAutomationReadEnabled took away.
     std::map<const PController*, bool> savedReads;
     // The EQ Master Bypass each channel had before the EQ of all was switched off.
