@@ -27,6 +27,7 @@ MAutomationTrack::MAutomationTrack(PDevice* device) {
 }
 
 MAutomationTrack::~MAutomationTrack() {
+    setWriting(false);
     unbindController(false);
 }
 
@@ -50,6 +51,7 @@ bool MAutomationTrack::setDevice(PDevice* device) {
 }
 
 bool MAutomationTrack::clearChannel() {
+    setWriting(false);
     unbindController(true);
     assignOutput(nullptr, nullptr);
     return true;
@@ -63,6 +65,7 @@ bool MAutomationTrack::activate() {
 
 bool MAutomationTrack::deactivate() {
     if (!isActive()) return false;
+    setWriting(false);
     unbindController(true);
     return MTrack::deactivate();
 }
