@@ -160,6 +160,9 @@ class ZSPChannel : public PMixerChannel {
     void groupValueSet(UValue* value, double time) override;
     // The user's change with the modifier keys held (the controller's bits).
     void userChanged(UValue* value, int modifiers);
+    // Modifier bits taken as held besides the keys, while a window changes channels on the
+    // user's behalf (Alt: alone, Shift: not to the link group). Returns the bits before.
+    static int forceModifiers(int bits);
     bool applyMute(bool mute) override;
     // Both do the same: under the mixer device's lock the ramps waiting for the engine and
     // the display go, as do the gain table's scheduled gains and the surround panner's automation.

@@ -24,6 +24,7 @@
 #include "zspmixer/ZSPVolumeValue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,8 @@ constexpr int lockGainKind { 1 };
 // Stops nested applications program-wide: a change applied while another one runs
 // (a link group moving this channel back) is ignored.
 int applyingDepth { 0 };
+// Set by windows for the duration of changes they make for the user (GUI thread).
+int forcedModifiers { 0 };
 
 struct ApplyingScope {
     ApplyingScope() { ++applyingDepth; }
@@ -56,7 +59,11 @@ bool switchedOn(const UValue& value) {
 
 int ZSPChannel::heldModifiers() {
     UController* controller = UController::get();
-    return controller != nullptr ? controller->pollModifiers() : 0;
+    return (controller != nullptr ? controller->pollModifiers() : 0) | forcedModifiers;
+}
+
+int ZSPChannel::forceModifiers(int bits) {
+    return std::exchange(forcedModifiers, bits);
 }
 
 void ZSPChannel::update(CmObject* sender, FChangeMessage message) {
