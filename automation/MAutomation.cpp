@@ -36,3 +36,7 @@ void MAutomation::recordValue(double time, std::int32_t tag, float value, bool t
     if (getWrite() && recordingAllowed()) return track->recordValue(time, tag, value, touching);
     if (!track->hasParameterData(tag) && track->findParameter(tag) >= 0) track->setParameterValue(tag, value);
 }
+
+void MAutomation::playRange(double, double to) {
+    if (track) track->playDue(to);
+}

@@ -23,6 +23,8 @@ public:
     // With Write on, while the transport runs or with exactly Shift and Alt held, the value
     // is recorded; otherwise it only becomes the entry value of a parameter without points.
     void recordValue(double time, std::int32_t tag, float value, bool touching) override;
+    // The track's ramps due before the end of the block (seconds) reach the controller.
+    void playRange(double from, double to) override;
     MAutomationTrack* getTrack() const { return track; }
 
 private:

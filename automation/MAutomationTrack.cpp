@@ -29,6 +29,7 @@ MAutomationTrack::MAutomationTrack(PDevice* device) {
 MAutomationTrack::~MAutomationTrack() {
     setWriting(false);
     unbindController(false);
+    clearQueue();
 }
 
 PController* MAutomationTrack::getController() const {

@@ -18,6 +18,7 @@ class FMessage;
 class FStream;
 class MAutoListNode;
 class MParamEvent;
+class PEvent;
 class PController;
 
 class MAutomationTrack : public MTrack {
@@ -73,6 +74,16 @@ public:
     // then the output link.
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;
+    // Playback. Chase events (kind word 1) wait per parameter for the chase; others queue.
+    void queueEvent(PEvent* event) override;
+    // The values due at the position play at once; the rest of a ramp queues.
+    void chase(double position);
+    // Every parameter's entry value as a step at the time.
+    void sendAllValues(double time);
+    void clearQueue() override;
+    // The queued ramps that start before the time go to the controller (engine thread).
+    void playDue(double until);
+
     // Recording. The play context places recorded points on the track's list; without one
     // nothing is recorded. Writing registers the track for the idle tick that ends touches.
     static constexpr int idleMessage { 1000 };

@@ -6,6 +6,7 @@
 
 #include "automation/MAutoListNode.h"
 #include "automation/MAutoReduction.h"
+#include "automation/MAutomationPlayer.h"
 #include "automation/MParamEvent.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
@@ -43,6 +44,8 @@ void MAutomationTrack::setWriting(bool on) {
     FLockHolder holder(recursiveLock);
     UController* controller = UController::get();
     if (on) {
+        MAutomationPlayer* player = MAutomationPlayer::get();
+        if (!playContext && player != nullptr) playContext.reset(player->createPlayContext(this));
         if (controller != nullptr && !idleRegistered) controller->addIdleTask(this);
         idleRegistered = idleRegistered || controller != nullptr;
         return;
