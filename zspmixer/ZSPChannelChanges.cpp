@@ -141,7 +141,7 @@ void ZSPChannel::groupValueSet(UValue* value, double time) {
     if (applyingDepth > 0) return;
     ApplyingScope scope;
     const std::int32_t id = value->getTag();
-    if (!applyOwnChange(id, time) && !sendOwnParameter(id, now)) return;
+    if (!applyOwnChange(id, time)) sendOwnParameter(id, now);
     if (isRecordedChange(id)) recordParameter(time, id, value->getNormalized(), value->isUserEditLocked());
 }
 

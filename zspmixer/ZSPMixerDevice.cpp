@@ -127,7 +127,18 @@ void ZSPMixerDevice::setLoadMeasurement(bool on) {
     VE_SetTimetest(on);
 }
 
+namespace {
+
+ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
+
+}  // namespace
+
+void ZSPMixerDevice::setMixerWindowMaker(WindowMaker maker) {
+    mixerWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
+    if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
     return channel != nullptr ? channel->openWindow(0) : nullptr;

@@ -126,8 +126,11 @@ class ZSPMixerDevice : public PMixerDevice {
     void update(CmObject* sender, FChangeMessage message) override;
     // The idle tick (1000); other messages answer 0.
     int handleMessage(FMessage* message) override;
-    // The channel settings window of the first selected channel; the other windows are not made here.
+    // The mixer window through the maker its library registered (it sits above this one);
+    // the channel settings window of the first selected channel; the others are not made here.
     CmObject* openWindow(int kind) override;
+    using WindowMaker = CmObject* (*)(ZSPMixerDevice* mixer);
+    static void setMixerWindowMaker(WindowMaker maker);
     // Registers the idle task and a channel-meter user, and reads the meter options.
     bool activate() override;
     // The reverse, storing the meter options.

@@ -1,7 +1,9 @@
 #include "zspmixer/windows/JQMixerWindow.h"
 
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
+#include "collect/FTerminator.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
@@ -13,6 +15,7 @@
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQControlStrip.h"
+#include "zspmixer/windows/JQMixerBitmaps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +23,9 @@
 TARVEX_DEFINE_CLASS(JQMixerWindow, GEditor, 0)
 
 namespace {
+
+const FInitializer startUpHook(&JQMixerWindow::startUp, JQMixerWindow::hookName);
+const FTerminator shutDownHook(&JQMixerWindow::shutDown, JQMixerWindow::hookName);
 
 constexpr int performAction { 2000 };
 constexpr int mayPerformAction { 2001 };
@@ -48,6 +54,28 @@ private:
 };
 
 }  // namespace
+
+CmObject* JQMixerWindow::open(ZSPMixerDevice* device) {
+    if (UDesktop* desktop = UDesktop::get())
+        if (UWindow* existing = desktop->findWindow(classRecord()->getName(), nullptr)) {
+            existing->select();
+            return existing;
+        }
+    auto* window = new JQMixerWindow(device);
+    window->show();
+    return window;
+}
+
+bool JQMixerWindow::startUp() {
+    ZSPMixerDevice::setMixerWindowMaker(&JQMixerWindow::open);
+    return true;
+}
+
+bool JQMixerWindow::shutDown() {
+    ZSPMixerDevice::setMixerWindowMaker(nullptr);
+    JQMixerBitmaps::releaseAll();
+    return true;
+}
 
 int JQMixerWindow::scrollBarHeight() {
     UScheme* scheme = UScheme::getCurrent();

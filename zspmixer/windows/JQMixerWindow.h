@@ -37,6 +37,13 @@ class JQMixerWindow : public GEditor {
     explicit JQMixerWindow(ZSPMixerDevice* mixer);
     ~JQMixerWindow() override;
 
+    static constexpr const char* hookName { "JQMixerWindow" };
+    // The device's mixer window kind: the open window comes to the front, else a new one shows.
+    static CmObject* open(ZSPMixerDevice* mixer);
+    // The start-up hook gives the device this maker; the shut-down lets the bitmaps go.
+    static bool startUp();
+    static bool shutDown();
+
     // The device's channel list changed: the strips follow it.
     void update(CmObject* sender, FChangeMessage message) override;
     // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001).

@@ -237,3 +237,21 @@ TEST_F(MixerWindow, MeterClickAndSoloDefeat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device's window kind 1000 opens one mixer window and brings it back to the front after.
+TEST_F(MixerWindow, TheDeviceOpensOneMixerWindow) {
+    add(0, false);
+    JQMixerWindow::startUp();
+    auto* first = dynamic_cast<JQMixerWindow*>(mixer->openWindow(ZSPMixerDevice::mixerWindow));
+    ASSERT_NE(first, nullptr);
+    window = first;
+    pump();
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::mixerWindow), first);
+    EXPECT_EQ(mixer->getChannelMeterUsers(), 1) << "the open window counts as a meter user";
+    JQMixerWindow::shutDown();
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::mixerWindow), nullptr) << "no maker after the shut-down";
+}
+
+}  // namespace
