@@ -261,6 +261,7 @@ bool PAudioClip::readFrom(FArchive* archive) {
     editHistory.removeAll();
     if (!editHistory.readFrom(archive)) return false;
     editHistory.setOwnership(CmContainer::Ownership::owns);
+    adoptEditCommands();
     return archive->getError() == 0;
 }
 

@@ -14,8 +14,13 @@ class AudioCluster;
 class AudioFile;
 class AudioStream;
 class FNPath;
+class GAction;
+class GActionProcessorBase;
 class MAudioClipAccessor;
+class PAudioCommand;
+class PAudioEditData;
 class PAudioImage;
+class PAudioProcessCommand;
 
 class PAudioClip : public PMediaDescriptor {
     TARVEX_CLASS(PAudioClip)
@@ -136,19 +141,53 @@ class PAudioClip : public PMediaDescriptor {
     // The changed range as whole frames; false when empty.
     bool getChangedRange(std::int64_t& start, std::int64_t& length) const;
     const CmLinkedList& getEditHistory() const { return editHistory; }
+
+    // Edit history (oldest first), kept by the audio commands.
+    int getEditCount() const;
+    PAudioEditData* getEditEntry(int index) const;
+    int indexOfEditCommand(const PAudioCommand* command) const;
+    // Takes the caller's reference.
+    void addEditEntry(PAudioEditData* entry);
+    bool removeEditEntryOf(const PAudioCommand* command);
+    // Each entry at its command's start, moved by the length changes of later edits.
+    void updateEditPositions();
+    // Drops the history and the undo steps of its commands.
+    void clearEditHistory();
+    bool canModifyEdit(const PAudioEditData* entry) const;
+    bool canRemoveEdit(const PAudioEditData* entry) const;
+    // A new process ("Process" and its registered name) or, without kind, the entry's own with new settings.
+    bool modifyEdit(int index, const char* processKind, const char* processName);
+    bool removeEdit(int index);
+    // Missing files, a readable source file and a history that can be done again.
+    bool canReconstruct();
+    bool reconstruct();
+    // The edit files made here that nothing reads any more go from the project's "Edits" folder.
+    void deleteUnusedEditFiles();
+    FNPath* getProjectFolder() const;
     MEvent* getSoleChangingEvent() const { return soleChangingEvent; }
 
 private:
     void initFromFile(AudioFile* file);
     void takeOriginTimeFromFile();
     void updateDomainRate() const;
-    void clearEditHistory();
     void replaceImage(PAudioImage* newImage);
     void dropMarkers();
     void insertStoredRegions(MAudioClipAccessor& accessor, AudioFile* file);
     bool moveImageAlong(const FNPath* oldPath);
     std::int64_t searchForward(std::int64_t position);
     std::int64_t searchBackward(std::int64_t position);
+    // The commands read with the history get the clip; positions are recomputed.
+    void adoptEditCommands();
+    // History rewriting.
+    GActionProcessorBase* actionProcessor() const;
+    GAction* findActionOf(const PAudioCommand* command) const;
+    void dropActionOf(const PAudioCommand* command);
+    bool rewriteEdit(int index, bool remove, const char* kind, const char* name);
+    std::int64_t prepareRewrite(int index, bool remove, const char* kind, const char* name);
+    std::int64_t prepareNewProcess(PAudioProcessCommand* command, const char* kind, const char* name);
+    std::int64_t prepareOwnProcess(PAudioProcessCommand* command);
+    void finishRewrite(PAudioCommand* command, bool remove);
+    void rebuildChangedImage();
 
     FSharedHolder<PAudioImage> image;
     FSharedHolder<AudioCluster> cluster;

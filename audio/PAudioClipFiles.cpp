@@ -60,13 +60,6 @@ bool PAudioClip::setAudioCluster(AudioStream* stream, bool keepMarkersScaled) {
     return true;
 }
 
-// The history's entries belong to the edits of the cluster being replaced.
-void PAudioClip::clearEditHistory() {
-    if (editHistory.getCount() == 0) return;
-    editHistory.removeAll();
-    setChangeFlag(historyChanged, true);
-}
-
 // ---- Image ----------------------------------------------------------------------------------
 
 void PAudioClip::replaceImage(PAudioImage* newImage) {
@@ -152,6 +145,8 @@ bool PAudioClip::fileExists(int index) {
     if (index < 0) return cluster->isValid();
     AudioFile* file = cluster->getAudioFileAt(index);
     if (file == nullptr || !file->isValid()) return false;
+    // A file deleted since it was last read still answers its cached format.
+    if (file->getPath() && !FFileSystem::getCurrent()->exists(file->getPath())) return false;
     const std::int64_t available = file->refreshLength();
     bool fits = true;
     for (int n = 0; n < cluster->getSegmentCount(); ++n) {

@@ -5,6 +5,8 @@
 
 #include "devices/PAutomation.h"
 
+#include <cstdint>
+
 class MAutomationTrack;
 class PController;
 
@@ -16,6 +18,13 @@ public:
 
     // A controller that goes takes the track's binding with it.
     void controllerRemoved(PController* removed) override;
+    // Any change of Write readies the track for recording.
+    void setWrite(bool on) override;
+    // With Write on, while the transport runs or with exactly Shift and Alt held, the value
+    // is recorded; otherwise it only becomes the entry value of a parameter without points.
+    void recordValue(double time, std::int32_t tag, float value, bool touching) override;
+    // The track's ramps due before the end of the block (seconds) reach the controller.
+    void playRange(double from, double to) override;
     MAutomationTrack* getTrack() const { return track; }
 
 private:

@@ -27,7 +27,9 @@ MAutomationTrack::MAutomationTrack(PDevice* device) {
 }
 
 MAutomationTrack::~MAutomationTrack() {
+    setWriting(false);
     unbindController(false);
+    clearQueue();
 }
 
 PController* MAutomationTrack::getController() const {
@@ -50,6 +52,7 @@ bool MAutomationTrack::setDevice(PDevice* device) {
 }
 
 bool MAutomationTrack::clearChannel() {
+    setWriting(false);
     unbindController(true);
     assignOutput(nullptr, nullptr);
     return true;
@@ -63,6 +66,7 @@ bool MAutomationTrack::activate() {
 
 bool MAutomationTrack::deactivate() {
     if (!isActive()) return false;
+    setWriting(false);
     unbindController(true);
     return MTrack::deactivate();
 }

@@ -8,11 +8,17 @@
 #include "automation/MAutoParamTable.h"
 #include "automation/MAutomation.h"
 #include "collect/CmText.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MContext.h"
 #include "engine/MTrack.h"
 
 #include <cstdint>
 
+class FMessage;
 class FStream;
+class MAutoListNode;
+class MParamEvent;
+class PEvent;
 class PController;
 
 class MAutomationTrack : public MTrack {
@@ -68,6 +74,32 @@ public:
     // then the output link.
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;
+    // Playback. Chase events (kind word 1) wait per parameter for the chase; others queue.
+    void queueEvent(PEvent* event) override;
+    // The values due at the position play at once; the rest of a ramp queues.
+    void chase(double position);
+    // Every parameter's entry value as a step at the time.
+    void sendAllValues(double time);
+    void clearQueue() override;
+    // The queued ramps that start before the time go to the controller (engine thread).
+    void playDue(double until);
+
+    // Recording. The play context places recorded points on the track's list; without one
+    // nothing is recorded. Writing registers the track for the idle tick that ends touches.
+    static constexpr int idleMessage { 1000 };
+    static constexpr const char* writeTitle { "Write Automation" };
+    void setPlayContext(MContext* context);
+    MContext* getPlayContext() const { return playContext.get(); }
+    void setWriting(bool on);
+    // A point at the time (global seconds); a touch runs from the first touching value to
+    // the first value without touch and is one undo step.
+    void recordValue(double time, std::int32_t tag, float value, bool touching);
+    // The transport stopped: the idle tick closes the open touches at the stop position.
+    void stop();
+    void finishTouches();
+    int handleMessage(FMessage* message) override;
+    int getCyclePass() const { return cyclePass; }
+
     // The table's stored form of a class version; counts are checked against the bytes left.
     bool readTable(FStream* stream, int version);
     bool writeTable(FStream* stream) const;
@@ -77,9 +109,22 @@ private:
     void setFlagOf(std::int32_t tag, std::uint16_t flag, bool on);
     void bindController();
     void unbindController(bool switchesOff);
+    MAutoListNode* recordingList() const;
+    double foldIntoCycle(double time, MParamEvent& point, bool wasTouching);
+    void beginTouch(MAutoParamEntry& entry, MParamEvent* point);
+    void continueTouch(MAutoParamEntry& entry, MParamEvent* point);
+    static bool moveAnchor(MAutoListNode& list, MParamEvent& anchor, bool in);
+    void removeOvertaken(MAutoParamEntry& entry, const MParamEvent& point);
+    void endTouch(MAutoParamEntry& entry);
+    void insertAlone(MParamEvent* point);
 
     MAutoParamTable parameters;
     FRecursiveLock recursiveLock;
     PController* bound { nullptr };  // not retained: it tells its automation when it goes
     MAutomation automation { this };
+    FSharedHolder<MContext> playContext;
+    double stopPosition { 0.0 };
+    int cyclePass { 0 };
+    bool stopPending { false };
+    bool idleRegistered { false };
 };

@@ -2,6 +2,7 @@
 
 #include "automation/MAutoListNode.h"
 #include "automation/MAutoParamEditHandler.h"
+#include "automation/MAutoReduction.h"
 #include "automation/MAutomationTrack.h"
 #include "automation/MParamEvent.h"
 #include "collect/FClass.h"
@@ -9,6 +10,8 @@
 #include "collect/UTranslationRecord.h"
 #include "devices/PController.h"
 #include "engine/MEventList.h"
+#include "engine/MMacroCommand.h"
+#include "gui/application/UController.h"
 
 #include <vector>
 
@@ -108,4 +111,24 @@ void MAutomationTrackEvent::syncParameters() {
             const auto* point = static_cast<const MParamEvent*>(event);
             track->addParameter(point->getTag(), point->getValue());
         }
+}
+
+bool MAutomationTrackEvent::reduce(std::int32_t tag, MMacroCommand* macro) {
+    MAutomationTrack* track = getAutomationTrack();
+    MAutoListNode* list = getPointList();
+    if (track == nullptr || list == nullptr) return false;
+    if (tag == -1) syncParameters();
+    UController* controller = UController::get();
+    const bool busy = controller != nullptr && list->getEventCount() > busyCursorPoints;
+    if (busy) controller->showBusyCursor(true);
+    FSharedHolder<MMacroCommand> own(macro == nullptr ? new MMacroCommand : nullptr);
+    MMacroCommand& target = macro != nullptr ? *macro : *own;
+    for (int i = 0; i < track->getParameterCount(); ++i) {
+        std::int32_t entryTag = 0;
+        if (!track->getParameterTag(i, entryTag) || (tag != -1 && entryTag != tag)) continue;
+        MAutoReduction::reduceTag(*list, entryTag, track->getReductionMode(entryTag), target);
+    }
+    if (busy) controller->showBusyCursor(false);
+    if (own) own->performIfNotEmpty(reduceTitle, getRoot() != nullptr ? getRoot() : track->getRoot());
+    return !target.isEmpty();
 }

@@ -9,6 +9,7 @@
 
 class MAutomationTrack;
 class MAutoListNode;
+class MMacroCommand;
 class MRoot;
 struct PDeviceLink;
 
@@ -44,6 +45,11 @@ class MAutomationTrackEvent : public MTrackEvent {
     MAutoListNode* getPointList() const;
     // Every tag that has points gets an entry (the value of its first point).
     void syncParameters();
+    // Thins the points of the tag (-1: of every parameter) into remove commands of the
+    // macro; without one they are performed here as one undo step. True when any.
+    static constexpr const char* reduceTitle { "Reduce Automation" };
+    static constexpr int busyCursorPoints { 250 };
+    bool reduce(std::int32_t tag, MMacroCommand* macro);
 
 private:
     void markAsAutomation();

@@ -63,18 +63,19 @@ typedef std::int32_t IVec __attribute__((vector_size(32)));
 
 struct Table {
     void (*mixWithGain)(float*, const float*, float, int);
+    void (*applyGain)(float*, float, int);
     float (*peak)(const float*, int);
     float (*mixToTargets)(const float*, int, const MixTarget*, int);
     void (*runBiquadLanes)(BiquadLanes&, int, int);
     bool (*decodeBlock)(const unsigned char*, const StoredFormat&, int, int, float, float*);
 };
 
-constexpr Table baselineTable { baseline::mixWithGain, baseline::peak, baseline::mixToTargets, baseline::runBiquadLanes,
-                                baseline::decodeBlock };
+constexpr Table baselineTable { baseline::mixWithGain,  baseline::applyGain,      baseline::peak,
+                                baseline::mixToTargets, baseline::runBiquadLanes, baseline::decodeBlock };
 
 #if ZSP_WIDE_KERNELS
-constexpr Table wideTable { wide::mixWithGain, wide::peak, wide::mixToTargets, wide::runBiquadLanes,
-                            wide::decodeBlock };
+constexpr Table wideTable { wide::mixWithGain,  wide::applyGain,      wide::peak,
+                            wide::mixToTargets, wide::runBiquadLanes, wide::decodeBlock };
 #endif
 
 std::atomic<const Table*> activeTable { nullptr };
@@ -120,6 +121,11 @@ bool choosePath(Path path) {
 void mixWithGain(float* dst, const float* src, float gain, int frames) {
     assert(frames >= 0 && dst != nullptr && src != nullptr);
     table().mixWithGain(dst, src, gain, frames);
+}
+
+void applyGain(float* dst, float gain, int frames) {
+    assert(frames >= 0 && dst != nullptr);
+    table().applyGain(dst, gain, frames);
 }
 
 void clear(float* dst, int frames) {

@@ -19,6 +19,8 @@ bool choosePath(Path path);
 
 // dst[i] += src[i] * gain
 void mixWithGain(float* dst, const float* src, float gain, int frames);
+// dst[i] *= gain
+void applyGain(float* dst, float gain, int frames);
 void clear(float* dst, int frames);
 // The largest magnitude of the samples.
 float peak(const float* src, int frames);

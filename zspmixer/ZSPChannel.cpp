@@ -8,6 +8,8 @@
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "zspmixer/ZSPBusValue.h"
+#include "zspmixer/ZSPChannelInput.h"
+#include "zspmixer/ZSPChannelOutput.h"
 #include "zspmixer/ZSPFreqValue.h"
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPGainValue.h"
@@ -141,11 +143,19 @@ ZSPChannel::ZSPChannel(const char* channelName, PDevice* device, int number, boo
     kind = number < firstSubmixer ? audioKind : submixerKind;
     makeValues(isStereo);
     bindValues();
+    inputPort.reset(new ZSPChannelInput(device, this));
+    outputPort.reset(new ZSPChannelOutput(device));
     if (ZSPFreqValue::isLinear()) ZSPFreqValue::setLinear(false);
 }
 
 ZSPChannel::~ZSPChannel() {
     AOpXYZ::instance().detachChannel(this);
+    inputPort->disconnectAll();
+    outputPort->disconnectAll();
+    unbindValues();
+}
+
+void ZSPChannel::unbindValues() {
     for (int i = 0; i < baseParameterCount; ++i) getParameter(getParameterId(i))->setClient(nullptr, 0);
     for (std::int32_t id : unlistedIds) getParameter(id)->setClient(nullptr, 0);
     for (int band = 0; band < bandCount; ++band) bandType[band]->setClient(nullptr, 0);
@@ -304,6 +314,8 @@ void ZSPChannel::refreshParameters() {
         value->setValue(0);
     for (auto& meter : meters) meter->setValue(0);
     peak->setFloat(0.0f);
+    sendEnableBits = 0;
+    windowPlace.mode = WindowPlace::defaultMode;
     resetRouting();
     resetBands();
     resetSends();

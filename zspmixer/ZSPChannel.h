@@ -20,11 +20,15 @@ class UIntValue;
 class UStringValue;
 class ZSPFreqValue;
 class ZSPBusValue;
+class ZSPChannelInput;
+class ZSPChannelOutput;
 class ZSPGainValue;
+class ZSPInputPorts;
 class ZSPInsertSlot;
 class ZSPMeterFloatValue;
 class ZSPMeterReader;
 class ZSPMeterValue;
+class ZSPMixerDevice;
 class ZSPPanValue;
 class ZSPPanVolumeValue;
 class ZSPQValue;
@@ -121,6 +125,22 @@ class ZSPChannel : public PMixerChannel {
     ZSPChannel& operator=(const ZSPChannel&) = delete;
     ~ZSPChannel() override;
 
+    // Where the settings window stands; a size is kept only with a mode above 0.
+    struct WindowPlace {
+        static constexpr int defaultMode { 2 };
+        int x { 0 };
+        int y { 0 };
+        int width { 0 };
+        int height { 0 };
+        int mode { defaultMode };
+    };
+
+    // Every value (range, flags, value), both bit sets, the window place and the panner's
+    // saved state; the copy has ports of its own and no panner.
+    CmObject* clone() const override;
+    PPort* getInputPort() const override;
+    PPort* getOutputPort() const override;
+
     // A value reports a change the user made.
     void update(CmObject* sender, FChangeMessage message) override;
     void setName(const char* newName) override;
@@ -135,8 +155,14 @@ class ZSPChannel : public PMixerChannel {
     std::int32_t getChannelKind() const override;
     // Ignored for instrument and rewire channels; submixer numbers below 0x90000000 move down.
     void setPositionNumber(std::uint32_t number) override;
-    // Sends the changed value to the engine.
+    // Applies one change to the engine, the studio and the mixer; the recorded kinds go to
+    // the automation at the time (seconds; negative: now). Nested calls are ignored.
     void groupValueSet(UValue* value, double time) override;
+    // The user's change with the modifier keys held (the controller's bits).
+    void userChanged(UValue* value, int modifiers);
+    // Modifier bits taken as held besides the keys, while a window changes channels on the
+    // user's behalf (Alt: alone, Shift: not to the link group). Returns the bits before.
+    static int forceModifiers(int bits);
     bool applyMute(bool mute) override;
     // Both do the same: under the mixer device's lock the ramps waiting for the engine and
     // the display go, as do the gain table's scheduled gains and the surround panner's automation.
@@ -157,6 +183,10 @@ class ZSPChannel : public PMixerChannel {
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;
     bool isReading() const { return reading; }
+    // Send n's enable as remembered while the sends are bypassed.
+    std::uint16_t getSendEnableBits() const { return sendEnableBits; }
+    const WindowPlace& getWindowPlace() const { return windowPlace; }
+    void setWindowPlace(int x, int y, int width, int height, int mode);
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
@@ -193,6 +223,8 @@ class ZSPChannel : public PMixerChannel {
 private:
     void makeValues(bool stereo);
     void bindValues();
+    void unbindValues();
+    void copyValuesFrom(const ZSPChannel& source);
     void bindOwnValue(std::int32_t id);
     void resetRouting();
     void resetInserts();
@@ -213,6 +245,28 @@ private:
     // A surround panner takes both pan values, and the pan display shows both.
     void sendPanToPanner();
     void dropAutomation();
+    static int heldModifiers();
+    static double transportSeconds();
+    static bool isCopiedToAll(std::int32_t id);
+    static bool isRecordedChange(std::int32_t id);
+    void copyToAllChannels(std::int32_t id, bool selectedOnly);
+    void userSelected(bool shift, bool alt);
+    void passToLinkGroup(UValue* value, bool shift, bool alt);
+    bool applyOwnChange(std::int32_t id, double time);
+    void applyName();
+    void applyVolume();
+    void lockGainAutomation() const;
+    void resetMeters();
+    void applySoloClick();
+    void toggleBypassOrSelect(UValue& indicator, UValue& bypass, std::int32_t bypassId);
+    void applyRecordEnable();
+    void applyStereo();
+    int freeAudioChannels() const;
+    void applyMonitor();
+    void rememberSendEnable(int send);
+    void applyInput();
+    void spreadInputs(ZSPMixerDevice& mixer, ZSPInputPorts& ports);
+    void takeInput(ZSPInputPorts& ports, int first);
     // The value shown for an automated parameter, unless the user holds it.
     void applyAutomatedValue(std::int32_t id, float value);
     bool writeRouting(FArchive* archive) const;
@@ -287,4 +341,8 @@ private:
     FSharedHolder<UValue> editor;
     // Insert slot n's on switch while the inserts are bypassed.
     std::uint16_t insertActiveBits { 0 };
+    std::uint16_t sendEnableBits { 0 };
+    WindowPlace windowPlace;
+    FSharedHolder<ZSPChannelInput> inputPort;
+    FSharedHolder<ZSPChannelOutput> outputPort;
 };

@@ -36,19 +36,6 @@ int ZSPChannel::normalised(const UValue& value) {
     return static_cast<int>(value.getNormalized() * fullScale);
 }
 
-void ZSPChannel::update(CmObject* sender, FChangeMessage message) {
-    auto* value = dynamic_cast<UValue*>(sender);
-    if (value == nullptr || value->getClient() != this || value == getReadValue() || value == getWriteValue())
-        return PMixerChannel::update(sender, message);
-    setModified();
-    groupValueSet(value, -1.0);
-    valueChanged(value, -1.0, false);
-}
-
-void ZSPChannel::groupValueSet(UValue* value, double time) {
-    sendOwnParameter(value->getTag(), time < 0 ? now : static_cast<std::int64_t>(time));
-}
-
 void ZSPChannel::sendParam(std::int64_t time, int param, std::intptr_t value, int fourth, int slot) const {
     const bool submixer = isSubmixer();
     const int own = submixer ? channelNumber - firstSubmixer : channelNumber;
@@ -66,8 +53,7 @@ void ZSPChannel::sendParam(std::int64_t time, int param, std::intptr_t value, in
     }
 }
 
-// Sends one changed value; the full reactions of each value (routing, windows,
-// automation recording) are not built yet.
+// Sends one changed value to the engine.
 bool ZSPChannel::sendOwnParameter(std::int32_t id, std::int64_t time) {
     ZSPGainTable& table = ZSPGainTable::instance();
     const auto in = [id](std::int32_t first, int count) { return id >= first && id < first + count; };

@@ -156,6 +156,7 @@ bool ZSPChannel::readAll(FArchive* archive, FStream& in) {
 bool ZSPChannel::readSends(FArchive* archive, FStream& in) {
     std::int32_t count = 0;
     if (!in.readInt32(count) || count < 0 || !readValue(in, *sendBypass)) return false;
+    sendEnableBits = 0;
     for (int send = 0; send < count; ++send) {
         if (send >= sendCount) {
             if (!skipInt32s(in, sendFields)) return false;
@@ -164,6 +165,7 @@ bool ZSPChannel::readSends(FArchive* archive, FStream& in) {
         if (!readValue(in, *sendEnable[send]) || !readValue(in, *sendLevel[send]) || !readValue(in, *sendPre[send]) ||
             !sendBus[send]->readFrom(archive))
             return false;
+        if (sendEnable[send]->getValue() != 0) sendEnableBits |= static_cast<std::uint16_t>(1u << send);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
@@ -127,7 +128,18 @@ void ZSPMixerDevice::setLoadMeasurement(bool on) {
     VE_SetTimetest(on);
 }
 
+namespace {
+
+ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
+
+}  // namespace
+
+void ZSPMixerDevice::setMixerWindowMaker(WindowMaker maker) {
+    mixerWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
+    if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
     return channel != nullptr ? channel->openWindow(0) : nullptr;

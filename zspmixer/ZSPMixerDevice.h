@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+class FMemoryStream;
 class PDevice;
 class PParamEvent;
 class UIntValue;
@@ -127,8 +128,11 @@ class ZSPMixerDevice : public PMixerDevice {
     void update(CmObject* sender, FChangeMessage message) override;
     // The idle tick (1000); other messages answer 0.
     int handleMessage(FMessage* message) override;
-    // The channel settings window of the first selected channel; the other windows are not made here.
+    // The mixer window through the maker its library registered (it sits above this one);
+    // the channel settings window of the first selected channel; the others are not made here.
     CmObject* openWindow(int kind) override;
+    using WindowMaker = CmObject* (*)(ZSPMixerDevice* mixer);
+    static void setMixerWindowMaker(WindowMaker maker);
     // Registers the idle task and a channel-meter user, and reads the meter options.
     bool activate() override;
     // The reverse, storing the meter options.
@@ -152,6 +156,8 @@ class ZSPMixerDevice : public PMixerDevice {
     int indexOfChannel(const ZSPChannel* channel) const;
     void getChannelName(int position, CmText& text) const;
     ZSPChannel* channelAt(int position) const;
+    // The channel of that engine number, or null.
+    ZSPChannel* channelNumbered(int number) const;
     int getAudioChannelCount() const { return audioChannelCount; }
     int countSubmixerChannels() const;
 
@@ -177,6 +183,11 @@ class ZSPMixerDevice : public PMixerDevice {
     void setEqAll(bool on);
     // Every channel, effect and mixer value to its defaults.
     void resetAll();
+    // The first selected channel's settings into the channel clipboard, and from there into
+    // the first selected channel (which keeps its name, input and output).
+    void copySelectedChannel();
+    void pasteToSelectedChannel();
+    bool hasChannelCopy() const { return static_cast<bool>(channelClipboard); }
     bool isResetPending() const { return resetPending; }
     // The panel's window through openWindow; null for an unknown index.
     CmObject* openPanel(int index);
@@ -241,6 +252,7 @@ private:
     UValue* effectValue(std::int32_t tag) const;
     void onValueChanged(UValue* value);
     void resetSelectedChannel();
+    void pasteInto(ZSPChannel& target);
     void askResetAll();
     void clearPeakHolds();
     void setReadAll(bool on);
@@ -278,6 +290,8 @@ private:
     PEventQueue scheduledQueue;
     FSharedHolder<PDevice> fxDevice;
     std::unique_ptr<ZSPMasterOutputs> masterOutputs;
+    FSharedHolder<FMemoryStream> channelClipboard;
+    bool copiedFromLeftOfPair { true };
     // The Read switches setAutomationReadEnabled took away.
     std::map<const PController*, bool> savedReads;
     // The EQ Master Bypass each channel had before the EQ of all was switched off.

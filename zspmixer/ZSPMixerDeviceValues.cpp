@@ -200,6 +200,10 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
     case resetChannelTag:
         if (on) resetSelectedChannel();
         break;
+    case copyTag:
+        if (on) copySelectedChannel();
+        break;
+    case pasteTag: pasteToSelectedChannel(); break;
     case resetAllTag:
         if (on && !resetPending) askResetAll();
         break;

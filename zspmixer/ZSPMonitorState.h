@@ -20,6 +20,7 @@ public:
     ZSPMonitorState& operator=(const ZSPMonitorState&) = delete;
 
     void setPorts(ZSPInputPorts* inputPorts) { ports = inputPorts; }
+    ZSPInputPorts* getPorts() const { return ports; }
     void setRecordState(ZSPRecordState* state) { record = state; }
 
     bool setMonitor(int channel, bool on, bool force);

@@ -250,4 +250,18 @@ TEST(SampleKernels, BiquadLanesFilterEachChannelAsItsOwnCascade) {
     }
 }
 
+TEST(SampleKernels, ApplyGainOnEveryPathAndLength) {
+    for (Path path : availablePaths()) {
+        const OnPath on(path);
+        for (int frames : { 0, 1, 7, 8, 33 }) {
+            std::vector<float> samples(static_cast<std::size_t>(frames) + 1, 3.0f);
+            for (int i = 0; i < frames; ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(i) - 4.0f;
+            SampleKernels::applyGain(samples.data(), -0.5f, frames);
+            for (int i = 0; i < frames; ++i)
+                EXPECT_EQ(samples[static_cast<std::size_t>(i)], (static_cast<float>(i) - 4.0f) * -0.5f) << frames;
+            EXPECT_EQ(samples.back(), 3.0f) << "nothing past the frames is touched";
+        }
+    }
+}
+
 }  // namespace zsp::test

@@ -1,0 +1,25 @@
+#include "audio/PAudioQuestion.h"
+
+#include "collect/UTranslationRecord.h"
+#include "gui/windows/UAlert.h"
+#include "media/PPoolInteraction.h"
+
+namespace {
+
+const char* translated(const char* text) {
+    if (text == nullptr) return nullptr;
+    UTranslationRecord record { text };
+    return getTranslatedString(&record);
+}
+
+}  // namespace
+
+int PAudioQuestion::ask(const char* text, const char* button1, const char* button2) {
+    if (PPoolInteraction* user = PPoolInteraction::current())
+        return user->ask(translated(text), translated(button1), translated(button2));
+    return UAlert::show(translated(text), translated(button1), translated(button2));
+}
+
+void PAudioQuestion::alert(const char* text) {
+    ask(text, nullptr);
+}

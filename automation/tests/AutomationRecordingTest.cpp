@@ -1,0 +1,198 @@
+#include "automation/MAutoListNode.h"
+#include "automation/MAutoReduction.h"
+#include "automation/MAutomationTrack.h"
+#include "automation/MAutomationTrackEvent.h"
+#include "automation/MParamEvent.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PDeviceLink.h"
+#include "engine/MEventList.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MPlayContext.h"
+#include "engine/tests/TestTree.h"
+#include "graphed/GAction.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t volume { 1025 };
+constexpr std::int32_t pan { 1026 };
+
+using Points = std::vector<std::pair<double, float>>;
+
+PDeviceLink deviceLink() {
+    PDeviceLink link;
+    link.kind = PDeviceLink::kindDevice;
+    link.name = "Mixer";
+    return link;
+}
+
+// A track whose recordings land in its own point list, with the root's history.
+struct Recording : ::testing::Test {
+    Recording() {
+        FSharedHolder<MPlayContext> top(new MPlayContext(&root));
+        FSharedHolder<MPlayContext> context(new MPlayContext(top.get(), event.get()));
+        track().setPlayContext(context.get());
+    }
+    ~Recording() override { track().setPlayContext(nullptr); }
+    MAutomationTrack& track() { return *event->getAutomationTrack(); }
+    MAutoListNode& list() { return *event->getPointList(); }
+    Points pointsOf(std::int32_t tag) {
+        Points points;
+        for (const MParamEvent* p : MAutoReduction::pointsOf(list(), tag))
+            points.emplace_back(p->getStart(), p->getValue());
+        return points;
+    }
+    void seed(std::int32_t tag, const Points& points) {
+        for (const auto& [time, value] : points) list().insertEvent(new MParamEvent(time, tag, value, false));
+    }
+    int undoSteps() const { return root.history()->getUndoCount(); }
+    const char* topTitle() const { return root.history()->getUndoAt(0)->getTitle().getChars(); }
+
+    TestRoot root;
+    FSharedHolder<MAutomationTrackEvent> event { new MAutomationTrackEvent(&root, deviceLink()) };
+};
+
+TEST_F(Recording, AValueWithoutTouchIsOneUndoStep) {
+    track().recordValue(2.0, volume, 0.5f, false);
+    EXPECT_EQ(pointsOf(volume), (Points { { 2.0, 0.5f } }));
+    ASSERT_EQ(undoSteps(), 1);
+    EXPECT_STREQ(topTitle(), "Write Automation");
+    EXPECT_TRUE(track().hasParameterData(volume));
+    root.history()->undo();
+    EXPECT_TRUE(pointsOf(volume).empty());
+}
+
+TEST_F(Recording, AValueAtTimeZeroOrEarlierIsTheEntryValue) {
+    track().recordValue(0.0, volume, 0.25f, false);
+    EXPECT_FLOAT_EQ(track().getParameterValue(volume), 0.25f);
+    track().recordValue(3.0, volume, 0.75f, false);
+    EXPECT_FLOAT_EQ(track().getParameterValue(volume), 0.25f) << "later values leave the entry value";
+}
+
+// A touch over an existing curve: its points replace those it passes, the anchor brings the
+// old curve back where the touch ends, and the whole touch undoes at once.
+TEST_F(Recording, ATouchIsOneUndoStepWithAnAnchor) {
+    seed(volume, { { 0.0, 0.0f }, { 1.5, 0.3f }, { 2.5, 0.1f }, { 10.0, 1.0f } });
+    seed(pan, { { 1.7, 0.9f } });
+    track().recordValue(1.0, volume, 0.8f, true);
+    track().recordValue(2.0, volume, 0.8f, true);
+    track().recordValue(3.0, volume, 0.4f, false);
+    ASSERT_EQ(undoSteps(), 1);
+    EXPECT_STREQ(topTitle(), "Write Automation");
+    const Points after = pointsOf(volume);
+    // The passed points at 1.5 and 2.5 are gone; the anchor at 3.0 carries the old curve
+    // (0.1 at 2.5 rising to 1.0 at 10: 0.16 at 3.0) and the last touched value stays beside it.
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(after.front(), (std::pair<double, float> { 0.0, 0.0f }));
+    for (const auto& [time, value] : after) EXPECT_FALSE(time == 1.5 || time == 2.5) << time;
+    bool anchorAtEnd = false;
+    for (const auto& [time, value] : after)
+        anchorAtEnd = anchorAtEnd || (time == 3.0 && std::abs(value - 0.16f) < 1e-3);
+    EXPECT_TRUE(anchorAtEnd);
+    EXPECT_EQ(after.back(), (std::pair<double, float> { 10.0, 1.0f }));
+    EXPECT_EQ(pointsOf(pan), (Points { { 1.7, 0.9f } })) << "other tags stay";
+
+    root.history()->undo();
+    EXPECT_EQ(pointsOf(volume), (Points { { 0.0, 0.0f }, { 1.5, 0.3f }, { 2.5, 0.1f }, { 10.0, 1.0f } }));
+}
+
+// A transport stop leaves the touch open until the idle tick ends it with its last value.
+TEST_F(Recording, AnOpenTouchClosesAtTheIdleTickAfterAStop) {
+    track().recordValue(1.0, volume, 0.2f, true);
+    track().recordValue(1.5, volume, 0.6f, true);
+    EXPECT_EQ(undoSteps(), 0) << "the touch is still open";
+    track().finishTouches();
+    EXPECT_EQ(undoSteps(), 0) << "no stop yet";
+    track().stop();
+    FSharedHolder<FMessage> idle(new FMessage(MAutomationTrack::idleMessage));
+    EXPECT_EQ(track().handleMessage(idle.get()), 1);
+    ASSERT_EQ(undoSteps(), 1);
+    EXPECT_STREQ(topTitle(), "Write Automation");
+    const Points points = pointsOf(volume);
+    ASSERT_FALSE(points.empty());
+    EXPECT_FLOAT_EQ(points.back().second, 0.6f) << "closed with the last value";
+    // A second tick does nothing more.
+    track().handleMessage(idle.get());
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(Recording, WithoutAPlayContextNothingIsRecorded) {
+    track().setPlayContext(nullptr);
+    track().recordValue(1.0, volume, 0.5f, false);
+    EXPECT_TRUE(pointsOf(volume).empty());
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+// Without Write (or a running transport, or Shift and Alt) only a parameter without points
+// takes the value as its entry value.
+TEST_F(Recording, TheAutomationRecordsOnlyWithWrite) {
+    track().addParameter(volume, 0.1f);
+    track().getAutomation().recordValue(1.0, volume, 0.9f, false);
+    EXPECT_TRUE(pointsOf(volume).empty());
+    EXPECT_FLOAT_EQ(track().getParameterValue(volume), 0.9f);
+    track().getAutomation().setWrite(true);
+    track().getAutomation().recordValue(1.0, volume, 0.7f, false);
+    EXPECT_TRUE(pointsOf(volume).empty()) << "the transport stands and no keys are held";
+}
+
+struct ReductionCase {
+    const char* name;
+    int mode;
+    Points points;
+    Points kept;
+};
+
+TEST(AutomationReduction, ThinsWithinTheToleranceAndKeepsCorners) {
+    const ReductionCase cases[] {
+        { "a straight line loses its middle",
+          1,
+          { { 0, 0.0f }, { 1, 0.5f }, { 2, 1.0f } },
+          { { 0, 0.0f }, { 2, 1.0f } } },
+        { "a flat stretch then a slope keeps the corner",
+          1,
+          { { 0, 0.5f }, { 1, 0.5f }, { 2, 0.5f }, { 3, 0.75f }, { 4, 1.0f } },
+          { { 0, 0.5f }, { 2, 0.5f }, { 4, 1.0f } } },
+        { "a point off the slope stays beside the corner",
+          1,
+          { { 0, 0.5f }, { 1, 0.5f }, { 2, 0.5f }, { 3, 0.8f }, { 4, 1.0f } },
+          { { 0, 0.5f }, { 2, 0.5f }, { 3, 0.8f }, { 4, 1.0f } } },
+        { "a peak stays", 1, { { 0, 0.0f }, { 1, 1.0f }, { 2, 0.0f } }, { { 0, 0.0f }, { 1, 1.0f }, { 2, 0.0f } } },
+        { "two points stay", 1, { { 0, 0.0f }, { 1, 1.0f } }, { { 0, 0.0f }, { 1, 1.0f } } },
+        { "switch runs lose inner repeats",
+          0,
+          { { 0, 1.0f }, { 1, 1.0f }, { 2, 1.0f }, { 3, 0.0f } },
+          { { 0, 1.0f }, { 2, 1.0f }, { 3, 0.0f } } },
+        { "a switch change stays", 0, { { 0, 0.0f }, { 1, 1.0f } }, { { 0, 0.0f }, { 1, 1.0f } } },
+    };
+    for (const ReductionCase& c : cases) {
+        std::vector<FSharedHolder<MParamEvent>> owned;
+        std::vector<MParamEvent*> points;
+        for (const auto& [time, value] : c.points) {
+            owned.emplace_back(new MParamEvent(time, volume, value, false));
+            points.push_back(owned.back().get());
+        }
+        const std::vector<MParamEvent*> removed =
+            MAutoReduction::thin(points, c.mode, MAutoReduction::defaultTolerance);
+        Points kept;
+        for (MParamEvent* p : points)
+            if (std::find(removed.begin(), removed.end(), p) == removed.end())
+                kept.emplace_back(p->getStart(), p->getValue());
+        EXPECT_EQ(kept, c.kept) << c.name;
+    }
+}
+
+TEST_F(Recording, ReduceIsOneUndoStep) {
+    seed(volume, { { 0, 0.0f }, { 1, 0.25f }, { 2, 0.5f }, { 3, 0.75f }, { 4, 1.0f } });
+    track().addParameter(volume, 0.0f);
+    EXPECT_TRUE(event->reduce(volume, nullptr));
+    EXPECT_EQ(pointsOf(volume), (Points { { 0, 0.0f }, { 4, 1.0f } }));
+    ASSERT_EQ(undoSteps(), 1);
+    EXPECT_STREQ(topTitle(), "Reduce Automation");
+    EXPECT_FALSE(event->reduce(volume, nullptr)) << "nothing left to thin";
+}
+
+}  // namespace

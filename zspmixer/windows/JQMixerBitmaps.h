@@ -1,0 +1,53 @@
+#pragma once
+
+// The mixer strips' bitmaps, loaded once from the program's resources by number and shared
+// by every strip; released by the shut-down.
+
+class UBitmap;
+
+class JQMixerBitmaps {
+public:
+    // Strip sections.
+    static constexpr int controlStripBackground { 18400 };
+    static constexpr int audioTop { 18306 };
+    static constexpr int groupTop { 18305 };
+    static constexpr int instrumentTop { 18337 };
+    static constexpr int rewireTop { 18338 };
+    static constexpr int monoFader { 18301 };
+    static constexpr int stereoFader { 18302 };
+    static constexpr int monoSurroundFader { 18303 };
+    static constexpr int stereoSurroundFader { 18304 };
+    static constexpr int bottom { 18307 };
+    // Controls of a channel strip.
+    static constexpr int faderHandle { 18310 };
+    static constexpr int panHandle { 18311 };
+    static constexpr int clipLamp { 18315 };
+    static constexpr int monoMeter { 18313 };
+    static constexpr int monoMeterShort { 18314 };
+    static constexpr int stereoMeter { 18330 };
+    static constexpr int stereoMeterShort { 18331 };
+    static constexpr int inputControl { 18324 };
+    static constexpr int meterInputMono { 18323 };
+    static constexpr int meterInputStereo { 18322 };
+    static constexpr int recordEnable { 18318 };
+    static constexpr int mute { 18328 };
+    static constexpr int solo { 18327 };
+    static constexpr int select { 18329 };
+    static constexpr int effects { 18120 };
+    static constexpr int equaliser { 18121 };
+    static constexpr int inserts { 18132 };
+    static constexpr int writeAutomation { 18127 };
+    static constexpr int readAutomation { 18128 };
+    static constexpr int instrumentEditor { 18611 };
+    // Controls of the common control strip.
+    static constexpr int readAll { 18406 };
+    static constexpr int writeAll { 18407 };
+    static constexpr int copy { 18408 };
+    static constexpr int paste { 18409 };
+    static constexpr int reset { 18402 };
+    static constexpr int meterSwitch { 18602 };
+
+    // The bitmap of that number (not retained by the caller), loaded on first use.
+    static UBitmap* get(int id);
+    static void releaseAll();
+};

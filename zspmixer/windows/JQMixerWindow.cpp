@@ -1,0 +1,204 @@
+#include "zspmixer/windows/JQMixerWindow.h"
+
+#include "collect/FClass.h"
+#include "collect/FInitializer.h"
+#include "collect/FMessage.h"
+#include "collect/FTerminator.h"
+#include "graphed/GAction.h"
+#include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/values/UValue.h"
+#include "gui/views/UScrollView.h"
+#include "gui/windows/UDesktop.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/windows/JQChannelStrip.h"
+#include "zspmixer/windows/JQControlStrip.h"
+#include "zspmixer/windows/JQMixerBitmaps.h"
+
+#include <algorithm>
+#include <cstring>
+
+TARVEX_DEFINE_CLASS(JQMixerWindow, GEditor, 0)
+
+namespace {
+
+const FInitializer startUpHook(&JQMixerWindow::startUp, JQMixerWindow::hookName);
+const FTerminator shutDownHook(&JQMixerWindow::shutDown, JQMixerWindow::hookName);
+
+constexpr int performAction { 2000 };
+constexpr int mayPerformAction { 2001 };
+
+struct ActionTarget {
+    const char* command;
+    std::int32_t id;
+};
+
+constexpr ActionTarget actionTargets[] {
+    { "Solo", ZSPChannel::soloId },
+    { "Mute", ZSPChannel::muteId },
+    { "Record Enable", ZSPChannel::recordEnableId },
+};
+
+// Modifier bits the channels take as held for a scope.
+class HeldModifier {
+public:
+    explicit HeldModifier(int bits) : before(ZSPChannel::forceModifiers(bits)) { }
+    ~HeldModifier() { ZSPChannel::forceModifiers(before); }
+    HeldModifier(const HeldModifier&) = delete;
+    HeldModifier& operator=(const HeldModifier&) = delete;
+
+private:
+    int before { 0 };
+};
+
+}  // namespace
+
+CmObject* JQMixerWindow::open(ZSPMixerDevice* device) {
+    if (UDesktop* desktop = UDesktop::get())
+        if (UWindow* existing = desktop->findWindow(classRecord()->getName(), nullptr)) {
+            existing->select();
+            return existing;
+        }
+    auto* window = new JQMixerWindow(device);
+    window->show();
+    return window;
+}
+
+bool JQMixerWindow::startUp() {
+    ZSPMixerDevice::setMixerWindowMaker(&JQMixerWindow::open);
+    return true;
+}
+
+bool JQMixerWindow::shutDown() {
+    ZSPMixerDevice::setMixerWindowMaker(nullptr);
+    JQMixerBitmaps::releaseAll();
+    return true;
+}
+
+int JQMixerWindow::scrollBarHeight() {
+    UScheme* scheme = UScheme::getCurrent();
+    return scheme != nullptr ? scheme->getMetric(scrollBarMetric) : 0;
+}
+
+JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
+    : GEditor(URect(left, top, left + initialWidth, top + stripHeight + scrollBarHeight()), windowStyle),
+      mixer(device) {
+    setTitle(windowTitle);
+    const int height = stripHeight + scrollBarHeight();
+    URect client = getClientRect();
+    row = new UView(URect(0, 0, 0, stripHeight), "Strips");
+    rowView = new UScrollView(
+        URect(JQControlStrip::width, 0, std::max<int>(client.getWidth(), JQControlStrip::width + 1), height),
+        UScrollView::horizontalBarFlag, row);
+    rowView->setAutosizeFlags(UView::AutosizeFollowRight | UView::AutosizeFollowBottom);
+    addSubview(rowView);
+    addSubview(new JQControlStrip(height, mixer));
+    mixer->addDependent(this);
+    followChannels();
+    mixer->enableChannelMeters(true);
+    resizeToFit();
+}
+
+JQMixerWindow::~JQMixerWindow() {
+    if (mixer == nullptr) return;
+    mixer->removeDependent(this);
+    mixer->enableChannelMeters(false);
+    mixer->setWrite(false);
+}
+
+void JQMixerWindow::update(CmObject* sender, FChangeMessage message) {
+    if (sender == mixer) return followChannels();
+    GEditor::update(sender, message);
+}
+
+// Strips of channels that left go; the others take the device's order; new channels get a strip.
+void JQMixerWindow::followChannels() {
+    std::vector<JQChannelStrip*> kept;
+    for (JQChannelStrip* strip : strips) {
+        ZSPChannel* channel = strip->getChannel();
+        if (channel != nullptr && mixer->indexOfChannel(channel) >= 0) {
+            kept.push_back(strip);
+            continue;
+        }
+        row->removeSubview(strip);
+        strip->release();
+    }
+    strips.clear();
+    for (int i = 0; i < mixer->getNumChannels(); ++i) {
+        ZSPChannel* channel = mixer->channelAt(i);
+        auto found = std::find_if(kept.begin(), kept.end(), [channel](auto* s) { return s->getChannel() == channel; });
+        JQChannelStrip* strip = found != kept.end() ? *found : nullptr;
+        if (strip == nullptr) {
+            strip = new JQChannelStrip(channel);
+            row->addSubview(strip);
+        }
+        strip->setFrame(URect(i * JQChannelStrip::width, 0, (i + 1) * JQChannelStrip::width, stripHeight), true);
+        strip->setIndex(i);
+        strips.push_back(strip);
+    }
+    row->setFrame(URect(0, 0, std::max<int>(1, getStripCount() * JQChannelStrip::width), stripHeight), true);
+    rowView->setContentView(row);
+    resizeToFit();
+}
+
+void JQMixerWindow::resizeToFit() {
+    const int desktopWidth = UDesktop::getScreenRect().getWidth();
+    setZoomRect(URect(0, 0, std::min(widestRow, desktopWidth), fullHeight));
+    const int height = getClientRect().getHeight();
+    setSizeLimits(URect(JQControlStrip::width, height, widestRow, height));
+}
+
+bool JQMixerWindow::keyDown(const UKeyCode& key) {
+    switch (key.getCode()) {
+    case UKeyCode::codeLeft: return stepCurrentChannel(-1), true;
+    case UKeyCode::codeRight: return stepCurrentChannel(1), true;
+    case UKeyCode::codeUp: return nudgeSelectedVolumes(volumeStep), true;
+    case UKeyCode::codeDown: return nudgeSelectedVolumes(-volumeStep), true;
+    default: return GEditor::keyDown(key);
+    }
+}
+
+void JQMixerWindow::stepCurrentChannel(int step) {
+    UValue* current = mixer->getParameter(ZSPMixerDevice::selectedChannelTag);
+    if (current != nullptr) current->userSetValue(current->getValue() + step);
+}
+
+// Alt keeps each change to its own channel rather than passing it to the channel's group.
+void JQMixerWindow::nudgeSelectedVolumes(int step) {
+    HeldModifier alt(UController::altBit);
+    for (int i = 0; i < mixer->getNumChannels(); ++i) {
+        ZSPChannel* channel = mixer->channelAt(i);
+        if (channel->getParameter(ZSPChannel::selectId)->getValue() == 0) continue;
+        UValue* volume = channel->getParameter(ZSPChannel::volumeId);
+        volume->userSetValue(volume->constrain(volume->getValue() + step));
+    }
+}
+
+int JQMixerWindow::handleMessage(FMessage* message) {
+    const bool perform = message != nullptr && message->isId(performAction);
+    if (message == nullptr || (!perform && !message->isId(mayPerformAction))) return GEditor::handleMessage(message);
+    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+    if (action == nullptr || std::strcmp(action->getCategory().getChars(), editCategory) != 0)
+        return GEditor::handleMessage(message);
+    for (const ActionTarget& target : actionTargets)
+        if (std::strcmp(action->getName().getChars(), target.command) == 0)
+            return toggleSelected(target.id, perform), 1;
+    return GEditor::handleMessage(message);
+}
+
+// Shift keeps each change from the channel's link group.
+bool JQMixerWindow::toggleSelected(std::int32_t id, bool perform) {
+    HeldModifier shift(UController::shiftBit);
+    bool any = false;
+    for (int i = 0; i < mixer->getNumChannels(); ++i) {
+        ZSPChannel* channel = mixer->channelAt(i);
+        if (channel->getParameter(ZSPChannel::selectId)->getValue() == 0) continue;
+        any = true;
+        if (!perform) break;
+        UValue* value = channel->getParameter(id);
+        value->userSetValue(value->getValue() == 0 ? 1 : 0);
+    }
+    return any;
+}

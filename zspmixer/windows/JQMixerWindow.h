@@ -1,0 +1,73 @@
+#pragma once
+
+// The mixer window: the common control strip at the left, then one strip per channel of
+// the engine mixer device in a row that scrolls horizontally. The strips follow the
+// device's channel list; the arrow keys step the current channel and raise or lower the
+// volume of the selected channels.
+
+#include "graphed/GEditor.h"
+
+#include <cstdint>
+#include <vector>
+
+class JQChannelStrip;
+class UKeyCode;
+class UScrollView;
+class UView;
+class ZSPMixerDevice;
+
+class JQMixerWindow : public GEditor {
+    TARVEX_CLASS(JQMixerWindow)
+
+    static constexpr const char* windowTitle { "ZSP Mixer" };
+    static constexpr const char* helpTopic { "zspmixer" };
+    static constexpr std::uint32_t windowStyle { 0x31F3 };
+    static constexpr int left { 100 };
+    static constexpr int top { 100 };
+    static constexpr int initialWidth { 180 };
+    static constexpr int stripHeight { 340 };
+    static constexpr int fullHeight { 356 };
+    // The control strip and fifty channel strips.
+    static constexpr int widestRow { 3060 };
+    static constexpr int volumeStep { 127 };
+    static constexpr int scrollBarMetric { 6 };
+    static constexpr const char* editCategory { "Edit" };
+
+    JQMixerWindow() = default;
+    explicit JQMixerWindow(ZSPMixerDevice* mixer);
+    ~JQMixerWindow() override;
+
+    static constexpr const char* hookName { "JQMixerWindow" };
+    // The device's mixer window kind: the open window comes to the front, else a new one shows.
+    static CmObject* open(ZSPMixerDevice* mixer);
+    // The start-up hook gives the device this maker; the shut-down lets the bitmaps go.
+    static bool startUp();
+    static bool shutDown();
+
+    // The device's channel list changed: the strips follow it.
+    void update(CmObject* sender, FChangeMessage message) override;
+    // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001).
+    int handleMessage(FMessage* message) override;
+    bool keyDown(const UKeyCode& key) override;
+    // Only the width can change, up to the control strip and fifty strips.
+    void resizeToFit();
+
+    ZSPMixerDevice* getMixer() const { return mixer; }
+    int getStripCount() const { return static_cast<int>(strips.size()); }
+    JQChannelStrip* getStrip(int position) const { return strips[static_cast<std::size_t>(position)]; }
+    UScrollView* getRowView() const { return rowView; }
+
+private:
+    void followChannels();
+    void stepCurrentChannel(int step);
+    void nudgeSelectedVolumes(int step);
+    bool toggleSelected(std::int32_t id, bool perform);
+    static int scrollBarHeight();
+
+    // Not retained: the device lives from start-up to program end.
+    ZSPMixerDevice* mixer { nullptr };
+    UScrollView* rowView { nullptr };
+    UView* row { nullptr };
+    // Held by the row; in the device's order.
+    std::vector<JQChannelStrip*> strips;
+};

@@ -1,0 +1,117 @@
+// The mixer window on a real screen: the SDL backend on an Xvfb server of the suite's own,
+// a fader dragged with xdotool as a user would, screenshots (ImageMagick's import) kept
+// beside the test for a look.
+
+#include "devices/PStudio.h"
+#include "gui/application/UController.h"
+#include "gui/controls/UBitmapSlider.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
+#include "gui/tests/SdlScreenFixture.h"
+#include "gui/values/UValue.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspdll/VeCallLog.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/windows/JQChannelStrip.h"
+#include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQMixerWindow.h"
+
+#include <string>
+
+using testsupport::runCommand;
+
+extern const UResModule tarvexProgramResourcesForMixer;
+
+namespace {
+
+std::string at(const UPoint& point) {
+    return std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
+std::string screenshot(const std::string& name) {
+    runCommand("import -window root " + name + " 2>&1");
+    return runCommand("identify -format '%wx%h' " + name + " 2>/dev/null");
+}
+
+class MixerWindowPeer : public SdlScreenFixture {
+protected:
+    void SetUp() override {
+        SdlScreenFixture::SetUp();
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMixer);
+        // Two strips show in the window's first width: a mono channel and a stereo pair.
+        for (int number : { 0, 2, 4 }) mixer->createChannel(number, false, number == 2)->refreshParameters();
+        window = new JQMixerWindow(mixer);
+        window->show();
+        ASSERT_TRUE(pumpUntil(
+            [] { return !runCommand("xdotool search --onlyvisible --name '^ZSP Mixer$' 2>/dev/null").empty(); }));
+        pumpFor(300);
+    }
+    void TearDown() override {
+        SdlScreenFixture::TearDown();
+        mixer->release();
+        JQMixerBitmaps::releaseAll();
+        UResLoader::getDefault()->setModule(savedModule);
+    }
+    UBitmapSlider* faderOf(int position) {
+        JQChannelStrip* strip = window->getStrip(position);
+        UValue* volume = strip->getChannel()->getParameter(ZSPChannel::volumeId);
+        const CmLinkedList* list = strip->getSubviews();
+        for (int i = 0; i < list->getCount(); ++i) {
+            auto* slider = dynamic_cast<UBitmapSlider*>(list->at(i));
+            if (slider != nullptr && slider->getValueObject() == volume) return slider;
+        }
+        return nullptr;
+    }
+
+    testsupport::EngineSession session;
+    zsp::VeCallLog log;
+    PStudio studio;
+    ZSPMixerDevice* mixer { new ZSPMixerDevice };
+    JQMixerWindow* window { nullptr };
+    const UResModule* savedModule { nullptr };
+};
+
+// Dragging the first channel's fader down lowers its volume, and the engine hears the new gain.
+TEST_F(MixerWindowPeer, DraggingAFaderMovesTheChannelsVolume) {
+    EXPECT_EQ(screenshot("mixer-window.png"), "1024x768");
+    UBitmapSlider* fader = faderOf(0);
+    ASSERT_NE(fader, nullptr);
+    UValue* volume = fader->getValueObject();
+    const int before = volume->getValue();
+    URect thumb;
+    fader->getThumbRect(thumb, volume->getNormalized());
+    UPoint press((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    UPoint release(press.x, press.y + 60);
+    fader->localToScreen(press);
+    fader->localToScreen(release);
+    log.clear();
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(press) + " mousedown 1 sleep 0.4 mousemove " + at(release) +
+                          " sleep 0.6 mouseup 1"));
+    ASSERT_TRUE(pumpUntil([&] { return controller->getMouseButtons() == 0 && volume->getValue() < before; }))
+        << volume->getValue();
+    EXPECT_LT(volume->getValue(), before - 5000) << "sixty pixels of a 139 pixel travel";
+    EXPECT_EQ(mixer->channelAt(1)->getParameter(ZSPChannel::volumeId)->getValue(), before) << "only that channel";
+    bool engineHeard = false;
+    for (const auto& call : log.callsTo("VE_setParam"))
+        engineHeard = engineHeard || (call.integer(0) == 0 && call.integer(1) == ZSPChannel::engineGain);
+    EXPECT_TRUE(engineHeard);
+    pumpFor(300);
+    EXPECT_EQ(screenshot("mixer-window-fader-moved.png"), "1024x768");
+}
+
+// A click on the mute switch of the stereo channel mutes it.
+TEST_F(MixerWindowPeer, ClickingMuteMutesTheChannel) {
+    JQChannelStrip* strip = window->getStrip(1);
+    UPoint mute(44, 44);
+    strip->localToScreen(mute);
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(mute) + " sleep 0.3 click 1 sleep 0.3"));
+    UValue* value = strip->getChannel()->getParameter(ZSPChannel::muteId);
+    ASSERT_TRUE(pumpUntil([&] { return value->getValue() == 1; }));
+    pumpFor(300);
+    EXPECT_EQ(screenshot("mixer-window-muted.png"), "1024x768");
+}
+
+}  // namespace

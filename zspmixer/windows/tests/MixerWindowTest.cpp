@@ -1,0 +1,257 @@
+#include "collect/CmLinkedList.h"
+#include "collect/FMessage.h"
+#include "devices/PMixerGroup.h"
+#include "devices/PStudio.h"
+#include "graphed/GAction.h"
+#include "gui/controls/UBitmapSlider.h"
+#include "gui/controls/UBlinkSwitch.h"
+#include "gui/controls/USwitch.h"
+#include "gui/resources/UBitmapResource.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
+#include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
+#include "gui/views/UImage.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/windows/JQChannelStrip.h"
+#include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQMixerWindow.h"
+#include "zspmixer/windows/ZSPMeterControl.h"
+#include "zspmixer/windows/ZSPSoloControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+extern const UResModule tarvexProgramResourcesForMixer;
+
+namespace {
+
+template <class T>
+std::vector<T*> viewsOf(const UView& view) {
+    std::vector<T*> found;
+    const CmLinkedList* list = view.getSubviews();
+    for (int i = 0; list != nullptr && i < list->getCount(); ++i)
+        if (auto* typed = dynamic_cast<T*>(list->at(i))) found.push_back(typed);
+    return found;
+}
+
+template <class T>
+T* viewOn(const UView& view, const UValue* value) {
+    for (T* control : viewsOf<T>(view))
+        if (control->getValueObject() == value) return control;
+    return nullptr;
+}
+
+int bitmapIdOf(UImage* image) {
+    auto* bitmap = dynamic_cast<UBitmapResource*>(image->getShownBitmap());
+    return bitmap != nullptr ? bitmap->getId() : -1;
+}
+
+class MixerWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMixer);
+    }
+    void TearDown() override {
+        if (window != nullptr) window->close();
+        pump();
+        mixer->release();
+        JQMixerBitmaps::releaseAll();
+        UResLoader::getDefault()->setModule(savedModule);
+        WindowTest::TearDown();
+    }
+    ZSPChannel* add(int number, bool stereo) {
+        ZSPChannel* channel = mixer->createChannel(number, number >= ZSPChannel::firstSubmixer, stereo);
+        channel->refreshParameters();
+        return channel;
+    }
+    JQMixerWindow* open() {
+        window = new JQMixerWindow(mixer);
+        window->show();
+        pump();
+        return window;
+    }
+    UValue* value(ZSPChannel* channel, std::int32_t id) { return channel->getParameter(id); }
+
+    testsupport::EngineSession session;
+    PStudio studio;
+    ZSPMixerDevice* mixer { new ZSPMixerDevice };
+    JQMixerWindow* window { nullptr };
+    const UResModule* savedModule { nullptr };
+};
+
+// A stereo audio channel and a group channel: the strip's variant follows the channel.
+TEST_F(MixerWindow, AudioAndGroupStripsShowTheirControls) {
+    ZSPChannel* audio = add(0, true);
+    ZSPChannel* group = add(ZSPChannel::firstSubmixer, true);
+    open();
+    ASSERT_EQ(window->getStripCount(), 2);
+    JQChannelStrip& audioStrip = *window->getStrip(0);
+    JQChannelStrip& groupStrip = *window->getStrip(1);
+    EXPECT_EQ(audioStrip.getChannel(), audio);
+    EXPECT_EQ(groupStrip.getChannel(), group);
+
+    const std::vector<ZSPMeterControl*> meters = viewsOf<ZSPMeterControl>(audioStrip);
+    ASSERT_EQ(meters.size(), 2u);
+    for (ZSPMeterControl* meter : meters) {
+        EXPECT_EQ(meter->getFrame().top, 101);
+        EXPECT_EQ(meter->getFrame().getHeight(), 151);
+    }
+    EXPECT_NE(viewOn<UBitmapSlider>(audioStrip, value(audio, ZSPChannel::panId)), nullptr) << "pan slider";
+    EXPECT_NE(viewOn<UBitmapSlider>(audioStrip, value(audio, ZSPChannel::volumeId)), nullptr) << "fader";
+    EXPECT_NE(viewOn<USwitch>(audioStrip, value(audio, ZSPChannel::meterInputId)), nullptr);
+    EXPECT_NE(viewOn<UBlinkSwitch>(audioStrip, value(audio, ZSPChannel::recordEnableId)), nullptr);
+    EXPECT_EQ(bitmapIdOf(viewsOf<UImage>(audioStrip)[0]), JQMixerBitmaps::audioTop);
+    EXPECT_EQ(bitmapIdOf(viewsOf<UImage>(audioStrip)[1]), JQMixerBitmaps::stereoFader);
+
+    EXPECT_EQ(bitmapIdOf(viewsOf<UImage>(groupStrip)[0]), JQMixerBitmaps::groupTop);
+    EXPECT_EQ(viewOn<USwitch>(groupStrip, value(group, ZSPChannel::meterInputId)), nullptr);
+    EXPECT_EQ(viewOn<UBlinkSwitch>(groupStrip, value(group, ZSPChannel::recordEnableId)), nullptr);
+}
+
+TEST_F(MixerWindow, ASurroundPannerRebuildsTheStripLower) {
+    ZSPChannel* mono = add(0, false);
+    open();
+    JQChannelStrip& strip = *window->getStrip(0);
+    ASSERT_EQ(viewsOf<ZSPMeterControl>(strip).size(), 1u);
+    value(mono, ZSPChannel::pannerKindId)->setValue(1);
+    pump();
+    const std::vector<ZSPMeterControl*> meters = viewsOf<ZSPMeterControl>(strip);
+    ASSERT_EQ(meters.size(), 1u);
+    EXPECT_EQ(meters[0]->getFrame().top, 130);
+    EXPECT_EQ(bitmapIdOf(viewsOf<UImage>(strip)[1]), JQMixerBitmaps::monoSurroundFader);
+    UBitmapSlider* fader = viewOn<UBitmapSlider>(strip, value(mono, ZSPChannel::volumeId));
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->getFrame().top, 87 + 28);
+    EXPECT_EQ(viewOn<UBitmapSlider>(strip, value(mono, ZSPChannel::panId)), nullptr) << "no pan slider";
+    EXPECT_EQ(viewOn<USwitch>(strip, value(mono, ZSPChannel::clipId))->getFrame().top, 73 + 28);
+}
+
+// The strips follow the device: a new channel gets a strip, a removed one loses it, and the
+// number labels count from 1.
+TEST_F(MixerWindow, TheRowFollowsTheDevicesChannels) {
+    add(0, false);
+    open();
+    ASSERT_EQ(window->getStripCount(), 1);
+    ZSPChannel* second = add(1, false);
+    pump();
+    ASSERT_EQ(window->getStripCount(), 2);
+    EXPECT_EQ(window->getStrip(1)->getChannel(), second);
+    EXPECT_EQ(window->getStrip(1)->getIndex(), 1);
+    EXPECT_EQ(window->getStrip(1)->getFrame().left, 60);
+    mixer->removeChannel(mixer->channelAt(0));
+    pump();
+    ASSERT_EQ(window->getStripCount(), 1);
+    EXPECT_EQ(window->getStrip(0)->getChannel(), second);
+    EXPECT_EQ(window->getStrip(0)->getFrame().left, 0);
+}
+
+TEST_F(MixerWindow, UpRaisesEachSelectedChannelAlone) {
+    ZSPChannel* channels[] { add(0, false), add(1, false), add(2, false), add(3, false) };
+    FSharedHolder<PMixerGroup> group(new PMixerGroup(mixer, "Group", { channels[0], channels[3] }));
+    for (ZSPChannel* channel : channels) value(channel, ZSPChannel::volumeId)->setValue(20000);
+    mixer->selectChannel(channels[0]);
+    mixer->selectChannel(channels[1], true);
+    mixer->selectChannel(channels[2], true);
+    open();
+    UKeyCode up(0, UKeyCode::codeUp, 0);
+    EXPECT_TRUE(window->keyDown(up));
+    const int expected[] { 20127, 20127, 20127, 20000 };
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(value(channels[i], ZSPChannel::volumeId)->getValue(), expected[i]) << i;
+    UKeyCode down(0, UKeyCode::codeDown, 0);
+    window->keyDown(down);
+    EXPECT_EQ(value(channels[0], ZSPChannel::volumeId)->getValue(), 20000);
+    group->removeAllChannels();
+}
+
+TEST_F(MixerWindow, ArrowsStepTheCurrentChannel) {
+    add(0, false);
+    add(1, false);
+    open();
+    mixer->getParameter(ZSPMixerDevice::selectedChannelTag)->setValue(0);
+    UKeyCode right(0, UKeyCode::codeRight, 0);
+    window->keyDown(right);
+    EXPECT_EQ(mixer->getSelectedChannel(0), mixer->channelAt(1));
+}
+
+// Mute of the selected channels; with none selected nothing changes and the action is taken.
+TEST_F(MixerWindow, MuteActsOnTheSelectedChannels) {
+    ZSPChannel* first = add(0, false);
+    ZSPChannel* second = add(1, false);
+    open();
+    for (int i = 0; i < 2; ++i) mixer->channelAt(i)->getParameter(ZSPChannel::selectId)->setValue(0);
+    FSharedHolder<GAction> mute(new GAction("Edit", "Mute"));
+    FSharedHolder<FMessage> message(new FMessage(2000));
+    message->addObjectAttribute(GAction::actionAttribute, mute.get(), false);
+    EXPECT_EQ(window->handleMessage(message.get()), 1);
+    EXPECT_EQ(value(first, ZSPChannel::muteId)->getValue(), 0);
+    value(second, ZSPChannel::selectId)->setValue(1);
+    EXPECT_EQ(window->handleMessage(message.get()), 1);
+    EXPECT_EQ(value(first, ZSPChannel::muteId)->getValue(), 0);
+    EXPECT_EQ(value(second, ZSPChannel::muteId)->getValue(), 1);
+}
+
+TEST_F(MixerWindow, OnlyTheWidthChanges) {
+    add(0, false);
+    open();
+    URect limits;
+    window->getSizeLimits(limits);
+    EXPECT_EQ(limits.left, 60);
+    EXPECT_EQ(limits.right, 3060);
+    EXPECT_EQ(limits.top, limits.bottom) << "the height stays";
+}
+
+// The switches' tips come through the framework's tooltips.
+TEST_F(MixerWindow, SwitchesCarryTheirTips) {
+    ZSPChannel* channel = add(0, false);
+    open();
+    JQChannelStrip& strip = *window->getStrip(0);
+    EXPECT_STREQ(viewOn<USwitch>(strip, channel->getReadValue())->getTooltip().getChars(), "Read Automation");
+    EXPECT_STREQ(viewOn<USwitch>(strip, channel->getWriteValue())->getTooltip().getChars(), "Write Automation");
+    EXPECT_STREQ(viewOn<USwitch>(strip, value(channel, ZSPChannel::selectId))->getTooltip().getChars(),
+                 "Select Channel");
+}
+
+// A click on a meter toggles the mixer's peak hold; the solo switch shows solo defeat held down.
+TEST_F(MixerWindow, MeterClickAndSoloDefeat) {
+    ZSPChannel* channel = add(0, false);
+    open();
+    JQChannelStrip& strip = *window->getStrip(0);
+    UValue* hold = mixer->getParameter(ZSPMixerDevice::meterHoldTag);
+    const int before = hold->getValue();
+    viewsOf<ZSPMeterControl>(strip)[0]->mouseDown(UPoint(2, 2));
+    EXPECT_EQ(hold->getValue(), before == 0 ? 1 : 0);
+    ZSPSoloControl* solo = viewsOf<ZSPSoloControl>(strip)[0];
+    value(channel, ZSPChannel::soloDefeatId)->setValue(1);
+    solo->drawSubviews(solo->getFrame());
+    EXPECT_TRUE(solo->isHilited());
+    value(channel, ZSPChannel::soloDefeatId)->setValue(0);
+    solo->drawSubviews(solo->getFrame());
+    EXPECT_FALSE(solo->isHilited());
+}
+
+}  // namespace
+
+namespace {
+
+// The device's window kind 1000 opens one mixer window and brings it back to the front after.
+TEST_F(MixerWindow, TheDeviceOpensOneMixerWindow) {
+    add(0, false);
+    JQMixerWindow::startUp();
+    auto* first = dynamic_cast<JQMixerWindow*>(mixer->openWindow(ZSPMixerDevice::mixerWindow));
+    ASSERT_NE(first, nullptr);
+    window = first;
+    pump();
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::mixerWindow), first);
+    EXPECT_EQ(mixer->getChannelMeterUsers(), 1) << "the open window counts as a meter user";
+    JQMixerWindow::shutDown();
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::mixerWindow), nullptr) << "no maker after the shut-down";
+}
+
+}  // namespace
