@@ -41,6 +41,7 @@ const FTerminator deckShutDown(&ZSPDeck::shutDown, ZSPDeck::startUpHookName);
 }  // namespace
 
 ZSPDeck::ZSPDeck() : PAudioDevice(deviceName, channelCount) {
+    if (theDeck == nullptr) theDeck = this;
     setRecordFileType(broadcastWaveFile);
     if (UController* controller = UController::get()) {
         controller->addIdleTask(this);
@@ -61,7 +62,7 @@ ZSPDeck* ZSPDeck::global() {
 
 bool ZSPDeck::startUp() {
     if (theDeck != nullptr) return true;
-    theDeck = new ZSPDeck;
+    new ZSPDeck;
     if (PStudio* studio = PStudio::get()) studio->addDevice(theDeck, deckEntryFlags);
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
         FDefaults* section = pool->getSection(preferencesSection, 0);

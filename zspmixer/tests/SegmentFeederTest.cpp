@@ -80,7 +80,8 @@ protected:
         WaveFileHandler::registerWaveFileHandler();
         feeder.setSampleRate(rate);
         testsupport::runCommand("sox -n -r 1000 -b 16 -c 1 " + folder.file("tone.wav") + " synth 5 sine 100");
-        file.reset(new AudioFile(new FNPath(folder.file("tone.wav").c_str(), FNPath::fileKind)));
+        FSharedHolder<FNPath> path(new FNPath(folder.file("tone.wav").c_str(), FNPath::fileKind));
+        file.reset(new AudioFile(path.get()));
     }
     // A segment of the file on the time line from start (samples) for length samples.
     void add(std::int64_t start, std::int64_t length, CmObject* stream = nullptr) {

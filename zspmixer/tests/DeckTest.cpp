@@ -1,0 +1,259 @@
+// The studio audio device on the step-mode Null driver: opening with the stored settings and
+// the alerts of failures, the channel numbering after the mixer's channels and its rebuild on
+// the idle tick, the options and rates given to the engine, the preferences, and the
+// transport events as engine calls.
+
+#include "collect/CmString.h"
+#include "devices/PAudioChannel.h"
+#include "devices/PStudio.h"
+#include "storage/FDefaultPool.h"
+#include "transport/TGTransport.h"
+#include "transport/TRefClock.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
+#include "zspdll/NullDriver.h"
+#include "zspdll/VE.h"
+#include "zspdll/VeCallLog.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPDeck.h"
+#include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPMixerDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ListeningDeck : public ZSPDeck {
+public:
+    std::vector<std::string> alerts;
+
+protected:
+    void showAlert(const char* text) override { alerts.emplace_back(text); }
+};
+
+TTime seconds(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
+}
+
+struct Deck : ::testing::Test {
+    Deck() {
+        zsp::NullDriver::Settings null;
+        null.stepMode = true;
+        null.outputLatency = 512;
+        zsp::NullDriver::configure(null);
+        store(ZSPDeck::driverKey, "Null");
+        ZSPMixerDevice::startUp();
+    }
+    ~Deck() override {
+        deck->deactivate();
+        deck->release();
+        ZSPMixerDevice::shutDown();
+        zsp::NullDriver::configure(zsp::NullDriver::Settings {});
+        ZSPGainTable::instance().setPanMode(ZSPGainTable::defaultPanMode);
+    }
+    void store(const char* key, const char* text) {
+        studio.writeObjectSetting(ZSPDeck::deviceName, key, new CmString(text));
+    }
+    void store(const char* key, int value) { studio.writeIntSetting(ZSPDeck::deviceName, key, value); }
+    ZSPMixerDevice& mixer() { return *ZSPMixerDevice::global(); }
+    ZSPChannel* addChannel(int position, bool stereo) { return mixer().createChannel(position, false, stereo); }
+
+    PStudio studio;
+    TGTransport transport;
+    ListeningDeck* deck { new ListeningDeck };
+};
+
+}  // namespace
+
+TEST_F(Deck, OpensOnTheStoredDriverAndNumbersTheMixersChannels) {
+    ZSPChannel* mono = addChannel(0, false);
+    ZSPChannel* stereo = addChannel(1, true);
+    ASSERT_EQ(ZSPDeck::global(), deck);
+    ASSERT_TRUE(deck->activate());
+    EXPECT_TRUE(deck->alerts.empty());
+    EXPECT_EQ(deck->getEngine().currentDriverName(), "Null");
+    EXPECT_EQ(VE_getNumChannels(), 6);
+    EXPECT_EQ(deck->getPortCount(), 6);
+    EXPECT_EQ(deck->channelOnNumber(0), mono);
+    EXPECT_EQ(deck->channelOnNumber(1), nullptr) << "the odd number before a stereo pair stays empty";
+    EXPECT_EQ(deck->channelOnNumber(2), stereo);
+    EXPECT_EQ(stereo->getChannelNumber(), 2);
+    EXPECT_EQ(deck->getLayout().getPreviewChannel(), 4);
+    EXPECT_TRUE(deck->audioChannel(2)->isStereo());
+    EXPECT_FALSE(deck->audioChannel(0)->isStereo());
+    EXPECT_EQ(deck->getMaxChannels(ZSPChannelLayout::kindAudio), 502 - 6);
+}
+
+TEST_F(Deck, WithoutChannelsTheEngineStillHasThePreviewPair) {
+    ASSERT_TRUE(deck->activate());
+    EXPECT_EQ(VE_getNumChannels(), 2);
+    EXPECT_EQ(deck->getPortCount(), 2);
+    EXPECT_EQ(deck->getLayout().getPreviewChannel(), 0);
+}
+
+TEST_F(Deck, FailuresToOpenAreShownToTheUser) {
+    const struct {
+        bool refuse;
+        const char* driver;
+        bool opens;
+        const char* alert;
+    } cases[] {
+        { true, "Null", false, "The Audio Engine could not be started" },
+        { false, "Nowhere", true, "Audio Engine Error: Could not activate QORN Driver Nowhere." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        zsp::NullDriver::Settings null;
+        null.stepMode = true;
+        null.refuseOpen = c.refuse;
+        zsp::NullDriver::configure(null);
+        store(ZSPDeck::driverKey, c.driver);
+        deck->alerts.clear();
+        EXPECT_EQ(deck->activate(), c.opens);
+        EXPECT_EQ(deck->isEngineOpen(), c.opens);
+        EXPECT_EQ(deck->alerts, std::vector<std::string> { c.alert });
+        deck->deactivate();
+    }
+}
+
+TEST_F(Deck, InsertedAndRemovedChannelsAreNumberedOnTheIdleTick) {
+    ASSERT_TRUE(deck->activate());
+    ZSPChannel* added = deck->insertChannel(ZSPChannelLayout::kindAudio, 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(deck->isReconfigurePending());
+    EXPECT_EQ(deck->channelOnNumber(0), nullptr);
+    deck->idleTick();
+    EXPECT_FALSE(deck->isReconfigurePending());
+    EXPECT_EQ(deck->channelOnNumber(0), added);
+    EXPECT_EQ(VE_getNumChannels(), 4);
+
+    ZSPChannel* group = deck->insertChannel(ZSPChannelLayout::kindSubmixer, 1);
+    ASSERT_NE(group, nullptr);
+    deck->idleTick();
+    EXPECT_EQ(deck->channelOnNumber(502), group);
+
+    EXPECT_TRUE(deck->removeChannel(added));
+    EXPECT_EQ(deck->channelOnNumber(0), nullptr) << "gone from the table at once";
+    deck->idleTick();
+    EXPECT_EQ(mixer().getNumChannels(), 1);
+    EXPECT_EQ(VE_getNumChannels(), 2);
+}
+
+TEST_F(Deck, OptionsReachTheEngine) {
+    store(ZSPDeck::clockSourceKey, "A clock the driver no longer has");
+    store(ZSPDeck::preloadKey, 2);
+    store(ZSPDeck::lowerLatencyKey, 0);
+    store(ZSPDeck::directMonitorKey, 0);
+    store(ZSPDeck::unbufferedReadKey, 0);
+    zsp::VeCallLog log;
+    ASSERT_TRUE(deck->activate());
+    const double rate = deck->getSampleRate();
+    ASSERT_FALSE(log.callsTo("VE_setClockSource").empty());
+    EXPECT_EQ(log.callsTo("VE_setClockSource").back().integer(0), 0);
+    ASSERT_FALSE(log.callsTo("VE_setPreload").empty());
+    EXPECT_EQ(log.callsTo("VE_setPreload").back().integer(0), static_cast<std::int64_t>(4 * rate));
+    EXPECT_EQ(log.callsTo("VE_forceAudioThread").back().integer(0), 1);
+    EXPECT_EQ(log.callsTo("VE_setQORNMonitor").back().integer(0), 0);
+    EXPECT_EQ(log.callsTo("VE_setFileCacheOptions").back().integer(0), 1) << "buffered reads";
+    EXPECT_EQ(log.callsTo("VE_setFileCacheOptions").back().integer(1), 1) << "buffered writes";
+}
+
+TEST_F(Deck, TheDevicesRateWinsOverTheEngines) {
+    ASSERT_TRUE(deck->activate());
+    ASSERT_EQ(deck->getSampleRate(), 44100.0);
+    VE_setSampleRate(48000);
+    deck->applyOptions();
+    std::int32_t rate = 0;
+    VE_getSampleRates(&rate, 1);
+    EXPECT_EQ(rate, 44100);
+    EXPECT_TRUE(deck->setEngineSampleRate(48000));
+    EXPECT_EQ(deck->getSampleRate(), 48000.0);
+    EXPECT_EQ(transport.getSampleRate(), 48000.0f);
+    EXPECT_GE(deck->getSampleRateCount(), 1);
+    EXPECT_EQ(deck->getSampleRateAt(999), 44100);
+}
+
+TEST_F(Deck, PreferencesApplyAndReadBack) {
+    const struct {
+        const char* key;
+        int applied;
+        int read;
+    } cases[] {
+        { ZSPDeck::panLawKey, ZSPGainTable::panMinus6, ZSPGainTable::panMinus6 },
+        { ZSPDeck::scrubResponseKey, 20, 20 },
+        { ZSPDeck::scrubResponseKey, 70, 40 },
+        { ZSPDeck::autoMonitoringKey, 2, 2 },
+        { ZSPDeck::autoMonitoringKey, 9, 3 },
+        { ZSPDeck::delayCompensationKey, 0, 0 },
+        { ZSPDeck::recordImagesKey, 0, 0 },
+        { ZSPDeck::recordFileTypeKey, PAudioDevice::aiffFile, PAudioDevice::aiffFile },
+    };
+    ASSERT_TRUE(deck->activate());
+    for (const auto& c : cases) {
+        deck->applyPreference(c.key, c.applied);
+        EXPECT_EQ(deck->preferenceValue(c.key), c.read) << c.key << " " << c.applied;
+    }
+    EXPECT_EQ(ZSPGainTable::instance().getPanMode(), ZSPGainTable::panMinus6);
+    EXPECT_EQ(deck->getRecordFileType(), PAudioDevice::aiffFile);
+    EXPECT_EQ(VE_getInsertsLatencyCompensation(), 0);
+}
+
+TEST_F(Deck, TransportEventsBecomeEngineCalls) {
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(48000));
+    zsp::VeCallLog log;
+    transport.getRefClock()->setSpeed(1.3);
+    transport.setAutoStop(3.0, false);
+    deck->locate(seconds(2.0));
+    ASSERT_EQ(log.callsTo("VE_posit").size(), 1u);
+    EXPECT_EQ(log.callsTo("VE_posit")[0].integer(0), 96000);
+    EXPECT_EQ(log.callsTo("VE_locateParamFeeder")[0].integer(0), 96000);
+    EXPECT_EQ(deck->getSegmentFeeder().fedPosition(0), 96000);
+    EXPECT_EQ(deck->getSegmentFeeder().getFeedLimit(), 144000);
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.0) << "a clock far off speed starts again at 1";
+    transport.getRefClock()->setSpeed(1.1);
+    deck->locate(seconds(2.5));
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.1);
+    EXPECT_DOUBLE_EQ(deck->transportSeconds(), 2.5);
+
+    deck->setPlayMode(ZSPDeck::scrubPlay);
+    log.clear();
+    deck->locate(seconds(1.0));
+    EXPECT_EQ(log.callsTo("VE_scrubFeedSetTime").size(), 1u);
+    EXPECT_TRUE(log.callsTo("VE_posit").empty()) << "scrubbing only moves the scrub time";
+    deck->setPlayMode(ZSPDeck::normalPlay);
+    EXPECT_EQ(log.callsTo("VE_scrubFeedEnd").size(), 1u);
+
+    deck->setPlayMode(ZSPDeck::engineStill);
+    log.clear();
+    deck->locate(seconds(1.0));
+    deck->start();
+    EXPECT_TRUE(log.callsTo("VE_posit").empty());
+    EXPECT_TRUE(log.callsTo("VE_startNow").empty() && log.callsTo("VE_startAt").empty());
+    deck->setPlayMode(ZSPDeck::normalPlay);
+    deck->start();
+    EXPECT_TRUE(deck->isRunning());
+    deck->stop();
+    EXPECT_FALSE(deck->isRunning());
+    EXPECT_EQ(log.callsTo("VE_stop").size(), 1u);
+    EXPECT_NEAR(deck->getStartDelay(), 512.0 / 48000.0, 1e-12);
+}
+
+TEST(ZSPDeckStartUp, TheHookMakesTheGlobalDeckInTheStudio) {
+    PStudio studio;
+    ASSERT_EQ(ZSPDeck::global(), nullptr);
+    ASSERT_TRUE(ZSPDeck::startUp());
+    ZSPDeck* deck = ZSPDeck::global();
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(studio.findDeviceByName("ZSP Multitrack"), deck);
+    EXPECT_EQ(studio.findDeviceByClass("PAudioDevice"), deck);
+    EXPECT_EQ(deck->getNumChannels(), 502);
+    std::int32_t stored = -1;
+    EXPECT_TRUE(FDefaultPool::getGlobal()->readInt("ZSPDeck", "Record Files Type", stored));
+    EXPECT_EQ(stored, PAudioDevice::broadcastWaveFile);
+    EXPECT_TRUE(ZSPDeck::shutDown());
+    EXPECT_EQ(ZSPDeck::global(), nullptr);
+}
