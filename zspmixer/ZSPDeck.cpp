@@ -140,6 +140,7 @@ bool ZSPDeck::activate() {
     applyOptions();
     if (TGTransport* transport = TGTransport::get()) {
         transport->addListener(this);
+        transport->addRecordListener(this);
         listening = true;
     }
     if (TransportDevice* device = TransportDevice::get()) device->setClockDevice(this);
@@ -153,6 +154,7 @@ bool ZSPDeck::open() {
     alertFailure();
     if (!opened) return false;
     VE_install_feeder(&ZSPDeck::feeder);
+    VE_setRecordCallback(&ZSPDeck::recordCallback);
     VE_setAudioProcess(-2, 1);
     setEngineSampleRate(getSampleRate());
     setRecordBits(getRecordBits());
@@ -164,7 +166,10 @@ bool ZSPDeck::deactivate() {
     if (!engine.isOpen()) return false;
     if (AOperatorContainer* graph = AOperatorContainer::instance()) graph->suspend();
     if (TransportDevice* device = TransportDevice::get()) device->setClockDevice(nullptr);
-    if (TGTransport* transport = TGTransport::get(); transport && listening) transport->removeListener(this);
+    if (TGTransport* transport = TGTransport::get(); transport && listening) {
+        transport->removeRecordListener(this);
+        transport->removeListener(this);
+    }
     listening = false;
     for (int i = 0; i < channelCount; ++i) discardRecordFile(i);
     VE_lockAudioProcessing(1);
@@ -351,4 +356,7 @@ int ZSPDeck::preferenceValue(const char* key) const {
 
 void ZSPDeck::setAutoMonitoring(int mode) {
     autoMonitoring = std::clamp(mode, 0, autoMonitoringModes - 1);
+    const TGTransport* transport = TGTransport::get();
+    if (autoMonitoring == tapeMachine && (!transport || transport->getRequestedState() != TGTransport::running))
+        monitorArmedChannels(false);
 }

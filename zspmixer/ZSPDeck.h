@@ -7,7 +7,9 @@
 
 #include "collect/FLock.h"
 #include "devices/PAudioDevice.h"
+#include "transport/TRecordListener.h"
 #include "transport/TTransportListener.h"
+#include "zspmixer/ChannelMask.h"
 #include "zspmixer/ZSPChannelLayout.h"
 #include "zspmixer/ZSPDeckEngine.h"
 #include "zspmixer/ZSPDeckSettings.h"
@@ -16,13 +18,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class PPort;
 class ZSPChannel;
 class ZSPMixerDevice;
 
-class ZSPDeck : public PAudioDevice, public TTransportListener {
+class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordListener {
     TARVEX_CLASS(ZSPDeck)
 
     static constexpr const char* deviceName { "ZSP Multitrack" };
@@ -56,6 +59,22 @@ class ZSPDeck : public PAudioDevice, public TTransportListener {
     static constexpr int minScrubResponse { 5 };
     static constexpr int maxScrubResponse { 40 };
     static constexpr int autoMonitoringModes { 4 };
+    enum AutoMonitoring { manualMonitoring = 0, whileEnabled = 1, whileRunning = 2, tapeMachine = 3 };
+
+    // Arming alerts.
+    static constexpr const char* noFileText {
+        "Record could not be enabled, because the record file could not be created."
+    };
+    static constexpr const char* noInputText {
+        "Record could not be enabled, because there is no input. Open the Input window and enable the desired input."
+    };
+    static constexpr const char* noRecordFileText { "Record could not be enabled, because there is no record file." };
+    static constexpr const char* inputBusyText {
+        "Record could not be enabled, because another track is recording on the same input."
+    };
+    static constexpr const char* notEnabledText { "Record could not be enabled." };
+    static constexpr const char* recordEnableMessage { "RecordEnable" };
+    static constexpr const char* recordDisableMessage { "RecordDisable" };
 
     // Play modes.
     static constexpr std::int32_t normalPlay { 0 };
@@ -142,6 +161,23 @@ class ZSPDeck : public PAudioDevice, public TTransportListener {
     int feed(std::int64_t first, std::int64_t end, int channel);
     ZSPSegmentFeeder& getSegmentFeeder() { return segments; }
 
+    // Recording: arming one engine channel, the transport's punches, what the engine wrote.
+    bool setRecordEnable(int number, bool on);
+    bool isRecordEnabled(int number) const;
+    void punchIn(double time) override;
+    void punchOut(double time) override;
+    static int recordCallback(int channel, const float* data, int frames);
+    int recordProgress(int number, const float* data, int frames);
+    void renewRecordFiles(int channel) override;
+    bool isRecording() const override;
+    // 16, 24 and 32 (float) bits; other widths keep the format.
+    void setRecordBits(int bits) override;
+    int getRecordBytes() const { return recordBytes; }
+    bool isRecordFloat() const { return recordFloat; }
+    // Sides of the armed mixer channels: the streams a recording writes.
+    int countRecordStreams() const;
+    bool hasRecordedSinceStart() const { return recordedSinceStart.load(); }
+
     const ZSPDeckEngine& getEngine() const { return engine; }
     void setDriverChoice(const std::string& name) { engine.setDriverChoice(name); }
 
@@ -160,6 +196,14 @@ private:
     void numberChannels();
     void rebuildArming();
     void restartTransport(bool run);
+    bool armChannel(int number);
+    void disarmChannel(int number);
+    void alertArming(int result);
+    void registerRecordFile(int number);
+    void switchMonitoring(int number, bool on);
+    void refreshSwitches();
+    void monitorArmedChannels(bool on);
+    ChannelMask armedChannels() const;
 
     ZSPDeckEngine engine;
     ZSPDeckSettings settings;
@@ -180,4 +224,12 @@ private:
     bool createImagesDuringRecord { true };
     int autoMonitoring { 0 };
     int recordFileTypeIndex { broadcastWaveFile };
+    // The armed channels and those punched in whose trigger is still to be told.
+    mutable std::mutex maskLock;
+    ChannelMask recordEnabledMask { channelCount };
+    ChannelMask triggerPendingMask { channelCount };
+    std::atomic<bool> recordedSinceStart { false };
+    std::atomic<bool> refreshPending { false };
+    int recordBytes { 2 };
+    bool recordFloat { false };
 };

@@ -5,9 +5,13 @@
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPInput.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPOutput.h"
 #include "zspmixer/ZSPRecordState.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 ZSPChannel* ZSPDeck::insertChannel(int kind, int position) {
@@ -28,8 +32,8 @@ bool ZSPDeck::removeChannel(ZSPChannel* channel) {
             if (entry == channel) entry = nullptr;
     }
     channel->disconnectEngine();
-    if (channel->getKind() & ZSPChannel::audioKind && number >= 0 && number < channelCount) {
-        ZSPRecordState::instance().setRecordEnable(number, false);
+    if (channel->getKind() & ZSPChannel::audioKind && !channel->isSubmixer() && number >= 0 && number < channelCount) {
+        setRecordEnable(number, false);
         discardRecordFile(number);
         ZSPRecordState::instance().setStereoPair(number, false);
     }
@@ -53,6 +57,15 @@ int ZSPDeck::getMaxChannels(int kind) const {
 
 void ZSPDeck::setPortCount(int pairs) {
     portCount = std::max(pairs, static_cast<int>(ZSPChannelLayout::minPortPairs));
+    while (getNumOutputs() < portCount) {
+        const int number = getNumOutputs();
+        addInput(new ZSPInput(this, number), true);
+        addOutput(new ZSPOutput(this, number), true);
+    }
+    while (getNumOutputs() > portCount) {
+        removeInput(getInput(getNumInputs() - 1));
+        removeOutput(getOutput(getNumOutputs() - 1));
+    }
     if (engine.isOpen()) {
         const int missing = portCount - VE_getNumChannels();
         if (missing != 0) VE_addChannels(missing);
@@ -68,8 +81,10 @@ ZSPChannel* ZSPDeck::channelOnNumber(int number) const {
 void ZSPDeck::reconfigure(bool full) {
     ZSPMixerDevice* device = mixer();
     const int count = device ? device->getNumChannels() : 0;
-    if (full)
+    if (full) {
+        if (isRecording()) punchOut(TGTransport::get() ? TGTransport::get()->getClockPositionSeconds() : 0.0);
         for (int i = 0; i < count; ++i) device->channelAt(i)->disconnectEngine();
+    }
     numberChannels();
     setPortCount(layout.getAudioInUse());
     ZSPHostLink::current().engineOpened();
@@ -104,17 +119,25 @@ void ZSPDeck::numberChannels() {
     }
 }
 
+// Every recordable channel is armed again as its record switch says.
 void ZSPDeck::rebuildArming() {
     ZSPMixerDevice* device = mixer();
     const int count = device ? device->getNumChannels() : 0;
+    {
+        const std::lock_guard<std::mutex> hold(maskLock);
+        recordEnabledMask.clearAll();
+    }
+    std::vector<std::pair<int, bool>> recordable;
     for (int i = 0; i < count; ++i) {
         ZSPChannel* channel = device->channelAt(i);
         channel->connectEngine();
         if (!(channel->getKind() & ZSPChannel::audioKind) || channel->isSubmixer()) continue;
         const int number = channel->getChannelNumber();
+        recordable.emplace_back(number, channel->getParameterValue(ZSPChannel::recordEnableId) != 0);
         ZSPRecordState::instance().setStereoPair(number, channel->isStereo());
         setRecordName(number, channel->getNameText().getChars());
     }
+    for (const auto& [number, armed] : recordable) setRecordEnable(number, armed);
 }
 
 void ZSPDeck::idleTick() {

@@ -19,6 +19,7 @@ constexpr double fastestFollowedSpeed { 1.2 };
 
 bool ZSPDeck::start() {
     if (playMode == engineStill) return true;
+    if (autoMonitoring == tapeMachine) monitorArmedChannels(false);
     const TGTransport* transport = TGTransport::get();
     if (const TRefClock* clock = transport ? transport->getRefClock() : nullptr)
         VE_startAt(clock->getReferenceStart() * nanoseconds);
@@ -35,6 +36,8 @@ bool ZSPDeck::stop() {
         device->automationStopped();
         device->clearParameterQueues();
     }
+    if (recordedSinceStart.exchange(false)) refreshPending.store(true);
+    if (autoMonitoring == tapeMachine) monitorArmedChannels(true);
     return true;
 }
 

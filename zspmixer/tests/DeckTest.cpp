@@ -7,6 +7,9 @@
 #include "devices/PAudioChannel.h"
 #include "devices/PStudio.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FNFileSystem.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
 #include "transport/TGTransport.h"
 #include "transport/TRefClock.h"
 #include "transport/TTime.h"
@@ -17,14 +20,40 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPOutput.h"
+#include "zspmixer/ZSPRecordState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Input index i is port i; the test chooses each channel's input and which ports are active.
+class TablePorts : public ZSPInputPorts {
+public:
+    int inputOf(int channel) const override { return channel < int(inputs.size()) ? inputs[channel] : -1; }
+    int portOfInput(int input) const override { return input; }
+    bool isPortActive(int port) const override { return active.count(port) != 0; }
+    int activeInputCount() const override { return static_cast<int>(active.size()); }
+    bool setInput(int channel, int input) override {
+        inputs[channel] = input;
+        return true;
+    }
+
+    std::vector<int> inputs { 0, 1, 2, 3 };
+    std::set<int> active { 0, 1, 2, 3 };
+};
+
+// A ramp on the first input whose every value is exact in 16 bits.
+float ramp(int port, std::int64_t frame) {
+    return port == 0 ? static_cast<float>((frame % 4096) - 2048) / 2048.0f : 0.0f;
+}
 
 class ListeningDeck : public ZSPDeck {
 public:
@@ -256,4 +285,113 @@ TEST(ZSPDeckStartUp, TheHookMakesTheGlobalDeckInTheStudio) {
     EXPECT_EQ(stored, PAudioDevice::broadcastWaveFile);
     EXPECT_TRUE(ZSPDeck::shutDown());
     EXPECT_EQ(ZSPDeck::global(), nullptr);
+}
+
+struct DeckRecording : Deck {
+    DeckRecording() {
+        zsp::NullDriver::Settings null;
+        null.stepMode = true;
+        null.blockSize = 64;
+        null.input = ramp;
+        zsp::NullDriver::configure(null);
+        ZSPRecordState::instance().setPorts(&ports);
+        deck->setFileSystem(&files);
+    }
+    ~DeckRecording() override {
+        for (int number = 0; number < 4; ++number) deck->setRecordEnable(number, false);
+        // The record files go before the file system they live in.
+        deck->deactivate();
+        ZSPRecordState::instance().setPorts(nullptr);
+    }
+    void render(int blocks) { zsp::NullDriver::current()->renderBlocks(blocks, false); }
+
+    TablePorts ports;
+    FNFileSystem files;
+    testsupport::TemporaryFolder folder;
+};
+
+TEST_F(DeckRecording, AnArmedChannelRecordsItsInputBetweenThePunches) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false)->setName("Vox");
+    ASSERT_TRUE(deck->activate());
+    ASSERT_NE(dynamic_cast<ZSPOutput*>(deck->getOutput(0)), nullptr);
+    EXPECT_STREQ(deck->getOutput(0)->getNameText().getChars(), "Channel 1");
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    EXPECT_TRUE(deck->isRecordEnabled(0));
+    EXPECT_TRUE(deck->alerts.empty());
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    ASSERT_FALSE(take.empty());
+
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    EXPECT_TRUE(deck->isRecording());
+    render(32);
+    deck->punchOut(1.0);
+    render(2);
+    EXPECT_FALSE(deck->isRecording());
+    EXPECT_TRUE(deck->hasRecordedSinceStart());
+    EXPECT_TRUE(deck->isRecordEnabled(0)) << "still armed, with a fresh file";
+    const std::string next = deck->audioChannel(0)->getRecordPath().getChars();
+    EXPECT_NE(next, take);
+
+    const std::string bytes = testsupport::contentsOf(take);
+    ASSERT_GE(bytes.size(), 2u * 64 * 30);
+    const std::int64_t first = VE_getTrackRecordTriggerSamples(0);
+    for (std::size_t i = 0; i < bytes.size() / 2; ++i) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, bytes.data() + 2 * i, 2);
+        ASSERT_EQ(sample / 32768.0f, ramp(0, first + static_cast<std::int64_t>(i))) << "frame " << i;
+    }
+}
+
+TEST_F(DeckRecording, ArmingFailuresAreShownToTheUser) {
+    addChannel(0, false);
+    addChannel(1, false);
+    ASSERT_TRUE(deck->activate());
+    EXPECT_FALSE(deck->setRecordEnable(0, true));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { ZSPDeck::noFileText }) << "no record folder";
+
+    deck->setRecordFolder(folder.getPath().c_str());
+    ports.active.clear();
+    deck->alerts.clear();
+    EXPECT_FALSE(deck->setRecordEnable(0, true));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { ZSPDeck::noInputText });
+    EXPECT_FALSE(deck->isRecordEnabled(0));
+
+    ports.active = { 0, 1 };
+    ports.inputs = { 0, 0 };
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    VE_posit(0);
+    VE_startNow();
+    deck->punchIn(0.0);
+    render(2);
+    deck->alerts.clear();
+    EXPECT_FALSE(deck->setRecordEnable(1, true));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { ZSPDeck::inputBusyText });
+    deck->punchOut(0.1);
+}
+
+TEST_F(DeckRecording, RecordFormatsFollowBitsAndFileType) {
+    ASSERT_TRUE(deck->activate());
+    zsp::VeCallLog log;
+    const struct {
+        int bits;
+        int bytes;
+        bool isFloat;
+    } cases[] { { 16, 2, false }, { 24, 3, false }, { 32, 4, true }, { 20, 4, true }, { 16, 2, false } };
+    for (const auto& c : cases) {
+        deck->setRecordBits(c.bits);
+        EXPECT_EQ(deck->getRecordBytes(), c.bytes) << c.bits;
+        EXPECT_EQ(deck->isRecordFloat(), c.isFloat) << c.bits;
+        EXPECT_EQ(log.callsTo("VE_setRecordFormat").back().integer(0), c.bytes) << c.bits;
+    }
+    EXPECT_EQ(deck->getRecordBits(), 16);
+    for (int type : { PAudioDevice::aiffFile, PAudioDevice::waveFile }) {
+        deck->applyPreference(ZSPDeck::recordFileTypeKey, type);
+        EXPECT_EQ(log.callsTo("VE_setRecordReverseEndian").back().integer(0), type == PAudioDevice::aiffFile ? 1 : 0);
+    }
+    deck->punchOut(0.0);
+    EXPECT_FALSE(deck->hasRecordedSinceStart()) << "a punch out without armed channels";
 }
