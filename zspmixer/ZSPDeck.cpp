@@ -51,6 +51,7 @@ ZSPDeck::ZSPDeck() : PAudioDevice(deviceName, channelCount) {
 }
 
 ZSPDeck::~ZSPDeck() {
+    activateClock(false);
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
     if (theDeck == this) theDeck = nullptr;
@@ -115,6 +116,8 @@ int ZSPDeck::handleMessage(FMessage* message) {
         idleTick();
         return 1;
     }
+    if (message && message->isNamed(clockActivateMessage)) return activateClock(true), 1;
+    if (message && message->isNamed(clockDeactivateMessage)) return activateClock(false), 1;
     return PAudioDevice::handleMessage(message);
 }
 

@@ -8,6 +8,7 @@
 #include "collect/FLock.h"
 #include "devices/PAudioDevice.h"
 #include "transport/TRecordListener.h"
+#include "transport/TTransportCallback.h"
 #include "transport/TTransportListener.h"
 #include "zspmixer/ChannelMask.h"
 #include "zspmixer/ZSPChannelLayout.h"
@@ -22,10 +23,11 @@
 #include <string>
 
 class PPort;
+struct TPeriodicCallback;
 class ZSPChannel;
 class ZSPMixerDevice;
 
-class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordListener {
+class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordListener, public TTransportCallback {
     TARVEX_CLASS(ZSPDeck)
 
     static constexpr const char* deviceName { "ZSP Multitrack" };
@@ -33,6 +35,10 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     static constexpr const char* preferencesSection { "ZSPDeck" };
     static constexpr int channelCount { 502 };
     static constexpr int idleMessage { 1000 };
+    static constexpr const char* clockActivateMessage { "ClockActivate" };
+    static constexpr const char* clockDeactivateMessage { "ClockDeactivate" };
+    // How often the transport's reference clock is trimmed to the engine's sample clock.
+    static constexpr double clockFollowPeriod { 2.0 };
 
     // Stored device settings.
     static constexpr const char* driverKey { "QornDriver" };
@@ -155,6 +161,11 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     std::int64_t getLocatedPosition() const { return locatedPosition.load(); }
     // The transport's time as the engine plays it, in seconds.
     double transportSeconds() const;
+    // While the deck is the transport's clock: the reference clock's speed follows the
+    // engine's sample clock, once a second of it has played since the locate.
+    void followEngineClock();
+    void onTransportTime(std::int32_t id, double time) override;
+    bool isClockActive() const { return clockCallback != nullptr; }
 
     // The engine's segment feeder (its streaming thread).
     static int feeder(std::int64_t first, std::int64_t end, int channel);
@@ -196,10 +207,13 @@ private:
     void numberChannels();
     void rebuildArming();
     void restartTransport(bool run);
+    void activateClock(bool on);
     bool armChannel(int number);
     void disarmChannel(int number);
     void alertArming(int result);
     void registerRecordFile(int number);
+    // The take written so far stays on disk, complete, and the channel gets a fresh file.
+    void keepTake(int number, bool renew);
     void switchMonitoring(int number, bool on);
     void refreshSwitches();
     void monitorArmedChannels(bool on);
@@ -216,6 +230,7 @@ private:
     std::atomic<bool> running { false };
     std::atomic<std::int64_t> locatedPosition { 0 };
     std::atomic<bool> reconfigurePending { false };
+    TPeriodicCallback* clockCallback { nullptr };
     bool wasRunning { false };
     bool releaseHardware { false };
     bool listening { false };

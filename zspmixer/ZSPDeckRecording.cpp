@@ -8,7 +8,11 @@
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPRecordFile.h"
 #include "zspmixer/ZSPRecordState.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -109,8 +113,7 @@ void ZSPDeck::disarmChannel(int number) {
         const double trigger = static_cast<double>(VE_getTrackRecordTriggerSamples(number)) / getSampleRate();
         PAudioDevice::punchOut(number, trigger, clockPosition());
         if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, false);
-        keepRecordFile(number);
-        createRecordFile(number);
+        keepTake(number, false);
     }
     ChannelMask armed(ZSPRecordState::audioChannels);
     {
@@ -138,12 +141,26 @@ void ZSPDeck::alertArming(int result) {
     }
 }
 
-// The engine writes the raw samples of a take from the file's start: the record files the
-// device makes carry no header.
+// The engine writes the take behind the file's header; a type without a header here gets
+// the raw samples from the file's start.
 void ZSPDeck::registerRecordFile(int number) {
     const PAudioChannel* audio = audioChannel(number);
     if (!audio || !audio->hasRecordFile()) return;
-    ZSPRecordState::instance().setRecordFile(number, 0, audio->getRecordPath().getChars());
+    const char* path = audio->getRecordPath().getChars();
+    const std::int64_t offset = ZSPRecordFile::writeHeader(path, getRecordFileType(), getSampleRate(), getRecordBits(),
+                                                           audio->isStereo() ? 2 : 1);
+    ZSPRecordState::instance().setRecordFile(number, std::max<std::int64_t>(offset, 0), path);
+}
+
+// The engine has written the whole take once the channel's next file is registered.
+void ZSPDeck::keepTake(int number, bool renew) {
+    PAudioChannel* audio = audioChannel(number);
+    if (!audio || !audio->hasRecordFile()) return;
+    const std::string take = audio->getRecordPath().getChars();
+    keepRecordFile(number);
+    createRecordFile(number);
+    if (renew) registerRecordFile(number);
+    ZSPRecordFile::finish(take.c_str());
 }
 
 void ZSPDeck::switchMonitoring(int number, bool on) {
@@ -195,13 +212,9 @@ void ZSPDeck::punchOut(double time) {
     ChannelMask rearmed = armed;
     for (int number = 0; number < channelCount; ++number) {
         if (!armed.isSet(number)) continue;
-        keepRecordFile(number);
-        createRecordFile(number);
+        keepTake(number, true);
         const PAudioChannel* audio = audioChannel(number);
-        if (audio && audio->hasRecordFile())
-            registerRecordFile(number);
-        else
-            rearmed.clear(number);
+        if (!audio || !audio->hasRecordFile()) rearmed.clear(number);
     }
     ZSPRecordState::instance().setRecordEnabled(rearmed);
     {

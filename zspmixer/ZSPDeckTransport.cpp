@@ -9,11 +9,17 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double nanoseconds { 1e9 };
 constexpr double slowestFollowedSpeed { 0.8 };
 constexpr double fastestFollowedSpeed { 1.2 };
+constexpr double slowestSpeed { 0.5 };
+constexpr double fastestSpeed { 2.0 };
+constexpr std::int32_t clockCallbackId { 0 };
+constexpr std::int32_t linearTime { 1 };
 
 }  // namespace
 
@@ -106,4 +112,37 @@ PPort* ZSPDeck::segmentSource(int number) const {
     if (number < 0 || number >= ZSPChannelLayout::tableSize) return nullptr;
     const ZSPChannel* channel = table[static_cast<std::size_t>(number)];
     return channel ? channel->getInputPort() : nullptr;
+}
+
+void ZSPDeck::activateClock(bool on) {
+    TGTransport* transport = TGTransport::get();
+    if (!transport || on == (clockCallback != nullptr)) return;
+    if (on) {
+        clockCallback = transport->addScheduledCallback(this, clockCallbackId, clockFollowPeriod, linearTime, true);
+        return;
+    }
+    transport->removeScheduledCallback(clockCallback);
+    clockCallback = nullptr;
+    if (TRefClock* clock = transport->getRefClock()) clock->setSpeed(1.0);
+}
+
+void ZSPDeck::onTransportTime(std::int32_t id, double) {
+    if (id == clockCallbackId) followEngineClock();
+}
+
+void ZSPDeck::followEngineClock() {
+    const TGTransport* transport = TGTransport::get();
+    TRefClock* clock = transport ? transport->getRefClock() : nullptr;
+    const double rate = getSampleRate();
+    if (!clock || rate <= 0.0) return;
+    const double now = transport->getClockNow();
+    const std::int64_t position = VE_samplePosAtNanoSeconds(now * nanoseconds);
+    const std::int64_t located = locatedPosition.load();
+    const auto second = static_cast<std::int64_t>(rate);
+    if (position < (located < 0 ? second : located + second)) return;
+    // A song start at or past the engine's position would divide by nothing or turn the speed round.
+    const double played = static_cast<double>(position) / rate - clock->getSongStart();
+    if (played <= 0.0) return;
+    const double ratio = (now - clock->getReferenceStart()) / played;
+    clock->setSpeed(std::clamp((ratio + clock->getSpeed()) * 0.5, slowestSpeed, fastestSpeed));
 }

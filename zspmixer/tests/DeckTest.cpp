@@ -3,12 +3,19 @@
 // the idle tick, the options and rates given to the engine, the preferences, and the
 // transport events as engine calls.
 
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioStream.h"
+#include "audiofile/WaveFileHandler.h"
 #include "collect/CmString.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
 #include "devices/PStudio.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "transport/TGTransport.h"
 #include "transport/TRefClock.h"
@@ -27,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -49,6 +57,20 @@ public:
     std::vector<int> inputs { 0, 1, 2, 3 };
     std::set<int> active { 0, 1, 2, 3 };
 };
+
+// A sample as a little-endian record file stores it: 16 and 24 bits signed, 32 bits float.
+double firstSample(const std::string& bytes, int bits) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bits == 32) {
+        float value = 0;
+        std::memcpy(&value, b, 4);
+        return value;
+    }
+    if (bits == 16) return static_cast<std::int16_t>(b[0] | b[1] << 8) / 32768.0;
+    const std::int32_t word =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0] << 8 | b[1] << 16 | b[2] << 24));
+    return (word >> 8) / 8388608.0;
+}
 
 // A ramp on the first input whose every value is exact in 16 bits.
 float ramp(int port, std::int64_t frame) {
@@ -271,6 +293,21 @@ TEST_F(Deck, TransportEventsBecomeEngineCalls) {
     EXPECT_NEAR(deck->getStartDelay(), 512.0 / 48000.0, 1e-12);
 }
 
+TEST_F(Deck, AsTheTransportsClockItFollowsTheEngineFromASecondAfterTheLocate) {
+    ASSERT_TRUE(deck->activate());
+    FMessage activateClock(ZSPDeck::clockActivateMessage);
+    EXPECT_EQ(deck->handleMessage(&activateClock), 1);
+    EXPECT_TRUE(deck->isClockActive());
+    transport.getRefClock()->setSpeed(1.1);
+    deck->locate(seconds(1000.0));
+    deck->followEngineClock();
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.1) << "the engine has not played a second past the locate";
+    FMessage deactivateClock(ZSPDeck::clockDeactivateMessage);
+    EXPECT_EQ(deck->handleMessage(&deactivateClock), 1);
+    EXPECT_FALSE(deck->isClockActive());
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.0);
+}
+
 TEST(ZSPDeckStartUp, TheHookMakesTheGlobalDeckInTheStudio) {
     PStudio studio;
     ASSERT_EQ(ZSPDeck::global(), nullptr);
@@ -295,6 +332,7 @@ struct DeckRecording : Deck {
         null.input = ramp;
         zsp::NullDriver::configure(null);
         ZSPRecordState::instance().setPorts(&ports);
+        WaveFileHandler::registerWaveFileHandler();
         deck->setFileSystem(&files);
     }
     ~DeckRecording() override {
@@ -336,13 +374,67 @@ TEST_F(DeckRecording, AnArmedChannelRecordsItsInputBetweenThePunches) {
     const std::string next = deck->audioChannel(0)->getRecordPath().getChars();
     EXPECT_NE(next, take);
 
-    const std::string bytes = testsupport::contentsOf(take);
-    ASSERT_GE(bytes.size(), 2u * 64 * 30);
+    FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+    FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+    ASSERT_TRUE(file->isValid()) << "the take is a Wave file";
+    EXPECT_EQ(file->getBitsPerSample(), 16);
+    EXPECT_EQ(file->getSampleRate(), static_cast<float>(deck->getSampleRate()));
+    ASSERT_GE(file->getLength(), 64 * 30);
+    std::vector<std::int16_t> frames(static_cast<std::size_t>(file->getLength()));
+    ASSERT_TRUE(file->open(AudioStream::openRead));
+    file->seek(0);
+    ASSERT_EQ(file->readFrames(file->getLength(), frames.data()), file->getLength());
+    file->close();
     const std::int64_t first = VE_getTrackRecordTriggerSamples(0);
-    for (std::size_t i = 0; i < bytes.size() / 2; ++i) {
-        std::int16_t sample = 0;
-        std::memcpy(&sample, bytes.data() + 2 * i, 2);
-        ASSERT_EQ(sample / 32768.0f, ramp(0, first + static_cast<std::int64_t>(i))) << "frame " << i;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(frames[i] / 32768.0f, ramp(0, first + static_cast<std::int64_t>(i))) << "frame " << i;
+}
+
+// sox reads a take of each record format and file type at the device's rate and width.
+TEST_F(DeckRecording, TakesReadBackThroughSoxPeer) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    const struct {
+        int bits;
+        int type;
+        const char* encoding;
+    } cases[] {
+        { 16, PAudioDevice::waveFile, "Signed Integer PCM" },
+        { 24, PAudioDevice::broadcastWaveFile, "Signed Integer PCM" },
+        { 32, PAudioDevice::waveFile, "Floating Point PCM" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        deck->setRecordBits(c.bits);
+        deck->applyPreference(ZSPDeck::recordFileTypeKey, c.type);
+        ASSERT_TRUE(deck->setRecordEnable(0, true));
+        const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+        VE_posit(0);
+        VE_startNow();
+        render(1);
+        deck->punchIn(0.0);
+        render(16);
+        deck->punchOut(0.1);
+        render(1);
+        VE_stop();
+        const std::string rate = testsupport::runCommand("soxi -r '" + take + "' 2>&1");
+        EXPECT_EQ(std::stoi(rate), static_cast<int>(deck->getSampleRate())) << rate;
+        EXPECT_EQ(std::stoi(testsupport::runCommand("soxi -b '" + take + "' 2>&1")), c.bits);
+        EXPECT_NE(testsupport::runCommand("soxi -e '" + take + "' 2>&1").find(c.encoding), std::string::npos);
+        EXPECT_GE(std::stol(testsupport::runCommand("soxi -s '" + take + "' 2>&1")), 15 * 64);
+        // The first sample as sox reads it, and as the bytes behind the header hold it.
+        const std::string dump = testsupport::runCommand("sox '" + take + "' -t dat - 2>/dev/null | sed -n 3p");
+        double time = 0, sample = 0;
+        ASSERT_EQ(std::sscanf(dump.c_str(), "%lf %lf", &time, &sample), 2) << dump;
+        FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+        FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+        ASSERT_TRUE(file->isValid());
+        const std::string bytes = testsupport::contentsOf(take);
+        const auto at = static_cast<std::size_t>(file->getDataOffset());
+        ASSERT_GE(bytes.size(), at + 4);
+        EXPECT_NEAR(sample, firstSample(bytes.substr(at, 4), c.bits), 1e-6);
+        deck->setRecordEnable(0, false);
     }
 }
 
