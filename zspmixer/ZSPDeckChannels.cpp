@@ -103,11 +103,13 @@ void ZSPDeck::numberChannels() {
         const ZSPChannel* channel = device->channelAt(i);
         entries.push_back({ (channel->getKind() & ZSPChannel::submixerKind) != 0, channel->isStereo() });
     }
+    const bool built = layout.build(entries);
+    // Outside the driver lock: the engine stops its streaming thread, which may wait in the feeder for it.
+    if (built && engine.isOpen() && VE_getNumChannels() != layout.getAudioInUse())
+        VE_addChannels(layout.getAudioInUse() - VE_getNumChannels());
     const FLockHolder hold(driverLock);
     table.fill(nullptr);
-    if (!layout.build(entries)) return;
-    if (engine.isOpen() && VE_getNumChannels() != layout.getAudioInUse())
-        VE_addChannels(layout.getAudioInUse() - VE_getNumChannels());
+    if (!built) return;
     for (int i = 0; i < count; ++i) {
         ZSPChannel* channel = device->channelAt(i);
         const int number = layout.numberOf(i);
