@@ -197,7 +197,8 @@ bool ZSPDeck::switchDriver(const std::string& name) {
     const bool ran = running.load();
     if (transport) {
         transport->stop();
-        transport->waitForCommands();
+        // Without its clock the transport carries out nothing to wait for.
+        if (transport->getClock()) transport->waitForCommands();
         transport->lock();
     }
     VE_stop();
@@ -220,8 +221,19 @@ bool ZSPDeck::switchDriver(const std::string& name) {
 void ZSPDeck::restartTransport(bool run) {
     TGTransport* transport = TGTransport::get();
     if (!transport) return;
-    transport->locate(transport->getPosition());
+    transport->forceLocate(transport->getPosition());
     if (run) transport->start();
+}
+
+// A locate to where the transport stands already is dropped by the transport, yet the
+// players must queue again and the engine must ask the feeder again from there.
+void ZSPDeck::relocateTransport() {
+    TGTransport* transport = TGTransport::get();
+    if (!transport) return;
+    if (transport->getRequestedState() == TGTransport::running)
+        transport->relocate();
+    else
+        transport->forceLocate(transport->getPosition());
 }
 
 bool ZSPDeck::suspend(bool applicationSwitch) {
@@ -229,7 +241,8 @@ bool ZSPDeck::suspend(bool applicationSwitch) {
     wasRunning = running.load();
     if (TGTransport* transport = TGTransport::get()) {
         transport->stop();
-        transport->waitForCommands();
+        // Without its clock the transport carries out nothing to wait for.
+        if (transport->getClock()) transport->waitForCommands();
     }
     VE_suspendQORNDriver();
     return true;
@@ -300,10 +313,8 @@ bool ZSPDeck::setEngineSampleRate(double rate) {
     if (actual <= 0) actual = static_cast<std::int32_t>(rate);
     segments.setSampleRate(actual);
     PAudioDevice::setSampleRate(static_cast<float>(actual));
-    if (TGTransport* transport = TGTransport::get()) {
-        transport->setSampleRate(static_cast<float>(actual));
-        transport->locate(transport->getPosition());
-    }
+    if (TGTransport* transport = TGTransport::get()) transport->setSampleRate(static_cast<float>(actual));
+    relocateTransport();
     ZSPHostLink::current().engineOpened();
     return accepted != 0 && actual == static_cast<std::int32_t>(rate);
 }

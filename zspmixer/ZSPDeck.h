@@ -207,6 +207,7 @@ private:
     void numberChannels();
     void rebuildArming();
     void restartTransport(bool run);
+    void relocateTransport();
     void activateClock(bool on);
     bool armChannel(int number);
     void disarmChannel(int number);

@@ -90,7 +90,7 @@ void ZSPDeck::reconfigure(bool full) {
     ZSPHostLink::current().engineOpened();
     rebuildArming();
     reconfigurePending.store(false);
-    if (TGTransport* transport = TGTransport::get()) transport->locate(transport->getPosition());
+    relocateTransport();
 }
 
 // The mixer's channels in order, numbered and entered in the table under the driver lock.

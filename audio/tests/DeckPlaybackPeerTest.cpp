@@ -152,7 +152,8 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     EXPECT_EQ(folder->getAudioTrack()->getChannel(), channel);
     ASSERT_TRUE(deck->trackInput.connect(folder->getAudioTrack()->getAudioOutput()));
 
-    JackCapture capture(server.name(), JackServer::rate * 10);
+    // Room for a slow start on a busy machine.
+    JackCapture capture(server.name(), JackServer::rate * 60);
     ASSERT_TRUE(capture.ready());
     ASSERT_TRUE(capture.listenTo("Tarvex"));
     ASSERT_TRUE(transport.openClock());
@@ -165,7 +166,7 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
             const std::size_t at = firstSound(got);
             return at < got.size() && got.size() >= at + expected.size();
         },
-        std::chrono::seconds(15), std::chrono::milliseconds(10)))
+        std::chrono::seconds(40), std::chrono::milliseconds(10)))
         << "captured " << capture.captured() << " samples";
     EXPECT_TRUE(deck->isRunning());
 

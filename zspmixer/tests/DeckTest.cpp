@@ -38,6 +38,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -168,6 +169,24 @@ TEST_F(Deck, FailuresToOpenAreShownToTheUser) {
         EXPECT_EQ(deck->alerts, std::vector<std::string> { c.alert });
         deck->deactivate();
     }
+}
+
+TEST_F(Deck, ASwitchToADriverThatFailsKeepsTheEngineAndReleasesTheTransport) {
+    addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    EXPECT_FALSE(deck->switchDriver("Nowhere"));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { "Unknown audio driver \"Nowhere\"" }) << "the engine's reason";
+    EXPECT_TRUE(deck->isEngineOpen());
+    std::thread other([this] {
+        transport.lock();
+        transport.unlock();
+    });
+    other.join();
+    deck->alerts.clear();
+    EXPECT_TRUE(deck->switchDriver("Null"));
+    EXPECT_TRUE(deck->alerts.empty());
+    EXPECT_EQ(deck->getEngine().currentDriverName(), "Null");
+    EXPECT_NE(deck->channelOnNumber(0), nullptr) << "the layout is rebuilt on the new driver";
 }
 
 TEST_F(Deck, InsertedAndRemovedChannelsAreNumberedOnTheIdleTick) {
