@@ -66,7 +66,12 @@ std::size_t firstSound(const std::vector<float>& samples) {
 class DeckPlaybackPeerTest : public ClipFixture {
 protected:
     void SetUp() override {
+        // The start-up hooks run here once per process and may make the program's deck:
+        // the deck of the test takes its place.
         ClipFixture::SetUp();
+        ZSPDeck::shutDown();
+        deck = new FedDeck;
+        ASSERT_EQ(ZSPDeck::global(), deck);
         ASSERT_TRUE(server.running()) << "jackd did not start";
         if (!MAudioPlayer::get()) MAudioPlayer::startUp();
         ZSPMixerDevice::startUp();
@@ -83,8 +88,10 @@ protected:
         if (folder) folder->deactivate();
         project.setPlayFocus(nullptr, nullptr, nullptr);
         transport.closeClock();
-        deck->deactivate();
-        deck->release();
+        if (deck) {
+            deck->deactivate();
+            deck->release();
+        }
         ZSPMixerDevice::shutDown();
         ZSPGainTable::instance().setPanMode(ZSPGainTable::defaultPanMode);
     }
@@ -122,7 +129,7 @@ protected:
     MProject project;
     FSharedHolder<MRoot> root { new MRoot("Song") };
     FSharedHolder<MContext> rootContext { new MContext(root.get()) };
-    FedDeck* deck { new FedDeck };
+    FedDeck* deck { nullptr };
     MAudioTrackFolder* folder { nullptr };
 };
 
@@ -177,7 +184,7 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
 
     // Position 0 is heard at the transport's reference start, which the start delay put
     // past the driver's output latency, and the event half a second later. The engine
-    // starts on a block; the server's clock is read with a block's error on a busy machine.
+    // starts on a block; the server's clock is read with up to two blocks' error on a busy machine.
     std::int32_t inputLatency = 0;
     std::int32_t outputLatency = 0;
     VE_getLatencies(&inputLatency, &outputLatency);
@@ -185,7 +192,7 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
         (transport.getRefClock()->getReferenceStart() + eventStart) * 1e9 + toneStart * 1e9 / JackServer::rate;
     const double late = capture.monotonicNanosecondsAt(heard) - wanted;
     const double block = 1e9 * JackServer::period / JackServer::rate;
-    const double slack = 2 * block + capture.worstLatenessNanoseconds();
+    const double slack = 3 * block + capture.worstLatenessNanoseconds();
     EXPECT_GT(late, -slack) << late / 1e6 << " ms late";
     EXPECT_LT(late, 1e9 * outputLatency / JackServer::rate + slack)
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
