@@ -47,6 +47,7 @@ PTrackList::PTrackList(const PTrackList& other)
 }
 
 PTrackList::~PTrackList() {
+    dropSelectionNotices();
     setSource(nullptr);
     heightZoom->removeDependent(this);
     for (FSharedHolder<PTrackListEntry>& entry : entries)
@@ -204,16 +205,22 @@ PTrackListEntry* PTrackList::firstSelectedEntry() const {
     return nullptr;
 }
 
+// A queued notice names the list: one that would outlive it goes with it.
+void PTrackList::dropSelectionNotices() {
+    UDesktop* desktop = UDesktop::get();
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (!desktop || !messenger) return;
+    FMessage filter(selectionChangedMessage);
+    messenger->removePending(desktop, &filter);
+}
+
 void PTrackList::announceSelectionChange() {
     UDesktop* desktop = UDesktop::get();
     FMessenger* messenger = FMessenger::getGlobal();
     if (!desktop || !messenger) return;
     auto* message = new FMessage(selectionChangedMessage);
     messenger->removePending(desktop, message);
-    // Held by the message: it is delivered later, perhaps after a window let go of both.
-    if (source) source->retain();
-    message->addObjectAttribute("Model", source, source != nullptr);
-    retain();
-    message->addObjectAttribute("Initiator", this, true);
+    message->addObjectAttribute("Model", source, false);
+    message->addObjectAttribute("Initiator", this, false);
     messenger->post(desktop, message);
 }

@@ -97,6 +97,8 @@ class PTrackList : public MRootMember {
     int deselectAllExcept(const PTrackListEntry* keep);
     // Posts "Selection Changed" to the desktop, dropping one still queued.
     void announceSelectionChange();
+    // Drops the queued "Selection Changed" notices of the desktop.
+    static void dropSelectionNotices();
     PTrackListEntry* firstSelectedEntry() const;
 
     // Saved window layouts.

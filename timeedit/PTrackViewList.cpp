@@ -9,6 +9,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
 #include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/grid/UScale.h"
 #include "gui/values/UValue.h"
@@ -30,7 +31,7 @@ TARVEX_DEFINE_CLASS(PTrackViewList, MTimeView, 0)
 
 namespace {
 
-constexpr int locatorBandBrushIndex { 16 };
+constexpr int locatorBandColorIndex { UColor::Named::gray30 };
 
 // Drawing of the window held back while the lanes change; painted once at the end unless it was held before.
 class DeferScope {
@@ -75,6 +76,7 @@ PTrackViewList::~PTrackViewList() {
     setSnapper(nullptr);
     if (TGTransport* transport = TGTransport::get()) transport->removeRecordListener(this);
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
+    PTrackList::dropSelectionNotices();
     for (PTrackView* lane : lanes)
         if (PTrackListEntry* entry = lane->getTrackListEntry()) entry->removeView(lane);
 }
@@ -137,7 +139,6 @@ bool PTrackViewList::addTrackView(PTrackListEntry* entry, int index) {
     lane->setEditor(getEditor());
     DeferScope defer(getWindow());
     addSubview(lane);
-    lane->release();
     const int laneIndex = std::min(position, countLanes());
     lanes.insert(lanes.begin() + laneIndex, lane);
     GSelection* selection = getSelection();
@@ -154,6 +155,7 @@ bool PTrackViewList::removeTrackView(PTrackListEntry* entry) {
         lanes.erase(it);
         entry->removeView(lane);
         removeSubview(lane);
+        lane->release();
         break;
     }
     return true;
@@ -256,23 +258,31 @@ bool PTrackViewList::computeLocatorBand(int& left, int& right) const {
     return true;
 }
 
-bool PTrackViewList::drawSubviews(const URect& updateRect) {
-    // The background, the grid and the band between the locators lie under the lanes.
-    if (!isVisible()) return false;
-    UDrawPort port(this);
-    port.setBrush(getViewBackground());
-    port.fillRect(updateRect);
-    drawGrid(port, updateRect);
-    if (bandLeft < bandRight) {
-        URect band(bandLeft, updateRect.top, bandRight, updateRect.bottom);
-        if (band.intersect(updateRect) && !band.isEmpty()) {
-            port.setBrushColorIndex(locatorBandBrushIndex);
-            port.fillRect(band);
-        }
+// The band between the locators lies on the background, under the grid and the lanes.
+bool PTrackViewList::drawGrid(UDrawPort& port, const URect& rect) {
+    URect band(bandLeft, rect.top, bandRight, rect.bottom);
+    if (bandLeft < bandRight && band.intersect(rect)) {
+        port.setBrushColorIndex(locatorBandColorIndex);
+        port.fillRect(band);
     }
-    UView::drawSubviews(updateRect);
-    drawCursor(updateRect, getCursorPosition());
-    return true;
+    return MTimeView::drawGrid(port, rect);
+}
+
+// While the list paints, showing the selection only marks the lanes: they are being drawn anyway.
+bool PTrackViewList::drawSubviews(const URect& updateRect) {
+    const bool outer = painting;
+    painting = true;
+    const bool drawn = MTimeView::drawSubviews(updateRect);
+    painting = outer;
+    return drawn;
+}
+
+bool PTrackViewList::redrawRect(const URect& rect) {
+    const bool outer = painting;
+    painting = true;
+    const bool drawn = MTimeView::redrawRect(rect);
+    painting = outer;
+    return drawn;
 }
 
 void PTrackViewList::locatorsChanged() {

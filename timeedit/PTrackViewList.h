@@ -102,6 +102,8 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int handleMessage(FMessage* message) override;
     bool layoutSubviews(const URect& oldClientRect) override;
     bool drawSubviews(const URect& updateRect) override;
+    bool redrawRect(const URect& rect) override;
+    bool drawGrid(UDrawPort& port, const URect& rect) override;
     bool setTimeScale(PTimeScale* scale) override;
     bool fitWidthToTimeRange() override;
     bool editorActivated() override;
@@ -161,5 +163,5 @@ private:
     FSharedHolder<UScale> trackZoom;
     int sizeMode { 0 };
     int anchor { anchorNone };
-    bool hoverOnEdge { false };
+    bool painting { false };
 };

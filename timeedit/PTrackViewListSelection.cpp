@@ -205,7 +205,7 @@ bool PTrackViewList::hideSelection(GSelection* selection) {
     URect visible;
     getVisibleClientRect(visible);
     for (PTrackView* lane : lanes) {
-        if (lane->getFrame().intersects(visible)) lane->hideSelection(selection);
+        if (!painting && lane->getFrame().intersects(visible)) lane->hideSelection(selection);
         lane->setLaneFlags(lane->getLaneFlags() | PTrackView::selectionShownFlag);
     }
     return true;
@@ -216,11 +216,11 @@ bool PTrackViewList::showSelection(GSelection* selection) {
     if (dynamic_cast<PRangeSelection*>(selection)) return MTimeView::showSelection(selection);
     if (lanes.empty()) return true;
     if (!selection || selection->getKind() != GSelection::listKind) return false;
-    if (selection->isNotifying()) refreshSelectionInfo();
+    if (selection->isNotifying() && !painting) refreshSelectionInfo();
     URect visible;
     getVisibleClientRect(visible);
     for (PTrackView* lane : lanes) {
-        if (lane->getFrame().intersects(visible))
+        if (!painting && lane->getFrame().intersects(visible))
             lane->showSelection(selection);
         else
             lane->setLaneFlags(lane->getLaneFlags() | PTrackView::selectionShownFlag);
@@ -247,11 +247,9 @@ void PTrackViewList::refreshSelectionInfo() {
     FMessenger* messenger = FMessenger::getGlobal();
     if (!selection || !root || !window || !window->isActive() || !desktop || !messenger) return;
     auto* message = new FMessage(selectionChangedMessage);
-    root->retain();
-    message->addObjectAttribute("Model", root, true);
+    message->addObjectAttribute("Model", root, false);
     message->addObjectAttribute("Selection", selection, false);
-    retain();
-    message->addObjectAttribute("Initiator", this, true);
+    message->addObjectAttribute("Initiator", this, false);
     messenger->post(desktop, message);
 }
 
