@@ -6,6 +6,9 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "engine/MEditContext.h"
+#include "engine/MEventEditHandler.h"
+#include "engine/MTransferMatrix.h"
+#include "graphed/GAction.h"
 #include "graphed/GSelection.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/grid/UScale.h"
@@ -19,6 +22,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Lanes whose contexts take any event.
+class AcceptingHandler : public MEventEditHandler {
+public:
+    bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
+};
 
 class TrackViewListTest : public TrackViewTest {
 protected:
@@ -231,6 +240,34 @@ TEST_F(TrackViewListTest, AClickIntoEmptySpaceLocatesOnlyWhenTheSettingIsOn) {
     gesture({ onScreen(0, 300, 10), onScreen(0, 340, 12), onScreen(0, 380, 12) });
     transport->waitForCommands();
     EXPECT_NEAR(device->getPosition().getValue(), 50.0, 0.1) << "a drag never locates";
+}
+
+TEST_F(TrackViewListTest, AnInsertedTransferOfTwoTracksIsOneUndoStep) {
+    MPartEvent* a = addEvent(tracks[0], 10.0, 5.0);
+    MPartEvent* b = addEvent(tracks[1], 12.0, 5.0);
+    for (int index : { 0, 1 }) lane(index)->getContext()->setEditHandler(std::make_unique<AcceptingHandler>());
+    FSharedHolder<MTransferMatrix> matrix(new MTransferMatrix);
+    matrix->buildFrom(root.get(), { { lane(0)->getContext(), { a } }, { lane(1)->getContext(), { b } } });
+    FSharedHolder<GAction> action(new GAction("Edit", "Insert"));
+    action->addObjectAttribute("Transfer", matrix.get(), true);
+    action->addObjectAttribute("Time", new TTime(TTimeDomain(), 50.0), true);
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    EXPECT_EQ(list->handleMessage(&message), 1);
+    ASSERT_EQ(lane(0)->laneEvents().size(), 2u);
+    ASSERT_EQ(lane(1)->laneEvents().size(), 2u);
+    EXPECT_DOUBLE_EQ(lane(0)->laneEvents().back()->getStart(), 50.0);
+    EXPECT_DOUBLE_EQ(lane(1)->laneEvents().back()->getStart(), 52.0) << "the rows keep their distance";
+    EXPECT_EQ(undoCount(), 1) << "one step for both tracks";
+    EXPECT_EQ(root->getHistory()->peekUndo()->getTitle(), "Insert");
+    root->getHistory()->undo();
+    EXPECT_EQ(lane(0)->laneEvents().size(), 1u);
+    EXPECT_EQ(lane(1)->laneEvents().size(), 1u);
+
+    FSharedHolder<GAction> empty(new GAction("Edit", "Insert"));
+    FMessage without(GAction::submitMessage);
+    without.addObjectAttribute(GAction::actionAttribute, empty.get(), false);
+    EXPECT_EQ(list->handleMessage(&without), 0) << "no transfer";
 }
 
 }  // namespace
