@@ -86,7 +86,10 @@ TEST_F(EdgeTest, MoreThanNineEventsAreSizedByThePlainManipulator) {
         EXPECT_EQ(made->isKindOf("PSizeEventManipulator"), count == 9) << count;
         EXPECT_TRUE(made->isKindOf("GSizeManipulator"));
         list->getSelection()->removeAll();
-        for (MPartEvent* event : events) track->getNode()->removeEvent(event);
+        for (MPartEvent* event : events) {
+            track->getNode()->removeEvent(event);
+            event->release();
+        }
     }
 }
 
