@@ -12,11 +12,9 @@ TARVEX_DEFINE_CLASS(MFreezeQuantizeCommand, MMacroCommand, 0)
 
 MFreezeQuantizeCommand::MFreezeQuantizeCommand(MMidiPartEvent* part) {
     std::vector<MMidiNote*> notes;
-    if (!part || !MMidiNoteSet::collectNotes(part->getNode(), false, notes)) {
+    if (!part || !MMidiNoteSet::collectShiftedNotes(part->getNode(), notes)) {
         setFlag(keepForUndoFlag, false);
         return;
     }
-    for (MMidiNote* note : notes)
-        if (note->getStartShift() != 0.0 || note->getLengthShift() != 0.0)
-            append(new MNoteFreezeCommand(note, part->getNode()));
+    for (MMidiNote* note : notes) append(new MNoteFreezeCommand(note, part->getNode()));
 }

@@ -41,6 +41,13 @@ bool MMidiNoteSet::collectNotes(MDataNode* node, bool honourSelection, std::vect
     return true;
 }
 
+bool MMidiNoteSet::collectShiftedNotes(MDataNode* node, std::vector<MMidiNote*>& notes) {
+    if (!collectNotes(node, false, notes)) return false;
+    std::erase_if(notes,
+                  [](const MMidiNote* note) { return note->getStartShift() == 0.0 && note->getLengthShift() == 0.0; });
+    return true;
+}
+
 bool MMidiNoteSet::collectEvents(MDataNode* node, std::vector<MMidiEvent*>& events) {
     return collect(node, "MMidiEvent", events);
 }

@@ -19,6 +19,9 @@ public:
 
     // The notes of the node in order of start; false when the node gives no accessor.
     static bool collectNotes(MDataNode* node, bool honourSelection, std::vector<MMidiNote*>& notes);
+    // The notes of the node that stand somewhere else than where they were played (a quantize
+    // moved their start or length); false when the node gives no accessor.
+    static bool collectShiftedNotes(MDataNode* node, std::vector<MMidiNote*>& notes);
     // Every MIDI event of the node in order of start; false without an accessor.
     static bool collectEvents(MDataNode* node, std::vector<MMidiEvent*>& events);
 

@@ -3,14 +3,12 @@
 #include "collect/FClass.h"
 #include "collect/FClock.h"
 #include "collect/FInitializer.h"
-#include "collect/FSharedHolder.h"
 #include "engine/MContext.h"
 #include "engine/MDataNode.h"
-#include "engine/MRoot.h"
 #include "midi/MMidiNote.h"
-#include "midi/MMidiNoteSet.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MNoteQuantizeCommand.h"
+#include "midi/MQuantizePass.h"
 #include "midi/PMidiSetup.h"
 
 #include <algorithm>
@@ -60,21 +58,18 @@ double MQuantizeCommand::boundaryOf(MMidiPartEvent* part) {
 }
 
 MQuantizeCommand::MQuantizeCommand(MMidiPartEvent* part, const MContext* context) {
-    PMidiSetup* setup = PMidiSetup::getSetup();
-    std::vector<MMidiNote*> notes;
-    if (!part || !MMidiNoteSet::collectNotes(part->getNode(), true, notes)) {
-        setFlag(keepForUndoFlag, false);
-        return;
-    }
-    if (!setup || !context) return;
-    const MMidiQuantize* quantize = setup->getQuantize();
-    FSharedHolder<MContext> inner(new MContext(context, part));
-    const TSignatureTrack* signatures = context->getRoot() ? context->getRoot()->getSignatureTrack() : nullptr;
+    MQuantizePass pass;
+    const MQuantizePass::Opening opening = pass.open(part, context);
+    if (opening == MQuantizePass::Opening::noNotes) setFlag(keepForUndoFlag, false);
+    if (opening != MQuantizePass::Opening::ready) return;
+    const MMidiQuantize* quantize = pass.quantize;
+    MContext* inner = pass.inner.get();
+    const TSignatureTrack* signatures = pass.signatures;
     const double boundary = boundaryOf(part);
-    const double tolerance = std::max<double>(setup->nonQuantize, smallestTolerance);
-    const int random = setup->randomQuantize;
+    const double tolerance = std::max<double>(pass.setup->nonQuantize, smallestTolerance);
+    const int random = pass.setup->randomQuantize;
     const bool linear = isLinear(*inner);
-    for (MMidiNote* note : notes) {
+    for (MMidiNote* note : pass.notes) {
         const bool atOrAfterBoundary = note->getStart() >= boundary;
         const double played = note->getStart() + note->getStartShift();
         double target = linear ? inner->secondsToTicks(inner->toGlobal(played)) : inner->addOrigin(played);

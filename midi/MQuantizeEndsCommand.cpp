@@ -1,13 +1,11 @@
 #include "midi/MQuantizeEndsCommand.h"
 
 #include "collect/FClass.h"
-#include "collect/FSharedHolder.h"
 #include "engine/MContext.h"
-#include "engine/MRoot.h"
 #include "midi/MMidiNote.h"
-#include "midi/MMidiNoteSet.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MNoteQuantizeCommand.h"
+#include "midi/MQuantizePass.h"
 #include "midi/PMidiSetup.h"
 
 #include <vector>
@@ -15,17 +13,14 @@
 TARVEX_DEFINE_CLASS(MQuantizeEndsCommand, MMacroCommand, 0)
 
 MQuantizeEndsCommand::MQuantizeEndsCommand(MMidiPartEvent* part, const MContext* context) {
-    PMidiSetup* setup = PMidiSetup::getSetup();
-    std::vector<MMidiNote*> notes;
-    if (!part || !MMidiNoteSet::collectNotes(part->getNode(), true, notes)) {
-        setFlag(keepForUndoFlag, false);
-        return;
-    }
-    if (!setup || !context) return;
-    const MMidiQuantize* quantize = setup->getQuantize();
-    FSharedHolder<MContext> inner(new MContext(context, part));
-    const TSignatureTrack* signatures = context->getRoot() ? context->getRoot()->getSignatureTrack() : nullptr;
-    for (MMidiNote* note : notes) {
+    MQuantizePass pass;
+    const MQuantizePass::Opening opening = pass.open(part, context);
+    if (opening == MQuantizePass::Opening::noNotes) setFlag(keepForUndoFlag, false);
+    if (opening != MQuantizePass::Opening::ready) return;
+    const MMidiQuantize* quantize = pass.quantize;
+    MContext* inner = pass.inner.get();
+    const TSignatureTrack* signatures = pass.signatures;
+    for (MMidiNote* note : pass.notes) {
         const double start = inner->getStart(note);
         const double playedEnd = inner->toGlobal(note->getStart() + note->getLength() + note->getLengthShift());
         const double end = inner->secondsToTicks(playedEnd);

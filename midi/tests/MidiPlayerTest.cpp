@@ -21,7 +21,7 @@
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
 #include "midi/PMidiSetup.h"
-#include "midi/tests/MidiSocketFixture.h"
+#include "midi/tests/MidiSongFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "transport/TGTransport.h"
 
@@ -38,66 +38,14 @@ TTime seconds(double value) {
     return TTime(TTimeDomain::secondsDomain, value);
 }
 
-class MidiPlayerTest : public MidiStudioTest {
+class MidiPlayerTest : public MidiSongTest {
 protected:
-    void SetUp() override {
-        MidiStudioTest::SetUp();
-        socket = loopback->getOutSocket(0);
-        track->getOutputPort()->connect(socket);
-        socket->activate();
-        track->retain();
-        trackEvent = new MMidiTrackEvent("Keys", track.get());
-        trackEvent->setLength(100.0);
-        static_cast<MListNode*>(root->getNode())->insertEvent(trackEvent);
-        project.setPlayFocus(nullptr, rootContext.get(), root.get());
-    }
-    void TearDown() override {
-        track->deactivate();
-        project.setPlayFocus(nullptr, nullptr, nullptr);
-        track->getOutputPort()->disconnectAll();
-        MidiStudioTest::TearDown();
-    }
-    MMidiPartEvent* part(double start, double length) {
-        auto* made = new MMidiPartEvent("Part", TTimeDomain::secondsDomain);
-        made->setStart(start);
-        made->setLength(length);
-        static_cast<MListNode*>(trackEvent->getNode())->insertEvent(made);
-        return made;
-    }
-    static void add(MMidiPartEvent* into, MMidiEvent* event, double start) {
-        event->setStart(start);
-        static_cast<MListNode*>(into->getNode())->insertEvent(event);
-    }
-    static void note(MMidiPartEvent* into, double start, double length, int key) {
-        auto* made = new MMidiNote();
-        made->setLength(length);
-        made->setData1(static_cast<std::uint8_t>(key));
-        made->setData2(100);
-        add(into, made, start);
-    }
-    static void controller(MMidiPartEvent* into, double start, int number, int value) {
-        auto* made = new MMidiController();
-        made->setData1(static_cast<std::uint8_t>(number));
-        made->setData2(static_cast<std::uint8_t>(value));
-        add(into, made, start);
-    }
     // Walks as the transport's callback does: every interval, up to the look-ahead.
     void walkUntil(double clock) {
         for (double now = 0.0; now <= clock; now += MMidiPlayer::interval)
             player.advanceTo(now + MMidiPlayer::lookAhead);
     }
-    std::vector<Wire> sent() {
-        socket->processDue(1e9);
-        return wireOf(wire()->takeSent());
-    }
-
-    MMidiPlayer player;
-    MProject project;
-    FSharedHolder<MRoot> root { new MRoot("Song") };
-    FSharedHolder<MContext> rootContext { new MContext(root.get()) };
-    FSharedHolder<MMidiTrack> track { new MMidiTrack() };
-    MMidiTrackEvent* trackEvent { nullptr };
-    PMidiDriverOutSocket* socket { nullptr };
+    std::vector<Wire> sent() { return sentUpTo(1e9); }
 };
 
 }  // namespace

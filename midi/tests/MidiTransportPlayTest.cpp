@@ -14,7 +14,7 @@
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiDriverOutSocket.h"
-#include "midi/tests/MidiSocketFixture.h"
+#include "midi/tests/MidiSongFixture.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
@@ -36,59 +36,23 @@ TTime seconds(double value) {
     return TTime(TTimeDomain::secondsDomain, value);
 }
 
-class MidiTransportPlayTest : public MidiStudioTest {
+class MidiTransportPlayTest : public MidiSongTest {
 protected:
     // The play focus is given before the transport exists and taken after it
     // is gone: giving it waits for the transport's tick, which a fake clock
     // only gives when the test moves it.
     void SetUp() override {
-        MidiStudioTest::SetUp();
-        socket = loopback->getOutSocket(0);
-        track->getOutputPort()->connect(socket);
-        socket->activate();
-        track->retain();
-        trackEvent = new MMidiTrackEvent("Keys", track.get());
-        trackEvent->setLength(100.0);
-        static_cast<MListNode*>(root->getNode())->insertEvent(trackEvent);
-        project.setPlayFocus(nullptr, rootContext.get(), root.get());
+        MidiSongTest::SetUp();
         ASSERT_TRUE(TTimer::setTimeSource(&clock));
         transport = std::make_unique<TGTransport>();
         ASSERT_TRUE(transport->openClock());
         ASSERT_TRUE(clock.waitForSleeper());
     }
     void TearDown() override {
-        track->deactivate();
         transport->closeClock();
         transport.reset();
         EXPECT_TRUE(TTimer::setTimeSource(nullptr));
-        project.setPlayFocus(nullptr, nullptr, nullptr);
-        track->getOutputPort()->disconnectAll();
-        MidiStudioTest::TearDown();
-    }
-
-    MMidiPartEvent* part(double start, double length) {
-        auto* made = new MMidiPartEvent("Part", TTimeDomain::secondsDomain);
-        made->setStart(start);
-        made->setLength(length);
-        static_cast<MListNode*>(trackEvent->getNode())->insertEvent(made);
-        return made;
-    }
-    static void add(MMidiPartEvent* into, MMidiEvent* event, double start) {
-        event->setStart(start);
-        static_cast<MListNode*>(into->getNode())->insertEvent(event);
-    }
-    static void note(MMidiPartEvent* into, double start, double length, int key) {
-        auto* made = new MMidiNote();
-        made->setLength(length);
-        made->setData1(static_cast<std::uint8_t>(key));
-        made->setData2(100);
-        add(into, made, start);
-    }
-    static void controller(MMidiPartEvent* into, double start, int number, int value) {
-        auto* made = new MMidiController();
-        made->setData1(static_cast<std::uint8_t>(number));
-        made->setData2(static_cast<std::uint8_t>(value));
-        add(into, made, start);
+        MidiSongTest::TearDown();
     }
 
     // Lets the transport's timer thread tick the given number of times.
@@ -109,20 +73,10 @@ protected:
         ticks(1);
         ASSERT_EQ(transport->getRunState(), TGTransport::located);
     }
-    std::vector<Wire> sent() {
-        socket->processDue(1e18);
-        return wireOf(wire()->takeSent());
-    }
+    std::vector<Wire> sent() { return sentUpTo(1e18); }
 
     FakeTimeSource clock;
     std::unique_ptr<TGTransport> transport;
-    MMidiPlayer player;
-    MProject project;
-    FSharedHolder<MRoot> root { new MRoot("Song") };
-    FSharedHolder<MContext> rootContext { new MContext(root.get()) };
-    FSharedHolder<MMidiTrack> track { new MMidiTrack() };
-    MMidiTrackEvent* trackEvent { nullptr };
-    PMidiDriverOutSocket* socket { nullptr };
 };
 
 }  // namespace
