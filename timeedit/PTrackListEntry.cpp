@@ -83,6 +83,7 @@ std::int32_t PTrackListEntry::getHeight() const {
 void PTrackListEntry::setHeight(std::int32_t pixels) {
     if (track) track->setSecondValue(pixels);
     const double base = std::ceil(pixels / heightFactor());
+    // No factor shows more than the maximum; a larger base is held where the conversion cannot overflow.
     baseHeight = base > maximumHeight * 100.0 ? maximumHeight * 100 : static_cast<std::int32_t>(base);
     if (list) list->layoutRows(false);
 }
