@@ -106,3 +106,33 @@ std::string windows1252ToUtf8(const char* bytes, std::size_t length) {
     }
     return text;
 }
+
+namespace {
+
+// The code page's byte for a character; 0 when it has none.
+unsigned char windows1252Byte(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<unsigned char>(code);
+    for (int index = 0; index < 32; ++index)
+        if (windows1252High[index] == code) return static_cast<unsigned char>(0x80 + index);
+    return 0;
+}
+
+}  // namespace
+
+std::string utf8ToWindows1252(const char* bytes, std::size_t length) {
+    std::string text;
+    text.reserve(length);
+    for (std::size_t i = 0; i < length;) {
+        char32_t code = 0;
+        const int count = decodeUtf8(bytes + i, length - i, code);
+        if (count == 0) {
+            text += '?';
+            ++i;
+            continue;
+        }
+        const unsigned char byte = windows1252Byte(code);
+        text += (byte == 0 && code != 0) ? '?' : static_cast<char>(byte);
+        i += static_cast<std::size_t>(count);
+    }
+    return text;
+}

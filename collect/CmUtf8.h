@@ -25,3 +25,6 @@ bool isValidUtf8(const char* bytes, std::size_t length);
 // The text of Windows-1252 bytes in UTF-8; the five bytes the code page leaves
 // undefined stand for the control characters of the same number.
 std::string windows1252ToUtf8(const char* bytes, std::size_t length);
+// The reverse: UTF-8 text in Windows-1252 bytes. A character the code page
+// has no byte for, and a byte that begins no well-formed character, become '?'.
+std::string utf8ToWindows1252(const char* bytes, std::size_t length);

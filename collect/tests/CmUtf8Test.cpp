@@ -62,3 +62,25 @@ TEST(CmUtf8Peer, Windows1252AgreesWithPython) {
     EXPECT_EQ(windows1252ToUtf8(high.data(), high.size()), expected);
     EXPECT_EQ(windows1252ToUtf8("plain", 5), "plain");
 }
+
+TEST(CmUtf8, Windows1252RoundTripsAndMarksWhatItCannotHold) {
+    std::string every;
+    for (int byte = 1; byte <= 0xFF; ++byte) every += static_cast<char>(byte);
+    const std::string text = windows1252ToUtf8(every.data(), every.size());
+    EXPECT_EQ(utf8ToWindows1252(text.data(), text.size()), every);
+    struct Case {
+        std::string utf8;
+        std::string expected;
+    };
+    const Case cases[] {
+        { "\xE2\x82\xAC 5", "\x80 5" },  // the euro sign has a byte of its own
+        { "\xC3\xA9t\xC3\xA9", "\xE9t\xE9" },
+        { "\xE2\x86\x92", "?" },  // an arrow has none
+        { "\xF0\x9F\x8E\xB9x", "?x" },
+        { "a\xFF"
+          "b",
+          "a?b" },  // malformed bytes
+        { "\xC3", "?" },
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8ToWindows1252(c.utf8.data(), c.utf8.size()), c.expected) << c.utf8;
+}

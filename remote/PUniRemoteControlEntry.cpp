@@ -1,0 +1,166 @@
+#include "remote/PUniRemoteControlEntry.h"
+
+#include "collect/FArchive.h"
+#include "collect/FClass.h"
+#include "collect/FStream.h"
+#include "collect/UTranslationRecord.h"
+#include "remote/PUniDescriptionScanner.h"
+
+#include <cstdio>
+
+TARVEX_DEFINE_CLASS(PUniRemoteControlEntry, CmObject, 0)
+
+UTranslationRecord PUniRemoteControlEntry::receiveText { "Receive" };
+UTranslationRecord PUniRemoteControlEntry::transmitText { "Transmit" };
+UTranslationRecord PUniRemoteControlEntry::relativeText { "Relative" };
+
+namespace {
+
+struct KindName {
+    int stat;
+    const char* text;
+};
+
+constexpr KindName kindNames[] {
+    { PUniRemoteControlEntry::kindNoteOff, "Note Off" },
+    { PUniRemoteControlEntry::kindNoteOn, "Note On" },
+    { PUniRemoteControlEntry::kindPolyPressure, "Poly Pressure" },
+    { PUniRemoteControlEntry::kindController, "Controller" },
+    { PUniRemoteControlEntry::kindProgramChange, "Prog. Change" },
+    { PUniRemoteControlEntry::kindAftertouch, "Aftertouch" },
+    { PUniRemoteControlEntry::kindRpn, "Ctrl-RPN" },
+    { PUniRemoteControlEntry::kindNrpn, "Ctrl-NRPN" },
+    { PUniRemoteControlEntry::kindJlCooper, "Ctrl-JLCooper" },
+    { PUniRemoteControlEntry::kindTextField, "" },
+    { PUniRemoteControlEntry::kindMmc, "MMC" },
+    { PUniRemoteControlEntry::kindTovrane, "Ctrl-Tovrane" },
+};
+
+constexpr KindName mmcNames[] {
+    { 1, "Stop" },          { 2, "Play" },        { 3, "Def. Play" },    { 4, "Fast Forward" }, { 5, "Rewind" },
+    { 6, "Record Strobe" }, { 7, "Record Exit" }, { 8, "Record Pause" }, { 9, "Pause" },        { 68, "Locate" },
+};
+
+void assignNumber(CmText& out, long long number) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%lld", number);
+    out.assign(buffer);
+}
+
+}  // namespace
+
+PUniRemoteControlEntry::PUniRemoteControlEntry(const char* name, std::uint8_t stat, std::uint8_t chan,
+                                               std::uint16_t addr, std::int32_t max, std::uint32_t flags)
+    : stat(stat), chan(chan), addr(addr), max(max < 0 ? 0 : max), flags(flags), name(name) {
+}
+
+PUniRemoteControlEntry::~PUniRemoteControlEntry() {
+    changed(2);
+    removeDependent(nullptr);
+}
+
+bool PUniRemoteControlEntry::setMax(std::int32_t value) {
+    if (value < 0) return false;
+    max = value;
+    return true;
+}
+
+void PUniRemoteControlEntry::reset() {
+    stat = kindController;
+    chan = 0;
+    addr = 0;
+    max = sevenBitMax;
+    flags = receiveFlag;
+    name.assign("");
+}
+
+bool PUniRemoteControlEntry::readFrom(FArchive* archive) {
+    FStream* stream = archive->getStream();
+    std::int8_t statByte = 0;
+    std::int8_t chanByte = 0;
+    std::int32_t readMax = 0;
+    if (!archive->readText(name) || !stream->readInt8(statByte) || !stream->readInt8(chanByte) ||
+        !stream->readUInt16(addr) || !stream->readInt32(readMax) || !stream->readUInt32(flags))
+        return false;
+    stat = static_cast<std::uint8_t>(statByte);
+    chan = static_cast<std::uint8_t>(chanByte);
+    return setMax(readMax);
+}
+
+bool PUniRemoteControlEntry::writeTo(FArchive* archive) const {
+    FStream* stream = archive->getStream();
+    return archive->writeText(name) && stream->writeInt8(static_cast<std::int8_t>(stat)) &&
+           stream->writeInt8(static_cast<std::int8_t>(chan)) && stream->writeUInt16(addr) && stream->writeInt32(max) &&
+           stream->writeUInt32(flags);
+}
+
+const char* PUniRemoteControlEntry::textOfKind(int stat) {
+    for (const KindName& kind : kindNames)
+        if (kind.stat == stat) return kind.text;
+    return unknownKindText;
+}
+
+const char* PUniRemoteControlEntry::mmcCommandText(int command) {
+    for (const KindName& mmc : mmcNames)
+        if (mmc.stat == command) return mmc.text;
+    return nullptr;
+}
+
+void PUniRemoteControlEntry::getChannelText(CmText& out) const {
+    assignNumber(out, chan + 1);
+}
+
+void PUniRemoteControlEntry::getAddressText(CmText& out) const {
+    const char* mmc = stat == kindMmc ? mmcCommandText(addr) : nullptr;
+    if (mmc) {
+        out.assign(mmc);
+        return;
+    }
+    assignNumber(out, addr);
+}
+
+void PUniRemoteControlEntry::getMaxText(CmText& out) const {
+    assignNumber(out, max);
+}
+
+void PUniRemoteControlEntry::getFlagsText(CmText& out) const {
+    char letters[] = " , , ";
+    if (hasFlag(receiveFlag)) letters[0] = getTranslatedString(&receiveText)[0];
+    if (hasFlag(transmitFlag)) letters[2] = getTranslatedString(&transmitText)[0];
+    if (hasFlag(relativeFlag)) letters[4] = getTranslatedString(&relativeText)[0];
+    out.assign(letters);
+}
+
+// Fields may come in any order; one that is missing keeps its default.
+bool PUniRemoteControlEntry::readXml(PUniDescriptionScanner& scanner) {
+    reset();
+    PUniDescriptionScanner::Token token;
+    while (scanner.next(token)) {
+        if (!token.end) continue;
+        const std::string content = scanner.contentBefore(token);
+        if (PUniDescriptionScanner::tagIs(token.text, "name")) {
+            name.assign(PUniDescriptionScanner::decodeText(content).c_str());
+        } else if (PUniDescriptionScanner::tagIs(token.text, "stat")) {
+            stat = static_cast<std::uint8_t>(PUniDescriptionScanner::readNumber(content));
+        } else if (PUniDescriptionScanner::tagIs(token.text, "chan")) {
+            chan = static_cast<std::uint8_t>(PUniDescriptionScanner::readNumber(content));
+        } else if (PUniDescriptionScanner::tagIs(token.text, "addr")) {
+            addr = static_cast<std::uint16_t>(PUniDescriptionScanner::readNumber(content));
+        } else if (PUniDescriptionScanner::tagIs(token.text, "max")) {
+            if (!setMax(static_cast<std::int32_t>(PUniDescriptionScanner::readNumber(content)))) return false;
+        } else if (PUniDescriptionScanner::tagIs(token.text, "flags")) {
+            flags = static_cast<std::uint32_t>(PUniDescriptionScanner::readNumber(content));
+        } else if (PUniDescriptionScanner::tagIs(token.text, "ctrl")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PUniRemoteControlEntry::writeXml(std::string& out) const {
+    out += "<ctrl><name>" + PUniDescriptionScanner::encodeText(name.getChars()) + "</name>";
+    out += "<stat>" + std::to_string(stat) + "</stat><chan>" + std::to_string(chan) + "</chan>";
+    out += "<addr>" + std::to_string(addr) + "</addr><max>" + std::to_string(max) + "</max>";
+    out += "<flags>" + std::to_string(static_cast<std::int32_t>(flags)) + "</flags></ctrl>";
+    out += PUniDescriptionScanner::lineEnd;
+}
