@@ -126,8 +126,6 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     bool getSelectionReferenceTime(GSelection* selection, TTime& out) override;
 
 private:
-    class Finder;
-
     // TRecordListener: both post "Select None" to the list for later.
     void punchIn(double time) override;
     void punchOut(double time) override;

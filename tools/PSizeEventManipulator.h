@@ -50,7 +50,6 @@ class PSizeEventManipulator : public GSizeManipulator {
 
     void addEvent(MEvent* event, MEditContext* context);
     void setLiveLimit(int count) { liveLimit = count; }
-    void addRefreshEvent(MEvent* event) { refreshEvents.push_back(event); }
     bool isContentMode() const { return options & contentModeOption; }
     void setOptions(std::uint32_t bits) { options = bits; }
     const std::vector<EventState>& getStates() const { return states; }
@@ -78,7 +77,6 @@ private:
 
     std::uint32_t options { 0 };
     URect newRect;
-    std::vector<MEvent*> refreshEvents;
     FSharedHolder<MTimeViewFinder> finder;
     std::vector<EventState> states;
     std::vector<FSharedHolder<MEditContext>> heldContexts;
