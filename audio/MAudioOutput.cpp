@@ -6,6 +6,8 @@
 #include "devices/PAudioSegment.h"
 #include "engine/MRoot.h"
 #include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 
 #include <cstring>
 
@@ -49,6 +51,17 @@ void MAudioOutput::prepareAt(double position) {
     if (!track) return;
     track->clearQueue();
     if (player) player->catchUpSource(track, position);
+}
+
+CmObject* MAudioOutput::pullDataAt(std::intptr_t time) {
+    const auto* until = reinterpret_cast<const TTime*>(time);
+    return until ? pullSegmentAt(until->getValueIn(TTimeDomain::secondsDomain)) : nullptr;
+}
+
+bool MAudioOutput::prepare(std::intptr_t time) {
+    const auto* from = reinterpret_cast<const TTime*>(time);
+    if (from) prepareAt(from->getValueIn(TTimeDomain::secondsDomain));
+    return true;
 }
 
 void MAudioOutput::resetWalker() {

@@ -32,6 +32,10 @@ class MAudioOutput : public POutput, public MAudioSegmentCursor::Owner {
     PAudioSegment* pullSegmentAt(double position);
     // Locating: the track's queue is cleared and the player queues again from the position.
     void prepareAt(double position);
+    // The same for the engine's feeder through the channel input connected here: the
+    // argument points at a TTime.
+    CmObject* pullDataAt(std::intptr_t time) override;
+    bool prepare(std::intptr_t time) override;
     // Back to the start of the queue (the track clears its queue).
     void resetWalker();
 

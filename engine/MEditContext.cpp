@@ -64,6 +64,11 @@ bool MEditContext::getMoveLimits(MEvent* event, double& minimum, double& maximum
     return handler && handler->getMoveLimits(this, event, minimum, maximum);
 }
 
+bool MEditContext::getOffsetLimits(MEvent* event, double& minimum, double& maximum) {
+    MEventEditHandler* handler = getEditHandler();
+    return handler && handler->getOffsetLimits(this, event, minimum, maximum);
+}
+
 bool MEditContext::canAccept(MEvent* event, CmObject* object) {
     MEventEditHandler* handler = getEditHandler();
     return handler && handler->canAccept(this, event, object);

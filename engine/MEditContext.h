@@ -42,6 +42,7 @@ class MEditContext : public MContext {
     bool getSizeLimits(MEvent* event, int argument, double& minimumStart, double& maximumStart, double& minimumEnd,
                        double& maximumEnd);
     bool getMoveLimits(MEvent* event, double& minimum, double& maximum);
+    bool getOffsetLimits(MEvent* event, double& minimum, double& maximum);
     bool canAccept(MEvent* event, CmObject* object);
     bool isExclusive(MEvent* event);
     MEvent* placeEvent(CmObject* object, double time);

@@ -26,6 +26,9 @@ public:
                                double& maximumStart, double& minimumEnd, double& maximumEnd);
     // The whole range of finite doubles.
     virtual bool getMoveLimits(MContext* context, MEvent* event, double& minimum, double& maximum);
+    // The global offsets the event's content may slip between; false when
+    // it cannot slip (the default: only kinds with content longer than the event can).
+    virtual bool getOffsetLimits(MContext*, MEvent*, double&, double&) { return false; }
     // Moves a global time to where the event's content snaps (a zero
     // crossing of audio); false when the kind does not snap.
     virtual bool adjustTime(MContext*, MEvent*, double&) { return false; }

@@ -43,6 +43,9 @@ class GSizeManipulator : public GManipulator {
     int getVerticalChange() const;
     // Added to every mouse point; set before tracking.
     void setOffset(const UPoint& value) { offset = value; }
+    const UPoint& getOffset() const { return offset; }
+    std::uint32_t getMode() const { return mode; }
+    const URect& getLimit() const { return limit; }
     // Further objects the receiver sizes with the pressed one (not owned).
     CmArray& getAdditionalObjects() { return additionalObjects; }
     int getBandCount() const { return static_cast<int>(bands.size()); }

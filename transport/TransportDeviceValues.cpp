@@ -175,8 +175,10 @@ void TransportDevice::onWind(UValue* value) {
     }
     if (!flag) return;
     flag = false;
+    // A locate request replaces the play request, so whether play was requested is read first.
+    const bool playing = playRequested();
     locateTarget(displayValue->getTime());
-    if (playRequested()) startTarget();
+    if (playing) startTarget();
 }
 
 void TransportDevice::onRecord(UValue* value) {
@@ -249,8 +251,9 @@ void TransportDevice::onPosition(UValue*) {
     const std::int32_t mode = transport().playMode;
     if (mode == 2) return locateTarget(positionValue->getTime());
     if (mode != 0) return;
+    const bool playing = playRequested();
     locateTarget(positionValue->getTime());
-    if (playRequested()) {
+    if (playing) {
         lastStartPosition = positionValue->getTime();
         startTarget();
     }

@@ -24,7 +24,15 @@ Streamer::~Streamer() {
     stopThread();
 }
 
+// The streaming thread walks the channel list: a running one waits outside while it is rebuilt.
 void Streamer::resize(int count, std::int64_t capacity) {
+    const bool streaming = worker.running();
+    if (streaming) worker.stop();
+    resizeChannels(count, capacity);
+    if (streaming) startThread();
+}
+
+void Streamer::resizeChannels(int count, std::int64_t capacity) {
     const std::int64_t start = positPosition.load();
     const int old = static_cast<int>(channels.size());
     if (count < old) {

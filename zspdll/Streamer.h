@@ -24,7 +24,8 @@ public:
     explicit Streamer(Engine& engine);
     ~Streamer();
 
-    // With the audio thread kept out (processing lock held, or not started).
+    // With the audio thread kept out (processing lock held, or not started); the streaming
+    // thread is stopped around it. Never from the streaming thread or under a lock a feeder takes.
     void resize(int channels, std::int64_t capacity);
     StreamChannel* channel(int index) {
         return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr;
@@ -52,6 +53,7 @@ public:
     double load() const { return worker.load(); }
 
 private:
+    void resizeChannels(int count, std::int64_t capacity);
     void serviceChannel(int index);
     bool handleRequests(int index, StreamChannel& left, StreamChannel* right);
     void fill(int index, StreamChannel& left, StreamChannel* right);

@@ -2,6 +2,7 @@
 // ahead of each block, the device's own automated values, and the one path by which the
 // engine mixer reaches the engine's parameters.
 
+#include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include "devices/PAutomation.h"
@@ -158,5 +159,6 @@ bool ZSPMixerDevice::hasDisplayEvents() const {
 }
 
 double ZSPMixerDevice::transportSeconds() const {
+    if (const ZSPDeck* deck = ZSPDeck::global(); deck && deck->isEngineOpen()) return deck->transportSeconds();
     return static_cast<double>(VE_samplePosAtNanoSeconds(VE_getCurrentBlockNanoSeconds())) / engineSampleRate();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <type_traits>
 
 namespace testsupport {
@@ -35,6 +36,23 @@ bool JackCapture::listenTo(const std::string& prefix) {
         ports != nullptr && ports[0] != nullptr && jack_connect(client, ports[0], jack_port_name(port)) == 0;
     jack_free(ports);
     return connected;
+}
+
+// JACK's clock against the monotonic clock, from the closest of a few paired readings.
+double JackCapture::monotonicNanosecondsAt(std::size_t index) const {
+    double offset = 0;
+    jack_time_t narrowest = ~jack_time_t(0);
+    for (int i = 0; i < 20; ++i) {
+        timespec now {};
+        const jack_time_t before = jack_get_time();
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const jack_time_t after = jack_get_time();
+        if (after - before >= narrowest) continue;
+        narrowest = after - before;
+        offset = now.tv_sec * 1e9 + now.tv_nsec - (before + after) * 500.0;
+    }
+    const auto frame = static_cast<jack_nframes_t>(firstFrame() + index);
+    return jack_frames_to_time(client, frame) * 1000.0 + offset;
 }
 
 std::size_t JackCapture::captured() const {

@@ -34,6 +34,8 @@ public:
     std::vector<float> samples() const;
     // JACK frame time of samples()[0].
     std::uint32_t firstFrame() const { return startFrame.load(std::memory_order_acquire); }
+    // When samples()[index] was played, on the monotonic clock the engine times itself by (ns).
+    double monotonicNanosecondsAt(std::size_t index) const;
     double worstLatenessNanoseconds() const { return worstLateness.load(std::memory_order_relaxed) * 1000.0; }
 
 private:

@@ -149,6 +149,34 @@ TEST_F(TransportDeviceTest, StopReturnsToWherePlayBeganAsThePreferenceSays) {
     }
 }
 
+// A jump while playing (a new position, or the end of a wind) goes on playing from there.
+TEST_F(TransportDeviceTest, JumpsWhilePlayingKeepPlaying) {
+    for (const bool wind : { false, true }) {
+        SCOPED_TRACE(wind ? "wind" : "position");
+        activate();
+        locateTo(1.0);
+        command("Start");
+        runUntilPlaying();
+        ticks(5);
+        if (wind) {
+            command("Forward");
+            ticks(25);  // the display runs two seconds ahead
+            command("Forward");
+        } else {
+            device->setPosition(seconds(6.0));
+        }
+        EXPECT_EQ(transport->getRequestedState(), TGTransport::running);
+        ticks(1);
+        runUntilPlaying();
+        const double from = wind ? 2.5 : 6.0;
+        EXPECT_GE(transport->getPositionSeconds(), from);
+        EXPECT_LT(transport->getPositionSeconds(), from + 1.5);
+        command("Stop");
+        ticks(1);
+        device->deactivate();
+    }
+}
+
 TEST_F(TransportDeviceTest, AutomaticPunchStopsAfterThePostRoll) {
     activate(true, true);
     PunchLog punches;

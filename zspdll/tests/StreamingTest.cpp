@@ -358,3 +358,37 @@ TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate) {
 }
 
 }  // namespace zsp::test
+
+namespace zsp::test {
+
+// The channel count and the stream sizes change while the streaming thread fills the
+// channels: it must never walk a channel list being rebuilt.
+TEST(Streaming, ChannelsAndPreloadChangeWhileTheStreamingThreadRuns) {
+    NullDriver::Settings settings;
+    settings.blockSize = 128;
+    NullDriver::configure(settings);
+    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
+    VE_OpenBlock block;
+    block.channels = 2;
+    block.diskBuffers = 8;
+    block.diskBufferSize = 65536;
+    ASSERT_EQ(VE_open(&block), 1);
+    MemorySource up(400000, rampUp);
+    const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
+    feeding = &upward;
+    VE_install_feeder(feedSwitchable);
+    VE_posit(0);
+    VE_startNow();
+    for (int round = 0; round < 40; ++round) {
+        VE_addChannels(round % 2 == 0 ? 6 : -6);
+        VE_setPreload(round % 2 == 0 ? 96000 : 192000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    EXPECT_EQ(VE_getNumChannels(), 2);
+    VE_stop();
+    VE_install_feeder(nullptr);
+    VE_close();
+    NullDriver::configure(NullDriver::Settings {});
+}
+
+}  // namespace zsp::test

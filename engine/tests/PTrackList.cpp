@@ -1,4 +1,4 @@
-#include "engine/PTrackList.h"
+#include "engine/tests/PTrackList.h"
 
 #include "collect/FClass.h"
 

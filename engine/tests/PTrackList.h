@@ -1,6 +1,6 @@
 #pragma once
 
-// The view state of a project's track list until the editors' library replaces it: nothing is kept.
+// Stands in for the editors' track list in the engine's tests: the root makes its member by this name.
 
 #include "engine/MRootMember.h"
 

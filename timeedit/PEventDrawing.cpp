@@ -1,0 +1,174 @@
+#include "timeedit/PEventDrawing.h"
+
+#include "collect/UTranslationRecord.h"
+#include "engine/MDataNode.h"
+#include "engine/MEvent.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UPen.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/resources/UBitmap.h"
+
+#include <climits>
+#include <string>
+
+namespace {
+
+UTranslationRecord sharedText { "shared" };
+UTranslationRecord groupedText { "grouped" };
+
+constexpr int frameColorIndex { 12 };
+constexpr int selectedFrameColorIndex { 13 };
+constexpr int outlineIndex { 0 };
+constexpr int selectedOutlineIndex { 7 };
+constexpr int selectedFillIndex { 6 };
+constexpr int bevelLightIndex { 3 };
+constexpr int bevelDarkIndex { 9 };
+constexpr int selectedTextIndex { 0 };
+constexpr int selectedTextBackgroundIndex { 5 };
+constexpr int textIndex { 1 };
+constexpr int labelIndent { 2 };
+constexpr int marksInset { 2 };
+
+UFont schemeFont(int index) {
+    UScheme* scheme = UScheme::getCurrent();
+    return scheme ? scheme->getFont(index) : UFont();
+}
+
+// Clips the port to the rectangle within its clip, and puts the old clip back when it goes.
+class ClipScope {
+public:
+    ClipScope(UDrawPort& port, const URect& rect) : port(port) {
+        port.getClipRect(&saved);
+        URect clip = rect;
+        clip.intersect(saved);
+        port.setClipRect(clip);
+    }
+    ~ClipScope() { port.setClipRect(saved); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    UDrawPort& port;
+    URect saved;
+};
+
+}  // namespace
+
+const UColor& PEventDrawing::eventFrameColor() {
+    static const UColor color(frameColorIndex);
+    return color;
+}
+
+const UColor& PEventDrawing::selectedEventFrameColor() {
+    static const UColor color(selectedFrameColorIndex);
+    return color;
+}
+
+const UColor& PEventDrawing::rangeSelectionColor() {
+    static const UColor color = UColor::fromRgb(rangeSelectionRgb);
+    return color;
+}
+
+const UColor& PEventDrawing::eventRangeSelectionColor() {
+    static const UColor color = UColor::fromRgb(eventRangeSelectionRgb);
+    return color;
+}
+
+const UColor& PEventDrawing::rangeSelectionDarkColor() {
+    static const UColor color = UColor::fromRgb(rangeSelectionDarkRgb);
+    return color;
+}
+
+bool PEventDrawing::drawEventBox(bool filled, bool selected, UDrawPort& port, const URect& rect, const UColor& fill) {
+    if (filled)
+        port.setPen(UPen(selected ? selectedEventFrameColor() : eventFrameColor()));
+    else
+        port.setPenColorIndex(selected ? selectedOutlineIndex : outlineIndex);
+    URect box = rect;
+    port.frameRect(box);
+    box.inset(1);
+    if (box.getWidth() <= 1) return false;
+    drawEventBevel(port, box);
+    box.inset(1);
+    if (box.getWidth() <= 1) return false;
+    if (selected)
+        port.setBrushColorIndex(selectedFillIndex);
+    else
+        port.setBrush(UBrush(fill));
+    port.fillRect(box);
+    return true;
+}
+
+// Light from the bottom-left corner up and across the top; dark along the bottom and up the right.
+void PEventDrawing::drawEventBevel(UDrawPort& port, const URect& rect) {
+    port.setPenColorIndex(bevelLightIndex);
+    port.moveTo(UPoint(rect.left, rect.bottom - 1));
+    port.lineTo(UPoint(rect.left, rect.top));
+    port.lineTo(UPoint(rect.right - 2, rect.top));
+    port.setPenColorIndex(bevelDarkIndex);
+    port.moveTo(UPoint(rect.left + 1, rect.bottom - 1));
+    port.lineTo(UPoint(rect.right - 1, rect.bottom - 1));
+    port.lineTo(UPoint(rect.right - 1, rect.top));
+}
+
+void PEventDrawing::drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected) {
+    if (!text) return;
+    UFont font = schemeFont(labelFont);
+    std::string shown = text;
+    int indent = labelIndent;
+    if (selected) {
+        font.setTextMode(UFont::textModeOpaque);
+        font.setColor(UColor(selectedTextIndex));
+        port.setBrushColorIndex(selectedTextBackgroundIndex);
+        shown = "  " + shown + " ";
+        indent = 0;
+    } else {
+        font.setTextMode(0);
+        font.setColor(UColor(textIndex));
+    }
+    port.setFont(font);
+    URect bounds;
+    port.getTextBounds(shown.c_str(), &bounds);
+    bounds.offset(rect.left + indent, rect.top);
+    URect clip = rect;
+    clip.insetXY(1, 0);
+    ClipScope scope(port, clip);
+    port.drawTextInRect(shown.c_str(), bounds, labelAlignment, 0);
+}
+
+void PEventDrawing::drawEventMarks(UDrawPort& port, const MEvent* event, const URect& rect, int textColorIndex) {
+    std::string letters;
+    const MDataNode* node = event->getNode();
+    if (node && node->getReferrerCount() > 1) letters += getTranslatedString(&sharedText)[0];
+    if (event->hasFlag(MEvent::inVirtualGroupFlag)) letters += getTranslatedString(&groupedText)[0];
+    if (!letters.empty()) {
+        UFont font = schemeFont(labelFont);
+        font.setTextMode(0);
+        font.setColor(UColor(textColorIndex));
+        port.setFont(font);
+        URect area = rect;
+        area.insetXY(marksInset, 0);
+        ClipScope scope(port, area);
+        port.drawTextInRect(letters.c_str(), area, marksAlignment, 0);
+    }
+    if (event->isLocked() && lockBitmap) {
+        const UPoint size = lockBitmap->getSize();
+        port.drawBitmapAt(lockBitmap, UPoint(rect.right - size.x, rect.bottom - size.y), bitmapMode);
+    }
+}
+
+void PEventDrawing::drawEventEdges(UDrawPort& port, const URect& rect, const UColor& color, int which) {
+    port.setBrush(UBrush(color));
+    // Coordinates that would overflow draw nothing.
+    if ((which & leftEdge) && rect.left <= INT_MAX - handleSize && rect.left + handleSize < rect.right)
+        port.fillRect(URect(rect.left, rect.bottom - handleSize, rect.left + handleSize, rect.bottom));
+    if ((which & rightEdge) && rect.right >= INT_MIN + handleSize && rect.left < rect.right - handleSize)
+        port.fillRect(URect(rect.right - handleSize, rect.bottom - handleSize, rect.right, rect.bottom));
+}
+
+bool PEventDrawing::isRectLargeEnough(const URect& rect) {
+    return rect.getHeight() > largeEnoughSize || rect.getWidth() > largeEnoughSize;
+}

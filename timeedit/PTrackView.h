@@ -1,0 +1,118 @@
+#pragma once
+
+// One lane of a track view list: the events of one track along the time
+// axis, drawn as boxes in the lane colour with names, overlap marks and the
+// part of the range selection that crosses them. It finds events at points
+// and in rectangles, snaps through the list's snapper, offers slip editing
+// to the select tool and repaints through the list.
+
+#include "collect/FSharedHolder.h"
+#include "timeedit/MTimeView.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class MTrackEvent;
+class PSnapper;
+class PTrackListEntry;
+class PTrackViewList;
+class UColor;
+
+class PTrackView : public MTimeView {
+    TARVEX_CLASS(PTrackView)
+
+    // Lane flags.
+    static constexpr std::uint32_t selectionShownFlag { 0x1 };
+    static constexpr std::uint32_t sortedDrawingFlag { 0x2 };
+    static constexpr std::uint32_t noOverlapMarksFlag { 0x4 };
+    static constexpr std::uint32_t slipEditingFlag { 0x8 };
+    // Viewer flags the list sets around drawing drag feedback.
+    static constexpr std::uint16_t dragFeedbackFlag { 32 };
+    static constexpr std::uint16_t dragCopiesFlag { 64 };
+    static constexpr int initialWidth { 2000 };
+    static constexpr int initialHeight { 25 };
+    // The lane area leaves this much at the top and the bottom.
+    static constexpr int laneInset { 2 };
+    static constexpr int overlapColorIndex { 9 };
+    static constexpr int topLineColorIndex { 7 };
+    static constexpr int bottomLineColorIndex { 1 };
+    static constexpr int updateMargin { 5 };
+    static constexpr int focusScrollMargin { 5 };
+    // Events carrying this flag are in the middle of an operation and not drawn.
+    static constexpr std::uint16_t transientFlag { 0x8000 };
+    static constexpr const char* requestFocusMessage { "RequestFocus" };
+
+    PTrackView();
+    PTrackView(MTrackEvent* track, MEditContext* context);
+    ~PTrackView() override;
+
+    // Lane slots.
+    virtual void setTrackListEntry(PTrackListEntry* newEntry);
+    virtual bool drawEvents(UDrawPort& port, const URect& updateRect);
+    virtual bool drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,
+                           const URect& visible);
+    virtual bool dropOntoEvent(MEvent*, CmObject*) { return false; }
+
+    // Overrides.
+    void update(CmObject* sender, FChangeMessage message) override;
+    int handleMessage(FMessage* message) override;
+    bool drawSubviews(const URect& updateRect) override;
+    bool redrawRect(const URect& rect) override;
+    GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
+    bool trackObject(GManipulator*, const UPoint&) override { return true; }
+    GSelection* getSelection() override;
+    bool hideSelection(GSelection* selection) override;
+    bool showSelection(GSelection* selection) override;
+    bool getSelectionRect(GSelection* selection, URect& out) override;
+    CmObject* findObjectAt(const UPoint& point) override;
+    bool collectObjectsInRect(const URect& rect, CmContainer& out) override;
+    bool getObjectRect(CmObject* object, URect& out) override;
+    bool constrainPoint(UPoint& point, CmObject* context) override;
+    bool acceptsObject(const UPoint& point, CmObject* object) override;
+    bool snapTime(TTime& time, std::int32_t row, CmObject* context) override;
+    bool getSelectionTimes(GSelection* selection, TTime& start, TTime& end) override;
+
+    MTrackEvent* getTrack() const { return track; }
+    PTrackListEntry* getTrackListEntry() const { return entry.get(); }
+    std::uint32_t getLaneFlags() const { return laneFlags; }
+    void setLaneFlags(std::uint32_t flags) { laneFlags = flags; }
+    PTrackViewList* getList() const;
+    PSnapper* getSnapper() const;
+    GTool* getListTool() const;
+    void refreshListSelection();
+
+    // Lane colours, following "Colorize Event Background".
+    UColor getLaneColor() const;
+    UColor getEventColor() const;
+    bool usesDefaultEventColor() const;
+
+    // Global seconds and the lane's columns.
+    int columnOf(double globalSeconds) const;
+    double secondsAt(int column) const;
+    double eventStart(const MEvent* event) const;
+    double eventEnd(const MEvent* event) const;
+    // The first enabled event of the lane, or null.
+    MEvent* firstEnabledEvent();
+    // The lane's events in accessor order (a snapshot).
+    std::vector<MEvent*> laneEvents();
+
+    // The lane's event drawing as a slip manipulator's draw routine.
+    static bool drawEventRoutine(MTimeView* view, MEvent* event, UDrawPort& port, const URect& eventRect,
+                                 const URect& clip);
+
+private:
+    void drawUnsorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible);
+    void drawSorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible);
+    void markOverlaps(UDrawPort& port, const URect& box);
+    void drawRangePart(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect);
+    bool repaintSelection(GSelection* selection);
+    void repaintChangedRange();
+    int onRequestFocus();
+    GManipulator* slipManipulator(const UPoint& point);
+
+    MTrackEvent* track { nullptr };  // not retained: the list's entry holds it
+    FSharedHolder<PTrackListEntry> entry;
+    std::uint32_t laneFlags { selectionShownFlag };
+    std::vector<std::pair<int, int>> drawnSpans;
+};

@@ -1,0 +1,137 @@
+// The lane's painting: events as boxes with names, edges and overlap marks,
+// the range selection across them, and repainting through the list.
+
+#include "engine/MEditContext.h"
+#include "engine/MEvent.h"
+#include "graphed/GSelection.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/grid/UScale.h"
+#include "timeedit/PEventDrawing.h"
+#include "timeedit/PRangeSelection.h"
+#include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackView.h"
+#include "timeedit/PTrackViewList.h"
+
+#include <algorithm>
+
+bool PTrackView::drawSubviews(const URect& updateRect) {
+    UDrawPort port(this);
+    port.setPenColorIndex(topLineColorIndex);
+    port.moveTo(UPoint(updateRect.left, 0));
+    port.lineTo(UPoint(updateRect.right, 0));
+    port.setPenColorIndex(bottomLineColorIndex);
+    port.moveTo(UPoint(updateRect.left, getFrame().getHeight() - 1));
+    port.lineTo(UPoint(updateRect.right, getFrame().getHeight() - 1));
+    return drawEvents(port, updateRect);
+}
+
+bool PTrackView::drawEvents(UDrawPort& port, const URect& updateRect) {
+    const URect lane(0, laneInset, getFrame().getWidth(), getFrame().getHeight() - laneInset);
+    URect visible;
+    getVisibleClientRect(visible);
+    drawnSpans.clear();
+    if (laneFlags & sortedDrawingFlag)
+        drawSorted(port, updateRect, lane, visible);
+    else
+        drawUnsorted(port, updateRect, lane, visible);
+    drawnSpans.clear();
+    return true;
+}
+
+void PTrackView::drawUnsorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible) {
+    for (MEvent* event : laneEvents()) {
+        if (event->hasFlag(transientFlag)) continue;
+        URect box = lane;
+        box.left = columnOf(eventStart(event));
+        if (box.left > updateRect.right) break;
+        box.right = columnOf(eventEnd(event));
+        if (box.right > updateRect.left) drawEvent(event, port, box, updateRect, visible);
+        // Events left of the update area still cover later ones.
+        if (!(laneFlags & noOverlapMarksFlag)) drawnSpans.emplace_back(box.left, box.right);
+    }
+}
+
+void PTrackView::drawSorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible) {
+    const double left = secondsAt(updateRect.left);
+    const double right = secondsAt(updateRect.right);
+    std::vector<MEvent*> shown;
+    for (MEvent* event : laneEvents()) {
+        if (eventStart(event) > right) break;
+        if (eventEnd(event) > left && !event->hasFlag(transientFlag)) shown.push_back(event);
+    }
+    // Priority, then vertical position, then start: the order the player and the drawing share.
+    std::stable_sort(shown.begin(), shown.end(), [this](const MEvent* a, const MEvent* b) {
+        if (a->getPriority() != b->getPriority()) return a->getPriority() < b->getPriority();
+        if (a->getVertical() != b->getVertical()) return a->getVertical() < b->getVertical();
+        return eventStart(a) < eventStart(b);
+    });
+    for (MEvent* event : shown) {
+        URect box = lane;
+        box.left = columnOf(eventStart(event));
+        box.right = columnOf(eventEnd(event));
+        drawEvent(event, port, box, updateRect, visible);
+        if (!(laneFlags & noOverlapMarksFlag)) drawnSpans.emplace_back(box.left, box.right);
+    }
+}
+
+bool PTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect, const URect&) {
+    GSelection* selection = getSelection();
+    const bool selected = (laneFlags & selectionShownFlag) && selection && selection->includes(event);
+    const UColor fill = entry ? entry->getColor() : getEventColor();
+    if (!PEventDrawing::drawEventBox(!event->isMuted(), selected, port, box, fill)) return true;
+    PEventDrawing::drawEventEdges(port, box, UColor(UColor::Named::gray30),
+                                  PEventDrawing::leftEdge | PEventDrawing::rightEdge);
+    const CmText* name = event->getName();
+    if (name && name->getLength() > 0) PEventDrawing::drawEventLabel(name->getChars(), port, box, selected);
+    markOverlaps(port, box);
+    drawRangePart(event, port, box, updateRect);
+    return true;
+}
+
+void PTrackView::markOverlaps(UDrawPort& port, const URect& box) {
+    URect area = box;
+    area.inset(2);
+    port.setBrushColorIndex(overlapColorIndex);
+    for (const auto& [start, end] : drawnSpans) {
+        if (!(start < box.right && box.left < end)) continue;
+        URect mark(std::max(area.left, start), area.top, std::min(area.right, end), area.bottom);
+        if (!mark.isEmpty()) port.fillRect(mark);
+    }
+}
+
+void PTrackView::drawRangePart(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect) {
+    PTrackViewList* list = getList();
+    URect range;
+    if (!list || !list->getRangeSelectionRect(range)) return;
+    PRangeSelection* selection = dynamic_cast<PRangeSelection*>(list->getSelection());
+    if (!selection || !selection->isRowSelected(list->rowAt(getFrame().top + laneInset))) return;
+    range.offset(-getFrame().left, -getFrame().top);
+    range.intersect(box);
+    range.intersect(updateRect);
+    if (range.isEmpty()) return;
+    port.setBrush(
+        UBrush(event->isMuted() ? PEventDrawing::eventRangeSelectionColor() : PEventDrawing::rangeSelectionColor()));
+    port.fillRect(range);
+}
+
+// The list paints what lies under and over its lanes, so the lane repaints through it.
+bool PTrackView::redrawRect(const URect& rect) {
+    if (!isVisible()) return true;
+    if (isUpdateDeferred()) return invalidateRect(rect);
+    PTrackViewList* list = getList();
+    if (!list) return MTimeView::redrawRect(rect);
+    URect inList = rect;
+    inList.offset(getFrame().left, getFrame().top);
+    return list->redrawRect(inList);
+}
+
+bool PTrackView::drawEventRoutine(MTimeView* view, MEvent* event, UDrawPort& port, const URect& eventRect,
+                                  const URect& clip) {
+    auto* lane = dynamic_cast<PTrackView*>(view);
+    if (!lane) return false;
+    URect visible;
+    lane->getVisibleClientRect(visible);
+    return lane->drawEvent(event, port, eventRect, clip, visible);
+}

@@ -1,0 +1,391 @@
+#include "timeedit/PTrackViewList.h"
+
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/FMessenger.h"
+#include "engine/MEditContext.h"
+#include "engine/MRoot.h"
+#include "engine/MTrackEvent.h"
+#include "graphed/GAction.h"
+#include "graphed/GSelection.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/grid/UScale.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UWindow.h"
+#include "program/PComponentRegistry.h"
+#include "timeedit/PRangeSelection.h"
+#include "timeedit/PSnapper.h"
+#include "timeedit/PTimeScale.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackView.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TransportDevice.h"
+
+#include <algorithm>
+
+TARVEX_DEFINE_CLASS(PTrackViewList, MTimeView, 0)
+
+namespace {
+
+constexpr int locatorBandColorIndex { UColor::Named::gray30 };
+
+// Drawing of the window held back while the lanes change; painted once at the end unless it was held before.
+class DeferScope {
+public:
+    explicit DeferScope(UWindow* window) : window(window), wasDeferred(window && window->isUpdateDeferred()) {
+        if (window) window->setDrawingDeferred(true);
+    }
+    ~DeferScope() {
+        if (!window) return;
+        window->setDrawingDeferred(wasDeferred);
+        if (!wasDeferred) window->paint(false);
+    }
+    DeferScope(const DeferScope&) = delete;
+    DeferScope& operator=(const DeferScope&) = delete;
+
+private:
+    UWindow* window { nullptr };
+    bool wasDeferred { false };
+};
+
+}  // namespace
+
+PTrackViewList::PTrackViewList() = default;
+
+PTrackViewList::PTrackViewList(PTrackList* trackList, GEditor* editor)
+    : MTimeView(URect(0, 0, initialWidth, 0), nullptr, trackList), trackZoom(new UScale) {
+    setEditor(editor);
+    setPropagatesLayout(true);
+    setFlag(WantFocus, true);
+    setViewerFlags(getViewerFlags() | initialViewerFlags);
+    joinLocators();
+    trackZoom->setMaximumFactor(maximumTrackZoom);
+    trackZoom->setMinimumFactor(minimumTrackZoom);
+    trackZoom->setFactor(minimumTrackZoom);
+    trackZoom->addDependent(this);
+    if (TGTransport* transport = TGTransport::get()) transport->addRecordListener(this);
+}
+
+PTrackViewList::~PTrackViewList() {
+    leaveLocators();
+    if (trackZoom) trackZoom->removeDependent(this);
+    setSnapper(nullptr);
+    if (TGTransport* transport = TGTransport::get()) transport->removeRecordListener(this);
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
+    PTrackList::dropSelectionNotices();
+    for (PTrackView* lane : lanes)
+        if (PTrackListEntry* entry = lane->getTrackListEntry()) entry->removeView(lane);
+}
+
+PTrackList* PTrackViewList::getTrackList() const {
+    return dynamic_cast<PTrackList*>(getModel());
+}
+
+void PTrackViewList::setSnapper(PSnapper* newSnapper) {
+    if (newSnapper) newSnapper->retain();
+    snapper.reset(newSnapper);
+}
+
+PTrackView* PTrackViewList::laneAt(int index) const {
+    return index >= 0 && index < countLanes() ? lanes[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int PTrackViewList::indexOfLane(const PTrackView* lane) const {
+    const auto found = std::find(lanes.begin(), lanes.end(), lane);
+    return found == lanes.end() ? -1 : static_cast<int>(found - lanes.begin());
+}
+
+int PTrackViewList::rowTop(int row) const {
+    UScale* scale = getVerticalScale();
+    if (!scale) return 0;
+    int end = 0;
+    scale->getItemEnd(row, end);
+    return scale->toPixels(end);
+}
+
+int PTrackViewList::rowAt(int y) const {
+    UScale* scale = getVerticalScale();
+    int row = 0;
+    if (scale) scale->getItemAt(scale->toUnits(y), row);
+    return row;
+}
+
+// ---- Lanes -------------------------------------------------------------------------------
+
+bool PTrackViewList::addTrackView(PTrackListEntry* entry, int index) {
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        entries.push_back(entry);
+    else
+        entries.insert(entries.begin() + index, entry);
+    const int position = static_cast<int>(std::find(entries.begin(), entries.end(), entry) - entries.begin());
+    MTrackEvent* track = entry->getTrack();
+    FSharedHolder<MEditContext> context(new MEditContext(getContext(), track));
+    PComponentRegistry* registry = PComponentRegistry::get();
+    CmObject* made = registry ? registry->createView(track, context.get(), laneViewKind, 0) : nullptr;
+    auto* lane = dynamic_cast<PTrackView*>(made);
+    if (!lane) {
+        if (made) made->release();
+        return false;
+    }
+    lane->setTimeScale(getTimeScale());
+    lane->setTrackListEntry(entry);
+    entry->addView(lane);
+    const URect client = getClientRect();
+    lane->setFrame(URect(client.left, rowTop(position), client.right, rowTop(position + 1)), false);
+    lane->setEditor(getEditor());
+    DeferScope defer(getWindow());
+    addSubview(lane);
+    const int laneIndex = std::min(position, countLanes());
+    lanes.insert(lanes.begin() + laneIndex, lane);
+    GSelection* selection = getSelection();
+    auto* range = dynamic_cast<PRangeSelection*>(selection);
+    if (selection && (!range || range->isShown())) showSelection(selection);
+    return true;
+}
+
+bool PTrackViewList::removeTrackView(PTrackListEntry* entry) {
+    entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+    for (auto it = lanes.begin(); it != lanes.end(); ++it) {
+        if ((*it)->getTrackListEntry() != entry) continue;
+        PTrackView* lane = *it;
+        lanes.erase(it);
+        entry->removeView(lane);
+        removeSubview(lane);
+        lane->release();
+        break;
+    }
+    return true;
+}
+
+void PTrackViewList::tracksChanged() {
+    PTrackList* list = getTrackList();
+    if (!list) return;
+    for (PTrackListEntry* entry : std::vector<PTrackListEntry*>(entries))
+        if (list->indexOfEntry(entry) < 0) removeTrackView(entry);
+    for (int index = 0; index < list->countEntries(); ++index) {
+        PTrackListEntry* entry = list->entryAt(index);
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end()) addTrackView(entry, index);
+    }
+    // Lanes and entries follow the track list's order; entries without a lane keep their places.
+    std::vector<PTrackListEntry*> orderedEntries;
+    std::vector<PTrackView*> orderedLanes;
+    for (int index = 0; index < list->countEntries(); ++index) {
+        PTrackListEntry* entry = list->entryAt(index);
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end()) continue;
+        orderedEntries.push_back(entry);
+        for (PTrackView* lane : lanes)
+            if (lane->getTrackListEntry() == entry) orderedLanes.push_back(lane);
+    }
+    entries.swap(orderedEntries);
+    lanes.swap(orderedLanes);
+    refreshSelectionInfo();
+    restackLanes();
+}
+
+// Lane i spans from the top of row i to the top of row i + 1 of the row scale.
+void PTrackViewList::restackLanes() {
+    int top = 0;
+    PTrackList* list = getTrackList();
+    for (PTrackView* lane : lanes) {
+        const int row = list ? list->indexOfEntry(lane->getTrackListEntry()) : indexOfLane(lane);
+        top = rowTop(row);
+        const int bottom = rowTop(row + 1);
+        const URect frame = lane->getFrame();
+        if (frame.top != top || frame.bottom != bottom) {
+            lane->setFrame(URect(frame.left, top, frame.right, bottom), true);
+            lane->invalidate();
+        }
+    }
+    fitHeight();
+}
+
+int PTrackViewList::heightForLanes() const {
+    int height = 0;
+    for (const PTrackView* lane : lanes) height = std::max(height, lane->getFrame().bottom);
+    if (!lanes.empty() && height != 0 && getVerticalScale())
+        height += getVerticalScale()->toPixels(getVerticalScale()->getDefaultSize());
+    if (const UView* super = getSuperview()) height = std::max(height, super->getClientRect().getHeight());
+    return height;
+}
+
+void PTrackViewList::fitHeight() {
+    const URect frame = getFrame();
+    const URect wanted(frame.left, frame.top, frame.right, frame.top + heightForLanes());
+    if (wanted.equals(frame)) return;
+    if (UView* super = getSuperview())
+        super->setSubviewFrame(this, wanted, true);
+    else
+        setFrame(wanted, true);
+}
+
+bool PTrackViewList::layoutSubviews(const URect&) {
+    if (!getSuperview()) return false;
+    const URect client = getClientRect();
+    for (PTrackView* lane : lanes) {
+        const URect frame = lane->getFrame();
+        lane->setFrame(URect(client.left, frame.top, client.left + client.getWidth(), frame.bottom), false);
+    }
+    const URect frame = getFrame();
+    const int height = heightForLanes();
+    if (height == frame.getHeight()) return true;
+    const bool propagates = getFlags() & PropagateLayout;
+    setPropagatesLayout(false);
+    getSuperview()->setSubviewFrame(this, URect(frame.left, frame.top, frame.right, frame.top + height), true);
+    setPropagatesLayout(propagates);
+    return true;
+}
+
+// ---- Painting ----------------------------------------------------------------------------
+
+void PTrackViewList::getLocatorBand(int& left, int& right) const {
+    left = bandLeft;
+    right = bandRight;
+}
+
+bool PTrackViewList::computeLocatorBand(int& left, int& right) const {
+    TransportDevice* device = TransportDevice::get();
+    if (!device || !leftLocator || !rightLocator || !getTimeScale()) return false;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    PTimeView::timeToPixel(device->getLeftLocator(), a);
+    PTimeView::timeToPixel(device->getRightLocator(), b);
+    left = std::min(a, b);
+    right = std::max(a, b);
+    return true;
+}
+
+// The band between the locators lies on the background, under the grid and the lanes.
+bool PTrackViewList::drawGrid(UDrawPort& port, const URect& rect) {
+    URect band(bandLeft, rect.top, bandRight, rect.bottom);
+    if (bandLeft < bandRight && band.intersect(rect)) {
+        port.setBrushColorIndex(locatorBandColorIndex);
+        port.fillRect(band);
+    }
+    return MTimeView::drawGrid(port, rect);
+}
+
+// While the list paints, showing the selection only marks the lanes: they are being drawn anyway.
+bool PTrackViewList::drawSubviews(const URect& updateRect) {
+    const bool outer = painting;
+    painting = true;
+    const bool drawn = MTimeView::drawSubviews(updateRect);
+    painting = outer;
+    return drawn;
+}
+
+bool PTrackViewList::redrawRect(const URect& rect) {
+    const bool outer = painting;
+    painting = true;
+    const bool drawn = MTimeView::redrawRect(rect);
+    painting = outer;
+    return drawn;
+}
+
+void PTrackViewList::locatorsChanged() {
+    int left = bandLeft;
+    int right = bandRight;
+    if (!computeLocatorBand(left, right)) return;
+    const int height = getFrame().getHeight();
+    URect area(bandLeft - oldBandMargin, 0, bandRight + oldBandMargin, height);
+    URect visible;
+    getVisibleClientRect(visible);
+    if (left != bandLeft || right != bandRight) {
+        bandLeft = left;
+        bandRight = right;
+        area.unionWith(URect(left - newBandMargin, 0, right + newBandMargin, height));
+        if (area.intersect(visible) && !area.isEmpty()) redrawRect(area);
+    } else if (left < right && !visible.isEmpty()) {
+        redrawRect(visible);
+    }
+}
+
+void PTrackViewList::joinLocators() {
+    TransportDevice* device = TransportDevice::get();
+    if (!device) return;
+    if (!leftLocator && (leftLocator = device->getParameter(TransportDevice::tagLeftLocator)))
+        leftLocator->addDependent(this);
+    if (!rightLocator && (rightLocator = device->getParameter(TransportDevice::tagRightLocator)))
+        rightLocator->addDependent(this);
+    computeLocatorBand(bandLeft, bandRight);
+}
+
+void PTrackViewList::leaveLocators() {
+    if (leftLocator) leftLocator->removeDependent(this);
+    if (rightLocator) rightLocator->removeDependent(this);
+    leftLocator = nullptr;
+    rightLocator = nullptr;
+}
+
+// ---- Changes -----------------------------------------------------------------------------
+
+void PTrackViewList::update(CmObject* sender, FChangeMessage message) {
+    if (sender && sender == getModel()) return tracksChanged();
+    if (sender && (sender == leftLocator || sender == rightLocator)) return locatorsChanged();
+    if (sender && sender == getVerticalScale()) return restackLanes();
+    if (sender && sender == trackZoom.get()) {
+        URect visible;
+        if (getVisibleClientRect(visible)) redrawRect(visible);
+        return;
+    }
+    if (auto* selection = dynamic_cast<GSelection*>(sender)) followSelection(selection);
+    if (sender && sender == getTimeScale()) {
+        for (PTrackView* lane : lanes) lane->update(sender, message);
+    }
+    MTimeView::update(sender, message);
+}
+
+// A range selection selects the lanes it covers.
+void PTrackViewList::followSelection(GSelection* selection) {
+    refreshSelectionInfo();
+    auto* range = dynamic_cast<PRangeSelection*>(selection);
+    PTrackList* list = getTrackList();
+    if (!range || lanes.empty() || !list) return;
+    setViewerFlags(range->areRowsContiguous() ? (getViewerFlags() & ~scatteredRowsFlag)
+                                              : (getViewerFlags() | scatteredRowsFlag));
+    bool changed = false;
+    for (int index = 0; index < countLanes(); ++index) {
+        PTrackListEntry* entry = list->entryAt(index);
+        const bool covered = range->isRowSelected(index);
+        if (entry && entry->isSelected() != covered) {
+            entry->setSelected(covered);
+            changed = true;
+        }
+    }
+    if (changed && getWindow()) getWindow()->paint(false);
+}
+
+bool PTrackViewList::setTimeScale(PTimeScale* scale) {
+    MTimeView::setTimeScale(scale);
+    for (PTrackView* lane : lanes) lane->setTimeScale(scale);
+    return true;
+}
+
+bool PTrackViewList::fitWidthToTimeRange() {
+    bool fitted = MTimeView::fitWidthToTimeRange();
+    for (PTrackView* lane : lanes) fitted = lane->fitWidthToTimeRange() || fitted;
+    return fitted;
+}
+
+bool PTrackViewList::editorActivated() {
+    for (PTrackView* lane : lanes) lane->editorActivated();
+    return true;
+}
+
+// The transport calls from its own thread: the selection is emptied later, on the GUI thread.
+void PTrackViewList::punchIn(double) {
+    auto* message = new FMessage(GAction::submitMessage);
+    auto* action = new GAction("Edit", "Select None");
+    message->addObjectAttribute(GAction::actionAttribute, action, true);
+    if (FMessenger* messenger = FMessenger::getGlobal())
+        messenger->post(this, message);
+    else
+        message->release();
+}
+
+void PTrackViewList::punchOut(double time) {
+    punchIn(time);
+}

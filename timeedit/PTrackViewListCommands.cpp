@@ -1,0 +1,254 @@
+// The track view list's message routing and the two edit commands pulled
+// forward so that sizing and inserting work: "Size" and "Insert".
+
+#include "collect/CmIterator.h"
+#include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
+#include "engine/MCommandBatch.h"
+#include "engine/MEditContext.h"
+#include "engine/MEventList.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MRoot.h"
+#include "engine/MTrackEvent.h"
+#include "engine/MTransferMatrix.h"
+#include "engine/MTransferTrack.h"
+#include "graphed/GAction.h"
+#include "graphed/GSelection.h"
+#include "gui/application/UController.h"
+#include "timeedit/PRangeSelection.h"
+#include "timeedit/PSnapper.h"
+#include "timeedit/PTimeEditor.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackView.h"
+#include "timeedit/PTrackViewList.h"
+#include "transport/TTime.h"
+#include "transport/TransportDevice.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+UTranslationRecord sizeEventsName { "Size Events" };
+UTranslationRecord insertName { "Insert" };
+
+constexpr const char* trackListActions[] {
+    "Solo", "Mute", "Record Enable", "Zoom In Tracks", "Zoom Tracks Exclusive", "Zoom Out Tracks"
+};
+
+}  // namespace
+
+int PTrackViewList::handleMessage(FMessage* message) {
+    if (message->isNamed("Navigation")) return onNavigation(message);
+    if (message->isNamed(selectionChangedMessage)) return onSelectionChangedMessage(message);
+    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+    const bool query = message->getId() == GAction::canPerformMessage;
+    if (action && (query || message->getId() == GAction::submitMessage) && action->getCategory() == "Edit") {
+        const int answer = routeEdit(message, action, query);
+        if (answer != 0) return answer;
+    }
+    return MTimeView::handleMessage(message);
+}
+
+int PTrackViewList::onNavigation(FMessage* message) {
+    if (dynamic_cast<PRangeSelection*>(getSelection())) return MTimeView::handleMessage(message);
+    navigate(message->getIntAttribute("Direction"), message->getIntAttribute("Modifiers") & UController::shiftBit);
+    return 1;
+}
+
+int PTrackViewList::onSelectionChangedMessage(FMessage* message) {
+    MEditContext* context = getContext();
+    if (context && message->getObjectAttribute("Model") == context->getRoot() &&
+        message->getObjectAttribute("Initiator") != this)
+        refreshSelectionInfo();
+    return 2;
+}
+
+// 0 leaves the action to the base.
+int PTrackViewList::routeEdit(FMessage* message, GAction* action, bool query) {
+    const CmText& name = action->getName();
+    for (const char* forList : trackListActions)
+        if (name == forList) return getTrackList() ? getTrackList()->handleMessage(message) : 0;
+    if (!getSelection()) return -1;
+    if (name == "Select All") return selectAll(true, query);
+    if (name == "Select None") return selectAll(false, query);
+    if (name == "Select in Loop") return selectInLoop(query);
+    if (name == "Select All on Tracks") return selectAllOnTracks(action, query);
+    if (name == "Insert") return insertTransfer(action, query);
+    if (name == "Size" && !dynamic_cast<PRangeSelection*>(getSelection())) return sizeEvents(action, query);
+    return 0;
+}
+
+// ---- Size --------------------------------------------------------------------------------
+
+int PTrackViewList::sizeEvents(GAction* action, bool query) {
+    if (query || lanes.empty()) return -1;
+    const bool resizing = (sizeMode == 0) != (action->getIntAttribute("Alternative") > 0);
+    const std::uint16_t blockingLock = resizing ? MEvent::sizeLockedFlag : MEvent::positionLockedFlag;
+    auto* newSize = dynamic_cast<URect*>(action->getObjectAttribute("NewSize"));
+    auto* oldSize = dynamic_cast<URect*>(action->getObjectAttribute("OldSize"));
+    auto* dragged = dynamic_cast<MEvent*>(action->getObjectAttribute("Object"));
+    PTrackView* lane = dragged ? findTrackViewOfEvent(dragged) : nullptr;
+    if (!newSize || !oldSize || !lane || !lane->getContext() || !lane->getTrack() || lane->getTrack()->isLocked() ||
+        (!resizing && lane->getTrack()->hasFlag(MEvent::positionLockedFlag)))
+        return -1;
+    std::vector<MEvent*> sized { dragged };
+    if (action->getIntAttribute("SizeSelection"))
+        for (MEvent* event : selectedEvents())
+            if (event != dragged) sized.push_back(event);
+    if (auto* more = dynamic_cast<CmContainer*>(action->getObjectAttribute("Additional Objects"))) {
+        auto walk = more->createIterator();
+        while (!walk->isDone())
+            if (auto* event = dynamic_cast<MEvent*>(walk->next()))
+                if (std::find(sized.begin(), sized.end(), event) == sized.end()) sized.push_back(event);
+    }
+    double startDelta = 0.0;
+    double endDelta = 0.0;
+    if (newSize->left != oldSize->left) sizeDelta(action, dragged, lane, true, sized, resizing, startDelta);
+    if (newSize->right != oldSize->right) sizeDelta(action, dragged, lane, false, sized, resizing, endDelta);
+    MEditContext* context = getContext();
+    MCommandBatch batch(context ? context->getRoot() : nullptr, nullptr, snapper && snapper->isShuffle());
+    for (PTrackView* each : lanes) {
+        MTrackEvent* track = each->getTrack();
+        MEditContext* laneContext = each->getContext();
+        if (!track || !laneContext || track->hasFlag(blockingLock) ||
+            (track->getTrackFlags() & MTrackEvent::pointEventsFlag))
+            continue;
+        for (MEvent* event : each->laneEvents()) {
+            if (std::find(sized.begin(), sized.end(), event) == sized.end() || event->hasFlag(blockingLock)) continue;
+            if (startDelta != 0.0) {
+                const double local = laneContext->toLocal(each->eventStart(event) + startDelta);
+                if (local != event->getStart())
+                    resizing ? batch.sizeStart(event, laneContext, local) : batch.moveStart(event, laneContext, local);
+            }
+            if (endDelta != 0.0) {
+                const double local = laneContext->toLocal(each->eventEnd(event) + endDelta);
+                if (local != laneContext->getLocalEnd(event))
+                    resizing ? batch.sizeEnd(event, laneContext, local, nullptr)
+                             : batch.moveEnd(event, laneContext, local);
+            }
+        }
+    }
+    for (const char* attribute : { "Object", "DeltaStart", "DeltaEnd", "NewSize", "OldSize" })
+        action->removeAttribute(attribute);
+    batch.performWithAction(action, getTranslatedString(&sizeEventsName));
+    return 1;
+}
+
+// The dragged edge's move in time, snapped unless told not to, then held
+// within every sized event's edit limits.
+bool PTrackViewList::sizeDelta(GAction* action, MEvent* dragged, PTrackView* lane, bool start,
+                               const std::vector<MEvent*>& sized, bool resizing, double& delta) {
+    auto* newSize = static_cast<URect*>(action->getObjectAttribute("NewSize"));
+    auto* oldSize = static_cast<URect*>(action->getObjectAttribute("OldSize"));
+    const double edge = start ? lane->eventStart(dragged) : lane->eventEnd(dragged);
+    const int moved = start ? newSize->left - oldSize->left : newSize->right - oldSize->right;
+    TTime time(TTimeDomain(), lane->secondsAt(lane->columnOf(edge) + moved));
+    if (!action->getIntAttribute("No Snapping")) snapTime(time, -1, nullptr);
+    delta = time.getValue() - edge;
+    for (PTrackView* each : lanes) {
+        MTrackEvent* track = each->getTrack();
+        MEditContext* context = each->getContext();
+        if (!track || !context || track->isLocked() || (resizing && track->hasFlag(MEvent::sizeLockedFlag)) ||
+            (track->getTrackFlags() & MTrackEvent::pointEventsFlag))
+            continue;
+        for (MEvent* event : each->laneEvents()) {
+            if (std::find(sized.begin(), sized.end(), event) == sized.end()) continue;
+            double minStart = 0.0, maxStart = 0.0, minEnd = 0.0, maxEnd = 0.0;
+            if (!context->getSizeLimits(event, 0, minStart, maxStart, minEnd, maxEnd)) continue;
+            const double own = start ? each->eventStart(event) : each->eventEnd(event);
+            const double low = start ? minStart : minEnd;
+            const double high = start ? maxStart : maxEnd;
+            delta = std::clamp(own + delta, low, std::max(low, high)) - own;
+        }
+    }
+    return true;
+}
+
+// ---- Insert ------------------------------------------------------------------------------
+
+int PTrackViewList::insertTransfer(GAction* action, bool query) {
+    if (query) return 1;
+    auto* matrix = dynamic_cast<MTransferMatrix*>(action->getObjectAttribute("Transfer"));
+    if (!matrix) return 0;
+    auto* range = dynamic_cast<PRangeSelection*>(getSelection());
+    int destination = static_cast<int>(action->getIntAttribute("DestTrack"));
+    if (action->getIntAttribute("SelectedTrack")) {
+        destination = 0;
+        if (range && !range->isEmpty()) {
+            destination = range->getFirstRow() - matrix->getFirstTrackIndex();
+        } else {
+            for (int index = 0; index < countLanes(); ++index)
+                if (laneAt(index)->getTrack() && laneAt(index)->getTrack()->isSelected()) {
+                    destination = index;
+                    break;
+                }
+        }
+        destination += static_cast<int>(action->getIntAttribute("TrackOffset"));
+    } else if (action->getIntAttribute("NewTracks")) {
+        destination = countLanes();
+    }
+    int flags = 0;
+    double time = 0.0;
+    if (action->getObjectAttribute("Time")) {
+        time = static_cast<TTime*>(action->getObjectAttribute("Time"))->getValue();
+    } else {
+        flags |= pasteAlignSnapPoint;
+        TransportDevice* device = TransportDevice::get();
+        time = range ? range->getStart().getValue() : (device ? device->getPosition().getValue() : 0.0);
+    }
+    if (action->getIntAttribute("OneTrack")) flags |= pasteOneLane;
+    if (GSelection* selection = eventSelection(); selection && selection->getCount() > 0) {
+        hideSelection(selection);
+        selection->removeAll();
+    }
+    MEditContext* context = getContext();
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+    double pasted = time;
+    if (!context || !pasteTransfer(matrix, time, macro.get(), destination, flags, pasted)) return 0;
+    MCommandBatch batch(context->getRoot(), macro.get(), snapper && snapper->isShuffle());
+    batch.perform(getTranslatedString(&insertName));
+    return 1;
+}
+
+// The rows of the matrix go to the lanes from the destination on, each copy
+// at the paste time plus its place in the matrix.
+bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroCommand* macro, int destination,
+                                   int flags, double& pastedTime) {
+    pastedTime = time;
+    MEditContext* context = getContext();
+    if (!context) return false;
+    MCommandBatch batch(context->getRoot(), macro, snapper && snapper->isShuffle());
+    GSelection* selection = eventSelection();
+    for (int row = 0; row < matrix->getTrackCount(); ++row) {
+        MTransferTrack* source = matrix->getTrackAt(row);
+        PTrackView* lane = laneAt(
+            (flags & pasteOneLane) ? destination : destination + source->getIndex() - matrix->getFirstTrackIndex());
+        MEditContext* target = lane ? lane->getContext() : nullptr;
+        if (!target || !lane->getTrack() || lane->getTrack()->isLocked()) return false;
+        const double pasteStart = target->toLocal(time);
+        const double pasteEnd = target->toLocal(time + matrix->getLength());
+        std::vector<MEvent*> accepted;
+        for (MEvent* event : source->getEvents())
+            if (target->canAccept(target->getEvent(), event)) accepted.push_back(event);
+        MEventList copies;
+        copies.setOwnership(CmContainer::Ownership::none);
+        if (!target->duplicateAll(accepted, copies, (flags & pasteShared) ? MEvent::sharedDataCopy : MEvent::deepCopy))
+            return false;
+        for (MEvent* copy = copies.firstEvent(); copy;) {
+            MEvent* next = MEventList::following(copy);
+            copies.remove(copy);
+            copy->setStart(copy->getStart() + pasteStart);
+            if (copy->getStart() >= pasteEnd) {
+                copy->release();
+            } else {
+                if (copy->getStart() + copy->getLength() > pasteEnd) copy->setLength(pasteEnd - copy->getStart());
+                if (selection) copy->setSelected(true);
+                batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
+            }
+            copy = next;
+        }
+    }
+    return true;
+}

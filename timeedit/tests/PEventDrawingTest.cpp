@@ -1,0 +1,138 @@
+// Event drawing: box, bevel and fill by width, edge handles, labels and status marks.
+
+#include "timeedit/PEventDrawing.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MPartEvent.h"
+#include "engine/MPartNode.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/tests/TestCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A port on a test canvas that notes the texts and bitmaps drawn.
+class NotingPort : public UDrawPort {
+public:
+    explicit NotingPort(TestCanvas& canvas, int width, int height)
+        : UDrawPort(canvas.device, UPoint(0, 0), URect(0, 0, width, height)) { }
+    void drawTextInRect(const char* text, const URect& rect, int flags, int margin) override {
+        texts.push_back(text);
+        textRects.push_back(rect);
+        UDrawPort::drawTextInRect(text, rect, flags, margin);
+    }
+    void drawBitmapAt(UBitmap* bitmap, const UPoint& point, int mode) override {
+        bitmaps.push_back(point);
+        UDrawPort::drawBitmapAt(bitmap, point, mode);
+    }
+    std::vector<std::string> texts;
+    std::vector<URect> textRects;
+    std::vector<UPoint> bitmaps;
+};
+
+DrawColor rgbOf(const UColor& color) {
+    return color.getRgb();
+}
+
+TEST(EventDrawingTest, ABoxIsFramedBevelledAndFilledWhenWideEnough) {
+    const UColor fill = UColor::fromRgb(0x20C040);
+    struct Case {
+        int width;
+        bool filled;
+    };
+    for (const Case& c : { Case { 2, false }, Case { 4, false }, Case { 5, false }, Case { 6, true } }) {
+        TestCanvas canvas(20, 20);
+        UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 20, 20));
+        EXPECT_EQ(PEventDrawing::drawEventBox(true, false, port, URect(2, 2, 2 + c.width, 12), fill), c.filled)
+            << c.width;
+        EXPECT_EQ(canvas.at(2, 5), rgbOf(PEventDrawing::eventFrameColor())) << "the frame";
+        if (c.width == 2) EXPECT_EQ(canvas.at(3, 5), rgbOf(PEventDrawing::eventFrameColor())) << "framed only";
+        if (c.width == 4) {
+            EXPECT_EQ(canvas.at(3, 5), rgbOf(UColor(3))) << "the light bevel on the left";
+            EXPECT_EQ(canvas.at(4, 5), rgbOf(UColor(9))) << "the dark bevel on the right";
+        }
+        if (c.filled) EXPECT_EQ(canvas.at(4, 5), rgbOf(fill)) << "the fill";
+    }
+    TestCanvas canvas(20, 20);
+    UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 20, 20));
+    EXPECT_TRUE(PEventDrawing::drawEventBox(true, true, port, URect(2, 2, 12, 12), fill));
+    EXPECT_EQ(canvas.at(2, 5), rgbOf(PEventDrawing::selectedEventFrameColor()));
+    EXPECT_EQ(canvas.at(6, 6), rgbOf(UColor(6))) << "a selected box fills with colour 6";
+}
+
+TEST(EventDrawingTest, EdgeHandlesNeedMoreThanEightPixels) {
+    const UColor handle = UColor::fromRgb(0xFF0000);
+    for (int width : { 8, 9 }) {
+        TestCanvas canvas(40, 20);
+        UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 40, 20));
+        PEventDrawing::drawEventEdges(port, URect(10, 0, 10 + width, 20), handle,
+                                      PEventDrawing::leftEdge | PEventDrawing::rightEdge);
+        if (width == 8) {
+            EXPECT_TRUE(canvas.other().empty());
+        } else {
+            Pixels expected = box(10, 12, 17, 19);
+            for (auto point : box(11, 12, 18, 19)) expected.insert(point);
+            EXPECT_EQ(canvas.other(), expected) << "8 x 8 squares at both bottom corners";
+        }
+    }
+    TestCanvas canvas(40, 20);
+    UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 40, 20));
+    PEventDrawing::drawEventEdges(port, URect(INT_MAX - 4, 0, INT_MAX, 20), handle, PEventDrawing::leftEdge);
+    EXPECT_TRUE(canvas.other().empty()) << "an edge that would overflow is skipped";
+}
+
+TEST(EventDrawingTest, LargeEnoughMeansMoreThan23PixelsEitherWay) {
+    EXPECT_FALSE(PEventDrawing::isRectLargeEnough(URect(0, 0, 23, 23)));
+    EXPECT_TRUE(PEventDrawing::isRectLargeEnough(URect(0, 0, 24, 10)));
+    EXPECT_TRUE(PEventDrawing::isRectLargeEnough(URect(0, 0, 10, 24)));
+}
+
+TEST(EventDrawingTest, ASelectedLabelIsPaddedOnItsBackground) {
+    TestCanvas canvas(200, 20);
+    NotingPort port(canvas, 200, 20);
+    PEventDrawing::drawEventLabel(nullptr, port, URect(10, 2, 190, 18), false);
+    EXPECT_TRUE(port.texts.empty());
+    PEventDrawing::drawEventLabel("Bass", port, URect(10, 2, 190, 18), true);
+    PEventDrawing::drawEventLabel("Bass", port, URect(10, 2, 190, 18), false);
+    ASSERT_EQ(port.texts, (std::vector<std::string> { "  Bass ", "Bass" }));
+    EXPECT_EQ(port.textRects[0].left, 10) << "no indent when selected";
+    EXPECT_EQ(port.textRects[1].left, 12);
+    EXPECT_EQ(canvas.at(11, 3), rgbOf(UColor(5))) << "the opaque background";
+    URect clip;
+    port.getClipRect(&clip);
+    EXPECT_TRUE(clip.equals(URect(0, 0, 200, 20))) << "the clip is restored";
+}
+
+TEST(EventDrawingTest, MarksShowSharedGroupedAndLocked) {
+    FSharedHolder<MPartNode> node(new MPartNode("Part"));
+    FSharedHolder<MPartEvent> first(new MPartEvent);
+    FSharedHolder<MPartEvent> second(new MPartEvent);
+    first->setNode(node.get());
+    FSharedHolder<UBitmap> lock(new UBitmap(UPoint(6, 7)));
+    PEventDrawing::setLockBitmap(lock.get());
+    const URect rect(0, 0, 100, 20);
+    auto marks = [&](MPartEvent* event) {
+        TestCanvas canvas(100, 20);
+        NotingPort port(canvas, 100, 20);
+        PEventDrawing::drawEventMarks(port, event, rect, 1);
+        return std::make_pair(port.texts, port.bitmaps);
+    };
+    EXPECT_TRUE(marks(first.get()).first.empty()) << "one user of the node: not shared";
+    second->setNode(node.get());
+    EXPECT_EQ(marks(first.get()).first, std::vector<std::string> { "s" });
+    second->setFlag(MEvent::inVirtualGroupFlag | MEvent::positionLockedFlag, true);
+    second->setNode(nullptr);
+    const auto [texts, bitmaps] = marks(second.get());
+    EXPECT_EQ(texts, std::vector<std::string> { "g" });
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_TRUE(bitmaps[0].equals(UPoint(94, 13))) << "the lock sits in the bottom-right corner";
+    PEventDrawing::setLockBitmap(nullptr);
+}
+
+}  // namespace

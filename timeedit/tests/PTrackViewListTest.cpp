@@ -1,0 +1,273 @@
+// The track view list and its lanes: lanes following the track list,
+// stacking by the row scale, the locator band's repaint, drag row offsets,
+// event drawing with overlap marks, hit tests, the event selection and its
+// commands, keyboard navigation and locating on a click.
+
+#include "collect/CmLinkedList.h"
+#include "collect/FMessage.h"
+#include "engine/MEditContext.h"
+#include "engine/MEventEditHandler.h"
+#include "engine/MTransferMatrix.h"
+#include "graphed/GAction.h"
+#include "graphed/GSelection.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/grid/UScale.h"
+#include "gui/tests/TestCanvas.h"
+#include "platform/win/Keys.h"
+#include "timeedit/PTrackControls.h"
+#include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackListSelection.h"
+#include "timeedit/tests/TrackViewFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lanes whose contexts take any event.
+class AcceptingHandler : public MEventEditHandler {
+public:
+    bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
+};
+
+class TrackViewListTest : public TrackViewTest {
+protected:
+    void SetUp() override {
+        TrackViewTest::SetUp();
+        for (const char* name : { "One", "Two", "Three" }) tracks.push_back(addTrack(name));
+        tracksChanged();
+    }
+    std::vector<PTrackView*> lanes() const {
+        std::vector<PTrackView*> all;
+        for (int index = 0; index < list->countLanes(); ++index) all.push_back(list->laneAt(index));
+        return all;
+    }
+    std::vector<MTrackEvent*> laneTracks() const {
+        std::vector<MTrackEvent*> all;
+        for (PTrackView* each : lanes()) all.push_back(each->getTrack());
+        return all;
+    }
+    GSelection* selection() const { return list->getSelection(); }
+    void navigate(int direction, bool shift = false) {
+        FMessage message("Navigation");
+        message.addIntAttribute("Direction", direction);
+        message.addIntAttribute("Modifiers", shift ? 1 : 0);
+        list->handleMessage(&message);
+    }
+
+    std::vector<MTrackEvent*> tracks;
+};
+
+TEST_F(TrackViewListTest, LanesFollowTheTrackListAndStackByTheRowScale) {
+    ASSERT_EQ(laneTracks(), tracks);
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(lane(index)->getFrame().top, 34 * index) << index;
+        EXPECT_EQ(lane(index)->getFrame().bottom, 34 * (index + 1)) << index;
+        EXPECT_TRUE(trackList->entryAt(index)->hasView(lane(index))) << "the lane is among its entry's views";
+    }
+    const std::vector<PTrackView*> before = lanes();
+    trackList->moveEntry(trackList->entryAt(2), 0);
+    tracksChanged();
+    EXPECT_EQ(laneTracks(), (std::vector<MTrackEvent*> { tracks[2], tracks[0], tracks[1] }));
+    EXPECT_EQ(lanes(), (std::vector<PTrackView*> { before[2], before[0], before[1] })) << "no lane made or destroyed";
+    EXPECT_EQ(lane(0)->getFrame().top, 0);
+    EXPECT_EQ(lane(2)->getFrame().top, 68) << "restacked";
+
+    removeTrack(tracks[0]);
+    tracksChanged();
+    EXPECT_EQ(laneTracks(), (std::vector<MTrackEvent*> { tracks[2], tracks[1] }));
+    EXPECT_EQ(lane(1), before[1]) << "the lower lane is kept";
+    EXPECT_EQ(lane(1)->getFrame().top, 34) << "and moves up to its row";
+}
+
+TEST_F(TrackViewListTest, TheListIsAtLeastAsHighAsItsScrollViewAndGrowsWithItsLanes) {
+    const int paneHeight = list->getSuperview()->getClientRect().getHeight();
+    EXPECT_EQ(list->getFrame().getHeight(), paneHeight) << "three short lanes";
+    trackList->entryAt(0)->setHeight(400);
+    trackList->entryAt(1)->setHeight(400);
+    settle();
+    EXPECT_EQ(list->getFrame().getHeight(), 400 + 400 + 34 + PTrackList::defaultRowSize)
+        << "the last lane's bottom plus the scale's default row";
+}
+
+TEST_F(TrackViewListTest, MovingALocatorRepaintsTheOldBandWideAndTheNewBandNarrower) {
+    device->setLocators(TTime(TTimeDomain(), 10.0), TTime(TTimeDomain(), 20.0), false);
+    settle();
+    list->redrawn.clear();
+    device->setLocators(TTime(TTimeDomain(), 30.0), TTime(TTimeDomain(), 20.0), false);
+    settle();
+    int left = 0;
+    int right = 0;
+    list->getLocatorBand(left, right);
+    EXPECT_EQ(left, 200);
+    EXPECT_EQ(right, 300) << "the band runs between the locators, ordered";
+    ASSERT_FALSE(list->redrawn.empty());
+    URect visible;
+    list->getVisibleClientRect(visible);
+    EXPECT_TRUE(list->redrawn.front().equals(URect(100 - 15, visible.top, 300 + 10, visible.bottom)))
+        << list->redrawn.front().left << " " << list->redrawn.front().right;
+}
+
+TEST_F(TrackViewListTest, ADragThreeLanesUpFromLaneTwoIsClampedToLaneZero) {
+    const URect pack(100, lane(2)->getFrame().top, 200, lane(2)->getFrame().bottom);
+    const UPoint start = inList(2, 150, 10);
+    EXPECT_EQ(list->getDragRowOffset(pack, start, inList(2, 150, 10).y - 3 * 34), -2);
+    EXPECT_EQ(list->getDragRowOffset(pack, start, inList(0, 150, 10).y), -2);
+    EXPECT_EQ(list->getDragRowOffset(pack, start, inList(1, 150, 10).y), -1);
+}
+
+TEST_F(TrackViewListTest, OverlapsAreMarkedInColourNineAndTransientEventsAreNotDrawn) {
+    addEvent(tracks[0], 10.0, 10.0);  // columns 100-200
+    addEvent(tracks[0], 15.0, 10.0);  // 150-250, drawn later
+    MPartEvent* marked = addEvent(tracks[0], 40.0, 5.0);
+    marked->setFlag(PTrackView::transientFlag, true);
+    const UColor markColor(PTrackView::overlapColorIndex);
+    for (bool marks : { true, false }) {
+        lane(0)->setLaneFlags(PTrackView::selectionShownFlag | (marks ? 0 : PTrackView::noOverlapMarksFlag));
+        TestCanvas canvas(500, 34);
+        UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 500, 34));
+        lane(0)->drawEvents(port, URect(0, 0, 500, 34));
+        EXPECT_EQ(canvas.at(180, 16) == markColor.getRgb(), marks) << "the later box shows the earlier one under it";
+        EXPECT_NE(canvas.at(230, 16), markColor.getRgb()) << "past the earlier event's end";
+        EXPECT_EQ(canvas.at(420, 16), 0xFFFFFFu) << "a transient event is not drawn";
+    }
+}
+
+TEST_F(TrackViewListTest, FindObjectAtAnswersTheTopEvent) {
+    MPartEvent* under = addEvent(tracks[1], 10.0, 10.0);
+    MPartEvent* over = addEvent(tracks[1], 15.0, 10.0);
+    EXPECT_EQ(list->findObjectAt(inList(1, 170, 5)), over);
+    EXPECT_EQ(list->findObjectAt(inList(1, 120, 5)), under);
+    EXPECT_EQ(list->findObjectAt(inList(1, 300, 5)), nullptr);
+    EXPECT_EQ(list->findObjectAt(inList(0, 170, 5)), nullptr) << "another lane";
+    CmLinkedList found;
+    EXPECT_TRUE(list->collectObjectsInRect(URect(0, 0, 1000, 200), found));
+    EXPECT_EQ(found.getCount(), 2);
+    URect rect;
+    ASSERT_TRUE(list->getObjectRect(over, rect));
+    EXPECT_TRUE(rect.equals(URect(150, 34 + 2, 250, 68 - 2)));
+}
+
+TEST_F(TrackViewListTest, TheSelectionLivesInTheEventsFlags) {
+    MPartEvent* a = addEvent(tracks[0], 10.0, 5.0);
+    MPartEvent* b = addEvent(tracks[1], 10.0, 5.0);
+    auto* events = dynamic_cast<PTrackListSelection*>(selection());
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(sendAction("Select None", true), -1) << "nothing to empty";
+    events->add(a);
+    events->add(a);
+    EXPECT_EQ(events->getCount(), 1) << "adding again does not raise the count";
+    EXPECT_TRUE(a->isSelected());
+    b->setSelected(true);  // outside the selection
+    events->markStale();
+    EXPECT_EQ(events->getCount(), 2) << "a stale count is recounted over the lanes";
+    events->removeObject(tracks[2]);
+    EXPECT_EQ(sendAction("Select None", true), 1);
+    EXPECT_EQ(sendAction("Select None", false), 1);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_FALSE(b->isSelected());
+    EXPECT_FALSE(events->isCountStale());
+    EXPECT_EQ(events->getCount(), 0);
+    EXPECT_EQ(sendAction("Select All", false), 1);
+    EXPECT_EQ(events->getCount(), 2);
+    PTrackListSelection other(list, root.get());
+    EXPECT_TRUE(other.includes(a)) << "every selection sees the event's flag";
+}
+
+TEST_F(TrackViewListTest, SelectInLoopNeedsTheRightLocatorAfterTheLeft) {
+    MPartEvent* inside = addEvent(tracks[0], 12.0, 2.0);
+    addEvent(tracks[1], 50.0, 2.0);
+    device->setLocators(TTime(TTimeDomain(), 10.0), TTime(TTimeDomain(), 10.0), false);
+    settle();
+    EXPECT_EQ(sendAction("Select in Loop", false), -1);
+    EXPECT_EQ(selection()->getCount(), 0);
+    device->setLocators(TTime(TTimeDomain(), 10.0), TTime(TTimeDomain(), 20.0), false);
+    settle();
+    EXPECT_EQ(sendAction("Select in Loop", true), 1);
+    EXPECT_EQ(sendAction("Select in Loop", false), 1);
+    EXPECT_EQ(selection()->getCount(), 1);
+    EXPECT_TRUE(inside->isSelected());
+}
+
+TEST_F(TrackViewListTest, ArrowKeysMoveAndExtendTheSelection) {
+    MPartEvent* first = addEvent(tracks[1], 10.0, 5.0);
+    MPartEvent* second = addEvent(tracks[1], 20.0, 5.0);
+    MPartEvent* third = addEvent(tracks[1], 30.0, 5.0);
+    MPartEvent* below = addEvent(tracks[2], 19.0, 5.0);
+    navigate(PTimeView::rightDirection);
+    EXPECT_TRUE(first->isSelected()) << "nothing selected: the topmost lane's first event";
+    EXPECT_TRUE(trackList->entryAt(1)->isSelected()) << "and its track";
+    EXPECT_EQ(selection()->getCount(), 1);
+
+    navigate(PTimeView::rightDirection, true);
+    navigate(PTimeView::rightDirection, true);
+    EXPECT_EQ(selection()->getCount(), 3);
+    EXPECT_EQ(list->getNavigationAnchor(), PTrackViewList::anchorEnd);
+    navigate(PTimeView::leftDirection, true);
+    EXPECT_EQ(selection()->getCount(), 2) << "the anchor stays at the end: the last event goes";
+    EXPECT_TRUE(first->isSelected());
+    EXPECT_TRUE(second->isSelected());
+    EXPECT_FALSE(third->isSelected());
+
+    navigate(PTimeView::downDirection);
+    EXPECT_TRUE(below->isSelected()) << "down from the last selected: the nearest start below";
+    EXPECT_EQ(selection()->getCount(), 1);
+    EXPECT_TRUE(trackList->entryAt(2)->isSelected());
+}
+
+TEST_F(TrackViewListTest, ArrowLeftFromTheFirstEventGoesToTheLanesHeader) {
+    MPartEvent* first = addEvent(tracks[0], 10.0, 5.0);
+    auto* header = new PTrackControls(URect(0, 0, 100, 34), tracks[0]);
+    editor->addSubview(header);
+    header->setTrackListEntry(trackList->entryAt(0));
+    trackList->entryAt(0)->addView(header);
+    selection()->add(first);
+    navigate(PTimeView::leftDirection);
+    EXPECT_EQ(selection()->getCount(), 0);
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_TRUE(trackList->entryAt(0)->isSelected()) << "the header selects its lane";
+    EXPECT_FALSE(trackList->entryAt(1)->isSelected());
+}
+
+TEST_F(TrackViewListTest, AClickIntoEmptySpaceLocatesOnlyWhenTheSettingIsOn) {
+    for (bool on : { false, true }) {
+        PTimeView::setLocateOnClick(on);
+        device->setPosition(TTime(TTimeDomain(), 0.0));
+        settle();
+        gesture({ onScreen(0, 500, 10), onScreen(0, 501, 11) });
+        transport->waitForCommands();
+        EXPECT_NEAR(device->getPosition().getValue(), on ? 50.0 : 0.0, 0.1) << on;
+    }
+    gesture({ onScreen(0, 300, 10), onScreen(0, 340, 12), onScreen(0, 380, 12) });
+    transport->waitForCommands();
+    EXPECT_NEAR(device->getPosition().getValue(), 50.0, 0.1) << "a drag never locates";
+}
+
+TEST_F(TrackViewListTest, AnInsertedTransferOfTwoTracksIsOneUndoStep) {
+    MPartEvent* a = addEvent(tracks[0], 10.0, 5.0);
+    MPartEvent* b = addEvent(tracks[1], 12.0, 5.0);
+    for (int index : { 0, 1 }) lane(index)->getContext()->setEditHandler(std::make_unique<AcceptingHandler>());
+    FSharedHolder<MTransferMatrix> matrix(new MTransferMatrix);
+    matrix->buildFrom(root.get(), { { lane(0)->getContext(), { a } }, { lane(1)->getContext(), { b } } });
+    FSharedHolder<GAction> action(new GAction("Edit", "Insert"));
+    action->addObjectAttribute("Transfer", matrix.get(), true);
+    action->addObjectAttribute("Time", new TTime(TTimeDomain(), 50.0), true);
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    EXPECT_EQ(list->handleMessage(&message), 1);
+    ASSERT_EQ(lane(0)->laneEvents().size(), 2u);
+    ASSERT_EQ(lane(1)->laneEvents().size(), 2u);
+    EXPECT_DOUBLE_EQ(lane(0)->laneEvents().back()->getStart(), 50.0);
+    EXPECT_DOUBLE_EQ(lane(1)->laneEvents().back()->getStart(), 52.0) << "the rows keep their distance";
+    EXPECT_EQ(undoCount(), 1) << "one step for both tracks";
+    EXPECT_EQ(root->getHistory()->peekUndo()->getTitle(), "Insert");
+    root->getHistory()->undo();
+    EXPECT_EQ(lane(0)->laneEvents().size(), 1u);
+    EXPECT_EQ(lane(1)->laneEvents().size(), 1u);
+
+    FSharedHolder<GAction> empty(new GAction("Edit", "Insert"));
+    FMessage without(GAction::submitMessage);
+    without.addObjectAttribute(GAction::actionAttribute, empty.get(), false);
+    EXPECT_EQ(list->handleMessage(&without), 0) << "no transfer";
+}
+
+}  // namespace

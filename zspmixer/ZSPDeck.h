@@ -1,0 +1,251 @@
+#pragma once
+
+// The studio's audio device on the engine: it opens and closes the engine with the stored
+// driver and memory settings, applies the expert options and the rate, numbers the engine
+// channels after the mixer's channels, follows the transport and feeds every channel from
+// the source connected to its input. One instance lives from the start-up hook to the end.
+
+#include "collect/FLock.h"
+#include "devices/PAudioDevice.h"
+#include "transport/TRecordListener.h"
+#include "transport/TTransportCallback.h"
+#include "transport/TTransportListener.h"
+#include "zspmixer/ChannelMask.h"
+#include "zspmixer/ZSPChannelLayout.h"
+#include "zspmixer/ZSPDeckEngine.h"
+#include "zspmixer/ZSPDeckSettings.h"
+#include "zspmixer/ZSPSegmentFeeder.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class PPort;
+struct TPeriodicCallback;
+class ZSPChannel;
+class ZSPMixerDevice;
+
+class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordListener, public TTransportCallback {
+    TARVEX_CLASS(ZSPDeck)
+
+    static constexpr const char* deviceName { "ZSP Multitrack" };
+    static constexpr const char* startUpHookName { "ZSPDeck" };
+    static constexpr const char* preferencesSection { "ZSPDeck" };
+    static constexpr int channelCount { 502 };
+    static constexpr int idleMessage { 1000 };
+    static constexpr const char* clockActivateMessage { "ClockActivate" };
+    static constexpr const char* clockDeactivateMessage { "ClockDeactivate" };
+    // How often the transport's reference clock is trimmed to the engine's sample clock.
+    static constexpr double clockFollowPeriod { 2.0 };
+
+    // Stored device settings.
+    static constexpr const char* driverKey { "QornDriver" };
+    static constexpr const char* clockSourceKey { "ClockSource" };
+    static constexpr const char* channelMemoryKey { "ChannelMemory" };
+    static constexpr const char* diskBufferSizeKey { "DiskBufferSize" };
+    static constexpr const char* releaseHardwareKey { "ReleaseHardware" };
+    static constexpr const char* directMonitorKey { "DirectMonitor" };
+    static constexpr const char* audioPriorityKey { "AudioPriority" };
+    static constexpr const char* preloadKey { "PreloadAmount" };
+    static constexpr const char* unbufferedWriteKey { "NoneBufferedWrite" };
+    static constexpr const char* unbufferedReadKey { "NoneBufferedRead" };
+    static constexpr const char* lowerLatencyKey { "LowerLatency" };
+    static constexpr const char* multiProcessingKey { "MultiProcessing" };
+
+    // Preferences (keys in the preferences section).
+    static constexpr const char* recordFileTypeKey { "Record Files Type" };
+    static constexpr const char* panLawKey { "Stereo Pan Law" };
+    static constexpr const char* delayCompensationKey { "Insert Delay Compensation" };
+    static constexpr const char* scrubResponseKey { "Scrub Response (Speed)" };
+    static constexpr const char* autoMonitoringKey { "Auto Monitoring" };
+    static constexpr const char* peakHoldKey { "Peak Hold Time" };
+    static constexpr const char* recordImagesKey { "Create Images During Record" };
+    static constexpr int minScrubResponse { 5 };
+    static constexpr int maxScrubResponse { 40 };
+    static constexpr int autoMonitoringModes { 4 };
+    enum AutoMonitoring { manualMonitoring = 0, whileEnabled = 1, whileRunning = 2, tapeMachine = 3 };
+
+    // Arming alerts.
+    static constexpr const char* noFileText {
+        "Record could not be enabled, because the record file could not be created."
+    };
+    static constexpr const char* noInputText {
+        "Record could not be enabled, because there is no input. Open the Input window and enable the desired input."
+    };
+    static constexpr const char* noRecordFileText { "Record could not be enabled, because there is no record file." };
+    static constexpr const char* inputBusyText {
+        "Record could not be enabled, because another track is recording on the same input."
+    };
+    static constexpr const char* notEnabledText { "Record could not be enabled." };
+    static constexpr const char* recordEnableMessage { "RecordEnable" };
+    static constexpr const char* recordDisableMessage { "RecordDisable" };
+
+    // Play modes.
+    static constexpr std::int32_t normalPlay { 0 };
+    static constexpr std::int32_t engineStill { 1 };
+    static constexpr std::int32_t scrubPlay { 2 };
+
+    ZSPDeck();
+    ZSPDeck(const ZSPDeck&) = delete;
+    ZSPDeck& operator=(const ZSPDeck&) = delete;
+    ~ZSPDeck() override;
+
+    // The program's deck; null before the start-up hook and after the end.
+    static ZSPDeck* global();
+    // The start-up hook: the device made and added to the studio, its preferences' defaults stored.
+    static bool startUp();
+    static bool shutDown();
+
+    CmObject* clone() const override { return nullptr; }
+    // The idle tick: a pending channel rebuild once nothing records, and spent memory blocks freed.
+    int handleMessage(FMessage* message) override;
+    // Opens the engine; false with the alert shown when it does not start.
+    bool activate() override;
+    bool deactivate() override;
+    bool reactivate(std::intptr_t) override { return switchDriver(std::string()); }
+    // With "ReleaseHardware" set the driver is let go while the program is in the background.
+    bool suspend(bool applicationSwitch) override;
+    bool resume(bool applicationSwitch) override;
+    // An audio track's channel: a mixer channel of kind 1; the rebuild follows on the idle tick.
+    PChannel* createTrackChannel(std::int32_t linkNumber, std::int32_t trackNumber) override;
+    bool releaseTrackChannel(PChannel* channel) override;
+    void setSampleRate(float rate) override;
+    std::vector<int> getSampleRates() const override;
+
+    // Opening and closing the engine itself.
+    bool open();
+    void close();
+    bool isEngineOpen() const { return engine.isOpen(); }
+    // Another driver for the open engine (empty: the current one again); opens the engine when closed.
+    bool switchDriver(const std::string& name);
+    void applyOptions();
+    void applyClockSource();
+    void applyDirectMonitor();
+    void readMemorySettings();
+    // The rate given to the engine; true when it runs at exactly that rate.
+    bool setEngineSampleRate(double rate);
+    int getSampleRateCount() const;
+    // The index-th supported rate counted from 1; 44100 out of range.
+    int getSampleRateAt(int index) const;
+
+    // Preferences: apply copies the value into the program, preferenceValue reads it back.
+    void applyPreference(const char* key, int value);
+    int preferenceValue(const char* key) const;
+    int getAutoMonitoring() const { return autoMonitoring; }
+    void setAutoMonitoring(int mode);
+    bool isCreatingImagesDuringRecord() const { return createImagesDuringRecord; }
+
+    // Channel layout.
+    ZSPChannel* insertChannel(int kind, int position);
+    bool removeChannel(ZSPChannel* channel);
+    int getMaxChannels(int kind) const;
+    void setPortCount(int pairs);
+    int getPortCount() const { return portCount; }
+    void reconfigure(bool full);
+    bool isReconfigurePending() const { return reconfigurePending.load(); }
+    // The mixer channel on an engine number, or null.
+    ZSPChannel* channelOnNumber(int number) const;
+    const ZSPChannelLayout& getLayout() const { return layout; }
+    // The idle tick's work.
+    void idleTick();
+
+    // Transport listener (the transport's timer thread).
+    bool start() override;
+    bool stop() override;
+    bool locate(const TTime& position) override;
+    double getStartDelay() override;
+    bool setPlayMode(std::int32_t mode) override;
+    bool isRunning() const { return running.load(); }
+    std::int64_t getLocatedPosition() const { return locatedPosition.load(); }
+    // The transport's time as the engine plays it, in seconds.
+    double transportSeconds() const;
+    // While the deck is the transport's clock: the reference clock's speed follows the
+    // engine's sample clock, once a second of it has played since the locate.
+    void followEngineClock();
+    void onTransportTime(std::int32_t id, double time) override;
+    bool isClockActive() const { return clockCallback != nullptr; }
+
+    // The engine's segment feeder (its streaming thread).
+    static int feeder(std::int64_t first, std::int64_t end, int channel);
+    int feed(std::int64_t first, std::int64_t end, int channel);
+    ZSPSegmentFeeder& getSegmentFeeder() { return segments; }
+
+    // Recording: arming one engine channel, the transport's punches, what the engine wrote.
+    bool setRecordEnable(int number, bool on);
+    bool isRecordEnabled(int number) const;
+    void punchIn(double time) override;
+    void punchOut(double time) override;
+    static int recordCallback(int channel, const float* data, int frames);
+    int recordProgress(int number, const float* data, int frames);
+    void renewRecordFiles(int channel) override;
+    bool isRecording() const override;
+    // 16, 24 and 32 (float) bits; other widths keep the format.
+    void setRecordBits(int bits) override;
+    int getRecordBytes() const { return recordBytes; }
+    bool isRecordFloat() const { return recordFloat; }
+    // Sides of the armed mixer channels: the streams a recording writes.
+    int countRecordStreams() const;
+    bool hasRecordedSinceStart() const { return recordedSinceStart.load(); }
+
+    const ZSPDeckEngine& getEngine() const { return engine; }
+    void setDriverChoice(const std::string& name) { engine.setDriverChoice(name); }
+
+protected:
+    // Shows the text in an alert; tests listen instead.
+    virtual void showAlert(const char* text);
+    // Where an engine channel's segments come from: its mixer channel's input port.
+    virtual PPort* segmentSource(int number) const;
+
+private:
+    ZSPMixerDevice* mixer() const;
+    std::int32_t readSetting(const char* key, std::int32_t fallback) const;
+    std::string readTextSetting(const char* key) const;
+    void alertFailure();
+    void applyExpertOptions(double engineRate);
+    void numberChannels();
+    void rebuildArming();
+    void restartTransport(bool run);
+    void relocateTransport();
+    void activateClock(bool on);
+    bool armChannel(int number);
+    void disarmChannel(int number);
+    void alertArming(int result);
+    void registerRecordFile(int number);
+    // The take written so far stays on disk, complete, and the channel gets a fresh file.
+    void keepTake(int number, bool renew);
+    void switchMonitoring(int number, bool on);
+    void refreshSwitches();
+    void monitorArmedChannels(bool on);
+    ChannelMask armedChannels() const;
+
+    ZSPDeckEngine engine;
+    ZSPDeckSettings settings;
+    ZSPChannelLayout layout;
+    ZSPSegmentFeeder segments;
+    // Guards the channel table against the feeder.
+    mutable FLock driverLock;
+    std::array<ZSPChannel*, ZSPChannelLayout::tableSize> table {};
+    int portCount { ZSPChannelLayout::minPortPairs };
+    std::atomic<bool> running { false };
+    std::atomic<std::int64_t> locatedPosition { 0 };
+    std::atomic<bool> reconfigurePending { false };
+    TPeriodicCallback* clockCallback { nullptr };
+    bool wasRunning { false };
+    bool releaseHardware { false };
+    bool listening { false };
+    bool idleRegistered { false };
+    bool delayCompensation { true };
+    bool createImagesDuringRecord { true };
+    int autoMonitoring { 0 };
+    int recordFileTypeIndex { broadcastWaveFile };
+    // The armed channels and those punched in whose trigger is still to be told.
+    mutable std::mutex maskLock;
+    ChannelMask recordEnabledMask { channelCount };
+    ChannelMask triggerPendingMask { channelCount };
+    std::atomic<bool> recordedSinceStart { false };
+    std::atomic<bool> refreshPending { false };
+    int recordBytes { 2 };
+    bool recordFloat { false };
+};

@@ -1,0 +1,273 @@
+#include "zspmixer/ZSPDeck.h"
+
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PAudioChannel.h"
+#include "devices/PPort.h"
+#include "transport/TGTransport.h"
+#include "zspdll/VE.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPRecordFile.h"
+#include "zspmixer/ZSPRecordState.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr FChangeMessage deckChanged { 1 };
+
+ChannelMask only(int number) {
+    ChannelMask mask(ZSPRecordState::audioChannels);
+    mask.set(number);
+    return mask;
+}
+
+double clockPosition() {
+    const TGTransport* transport = TGTransport::get();
+    return transport ? transport->getClockPositionSeconds() : 0.0;
+}
+
+bool transportPunchedIn() {
+    const TGTransport* transport = TGTransport::get();
+    return transport && transport->isRecording();
+}
+
+bool transportStopped() {
+    const TGTransport* transport = TGTransport::get();
+    return !transport || transport->getRunState() == TGTransport::stopped ||
+           transport->getRunState() == TGTransport::located;
+}
+
+}  // namespace
+
+ChannelMask ZSPDeck::armedChannels() const {
+    const std::lock_guard<std::mutex> hold(maskLock);
+    return recordEnabledMask;
+}
+
+bool ZSPDeck::isRecordEnabled(int number) const {
+    if (number < 0 || number >= channelCount) return false;
+    const std::lock_guard<std::mutex> hold(maskLock);
+    return recordEnabledMask.isSet(number);
+}
+
+bool ZSPDeck::setRecordEnable(int number, bool on) {
+    if (number < 0 || number >= channelCount) return false;
+    if (on && !armChannel(number)) return false;
+    if (!on) disarmChannel(number);
+    refreshSwitches();
+    return true;
+}
+
+bool ZSPDeck::armChannel(int number) {
+    createRecordFile(number);
+    PAudioChannel* audio = audioChannel(number);
+    if (!audio || !audio->hasRecordFile()) {
+        showAlert(noFileText);
+        return false;
+    }
+    registerRecordFile(number);
+    ChannelMask armed(ZSPRecordState::audioChannels);
+    {
+        const std::lock_guard<std::mutex> hold(maskLock);
+        recordEnabledMask.set(number);
+        armed = recordEnabledMask;
+    }
+    const bool accepted = ZSPRecordState::instance().setRecordEnabled(armed);
+    {
+        const std::lock_guard<std::mutex> hold(maskLock);
+        recordEnabledMask = armed;
+    }
+    if (!accepted || !armed.isSet(number)) {
+        alertArming(ZSPRecordState::instance().getLastResult());
+        return false;
+    }
+    FSharedHolder<FMessage> message(new FMessage(recordEnableMessage));
+    if (number < getNumOutputs()) getOutput(number)->forwardMessage(message.get());
+    if (transportPunchedIn() && !reconfigurePending.load()) {
+        ChannelMask one = only(number);
+        ZSPRecordState::instance().startRecording(one);
+        if (ZSPRecordState::instance().recordingSet().isSet(number)) {
+            {
+                const std::lock_guard<std::mutex> hold(maskLock);
+                triggerPendingMask.set(number);
+            }
+            PAudioDevice::punchIn(number, clockPosition());
+            if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, true);
+        }
+    }
+    if (autoMonitoring == whileEnabled || (autoMonitoring == tapeMachine && transportStopped()))
+        switchMonitoring(number, true);
+    else if (autoMonitoring == manualMonitoring)
+        if (ZSPChannel* channel = channelOnNumber(number)) channel->switchInputMeter(true);
+    return true;
+}
+
+void ZSPDeck::disarmChannel(int number) {
+    const bool recording = ZSPRecordState::instance().recordingSet().isSet(number);
+    if (isRecordEnabled(number) && transportPunchedIn() && recording) {
+        ChannelMask one = only(number);
+        ZSPRecordState::instance().stopRecording(one);
+        const double trigger = static_cast<double>(VE_getTrackRecordTriggerSamples(number)) / getSampleRate();
+        PAudioDevice::punchOut(number, trigger, clockPosition());
+        if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, false);
+        keepTake(number, false);
+    }
+    ChannelMask armed(ZSPRecordState::audioChannels);
+    {
+        const std::lock_guard<std::mutex> hold(maskLock);
+        recordEnabledMask.clear(number);
+        triggerPendingMask.clear(number);
+        armed = recordEnabledMask;
+    }
+    ZSPRecordState::instance().setRecordEnabled(armed);
+    FSharedHolder<FMessage> message(new FMessage(recordDisableMessage));
+    if (number < getNumOutputs()) getOutput(number)->forwardMessage(message.get());
+    ZSPChannel* channel = channelOnNumber(number);
+    if (autoMonitoring == whileEnabled || (autoMonitoring == tapeMachine && transportStopped()))
+        switchMonitoring(number, false);
+    else if (autoMonitoring == manualMonitoring && channel && channel->getParameterValue(ZSPChannel::monitorId) == 0)
+        channel->switchInputMeter(false);
+}
+
+void ZSPDeck::alertArming(int result) {
+    switch (result) {
+    case ZSPRecordState::noneEnabled: return showAlert(noInputText);
+    case ZSPRecordState::noRecordFile: return showAlert(noRecordFileText);
+    case ZSPRecordState::portRecording: return showAlert(inputBusyText);
+    default: return showAlert(notEnabledText);
+    }
+}
+
+// The engine writes the take behind the file's header; a type without a header here gets
+// the raw samples from the file's start.
+void ZSPDeck::registerRecordFile(int number) {
+    const PAudioChannel* audio = audioChannel(number);
+    if (!audio || !audio->hasRecordFile()) return;
+    const char* path = audio->getRecordPath().getChars();
+    const std::int64_t offset = ZSPRecordFile::writeHeader(path, getRecordFileType(), getSampleRate(), getRecordBits(),
+                                                           audio->isStereo() ? 2 : 1);
+    ZSPRecordState::instance().setRecordFile(number, std::max<std::int64_t>(offset, 0), path);
+}
+
+// The engine has written the whole take once the channel's next file is registered.
+void ZSPDeck::keepTake(int number, bool renew) {
+    PAudioChannel* audio = audioChannel(number);
+    if (!audio || !audio->hasRecordFile()) return;
+    const std::string take = audio->getRecordPath().getChars();
+    keepRecordFile(number);
+    createRecordFile(number);
+    if (renew) registerRecordFile(number);
+    ZSPRecordFile::finish(take.c_str());
+}
+
+void ZSPDeck::switchMonitoring(int number, bool on) {
+    ZSPChannel* channel = channelOnNumber(number);
+    if (!channel) return;
+    channel->switchMonitor(on);
+    channel->switchInputMeter(on);
+}
+
+void ZSPDeck::refreshSwitches() {
+    changed(deckChanged);
+}
+
+void ZSPDeck::monitorArmedChannels(bool on) {
+    const ChannelMask armed = armedChannels();
+    for (int number = 0; number < layout.getAudioInUse() && number < channelCount; ++number)
+        if (armed.isSet(number)) switchMonitoring(number, on);
+    refreshSwitches();
+}
+
+void ZSPDeck::punchIn(double time) {
+    ChannelMask armed = armedChannels();
+    ZSPRecordState::instance().startRecording(armed);
+    {
+        const std::lock_guard<std::mutex> hold(maskLock);
+        triggerPendingMask = recordEnabledMask;
+    }
+    const ChannelMask requested = armedChannels();
+    for (int number = 0; number < layout.getAudioInUse() && number < channelCount; ++number) {
+        if (!requested.isSet(number)) continue;
+        PAudioDevice::punchIn(number, time);
+        if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, true);
+    }
+    refreshSwitches();
+}
+
+void ZSPDeck::punchOut(double time) {
+    ChannelMask stopped = armedChannels();
+    ZSPRecordState::instance().stopRecording(stopped);
+    const ChannelMask armed = armedChannels();
+    recordedSinceStart.store(recordedSinceStart.load() || armed.isAnySet());
+    const double rate = getSampleRate();
+    for (int number = 0; number < layout.getAudioInUse() && number < channelCount; ++number) {
+        if (!armed.isSet(number)) continue;
+        const double trigger = static_cast<double>(VE_getTrackRecordTriggerSamples(number)) / rate;
+        PAudioDevice::punchOut(number, trigger, time);
+        if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, false);
+    }
+    ChannelMask rearmed = armed;
+    for (int number = 0; number < channelCount; ++number) {
+        if (!armed.isSet(number)) continue;
+        keepTake(number, true);
+        const PAudioChannel* audio = audioChannel(number);
+        if (!audio || !audio->hasRecordFile()) rearmed.clear(number);
+    }
+    ZSPRecordState::instance().setRecordEnabled(rearmed);
+    {
+        const std::lock_guard<std::mutex> hold(maskLock);
+        recordEnabledMask = rearmed;
+    }
+    refreshSwitches();
+}
+
+int ZSPDeck::recordCallback(int channel, const float* data, int frames) {
+    ZSPDeck* deck = global();
+    return deck ? deck->recordProgress(channel, data, frames) : 0;
+}
+
+// The waveform of a take is drawn once the take ends, so nothing is built while it is
+// written; the trigger of a punched-in channel is passed on once it is known.
+int ZSPDeck::recordProgress(int number, const float* /*data*/, int /*frames*/) {
+    if (!createImagesDuringRecord || number < 0 || number >= channelCount) return 0;
+    const std::lock_guard<std::mutex> hold(maskLock);
+    if (triggerPendingMask.isSet(number) && VE_getTrackRecordTriggerSamples(number) >= 0)
+        triggerPendingMask.clear(number);
+    return 0;
+}
+
+void ZSPDeck::renewRecordFiles(int channel) {
+    if (channel < 0) VE_setRecordReverseEndian(getRecordFileType() == aiffFile ? 1 : 0);
+    PAudioDevice::renewRecordFiles(channel);
+    for (int number = 0; number < portCount && number < channelCount; ++number) {
+        if (channel >= 0 && number != channel) continue;
+        if (!table[static_cast<std::size_t>(number)]) continue;
+        registerRecordFile(number);
+    }
+}
+
+bool ZSPDeck::isRecording() const {
+    return ZSPRecordState::instance().isRecording() || PAudioDevice::isRecording();
+}
+
+void ZSPDeck::setRecordBits(int bits) {
+    if (bits == 16 || bits == 24 || bits == 32) {
+        recordBytes = bits / 8;
+        recordFloat = bits == 32;
+    }
+    VE_setRecordFormat(recordBytes, recordFloat ? 1 : 0);
+    if (bits == 16 || bits == 24 || bits == 32) PAudioDevice::setRecordBits(bits);
+}
+
+int ZSPDeck::countRecordStreams() const {
+    const ZSPMixerDevice* device = mixer();
+    int streams = 0;
+    for (int i = 0; device && i < device->getNumChannels(); ++i) {
+        const ZSPChannel* channel = device->channelAt(i);
+        if (channel->getParameterValue(ZSPChannel::recordEnableId) != 0) streams += channel->isStereo() ? 2 : 1;
+    }
+    return streams;
+}

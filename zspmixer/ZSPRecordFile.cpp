@@ -1,0 +1,50 @@
+#include "zspmixer/ZSPRecordFile.h"
+
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioStream.h"
+#include "audiofile/WaveFileHandler.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PAudioDevice.h"
+#include "storage/FNPath.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int floatBits { 32 };
+
+FSharedHolder<AudioFile> fileAt(const char* path, const FFileType* type) {
+    FSharedHolder<FNPath> name(new FNPath(path, FNPath::fileKind));
+    if (type) name->setFileType(type);
+    return FSharedHolder<AudioFile>(new AudioFile(name.get()));
+}
+
+}  // namespace
+
+std::int64_t ZSPRecordFile::writeHeader(const char* path, int fileType, double rate, int bits, int channels) {
+    if (!path || fileType == PAudioDevice::aiffFile) return noHeader;
+    const int kind =
+        fileType == PAudioDevice::broadcastWaveFile ? WaveFileHandler::broadcastWaveKind : WaveFileHandler::waveKind;
+    FSharedHolder<AudioFile> file = fileAt(path, WaveFileHandler::waveFileType(kind));
+    if (!file->selectHandler()) return noHeader;
+    file->setSampleRate(static_cast<float>(rate));
+    file->setBitsPerSample(bits);
+    file->setChannelCount(channels);
+    file->setSampleType(bits == floatBits ? AudioStream::floatSamples : AudioStream::signedSamples);
+    if (!file->create()) return noHeader;
+    const std::int64_t offset = file->getDataOffset();
+    return file->close() ? offset : noHeader;
+}
+
+bool ZSPRecordFile::finish(const char* path) {
+    if (!path) return false;
+    FSharedHolder<AudioFile> file = fileAt(path, nullptr);
+    if (!file->isValid() || !file->open(AudioStream::openReadWrite)) return false;
+    std::error_code error;
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
+    const std::int64_t offset = file->getDataOffset();
+    const int frameSize = file->getFrameSize();
+    if (!error && frameSize > 0 && size > offset) file->setLength((size - offset) / frameSize);
+    return file->close();
+}

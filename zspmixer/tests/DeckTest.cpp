@@ -1,0 +1,508 @@
+// The studio audio device on the step-mode Null driver: opening with the stored settings and
+// the alerts of failures, the channel numbering after the mixer's channels and its rebuild on
+// the idle tick, the options and rates given to the engine, the preferences, and the
+// transport events as engine calls.
+
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioStream.h"
+#include "audiofile/WaveFileHandler.h"
+#include "collect/CmString.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PAudioChannel.h"
+#include "devices/PStudio.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "transport/TGTransport.h"
+#include "transport/TRefClock.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
+#include "zspdll/NullDriver.h"
+#include "zspdll/VE.h"
+#include "zspdll/VeCallLog.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPDeck.h"
+#include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPInputPorts.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPOutput.h"
+#include "zspmixer/ZSPRecordState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Input index i is port i; the test chooses each channel's input and which ports are active.
+class TablePorts : public ZSPInputPorts {
+public:
+    int inputOf(int channel) const override { return channel < int(inputs.size()) ? inputs[channel] : -1; }
+    int portOfInput(int input) const override { return input; }
+    bool isPortActive(int port) const override { return active.count(port) != 0; }
+    int activeInputCount() const override { return static_cast<int>(active.size()); }
+    bool setInput(int channel, int input) override {
+        inputs[channel] = input;
+        return true;
+    }
+
+    std::vector<int> inputs { 0, 1, 2, 3 };
+    std::set<int> active { 0, 1, 2, 3 };
+};
+
+// A sample as a little-endian record file stores it: 16 and 24 bits signed, 32 bits float.
+double firstSample(const std::string& bytes, int bits) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bits == 32) {
+        float value = 0;
+        std::memcpy(&value, b, 4);
+        return value;
+    }
+    if (bits == 16) return static_cast<std::int16_t>(b[0] | b[1] << 8) / 32768.0;
+    const std::int32_t word =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0] << 8 | b[1] << 16 | b[2] << 24));
+    return (word >> 8) / 8388608.0;
+}
+
+// A ramp on the first input whose every value is exact in 16 bits.
+float ramp(int port, std::int64_t frame) {
+    return port == 0 ? static_cast<float>((frame % 4096) - 2048) / 2048.0f : 0.0f;
+}
+
+class ListeningDeck : public ZSPDeck {
+public:
+    std::vector<std::string> alerts;
+
+protected:
+    void showAlert(const char* text) override { alerts.emplace_back(text); }
+};
+
+TTime seconds(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
+}
+
+struct Deck : ::testing::Test {
+    Deck() {
+        zsp::NullDriver::Settings null;
+        null.stepMode = true;
+        null.outputLatency = 512;
+        zsp::NullDriver::configure(null);
+        store(ZSPDeck::driverKey, "Null");
+        ZSPMixerDevice::startUp();
+    }
+    ~Deck() override {
+        deck->deactivate();
+        deck->release();
+        ZSPMixerDevice::shutDown();
+        zsp::NullDriver::configure(zsp::NullDriver::Settings {});
+        ZSPGainTable::instance().setPanMode(ZSPGainTable::defaultPanMode);
+    }
+    void store(const char* key, const char* text) {
+        studio.writeObjectSetting(ZSPDeck::deviceName, key, new CmString(text));
+    }
+    void store(const char* key, int value) { studio.writeIntSetting(ZSPDeck::deviceName, key, value); }
+    ZSPMixerDevice& mixer() { return *ZSPMixerDevice::global(); }
+    ZSPChannel* addChannel(int position, bool stereo) { return mixer().createChannel(position, false, stereo); }
+
+    PStudio studio;
+    TGTransport transport;
+    ListeningDeck* deck { new ListeningDeck };
+};
+
+}  // namespace
+
+TEST_F(Deck, OpensOnTheStoredDriverAndNumbersTheMixersChannels) {
+    ZSPChannel* mono = addChannel(0, false);
+    ZSPChannel* stereo = addChannel(1, true);
+    ASSERT_EQ(ZSPDeck::global(), deck);
+    ASSERT_TRUE(deck->activate());
+    EXPECT_TRUE(deck->alerts.empty());
+    EXPECT_EQ(deck->getEngine().currentDriverName(), "Null");
+    EXPECT_EQ(VE_getNumChannels(), 6);
+    EXPECT_EQ(deck->getPortCount(), 6);
+    EXPECT_EQ(deck->channelOnNumber(0), mono);
+    EXPECT_EQ(deck->channelOnNumber(1), nullptr) << "the odd number before a stereo pair stays empty";
+    EXPECT_EQ(deck->channelOnNumber(2), stereo);
+    EXPECT_EQ(stereo->getChannelNumber(), 2);
+    EXPECT_EQ(deck->getLayout().getPreviewChannel(), 4);
+    EXPECT_TRUE(deck->audioChannel(2)->isStereo());
+    EXPECT_FALSE(deck->audioChannel(0)->isStereo());
+    EXPECT_EQ(deck->getMaxChannels(ZSPChannelLayout::kindAudio), 502 - 6);
+}
+
+TEST_F(Deck, WithoutChannelsTheEngineStillHasThePreviewPair) {
+    ASSERT_TRUE(deck->activate());
+    EXPECT_EQ(VE_getNumChannels(), 2);
+    EXPECT_EQ(deck->getPortCount(), 2);
+    EXPECT_EQ(deck->getLayout().getPreviewChannel(), 0);
+}
+
+TEST_F(Deck, FailuresToOpenAreShownToTheUser) {
+    const struct {
+        bool refuse;
+        const char* driver;
+        bool opens;
+        const char* alert;
+    } cases[] {
+        { true, "Null", false, "The Audio Engine could not be started" },
+        { false, "Nowhere", true, "Audio Engine Error: Could not activate QORN Driver Nowhere." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        zsp::NullDriver::Settings null;
+        null.stepMode = true;
+        null.refuseOpen = c.refuse;
+        zsp::NullDriver::configure(null);
+        store(ZSPDeck::driverKey, c.driver);
+        deck->alerts.clear();
+        EXPECT_EQ(deck->activate(), c.opens);
+        EXPECT_EQ(deck->isEngineOpen(), c.opens);
+        EXPECT_EQ(deck->alerts, std::vector<std::string> { c.alert });
+        deck->deactivate();
+    }
+}
+
+TEST_F(Deck, ASwitchToADriverThatFailsKeepsTheEngineAndReleasesTheTransport) {
+    addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    EXPECT_FALSE(deck->switchDriver("Nowhere"));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { "Unknown audio driver \"Nowhere\"" }) << "the engine's reason";
+    EXPECT_TRUE(deck->isEngineOpen());
+    std::thread other([this] {
+        transport.lock();
+        transport.unlock();
+    });
+    other.join();
+    deck->alerts.clear();
+    EXPECT_TRUE(deck->switchDriver("Null"));
+    EXPECT_TRUE(deck->alerts.empty());
+    EXPECT_EQ(deck->getEngine().currentDriverName(), "Null");
+    EXPECT_NE(deck->channelOnNumber(0), nullptr) << "the layout is rebuilt on the new driver";
+}
+
+TEST_F(Deck, InsertedAndRemovedChannelsAreNumberedOnTheIdleTick) {
+    ASSERT_TRUE(deck->activate());
+    ZSPChannel* added = deck->insertChannel(ZSPChannelLayout::kindAudio, 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(deck->isReconfigurePending());
+    EXPECT_EQ(deck->channelOnNumber(0), nullptr);
+    deck->idleTick();
+    EXPECT_FALSE(deck->isReconfigurePending());
+    EXPECT_EQ(deck->channelOnNumber(0), added);
+    EXPECT_EQ(VE_getNumChannels(), 4);
+
+    ZSPChannel* group = deck->insertChannel(ZSPChannelLayout::kindSubmixer, 1);
+    ASSERT_NE(group, nullptr);
+    deck->idleTick();
+    EXPECT_EQ(deck->channelOnNumber(502), group);
+
+    EXPECT_TRUE(deck->removeChannel(added));
+    EXPECT_EQ(deck->channelOnNumber(0), nullptr) << "gone from the table at once";
+    deck->idleTick();
+    EXPECT_EQ(mixer().getNumChannels(), 1);
+    EXPECT_EQ(VE_getNumChannels(), 2);
+}
+
+TEST_F(Deck, OptionsReachTheEngine) {
+    store(ZSPDeck::clockSourceKey, "A clock the driver no longer has");
+    store(ZSPDeck::preloadKey, 2);
+    store(ZSPDeck::lowerLatencyKey, 0);
+    store(ZSPDeck::directMonitorKey, 0);
+    store(ZSPDeck::unbufferedReadKey, 0);
+    zsp::VeCallLog log;
+    ASSERT_TRUE(deck->activate());
+    const double rate = deck->getSampleRate();
+    ASSERT_FALSE(log.callsTo("VE_setClockSource").empty());
+    EXPECT_EQ(log.callsTo("VE_setClockSource").back().integer(0), 0);
+    ASSERT_FALSE(log.callsTo("VE_setPreload").empty());
+    EXPECT_EQ(log.callsTo("VE_setPreload").back().integer(0), static_cast<std::int64_t>(4 * rate));
+    EXPECT_EQ(log.callsTo("VE_forceAudioThread").back().integer(0), 1);
+    EXPECT_EQ(log.callsTo("VE_setQORNMonitor").back().integer(0), 0);
+    EXPECT_EQ(log.callsTo("VE_setFileCacheOptions").back().integer(0), 1) << "buffered reads";
+    EXPECT_EQ(log.callsTo("VE_setFileCacheOptions").back().integer(1), 1) << "buffered writes";
+}
+
+TEST_F(Deck, TheDevicesRateWinsOverTheEngines) {
+    ASSERT_TRUE(deck->activate());
+    ASSERT_EQ(deck->getSampleRate(), 44100.0);
+    VE_setSampleRate(48000);
+    deck->applyOptions();
+    std::int32_t rate = 0;
+    VE_getSampleRates(&rate, 1);
+    EXPECT_EQ(rate, 44100);
+    EXPECT_TRUE(deck->setEngineSampleRate(48000));
+    EXPECT_EQ(deck->getSampleRate(), 48000.0);
+    EXPECT_EQ(transport.getSampleRate(), 48000.0f);
+    EXPECT_GE(deck->getSampleRateCount(), 1);
+    EXPECT_EQ(deck->getSampleRateAt(999), 44100);
+}
+
+TEST_F(Deck, PreferencesApplyAndReadBack) {
+    const struct {
+        const char* key;
+        int applied;
+        int read;
+    } cases[] {
+        { ZSPDeck::panLawKey, ZSPGainTable::panMinus6, ZSPGainTable::panMinus6 },
+        { ZSPDeck::scrubResponseKey, 20, 20 },
+        { ZSPDeck::scrubResponseKey, 70, 40 },
+        { ZSPDeck::autoMonitoringKey, 2, 2 },
+        { ZSPDeck::autoMonitoringKey, 9, 3 },
+        { ZSPDeck::delayCompensationKey, 0, 0 },
+        { ZSPDeck::recordImagesKey, 0, 0 },
+        { ZSPDeck::recordFileTypeKey, PAudioDevice::aiffFile, PAudioDevice::aiffFile },
+    };
+    ASSERT_TRUE(deck->activate());
+    for (const auto& c : cases) {
+        deck->applyPreference(c.key, c.applied);
+        EXPECT_EQ(deck->preferenceValue(c.key), c.read) << c.key << " " << c.applied;
+    }
+    EXPECT_EQ(ZSPGainTable::instance().getPanMode(), ZSPGainTable::panMinus6);
+    EXPECT_EQ(deck->getRecordFileType(), PAudioDevice::aiffFile);
+    EXPECT_EQ(VE_getInsertsLatencyCompensation(), 0);
+}
+
+TEST_F(Deck, TransportEventsBecomeEngineCalls) {
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(48000));
+    zsp::VeCallLog log;
+    transport.getRefClock()->setSpeed(1.3);
+    transport.setAutoStop(3.0, false);
+    deck->locate(seconds(2.0));
+    ASSERT_EQ(log.callsTo("VE_posit").size(), 1u);
+    EXPECT_EQ(log.callsTo("VE_posit")[0].integer(0), 96000);
+    EXPECT_EQ(log.callsTo("VE_locateParamFeeder")[0].integer(0), 96000);
+    EXPECT_EQ(deck->getSegmentFeeder().fedPosition(0), 96000);
+    EXPECT_EQ(deck->getSegmentFeeder().getFeedLimit(), 144000);
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.0) << "a clock far off speed starts again at 1";
+    transport.getRefClock()->setSpeed(1.1);
+    deck->locate(seconds(2.5));
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.1);
+    EXPECT_DOUBLE_EQ(deck->transportSeconds(), 2.5);
+
+    deck->setPlayMode(ZSPDeck::scrubPlay);
+    log.clear();
+    deck->locate(seconds(1.0));
+    EXPECT_EQ(log.callsTo("VE_scrubFeedSetTime").size(), 1u);
+    EXPECT_TRUE(log.callsTo("VE_posit").empty()) << "scrubbing only moves the scrub time";
+    deck->setPlayMode(ZSPDeck::normalPlay);
+    EXPECT_EQ(log.callsTo("VE_scrubFeedEnd").size(), 1u);
+
+    deck->setPlayMode(ZSPDeck::engineStill);
+    log.clear();
+    deck->locate(seconds(1.0));
+    deck->start();
+    EXPECT_TRUE(log.callsTo("VE_posit").empty());
+    EXPECT_TRUE(log.callsTo("VE_startNow").empty() && log.callsTo("VE_startAt").empty());
+    deck->setPlayMode(ZSPDeck::normalPlay);
+    deck->start();
+    EXPECT_TRUE(deck->isRunning());
+    deck->stop();
+    EXPECT_FALSE(deck->isRunning());
+    EXPECT_EQ(log.callsTo("VE_stop").size(), 1u);
+    EXPECT_NEAR(deck->getStartDelay(), 512.0 / 48000.0, 1e-12);
+}
+
+TEST_F(Deck, AsTheTransportsClockItFollowsTheEngineFromASecondAfterTheLocate) {
+    ASSERT_TRUE(deck->activate());
+    FMessage activateClock(ZSPDeck::clockActivateMessage);
+    EXPECT_EQ(deck->handleMessage(&activateClock), 1);
+    EXPECT_TRUE(deck->isClockActive());
+    transport.getRefClock()->setSpeed(1.1);
+    deck->locate(seconds(1000.0));
+    deck->followEngineClock();
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.1) << "the engine has not played a second past the locate";
+    FMessage deactivateClock(ZSPDeck::clockDeactivateMessage);
+    EXPECT_EQ(deck->handleMessage(&deactivateClock), 1);
+    EXPECT_FALSE(deck->isClockActive());
+    EXPECT_DOUBLE_EQ(transport.getRefClock()->getSpeed(), 1.0);
+}
+
+TEST(ZSPDeckStartUp, TheHookMakesTheGlobalDeckInTheStudio) {
+    PStudio studio;
+    ASSERT_EQ(ZSPDeck::global(), nullptr);
+    ASSERT_TRUE(ZSPDeck::startUp());
+    ZSPDeck* deck = ZSPDeck::global();
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(studio.findDeviceByName("ZSP Multitrack"), deck);
+    EXPECT_EQ(studio.findDeviceByClass("PAudioDevice"), deck);
+    EXPECT_EQ(deck->getNumChannels(), 502);
+    std::int32_t stored = -1;
+    EXPECT_TRUE(FDefaultPool::getGlobal()->readInt("ZSPDeck", "Record Files Type", stored));
+    EXPECT_EQ(stored, PAudioDevice::broadcastWaveFile);
+    EXPECT_TRUE(ZSPDeck::shutDown());
+    EXPECT_EQ(ZSPDeck::global(), nullptr);
+}
+
+struct DeckRecording : Deck {
+    DeckRecording() {
+        zsp::NullDriver::Settings null;
+        null.stepMode = true;
+        null.blockSize = 64;
+        null.input = ramp;
+        zsp::NullDriver::configure(null);
+        ZSPRecordState::instance().setPorts(&ports);
+        WaveFileHandler::registerWaveFileHandler();
+        deck->setFileSystem(&files);
+    }
+    ~DeckRecording() override {
+        for (int number = 0; number < 4; ++number) deck->setRecordEnable(number, false);
+        // The record files go before the file system they live in.
+        deck->deactivate();
+        ZSPRecordState::instance().setPorts(nullptr);
+    }
+    void render(int blocks) { zsp::NullDriver::current()->renderBlocks(blocks, false); }
+
+    TablePorts ports;
+    FNFileSystem files;
+    testsupport::TemporaryFolder folder;
+};
+
+TEST_F(DeckRecording, AnArmedChannelRecordsItsInputBetweenThePunches) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false)->setName("Vox");
+    ASSERT_TRUE(deck->activate());
+    ASSERT_NE(dynamic_cast<ZSPOutput*>(deck->getOutput(0)), nullptr);
+    EXPECT_STREQ(deck->getOutput(0)->getNameText().getChars(), "Channel 1");
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    EXPECT_TRUE(deck->isRecordEnabled(0));
+    EXPECT_TRUE(deck->alerts.empty());
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    ASSERT_FALSE(take.empty());
+
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    EXPECT_TRUE(deck->isRecording());
+    render(32);
+    deck->punchOut(1.0);
+    render(2);
+    EXPECT_FALSE(deck->isRecording());
+    EXPECT_TRUE(deck->hasRecordedSinceStart());
+    EXPECT_TRUE(deck->isRecordEnabled(0)) << "still armed, with a fresh file";
+    const std::string next = deck->audioChannel(0)->getRecordPath().getChars();
+    EXPECT_NE(next, take);
+
+    FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+    FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+    ASSERT_TRUE(file->isValid()) << "the take is a Wave file";
+    EXPECT_EQ(file->getBitsPerSample(), 16);
+    EXPECT_EQ(file->getSampleRate(), static_cast<float>(deck->getSampleRate()));
+    ASSERT_GE(file->getLength(), 64 * 30);
+    std::vector<std::int16_t> frames(static_cast<std::size_t>(file->getLength()));
+    ASSERT_TRUE(file->open(AudioStream::openRead));
+    file->seek(0);
+    ASSERT_EQ(file->readFrames(file->getLength(), frames.data()), file->getLength());
+    file->close();
+    const std::int64_t first = VE_getTrackRecordTriggerSamples(0);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(frames[i] / 32768.0f, ramp(0, first + static_cast<std::int64_t>(i))) << "frame " << i;
+}
+
+// sox reads a take of each record format and file type at the device's rate and width.
+TEST_F(DeckRecording, TakesReadBackThroughSoxPeer) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    const struct {
+        int bits;
+        int type;
+        const char* encoding;
+    } cases[] {
+        { 16, PAudioDevice::waveFile, "Signed Integer PCM" },
+        { 24, PAudioDevice::broadcastWaveFile, "Signed Integer PCM" },
+        { 32, PAudioDevice::waveFile, "Floating Point PCM" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        deck->setRecordBits(c.bits);
+        deck->applyPreference(ZSPDeck::recordFileTypeKey, c.type);
+        ASSERT_TRUE(deck->setRecordEnable(0, true));
+        const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+        VE_posit(0);
+        VE_startNow();
+        render(1);
+        deck->punchIn(0.0);
+        render(16);
+        deck->punchOut(0.1);
+        render(1);
+        VE_stop();
+        const std::string rate = testsupport::runCommand("soxi -r '" + take + "' 2>&1");
+        EXPECT_EQ(std::stoi(rate), static_cast<int>(deck->getSampleRate())) << rate;
+        EXPECT_EQ(std::stoi(testsupport::runCommand("soxi -b '" + take + "' 2>&1")), c.bits);
+        EXPECT_NE(testsupport::runCommand("soxi -e '" + take + "' 2>&1").find(c.encoding), std::string::npos);
+        EXPECT_GE(std::stol(testsupport::runCommand("soxi -s '" + take + "' 2>&1")), 15 * 64);
+        // The first sample as sox reads it, and as the bytes behind the header hold it.
+        const std::string dump = testsupport::runCommand("sox '" + take + "' -t dat - 2>/dev/null | sed -n 3p");
+        double time = 0, sample = 0;
+        ASSERT_EQ(std::sscanf(dump.c_str(), "%lf %lf", &time, &sample), 2) << dump;
+        FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+        FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+        ASSERT_TRUE(file->isValid());
+        const std::string bytes = testsupport::contentsOf(take);
+        const auto at = static_cast<std::size_t>(file->getDataOffset());
+        ASSERT_GE(bytes.size(), at + 4);
+        EXPECT_NEAR(sample, firstSample(bytes.substr(at, 4), c.bits), 1e-6);
+        deck->setRecordEnable(0, false);
+    }
+}
+
+TEST_F(DeckRecording, ArmingFailuresAreShownToTheUser) {
+    addChannel(0, false);
+    addChannel(1, false);
+    ASSERT_TRUE(deck->activate());
+    EXPECT_FALSE(deck->setRecordEnable(0, true));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { ZSPDeck::noFileText }) << "no record folder";
+
+    deck->setRecordFolder(folder.getPath().c_str());
+    ports.active.clear();
+    deck->alerts.clear();
+    EXPECT_FALSE(deck->setRecordEnable(0, true));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { ZSPDeck::noInputText });
+    EXPECT_FALSE(deck->isRecordEnabled(0));
+
+    ports.active = { 0, 1 };
+    ports.inputs = { 0, 0 };
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    VE_posit(0);
+    VE_startNow();
+    deck->punchIn(0.0);
+    render(2);
+    deck->alerts.clear();
+    EXPECT_FALSE(deck->setRecordEnable(1, true));
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { ZSPDeck::inputBusyText });
+    deck->punchOut(0.1);
+}
+
+TEST_F(DeckRecording, RecordFormatsFollowBitsAndFileType) {
+    ASSERT_TRUE(deck->activate());
+    zsp::VeCallLog log;
+    const struct {
+        int bits;
+        int bytes;
+        bool isFloat;
+    } cases[] { { 16, 2, false }, { 24, 3, false }, { 32, 4, true }, { 20, 4, true }, { 16, 2, false } };
+    for (const auto& c : cases) {
+        deck->setRecordBits(c.bits);
+        EXPECT_EQ(deck->getRecordBytes(), c.bytes) << c.bits;
+        EXPECT_EQ(deck->isRecordFloat(), c.isFloat) << c.bits;
+        EXPECT_EQ(log.callsTo("VE_setRecordFormat").back().integer(0), c.bytes) << c.bits;
+    }
+    EXPECT_EQ(deck->getRecordBits(), 16);
+    for (int type : { PAudioDevice::aiffFile, PAudioDevice::waveFile }) {
+        deck->applyPreference(ZSPDeck::recordFileTypeKey, type);
+        EXPECT_EQ(log.callsTo("VE_setRecordReverseEndian").back().integer(0), type == PAudioDevice::aiffFile ? 1 : 0);
+    }
+    deck->punchOut(0.0);
+    EXPECT_FALSE(deck->hasRecordedSinceStart()) << "a punch out without armed channels";
+}
