@@ -170,9 +170,16 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
     ASSERT_TRUE(program.start({ "--no-mdi", file }, errors));
     ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Song\\.tpr$").empty(); }))
         << "the project's window; " << contentsOf(errors);
-    runCommand("xdotool search --name '^Song\\.tpr$' windowfocus 2>/dev/null; xdotool key ctrl+s");
-    EXPECT_TRUE(peer::waitUntil([&] { return runCommand("stat -c %Y '" + file + "'") != "1577836800\n"; }))
-        << "saved again; " << contentsOf(errors);
+    // The window can carry its name before it is mapped and takes the focus, and a key sent
+    // then is lost; the key is sent again every few seconds until the file changes (saving
+    // twice is harmless).
+    int presses = 0;
+    EXPECT_TRUE(peer::waitUntil([&] {
+        if (presses++ % 50 == 0)
+            runCommand("xdotool search --name '^Song\\.tpr$' windowfocus 2>/dev/null; xdotool key ctrl+s");
+        return runCommand("stat -c %Y '" + file + "'") != "1577836800\n";
+    })) << "saved again; "
+        << contentsOf(errors);
     runCommand("xdotool key ctrl+q");
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
