@@ -16,7 +16,6 @@
 #include "transport/TTimeValue.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 TARVEX_DEFINE_CLASS(MTimeView, PTimeView, 0)

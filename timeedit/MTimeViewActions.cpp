@@ -25,8 +25,6 @@
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr std::uint8_t shift = UKeyCode::shiftModifier;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 TARVEX_DEFINE_CLASS(PRangeSelection, GSelection, 0)
@@ -157,6 +158,25 @@ void PRangeSelection::assign(const PRangeSelection& other) {
     end.assign(other.end);
     rows = other.rows;
     timesChanged();
+}
+
+void PRangeSelection::swapWith(PRangeSelection& other) {
+    std::swap(view, other.view);
+    std::swap(flags, other.flags);
+    std::swap(start, other.start);
+    std::swap(end, other.end);
+    std::swap(verticalScale, other.verticalScale);
+    std::swap(rows, other.rows);
+    std::swap(state, other.state);
+    const Ownership mine = getOwnership();
+    setOwnership(other.getOwnership());
+    other.setOwnership(mine);
+    CmArray kept(0, factoryGrowStep);
+    for (int index = 0; index < objects.getCount(); ++index) kept.add(objects.at(index));
+    objects.removeAll();
+    for (int index = 0; index < other.objects.getCount(); ++index) objects.add(other.objects.at(index));
+    other.objects.removeAll();
+    for (int index = 0; index < kept.getCount(); ++index) other.objects.add(kept.at(index));
 }
 
 void PRangeSelection::setStartPixel(int x) {

@@ -63,6 +63,8 @@ class PRangeSelection : public GSelection {
     void setRangeAndRows(const TTime& first, const TTime& second, int firstRow, int lastRow);
     void extendRange(const TTime& first, const TTime& second);
     void assign(const PRangeSelection& other);
+    // Exchanges every field (view, flags, times, rows, objects, ownership) without notice.
+    void swapWith(PRangeSelection& other);
     void setStartPixel(int x);
     void setEndPixel(int x);
     void setPixelRange(int x1, int x2);

@@ -317,6 +317,7 @@ void PTimeView::paintInto(UDrawPort& port, const URect& updateRect) {
 bool PTimeView::drawSubviews(const URect& updateRect) {
     if (!canDraw(this)) return false;
     UDrawPort port(this);
+    port.setClipRect(updateRect);
     paintInto(port, updateRect);
     return true;
 }
@@ -327,11 +328,10 @@ bool PTimeView::redrawRect(const URect& rect) {
     URect area(rect);
     URect visible;
     if (!getVisibleClientRect(visible) || !area.intersect(visible) || area.isEmpty()) return true;
+    // Through drawSubviews, so that views which paint more (their range
+    // selection, their events) repaint as they paint.
     if (paintOffscreen(area)) return true;
-    if (!canDraw(this)) return true;
-    UDrawPort port(this);
-    port.setClipRect(area);
-    paintInto(port, area);
+    drawSubviews(area);
     return true;
 }
 
@@ -342,11 +342,7 @@ bool PTimeView::paintOffscreen(const URect& rect) {
     if (!window) return false;
     UOffscreen offscreen(this, rect);
     if (!offscreen.prepare()) return false;
-    {
-        UDrawPort port(this);
-        port.setClipRect(rect);
-        paintInto(port, rect);
-    }
+    drawSubviews(rect);
     UDrawDevice* screen = window->getDrawDevice();
     if (!screen) return false;
     bool copied = false;

@@ -13,6 +13,8 @@
 #include "transport/TTimeDomainValue.h"
 #include "transport/TransportDevice.h"
 
+#include <vector>
+
 namespace {
 
 // A view whose selection is a range over its rows.
@@ -131,6 +133,28 @@ TEST_F(PTimeViewTest, ArrowKeysMoveARangeByRows) {
     EXPECT_EQ(range->getFirstRow(), 0) << "row 0 cannot move up";
     editor->removeTimeView(ranged);
     ranged->setVerticalScale(nullptr);
+}
+
+// A repaint goes through the view's own painting, so a view that paints more
+// than the base (a lane with its range highlight) is repainted whole.
+TEST_F(PTimeViewTest, ARepaintGoesThroughTheViewsOwnPainting) {
+    class CountingView : public SpanView {
+    public:
+        explicit CountingView(const URect& frame) : SpanView(frame, 100.0) { }
+        bool drawSubviews(const URect& updateRect) override {
+            painted.push_back(updateRect);
+            return SpanView::drawSubviews(updateRect);
+        }
+        std::vector<URect> painted;
+    };
+    auto* counting = new CountingView(URect(0, 0, 100, 100));
+    editor->installTimeView(counting, URect(0, 300, viewportWidth + 4, 400), 0);
+    settle();
+    counting->painted.clear();
+    ASSERT_TRUE(counting->redrawRect(URect(10, 10, 60, 40)));
+    ASSERT_EQ(counting->painted.size(), 1u);
+    EXPECT_EQ(counting->painted[0], URect(10, 10, 60, 40));
+    editor->removeTimeView(counting);
 }
 
 TEST_F(PTimeViewTest, AWiderCursorInvalidatesEveryTimeView) {

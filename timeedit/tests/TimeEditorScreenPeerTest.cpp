@@ -14,7 +14,11 @@
 #include "timeedit/tests/TimeEditorFixture.h"
 #include "transport/TransportDevice.h"
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
 
 using testsupport::runCommand;
 
@@ -158,7 +162,15 @@ protected:
         SdlScreenFixture::SetUp();
         transport = std::make_unique<TGTransport>();
         device = new TransportDevice;
+        device->setTarget(nullptr);
         device->setLocators(seconds(1.0), seconds(3.0), false);
+        // The transport clock's tick takes the queued locates, as a running clock would.
+        ticker = std::thread([this] {
+            while (!stopTicking) {
+                transport->processCommands();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
         editor = new RulerEditor(URect(20, 20, 620, 320), PTimeScaleView::activeMode, URect(10, 40, 527, 240));
         editor->setTitle("Time Ruler Peer");
         editor->setSize(UPoint(560, 300));
@@ -173,6 +185,8 @@ protected:
     }
     void TearDown() override {
         SdlScreenFixture::TearDown();
+        stopTicking = true;
+        ticker.join();
         device->release();
         transport.reset();
     }
@@ -190,6 +204,8 @@ protected:
     std::unique_ptr<TGTransport> transport;
     TransportDevice* device { nullptr };
     RulerEditor* editor { nullptr };
+    std::thread ticker;
+    std::atomic<bool> stopTicking { false };
 };
 
 TEST_F(TimeRulerScreenPeerTest, ControlDragMovesTheLeftLocatorAndShiftDragZooms) {
@@ -210,6 +226,35 @@ TEST_F(TimeRulerScreenPeerTest, ControlDragMovesTheLeftLocatorAndShiftDragZooms)
     EXPECT_NEAR(editor->getTimeScale()->getZoom(), before * 1.5, before * 1e-6);
     pumpFor(300);
     EXPECT_EQ(screenshot("time-ruler-zoomed.png"), "1024x768");
+}
+
+TEST_F(TimeRulerScreenPeerTest, APlainDragLocatesTheSongPosition) {
+    ASSERT_TRUE(runBeside("xdotool mousemove " + rulerPoint(100, 8) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                          rulerPoint(200, 8) + " sleep 0.2 mousemove " + rulerPoint(300, 8) +
+                          " sleep 0.3 mouseup 1 sleep 0.2"));
+    ASSERT_TRUE(pumpUntil([&] { return std::abs(transport->getPositionSeconds() - columnSeconds(300)) < 0.05; }))
+        << transport->getPositionSeconds();
+    EXPECT_NEAR(device->getLeftLocator().getValue(), 1.0, 1e-9) << "a plain drag leaves the locators";
+    pumpFor(300);
+    EXPECT_EQ(screenshot("time-ruler-located.png"), "1024x768");
+}
+
+// A right click opens the format menu; the first format chosen by keys
+// relabels the ruler.
+TEST_F(TimeRulerScreenPeerTest, TheFormatMenuChangesTheLabels) {
+    const int before = editor->getTimeScale()->getDisplayDomain().getKind();
+    pumpFor(200);
+    EXPECT_EQ(screenshot("time-ruler-format-before.png"), "1024x768");
+    ASSERT_TRUE(runBeside("xdotool mousemove " + rulerPoint(250, 8) +
+                          " sleep 0.2 click 3 sleep 0.6 key Down sleep 0.3 "
+                          "key Return sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return editor->getTimeScale()->getDisplayDomain().getKind() != before; }))
+        << "the chosen format reached the scale";
+    pumpFor(400);
+    EXPECT_EQ(screenshot("time-ruler-format-after.png"), "1024x768");
+    const std::string changed =
+        runCommand("compare -metric AE time-ruler-format-before.png time-ruler-format-after.png null: 2>&1");
+    EXPECT_NE(changed, "0") << "the ruler shows other labels";
 }
 
 }  // namespace
