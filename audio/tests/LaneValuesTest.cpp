@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -160,6 +161,7 @@ TEST(MEventArrayTest, OutOfRangeAccessAnswersTheNullEntry) {
         EXPECT_EQ(*array.at(c.index), c.expected) << "index " << c.index;
     }
     EXPECT_EQ(array.at(-1), array.at(2));
+    static_assert(std::is_same_v<decltype(array.at(-1)), MEvent* const*>, "nothing is written through an entry");
     EXPECT_FALSE(array.removeAt(2));
     EXPECT_FALSE(array.removeAt(-1));
 
