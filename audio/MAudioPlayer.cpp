@@ -83,7 +83,7 @@ void splice(AudioCluster* copy, std::int64_t at, AudioFile* file) {
 
 // The fade files that are ready play in place of the frames they fade; one
 // still being rendered leaves those frames as they are.
-MPlaybackSegment* MAudioPlayer::createPlaybackSegment(const MContext* context, MAudioEvent* event) {
+MPlaybackSegment* MAudioPlayer::createPlaybackSegment(const MContext* context, MAudioEvent* event, bool withAutoFades) {
     PAudioClip* clip = event->getClip();
     if (!context || !clip || clip->getMediaStatus() != PMediaDescriptor::available) return nullptr;
     AudioCluster* cluster = clip->getAudioCluster();
@@ -113,7 +113,7 @@ MPlaybackSegment* MAudioPlayer::createPlaybackSegment(const MContext* context, M
     segment->setNumber(event->getNumber());
     segment->setLevel(event->getLevel());
     segment->setGain(event->getPlayGain());
-    attachAutoFades(context, event, segment);
+    if (withAutoFades) attachAutoFades(context, event, segment);
     return segment;
 }
 

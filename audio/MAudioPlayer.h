@@ -39,7 +39,9 @@ class MAudioPlayer : public MPlayer {
     // The segment of an audio event, over its clip's stream, or null when the
     // clip is missing or unavailable.
     PEvent* createPlayItem(const MContext* context, MEvent* event) override;
-    static MPlaybackSegment* createPlaybackSegment(const MContext* context, MAudioEvent* event);
+    // Without automatic fades the segment carries no fade settings of the track.
+    static MPlaybackSegment* createPlaybackSegment(const MContext* context, MAudioEvent* event,
+                                                   bool withAutoFades = true);
     // Queues the segment on the context's audio track: a segment that ends
     // before the play position is dropped; one that starts before it is cut
     // to start there and marked so.
@@ -50,6 +52,11 @@ class MAudioPlayer : public MPlayer {
     double getPosition() const;
     // The lock of the walk, which the outputs hold while they pull.
     FLock& getWalkLock() const { return getLock(); }
+
+protected:
+    // A player of its own that never becomes the program's (a collector).
+    struct PrivatePlayer { };
+    explicit MAudioPlayer(PrivatePlayer) { }
 
 private:
     static void attachAutoFades(const MContext* context, const MAudioEvent* event, MPlaybackSegment* segment);
