@@ -305,6 +305,10 @@ private:
     bool askBeforeConforming(const std::vector<Conversion>& runs, bool& replace);
     bool writeConversions(std::vector<Conversion>& runs);
     PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
+    // Writes the source's audio in the given format into a new file at the path (its name made
+    // unique first), showing progress; after a failure or an abort no file is left there.
+    static PImportSource::Result writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits,
+                                                    int channels);
     void replaceConformed(std::vector<Conversion>& runs, bool replace);
     struct ArchiveList;
     ArchiveList collectArchiveList();

@@ -170,33 +170,12 @@ bool PPool::writeConversions(std::vector<Conversion>& runs) {
 }
 
 PImportSource::Result PPool::writeConversion(Conversion& run, FNPath* audio) {
-    FNFileSystem* files = nativeFiles();
     FNPath* source = firstFileOf(run.clip);
     PImportSource reader;
     if (!source || !reader.open(source)) return PImportSource::Result::failed;
     FSharedHolder<FNPath> path(new FNPath(source->getNameText().getChars(), audio, FNPath::fileKind));
-    FFileStream* reserved =
-        files->createUniqueFile(path.get(), FFileStream::writeAccess | FFileStream::createExclusive);
-    if (!reserved) return PImportSource::Result::failed;
-    files->closeFile(reserved);
-    FSharedHolder<AudioFile> target(reader.createTarget(path.get(), run.rate, run.bits, run.channels));
-    if (!target) {
-        files->deleteFile(path.get());
-        return PImportSource::Result::failed;
-    }
-    PPoolInteraction* user = PPoolInteraction::current();
-    const PImportSource::Result result = reader.copyInto(target.get(), [user](std::int64_t) {
-        if (!user) return true;
-        user->advanceProgress();
-        return !user->progressAborted();
-    });
-    target->close();
-    if (result != PImportSource::Result::done) {
-        target->remove();
-        files->deleteFile(path.get());
-        return result;
-    }
-    run.made = std::move(path);
+    const PImportSource::Result result = writeConvertedFile(reader, path.get(), run.rate, run.bits, run.channels);
+    if (result == PImportSource::Result::done) run.made = std::move(path);
     return result;
 }
 

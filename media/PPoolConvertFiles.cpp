@@ -153,16 +153,24 @@ PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOp
     const FFileType* type = chosenType(options);
     FSharedHolder<FNPath> path(convertedPath(clip, type, mode));
     if (!path) return PImportSource::Result::failed;
-    FFileStream* reserved =
-        files->createUniqueFile(path.get(), FFileStream::writeAccess | FFileStream::createExclusive);
-    if (!reserved) return PImportSource::Result::failed;
-    files->closeFile(reserved);
     const float rate = options.sampleRate > 0.0 ? static_cast<float>(options.sampleRate) : source.getSampleRate();
     const int bits = options.sampleWidth > 0 ? options.sampleWidth : source.getBitsPerSample();
     const int channels = options.channels == 1 || options.channels == 2 ? options.channels : source.getChannelCount();
-    FSharedHolder<AudioFile> target(source.createTarget(path.get(), rate, bits, channels));
+    const PImportSource::Result result = writeConvertedFile(source, path.get(), rate, bits, channels);
+    if (result == PImportSource::Result::done) applyConverted(clip, path.get(), rate, mode);
+    return result;
+}
+
+PImportSource::Result PPool::writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits,
+                                                int channels) {
+    FNFileSystem* files = nativeFiles();
+    FFileStream* reserved =
+        files ? files->createUniqueFile(path, FFileStream::writeAccess | FFileStream::createExclusive) : nullptr;
+    if (!reserved) return PImportSource::Result::failed;
+    files->closeFile(reserved);
+    FSharedHolder<AudioFile> target(source.createTarget(path, rate, bits, channels));
     if (!target) {
-        files->deleteFile(path.get());
+        files->deleteFile(path);
         return PImportSource::Result::failed;
     }
     PPoolInteraction* user = PPoolInteraction::current();
@@ -174,10 +182,8 @@ PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOp
     target->close();
     if (result != PImportSource::Result::done) {
         target->remove();
-        files->deleteFile(path.get());
-        return result;
+        files->deleteFile(path);
     }
-    applyConverted(clip, path.get(), rate, mode);
     return result;
 }
 
