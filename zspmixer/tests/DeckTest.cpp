@@ -31,6 +31,7 @@
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPOutput.h"
 #include "zspmixer/ZSPRecordState.h"
+#include "zspmixer/tests/TablePorts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,22 +43,6 @@
 #include <vector>
 
 namespace {
-
-// Input index i is port i; the test chooses each channel's input and which ports are active.
-class TablePorts : public ZSPInputPorts {
-public:
-    int inputOf(int channel) const override { return channel < int(inputs.size()) ? inputs[channel] : -1; }
-    int portOfInput(int input) const override { return input; }
-    bool isPortActive(int port) const override { return active.count(port) != 0; }
-    int activeInputCount() const override { return static_cast<int>(active.size()); }
-    bool setInput(int channel, int input) override {
-        inputs[channel] = input;
-        return true;
-    }
-
-    std::vector<int> inputs { 0, 1, 2, 3 };
-    std::set<int> active { 0, 1, 2, 3 };
-};
 
 // A sample as a little-endian record file stores it: 16 and 24 bits signed, 32 bits float.
 double firstSample(const std::string& bytes, int bits) {
