@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,15 +29,6 @@ namespace {
 constexpr int rate { 48000 };
 constexpr double exportedSeconds { 600.0 };
 constexpr std::int64_t loopFrames { 10 * rate };
-
-testsupport::MemorySource* leftSource = nullptr;
-testsupport::MemorySource* rightSource = nullptr;
-
-int feedBoth(std::int64_t first, std::int64_t end, int channel) {
-    if (channel == 0 && leftSource != nullptr) leftSource->appendLooped(0, first, end);
-    if (channel == 1 && rightSource != nullptr) rightSource->appendLooped(1, first, end);
-    return 1;
-}
 
 class TenMinutes : public PAudioExportHost {
 public:
@@ -67,11 +59,7 @@ void ExportTenMinutesAt24Bits(benchmark::State& state) {
     buildOperatorGraph();
     testsupport::MemorySource left(loopFrames, [](std::int64_t f) { return 0.5f * std::sin(f * 0.01f); });
     testsupport::MemorySource right(loopFrames, [](std::int64_t f) { return 0.25f * std::cos(f * 0.003f); });
-    leftSource = &left;
-    rightSource = &right;
-    VE_install_feeder(feedBoth);
-    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
-    VE_setParam(1, VE_ParamGains, 0, 16384, 0);
+    auto feed = std::make_unique<testsupport::StereoFeed>(left, right);
     testsupport::TemporaryFolder folder;
     TenMinutes host;
     double seconds = 0.0;
@@ -89,8 +77,7 @@ void ExportTenMinutesAt24Bits(benchmark::State& state) {
         std::filesystem::remove(folder.file("Mix.wav"));
     }
     state.counters["realtime_factor"] = exportedSeconds * static_cast<double>(state.iterations()) / seconds;
-    VE_install_feeder(nullptr);
-    leftSource = rightSource = nullptr;
+    feed.reset();
     destroyOperatorGraph();
     AGraphEnvironment::install(nullptr);
 }

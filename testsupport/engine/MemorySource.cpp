@@ -39,4 +39,30 @@ void MemorySource::appendLooped(int channel, std::int64_t first, std::int64_t en
     }
 }
 
+namespace {
+
+MemorySource* leftSource = nullptr;
+MemorySource* rightSource = nullptr;
+
+int feedBoth(std::int64_t first, std::int64_t end, int channel) {
+    if (channel == 0 && leftSource != nullptr) leftSource->appendLooped(0, first, end);
+    if (channel == 1 && rightSource != nullptr) rightSource->appendLooped(1, first, end);
+    return 1;
+}
+
+}  // namespace
+
+StereoFeed::StereoFeed(MemorySource& left, MemorySource& right) {
+    leftSource = &left;
+    rightSource = &right;
+    VE_install_feeder(feedBoth);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    VE_setParam(1, VE_ParamGains, 0, 16384, 0);
+}
+
+StereoFeed::~StereoFeed() {
+    VE_install_feeder(nullptr);
+    leftSource = rightSource = nullptr;
+}
+
 }  // namespace testsupport

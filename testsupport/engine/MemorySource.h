@@ -32,4 +32,14 @@ private:
     std::int64_t frameCount { 0 };
 };
 
+// For its life the engine's feeder plays left, looped, on channel 0 panned hard left and right
+// on channel 1 panned hard right; one at a time.
+class StereoFeed {
+public:
+    StereoFeed(MemorySource& left, MemorySource& right);
+    ~StereoFeed();
+    StereoFeed(const StereoFeed&) = delete;
+    StereoFeed& operator=(const StereoFeed&) = delete;
+};
+
 }  // namespace testsupport

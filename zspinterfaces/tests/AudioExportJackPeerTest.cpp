@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,15 +51,6 @@ float noise(std::int64_t frame, std::uint32_t seed) {
     x *= 2246822519u;
     x ^= x >> 13;
     return (static_cast<float>(x & 0xFFFF) / 65536.0f - 0.5f) * 0.8f;
-}
-
-testsupport::MemorySource* leftSource = nullptr;
-testsupport::MemorySource* rightSource = nullptr;
-
-int feedBoth(std::int64_t first, std::int64_t end, int channel) {
-    if (channel == 0 && leftSource != nullptr) leftSource->appendLooped(0, first, end);
-    if (channel == 1 && rightSource != nullptr) rightSource->appendLooped(1, first, end);
-    return 1;
 }
 
 class TwoOutputs : public AGraphEnvironment {
@@ -146,11 +138,7 @@ TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
     const auto frames = static_cast<std::int64_t>(playedSeconds * rate);
     testsupport::MemorySource left(frames, [](std::int64_t frame) { return noise(frame, 0x1234567u); });
     testsupport::MemorySource right(frames, [](std::int64_t frame) { return noise(frame, 0x89ABCDEu); });
-    leftSource = &left;
-    rightSource = &right;
-    VE_install_feeder(feedBoth);
-    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
-    VE_setParam(1, VE_ParamGains, 0, 16384, 0);
+    auto feed = std::make_unique<testsupport::StereoFeed>(left, right);
 
     const std::string recording = folder.file("capture.wav");
     {
@@ -175,8 +163,7 @@ TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
     exporter->addEngine(engine.get(), engine->getFileType());
     EXPECT_TRUE(exporter->render(host));
 
-    VE_install_feeder(nullptr);
-    leftSource = rightSource = nullptr;
+    feed.reset();
     destroyOperatorGraph();
     AGraphEnvironment::install(nullptr);
     VE_close();

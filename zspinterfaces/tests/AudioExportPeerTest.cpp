@@ -34,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,6 @@ float leftSignal(std::int64_t frame) {
 
 float rightSignal(std::int64_t frame) {
     return 0.25f * static_cast<float>(std::cos(frame * 0.003));
-}
-
-testsupport::MemorySource* leftSource = nullptr;
-testsupport::MemorySource* rightSource = nullptr;
-
-int feedBoth(std::int64_t first, std::int64_t end, int channel) {
-    if (channel == 0 && leftSource != nullptr) leftSource->appendLooped(0, first, end);
-    if (channel == 1 && rightSource != nullptr) rightSource->appendLooped(1, first, end);
-    return 1;
 }
 
 class EightOutputs : public AGraphEnvironment {
@@ -146,18 +138,12 @@ protected:
         FDefaultPool::getGlobal()->clear();
         AGraphEnvironment::install(&environment);
         buildOperatorGraph();
-        leftSource = &left;
-        rightSource = &right;
-        VE_install_feeder(feedBoth);
-        // Channel 0 hard left, channel 1 hard right.
-        VE_setParam(0, VE_ParamGains, 16384, 0, 0);
-        VE_setParam(1, VE_ParamGains, 0, 16384, 0);
+        feed = std::make_unique<testsupport::StereoFeed>(left, right);
         PAudioExportHost::install(&host);
     }
     void TearDown() override {
         PAudioExportHost::install(nullptr);
-        VE_install_feeder(nullptr);
-        leftSource = rightSource = nullptr;
+        feed.reset();
         destroyOperatorGraph();
         AGraphEnvironment::install(nullptr);
         FDefaultPool::getGlobal()->clear();
@@ -196,6 +182,7 @@ protected:
     EightOutputs environment;
     testsupport::MemorySource left { 4 * rate, leftSignal };
     testsupport::MemorySource right { 4 * rate, rightSignal };
+    std::unique_ptr<testsupport::StereoFeed> feed;
     TestHost host;
 };
 
