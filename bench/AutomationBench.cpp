@@ -44,3 +44,5 @@ void reduceRecordedCurve(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(reduceRecordedCurve)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
