@@ -24,10 +24,6 @@
 
 namespace {
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 // The paths of the files made here, resolved.
 struct CreatedFiles {
     FLock lock;
@@ -76,7 +72,7 @@ const FFileType* fadeFileType(PAudioClip* clip) {
 }  // namespace
 
 FNPath* MFadeFiles::fadesFolderFor(const PAudioClip* clip) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr) return nullptr;
     MRoot* root = clip ? clip->getRoot() : nullptr;
     FNPath* project = root ? root->getProjectFolder() : nullptr;
@@ -95,7 +91,7 @@ FNPath* MFadeFiles::fadesFolderFor(const PAudioClip* clip) {
 
 AudioFile* MFadeFiles::createFadeFile(const char* prefix, PAudioClip* clip, AudioStream* formatSource,
                                       bool floatSamples) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     const FSharedHolder<FNPath> folder(fadesFolderFor(clip));
     const FFileType* type = fadeFileType(clip);
     if (!folder || files == nullptr || type == nullptr) return nullptr;
@@ -177,7 +173,7 @@ bool MFadeFiles::readStoredFile(FArchive* archive, AudioFile*& file, std::uint32
         if (object) object->release();
         return false;
     }
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     FSharedHolder<AudioFile> stored(new AudioFile(path.get()));
     if (files == nullptr || !files->exists(path.get())) {
         stored->setLength(frames);

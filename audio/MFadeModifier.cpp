@@ -15,14 +15,6 @@
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(MFadeModifier, CmObject, 0)
 
-namespace {
-
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
-}  // namespace
-
 MFadeModifier::~MFadeModifier() {
     clear();
 }
@@ -128,7 +120,7 @@ void MFadeModifier::handlePath(Item& item) {
         return;
     }
     lastTakeover = 0;
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr) return;
     if (files->deleteFile(item.path.get()) || !files->exists(item.path.get())) {
         MFadeFiles::forget(item.path.get());

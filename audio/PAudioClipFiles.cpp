@@ -15,14 +15,6 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
-namespace {
-
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
-}  // namespace
-
 // ---- Stream ---------------------------------------------------------------------------------
 
 bool PAudioClip::setAudioCluster(AudioStream* stream, bool keepMarkersScaled) {
@@ -106,7 +98,7 @@ PAudioImage* PAudioClip::createAudioImage(const FNPath* previousPath) {
 FNPath* PAudioClip::getImagesFolder() const {
     FNPath* project = getPool() ? getPool()->getProjectDirectory() : nullptr;
     if (project == nullptr && getRoot()) project = getRoot()->getProjectFolder();
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (project == nullptr || files == nullptr) return nullptr;
     auto* folder = new FNPath(imagesFolderName, project, FNPath::folderKind);
     if (files->folderExists(folder) || files->createFolder(folder)) return folder;
@@ -201,7 +193,8 @@ bool PAudioClip::moveImageAlong(const FNPath* oldPath) {
 bool PAudioClip::deleteFile() {
     if (image && image->getPeakData() && image->getPeakData()->getPath()) {
         FNPath* peakPath = image->getPeakData()->getPath();
-        if (FNFileSystem* files = nativeFiles(); files && files->exists(peakPath)) files->deleteFile(peakPath);
+        if (FNFileSystem* files = FNFileSystem::getCurrentNative(); files && files->exists(peakPath))
+            files->deleteFile(peakPath);
     }
     if (cluster && !cluster->remove()) return false;
     PMediaDescriptor::setFile(nullptr, 0);

@@ -34,10 +34,6 @@ IconSlot& iconSlot() {
 const FInitializer iconStart(&PMediaDescriptor::loadIcon, PMediaDescriptor::iconHookName);
 const FTerminator iconEnd(&PMediaDescriptor::releaseIcon, PMediaDescriptor::iconHookName);
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 }  // namespace
 
 PMediaDescriptor::PMediaDescriptor(FPath* file) : file(file) {
@@ -134,7 +130,7 @@ bool PMediaDescriptor::setFile(FPath* newFile, int index) {
 bool PMediaDescriptor::fileExists(int index) {
     auto* path = dynamic_cast<FNPath*>(getFile(index));
     if (path == nullptr || !path->isAbsolute()) return false;
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     return files != nullptr && files->exists(path);
 }
 
@@ -171,7 +167,7 @@ std::int32_t PMediaDescriptor::getFirstStatus() {
 
 bool PMediaDescriptor::deleteFile() {
     auto* path = dynamic_cast<FNPath*>(file);
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (path == nullptr || files == nullptr) return false;
     if (!files->exists(path)) return true;
     if (files->deleteFile(path)) return true;
@@ -180,7 +176,7 @@ bool PMediaDescriptor::deleteFile() {
 }
 
 bool PMediaDescriptor::renameFile(const char* newName) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (file == nullptr || files == nullptr || newName == nullptr) return false;
     if (!files->rename(file, newName)) return false;
     folderTest = folderUnknown;

@@ -22,10 +22,6 @@ UTranslationRecord locateTitle { "Locate File: " };
 UTranslationRecord folderTitle { "Select folder with file: " };
 UTranslationRecord resolvingTitle { "Resolve Missing Files" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 std::string lowered(const char* text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
@@ -54,7 +50,7 @@ void PMissingFilesList::removeRow(int row) {
 }
 
 bool PMissingFilesList::canOpen(FNPath* candidate) const {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr) return false;
     FFileStream* stream = files->openFile(candidate, FFileStream::readAccess | FFileStream::shareRead);
     if (stream == nullptr) return false;

@@ -46,10 +46,6 @@ constexpr std::uint32_t poolTreeFlags { GTree::releaseObjectsFlag | GTree::sorte
 
 UTranslationRecord noAudioFolderText { "Could not create audio directory!" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 PMediaDescriptor* descriptorOf(const GTreeEntry* entry) {
     return entry ? dynamic_cast<PMediaDescriptor*>(entry->getObject()) : nullptr;
 }
@@ -282,7 +278,7 @@ void PPool::setProjectDirectory(FNPath* folder) {
 
 FNPath* PPool::getAudioDirectory() const {
     FNPath* project = getProjectDirectory();
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (project == nullptr || files == nullptr) return nullptr;
     auto* audio = new FNPath(audioFolderName, project, FNPath::folderKind);
     if (files->folderExists(audio) || files->createFolder(audio)) return audio;

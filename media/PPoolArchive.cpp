@@ -21,10 +21,6 @@ namespace {
 constexpr const char* audioClipClass { "PAudioClip" };
 constexpr const char* videoClipClass { "PVideoClip" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 int ask(const char* text, const char* button1, const char* button2 = nullptr) {
     PPoolInteraction* interaction = PPoolInteraction::current();
     return interaction ? interaction->ask(text, button1, button2) : 0;
@@ -117,7 +113,7 @@ bool PPool::copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath*
 }
 
 bool PPool::copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     auto* source = dynamic_cast<FNPath*>(medium->getFile(0));
     FNPath* folder = medium->isKindOf(audioClipClass) && audio ? audio : getProjectDirectory();
     if (!files || !source || !folder) return false;

@@ -44,10 +44,6 @@ UTranslationRecord goOnButton { "Go on" };
 UTranslationRecord connectingText { "Connecting Media..." };
 UTranslationRecord readOnlyText { "The directory you specified is read only!\n\nPlease make a new selection!" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 const char* tr(UTranslationRecord& record) {
     return getTranslatedString(&record);
 }
@@ -102,7 +98,7 @@ struct PPool::Connection {
 
 FNPath* PPool::selectProjectFolder(FNPath* initialFolder) {
     PPoolInteraction* user = PPoolInteraction::current();
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (user == nullptr || files == nullptr) return nullptr;
     for (;;) {
         FSharedHolder<FNPath> chosen(user->chooseFolder(tr(setFolderTitle), initialFolder));
@@ -132,7 +128,7 @@ bool PPool::attachDescriptors() {
 }
 
 bool PPool::connectMedia(FNPath* document, bool interactive) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (document == nullptr || files == nullptr) return false;
     Connection connection;
     connection.document = document;
@@ -157,13 +153,14 @@ bool PPool::connectMedia(FNPath* document, bool interactive) {
 
 bool PPool::settleProjectFolder(Connection& connection) {
     FNPath* folder = getProjectDirectory();
-    if (folder == nullptr || !nativeFiles()->folderExists(folder)) return settleMissingFolder(connection);
+    if (folder == nullptr || !FNFileSystem::getCurrentNative()->folderExists(folder))
+        return settleMissingFolder(connection);
     if (connection.moved || connection.copied) return settleMovedFolder(connection);
     return true;
 }
 
 bool PPool::settleMissingFolder(Connection& connection) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     PPoolInteraction* user = PPoolInteraction::current();
     FNPath* folder = getProjectDirectory();
     FSharedHolder<FNPath> taken;
@@ -192,7 +189,7 @@ bool PPool::settleMissingFolder(Connection& connection) {
 }
 
 bool PPool::settleMovedFolder(Connection& connection) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     PPoolInteraction* user = PPoolInteraction::current();
     FNPath* folder = getProjectDirectory();
     FSharedHolder<FNPath> mapped(connection.pairMapper ? connection.pairMapper->mapPath(folder) : nullptr);
@@ -239,7 +236,7 @@ void PPool::relinkConnected(Connection& connection) {
         const FSharedHolder<FNPath> audio(new FNPath(audioFolderName, folder, FNPath::folderKind));
         const FSharedHolder<FNPath> edits(new FNPath(editsFolderName, folder, FNPath::folderKind));
         mappers.front()->addSearchFolders(audio.get());
-        if (nativeFiles()->folderExists(edits.get())) mappers.front()->addSearchFolders(edits.get());
+        if (FNFileSystem::getCurrentNative()->folderExists(edits.get())) mappers.front()->addSearchFolders(edits.get());
     }
     const std::vector<PMediaDescriptor*> media = collectMedia();
     PPoolInteraction* user = PPoolInteraction::current();

@@ -23,10 +23,6 @@ namespace {
 
 constexpr const char* audioClipClass { "PAudioClip" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 int ask(const char* text, const char* button1, const char* button2 = nullptr, const char* button3 = nullptr) {
     PPoolInteraction* interaction = PPoolInteraction::current();
     return interaction ? interaction->ask(text, button1, button2, button3) : 0;
@@ -142,7 +138,7 @@ bool PPool::askBeforeConforming(const std::vector<Conversion>& runs, bool& repla
 // Every new file, or none: after Abort the files written so far are deleted.
 bool PPool::writeConversions(std::vector<Conversion>& runs) {
     FSharedHolder<FNPath> audio(getAudioDirectory());
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (!audio || !files) return false;
     PPoolInteraction* user = PPoolInteraction::current();
     int steps = 0;
@@ -183,7 +179,7 @@ PImportSource::Result PPool::writeConversion(Conversion& run, FNPath* audio) {
 // file of the Audio folder keeps its old file name.
 void PPool::replaceConformed(std::vector<Conversion>& runs, bool replace) {
     FSharedHolder<FNPath> audio(getAudioDirectory());
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     PEngineFileRelease release;
     for (Conversion& run : runs) {
         if (!run.made) continue;

@@ -23,10 +23,6 @@ namespace {
 
 constexpr const char* audioClipClass { "PAudioClip" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 int ask(const char* text, const char* button1, const char* button2 = nullptr) {
     PPoolInteraction* interaction = PPoolInteraction::current();
     return interaction ? interaction->ask(text, button1, button2) : 0;
@@ -130,7 +126,7 @@ void PPool::runConversions(const std::vector<PMediaDescriptor*>& clips, const PC
 // The new file's path: beside a writable source when replacing, else in the Audio folder.
 FNPath* PPool::convertedPath(PMediaDescriptor* clip, const FFileType* type, int mode) const {
     FNPath* source = firstFileOf(clip);
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     FSharedHolder<FNPath> audio(getAudioDirectory());
     auto* path = new FNPath(*source);
     const bool beside = mode == PConvertOptions::replaceFiles && files->isWritableLocation(source);
@@ -147,7 +143,7 @@ FNPath* PPool::convertedPath(PMediaDescriptor* clip, const FFileType* type, int 
 }
 
 PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     PImportSource source;
     if (!files || !source.open(firstFileOf(clip))) return PImportSource::Result::failed;
     const FFileType* type = chosenType(options);
@@ -163,7 +159,7 @@ PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOp
 
 PImportSource::Result PPool::writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits,
                                                 int channels) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     FFileStream* reserved =
         files ? files->createUniqueFile(path, FFileStream::writeAccess | FFileStream::createExclusive) : nullptr;
     if (!reserved) return PImportSource::Result::failed;
@@ -207,7 +203,7 @@ void PPool::applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int
 
 // The old file goes and the new one takes its name, with the new type's extension.
 void PPool::replaceOldFile(PMediaDescriptor* clip, FNPath* made, float rate) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     FNPath* old = firstFileOf(clip);
     if (!files || !old) return;
     FNPath renamed(*old);

@@ -38,10 +38,6 @@ UTranslationRecord keepQuestion { "There are media files missing!\nDo you want t
 UTranslationRecord keepButton { "Keep" };
 UTranslationRecord skipButton { "Skip" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 // The cache file's path: the path with the cache type's extension in place of its own.
 FNPath* cachePathBeside(const FNPath* path, const FFileType& cacheType) {
     auto* cache = new FNPath(*path);
@@ -179,7 +175,7 @@ void PPool::takeFixedFolders() {
 // ---- Pool file ------------------------------------------------------------------------------
 
 bool PPool::writePoolFile(FNPath* path) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr || path == nullptr) return false;
     FFileStream* stream = files->createReplacement(path);
     if (stream == nullptr) return false;
@@ -193,7 +189,7 @@ bool PPool::writePoolFile(FNPath* path) {
 }
 
 PPool* PPool::readPoolFile(FNPath* path) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr || path == nullptr) return nullptr;
     FFileStream* stream = files->openFile(path, FFileStream::readAccess | FFileStream::shareRead);
     if (stream == nullptr) return nullptr;
@@ -216,7 +212,7 @@ PPool* PPool::readPoolFile(FNPath* path) {
 
 bool PPool::writePoolCache(const FNPath* path, const FFileType& cacheType) const {
     const std::vector<PMediaDescriptor*> media = collectMedia();
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (media.empty() || path == nullptr || files == nullptr) return true;
     const FSharedHolder<FNPath> cache(cachePathBeside(path, cacheType));
     FFileStream* stream = files->createReplacement(cache.get());
@@ -265,7 +261,7 @@ bool PPool::writeCacheRecords(FStream* stream, const std::vector<PMediaDescripto
 
 bool PPool::readPoolCache(const FNPath* path, const FFileType& cacheType) {
     const std::vector<PMediaDescriptor*> media = collectMedia();
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (media.empty() || path == nullptr || files == nullptr) return true;
     const FSharedHolder<FNPath> cache(cachePathBeside(path, cacheType));
     FFileStream* stream = files->openFile(cache.get(), FFileStream::readAccess | FFileStream::shareRead);
@@ -298,7 +294,7 @@ bool PPool::readPoolCache(const FNPath* path, const FFileType& cacheType) {
 }
 
 bool PPool::deletePoolCache(const FNPath* path, const FFileType& cacheType) const {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (path == nullptr || files == nullptr) return false;
     const FSharedHolder<FNPath> cache(cachePathBeside(path, cacheType));
     return files->deleteFile(cache.get());

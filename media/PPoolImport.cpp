@@ -54,10 +54,6 @@ constexpr const char* duplicateNewQuestion {
 
 int importMode { PPool::askMode };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 FNPath* nativeFileOf(const PMediaDescriptor* descriptor) {
     FPath* file = descriptor != nullptr ? descriptor->getFile(0) : nullptr;
     return file != nullptr && file->isKindOf("FNPath") ? static_cast<FNPath*>(file) : nullptr;
@@ -277,7 +273,7 @@ bool PPool::decideConversion(PMediaDescriptor* clip, PImportSource& source, Impo
 }
 
 PMediaDescriptor* PPool::copyOrConvert(PMediaDescriptor* clip, PImportSource& source, const ImportTarget& target) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr) return nullptr;
     if (!checkDiskSpace({ clip }, target.rate, target.bits, false)) {
         tell(noSpaceText);
@@ -304,7 +300,7 @@ PMediaDescriptor* PPool::copyOrConvert(PMediaDescriptor* clip, PImportSource& so
 
 PMediaDescriptor* PPool::convertInto(PMediaDescriptor* clip, PImportSource& source, const ImportTarget& target,
                                      FNPath* path) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     // The name is taken with an exclusive create before the audio file writes it.
     FFileStream* reserved = files->createUniqueFile(path, FFileStream::writeAccess | FFileStream::createExclusive);
     if (reserved != nullptr) files->closeFile(reserved);
@@ -345,7 +341,7 @@ PMediaDescriptor* PPool::makeCreatedClip(FNPath* path) {
 
 std::int64_t PPool::estimateImportSize(PMediaDescriptor* descriptor, double targetRate, int targetBits) {
     FNPath* file = nativeFileOf(descriptor);
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (file == nullptr || files == nullptr) return -1;
     double size = static_cast<double>(files->getFileSize(file));
     if (targetRate <= 0.0 && targetBits <= 0) return static_cast<std::int64_t>(size);
@@ -359,7 +355,7 @@ std::int64_t PPool::estimateImportSize(PMediaDescriptor* descriptor, double targ
 
 bool PPool::checkDiskSpace(const std::vector<PMediaDescriptor*>& media, double targetRate, int targetBits,
                            bool perSourceVolumes) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     FSharedHolder<FNPath> audio(getAudioDirectory());
     if (files == nullptr || !audio) return false;
     std::map<std::uint32_t, std::int64_t> freeBytes;

@@ -35,10 +35,6 @@ UTranslationRecord noSpaceText { "Not enough space on disk available for import!
 UTranslationRecord cannotConvertText { "Can not convert this type of file!" };
 UTranslationRecord convertingTitle { "Converting file..." };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 FNPath* nativeFileOf(const PMediaDescriptor* descriptor) {
     FPath* file = descriptor != nullptr ? descriptor->getFile(0) : nullptr;
     return file != nullptr && file->isKindOf("FNPath") ? static_cast<FNPath*>(file) : nullptr;
@@ -57,7 +53,7 @@ int channelCountOf(const PMediaDescriptor* medium) {
 // The mono files of one split, removed again unless the split completes.
 struct SplitFiles {
     ~SplitFiles() {
-        FNFileSystem* files = nativeFiles();
+        FNFileSystem* files = FNFileSystem::getCurrentNative();
         for (std::size_t i = 0; i < made.size(); ++i) {
             made[i]->close();
             if (!kept && files) files->deleteFile(paths[i].get());
@@ -79,7 +75,7 @@ FNPath* channelPath(PImportSource& source, FNPath* file, FNPath* folder, int cha
         file->getBaseName(name);
         name.append("-");
         name.append(suffix.getChars());
-        if (FNFileSystem* files = nativeFiles()) files->sanitizeName(name);
+        if (FNFileSystem* files = FNFileSystem::getCurrentNative()) files->sanitizeName(name);
         if (file->getExtension(extension)) {
             name.append(".");
             name.append(extension.getChars());
@@ -172,7 +168,7 @@ bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips,
 bool PPool::splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rate, int bits,
                       std::vector<PMediaDescriptor*>& made) {
     PImportSource source;
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr || !source.open(nativeFileOf(clip))) {
         tell(cannotConvertText, cancelButton);
         return false;

@@ -24,10 +24,6 @@ int ask(bool interactive, const char* text, const char* button1, const char* but
     return interaction ? interaction->ask(text, button1, button2) : 0;
 }
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 bool transportRecords() {
     TGTransport* transport = TGTransport::get();
     return transport && transport->isRecording();
@@ -84,7 +80,7 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     if (!descriptor || isInTrash(descriptor) || transportRecords() || !descriptor->getFile(0)) return false;
     if (!isPlainFileName(newName)) return false;
     auto* oldPath = dynamic_cast<FNPath*>(descriptor->getFile(0));
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (!files) return false;
     if (!oldPath || !files->exists(oldPath)) {
         if (ask(interactive, fileMissingText, "Find", "Cancel") != 1) return false;

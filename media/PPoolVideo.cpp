@@ -42,10 +42,6 @@ UTranslationRecord selectAudioTitle { "Select audio file" };
 UTranslationRecord replacingTitle { "Replacing audio stream in video file..." };
 constexpr const char* replacingSuffix { "-replacing" };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 // The start folder stored under the key, else under the fallback key.
 FSharedHolder<FNPath> storedFolder(const char* key, const char* fallback) {
     FSharedHolder<FNPath> folder(new FNPath(FNPath::folderKind));
@@ -141,7 +137,7 @@ bool PPool::importAudioFromVideo(std::vector<PMediaDescriptor*>* result) {
 // Without a project root the streams keep their own rate and width (16 bits for coded streams).
 bool PPool::importAudioStreams(const std::vector<FNPath*>& videos, std::vector<PMediaDescriptor*>* result,
                                std::vector<std::string>* failures) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     const auto& types = getAudioFileTypes();
     FSharedHolder<FNPath> audio(files != nullptr && !types.empty() ? getAudioDirectory() : nullptr);
     if (!audio) return true;
@@ -216,7 +212,7 @@ FNPath* chooseOne(PPoolInteraction* user, UTranslationRecord& title, const std::
 // the video's name only when it is complete.
 bool PPool::replaceAudioStreamInVideo() {
     PPoolInteraction* user = PPoolInteraction::current();
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (user == nullptr || files == nullptr) return false;
     FSharedHolder<FNPath> start = storedFolder(mediaPathKey, nullptr);
     FSharedHolder<FNPath> video(chooseOne(user, selectVideoTitle, getVideoFileTypes(), start.get()));

@@ -27,6 +27,9 @@ class FNFileSystem : public FFileSystem {
     static constexpr int errorReadOnly = -2005;  // the disk or file is read-only
     static constexpr int errorNotAllowed = -2006;
 
+    // The program's current file system when it is the native one, else null.
+    static FNFileSystem* getCurrentNative() { return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent()); }
+
     // Shown in the user's language.
     static UTranslationRecord noErrorText;
     static UTranslationRecord systemErrorText;

@@ -32,10 +32,6 @@ constexpr std::uint16_t showTitle { 1 };
 constexpr std::uint32_t keepLeftFollowRight { 0x500 };
 constexpr std::uint32_t keepLeft { 0x100 };
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 }  // namespace
 
 CmFileNameFilter::CmFileNameFilter(const char* text)
@@ -110,7 +106,7 @@ void CmFileNameFilter::setControlsEnabled(bool on) {
 
 void CmFileNameFilter::loadBaseFolder() {
     FSharedHolder<FNPath> stored(new FNPath(FNPath::folderKind));
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (stored->loadDefaultPath(basePathKey) && !stored->fullPath().isEmpty() && files &&
         files->folderExists(stored.get()))
         setBaseFolder(stored.get());

@@ -69,10 +69,6 @@ const char* tr(UTranslationRecord& record) {
     return getTranslatedString(&record);
 }
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 // The text with each "%s" replaced by the next argument.
 std::string filled(const char* format, const char* first, const char* second = "") {
     std::string text(format);
@@ -129,7 +125,7 @@ private:
 bool PApplication::saveDocument(GDocument* document, FNPath* path) {
     auto* project = dynamic_cast<PArrangement*>(document);
     FNPath* given = path ? path : (document ? document->getPath() : nullptr);
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (!project || !given || !files) return false;
     FSharedHolder<FNPath> target(copyOf(given));
     const bool replacing = files->exists(target.get());
@@ -255,7 +251,7 @@ PArrangement* PApplication::openRead(PArrangement* document, FNPath* path) {
 
 // A backup newer than the project (whole seconds) is offered in its place.
 FNPath* PApplication::offerBackup(FNPath* path) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     std::int64_t projectTime = 0;
     std::int64_t backupTime = 0;
     FSharedHolder<FNPath> backup(withType(path, PProjectFileTypes::backup()));
@@ -283,7 +279,7 @@ FNPath* PApplication::offerBackup(FNPath* path) {
 
 // Null when the file holds no valid project; opened tells whether the file could be opened at all.
 PArrangement* PApplication::readProjectFile(FNPath* path, bool withProgress, bool& opened) {
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     FFileStream* file = files ? files->openFile(path, FFileStream::readAccess | FFileStream::shareRead) : nullptr;
     opened = file != nullptr;
     if (!file) return nullptr;
@@ -368,7 +364,7 @@ bool PApplication::makeTemplateName(CmText& name) {
 int PApplication::saveAsTemplate() {
     auto* document = dynamic_cast<PArrangement*>(getActiveDocument());
     PProjectInteraction* user = PProjectInteraction::current();
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (!document || !user || !files) return -1;
     CmText name;
     if (!user->askName(tr(templateTitle), tr(nameLabel), name) || !makeTemplateName(name)) return -1;
@@ -447,7 +443,7 @@ int PApplication::autoSaveStep(std::uint32_t now) {
     if (const TGTransport* transport = TGTransport::get();
         transport && transport->getRequestedState() == TGTransport::running)
         return 0;
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     MRoot::setWritingBackup(true);
     int index = 0;
     for (GDocument* open : std::vector<GDocument*>(getDocuments())) {

@@ -36,10 +36,6 @@ UTranslationRecord PArrangement::addTrackText { "Add Track" };
 
 namespace {
 
-FNFileSystem* nativeFiles() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 // The mixer's pan mode of a setup code; -1 leaves the mixer alone.
 int mixerModeOfPanLaw(std::int32_t code) {
     switch (code) {
@@ -66,7 +62,7 @@ PArrangement::PArrangement(FNPath* folder) {
         if (UValue* format = device->getParameter(TransportDevice::tagDisplayFormat))
             setup->displayFormat = format->getValue();
     }
-    FNFileSystem* files = nativeFiles();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (folder && files && !files->folderExists(folder) && !files->createFolder(folder))
         PProjectInteraction::alert(getTranslatedString(&folderFailedText));
     auto* made = new MRoot(getTranslatedString(&untitledText));
