@@ -1,5 +1,6 @@
 #include "midi/editors/PMidiViewer.h"
 
+#include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
 #include "engine/MAccessor.h"
@@ -19,6 +20,7 @@
 #include "midi/MMidiTrack.h"
 #include "midi/PMidiLengthSnap.h"
 #include "midi/PMidiNoteValue.h"
+#include "midi/editors/PMidiControllerView.h"
 #include "midi/editors/PMidiEventFilter.h"
 #include "midi/editors/PMidiScaleView.h"
 #include "timeedit/MEventViewerAccessor.h"
@@ -149,7 +151,7 @@ int PMidiViewer::noteColorIndex(const MEvent* note, int range) const {
     if (mode == blueMode) return muted ? lightBlueColor : blueColor;
     const auto* midi = dynamic_cast<const MMidiEvent*>(note);
     if (mode == velocityMode && !muted && midi && range > 0)
-        return (midi->getData2() * velocitySteps - velocitySteps) / range + 1;
+        return (midi->getValue() * velocitySteps - velocitySteps) / range + 1;
     return whiteColor;
 }
 
@@ -302,7 +304,48 @@ void PMidiViewer::update(CmObject* sender, FChangeMessage message) {
     }
     if (sender && sender == noteColors.get()) {
         invalidate();
+        for (PMidiControllerView* lane : linkedLanes) lane->invalidate();
         return;
     }
     MEventViewer::update(sender, message);
+}
+
+// ---- selection shared with the lanes ----------------------------------------------------------
+
+void PMidiViewer::removeLinkedLane(PMidiControllerView* lane) {
+    std::erase(linkedLanes, lane);
+}
+
+bool PMidiViewer::hideSelection(GSelection* selection) {
+    const bool answer = MEventViewer::hideSelection(selection);
+    shareSelection(selection, false);
+    return answer;
+}
+
+bool PMidiViewer::showSelection(GSelection* selection) {
+    const bool answer = MEventViewer::showSelection(selection);
+    shareSelection(selection, true);
+    return answer;
+}
+
+// A change travels once in each direction: a lane that started it is propagating.
+void PMidiViewer::shareSelection(GSelection* selection, bool show) {
+    stateFlags |= propagatingSelectionFlag;
+    for (PMidiControllerView* lane : std::vector<PMidiControllerView*>(linkedLanes)) {
+        if (lane->getKind() != PMidiControllerView::velocityKind || lane->isPropagating()) continue;
+        if (show)
+            lane->showSelection(selection);
+        else
+            lane->hideSelection(selection);
+    }
+    stateFlags &= ~propagatingSelectionFlag;
+    if (!show || !selection || selection->getKind() != GSelection::listKind || selection->isEmpty()) return;
+    std::unique_ptr<CmIterator> walk = selection->createIterator();
+    const auto* first = walk && !walk->isDone() ? dynamic_cast<const MMidiEvent*>(walk->next()) : nullptr;
+    if (!first) return;
+    for (PMidiControllerView* lane : linkedLanes) {
+        PMidiNoteValue* key = lane->getKeyValue();
+        if (lane->getKind() == PMidiControllerView::polyPressureKind && key && key->getValue() != first->getData1())
+            key->setValue(first->getData1());
+    }
 }

@@ -12,8 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class MMidiNote;
+class PMidiControllerView;
 class PMidiLengthSnap;
 class PMidiNoteValue;
 class PMidiScaleView;
@@ -70,6 +72,11 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     void setLengthSnap(PMidiLengthSnap* snap);
     void setNoteColorsValue(UStringListValue* value);
     void setKeyboardColumn(PMidiScaleView* column) { keyboardColumn = column; }
+    // Controller lanes add and remove themselves; not owned.
+    void addLinkedLane(PMidiControllerView* lane) { linkedLanes.push_back(lane); }
+    void removeLinkedLane(PMidiControllerView* lane);
+    const std::vector<PMidiControllerView*>& getLinkedLanes() const { return linkedLanes; }
+    bool isPropagating() const { return stateFlags & propagatingSelectionFlag; }
     // Scrolls so that the part's notes show, unless some of them already do.
     void scrollToNotes();
 
@@ -103,8 +110,12 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     bool mouseMoved(const UPoint& point) override;
     bool mouseExited(const UPoint& point) override;
     void update(CmObject* sender, FChangeMessage message) override;
+    // The base's work, then the velocity lanes' and (showing) the poly pressure lanes' keys.
+    bool hideSelection(GSelection* selection) override;
+    bool showSelection(GSelection* selection) override;
 
 private:
+    void shareSelection(GSelection* selection, bool show);
     void drawRowLine(UDrawPort& port, int colorIndex, int y, const URect& rect);
     void insertNoteAt(const UPoint& point, int pitch, double time);
     void trackNewNote(MMidiNote* note, const UPoint& start);
@@ -120,6 +131,7 @@ private:
     FSharedHolder<UStringListValue> noteColors;
     FSharedHolder<PMidiLengthSnap> lengthSnap;
     PMidiScaleView* keyboardColumn { nullptr };
+    std::vector<PMidiControllerView*> linkedLanes;
     std::uint32_t stateFlags { 0 };
     double lastZoom { 0.0 };
 };
