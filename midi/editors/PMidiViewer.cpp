@@ -22,6 +22,7 @@
 #include "midi/PMidiNoteValue.h"
 #include "midi/editors/PMidiControllerView.h"
 #include "midi/editors/PMidiEventFilter.h"
+#include "midi/editors/PMidiNoteInfoView.h"
 #include "midi/editors/PMidiScaleView.h"
 #include "timeedit/MEventViewerAccessor.h"
 #include "transport/TTime.h"
@@ -308,6 +309,10 @@ void PMidiViewer::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     MEventViewer::update(sender, message);
+    MEditContext* context = getContext();
+    GSelection* selection = getSelection();
+    if (infoLine && sender && ((context && sender == context->getNode()) || sender == selection))
+        infoLine->setSelection(selection);
 }
 
 // ---- selection shared with the lanes ----------------------------------------------------------
@@ -339,6 +344,7 @@ void PMidiViewer::shareSelection(GSelection* selection, bool show) {
             lane->hideSelection(selection);
     }
     stateFlags &= ~propagatingSelectionFlag;
+    if (infoLine) infoLine->setSelection(selection);
     if (!show || !selection || selection->getKind() != GSelection::listKind || selection->isEmpty()) return;
     std::unique_ptr<CmIterator> walk = selection->createIterator();
     const auto* first = walk && !walk->isDone() ? dynamic_cast<const MMidiEvent*>(walk->next()) : nullptr;

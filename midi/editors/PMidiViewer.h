@@ -17,6 +17,7 @@
 class MMidiNote;
 class PMidiControllerView;
 class PMidiLengthSnap;
+class PMidiNoteInfoView;
 class PMidiNoteValue;
 class PMidiScaleView;
 class TTimeValue;
@@ -72,6 +73,8 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     void setLengthSnap(PMidiLengthSnap* snap);
     void setNoteColorsValue(UStringListValue* value);
     void setKeyboardColumn(PMidiScaleView* column) { keyboardColumn = column; }
+    // Told of every selection change; not owned.
+    void setNoteInfoView(PMidiNoteInfoView* view) { infoLine = view; }
     // Controller lanes add and remove themselves; not owned.
     void addLinkedLane(PMidiControllerView* lane) { linkedLanes.push_back(lane); }
     void removeLinkedLane(PMidiControllerView* lane);
@@ -131,6 +134,7 @@ private:
     FSharedHolder<UStringListValue> noteColors;
     FSharedHolder<PMidiLengthSnap> lengthSnap;
     PMidiScaleView* keyboardColumn { nullptr };
+    PMidiNoteInfoView* infoLine { nullptr };
     std::vector<PMidiControllerView*> linkedLanes;
     std::uint32_t stateFlags { 0 };
     double lastZoom { 0.0 };
