@@ -149,6 +149,8 @@ USwitch* PAudioTrackControls::addSwitch(const URect& frame, UValue* value, int p
                                         const char* tip) {
     FSharedHolder<UBitmapResource> bitmap(new UBitmapResource(picture, nullptr));
     auto* control = new USwitch(frame, value, bitmap.get(), style);
+    // The layout's rectangle holds whatever size the picture has.
+    control->setFrame(frame, false);
     control->setTooltip(tip);
     addSubview(control);
     return control;
@@ -162,6 +164,7 @@ void PAudioTrackControls::createControls() {
     TransportDevice* transport = TransportDevice::get();
     recordSwitch = new UBlinkSwitch(URect(99, 2, 115, 16), recordBitmap.get(), nullptr,
                                     transport ? transport->getParameter(transportRecordParameter) : nullptr);
+    recordSwitch->setFrame(URect(99, 2, 115, 16), false);
     recordSwitch->setTooltip(getTranslatedString(&recordTip));
     addSubview(recordSwitch);
     soloSwitch =
