@@ -3,11 +3,14 @@
 // its handle, fade handles of locked events, and the error texts.
 
 #include "audio/MAudioTrackEvent.h"
+#include "audio/MFadeModifier.h"
 #include "audio/PWaveDrawStyle.h"
 #include "audio/editors/PAEventDrawer.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "collect/FJobThread.h"
 #include "engine/MEditContext.h"
+#include "engine/MRoot.h"
 #include "graphed/GSelection.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/tests/TestCanvas.h"
@@ -178,6 +181,44 @@ TEST_F(EventDrawerTest, TheVolumeHandleNeedsMoreThan28PixelsAndNoHandleShowsWhen
             << "the fade-out handle, width " << c.width;
         EXPECT_EQ(canvas.at(box.left + 10, 30), rgb(UColor::Named::lightBlue)) << "the line stays";
     }
+}
+
+// The render of the first event's fade waits on a paused job thread; the second's fade was never queued.
+TEST_F(EventDrawerTest, AFadeWhoseRenderIsStillQueuedIsDrawnRed) {
+    root->setProjectFolder(nativePath(folder.getPath() + "/").get());
+    root->getProjectFolder()->setKind(FNPath::folderKind);
+    auto* jobs = new FJobThread();
+    jobs->pause();
+    PAudioClip* clip = soxClip("tone.wav", "-r 44100 -b 16 -c 1", "synth 2 sine 300");
+    MAudioEvent* queued = addAudioEvent(track, clip, 0.0, 44100.0);
+    MAudioEvent* plain = addAudioEvent(track, clip, 2.0, 44100.0);
+    for (MAudioEvent* event : { queued, plain }) {
+        event->setFadeInLength(11025.0);
+        event->setVolume(0.5f);
+        list->getSelection()->add(event);
+    }
+    queued->renderFades(audioLane(0)->getContext());
+    ASSERT_TRUE(queued->isFadeInPending());
+    ASSERT_FALSE(plain->isFadeInPending());
+    zoomTo(441.0);
+    for (MAudioEvent* event : { queued, plain }) {
+        TestCanvas canvas(canvasWidth, canvasHeight);
+        NotingPort port(canvas, canvasWidth, canvasHeight);
+        const URect box = eventRect(event);
+        PAEventDrawer drawer(&port, audioLane(0), event, true, URect(0, 0, canvasWidth, canvasHeight), nullptr);
+        drawer.computeFadeGeometry(&box, false);
+        EXPECT_EQ(drawer.hasState(PAEventDrawer::startFadePending), event == queued);
+        EXPECT_EQ(drawer.getFadeInEnd(), box.left + 25) << "a quarter second at 100 pixels a second";
+        drawer.drawFadesAndVolume(box, box);
+        const int handle = event == queued ? UColor::Named::red : UColor::Named::blue;
+        EXPECT_EQ(canvas.at(drawer.getFadeInEnd() + 1, canvasHeight / 2 + 1), rgb(handle)) << "the fade-in handle";
+        const int curve = event == queued ? UColor::Named::red : UColor::Named::lightBlue;
+        bool curved = false;
+        for (int y = 0; y < canvasHeight; ++y) curved = curved || canvas.at(box.left + 12, y) == rgb(curve);
+        EXPECT_TRUE(curved) << "the fade-in curve";
+    }
+    jobs->stop();
+    MFadeModifier::get().clear();
 }
 
 TEST_F(EventDrawerTest, AnEventThatCannotBeShownSaysWhyExceptForAMissingFile) {
