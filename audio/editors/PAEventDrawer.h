@@ -114,7 +114,7 @@ private:
     bool isSelected() const;
     bool hasRangeSelection() const;
     bool isLockedForEdits() const;
-    void drawVolumeLine(int y, bool selected);
+    void drawVolumeLine(int y);
     void drawVolumeHandle(int y);
     void drawStartFade(const URect& body, const URect& eventRect, int y, int level, bool selected);
     void drawEndFade(const URect& body, const URect& eventRect, int y, int level, bool selected);

@@ -111,13 +111,13 @@ void PAEventDrawer::drawFadesAndVolume(const URect& body, const URect& eventRect
     const int height = body.getHeight();
     const int y = body.top + static_cast<int>(height * (1.0 - volume));
     const int level = static_cast<int>(height * volume);
-    if (y > body.top && (showVolumeCurvesAlways || selected || hasRangeSelection())) drawVolumeLine(y, selected);
+    if (y > body.top && (showVolumeCurvesAlways || selected || hasRangeSelection())) drawVolumeLine(y);
     if (selected && !isLockedForEdits() && fadeOutStart - fadeInEnd > volumeHandleRoom) drawVolumeHandle(y);
     drawStartFade(body, eventRect, y, level, selected);
     drawEndFade(body, eventRect, y, level, selected);
 }
 
-void PAEventDrawer::drawVolumeLine(int y, bool) {
+void PAEventDrawer::drawVolumeLine(int y) {
     port->setPenColorIndex(UColor::Named::lightBlue);
     port->moveTo(UPoint(fadeInEnd, y));
     port->lineTo(UPoint(fadeOutStart - 1, y));

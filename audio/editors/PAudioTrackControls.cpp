@@ -112,12 +112,6 @@ bool PAudioTrackControls::setFrame(const URect& frame, bool invalidate) {
     return true;
 }
 
-void PAudioTrackControls::setTrackListEntry(PTrackListEntry* newEntry) {
-    // Automation lanes shown in the list before the panel was bound would set the
-    // automation value here; the list has no automation lanes yet.
-    PTrackControls::setTrackListEntry(newEntry);
-}
-
 // ---- Layout -------------------------------------------------------------------------------
 
 void PAudioTrackControls::layoutControls() {

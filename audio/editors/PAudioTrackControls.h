@@ -103,7 +103,6 @@ class PAudioTrackControls : public PTrackControls {
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
     bool setFrame(const URect& frame, bool invalidate) override;
-    void setTrackListEntry(PTrackListEntry* newEntry) override;
 
     void layoutControls();
     // Shows or hides the track's automation (its lanes come with the automation lanes of the list).

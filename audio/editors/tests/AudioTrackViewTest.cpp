@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -62,6 +63,17 @@ TEST_F(AudioTrackViewTest, AnAudioTrackGetsAnAudioLaneAndAnAudioHeaderFromTheReg
     ASSERT_NE(controls, nullptr);
     EXPECT_EQ(controls->getFolder(), track);
     EXPECT_EQ(controls->getTrack(), track->getAudioTrackEvent());
+}
+
+TEST_F(AudioTrackViewTest, SwitchingTheTrackBetweenMonoAndStereoRedrawsTheWholeLane) {
+    for (const bool stereo : { true, false }) {
+        list->redrawn.clear();
+        track->setStereo(stereo);
+        settle();
+        URect whole = lane(0)->getClientRect();
+        whole.offset(lane(0)->getFrame().left, lane(0)->getFrame().top);
+        EXPECT_NE(std::find(list->redrawn.begin(), list->redrawn.end(), whole), list->redrawn.end()) << stereo;
+    }
 }
 
 TEST_F(AudioTrackViewTest, TheLaneShowsTheWaveformOfItsEventsInTheWindow) {
