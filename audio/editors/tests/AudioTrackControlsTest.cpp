@@ -16,6 +16,7 @@
 #include "gui/values/UStringValue.h"
 #include "gui/views/UToolTipCollection.h"
 #include "platform/win/Keys.h"
+#include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,26 @@ TEST_F(AudioTrackControlsTest, ARenameWithAModifierNamesEveryEventOfTheTrackInOn
     root->getHistory()->undo();
     settle();
     for (MAudioEvent* event : events) EXPECT_EQ(event->getDescription(), nullptr);
+}
+
+TEST_F(AudioTrackControlsTest, TheTimeBaseSwitchConvertsTheTrackInOneStep) {
+    // An activated project delivers its nodes' changes (a new root holds them back).
+    root->setFlag(MEvent::lockedForOthersFlag, false);
+    PAudioClip* clip = soxClip("take.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 300");
+    addAudioEvent(track, clip, 2.0);
+    USwitch* timeBase = panel->getTimeBaseSwitch();
+    EXPECT_EQ(timeBase->getValueObject()->getValue(), 0) << "a new track counts in seconds";
+    const int steps = undoCount();
+    timeBase->getValueObject()->userSetValue(1);
+    settle();
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(topUndoTitle(), PAudioTrackControls::timeBaseDescription);
+    EXPECT_TRUE(track->getNode()->getTimeDomain().isMusical());
+    EXPECT_EQ(timeBase->getValueObject()->getValue(), 1);
+    root->getHistory()->undo();
+    settle();
+    EXPECT_FALSE(track->getNode()->getTimeDomain().isMusical());
+    EXPECT_EQ(timeBase->getValueObject()->getValue(), 0) << "the switch follows the folder";
 }
 
 TEST_F(AudioTrackControlsTest, TheSelectedTracksKeyActionsToggleTheirSwitches) {
