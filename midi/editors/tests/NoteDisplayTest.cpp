@@ -3,6 +3,8 @@
 // fills the window and the scroll to the part's notes.
 
 #include "collect/FSharedHolder.h"
+#include "devices/PPort.h"
+#include "devices/PStudio.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GSelection.h"
 #include "graphed/GSizeManipulator.h"
@@ -12,12 +14,16 @@
 #include "gui/views/UScrollView.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrackEvent.h"
+#include "midi/PLoopbackMidiInterface.h"
+#include "midi/PMidiDriverOutSocket.h"
 #include "midi/PMidiLengthSnap.h"
 #include "midi/PMidiNoteValue.h"
 #include "midi/editors/PKeyboardView.h"
 #include "midi/editors/PMidiScaleView.h"
 #include "midi/editors/PMidiViewer.h"
 #include "midi/editors/tests/NoteDisplayFixture.h"
+#include "platform/midi/MidiLoopbackOutput.h"
 #include "platform/win/Keys.h"
 
 #include <gtest/gtest.h>
@@ -211,4 +217,25 @@ TEST_F(NoteDisplayTest, ControlClickingKey60SelectsTheNotesAt60) {
     EXPECT_TRUE(selection->includes(a));
     EXPECT_TRUE(selection->includes(b));
     column->setHoverNoteValue(nullptr);
+}
+
+// The loopback interface stands in for a MIDI device on the track's output.
+TEST_F(NoteDisplayTest, ADrawnNoteIsPlayedOnTheTracksOutputThroughTheLoopback) {
+    PStudio studio;
+    auto* loopback = new PLoopbackMidiInterface(1, 1);
+    studio.addDevice(loopback, 0);
+    loopback->release();
+    PMidiDriverOutSocket* socket = loopback->getOutSocket(0);
+    MMidiTrack* track = trackEvent->getMidiTrack();
+    track->getOutputPort()->connect(socket);
+    socket->activate();
+    track->setMidiChannel(2);
+    gesture({ pointAt(30.0, 64) });
+    socket->processDue(1e9);
+    std::vector<std::vector<std::uint8_t>> sent;
+    for (const auto& message : loopback->getLoopbackOutput(0)->takeSent()) sent.push_back(message.bytes);
+    const std::vector<std::vector<std::uint8_t>> expected { { 0x92, 64, 127 }, { 0x82, 64, 127 } };
+    EXPECT_EQ(sent, expected) << "note-on while the mouse is held, note-off on release, on the track's channel";
+    track->getOutputPort()->disconnectAll();
+    loopback->deactivate();
 }
