@@ -56,6 +56,10 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     static constexpr int mutedFrameColor { 4 };
     static constexpr int frameColor { 0 };
     static constexpr int mutedShadeColor { 7 };
+    static constexpr int periodLineColor { 8 };
+    static constexpr int gridLineColor { 5 };
+    // Grid lines closer than this to the last drawn one are skipped.
+    static constexpr int gridLineGap { 5 };
     static constexpr int shadeColor { 0 };
     // The semitones' offsets above the octave's bottom, in white-key heights.
     static constexpr std::array<double, 12> semitoneOffsets {
@@ -104,6 +108,8 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     bool getEventRect(MEvent* event, URect& out) override;
     bool drawEvent(MEvent* event, UDrawPort& port, const URect& eventRect, const URect& updateRect) override;
     bool drawBehindEvents(UDrawPort& port, const URect& rect) override;
+    // With a musical axis and snapping on: bar lines and the quantize's lines; else the base grid.
+    bool drawGrid(UDrawPort& port, const URect& rect) override;
     bool rowFromPixel(int y, int& row) override;
     bool pixelFromRow(int row, int& y) override;
     int getLastRow() override { return highestPitch; }

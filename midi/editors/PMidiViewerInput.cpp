@@ -15,6 +15,8 @@
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UPressTracker.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UPen.h"
 #include "gui/values/UIntValue.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiQuantize.h"
@@ -26,6 +28,8 @@
 #include "midi/editors/PMidiKeySender.h"
 #include "timeedit/PTimeScale.h"
 #include "tools/PSizeEventManipulator.h"
+#include "transport/TBarPosition.h"
+#include "transport/TSignatureTrack.h"
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
 
@@ -96,6 +100,54 @@ double PMidiViewer::snapNoteLength(double localStart, double length) {
     const double endTicks = context->secondsToTicks(context->toGlobal(localStart + length));
     const double snapped = lengthSnap->snapLength(startTicks, signatures, endTicks - startTicks);
     return context->toLocal(context->ticksToSeconds(startTicks + snapped)) - localStart;
+}
+
+// ---- the quantize grid ------------------------------------------------------------------------
+
+bool PMidiViewer::drawGrid(UDrawPort& port, const URect& rect) {
+    MEditContext* context = getContext();
+    const MRoot* root = context ? context->getRoot() : nullptr;
+    PMidiSetup* setup = PMidiSetup::getSetup();
+    const MMidiQuantize* quantize = setup ? setup->getQuantize() : nullptr;
+    const TSignatureTrack* signatures = root ? root->getSignatureTrack() : nullptr;
+    if (!isMusicalAxis() || !isSnapOn() || !quantize || !signatures) return MEventViewer::drawGrid(port, rect);
+    const auto columnOfTicks = [&](double ticks) {
+        std::int32_t x = 0;
+        timeToPixel(TTime(TTimeDomain(), context->ticksToSeconds(ticks)), x);
+        return x;
+    };
+    const auto line = [&](int colorIndex, int x) {
+        if (x < rect.left || x > rect.right) return;
+        port.setPen(UPen(colorIndex));
+        port.moveTo(UPoint(x, rect.top));
+        port.lineTo(UPoint(x, rect.bottom));
+    };
+    TTime left;
+    pixelToTime(rect.left, left);
+    TBarPosition bar;
+    signatures->ticksToBarBeat(static_cast<std::int32_t>(context->secondsToTicks(left.getValueIn(TTimeDomain()))), bar);
+    const int barsPerPeriod = std::max(quantize->getBarsPerPeriod(), 1);
+    const int lineCount = quantize->getLineCount();
+    for (int period = 0; period < PTimeScale::maxGridLines; ++period) {
+        const double start = bar.barStart;
+        int lastDrawn = columnOfTicks(start);
+        if (lastDrawn > rect.right) break;
+        line(periodLineColor, lastDrawn);
+        TBarPosition next;
+        next.bar = bar.bar + barsPerPeriod;
+        const double end = signatures->barBeatToTicks(next);
+        for (int n = 1; lineCount < 0 || n < lineCount; ++n) {
+            const double position = start + quantize->getLinePosition(n);
+            if (position >= end || !(quantize->getLinePosition(n) > quantize->getLinePosition(n - 1))) break;
+            const int x = columnOfTicks(position);
+            if (x > rect.right) break;
+            if (x - lastDrawn < gridLineGap) continue;
+            line(gridLineColor, x);
+            lastDrawn = x;
+        }
+        signatures->ticksToBarBeat(static_cast<std::int32_t>(end), bar);
+    }
+    return true;
 }
 
 // ---- the draw tool ----------------------------------------------------------------------------

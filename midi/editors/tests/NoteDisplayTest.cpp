@@ -14,17 +14,20 @@
 #include "gui/views/UScrollView.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
+#include "midi/MMidiQuantize.h"
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiDriverOutSocket.h"
 #include "midi/PMidiLengthSnap.h"
 #include "midi/PMidiNoteValue.h"
+#include "midi/PMidiSetup.h"
 #include "midi/editors/PKeyboardView.h"
 #include "midi/editors/PMidiScaleView.h"
 #include "midi/editors/PMidiViewer.h"
 #include "midi/editors/tests/NoteDisplayFixture.h"
 #include "platform/midi/MidiLoopbackOutput.h"
 #include "platform/win/Keys.h"
+#include "timeedit/PTimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +241,29 @@ TEST_F(NoteDisplayTest, ADrawnNoteIsPlayedOnTheTracksOutputThroughTheLoopback) {
     EXPECT_EQ(sent, expected) << "note-on while the mouse is held, note-off on release, on the track's channel";
     track->getOutputPort()->disconnectAll();
     loopback->deactivate();
+}
+
+TEST_F(NoteDisplayTest, AMusicalAxisWithSnappingDrawsBarAndQuantizeLines) {
+    TTimeDomain musical;
+    musical.setMusical(root->getTempoTrack(), root->getSignatureTrack());
+    editor->getTimeScale()->setDisplayDomain(musical);
+    setSnap(true);
+    editor->setVisibleRange(TTime(TTimeDomain(), 0.0), TTime(TTimeDomain(), 10.0), true);
+    viewer->fitWidthToTimeRange();
+    viewer->redraw();
+    settle();
+    const MMidiQuantize* quantize = PMidiSetup::getSetup()->getQuantize();
+    ASSERT_NE(quantize, nullptr);
+    const double barStart = partContext->ticksToSeconds(1920.0);
+    const double firstLine = partContext->ticksToSeconds(1920.0 + quantize->getLinePosition(1));
+    const auto pixel = [&](double seconds) {
+        std::int32_t x = 0;
+        viewer->timeToPixel(TTime(TTimeDomain(), seconds), x);
+        UPoint point(x, 15);
+        viewer->localToWindow(point);
+        return clientPixelAt(editor, point.x, point.y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(barStart), UColor(UColor::Named::gray60).getRgb()) << "the second bar's line";
+    EXPECT_EQ(pixel(firstLine), UColor(UColor::Named::gray30).getRgb()) << "the quantize's first line in it";
+    EXPECT_NE(pixel((barStart + firstLine) / 2), UColor(UColor::Named::gray30).getRgb()) << "nothing between";
 }
