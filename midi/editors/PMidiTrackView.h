@@ -4,6 +4,7 @@
 // with miniatures of their notes, an empty part made by a double click between
 // the locators, and the MIDI setup told whether the lane's time axis is musical.
 
+#include "program/PViewClass.h"
 #include "timeedit/PTrackView.h"
 
 class MMidiPartEvent;
@@ -13,8 +14,8 @@ class PMidiTrackView : public PTrackView {
 
     static constexpr const char* startUpHookName { "PMidiTrackView" };
     static constexpr const char* modelClassName { "MMidiTrackEvent" };
-    static constexpr std::int32_t laneViewKind { 201 };
-    static constexpr std::int32_t controlsViewKind { 202 };
+    static constexpr std::int32_t laneViewKind { PViewClass::trackLane };
+    static constexpr std::int32_t controlsViewKind { PViewClass::trackControls };
     static constexpr const char* laneViewName { "Midi Track View" };
     static constexpr const char* controlsViewName { "Midi Track Controls" };
     static constexpr const char* createPartTitle { "Create MIDI Part" };
