@@ -9,7 +9,6 @@
 #include "collect/FSharedHolder.h"
 #include "timeedit/MTimeView.h"
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class GAction;
@@ -65,9 +64,6 @@ class MEventViewer : public MTimeView {
     static constexpr int collectLightCopies { 2 };
     static constexpr const char* originAttribute { "Origin" };
     static constexpr const char* destinationAttribute { "Destination" };
-
-    // Asks for a count (title, label, initial, minimum, maximum); false when cancelled.
-    using NumberAsker = std::function<bool(const char*, const char*, int, int, int, int&)>;
 
     MEventViewer();
     MEventViewer(const URect& frame, MEditContext* context, CmObject* model);
@@ -160,9 +156,6 @@ class MEventViewer : public MTimeView {
     void setViewFlag(std::uint32_t bit, bool on) { viewFlags = on ? (viewFlags | bit) : (viewFlags & ~bit); }
     bool hasViewFlag(std::uint32_t bit) const { return (viewFlags & bit) != 0; }
 
-    // The program's number dialog for "Repeat"; without one, "Repeat" is refused.
-    static void setNumberAsker(NumberAsker asker) { numberAsker = std::move(asker); }
-
     // ---- Overrides -------------------------------------------------------------------------
     MAccessor* createEventAccessor(std::int32_t mode) override;
     void update(CmObject* sender, FChangeMessage message) override;
@@ -226,6 +219,4 @@ private:
     FSharedHolder<PSnapper> snapper;
     std::uint32_t viewFlags { initialViewFlags };
     int lastClientHeight { 0 };
-
-    static inline NumberAsker numberAsker;
 };
