@@ -13,6 +13,7 @@
 
 class GAction;
 class MCommandBatch;
+class MDataNode;
 class MDistinctMoveCommand;
 class MMacroCommand;
 class MTransferMatrix;
@@ -158,6 +159,8 @@ class MEventViewer : public MTimeView {
 
     // ---- Overrides -------------------------------------------------------------------------
     MAccessor* createEventAccessor(std::int32_t mode) override;
+    // The view hears the changes of the context's node.
+    bool setContext(MEditContext* newContext) override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
     bool layoutSubviews(const URect& oldClientRect) override;
@@ -216,7 +219,11 @@ private:
     bool isRange(GSelection* selection) const;
     bool isShuffle() const;
 
+    void observeNode(MDataNode* node);
+
     FSharedHolder<PSnapper> snapper;
+    // The node whose changes the view hears (held by the context).
+    MDataNode* observedNode { nullptr };
     std::uint32_t viewFlags { initialViewFlags };
     int lastClientHeight { 0 };
 };
