@@ -276,6 +276,24 @@ TEST_F(MEventViewerCommandTest, StackedEventsMoveToFrontAndBackOneAtATime) {
     EXPECT_FALSE(lower->isSelected() || cover->isSelected());
 }
 
+TEST_F(MEventViewerCommandTest, SplitLoopSplitsTheSelectedSpanningEventsAsASubAction) {
+    NoteEvent* a = addNote(1.0, 4.0, 60);
+    addNote(1.5, 2.0, 62);
+    device->setLocators(at(2.0), at(3.0), false);
+    settle();
+    EXPECT_EQ(act("Split Loop", true), 1);
+    selectNotes({ a });
+    FSharedHolder<GAction> action(newAction("Split Loop"));
+    EXPECT_EQ(act("Split Loop", false, action.get()), 2);
+    EXPECT_EQ(action->countSubActions(false), 1);
+    EXPECT_EQ(dump(), "1+4 r60 p0 f0\n1.5+2 r62 p0 f0\n") << "nothing changes before the action is performed";
+    EXPECT_TRUE(action->perform());
+    EXPECT_EQ(dump(), "1+1 r60 p0 f0\n1.5+2 r62 p0 f0\n2+1 r60 p0 f0\n3+2 r60 p0 f0\n")
+        << "only the selected note splits, at both locators";
+    viewer->setViewFlag(MEventViewer::noSplitFlag, true);
+    EXPECT_EQ(act("Split Loop", true), 0);
+}
+
 TEST_F(MEventViewerCommandTest, MuteStaysOutOfTheHistory) {
     NoteEvent* a = addNote(1.0, 1.0, 60);
     selectNotes({ a });

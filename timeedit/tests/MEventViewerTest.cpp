@@ -5,11 +5,15 @@
 
 #include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
+#include "collect/FMessage.h"
 #include "engine/MListNode.h"
 #include "engine/MPartNode.h"
+#include "engine/MTrackEvent.h"
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
+#include "graphed/GEditor.h"
+#include "gui/application/UController.h"
 #include "gui/drawing/UColor.h"
 #include "timeedit/MEventViewerSelection.h"
 #include "timeedit/PRangeSelection.h"
@@ -122,6 +126,45 @@ TEST_F(MEventViewerTest, SelectAllWithARangeTakesEveryRowAndTheSpanOfTheEvents) 
     EXPECT_DOUBLE_EQ(secondsOf(range->getEnd()), 10.0);
     EXPECT_EQ(range->getFirstRow(), 0);
     EXPECT_EQ(range->getLastRow(), TestEventViewer::rowCount - 1);
+}
+
+TEST_F(MEventViewerTest, OnAPointTrackSelectAllEndsAtTheLastStart) {
+    FSharedHolder<MPartNode> node(new MPartNode("Points"));
+    auto* track = new MTrackEvent(node.get(), nullptr);
+    track->setTrackFlags(MEventViewer::pointTrackFlag);
+    root.listNode()->insertEvent(track);
+    for (double start : { 2.0, 6.0 }) node->insertEvent(new NoteEvent(start, 3.0));
+    FSharedHolder<MEditContext> points(new MEditContext(context.get(), track));
+    viewer->setContext(points.get());
+    PRangeSelection* range = useRange();
+    EXPECT_EQ(act("Select All", false), 1);
+    EXPECT_DOUBLE_EQ(secondsOf(range->getStart()), 2.0);
+    EXPECT_DOUBLE_EQ(secondsOf(range->getEnd()), 6.0) << "points have no length";
+    viewer->setContext(context.get());
+}
+
+TEST_F(MEventViewerTest, ArrowKeysGiveRowStepsByShiftAndDirection) {
+    struct Case {
+        bool reversed;
+        std::int32_t direction;
+        int modifiers;
+        int step;
+    };
+    for (const Case& c : { Case { true, PTimeView::upDirection, UController::shiftBit, -10 },
+                           Case { true, PTimeView::downDirection, 0, 1 }, Case { false, PTimeView::upDirection, 0, 1 },
+                           Case { false, PTimeView::downDirection, UController::shiftBit, -10 } }) {
+        viewer->setViewFlag(MEventViewer::reversedRowsFlag, c.reversed);
+        viewer->verticalSteps.clear();
+        FMessage message(GEditor::navigationMessage);
+        message.addIntAttribute(GEditor::directionAttribute, c.direction);
+        message.addIntAttribute(GEditor::modifiersAttribute, c.modifiers);
+        EXPECT_EQ(viewer->handleMessage(&message), 1);
+        EXPECT_EQ(viewer->verticalSteps, std::vector<int> { c.step }) << c.reversed << " " << c.direction;
+    }
+    viewer->setViewFlag(MEventViewer::noVerticalNavigationFlag, true);
+    FMessage blocked(GEditor::navigationMessage);
+    blocked.addIntAttribute(GEditor::directionAttribute, PTimeView::upDirection);
+    EXPECT_EQ(viewer->handleMessage(&blocked), -1);
 }
 
 TEST_F(MEventViewerTest, ObjectActionsGoToTheRangeCommandsUnderARange) {
