@@ -20,6 +20,7 @@ class MTransferMatrix;
 class PSnapper;
 class UDataPackage;
 class UDrawPort;
+class UWindow;
 
 class MEventViewer : public MTimeView {
     TARVEX_CLASS(MEventViewer)
@@ -213,6 +214,8 @@ private:
     void rememberBehind(MEvent* moved, const std::vector<MEvent*>& movedEvents, std::vector<MEvent*>& remembered);
     int splitWithBatch(GAction& action, bool query, double start, double length, const char* title);
     void replaceSelectionWith(const std::vector<MEvent*>& events);
+    // The editor window registered for the event's class, shown; null when none opens.
+    UWindow* openEditorFor(MEvent* event);
     std::vector<MEvent*> visibleEvents();
     double localTimeAt(int x) const;
     double globalTimeAt(int x) const;

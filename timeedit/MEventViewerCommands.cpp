@@ -20,8 +20,12 @@
 #include "graphed/GAction.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
+#include "program/PComponentRegistry.h"
 #include "timeedit/MEventViewer.h"
 #include "timeedit/MLockValue.h"
+#include "timeedit/MWindowFactory.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
@@ -613,9 +617,36 @@ void MEventViewer::rememberBehind(MEvent* moved, const std::vector<MEvent*>& mov
 
 // ---- Open, enlarge, and the parts that wait for their turn ---------------------------------
 
-int MEventViewer::openEvents(GAction&, bool) {
-    // Editors for single events come with the event editors that register view kind 203.
-    return -1;
+int MEventViewer::openEvents(GAction& action, bool query) {
+    if (auto* object = dynamic_cast<MEvent*>(action.getObjectAttribute("Object"))) {
+        if (query) return -1;
+        return openEditorFor(object) ? 1 : 0;
+    }
+    std::vector<MEvent*> events;
+    collectSelection(collectEvents, events);
+    if (query) return events.empty() ? 0 : 1;
+    CmLinkedList opened;
+    for (MEvent* event : events)
+        if (UWindow* window = openEditorFor(event)) opened.add(window);
+    UDesktop* desktop = UDesktop::get();
+    if (opened.getCount() > 1 && desktop) desktop->tileOwnedWindows(false, &opened, nullptr);
+    return opened.getCount() > 0 ? 1 : 0;
+}
+
+UWindow* MEventViewer::openEditorFor(MEvent* event) {
+    PComponentRegistry* registry = PComponentRegistry::get();
+    MEditContext* context = getContext();
+    if (!registry || !context || !PEventEdit::canOpenEditorFor(event)) return nullptr;
+    FSharedHolder<MEditContext> eventContext(new MEditContext(context, event));
+    CmObject* made = registry->createView(event, eventContext.get(), MWindowFactory::editorViewKind, 0);
+    auto* window = dynamic_cast<UWindow*>(made);
+    if (!window) {
+        if (made) made->release();
+        return nullptr;
+    }
+    if (UWindow* own = getWindow()) own->addOwnedWindow(window);
+    window->show();
+    return window;
 }
 
 bool MEventViewer::enlargePartToFit(MMacroCommand* macro, double start, double end) {

@@ -16,7 +16,10 @@
 #include "gui/dragdrop/UDataPackage.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UWindow.h"
+#include "program/PComponentRegistry.h"
 #include "timeedit/MLockValue.h"
+#include "timeedit/MWindowFactory.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PParamDialog.h"
 #include "timeedit/PRangeSelection.h"
@@ -292,6 +295,24 @@ TEST_F(MEventViewerCommandTest, SplitLoopSplitsTheSelectedSpanningEventsAsASubAc
         << "only the selected note splits, at both locators";
     viewer->setViewFlag(MEventViewer::noSplitFlag, true);
     EXPECT_EQ(act("Split Loop", true), 0);
+}
+
+CmObject* makeNoteWindow(CmObject*, CmObject*) {
+    return new UWindow(URect(50, 50, 250, 150), 0, "Note");
+}
+
+TEST_F(MEventViewerCommandTest, OpenShowsAnEditorForEachSelectedEvent) {
+    PComponentRegistry registry;
+    NoteEvent* a = addNote(1.0, 1.0, 60);
+    NoteEvent* b = addNote(3.0, 1.0, 60);
+    EXPECT_EQ(act("Open", true), 0) << "nothing selected";
+    selectNotes({ a, b });
+    EXPECT_EQ(act("Open", true), 1);
+    EXPECT_EQ(act("Open", false), 0) << "no editor registered for notes";
+    registry.registerView("MPartEvent", MWindowFactory::editorViewKind, "Note", &makeNoteWindow);
+    const int before = editor->getOwnedWindows().getCount();
+    EXPECT_EQ(act("Open", false), 1);
+    EXPECT_EQ(editor->getOwnedWindows().getCount(), before + 2);
 }
 
 TEST_F(MEventViewerCommandTest, MuteStaysOutOfTheHistory) {
