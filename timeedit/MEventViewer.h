@@ -149,6 +149,8 @@ class MEventViewer : public MTimeView {
     bool snapRow(int& y, CmObject* dragged);
     bool snapPoint(UPoint& point, CmObject* dragged);
     bool getSnapOffset(const UPoint& grab, CmObject* drag, int& offset);
+    // Where the selected events land when the snapper shuffles a drag of them; false otherwise.
+    bool shufflePosition(double& global, CmObject* dragged);
 
     PSnapper* getSnapper() const { return snapper.get(); }
     // Releases the old snapper, retains the new one.

@@ -14,11 +14,16 @@
 #include "graphed/GAction.h"
 #include "graphed/GEditor.h"
 #include "gui/application/UController.h"
+#include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UColor.h"
+#include "gui/values/UValue.h"
 #include "timeedit/MEventViewerSelection.h"
 #include "timeedit/PRangeSelection.h"
+#include "timeedit/PSnapper.h"
+#include "timeedit/PTimeEditor.h"
 #include "timeedit/tests/EventViewerFixture.h"
 #include "transport/TTime.h"
+#include <climits>
 
 namespace {
 
@@ -259,6 +264,31 @@ TEST_F(MEventViewerTest, RubberBandsAndRangesCollectWhatTheyTouch) {
     EXPECT_TRUE(viewer->collectObjectsInRangeSelection(inRange));
     EXPECT_EQ(inRange.getCount(), 1);
     EXPECT_TRUE(inRange.includes(b));
+}
+
+TEST_F(MEventViewerTest, AShuffleDragOfTheSelectionSnapsToTheNearestEdgeOfAnother) {
+    NoteEvent* dragged = addNote(1.0, 1.0, 60);
+    addNote(5.0, 3.0, 60);
+    selectNotes({ dragged });
+    editor->getSnapValue()->setValue(1);
+    FSharedHolder<PSnapper> shuffling(new PSnapper(viewer, false));
+    shuffling->setMode(PSnapper::shuffleMode);
+    viewer->setSnapper(shuffling.get());
+    FSharedHolder<UDragPack> pack(new UDragPack(nullptr, viewer, 0));
+    struct Case {
+        double time;
+        double snapped;
+    };
+    for (const Case& c : { Case { 7.5, 8.0 }, Case { 5.5, 5.0 }, Case { 20.0, 8.0 } }) {
+        TTime time = at(c.time);
+        EXPECT_TRUE(viewer->snapTime(time, INT_MIN, pack.get()));
+        EXPECT_DOUBLE_EQ(secondsOf(time), c.snapped) << c.time;
+    }
+    TTime loose = at(7.5);
+    viewer->snapTime(loose, INT_MIN, nullptr);
+    EXPECT_DOUBLE_EQ(secondsOf(loose), 7.5) << "only a drag of the selection shuffles";
+    viewer->setSnapper(nullptr);
+    editor->getSnapValue()->setValue(0);
 }
 
 TEST_F(MEventViewerTest, PaintsTheEventsOverTheRangeHighlight) {
