@@ -18,6 +18,7 @@
 #include "gui/values/UValue.h"
 #include "gui/windows/UWindow.h"
 #include "program/PComponentRegistry.h"
+#include "timeedit/MDistinctMoveCommand.h"
 #include "timeedit/MLockValue.h"
 #include "timeedit/MWindowFactory.h"
 #include "timeedit/PEventEdit.h"
@@ -367,6 +368,37 @@ TEST_F(MEventViewerCommandTest, ADistinctMoveRemovesTheCoveredEventInOneStep) {
     EXPECT_EQ(undoCount(), 1);
     undo();
     EXPECT_EQ(dump(), "1+1 r60 p0 f0\n5+1 r50 p0 f0\n") << "undo restores both";
+}
+
+TEST_F(MEventViewerCommandTest, ADistinctMoveCommandHoldsWhatItNamesWhileItLives) {
+    NoteEvent* moved = addNote(1.0, 1.0, 60);
+    NoteEvent* removed = addNote(5.0, 1.0, 50);
+    NoteEvent* startOnly = addNote(8.0, 1.0, 70);
+    {
+        FSharedHolder<MDistinctMoveCommand> command(new MDistinctMoveCommand(root.listNode()));
+        EXPECT_TRUE(command->isEmpty());
+        command->addRemoved(removed);
+        command->addMove(moved, 5.0, 64);
+        command->addMove(startOnly, 9.0, MDistinctMoveCommand::keepRow);
+        command->execute();
+        EXPECT_EQ(dump(), "5+1 r64 p0 f0\n9+1 r70 p0 f0\n") << "a record with row -1 changes only the start";
+        command->undoIt();
+        EXPECT_EQ(dump(), "1+1 r60 p0 f0\n5+1 r50 p0 f0\n8+1 r70 p0 f0\n");
+        command->doIt();
+        // Released while done: it lets go of the removed event, which nothing else holds.
+        EXPECT_EQ(removed->getRefCount(), 2);
+    }
+    // Undone and released: the removed event is back in the node and stays valid.
+    NoteEvent* other = addNote(20.0, 1.0, 40);
+    {
+        FSharedHolder<MDistinctMoveCommand> command(new MDistinctMoveCommand(root.listNode()));
+        command->addRemoved(other);
+        command->execute();
+        command->undoIt();
+        command->setState(MCommand::undoneState);
+    }
+    EXPECT_EQ(other->getRefCount(), 1);
+    EXPECT_DOUBLE_EQ(other->getStart(), 20.0);
 }
 
 TEST_F(MEventViewerCommandTest, ADuplicatedLockedEventGivesAnUnlockedSelectedCopy) {
