@@ -6,6 +6,7 @@
 
 #include "collect/FMessage.h"
 #include "engine/MListNode.h"
+#include "engine/MPartNode.h"
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
@@ -314,6 +315,32 @@ TEST_F(MEventViewerCommandTest, OpenShowsAnEditorForEachSelectedEvent) {
     const int before = editor->getOwnedWindows().getCount();
     EXPECT_EQ(act("Open", false), 1);
     EXPECT_EQ(editor->getOwnedWindows().getCount(), before + 2);
+}
+
+TEST_F(MEventViewerCommandTest, ACopyPastThePartsEndOffersToEnlargeIt) {
+    auto* part = new MPartEvent;
+    FSharedHolder<MPartNode> node(new MPartNode("Part"));
+    part->setNode(node.get());
+    part->setStart(10.0);
+    part->setLength(10.0);
+    root.listNode()->insertEvent(part);
+    auto* note = new NoteEvent(8.0, 2.0);
+    node->insertEvent(note);
+    FSharedHolder<MEditContext> partContext(new MEditContext(context.get(), part));
+    partContext->setEditHandler(std::make_unique<NoteEditHandler>());
+    viewer->setContext(partContext.get());
+    viewer->resetSelection();
+    viewer->setViewFlag(MEventViewer::enlargePartFlag, true);
+    selectNotes({ note });
+    bool asked = false;
+    answerDialog([&asked](UWindow*) { asked = true; });
+    EXPECT_EQ(act("Duplicate", false), 1);
+    EXPECT_TRUE(asked) << "the alert asked first; its first button enlarges";
+    EXPECT_DOUBLE_EQ(part->getLength(), 12.0) << "the part grows to hold the copy at 10-12 s inside it";
+    EXPECT_EQ(undoTitle(), "Duplicate");
+    undo();
+    EXPECT_DOUBLE_EQ(part->getLength(), 10.0);
+    viewer->setContext(context.get());
 }
 
 TEST_F(MEventViewerCommandTest, MuteStaysOutOfTheHistory) {
