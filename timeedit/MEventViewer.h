@@ -147,7 +147,6 @@ class MEventViewer : public MTimeView {
 
     // ---- Snapping --------------------------------------------------------------------------
     bool snapRow(int& y, CmObject* dragged);
-    bool snapPoint(UPoint& point, CmObject* dragged);
     bool getSnapOffset(const UPoint& grab, CmObject* drag, int& offset);
     // Where the selected events land when the snapper shuffles a drag of them; false otherwise.
     bool shufflePosition(double& global, CmObject* dragged);
@@ -180,6 +179,7 @@ class MEventViewer : public MTimeView {
     bool getSelectionRect(GSelection* selection, URect& out) override;
     bool hideSelection(GSelection* selection) override;
     bool showSelection(GSelection* selection) override;
+    // The snapping of drag points: the row, then the time (shuffle, snapper or grid), then zero crossings.
     bool constrainPoint(UPoint& point, CmObject* dragged) override;
     bool snapTime(TTime& time, std::int32_t pixel, CmObject* dragged) override;
     bool getGrabOffset(const UPoint& grab, UDragPack* pack, UPoint& out) override;

@@ -314,7 +314,7 @@ bool MEventViewer::shufflePosition(double& global, CmObject* dragged) {
     return true;
 }
 
-bool MEventViewer::snapPoint(UPoint& point, CmObject* dragged) {
+bool MEventViewer::constrainPoint(UPoint& point, CmObject* dragged) {
     snapRow(point.y, dragged);
     double shuffled = globalTimeAt(point.x);
     if (shufflePosition(shuffled, dragged)) {
@@ -335,10 +335,6 @@ bool MEventViewer::snapPoint(UPoint& point, CmObject* dragged) {
     if (event && handler && handler->adjustTime(context, event, global))
         timeToPixel(TTime(TTimeDomain(), global), point.x);
     return true;
-}
-
-bool MEventViewer::constrainPoint(UPoint& point, CmObject* dragged) {
-    return snapPoint(point, dragged);
 }
 
 bool MEventViewer::snapTime(TTime& time, std::int32_t pixel, CmObject* dragged) {

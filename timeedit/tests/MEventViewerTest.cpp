@@ -291,6 +291,16 @@ TEST_F(MEventViewerTest, AShuffleDragOfTheSelectionSnapsToTheNearestEdgeOfAnothe
     editor->getSnapValue()->setValue(0);
 }
 
+TEST_F(MEventViewerTest, DragPointsSnapToTheTopOfTheirRow) {
+    for (int value : { 0, 60, 127 }) {
+        UPoint point = pointAt(12.0, value);
+        point.y += 2;
+        EXPECT_TRUE(viewer->constrainPoint(point, nullptr));
+        EXPECT_EQ(point.y, viewer->rowTop(value)) << value;
+        EXPECT_EQ(point.x, pointAt(12.0, value).x) << "no snapper and snapping off: x stays";
+    }
+}
+
 TEST_F(MEventViewerTest, PaintsTheEventsOverTheRangeHighlight) {
     addNote(10.0, 5.0, 60);
     viewer->redrawRect(URect(0, 0, 1000, 512));
