@@ -147,6 +147,39 @@ TEST_F(MEventViewerCommandTest, CutCopiesTheRangeFromItsStartAndLeavesOtherRowsA
     EXPECT_DOUBLE_EQ(second->getStart(), 1.0);
 }
 
+TEST_F(MEventViewerCommandTest, EveryRangeCommandIsOneStepThatUndoesAndRedoes) {
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* after;
+    };
+    const Case cases[] {
+        { "Delete", "Delete Range", "3+1 r60 p0 f0\n6+2 r60 p0 f0\n9+1 r62 p0 f0\n" },
+        { "Crop Range", "Crop Range", "4+1 r60 p0 f0\n5+1 r60 p0 f0\n9+1 r62 p0 f0\n" },
+        { "Cut Time", "Cut Time", "3+1 r60 p0 f0\n4+2 r60 p0 f0\n9+1 r62 p0 f0\n" },
+        { "Split Range", "Split Range", "3+1 r60 p0 f0\n4+1 r60 p0 f0\n5+1 r60 p0 f0\n6+2 r60 p0 f0\n9+1 r62 p0 f0\n" },
+    };
+    for (const Case& c : cases) {
+        // One note spanning each edge of the range 4-6 s on row 60, one inside; row 62 is not selected.
+        NoteEvent* first = addNote(3.0, 2.0, 60);
+        NoteEvent* second = addNote(5.0, 3.0, 60);
+        NoteEvent* other = addNote(9.0, 1.0, 62);
+        useRange();
+        selectRange(4.0, 6.0, 60, 60);
+        EXPECT_EQ(act(c.name, true), 1) << c.name;
+        EXPECT_EQ(performUndoable(c.name), 1) << c.name;
+        EXPECT_EQ(undoTitle(), c.title);
+        EXPECT_EQ(dump(), c.after) << c.name;
+        undo();
+        root.history()->clear();
+        for (MEvent* note :
+             { static_cast<MEvent*>(first), static_cast<MEvent*>(second), static_cast<MEvent*>(other) }) {
+            root.listNode()->removeEvent(note);
+            note->release();
+        }
+    }
+}
+
 TEST_F(MEventViewerCommandTest, MovingARangeToItsOwnPlaceDoesNothing) {
     addNote(4.5, 1.0, 60);
     useRange();
