@@ -4,6 +4,7 @@
 // Every change is one undo step whose undo and redo give the same node.
 #include "timeedit/MEventViewer.h"
 
+#include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "engine/MListNode.h"
 #include "engine/MPartNode.h"
@@ -374,6 +375,31 @@ TEST_F(MEventViewerCommandTest, ACopyPastThePartsEndOffersToEnlargeIt) {
     undo();
     EXPECT_DOUBLE_EQ(part->getLength(), 10.0);
     viewer->setContext(context.get());
+}
+
+TEST_F(MEventViewerCommandTest, SplitCutsTheGivenEventsAtThePointUnlessOneIsLockedForOthers) {
+    NoteEvent* a = addNote(1.0, 3.0, 60);
+    NoteEvent* b = addNote(2.0, 2.0, 62);
+    auto splitAt = [&](double seconds) {
+        GAction* action = newAction("Split");
+        FSharedHolder<CmLinkedList> objects(new CmLinkedList);
+        objects->add(a);
+        objects->add(b);
+        action->addObjectAttribute("Objects", objects.get(), true);
+        action->addObjectAttribute("Point", new UPoint(pointAt(seconds, 60)), true);
+        return action;
+    };
+    FSharedHolder<GAction> query(splitAt(2.5));
+    EXPECT_EQ(act("Split", true, query.get()), -1) << "never offered in menus";
+    b->setFlag(MEvent::lockedForOthersFlag, true);
+    FSharedHolder<GAction> refused(splitAt(2.5));
+    EXPECT_EQ(act("Split", false, refused.get()), -1);
+    EXPECT_EQ(undoCount(), 0);
+    b->setFlag(MEvent::lockedForOthersFlag, false);
+    FSharedHolder<GAction> split(splitAt(2.5));
+    EXPECT_EQ(performUndoable("Split", split.get()), 1);
+    EXPECT_EQ(undoTitle(), "Split");
+    EXPECT_EQ(dump(), "1+1.5 r60 p0 f0\n2+0.5 r62 p0 f0\n2.5+1.5 r60 p0 f0\n2.5+1.5 r62 p0 f0\n");
 }
 
 TEST_F(MEventViewerCommandTest, MuteStaysOutOfTheHistory) {
