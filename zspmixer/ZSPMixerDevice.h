@@ -133,6 +133,9 @@ class ZSPMixerDevice : public PMixerDevice {
     CmObject* openWindow(int kind) override;
     using WindowMaker = CmObject* (*)(ZSPMixerDevice* mixer);
     static void setMixerWindowMaker(WindowMaker maker);
+    // Value 4108 starts the mixdown export, which registers how (it sits above this library).
+    using ExportStarter = void (*)();
+    static void setExportStarter(ExportStarter starter);
     // Registers the idle task and a channel-meter user, and reads the meter options.
     bool activate() override;
     // The reverse, storing the meter options.

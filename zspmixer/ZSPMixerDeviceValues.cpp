@@ -23,6 +23,8 @@
 
 namespace {
 
+ZSPMixerDevice::ExportStarter exportStarter { nullptr };
+
 constexpr int fullScale { 32767 };
 constexpr int fixedParameters { 9 };
 constexpr int overloadFlagA { 1 };
@@ -216,8 +218,15 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
     case masterFlagTag: ZSPMasterOutputs::masterFlagChanged(on); break;
     case readAllTag: setReadAll(on); break;
     case writeAllTag: setWriteAll(on); break;
+    case exportTag:
+        if (on && exportStarter != nullptr) exportStarter();
+        break;
     default: break;
     }
+}
+
+void ZSPMixerDevice::setExportStarter(ExportStarter starter) {
+    exportStarter = starter;
 }
 
 void ZSPMixerDevice::resetSelectedChannel() {

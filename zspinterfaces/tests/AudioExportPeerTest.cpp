@@ -75,7 +75,8 @@ public:
         questions.push_back(text);
         return continueAnswer;
     }
-    FNPath* choosePath(const char*, CmContainer* types, int, FNPath*) override {
+    FNPath* choosePath(const char*, CmContainer* types, int, FNPath*, UView* accessory) override {
+        shownView = accessory;
         ++dialogs;
         offeredTypes = types->getCount();
         if (duringDialog) duringDialog();
@@ -105,6 +106,7 @@ public:
     std::string poolFile;
     int dialogs { 0 };
     int offeredTypes { 0 };
+    UView* shownView { nullptr };
     std::function<void()> duringDialog;
     std::string progressTitle;
     int progressSteps { 0 };
