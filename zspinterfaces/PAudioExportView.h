@@ -33,6 +33,7 @@ class PAudioExportView : public UView {
     // Shows the current engine's panel (made on first use), sized to it.
     void updateOptionView();
     UView* getShownView() const { return shown; }
+    PAudioExport* getExport() const { return exporter; }
     // The last path the dialog reported, or null.
     FNPath* getReportedPath() const { return reported; }
 
