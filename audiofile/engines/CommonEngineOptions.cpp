@@ -84,7 +84,9 @@ UControl* CommonEngine::addPopup(UView* panel, int slot, int top, std::int32_t t
     const int left = slot * (width + m);
     auto* group = new UFrame(URect(left, top, left + width, top + popupHeight + 3 * m), UFrame::etchedStyle,
                              getTranslatedString(&title));
-    auto* popup = new UOptionMenu(URect(m, m, width - m, m + popupHeight), 0, menu, nullptr, 0, false);
+    // Under the title: the popup and a margin below it.
+    group->setClientSize(URect(0, 0, group->getWidth(), popupHeight + m), false);
+    auto* popup = new UOptionMenu(URect(m, 0, width - m, popupHeight), 0, menu, nullptr, 0, false);
     popup->setValue(item);
     popup->setClient(this, tag);
     popup->retain();
