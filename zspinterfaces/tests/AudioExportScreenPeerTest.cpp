@@ -130,6 +130,12 @@ public:
         if (step.valid() && step.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return 1;
         auto* dialog = dynamic_cast<UFileDialogWindow*>(UDesktop::get()->getModalPlane()->getFrontWindow());
         if (dialog == nullptr || host.view == nullptr || !dialog->isVisible()) return 1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            // The test fails instead of waiting in the dialog for ever.
+            gaveUp = true;
+            dialog->close();
+            return 1;
+        }
         CoderEngine* engine = currentEngine();
         if (engine == nullptr) return 1;
         if (!engine->isClass("WaveEngine")) {
@@ -157,6 +163,7 @@ public:
     }
 
     bool confirmed { false };
+    bool gaveUp { false };
     std::string screenshot;
 
 private:
@@ -177,6 +184,8 @@ private:
     ScreenHost& host;
     UTimer* timer { nullptr };
     std::future<std::string> step;
+    const std::chrono::steady_clock::time_point deadline { std::chrono::steady_clock::now() +
+                                                           std::chrono::seconds(60) };
 };
 
 CoderEngine* Person::currentEngine() const {
@@ -238,6 +247,7 @@ protected:
 TEST_F(AudioExportScreenPeerTest, APersonExportsTheLocatorRangeAsA24BitWaveFile) {
     Person person(controller, host);
     PAudioExport::exportAudioMixdown();
+    ASSERT_FALSE(person.gaveUp) << "the dialog never showed the choices";
     EXPECT_TRUE(person.confirmed) << "the dialog showed the Wave panel with 24 bits before Return";
     EXPECT_EQ(person.screenshot, "1024x768");
     EXPECT_TRUE(host.alerts.empty()) << (host.alerts.empty() ? "" : host.alerts.front());
