@@ -56,12 +56,26 @@ MEventViewer::MEventViewer() = default;
 
 MEventViewer::MEventViewer(const URect& frame, MEditContext* context, CmObject* model)
     : MTimeView(frame, context, model) {
+    observeNode(context ? context->getNode() : nullptr);
     setWantsFocus(true);
     setViewerFlags(getViewerFlags() | GViewer::followsTool);
 }
 
 MEventViewer::~MEventViewer() {
+    observeNode(nullptr);
     snapper.reset();
+}
+
+bool MEventViewer::setContext(MEditContext* newContext) {
+    observeNode(newContext ? newContext->getNode() : nullptr);
+    return MTimeView::setContext(newContext);
+}
+
+void MEventViewer::observeNode(MDataNode* node) {
+    if (node == observedNode) return;
+    if (observedNode) observedNode->removeDependent(this);
+    observedNode = node;
+    if (observedNode) observedNode->addDependent(this);
 }
 
 void MEventViewer::setSnapper(PSnapper* newSnapper) {

@@ -9,17 +9,18 @@
 #include "collect/FSharedHolder.h"
 #include "timeedit/MTimeView.h"
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class GAction;
 class MCommandBatch;
+class MDataNode;
 class MDistinctMoveCommand;
 class MMacroCommand;
 class MTransferMatrix;
 class PSnapper;
 class UDataPackage;
 class UDrawPort;
+class UWindow;
 
 class MEventViewer : public MTimeView {
     TARVEX_CLASS(MEventViewer)
@@ -66,9 +67,6 @@ class MEventViewer : public MTimeView {
     static constexpr const char* originAttribute { "Origin" };
     static constexpr const char* destinationAttribute { "Destination" };
 
-    // Asks for a count (title, label, initial, minimum, maximum); false when cancelled.
-    using NumberAsker = std::function<bool(const char*, const char*, int, int, int, int&)>;
-
     MEventViewer();
     MEventViewer(const URect& frame, MEditContext* context, CmObject* model);
     ~MEventViewer() override;
@@ -99,6 +97,8 @@ class MEventViewer : public MTimeView {
     // ---- Edit operations (answers 1 done, 0 nothing, -1 not available, 2 combined) ---------
     virtual int moveOrCopyEvents(GAction& action, bool query);
     virtual int moveToCursor(GAction& action, bool query);
+    // Nudging, sizing and arrow navigation of events come with their own edits:
+    // until then nudge and size answer -1 and the navigation 0.
     virtual int nudgeSelection(GAction& action, bool query);
     virtual int deleteEvents(GAction& action, bool query);
     virtual int cutEvents(GAction& action, bool query);
@@ -149,8 +149,9 @@ class MEventViewer : public MTimeView {
 
     // ---- Snapping --------------------------------------------------------------------------
     bool snapRow(int& y, CmObject* dragged);
-    bool snapPoint(UPoint& point, CmObject* dragged);
     bool getSnapOffset(const UPoint& grab, CmObject* drag, int& offset);
+    // Where the selected events land when the snapper shuffles a drag of them; false otherwise.
+    bool shufflePosition(double& global, CmObject* dragged);
 
     PSnapper* getSnapper() const { return snapper.get(); }
     // Releases the old snapper, retains the new one.
@@ -160,11 +161,10 @@ class MEventViewer : public MTimeView {
     void setViewFlag(std::uint32_t bit, bool on) { viewFlags = on ? (viewFlags | bit) : (viewFlags & ~bit); }
     bool hasViewFlag(std::uint32_t bit) const { return (viewFlags & bit) != 0; }
 
-    // The program's number dialog for "Repeat"; without one, "Repeat" is refused.
-    static void setNumberAsker(NumberAsker asker) { numberAsker = std::move(asker); }
-
     // ---- Overrides -------------------------------------------------------------------------
     MAccessor* createEventAccessor(std::int32_t mode) override;
+    // The view hears the changes of the context's node.
+    bool setContext(MEditContext* newContext) override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
     bool layoutSubviews(const URect& oldClientRect) override;
@@ -181,6 +181,7 @@ class MEventViewer : public MTimeView {
     bool getSelectionRect(GSelection* selection, URect& out) override;
     bool hideSelection(GSelection* selection) override;
     bool showSelection(GSelection* selection) override;
+    // The snapping of drag points: the row, then the time (shuffle, snapper or grid), then zero crossings.
     bool constrainPoint(UPoint& point, CmObject* dragged) override;
     bool snapTime(TTime& time, std::int32_t pixel, CmObject* dragged) override;
     bool getGrabOffset(const UPoint& grab, UDragPack* pack, UPoint& out) override;
@@ -217,15 +218,19 @@ private:
     void rememberBehind(MEvent* moved, const std::vector<MEvent*>& movedEvents, std::vector<MEvent*>& remembered);
     int splitWithBatch(GAction& action, bool query, double start, double length, const char* title);
     void replaceSelectionWith(const std::vector<MEvent*>& events);
+    // The editor window registered for the event's class, shown; null when none opens.
+    UWindow* openEditorFor(MEvent* event);
     std::vector<MEvent*> visibleEvents();
     double localTimeAt(int x) const;
     double globalTimeAt(int x) const;
     bool isRange(GSelection* selection) const;
     bool isShuffle() const;
 
+    void observeNode(MDataNode* node);
+
     FSharedHolder<PSnapper> snapper;
+    // The node whose changes the view hears (held by the context).
+    MDataNode* observedNode { nullptr };
     std::uint32_t viewFlags { initialViewFlags };
     int lastClientHeight { 0 };
-
-    static inline NumberAsker numberAsker;
 };

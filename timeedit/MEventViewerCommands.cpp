@@ -3,6 +3,7 @@
 // and back, open, and the selection walks they share.
 #include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
+#include "collect/UTranslationRecord.h"
 #include "engine/MAccessor.h"
 #include "engine/MCommandBatch.h"
 #include "engine/MDataNode.h"
@@ -19,7 +20,13 @@
 #include "graphed/GAction.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
+#include "program/PComponentRegistry.h"
 #include "timeedit/MEventViewer.h"
+#include "timeedit/MLockValue.h"
+#include "timeedit/MWindowFactory.h"
+#include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeEditor.h"
@@ -32,6 +39,22 @@
 #include <string>
 
 namespace {
+
+constexpr const char* sharedCopiesAttribute { "Shared Copies" };
+
+UTranslationRecord deleteTitle { "Delete" };
+UTranslationRecord pasteTitle { "Paste" };
+UTranslationRecord pasteTimeTitle { "Paste Time" };
+UTranslationRecord duplicateTitle { "Duplicate" };
+UTranslationRecord repeatTitle { "Repeat" };
+UTranslationRecord moveToCursorTitle { "Move to Cursor" };
+UTranslationRecord splitTitle { "Split" };
+UTranslationRecord splitAtCursorTitle { "Split at Cursor" };
+UTranslationRecord splitLoopTitle { "Split Loop" };
+UTranslationRecord lockTitle { "Lock Events" };
+UTranslationRecord unlockTitle { "Unlock Events" };
+UTranslationRecord toFrontTitle { "To Front" };
+UTranslationRecord toBackTitle { "Move to Back" };
 
 bool mayRemove(const MEvent* event) {
     return event->canRemove();
@@ -117,7 +140,7 @@ int MEventViewer::deleteEvents(GAction& action, bool query) {
         if (mayRemove(object)) {
             MCommandBatch batch(context->getRoot(), nullptr, false);
             batch.removeEvent(object, context, false);
-            batch.fillAction(&action, "Delete");
+            batch.fillAction(&action, getTranslatedString(&deleteTitle));
             if (GSelection* selection = getSelection()) selection->removeObject(object);
             setViewFlag(keepSelectionCountFlag, true);
             return 1;
@@ -147,7 +170,7 @@ int MEventViewer::deleteEvents(GAction& action, bool query) {
         if (selection) selection->removeObject(event);
         batch.removeEvent(event, context, false);
     }
-    const int answer = batch.performWithAction(&action, "Delete") ? 1 : 0;
+    const int answer = batch.performWithAction(&action, getTranslatedString(&deleteTitle)) ? 1 : 0;
     if (neighbour && selection && !neighbour->isSelected()) selection->add(neighbour);
     if (selection) showSelection(selection);
     if (answer == 1) setViewFlag(keepSelectionCountFlag, true);
@@ -253,7 +276,8 @@ int MEventViewer::pasteEvents(GAction* action, MCommandBatch* parent, double* po
     pasted.clear();
     if (position && inserted > 0) *position = latest - earliest;
     if (!parent) {
-        if (batch.performWithAction(action, "Paste") && !range && !hasViewFlag(distinctPositionsFlag))
+        if (batch.performWithAction(action, getTranslatedString(&pasteTitle)) && !range &&
+            !hasViewFlag(distinctPositionsFlag))
             setViewFlag(ignoreNextChangeFlag, true);
         if (selection) {
             selection->setNotify(true);
@@ -308,7 +332,8 @@ int MEventViewer::pasteTime(GAction& action, bool query) {
     silence.insertTime(context, start, span, false, &after);
     take(silence);
     take(pasting);
-    if (!macro->isEmpty()) macro->performDoneWithAction(&action, "Paste Time", context->getRoot(), true);
+    if (!macro->isEmpty())
+        macro->performDoneWithAction(&action, getTranslatedString(&pasteTimeTitle), context->getRoot(), true);
     return 1;
 }
 
@@ -332,8 +357,10 @@ int MEventViewer::repeatEvents(GAction& action, bool query) {
     if (query) return anySelected(true, mayCopy) ? 1 : 0;
     std::vector<MEvent*> events;
     if (!collectSelection(collectEvents, events)) return 0;
-    int count = 1;
-    if (!numberAsker || !numberAsker("Repeat Events", "Count", 1, 1, repeatMaximum, count)) return -1;
+    int count = 0;
+    bool shared = false;
+    if (!PEventEdit::askRepeatEvents(count, shared)) return -1;
+    if (shared) action.addIntAttribute(sharedCopiesAttribute, 1);
     return repeatCopies(action, std::clamp(count, 1, repeatMaximum), events);
 }
 
@@ -356,12 +383,13 @@ int MEventViewer::repeatCopies(GAction& action, int count, std::vector<MEvent*>&
         last = std::max(last, context->getLocalEnd(event));
     }
     const double step = last - first;
+    const int copyMode = action.getIntAttribute(sharedCopiesAttribute) ? MEvent::sharedDataCopy : MEvent::deepCopy;
     std::int32_t priority = 0;
     if (hasViewFlag(sortedDrawingFlag) && context->getNode()) priority = context->getNode()->nextPriority();
     MCommandBatch batch(context->getRoot(), nullptr, isShuffle());
     for (int i = 1; i <= count; ++i) {
         for (MEvent* event : events) {
-            MEvent* copy = event->duplicate(MEvent::deepCopy);
+            MEvent* copy = event->duplicate(copyMode);
             if (!copy) continue;
             copy->setStart(event->getStart() + i * step);
             if (priority > 0) copy->setPriority(priority);
@@ -376,7 +404,8 @@ int MEventViewer::repeatCopies(GAction& action, int count, std::vector<MEvent*>&
         showSelection(selection);
         return -1;
     }
-    if (batch.performWithAction(&action, count == 1 ? "Duplicate" : "Repeat")) setViewFlag(ignoreNextChangeFlag, true);
+    if (batch.performWithAction(&action, getTranslatedString(count == 1 ? &duplicateTitle : &repeatTitle)))
+        setViewFlag(ignoreNextChangeFlag, true);
     selection->setNotify(true);
     showSelection(selection);
     return 1;
@@ -402,7 +431,7 @@ int MEventViewer::moveToCursor(GAction& action, bool query) {
     for (MEvent* event : events)
         if (!event->hasFlag(MEvent::positionLockedFlag) && event->getStart() != target)
             batch.moveEvent(event, context, target, false, event->getVertical());
-    return batch.performWithAction(&action, "Move to Cursor") ? 1 : 0;
+    return batch.performWithAction(&action, getTranslatedString(&moveToCursorTitle)) ? 1 : 0;
 }
 
 int MEventViewer::splitEvents(GAction& action, bool query) {
@@ -429,7 +458,7 @@ int MEventViewer::splitEvents(GAction& action, bool query) {
         if (PSnapper::isSnapToZeroCrossing() && handler) handler->adjustTime(context, event, at);
         batch.split(event, context, at);
     }
-    return batch.performWithAction(&action, "Split") ? 1 : 0;
+    return batch.performWithAction(&action, getTranslatedString(&splitTitle)) ? 1 : 0;
 }
 
 int MEventViewer::splitWithBatch(GAction& action, bool query, double start, double length, const char* title) {
@@ -451,7 +480,8 @@ int MEventViewer::splitWithBatch(GAction& action, bool query, double start, doub
 int MEventViewer::splitAtCursor(GAction& action, bool query) {
     PTimeEditor* editor = getTimeEditor();
     if (!editor) return 0;
-    return splitWithBatch(action, query, editor->getCursorTime().getValueIn(TTimeDomain()), 0.0, "Split at Cursor");
+    return splitWithBatch(action, query, editor->getCursorTime().getValueIn(TTimeDomain()), 0.0,
+                          getTranslatedString(&splitAtCursorTitle));
 }
 
 int MEventViewer::splitLoop(GAction& action, bool query) {
@@ -460,7 +490,7 @@ int MEventViewer::splitLoop(GAction& action, bool query) {
     const double left = device->getLeftLocator().getValueIn(TTimeDomain());
     const double right = device->getRightLocator().getValueIn(TTimeDomain());
     if (left > right) return 0;
-    return splitWithBatch(action, query, left, right - left, "Split Loop");
+    return splitWithBatch(action, query, left, right - left, getTranslatedString(&splitLoopTitle));
 }
 
 // ---- Mute and lock -----------------------------------------------------------------------
@@ -500,15 +530,24 @@ int MEventViewer::muteEvents(GAction& action, bool mute, bool query) {
 }
 
 int MEventViewer::lockEvents(GAction& action, bool lock, bool query) {
-    // Locking asks for the lock value in the lock dialog, which this view does not have yet.
-    if (lock) return -1;
     std::vector<MEvent*> events;
     collectSelection(collectEvents, events);
     if (query || events.empty()) return events.empty() ? -1 : 1;
+    int bits = 0;
+    if (lock) {
+        for (const MEvent* event : events) {
+            if (event->hasFlag(MEvent::positionLockedFlag)) bits |= MLockValue::positionLock;
+            if (event->hasFlag(MEvent::sizeLockedFlag)) bits |= MLockValue::sizeLock;
+            if (event->hasFlag(MEvent::lockedForOthersFlag)) bits |= MLockValue::otherLock;
+        }
+        if (!PEventEdit::askLockEvents(bits)) return -1;
+    }
     MEditContext* context = getContext();
     MCommandBatch batch(context->getRoot(), nullptr, false);
-    for (MEvent* event : events) batch.addCommand(new MEditLockCommand(event, context->getNode(), 0));
-    return batch.performWithAction(&action, "Unlock Events") ? 1 : 0;
+    for (MEvent* event : events)
+        batch.addCommand(new MEditLockCommand(event, context->getNode(), static_cast<std::uint16_t>(bits)));
+    batch.performWithAction(&action, getTranslatedString(bits ? &lockTitle : &unlockTitle));
+    return 1;
 }
 
 // ---- Front and back ----------------------------------------------------------------------
@@ -543,7 +582,7 @@ int MEventViewer::moveToFrontOrBack(GAction& action, bool front, bool query) {
         const std::int32_t top = node->nextPriority();
         batch.addCommand(new MPriorityCommand(event, node, front ? top : -top));
     }
-    batch.performWithAction(&action, front ? "To Front" : "Move to Back");
+    batch.performWithAction(&action, getTranslatedString(front ? &toFrontTitle : &toBackTitle));
     if (!front) replaceSelectionWith(remembered);
     return 1;
 }
@@ -578,9 +617,36 @@ void MEventViewer::rememberBehind(MEvent* moved, const std::vector<MEvent*>& mov
 
 // ---- Open, enlarge, and the parts that wait for their turn ---------------------------------
 
-int MEventViewer::openEvents(GAction&, bool) {
-    // Editors for single events come with the event editors that register view kind 203.
-    return -1;
+int MEventViewer::openEvents(GAction& action, bool query) {
+    if (auto* object = dynamic_cast<MEvent*>(action.getObjectAttribute("Object"))) {
+        if (query) return -1;
+        return openEditorFor(object) ? 1 : 0;
+    }
+    std::vector<MEvent*> events;
+    collectSelection(collectEvents, events);
+    if (query) return events.empty() ? 0 : 1;
+    CmLinkedList opened;
+    for (MEvent* event : events)
+        if (UWindow* window = openEditorFor(event)) opened.add(window);
+    UDesktop* desktop = UDesktop::get();
+    if (opened.getCount() > 1 && desktop) desktop->tileOwnedWindows(false, &opened, nullptr);
+    return opened.getCount() > 0 ? 1 : 0;
+}
+
+UWindow* MEventViewer::openEditorFor(MEvent* event) {
+    PComponentRegistry* registry = PComponentRegistry::get();
+    MEditContext* context = getContext();
+    if (!registry || !context || !PEventEdit::canOpenEditorFor(event)) return nullptr;
+    FSharedHolder<MEditContext> eventContext(new MEditContext(context, event));
+    CmObject* made = registry->createView(event, eventContext.get(), MWindowFactory::editorViewKind, 0);
+    auto* window = dynamic_cast<UWindow*>(made);
+    if (!window) {
+        if (made) made->release();
+        return nullptr;
+    }
+    if (UWindow* own = getWindow()) own->addOwnedWindow(window);
+    window->show();
+    return window;
 }
 
 bool MEventViewer::enlargePartToFit(MMacroCommand* macro, double start, double end) {

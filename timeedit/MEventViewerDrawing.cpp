@@ -2,9 +2,11 @@
 #include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
 #include "engine/MAccessor.h"
+#include "engine/MCommandBatch.h"
 #include "engine/MEditContext.h"
 #include "engine/MEvent.h"
 #include "engine/MEventEditHandler.h"
+#include "gui/application/UController.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
@@ -297,9 +299,27 @@ bool MEventViewer::snapRow(int& y, CmObject* dragged) {
     return true;
 }
 
-bool MEventViewer::snapPoint(UPoint& point, CmObject* dragged) {
+bool MEventViewer::shufflePosition(double& global, CmObject* dragged) {
+    GSelection* selection = getSelection();
+    MEditContext* context = getContext();
+    if (!isShuffle() || !dynamic_cast<UDragPack*>(dragged) || !context || !selection ||
+        selection->getKind() != GSelection::listKind)
+        return false;
+    std::vector<MEvent*> events;
+    if (!collectSelection(collectEvents, events)) return false;
+    UController* controller = UController::get();
+    const bool shift = controller && (controller->pollModifiers() & UController::shiftBit);
+    MCommandBatch batch(context->getRoot(), nullptr, true);
+    global = context->toGlobal(batch.findShufflePosition(context->toLocal(global), context, events, !shift, true));
+    return true;
+}
+
+bool MEventViewer::constrainPoint(UPoint& point, CmObject* dragged) {
     snapRow(point.y, dragged);
-    if (snapper && !snapper->isShuffle()) {
+    double shuffled = globalTimeAt(point.x);
+    if (shufflePosition(shuffled, dragged)) {
+        timeToPixel(TTime(TTimeDomain(), shuffled), point.x);
+    } else if (snapper && !snapper->isShuffle()) {
         snapper->snapPoint(point.x, dragged);
     } else if (!snapper && isSnapOn()) {
         TTime time;
@@ -317,11 +337,12 @@ bool MEventViewer::snapPoint(UPoint& point, CmObject* dragged) {
     return true;
 }
 
-bool MEventViewer::constrainPoint(UPoint& point, CmObject* dragged) {
-    return snapPoint(point, dragged);
-}
-
 bool MEventViewer::snapTime(TTime& time, std::int32_t pixel, CmObject* dragged) {
+    double shuffled = time.getValueIn(TTimeDomain());
+    if (shufflePosition(shuffled, dragged)) {
+        time.assign(TTime(TTimeDomain(), shuffled));
+        return true;
+    }
     if (snapper && !snapper->isShuffle()) {
         snapper->snap(time, dragged);
         if (pixel == INT_MIN || dragged || !PSnapper::isSnapToZeroCrossing()) return true;

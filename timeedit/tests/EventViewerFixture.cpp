@@ -94,7 +94,6 @@ void EventViewerTest::SetUp() {
 }
 
 void EventViewerTest::TearDown() {
-    MEventViewer::setNumberAsker(nullptr);
     WindowTest::TearDown();
     device->release();
     transport.reset();

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Accepts notes, as a note editor's edit methods would.
 class NoteEditHandler : public MEventEditHandler {
@@ -39,6 +40,11 @@ public:
     bool pixelFromRow(int row, int& y) override;
     int getLastRow() override { return rowCount - 1; }
     GSelection* createSelection() override;
+    // Records the amounts until vertical navigation moves notes.
+    int navigateVertically(int amount, const char*) override {
+        verticalSteps.push_back(amount);
+        return 1;
+    }
     // The selection is made on first need and kept: a new one for a switch of kind.
     void resetSelection() { dropSelection(); }
 
@@ -48,6 +54,7 @@ public:
     int rowTop(int value);
 
     bool ranges { false };
+    std::vector<int> verticalSteps;
     FSharedHolder<UScale> rows { new UScale };
 };
 

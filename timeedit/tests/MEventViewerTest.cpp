@@ -5,16 +5,25 @@
 
 #include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
+#include "collect/FMessage.h"
 #include "engine/MListNode.h"
 #include "engine/MPartNode.h"
+#include "engine/MTrackEvent.h"
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
+#include "graphed/GEditor.h"
+#include "gui/application/UController.h"
+#include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UColor.h"
+#include "gui/values/UValue.h"
 #include "timeedit/MEventViewerSelection.h"
 #include "timeedit/PRangeSelection.h"
+#include "timeedit/PSnapper.h"
+#include "timeedit/PTimeEditor.h"
 #include "timeedit/tests/EventViewerFixture.h"
 #include "transport/TTime.h"
+#include <climits>
 
 namespace {
 
@@ -124,6 +133,45 @@ TEST_F(MEventViewerTest, SelectAllWithARangeTakesEveryRowAndTheSpanOfTheEvents) 
     EXPECT_EQ(range->getLastRow(), TestEventViewer::rowCount - 1);
 }
 
+TEST_F(MEventViewerTest, OnAPointTrackSelectAllEndsAtTheLastStart) {
+    FSharedHolder<MPartNode> node(new MPartNode("Points"));
+    auto* track = new MTrackEvent(node.get(), nullptr);
+    track->setTrackFlags(MEventViewer::pointTrackFlag);
+    root.listNode()->insertEvent(track);
+    for (double start : { 2.0, 6.0 }) node->insertEvent(new NoteEvent(start, 3.0));
+    FSharedHolder<MEditContext> points(new MEditContext(context.get(), track));
+    viewer->setContext(points.get());
+    PRangeSelection* range = useRange();
+    EXPECT_EQ(act("Select All", false), 1);
+    EXPECT_DOUBLE_EQ(secondsOf(range->getStart()), 2.0);
+    EXPECT_DOUBLE_EQ(secondsOf(range->getEnd()), 6.0) << "points have no length";
+    viewer->setContext(context.get());
+}
+
+TEST_F(MEventViewerTest, ArrowKeysGiveRowStepsByShiftAndDirection) {
+    struct Case {
+        bool reversed;
+        std::int32_t direction;
+        int modifiers;
+        int step;
+    };
+    for (const Case& c : { Case { true, PTimeView::upDirection, UController::shiftBit, -10 },
+                           Case { true, PTimeView::downDirection, 0, 1 }, Case { false, PTimeView::upDirection, 0, 1 },
+                           Case { false, PTimeView::downDirection, UController::shiftBit, -10 } }) {
+        viewer->setViewFlag(MEventViewer::reversedRowsFlag, c.reversed);
+        viewer->verticalSteps.clear();
+        FMessage message(GEditor::navigationMessage);
+        message.addIntAttribute(GEditor::directionAttribute, c.direction);
+        message.addIntAttribute(GEditor::modifiersAttribute, c.modifiers);
+        EXPECT_EQ(viewer->handleMessage(&message), 1);
+        EXPECT_EQ(viewer->verticalSteps, std::vector<int> { c.step }) << c.reversed << " " << c.direction;
+    }
+    viewer->setViewFlag(MEventViewer::noVerticalNavigationFlag, true);
+    FMessage blocked(GEditor::navigationMessage);
+    blocked.addIntAttribute(GEditor::directionAttribute, PTimeView::upDirection);
+    EXPECT_EQ(viewer->handleMessage(&blocked), -1);
+}
+
 TEST_F(MEventViewerTest, ObjectActionsGoToTheRangeCommandsUnderARange) {
     addNote(1.0, 2.0, 60);
     useRange();
@@ -216,6 +264,41 @@ TEST_F(MEventViewerTest, RubberBandsAndRangesCollectWhatTheyTouch) {
     EXPECT_TRUE(viewer->collectObjectsInRangeSelection(inRange));
     EXPECT_EQ(inRange.getCount(), 1);
     EXPECT_TRUE(inRange.includes(b));
+}
+
+TEST_F(MEventViewerTest, AShuffleDragOfTheSelectionSnapsToTheNearestEdgeOfAnother) {
+    NoteEvent* dragged = addNote(1.0, 1.0, 60);
+    addNote(5.0, 3.0, 60);
+    selectNotes({ dragged });
+    editor->getSnapValue()->setValue(1);
+    FSharedHolder<PSnapper> shuffling(new PSnapper(viewer, false));
+    shuffling->setMode(PSnapper::shuffleMode);
+    viewer->setSnapper(shuffling.get());
+    FSharedHolder<UDragPack> pack(new UDragPack(nullptr, viewer, 0));
+    struct Case {
+        double time;
+        double snapped;
+    };
+    for (const Case& c : { Case { 7.5, 8.0 }, Case { 5.5, 5.0 }, Case { 20.0, 8.0 } }) {
+        TTime time = at(c.time);
+        EXPECT_TRUE(viewer->snapTime(time, INT_MIN, pack.get()));
+        EXPECT_DOUBLE_EQ(secondsOf(time), c.snapped) << c.time;
+    }
+    TTime loose = at(7.5);
+    viewer->snapTime(loose, INT_MIN, nullptr);
+    EXPECT_DOUBLE_EQ(secondsOf(loose), 7.5) << "only a drag of the selection shuffles";
+    viewer->setSnapper(nullptr);
+    editor->getSnapValue()->setValue(0);
+}
+
+TEST_F(MEventViewerTest, DragPointsSnapToTheTopOfTheirRow) {
+    for (int value : { 0, 60, 127 }) {
+        UPoint point = pointAt(12.0, value);
+        point.y += 2;
+        EXPECT_TRUE(viewer->constrainPoint(point, nullptr));
+        EXPECT_EQ(point.y, viewer->rowTop(value)) << value;
+        EXPECT_EQ(point.x, pointAt(12.0, value).x) << "no snapper and snapping off: x stays";
+    }
 }
 
 TEST_F(MEventViewerTest, PaintsTheEventsOverTheRangeHighlight) {
