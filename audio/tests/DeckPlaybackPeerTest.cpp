@@ -3,7 +3,8 @@
 // own clock, the audio player queues the track's segments and the engine's feeder pulls
 // them through the track's "Audio Out". A JACK client of the test records the engine's
 // first output, which must hold the file's samples exactly, each event at its place and
-// the first heard at its time.
+// the first heard at its time. The deck's feeder reaches the track through the mixer
+// channel's input, which the track connected to its "Audio Out".
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioOutput.h"
@@ -45,17 +46,11 @@ constexpr double eventStart { 0.5 };
 // The same file again, a tenth of a second after the first ends.
 constexpr double secondStart { 1.0 };
 
-// Until the mixer channels carry input ports of their own, the track's output is connected
-// to an input of the test, which the deck answers as the source of the channel on number 0.
 class FedDeck : public ZSPDeck {
 public:
-    PInput trackInput;
     std::vector<std::string> alerts;
 
 protected:
-    PPort* segmentSource(int number) const override {
-        return number == 0 ? const_cast<PInput*>(&trackInput) : ZSPDeck::segmentSource(number);
-    }
     void showAlert(const char* text) override { alerts.emplace_back(text); }
 };
 
@@ -157,7 +152,9 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     ZSPChannel* channel = deck->channelOnNumber(0);
     ASSERT_NE(channel, nullptr) << "the track's channel is numbered on the idle tick";
     EXPECT_EQ(folder->getAudioTrack()->getChannel(), channel);
-    ASSERT_TRUE(deck->trackInput.connect(folder->getAudioTrack()->getAudioOutput()));
+    // The track's "Audio Out" feeds the channel's input, and the channel's output the track's "Audio In".
+    ASSERT_TRUE(channel->getInputPort()->isConnectedTo(folder->getAudioTrack()->getAudioOutput()));
+    ASSERT_TRUE(channel->getOutputPort()->isConnectedTo(folder->getAudioTrack()->getInputPort()));
 
     // Room for a slow start on a busy machine.
     JackCapture capture(server.name(), JackServer::rate * 60);
