@@ -1,12 +1,11 @@
 // The track's side of recording: arming, a take's event while it is written, and what a
 // finished take becomes on the track.
 
-#include "audio/MAudioClipAccessor.h"
+#include "audio/MAudioEditMethods.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioPlayer.h"
 #include "audio/MAudioTrack.h"
 #include "audio/MRecordSettings.h"
-#include "audio/MRegionMarker.h"
 #include "audio/MTakeLayout.h"
 #include "audio/PAudioClip.h"
 #include "collect/FMessage.h"
@@ -19,7 +18,6 @@
 #include "engine/MRoot.h"
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
-#include "media/PPool.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
 #include "transport/TGTransport.h"
@@ -105,7 +103,7 @@ bool MAudioTrack::openTakeEvent(PAudioSegment* take) {
     if (!file || !file->getPath() || !node || !root) return false;
     FSharedHolder<PAudioClip> clip(new PAudioClip(file->getPath()));
     clip->startRecording();
-    if (auto* pool = dynamic_cast<PPool*>(root->getPool())) pool->addMediaDescriptor(clip.get(), nullptr);
+    MAudioEditMethods::importClip(root, clip.get());
 
     const MTakeLayout::Cycle cycle = MTakeLayout::currentCycle();
     double start = take->getStart();
@@ -269,7 +267,8 @@ MAudioEvent* MAudioTrack::placeTake(const RecordTarget& target, double b, double
     target.clip->setOriginTime(fileStart + songStartOffset());
     const double rate = target.clip->getSampleRate();
     if (rate > 0.0) c = std::min(c, fileStart + static_cast<double>(target.clip->getFrameCount()) / rate);
-    if (dropped || c < b) {
+    // A take's end never lies before its start: an empty take ends where it started.
+    if (dropped || c <= b) {
         if (MInsertCommand* insert = insertOf(recordBatch, event)) {
             insert->retain();
             insert->undoIfDone();
