@@ -29,6 +29,7 @@
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPOutput.h"
 #include "zspmixer/ZSPRecordState.h"
 #include "zspmixer/tests/TablePorts.h"
@@ -490,4 +491,33 @@ TEST_F(DeckRecording, RecordFormatsFollowBitsAndFileType) {
     }
     deck->punchOut(0.0);
     EXPECT_FALSE(deck->hasRecordedSinceStart()) << "a punch out without armed channels";
+}
+
+// The mixer channel's switches show what the deck armed and monitors; the program's file
+// operations have the engine let go of its files.
+TEST_F(DeckRecording, ChannelSwitchesFollowTheArmingAndFilesCanBeReleased) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    ZSPChannel* channel = addChannel(0, false);
+    ZSPMonitorState::instance().setPorts(&ports);
+    ASSERT_TRUE(deck->activate());
+    deck->setAutoMonitoring(ZSPDeck::whileEnabled);
+    EXPECT_FALSE(deck->hasRecordEnabledChannels());
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    EXPECT_TRUE(deck->hasRecordEnabledChannels());
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::recordEnableId), 1);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::monitorId), 1);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterInputId), 1);
+    EXPECT_TRUE(deck->isRecordEnabled(0)) << "showing the switches does not call back into the arming";
+    ASSERT_TRUE(deck->setRecordEnable(0, false));
+    EXPECT_FALSE(deck->hasRecordEnabledChannels());
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::recordEnableId), 0);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::monitorId), 0);
+
+    zsp::VeCallLog log;
+    deck->releaseFiles();
+    ASSERT_EQ(log.callsTo("VE_releaseFile").size(), 1u);
+    EXPECT_EQ(log.callsTo("VE_releaseFile")[0].integer(0), 0);
+    deck->reacquireFiles();
+    EXPECT_NE(transport.getRequestedState(), TGTransport::running) << "a stopped transport stays stopped";
+    ZSPMonitorState::instance().setPorts(nullptr);
 }
