@@ -256,8 +256,12 @@ void PAudioClip::setRecordedLength(std::int64_t frames) {
 
 void PAudioClip::finishRecording() {
     if (!cluster) return;
+    // The length the file has now; its size is known only while it is open (opens are counted).
     if (AudioFile* file = getSourceFile()) {
-        file->refreshLength();
+        if (file->open(AudioStream::openRead)) {
+            file->refreshLength();
+            file->close();
+        }
         cluster->setLength(file->getLength());
     }
     cluster->setHeaderUpdatesSuppressed(false);
