@@ -20,6 +20,7 @@
 #include "gui/application/UController.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
+#include "timeedit/PEventEdit.h"
 #include "transport/TGTransport.h"
 
 #include <algorithm>
@@ -244,7 +245,7 @@ void MAudioTrack::finishTake(PAudioSegment* take, bool dropped) {
         last = placeTake(*target, b, c, fileStart, dropped);
         if (last) last->retain();
     }
-    if (last && MRecordSettings::isDeletingOverlaps()) removeOverlapsUnder(last);
+    if (last && PEventEdit::isDeleteOverlapsOn()) removeOverlapsUnder(last);
     if (recordBatch)
         if (MRoot* root = recordContext ? recordContext->getRoot() : nullptr) root->endRecordMacro(recordBatch);
     recordBatch = nullptr;

@@ -22,6 +22,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "storage/FFileStream.h"
+#include "timeedit/PEventEdit.h"
 #include "transport/TGTransport.h"
 
 #include <algorithm>
@@ -79,14 +80,14 @@ protected:
         folder = new MAudioTrackFolder(root.get(), PDeviceLink(), "Track");
         static_cast<MListNode*>(root->getNode())->insertEvent(folder);
         recordFile = sox("take.wav", "-r 48000 -b 16 -c 1", "synth 40 sine 300");
-        MRecordSettings::setDeleteOverlaps(false);
+        PEventEdit::setDeleteOverlaps(false);
         MRecordSettings::setCycleRecordMode(MRecordSettings::createEvents);
     }
     void TearDown() override {
         track()->setRecordArmed(false);
         project.setPlayFocus(nullptr, nullptr, nullptr);
         transport.closeClock();
-        MRecordSettings::setDeleteOverlaps(false);
+        PEventEdit::setDeleteOverlaps(false);
         MRecordSettings::setCycleRecordMode(MRecordSettings::createEvents);
     }
 
@@ -310,7 +311,7 @@ TEST_F(TakeRecordingTest, DeletingOverlapsTrimsTheEventsUnderTheTakeInTheSameSte
     earlier->setStart(1.0);
     earlier->setLength(6.0 * rate);
     node()->insertEvent(earlier);
-    MRecordSettings::setDeleteOverlaps(true);
+    PEventEdit::setDeleteOverlaps(true);
     record(3.0, 5.0);
     const std::vector<Placed> expected { { 1.0, 2.0, 0.0, "" }, { 3.0, 2.0, 0.0, "" }, { 5.0, 2.0, 4.0, "" } };
     EXPECT_EQ(placed(), expected);
