@@ -10,6 +10,8 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
+#include "devices/PInput.h"
+#include "devices/PRecordImageBuilder.h"
 #include "devices/PStudio.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -520,4 +522,54 @@ TEST_F(DeckRecording, ChannelSwitchesFollowTheArmingAndFilesCanBeReleased) {
     deck->reacquireFiles();
     EXPECT_NE(transport.getRequestedState(), TGTransport::running) << "a stopped transport stays stopped";
     ZSPMonitorState::instance().setPorts(nullptr);
+}
+
+namespace {
+
+// A track's audio input as the record callback sees it: what it was told.
+class ListeningInput : public PInput, public PRecordImageBuilder {
+public:
+    bool setRecordTrigger(double seconds) override {
+        triggers.push_back(seconds);
+        return true;
+    }
+    bool onRecordedBlock(const float* samples, int count, FStream* file) override {
+        if (samples != nullptr && count > 0) frames += count;
+        if (file != nullptr) toldFile = true;
+        return true;
+    }
+    std::vector<double> triggers;
+    std::int64_t frames { 0 };
+    bool toldFile { false };
+};
+
+}  // namespace
+
+// The engine's record callback reaches the input connected to the channel's output: the
+// trigger once, then the written blocks; with "Create Images During Record" off nothing.
+TEST_F(DeckRecording, TheRecordCallbackTellsTheTracksInputTheTriggerAndTheBlocks) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    ZSPChannel* channel = addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    ListeningInput input;
+    ASSERT_TRUE(channel->getOutputPort()->connect(&input));
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    render(16);
+    deck->punchOut(1.0);
+    render(2);
+    ASSERT_EQ(input.triggers.size(), 1u) << "the trigger is told once";
+    EXPECT_DOUBLE_EQ(input.triggers[0],
+                     static_cast<double>(VE_getTrackRecordTriggerSamples(0)) / deck->getSampleRate());
+    EXPECT_GT(input.frames, 64 * 12);
+    EXPECT_TRUE(input.toldFile);
+
+    const std::int64_t before = input.frames;
+    deck->applyPreference(ZSPDeck::recordImagesKey, 0);
+    EXPECT_EQ(deck->recordProgress(0, nullptr, 64), 0);
+    EXPECT_EQ(input.frames, before);
+    channel->getOutputPort()->disconnect(&input);
 }
