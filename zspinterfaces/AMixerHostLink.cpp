@@ -6,12 +6,14 @@
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/PDeckExportHost.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 namespace {
 
 AMixerHostLink programLink;
 AHostGraphEnvironment hostEnvironment;
+PDeckExportHost exportHost;
 
 const FInitializer linkStartUp(&AMixerHostLink::startUp, AMixerHostLink::startUpHookName,
                                ZSPMixerDevice::startUpHookName);
@@ -47,9 +49,11 @@ bool AMixerHostLink::shutDown() {
 void AMixerHostLink::engineOpened() {
     createHostBusses();
     AGraphEnvironment::install(&hostEnvironment);
+    PAudioExportHost::install(&exportHost);
 }
 
 void AMixerHostLink::engineClosing() {
+    if (PAudioExportHost::current() == &exportHost) PAudioExportHost::install(nullptr);
     if (&AGraphEnvironment::current() == &hostEnvironment) AGraphEnvironment::install(nullptr);
     deleteHostBusses();
 }

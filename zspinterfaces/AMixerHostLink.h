@@ -11,7 +11,7 @@ public:
     static constexpr const char* startUpHookName { "AMixerHostLink" };
 
     // Creates the program's host busses from the open driver and installs the host environment
-    // of the operator graph; closing drops both.
+    // of the operator graph and the mixdown export's host; closing drops them.
     void engineOpened() override;
     void engineClosing() override;
 

@@ -2,12 +2,15 @@
 
 #include "collect/CmText.h"
 #include "testsupport/engine/EngineSession.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/VeCallLog.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/PAudioExportHost.h"
 #include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeckEngine.h"
@@ -182,6 +185,35 @@ TEST_F(HostOnTheDeck, TheBusTableFollowsTheDriverTheEngineOpens) {
     deck.close();
     EXPECT_EQ(AHostBusses::global(), nullptr);
     EXPECT_FALSE(hostEnvironmentInstalled());
+}
+
+TEST_F(HostOnTheDeck, TheMixdownHostIsThereWhileTheEngineIsOpen) {
+    TGTransport transport;
+    transport.setLocators(TTime(TTimeDomain::secondsDomain, 2.0), TTime(TTimeDomain::secondsDomain, 5.0));
+    ZSPMixerDevice::startUp();
+    EXPECT_EQ(PAudioExportHost::current(), nullptr);
+    ASSERT_TRUE(deck.open(settings, 2, 0));
+    PAudioExportHost* host = PAudioExportHost::current();
+    ASSERT_NE(host, nullptr);
+    EXPECT_DOUBLE_EQ(host->leftLocator(), 2.0);
+    EXPECT_DOUBLE_EQ(host->rightLocator(), 5.0);
+    EXPECT_FALSE(host->hasAudioToExport()) << "the mixer has no channel yet";
+    ZSPMixerDevice::global()->createChannel(0, false, false);
+    EXPECT_TRUE(host->hasAudioToExport());
+    ZSPChannel* channel = ZSPMixerDevice::global()->channelAt(0);
+    channel->setRead(true);
+    host->suspendAutomation();
+    EXPECT_FALSE(channel->isReadOn()) << "a mixdown plays without reading automation";
+    host->resumeAutomation();
+    EXPECT_TRUE(channel->isReadOn());
+    host->locate(3.5);
+    host->setOfflineMode(true);
+    EXPECT_TRUE(transport.isOffline());
+    host->setOfflineMode(false);
+    EXPECT_FALSE(transport.isOffline());
+    deck.close();
+    EXPECT_EQ(PAudioExportHost::current(), nullptr);
+    ZSPMixerDevice::shutDown();
 }
 
 }  // namespace zsp::test
