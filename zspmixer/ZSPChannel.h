@@ -163,7 +163,10 @@ class ZSPChannel : public PMixerChannel {
     // Modifier bits taken as held besides the keys, while a window changes channels on the
     // user's behalf (Alt: alone, Shift: not to the link group). Returns the bits before.
     static int forceModifiers(int bits);
+    // The studio's solo rule decides which channels are silent: the mute in force reaches
+    // the engine and shows on Mute; a solo-exempt channel takes no solo.
     bool applyMute(bool mute) override;
+    bool applySolo(bool solo) override;
     // Both do the same: under the mixer device's lock the ramps waiting for the engine and
     // the display go, as do the gain table's scheduled gains and the surround panner's automation.
     void automationStarted() override { dropAutomation(); }
@@ -235,7 +238,10 @@ private:
     UValue* bandOrSendValue(std::int32_t id) const;
     UValue* ownValue(std::int32_t id) const;
     void sendGainTable();
-    void applySolo();
+    // Hands the channel's Solo or Mute to the studio's rule (without a studio, Mute holds).
+    void requestSolo();
+    void requestMute();
+    void syncSoloWithStudio();
     void refreshIndicators();
     bool sendOwnParameter(std::int32_t id, std::int64_t time);
     bool sendInsertParameter(std::int32_t id);

@@ -150,7 +150,7 @@ bool ZSPChannel::applyOwnChange(std::int32_t id, double time) {
     switch (id) {
     case nameId: return applyName(), true;
     case volumeId: return applyVolume(), true;
-    case muteId: return lockGainAutomation(), applySolo(), true;
+    case muteId: return requestMute(), true;
     case soloId: return applySoloClick(), true;
     case effectActiveId: return toggleBypassOrSelect(*effectActive, *sendBypass, sendBypassId), true;
     case eqActiveId: return toggleBypassOrSelect(*eqActive, *eqBypass, eqBypassId), true;
@@ -219,7 +219,7 @@ void ZSPChannel::applySoloClick() {
         soloDefeat->setValue(0);
         solo->changed(UValue::valueChanged);
     }
-    applySolo();
+    requestSolo();
 }
 
 // The indicator buttons: with Ctrl or the right mouse button their bypass toggles; a plain

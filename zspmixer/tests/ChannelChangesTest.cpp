@@ -165,13 +165,13 @@ TEST_F(ChannelChanges, AltClickOnSoloTogglesSoloDefeat) {
     EXPECT_EQ(value(1, ZSPChannel::soloId).getValue(), 0);
     EXPECT_TRUE(channel(1).getSoloState()->isSoloExempt());
 
-    // Re-applied while another channel is soloed, the exempt channel stays audible.
+    // While another channel is soloed the exempt channel stays audible; the others are silenced.
     value(0, ZSPChannel::soloId).userSetValue(1);
     ASSERT_TRUE(studio.isSoloActive());
-    value(1, ZSPChannel::muteId).userSetValue(0);
     EXPECT_FALSE(ZSPGainTable::instance().isMuted(1));
-    value(2, ZSPChannel::muteId).userSetValue(0);
     EXPECT_TRUE(ZSPGainTable::instance().isMuted(2));
+    EXPECT_EQ(value(1, ZSPChannel::muteId).getValue(), 0);
+    EXPECT_EQ(value(2, ZSPChannel::muteId).getValue(), 1);
 
     clickWith({ win::VK_MENU }, value(1, ZSPChannel::soloId), 1);
     EXPECT_EQ(value(1, ZSPChannel::soloDefeatId).getValue(), 0);
