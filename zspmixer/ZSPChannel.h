@@ -273,6 +273,16 @@ private:
     void applyInput();
     void spreadInputs(ZSPMixerDevice& mixer, ZSPInputPorts& ports);
     void takeInput(ZSPInputPorts& ports, int first);
+    // Routing (ZSPChannelRouting.cpp): the output to a port, a bus or a listed surround
+    // panner, and each send to its bus; a stereo channel's partner follows.
+    void routeAll();
+    void routeOutput();
+    void routeToOutput(int target);
+    void routeToPanner(int panner);
+    void joinGroupFed(int submixer);
+    void leaveGroupFed();
+    void routeSend(int send);
+    void centrePanForBus();
     // The value shown for an automated parameter, unless the user holds it.
     void applyAutomatedValue(std::int32_t id, float value);
     bool writeRouting(FArchive* archive) const;
@@ -302,6 +312,8 @@ private:
     PEventQueue displayRamps;
     bool disconnected { false };
     bool reading { false };
+    // The submixer channel whose link group the channel joined by feeding it, or null.
+    ZSPChannel* groupFed { nullptr };
     // The surround panner's state as last saved, stored with the channel.
     FSharedHolder<FMemoryStream> pannerState;
 

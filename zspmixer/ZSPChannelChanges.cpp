@@ -160,9 +160,11 @@ bool ZSPChannel::applyOwnChange(std::int32_t id, double time) {
     case clipId: return resetMeters(), true;
     case inputId: return applyInput(), true;
     case monitorId: return applyMonitor(), true;
+    case outputId: return routeOutput(), true;
     default: break;
     }
     if (inRange(id, sendEnableFirstId, sendCount)) rememberSendEnable(id - sendEnableFirstId);
+    if (inRange(id, sendBusFirstId, sendCount)) return routeSend(id - sendBusFirstId), true;
     if (inRange(id, insertEffectFirstId, insertSlotCount) && time > 0) insertSlots[id - insertEffectFirstId]->save();
     return false;
 }

@@ -126,6 +126,7 @@ void ZSPChannel::sendAllToEngine() {
         switchInputMeter(switchedOn(*meterInput));
     }
     sendInserts();
+    routeAll();
     sendPanToPanner();
     syncSoloWithStudio();
 }
