@@ -46,6 +46,12 @@ public:
     static constexpr int paste { 18409 };
     static constexpr int reset { 18402 };
     static constexpr int meterSwitch { 18602 };
+    static constexpr int showMaster { 18401 };
+    // The master strip.
+    static constexpr int masterStrip { 18500 };
+    static constexpr int masterInsert { 18501 };
+    static constexpr int linkedFaders { 18503 };
+    static constexpr int masterMeter { 18809 };
 
     // The bitmap of that number (not retained by the caller), loaded on first use.
     static UBitmap* get(int id);
