@@ -3,6 +3,7 @@
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
+#include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UBitmapSlider.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
@@ -12,10 +13,15 @@
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UScrollView.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQChannelStrip.h"
+#include "zspmixer/windows/JQControlStrip.h"
+#include "zspmixer/windows/JQMasterStrip.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQMixerWindow.h"
 #include "zspmixer/windows/ZSPMeterControl.h"
@@ -205,6 +211,52 @@ TEST_F(MixerWindow, OnlyTheWidthChanges) {
     EXPECT_EQ(limits.left, 60);
     EXPECT_EQ(limits.right, 3060);
     EXPECT_EQ(limits.top, limits.bottom) << "the height stays";
+}
+
+// The control strip's switch shows the stereo master strip at the right edge; the window
+// remembers the choice for the next time it opens.
+TEST_F(MixerWindow, ShowMasterAddsTheMasterStripAndIsRemembered) {
+    add(0, false);
+    open();
+    auto* controlStrip = viewsOf<JQControlStrip>(*window).at(0);
+    USwitch* showSwitch = viewOn<USwitch>(*controlStrip, window->getShowMasterValue());
+    ASSERT_NE(showSwitch, nullptr);
+    EXPECT_EQ(window->getMasterView(), nullptr);
+    const int rowRight = window->getRowView()->getFrame().right;
+
+    window->getShowMasterValue()->userSetValue(1);
+    pump();
+    auto* master = dynamic_cast<JQMasterStrip*>(window->getMasterView());
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->getFrame().getWidth(), JQMasterStrip::width);
+    EXPECT_EQ(master->getFrame().getHeight(), JQMasterStrip::height);
+    EXPECT_EQ(window->getRowView()->getFrame().right, rowRight - JQMasterStrip::width);
+    EXPECT_EQ(master->getFrame().left, window->getRowView()->getFrame().right);
+    EXPECT_EQ(bitmapIdOf(master), JQMixerBitmaps::masterStrip);
+    UValue* level = mixer->getParameter(ZSPMixerDevice::masterGainTag);
+    UBitmapSlider* fader = viewOn<UBitmapSlider>(*master, level);
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->getFrame(), URect(37, 57, 53, 291));
+    ZSPMasterOutputs& outputs = mixer->getMasterOutputs();
+    EXPECT_NE(viewOn<UBitmapScale>(*master, outputs.getOutputMeter(0)), nullptr);
+    EXPECT_NE(viewOn<UBitmapScale>(*master, outputs.getOutputMeter(1)), nullptr);
+    EXPECT_STREQ(
+        viewOn<USwitch>(*master, mixer->getParameter(ZSPMixerDevice::masterEffectsTag))->getTooltip().getChars(),
+        "Show/Enable Master Insert");
+    URect limits;
+    window->getSizeLimits(limits);
+    EXPECT_EQ(limits.left, 60 + JQMasterStrip::width);
+    EXPECT_EQ(limits.right, 3060 + JQMasterStrip::width);
+
+    window->close();
+    pump();
+    window = nullptr;
+    open();
+    ASSERT_NE(window->getMasterView(), nullptr) << "shown again on reopening";
+    window->getShowMasterValue()->userSetValue(0);
+    pump();
+    EXPECT_EQ(window->getMasterView(), nullptr);
+    EXPECT_EQ(window->getRowView()->getFrame().right, rowRight);
 }
 
 // The switches' tips come through the framework's tooltips.
