@@ -52,6 +52,13 @@ public:
     static constexpr int masterInsert { 18501 };
     static constexpr int linkedFaders { 18503 };
     static constexpr int masterMeter { 18809 };
+    // The compact master section for more than two speakers.
+    static constexpr int firstSpeakerStrip { 18807 };
+    static constexpr int speakerStrip { 18805 };
+    static constexpr int speakerFaderStrip { 18806 };
+    static constexpr int speakerBadge { 18808 };
+    static constexpr int speakerFaderHandle { 18804 };
+    static constexpr int speakerClipLamp { 18508 };
 
     // The bitmap of that number (not retained by the caller), loaded on first use.
     static UBitmap* get(int id);

@@ -13,11 +13,14 @@
 #include "gui/windows/UDesktop.h"
 #include "storage/FDefaultPool.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQControlStrip.h"
 #include "zspmixer/windows/JQMasterStrip.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQSmallMultiOutputView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -139,7 +142,10 @@ void JQMixerWindow::showMaster(int mode) {
         resizeToFit();
     }
     if (!((!existed && mode == addMaster) || (mode == rebuildMaster && existed))) return;
-    masterView = new JQMasterStrip(mixer);
+    if (mixer->getMasterOutputs().getSpeakerArrangement().getSpeakerCount() > 2)
+        masterView = new JQSmallMultiOutputView(mixer);
+    else
+        masterView = new JQMasterStrip(mixer);
     const int masterWidth = masterView->getFrame().getWidth();
     URect frame = rowView->getFrame();
     frame.right -= masterWidth;

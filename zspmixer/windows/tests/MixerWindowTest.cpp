@@ -19,11 +19,16 @@
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPSpeakerProperties.h"
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQControlStrip.h"
 #include "zspmixer/windows/JQMasterStrip.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQMixerWindow.h"
+#include "zspmixer/windows/JQSmallMultiOutputView.h"
+#include "zspmixer/windows/JQSmallOutputMultiFader.h"
+#include "zspmixer/windows/JQSmallOutputMultiVu.h"
 #include "zspmixer/windows/ZSPMeterControl.h"
 #include "zspmixer/windows/ZSPSoloControl.h"
 
@@ -257,6 +262,58 @@ TEST_F(MixerWindow, ShowMasterAddsTheMasterStripAndIsRemembered) {
     pump();
     EXPECT_EQ(window->getMasterView(), nullptr);
     EXPECT_EQ(window->getRowView()->getFrame().right, rowRight);
+}
+
+// More than two speakers give the compact section: a meter strip per speaker (the first one
+// wider), the fader strip and, from four speakers on, the badge. Back to stereo, the section
+// is built again as the master strip without closing the window.
+TEST_F(MixerWindow, ASurroundMasterIsCompactAndRebuildsAsStereo) {
+    add(0, false);
+    const auto arrange = [this](int count) {
+        ZSPSpeakerArrangement arrangement;
+        arrangement.setSpeakerCount(count);
+        for (int i = 0; i < count; ++i) arrangement.getSpeaker(i)->setShortName(("S" + std::to_string(i)).c_str());
+        mixer->getMasterOutputs().setSpeakerArrangement(arrangement,
+                                                        mixer->getParameter(ZSPMixerDevice::masterFlagTag));
+    };
+    const struct {
+        int speakers;
+        bool badge;
+    } layouts[] { { 6, true }, { 3, false } };
+    for (const auto& layout : layouts) {
+        arrange(layout.speakers);
+        if (window == nullptr) open();
+        window->getShowMasterValue()->userSetValue(1);
+        window->showMaster(JQMixerWindow::rebuildMaster);
+        pump();
+        auto* compact = dynamic_cast<JQSmallMultiOutputView*>(window->getMasterView());
+        ASSERT_NE(compact, nullptr) << layout.speakers;
+        const std::vector<JQSmallOutputMultiVu*> strips = viewsOf<JQSmallOutputMultiVu>(*compact);
+        ASSERT_EQ(static_cast<int>(strips.size()), layout.speakers);
+        EXPECT_EQ(strips[0]->getFrame().getWidth(), 25);
+        for (std::size_t i = 1; i < strips.size(); ++i) {
+            EXPECT_EQ(strips[i]->getFrame().getWidth(), 19) << i;
+            EXPECT_EQ(strips[i]->getFrame().left, strips[i - 1]->getFrame().right) << i;
+        }
+        const std::vector<JQSmallOutputMultiFader*> faders = viewsOf<JQSmallOutputMultiFader>(*compact);
+        ASSERT_EQ(faders.size(), 1u);
+        EXPECT_EQ(faders[0]->getFrame().getWidth(), 27);
+        const int width = 25 + 19 * (layout.speakers - 1) + 27;
+        EXPECT_EQ(compact->getFrame().getWidth(), width);
+        bool badge = false;
+        for (UImage* image : viewsOf<UImage>(*compact))
+            badge = badge || bitmapIdOf(image) == JQMixerBitmaps::speakerBadge;
+        EXPECT_EQ(badge, layout.badge) << layout.speakers;
+        USwitch* write = viewOn<USwitch>(*compact, mixer->getWriteValue());
+        ASSERT_NE(write, nullptr);
+        EXPECT_EQ(write->getFrame().left, width - 63);
+        EXPECT_NE(viewOn<UBitmapScale>(*strips[1], mixer->getMasterOutputs().getOutputMeter(1)), nullptr);
+    }
+    arrange(2);
+    window->showMaster(JQMixerWindow::rebuildMaster);
+    pump();
+    EXPECT_NE(dynamic_cast<JQMasterStrip*>(window->getMasterView()), nullptr) << "rebuilt as the stereo strip";
+    EXPECT_EQ(window->getRowView()->getFrame().right, window->getMasterView()->getFrame().left);
 }
 
 // The switches' tips come through the framework's tooltips.
