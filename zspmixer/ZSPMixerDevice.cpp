@@ -133,6 +133,7 @@ void ZSPMixerDevice::setLoadMeasurement(bool on) {
 namespace {
 
 ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
+ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
 
 }  // namespace
 
@@ -140,8 +141,13 @@ void ZSPMixerDevice::setMixerWindowMaker(WindowMaker maker) {
     mixerWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setMasterWindowMaker(WindowMaker maker) {
+    masterWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
+    if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
     return channel != nullptr ? channel->openWindow(0) : nullptr;

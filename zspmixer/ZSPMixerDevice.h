@@ -133,6 +133,8 @@ class ZSPMixerDevice : public PMixerDevice {
     CmObject* openWindow(int kind) override;
     using WindowMaker = CmObject* (*)(ZSPMixerDevice* mixer);
     static void setMixerWindowMaker(WindowMaker maker);
+    // The master window's maker, registered the same way.
+    static void setMasterWindowMaker(WindowMaker maker);
     // Registers the idle task and a channel-meter user, and reads the meter options.
     bool activate() override;
     // The reverse, storing the meter options.

@@ -59,6 +59,11 @@ public:
     static constexpr int speakerBadge { 18808 };
     static constexpr int speakerFaderHandle { 18804 };
     static constexpr int speakerClipLamp { 18508 };
+    // The master window's speaker strips (ours: the program brings none).
+    static constexpr int firstOutputStrip { 18850 };
+    static constexpr int centreOutputStrip { 18851 };
+    static constexpr int lastOutputStrip { 18852 };
+    static constexpr int otherOutputStrip { 18853 };
 
     // The bitmap of that number (not retained by the caller), loaded on first use.
     static UBitmap* get(int id);

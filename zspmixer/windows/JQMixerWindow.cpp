@@ -19,6 +19,7 @@
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQControlStrip.h"
 #include "zspmixer/windows/JQMasterStrip.h"
+#include "zspmixer/windows/JQMasterWindow.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQSmallMultiOutputView.h"
 
@@ -73,11 +74,13 @@ CmObject* JQMixerWindow::open(ZSPMixerDevice* device) {
 
 bool JQMixerWindow::startUp() {
     ZSPMixerDevice::setMixerWindowMaker(&JQMixerWindow::open);
+    ZSPMixerDevice::setMasterWindowMaker(&JQMasterWindow::open);
     return true;
 }
 
 bool JQMixerWindow::shutDown() {
     ZSPMixerDevice::setMixerWindowMaker(nullptr);
+    ZSPMixerDevice::setMasterWindowMaker(nullptr);
     JQMixerBitmaps::releaseAll();
     return true;
 }

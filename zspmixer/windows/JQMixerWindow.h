@@ -48,7 +48,8 @@ class JQMixerWindow : public GEditor {
     static constexpr const char* hookName { "JQMixerWindow" };
     // The device's mixer window kind: the open window comes to the front, else a new one shows.
     static CmObject* open(ZSPMixerDevice* mixer);
-    // The start-up hook gives the device this maker; the shut-down lets the bitmaps go.
+    // The start-up hook gives the device this maker and the master window's; the shut-down
+    // lets the bitmaps go.
     static bool startUp();
     static bool shutDown();
 

@@ -24,8 +24,11 @@
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQControlStrip.h"
 #include "zspmixer/windows/JQMasterStrip.h"
+#include "zspmixer/windows/JQMasterWindow.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQMixerWindow.h"
+#include "zspmixer/windows/JQMultiOutputStrip.h"
+#include "zspmixer/windows/JQMultiOutputView.h"
 #include "zspmixer/windows/JQSmallMultiOutputView.h"
 #include "zspmixer/windows/JQSmallOutputMultiFader.h"
 #include "zspmixer/windows/JQSmallOutputMultiVu.h"
@@ -350,6 +353,60 @@ TEST_F(MixerWindow, MeterClickAndSoloDefeat) {
 namespace {
 
 // The device's window kind 1000 opens one mixer window and brings it back to the front after.
+// The device's master window: the stereo strip, or one strip per speaker with the centre
+// strip carrying the automation switches; its size is its content's and cannot change.
+TEST_F(MixerWindow, TheMasterWindowFollowsTheSpeakers) {
+    JQMixerWindow::startUp();
+    auto* master = dynamic_cast<JQMasterWindow*>(mixer->openWindow(ZSPMixerDevice::masterWindow));
+    ASSERT_NE(master, nullptr);
+    pump();
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::masterWindow), master) << "one master window";
+    ASSERT_NE(dynamic_cast<JQMasterStrip*>(master->getContent()), nullptr);
+    URect limits;
+    master->getSizeLimits(limits);
+    EXPECT_EQ(limits, URect(JQMasterStrip::width, JQMasterStrip::height, JQMasterStrip::width, JQMasterStrip::height));
+    EXPECT_EQ(master->getClientRect().getWidth(), JQMasterStrip::width);
+
+    const struct {
+        int speakers;
+        int centre;
+        std::vector<int> backgrounds;
+    } layouts[] {
+        { 6,
+          3,
+          { JQMixerBitmaps::firstOutputStrip, JQMixerBitmaps::otherOutputStrip, JQMixerBitmaps::otherOutputStrip,
+            JQMixerBitmaps::centreOutputStrip, JQMixerBitmaps::otherOutputStrip, JQMixerBitmaps::lastOutputStrip } },
+        { 3,
+          1,
+          { JQMixerBitmaps::firstOutputStrip, JQMixerBitmaps::centreOutputStrip, JQMixerBitmaps::lastOutputStrip } },
+    };
+    for (const auto& layout : layouts) {
+        ZSPSpeakerArrangement arrangement;
+        arrangement.setSpeakerCount(layout.speakers);
+        mixer->getMasterOutputs().setSpeakerArrangement(arrangement,
+                                                        mixer->getParameter(ZSPMixerDevice::masterFlagTag));
+        master->layout();
+        pump();
+        auto* view = dynamic_cast<JQMultiOutputView*>(master->getContent());
+        ASSERT_NE(view, nullptr) << layout.speakers;
+        const std::vector<JQMultiOutputStrip*> strips = viewsOf<JQMultiOutputStrip>(*view);
+        ASSERT_EQ(strips.size(), layout.backgrounds.size());
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            EXPECT_EQ(bitmapIdOf(strips[i]), layout.backgrounds[i]) << layout.speakers << " speakers, strip " << i;
+            EXPECT_EQ(strips[i]->getOutputChannel(), static_cast<int>(i));
+            const bool switches = viewOn<USwitch>(*strips[i], mixer->getReadValue()) != nullptr;
+            EXPECT_EQ(switches, static_cast<int>(i) == layout.centre) << layout.speakers << " speakers, strip " << i;
+        }
+        EXPECT_EQ(view->getFrame().getWidth(), static_cast<int>(strips.size()) * strips[0]->getFrame().getWidth());
+        master->getSizeLimits(limits);
+        EXPECT_EQ(limits.left, view->getFrame().getWidth());
+        EXPECT_EQ(limits.right, view->getFrame().getWidth()) << "the size follows the content";
+    }
+    master->close();
+    pump();
+    JQMixerWindow::shutDown();
+}
+
 TEST_F(MixerWindow, TheDeviceOpensOneMixerWindow) {
     add(0, false);
     JQMixerWindow::startUp();
