@@ -4,8 +4,10 @@
 #include "gui/values/UIntValue.h"
 #include "platform/win/Keys.h"
 #include "platform/win/MenuLayout.h"
+#include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/windows/ZSPInputControl.h"
 #include "zspmixer/windows/ZSPMenuControl.h"
+#include "zspmixer/windows/ZSPMultiChannelBusMenuControl.h"
 #include "zspmixer/windows/ZSPPluginMenu.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +208,28 @@ TEST_F(MixerControls, TheInputControlMonitorsOrChoosesTheInput) {
     EXPECT_EQ(value->getValue(), 3);
     EXPECT_EQ(monitor->getValue(), 1) << "the Ctrl click left monitoring alone";
     monitor->release();
+}
+
+// Three output ports in use, named by the host.
+class ThreePorts : public ZSPHostLink {
+public:
+    ThreePorts() { install(this); }
+    ~ThreePorts() override { install(nullptr); }
+    ThreePorts(const ThreePorts&) = delete;
+    ThreePorts& operator=(const ThreePorts&) = delete;
+    int countActiveOutputs() const override { return 3; }
+    std::string getOutputPairName(int position, bool) const override { return "Port " + std::to_string(position + 1); }
+};
+
+TEST_F(MixerControls, ThePortMenuListsTheDriversPortsInUse) {
+    ThreePorts ports;
+    value->setValue(1);
+    ZSPMultiChannelBusMenuControl control(URect(0, 0, 50, 12), value, nullptr, UPoint(0, 0));
+    UMenu* menu = control.buildPortMenu();
+    EXPECT_EQ(textsOf(*menu), (std::vector<std::string> { "Port 1", "Port 2", "Port 3" }));
+    EXPECT_TRUE(menu->getItemAt(1)->isChecked());
+    EXPECT_FALSE(menu->getItemAt(0)->isChecked());
+    menu->release();
 }
 
 }  // namespace
