@@ -80,6 +80,22 @@ bool AMixerHostLink::isOutputChoiceAllowed(int channel, int index) const {
     return busses() == nullptr || busses()->canRouteOutput(channel, index);
 }
 
+bool AMixerHostLink::routeChannel(int channel, int outputIndex) {
+    return busses() != nullptr && busses()->setChannelOutput(channel, outputIndex);
+}
+
+bool AMixerHostLink::routeSend(int channel, int send, int sendIndex) {
+    return busses() != nullptr && busses()->setChannelSend(channel, send, sendIndex);
+}
+
+int AMixerHostLink::sendPartnerOf(int sendIndex) const {
+    return busses() != nullptr ? busses()->pairedSendTarget(sendIndex) : sendIndex;
+}
+
+int AMixerHostLink::surroundBusOf(int outputIndex) const {
+    return busses() != nullptr ? busses()->graphBusOfOutput(outputIndex) : -1;
+}
+
 int AMixerHostLink::countSendChoices() const {
     return busses() != nullptr ? busses()->countSendTargets() : 0;
 }

@@ -4,7 +4,8 @@
 // them through the track's "Audio Out". A JACK client of the test records the engine's
 // first output, which must hold the file's samples exactly, each event at its place and
 // the first heard at its time. The deck's feeder reaches the track through the mixer
-// channel's input, which the track connected to its "Audio Out".
+// channel's input, which the track connected to its "Audio Out". Automation written while
+// the transport runs is heard when read.
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioOutput.h"
@@ -15,7 +16,14 @@
 #include "audio/MRecordSettings.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioCluster.h"
+#include "automation/MAutoListNode.h"
+#include "automation/MAutoReduction.h"
+#include "automation/MAutomationPlayer.h"
+#include "automation/MAutomationTrack.h"
+#include "automation/MAutomationTrackEvent.h"
+#include "automation/MParamEvent.h"
 #include "collect/CmString.h"
+#include "collect/FMessage.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PInput.h"
@@ -26,6 +34,7 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "gui/values/UValue.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
@@ -45,7 +54,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <initializer_list>
 #include <string>
 
 #include <sys/wait.h>
@@ -107,14 +118,14 @@ protected:
     }
 
     // Without a clip the track is empty.
-    MAudioTrackFolder* addTrack(PAudioClip* clip) {
+    MAudioTrackFolder* addTrack(PAudioClip* clip, std::initializer_list<double> starts = { eventStart, secondStart }) {
         PDeviceLink link;
         link.kind = PDeviceLink::kindDeviceNumber;
         link.name = ZSPDeck::deviceName;
         link.number = 1;
         auto* made = new MAudioTrackFolder(root.get(), link, "Track");
         static_cast<MListNode*>(root->getNode())->insertEvent(made);
-        for (double start : { eventStart, secondStart }) {
+        for (double start : starts) {
             if (!clip) break;
             auto* event = new MAudioEvent(clip);
             event->setStart(start);
@@ -384,4 +395,123 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
     const long beat = 60L * JackServer::rate / beatsPerMinute;
     ASSERT_GE(clicks.size(), static_cast<std::size_t>(seconds * beatsPerMinute / 60.0) - 1) << onsets;
     for (std::size_t i = 2; i < clicks.size(); ++i) EXPECT_EQ(clicks[i] - clicks[i - 1], beat) << "click " << i;
+}
+
+namespace {
+
+// Root mean square of the samples from `from` for `count`.
+double rmsOf(const std::vector<float>& samples, std::size_t from, std::size_t count) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count && i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+double decibels(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
+
+}  // namespace
+
+// With Write on, the user's fader moves while the transport runs become automation points;
+// with Read on, the player, the feeder and the engine play them back: the fader follows and
+// every half second after a point is heard at its written level.
+TEST_F(DeckPlaybackPeerTest, VolumeWrittenWhilePlayingIsHeardWhenRead) {
+    constexpr double toneStart { 0.25 };
+    constexpr double firstPoint { 0.4 };
+    constexpr double heldPoint { 1.3 };
+    constexpr double lowerPoint { 1.4 };
+    constexpr double end { 2.6 };
+    constexpr int lowered { 16000 };
+    const std::string tone = sox("long.wav", "-r 48000 -b 16 -c 1", "synth 3 sine 440 vol 0.5");
+    FSharedHolder<PAudioClip> clip = clipOf(tone);
+    trackFolder = addTrack(clip.get(), { toneStart });
+    // The automation player is there before the tracks, as the program's start-up makes it.
+    if (!MAutomationPlayer::get()) MAutomationPlayer::startUp();
+    ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    ASSERT_TRUE(trackFolder->activate());
+    deck->idleTick();
+    ZSPChannel* channel = deck->channelOnNumber(0);
+    ASSERT_NE(channel, nullptr);
+
+    // The track's own automation follows its channel.
+    MAutomationTrackEvent* lane = trackFolder->getAutomationTrackEvent();
+    ASSERT_NE(lane, nullptr);
+    MAutomationTrack& track = *lane->getAutomationTrack();
+    ASSERT_EQ(channel->getAutomation(), &track.getAutomation());
+    UValue* volume = channel->getParameter(ZSPChannel::volumeId);
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    ASSERT_NE(mixer, nullptr);
+
+    // Write: the user sets the fader at three moments of the running transport.
+    track.getAutomation().setWrite(true);
+    ASSERT_TRUE(transport.openClock());
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    transport.start();
+    const auto at = [&](double seconds) {
+        return testsupport::waitUntil([&] { return deck->transportSeconds() >= seconds; }, std::chrono::seconds(30),
+                                      std::chrono::milliseconds(2));
+    };
+    const struct {
+        double time;
+        int level;
+    } moves[] { { firstPoint, ZSPGainTable::defaultVolume },
+                { heldPoint, ZSPGainTable::defaultVolume },
+                { lowerPoint, lowered } };
+    for (const auto& move : moves) {
+        ASSERT_TRUE(at(move.time)) << move.time;
+        volume->userSetValue(move.level);
+    }
+    ASSERT_TRUE(at(end));
+    transport.stop();
+    transport.waitForCommands();
+    track.getAutomation().setWrite(false);
+    const std::vector<MParamEvent*> points = MAutoReduction::pointsOf(*lane->getPointList(), ZSPChannel::volumeId);
+    ASSERT_GE(points.size(), 2u) << "the moves were written";
+    EXPECT_NEAR(points.front()->getStart(), firstPoint, 0.2);
+    EXPECT_NEAR(points.back()->getStart(), lowerPoint, 0.2);
+
+    // Read: the fader starts elsewhere; only the automation can bring the levels back.
+    volume->userSetValue(2000);
+    track.getAutomation().setRead(true);
+    JackCapture capture(server.name(), JackServer::rate * 60);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex"));
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    transport.start();
+    ASSERT_TRUE(at((firstPoint + heldPoint) / 2));
+    auto* tick = new FMessage(ZSPMixerDevice::idleMessage);
+    mixer->handleMessage(tick);
+    EXPECT_EQ(volume->getValue(), ZSPGainTable::defaultVolume) << "the fader follows the automation";
+    ASSERT_TRUE(at(end));
+    mixer->handleMessage(tick);
+    tick->release();
+    EXPECT_NEAR(volume->getValue(), lowered, 2) << "and moves with it";
+    transport.stop();
+    transport.waitForCommands();
+
+    // The capture's first sound is the tone's start; each half second after a point holds its level.
+    const std::vector<float> got = capture.samples();
+    const std::size_t heard = firstSound(got);
+    ASSERT_LT(heard, got.size());
+    const double sourceRms = 0.5 / std::sqrt(2.0);
+    const auto gainOf = [](int level) {
+        const ZSPGainTable::Gains gains =
+            ZSPGainTable::instance().panLaw(level, ZSPGainTable::centrePan, ZSPGainTable::panZero);
+        return gains.left / 16384.0;
+    };
+    const struct {
+        double from;
+        int level;
+    } windows[] { { firstPoint + 0.1, ZSPGainTable::defaultVolume },
+                  { lowerPoint + 0.1, lowered },
+                  { lowerPoint + 0.6, lowered } };
+    const auto half = static_cast<std::size_t>(JackServer::rate / 2);
+    for (const auto& window : windows) {
+        const auto from = heard + static_cast<std::size_t>((window.from - toneStart) * JackServer::rate);
+        ASSERT_LE(from + half, got.size()) << window.from;
+        const double level = decibels(rmsOf(got, from, half) / sourceRms);
+        EXPECT_NEAR(level, decibels(gainOf(window.level)), 0.5) << "half a second from " << window.from << " s";
+    }
 }
