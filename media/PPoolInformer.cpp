@@ -19,6 +19,7 @@
 #include "media/MOriginTimeCommand.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolImageDrawer.h"
 #include "media/PPoolView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -222,8 +223,7 @@ bool PPoolInformer::getCellText(GTreeEntry* entry, int columnId, CmText& text) {
 bool PPoolInformer::drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int columnId) {
     if (columnId <= media || columnId >= columnCount) return false;
     if (columnId == image && mediumOf(entry)) {
-        port.setPen(UPen(0));
-        port.frameRect(rect);
+        drawImageCell(mediumOf(entry), port, rect);
         return true;
     }
     CmText text;
@@ -239,8 +239,25 @@ bool PPoolInformer::drawCell(GTreeEntry* entry, UDrawPort& port, const URect& re
     return true;
 }
 
+void PPoolInformer::drawImageCell(PMediaDescriptor* medium, UDrawPort& port, const URect& rect) {
+    port.setPen(UPen(0));
+    port.frameRect(rect);
+    PPoolImageDrawer* drawer = PPoolImageDrawer::get();
+    URect inner = rect;
+    inner.inset(1);
+    if (drawer && !inner.isEmpty()) drawer->drawImage(medium, port, inner);
+}
+
 bool PPoolInformer::clickCell(GTreeEntry* entry, const URect&, int columnId, GTreeViewerBase* viewer, int) {
-    if (!entry || entry->getObject() || columnId != status || !isProjectPool()) return false;
+    switch (columnId) {
+    case status: return clickStatusCell(entry, viewer);
+    case image: return clickImageCell(entry);
+    default: return false;
+    }
+}
+
+bool PPoolInformer::clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer) {
+    if (!entry || entry->getObject() || !isProjectPool()) return false;
     GTreeEntry* audio = pool->getAudioFolder();
     if (entry == pool->getRecordFolder() || !audio || !(entry == audio || audio->containsEntry(entry, true)))
         return false;
@@ -248,6 +265,13 @@ bool PPoolInformer::clickCell(GTreeEntry* entry, const URect&, int columnId, GTr
     if (poolView) poolView->refreshPoolInfoViews(true);
     if (viewer) viewer->invalidate();
     return true;
+}
+
+// A failed build is tried again; previews of the clicked span are not offered yet.
+bool PPoolInformer::clickImageCell(GTreeEntry* entry) {
+    PMediaDescriptor* medium = mediumOf(entry);
+    PPoolImageDrawer* drawer = PPoolImageDrawer::get();
+    return medium && drawer && drawer->retryFailedImage(medium);
 }
 
 bool PPoolInformer::renameObject(GTreeEntry* entry, const char* text) {

@@ -115,6 +115,9 @@ private:
     bool canDropOnTrash(CmObject* object);
     bool canDropMedium(PMediaDescriptor* medium, GTreeEntry* target);
     int compareMedia(PMediaDescriptor* a, PMediaDescriptor* b, int column);
+    void drawImageCell(PMediaDescriptor* medium, UDrawPort& port, const URect& rect);
+    bool clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer);
+    bool clickImageCell(GTreeEntry* entry);
 
     PPoolView* poolView { nullptr };
     FSharedHolder<PPool> pool;

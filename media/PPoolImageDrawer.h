@@ -1,0 +1,30 @@
+#pragma once
+
+// The waveform pictures of the pool window's Image column. Media know no
+// audio drawing; the audio library installs its drawer at load, and without
+// one the column shows only the cell frames.
+
+class PMediaDescriptor;
+class UDrawPort;
+class URect;
+
+class PPoolImageDrawer {
+public:
+    virtual ~PPoolImageDrawer() = default;
+
+    static PPoolImageDrawer* get() { return installed; }
+    // Not owned; the installer keeps it for the program's life. Answers the one it replaces.
+    static PPoolImageDrawer* install(PPoolImageDrawer* drawer) {
+        PPoolImageDrawer* former = installed;
+        installed = drawer;
+        return former;
+    }
+
+    // The medium's whole length scaled to the rectangle (inside the cell's frame); false when it has no image.
+    virtual bool drawImage(PMediaDescriptor* medium, UDrawPort& port, const URect& rect) = 0;
+    // After a failed build, requests a new one; false when the medium's image has not failed.
+    virtual bool retryFailedImage(PMediaDescriptor* medium) = 0;
+
+private:
+    static inline PPoolImageDrawer* installed { nullptr };
+};
