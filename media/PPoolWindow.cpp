@@ -7,11 +7,13 @@
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
+#include "gui/application/UController.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "media/PPool.h"
+#include "media/PPoolContextMenu.h"
 #include "media/PPoolInteraction.h"
 #include "media/PPoolView.h"
 #include "storage/FDefaultPool.h"
@@ -99,7 +101,9 @@ PPoolWindow::PPoolWindow(PPool* pool)
     poolView = new PPoolView(area, pool);
     poolView->setAutosizeFlags(0xF00);
     addSubview(poolView);
-    buildMenuBar();
+    // Inside the application's frame the application's menu bar serves; right clicks bring the pool's menu.
+    UController* controller = UController::get();
+    if (!controller || controller->isNoMdi()) buildMenuBar();
 }
 
 PPoolWindow::~PPoolWindow() = default;
@@ -184,6 +188,16 @@ int PPoolWindow::handleMessage(FMessage* message) {
         if (answer != 0) return answer;
     }
     return GEditor::handleMessage(message);
+}
+
+bool PPoolWindow::mouseDown(const UPoint& point) {
+    UController* controller = UController::get();
+    if (!controller || controller->getClickButton() != UController::rightButton) return GEditor::mouseDown(point);
+    if (controller->isNoMdi()) return UDocWindow::mouseDown(point);
+    if (!isActive()) select();
+    FSharedHolder<UMenu> menu(PPoolContextMenu::build(controller->getMenuBar(), this));
+    if (menu->getItemCount() > 0) menu->trackPopup(controller->getMousePosition(), -1, nullptr, 0);
+    return true;
 }
 
 GActionProcessorBase* PPoolWindow::getActionProcessor() const {

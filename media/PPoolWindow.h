@@ -50,6 +50,8 @@ class PPoolWindow : public GEditor {
     void updateTitle();
     bool canClose() override;
     int handleMessage(FMessage* message) override;
+    // A right click without a menu bar of the window's own pops up the pool's context menu.
+    bool mouseDown(const UPoint& point) override;
     GActionProcessorBase* getActionProcessor() const override;
 
     PPool* getPool() const { return pool; }

@@ -8,6 +8,8 @@
 #include "collect/FSharedHolder.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
@@ -15,9 +17,11 @@
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "media/PPool.h"
+#include "media/PPoolContextMenu.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -373,3 +377,62 @@ TEST_F(PoolWindowTest, ClosingAChangedLibraryAsksAndCancelKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside the application's frame: the application's menu bar serves the pool window.
+class PoolWindowInFrameTest : public PoolWindowTest {
+protected:
+    PoolWindowInFrameTest() { noMdi = 0; }
+};
+
+}  // namespace
+
+TEST_F(PoolWindowInFrameTest, TheContextMenuCopiesThePoolMenuAndCollectsOfferedCommands) {
+    GCommandManager* table = GCommandManager::getGlobal();
+    ASSERT_NE(table, nullptr);
+    auto command = [&](const char* category, const char* name) {
+        return table->findOrAddCommand(category, name, name);
+    };
+    FSharedHolder<UMenuBar> bar(new UMenuBar);
+    auto* file = new UMenu("File");
+    file->appendItem("Close", 0, command("File", "Close"));
+    auto* poolMenu = new UMenu("Pool");
+    poolMenu->appendItem("Import Medium...", 3, command("Media", "Import Medium"));
+    auto* sort = new UMenu("Sort");
+    sort->appendItem("By Name", 7, nullptr);
+    poolMenu->appendSubMenu(sort);
+    auto* extras = new UMenu("Extras");
+    extras->appendItem("Create Folder", 0, command("Media", "Create Folder"));
+    extras->appendItem("Extract Audio", 0, command("Video", "Extract Audio"));
+    auto* tools = new UMenu("Tools");
+    tools->appendItem("Undo", 0, command("Edit", "Undo"));
+    auto* nested = new UMenu("Files");
+    nested->appendItem("Check Files", 0, command("Media", "Check Files"));
+    nested->appendItem("Make Folder", 0, command("Media", "Create Folder"));
+    tools->appendSubMenu(nested);
+    for (UMenu* menu : { file, poolMenu, extras, tools }) bar->addMenu(menu);
+
+    auto* window = new PPoolWindow(pool.get());
+    EXPECT_EQ(window->getMenuBar(), nullptr) << "no menu bar of its own inside the frame";
+    addMedium("one.wav");
+    GTreeEntry* user = pool->getTree()->addFolder(pool->getTree()->getRoot(), "Mine");
+    window->getPoolView()->getTreeViewer()->getTreeSelection()->add(user);
+
+    FSharedHolder<UMenu> menu(PPoolContextMenu::build(bar.get(), window));
+    std::vector<std::string> lines;
+    auto list = [&](UMenu* from, const std::string& indent, auto& self) -> void {
+        for (int i = 0; i < from->getItemCount(); ++i) {
+            UMenuItem* item = from->getItemAt(i);
+            lines.push_back(indent + item->getText().getChars());
+            if (item->getSubMenu()) self(item->getSubMenu(), indent + "  ", self);
+        }
+    };
+    list(menu.get(), "", list);
+    const std::vector<std::string> expected { "Import Medium...",       "Sort",  "  By Name",     "-",
+                                              "Extras - Create Folder", "Files", "  Check Files", "  Make Folder" };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(menu->getItemAt(0)->getTag(), 3);
+    EXPECT_STREQ(menu->getTitle().getChars(), PPoolContextMenu::menuTitle);
+    window->close();
+}
