@@ -167,6 +167,7 @@ std::vector<int> GFolderViewer::columnIds() const {
 bool GFolderViewer::offerCell(GTreeRow& row, int column) {
     if (!row.entry) return false;
     if (row.entry != getFocus()) selectAndReveal(row);
+    setEditEntry(row.entry);
     setEditColumn(column);
     URect rect;
     getRowRect(row, rect);

@@ -462,6 +462,7 @@ void GTreeViewer::pressRow(GTreeRow& row, const UPoint& point, bool wasSelected)
     int left = 0;
     int right = 0;
     if (list && list->getColumnRange(column, left, right)) cell = URect(left, cell.top, right, cell.bottom);
+    setEditEntry(row.entry);
     setEditColumn(column);
     treeInformer->clickCell(row.entry, cell, column, this, doubleClick ? 1 : 0);
 }

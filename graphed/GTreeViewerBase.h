@@ -178,6 +178,7 @@ class GTreeViewerBase : public GViewer, public GTreeInformerView, public UKeySel
     int getEditColumn() const { return editColumn; }
     void setEditColumn(int id) { editColumn = id; }
     GTreeEntry* getEditEntry() const { return editEntry; }
+    void setEditEntry(GTreeEntry* entry) { editEntry = entry; }
     int getEditMode() const { return editMode; }
     // The processor that performs this viewer's tree commands.
     GActionProcessorBase* commandProcessor() const;

@@ -11,6 +11,7 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeIterator.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UPen.h"
@@ -248,9 +249,10 @@ void PPoolInformer::drawImageCell(PMediaDescriptor* medium, UDrawPort& port, con
     if (drawer && !inner.isEmpty()) drawer->drawImage(medium, port, inner);
 }
 
-bool PPoolInformer::clickCell(GTreeEntry* entry, const URect&, int columnId, GTreeViewerBase* viewer, int) {
+bool PPoolInformer::clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer, int) {
     switch (columnId) {
     case status: return clickStatusCell(entry, viewer);
+    case originTime: return editOriginCell(entry, rect, viewer);
     case image: return clickImageCell(entry);
     default: return false;
     }
@@ -264,6 +266,23 @@ bool PPoolInformer::clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer) 
     pool->setRecordFolder(entry);
     if (poolView) poolView->refreshPoolInfoViews(true);
     if (viewer) viewer->invalidate();
+    return true;
+}
+
+// The viewer runs the editor as its cell edit; the typed time comes back through setCellValue.
+bool PPoolInformer::editOriginCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer) {
+    PMediaDescriptor* medium = mediumOf(entry);
+    if (!medium || !viewer) return false;
+    FSharedHolder<TTimeValue> value(
+        new TTimeValue(TTime(TTimeDomain::secondsDomain, std::max(0.0, medium->getOriginTime())), false));
+    URect area = rect;
+    area.left += originEditIndent;
+    // The viewer takes over the control as its subview.
+    auto* control = new UTextEdit(area, originEditFlags, value.get(), nullptr, 0);
+    control->setDisplayOption(UTextDisplay::alignLeft);
+    control->setBackground(getStyle().getBrush());
+    if (getStyle().hasFont()) control->setFont(getStyle().textStyleFont());
+    viewer->beginEdit(control, rect, originEditMode);
     return true;
 }
 

@@ -99,6 +99,10 @@ class PPoolInformer : public GTreeInformer {
     // The origin time of a medium; -1 for anything else.
     static double getOriginTimeOf(CmObject* object);
     static constexpr const char* setOriginTitle { "Set Origin Time" };
+    // The in-place origin editor: indent in its cell, text display flags, the viewer's edit mode.
+    static constexpr int originEditIndent { 5 };
+    static constexpr std::uint16_t originEditFlags { 3 };
+    static constexpr int originEditMode { 0 };
 
     PPool* getPool() const { return pool.get(); }
     PPoolView* getPoolView() const { return poolView; }
@@ -118,6 +122,7 @@ private:
     void drawImageCell(PMediaDescriptor* medium, UDrawPort& port, const URect& rect);
     bool clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer);
     bool clickImageCell(GTreeEntry* entry);
+    bool editOriginCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
 
     PPoolView* poolView { nullptr };
     FSharedHolder<PPool> pool;

@@ -14,6 +14,7 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/controls/UControl.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/menus/UMenu.h"
@@ -30,6 +31,7 @@
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "transport/TTimeValue.h"
 
 #include <gtest/gtest.h>
 
@@ -435,4 +437,31 @@ TEST_F(PoolWindowInFrameTest, TheContextMenuCopiesThePoolMenuAndCollectsOfferedC
     EXPECT_EQ(menu->getItemAt(0)->getTag(), 3);
     EXPECT_STREQ(menu->getTitle().getChars(), PPoolContextMenu::menuTitle);
     window->close();
+}
+
+TEST_F(PoolWindowTest, TheOriginTimeCellEditsInPlace) {
+    makeView();
+    StubMedium* medium = addMedium("take.wav");
+    medium->setOriginTime(10.0);
+    GTreeViewer* viewer = view->getTreeViewer();
+    const URect box(400, 20, 480, 38);
+    viewer->setEditEntry(entryOf(medium));
+    viewer->setEditColumn(PPoolInformer::originTime);
+    ASSERT_TRUE(view->getInformer()->clickCell(entryOf(medium), box, PPoolInformer::originTime, viewer, 0));
+    ASSERT_TRUE(viewer->isEditing());
+    auto* control = dynamic_cast<UControl*>(viewer->getEditControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->getFrame().left, box.left + PPoolInformer::originEditIndent);
+    auto* value = dynamic_cast<TTimeValue*>(control->getValueObject());
+    ASSERT_NE(value, nullptr) << "the editor holds a time value";
+    CmText shown;
+    value->toString(shown);
+    EXPECT_EQ(std::string(shown.getChars()), cell(medium, PPoolInformer::originTime));
+    value->fromString("00:00:25.000");
+    EXPECT_DOUBLE_EQ(medium->getOriginTime(), 25.0);
+    viewer->endEdit();
+
+    // Folders and other columns take no origin editor.
+    EXPECT_FALSE(view->getInformer()->clickCell(pool->getAudioFolder(), box, PPoolInformer::originTime, viewer, 0));
+    EXPECT_FALSE(viewer->isEditing());
 }
