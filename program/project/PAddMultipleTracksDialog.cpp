@@ -17,6 +17,7 @@ namespace {
 UTranslationRecord titleText { "Add Multiple Tracks" };
 UTranslationRecord typeText { "Type Track" };
 UTranslationRecord countText { "Count" };
+constexpr std::uint16_t labelsLeft { UTextDisplay::titleLeft };
 UTranslationRecord typeTexts[] { { "Audio" }, { "MIDI" }, { "Group Channel" } };
 
 }  // namespace
@@ -28,13 +29,13 @@ PAddMultipleTracksDialog::PAddMultipleTracksDialog()
     const int height = scheme ? scheme->getMetric(controlHeightMetric) : 20;
     auto* types = new UMenu;
     for (UTranslationRecord& text : typeTexts) types->appendItem(getTranslatedString(&text), 0, nullptr);
-    typeMenu = new UOptionMenu(URect(fieldLeft, typeTop, fieldLeft + fieldWidth, typeTop + height), 0, types,
+    typeMenu = new UOptionMenu(URect(fieldLeft, typeTop, fieldLeft + fieldWidth, typeTop + height), labelsLeft, types,
                                getTranslatedString(&typeText), typeLabelWidth, false);
     addSubview(typeMenu);
     countValue = new UIntValue(minimumCount, maximumCount);
     countValue->setValue(minimumCount);
-    countBox = new UValueBox(URect(fieldLeft, countTop, fieldLeft + fieldWidth, countTop + height), 0, countValue,
-                             getTranslatedString(&countText), countLabelWidth);
+    countBox = new UValueBox(URect(fieldLeft, countTop, fieldLeft + fieldWidth, countTop + height), labelsLeft,
+                             countValue, getTranslatedString(&countText), countLabelWidth);
     addSubview(countBox);
     addOkCancelButtons(okTag, cancelTag, nullptr);
 }

@@ -64,6 +64,9 @@ class PArrangeWindow : public MTimeEditor {
     // Told to the application when the window goes, with the document.
     static constexpr const char* closedMessage { "Project Window Closed" };
     static constexpr const char* documentAttribute { "Document" };
+    // Posted by the tick when the transport runs at a rate the setup does not have.
+    static constexpr const char* transportRateMessage { "Transport Rate" };
+    static constexpr const char* rateAttribute { "Rate" };
 
     static UTranslationRecord saveQuestionNamed;
     static UTranslationRecord saveQuestion;
@@ -129,6 +132,7 @@ private:
     void refreshSetupValues();
     void showInfo(bool on);
     void checkTransportRate();
+    int onTransportRate(FMessage* message);
     // Closing and stored state (PArrangeWindowState.cpp).
     bool askToSave(bool& backupNewer);
     bool saveForClose();
@@ -163,6 +167,7 @@ private:
     UStringValue* recordTimeText { nullptr };  // retained
     bool recordTimeRefresh { false };
     CmObject* engineDriver { nullptr };  // observed: the studio's audio device
+    float seenTransportRate { 0.0f };
 
     static inline std::uint32_t nextRecordTimeRefresh { 0 };
 };

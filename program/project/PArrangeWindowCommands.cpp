@@ -108,6 +108,7 @@ int PArrangeWindow::handleMessage(FMessage* message) {
     if (message->isId(contextMenuMessage)) return onContextMenu(message);
     if (message->isNamed("ToolConfigure")) return onToolConfigure(message);
     if (message->isNamed(UTextDisplay::mouseDownMessage)) return onValueMouseDown(message);
+    if (message->isNamed(transportRateMessage)) return onTransportRate(message);
     if (message->isNamed("Record Snap") && trackViewList) return trackViewList->handleMessage(message);
     if (message->isNamed(modelCompareMessage)) return message->getObjectAttribute(modelAttribute) == root ? 1 : 0;
     return MTimeEditor::handleMessage(message);

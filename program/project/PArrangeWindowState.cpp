@@ -3,6 +3,7 @@
 #include "collect/CmTime.h"
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
+#include "collect/FMessenger.h"
 #include "collect/FStream.h"
 #include "devices/PAudioDevice.h"
 #include "engine/MProject.h"
@@ -110,16 +111,30 @@ bool PArrangeWindow::tick() {
     return MTimeEditor::tick();
 }
 
-// A rate the transport took from outside reaches the setup once, from the message loop.
+// A rate the transport took from outside reaches the setup once: the change is
+// posted to the message loop, so no alert the setup may show runs inside the timer.
 void PArrangeWindow::checkTransportRate() {
     TGTransport* transport = TGTransport::get();
     MProject* projects = MProject::get();
-    PArrangeSetup* setup = document ? document->getSetup() : nullptr;
+    const PArrangeSetup* setup = document ? document->getSetup() : nullptr;
     if (!transport || !projects || !setup || projects->getActiveRoot() != root) return;
     const float rate = transport->getSampleRate();
-    if (rate <= 0.0f || rate == setup->sampleRate) return;
+    if (rate == seenTransportRate) return;
+    seenTransportRate = rate;
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (rate <= 0.0f || rate == setup->sampleRate || !messenger) return;
+    auto* message = new FMessage(transportRateMessage);
+    message->addFloatAttribute(rateAttribute, rate);
+    messenger->post(this, message);
+}
+
+int PArrangeWindow::onTransportRate(FMessage* message) {
+    PArrangeSetup* setup = document ? document->getSetup() : nullptr;
+    const float rate = message->getFloatAttribute(rateAttribute);
+    if (!setup || rate <= 0.0f || rate == setup->sampleRate) return 1;
     setup->sampleRate = rate;
     document->applySetup(true);
+    return 1;
 }
 
 // ---- Activation ----------------------------------------------------------------------------
@@ -218,6 +233,7 @@ void PArrangeWindow::destroy() {
     storeDefaults();
     if (engineDriver) engineDriver->removeDependent(this);
     engineDriver = nullptr;
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (document) {
         document->removeDependent(this);
         if (document->getWindow() == this) document->setWindow(nullptr);
