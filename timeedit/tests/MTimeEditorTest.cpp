@@ -17,6 +17,7 @@
 #include "gui/windows/UDesktop.h"
 #include "timeedit/MTimeView.h"
 #include "timeedit/MWindowFactory.h"
+#include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleView.h"
@@ -236,6 +237,21 @@ TEST_F(MTimeEditorTest, ModelCompareAnswersForTheEditedEvent) {
     other.addObjectAttribute(MTimeEditor::modelAttribute, &first, false);
     EXPECT_EQ(partEditor->handleMessage(&other), 0);
     EXPECT_EQ(UDesktop::get()->findWindow("MTimeEditor", part), partEditor);
+}
+
+// With one editor per event, asking again brings the open editor to the front.
+TEST_F(MTimeEditorTest, AnEventGetsOneEditorUnlessSeveralAreAllowed) {
+    FSharedHolder<MEditContext> rootContext(new MEditContext(&first));
+    FSharedHolder<MEditContext> partContext(new MEditContext(rootContext.get(), part));
+    NotingEditor* partEditor = open(partContext.get());
+    open(rootContext.get());
+    EXPECT_NE(UDesktop::get()->getFrontDocumentWindow(), partEditor);
+    EXPECT_FALSE(PEventEdit::canOpenEditorFor(part));
+    settle();
+    EXPECT_EQ(UDesktop::get()->getFrontDocumentWindow(), partEditor) << "the open editor comes to the front";
+    PEventEdit::setAllowMultipleEditors(true);
+    EXPECT_TRUE(PEventEdit::canOpenEditorFor(part));
+    PEventEdit::setAllowMultipleEditors(false);
 }
 
 // A switched-off event closes its editor from the message loop, not during the notice.
