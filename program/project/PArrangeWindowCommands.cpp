@@ -49,7 +49,6 @@ UTranslationRecord videoExistsText { "This project already contains a video trac
 UTranslationRecord recordingText { "Can not add tracks while recording." };
 UTranslationRecord audioLimitText { "Can not add more tracks. The audio track count is at the limit." };
 UTranslationRecord groupLimitText { "Can not add more tracks. The group channel count is at the limit." };
-UTranslationRecord locatorsText { "The left and right locators must be set!" };
 UTranslationRecord addTrackText { "Add Track" };
 UTranslationRecord removeTracksText { "Remove Selected Tracks" };
 
@@ -308,16 +307,7 @@ int PArrangeWindow::onFileCommand(GAction* action, bool query) {
     // The MIDI file filter and the CD grabber are not part of the program yet.
     if (named(action, "Import MIDI File") || named(action, "Export MIDI File") || named(action, "Import from Audio CD"))
         return refused;
-    if (named(action, "Export Audio Mixdown")) {
-        if (query) return 1;
-        TransportDevice* device = TransportDevice::get();
-        if (device && device->getLeftLocator().getValue() == device->getRightLocator().getValue()) {
-            PProjectInteraction::alert(getTranslatedString(&locatorsText));
-            return refused;
-        }
-        PAudioExport::exportAudioMixdown();
-        return 1;
-    }
+    if (named(action, "Export Audio Mixdown")) return query ? 1 : PAudioExport::exportCommand();
     const bool audio = named(action, "Import Audiofile");
     const bool fromVideo = named(action, "Import Audio from Video");
     const bool video = named(action, "Import Videofile");
