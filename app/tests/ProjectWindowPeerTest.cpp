@@ -21,7 +21,10 @@ using testsupport::runCommand;
 
 namespace {
 
-const int menuHeight = win::SystemMetrics::get(win::SM_CYMENU, {});
+// Asked when used: at static initialisation the metrics may not be ready yet.
+int menuBarHeight() {
+    return win::SystemMetrics::get(win::SM_CYMENU, {});
+}
 constexpr int popupBorder = 3;
 
 class ProjectWindowPeerTest : public testing::Test {
@@ -47,7 +50,7 @@ protected:
     bool findActiveCaption(int& left, int& top) {
         if (!screenshot()) return false;
         const std::uint32_t active = peer::rgbOf(win::COLOR_ACTIVECAPTION);
-        for (int y = menuHeight + 1; y < shot.getHeight(); ++y)
+        for (int y = menuBarHeight() + 1; y < shot.getHeight(); ++y)
             for (int x = 0; x < shot.getWidth(); ++x)
                 if (shot.pixel(x, y) == active) {
                     left = x;
@@ -77,13 +80,13 @@ TEST_F(ProjectWindowPeerTest, NewOpensTheProjectWindowWhoseHeaderColumnAddsATrac
     ASSERT_TRUE(peer::waitUntil([] { return !runCommand("xdotool search --name '^Tarvex$' 2>/dev/null").empty(); }))
         << contentsOf(errors);
     // File, New; the template ("Empty") and the offered project folder are taken with Return.
-    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && shot.darkPixels(0, 0, 30, menuHeight) > 10; }))
+    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && shot.darkPixels(0, 0, 30, menuBarHeight()) > 10; }))
         << "the menu bar";
-    peer::click(12, menuHeight / 2);
+    peer::click(12, menuBarHeight() / 2);
     EXPECT_TRUE(peer::waitUntil([&] {
-        return screenshot() && shot.darkPixels(10, menuHeight + 4, 60, 2 * menuHeight + popupBorder) > 10;
+        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupBorder) > 10;
     })) << "the File menu";
-    peer::click(30, menuHeight + popupBorder + menuHeight / 2);
+    peer::click(30, menuBarHeight() + popupBorder + menuBarHeight() / 2);
     for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
         EXPECT_TRUE(peer::waitUntil([&] {
             return !runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
@@ -109,9 +112,10 @@ TEST_F(ProjectWindowPeerTest, NewOpensTheProjectWindowWhoseHeaderColumnAddsATrac
     keep("project-window-track.png");
 
     // Quitting asks about the unsaved project; the second button is "Don't Save".
-    peer::click(12, menuHeight / 2);
-    EXPECT_TRUE(peer::waitUntil(
-        [&] { return screenshot() && shot.darkPixels(10, menuHeight + 4, 60, 2 * menuHeight + popupBorder) > 10; }));
+    peer::click(12, menuBarHeight() / 2);
+    EXPECT_TRUE(peer::waitUntil([&] {
+        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupBorder) > 10;
+    }));
     runCommand("xdotool key Up Return");
     EXPECT_TRUE(peer::waitUntil([] {
         return runCommand("xdotool search --name '^Tarvex$' 2>/dev/null | wc -l") == "2\n";
