@@ -82,8 +82,10 @@ TEST_F(ProjectWindowPeerTest, NewOpensTheProjectWindowWhoseHeaderColumnAddsATrac
     // File, New; the template ("Empty") and the offered project folder are taken with Return.
     EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && shot.darkPixels(0, 0, 30, menuBarHeight()) > 10; }))
         << "the menu bar";
-    peer::click(12, menuBarHeight() / 2);
+    // A click while the program still starts up is lost: it is repeated until the menu opens.
+    int clicks = 0;
     EXPECT_TRUE(peer::waitUntil([&] {
+        if (clicks++ % 30 == 0) peer::click(12, menuBarHeight() / 2);
         return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupBorder) > 10;
     })) << "the File menu";
     peer::click(30, menuBarHeight() + popupBorder + menuBarHeight() / 2);
