@@ -149,6 +149,9 @@ private:
     void extendSelection(int direction, std::vector<MEvent*>& selected);
     void moveSelection(int direction, std::vector<MEvent*>& selected);
     void showOnly(MEvent* event, bool show);
+    static void addOverlapRemoval(class MCommandBatch& batch, MEditContext* context,
+                                  const std::vector<MEvent*>& placed);
+    static bool isShiftHeld();
     bool isOnSizeableEdge(const UPoint& point, PTrackView* lane);
 
     std::vector<PTrackView*> lanes;  // the subviews, in lane order

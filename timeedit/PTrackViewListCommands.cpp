@@ -8,6 +8,7 @@
 #include "engine/MEditContext.h"
 #include "engine/MEventList.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MRemoveOverlapsPostCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "engine/MTransferMatrix.h"
@@ -15,6 +16,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
+#include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeEditor.h"
@@ -109,14 +111,17 @@ int PTrackViewList::sizeEvents(GAction* action, bool query) {
     if (newSize->right != oldSize->right) sizeDelta(action, dragged, lane, false, sized, resizing, endDelta);
     MEditContext* context = getContext();
     MCommandBatch batch(context ? context->getRoot() : nullptr, nullptr, snapper && snapper->isShuffle());
+    const bool clearOverlaps = PEventEdit::isDeleteOverlapsOn() && !isShiftHeld();
     for (PTrackView* each : lanes) {
         MTrackEvent* track = each->getTrack();
         MEditContext* laneContext = each->getContext();
         if (!track || !laneContext || track->hasFlag(blockingLock) ||
             (track->getTrackFlags() & MTrackEvent::pointEventsFlag))
             continue;
+        std::vector<MEvent*> changed;
         for (MEvent* event : each->laneEvents()) {
             if (std::find(sized.begin(), sized.end(), event) == sized.end() || event->hasFlag(blockingLock)) continue;
+            changed.push_back(event);
             if (startDelta != 0.0) {
                 const double local = laneContext->toLocal(each->eventStart(event) + startDelta);
                 if (local != event->getStart())
@@ -129,6 +134,7 @@ int PTrackViewList::sizeEvents(GAction* action, bool query) {
                              : batch.moveEnd(event, laneContext, local);
             }
         }
+        if (clearOverlaps) addOverlapRemoval(batch, laneContext, changed);
     }
     for (const char* attribute : { "Object", "DeltaStart", "DeltaEnd", "NewSize", "OldSize" })
         action->removeAttribute(attribute);
@@ -227,6 +233,8 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
             (flags & pasteOneLane) ? destination : destination + source->getIndex() - matrix->getFirstTrackIndex());
         MEditContext* target = lane ? lane->getContext() : nullptr;
         if (!target || !lane->getTrack() || lane->getTrack()->isLocked()) return false;
+        const bool clearOverlaps =
+            PEventEdit::isDeleteOverlapsOn() && !(lane->getTrack()->getTrackFlags() & MTrackEvent::pointEventsFlag);
         const double pasteStart = target->toLocal(time);
         const double pasteEnd = target->toLocal(time + matrix->getLength());
         std::vector<MEvent*> accepted;
@@ -234,6 +242,7 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
             if (target->canAccept(target->getEvent(), event)) accepted.push_back(event);
         MEventList copies;
         copies.setOwnership(CmContainer::Ownership::none);
+        std::vector<MEvent*> inserted;
         if (!target->duplicateAll(accepted, copies, (flags & pasteShared) ? MEvent::sharedDataCopy : MEvent::deepCopy))
             return false;
         for (MEvent* copy = copies.firstEvent(); copy;) {
@@ -246,9 +255,25 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
                 if (copy->getStart() + copy->getLength() > pasteEnd) copy->setLength(pasteEnd - copy->getStart());
                 if (selection) copy->setSelected(true);
                 batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
+                inserted.push_back(copy);
             }
             copy = next;
         }
+        if (clearOverlaps) addOverlapRemoval(batch, target, inserted);
     }
     return true;
+}
+
+// One post command per lane clears what the placed events now cover.
+void PTrackViewList::addOverlapRemoval(MCommandBatch& batch, MEditContext* context,
+                                       const std::vector<MEvent*>& placed) {
+    if (placed.empty() || !context) return;
+    auto* removal = new MRemoveOverlapsPostCommand(context, placed.front());
+    for (std::size_t index = 1; index < placed.size(); ++index) removal->addEvent(placed[index]);
+    batch.addPostCommand(removal);
+}
+
+bool PTrackViewList::isShiftHeld() {
+    UController* controller = UController::get();
+    return controller && (controller->pollModifiers() & UController::shiftBit);
 }
