@@ -14,9 +14,14 @@
 #include <cstdint>
 #include <vector>
 
+class CmContainer;
 class GAction;
+class MCommandBatch;
+class MMacroCommand;
 class MTrackEvent;
 class MTransferMatrix;
+class MTransferTrack;
+class PRangeSelection;
 class PSnapper;
 class PTrackList;
 class PTrackListEntry;
@@ -91,11 +96,65 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     bool getSelectionSnapReference(GSelection* selection, double& start, double& offset);
     int getDragRowOffset(const URect& packRect, const UPoint& dragStart, int y) const;
 
-    // Commands pulled forward for sizing and inserting.
+    void selectObjects(CmContainer& objects);
+
+    // Edit commands (action, query): 1 done or possible, 0 or -1 not.
+    int selectAllEvents(GAction*, bool query) { return selectAll(true, query); }
+    int selectNoEvents(GAction*, bool query) { return selectAll(false, query); }
+    int selectInLoopAction(GAction*, bool query) { return selectInLoop(query); }
+    // Sizing, deleting and splitting in place.
     int sizeEvents(GAction* action, bool query);
-    int insertTransfer(GAction* action, bool query);
-    bool pasteTransfer(MTransferMatrix* matrix, double time, class MMacroCommand* macro, int destination, int flags,
+    int deleteEvents(GAction* action, bool query);
+    int splitAtCursor(GAction* action, bool query);
+    int splitLoop(GAction* action, bool query);
+    int splitAtPositions(double first, double second, int firstLane, int lastLane, GAction* action, bool query,
+                         const char* name, bool selectedFirst);
+    // Copies, moves and pastes.
+    MTransferMatrix* createEventTransfer(GSelection* selection, bool shared);
+    MTransferMatrix* createRangeTransfer(PRangeSelection* range, bool includeLocked);
+    bool pasteTransfer(MTransferMatrix* matrix, double time, MMacroCommand* macro, int destination, int flags,
                        double& pastedTime);
+    bool repeatTransfer(MTransferMatrix* matrix, int count, bool shared, GAction* action);
+    int insertTransfer(GAction* action, bool query);
+    int copyEvents(GAction* action, bool query);
+    int cutEvents(GAction* action, bool query);
+    int duplicateEventsAction(GAction* action, bool query);
+    int duplicateEvents(GAction* action, bool query);
+    int repeatEvents(GAction* action, bool query);
+    int toRealCopy(GAction* action, bool query);
+    int moveToCursor(GAction* action, bool query);
+    int pasteEvents(GAction* action, bool query);
+    // Range commands.
+    int deleteRangeAction(GAction* action, bool query);
+    int deleteRange(GAction* action, bool query, bool forMove, MMacroCommand* macro);
+    int deleteTime(GAction* action, bool query);
+    int insertSilence(GAction* action, bool query);
+    int cropRange(GAction* action, bool query);
+    int splitRange(GAction* action, bool query);
+    int copyRange(GAction* action, bool query);
+    int cutRange(GAction* action, bool query);
+    int cutTime(GAction* action, bool query);
+    int duplicateRangeAction(GAction* action, bool query);
+    int duplicateRange(GAction* action, bool query);
+    int repeatRange(GAction* action, bool query);
+    int fillLoop(GAction* action, bool query);
+    // Event states.
+    int muteObjects(GAction* action, bool mute, bool query);
+    int muteSelected(GAction* action, bool query) { return muteObjects(action, true, query); }
+    int unmuteSelected(GAction* action, bool query) { return muteObjects(action, false, query); }
+    int groupEvents(GAction* action, bool group, bool query);
+    int groupSelected(GAction* action, bool query) { return groupEvents(action, true, query); }
+    int ungroupSelected(GAction* action, bool query) { return groupEvents(action, false, query); }
+    int lockEvents(GAction* action, bool lock, bool query);
+    int lockSelected(GAction* action, bool query) { return lockEvents(action, true, query); }
+    int unlockSelected(GAction* action, bool query) { return lockEvents(action, false, query); }
+    int changePriority(GAction* action, bool front, bool query);
+    int moveToFront(GAction* action, bool query) { return changePriority(action, true, query); }
+    int moveToBack(GAction* action, bool query) { return changePriority(action, false, query); }
+    // Nudging.
+    int nudge(FMessage* message, GAction* action, bool query);
+    int nudgeEvents(GAction* action, bool query);
+    int jumpRangeToEventEdge(GAction* action, bool query);
 
     // Overrides.
     void update(CmObject* sender, FChangeMessage message) override;
@@ -138,9 +197,40 @@ private:
     bool computeLocatorBand(int& left, int& right) const;
     void followSelection(GSelection* selection);
     int heightForLanes() const;
-    int routeEdit(FMessage* message, GAction* action, bool query);
+    // Routing (PTrackViewListRouting.cpp).
+    bool routeEdit(FMessage* message, GAction* action, bool query, int& answer);
     int onNavigation(FMessage* message);
+    int onSelectObjects(FMessage* message);
+    int onRecordSnap(FMessage* message);
+    int onObjectTimes(FMessage* message);
     int onSelectionChangedMessage(FMessage* message);
+    std::vector<PTrackView*> lanesToAsk() const;
+    int routeLaneByLane(FMessage* message, GAction* action, bool query);
+    int carryOutLaneByLane(FMessage* message, GAction* action);
+    void performHere(GAction* action);
+    int playEmptyRange(PRangeSelection* range);
+    // Command helpers.
+    bool isEditableLane(PTrackView* lane) const;
+    int deleteOneEvent(GAction* action, bool query);
+    void splitLanes(MCommandBatch& batch, const std::vector<PTrackView*>& walked, double first, double second,
+                    bool onlySelected);
+    bool pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source, PTrackView* lane,
+                  double time, int flags);
+    void emptySelection();
+    void scrollToTime(double time);
+    PRangeSelection* rangeSelection();
+    bool globalRange(double& start, double& end);
+    std::vector<PTrackView*> rangeLanes();
+    void collapseRange();
+    MTransferTrack* rangeRow(PTrackView* lane, int index, double start, double end, bool includeLocked);
+    std::vector<MEvent*> groupOf(MEvent* event) const;
+    void addMuteFor(MMacroCommand& macro, MEvent* event, bool mute);
+    void changeLanePriority(MMacroCommand& macro, PTrackView* lane, bool front, std::vector<MEvent*>& uncovered);
+    static MEvent* uncoveredBy(PTrackView* lane, const std::vector<MEvent*>& all, MEvent* event);
+    double nudgeStep();
+    bool nudgeEvent(MCommandBatch& batch, PTrackView* lane, MEvent* event, bool move, bool end, double step,
+                    bool resizing);
+    void followNudge(bool move, bool end);
     GSelection* eventSelection();
     std::vector<MEvent*> selectedEvents();
     void replaceSelection(const std::vector<MEvent*>& events);
@@ -149,8 +239,7 @@ private:
     void extendSelection(int direction, std::vector<MEvent*>& selected);
     void moveSelection(int direction, std::vector<MEvent*>& selected);
     void showOnly(MEvent* event, bool show);
-    static void addOverlapRemoval(class MCommandBatch& batch, MEditContext* context,
-                                  const std::vector<MEvent*>& placed);
+    static void addOverlapRemoval(MCommandBatch& batch, MEditContext* context, const std::vector<MEvent*>& placed);
     static bool isShiftHeld();
     bool isOnSizeableEdge(const UPoint& point, PTrackView* lane);
 

@@ -1,5 +1,5 @@
-// The track view list's message routing and the two edit commands pulled
-// forward so that sizing and inserting work: "Size" and "Insert".
+// The track view list's "Size" and "Insert" commands and the paste of a
+// transfer matrix that inserting, duplicating, repeating and pasting share.
 
 #include "collect/CmIterator.h"
 #include "collect/FMessage.h"
@@ -22,6 +22,7 @@
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackListSelection.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TTime.h"
@@ -32,55 +33,13 @@
 
 namespace {
 
+// Material pasted into a lane with this track flag replaces what it covers.
+constexpr std::uint32_t overwriteTrackFlag { 0x1 };
+
 UTranslationRecord sizeEventsName { "Size Events" };
 UTranslationRecord insertName { "Insert" };
 
-constexpr const char* trackListActions[] {
-    "Solo", "Mute", "Record Enable", "Zoom In Tracks", "Zoom Tracks Exclusive", "Zoom Out Tracks"
-};
-
 }  // namespace
-
-int PTrackViewList::handleMessage(FMessage* message) {
-    if (message->isNamed("Navigation")) return onNavigation(message);
-    if (message->isNamed(selectionChangedMessage)) return onSelectionChangedMessage(message);
-    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
-    const bool query = message->getId() == GAction::canPerformMessage;
-    if (action && (query || message->getId() == GAction::submitMessage) && action->getCategory() == "Edit") {
-        const int answer = routeEdit(message, action, query);
-        if (answer != 0) return answer;
-    }
-    return MTimeView::handleMessage(message);
-}
-
-int PTrackViewList::onNavigation(FMessage* message) {
-    if (dynamic_cast<PRangeSelection*>(getSelection())) return MTimeView::handleMessage(message);
-    navigate(message->getIntAttribute("Direction"), message->getIntAttribute("Modifiers") & UController::shiftBit);
-    return 1;
-}
-
-int PTrackViewList::onSelectionChangedMessage(FMessage* message) {
-    MEditContext* context = getContext();
-    if (context && message->getObjectAttribute("Model") == context->getRoot() &&
-        message->getObjectAttribute("Initiator") != this)
-        refreshSelectionInfo();
-    return 2;
-}
-
-// 0 leaves the action to the base.
-int PTrackViewList::routeEdit(FMessage* message, GAction* action, bool query) {
-    const CmText& name = action->getName();
-    for (const char* forList : trackListActions)
-        if (name == forList) return getTrackList() ? getTrackList()->handleMessage(message) : 0;
-    if (!getSelection()) return -1;
-    if (name == "Select All") return selectAll(true, query);
-    if (name == "Select None") return selectAll(false, query);
-    if (name == "Select in Loop") return selectInLoop(query);
-    if (name == "Select All on Tracks") return selectAllOnTracks(action, query);
-    if (name == "Insert") return insertTransfer(action, query);
-    if (name == "Size" && !dynamic_cast<PRangeSelection*>(getSelection())) return sizeEvents(action, query);
-    return 0;
-}
 
 // ---- Size --------------------------------------------------------------------------------
 
@@ -224,44 +183,51 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
                                    int flags, double& pastedTime) {
     pastedTime = time;
     MEditContext* context = getContext();
-    if (!context) return false;
+    if (!context || !matrix) return false;
     MCommandBatch batch(context->getRoot(), macro, snapper && snapper->isShuffle());
-    GSelection* selection = eventSelection();
     for (int row = 0; row < matrix->getTrackCount(); ++row) {
         MTransferTrack* source = matrix->getTrackAt(row);
-        PTrackView* lane = laneAt(
-            (flags & pasteOneLane) ? destination : destination + source->getIndex() - matrix->getFirstTrackIndex());
-        MEditContext* target = lane ? lane->getContext() : nullptr;
-        if (!target || !lane->getTrack() || lane->getTrack()->isLocked()) return false;
-        const bool clearOverlaps =
-            PEventEdit::isDeleteOverlapsOn() && !(lane->getTrack()->getTrackFlags() & MTrackEvent::pointEventsFlag);
-        const double pasteStart = target->toLocal(time);
-        const double pasteEnd = target->toLocal(time + matrix->getLength());
-        std::vector<MEvent*> accepted;
-        for (MEvent* event : source->getEvents())
-            if (target->canAccept(target->getEvent(), event)) accepted.push_back(event);
-        MEventList copies;
-        copies.setOwnership(CmContainer::Ownership::none);
-        std::vector<MEvent*> inserted;
-        if (!target->duplicateAll(accepted, copies, (flags & pasteShared) ? MEvent::sharedDataCopy : MEvent::deepCopy))
-            return false;
-        for (MEvent* copy = copies.firstEvent(); copy;) {
-            MEvent* next = MEventList::following(copy);
-            copies.remove(copy);
-            copy->setStart(copy->getStart() + pasteStart);
-            if (copy->getStart() >= pasteEnd) {
-                copy->release();
-            } else {
-                if (copy->getStart() + copy->getLength() > pasteEnd) copy->setLength(pasteEnd - copy->getStart());
-                if (selection) copy->setSelected(true);
-                batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
-                inserted.push_back(copy);
-            }
-            copy = next;
-        }
-        if (clearOverlaps) addOverlapRemoval(batch, target, inserted);
+        PTrackView* lane = laneAt((flags & pasteOneLane) ? destination : destination + source->getIndex());
+        if (!isEditableLane(lane) || !pasteRow(batch, *matrix, *source, lane, time, flags)) return false;
     }
+    if (auto* selection = dynamic_cast<PTrackListSelection*>(eventSelection())) selection->markStale();
     return true;
+}
+
+bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
+                              PTrackView* lane, double time, int flags) {
+    MEditContext* target = lane->getContext();
+    const std::uint32_t trackFlags = lane->getTrack()->getTrackFlags();
+    const bool points = trackFlags & MTrackEvent::pointEventsFlag;
+    const bool clearOverlaps = PEventEdit::isDeleteOverlapsOn() && !points;
+    const double pasteStart = target->toLocal(time);
+    const double pasteEnd = target->toLocal(time + matrix.getLength());
+    if (flags & pasteInsertTime) batch.insertTime(target, time, matrix.getLength(), false, nullptr);
+    std::vector<MEvent*> accepted;
+    for (MEvent* event : source.getEvents())
+        if (target->canAccept(target->getEvent(), event)) accepted.push_back(event);
+    MEventList copies;
+    copies.setOwnership(CmContainer::Ownership::none);
+    const bool copied =
+        target->duplicateAll(accepted, copies, (flags & pasteShared) ? MEvent::sharedDataCopy : MEvent::deepCopy);
+    if (copied && (trackFlags & overwriteTrackFlag)) batch.eraseRange(target, time, matrix.getLength(), false, nullptr);
+    const bool select = eventSelection() != nullptr;
+    std::vector<MEvent*> inserted;
+    while (MEvent* copy = copies.firstEvent()) {
+        copies.remove(copy);
+        copy->setStart(copy->getStart() + pasteStart);
+        const bool past = points ? copy->getStart() > pasteEnd : copy->getStart() >= pasteEnd;
+        if (!copied || past) {
+            copy->release();
+            continue;
+        }
+        if (!points && copy->getStart() + copy->getLength() > pasteEnd) copy->setLength(pasteEnd - copy->getStart());
+        if (select) copy->setSelected(true);
+        batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
+        inserted.push_back(copy);
+    }
+    if (clearOverlaps) addOverlapRemoval(batch, target, inserted);
+    return copied;
 }
 
 // One post command per lane clears what the placed events now cover.

@@ -2,15 +2,23 @@
 // with overlaps deleted, deleting, clipboard and paste, duplicating,
 // repeating, nudging, range commands, splitting and the event states.
 
+#include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventEditHandler.h"
 #include "engine/MTransferMatrix.h"
+#include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
+#include "graphed/GTool.h"
+#include "gui/dragdrop/UClipboard.h"
 #include "gui/geometry/URect.h"
 #include "platform/win/Keys.h"
+#include "testsupport/WaitUntil.h"
 #include "timeedit/PEventEdit.h"
+#include "timeedit/PRangeSelection.h"
+#include "timeedit/PTimeScale.h"
 #include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +34,17 @@ using Spans = std::vector<Span>;
 class AcceptingHandler : public MEventEditHandler {
 public:
     bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
+};
+
+// A part event that keeps an overlap priority.
+class RankedEvent : public MPartEvent {
+public:
+    CmObject* clone() const override { return new RankedEvent(*this); }
+    std::int32_t getPriority() const override { return priority; }
+    void setPriority(std::int32_t value) override { priority = value; }
+
+private:
+    std::int32_t priority { 0 };
 };
 
 class TrackEditTest : public TrackViewTest {
@@ -62,6 +81,32 @@ protected:
     const char* lastUndoTitle() const {
         return root->getHistory()->peekUndo() ? root->getHistory()->peekUndo()->getTitle().getChars() : "";
     }
+
+    int send(const char* name, bool query = false) { return sendAction(name, query); }
+    void locate(double seconds) {
+        device->setPosition(TTime(TTimeDomain(), seconds));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return device->getPosition().getValue() == seconds; },
+                                           std::chrono::seconds(5), std::chrono::milliseconds(2)));
+    }
+    // Switches the list to a range selection over the lanes from first to last.
+    PRangeSelection* selectRange(double start, double end, int first, int last) {
+        FSharedHolder<RangeTool> tool(new RangeTool);
+        list->setTool(tool.get());
+        list->dropSelection();
+        auto* range = dynamic_cast<PRangeSelection*>(list->getSelection());
+        EXPECT_NE(range, nullptr);
+        if (!range) return nullptr;
+        range->setRangeAndRows(TTime(TTimeDomain(), start), TTime(TTimeDomain(), end), first, last);
+        return range;
+    }
+    double rangeStart() const { return static_cast<PRangeSelection*>(list->getSelection())->getStart().getValue(); }
+    double rangeEnd() const { return static_cast<PRangeSelection*>(list->getSelection())->getEnd().getValue(); }
+    int steps() const { return undoCount(); }
+
+    class RangeTool : public GTool {
+    public:
+        int getSelectionKinds() const override { return GSelection::rangeKind; }
+    };
 
     std::vector<MTrackEvent*> tracks;
 };
@@ -102,6 +147,291 @@ TEST_F(TrackEditTest, SizingDeletesWhatTheSizedEventNowCoversUnlessShiftIsHeld) 
             base += 25.0;
         }
     }
+}
+
+// ---- Event selection -----------------------------------------------------------------------
+
+TEST_F(TrackEditTest, DeleteRemovesTheSelectedEventsOfEveryLaneInOneStep) {
+    EXPECT_EQ(send("Delete", true), -1) << "nothing selected";
+    MPartEvent* a = addEvent(tracks[0], 10.0, 5.0);
+    addEvent(tracks[1], 10.0, 5.0);
+    MPartEvent* c = addEvent(tracks[2], 12.0, 2.0);
+    select({ a, c });
+    EXPECT_EQ(send("Delete", true), 1);
+    EXPECT_EQ(send("Delete"), 1);
+    EXPECT_EQ(spans(0), Spans());
+    EXPECT_EQ(spans(1), Spans({ { 10, 15 } }));
+    EXPECT_EQ(spans(2), Spans());
+    EXPECT_EQ(steps(), 1);
+    EXPECT_STREQ(lastUndoTitle(), "Delete");
+    root->getHistory()->undo();
+    EXPECT_EQ(spans(0), Spans({ { 10, 15 } }));
+    EXPECT_EQ(spans(2), Spans({ { 12, 14 } }));
+    EXPECT_EQ(send("Delete Time"), 0) << "an event selection leaves Delete Time to the base";
+}
+
+TEST_F(TrackEditTest, CopyThenPasteAtTheSongPositionAndPasteTimeMovesLaterEvents) {
+    MPartEvent* a = addEvent(tracks[1], 10.0, 5.0);
+    addEvent(tracks[1], 50.0, 5.0);
+    select({ a });
+    EXPECT_EQ(send("Copy"), 1);
+    ASSERT_EQ(UClipboard::getInstance()->getCount(), 1);
+    locate(40.0);
+    EXPECT_EQ(send("Paste", true), 1);
+    EXPECT_EQ(send("Paste"), 1);
+    EXPECT_EQ(spans(1), Spans({ { 10, 15 }, { 40, 45 }, { 50, 55 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Paste");
+    root->getHistory()->undo();
+    EXPECT_EQ(send("Paste Time"), 1);
+    EXPECT_EQ(spans(1), Spans({ { 10, 15 }, { 40, 45 }, { 55, 60 } })) << "time of the matrix's length is inserted";
+    root->getHistory()->undo();
+    EXPECT_EQ(send("Paste at Origin"), 1);
+    EXPECT_EQ(spans(1), Spans({ { 10, 15 }, { 10, 15 }, { 50, 55 } }));
+    UClipboard::getInstance()->removeAll();
+    EXPECT_EQ(send("Paste", true), -1) << "an empty clipboard";
+}
+
+TEST_F(TrackEditTest, CutCopiesAndDeletes) {
+    MPartEvent* a = addEvent(tracks[0], 3.0, 2.0);
+    select({ a });
+    EXPECT_EQ(send("Cut"), 1);
+    EXPECT_EQ(spans(0), Spans());
+    auto* matrix = dynamic_cast<MTransferMatrix*>(UClipboard::getInstance()->getObjectAt(0, 0, nullptr, nullptr));
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_DOUBLE_EQ(matrix->getStart(), 3.0);
+    EXPECT_DOUBLE_EQ(matrix->getLength(), 2.0);
+    UClipboard::getInstance()->removeAll();
+}
+
+TEST_F(TrackEditTest, DuplicatePutsSelectedCopiesRightAfterTheSelection) {
+    MPartEvent* a = addEvent(tracks[0], 2.0, 1.0);
+    MPartEvent* b = addEvent(tracks[2], 4.0, 1.0);
+    select({ a, b });
+    EXPECT_EQ(send("Duplicate"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 2, 3 }, { 5, 6 } }));
+    EXPECT_EQ(spans(2), Spans({ { 4, 5 }, { 7, 8 } }));
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_EQ(list->getSelection()->getCount(), 2) << "the copies are selected";
+    EXPECT_STREQ(lastUndoTitle(), "Duplicate");
+    root->getHistory()->undo();
+    EXPECT_EQ(spans(0), Spans({ { 2, 3 } }));
+}
+
+TEST_F(TrackEditTest, MoveToCursorKeepsTheDistancesOfTheMovedEvents) {
+    MPartEvent* a = addEvent(tracks[0], 10.0, 2.0);
+    MPartEvent* b = addEvent(tracks[1], 14.0, 1.0);
+    MPartEvent* locked = addEvent(tracks[2], 11.0, 1.0);
+    locked->setFlag(MEvent::positionLockedFlag, true);
+    select({ a, b, locked });
+    locate(30.0);
+    EXPECT_EQ(send("Move to Cursor", true), 1);
+    EXPECT_EQ(send("Move to Cursor"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 30, 32 } }));
+    EXPECT_EQ(spans(1), Spans({ { 34, 35 } }));
+    EXPECT_EQ(spans(2), Spans({ { 11, 12 } })) << "a position lock holds";
+    EXPECT_STREQ(lastUndoTitle(), "Move Events");
+}
+
+TEST_F(TrackEditTest, SplitAtCursorPrefersTheSelectedEvents) {
+    MPartEvent* selected = addEvent(tracks[0], 10.0, 10.0);
+    addEvent(tracks[1], 10.0, 10.0);
+    select({ selected });
+    locate(14.0);
+    EXPECT_EQ(send("Split At Cursor"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 10, 14 }, { 14, 20 } }));
+    EXPECT_EQ(spans(1), Spans({ { 10, 20 } })) << "only the selected event";
+    EXPECT_STREQ(lastUndoTitle(), "Split at Cursor");
+    locate(17.0);
+    select({});
+    EXPECT_EQ(send("Split At Cursor"), 1);
+    EXPECT_EQ(spans(1), Spans({ { 10, 17 }, { 17, 20 } })) << "nothing selected under the cursor";
+    device->setLocators(TTime(TTimeDomain(), 18.0), TTime(TTimeDomain(), 12.0), false);
+    EXPECT_EQ(send("Split Loop"), -1) << "the left locator after the right one";
+}
+
+TEST_F(TrackEditTest, MutingIsNotUndoneAndAnAllMutedSelectionAnswersZero) {
+    MPartEvent* a = addEvent(tracks[0], 1.0, 1.0);
+    MPartEvent* b = addEvent(tracks[1], 1.0, 1.0);
+    select({ a, b });
+    EXPECT_EQ(send("Mute Objects", true), 1);
+    EXPECT_EQ(send("Mute Objects"), 1);
+    EXPECT_TRUE(a->isMuted());
+    EXPECT_TRUE(b->isMuted());
+    EXPECT_EQ(steps(), 0) << "muting stays outside the history";
+    EXPECT_EQ(send("Mute Objects", true), 0);
+    EXPECT_EQ(send("Unmute Objects"), 1);
+    EXPECT_FALSE(a->isMuted());
+}
+
+TEST_F(TrackEditTest, GroupNeedsTwoEventsAndUngroupItsFirstMember) {
+    MPartEvent* a = addEvent(tracks[0], 1.0, 1.0);
+    MPartEvent* b = addEvent(tracks[1], 1.0, 1.0);
+    select({ a });
+    EXPECT_EQ(send("Group", true), -1) << "one event";
+    select({ a, b });
+    EXPECT_EQ(send("Group"), 1);
+    EXPECT_STREQ(lastUndoTitle(), "Create Group");
+    EXPECT_TRUE(a->hasFlag(MEvent::inVirtualGroupFlag));
+    EXPECT_TRUE(b->hasFlag(MEvent::inVirtualGroupFlag));
+    EXPECT_EQ(send("Group", true), -1) << "grouped events are not grouped again";
+    MEvent* group = root->findVirtualGroupOf(a);
+    ASSERT_NE(group, nullptr);
+    MEvent* first = group->getNode()->getEventAt(0);
+    MEvent* other = first == a ? static_cast<MEvent*>(b) : static_cast<MEvent*>(a);
+    select({ other });
+    EXPECT_TRUE(first->isSelected()) << "selecting a member selects its group";
+    EXPECT_EQ(send("Ungroup"), 1);
+    EXPECT_STREQ(lastUndoTitle(), "Remove Group");
+    EXPECT_FALSE(other->hasFlag(MEvent::inVirtualGroupFlag));
+}
+
+TEST_F(TrackEditTest, LockStartsFromTheCombinedLocksAndUnlockClearsThem) {
+    MPartEvent* a = addEvent(tracks[0], 1.0, 1.0);
+    MPartEvent* b = addEvent(tracks[1], 1.0, 1.0);
+    select({ a, b });
+    EXPECT_EQ(send("Unlock", true), -1) << "nothing locked";
+    EXPECT_EQ(send("Lock"), 1) << "no locks yet: the standard lock without a dialog";
+    EXPECT_STREQ(lastUndoTitle(), "Lock Events");
+    for (MEvent* event : { static_cast<MEvent*>(a), static_cast<MEvent*>(b) })
+        EXPECT_EQ(event->getFlags() & MEvent::lockFlagsMask, MEvent::lockFlagsMask);
+    EXPECT_EQ(send("Unlock"), 1);
+    EXPECT_STREQ(lastUndoTitle(), "Unlock Events");
+    EXPECT_FALSE(a->isLocked());
+    root->getHistory()->undo();
+    EXPECT_TRUE(a->isLocked());
+}
+
+TEST_F(TrackEditTest, MoveToBackGoesBelowTheLaneAndSelectsTheUncoveredEvent) {
+    auto ranked = [this](double start, double length, std::int32_t priority) {
+        auto* event = new RankedEvent;
+        event->setStart(start);
+        event->setLength(length);
+        event->setPriority(priority);
+        tracks[0]->getNode()->insertEvent(event);
+        return event;
+    };
+    RankedEvent* low = ranked(0.0, 10.0, 5);
+    RankedEvent* middle = ranked(2.0, 6.0, 7);
+    RankedEvent* top = ranked(3.0, 3.0, 9);
+    select({ top });
+    EXPECT_EQ(send("Move to Back"), 1);
+    EXPECT_EQ(top->getPriority(), 4) << "9 + (5 - 9) - 1";
+    EXPECT_TRUE(middle->isSelected()) << "the event now in view";
+    EXPECT_FALSE(top->isSelected());
+    EXPECT_STREQ(lastUndoTitle(), "Move to Back");
+    select({ low });
+    EXPECT_EQ(send("Move to Front"), 1);
+    EXPECT_GT(low->getPriority(), 9);
+    EXPECT_STREQ(lastUndoTitle(), "To Front");
+}
+
+TEST_F(TrackEditTest, SelectObjectsNamingATrackSelectsItsRowAndEmptiesTheEvents) {
+    MPartEvent* a = addEvent(tracks[0], 1.0, 1.0);
+    MPartEvent* b = addEvent(tracks[2], 1.0, 1.0);
+    select({ a });
+    CmLinkedList named;
+    named.add(tracks[1]);
+    FMessage message("Select Objects");
+    message.addObjectAttribute("List", &named, false);
+    EXPECT_EQ(list->handleMessage(&message), 1);
+    EXPECT_EQ(list->getSelection()->getCount(), 0);
+    EXPECT_TRUE(tracks[1]->isSelected());
+    CmLinkedList events;
+    events.add(b);
+    FMessage second("Select Objects");
+    second.addObjectAttribute("List", &events, false);
+    EXPECT_EQ(list->handleMessage(&second), 1);
+    EXPECT_TRUE(b->isSelected());
+    FMessage without("Select Objects");
+    EXPECT_EQ(list->handleMessage(&without), -1);
+}
+
+// ---- Nudging -------------------------------------------------------------------------------
+
+TEST_F(TrackEditTest, NudgingLeftStopsAtTheProjectStart) {
+    const double step = list->getTimeScale()->getSnapLength();
+    ASSERT_GT(step, 0.0);
+    MPartEvent* a = addEvent(tracks[0], 0.3 * step, step);
+    MPartEvent* b = addEvent(tracks[1], 2.0 * step, step);
+    select({ a, b });
+    FSharedHolder<GAction> left(new GAction("Nudge", "Left"));
+    EXPECT_EQ(send(left.get()), 1);
+    EXPECT_NEAR(a->getStart(), 0.0, 1e-9);
+    EXPECT_NEAR(b->getStart(), 1.7 * step, 1e-9) << "the whole selection moves as far as the earliest can";
+    EXPECT_STREQ(lastUndoTitle(), "Nudge");
+    EXPECT_EQ(send(left.get()), -1) << "an event at 0";
+    FSharedHolder<GAction> right(new GAction("Nudge", "End Right"));
+    EXPECT_EQ(send(right.get()), 1);
+    EXPECT_NEAR(a->getLength(), 2.0 * step, 1e-9);
+    EXPECT_NEAR(a->getStart(), 0.0, 1e-9);
+}
+
+// ---- Range selection -------------------------------------------------------------------------
+
+TEST_F(TrackEditTest, RangeDeleteAndDeleteTime) {
+    addEvent(tracks[0], 1.0, 4.0);
+    selectRange(2.0, 4.0, 0, 0);
+    EXPECT_EQ(send("Delete"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 1, 2 }, { 4, 5 } }));
+    EXPECT_DOUBLE_EQ(rangeEnd(), 2.0) << "the range becomes its start";
+    root->getHistory()->undo();
+    selectRange(2.0, 4.0, 0, 0);
+    EXPECT_EQ(send("Delete Time"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 1, 2 }, { 2, 3 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Delete Time");
+}
+
+TEST_F(TrackEditTest, RangeInsertSilenceAndCrop) {
+    addEvent(tracks[0], 1.0, 4.0);
+    addEvent(tracks[0], 8.0, 1.0);
+    addEvent(tracks[1], 1.0, 4.0);
+    addEvent(tracks[1], 3.0, 3.0);
+    addEvent(tracks[1], 0.0, 1.0);
+    selectRange(2.0, 4.0, 0, 0);
+    EXPECT_EQ(send("Insert Silence"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 1, 2 }, { 4, 7 }, { 10, 11 } }));
+    EXPECT_EQ(spans(1), Spans({ { 0, 1 }, { 1, 5 }, { 3, 6 } })) << "lanes outside the range stay";
+    selectRange(2.0, 4.0, 1, 1);
+    EXPECT_EQ(send("Crop Range"), 1);
+    EXPECT_EQ(spans(1), Spans({ { 0, 1 }, { 2, 4 }, { 3, 4 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Crop Range");
+}
+
+TEST_F(TrackEditTest, RangeDuplicateFollowsTheRangeAndOneUndoRemovesIt) {
+    addEvent(tracks[0], 2.0, 2.0);
+    selectRange(2.0, 4.0, 0, 0);
+    EXPECT_EQ(send("Duplicate"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 2, 4 }, { 4, 6 } }));
+    EXPECT_DOUBLE_EQ(rangeStart(), 4.0);
+    EXPECT_DOUBLE_EQ(rangeEnd(), 6.0);
+    root->getHistory()->undo();
+    EXPECT_EQ(spans(0), Spans({ { 2, 4 } }));
+}
+
+TEST_F(TrackEditTest, RangeCopyTrimsTheCopyToTheRange) {
+    addEvent(tracks[0], 0.0, 5.0);
+    selectRange(1.0, 3.0, 0, 0);
+    EXPECT_EQ(send("Copy"), 1);
+    auto* matrix = dynamic_cast<MTransferMatrix*>(UClipboard::getInstance()->getObjectAt(0, 0, nullptr, nullptr));
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_EQ(matrix->getTrackCount(), 1);
+    ASSERT_EQ(matrix->getTrackAt(0)->getEvents().size(), 1u);
+    MEvent* copy = matrix->getTrackAt(0)->getEvents().front();
+    EXPECT_DOUBLE_EQ(copy->getStart(), 0.0);
+    EXPECT_DOUBLE_EQ(copy->getLength(), 2.0) << "cut at both edges of the range";
+    UClipboard::getInstance()->removeAll();
+}
+
+TEST_F(TrackEditTest, FillLoopRepeatsTheSelectionUpToTheRightLocator) {
+    MPartEvent* a = addEvent(tracks[0], 0.0, 4.0);
+    addEvent(tracks[0], 9.0, 1.0);
+    select({ a });
+    device->setLocators(TTime(TTimeDomain(), 17.0), TTime(TTimeDomain(), 8.0), false);
+    EXPECT_EQ(send("Fill Loop"), -1) << "locators out of order";
+    device->setLocators(TTime(TTimeDomain(), 8.0), TTime(TTimeDomain(), 17.0), false);
+    EXPECT_EQ(send("Fill Loop"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 0, 4 }, { 8, 12 }, { 12, 16 }, { 16, 17 } })) << "the loop is emptied first";
+    EXPECT_STREQ(lastUndoTitle(), "Fill Loop");
 }
 
 }  // namespace
