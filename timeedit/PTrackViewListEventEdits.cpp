@@ -1,8 +1,10 @@
 // Edits of the selected events in place: "Delete", and the splits at the
 // song position, at the locators and at two positions.
 
+#include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MCommandBatch.h"
+#include "engine/MContext.h"
 #include "engine/MEditContext.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
@@ -42,8 +44,7 @@ int PTrackViewList::deleteEvents(GAction* action, bool query) {
     for (PTrackView* lane : lanes) {
         if (!isEditableLane(lane)) continue;
         for (MEvent* event : lane->laneEvents())
-            if (event->isSelected() && MCommandBatch::mayRemove(event, false))
-                batch.addRemove(event, lane->getContext()->getNode());
+            if (event->isSelected()) batch.removeEvent(event, lane->getContext(), false);
         if (query && !batch.isEmpty()) return 1;
     }
     if (query) return -1;
@@ -62,7 +63,7 @@ int PTrackViewList::deleteOneEvent(GAction* action, bool query) {
     if (!lane->getTrack() || lane->getTrack()->isLocked()) return -1;
     MEditContext* context = getContext();
     MCommandBatch batch(context ? context->getRoot() : nullptr, nullptr, snapper && snapper->isShuffle());
-    batch.addRemove(event, lane->getContext()->getNode());
+    batch.removeEvent(event, lane->getContext(), false);
     batch.fillAction(action, getTranslatedString(&deleteName));
     return 1;
 }
@@ -126,6 +127,10 @@ void PTrackViewList::splitLanes(MCommandBatch& batch, const std::vector<PTrackVi
         std::vector<MEvent*> events;
         for (MEvent* event : lane->laneEvents())
             if (!onlySelected || event->isSelected()) events.push_back(event);
-        if (!events.empty()) batch.splitAtRange(lane->getContext(), first, second - first, false, &events, false);
+        if (events.empty()) continue;
+        // The split commands keep a copy of the level they split in; a plain
+        // level holds no parent chain up to the root, whose history holds them.
+        FSharedHolder<MContext> level(new MContext(*lane->getContext()));
+        batch.splitAtRange(level.get(), first, second - first, false, &events, false);
     }
 }

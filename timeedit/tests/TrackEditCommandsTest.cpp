@@ -10,6 +10,7 @@
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
+#include "graphed/GDrawTool.h"
 #include "graphed/GSelection.h"
 #include "graphed/GTool.h"
 #include "gui/dragdrop/UClipboard.h"
@@ -31,9 +32,11 @@ namespace {
 using Span = std::pair<double, double>;
 using Spans = std::vector<Span>;
 
+// Lanes whose contexts take any event and make part events for the draw tool.
 class AcceptingHandler : public MEventEditHandler {
 public:
     bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
+    MEvent* getDefaultKind(MContext*) override { return new MPartEvent; }
 };
 
 // A part event that keeps an overlap priority.
@@ -344,6 +347,21 @@ TEST_F(TrackEditTest, SelectObjectsNamingATrackSelectsItsRowAndEmptiesTheEvents)
     EXPECT_TRUE(b->isSelected());
     FMessage without("Select Objects");
     EXPECT_EQ(list->handleMessage(&without), -1);
+}
+
+// ---- Draw tool ---------------------------------------------------------------------------
+
+TEST_F(TrackEditTest, TheDrawToolMakesAnEventOverTheDraggedColumns) {
+    FSharedHolder<GDrawTool> draw(new GDrawTool);
+    list->setTool(draw.get());
+    gesture({ onScreen(1, 100, 10), onScreen(1, 200, 10), onScreen(1, 300, 10) });
+    EXPECT_EQ(spans(1), Spans({ { 10, 30 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Create Event");
+    gesture({ onScreen(1, 100, 10), onScreen(1, 250, 10) });
+    EXPECT_EQ(spans(1), Spans({ { 10, 30 } })) << "nothing at the start of an existing event";
+    gesture({ onScreen(2, 500, 10), onScreen(2, 500, 10) });
+    EXPECT_EQ(spans(2), Spans()) << "a drag without width";
+    EXPECT_EQ(steps(), 1);
 }
 
 // ---- Nudging -------------------------------------------------------------------------------
