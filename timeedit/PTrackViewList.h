@@ -124,6 +124,10 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int toRealCopy(GAction* action, bool query);
     int moveToCursor(GAction* action, bool query);
     int pasteEvents(GAction* action, bool query);
+    // Drags: "Move", and "Duplicate" with "Origin" and "Destination".
+    int moveEvents(GAction* action, bool query);
+    int moveRange(GAction* action, bool query);
+    void clearRangeDestination(MMacroCommand* macro, double timeOffset, int laneOffset);
     // Range commands.
     int deleteRangeAction(GAction* action, bool query);
     int deleteRange(GAction* action, bool query, bool forMove, MMacroCommand* macro);
@@ -231,6 +235,11 @@ private:
     bool nudgeEvent(MCommandBatch& batch, PTrackView* lane, MEvent* event, bool move, bool end, double step,
                     bool resizing);
     void followNudge(bool move, bool end);
+    double timeAtColumn(int x);
+    double dragTimeOffset(GSelection* selection, const UPoint& origin, const UPoint& destination);
+    bool dragLane(MCommandBatch& batch, PTrackView* source, PTrackView* target, const std::vector<MEvent*>& collected,
+                  double timeOffset, bool copying, bool shared, std::vector<MEvent*>& placed);
+    void moveRangeBy(double timeOffset, int laneOffset);
     GSelection* eventSelection();
     std::vector<MEvent*> selectedEvents();
     void replaceSelection(const std::vector<MEvent*>& events);

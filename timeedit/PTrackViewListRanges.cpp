@@ -258,6 +258,7 @@ int PTrackViewList::cutTime(GAction* action, bool query) {
 }
 
 int PTrackViewList::duplicateRangeAction(GAction* action, bool query) {
+    if (action->getObjectAttribute("Destination")) return moveRange(action, query);
     return duplicateRange(action, query);
 }
 

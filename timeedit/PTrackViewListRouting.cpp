@@ -40,7 +40,7 @@ struct EditRoute {
     Handler events;
 };
 
-const std::array<EditRoute, 33> editRoutes { {
+const std::array<EditRoute, 34> editRoutes { {
     { "Select All", &PTrackViewList::selectAllEvents, &PTrackViewList::selectAllEvents },
     { "Select None", &PTrackViewList::selectNoEvents, &PTrackViewList::selectNoEvents },
     { "Select in Loop", &PTrackViewList::selectInLoopAction, &PTrackViewList::selectInLoopAction },
@@ -59,6 +59,7 @@ const std::array<EditRoute, 33> editRoutes { {
     { "Split At Cursor", &PTrackViewList::splitAtCursor, &PTrackViewList::splitAtCursor },
     { "Split Loop", &PTrackViewList::splitLoop, &PTrackViewList::splitLoop },
     { "Fill Loop", &PTrackViewList::fillLoop, &PTrackViewList::fillLoop },
+    { "Move", &PTrackViewList::moveRange, &PTrackViewList::moveEvents },
     { "Delete", &PTrackViewList::deleteRangeAction, &PTrackViewList::deleteEvents },
     { "Delete Time", &PTrackViewList::deleteTime, nullptr },
     { "Cut", &PTrackViewList::cutRange, &PTrackViewList::cutEvents },

@@ -148,6 +148,7 @@ int PTrackViewList::cutEvents(GAction* action, bool query) {
 // ---- Duplicate and Repeat ----------------------------------------------------------------
 
 int PTrackViewList::duplicateEventsAction(GAction* action, bool query) {
+    if (action->getObjectAttribute("Destination")) return moveEvents(action, query);
     return duplicateEvents(action, query);
 }
 

@@ -14,6 +14,7 @@
 #include "graphed/GSelection.h"
 #include "graphed/GTool.h"
 #include "gui/dragdrop/UClipboard.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
 #include "platform/win/Keys.h"
 #include "testsupport/WaitUntil.h"
@@ -347,6 +348,81 @@ TEST_F(TrackEditTest, SelectObjectsNamingATrackSelectsItsRowAndEmptiesTheEvents)
     EXPECT_TRUE(b->isSelected());
     FMessage without("Select Objects");
     EXPECT_EQ(list->handleMessage(&without), -1);
+}
+
+// ---- Drags ---------------------------------------------------------------------------------
+
+FSharedHolder<GAction> dragAction(const char* name, const UPoint& origin, const UPoint& destination) {
+    FSharedHolder<GAction> action(new GAction("Edit", name));
+    action->addObjectAttribute("Origin", new UPoint(origin), true);
+    action->addObjectAttribute("Destination", new UPoint(destination), true);
+    return action;
+}
+
+TEST_F(TrackEditTest, ADragMovesTheSelectionByLanesAndTimeInOneStep) {
+    MPartEvent* a = addEvent(tracks[0], 10.0, 2.0);
+    MPartEvent* b = addEvent(tracks[1], 14.0, 1.0);
+    select({ a, b });
+    auto action = dragAction("Move", inList(0, 100, 5), inList(1, 150, 5));
+    EXPECT_EQ(send(action.get(), true), -1) << "drags are never offered";
+    EXPECT_EQ(send(action.get()), 1);
+    EXPECT_EQ(spans(0), Spans());
+    EXPECT_EQ(spans(1), Spans({ { 15, 17 } }));
+    EXPECT_EQ(spans(2), Spans({ { 19, 20 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Move Events");
+    EXPECT_EQ(steps(), 1);
+    root->getHistory()->undo();
+    EXPECT_EQ(spans(0), Spans({ { 10, 12 } }));
+    EXPECT_EQ(spans(1), Spans({ { 14, 15 } }));
+}
+
+TEST_F(TrackEditTest, ADragUpPastTheFirstLaneIsHeldAtLaneZero) {
+    MPartEvent* b = addEvent(tracks[1], 14.0, 1.0);
+    select({ b });
+    auto action = dragAction("Move", inList(1, 140, 5), UPoint(140, -200));
+    URect pack;
+    list->getObjectRect(b, pack);
+    action->addObjectAttribute("Pack Size", new URect(pack), true);
+    EXPECT_EQ(send(action.get()), 1);
+    EXPECT_EQ(spans(0), Spans({ { 14, 15 } }));
+}
+
+TEST_F(TrackEditTest, ADraggedCopyLeavesTheSourceAndSelectsTheCopies) {
+    MPartEvent* a = addEvent(tracks[0], 10.0, 2.0);
+    a->setFlag(MEvent::positionLockedFlag, true);
+    select({ a });
+    auto action = dragAction("Duplicate", inList(0, 100, 5), inList(2, 300, 5));
+    EXPECT_EQ(send(action.get()), 1);
+    EXPECT_EQ(spans(0), Spans({ { 10, 12 } }));
+    ASSERT_EQ(spans(2), Spans({ { 30, 32 } }));
+    MEvent* copy = lane(2)->laneEvents().front();
+    EXPECT_TRUE(copy->isSelected());
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_FALSE(copy->hasFlag(MEvent::positionLockedFlag)) << "a copy is not locked";
+    EXPECT_STREQ(lastUndoTitle(), "Duplicate");
+}
+
+TEST_F(TrackEditTest, ARangeMovedDownClearsItsDestinationUnlessShiftIsHeld) {
+    PEventEdit::setDeleteOverlaps(true);
+    addEvent(tracks[0], 1.0, 1.5);
+    addEvent(tracks[1], 4.0, 0.5);
+    selectRange(2.0, 4.0, 0, 0);
+    auto action = dragAction("Move", inList(0, 20, 5), inList(1, 30, 5));
+    EXPECT_EQ(send(action.get()), 1);
+    EXPECT_EQ(spans(0), Spans({ { 1, 2 } }));
+    EXPECT_EQ(spans(1), Spans({ { 3, 3.5 } })) << "the whole destination range is cleared";
+    EXPECT_DOUBLE_EQ(rangeStart(), 3.0);
+    EXPECT_STREQ(lastUndoTitle(), "Move Range");
+    EXPECT_EQ(steps(), 1);
+    root->getHistory()->undo();
+    EXPECT_EQ(spans(0), Spans({ { 1, 2.5 } }));
+    EXPECT_EQ(spans(1), Spans({ { 4, 4.5 } }));
+    selectRange(2.0, 4.0, 0, 0);
+    auto held = dragAction("Duplicate", inList(0, 20, 5), inList(1, 30, 5));
+    holding(win::VK_LSHIFT, [&] { EXPECT_EQ(send(held.get()), 1); });
+    EXPECT_EQ(spans(0), Spans({ { 1, 2.5 } })) << "a copy leaves the source";
+    EXPECT_EQ(spans(1), Spans({ { 3, 3.5 }, { 4, 4.5 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Duplicate Range");
 }
 
 // ---- Draw tool ---------------------------------------------------------------------------
