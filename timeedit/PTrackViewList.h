@@ -28,6 +28,7 @@ class PTrackListEntry;
 class PTrackView;
 class UScale;
 class UValue;
+class UWindow;
 
 class PTrackViewList : public MTimeView, private TRecordListener {
     TARVEX_CLASS(PTrackViewList)
@@ -105,6 +106,9 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     // Sizing, deleting and splitting in place.
     int sizeEvents(GAction* action, bool query);
     int deleteEvents(GAction* action, bool query);
+    int splitEvents(GAction* action, bool query);
+    int glueEvent(GAction* action, bool query);
+    int openEvents(GAction* action, bool query);
     int splitAtCursor(GAction* action, bool query);
     int splitLoop(GAction* action, bool query);
     int splitAtPositions(double first, double second, int firstLane, int lastLane, GAction* action, bool query,
@@ -240,6 +244,9 @@ private:
     bool dragLane(MCommandBatch& batch, PTrackView* source, PTrackView* target, const std::vector<MEvent*>& collected,
                   double timeOffset, bool copying, bool shared, std::vector<MEvent*>& placed);
     void moveRangeBy(double timeOffset, int laneOffset);
+    MEvent* gluePartner(PTrackView* lane, MEvent* event, double clickTime);
+    void removeGluedGroups(MCommandBatch& batch, MEvent* first, MEvent* second);
+    UWindow* openEditorFor(MEvent* event);
     GSelection* eventSelection();
     std::vector<MEvent*> selectedEvents();
     void replaceSelection(const std::vector<MEvent*>& events);

@@ -40,7 +40,7 @@ struct EditRoute {
     Handler events;
 };
 
-const std::array<EditRoute, 34> editRoutes { {
+const std::array<EditRoute, 37> editRoutes { {
     { "Select All", &PTrackViewList::selectAllEvents, &PTrackViewList::selectAllEvents },
     { "Select None", &PTrackViewList::selectNoEvents, &PTrackViewList::selectNoEvents },
     { "Select in Loop", &PTrackViewList::selectInLoopAction, &PTrackViewList::selectInLoopAction },
@@ -49,6 +49,8 @@ const std::array<EditRoute, 34> editRoutes { {
     { "Paste Time", &PTrackViewList::pasteEvents, &PTrackViewList::pasteEvents },
     { "Paste at Origin", &PTrackViewList::pasteEvents, &PTrackViewList::pasteEvents },
     { "Paste Time at Origin", &PTrackViewList::pasteEvents, &PTrackViewList::pasteEvents },
+    { "Split", &PTrackViewList::splitEvents, &PTrackViewList::splitEvents },
+    { "Glue", &PTrackViewList::glueEvent, &PTrackViewList::glueEvent },
     { "Insert", &PTrackViewList::insertTransfer, &PTrackViewList::insertTransfer },
     { "Mute Objects", &PTrackViewList::muteSelected, &PTrackViewList::muteSelected },
     { "Unmute Objects", &PTrackViewList::unmuteSelected, &PTrackViewList::unmuteSelected },
@@ -71,6 +73,7 @@ const std::array<EditRoute, 34> editRoutes { {
     { "Insert Silence", &PTrackViewList::insertSilence, nullptr },
     { "Move to Cursor", nullptr, &PTrackViewList::moveToCursor },
     { "Size", nullptr, &PTrackViewList::sizeEvents },
+    { "Open", nullptr, &PTrackViewList::openEvents },
     { "To Real Copy", nullptr, &PTrackViewList::toRealCopy },
     { "Move to Front", nullptr, &PTrackViewList::moveToFront },
     { "Move to Back", nullptr, &PTrackViewList::moveToBack },

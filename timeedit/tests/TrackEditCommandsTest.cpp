@@ -350,6 +350,66 @@ TEST_F(TrackEditTest, SelectObjectsNamingATrackSelectsItsRowAndEmptiesTheEvents)
     EXPECT_EQ(list->handleMessage(&without), -1);
 }
 
+// ---- Tool commands -------------------------------------------------------------------------
+
+TEST_F(TrackEditTest, TheSplitToolSplitsTheClickedEventsAndTheMembersOfTheirGroups) {
+    MPartEvent* a = addEvent(tracks[0], 10.0, 10.0);
+    MPartEvent* grouped = addEvent(tracks[1], 3.0, 3.0);
+    MPartEvent* before = addEvent(tracks[2], 2.0, 1.0);
+    MPartEvent* across = addEvent(tracks[2], 3.5, 2.0);
+    select({ grouped, before, across });
+    ASSERT_EQ(send("Group"), 1);
+    FSharedHolder<GAction> action(new GAction("Edit", "Split"));
+    CmLinkedList clicked;
+    clicked.add(a);
+    action->addObjectAttribute("Objects", &clicked, false);
+    action->addObjectAttribute("Point", new UPoint(140, 5), true);
+    EXPECT_EQ(send(action.get(), true), -1) << "only the tool sends it";
+    EXPECT_EQ(send(action.get()), 1);
+    EXPECT_EQ(spans(0), Spans({ { 10, 14 }, { 14, 20 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Split");
+    FSharedHolder<GAction> second(new GAction("Edit", "Split"));
+    CmLinkedList member;
+    member.add(grouped);
+    second->addObjectAttribute("Objects", &member, false);
+    second->addObjectAttribute("Point", new UPoint(40, 5), true);
+    EXPECT_EQ(send(second.get()), 1);
+    EXPECT_EQ(spans(1), Spans({ { 3, 4 }, { 4, 6 } }));
+    EXPECT_EQ(spans(2), Spans({ { 2, 3 }, { 3.5, 4 }, { 4, 5.5 } })) << "every member across the time";
+}
+
+TEST_F(TrackEditTest, TheGlueToolJoinsAnEventWithTheNextOne) {
+    MPartEvent* first = addEvent(tracks[0], 10.0, 2.0, "First");
+    addEvent(tracks[0], 12.0, 3.0, "Second");
+    addEvent(tracks[0], 30.0, 1.0, "Third");
+    FSharedHolder<GAction> action(new GAction("Edit", "Glue"));
+    action->addObjectAttribute("Object", first, false);
+    action->addObjectAttribute("Point", new UPoint(115, 5), true);
+    EXPECT_EQ(send(action.get()), 1);
+    EXPECT_EQ(spans(0), Spans({ { 10, 15 }, { 30, 31 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Glue");
+    root->getHistory()->undo();
+    EXPECT_EQ(spans(0), Spans({ { 10, 12 }, { 12, 15 }, { 30, 31 } }));
+}
+
+CmObject* makeEditorWindow(CmObject*, CmObject*) {
+    auto* window = new TestWindow(URect(100, 100, 400, 300));
+    return window;
+}
+
+TEST_F(TrackEditTest, OpenMakesAnEditorPerSelectedEventAndAsksBeforeMany) {
+    registry->registerView("MPartEvent", 203, "Editor", &makeEditorWindow);
+    std::vector<MEvent*> events;
+    for (int index = 0; index < 11; ++index) events.push_back(addEvent(tracks[index % 3], index * 3.0, 1.0));
+    select(events);
+    ModalScript refuse(controller, [](UWindow* front) { front->close(); });
+    EXPECT_EQ(send("Open"), -1) << "more than ten events ask first";
+    EXPECT_EQ(editor->getOwnedWindows().getCount(), 0);
+    select({ events[0], events[1], events[2] });
+    EXPECT_EQ(send("Open"), 1);
+    EXPECT_EQ(editor->getOwnedWindows().getCount(), 3) << "owned by the list's window";
+}
+
 // ---- Drags ---------------------------------------------------------------------------------
 
 FSharedHolder<GAction> dragAction(const char* name, const UPoint& origin, const UPoint& destination) {
