@@ -13,13 +13,18 @@
 #include "graphed/GDrawTool.h"
 #include "graphed/GSelection.h"
 #include "graphed/GTool.h"
+#include "gui/controls/UControl.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
+#include "gui/values/UValue.h"
 #include "platform/win/Keys.h"
 #include "testsupport/WaitUntil.h"
 #include "timeedit/PEventEdit.h"
+#include "timeedit/PParamDialog.h"
 #include "timeedit/PRangeSelection.h"
+#include "timeedit/PSnapper.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/tests/TrackViewFixture.h"
 
@@ -348,6 +353,82 @@ TEST_F(TrackEditTest, SelectObjectsNamingATrackSelectsItsRowAndEmptiesTheEvents)
     EXPECT_TRUE(b->isSelected());
     FMessage without("Select Objects");
     EXPECT_EQ(list->handleMessage(&without), -1);
+}
+
+// Answers a count question: the value box gets the count, then OK (or Cancel for 0).
+void answerCount(UWindow* front, int count) {
+    UValueBox* box = nullptr;
+    std::vector<UView*> views { front };
+    while (!views.empty() && !box) {
+        UView* view = views.back();
+        views.pop_back();
+        box = dynamic_cast<UValueBox*>(view);
+        for (UView* each = view->getFirstSubview(); each; each = view->getNextSubview(each)) views.push_back(each);
+    }
+    ASSERT_NE(box, nullptr);
+    box->getValueObject()->userSetValue(count);
+    views = { front };
+    while (!views.empty()) {
+        UView* view = views.back();
+        views.pop_back();
+        auto* control = dynamic_cast<UControl*>(view);
+        const std::int32_t wanted = count > 0 ? PParamDialog::okTag : PParamDialog::cancelTag;
+        if (control && control->getValueObject() && control->getValueObject()->getClient() == front &&
+            control->getValueObject()->getTag() == wanted) {
+            control->getValueObject()->userSetValue(1);
+            return;
+        }
+        for (UView* each = view->getFirstSubview(); each; each = view->getNextSubview(each)) views.push_back(each);
+    }
+    ADD_FAILURE() << "no button";
+}
+
+TEST_F(TrackEditTest, RepeatAsksForTheCountAndPutsTheCopiesOneAfterTheOther) {
+    MPartEvent* a = addEvent(tracks[0], 1.0, 2.0);
+    select({ a });
+    {
+        ModalScript cancel(controller, [](UWindow* front) { answerCount(front, 0); });
+        EXPECT_EQ(send("Repeat"), -1);
+        EXPECT_EQ(spans(0), Spans({ { 1, 3 } }));
+    }
+    ModalScript three(controller, [](UWindow* front) { answerCount(front, 3); });
+    EXPECT_EQ(send("Repeat"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 1, 3 }, { 3, 5 }, { 5, 7 }, { 7, 9 } }));
+    EXPECT_STREQ(lastUndoTitle(), "Repeat");
+    EXPECT_EQ(steps(), 1);
+}
+
+TEST_F(TrackEditTest, RepeatRangeFillsBehindTheRange) {
+    addEvent(tracks[0], 2.0, 2.0);
+    selectRange(2.0, 4.0, 0, 0);
+    {
+        ModalScript cancel(controller, [](UWindow* front) { answerCount(front, 0); });
+        EXPECT_EQ(send("Repeat"), -1);
+    }
+    ModalScript three(controller, [](UWindow* front) { answerCount(front, 3); });
+    EXPECT_EQ(send("Repeat"), 1);
+    EXPECT_EQ(spans(0), Spans({ { 2, 4 }, { 4, 6 }, { 6, 8 }, { 8, 10 } }));
+    EXPECT_DOUBLE_EQ(rangeStart(), 2.0) << "the range stays";
+}
+
+TEST_F(TrackEditTest, NudgingARangeWithEventSnappingJumpsToTheNextEventEdge) {
+    addEvent(tracks[0], 2.0, 1.0);
+    addEvent(tracks[0], 6.0, 2.0);
+    editor->getSnapValue()->setValue(1);
+    snapper->setMode(PSnapper::eventsCursorMode);
+    const struct {
+        const char* name;
+        double from;
+        double to;
+    } cases[] { { "Right", 4.0, 6.0 }, { "Left", 4.0, 3.0 }, { "Left", 1.0, 0.0 }, { "Right", 9.0, 9.0 } };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.name << " from " << each.from);
+        selectRange(each.from, each.from + 1.0, 0, 0);
+        FSharedHolder<GAction> nudge(new GAction("Nudge", each.name));
+        EXPECT_EQ(send(nudge.get()), 1);
+        EXPECT_DOUBLE_EQ(rangeStart(), each.to);
+        EXPECT_DOUBLE_EQ(rangeEnd(), each.to + 1.0) << "both edges move";
+    }
 }
 
 // ---- Tool commands -------------------------------------------------------------------------
