@@ -19,6 +19,7 @@ class AudioImage;
 class AudioStream;
 class FMessage;
 class FNPath;
+class MInterpolator;
 class PWaveDrawStyle;
 class UDrawPort;
 class URect;
@@ -126,6 +127,12 @@ class PAudioImage : public FThreadShared {
                          const PWaveDrawStyle& style);
     bool drawPeakData(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
                       double verticalZoom, int flags);
+    // A crossfade zone: this image fading out under outCurve (gain by column
+    // x, 0..1, at the style's zoom) summed with inImage fading in under
+    // inCurve at inZoom; both images have the same channel count.
+    bool drawCrossfade(UDrawPort* port, const URect& rect, PAudioImage& inImage, std::int64_t outColumn,
+                       std::int64_t inColumn, double framesPerColumn, MInterpolator* outCurve, MInterpolator* inCurve,
+                       double inZoom, const PWaveDrawStyle& style);
     // Below one frame per column: the samples themselves.
     bool drawSamples(UDrawPort* port, const URect& rect, std::int64_t startColumn, double framesPerColumn,
                      const PWaveDrawStyle& style);

@@ -7,6 +7,7 @@
 #include "audiofile/AudioImage.h"
 #include "audiofile/AudioStream.h"
 #include "collect/UTranslationRecord.h"
+#include "engine/MInterpolator.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UScheme.h"
@@ -44,6 +45,12 @@ std::vector<float>& floatBuffer(std::size_t values) {
 void horizontalLine(UDrawPort* port, int left, int right, int y) {
     port->moveTo(UPoint(right + 1, y));
     port->lineTo(UPoint(left, y));
+}
+
+// The style's fade gain at column x, 1 without a fade.
+double gainAt(const PWaveDrawStyle& style, int x) {
+    if (!style.amplitude) return 1.0;
+    return std::clamp(style.amplitude->getValue(static_cast<double>(x)), 0.0, 1.0);
 }
 
 bool strictlyInside(int y, int laneTop, int laneHeight) {
@@ -125,8 +132,8 @@ void PAudioImage::drawChannelColumns(UDrawPort* port, const URect& rect, const s
     const int centre = lanes.centres[static_cast<std::size_t>(channel)];
     // The pair drawn at x; x may be left - 1 (with leftIndex 1) or right + 1.
     auto pairAt = [&](int x) { return columns + ((x - rect.left + leftIndex) * channels + channel) * 2; };
-    auto topOf = [&](int x) { return static_cast<int>(centre - pairAt(x)[0] * scale); };
-    auto bottomOf = [&](int x) { return static_cast<int>(centre + pairAt(x)[1] * scale); };
+    auto topOf = [&](int x) { return static_cast<int>(centre - pairAt(x)[0] * scale * gainAt(style, x)); };
+    auto bottomOf = [&](int x) { return static_cast<int>(centre + pairAt(x)[1] * scale * gainAt(style, x)); };
     auto isEmpty = [&](int x) { return pairAt(x)[0] == 0 && pairAt(x)[1] == 0; };
 
     UPen pen(style);
@@ -218,6 +225,37 @@ bool PAudioImage::drawColumns(UDrawPort* port, const URect& rect, std::int64_t s
     return true;
 }
 
+bool PAudioImage::drawCrossfade(UDrawPort* port, const URect& rect, PAudioImage& inImage, std::int64_t outColumn,
+                                std::int64_t inColumn, double framesPerColumn, MInterpolator* outCurve,
+                                MInterpolator* inCurve, double inZoom, const PWaveDrawStyle& style) {
+    const int count = rect.right - rect.left + 1;
+    if (count <= 0 || framesPerColumn <= 0.0 || getChannelCount() != inImage.getChannelCount()) return false;
+    if (!peakData || !inImage.peakData) return false;
+    const std::size_t bytes = static_cast<std::size_t>(getBufferSize(count));
+    std::vector<std::uint8_t> out(bytes);
+    std::vector<std::uint8_t> in(bytes);
+    if (!getPeakColumns(out.data(), std::max<std::int64_t>(0, outColumn), count, framesPerColumn)) return false;
+    if (!inImage.getPeakColumns(in.data(), std::max<std::int64_t>(0, inColumn), count, framesPerColumn)) return false;
+    const int size = getColumnSize();
+    auto curveAt = [](MInterpolator* curve, int x) {
+        return curve ? std::clamp(curve->getValue(static_cast<double>(x)), 0.0, 1.0) : 1.0;
+    };
+    // The sum of both envelopes, each at its own gain, in the out image's column buffer.
+    for (int i = 0; i < count; ++i) {
+        const double outGain = curveAt(outCurve, rect.left + i) * style.verticalZoom;
+        const double inGain = curveAt(inCurve, rect.left + i) * inZoom;
+        for (int k = 0; k < size; ++k) {
+            const std::size_t at = static_cast<std::size_t>(i * size + k);
+            const double sum = out[at] * outGain + in[at] * inGain;
+            out[at] = static_cast<std::uint8_t>(std::clamp(sum, 0.0, 255.0));
+        }
+    }
+    PWaveDrawStyle summed(style);
+    summed.verticalZoom = 1.0;
+    summed.amplitude = nullptr;
+    return drawPeakColumns(port, rect, out.data(), 0, summed);
+}
+
 bool PAudioImage::drawWithStyle(UDrawPort* port, const URect& rect, std::int64_t startColumn, double framesPerColumn,
                                 double verticalZoom, int flags) {
     PWaveDrawStyle style(verticalZoom, flags);
@@ -265,8 +303,8 @@ bool PAudioImage::drawSamples(UDrawPort* port, const URect& rect, std::int64_t s
         int x1 = 0;
         for (std::int64_t i = 0; i < frames; ++i) {
             const float s = samples[static_cast<std::size_t>(i * channels + channel)];
-            const int y = static_cast<int>(centre - lanes.half * s * style.verticalZoom);
             const int x0 = i == 0 ? static_cast<int>(static_cast<double>(first) * w + xOffset) : x1;
+            const int y = static_cast<int>(centre - lanes.half * s * style.verticalZoom * gainAt(style, x0));
             if (i == 0)
                 port->moveTo(UPoint(x0, y));
             else

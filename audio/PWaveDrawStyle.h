@@ -7,6 +7,8 @@
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UPen.h"
 
+class MInterpolator;
+
 class PWaveDrawStyle : public UPen {
 public:
     // Flags.
@@ -34,4 +36,6 @@ public:
     double verticalZoom { 1.0 };
     int verticalOffset { 0 };
     int flags { 0 };
+    // Gain 0..1 by pixel column (x of the drawn rectangle), a fade's shape; null: none. Not owned.
+    MInterpolator* amplitude { nullptr };
 };

@@ -35,6 +35,8 @@ class PTrackControls : public UView {
     virtual void setTrackListEntry(PTrackListEntry* newEntry);
     PTrackListEntry* getTrackListEntry() const { return entry.get(); }
     MTrackEvent* getTrack() const { return track; }
+    const UBrush& getBackground() const { return background; }
+    void setBackground(const UBrush& brush) { background = brush; }
 
     int handleMessage(FMessage* message) override;
     bool drawContent(const URect& updateRect) override;

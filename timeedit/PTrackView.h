@@ -104,11 +104,16 @@ class PTrackView : public MTimeView {
     static bool drawEventRoutine(MTimeView* view, MEvent* event, UDrawPort& port, const URect& eventRect,
                                  const URect& clip);
 
+protected:
+    // Pixel spans (left, right) of the events drawn so far in this paint.
+    const std::vector<std::pair<int, int>>& getDrawnSpans() const { return drawnSpans; }
+    // Shades the part of an event's box inside the list's range selection.
+    void drawRangePart(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect);
+
 private:
     void drawUnsorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible);
     void drawSorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible);
     void markOverlaps(UDrawPort& port, const URect& box);
-    void drawRangePart(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect);
     bool repaintSelection(GSelection* selection);
     void repaintChangedRange();
     int onRequestFocus();

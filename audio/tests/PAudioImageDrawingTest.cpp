@@ -8,6 +8,7 @@
 #include "audio/tests/AudioImageFixtures.h"
 #include "audio/tests/RecordingDevice.h"
 #include "collect/FMessenger.h"
+#include "engine/MLinearInterpolator.h"
 #include "gui/geometry/URect.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/draw/DrawImageDecoder.h"
@@ -377,6 +378,58 @@ TEST(PAudioImagePictures, PeerImageMagickFindsThePicturesEqualToTheReferences) {
             testsupport::runCommand("compare -metric AE " + drawn + " " + referenceOf(look) + " null: 2>&1");
         EXPECT_EQ(answer.substr(0, 1), "0") << look.name << ": " << answer;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Column x's highest row among the vertical segments drawn at x.
+int topAt(const std::vector<RecordedLine>& lines, int x) {
+    int top = 1 << 20;
+    for (const auto& line : lines)
+        if (line.x1 == x && line.x2 == x) top = std::min({ top, line.y1, line.y2 });
+    return top;
+}
+
+FSharedHolder<MInterpolator> rampOver(int x0, int x1, double from, double to) {
+    FSharedHolder<MInterpolator> ramp(MLinearInterpolator::makeRamp(from, to));
+    ramp->setRanges(x0, x1, std::min(from, to), std::max(from, to));
+    return ramp;
+}
+
+// Peaks of 128 (samples of 16384) and 64 over 100 columns of 256 frames; a lane 100 high, centre 50.
+TEST(PAudioImageFades, AFadeShapeScalesEveryColumnByItsGain) {
+    auto stream = memoryStream(1, std::vector<std::int16_t>(256 * 100, 16384));
+    auto image = builtImage(stream.get());
+    FSharedHolder<MInterpolator> ramp = rampOver(0, 100, 0.0, 1.0);
+    PWaveDrawStyle style(1.0, 0);
+    style.amplitude = ramp.get();
+    RecordingCanvas canvas(120, 110);
+    ASSERT_TRUE(image->drawDetailed(canvas.port, URect(0, 0, 99, 100), 0, 256.0, style));
+    for (const int x : { 0, 25, 50, 75, 99 })
+        EXPECT_NEAR(topAt(canvas.calls().segments, x), 50 - 128 * (100 / 510.0) * (x / 100.0), 1.0) << x;
+}
+
+TEST(PAudioImageFades, ACrossfadeZoneSumsBothImagesUnderTheirCurves) {
+    auto outStream = memoryStream(1, std::vector<std::int16_t>(256 * 100, 16384));
+    auto inStream = memoryStream(1, std::vector<std::int16_t>(256 * 100, 8192));
+    auto out = builtImage(outStream.get());
+    auto in = builtImage(inStream.get());
+    FSharedHolder<MInterpolator> fadeOut = rampOver(0, 100, 1.0, 0.0);
+    FSharedHolder<MInterpolator> fadeIn = rampOver(0, 100, 0.0, 1.0);
+    RecordingCanvas canvas(120, 110);
+    ASSERT_TRUE(out->drawCrossfade(canvas.port, URect(0, 0, 99, 100), *in, 0, 0, 256.0, fadeOut.get(), fadeIn.get(),
+                                   1.0, PWaveDrawStyle(1.0, 0)));
+    for (const int x : { 0, 30, 60, 99 }) {
+        const double level = 128 * (1.0 - x / 100.0) + 64 * (x / 100.0);
+        EXPECT_NEAR(topAt(canvas.calls().segments, x), 50 - level * 100 / 510.0, 1.0) << x;
+    }
+    auto stereo = memoryStream(2, std::vector<std::int16_t>(2 * 256 * 100, 8192));
+    auto stereoImage = builtImage(stereo.get());
+    EXPECT_FALSE(out->drawCrossfade(canvas.port, URect(0, 0, 99, 100), *stereoImage, 0, 0, 256.0, fadeOut.get(),
+                                    fadeIn.get(), 1.0, PWaveDrawStyle(1.0, 0)))
+        << "images of different channel counts";
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+// The lane of one audio track in the project window's track list: draws
+// the track's audio events with their waveforms and its audio parts with the
+// waveforms of the events inside, makes an empty audio part on a double-click
+// between the locators, replaces the clip of an event a clip is dropped on
+// ("Replace Audio"), and redraws when the track switches between mono and
+// stereo. Registers the audio lane and header with the component registry.
+
+#include "timeedit/PTrackView.h"
+
+#include <cstdint>
+
+class MAudioEvent;
+class MAudioPartEvent;
+class MAudioTrackEvent;
+class MAudioTrackFolder;
+class PAEventDrawer;
+class PAudioClip;
+class UValue;
+
+class PAudioTrackView : public PTrackView {
+    TARVEX_CLASS(PAudioTrackView)
+
+    // Display options the track view list sets around its own drawing.
+    static constexpr std::uint16_t offsetLabelOption { 0x10 };
+    static constexpr std::uint16_t dragFeedbackOption { 0x20 };
+    static constexpr std::uint16_t crossfadeLinesOption { 0x40 };
+    // Inner events of a part are kept sorted in an array of this size and growth.
+    static constexpr std::int32_t partEventCapacity { 30 };
+    static constexpr int minimumGeometryWidth { 6 };
+    static constexpr int minimumSpanWidth { 2 };
+    static constexpr int minimumMarksWidth { 4 };
+    static constexpr int waveformMargin { 2 };
+    static constexpr int minimumLabelWidth { 20 };
+    static constexpr int statusMarksColor { 3 };
+    // An event carrying this flag shows its label however narrow.
+    static constexpr std::uint16_t alwaysLabelledFlag { 0x4 };
+
+    static constexpr const char* createPartDescription { "Create Audio Part" };
+    static constexpr const char* replaceAudioDescription { "Replace Audio" };
+    static constexpr const char* replaceAllQuestion {
+        "Do you want to modify all events that refer to the same audio material?"
+    };
+    static constexpr const char* allButton { "All" };
+    static constexpr const char* onlyThisButton { "Only this" };
+    static constexpr const char* cancelButton { "Cancel" };
+    static constexpr const char* audioCategory { "Audio" };
+    static constexpr const char* startUpHookName { "PAudioTrackView" };
+
+    // No track (the class registry's factory).
+    PAudioTrackView();
+    PAudioTrackView(MAudioTrackEvent* track, MEditContext* context);
+    ~PAudioTrackView() override;
+
+    void update(CmObject* sender, FChangeMessage message) override;
+    int handleMessage(FMessage* message) override;
+    bool mouseDown(const UPoint& point) override;
+    bool drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,
+                   const URect& visible) override;
+    bool dropOntoEvent(MEvent* event, CmObject* object) override;
+
+    MAudioTrackEvent* getAudioTrack() const;
+    // The vertical zoom of waveforms: 1.0 until the list keeps one of its own.
+    double getWaveformZoom() const { return 1.0; }
+
+    // The lane (kind 201) and header (kind 202) of "MAudioTrackFolder".
+    static void registerViews();
+    static CmObject* makeLane(CmObject* model, CmObject* argument);
+    static CmObject* makeControls(CmObject* model, CmObject* argument);
+
+private:
+    UValue* stereoValue() const;
+    bool createPartAt(const UPoint& point);
+    bool replaceClip(MAudioEvent* event, PAudioClip* clip);
+    bool isTrackLocked() const;
+    void drawAudioEvent(MAudioEvent* event, UDrawPort& port, const URect& box, const URect& clip, bool selected);
+    void drawPartEvents(MEvent* part, UDrawPort& port, const URect& box, const URect& clip, const URect& wave);
+    void drawMarks(MEvent* event, PAEventDrawer& drawer, UDrawPort& port, const URect& box, const URect& widened,
+                   bool selected, bool isPart);
+    bool showsFadeLines(const PAEventDrawer& drawer, bool isAudio) const;
+    int selectionEdgesFor(const PAEventDrawer& drawer, bool isAudio) const;
+    bool isEventSelected(MEvent* event) const;
+};

@@ -1,0 +1,124 @@
+// The audio lane's drawing of one event into a canvas: selection squares
+// beside crossfades, fade and volume lines only for crossfade neighbours
+// under display option 0x40, and the waveforms of the events inside an
+// audio part.
+
+#include "audio/MAudioPartEvent.h"
+#include "audio/MAudioTrackEvent.h"
+#include "audio/MCrossFade.h"
+#include "audio/editors/tests/AudioLaneFixture.h"
+#include "engine/MDataNode.h"
+#include "graphed/GSelection.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/tests/TestCanvas.h"
+#include "timeedit/PEventDrawing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int width { 1000 };
+constexpr int height { 40 };
+
+class AudioLaneDrawingTest : public AudioLaneTest {
+protected:
+    void SetUp() override {
+        AudioLaneTest::SetUp();
+        track = addAudioTrack("Vox");
+        clip = soxClip("tone.wav", "-r 44100 -b 16 -c 1", "synth 4 sine 300");
+        editor->setVisibleRange(TTime(TTimeDomain(), 0.0), TTime(TTimeDomain(), 10.0), true);
+        settle();
+    }
+
+    URect boxOf(MEvent* event) const {
+        return URect(audioLane(0)->columnOf(audioLane(0)->eventStart(event)), 2,
+                     audioLane(0)->columnOf(audioLane(0)->eventEnd(event)), height - 2);
+    }
+
+    void draw(TestCanvas& canvas, MEvent* event) {
+        UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, width, height));
+        const URect all(0, 0, width, height);
+        audioLane(0)->drawEvent(event, port, boxOf(event), all, all);
+    }
+
+    // An 8 by 8 selection square at the bottom of the box, left or right.
+    static bool hasSquare(const TestCanvas& canvas, const URect& box, bool left) {
+        const int x = left ? box.left + 3 : box.right - 4;
+        return canvas.at(x, box.bottom - 3) == PEventDrawing::eventFrameColor().getRgb() &&
+               canvas.at(x, box.bottom - 6) == PEventDrawing::eventFrameColor().getRgb();
+    }
+
+    MAudioTrackFolder* track { nullptr };
+    PAudioClip* clip { nullptr };
+};
+
+// The crossfade zone belongs to the event in front: a partner covered by the other event is dropped.
+TEST_F(AudioLaneDrawingTest, AnEventCrossfadingIntoTheNextKeepsOnlyItsLeftSquareWhileItLiesInFront) {
+    MAudioEvent* left = addAudioEvent(track, clip, 1.0, 88200.0);
+    MAudioEvent* right = addAudioEvent(track, clip, 2.5, 88200.0, 22050.0);
+    FSharedHolder<MCrossFade> crossFade(new MCrossFade(right));
+    left->setCrossFade(crossFade.get());
+    MAudioEvent* alone = addAudioEvent(track, clip, 6.0, 44100.0);
+    for (MEvent* event : { static_cast<MEvent*>(left), static_cast<MEvent*>(right), static_cast<MEvent*>(alone) })
+        list->getSelection()->add(event);
+    struct Case {
+        bool leftInFront;
+        MAudioEvent* event;
+        bool leftSquare;
+        bool rightSquare;
+    };
+    for (const Case& c :
+         { Case { true, left, true, false }, Case { true, right, true, true }, Case { false, left, true, true },
+           Case { false, right, false, true }, Case { false, alone, true, true } }) {
+        left->setNumber(c.leftInFront ? 2 : 1);
+        right->setNumber(c.leftInFront ? 1 : 2);
+        TestCanvas canvas(width, height);
+        draw(canvas, c.event);
+        EXPECT_EQ(hasSquare(canvas, boxOf(c.event), true), c.leftSquare)
+            << c.event->getStart() << (c.leftInFront ? " left in front" : " right in front");
+        EXPECT_EQ(hasSquare(canvas, boxOf(c.event), false), c.rightSquare)
+            << c.event->getStart() << (c.leftInFront ? " left in front" : " right in front");
+    }
+}
+
+TEST_F(AudioLaneDrawingTest, UnderOption0x40ASelectedEventWithoutCrossfadesShowsNoVolumeLine) {
+    MAudioEvent* event = addAudioEvent(track, clip, 1.0, 88200.0);
+    event->setVolume(0.5f);
+    list->getSelection()->add(event);
+    const UColor lineColor(UColor::Named::lightBlue);
+    for (const bool option : { false, true }) {
+        audioLane(0)->setViewerFlags(option ? PAudioTrackView::crossfadeLinesOption : 0);
+        TestCanvas canvas(width, height);
+        draw(canvas, event);
+        const URect box = boxOf(event);
+        bool line = false;
+        for (int y = box.top; y < box.bottom; ++y) line = line || canvas.at(box.left + 60, y) == lineColor.getRgb();
+        EXPECT_EQ(line, !option) << "option " << option;
+    }
+    audioLane(0)->setViewerFlags(0);
+}
+
+TEST_F(AudioLaneDrawingTest, APartShowsTheWaveformsOfTheEventsInside) {
+    auto* part = new MAudioPartEvent("Part", TTimeDomain());
+    part->setStart(2.0);
+    part->setLength(4.0);
+    auto* inner = new MAudioEvent(soxClip("quiet.wav", "-r 44100 -b 16 -c 1", "synth 4 sine 300 vol 0.5"));
+    inner->setStart(1.0);
+    inner->setLength(44100.0);
+    part->getNode()->insertEvent(inner);
+    track->getAudioTrackEvent()->getNode()->insertEvent(part);
+    settle();
+    TestCanvas canvas(width, height);
+    draw(canvas, part);
+    // The inner event spans 3..4 s (columns 300..400) inside the part's 200..600.
+    const auto blackIn = [&](int x) {
+        int count = 0;
+        for (int y = 4; y < height - 4; ++y) count += canvas.at(x, y) == 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(blackIn(350), 5) << "the inner event's waveform";
+    EXPECT_EQ(blackIn(250), 0) << "no waveform where the part holds no event";
+    EXPECT_EQ(canvas.at(299, 6), UColor(UColor::Named::gray80).getRgb()) << "the inner box's frame";
+}
+
+}  // namespace
