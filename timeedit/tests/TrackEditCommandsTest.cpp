@@ -20,16 +20,19 @@
 #include "gui/geometry/URect.h"
 #include "gui/values/UValue.h"
 #include "platform/win/Keys.h"
+#include "program/PComponentRegistry.h"
 #include "testsupport/WaitUntil.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PParamDialog.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeScale.h"
+#include "timeedit/PTrackView.h"
 #include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -429,6 +432,80 @@ TEST_F(TrackEditTest, NudgingARangeWithEventSnappingJumpsToTheNextEventEdge) {
         EXPECT_DOUBLE_EQ(rangeStart(), each.to);
         EXPECT_DOUBLE_EQ(rangeEnd(), each.to + 1.0) << "both edges move";
     }
+}
+
+// ---- Routing -------------------------------------------------------------------------------
+
+// A lane that notes the actions of other categories it is offered.
+class NotingLane : public PTrackView {
+public:
+    using PTrackView::PTrackView;
+    int handleMessage(FMessage* message) override {
+        auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+        if (!action || action->getCategory() != "Audio") return PTrackView::handleMessage(message);
+        heard.push_back(action->getName().getChars());
+        return answer;
+    }
+    std::vector<std::string> heard;
+    int answer { 0 };
+};
+
+CmObject* makeNotingLane(CmObject* model, CmObject* argument) {
+    return new NotingLane(static_cast<MTrackEvent*>(model), dynamic_cast<MEditContext*>(argument));
+}
+
+TEST_F(TrackEditTest, OtherCategoriesGoLaneByLaneOverTheRangesLanesOnly) {
+    PComponentRegistry noting;
+    noting.registerView("MTrackEvent", PTrackViewList::laneViewKind, "Noting", &makeNotingLane);
+    for (const char* name : { "Four", "Five", "Six" }) tracks.push_back(addTrack(name));
+    tracksChanged();
+    ASSERT_EQ(list->countLanes(), 6);
+    std::vector<NotingLane*> noted;
+    for (int index = 3; index < 6; ++index) noted.push_back(dynamic_cast<NotingLane*>(lane(index)));
+    ASSERT_NE(noted[0], nullptr);
+    PRangeSelection* range = selectRange(1.0, 2.0, 3, 5);
+    range->deselectRow(4);
+    FSharedHolder<GAction> action(new GAction("Audio", "Normalize"));
+    EXPECT_EQ(send(action.get(), true), 0) << "no lane can, nor the base";
+    EXPECT_EQ(noted[0]->heard.size(), 1u);
+    EXPECT_TRUE(noted[1]->heard.empty()) << "a lane the range leaves out";
+    EXPECT_EQ(noted[2]->heard.size(), 1u);
+    noted[0]->answer = -1;
+    EXPECT_EQ(send(action.get()), -1) << "the first refusal ends the command";
+    EXPECT_EQ(noted[2]->heard.size(), 1u) << "later lanes are not asked";
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(TrackEditTest, AnEmptyRangePlaysFromItsStartOrStopsThePlay) {
+    selectRange(12.0, 12.0, 0, 0);
+    FSharedHolder<GAction> play(new GAction("Audio", "Play Selection Range"));
+    EXPECT_EQ(send(play.get(), true), 1);
+    EXPECT_EQ(send(play.get()), 1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !device->isStopped(); }, std::chrono::seconds(5),
+                                       std::chrono::milliseconds(2)));
+    EXPECT_GE(device->getPosition().getValue(), 12.0);
+    EXPECT_EQ(send(play.get()), 1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return device->isStopped(); }, std::chrono::seconds(5),
+                                       std::chrono::milliseconds(2)));
+}
+
+TEST_F(TrackEditTest, RecordSnapMovesTheTimeToTheNearestPreviousOrNextGridLine) {
+    const double at = 3.3;
+    double snapped[3] {};
+    for (int mode = 0; mode < 3; ++mode) {
+        FSharedHolder<TTime> time(new TTime(TTimeDomain(), at));
+        FMessage message("Record Snap");
+        message.addIntAttribute("Mode", mode);
+        message.addObjectAttribute("Time", time.get(), false);
+        EXPECT_EQ(list->handleMessage(&message), 1);
+        snapped[mode] = time->getValue();
+    }
+    EXPECT_LT(snapped[1], at);
+    EXPECT_GT(snapped[2], at);
+    const double nearer = at - snapped[1] <= snapped[2] - at ? snapped[1] : snapped[2];
+    EXPECT_DOUBLE_EQ(snapped[0], nearer);
+    FMessage without("Record Snap");
+    EXPECT_EQ(list->handleMessage(&without), -1);
 }
 
 // ---- Tool commands -------------------------------------------------------------------------
