@@ -222,8 +222,9 @@ private:
     int deleteOneEvent(GAction* action, bool query);
     void splitLanes(MCommandBatch& batch, const std::vector<PTrackView*>& walked, double first, double second,
                     bool onlySelected);
-    bool pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source, PTrackView* lane,
-                  double time, int flags);
+    bool pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
+                  MEditContext* target, double time, int flags, bool existingLane);
+    MEditContext* newTrackFor(MCommandBatch& batch, const MTransferTrack& source);
     void emptySelection();
     void scrollToTime(double time);
     PRangeSelection* rangeSelection();

@@ -5,12 +5,14 @@
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MCommandBatch.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventList.h"
 #include "engine/MMacroCommand.h"
 #include "engine/MRemoveOverlapsPostCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
+#include "engine/MTrackKindRegistry.h"
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -185,21 +188,45 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
     MEditContext* context = getContext();
     if (!context || !matrix) return false;
     MCommandBatch batch(context->getRoot(), macro, snapper && snapper->isShuffle());
+    // Rows without a lane of their kind go to new tracks at the end, one per missing lane.
+    std::map<int, FSharedHolder<MEditContext>> newTracks;
     for (int row = 0; row < matrix->getTrackCount(); ++row) {
         MTransferTrack* source = matrix->getTrackAt(row);
-        PTrackView* lane = laneAt((flags & pasteOneLane) ? destination : destination + source->getIndex());
-        if (!isEditableLane(lane) || !pasteRow(batch, *matrix, *source, lane, time, flags)) return false;
+        const int target = (flags & pasteOneLane) ? destination : destination + source->getIndex();
+        PTrackView* lane = laneAt(target);
+        const bool fits = lane && lane->getTrack() && source->getTrackClass() == lane->getTrack()->getClassName();
+        if (fits) {
+            if (!isEditableLane(lane) || !pasteRow(batch, *matrix, *source, lane->getContext(), time, flags, true))
+                return false;
+            continue;
+        }
+        if (lane && lane->getTrack() && lane->getTrack()->isLocked()) return false;
+        FSharedHolder<MEditContext>& made = newTracks[target];
+        if (!made) made.reset(newTrackFor(batch, *source));
+        if (!made || !pasteRow(batch, *matrix, *source, made.get(), time, flags, false)) return false;
     }
     if (auto* selection = dynamic_cast<PTrackListSelection*>(eventSelection())) selection->markStale();
     return true;
 }
 
+// A track of the row's kind, inserted after the last track when the batch is
+// performed; its level for the paste, or null when no kind takes the row.
+MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, const MTransferTrack& source) {
+    MEditContext* context = getContext();
+    MRoot* root = context ? context->getRoot() : nullptr;
+    if (!root || source.getEvents().empty()) return nullptr;
+    MEvent* track = MTrackKindRegistry::createTrackFor(source.getEvents().front(), root);
+    if (!track) return nullptr;
+    auto* level = new MEditContext(context, track);
+    batch.addInsertTrack(track, root->getNode()->getEventCount(), true);
+    return level;
+}
+
 bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
-                              PTrackView* lane, double time, int flags) {
-    MEditContext* target = lane->getContext();
-    const std::uint32_t trackFlags = lane->getTrack()->getTrackFlags();
+                              MEditContext* target, double time, int flags, bool existingLane) {
+    const std::uint32_t trackFlags = target->getTrackFlags();
     const bool points = trackFlags & MTrackEvent::pointEventsFlag;
-    const bool clearOverlaps = PEventEdit::isDeleteOverlapsOn() && !points;
+    const bool clearOverlaps = existingLane && PEventEdit::isDeleteOverlapsOn() && !points;
     const double pasteStart = target->toLocal(time);
     const double pasteEnd = target->toLocal(time + matrix.getLength());
     if (flags & pasteInsertTime) batch.insertTime(target, time, matrix.getLength(), false, nullptr);

@@ -7,6 +7,9 @@
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventEditHandler.h"
+#include "engine/MPartNode.h"
+#include "engine/MTrackKindFactory.h"
+#include "engine/MTrackKindRegistry.h"
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
@@ -201,6 +204,49 @@ TEST_F(TrackEditTest, CopyThenPasteAtTheSongPositionAndPasteTimeMovesLaterEvents
     EXPECT_EQ(spans(1), Spans({ { 10, 15 }, { 10, 15 }, { 50, 55 } }));
     UClipboard::getInstance()->removeAll();
     EXPECT_EQ(send("Paste", true), -1) << "an empty clipboard";
+}
+
+// A track whose events' handler takes part events.
+class PartTrack : public MTrackEvent {
+public:
+    using MTrackEvent::MTrackEvent;
+    CmObject* clone() const override { return new PartTrack(*this); }
+    MEventEditHandler* getEditHandler() const override {
+        static AcceptingHandler handler;
+        return &handler;
+    }
+};
+
+// New tracks for part events.
+class PartTrackKind : public MTrackKindFactory {
+public:
+    MEvent* create(CmObject*, MRoot*) override {
+        FSharedHolder<MPartNode> node(new MPartNode("Pasted"));
+        return new PartTrack(node.get(), nullptr);
+    }
+    bool accepts(CmObject* object, MRoot*) override { return object && object->isKindOf("MPartEvent"); }
+};
+
+TEST_F(TrackEditTest, PastingPastTheLastLaneMakesANewTrackThatUndoRemoves) {
+    PartTrackKind kind;
+    MTrackKindRegistry::registerFactory(&kind);
+    MPartEvent* a = addEvent(tracks[1], 1.0, 1.0);
+    MPartEvent* b = addEvent(tracks[2], 1.5, 1.0);
+    select({ a, b });
+    EXPECT_EQ(send("Copy"), 1);
+    selectRange(10.0, 12.0, 2, 2);
+    EXPECT_EQ(send("Paste"), 1);
+    EXPECT_EQ(spans(2), Spans({ { 1.5, 2.5 }, { 10, 11 } })) << "the first row goes to the range's lane";
+    ASSERT_EQ(root->getNode()->getEventCount(), 4);
+    MEvent* added = root->getNode()->getEventAt(3);
+    ASSERT_NE(added->getNode(), nullptr);
+    ASSERT_EQ(added->getNode()->getEventCount(), 1);
+    EXPECT_DOUBLE_EQ(added->getNode()->getEventAt(0)->getStart(), 10.5);
+    EXPECT_EQ(steps(), 1);
+    root->getHistory()->undo();
+    EXPECT_EQ(root->getNode()->getEventCount(), 3) << "undo takes the new track away";
+    MTrackKindRegistry::unregisterFactory(&kind);
+    UClipboard::getInstance()->removeAll();
 }
 
 TEST_F(TrackEditTest, CutCopiesAndDeletes) {
