@@ -245,6 +245,8 @@ private:
     bool dragLane(MCommandBatch& batch, PTrackView* source, PTrackView* target, const std::vector<MEvent*>& collected,
                   double timeOffset, bool copying, bool shared, std::vector<MEvent*>& placed);
     void moveRangeBy(double timeOffset, int laneOffset);
+    double splitTimeFor(PTrackView* lane, MEvent* event, double time);
+    void splitGroup(MCommandBatch& batch, MEvent* member, double time);
     MEvent* gluePartner(PTrackView* lane, MEvent* event, double clickTime);
     void removeGluedGroups(MCommandBatch& batch, MEvent* first, MEvent* second);
     UWindow* openEditorFor(MEvent* event);

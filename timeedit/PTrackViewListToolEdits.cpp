@@ -16,6 +16,7 @@
 #include "engine/MReplaceCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
+#include "engine/MVGroupCreateCommand.h"
 #include "engine/MVGroupRemoveCommand.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
@@ -71,22 +72,57 @@ int PTrackViewList::splitEvents(GAction* action, bool query) {
         if (!isEditableLane(lane) || isPointTrack(lane->getTrack())) continue;
         MEvent* group = event->hasFlag(MEvent::inVirtualGroupFlag) && root ? root->findVirtualGroupOf(event) : nullptr;
         if (group && std::find(groups.begin(), groups.end(), group) != groups.end()) continue;
-        if (group) groups.push_back(group);
-        for (MEvent* member : groupOf(event)) {
-            PTrackView* memberLane = findTrackViewOfEvent(member);
-            if (!isEditableLane(memberLane)) continue;
-            double at = time.getValue();
-            if (PSnapper::isSnapToZeroCrossing())
-                if (MEventEditHandler* handler = memberLane->getContext()->getEditHandler())
-                    handler->adjustTime(memberLane->getContext(), member, at);
-            if (!(memberLane->eventStart(member) < at && at < memberLane->eventEnd(member))) continue;
-            // The split keeps a copy of the level; a plain one holds no parent chain up to the root.
-            FSharedHolder<MContext> level(new MContext(*memberLane->getContext()));
-            batch.split(member, level.get(), at);
+        if (group) {
+            groups.push_back(group);
+            splitGroup(batch, event, time.getValue());
+            continue;
         }
+        const double at = splitTimeFor(lane, event, time.getValue());
+        if (!(lane->eventStart(event) < at && at < lane->eventEnd(event))) continue;
+        // The split keeps a copy of the level; a plain one holds no parent chain up to the root.
+        FSharedHolder<MContext> level(new MContext(*lane->getContext()));
+        batch.split(event, level.get(), at);
     }
     batch.performWithAction(action, getTranslatedString(&splitName));
     return 1;
+}
+
+double PTrackViewList::splitTimeFor(PTrackView* lane, MEvent* event, double time) {
+    if (PSnapper::isSnapToZeroCrossing())
+        if (MEventEditHandler* handler = lane->getContext()->getEditHandler())
+            handler->adjustTime(lane->getContext(), event, time);
+    return time;
+}
+
+// The group goes; the members left of the time and the left halves form one
+// new group, the others and the right halves another.
+void PTrackViewList::splitGroup(MCommandBatch& batch, MEvent* member, double time) {
+    MRoot* root = getContext()->getRoot();
+    batch.addCommand(new MVGroupRemoveCommand(root, member));
+    FSharedHolder<MVGroupCreateCommand> left(new MVGroupCreateCommand(root));
+    FSharedHolder<MVGroupCreateCommand> right(new MVGroupCreateCommand(root));
+    for (MEvent* each : groupOf(member)) {
+        PTrackView* lane = findTrackViewOfEvent(each);
+        if (!lane || !lane->getContext() || !lane->getTrack()) continue;
+        const double at = splitTimeFor(lane, each, time);
+        const double start = lane->eventStart(each);
+        const double end = isPointTrack(lane->getTrack()) ? start : lane->eventEnd(each);
+        MEvent* before = nullptr;
+        MEvent* after = nullptr;
+        if (start < at && at < end && each->split(lane->getContext(), at, before, after)) {
+            before->setSelected(each->isSelected());
+            after->setSelected(each->isSelected());
+            auto* replace = new MReplaceCommand(lane->getContext()->getNode(), each, before);
+            replace->addNew(after);
+            batch.addCommand(replace);
+            left->addEvent(before);
+            right->addEvent(after);
+        } else {
+            (end <= at ? left : right)->addEvent(each);
+        }
+    }
+    batch.addCommand(left.take());
+    batch.addCommand(right.take());
 }
 
 // ---- Glue --------------------------------------------------------------------------------

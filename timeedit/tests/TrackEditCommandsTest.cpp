@@ -580,6 +580,20 @@ TEST_F(TrackEditTest, TheSplitToolSplitsTheClickedEventsAndTheMembersOfTheirGrou
     EXPECT_EQ(send(second.get()), 1);
     EXPECT_EQ(spans(1), Spans({ { 3, 4 }, { 4, 6 } }));
     EXPECT_EQ(spans(2), Spans({ { 2, 3 }, { 3.5, 4 }, { 4, 5.5 } })) << "every member across the time";
+    ASSERT_EQ(root->getVirtualGroupCount(), 2) << "a left and a right group";
+    MEvent* leftGroup = root->findVirtualGroupOf(before);
+    ASSERT_NE(leftGroup, nullptr);
+    Spans left;
+    for (int index = 0; index < leftGroup->getNode()->getEventCount(); ++index) {
+        MEvent* member = leftGroup->getNode()->getEventAt(index);
+        left.emplace_back(member->getStart(), member->getStart() + member->getLength());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, Spans({ { 2, 3 }, { 3, 4 }, { 3.5, 4 } }));
+    root->getHistory()->undo();
+    EXPECT_EQ(root->getVirtualGroupCount(), 1);
+    EXPECT_EQ(spans(1), Spans({ { 3, 6 } }));
+    EXPECT_EQ(root->findVirtualGroupOf(grouped), root->findVirtualGroupOf(across)) << "the old group is back";
 }
 
 TEST_F(TrackEditTest, TheGlueToolJoinsAnEventWithTheNextOne) {
