@@ -9,6 +9,7 @@
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/windows/UWindow.h"
+#include "timeedit/MEventViewer.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeView.h"
 #include "tools/PRangeSelectManipulator.h"
@@ -37,6 +38,12 @@ constexpr int modifierMask { UController::shiftBit | UController::altBit | UCont
 PRangeSelectTool::PRangeSelectTool() = default;
 
 PRangeSelectTool::PRangeSelectTool(GViewer* view) : GTool(view) {
+}
+
+void PRangeSelectTool::setView(GViewer* newView) {
+    GTool::setView(newView);
+    auto* viewer = dynamic_cast<MEventViewer*>(newView);
+    if (viewer && !viewer->hasViewFlag(MEventViewer::noRangeEditsFlag)) setFlag(dragContentFlag, true);
 }
 
 PRangeSelectTool::PRangeSelectTool(const PRangeSelectTool& other) : GTool(other), flags(other.flags) {

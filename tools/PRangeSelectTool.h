@@ -44,6 +44,8 @@ class PRangeSelectTool : public GTool {
     ~PRangeSelectTool() override;
 
     CmObject* clone() const override { return new PRangeSelectTool(*this); }
+    // In an event viewer that offers range edits the range's content can be dragged away.
+    void setView(GViewer* newView) override;
     GManipulator* createManipulator(GViewer* viewer, const UPoint& point) override;
     bool finishManipulation(GManipulator* manipulator) override;
     void hover(const UPoint& point, bool inside) override;

@@ -2,6 +2,7 @@
 
 #include "audiofile/engines/CoderEngine.h"
 #include "collect/FClass.h"
+#include "gui/views/UView.h"
 
 TARVEX_DEFINE_CLASS(EngineInfo, CmObject, 0)
 
@@ -10,8 +11,16 @@ EngineInfo::EngineInfo(CoderEngine* engine, const FFileType* fileType) : engine(
 }
 
 EngineInfo::EngineInfo(const EngineInfo& other) : EngineInfo(other.engine, other.fileType) {
+    setOptionView(other.optionView);
 }
 
 EngineInfo::~EngineInfo() {
     if (engine != nullptr) engine->release();
+    setOptionView(nullptr);
+}
+
+void EngineInfo::setOptionView(UView* view) {
+    if (view != nullptr) view->retain();
+    if (optionView != nullptr) optionView->release();
+    optionView = view;
 }

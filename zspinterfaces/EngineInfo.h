@@ -1,11 +1,13 @@
 #pragma once
 
-// One export engine offered for the mixdown, with the file type it writes.
+// One export engine offered for the mixdown, with the file type it writes and its option
+// panel, made the first time the engine is shown and kept for when it is shown again.
 
 #include "collect/CmObject.h"
 
 class CoderEngine;
 class FFileType;
+class UView;
 
 class EngineInfo : public CmObject {
     TARVEX_CLASS(EngineInfo)
@@ -20,8 +22,12 @@ class EngineInfo : public CmObject {
     CmObject* clone() const override { return new EngineInfo(*this); }
     CoderEngine* getEngine() const { return engine; }
     const FFileType* getFileType() const { return fileType; }
+    UView* getOptionView() const { return optionView; }
+    // Retained.
+    void setOptionView(UView* view);
 
 private:
     CoderEngine* engine { nullptr };
     const FFileType* fileType { nullptr };
+    UView* optionView { nullptr };
 };

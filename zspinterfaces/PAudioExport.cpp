@@ -11,6 +11,8 @@
 #include "storage/FDefaultPool.h"
 #include "zspinterfaces/EngineInfo.h"
 #include "zspinterfaces/PAudioExportHost.h"
+#include "zspinterfaces/PAudioExportView.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 
 #include <cstdio>
@@ -22,7 +24,6 @@ namespace {
 const FInitializer exportPathHook(&PAudioExport::registerExportPath, PAudioExport::hookName);
 
 bool exporting = false;
-PAudioExportHost* installedHost = nullptr;
 
 bool sameType(const FFileType* a, const FFileType* b) {
     return a != nullptr && b != nullptr && a->getDescriptionText() == b->getDescriptionText();
@@ -37,14 +38,6 @@ struct ExportingMark {
 };
 
 }  // namespace
-
-PAudioExportHost* PAudioExportHost::current() {
-    return installedHost;
-}
-
-void PAudioExportHost::install(PAudioExportHost* host) {
-    installedHost = host;
-}
 
 PAudioExport::PAudioExport() {
     loadExportPath();
@@ -68,6 +61,7 @@ bool PAudioExport::writeTo(FArchive* archive) const {
 }
 
 bool PAudioExport::registerExportPath() {
+    ZSPMixerDevice::setExportStarter(&PAudioExport::exportAudioMixdown);
     FDefaultPool* pool = FDefaultPool::getGlobal();
     if (pool == nullptr) return true;
     if (pool->getObject(defaultsSection, exportPathKey, "FNPath") == nullptr)
@@ -108,6 +102,16 @@ CoderEngine* PAudioExport::getCurrentEngine() {
     return info != nullptr ? info->getEngine() : nullptr;
 }
 
+void PAudioExport::selectEngineOfType(const FFileType* fileType) {
+    if (current != nullptr && sameType(current->getFileType(), fileType)) return;
+    for (const auto& info : engines) {
+        if (sameType(info->getFileType(), fileType)) {
+            current = info.get();
+            return;
+        }
+    }
+}
+
 void PAudioExport::selectEngineByFileType(const FFileType* fileType) {
     for (const auto& info : engines) {
         if (sameType(info->getFileType(), fileType)) {
@@ -116,6 +120,10 @@ void PAudioExport::selectEngineByFileType(const FFileType* fileType) {
         }
     }
     if (!engines.empty()) current = engines.back().get();
+}
+
+PAudioExportView* PAudioExport::createView() {
+    return new PAudioExportView(this);
 }
 
 int PAudioExport::addRegisteredEngines(int speakers, std::uint32_t channelMask, const int* channelOrder,
@@ -138,6 +146,16 @@ int PAudioExport::addRegisteredEngines(int speakers, std::uint32_t channelMask, 
         if (addEngine(engine.get(), engine->getFileType())) ++added;
     }
     return added;
+}
+
+int PAudioExport::exportCommand() {
+    PAudioExportHost* host = PAudioExportHost::current();
+    if (host != nullptr && host->leftLocator() == host->rightLocator()) {
+        host->alert(locatorsText);
+        return -1;
+    }
+    exportAudioMixdown();
+    return 1;
 }
 
 bool PAudioExport::isExporting() {
@@ -196,14 +214,16 @@ void PAudioExport::exportAudioMixdown() {
         types.add(const_cast<FFileType*>(exporter->getEngineInfo(i)->getFileType()));
         if (sameType(exporter->getEngineInfo(i)->getFileType(), &exporter->exportPath.getFileType())) typeIndex = i;
     }
+    FSharedHolder<PAudioExportView> view(exporter->createView());
     FSharedHolder<FNPath> proposed(new FNPath(exporter->exportPath));
     proposed->makeUnique();
-    FSharedHolder<FNPath> chosen(host->choosePath(dialogTitle, &types, typeIndex, proposed.get()));
+    FSharedHolder<FNPath> chosen(host->choosePath(dialogTitle, &types, typeIndex, proposed.get(), view.get()));
     types.removeAll();
+    view.reset();
     if (!chosen) return;
     exporter->exportPath.assignFrom(chosen.get());
-    // The dialog's type decides the engine, as switching types in it would have.
-    exporter->selectEngineByFileType(&exporter->exportPath.getFileType());
+    // The dialog's type decides the engine, as its view did while the type was switched.
+    exporter->selectEngineOfType(&exporter->exportPath.getFileType());
     CoderEngine* engine = exporter->getCurrentEngine();
     if (engine == nullptr || engine->isCancelled()) return;
     if (!settleName(*host, exporter->exportPath)) return;

@@ -18,6 +18,7 @@ class CoderEngine;
 class EngineInfo;
 class FFileType;
 class PAudioExportHost;
+class PAudioExportView;
 struct ExportRenderState;
 
 class PAudioExport : public FShared {
@@ -66,6 +67,8 @@ class PAudioExport : public FShared {
     CoderEngine* getCurrentEngine();
     // The first entry of that type's description, else the last.
     void selectEngineByFileType(const FFileType* fileType);
+    // A new view for the file dialog, showing the current engine's options.
+    PAudioExportView* createView();
     // Creates every export engine of the component registry for an output of that many
     // speakers (channel mask and order for the WAVE engine); answers how many were added.
     int addRegisteredEngines(int speakers, std::uint32_t channelMask, const int* channelOrder, double origin);
@@ -79,12 +82,19 @@ class PAudioExport : public FShared {
     // The whole command: dialog, render, import and messages. Returns at once while an
     // export runs.
     static void exportAudioMixdown();
+    // The command of the menus: with equal locators the message and -1, else the export and 1.
+    static int exportCommand();
     static bool isExporting();
-    // The start-up hook: the defaults always hold an export path.
+    // The start-up hook: the defaults always hold an export path, and the mixer's export
+    // value starts the command.
     static bool registerExportPath();
 
 private:
     struct Range;
+
+    // The first entry of that type unless the current one is of it; without a match the
+    // current entry stays.
+    void selectEngineOfType(const FFileType* fileType);
 
     int renderFrames(PAudioExportHost& host, Range& range, bool collect);
     bool prepareState(ExportRenderState& state, PAudioExportHost& host, const Range& range);

@@ -11,11 +11,16 @@
 
 class CmContainer;
 class FNPath;
+class UProgressDialog;
+class UView;
 class ZSPSpeakerArrangement;
 
 class PAudioExportHost {
 public:
-    virtual ~PAudioExportHost() = default;
+    PAudioExportHost() = default;
+    PAudioExportHost(const PAudioExportHost&) = delete;
+    PAudioExportHost& operator=(const PAudioExportHost&) = delete;
+    virtual ~PAudioExportHost();
 
     // A mixer device with channels, a studio and an engine driver.
     virtual bool hasAudioToExport() const = 0;
@@ -53,18 +58,20 @@ public:
     virtual void alert(const std::string& /*text*/) { }
     // Continue (true) or Cancel.
     virtual bool askToContinue(const std::string& /*text*/) { return false; }
-    // The save dialog: the types offered, the preselected index, the proposed path. The
-    // chosen path with one reference for the caller, or null.
-    virtual FNPath* choosePath(const char* /*title*/, CmContainer* /*types*/, int /*typeIndex*/, FNPath* /*proposed*/) {
-        return nullptr;
-    }
+    // The save dialog: the types offered, the preselected index, the proposed path and the
+    // view the dialog shows below its fields. The chosen path with one reference for the
+    // caller, or null. The program's file selector by default.
+    virtual FNPath* choosePath(const char* title, CmContainer* types, int typeIndex, FNPath* proposed,
+                               UView* accessory);
     virtual bool isUsedInPool(FNPath* /*path*/) const { return false; }
 
-    // The progress dialog of long renders; false from setProgress when the user aborted.
-    virtual void beginProgress(const std::string& /*title*/, const std::string& /*message*/, std::int64_t /*minimum*/,
-                               std::int64_t /*maximum*/) { }
-    virtual bool setProgress(std::int64_t /*value*/) { return true; }
-    virtual void endProgress() { }
+    // The progress dialog of long renders, with its Abort button; false from setProgress
+    // once the user aborted. The program's progress dialog by default.
+    virtual void beginProgress(const std::string& title, const std::string& message, std::int64_t minimum,
+                               std::int64_t maximum);
+    virtual bool setProgress(std::int64_t value);
+    virtual void endProgress();
+    UProgressDialog* getProgressDialog() const { return progressDialog; }
 
     // The written files: onto new tracks at the time (seconds) as one undo step, or into
     // the pool (files already there are not added twice).
@@ -74,4 +81,8 @@ public:
     // The installed host, or null.
     static PAudioExportHost* current();
     static void install(PAudioExportHost* host);
+
+private:
+    UProgressDialog* progressDialog { nullptr };
+    bool progressAborted { false };
 };

@@ -4,11 +4,13 @@
 #include "aoperator/AOperatorContainer.h"
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
+#include "devices/PController.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
+#include "transport/TGTransport.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMasterBusValue.h"
@@ -24,7 +26,7 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(ZSPMasterOutputs, CmObject, 0)
 
 UTranslationRecord ZSPMasterOutputs::recordingRefusal { "Not possible while recording!" };
 
-ZSPMasterOutputs::ZSPMasterOutputs() : arrangement(new ZSPSpeakerArrangement) {
+ZSPMasterOutputs::ZSPMasterOutputs(PController* owner) : owner(owner), arrangement(new ZSPSpeakerArrangement) {
     for (int port = 0; port < ports; ++port) {
         volumes[port].reset(new ZSPVolumeValue);
         volumes[port]->setValue(unityLevel);
@@ -201,10 +203,47 @@ void ZSPMasterOutputs::volumeChanged(int port, bool locked) {
     const bool together = linked[port / 2]->getValue() != 0 && !altHeld();
     if (together && volumes[partner]->getValue() != volume) volumes[partner]->setValue(volume);
     setOutputLevel(-1, port, volume);
-    if (together) setOutputLevel(-1, partner, volume);
+    recordVolume(port);
+    if (together) {
+        setOutputLevel(-1, partner, volume);
+        recordVolume(partner);
+    }
     if (locked) return;
     clearPeaks(port);
     if (together) clearPeaks(partner);
+}
+
+void ZSPMasterOutputs::takePairSwitches() {
+    const ZSPHostLink& link = ZSPHostLink::current();
+    for (int pair = 0; pair < pairs; ++pair) active[pair]->setValue(link.isOutputPortActive(2 * pair) ? 1 : 0);
+}
+
+void ZSPMasterOutputs::recordVolume(int port) {
+    if (owner == nullptr) return;
+    const ZSPVolumeValue& volume = *volumes[port];
+    owner->recordParameter(clockSeconds(), outputVolumeFirstTag + port, volume.getNormalized(),
+                           volume.isUserEditLocked());
+}
+
+void ZSPMasterOutputs::scheduleVolume(double time, int port, int level) {
+    if (port < 0 || port >= ports || volumes[port]->isUserEditLocked()) return;
+    if (linked[port / 2]->getValue() == 0) return setOutputLevel(time, port, level);
+    if (port % 2 != 0) return;
+    setOutputLevel(time, port, level);
+    setOutputLevel(time, port + 1, level);
+}
+
+bool ZSPMasterOutputs::applyVolume(int port, float normalized) {
+    if (port < 0 || port >= ports) return false;
+    if (linked[port / 2]->getValue() == 0) {
+        if (volumes[port]->isUserEditLocked()) return false;
+        volumes[port]->setNormalized(normalized);
+        return true;
+    }
+    if (port % 2 != 0 || volumes[port]->isUserEditLocked() || volumes[port + 1]->isUserEditLocked()) return false;
+    volumes[port]->setNormalized(normalized);
+    volumes[port + 1]->setNormalized(normalized);
+    return true;
 }
 
 // Clicking a clip lamp clears the port, and without Alt its partner too.
@@ -252,6 +291,11 @@ void ZSPMasterOutputs::takePairNames() {
     const ZSPHostLink& link = ZSPHostLink::current();
     const int count = std::min(link.countOutputPorts(), ports) / 2;
     for (int pair = 0; pair < count; ++pair) names[pair]->setText(link.getOutputPairName(2 * pair, true).c_str());
+}
+
+double ZSPMasterOutputs::clockSeconds() const {
+    const TGTransport* transport = TGTransport::get();
+    return transport != nullptr ? transport->getPositionSeconds() : -1.0;
 }
 
 AGainOp* ZSPMasterOutputs::gainOperator() const {

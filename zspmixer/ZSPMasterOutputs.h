@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class AGainOp;
+class PController;
 class UValue;
 class UStringValue;
 class ZSPMasterBusValue;
@@ -44,7 +45,8 @@ class ZSPMasterOutputs : public CmObject {
         pairLinkedFirstTag = 4943,
     };
 
-    ZSPMasterOutputs();
+    // The owner records the volume changes for automation; none records nothing.
+    explicit ZSPMasterOutputs(PController* owner = nullptr);
     ZSPMasterOutputs(const ZSPMasterOutputs&) = delete;
     ZSPMasterOutputs& operator=(const ZSPMasterOutputs&) = delete;
     ~ZSPMasterOutputs() override;
@@ -58,6 +60,12 @@ class ZSPMasterOutputs : public CmObject {
     void setOutputLevel(double time, int port, int level);
     // Every speaker's factor for a new master gain.
     void setMasterLevels(double time, int gain);
+    // Automation of a port's volume (level 0-32767, time -1 now): nothing while the user
+    // holds the volume; a linked pair follows its even port, which sends both.
+    void scheduleVolume(double time, int port, int level);
+    // The volume automation shows: a linked pair follows its even port, and only when the
+    // user holds neither; false for a port of a linked pair that was left alone.
+    bool applyVolume(int port, float normalized);
     // The master gain changed (the device's value 5007); unless the user holds the value,
     // every port's peak hold, clip and highest peak start again.
     void masterGainChanged(int gain, bool locked = false);
@@ -72,6 +80,8 @@ class ZSPMasterOutputs : public CmObject {
     void refreshOutputRoutes();
     // Each pair takes the name the table gives its first port.
     void takePairNames();
+    // Each pair's switch shows whether the table has its first port active.
+    void takePairSwitches();
     // The speaker count of the arrangement; with more than two the master flag goes off.
     bool setSpeakerArrangement(const ZSPSpeakerArrangement& arrangement, UValue* masterFlag);
     // The arrangement set last, else the default two speakers (owned here).
@@ -93,23 +103,28 @@ class ZSPMasterOutputs : public CmObject {
     ZSPMasterBusValue* getPairRoute(int pair) const;
     int getMasterGain() const { return masterGain; }
 
-protected:
     // The master gain operator of the operator graph, or null.
     virtual AGainOp* gainOperator() const;
+
+protected:
     virtual bool altHeld() const;
     virtual bool engineRecording() const;
     virtual void showAlert(const char* text);
     // The engine's level of the port since the last read, 1.0 full scale.
     virtual float readPortLevel(int port) const;
+    // The transport's time of a change to record, in seconds.
+    virtual double clockSeconds() const;
 
 private:
     void volumeChanged(int port, bool locked);
+    void recordVolume(int port);
     void clearPeaks(int port);
     void clipClicked(int port);
     void pairNameChanged(int pair);
     void pairRouteChanged(int pair);
     void pairActiveChanged(int pair, UValue& value);
 
+    PController* owner { nullptr };
     int speakerCount { 2 };
     int masterGain { unityLevel };
     FSharedHolder<ZSPSpeakerArrangement> arrangement;

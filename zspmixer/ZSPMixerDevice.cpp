@@ -42,7 +42,7 @@ const FTerminator mixerShutDown(&ZSPMixerDevice::shutDown, ZSPMixerDevice::start
 
 }  // namespace
 
-ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName), masterOutputs(std::make_unique<ZSPMasterOutputs>()) {
+ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName), masterOutputs(std::make_unique<ZSPMasterOutputs>(this)) {
     makeValues();
     bindValues(this);
     connectHost();

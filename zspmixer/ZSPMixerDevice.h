@@ -133,6 +133,13 @@ class ZSPMixerDevice : public PMixerDevice {
     CmObject* openWindow(int kind) override;
     using WindowMaker = CmObject* (*)(ZSPMixerDevice* mixer);
     static void setMixerWindowMaker(WindowMaker maker);
+    // Value 4108 starts the mixdown export, which registers how (it sits above this library).
+    using ExportStarter = void (*)();
+    static void setExportStarter(ExportStarter starter);
+    // The master's whole state to a newly opened engine: the send effects' input levels,
+    // the pairs' names from the output bus table, every port's level, the routes, the pairs'
+    // switches, the send effects button and the master flag.
+    void sendMasterToEngine();
     // Registers the idle task and a channel-meter user, and reads the meter options.
     bool activate() override;
     // The reverse, storing the meter options.
@@ -218,7 +225,9 @@ class ZSPMixerDevice : public PMixerDevice {
     void playDueEvents(double now);
     // The value of the tag from a normalised value, unless the user holds it.
     void applyParameter(std::int32_t tag, float value);
-    // Both queues empty.
+    // The master gain operator schedules the master gain's automation through this device.
+    void automationStarted() override;
+    // Both queues empty, and the master gain operator's.
     void automationStopped() override;
     // The transport stopped: no queued step may reach the engine any more.
     void clearParameterQueues();
@@ -266,6 +275,8 @@ private:
     void showMeters();
     bool sortUnderLock();
     void playQueues(PController& controller, PEventQueueLocked& engine, double from, double until);
+    void scheduleMasterGain(double time, float value, int level);
+    void masterGainChanged(const UValue& value);
     static bool isSendEffectInputLevel(std::int32_t tag) {
         return tag >= sendEffectInputLevelFirstTag && tag < sendEffectInputLevelFirstTag + effectSlots;
     }

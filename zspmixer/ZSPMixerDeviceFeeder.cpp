@@ -5,12 +5,15 @@
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
+#include "aoperator/AGainOp.h"
 #include "devices/PAutomation.h"
 #include "devices/PParamEvent.h"
 #include "gui/values/UIntValue.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPRampQueues.h"
+#include "zspmixer/ZSPVolumeValue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +23,11 @@ namespace {
 
 constexpr double defaultSampleRate { 44100.0 };
 constexpr float fullScale { 32767.0f };
+
+bool isOutputVolume(std::int32_t tag) {
+    return tag >= ZSPMixerDevice::outputVolumeFirstTag &&
+           tag < ZSPMixerDevice::outputVolumeFirstTag + ZSPMasterOutputs::ports;
+}
 
 // The feeder's target, and the gate that keeps it alive while the engine's thread uses it.
 std::mutex feederGate;
@@ -114,21 +122,44 @@ bool ZSPMixerDevice::queueRamp(PParamEvent& event, PEventQueueLocked& engine, PE
     return ZSPRampQueues::queue(event, engine, display);
 }
 
-// The output volumes and the master level are the output busses' (not built here); the
-// send-effect input levels go to the engine's master channel.
+// The output volumes go to the output ports, the master gain to the master gain operator
+// (which takes a timed change back here when it falls due) and the send-effect input
+// levels to the engine's master channel.
 void ZSPMixerDevice::scheduleParameter(double time, std::int32_t tag, float value) {
+    const std::int64_t sample = time >= 0.0 ? static_cast<std::int64_t>(time * engineSampleRate()) : -1;
+    const auto level = static_cast<int>(std::clamp(value, 0.0f, 1.0f) * fullScale);
+    if (isOutputVolume(tag))
+        return masterOutputs->scheduleVolume(static_cast<double>(sample), tag - outputVolumeFirstTag, level);
+    if (tag == masterGainTag) return scheduleMasterGain(time, value, level);
     if (!isSendEffectInputLevel(tag)) return;
     const int slot = tag - sendEffectInputLevelFirstTag;
     if (sendEffectInputLevel[slot]->isUserEditLocked()) return;
-    const std::int64_t sample = time >= 0.0 ? static_cast<std::int64_t>(time * engineSampleRate()) : -1;
-    const auto level = static_cast<int>(std::clamp(value, 0.0f, 1.0f) * fullScale);
     sendParameter(sample, masterChannel, engineSendEffectLevel, level, 0, slot);
 }
 
+void ZSPMixerDevice::scheduleMasterGain(double time, float value, int level) {
+    if (masterGainValue->isUserEditLocked()) return;
+    if (time < 0.0) return masterOutputs->setMasterLevels(-1, level);
+    if (AGainOp* gain = masterOutputs->gainOperator())
+        gain->enqueueParameterEvent(PParamEvent(time, masterGainTag, value));
+}
+
 void ZSPMixerDevice::applyParameter(std::int32_t tag, float value) {
+    const float normalized = std::clamp(value, 0.0f, 1.0f);
+    if (isOutputVolume(tag)) {
+        masterOutputs->applyVolume(tag - outputVolumeFirstTag, normalized);
+        return;
+    }
     UValue* target = getParameter(tag);
     if (target == nullptr || target->isUserEditLocked()) return;
-    target->setNormalized(std::clamp(value, 0.0f, 1.0f));
+    target->setNormalized(normalized);
+}
+
+void ZSPMixerDevice::automationStarted() {
+    AGainOp* gain = masterOutputs->gainOperator();
+    if (gain == nullptr) return;
+    gain->setParameterTarget(this);
+    gain->setAutomationPlaying(true);
 }
 
 void ZSPMixerDevice::playDueEvents(double now) {
@@ -140,6 +171,7 @@ void ZSPMixerDevice::playDueEvents(double now) {
 }
 
 void ZSPMixerDevice::automationStopped() {
+    if (AGainOp* gain = masterOutputs->gainOperator()) gain->setAutomationPlaying(false);
     const FLockHolder hold(deviceLock);
     rampQueue.removeAll();
     scheduledQueue.removeAll();

@@ -23,6 +23,8 @@
 
 namespace {
 
+ZSPMixerDevice::ExportStarter exportStarter { nullptr };
+
 constexpr int fullScale { 32767 };
 constexpr int fixedParameters { 9 };
 constexpr int overloadFlagA { 1 };
@@ -212,12 +214,37 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
         if (!on) clearPeakHolds();
         break;
     case eqAllTag: setEqAll(on); break;
-    case masterGainTag: masterOutputs->masterGainChanged(value->getValue(), value->isUserEditLocked()); break;
+    case masterGainTag: masterGainChanged(*value); break;
     case masterFlagTag: ZSPMasterOutputs::masterFlagChanged(on); break;
     case readAllTag: setReadAll(on); break;
     case writeAllTag: setWriteAll(on); break;
+    case exportTag:
+        if (on && exportStarter != nullptr) exportStarter();
+        break;
     default: break;
     }
+}
+
+void ZSPMixerDevice::masterGainChanged(const UValue& value) {
+    masterOutputs->masterGainChanged(value.getValue(), value.isUserEditLocked());
+    recordParameter(transportSeconds(), masterGainTag, value.getNormalized(), value.isUserEditLocked());
+}
+
+void ZSPMixerDevice::sendMasterToEngine() {
+    for (int slot = 0; slot < effectSlots; ++slot)
+        sendParameter(-1, masterChannel, engineSendEffectLevel, sendEffectInputLevel[slot]->getValue(), 0, slot);
+    masterOutputs->takePairNames();
+    masterOutputs->sendAllPorts();
+    masterOutputs->refreshOutputRoutes();
+    masterOutputs->takePairSwitches();
+    bool anyActive = false;
+    for (const auto& active : sendEffectActive) anyActive |= active->getValue() != 0;
+    sendEffectsButton->setValue(anyActive ? 1 : 0);
+    ZSPMasterOutputs::masterFlagChanged(masterFlagValue->getValue() != 0);
+}
+
+void ZSPMixerDevice::setExportStarter(ExportStarter starter) {
+    exportStarter = starter;
 }
 
 void ZSPMixerDevice::resetSelectedChannel() {

@@ -1,5 +1,7 @@
 #include "audiofile/engines/CoderEngine.h"
 
+#include "audiofile/engines/POptionDialog.h"
+
 #include "collect/CmString.h"
 #include "collect/CmText.h"
 #include "collect/FArchive.h"
@@ -7,6 +9,7 @@
 #include "collect/FMessage.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/controls/UControl.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -77,11 +80,15 @@ void CoderEngine::setOption(std::int32_t tag, bool on) {
     case masterEffectsTag: includeMasterEffects = on; break;
     case poolTag:
         importToPool = on;
-        if (!on) importToTrack = false;
+        if (on) break;
+        importToTrack = false;
+        if (trackBox) trackBox->setValue(0);
         break;
     case trackTag:
         importToTrack = on;
-        if (on) importToPool = true;
+        if (!on) break;
+        importToPool = true;
+        if (poolBox) poolBox->setValue(1);
         break;
     default: break;
     }
@@ -94,6 +101,7 @@ int CoderEngine::handleMessage(FMessage* message) {
     const char* event = type->getChars();
     const bool handled = std::strcmp(event, newFileTypeEvent) == 0 || std::strcmp(event, okClickedEvent) == 0 ||
                          std::strcmp(event, cancelClickedEvent) == 0;
+    if (handled && optionDialog != nullptr) optionDialog->close();
     return handled ? 1 : 0;
 }
 

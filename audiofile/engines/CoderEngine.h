@@ -13,6 +13,10 @@
 
 class CmText;
 class FFileType;
+class POptionDialog;
+class UControl;
+class UFrame;
+class UView;
 class FNPath;
 class FDefaults;
 struct UTranslationRecord;
@@ -61,6 +65,22 @@ class CoderEngine : public FShared {
     static UTranslationRecord splitWord;
     static UTranslationRecord interleavedWord;
     static UTranslationRecord formatLine;
+    // The option building blocks' titles.
+    static UTranslationRecord includeTitle;
+    static UTranslationRecord automationTitle;
+    static UTranslationRecord effectsTitle;
+    static UTranslationRecord importTitle;
+    static UTranslationRecord poolTitle;
+    static UTranslationRecord trackTitle;
+    static UTranslationRecord optionsTitle;
+    // The panels' width the groups share, and the Options button's width.
+    static constexpr int panelWidth { 407 };
+    static constexpr int optionsButtonWidth { 75 };
+    // Scheme metrics: margin, button height, check box row height.
+    static constexpr int marginMetric { 0 };
+    static constexpr int buttonHeightMetric { 1 };
+    static constexpr int buttonWidthMetric { 2 };
+    static constexpr int rowHeightMetric { 9 };
 
     CoderEngine();
     // Every field; the copy shares the output paths.
@@ -97,6 +117,28 @@ class CoderEngine : public FShared {
     virtual double getTimeReference() const { return 0.0; }
     virtual void setCompressionRatio(double ratio) { compressionRatio = ratio; }
     virtual double getCompressionRatio() const { return compressionRatio; }
+    // The option panel shown in the file selector, with the Include group when asked; one
+    // reference for the caller, null for an engine without options.
+    virtual UView* createOptionView(bool /*withIncludeBox*/) { return nullptr; }
+    // The view of the engine's options dialog; one reference for the caller, null without.
+    virtual UView* createExtraOptionView() { return nullptr; }
+
+    // The option building blocks, at (x, y) of the panel; the panel takes the reference.
+    UFrame* createIncludeBox(int x, int y);
+    UFrame* createImportBox(int x, int y);
+    UControl* createOptionsButton(int x, int y);
+    // Both import check boxes, those that exist.
+    void setImportEnabled(bool enabled);
+    // Runs the options dialog on the extra option view; false without a view or when the
+    // dialog was cancelled.
+    bool openOptionsDialog();
+    POptionDialog* getOptionDialog() const { return optionDialog; }
+    UControl* getOptionsButton() const { return optionsButton.get(); }
+    UControl* getOptionBox(std::int32_t tag) const;
+    // The options dialog went: the Options button takes clicks again.
+    void optionDialogClosed();
+    // A dialog scheme metric, with the program's values while no scheme exists.
+    static int schemeMetric(int index);
 
     int getChannelCount() const { return channelCount; }
     void setChannelCount(int count) { channelCount = count; }
@@ -126,6 +168,9 @@ protected:
     static FDefaults* sectionFor(const char* section, const char* own);
     void clearOutputPaths();
     void setOption(std::int32_t tag, bool on);
+    static int groupWidth();
+    UFrame* createSwitchGroup(int x, int y, UTranslationRecord& title, std::int32_t firstTag,
+                              UTranslationRecord& firstTitle, UTranslationRecord& secondTitle);
 
     bool split { false };
     bool littleEndian { true };
@@ -143,4 +188,11 @@ protected:
     std::int32_t sampleSize { defaultSampleSize };
     double compressionRatio { 1.0 };
     std::int64_t bytesWritten { 0 };
+    // The widgets belong to their panel; the engine keeps a reference while it may touch them.
+    FSharedHolder<UControl> automationBox;
+    FSharedHolder<UControl> effectsBox;
+    FSharedHolder<UControl> poolBox;
+    FSharedHolder<UControl> trackBox;
+    FSharedHolder<UControl> optionsButton;
+    POptionDialog* optionDialog { nullptr };
 };

@@ -4,6 +4,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/controls/UControl.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"

@@ -6,7 +6,9 @@
 #include "audiofile/WaveFileHandler.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
+#include "gui/controls/UTextEdit.h"
 #include "program/PComponentRegistry.h"
+#include "transport/TTimeValue.h"
 
 #include <cstdio>
 #include <ctime>

@@ -5,6 +5,10 @@
 
 #include "audiofile/engines/WaveEngine.h"
 #include "collect/CmText.h"
+#include "collect/UTranslationRecord.h"
+
+class TTimeValue;
+class UTextEdit;
 
 class WaveBroadcastEngine : public WaveEngine {
     TARVEX_CLASS(WaveBroadcastEngine)
@@ -14,10 +18,24 @@ class WaveBroadcastEngine : public WaveEngine {
     static constexpr const char* dateFormat { "%04d-%02d-%02d" };
     static constexpr const char* timeFormat { "%02d:%02d:%02d" };
     static constexpr double secondsPerDay { 86400.0 };
+    // The options dialog's view.
+    static UTranslationRecord extraViewTitle;
+    static UTranslationRecord fieldLabels[6];
+    enum Field : int { authorField, descriptionField, referenceField, dateField, timeField, fieldCount };
+    static constexpr int extraViewWidth { 290 };
+    static constexpr int labelWidth { 70 };
+    static constexpr int wideFieldWidth { 220 };
+    static constexpr int dateFieldWidth { 95 };
+    static constexpr int fieldHeight { 20 };
+    static constexpr int rowGap { 4 };
+    // The dialog's OK, as the options dialog hands it on.
+    static constexpr std::int32_t confirmTag { 1 };
 
     // The stored settings, the default broadcast texts and the current date and time.
     WaveBroadcastEngine();
-    WaveBroadcastEngine(const WaveBroadcastEngine& other) = default;
+    // The settings and the five texts; the copy has no option widgets.
+    WaveBroadcastEngine(const WaveBroadcastEngine& other);
+    ~WaveBroadcastEngine() override;
 
     CmObject* clone() const override { return new WaveBroadcastEngine(*this); }
     // Also takes the program's default description, originator and reference.
@@ -27,6 +45,15 @@ class WaveBroadcastEngine : public WaveEngine {
     bool prepareFile(AudioFile* file) override;
     void setTimeReference(double seconds) override { timeReference = seconds; }
     double getTimeReference() const override { return timeReference; }
+    // The sample file panel with the Options button at its right edge.
+    UView* createOptionView(bool withIncludeBox) override;
+    // The texts and the time code; null while the options dialog shows one already.
+    UView* createExtraOptionView() override;
+    // The Options button opens the dialog; its OK takes the texts and the time code back.
+    void update(CmObject* sender, FChangeMessage message) override;
+    UTextEdit* getField(int field) const;
+    TTimeValue* getTimecodeValue() const { return timecode.get(); }
+
     // The time code the user confirmed (field value plus display offset, in seconds): a
     // day or more is taken as the next day's time.
     void takeTimecode(double seconds);
@@ -36,9 +63,16 @@ class WaveBroadcastEngine : public WaveEngine {
     void setOriginatorReference(const char* text) { originatorReference = text; }
     const CmText& getOriginationDate() const { return originationDate; }
     const CmText& getOriginationTime() const { return originationTime; }
+    const CmText& getDescription() const { return description; }
+    const CmText& getOriginator() const { return originator; }
+    const CmText& getOriginatorReference() const { return originatorReference; }
 
 private:
     void stampNow();
+    int addTextRow(UView* view, int top, int field, int width, const CmText& text);
+    void takeFields();
+    // The transport's display offset in seconds; 0 without a transport.
+    static double displayOffset();
 
     CmText description;
     CmText originator;
@@ -46,4 +80,6 @@ private:
     CmText originationDate;
     CmText originationTime;
     double timeReference { 0.0 };
+    FSharedHolder<UTextEdit> fields[fieldCount];
+    FSharedHolder<TTimeValue> timecode;
 };

@@ -374,6 +374,15 @@ bool UMenu::setDefaultItem(UMenuItem* item) {
     return false;
 }
 
+// The frame owns popups, unless a modal dialog runs (the frame is disabled meanwhile) or
+// the program shows its windows without a frame: then the active window does.
+win::WindowHandle UMenu::popupOwner(win::WindowSystem& system, const UController& controller) {
+    const win::WindowHandle frame = controller.getFrameWindow();
+    if (system.isWindow(frame) && system.isWindowEnabled(frame)) return frame;
+    const win::WindowHandle active = system.getActiveWindow();
+    return system.isWindow(active) ? active : frame;
+}
+
 int UMenu::trackPopup(const UPoint& screenPoint, int checkedIndex, std::int32_t* tag, std::int32_t defaultTag) {
     if (checkedIndex != -1) {
         if (UMenuItem* checked = getItemAt(checkedIndex)) checked->setChecked(true);
@@ -382,13 +391,13 @@ int UMenu::trackPopup(const UPoint& screenPoint, int checkedIndex, std::int32_t*
     win::WindowSystem* system = win::WindowSystem::get();
     UController* controller = UController::get();
     if (!system || !controller) return -1;
-    const win::WindowHandle frame = controller->getFrameWindow();
+    const win::WindowHandle owner = popupOwner(*system, *controller);
     const std::uint32_t button =
         controller->getClickButton() == UController::rightButton ? win::TPM_RIGHTBUTTON : win::TPM_LEFTBUTTON;
-    system->trackPopupMenu(handle, button, win::Point { screenPoint.x, screenPoint.y }, frame);
+    system->trackPopupMenu(handle, button, win::Point { screenPoint.x, screenPoint.y }, owner);
     int result = -1;
     win::Message command;
-    if (system->peekMessage(command, frame, win::WM_COMMAND, win::WM_COMMAND, win::PM_REMOVE)) {
+    if (system->peekMessage(command, owner, win::WM_COMMAND, win::WM_COMMAND, win::PM_REMOVE)) {
         const auto id = static_cast<int>(win::loWord(command.wParam));
         if (UMenuItem* chosen = findItem(id, false)) {
             result = chosen->getPosition();

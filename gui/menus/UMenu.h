@@ -16,8 +16,12 @@
 #include <vector>
 
 class UBitmap;
+class UController;
 class UKeyCode;
 class UMenuItem;
+namespace win {
+class WindowSystem;
+}
 
 class UMenu : public FShared {
     TARVEX_CLASS(UMenu)
@@ -109,6 +113,7 @@ class UMenu : public FShared {
     static int getSeparatorHeight();
 
 private:
+    static win::WindowHandle popupOwner(win::WindowSystem& system, const UController& controller);
     UMenuItem* addItem(UMenuItem* item, int index);
     void renumber();
     void reassignMnemonics();

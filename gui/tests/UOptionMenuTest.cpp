@@ -2,6 +2,7 @@
 
 #include "gui/controls/UOptionMenu.h"
 #include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextSwitch.h"
@@ -10,6 +11,7 @@
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UMenuValue.h"
+#include "gui/windows/UModalDialog.h"
 #include "platform/win/Keys.h"
 
 #include <string>
@@ -95,6 +97,21 @@ TEST_F(OptionMenuTest, ChoicesBuiltFromTheValueAndReassertingTheOldOne) {
     menu->localToScreen(corner);
     EXPECT_EQ(menu->getPopupPoint(), corner);
     value->setClient(nullptr, 0);
+}
+
+TEST_F(OptionMenuTest, APopupInsideAModalDialogTakesItsChoice) {
+    openWindow(URect(100, 100, 500, 400));
+    FSharedHolder<UModalDialog> dialog(new UModalDialog(URect(150, 150, 450, 300), 0, "Options"));
+    auto* value = new UIntValue(0, 3);
+    auto* menu = new UOptionMenu(URect(10, 10, 110, 30), 0, value, nullptr, -1);
+    value->release();
+    dialog->addSubview(menu);
+    ModalScript script(controller, [&](UWindow*) {
+        scriptKeys({ win::VK_DOWN, win::VK_DOWN, win::VK_RETURN });
+        menu->popup();
+    });
+    dialog->run();
+    EXPECT_EQ(value->getValue(), 1) << "the dialog disables the frame, which cannot own the popup then";
 }
 
 TEST_F(OptionMenuTest, MenusCountedByTagFindTagsInSubmenus) {

@@ -2,6 +2,7 @@
 
 #include "collect/CmContainer.h"
 #include "collect/FDependencies.h"
+#include "graphed/GCommandManager.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UScrollView.h"
 
@@ -79,4 +80,10 @@ double TimeEditorTest::visibleEnd() const {
     TTime end;
     editor->getVisibleRange(start, end);
     return end.getValue();
+}
+
+bool KeyedTimeEditor::keyDown(const UKeyCode& key) {
+    GCommandManager* table = GCommandManager::getGlobal();
+    if (table && table->executeKey(key)) return true;
+    return PTimeEditor::keyDown(key);
 }

@@ -32,6 +32,13 @@ public:
     int invalidations { 0 };
 };
 
+// Keys go to the command table, as the program's application sends them.
+class KeyedTimeEditor : public PTimeEditor {
+public:
+    using PTimeEditor::PTimeEditor;
+    bool keyDown(const UKeyCode& key) override;
+};
+
 // An editor with the ruler row at the top of its panes.
 class RulerEditor : public PTimeEditor {
 public:

@@ -24,17 +24,6 @@ using testsupport::runCommand;
 
 namespace {
 
-// Keys go to the command table, as the program's application sends them.
-class KeyedTimeEditor : public PTimeEditor {
-public:
-    using PTimeEditor::PTimeEditor;
-    bool keyDown(const UKeyCode& key) override {
-        GCommandManager* table = GCommandManager::getGlobal();
-        if (table && table->executeKey(key)) return true;
-        return PTimeEditor::keyDown(key);
-    }
-};
-
 std::string at(const UPoint& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);
 }

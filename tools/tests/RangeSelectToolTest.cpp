@@ -13,6 +13,7 @@
 #include "gui/resources/UResModule.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Metrics.h"
+#include "timeedit/MEventViewer.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/tests/TimeEditorFixture.h"
 #include "tools/PRangeSelectManipulator.h"
@@ -231,6 +232,17 @@ TEST_F(RangeSelectToolTest, TheToolGroupOffersTheRangeTool) {
     }
     PRangeSelectTool::shutDown();
     UResLoader::getDefault()->setModule(saved);
+}
+
+TEST(RangeSelectToolInEventViewerTest, TheContentCanBeDraggedUnlessTheViewerRefusesRangeEdits) {
+    for (const bool refusing : { false, true }) {
+        FSharedHolder<MEventViewer> viewer(new MEventViewer(URect(0, 0, 100, 100), nullptr, nullptr));
+        viewer->setViewFlag(MEventViewer::noRangeEditsFlag, refusing);
+        FSharedHolder<PRangeSelectTool> tool(new PRangeSelectTool);
+        viewer->setTool(tool.get());
+        EXPECT_EQ((tool->getFlags() & PRangeSelectTool::dragContentFlag) != 0, !refusing) << refusing;
+        viewer->setTool(nullptr);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "zspinterfaces/EngineInfo.h"
 #include "zspinterfaces/PAudioExport.h"
 #include "zspinterfaces/PAudioExportHost.h"
+#include "zspinterfaces/PAudioExportView.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
 
@@ -75,7 +77,8 @@ public:
         questions.push_back(text);
         return continueAnswer;
     }
-    FNPath* choosePath(const char*, CmContainer* types, int, FNPath*) override {
+    FNPath* choosePath(const char*, CmContainer* types, int, FNPath*, UView* accessory) override {
+        shownView = accessory;
         ++dialogs;
         offeredTypes = types->getCount();
         if (duringDialog) duringDialog();
@@ -105,6 +108,7 @@ public:
     std::string poolFile;
     int dialogs { 0 };
     int offeredTypes { 0 };
+    UView* shownView { nullptr };
     std::function<void()> duringDialog;
     std::string progressTitle;
     int progressSteps { 0 };
@@ -345,6 +349,36 @@ TEST_F(AudioExportPeerTest, TheCommandOffersTheRegisteredEnginesAndRunsOnce) {
     EXPECT_FALSE(PAudioExport::isExporting());
     FSharedHolder<PAudioExport> stored(new PAudioExport);
     EXPECT_EQ(stored->getExportPath().fullPath(), folder.file("Mix.wav").c_str()) << "the path is kept";
+}
+
+TEST_F(AudioExportPeerTest, TheMenuCommandNeedsTwoLocatorsAndTheMixersExportValueStartsTheExport) {
+    storeBroadcastSettings();
+    host.right = host.left;
+    EXPECT_EQ(PAudioExport::exportCommand(), -1);
+    EXPECT_EQ(host.alerts, (std::vector<std::string> { PAudioExport::locatorsText }));
+    EXPECT_EQ(host.dialogs, 0);
+
+    host.right = host.left + 0.5;
+    host.alerts.clear();
+    host.chosen = folder.file("Menu.wav");
+    const PAudioExportView* shown = nullptr;
+    const UView* shownPanel = nullptr;
+    host.duringDialog = [&] {
+        shown = dynamic_cast<PAudioExportView*>(host.shownView);
+        shownPanel = shown != nullptr ? shown->getShownView() : nullptr;
+    };
+    EXPECT_EQ(PAudioExport::exportCommand(), 1);
+    EXPECT_TRUE(host.alerts.empty());
+    ASSERT_NE(shown, nullptr) << "the dialog shows the export's view";
+    EXPECT_NE(shownPanel, nullptr) << "with the engine's option panel";
+    EXPECT_EQ(soxi("-s", "Menu.wav"), "24000\n");
+
+    host.chosen = folder.file("Mixer.wav");
+    host.duringDialog = nullptr;
+    FSharedHolder<ZSPMixerDevice> mixer(new ZSPMixerDevice);
+    mixer->getParameter(ZSPMixerDevice::exportTag)->userSetValue(1);
+    EXPECT_EQ(host.dialogs, 2);
+    EXPECT_EQ(soxi("-s", "Mixer.wav"), "24000\n");
 }
 
 TEST_F(AudioExportPeerTest, AFileThePoolUsesIsReplacedByAUniqueNameAfterOneQuestion) {

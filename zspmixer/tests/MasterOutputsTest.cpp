@@ -1,4 +1,5 @@
 #include "aoperator/AGainOp.h"
+#include "devices/PController.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "zspdll/VeCallLog.h"
@@ -35,13 +36,29 @@ public:
     std::map<int, int> levels;
 };
 
+// Keeps what is recorded for automation.
+class Recorder : public PController {
+public:
+    struct Change {
+        double time;
+        std::int32_t tag;
+        float value;
+        bool touching;
+    };
+    void recordParameter(double time, std::int32_t tag, float value, bool touching) override {
+        changes.push_back({ time, tag, value, touching });
+    }
+    std::vector<Change> changes;
+};
+
 class TestOutputs : public ZSPMasterOutputs {
 public:
-    TestOutputs() { gain.createPorts(); }
+    explicit TestOutputs(PController* owner = nullptr) : ZSPMasterOutputs(owner) { gain.createPorts(); }
     AGainOp* gainOperator() const override { return withGain ? const_cast<AGainOp*>(&gain) : nullptr; }
     bool altHeld() const override { return alt; }
     bool engineRecording() const override { return recording; }
     void showAlert(const char* text) override { alerts.emplace_back(text); }
+    double clockSeconds() const override { return 12.5; }
 
     AGainOp gain { 8 };
     bool withGain { true };
@@ -104,6 +121,63 @@ TEST(MasterOutputs, LinkedPortsMoveTogetherUnlessAltIsHeld) {
     outputs.alt = false;
     outputs.getOutputVolume(2)->userSetValue(5000);
     EXPECT_EQ(outputs.getOutputVolume(3)->getValue(), 25856) << "pair 1 is not linked";
+}
+
+TEST(MasterOutputs, VolumeChangesAreRecordedForAutomationBothPortsOfALinkedPair) {
+    PortTable table;
+    Recorder recorder;
+    TestOutputs outputs(&recorder);
+    const std::int32_t mvl0 = ZSPMasterOutputs::outputVolumeFirstTag;
+    outputs.getOutputVolume(6)->userSetValue(32767);
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    EXPECT_EQ(recorder.changes[0].tag, mvl0 + 6);
+    EXPECT_FLOAT_EQ(recorder.changes[0].value, 1.0f);
+    EXPECT_DOUBLE_EQ(recorder.changes[0].time, 12.5) << "at the transport's time";
+    EXPECT_FALSE(recorder.changes[0].touching);
+
+    recorder.changes.clear();
+    outputs.getPairLinked(2)->setValue(1);
+    outputs.getOutputVolume(5)->lockUserEdit();
+    outputs.getOutputVolume(5)->userSetValue(0);
+    ASSERT_EQ(recorder.changes.size(), 2u);
+    EXPECT_EQ(recorder.changes[0].tag, mvl0 + 5);
+    EXPECT_EQ(recorder.changes[1].tag, mvl0 + 4) << "the partner follows and is recorded";
+    EXPECT_TRUE(recorder.changes[0].touching) << "the user holds the fader";
+    EXPECT_FLOAT_EQ(recorder.changes[1].value, 0.0f);
+}
+
+TEST(MasterOutputs, VolumeAutomationHonoursLinksAndTheUsersHold) {
+    PortTable table;
+    TestOutputs outputs;
+    outputs.getPairLinked(1)->setValue(1);
+    struct Step {
+        int port;
+        int level;
+        bool locked;
+        std::map<int, int> sent;
+    };
+    const Step steps[] {
+        { 4, 12000, false, { { 4, 12000 } } },
+        { 4, 13000, true, {} },
+        { 3, 14000, false, {} },
+        { 2, 15000, false, { { 2, 15000 }, { 3, 15000 } } },
+    };
+    for (const Step& step : steps) {
+        table.levels.clear();
+        if (step.locked) outputs.getOutputVolume(step.port)->lockUserEdit();
+        outputs.scheduleVolume(480.0, step.port, step.level);
+        outputs.getOutputVolume(step.port)->unlockUserEdit();
+        EXPECT_EQ(table.levels, step.sent) << "port " << step.port;
+    }
+
+    EXPECT_TRUE(outputs.applyVolume(6, 0.5f));
+    EXPECT_NEAR(outputs.getOutputVolume(6)->getValue(), 16383.5, 1.0);
+    EXPECT_FALSE(outputs.applyVolume(3, 0.25f)) << "the odd port of a linked pair is left alone";
+    EXPECT_TRUE(outputs.applyVolume(2, 0.25f));
+    EXPECT_EQ(outputs.getOutputVolume(3)->getValue(), outputs.getOutputVolume(2)->getValue());
+    outputs.getOutputVolume(3)->lockUserEdit();
+    EXPECT_FALSE(outputs.applyVolume(2, 1.0f)) << "a held partner stops both";
+    EXPECT_NE(outputs.getOutputVolume(2)->getValue(), 32767);
 }
 
 TEST(MasterOutputs, PairsAreNotSwitchedWhileRecording) {

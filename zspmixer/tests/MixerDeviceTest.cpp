@@ -6,10 +6,16 @@
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMasterBusValue.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 #include <cstdint>
 #include <string>
@@ -55,6 +61,10 @@ protected:
     }
     std::int64_t tickCount() const override { return now; }
     ZSPMeterReader& meterReader() const override { return reader; }
+
+public:
+    void recordParameter(double, std::int32_t tag, float value, bool) override { recorded.emplace_back(tag, value); }
+    std::vector<std::pair<std::int32_t, float>> recorded;
 };
 
 // A host with eight output ports and a studio device for the send effects.
@@ -64,6 +74,10 @@ struct HostWithEffects : TableHostLink {
         activeOutputs = 8;
     }
     PDevice* createEffectsDevice() override { return new PDevice("ZSP Effects"); }
+    int countOutputPorts() const override { return 8; }
+    bool isOutputPortActive(int port) const override { return port < 4; }
+    void setOutputPortLevel(int port, int level) override { portLevels[port] = level; }
+    std::map<int, int> portLevels;
 };
 
 struct MixerDevice : ::testing::Test {
@@ -104,6 +118,50 @@ TEST_F(MixerDevice, AutomationParametersAreMasterOutputsAndEffectInputs) {
     EXPECT_NE(mixer->getParameter(mfx0 + 3), nullptr);
     EXPECT_EQ(mixer->getParameter(mfx0 + 8), nullptr);
     EXPECT_EQ(mixer->getParameter(1234), nullptr);
+}
+
+TEST_F(MixerDevice, TheMastersVolumesAndGainAreRecordedAndPlayedBack) {
+    value(5007).userSetValue(32767);
+    value(mvl0 + 5).userSetValue(0);
+    ASSERT_EQ(mixer->recorded.size(), 2u);
+    EXPECT_EQ(mixer->recorded[0], (std::pair<std::int32_t, float> { 5007, 1.0f }));
+    EXPECT_EQ(mixer->recorded[1], (std::pair<std::int32_t, float> { mvl0 + 5, 0.0f }));
+
+    host.portLevels.clear();
+    mixer->scheduleParameter(-1.0, mvl0 + 6, 0.5f);
+    EXPECT_EQ(host.portLevels, (std::map<int, int> { { 6, 16383 } })) << "a port past the speakers goes to the table";
+    mixer->applyParameter(mvl0 + 6, 0.25f);
+    EXPECT_NEAR(value(mvl0 + 6).getValue(), 8191.75, 1.0) << "the volume shows the automation";
+    value(mvl0 + 6).lockUserEdit();
+    host.portLevels.clear();
+    mixer->scheduleParameter(-1.0, mvl0 + 6, 1.0f);
+    mixer->applyParameter(mvl0 + 6, 1.0f);
+    EXPECT_TRUE(host.portLevels.empty()) << "the user holds the fader";
+    EXPECT_NEAR(value(mvl0 + 6).getValue(), 8191.75, 1.0);
+}
+
+TEST_F(MixerDevice, TheMasterGoesToANewlyOpenedEngineWhole) {
+    value(mfx0 + 2).setValue(1234);
+    value(4109).setValue(1);
+    zsp::VeCallLog log;
+    host.portLevels.clear();
+    mixer->sendMasterToEngine();
+    std::vector<std::int64_t> inputLevels;
+    std::vector<std::int64_t> masterFlags;
+    for (const auto& call : log.calls()) {
+        if (call.name != "VE_setParam") continue;
+        if (call.integer(1) == 14) inputLevels.push_back(call.integer(2));
+        if (call.integer(1) == 16) masterFlags.push_back(call.integer(2));
+    }
+    ASSERT_EQ(inputLevels.size(), 8u);
+    EXPECT_EQ(inputLevels[2], 1234);
+    EXPECT_EQ(masterFlags, (std::vector<std::int64_t> { 1 }));
+    EXPECT_EQ(host.portLevels.size(), 8u) << "every port of the table is sent";
+    EXPECT_EQ(host.portLevels[0], 25856) << "a speaker port is unity in the table";
+    const ZSPMasterOutputs& outputs = mixer->getMasterOutputs();
+    EXPECT_EQ(outputs.getPairActive(1)->getValue(), 1);
+    EXPECT_EQ(outputs.getPairActive(2)->getValue(), 0) << "the pairs' switches follow the table";
+    EXPECT_EQ(outputs.getPairRoute(3)->getValue(), 3);
 }
 
 TEST_F(MixerDevice, TaggedValuesAreBoundToTheDeviceUnderTheirTag) {

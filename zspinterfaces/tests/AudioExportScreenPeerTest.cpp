@@ -1,0 +1,280 @@
+// The mixdown export as a person runs it, in real windows on an Xvfb server of the suite's
+// own: the program's file dialog shows the engines' file types and the chosen engine's
+// panel; xdotool picks "Wave File", "24 Bit" and "Stereo Interleaved" from their popups,
+// types the name and confirms with Return.
+// The render shows its progress dialog and the file is read back with soxi and python3.
+
+#include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AOperatorGraph.h"
+#include "audiofile/engines/WaveEngine.h"
+#include "collect/FSharedHolder.h"
+#include "gui/application/UController.h"
+#include "gui/application/UTimer.h"
+#include "gui/controls/UControl.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/menus/UMenu.h"
+#include "gui/tests/SdlScreenFixture.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UFileDialog.h"
+#include "gui/windows/UFileDialogWindow.h"
+#include "gui/windows/UFileSelector.h"
+#include "gui/windows/UProgressDialog.h"
+#include "gui/windows/UWindowPlane.h"
+#include "platform/win/MenuLayout.h"
+#include "program/PComponentRegistry.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FNPath.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/MemorySource.h"
+#include "zspinterfaces/PAudioExport.h"
+#include "zspinterfaces/PAudioExportHost.h"
+#include "zspinterfaces/PAudioExportView.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <memory>
+#include <string>
+
+using testsupport::runCommand;
+
+namespace {
+
+constexpr int rate { 48000 };
+
+float leftSignal(std::int64_t frame) {
+    return 0.5f * static_cast<float>(std::sin(frame * 0.01));
+}
+
+float rightSignal(std::int64_t frame) {
+    return 0.25f * static_cast<float>(std::cos(frame * 0.003));
+}
+
+class TwoOutputs : public AGraphEnvironment {
+public:
+    int activeOutputCount() const override { return 2; }
+};
+
+// The program's dialogs, as the defaults of the host give them; the test only watches.
+class ScreenHost : public PAudioExportHost {
+public:
+    bool hasAudioToExport() const override { return true; }
+    double leftLocator() const override { return 1.0; }
+    double rightLocator() const override { return 4.0; }
+    double projectSampleRate() const override { return rate; }
+    double engineSampleRate() const override { return rate; }
+    void alert(const std::string& text) override { alerts.push_back(text); }
+    FNPath* choosePath(const char* title, CmContainer* types, int typeIndex, FNPath* proposed,
+                       UView* accessory) override {
+        view = dynamic_cast<PAudioExportView*>(accessory);
+        return PAudioExportHost::choosePath(title, types, typeIndex, proposed, accessory);
+    }
+    void beginProgress(const std::string& title, const std::string& message, std::int64_t minimum,
+                       std::int64_t maximum) override {
+        PAudioExportHost::beginProgress(title, message, minimum, maximum);
+        progressShown = getProgressDialog() != nullptr && getProgressDialog()->isVisible();
+        progressTitle = title;
+    }
+
+    PAudioExportView* view { nullptr };
+    std::vector<std::string> alerts;
+    bool progressShown { false };
+    std::string progressTitle;
+};
+
+std::string at(const UPoint& point) {
+    return std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
+// The middle of a view on the screen.
+UPoint centreOf(const UView* view) {
+    UPoint point(view->getFrame().getWidth() / 2, view->getFrame().getHeight() / 2);
+    view->getSuperview()->localToScreen(point);
+    point.x += view->getFrame().left;
+    point.y += view->getFrame().top;
+    return point;
+}
+
+UControl* controlTagged(UView* parent, std::int32_t tag) {
+    for (UView* sub = parent->getFirstSubview(); sub != nullptr; sub = parent->getNextSubview(sub)) {
+        auto* control = dynamic_cast<UControl*>(sub);
+        if (control != nullptr && control->getValueObject() != nullptr && control->getValueObject()->getTag() == tag)
+            return control;
+        if (UControl* inner = controlTagged(sub, tag)) return inner;
+    }
+    return nullptr;
+}
+
+// The person at the screen: a timer inside the dialog's loop that plays one xdotool step
+// at a time, each once the dialog shows what the step before it chose.
+class Person : public CmObject {
+public:
+    // Right of the check mark column of a popup.
+    static constexpr int itemInset { 30 };
+
+    Person(UController* controller, ScreenHost& host) : controller(controller), host(host) {
+        timer = controller->createTimer(this, 0, 50);
+    }
+    ~Person() override {
+        controller->destroyTimer(timer);
+        if (step.valid()) step.wait();
+    }
+
+    int handleMessage(FMessage*) override {
+        if (step.valid() && step.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return 1;
+        auto* dialog = dynamic_cast<UFileDialogWindow*>(UDesktop::get()->getModalPlane()->getFrontWindow());
+        if (dialog == nullptr || host.view == nullptr || !dialog->isVisible()) return 1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            // The test fails instead of waiting in the dialog for ever.
+            gaveUp = true;
+            dialog->close();
+            return 1;
+        }
+        CoderEngine* engine = currentEngine();
+        if (engine == nullptr) return 1;
+        if (!engine->isClass("WaveEngine")) {
+            // The second type entry, "Wave File".
+            choose(dialog->getTypeMenu(), 1);
+            return 1;
+        }
+        if (engine->getSampleSize() != 3) {
+            choose(static_cast<UOptionMenu*>(controlTagged(host.view, CommonEngine::resolutionTag)), 2);
+            return 1;
+        }
+        if (engine->getChannelCount() != 2 || engine->isSplit()) {
+            choose(static_cast<UOptionMenu*>(controlTagged(host.view, CommonEngine::channelsTag)), 2);
+            return 1;
+        }
+        if (!confirmed) {
+            confirmed = true;
+            screenshot = runCommand("import -window root export-dialog.png 2>&1; identify -format '%wx%h' "
+                                    "export-dialog.png 2>/dev/null");
+            play("mousemove " + at(centreOf(dialog->getNameField())) +
+                 " sleep 0.3 click 1 sleep 0.3 type --delay 60 "
+                 "Mix24; xdotool key Return");
+        }
+        return 1;
+    }
+
+    bool confirmed { false };
+    bool gaveUp { false };
+    std::string screenshot;
+
+private:
+    CoderEngine* currentEngine() const;
+    void play(const std::string& command) {
+        step = std::async(std::launch::async, [command] { return runCommand("xdotool " + command); });
+    }
+    // Opens the popup with a click and clicks its item.
+    void choose(UOptionMenu* popup, int item) {
+        UPoint entry = popup->getPopupPoint();
+        entry.x += itemInset;
+        entry.y += win::MenuLayout::popupBorder + item * UMenu::getItemHeight() + UMenu::getItemHeight() / 2;
+        play("mousemove " + at(centreOf(popup)) + " sleep 0.3 click 1 sleep 0.6 mousemove " + at(entry) +
+             " sleep 0.3 click 1");
+    }
+
+    UController* controller { nullptr };
+    ScreenHost& host;
+    UTimer* timer { nullptr };
+    std::future<std::string> step;
+    const std::chrono::steady_clock::time_point deadline { std::chrono::steady_clock::now() +
+                                                           std::chrono::seconds(60) };
+};
+
+CoderEngine* Person::currentEngine() const {
+    return host.view->getExport() != nullptr ? host.view->getExport()->getCurrentEngine() : nullptr;
+}
+
+CmObject* createWaveEngine(CmObject*) {
+    return new WaveEngine;
+}
+
+class AudioExportScreenPeerTest : public SdlScreenFixture {
+protected:
+    void SetUp() override {
+        SdlScreenFixture::SetUp();
+        FDefaultPool::getGlobal()->clear();
+        // The plain WAVE engine is offered beside the Broadcast Wave one, as a program with
+        // a PCM codec engine would.
+        PComponentRegistry* registry = PComponentRegistry::get();
+        ASSERT_NE(registry, nullptr);
+        bool registered = false;
+        for (int i = 0; i < registry->getCount(PComponentRegistry::exportEngines); ++i)
+            registered |= registry->getName(PComponentRegistry::exportEngines, i) == "WaveEngine";
+        if (!registered)
+            registry->registerComponent(PComponentRegistry::exportEngines, "WaveEngine", 0x7fffffff, &createWaveEngine);
+        FDefaultPool::getGlobal()->setObject(PAudioExport::defaultsSection, PAudioExport::exportPathKey,
+                                             new FNPath(folder.file("Mix24.wav").c_str(), FNPath::fileKind));
+        AGraphEnvironment::install(&environment);
+        buildOperatorGraph();
+        feed = std::make_unique<testsupport::StereoFeed>(left, right);
+        UFileSelector::setDialog(&fileDialog);
+        PAudioExportHost::install(&host);
+    }
+    void TearDown() override {
+        PAudioExportHost::install(nullptr);
+        UFileSelector::setDialog(nullptr);
+        feed.reset();
+        destroyOperatorGraph();
+        AGraphEnvironment::install(nullptr);
+        FDefaultPool::getGlobal()->clear();
+        SdlScreenFixture::TearDown();
+    }
+    static testsupport::EngineSession::Options engineOptions() {
+        testsupport::EngineSession::Options options;
+        options.rate = rate;
+        options.outputPorts = 2;
+        return options;
+    }
+
+    testsupport::TemporaryFolder folder;
+    testsupport::EngineSession session { engineOptions() };
+    TwoOutputs environment;
+    testsupport::MemorySource left { 5 * rate, leftSignal };
+    testsupport::MemorySource right { 5 * rate, rightSignal };
+    std::unique_ptr<testsupport::StereoFeed> feed;
+    UFileDialog fileDialog;
+    ScreenHost host;
+};
+
+TEST_F(AudioExportScreenPeerTest, APersonExportsTheLocatorRangeAsA24BitWaveFile) {
+    Person person(controller, host);
+    PAudioExport::exportAudioMixdown();
+    ASSERT_FALSE(person.gaveUp) << "the dialog never showed the choices";
+    EXPECT_TRUE(person.confirmed) << "the dialog showed the Wave panel with 24 bits before Return";
+    EXPECT_EQ(person.screenshot, "1024x768");
+    EXPECT_TRUE(host.alerts.empty()) << (host.alerts.empty() ? "" : host.alerts.front());
+    EXPECT_TRUE(host.progressShown) << "three seconds are more than 100000 frames";
+    EXPECT_EQ(host.progressTitle, "Export Audio: Mix24.wav");
+    const std::string file = folder.file("Mix24.wav");
+    EXPECT_EQ(runCommand("soxi -b '" + file + "'"), "24\n");
+    EXPECT_EQ(runCommand("soxi -c '" + file + "'"), "2\n");
+    EXPECT_EQ(runCommand("soxi -r '" + file + "'"), "44100\n") << "the engine's rate, converted from the project's";
+    EXPECT_EQ(runCommand("soxi -s '" + file + "'"), "132300\n") << "exactly the three seconds between the locators";
+    // The played signals: 0.5 at most on the left, 0.25 on the right.
+    const struct {
+        int channel;
+        double peak;
+    } channels[] { { 1, 0.5 }, { 2, 0.25 } };
+    for (const auto& c : channels) {
+        const std::string peak = runCommand("sox '" + file + "' -n remix " + std::to_string(c.channel) +
+                                            " stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'");
+        EXPECT_NEAR(std::stod(peak.empty() ? "0" : peak), c.peak, 0.02) << "channel " << c.channel;
+    }
+    const std::string chunks =
+        runCommand("python3 -c \"import sys; d=open(sys.argv[1],'rb').read(); i=12; n=[]\n"
+                   "while i+8<=len(d): n.append(d[i:i+4].decode()); i+=8+int.from_bytes(d[i+4:i+8],'little')+"
+                   "(int.from_bytes(d[i+4:i+8],'little')&1)\nprint(' '.join(n))\" '" +
+                   file + "'");
+    EXPECT_EQ(chunks.find("bext"), std::string::npos) << "a plain WAVE file: " << chunks;
+    EXPECT_NE(chunks.find("fmt"), std::string::npos) << chunks;
+}
+
+}  // namespace
