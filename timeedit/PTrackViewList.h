@@ -16,6 +16,7 @@
 
 class CmContainer;
 class GAction;
+class MCommand;
 class MCommandBatch;
 class MMacroCommand;
 class MTrackEvent;
@@ -230,6 +231,8 @@ private:
     PRangeSelection* rangeSelection();
     bool globalRange(double& start, double& end);
     std::vector<PTrackView*> rangeLanes();
+    MCommand* rangeMoveTo(double start, double end, int rowShift);
+    PRangeSelection* movedRange(double start, double end, int rowShift);
     void collapseRange();
     MTransferTrack* rangeRow(PTrackView* lane, int index, double start, double end, bool includeLocked);
     std::vector<MEvent*> groupOf(MEvent* event) const;
@@ -244,7 +247,6 @@ private:
     double dragTimeOffset(GSelection* selection, const UPoint& origin, const UPoint& destination);
     bool dragLane(MCommandBatch& batch, PTrackView* source, PTrackView* target, const std::vector<MEvent*>& collected,
                   double timeOffset, bool copying, bool shared, std::vector<MEvent*>& placed);
-    void moveRangeBy(double timeOffset, int laneOffset);
     double splitTimeFor(PTrackView* lane, MEvent* event, double time);
     void splitGroup(MCommandBatch& batch, MEvent* member, double time);
     MEvent* gluePartner(PTrackView* lane, MEvent* event, double clickTime);

@@ -178,9 +178,13 @@ int PTrackViewList::moveRange(GAction* action, bool query) {
     if (PEventEdit::isDeleteOverlapsOn() && !isShiftHeld())
         appendUnlessEmpty(*main, [&](MMacroCommand* part) { clearRangeDestination(part, timeOffset, laneOffset); });
     main->append(paste.take());
+    main->append(rangeMoveTo(s + timeOffset, e + timeOffset, laneOffset));
+    FSharedHolder<PRangeSelection> moved(movedRange(s + timeOffset, e + timeOffset, laneOffset));
     main->performWithAction(action, getTranslatedString(copying ? &duplicateRangeName : &moveRangeName),
                             getContext()->getRoot());
-    moveRangeBy(timeOffset, laneOffset);
+    // Where no editor window takes the step's range, the list sets its own.
+    if (moved) range->assign(*moved);
+    invalidate();
     return 1;
 }
 
@@ -198,19 +202,4 @@ void PTrackViewList::clearRangeDestination(MMacroCommand* macro, double timeOffs
             continue;
         macro->append(new MRemoveOverlapsPostCommand(lane->getContext(), s + timeOffset, e - s));
     }
-}
-
-void PTrackViewList::moveRangeBy(double timeOffset, int laneOffset) {
-    PRangeSelection* range = rangeSelection();
-    MEditContext* context = getContext();
-    double s = 0.0;
-    double e = 0.0;
-    if (!range || !context || !globalRange(s, e)) return;
-    TTime from;
-    TTime to;
-    context->toLocalTime(TTime(TTimeDomain(), s + timeOffset), from);
-    context->toLocalTime(TTime(TTimeDomain(), e + timeOffset), to);
-    range->setRange(from, to);
-    range->shiftRows(laneOffset);
-    invalidate();
 }

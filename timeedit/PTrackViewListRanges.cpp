@@ -14,8 +14,10 @@
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
 #include "gui/dragdrop/UClipboard.h"
+#include "timeedit/MTimeEditor.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
+#include "timeedit/PRangeSelectionMoveCommand.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
@@ -79,6 +81,30 @@ std::vector<PTrackView*> PTrackViewList::rangeLanes() {
     for (int index = std::max(0, range->getFirstRow()); index <= range->getLastRow() && index < countLanes(); ++index)
         if (range->isRowSelected(index) && isEditableLane(laneAt(index))) walked.push_back(laneAt(index));
     return walked;
+}
+
+// The undo step's record of the range moving to [start, end] (global) and by rows.
+MCommand* PTrackViewList::rangeMoveTo(double start, double end, int rowShift) {
+    PRangeSelection* after = movedRange(start, end, rowShift);
+    if (!after) return nullptr;
+    auto* owner = dynamic_cast<MTimeEditor*>(getEditor());
+    CmObject* model = owner ? static_cast<CmObject*>(owner->getModel()) : getContext();
+    return new PRangeSelectionMoveCommand(model, static_cast<PRangeSelection*>(rangeSelection()->clone()), after);
+}
+
+// A copy of the range selection at [start, end] (global), its rows shifted; null without one.
+PRangeSelection* PTrackViewList::movedRange(double start, double end, int rowShift) {
+    PRangeSelection* range = rangeSelection();
+    MEditContext* context = getContext();
+    if (!range || !context) return nullptr;
+    auto* moved = static_cast<PRangeSelection*>(range->clone());
+    TTime from;
+    TTime to;
+    context->toLocalTime(TTime(TTimeDomain(), start), from);
+    context->toLocalTime(TTime(TTimeDomain(), end), to);
+    moved->setRange(from, to);
+    if (rowShift != 0) moved->shiftRows(rowShift);
+    return moved;
 }
 
 void PTrackViewList::collapseRange() {
@@ -161,6 +187,7 @@ int PTrackViewList::deleteRange(GAction* action, bool query, bool forMove, MMacr
     if (query) return -1;
     if (macro) return 1;
     const bool changed = !batch.isEmpty();
+    if (changed) batch.addCommand(rangeMoveTo(s, s, 0));
     batch.performWithAction(action, getTranslatedString(&deleteName));
     if (changed) collapseRange();
     return 1;
@@ -178,6 +205,7 @@ int PTrackViewList::deleteTime(GAction* action, bool query) {
     }
     if (query) return -1;
     const bool changed = !batch.isEmpty();
+    if (changed) batch.addCommand(rangeMoveTo(s, s, 0));
     batch.performWithAction(action, getTranslatedString(&deleteTimeName));
     if (changed) collapseRange();
     return 1;
@@ -197,6 +225,7 @@ int PTrackViewList::insertSilence(GAction* action, bool query) {
         batch.insertTime(lane->getContext(), s, e - s, false, nullptr);
     }
     if (query || !any) return -1;
+    batch.addCommand(rangeMoveTo(s, e, 0));
     batch.performWithAction(action, getTranslatedString(&insertSilenceName));
     return 1;
 }
@@ -273,6 +302,7 @@ int PTrackViewList::duplicateRange(GAction* action, bool query) {
     FSharedHolder<MMacroCommand> macro(new MMacroCommand);
     double pasted = 0.0;
     pasteTransfer(matrix.get(), matrix->getStart() + matrix->getLength(), macro.get(), 0, pasteKeepPriority, pasted);
+    macro->append(rangeMoveTo(e, e + (e - s), 0));
     macro->performWithActionIfNotEmpty(action, getTranslatedString(&duplicateName), getContext()->getRoot());
     TTime from;
     TTime to;

@@ -319,6 +319,7 @@ int PTrackViewList::pasteEvents(GAction* action, bool query) {
         }
     }
     if (macro->isEmpty()) return 1;
+    if (range && longest > 0.0) macro->append(rangeMoveTo(pasted, pasted + longest, 0));
     macro->performWithAction(action, getTranslatedString(&pasteName), context->getRoot());
     if (range && longest > 0.0) {
         TTime from;
