@@ -249,6 +249,22 @@ TEST_F(TrackEditTest, PastingPastTheLastLaneMakesANewTrackThatUndoRemoves) {
     UClipboard::getInstance()->removeAll();
 }
 
+TEST_F(TrackEditTest, ToRealCopyGivesASharedEventItsOwnData) {
+    MPartEvent* first = addEvent(tracks[0], 1.0, 1.0, "Shared");
+    MPartEvent* second = addEvent(tracks[1], 5.0, 1.0);
+    second->setNode(first->getNode());
+    MPartEvent* alone = addEvent(tracks[2], 1.0, 1.0, "Alone");
+    select({ alone });
+    EXPECT_EQ(send("To Real Copy", true), 0) << "nothing shared is selected";
+    select({ second });
+    EXPECT_EQ(send("To Real Copy", true), 1);
+    EXPECT_EQ(send("To Real Copy"), 1);
+    EXPECT_NE(second->getNode(), first->getNode());
+    EXPECT_STREQ(lastUndoTitle(), "Convert to Real Copies");
+    root->getHistory()->undo();
+    EXPECT_EQ(second->getNode(), first->getNode());
+}
+
 TEST_F(TrackEditTest, CutCopiesAndDeletes) {
     MPartEvent* a = addEvent(tracks[0], 3.0, 2.0);
     select({ a });
