@@ -242,7 +242,8 @@ private:
     double nudgeStep();
     bool nudgeEvent(MCommandBatch& batch, PTrackView* lane, MEvent* event, bool move, bool end, double step,
                     bool resizing);
-    void followNudge(bool move, bool end);
+    void followNudge(bool move, bool end, double step);
+    void scrollByStep(double step);
     double timeAtColumn(int x);
     double dragTimeOffset(GSelection* selection, const UPoint& origin, const UPoint& destination);
     bool dragLane(MCommandBatch& batch, PTrackView* source, PTrackView* target, const std::vector<MEvent*>& collected,

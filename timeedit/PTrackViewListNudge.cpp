@@ -12,6 +12,7 @@
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
+#include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
@@ -101,7 +102,7 @@ int PTrackViewList::nudgeEvents(GAction* action, bool query) {
     }
     const bool changedAny = !batch.isEmpty();
     batch.performWithAction(action, getTranslatedString(&nudgeName));
-    if (changedAny) followNudge(kind.move, kind.end);
+    if (changedAny) followNudge(kind.move, kind.end, step);
     return 1;
 }
 
@@ -138,14 +139,17 @@ bool PTrackViewList::nudgeEvent(MCommandBatch& batch, PTrackView* lane, MEvent* 
 }
 
 // The view follows the nudged events while the transport stands.
-void PTrackViewList::followNudge(bool move, bool end) {
+void PTrackViewList::followNudge(bool move, bool end, double step) {
     TransportDevice* device = TransportDevice::get();
     if (!device || !device->isStopped()) return;
     URect shown;
     if (GSelection* selection = getSelection(); selection && getSelectionRect(selection, shown)) {
         URect visible;
         getVisibleClientRect(visible);
-        if (shown.getWidth() < visible.getWidth()) scrollRectIntoView(shown);
+        if (shown.getWidth() < visible.getWidth())
+            scrollRectIntoView(shown);
+        else
+            scrollByStep(step);
     }
     if (!device->isEditMode()) return;
     const char* locate = move ? "Locate Selection Grab" : (end ? "Locate Selection End" : "Locate Selection");
@@ -153,6 +157,18 @@ void PTrackViewList::followNudge(bool move, bool end) {
     FMessage message(GAction::submitMessage);
     message.addObjectAttribute(GAction::actionAttribute, transport.get(), false);
     MTimeView::handleMessage(&message);
+}
+
+// A selection wider than the view: the view moves by the step, never before the start.
+void PTrackViewList::scrollByStep(double step) {
+    PTimeEditor* owner = getTimeEditor();
+    TTime first;
+    TTime last;
+    if (!owner || !owner->getVisibleRange(first, last)) return;
+    const TTimeDomain units = getTimeScale()->getDisplayDomain();
+    const double width = last.getValue() - first.getValue();
+    const double left = std::max(0.0, TTime(units, first.getValueIn(units) + step).getValueIn(TTimeDomain()));
+    owner->setVisibleRange(TTime(TTimeDomain(), left), TTime(TTimeDomain(), left + width), true);
 }
 
 // The range moves so that its start lies on the nearest event edge of its

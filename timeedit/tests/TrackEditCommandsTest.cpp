@@ -748,6 +748,19 @@ TEST_F(TrackEditTest, NudgingLeftStopsAtTheProjectStart) {
     EXPECT_NEAR(b->getStart(), 1.7 * step, 1e-9) << "the whole selection moves as far as the earliest can";
     EXPECT_STREQ(lastUndoTitle(), "Nudge");
     EXPECT_EQ(send(left.get()), -1) << "an event at 0";
+    TTime shownStart;
+    TTime shownEnd;
+    ASSERT_TRUE(editor->getVisibleRange(shownStart, shownEnd));
+    MPartEvent* wide = addEvent(tracks[2], 5.0 * step, 200.0);
+    select({ wide });
+    FSharedHolder<GAction> wider(new GAction("Nudge", "Right"));
+    EXPECT_EQ(send(wider.get()), 1);
+    TTime movedStart;
+    TTime movedEnd;
+    ASSERT_TRUE(editor->getVisibleRange(movedStart, movedEnd));
+    EXPECT_NEAR(movedStart.getValue() - shownStart.getValue(), step, 0.2 * step)
+        << "a selection wider than the view moves the view by the step";
+    select({ a, b });
     FSharedHolder<GAction> right(new GAction("Nudge", "End Right"));
     EXPECT_EQ(send(right.get()), 1);
     EXPECT_NEAR(a->getLength(), 2.0 * step, 1e-9);
