@@ -43,6 +43,8 @@ UTranslationRecord continueText { "Continue" };
 UTranslationRecord cancelText { "Cancel" };
 
 constexpr int editorViewKind { 203 };
+// Ticked in the confirmation: editing many events is not asked again in this run.
+bool manyEditorsConfirmed { false };
 constexpr int manyEditors { 10 };
 
 bool isPointTrack(const MTrackEvent* track) {
@@ -196,10 +198,14 @@ int PTrackViewList::openEvents(GAction* action, bool query) {
     GSelection* selection = getSelection();
     if (!selection) return -1;
     if (query) return selection->getCount() == 0 ? -1 : 1;
-    if (selection->getCount() > manyEditors &&
-        UAlert::show(getTranslatedString(&manyEditorsText), getTranslatedString(&continueText),
-                     getTranslatedString(&cancelText)) != 1)
-        return -1;
+    if (selection->getCount() > manyEditors && !manyEditorsConfirmed) {
+        bool dontAsk = false;
+        const int pressed =
+            UAlert::showWithDontShowAgain(getTranslatedString(&manyEditorsText), getTranslatedString(&continueText),
+                                          getTranslatedString(&cancelText), nullptr, &dontAsk);
+        if (pressed != 1) return -1;
+        manyEditorsConfirmed = dontAsk;
+    }
     auto* className = dynamic_cast<CmString*>(action->getObjectAttribute("Class"));
     CmLinkedList made;
     for (PTrackView* lane : lanes) {

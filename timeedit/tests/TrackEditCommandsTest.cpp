@@ -2,6 +2,7 @@
 // with overlaps deleted, deleting, clipboard and paste, duplicating,
 // repeating, nudging, range commands, splitting and the event states.
 
+#include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "engine/MDataNode.h"
@@ -22,6 +23,7 @@
 #include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
 #include "platform/win/Keys.h"
 #include "program/PComponentRegistry.h"
 #include "testsupport/WaitUntil.h"
@@ -122,6 +124,13 @@ protected:
     public:
         int getSelectionKinds() const override { return GSelection::rangeKind; }
     };
+
+    std::vector<UWindow*> editorWindows() const {
+        std::vector<UWindow*> windows;
+        auto walk = editor->getOwnedWindows().createIterator();
+        while (!walk->isDone()) windows.push_back(static_cast<UWindow*>(walk->next()));
+        return windows;
+    }
 
     std::vector<MTrackEvent*> tracks;
 };
@@ -626,6 +635,23 @@ TEST_F(TrackEditTest, TheGlueToolJoinsAnEventWithTheNextOne) {
     EXPECT_EQ(spans(0), Spans({ { 10, 12 }, { 12, 15 }, { 30, 31 } }));
 }
 
+// Presses the control whose value has the tag and reports to the window.
+void pressTagged(UWindow* window, std::int32_t tag) {
+    std::vector<UView*> views { window };
+    while (!views.empty()) {
+        UView* view = views.back();
+        views.pop_back();
+        auto* control = dynamic_cast<UControl*>(view);
+        if (control && control->getValueObject() && control->getValueObject()->getClient() == window &&
+            control->getValueObject()->getTag() == tag) {
+            control->getValueObject()->userSetValue(1);
+            return;
+        }
+        for (UView* each = view->getFirstSubview(); each; each = view->getNextSubview(each)) views.push_back(each);
+    }
+    ADD_FAILURE() << "no control with tag " << tag;
+}
+
 CmObject* makeEditorWindow(CmObject*, CmObject*) {
     auto* window = new TestWindow(URect(100, 100, 400, 300));
     return window;
@@ -642,6 +668,22 @@ TEST_F(TrackEditTest, OpenMakesAnEditorPerSelectedEventAndAsksBeforeMany) {
     select({ events[0], events[1], events[2] });
     EXPECT_EQ(send("Open"), 1);
     EXPECT_EQ(editor->getOwnedWindows().getCount(), 3) << "owned by the list's window";
+    for (UWindow* window : editorWindows()) window->close();
+    settle();
+    select(events);
+    int asked = 0;
+    ModalScript proceed(controller, [&](UWindow* front) {
+        ++asked;
+        pressTagged(front, UAlert::checkBoxTag);
+        pressTagged(front, 1);
+    });
+    EXPECT_EQ(send("Open"), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editorWindows().size(), 11u);
+    for (UWindow* window : editorWindows()) window->close();
+    settle();
+    EXPECT_EQ(send("Open"), 1) << "not asked again once the box was ticked";
+    EXPECT_EQ(asked, 1);
 }
 
 // ---- Drags ---------------------------------------------------------------------------------
