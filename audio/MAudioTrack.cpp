@@ -1,13 +1,15 @@
 #include "audio/MAudioTrack.h"
 
+#include "audio/MAudioInput.h"
 #include "audio/MAudioOutput.h"
 #include "audio/MAudioPlayer.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
+#include "devices/PAudioSegment.h"
 #include "devices/PChannel.h"
 #include "devices/PEvent.h"
-#include "devices/PInput.h"
+#include "engine/MContext.h"
 #include "gui/values/UValue.h"
 #include "transport/TGTransport.h"
 
@@ -25,12 +27,14 @@ MAudioTrack::MAudioTrack(MRoot* root, const PDeviceLink& link) : MTrack(root, li
 
 void MAudioTrack::makePortsAndValues() {
     output = new MAudioOutput(this, outputName);
-    input = new PInput(nullptr, inputName);
+    input = new MAudioInput(this, inputName);
     stereo = new UValue();
     stereo->setClient(this, stereoTag);
 }
 
 MAudioTrack::~MAudioTrack() {
+    setRecordArmed(false);
+    joinIdleTasks(false);
     clearQueue();
     output->disconnectAll();
     input->disconnectAll();
@@ -104,6 +108,7 @@ bool MAudioTrack::activate() {
 
 bool MAudioTrack::deactivate() {
     if (!isActive()) return false;
+    setRecordArmed(false);
     if (MAudioPlayer* player = MAudioPlayer::get()) player->removeSource(this);
     return MTrack::deactivate();
 }

@@ -9,10 +9,21 @@
 #include "engine/MOverlapResolver.h"
 #include "engine/MTrack.h"
 
-#include <cstdint>
+#include "collect/FSharedHolder.h"
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class FStream;
+class MAudioEvent;
+class MAudioInput;
 class MAudioOutput;
-class PInput;
+class MContext;
+class MMacroCommand;
+class PAudioClip;
+class PAudioSegment;
 class UValue;
 
 class MAudioTrack : public MTrack, public MOverlapResolver::Source {
@@ -28,6 +39,13 @@ class MAudioTrack : public MTrack, public MOverlapResolver::Source {
     static constexpr std::uint16_t storedStereoBit { 0x1 };
     static constexpr std::uint16_t storedLinkBBit { 0x2 };
     static constexpr std::uint16_t storedLinkABit { 0x4 };
+    // Recording.
+    static constexpr std::int32_t idleMessage { 1000 };
+    static constexpr const char* domainChangedMessage { "Domain Changed" };
+    static constexpr const char* recordSnapMessage { "Record Snap" };
+    static constexpr const char* snapModeAttribute { "Mode" };
+    static constexpr const char* snapRootAttribute { "Root" };
+    static constexpr const char* snapTimeAttribute { "Time" };
 
     MAudioTrack();
     MAudioTrack(MRoot* root, const PDeviceLink& link);
@@ -45,6 +63,7 @@ class MAudioTrack : public MTrack, public MOverlapResolver::Source {
     PPort* getInputPort() const override;
     PPort* getOutputPort() const override;
     MAudioOutput* getAudioOutput() const { return output; }
+    MAudioInput* getAudioInput() const { return input; }
 
     // The track's, then the channel's stereo parameter; a source of the player.
     bool activate() override;
@@ -69,13 +88,55 @@ class MAudioTrack : public MTrack, public MOverlapResolver::Source {
     std::uint16_t getLinkFlags() const { return linkFlags; }
     void setLinkFlags(std::uint16_t flags) { linkFlags = flags; }
 
+    // Recording (MAudioTrackRecording.cpp). The take notices come from the engine driver's
+    // thread, the blocks and the trigger from the engine's, the idle tick from the GUI's.
+    bool setRecordArmed(bool on);
+    bool isRecordArmed() const;
+    // False while a take is recorded already.
+    bool startTake(PAudioSegment* take);
+    // False without a take; null ends the take in progress and drops it.
+    bool stopTake(PAudioSegment* take);
+    bool onRecordedBlock(const float* samples, int frames, FStream* file);
+    bool setRecordTrigger(double seconds);
+    bool isRecordingTake() const;
+    // The event of the take being recorded (a new reference), or null.
+    MAudioEvent* copyRecordEvent() const;
+    // The idle tick (1000) grows the take's event; "Domain Changed" renews the arming.
+    int handleMessage(FMessage* message) override;
+
 private:
+    // What the engine's thread may read of the take being recorded, swapped whole.
+    struct RecordTarget {
+        FSharedHolder<MAudioEvent> event;
+        FSharedHolder<PAudioClip> clip;
+        FSharedHolder<MContext> context;
+    };
+
     void makePortsAndValues();
+    bool openTakeEvent(PAudioSegment* take);
+    void idleTick();
+    void growRecordEvent(const RecordTarget& target, double now);
+    void finishTake(PAudioSegment* take, bool dropped);
+    MAudioEvent* placeTake(const RecordTarget& target, double b, double c, double fileStart, bool dropped);
+    void removeOverlapsUnder(MAudioEvent* last);
+    void sendRecordSnap(MAudioEvent* last);
+    void joinIdleTasks(bool on);
     void applyStereoToChannel();
     PEvent* takeFirstQueued();
 
     MAudioOutput* output { nullptr };  // owned
-    PInput* input { nullptr };  // owned
+    MAudioInput* input { nullptr };  // owned
     UValue* stereo { nullptr };  // owned
     std::uint16_t linkFlags { 0 };
+
+    static constexpr std::int64_t noneWritten { 2147483647 };
+    mutable std::recursive_mutex recordLock;
+    std::atomic<std::shared_ptr<const RecordTarget>> recording {};
+    FSharedHolder<PAudioSegment> currentTake;
+    FSharedHolder<MContext> recordContext;
+    MMacroCommand* recordBatch { nullptr };  // one reference of the root's record macro
+    std::int32_t lap { 0 };
+    std::atomic<std::int64_t> writtenMin { noneWritten };
+    std::atomic<std::int64_t> writtenMax { 0 };
+    bool idleJoined { false };
 };

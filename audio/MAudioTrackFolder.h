@@ -33,6 +33,8 @@ class MAudioTrackFolder : public MTrackEvent {
     // and the automation follows the audio track's channel.
     bool activate() override;
     bool deactivate() override;
+    // The audio and automation tracks live in the folder's list: players look inside.
+    bool holdsTracks() const override { return true; }
     // The port's display name changed: the folder takes it.
     void update(CmObject* sender, FChangeMessage message) override;
     void setSelected(bool on) override;

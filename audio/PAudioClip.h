@@ -100,6 +100,12 @@ class PAudioClip : public PMediaDescriptor {
     void setOriginTime(double seconds) override;
     bool isSourceFormatUsable();
 
+    // Recording: the file grows behind a header that is completed once the take ends.
+    void startRecording();
+    void setRecordedLength(std::int64_t frames);
+    // Header updates again, and the length the file has now.
+    void finishRecording();
+
     // What the clip is.
     bool isRecording() const override;
     bool isEditable() const override;

@@ -240,3 +240,31 @@ bool PAudioClip::copyRangeToClipboard(std::int64_t start, std::int64_t length) {
     if (piece) clipboard->addObject(piece.get());
     return true;
 }
+
+// ---- Recording ------------------------------------------------------------------------------
+
+void PAudioClip::startRecording() {
+    if (cluster) cluster->setHeaderUpdatesSuppressed(true);
+}
+
+void PAudioClip::setRecordedLength(std::int64_t frames) {
+    if (!cluster || frames < 0 || frames == cluster->getLength()) return;
+    cluster->setLength(frames);
+    setChangeFlag(lengthChanged, true);
+    deferChanged(1);
+}
+
+void PAudioClip::finishRecording() {
+    if (!cluster) return;
+    // The length the file has now; its size is known only while it is open (opens are counted).
+    if (AudioFile* file = getSourceFile()) {
+        if (file->open(AudioStream::openRead)) {
+            file->refreshLength();
+            file->close();
+        }
+        cluster->setLength(file->getLength());
+    }
+    cluster->setHeaderUpdatesSuppressed(false);
+    setChangeFlag(lengthChanged, true);
+    deferChanged(1);
+}

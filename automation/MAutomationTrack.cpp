@@ -1,5 +1,7 @@
 #include "automation/MAutomationTrack.h"
 
+#include "automation/MAutomationPlayer.h"
+
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
@@ -58,14 +60,17 @@ bool MAutomationTrack::clearChannel() {
     return true;
 }
 
+// An active track is a source of the automation player, which then follows the transport.
 bool MAutomationTrack::activate() {
     if (!MTrack::activate()) return false;
     bindController();
+    if (MAutomationPlayer* player = MAutomationPlayer::get()) player->addSource(this);
     return true;
 }
 
 bool MAutomationTrack::deactivate() {
     if (!isActive()) return false;
+    if (MAutomationPlayer* player = MAutomationPlayer::get()) player->removeSource(this);
     setWriting(false);
     unbindController(true);
     return MTrack::deactivate();

@@ -118,7 +118,8 @@ bool PAudioDevice::punchIn(int channel, double time) {
 bool PAudioDevice::punchOut(int channel, double offsetSeconds, double time) {
     PAudioChannel* c = audioChannel(channel);
     PPort* port = c != nullptr && channel < getNumOutputs() ? getOutput(channel) : nullptr;
-    if (port == nullptr || c->getRecordFile() == nullptr || c->getRecordingSegment() == nullptr) return false;
+    // The take's file may have been handed over already: the segment holds it.
+    if (port == nullptr || c->getRecordingSegment() == nullptr) return false;
     finishRecordFile(channel);
     PAudioSegment* segment = c->getRecordingSegment();
     segment->setOffset(segment->getStart() - offsetSeconds);

@@ -210,6 +210,7 @@ void Mixer::applyNow(const EngineCommand& c) {
     case Kind::StartNow:
         startPending = true;
         startNanoseconds = -1;
+        blocksWaited = 0;
         break;
     case Kind::Stop:
         if (playing) locate = position;
@@ -345,11 +346,26 @@ void Mixer::updateTransport(double nanoseconds) {
     if (startNanoseconds >= 0)
         offset = static_cast<int>(std::ceil((startNanoseconds - nanoseconds) / nanosecondsPerFrame - 1e-6));
     if (offset >= frames) return;
+    // Started at once after a locate, the streaming thread may not have read the located
+    // material yet: playing would skip it. The start waits for it, a bounded while. Without
+    // a streaming thread the streams are served between the blocks, before the next one.
+    if (startNanoseconds < 0 && !engine.threadless() && !streamsReady() && ++blocksWaited < streamWaitBlocks) return;
+    blocksWaited = 0;
     startPending = false;
     playing = true;
     playFrom = std::max(offset, 0);
     position = locate - playFrom;
     playedFrames = 0;
+}
+
+bool Mixer::streamsReady() const {
+    for (int c = 0; c < audioCount; ++c) {
+        const StreamChannel* stream = engine.streamer().channel(c);
+        if (stream == nullptr) continue;
+        if (stream->requestPending() || stream->readPosition() != locate || stream->resumePosition() < locate + frames)
+            return false;
+    }
+    return true;
 }
 
 void Mixer::collectEvents() {

@@ -91,6 +91,8 @@ private:
     void applyToStrip(ChannelStrip& strip, const EngineCommand& command);
     void applyMaster(const EngineCommand& command);
     void updateTransport(double nanoseconds);
+    // Every stream holds the block from the located position on.
+    bool streamsReady() const;
     void collectEvents();
     void fetch(int channel, const float* const* inputs);
     // 0 or 1: the side of the scrub that plays on the channel this block; -1: none.
@@ -162,6 +164,9 @@ private:
     bool playing { false };
     bool startPending { false };
     double startNanoseconds { -1 };
+    // An immediate start waits this many blocks at most for the streams of the located position.
+    static constexpr int streamWaitBlocks { 200 };
+    int blocksWaited { 0 };
     std::int64_t position { 0 };  // song position of the block's first sample
     std::int64_t locate { 0 };  // where playback starts next
     int playFrom { 0 };  // first frame of the block that plays

@@ -76,6 +76,8 @@ class AFxManager : public CmObject {
 
     // The plug-in list.
     int getFoundCount() const { return foundCount; }
+    // The preference that loads shell libraries' contents at start.
+    bool arePreloadedShells() const { return preloadShellsOn; }
     int getLoadedLibraryCount() const { return loadedLibraries; }
     int getInstancesCreated() const { return instancesCreated; }
     const AFxPluginRecord* findRecord(std::int32_t recordId) const;

@@ -110,6 +110,12 @@ class AHostBusses : public CmObject {
     int getEffectBusOutput(int effectBus) const;
     bool canRouteOutput(int channel, int target) const;
     bool canRouteSend(int channel, int target) const;
+    // The number of the operator-graph bus (a listed surround panner) behind an output
+    // target, -1 for a port or any other bus.
+    int graphBusOfOutput(int target) const;
+    // The send target the right side of a stereo channel takes: the next port of a pair or
+    // the next group channel; an effect bus or any other bus is shared.
+    int pairedSendTarget(int target) const;
     int countOutputTargets() const;
     int countSendTargets() const;
     bool getOutputTargetName(int target, std::string& name, bool bare) const;

@@ -159,6 +159,26 @@ bool AHostBusses::canRouteSend(int channel, int target) const {
     return bus.engineBus != outputBus;
 }
 
+int AHostBusses::graphBusOfOutput(int target) const {
+    const std::vector<int> entries = outputTargetEntries();
+    const int entry = target - countActiveOutputs();
+    if (entry < 0 || entry >= static_cast<int>(entries.size())) return -1;
+    const AHostBusEntry& bus = busList[entries[entry]];
+    return bus.kind == AHostBusEntry::kindGraphBus ? bus.number : -1;
+}
+
+int AHostBusses::pairedSendTarget(int target) const {
+    const int ports = countActiveOutputs();
+    if (target < firstSendPortTarget) return target;
+    if (target - firstSendPortTarget < ports) return target + 1 < firstSendPortTarget + ports ? target + 1 : target;
+    const std::vector<int> entries = sendTargetEntries();
+    const int entry = target - firstSendPortTarget - ports;
+    if (entry + 1 >= static_cast<int>(entries.size())) return target;
+    const bool groups = busList[entries[entry]].kind == AHostBusEntry::kindGroupChannel &&
+                        busList[entries[entry + 1]].kind == AHostBusEntry::kindGroupChannel;
+    return groups ? target + 1 : target;
+}
+
 bool AHostBusses::getOutputTargetName(int target, std::string& name, bool bare) const {
     const int ports = countActiveOutputs();
     if (target < 0) return false;

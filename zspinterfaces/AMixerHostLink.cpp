@@ -6,12 +6,14 @@
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/PDeckExportHost.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 namespace {
 
 AMixerHostLink programLink;
 AHostGraphEnvironment hostEnvironment;
+PDeckExportHost exportHost;
 
 const FInitializer linkStartUp(&AMixerHostLink::startUp, AMixerHostLink::startUpHookName,
                                ZSPMixerDevice::startUpHookName);
@@ -47,9 +49,11 @@ bool AMixerHostLink::shutDown() {
 void AMixerHostLink::engineOpened() {
     createHostBusses();
     AGraphEnvironment::install(&hostEnvironment);
+    PAudioExportHost::install(&exportHost);
 }
 
 void AMixerHostLink::engineClosing() {
+    if (PAudioExportHost::current() == &exportHost) PAudioExportHost::install(nullptr);
     if (&AGraphEnvironment::current() == &hostEnvironment) AGraphEnvironment::install(nullptr);
     deleteHostBusses();
 }
@@ -74,6 +78,22 @@ std::string AMixerHostLink::getOutputChoiceName(int index, bool pairName) const 
 
 bool AMixerHostLink::isOutputChoiceAllowed(int channel, int index) const {
     return busses() == nullptr || busses()->canRouteOutput(channel, index);
+}
+
+bool AMixerHostLink::routeChannel(int channel, int outputIndex) {
+    return busses() != nullptr && busses()->setChannelOutput(channel, outputIndex);
+}
+
+bool AMixerHostLink::routeSend(int channel, int send, int sendIndex) {
+    return busses() != nullptr && busses()->setChannelSend(channel, send, sendIndex);
+}
+
+int AMixerHostLink::sendPartnerOf(int sendIndex) const {
+    return busses() != nullptr ? busses()->pairedSendTarget(sendIndex) : sendIndex;
+}
+
+int AMixerHostLink::surroundBusOf(int outputIndex) const {
+    return busses() != nullptr ? busses()->graphBusOfOutput(outputIndex) : -1;
 }
 
 int AMixerHostLink::countSendChoices() const {

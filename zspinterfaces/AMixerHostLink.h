@@ -11,7 +11,7 @@ public:
     static constexpr const char* startUpHookName { "AMixerHostLink" };
 
     // Creates the program's host busses from the open driver and installs the host environment
-    // of the operator graph; closing drops both.
+    // of the operator graph and the mixdown export's host; closing drops them.
     void engineOpened() override;
     void engineClosing() override;
 
@@ -25,6 +25,10 @@ public:
     int sendIndexFromId(std::int32_t id) const override;
     std::string getSendChoiceName(int index) const override;
     bool isSendChoiceAllowed(int channel, int index) const override;
+    bool routeChannel(int channel, int outputIndex) override;
+    bool routeSend(int channel, int send, int sendIndex) override;
+    int sendPartnerOf(int sendIndex) const override;
+    int surroundBusOf(int outputIndex) const override;
     // Inputs are counted among those in use.
     int countActiveInputs() const override;
     std::string getInputName(int index) const override;

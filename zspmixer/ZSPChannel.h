@@ -163,7 +163,10 @@ class ZSPChannel : public PMixerChannel {
     // Modifier bits taken as held besides the keys, while a window changes channels on the
     // user's behalf (Alt: alone, Shift: not to the link group). Returns the bits before.
     static int forceModifiers(int bits);
+    // The studio's solo rule decides which channels are silent: the mute in force reaches
+    // the engine and shows on Mute; a solo-exempt channel takes no solo.
     bool applyMute(bool mute) override;
+    bool applySolo(bool solo) override;
     // Both do the same: under the mixer device's lock the ramps waiting for the engine and
     // the display go, as do the gain table's scheduled gains and the surround panner's automation.
     void automationStarted() override { dropAutomation(); }
@@ -235,7 +238,10 @@ private:
     UValue* bandOrSendValue(std::int32_t id) const;
     UValue* ownValue(std::int32_t id) const;
     void sendGainTable();
-    void applySolo();
+    // Hands the channel's Solo or Mute to the studio's rule (without a studio, Mute holds).
+    void requestSolo();
+    void requestMute();
+    void syncSoloWithStudio();
     void refreshIndicators();
     bool sendOwnParameter(std::int32_t id, std::int64_t time);
     bool sendInsertParameter(std::int32_t id);
@@ -267,6 +273,16 @@ private:
     void applyInput();
     void spreadInputs(ZSPMixerDevice& mixer, ZSPInputPorts& ports);
     void takeInput(ZSPInputPorts& ports, int first);
+    // Routing (ZSPChannelRouting.cpp): the output to a port, a bus or a listed surround
+    // panner, and each send to its bus; a stereo channel's partner follows.
+    void routeAll();
+    void routeOutput();
+    void routeToOutput(int target);
+    void routeToPanner(int panner);
+    void joinGroupFed(int submixer);
+    void leaveGroupFed();
+    void routeSend(int send);
+    void centrePanForBus();
     // The value shown for an automated parameter, unless the user holds it.
     void applyAutomatedValue(std::int32_t id, float value);
     bool writeRouting(FArchive* archive) const;
@@ -296,6 +312,8 @@ private:
     PEventQueue displayRamps;
     bool disconnected { false };
     bool reading { false };
+    // The submixer channel whose link group the channel joined by feeding it, or null.
+    ZSPChannel* groupFed { nullptr };
     // The surround panner's state as last saved, stored with the channel.
     FSharedHolder<FMemoryStream> pannerState;
 

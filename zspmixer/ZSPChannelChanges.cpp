@@ -150,7 +150,7 @@ bool ZSPChannel::applyOwnChange(std::int32_t id, double time) {
     switch (id) {
     case nameId: return applyName(), true;
     case volumeId: return applyVolume(), true;
-    case muteId: return lockGainAutomation(), applySolo(), true;
+    case muteId: return requestMute(), true;
     case soloId: return applySoloClick(), true;
     case effectActiveId: return toggleBypassOrSelect(*effectActive, *sendBypass, sendBypassId), true;
     case eqActiveId: return toggleBypassOrSelect(*eqActive, *eqBypass, eqBypassId), true;
@@ -160,9 +160,11 @@ bool ZSPChannel::applyOwnChange(std::int32_t id, double time) {
     case clipId: return resetMeters(), true;
     case inputId: return applyInput(), true;
     case monitorId: return applyMonitor(), true;
+    case outputId: return routeOutput(), true;
     default: break;
     }
     if (inRange(id, sendEnableFirstId, sendCount)) rememberSendEnable(id - sendEnableFirstId);
+    if (inRange(id, sendBusFirstId, sendCount)) return routeSend(id - sendBusFirstId), true;
     if (inRange(id, insertEffectFirstId, insertSlotCount) && time > 0) insertSlots[id - insertEffectFirstId]->save();
     return false;
 }
@@ -219,7 +221,7 @@ void ZSPChannel::applySoloClick() {
         soloDefeat->setValue(0);
         solo->changed(UValue::valueChanged);
     }
-    applySolo();
+    requestSolo();
 }
 
 // The indicator buttons: with Ctrl or the right mouse button their bypass toggles; a plain

@@ -60,8 +60,8 @@ bool ZSPChannel::sendOwnParameter(std::int32_t id, std::int64_t time) {
     if (sendInsertParameter(id)) return true;
     if (id == volumeId) return table.setVolume(time, channelNumber, volume->getValue()), true;
     if (id == panId) return pannerKind->getValue() == 0 && table.setPan(time, channelNumber, pan->getValue());
-    if (id == muteId) return applySolo(), true;
-    if (id == soloId || id == soloDefeatId) return applySolo(), true;
+    if (id == muteId) return requestMute(), true;
+    if (id == soloId || id == soloDefeatId) return requestSolo(), true;
     if (id == stereoId) return setStereoInEngine(switchedOn(*stereo)), true;
     if (id == monitorId) return switchMonitor(switchedOn(*monitor)), true;
     if (id == meterInputId) return switchInputMeter(switchedOn(*meterInput)), true;
@@ -126,23 +126,55 @@ void ZSPChannel::sendAllToEngine() {
         switchInputMeter(switchedOn(*meterInput));
     }
     sendInserts();
+    routeAll();
     sendPanToPanner();
-    applySolo();
+    syncSoloWithStudio();
 }
 
-// The channel is silent when muted, or when another channel is soloed and it is neither
-// soloed nor exempt.
-void ZSPChannel::applySolo() {
+void ZSPChannel::requestSolo() {
+    if (PStudio* studio = PStudio::get()) studio->requestSolo(getSoloState(), switchedOn(*solo));
+}
+
+// While a solo is active the studio takes a mute as leaving the solo, and an exempt channel
+// is outside its rule: that one mutes as it would without a solo.
+void ZSPChannel::requestMute() {
     PStudio* studio = PStudio::get();
-    const bool soloActive = studio != nullptr && studio->isSoloActive();
-    const bool silent = switchedOn(*mute) || (soloActive && !switchedOn(*solo) && !switchedOn(*soloDefeat));
-    applyMute(silent);
-    if (studio != nullptr) studio->requestSolo(getSoloState(), switchedOn(*solo));
+    PSoloMuteState* state = getSoloState();
+    const bool on = switchedOn(*mute);
+    if (studio == nullptr || (studio->isSoloActive() && state->isSoloExempt())) {
+        state->setFlag(PSoloMuteState::muteFlag, applyMute(on));
+        return;
+    }
+    studio->setMute(state, on);
+    // The rule may keep the channel as it was (a solo nobody else holds): Mute shows what is in force.
+    if (on != state->isMuted()) mute->setValue(state->isMuted());
+}
+
+// A channel reset or read soloed joins the studio's solo (never exclusively: other solos
+// stay); otherwise the engine gets the mute the rule keeps for it.
+void ZSPChannel::syncSoloWithStudio() {
+    PStudio* studio = PStudio::get();
+    if (studio == nullptr) return;
+    PSoloMuteState* state = getSoloState();
+    if (state->isSoloed() != switchedOn(*solo))
+        studio->setSolo(state, switchedOn(*solo));
+    else if (studio->isSoloActive() && state->isMuted() != switchedOn(*mute))
+        applyMute(state->isMuted());
+    else if (!studio->isSoloActive() && state->isMuted() != switchedOn(*mute))
+        studio->setMute(state, switchedOn(*mute));
 }
 
 bool ZSPChannel::applyMute(bool silent) {
+    lockGainAutomation();
     ZSPGainTable::instance().setMute(now, channelNumber, silent);
+    if (switchedOn(*mute) != silent) mute->setValue(silent);
     return silent;
+}
+
+bool ZSPChannel::applySolo(bool on) {
+    const bool soloed = on && !switchedOn(*soloDefeat);
+    if (switchedOn(*solo) != soloed) solo->setValue(soloed);
+    return soloed;
 }
 
 void ZSPChannel::switchMonitor(bool on) {

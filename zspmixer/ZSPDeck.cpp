@@ -236,6 +236,17 @@ void ZSPDeck::relocateTransport() {
         transport->forceLocate(transport->getPosition());
 }
 
+void ZSPDeck::releaseFiles() {
+    const TGTransport* transport = TGTransport::get();
+    ranBeforeRelease = transport && transport->getRequestedState() == TGTransport::running;
+    VE_releaseFile(0);
+}
+
+void ZSPDeck::reacquireFiles() {
+    restartTransport(ranBeforeRelease);
+    ranBeforeRelease = false;
+}
+
 bool ZSPDeck::suspend(bool applicationSwitch) {
     if (!applicationSwitch || !releaseHardware || !engine.isOpen()) return true;
     wasRunning = running.load();

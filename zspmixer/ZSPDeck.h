@@ -23,6 +23,7 @@
 #include <string>
 
 class PPort;
+class PRecordImageBuilder;
 struct TPeriodicCallback;
 class ZSPChannel;
 class ZSPMixerDevice;
@@ -113,6 +114,12 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     bool releaseTrackChannel(PChannel* channel) override;
     void setSampleRate(float rate) override;
     std::vector<int> getSampleRates() const override;
+    // The engine lets go of every file it reads; the transport's run state is remembered.
+    void releaseFiles() override;
+    // The transport located where it stands, so every channel is fed from the files again,
+    // and started again when it ran.
+    void reacquireFiles() override;
+    bool hasRecordEnabledChannels() const override;
 
     // Opening and closing the engine itself.
     bool open();
@@ -214,9 +221,12 @@ private:
     void alertArming(int result);
     void registerRecordFile(int number);
     // The take written so far stays on disk, complete, and the channel gets a fresh file.
-    void keepTake(int number, bool renew);
+    void keepTake(int number);
+    // The track input that listens to the channel's takes, or null.
+    PRecordImageBuilder* recordImageBuilder(int number) const;
     void switchMonitoring(int number, bool on);
     void refreshSwitches();
+    static void showSwitch(ZSPChannel* channel, std::int32_t id, bool on);
     void monitorArmedChannels(bool on);
     ChannelMask armedChannels() const;
 
@@ -233,6 +243,7 @@ private:
     std::atomic<bool> reconfigurePending { false };
     TPeriodicCallback* clockCallback { nullptr };
     bool wasRunning { false };
+    bool ranBeforeRelease { false };
     bool releaseHardware { false };
     bool listening { false };
     bool idleRegistered { false };

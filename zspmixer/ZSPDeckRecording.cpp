@@ -4,10 +4,14 @@
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
 #include "devices/PPort.h"
+#include "devices/PRecordImageBuilder.h"
+#include "gui/values/UValue.h"
+#include "storage/FFileStream.h"
 #include "transport/TGTransport.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPRecordFile.h"
 #include "zspmixer/ZSPRecordState.h"
 
@@ -111,9 +115,9 @@ void ZSPDeck::disarmChannel(int number) {
         ChannelMask one = only(number);
         ZSPRecordState::instance().stopRecording(one);
         const double trigger = static_cast<double>(VE_getTrackRecordTriggerSamples(number)) / getSampleRate();
+        keepTake(number);
         PAudioDevice::punchOut(number, trigger, clockPosition());
         if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, false);
-        keepTake(number, false);
     }
     ChannelMask armed(ZSPRecordState::audioChannels);
     {
@@ -152,14 +156,15 @@ void ZSPDeck::registerRecordFile(int number) {
     ZSPRecordState::instance().setRecordFile(number, std::max<std::int64_t>(offset, 0), path);
 }
 
-// The engine has written the whole take once the channel's next file is registered.
-void ZSPDeck::keepTake(int number, bool renew) {
+// The engine has written the whole take once the channel's next file is registered, so
+// the take is complete on disk before its end is told to the track.
+void ZSPDeck::keepTake(int number) {
     PAudioChannel* audio = audioChannel(number);
     if (!audio || !audio->hasRecordFile()) return;
     const std::string take = audio->getRecordPath().getChars();
     keepRecordFile(number);
     createRecordFile(number);
-    if (renew) registerRecordFile(number);
+    registerRecordFile(number);
     ZSPRecordFile::finish(take.c_str());
 }
 
@@ -170,8 +175,28 @@ void ZSPDeck::switchMonitoring(int number, bool on) {
     channel->switchInputMeter(on);
 }
 
+bool ZSPDeck::hasRecordEnabledChannels() const {
+    return armedChannels().isAnySet();
+}
+
+// The channels' switches show the arming and the monitoring; set by the program, they do
+// not call back into the channels' reactions.
 void ZSPDeck::refreshSwitches() {
+    const ChannelMask armed = armedChannels();
+    const ZSPMonitorState& monitors = ZSPMonitorState::instance();
+    for (int number = 0; number < layout.getAudioInUse() && number < channelCount; ++number) {
+        ZSPChannel* channel = channelOnNumber(number);
+        if (!channel || channel->getChannelNumber() != number) continue;
+        showSwitch(channel, ZSPChannel::recordEnableId, armed.isSet(number));
+        showSwitch(channel, ZSPChannel::monitorId, monitors.isMonitored(number));
+        showSwitch(channel, ZSPChannel::meterInputId, monitors.isInputMeterEnabled(number));
+    }
     changed(deckChanged);
+}
+
+void ZSPDeck::showSwitch(ZSPChannel* channel, std::int32_t id, bool on) {
+    if (UValue* value = channel->getParameter(id); value && value->getValue() != (on ? 1 : 0))
+        value->setValue(on ? 1 : 0);
 }
 
 void ZSPDeck::monitorArmedChannels(bool on) {
@@ -203,16 +228,14 @@ void ZSPDeck::punchOut(double time) {
     const ChannelMask armed = armedChannels();
     recordedSinceStart.store(recordedSinceStart.load() || armed.isAnySet());
     const double rate = getSampleRate();
-    for (int number = 0; number < layout.getAudioInUse() && number < channelCount; ++number) {
-        if (!armed.isSet(number)) continue;
-        const double trigger = static_cast<double>(VE_getTrackRecordTriggerSamples(number)) / rate;
-        PAudioDevice::punchOut(number, trigger, time);
-        if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, false);
-    }
     ChannelMask rearmed = armed;
     for (int number = 0; number < channelCount; ++number) {
         if (!armed.isSet(number)) continue;
-        keepTake(number, true);
+        const bool inUse = number < layout.getAudioInUse();
+        const double trigger = static_cast<double>(VE_getTrackRecordTriggerSamples(number)) / rate;
+        keepTake(number);
+        if (inUse) PAudioDevice::punchOut(number, trigger, time);
+        if (inUse && (autoMonitoring == whileRunning || autoMonitoring == tapeMachine)) switchMonitoring(number, false);
         const PAudioChannel* audio = audioChannel(number);
         if (!audio || !audio->hasRecordFile()) rearmed.clear(number);
     }
@@ -229,14 +252,30 @@ int ZSPDeck::recordCallback(int channel, const float* data, int frames) {
     return deck ? deck->recordProgress(channel, data, frames) : 0;
 }
 
-// The waveform of a take is drawn once the take ends, so nothing is built while it is
-// written; the trigger of a punched-in channel is passed on once it is known.
-int ZSPDeck::recordProgress(int number, const float* /*data*/, int /*frames*/) {
+// The track input behind the channel's output hears the trigger once it is known, then
+// every written block.
+int ZSPDeck::recordProgress(int number, const float* data, int frames) {
     if (!createImagesDuringRecord || number < 0 || number >= channelCount) return 0;
-    const std::lock_guard<std::mutex> hold(maskLock);
-    if (triggerPendingMask.isSet(number) && VE_getTrackRecordTriggerSamples(number) >= 0)
+    PRecordImageBuilder* builder = recordImageBuilder(number);
+    if (!builder) return 0;
+    bool pending = false;
+    {
+        const std::lock_guard<std::mutex> hold(maskLock);
+        pending = triggerPendingMask.isSet(number);
+    }
+    const std::int64_t trigger = pending ? VE_getTrackRecordTriggerSamples(number) : -1;
+    if (trigger >= 0 && builder->setRecordTrigger(static_cast<double>(trigger) / getSampleRate())) {
+        const std::lock_guard<std::mutex> hold(maskLock);
         triggerPendingMask.clear(number);
-    return 0;
+    }
+    const PAudioChannel* audio = audioChannel(number);
+    return builder->onRecordedBlock(data, frames, audio ? audio->getRecordFile() : nullptr) ? 1 : 0;
+}
+
+PRecordImageBuilder* ZSPDeck::recordImageBuilder(int number) const {
+    const ZSPChannel* channel = channelOnNumber(number);
+    const PPort* output = channel ? channel->getOutputPort() : nullptr;
+    return output ? dynamic_cast<PRecordImageBuilder*>(output->getConnection(0)) : nullptr;
 }
 
 void ZSPDeck::renewRecordFiles(int channel) {

@@ -32,6 +32,14 @@ public:
     virtual int sendIndexFromId(std::int32_t id) const { return id; }
     virtual std::string getSendChoiceName(int /*index*/) const { return {}; }
     virtual bool isSendChoiceAllowed(int /*channel*/, int /*index*/) const { return true; }
+    // Routes an engine channel's output to an output choice, or send n to a send choice;
+    // false when the host refused or has no busses.
+    virtual bool routeChannel(int /*channel*/, int /*outputIndex*/) { return false; }
+    virtual bool routeSend(int /*channel*/, int /*send*/, int /*sendIndex*/) { return false; }
+    // The send choice a stereo channel's right side takes beside the left side's choice.
+    virtual int sendPartnerOf(int sendIndex) const { return sendIndex; }
+    // The listed surround panner behind an output choice, -1 for an ordinary output.
+    virtual int surroundBusOf(int /*outputIndex*/) const { return -1; }
     // Inputs and output ports in use.
     virtual int countActiveInputs() const { return 0; }
     virtual std::string getInputName(int /*index*/) const { return {}; }

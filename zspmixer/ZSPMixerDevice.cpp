@@ -52,6 +52,8 @@ ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName), masterOutputs(std::
 ZSPMixerDevice::~ZSPMixerDevice() {
     removeParameterFeeder();
     bindValues(nullptr);
+    if (PStudio* studio = PStudio::get())
+        for (int i = 0; i < getNumChannels(); ++i) studio->removeSoloMember(channelAt(i)->getSoloState());
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
 }
@@ -131,6 +133,7 @@ void ZSPMixerDevice::setLoadMeasurement(bool on) {
 namespace {
 
 ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
+ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
 
 }  // namespace
 
@@ -138,8 +141,13 @@ void ZSPMixerDevice::setMixerWindowMaker(WindowMaker maker) {
     mixerWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setMasterWindowMaker(WindowMaker maker) {
+    masterWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
+    if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
     return channel != nullptr ? channel->openWindow(0) : nullptr;
@@ -174,6 +182,8 @@ ZSPChannel* ZSPMixerDevice::createChannel(int routingWord, bool group, bool ster
         if (!group) ++audioChannelCount;
     }
     if (group) nameNewGroupChannel(channel);
+    // Every channel takes part in the studio's solo: soloing one silences the others.
+    if (PStudio* studio = PStudio::get()) studio->addSoloMember(channel->getSoloState());
     if (ZSPChannel* first = channelAt(0)) {
         first->getParameter(ZSPChannel::selectId)->setValue(1);
         selectedChannelValue->setValue(0);
@@ -197,6 +207,7 @@ bool ZSPMixerDevice::removeChannel(ZSPChannel* channel) {
     if (position < 0) return true;
     eqBeforeAllOff.erase(channel);
     savedReads.erase(channel);
+    if (PStudio* studio = PStudio::get()) studio->removeSoloMember(channel->getSoloState());
     {
         const FLockHolder hold(deviceLock);
         if (!(channel->getKind() & ZSPChannel::submixerKind)) --audioChannelCount;

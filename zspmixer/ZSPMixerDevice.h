@@ -133,6 +133,8 @@ class ZSPMixerDevice : public PMixerDevice {
     CmObject* openWindow(int kind) override;
     using WindowMaker = CmObject* (*)(ZSPMixerDevice* mixer);
     static void setMixerWindowMaker(WindowMaker maker);
+    // The master window's maker, registered the same way.
+    static void setMasterWindowMaker(WindowMaker maker);
     // Value 4108 starts the mixdown export, which registers how (it sits above this library).
     using ExportStarter = void (*)();
     static void setExportStarter(ExportStarter starter);

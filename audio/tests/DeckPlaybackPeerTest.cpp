@@ -3,7 +3,9 @@
 // own clock, the audio player queues the track's segments and the engine's feeder pulls
 // them through the track's "Audio Out". A JACK client of the test records the engine's
 // first output, which must hold the file's samples exactly, each event at its place and
-// the first heard at its time.
+// the first heard at its time. The deck's feeder reaches the track through the mixer
+// channel's input, which the track connected to its "Audio Out". Automation written while
+// the transport runs is heard when read.
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioOutput.h"
@@ -11,9 +13,17 @@
 #include "audio/MAudioTrack.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/MRecordSettings.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioCluster.h"
+#include "automation/MAutoListNode.h"
+#include "automation/MAutoReduction.h"
+#include "automation/MAutomationPlayer.h"
+#include "automation/MAutomationTrack.h"
+#include "automation/MAutomationTrackEvent.h"
+#include "automation/MParamEvent.h"
 #include "collect/CmString.h"
+#include "collect/FMessage.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PInput.h"
@@ -22,6 +32,12 @@
 #include "engine/MListNode.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
+#include "gui/values/UValue.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "testsupport/RunCommand.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
@@ -31,10 +47,20 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
+#include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csignal>
+#include <initializer_list>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,17 +71,11 @@ constexpr double eventStart { 0.5 };
 // The same file again, a tenth of a second after the first ends.
 constexpr double secondStart { 1.0 };
 
-// Until the mixer channels carry input ports of their own, the track's output is connected
-// to an input of the test, which the deck answers as the source of the channel on number 0.
 class FedDeck : public ZSPDeck {
 public:
-    PInput trackInput;
     std::vector<std::string> alerts;
 
 protected:
-    PPort* segmentSource(int number) const override {
-        return number == 0 ? const_cast<PInput*>(&trackInput) : ZSPDeck::segmentSource(number);
-    }
     void showAlert(const char* text) override { alerts.emplace_back(text); }
 };
 
@@ -66,8 +86,7 @@ std::size_t firstSound(const std::vector<float>& samples) {
 class DeckPlaybackPeerTest : public ClipFixture {
 protected:
     void SetUp() override {
-        // The start-up hooks run here once per process and may make the program's deck:
-        // the deck of the test takes its place.
+        // The start-up hooks may have made the program's deck: the deck of the test takes its place.
         ClipFixture::SetUp();
         ZSPDeck::shutDown();
         deck = new FedDeck;
@@ -85,25 +104,29 @@ protected:
     void TearDown() override {
         transport.stop();
         transport.waitForCommands();
-        if (folder) folder->deactivate();
+        if (trackFolder) trackFolder->deactivate();
         project.setPlayFocus(nullptr, nullptr, nullptr);
         transport.closeClock();
         if (deck) {
             deck->deactivate();
             deck->release();
         }
+        ZSPRecordState::instance().setPorts(nullptr);
+        ZSPMonitorState::instance().setPorts(nullptr);
         ZSPMixerDevice::shutDown();
         ZSPGainTable::instance().setPanMode(ZSPGainTable::defaultPanMode);
     }
 
-    MAudioTrackFolder* addTrack(PAudioClip* clip) {
+    // Without a clip the track is empty.
+    MAudioTrackFolder* addTrack(PAudioClip* clip, std::initializer_list<double> starts = { eventStart, secondStart }) {
         PDeviceLink link;
         link.kind = PDeviceLink::kindDeviceNumber;
         link.name = ZSPDeck::deviceName;
         link.number = 1;
         auto* made = new MAudioTrackFolder(root.get(), link, "Track");
         static_cast<MListNode*>(root->getNode())->insertEvent(made);
-        for (double start : { eventStart, secondStart }) {
+        for (double start : starts) {
+            if (!clip) break;
             auto* event = new MAudioEvent(clip);
             event->setStart(start);
             event->setLength(static_cast<double>(clip->getAudioCluster()->getLength()));
@@ -123,6 +146,11 @@ protected:
         return samples;
     }
 
+    // The start-up hooks run before the test's studio exists, so a deck they make is no
+    // device of it.
+    const bool hooksRun { (registerAudioHandlers(), true) };
+    // Where the deck makes its record files; it outlives the deck's activation.
+    FNFileSystem files;
     JackServer server;
     PStudio studio;
     TGTransport transport;
@@ -130,7 +158,7 @@ protected:
     FSharedHolder<MRoot> root { new MRoot("Song") };
     FSharedHolder<MContext> rootContext { new MContext(root.get()) };
     FedDeck* deck { nullptr };
-    MAudioTrackFolder* folder { nullptr };
+    MAudioTrackFolder* trackFolder { nullptr };
 };
 
 }  // namespace
@@ -147,17 +175,19 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     expected.insert(expected.end(), gap, 0.0f);
     expected.insert(expected.end(), file.begin(), file.end());
     expected.insert(expected.end(), JackServer::period, 0.0f);
-    folder = addTrack(clip.get());
+    trackFolder = addTrack(clip.get());
 
     ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
     EXPECT_TRUE(deck->alerts.empty());
     EXPECT_EQ(deck->getSampleRate(), JackServer::rate);
-    ASSERT_TRUE(folder->activate());
+    ASSERT_TRUE(trackFolder->activate());
     deck->idleTick();
     ZSPChannel* channel = deck->channelOnNumber(0);
     ASSERT_NE(channel, nullptr) << "the track's channel is numbered on the idle tick";
-    EXPECT_EQ(folder->getAudioTrack()->getChannel(), channel);
-    ASSERT_TRUE(deck->trackInput.connect(folder->getAudioTrack()->getAudioOutput()));
+    EXPECT_EQ(trackFolder->getAudioTrack()->getChannel(), channel);
+    // The track's "Audio Out" feeds the channel's input, and the channel's output the track's "Audio In".
+    ASSERT_TRUE(channel->getInputPort()->isConnectedTo(trackFolder->getAudioTrack()->getAudioOutput()));
+    ASSERT_TRUE(channel->getOutputPort()->isConnectedTo(trackFolder->getAudioTrack()->getInputPort()));
 
     // Room for a slow start on a busy machine.
     JackCapture capture(server.name(), JackServer::rate * 60);
@@ -196,4 +226,292 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     EXPECT_GT(late, -slack) << late / 1e6 << " ms late";
     EXPECT_LT(late, 1e9 * outputLatency / JackServer::rate + slack)
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
+}
+
+namespace {
+
+constexpr double cycleLeft { 1.0 };
+constexpr double cycleRight { 2.5 };
+constexpr double cycleLength { cycleRight - cycleLeft };
+constexpr double punchInAt { 0.3 };
+// Two laps and a fifth of a third, which is dropped.
+constexpr double punchOutAt { cycleLeft + 2.2 * cycleLength };
+constexpr int beatsPerMinute { 240 };
+
+// Every engine channel records from an active input of its own number; the host's busses
+// are not part of this test.
+class OpenInputs : public ZSPInputPorts {
+public:
+    int inputOf(int channel) const override { return channel; }
+    int portOfInput(int input) const override { return input; }
+    bool isPortActive(int) const override { return true; }
+    int activeInputCount() const override { return 2; }
+    bool setInput(int, int) override { return true; }
+};
+
+// jack_metro on the test's server, ended by its process id.
+class Metronome {
+public:
+    Metronome() {
+        pid = fork();
+        if (pid == 0) {
+            execlp("jack_metro", "jack_metro", "-n", "metro", "-b", std::to_string(beatsPerMinute).c_str(), "-f", "880",
+                   "-A", "0.8", "-D", "20", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Metronome() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    Metronome(const Metronome&) = delete;
+    Metronome& operator=(const Metronome&) = delete;
+    // Its port, once it has one.
+    std::string port() const {
+        const std::string ports = testsupport::runCommand("jack_lsp 2>/dev/null");
+        const std::size_t at = ports.find("metro:");
+        return at == std::string::npos ? std::string() : ports.substr(at, ports.find('\n', at) - at);
+    }
+
+private:
+    pid_t pid { -1 };
+};
+
+struct Seen {
+    double start;
+    double length;
+    double offset;
+    std::string name;
+};
+
+}  // namespace
+
+// An armed track records the metronome while the transport cycles twice: the take becomes
+// the part before the cycle and "Take 1"/"Take 2" stacked at the left locator, in one undo
+// step, over a Broadcast Wave file that sox reads at the project's rate with clicks a beat apart.
+TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIntoTakes) {
+    static OpenInputs inputs;
+    deck->setFileSystem(&files);
+    deck->setRecordFolder(folder.getPath().c_str());
+    ZSPRecordState::instance().setPorts(&inputs);
+    ZSPMonitorState::instance().setPorts(&inputs);
+    MRecordSettings::setCycleRecordMode(MRecordSettings::createEvents);
+    trackFolder = addTrack(nullptr);
+    ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    ASSERT_TRUE(trackFolder->activate());
+    deck->idleTick();
+    MAudioTrack* track = trackFolder->getAudioTrack();
+    ASSERT_NE(deck->channelOnNumber(0), nullptr);
+    ASSERT_TRUE(deck->setRecordEnable(0, true)) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    EXPECT_TRUE(track->isRecordArmed()) << "\"RecordEnable\" reached the track through the channel";
+
+    Metronome metronome;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !metronome.port().empty(); }, std::chrono::seconds(20),
+                                       std::chrono::milliseconds(50)));
+    ASSERT_EQ(testsupport::runCommand("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
+
+    transport.setLocators(TTime(TTimeDomain::secondsDomain, cycleLeft), TTime(TTimeDomain::secondsDomain, cycleRight));
+    transport.setCycle(true);
+    ASSERT_TRUE(transport.openClock());
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    transport.start();
+    const auto clockPast = [&](double seconds) {
+        return testsupport::waitUntil([&] { return transport.getClockPositionSeconds() >= seconds; },
+                                      std::chrono::seconds(40), std::chrono::milliseconds(2));
+    };
+    ASSERT_TRUE(clockPast(punchInAt));
+    transport.queuePunchIn();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return track->isRecordingTake(); }, std::chrono::seconds(10),
+                                       std::chrono::milliseconds(5)));
+    ASSERT_TRUE(clockPast(punchOutAt));
+    transport.queuePunchOut();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !track->isRecordingTake(); }, std::chrono::seconds(10),
+                                       std::chrono::milliseconds(5)));
+    transport.stop();
+    transport.waitForCommands();
+
+    MListNode* node = static_cast<MListNode*>(trackFolder->getAudioTrackEvent()->getNode());
+    FSharedHolder<MContext> context(MAudioPlayer::get()->createPlayContext(track));
+    ASSERT_NE(context.get(), nullptr);
+    std::vector<Seen> seen;
+    PAudioClip* clip = nullptr;
+    for (int i = 0; i < node->getEventCount(); ++i) {
+        auto* event = static_cast<MAudioEvent*>(node->getEventAt(i));
+        clip = event->getClip();
+        const CmText* name = event->getDescription();
+        seen.push_back({ context->getStart(event), context->getLength(event), context->getOffset(event),
+                         name && name->getChars() ? name->getChars() : "" });
+    }
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.name < b.name; });
+    ASSERT_EQ(seen.size(), 3u);
+    // The punches fall on the transport's 10 ms steps.
+    const double step = 0.011;
+    EXPECT_EQ(seen[0].name, "");
+    EXPECT_NEAR(seen[0].start, punchInAt, step);
+    EXPECT_NEAR(seen[0].start + seen[0].length, cycleLeft, 1e-9);
+    EXPECT_EQ(seen[1].name, "Take 1");
+    EXPECT_EQ(seen[2].name, "Take 2");
+    for (const Seen* take : { &seen[1], &seen[2] }) {
+        EXPECT_NEAR(take->start, cycleLeft, 1e-9);
+        EXPECT_NEAR(take->length, cycleLength, 1e-9);
+    }
+    // The file starts where the engine began writing; every lap plays its own part of it.
+    const double fileStart = seen[0].start - seen[0].offset;
+    EXPECT_NEAR(fileStart, punchInAt, 0.1);
+    EXPECT_NEAR(seen[1].offset, cycleLeft - fileStart, 1e-6);
+    EXPECT_NEAR(seen[2].offset, seen[1].offset + cycleLength, 1e-6);
+    ASSERT_EQ(root->getHistory()->getUndoCount(), 1);
+    EXPECT_EQ(root->getHistory()->peekUndo()->getTitle(), "Record");
+
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->isRecording());
+    auto* path = dynamic_cast<FNPath*>(clip->getFile(1));
+    const std::string take = path ? path->fullPath().getChars() : "";
+    ASSERT_FALSE(take.empty());
+    EXPECT_EQ(run("soxi -r '" + take + "'"), "48000\n");
+    EXPECT_EQ(run("soxi -b '" + take + "'"), "16\n");
+    EXPECT_EQ(run("soxi -c '" + take + "'"), "1\n");
+    const double seconds = std::stod(run("soxi -D '" + take + "'"));
+    // The file holds both laps and ends with the punch out; how far it starts after the
+    // punch in depends on when the engine carried out the start on a loaded machine.
+    EXPECT_GT(seconds, 2 * cycleLength);
+    EXPECT_LT(seconds, punchOutAt - fileStart + 0.05);
+    // The clicks, a beat apart to the sample (the first may be cut by the start of the take).
+    const std::string onsets = run("python3 -c \"import sys, wave, struct\n"
+                                   "w = wave.open(sys.argv[1]); n = w.getnframes()\n"
+                                   "s = struct.unpack('<%dh' % n, w.readframes(n)); last = -100000\n"
+                                   "for i, v in enumerate(s):\n"
+                                   "    if abs(v) > 3000 and i - last > 4000: print(i)\n"
+                                   "    if abs(v) > 3000: last = i\n\" '" +
+                                   take + "'");
+    std::vector<long> clicks;
+    for (std::size_t at = 0; at < onsets.size();) {
+        const std::size_t end = onsets.find('\n', at);
+        clicks.push_back(std::stol(onsets.substr(at, end - at)));
+        at = end + 1;
+    }
+    const long beat = 60L * JackServer::rate / beatsPerMinute;
+    ASSERT_GE(clicks.size(), static_cast<std::size_t>(seconds * beatsPerMinute / 60.0) - 1) << onsets;
+    for (std::size_t i = 2; i < clicks.size(); ++i) EXPECT_EQ(clicks[i] - clicks[i - 1], beat) << "click " << i;
+}
+
+namespace {
+
+// Root mean square of the samples from `from` for `count`.
+double rmsOf(const std::vector<float>& samples, std::size_t from, std::size_t count) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count && i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+double decibels(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
+
+}  // namespace
+
+// With Write on, the user's fader moves while the transport runs become automation points;
+// with Read on, the player, the feeder and the engine play them back: the fader follows and
+// every half second after a point is heard at its written level.
+TEST_F(DeckPlaybackPeerTest, VolumeWrittenWhilePlayingIsHeardWhenRead) {
+    constexpr double toneStart { 0.25 };
+    constexpr double firstPoint { 0.4 };
+    constexpr double heldPoint { 1.3 };
+    constexpr double lowerPoint { 1.4 };
+    constexpr double end { 2.6 };
+    constexpr int lowered { 16000 };
+    const std::string tone = sox("long.wav", "-r 48000 -b 16 -c 1", "synth 3 sine 440 vol 0.5");
+    FSharedHolder<PAudioClip> clip = clipOf(tone);
+    trackFolder = addTrack(clip.get(), { toneStart });
+    // The automation player is there before the tracks, as the program's start-up makes it.
+    if (!MAutomationPlayer::get()) MAutomationPlayer::startUp();
+    ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    ASSERT_TRUE(trackFolder->activate());
+    deck->idleTick();
+    ZSPChannel* channel = deck->channelOnNumber(0);
+    ASSERT_NE(channel, nullptr);
+
+    // The track's own automation follows its channel.
+    MAutomationTrackEvent* lane = trackFolder->getAutomationTrackEvent();
+    ASSERT_NE(lane, nullptr);
+    MAutomationTrack& track = *lane->getAutomationTrack();
+    ASSERT_EQ(channel->getAutomation(), &track.getAutomation());
+    UValue* volume = channel->getParameter(ZSPChannel::volumeId);
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    ASSERT_NE(mixer, nullptr);
+
+    // Write: the user sets the fader at three moments of the running transport.
+    track.getAutomation().setWrite(true);
+    ASSERT_TRUE(transport.openClock());
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    transport.start();
+    const auto at = [&](double seconds) {
+        return testsupport::waitUntil([&] { return deck->transportSeconds() >= seconds; }, std::chrono::seconds(30),
+                                      std::chrono::milliseconds(2));
+    };
+    const struct {
+        double time;
+        int level;
+    } moves[] { { firstPoint, ZSPGainTable::defaultVolume },
+                { heldPoint, ZSPGainTable::defaultVolume },
+                { lowerPoint, lowered } };
+    for (const auto& move : moves) {
+        ASSERT_TRUE(at(move.time)) << move.time;
+        volume->userSetValue(move.level);
+    }
+    ASSERT_TRUE(at(end));
+    transport.stop();
+    transport.waitForCommands();
+    track.getAutomation().setWrite(false);
+    const std::vector<MParamEvent*> points = MAutoReduction::pointsOf(*lane->getPointList(), ZSPChannel::volumeId);
+    ASSERT_GE(points.size(), 2u) << "the moves were written";
+    EXPECT_NEAR(points.front()->getStart(), firstPoint, 0.2);
+    EXPECT_NEAR(points.back()->getStart(), lowerPoint, 0.2);
+
+    // Read: the fader starts elsewhere; only the automation can bring the levels back.
+    volume->userSetValue(2000);
+    track.getAutomation().setRead(true);
+    JackCapture capture(server.name(), JackServer::rate * 60);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex"));
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    transport.start();
+    ASSERT_TRUE(at((firstPoint + heldPoint) / 2));
+    auto* tick = new FMessage(ZSPMixerDevice::idleMessage);
+    mixer->handleMessage(tick);
+    EXPECT_EQ(volume->getValue(), ZSPGainTable::defaultVolume) << "the fader follows the automation";
+    ASSERT_TRUE(at(end));
+    mixer->handleMessage(tick);
+    tick->release();
+    EXPECT_NEAR(volume->getValue(), lowered, 2) << "and moves with it";
+    transport.stop();
+    transport.waitForCommands();
+
+    // The capture's first sound is the tone's start; each half second after a point holds its level.
+    const std::vector<float> got = capture.samples();
+    const std::size_t heard = firstSound(got);
+    ASSERT_LT(heard, got.size());
+    const double sourceRms = 0.5 / std::sqrt(2.0);
+    const auto gainOf = [](int level) {
+        const ZSPGainTable::Gains gains =
+            ZSPGainTable::instance().panLaw(level, ZSPGainTable::centrePan, ZSPGainTable::panZero);
+        return gains.left / 16384.0;
+    };
+    const struct {
+        double from;
+        int level;
+    } windows[] { { firstPoint + 0.1, ZSPGainTable::defaultVolume },
+                  { lowerPoint + 0.1, lowered },
+                  { lowerPoint + 0.6, lowered } };
+    const auto half = static_cast<std::size_t>(JackServer::rate / 2);
+    for (const auto& window : windows) {
+        const auto from = heard + static_cast<std::size_t>((window.from - toneStart) * JackServer::rate);
+        ASSERT_LE(from + half, got.size()) << window.from;
+        const double level = decibels(rmsOf(got, from, half) / sourceRms);
+        EXPECT_NEAR(level, decibels(gainOf(window.level)), 0.5) << "half a second from " << window.from << " s";
+    }
 }

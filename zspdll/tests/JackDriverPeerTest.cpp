@@ -120,7 +120,8 @@ void closeEngine() {
 // Plays the tone from a set time and checks what the capture client recorded from the
 // client named source: the rendered samples, starting at that time but for the blocks
 // the path buffers between the engine and the server.
-void playToneInto(JackCapture& capture, const std::string& source, int bufferedBlocks) {
+// Started now instead, the tone is checked from its first sample without a time.
+void playToneInto(JackCapture& capture, const std::string& source, int bufferedBlocks, bool startNow = false) {
     const std::vector<float> tone = makeTone();
     ASSERT_EQ(static_cast<std::int64_t>(tone.size()), toneFrames);
     ASSERT_TRUE(capture.listenTo(source));
@@ -128,7 +129,10 @@ void playToneInto(JackCapture& capture, const std::string& source, int bufferedB
     VE_setParam(0, VE_ParamGains, 16384, 0, 0);
     VE_posit(0);
     const double start = VE_getNanoSeconds() + 300e6;
-    VE_startAt(start);
+    if (startNow)
+        VE_startNow();
+    else
+        VE_startAt(start);
 
     const std::size_t toneStart = firstSound(tone);
     ASSERT_TRUE(waitFor([&] {
@@ -143,6 +147,7 @@ void playToneInto(JackCapture& capture, const std::string& source, int bufferedB
         ASSERT_EQ(got[heard + i], tone[toneStart + i]) << "sample " << toneStart + i;
     for (std::size_t i = tone.size() - toneStart; i < tone.size() - toneStart + JackServer::period; ++i)
         ASSERT_EQ(got[heard + i], 0.0f) << "after the segment, sample " << i;
+    if (startNow) return std::filesystem::remove(tonePath), void();
 
     const double heardAt =
         jack_frames_to_time(capture.jack(), capture.firstFrame() + static_cast<jack_nframes_t>(heard)) * 1000.0 +
@@ -220,6 +225,15 @@ TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime) {
     EXPECT_EQ(inputLatency, static_cast<std::int32_t>(captureRange.max));
 
     playToneInto(capture, "Tarvex:out_1", 0);
+}
+
+// Started at once after a locate, the engine plays from the located frame: no block of the
+// start is lost while the streaming thread reads the first segment.
+TEST_F(DriverPeer, JackDriverStartedNowPlaysFromTheLocatedFrame) {
+    openDriver("JACK/" + server->name());
+    JackCapture capture(server->name(), JackServer::rate * 10);
+    ASSERT_TRUE(capture.ready());
+    playToneInto(capture, "Tarvex:out_1", 0, true);
 }
 
 TEST_F(DriverPeer, PortAudioDriverPlaysThroughItsJackDevice) {

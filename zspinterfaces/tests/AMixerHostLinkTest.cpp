@@ -2,12 +2,15 @@
 
 #include "collect/CmText.h"
 #include "testsupport/engine/EngineSession.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/VeCallLog.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/PAudioExportHost.h"
 #include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeckEngine.h"
@@ -134,6 +137,50 @@ TEST_F(MixerOnTheHost, AnInsertChosenOnTheChannelRunsInTheEngine) {
     EXPECT_EQ(value(ZSPChannel::insertEffectFirstId).getValue(), 0);
 }
 
+// The engine's own routes: both sides of a stereo channel on the chosen pair, a send on a port
+// pair taking the right port for the right side, and an effect bus shared.
+TEST_F(MixerOnTheHost, RoutesChosenOnAChannelReachTheEngine) {
+    AHostBusses& busses = *AHostBusses::global();
+    busses.activateOutputPair(2);
+    ZSPChannel* pair = mixer->createChannel(2, false, true);
+    pair->refreshParameters();
+    ASSERT_TRUE(pair->isStereo());
+    zsp::VeCallLog log;
+    pair->getParameter(ZSPChannel::outputId)->userSetValue(1);
+    const auto outputs = log.callsTo("VE_setChannelBus");
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].integer(0), 2);
+    EXPECT_EQ(outputs[1].integer(0), 3);
+    EXPECT_EQ(outputs[0].integer(1), 2);
+    EXPECT_EQ(busses.getChannelOutput(3), 2);
+
+    const struct {
+        int choice;
+        int left;
+        int right;
+    } sends[] { { AHostBusses::firstSendPortTarget + 2, 2, 3 }, { 5, ~5, ~5 } };
+    for (const auto& send : sends) {
+        const std::size_t before = log.callsTo("VE_setChannelFxBus").size();
+        pair->getParameter(ZSPChannel::sendBusFirstId)->userSetValue(send.choice);
+        auto calls = log.callsTo("VE_setChannelFxBus");
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+        ASSERT_EQ(calls.size(), 2u) << send.choice;
+        EXPECT_EQ(calls[0].integer(2), send.left) << send.choice;
+        EXPECT_EQ(calls[1].integer(0), 3) << send.choice;
+        EXPECT_EQ(calls[1].integer(2), send.right) << send.choice;
+    }
+}
+
+TEST_F(MixerOnTheHost, AListedPannersBusIsASurroundOutput) {
+    AHostBusses& busses = *AHostBusses::global();
+    ASSERT_GE(busses.addBus("Surround", AHostBusEntry::kindGraphBus, 0, nullptr, nullptr, 3), 0);
+    ZSPHostLink& link = ZSPHostLink::current();
+    const int ports = busses.countActiveOutputs();
+    EXPECT_EQ(link.surroundBusOf(ports), 3);
+    EXPECT_EQ(link.surroundBusOf(0), -1);
+    EXPECT_EQ(link.surroundBusOf(ports + 2), -1) << "beyond the list";
+}
+
 }  // namespace
 
 namespace {
@@ -182,6 +229,35 @@ TEST_F(HostOnTheDeck, TheBusTableFollowsTheDriverTheEngineOpens) {
     deck.close();
     EXPECT_EQ(AHostBusses::global(), nullptr);
     EXPECT_FALSE(hostEnvironmentInstalled());
+}
+
+TEST_F(HostOnTheDeck, TheMixdownHostIsThereWhileTheEngineIsOpen) {
+    TGTransport transport;
+    transport.setLocators(TTime(TTimeDomain::secondsDomain, 2.0), TTime(TTimeDomain::secondsDomain, 5.0));
+    ZSPMixerDevice::startUp();
+    EXPECT_EQ(PAudioExportHost::current(), nullptr);
+    ASSERT_TRUE(deck.open(settings, 2, 0));
+    PAudioExportHost* host = PAudioExportHost::current();
+    ASSERT_NE(host, nullptr);
+    EXPECT_DOUBLE_EQ(host->leftLocator(), 2.0);
+    EXPECT_DOUBLE_EQ(host->rightLocator(), 5.0);
+    EXPECT_FALSE(host->hasAudioToExport()) << "the mixer has no channel yet";
+    ZSPMixerDevice::global()->createChannel(0, false, false);
+    EXPECT_TRUE(host->hasAudioToExport());
+    ZSPChannel* channel = ZSPMixerDevice::global()->channelAt(0);
+    channel->setRead(true);
+    host->suspendAutomation();
+    EXPECT_FALSE(channel->isReadOn()) << "a mixdown plays without reading automation";
+    host->resumeAutomation();
+    EXPECT_TRUE(channel->isReadOn());
+    host->locate(3.5);
+    host->setOfflineMode(true);
+    EXPECT_TRUE(transport.isOffline());
+    host->setOfflineMode(false);
+    EXPECT_FALSE(transport.isOffline());
+    deck.close();
+    EXPECT_EQ(PAudioExportHost::current(), nullptr);
+    ZSPMixerDevice::shutDown();
 }
 
 }  // namespace zsp::test

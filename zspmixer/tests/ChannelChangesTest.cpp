@@ -17,12 +17,14 @@
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
+#include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPRecordState.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,13 +167,13 @@ TEST_F(ChannelChanges, AltClickOnSoloTogglesSoloDefeat) {
     EXPECT_EQ(value(1, ZSPChannel::soloId).getValue(), 0);
     EXPECT_TRUE(channel(1).getSoloState()->isSoloExempt());
 
-    // Re-applied while another channel is soloed, the exempt channel stays audible.
+    // While another channel is soloed the exempt channel stays audible; the others are silenced.
     value(0, ZSPChannel::soloId).userSetValue(1);
     ASSERT_TRUE(studio.isSoloActive());
-    value(1, ZSPChannel::muteId).userSetValue(0);
     EXPECT_FALSE(ZSPGainTable::instance().isMuted(1));
-    value(2, ZSPChannel::muteId).userSetValue(0);
     EXPECT_TRUE(ZSPGainTable::instance().isMuted(2));
+    EXPECT_EQ(value(1, ZSPChannel::muteId).getValue(), 0);
+    EXPECT_EQ(value(2, ZSPChannel::muteId).getValue(), 1);
 
     clickWith({ win::VK_MENU }, value(1, ZSPChannel::soloId), 1);
     EXPECT_EQ(value(1, ZSPChannel::soloDefeatId).getValue(), 0);
@@ -253,6 +255,54 @@ TEST_F(ChannelChanges, TheLinkGroupHearsTheChangesItShares) {
     clickWith({ win::VK_SHIFT }, value(0, ZSPChannel::sendLevelFirstId), 900);
     EXPECT_EQ(value(1, ZSPChannel::sendLevelFirstId).getValue(), 500) << "Shift keeps sends to this channel";
     group->removeAllChannels();
+}
+
+// Output choices in pairs: two ports, a group channel (submixer 0) and a virtual bus.
+TEST_F(ChannelChanges, TheOutputIsRoutedByTheKindOfItsBus) {
+    host.outputs = { { "Out 1", 0x1000000 },   { "Out 2", 0x1000001 },   { "Group", 0x2000000 },
+                     { "Group R", 0x2000001 }, { "Virtual", 0x4000003 }, { "Virtual R", 0x4000004 } };
+    ZSPChannel* group = mixer->createChannel(ZSPChannel::firstSubmixer, true, false);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(mixer->channelNumbered(ZSPChannel::firstSubmixer), group);
+    FSharedHolder<PMixerGroup> link(new PMixerGroup(mixer, "Group", { group }));
+    UValue& output = value(0, ZSPChannel::outputId);
+    auto routed = [this] { return std::exchange(host.calls, {}); };
+
+    value(1, ZSPChannel::stereoId).userSetValue(1);
+    ASSERT_TRUE(channel(1).isStereo());
+    routed();
+    value(1, ZSPChannel::outputId).userSetValue(1);
+    EXPECT_EQ(routed(), (std::vector<std::string> { "route 1 2", "route 0 2" })) << "both sides of a pair";
+
+    output.userSetValue(2);
+    EXPECT_EQ(routed(), std::vector<std::string> { "route 0 4" });
+    EXPECT_EQ(value(0, ZSPChannel::pannerKindId).getValue(), 2) << "a virtual bus pans for itself";
+    EXPECT_EQ(static_cast<ZSPPanValue&>(value(0, ZSPChannel::panId)).getPanMode(), ZSPPanValue::levelsMode);
+
+    output.userSetValue(1);
+    EXPECT_EQ(channel(0).getMixerGroup(), link.get()) << "feeding a group joins its link group";
+    EXPECT_EQ(value(0, ZSPChannel::pannerKindId).getValue(), 0);
+    output.userSetValue(0);
+    EXPECT_EQ(channel(0).getMixerGroup(), nullptr) << "and leaves it with the next choice";
+
+    host.refusedOutput = 4;
+    routed();
+    output.userSetValue(2);
+    EXPECT_EQ(output.getValue(), 0) << "a refused output goes back to the first";
+    EXPECT_EQ(routed(), std::vector<std::string> { "route 0 0" });
+    link->removeAllChannels();
+}
+
+TEST_F(ChannelChanges, AStereoChannelsSendsTakeThePartnerBus) {
+    host.sends = { { "FX 1", 0x10000000 }, { "FX 2", 0x10000001 }, { "Out 1", 0x1000000 }, { "Out 2", 0x1000001 } };
+    host.sendPartners[2] = 3;
+    value(0, ZSPChannel::stereoId).userSetValue(1);
+    host.calls.clear();
+    value(0, ZSPChannel::sendBusFirstId + 1).userSetValue(2);
+    EXPECT_EQ(host.calls, (std::vector<std::string> { "send 0/1 2", "send 1/1 3" }));
+    host.calls.clear();
+    value(0, ZSPChannel::sendBusFirstId + 1).userSetValue(1);
+    EXPECT_EQ(host.calls, (std::vector<std::string> { "send 0/1 1", "send 1/1 1" })) << "an effect bus is shared";
 }
 
 // The recorded kinds reach the automation, touching while the user holds the control.

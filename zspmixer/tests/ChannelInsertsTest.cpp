@@ -146,7 +146,11 @@ TEST_F(ChannelInserts, TheEngineClosingSavesTheSlotsAndReopeningPlacesThemAgain)
     host.removeAllEffects();
     host.calls.clear();
     channel->connectEngine();
-    EXPECT_EQ(host.calls, (std::vector<std::string> { "place 6/2 0", "on 6/2" }));
+    // The inserts are placed again and every send is routed again (the output has no choices here).
+    std::vector<std::string> expected { "place 6/2 0", "on 6/2" };
+    for (int send = 0; send < ZSPChannel::sendCount; ++send)
+        expected.push_back("send 6/" + std::to_string(send) + " " + std::to_string(send));
+    EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(value(ZSPChannel::insertId).getValue(), 1);
 
     // A reset empties the slots in the host as well.

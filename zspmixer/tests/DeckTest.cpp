@@ -10,6 +10,8 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
+#include "devices/PInput.h"
+#include "devices/PRecordImageBuilder.h"
 #include "devices/PStudio.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -29,6 +31,7 @@
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPOutput.h"
 #include "zspmixer/ZSPRecordState.h"
 #include "zspmixer/tests/TablePorts.h"
@@ -490,4 +493,83 @@ TEST_F(DeckRecording, RecordFormatsFollowBitsAndFileType) {
     }
     deck->punchOut(0.0);
     EXPECT_FALSE(deck->hasRecordedSinceStart()) << "a punch out without armed channels";
+}
+
+// The mixer channel's switches show what the deck armed and monitors; the program's file
+// operations have the engine let go of its files.
+TEST_F(DeckRecording, ChannelSwitchesFollowTheArmingAndFilesCanBeReleased) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    ZSPChannel* channel = addChannel(0, false);
+    ZSPMonitorState::instance().setPorts(&ports);
+    ASSERT_TRUE(deck->activate());
+    deck->setAutoMonitoring(ZSPDeck::whileEnabled);
+    EXPECT_FALSE(deck->hasRecordEnabledChannels());
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    EXPECT_TRUE(deck->hasRecordEnabledChannels());
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::recordEnableId), 1);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::monitorId), 1);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterInputId), 1);
+    EXPECT_TRUE(deck->isRecordEnabled(0)) << "showing the switches does not call back into the arming";
+    ASSERT_TRUE(deck->setRecordEnable(0, false));
+    EXPECT_FALSE(deck->hasRecordEnabledChannels());
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::recordEnableId), 0);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::monitorId), 0);
+
+    zsp::VeCallLog log;
+    deck->releaseFiles();
+    ASSERT_EQ(log.callsTo("VE_releaseFile").size(), 1u);
+    EXPECT_EQ(log.callsTo("VE_releaseFile")[0].integer(0), 0);
+    deck->reacquireFiles();
+    EXPECT_NE(transport.getRequestedState(), TGTransport::running) << "a stopped transport stays stopped";
+    ZSPMonitorState::instance().setPorts(nullptr);
+}
+
+namespace {
+
+// A track's audio input as the record callback sees it: what it was told.
+class ListeningInput : public PInput, public PRecordImageBuilder {
+public:
+    bool setRecordTrigger(double seconds) override {
+        triggers.push_back(seconds);
+        return true;
+    }
+    bool onRecordedBlock(const float* samples, int count, FStream* file) override {
+        if (samples != nullptr && count > 0) frames += count;
+        if (file != nullptr) toldFile = true;
+        return true;
+    }
+    std::vector<double> triggers;
+    std::int64_t frames { 0 };
+    bool toldFile { false };
+};
+
+}  // namespace
+
+// The engine's record callback reaches the input connected to the channel's output: the
+// trigger once, then the written blocks; with "Create Images During Record" off nothing.
+TEST_F(DeckRecording, TheRecordCallbackTellsTheTracksInputTheTriggerAndTheBlocks) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    ZSPChannel* channel = addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    ListeningInput input;
+    ASSERT_TRUE(channel->getOutputPort()->connect(&input));
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    render(16);
+    deck->punchOut(1.0);
+    render(2);
+    ASSERT_EQ(input.triggers.size(), 1u) << "the trigger is told once";
+    EXPECT_DOUBLE_EQ(input.triggers[0],
+                     static_cast<double>(VE_getTrackRecordTriggerSamples(0)) / deck->getSampleRate());
+    EXPECT_GT(input.frames, 64 * 12);
+    EXPECT_TRUE(input.toldFile);
+
+    const std::int64_t before = input.frames;
+    deck->applyPreference(ZSPDeck::recordImagesKey, 0);
+    EXPECT_EQ(deck->recordProgress(0, nullptr, 64), 0);
+    EXPECT_EQ(input.frames, before);
+    channel->getOutputPort()->disconnect(&input);
 }

@@ -100,6 +100,22 @@ public:
         inserts.clear();
     }
     void resetOutputBusses() override { calls.push_back("reset outputs"); }
+    bool routeChannel(int channel, int index) override {
+        calls.push_back("route " + std::to_string(channel) + " " + std::to_string(index));
+        return true;
+    }
+    bool routeSend(int channel, int send, int index) override {
+        calls.push_back("send " + std::to_string(channel) + "/" + std::to_string(send) + " " + std::to_string(index));
+        return true;
+    }
+    int sendPartnerOf(int index) const override {
+        const auto found = sendPartners.find(index);
+        return found != sendPartners.end() ? found->second : index;
+    }
+    int surroundBusOf(int index) const override {
+        const auto found = surroundBusses.find(index);
+        return found != surroundBusses.end() ? found->second : -1;
+    }
 
     std::vector<Choice> outputs;
     std::vector<Choice> sends;
@@ -110,6 +126,8 @@ public:
     std::map<std::pair<int, int>, std::pair<int, bool>> inserts;
     mutable std::map<std::pair<int, int>, UValue*> parameters;
     std::vector<std::string> calls;
+    std::map<int, int> sendPartners;
+    std::map<int, int> surroundBusses;
     int activeOutputs { 0 };
     int refusedOutput { -1 };
     int parametersPerPlugin { 3 };

@@ -8,7 +8,6 @@
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextDisplay.h"
-#include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
@@ -16,8 +15,11 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/ZSPChannelBusMenuControl.h"
+#include "zspmixer/windows/ZSPInputControl.h"
 #include "zspmixer/windows/ZSPMeterControl.h"
 #include "zspmixer/windows/ZSPSoloControl.h"
+#include "zspmixer/windows/ZSPTextEdit.h"
 
 #include <cstdio>
 
@@ -202,6 +204,9 @@ void JQChannelStrip::addMeters(int shift) {
 void JQChannelStrip::addSwitches(int shift) {
     addSubview(new USwitch(URect(41, 73 + shift, 54, 86 + shift), parameter(ZSPChannel::clipId), B::get(B::clipLamp),
                            toggleStyle));
+    if (channel->getKind() == ZSPChannel::audioKind)
+        addSubview(new ZSPInputControl(URect(2, 5, 45, 19), B::get(B::inputControl), parameter(ZSPChannel::monitorId),
+                                       parameter(ZSPChannel::inputId)));
     if (!isSubmixerBased()) {
         const bool stereo = channel->isStereo();
         const URect frame = stereo ? URect(34, 90, 56, 100) : URect(38, 90, 54, 100);
@@ -248,5 +253,8 @@ void JQChannelStrip::addTexts(int shift) {
     addSubview(new UValueBox(URect(4, 260, 56, 272), displayStyle, parameter(ZSPChannel::panDisplayId), nullptr, 0));
     numberLabel = new ULabel(URect(2, 296, 22, 305), "", ULabel::alignLeft, 0);
     addSubview(numberLabel);
-    addSubview(new UTextEdit(URect(3, 308, 57, 321), 0, parameter(ZSPChannel::nameId), nullptr));
+    addSubview(
+        new ZSPTextEdit(URect(3, 308, 57, 321), parameter(ZSPChannel::nameId), B::get(B::bottom), UPoint(3, 52)));
+    addSubview(new ZSPChannelBusMenuControl(URect(3, 324, 57, 336), parameter(ZSPChannel::outputId), B::get(B::bottom),
+                                            UPoint(3, 68)));
 }

@@ -4,6 +4,7 @@
 #include "gui/controls/USwitch.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/ZSPMenuControl.h"
 
 #include <cstdint>
 
@@ -35,8 +36,13 @@ const Place places[] {
 
 }  // namespace
 
-JQControlStrip::JQControlStrip(int height, ZSPMixerDevice* mixer)
+JQControlStrip::JQControlStrip(int height, ZSPMixerDevice* mixer, UValue* showMaster)
     : UImage(URect(0, 0, width, height), B::get(B::controlStripBackground)) {
     for (const Place& place : places)
         addSubview(new USwitch(place.frame, mixer->getParameter(place.tag), B::get(place.bitmap), place.style));
+    const URect channelMenu(5, 103, 54, 116);
+    addSubview(new ZSPMenuControl(channelMenu, mixer->getParameter(ZSPMixerDevice::selectedChannelTag),
+                                  B::get(B::controlStripBackground), UPoint(channelMenu.left, channelMenu.top), 0));
+    if (showMaster != nullptr)
+        addSubview(new USwitch(URect(13, 303, 49, 320), showMaster, B::get(B::showMaster), toggle));
 }

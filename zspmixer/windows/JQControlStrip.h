@@ -1,10 +1,12 @@
 #pragma once
 
 // The common control strip at the mixer window's left edge: Read and Write of all, copy,
-// paste and reset of the selected channel, and the meters' fall-off and peak hold.
+// paste and reset of the selected channel, the meters' fall-off and peak hold, the current
+// channel's name with the list of channels, and the switch that shows the master section.
 
 #include "gui/views/UImage.h"
 
+class UValue;
 class ZSPMixerDevice;
 
 class JQControlStrip : public UImage {
@@ -14,5 +16,6 @@ class JQControlStrip : public UImage {
 
     // An empty image, as the class registry makes it.
     JQControlStrip() = default;
-    JQControlStrip(int height, ZSPMixerDevice* mixer);
+    // The Show Master switch is left out without its value.
+    JQControlStrip(int height, ZSPMixerDevice* mixer, UValue* showMaster = nullptr);
 };

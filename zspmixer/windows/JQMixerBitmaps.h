@@ -46,6 +46,24 @@ public:
     static constexpr int paste { 18409 };
     static constexpr int reset { 18402 };
     static constexpr int meterSwitch { 18602 };
+    static constexpr int showMaster { 18401 };
+    // The master strip.
+    static constexpr int masterStrip { 18500 };
+    static constexpr int masterInsert { 18501 };
+    static constexpr int linkedFaders { 18503 };
+    static constexpr int masterMeter { 18809 };
+    // The compact master section for more than two speakers.
+    static constexpr int firstSpeakerStrip { 18807 };
+    static constexpr int speakerStrip { 18805 };
+    static constexpr int speakerFaderStrip { 18806 };
+    static constexpr int speakerBadge { 18808 };
+    static constexpr int speakerFaderHandle { 18804 };
+    static constexpr int speakerClipLamp { 18508 };
+    // The master window's speaker strips (ours: the program brings none).
+    static constexpr int firstOutputStrip { 18850 };
+    static constexpr int centreOutputStrip { 18851 };
+    static constexpr int lastOutputStrip { 18852 };
+    static constexpr int otherOutputStrip { 18853 };
 
     // The bitmap of that number (not retained by the caller), loaded on first use.
     static UBitmap* get(int id);

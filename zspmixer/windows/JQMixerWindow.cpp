@@ -11,11 +11,17 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
+#include "storage/FDefaultPool.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQControlStrip.h"
+#include "zspmixer/windows/JQMasterStrip.h"
+#include "zspmixer/windows/JQMasterWindow.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQSmallMultiOutputView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,11 +74,13 @@ CmObject* JQMixerWindow::open(ZSPMixerDevice* device) {
 
 bool JQMixerWindow::startUp() {
     ZSPMixerDevice::setMixerWindowMaker(&JQMixerWindow::open);
+    ZSPMixerDevice::setMasterWindowMaker(&JQMasterWindow::open);
     return true;
 }
 
 bool JQMixerWindow::shutDown() {
     ZSPMixerDevice::setMixerWindowMaker(nullptr);
+    ZSPMixerDevice::setMasterWindowMaker(nullptr);
     JQMixerBitmaps::releaseAll();
     return true;
 }
@@ -94,22 +102,67 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
         UScrollView::horizontalBarFlag, row);
     rowView->setAutosizeFlags(UView::AutosizeFollowRight | UView::AutosizeFollowBottom);
     addSubview(rowView);
-    addSubview(new JQControlStrip(height, mixer));
+    showMasterValue.reset(new UValue);
+    addSubview(new JQControlStrip(height, mixer, getShowMasterValue()));
     mixer->addDependent(this);
     followChannels();
     mixer->enableChannelMeters(true);
     resizeToFit();
+    std::int32_t shown = 0;
+    if (FDefaultPool* pool = FDefaultPool::getGlobal()) pool->readInt(defaultsSection, showMasterKey, shown);
+    showMasterValue->userSetValue(shown != 0 ? 1 : 0);
 }
 
 JQMixerWindow::~JQMixerWindow() {
+    if (showMasterValue) {
+        if (FDefaultPool* pool = FDefaultPool::getGlobal())
+            pool->setInt(defaultsSection, showMasterKey, showMasterValue->getValue());
+        showMasterValue->setClient(nullptr, 0);
+    }
     if (mixer == nullptr) return;
     mixer->removeDependent(this);
     mixer->enableChannelMeters(false);
     mixer->setWrite(false);
 }
 
+UValue* JQMixerWindow::getShowMasterValue() {
+    if (!showMasterValue) return nullptr;
+    showMasterValue->setClient(this, 0);
+    return showMasterValue.get();
+}
+
+// The master section takes its width from the right of the strips' row.
+void JQMixerWindow::showMaster(int mode) {
+    const bool existed = masterView != nullptr;
+    if (existed && mode != addMaster) {
+        const int masterWidth = masterView->getFrame().getWidth();
+        removeSubview(masterView);
+        masterView->release();
+        masterView = nullptr;
+        URect frame = rowView->getFrame();
+        frame.right += masterWidth;
+        rowView->setFrame(frame, true);
+        resizeToFit();
+    }
+    if (!((!existed && mode == addMaster) || (mode == rebuildMaster && existed))) return;
+    if (mixer->getMasterOutputs().getSpeakerArrangement().getSpeakerCount() > 2)
+        masterView = new JQSmallMultiOutputView(mixer);
+    else
+        masterView = new JQMasterStrip(mixer);
+    const int masterWidth = masterView->getFrame().getWidth();
+    URect frame = rowView->getFrame();
+    frame.right -= masterWidth;
+    rowView->setFrame(frame, true);
+    masterView->setFrame(URect(frame.right, 0, frame.right + masterWidth, masterView->getFrame().getHeight()), true);
+    masterView->setAutosizeFlags(UView::AutosizeFollowRight);
+    addSubview(masterView);
+    resizeToFit();
+}
+
 void JQMixerWindow::update(CmObject* sender, FChangeMessage message) {
     if (sender == mixer) return followChannels();
+    if (showMasterValue && sender == showMasterValue.get())
+        showMaster(showMasterValue->getValue() != 0 ? addMaster : hideMaster);
     GEditor::update(sender, message);
 }
 
@@ -144,10 +197,11 @@ void JQMixerWindow::followChannels() {
 }
 
 void JQMixerWindow::resizeToFit() {
+    const int master = masterView != nullptr ? masterView->getFrame().getWidth() : 0;
     const int desktopWidth = UDesktop::getScreenRect().getWidth();
-    setZoomRect(URect(0, 0, std::min(widestRow, desktopWidth), fullHeight));
+    setZoomRect(URect(0, 0, std::min(widestRow + master, desktopWidth), fullHeight));
     const int height = getClientRect().getHeight();
-    setSizeLimits(URect(JQControlStrip::width, height, widestRow, height));
+    setSizeLimits(URect(JQControlStrip::width + master, height, widestRow + master, height));
 }
 
 bool JQMixerWindow::keyDown(const UKeyCode& key) {

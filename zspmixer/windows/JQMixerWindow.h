@@ -5,6 +5,7 @@
 // device's channel list; the arrow keys step the current channel and raise or lower the
 // volume of the selected channels.
 
+#include "collect/FSharedHolder.h"
 #include "graphed/GEditor.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 class JQChannelStrip;
 class UKeyCode;
 class UScrollView;
+class UValue;
 class UView;
 class ZSPMixerDevice;
 
@@ -32,6 +34,12 @@ class JQMixerWindow : public GEditor {
     static constexpr int volumeStep { 127 };
     static constexpr int scrollBarMetric { 6 };
     static constexpr const char* editCategory { "Edit" };
+    static constexpr const char* defaultsSection { "MixerWindow" };
+    static constexpr const char* showMasterKey { "Show Master" };
+    // showMaster's modes.
+    static constexpr int hideMaster { 0 };
+    static constexpr int addMaster { 1 };
+    static constexpr int rebuildMaster { 2 };
 
     JQMixerWindow() = default;
     explicit JQMixerWindow(ZSPMixerDevice* mixer);
@@ -40,7 +48,8 @@ class JQMixerWindow : public GEditor {
     static constexpr const char* hookName { "JQMixerWindow" };
     // The device's mixer window kind: the open window comes to the front, else a new one shows.
     static CmObject* open(ZSPMixerDevice* mixer);
-    // The start-up hook gives the device this maker; the shut-down lets the bitmaps go.
+    // The start-up hook gives the device this maker and the master window's; the shut-down
+    // lets the bitmaps go.
     static bool startUp();
     static bool shutDown();
 
@@ -49,8 +58,13 @@ class JQMixerWindow : public GEditor {
     // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001).
     int handleMessage(FMessage* message) override;
     bool keyDown(const UKeyCode& key) override;
-    // Only the width can change, up to the control strip and fifty strips.
+    // Only the width can change, up to the control strip and fifty strips beside the master section.
     void resizeToFit();
+    // Removes the master section (0), adds it when hidden (1) or builds it again when shown (2).
+    void showMaster(int mode);
+    // The control strip's Show Master switch is bound to it; the window is its client.
+    UValue* getShowMasterValue();
+    UView* getMasterView() const { return masterView; }
 
     ZSPMixerDevice* getMixer() const { return mixer; }
     int getStripCount() const { return static_cast<int>(strips.size()); }
@@ -70,4 +84,7 @@ private:
     UView* row { nullptr };
     // Held by the row; in the device's order.
     std::vector<JQChannelStrip*> strips;
+    FSharedHolder<UValue> showMasterValue;
+    // A subview while shown, else null.
+    UView* masterView { nullptr };
 };

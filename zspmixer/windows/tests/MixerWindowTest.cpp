@@ -3,6 +3,7 @@
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
+#include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UBitmapSlider.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
@@ -12,12 +13,25 @@
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UScrollView.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPSpeakerProperties.h"
 #include "zspmixer/windows/JQChannelStrip.h"
+#include "zspmixer/windows/JQControlStrip.h"
+#include "zspmixer/windows/JQMasterStrip.h"
+#include "zspmixer/windows/JQMasterWindow.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQMixerWindow.h"
+#include "zspmixer/windows/JQMultiOutputStrip.h"
+#include "zspmixer/windows/JQMultiOutputView.h"
+#include "zspmixer/windows/JQSmallMultiOutputView.h"
+#include "zspmixer/windows/JQSmallOutputMultiFader.h"
+#include "zspmixer/windows/JQSmallOutputMultiVu.h"
 #include "zspmixer/windows/ZSPMeterControl.h"
 #include "zspmixer/windows/ZSPSoloControl.h"
 
@@ -207,6 +221,104 @@ TEST_F(MixerWindow, OnlyTheWidthChanges) {
     EXPECT_EQ(limits.top, limits.bottom) << "the height stays";
 }
 
+// The control strip's switch shows the stereo master strip at the right edge; the window
+// remembers the choice for the next time it opens.
+TEST_F(MixerWindow, ShowMasterAddsTheMasterStripAndIsRemembered) {
+    add(0, false);
+    open();
+    auto* controlStrip = viewsOf<JQControlStrip>(*window).at(0);
+    USwitch* showSwitch = viewOn<USwitch>(*controlStrip, window->getShowMasterValue());
+    ASSERT_NE(showSwitch, nullptr);
+    EXPECT_EQ(window->getMasterView(), nullptr);
+    const int rowRight = window->getRowView()->getFrame().right;
+
+    window->getShowMasterValue()->userSetValue(1);
+    pump();
+    auto* master = dynamic_cast<JQMasterStrip*>(window->getMasterView());
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->getFrame().getWidth(), JQMasterStrip::width);
+    EXPECT_EQ(master->getFrame().getHeight(), JQMasterStrip::height);
+    EXPECT_EQ(window->getRowView()->getFrame().right, rowRight - JQMasterStrip::width);
+    EXPECT_EQ(master->getFrame().left, window->getRowView()->getFrame().right);
+    EXPECT_EQ(bitmapIdOf(master), JQMixerBitmaps::masterStrip);
+    UValue* level = mixer->getParameter(ZSPMixerDevice::masterGainTag);
+    UBitmapSlider* fader = viewOn<UBitmapSlider>(*master, level);
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->getFrame(), URect(37, 57, 53, 291));
+    ZSPMasterOutputs& outputs = mixer->getMasterOutputs();
+    EXPECT_NE(viewOn<UBitmapScale>(*master, outputs.getOutputMeter(0)), nullptr);
+    EXPECT_NE(viewOn<UBitmapScale>(*master, outputs.getOutputMeter(1)), nullptr);
+    EXPECT_STREQ(
+        viewOn<USwitch>(*master, mixer->getParameter(ZSPMixerDevice::masterEffectsTag))->getTooltip().getChars(),
+        "Show/Enable Master Insert");
+    URect limits;
+    window->getSizeLimits(limits);
+    EXPECT_EQ(limits.left, 60 + JQMasterStrip::width);
+    EXPECT_EQ(limits.right, 3060 + JQMasterStrip::width);
+
+    window->close();
+    pump();
+    window = nullptr;
+    open();
+    ASSERT_NE(window->getMasterView(), nullptr) << "shown again on reopening";
+    window->getShowMasterValue()->userSetValue(0);
+    pump();
+    EXPECT_EQ(window->getMasterView(), nullptr);
+    EXPECT_EQ(window->getRowView()->getFrame().right, rowRight);
+}
+
+// More than two speakers give the compact section: a meter strip per speaker (the first one
+// wider), the fader strip and, from four speakers on, the badge. Back to stereo, the section
+// is built again as the master strip without closing the window.
+TEST_F(MixerWindow, ASurroundMasterIsCompactAndRebuildsAsStereo) {
+    add(0, false);
+    const auto arrange = [this](int count) {
+        ZSPSpeakerArrangement arrangement;
+        arrangement.setSpeakerCount(count);
+        for (int i = 0; i < count; ++i) arrangement.getSpeaker(i)->setShortName(("S" + std::to_string(i)).c_str());
+        mixer->getMasterOutputs().setSpeakerArrangement(arrangement,
+                                                        mixer->getParameter(ZSPMixerDevice::masterFlagTag));
+    };
+    const struct {
+        int speakers;
+        bool badge;
+    } layouts[] { { 6, true }, { 3, false } };
+    for (const auto& layout : layouts) {
+        arrange(layout.speakers);
+        if (window == nullptr) open();
+        window->getShowMasterValue()->userSetValue(1);
+        window->showMaster(JQMixerWindow::rebuildMaster);
+        pump();
+        auto* compact = dynamic_cast<JQSmallMultiOutputView*>(window->getMasterView());
+        ASSERT_NE(compact, nullptr) << layout.speakers;
+        const std::vector<JQSmallOutputMultiVu*> strips = viewsOf<JQSmallOutputMultiVu>(*compact);
+        ASSERT_EQ(static_cast<int>(strips.size()), layout.speakers);
+        EXPECT_EQ(strips[0]->getFrame().getWidth(), 25);
+        for (std::size_t i = 1; i < strips.size(); ++i) {
+            EXPECT_EQ(strips[i]->getFrame().getWidth(), 19) << i;
+            EXPECT_EQ(strips[i]->getFrame().left, strips[i - 1]->getFrame().right) << i;
+        }
+        const std::vector<JQSmallOutputMultiFader*> faders = viewsOf<JQSmallOutputMultiFader>(*compact);
+        ASSERT_EQ(faders.size(), 1u);
+        EXPECT_EQ(faders[0]->getFrame().getWidth(), 27);
+        const int width = 25 + 19 * (layout.speakers - 1) + 27;
+        EXPECT_EQ(compact->getFrame().getWidth(), width);
+        bool badge = false;
+        for (UImage* image : viewsOf<UImage>(*compact))
+            badge = badge || bitmapIdOf(image) == JQMixerBitmaps::speakerBadge;
+        EXPECT_EQ(badge, layout.badge) << layout.speakers;
+        USwitch* write = viewOn<USwitch>(*compact, mixer->getWriteValue());
+        ASSERT_NE(write, nullptr);
+        EXPECT_EQ(write->getFrame().left, width - 63);
+        EXPECT_NE(viewOn<UBitmapScale>(*strips[1], mixer->getMasterOutputs().getOutputMeter(1)), nullptr);
+    }
+    arrange(2);
+    window->showMaster(JQMixerWindow::rebuildMaster);
+    pump();
+    EXPECT_NE(dynamic_cast<JQMasterStrip*>(window->getMasterView()), nullptr) << "rebuilt as the stereo strip";
+    EXPECT_EQ(window->getRowView()->getFrame().right, window->getMasterView()->getFrame().left);
+}
+
 // The switches' tips come through the framework's tooltips.
 TEST_F(MixerWindow, SwitchesCarryTheirTips) {
     ZSPChannel* channel = add(0, false);
@@ -241,6 +353,60 @@ TEST_F(MixerWindow, MeterClickAndSoloDefeat) {
 namespace {
 
 // The device's window kind 1000 opens one mixer window and brings it back to the front after.
+// The device's master window: the stereo strip, or one strip per speaker with the centre
+// strip carrying the automation switches; its size is its content's and cannot change.
+TEST_F(MixerWindow, TheMasterWindowFollowsTheSpeakers) {
+    JQMixerWindow::startUp();
+    auto* master = dynamic_cast<JQMasterWindow*>(mixer->openWindow(ZSPMixerDevice::masterWindow));
+    ASSERT_NE(master, nullptr);
+    pump();
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::masterWindow), master) << "one master window";
+    ASSERT_NE(dynamic_cast<JQMasterStrip*>(master->getContent()), nullptr);
+    URect limits;
+    master->getSizeLimits(limits);
+    EXPECT_EQ(limits, URect(JQMasterStrip::width, JQMasterStrip::height, JQMasterStrip::width, JQMasterStrip::height));
+    EXPECT_EQ(master->getClientRect().getWidth(), JQMasterStrip::width);
+
+    const struct {
+        int speakers;
+        int centre;
+        std::vector<int> backgrounds;
+    } layouts[] {
+        { 6,
+          3,
+          { JQMixerBitmaps::firstOutputStrip, JQMixerBitmaps::otherOutputStrip, JQMixerBitmaps::otherOutputStrip,
+            JQMixerBitmaps::centreOutputStrip, JQMixerBitmaps::otherOutputStrip, JQMixerBitmaps::lastOutputStrip } },
+        { 3,
+          1,
+          { JQMixerBitmaps::firstOutputStrip, JQMixerBitmaps::centreOutputStrip, JQMixerBitmaps::lastOutputStrip } },
+    };
+    for (const auto& layout : layouts) {
+        ZSPSpeakerArrangement arrangement;
+        arrangement.setSpeakerCount(layout.speakers);
+        mixer->getMasterOutputs().setSpeakerArrangement(arrangement,
+                                                        mixer->getParameter(ZSPMixerDevice::masterFlagTag));
+        master->layout();
+        pump();
+        auto* view = dynamic_cast<JQMultiOutputView*>(master->getContent());
+        ASSERT_NE(view, nullptr) << layout.speakers;
+        const std::vector<JQMultiOutputStrip*> strips = viewsOf<JQMultiOutputStrip>(*view);
+        ASSERT_EQ(strips.size(), layout.backgrounds.size());
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            EXPECT_EQ(bitmapIdOf(strips[i]), layout.backgrounds[i]) << layout.speakers << " speakers, strip " << i;
+            EXPECT_EQ(strips[i]->getOutputChannel(), static_cast<int>(i));
+            const bool switches = viewOn<USwitch>(*strips[i], mixer->getReadValue()) != nullptr;
+            EXPECT_EQ(switches, static_cast<int>(i) == layout.centre) << layout.speakers << " speakers, strip " << i;
+        }
+        EXPECT_EQ(view->getFrame().getWidth(), static_cast<int>(strips.size()) * strips[0]->getFrame().getWidth());
+        master->getSizeLimits(limits);
+        EXPECT_EQ(limits.left, view->getFrame().getWidth());
+        EXPECT_EQ(limits.right, view->getFrame().getWidth()) << "the size follows the content";
+    }
+    master->close();
+    pump();
+    JQMixerWindow::shutDown();
+}
+
 TEST_F(MixerWindow, TheDeviceOpensOneMixerWindow) {
     add(0, false);
     JQMixerWindow::startUp();

@@ -1,0 +1,7 @@
+#include "audio/MRecordSettings.h"
+
+bool MRecordSettings::setCycleRecordMode(int mode) {
+    if (mode < createRegions || mode > createEventsAndRegions) return false;
+    cycleRecordMode = mode;
+    return true;
+}

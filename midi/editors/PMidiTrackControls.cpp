@@ -1,0 +1,323 @@
+#include "midi/editors/PMidiTrackControls.h"
+
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "devices/PSoloMuteState.h"
+#include "devices/PStudio.h"
+#include "engine/MContext.h"
+#include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MRenameCommand.h"
+#include "engine/MRoot.h"
+#include "graphed/GAction.h"
+#include "gui/application/UController.h"
+#include "gui/controls/UBarScale.h"
+#include "gui/controls/UBlinkSwitch.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/controls/UValueBox.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
+#include "gui/values/UStringListValue.h"
+#include "gui/values/UStringValue.h"
+#include "midi/MMidiTrack.h"
+#include "midi/MMidiTrackEvent.h"
+#include "midi/PBankValue.h"
+#include "midi/PMidiInstrument.h"
+#include "midi/PProgramValue.h"
+#include "midi/editors/PMidiMenuControl.h"
+#include "transport/TransportDevice.h"
+
+#include <string>
+
+TARVEX_DEFINE_CLASS(PMidiTrackControls, PTrackControls, 0)
+
+namespace {
+
+const URect nameRect(10, 2, 88, 16);
+const URect timebaseRect(89, 4, 98, 13);
+const URect recordRect(99, 2, 115, 16);
+const URect muteRect(115, 2, 131, 16);
+const URect soloRect(131, 2, 147, 16);
+const URect outputRect(10, 18, 97, 32);
+const URect channelRect(99, 18, 129, 32);
+const URect lockRect(131, 18, 147, 32);
+const URect inputRect(10, 33, 155, 47);
+const URect bankRect(10, 49, 155, 63);
+const URect programRect(10, 64, 155, 78);
+constexpr int activityLeft { 148 };
+constexpr int activityTop { 2 };
+constexpr int activityRight { 157 };
+constexpr std::uint32_t activityAutosize { 0xE00 };
+constexpr std::uint32_t barStyle { 0 };
+
+FSharedHolder<UValue> makeSwitchValue(std::int32_t tag) {
+    FSharedHolder<UValue> value(new UValue);
+    value->setTag(tag);
+    return value;
+}
+
+UStringListValue* makeChannelList() {
+    auto* list = new UStringListValue;
+    list->addItem(PMidiTrackControls::anyChannelText);
+    for (int channel = 1; channel <= PMidiTrackControls::channelCount; ++channel)
+        list->addItem(std::to_string(channel).c_str());
+    return list;
+}
+
+}  // namespace
+
+PMidiTrackControls::PMidiTrackControls() = default;
+
+PMidiTrackControls::PMidiTrackControls(MMidiTrackEvent* event)
+    : PTrackControls(URect(0, 0, frameWidth, frameHeight), event), trackEvent(event) {
+    setBackground(UBrush(UColor::fromRgb(backgroundRgb)));
+    if (!trackEvent) return;
+    trackEvent->retain();
+    midiTrack = trackEvent->getMidiTrack();
+    buildControls();
+    trackEvent->addDependent(this);
+    if (MDataNode* node = trackEvent->getNode()) node->addDependent(this);
+    if (midiTrack) {
+        midiTrack->addDependent(this);
+        update(midiTrack, 1);
+    }
+}
+
+PMidiTrackControls::~PMidiTrackControls() {
+    if (!trackEvent) return;
+    if (midiTrack) midiTrack->removeDependent(this);
+    if (MDataNode* node = trackEvent->getNode()) node->removeDependent(this);
+    trackEvent->removeDependent(this);
+    for (UValue* value : { static_cast<UValue*>(nameValue.get()), timebaseValue.get(), muteValue.get(), soloValue.get(),
+                           lockValue.get(), static_cast<UValue*>(channelValue.get()) })
+        if (value) value->setClient(nullptr, 0);
+    removeBankAndProgram();
+    trackEvent->release();
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+void PMidiTrackControls::addControl(UControl* control, std::int32_t tag, const char* tooltip) {
+    control->setClient(this, tag);
+    if (tooltip) control->setTooltip(tooltip);
+    addSubview(control);
+}
+
+void PMidiTrackControls::buildControls() {
+    const CmText* name = trackEvent->getName();
+    nameValue.reset(new UStringValue(name ? name->getChars() : ""));
+    addControl(new UTextEdit(nameRect, menuStyle, nameValue.get(), nullptr), nameTag, nullptr);
+    timebaseValue = makeSwitchValue(timebaseTag);
+    addControl(new UTextSwitch(timebaseRect, nullptr, "T", switchStyle, timebaseValue.get()), timebaseTag,
+               "Toggle Timebase");
+    if (midiTrack) {
+        const TransportDevice* transport = TransportDevice::get();
+        auto* record = new UBlinkSwitch(recordRect, nullptr, midiTrack->getRecordEnableValue(),
+                                        transport ? transport->getParameter(recordBlinkTag) : nullptr);
+        record->setTooltip("Record Enable");
+        addSubview(record);
+        auto* activity = new UBarScale(URect(activityLeft, activityTop, activityRight, frameHeight - 1), barStyle,
+                                       nullptr, midiTrack->getActivityValue(), nullptr);
+        activity->setAutosizeFlags(activityAutosize);
+        addSubview(activity);
+    }
+    muteValue = makeSwitchValue(muteTag);
+    addControl(new UTextSwitch(muteRect, nullptr, "M", switchStyle, muteValue.get()), muteTag, "Mute");
+    soloValue = makeSwitchValue(soloTag);
+    addControl(new UTextSwitch(soloRect, nullptr, "S", switchStyle, soloValue.get()), soloTag, "Solo");
+    PStudio* studio = PStudio::get();
+    auto* output =
+        new UOptionMenu(outputRect, menuStyle, studio ? studio->buildPortMenu(nullptr, true, portDataClass) : nullptr,
+                        nullptr, 0, false);
+    if (studio && midiTrack) output->setValue(studio->findPortIndex(midiTrack->getOutputPort(), portDataClass));
+    addControl(output, outputTag, "Output");
+    channelValue.reset(makeChannelList());
+    channelValue->setValue(midiTrack ? midiTrack->getMidiChannel() + 1 : 0);
+    addControl(new UOptionMenu(channelRect, menuStyle, channelValue.get(), nullptr, 0), channelTag, "Channel");
+    lockValue = makeSwitchValue(lockTag);
+    addControl(new UTextSwitch(lockRect, nullptr, "L", switchStyle, lockValue.get()), lockTag, "Lock");
+    auto* input =
+        new UOptionMenu(inputRect, menuStyle, studio ? studio->buildPortMenu(nullptr, false, portDataClass) : nullptr,
+                        "Input", titleWidth, false);
+    if (studio && midiTrack) input->setValue(studio->findPortIndex(midiTrack->getInputPort(), portDataClass));
+    addControl(input, inputTag, "Input");
+    nodeChanged();
+}
+
+UControl* PMidiTrackControls::findControlByTag(std::int32_t tag) const {
+    for (UView* view : subviewsInOrder()) {
+        auto* control = dynamic_cast<UControl*>(view);
+        if (control && control->getValueObject() && control->getValueObject()->getTag() == tag) return control;
+    }
+    return nullptr;
+}
+
+UValue* PMidiTrackControls::getNameValue() const {
+    return nameValue.get();
+}
+
+void PMidiTrackControls::removeBankAndProgram() {
+    for (UControl** control : { &bankControl, &programControl }) {
+        if (!*control) continue;
+        (*control)->setClient(nullptr, 0);
+        removeSubview(*control);
+        (*control)->release();
+        *control = nullptr;
+    }
+}
+
+void PMidiTrackControls::rebuildBankAndProgram() {
+    removeBankAndProgram();
+    PMidiInstrument* instrument = midiTrack ? midiTrack->findInstrument() : nullptr;
+    if (instrument) {
+        bankControl = new PMidiMenuControl(bankRect, trackEvent, PMidiMenuControl::bankKind);
+        programControl = new PMidiMenuControl(programRect, trackEvent, PMidiMenuControl::programKind);
+    } else {
+        FSharedHolder<PBankValue> bank(new PBankValue);
+        FSharedHolder<PProgramValue> program(new PProgramValue);
+        bankControl = new UValueBox(bankRect, menuStyle, bank.get(), "Bank", titleWidth);
+        programControl = new UValueBox(programRect, menuStyle, program.get(), "Program", titleWidth);
+    }
+    bankControl->setValue(trackEvent->getBank());
+    programControl->setValue(trackEvent->getProgram());
+    addControl(bankControl, bankTag, "Bank");
+    addControl(programControl, programTag, "Program");
+}
+
+// ---- changes ------------------------------------------------------------------------------
+
+int PMidiTrackControls::modifiers() {
+    UController* controller = UController::get();
+    return controller ? controller->pollModifiers() : 0;
+}
+
+MMidiTrack* PMidiTrackControls::getMidiTrack() const {
+    return midiTrack;
+}
+
+void PMidiTrackControls::update(CmObject* sender, FChangeMessage message) {
+    if (!trackEvent || !sender) return PTrackControls::update(sender, message);
+    if (sender == trackEvent->getNode() || sender == trackEvent) return nodeChanged();
+    if (sender == midiTrack) return trackChanged();
+    if (sender->isKindOf("UValue")) return valueEdited(static_cast<UValue*>(sender));
+    PTrackControls::update(sender, message);
+}
+
+void PMidiTrackControls::nodeChanged() {
+    const CmText* name = trackEvent->getName();
+    if (name && !(nameValue->getText() == *name)) nameValue->setText(name->getChars());
+    timebaseValue->setValue(trackEvent->getTimeDomain().isMusical() ? 1 : 0);
+    lockValue->setValue(trackEvent->hasFlag(lockFlags) ? 1 : 0);
+}
+
+void PMidiTrackControls::trackChanged() {
+    PSoloMuteState* state = midiTrack->getSoloState();
+    // The track reports its mute before the studio records it: read it once the studio is done.
+    if (state && !applyingSoloOrMute) {
+        soloValue->setValue(state->isSoloed() ? 1 : 0);
+        muteValue->setValue(state->isMuted() ? 1 : 0);
+    }
+    if (midiTrack->isActive() || !bankControl) rebuildBankAndProgram();
+}
+
+void PMidiTrackControls::valueEdited(UValue* value) {
+    if (value == nameValue.get()) return rename();
+    if (value == lockValue.get()) return lockChanged(value->getValue() != 0);
+    switch (value->getTag()) {
+    case outputTag: return choosePort(false, value->getValue());
+    case inputTag: return choosePort(true, value->getValue());
+    case timebaseTag: return toggleTimebase(value->getValue() != 0);
+    case channelTag: return midiTrack ? midiTrack->setMidiChannel(value->getValue() - 1) : void();
+    case programTag: return trackEvent->setProgram(value->getValue());
+    case bankTag: return trackEvent->setBank(value->getValue()), programControl->redraw(), void();
+    case muteTag: return setMuteOrSolo(false, value->getValue() != 0);
+    case soloTag: return setMuteOrSolo(true, value->getValue() != 0);
+    default: return;
+    }
+}
+
+void PMidiTrackControls::rename() {
+    MRoot* root = trackEvent->getRoot();
+    const char* name = nameValue->getText().getChars();
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+    macro->append(new MRenameCommand(trackEvent, name, trackEvent->getParent()));
+    const int held = modifiers() & (UController::shiftBit | UController::altBit | UController::controlBit);
+    auto* parts = held ? dynamic_cast<MListNode*>(trackEvent->getNode()) : nullptr;
+    for (int index = 0; parts && index < parts->getEventCount(); ++index)
+        macro->append(new MRenameCommand(parts->getEventAt(index), name, parts));
+    macro->perform(setNameTitle, root);
+}
+
+void PMidiTrackControls::lockChanged(bool on) {
+    trackEvent->setFlag(lockFlags, false);
+    if (on) trackEvent->setFlag(lockFlags, true);
+    if (MDataNode* node = trackEvent->getParent()) node->changed(1);
+}
+
+void PMidiTrackControls::choosePort(bool input, int menuIndex) {
+    PStudio* studio = PStudio::get();
+    PPort* port = studio && menuIndex > 0 ? studio->findPort(menuIndex, !input, portDataClass) : nullptr;
+    const auto apply = [&](MMidiTrack* track) {
+        if (input)
+            track->setInput(port);
+        else
+            track->setOutput(port);
+    };
+    MRoot* root = trackEvent->getRoot();
+    auto* tracks =
+        root && (modifiers() & UController::controlBit) ? dynamic_cast<MListNode*>(root->getNode()) : nullptr;
+    if (!tracks) return midiTrack ? apply(midiTrack) : void();
+    for (int index = 0; index < tracks->getEventCount(); ++index) {
+        auto* each = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(index));
+        if (each && each->isClass(trackEvent->getClassName()) && each->getMidiTrack()) apply(each->getMidiTrack());
+    }
+}
+
+void PMidiTrackControls::toggleTimebase(bool musical) {
+    MRoot* root = trackEvent->getRoot();
+    if (!root) return;
+    TTimeDomain domain;
+    if (musical) domain.setMusical(root->getTempoTrack(), root->getSignatureTrack());
+    FSharedHolder<MContext> context(new MContext(root));
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+    trackEvent->convertTimeDomain(context.get(), macro.get(), domain);
+    macro->performIfNotEmpty(toggleTimebaseTitle, root);
+}
+
+void PMidiTrackControls::setMuteOrSolo(bool solo, bool on) {
+    PStudio* studio = PStudio::get();
+    PSoloMuteState* state = midiTrack ? midiTrack->getSoloState() : nullptr;
+    if (!studio || !state) return;
+    applyingSoloOrMute = true;
+    if (solo)
+        studio->setSolo(state, on);
+    else
+        studio->setMute(state, on);
+    applyingSoloOrMute = false;
+    soloValue->setValue(state->isSoloed() ? 1 : 0);
+    muteValue->setValue(state->isMuted() ? 1 : 0);
+}
+
+// ---- key commands -------------------------------------------------------------------------
+
+int PMidiTrackControls::flipSwitch(std::int32_t tag) {
+    UValue* value = nullptr;
+    if (tag == muteTag) value = muteValue.get();
+    if (tag == soloTag) value = soloValue.get();
+    if (tag == recordBlinkTag && midiTrack) value = midiTrack->getRecordEnableValue();
+    if (value) value->userSetValue(value->getValue() ? 0 : 1);
+    return 1;
+}
+
+int PMidiTrackControls::handleMessage(FMessage* message) {
+    if (!message->isId(performMessage)) return PTrackControls::handleMessage(message);
+    const auto* action = dynamic_cast<const GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+    if (!action) return PTrackControls::handleMessage(message);
+    const CmText& name = action->getName();
+    if (name.compareChars("Mute") == 0) return flipSwitch(muteTag);
+    if (name.compareChars("Solo") == 0) return flipSwitch(soloTag);
+    if (name.compareChars("Record Enable") == 0) return flipSwitch(recordBlinkTag);
+    return 1;
+}

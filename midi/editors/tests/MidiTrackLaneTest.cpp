@@ -1,0 +1,274 @@
+// The MIDI track's lane and controls in a track view list on the headless
+// window system: parts made by a double click between the locators, the note
+// miniatures by zoom and colour, the MIDI setup's time base, and the controls'
+// channel, rename, ports, lock, bank and program boxes and key commands.
+
+#include "collect/FMessage.h"
+#include "devices/PPort.h"
+#include "devices/PSoloMuteState.h"
+#include "devices/PStudio.h"
+#include "engine/MListNode.h"
+#include "graphed/GAction.h"
+#include "graphed/GTool.h"
+#include "gui/controls/UControl.h"
+#include "gui/grid/UScale.h"
+#include "gui/values/UStringValue.h"
+#include "midi/MMidiController.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrack.h"
+#include "midi/MMidiTrackEvent.h"
+#include "midi/PLoopbackMidiInterface.h"
+#include "midi/PMidiSetup.h"
+#include "midi/editors/PMidiTrackControls.h"
+#include "midi/editors/PMidiTrackView.h"
+#include "platform/win/Keys.h"
+#include "timeedit/PTimeScale.h"
+#include "timeedit/PTrackListEntry.h"
+#include "timeedit/tests/TrackViewFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MidiTrackLaneTest : public TrackViewTest {
+protected:
+    void SetUp() override {
+        TrackViewTest::SetUp();
+        studio = std::make_unique<PStudio>();
+        loopback = new PLoopbackMidiInterface(2, 1);
+        studio->addDevice(loopback, 0);
+        loopback->release();
+        PMidiSetup::startUp();
+        PMidiTrackView::startUp();
+        keys = addMidiTrack("Keys");
+        tracksChanged();
+    }
+    void TearDown() override {
+        loopback->deactivate();
+        TrackViewTest::TearDown();
+        PMidiSetup::shutDown();
+        studio.reset();
+    }
+    MMidiTrackEvent* addMidiTrack(const char* name) {
+        auto* track = new MMidiTrackEvent(name, new MMidiTrack());
+        track->setLength(100.0);
+        static_cast<MListNode*>(root->getNode())->insertEvent(track);
+        return track;
+    }
+    MMidiPartEvent* addPart(MMidiTrackEvent* track, double start, double length) {
+        auto* part = new MMidiPartEvent("Part", TTimeDomain());
+        part->setStart(start);
+        part->setLength(length);
+        static_cast<MListNode*>(track->getNode())->insertEvent(part);
+        return part;
+    }
+    static void addNote(MMidiPartEvent* part, double start, int pitch) {
+        auto* note = new MMidiNote();
+        note->setStart(start);
+        note->setLength(1.0);
+        note->setData1(static_cast<std::uint8_t>(pitch));
+        note->setData2(100);
+        static_cast<MListNode*>(part->getNode())->insertEvent(note);
+    }
+    int partCount(MMidiTrackEvent* track) const { return track->getNode()->getEventCount(); }
+    void doubleClickAt(int laneIndex, double seconds) {
+        const UPoint at = onScreen(laneIndex, static_cast<int>(seconds * 10), 10);
+        backend->click({ at.x, at.y }, win::MouseButton::left, 10 * ms);
+        backend->click({ at.x, at.y }, win::MouseButton::left, 80 * ms);
+        runFor(800 * ms);
+        settle();
+    }
+    // Locators in seconds: at 120 beats a minute in 4/4 bar n starts at 2 (n - 1) s.
+    void setLocators(double left, double right) {
+        transport->setLocators(TTime(TTimeDomain(), left), TTime(TTimeDomain(), right));
+    }
+    PMidiTrackView* midiLane() const { return dynamic_cast<PMidiTrackView*>(lane(0)); }
+
+    std::unique_ptr<PStudio> studio;
+    PLoopbackMidiInterface* loopback { nullptr };
+    MMidiTrackEvent* keys { nullptr };
+};
+
+}  // namespace
+
+TEST_F(MidiTrackLaneTest, ADoubleClickBetweenTheLocatorsMakesOneEmptyPart) {
+    ASSERT_NE(midiLane(), nullptr) << "MIDI track events get the MIDI lane";
+    EXPECT_EQ(midiLane()->getLaneFlags() & PMidiTrackView::midiLaneFlags, PMidiTrackView::midiLaneFlags);
+    setLocators(8.0, 16.0);
+    doubleClickAt(0, 4.0);
+    EXPECT_EQ(partCount(keys), 0) << "bar 3 lies before the locators";
+    const int steps = undoCount();
+    doubleClickAt(0, 10.0);
+    ASSERT_EQ(partCount(keys), 1);
+    MEvent* part = keys->getNode()->getEventAt(0);
+    EXPECT_TRUE(part->isKindOf("MMidiPartEvent"));
+    EXPECT_DOUBLE_EQ(part->getStart(), 8.0);
+    EXPECT_DOUBLE_EQ(part->getStart() + part->getLength(), 16.0);
+    EXPECT_STREQ(part->getName()->getChars(), "Keys");
+    EXPECT_TRUE(part->isSelected());
+    EXPECT_EQ(part->getNode()->getEventCount(), 0);
+    ASSERT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(root->getHistory()->peekUndo()->getTitle(), "Create MIDI Part");
+    root->getHistory()->undo();
+    EXPECT_EQ(partCount(keys), 0);
+}
+
+TEST_F(MidiTrackLaneTest, NoPartWithoutTheSelectToolOrWithReversedLocators) {
+    setLocators(16.0, 8.0);
+    doubleClickAt(0, 10.0);
+    EXPECT_EQ(partCount(keys), 0) << "reversed locators";
+    setLocators(8.0, 16.0);
+    FSharedHolder<GTool> other(new GTool);
+    FSharedHolder<GTool> select(list->getTool());
+    select->retain();
+    list->setTool(other.get());
+    doubleClickAt(0, 10.0);
+    EXPECT_EQ(partCount(keys), 0) << "another tool";
+    list->setTool(select.get());
+    MMidiPartEvent* existing = addPart(keys, 9.0, 2.0);
+    settle();
+    doubleClickAt(0, 10.0);
+    EXPECT_EQ(partCount(keys), 1) << "a click on a part belongs to the part";
+    EXPECT_EQ(keys->getNode()->getEventAt(0), existing);
+}
+
+TEST_F(MidiTrackLaneTest, MiniaturesShowThePitchesOfTheZoomedSpan) {
+    const URect box(0, 2, 100, 38);
+    struct Case {
+        double zoom;
+        int pitch;
+        bool drawn;
+    };
+    const Case cases[] {
+        { 1.0, 36, true },  { 1.0, 96, true },  { 2.0, 36, true }, { 2.0, 96, false },
+        { 4.0, 36, false }, { 4.0, 96, false }, { 4.0, 64, true },
+    };
+    for (const Case& c : cases) {
+        list->getTrackZoom()->setFactor(c.zoom);
+        EXPECT_EQ(midiLane()->pitchToY(c.pitch, box) >= 0, c.drawn) << "zoom " << c.zoom << " pitch " << c.pitch;
+    }
+    list->getTrackZoom()->setFactor(1.0);
+    EXPECT_GT(midiLane()->pitchToY(36, box), midiLane()->pitchToY(96, box)) << "high notes nearer the top";
+}
+
+TEST_F(MidiTrackLaneTest, NotesAreDrawnInTheTrackColourAndAControllerPartIsAnEmptyBox) {
+    MMidiPartEvent* notes = addPart(keys, 10.0, 20.0);
+    addNote(notes, 2.0, 60);
+    MMidiPartEvent* controllers = addPart(keys, 50.0, 20.0);
+    auto* controller = new MMidiController();
+    controller->setStart(1.0);
+    controller->setData1(7);
+    controller->setData2(100);
+    static_cast<MListNode*>(controllers->getNode())->insertEvent(controller);
+    PTrackListEntry* entry = trackList->findEntry(keys);
+    entry->setColor(UColor(UColor::Named::red));
+    PTimeEditor::setColorizeEventBackground(false);
+    list->redraw();
+    settle();
+    const URect frame = lane(0)->getFrame();
+    const URect box(0, PTrackView::laneInset, frame.getWidth(), frame.getHeight() - PTrackView::laneInset);
+    const int y = midiLane()->pitchToY(60, box);
+    ASSERT_GE(y, 0);
+    const auto pixel = [&](int x, int row) {
+        UPoint point(x, frame.top + row);
+        list->localToWindow(point);
+        return clientPixelAt(editor, point.x, point.y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(125, y), UColor(UColor::Named::red).getRgb()) << "the note at 12-13 s in the track colour";
+    for (int row = box.top + 3; row < box.bottom - 3; ++row)
+        EXPECT_NE(pixel(560, row), UColor(UColor::Named::red).getRgb()) << "row " << row;
+}
+
+TEST_F(MidiTrackLaneTest, TheLaneTellsTheSetupWhetherItsAxisIsMusical) {
+    PTimeScale* scale = lane(0)->getTimeScale();
+    ASSERT_NE(scale, nullptr);
+    TTimeDomain musical;
+    musical.setMusical(root->getTempoTrack(), root->getSignatureTrack());
+    scale->setDisplayDomain(musical);
+    settle();
+    EXPECT_TRUE(PMidiSetup::getSetup()->getStateFlags() & PMidiSetup::musicalTimeBase);
+    scale->setDisplayDomain(TTimeDomain());
+    settle();
+    EXPECT_FALSE(PMidiSetup::getSetup()->getStateFlags() & PMidiSetup::musicalTimeBase);
+}
+
+// ---- controls -------------------------------------------------------------------------------
+
+TEST_F(MidiTrackLaneTest, ChannelChoicesAndLocks) {
+    FSharedHolder<PMidiTrackControls> controls(new PMidiTrackControls(keys));
+    UValue* channel = controls->findControlByTag(PMidiTrackControls::channelTag)->getValueObject();
+    struct Case {
+        int item;
+        int stored;
+    };
+    for (const Case& c : { Case { 0, -1 }, Case { 16, 15 }, Case { 1, 0 } }) {
+        channel->userSetValue(c.item);
+        EXPECT_EQ(keys->getMidiTrack()->getMidiChannel(), c.stored) << "item " << c.item;
+    }
+    UValue* lock = controls->findControlByTag(PMidiTrackControls::lockTag)->getValueObject();
+    lock->userSetValue(1);
+    EXPECT_EQ(keys->getFlags() & PMidiTrackControls::lockFlags, PMidiTrackControls::lockFlags);
+    keys->setFlag(PMidiTrackControls::lockFlags, false);
+    keys->setFlag(MEvent::sizeLockedFlag, true);
+    lock->setValue(1);
+    lock->userSetValue(0);
+    EXPECT_EQ(keys->getFlags() & PMidiTrackControls::lockFlags, 0) << "off clears all three locks";
+}
+
+TEST_F(MidiTrackLaneTest, ShiftRenamesTheTrackAndItsParts) {
+    addPart(keys, 0.0, 4.0);
+    addPart(keys, 8.0, 4.0);
+    FSharedHolder<PMidiTrackControls> controls(new PMidiTrackControls(keys));
+    controls->getNameValue()->fromString("Piano");
+    EXPECT_STREQ(keys->getName()->getChars(), "Piano");
+    EXPECT_STREQ(keys->getNode()->getEventAt(0)->getName()->getChars(), "Part") << "a plain rename keeps the parts";
+    holding(win::VK_SHIFT, [&] { controls->getNameValue()->fromString("Lead"); });
+    EXPECT_STREQ(keys->getName()->getChars(), "Lead");
+    for (int index = 0; index < 2; ++index)
+        EXPECT_STREQ(keys->getNode()->getEventAt(index)->getName()->getChars(), "Lead") << index;
+}
+
+TEST_F(MidiTrackLaneTest, AControlChosenPortGoesToEveryMidiTrack) {
+    MMidiTrackEvent* bass = addMidiTrack("Bass");
+    loopback->activate();
+    ASSERT_GE(studio->countPorts(true, PMidiTrackControls::portDataClass), 2);
+    FSharedHolder<PMidiTrackControls> controls(new PMidiTrackControls(keys));
+    UValue* output = controls->findControlByTag(PMidiTrackControls::outputTag)->getValueObject();
+    PPort* second = studio->findPort(2, true, PMidiTrackControls::portDataClass);
+    ASSERT_NE(second, nullptr);
+    output->userSetValue(2);
+    EXPECT_EQ(keys->getMidiTrack()->getLink().secondName, second->getNameText());
+    EXPECT_NE(bass->getMidiTrack()->getLink().secondName, second->getNameText()) << "without Control one track";
+    holding(win::VK_CONTROL, [&] { output->userSetValue(2); });
+    EXPECT_EQ(bass->getMidiTrack()->getLink().secondName, second->getNameText());
+    EXPECT_EQ(keys->getMidiTrack()->getLink().secondName, second->getNameText());
+}
+
+TEST_F(MidiTrackLaneTest, BankAndProgramBoxesAndKeyCommands) {
+    keys->getMidiTrack()->activate();
+    FSharedHolder<PMidiTrackControls> controls(new PMidiTrackControls(keys));
+    ASSERT_NE(controls->getBankControl(), nullptr);
+    EXPECT_TRUE(controls->getBankControl()->isKindOf("UValueBox")) << "no instrument: value boxes";
+    EXPECT_EQ(controls->getBankControl()->getTitle(), "Bank");
+    EXPECT_EQ(controls->getProgramControl()->getTitle(), "Program");
+    EXPECT_EQ(controls->getFrame().getWidth(), 160);
+    EXPECT_EQ(controls->getFrame().getHeight(), 35);
+    UValue* mute = controls->findControlByTag(PMidiTrackControls::muteTag)->getValueObject();
+    const auto perform = [&](const char* name) {
+        FSharedHolder<GAction> action(new GAction("Edit", name));
+        FMessage message(PMidiTrackControls::performMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return controls->handleMessage(&message);
+    };
+    EXPECT_EQ(perform("Mute"), 1);
+    EXPECT_EQ(mute->getValue(), 1);
+    EXPECT_TRUE(keys->getMidiTrack()->getSoloState()->isMuted());
+    EXPECT_EQ(perform("Mute"), 1);
+    EXPECT_EQ(mute->getValue(), 0);
+    EXPECT_EQ(perform("Something Else"), 1) << "other actions are taken without effect";
+    EXPECT_FALSE(keys->getMidiTrack()->getSoloState()->isMuted());
+    keys->getMidiTrack()->deactivate();
+}

@@ -1,0 +1,128 @@
+#include "zspinterfaces/PDeckExportHost.h"
+
+#include "gui/windows/UAlert.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "zspinterfaces/AEngineLayout.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPDeck.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
+
+namespace {
+
+double seconds(const TTime& time) {
+    return time.getValueIn(TTimeDomain::secondsDomain);
+}
+
+TTime timeAt(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
+}
+
+void restart(ANEffect* effect) {
+    if (!effect || !effect->isActive()) return;
+    effect->setActive(false);
+    effect->setActive(true);
+}
+
+}  // namespace
+
+ZSPDeck* PDeckExportHost::deck() {
+    return ZSPDeck::global();
+}
+
+bool PDeckExportHost::hasAudioToExport() const {
+    const ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    for (int i = 0; mixer && i < mixer->getNumChannels(); ++i)
+        if (mixer->channelAt(i)->getKind() & ZSPChannel::audioKind) return true;
+    return false;
+}
+
+double PDeckExportHost::leftLocator() const {
+    const TGTransport* transport = TGTransport::get();
+    return transport ? seconds(transport->getLeftLocator()) : 0.0;
+}
+
+double PDeckExportHost::rightLocator() const {
+    const TGTransport* transport = TGTransport::get();
+    return transport ? seconds(transport->getRightLocator()) : 0.0;
+}
+
+double PDeckExportHost::projectStart() const {
+    const TGTransport* transport = TGTransport::get();
+    return transport ? seconds(transport->getStartTime()) : 0.0;
+}
+
+// The transport runs at the project's rate.
+double PDeckExportHost::projectSampleRate() const {
+    const TGTransport* transport = TGTransport::get();
+    return transport && transport->getSampleRate() > 0.0f ? transport->getSampleRate() : engineSampleRate();
+}
+
+// The deck reads the rate the engine runs at back from it.
+double PDeckExportHost::engineSampleRate() const {
+    const ZSPDeck* driver = deck();
+    return driver ? driver->getSampleRate() : PAudioDevice::defaultSampleRate;
+}
+
+void PDeckExportHost::stopTransport() {
+    if (TGTransport* transport = TGTransport::get()) {
+        transport->stop();
+        transport->waitForCommands();
+    }
+}
+
+double PDeckExportHost::songPosition() const {
+    const TGTransport* transport = TGTransport::get();
+    return transport ? transport->getPositionSeconds() : 0.0;
+}
+
+void PDeckExportHost::locate(double position) {
+    if (TGTransport* transport = TGTransport::get()) transport->forceLocate(timeAt(position));
+}
+
+void PDeckExportHost::setOfflineMode(bool offline) {
+    if (TGTransport* transport = TGTransport::get()) transport->setPlayMode(offline ? TGTransport::offlinePlayMode : 0);
+}
+
+void PDeckExportHost::advanceOfflineClock(double position) {
+    if (TGTransport* transport = TGTransport::get()) transport->advanceTo(timeAt(position));
+}
+
+void PDeckExportHost::suspendAutomation() {
+    if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->setAutomationReadEnabled(false);
+}
+
+void PDeckExportHost::resumeAutomation() {
+    if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->setAutomationReadEnabled(true);
+}
+
+void PDeckExportHost::suspendMonitoring() {
+    ZSPMonitorState::instance().silenceAll();
+}
+
+void PDeckExportHost::resumeMonitoring() {
+    ZSPMonitorState::instance().reapplyAll();
+}
+
+void PDeckExportHost::resetActiveEffects() {
+    const AFxManager* effects = AFxManager::global();
+    if (!effects) return;
+    for (int slot = 0; slot < AEngineLayout::effectSlots; ++slot) {
+        restart(effects->getSendEffect(slot));
+        restart(effects->getMasterEffect(slot));
+        restart(effects->getInstrumentEffect(slot));
+    }
+    for (int channel = 0; channel < AEngineLayout::engineChannels; ++channel)
+        for (int slot = 0; slot < AEngineLayout::insertSlots; ++slot) restart(effects->getInsertEffect(channel, slot));
+}
+
+void PDeckExportHost::idle() {
+    if (AFxManager* effects = AFxManager::global()) effects->idle();
+}
+
+void PDeckExportHost::alert(const std::string& text) {
+    UAlert::show(text.c_str());
+}
