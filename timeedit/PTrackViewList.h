@@ -225,7 +225,7 @@ private:
                     bool onlySelected);
     bool pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
                   MEditContext* target, double time, int flags, bool existingLane);
-    MEditContext* newTrackFor(MCommandBatch& batch, const MTransferTrack& source);
+    MEditContext* newTrackFor(MCommandBatch& batch, MEvent* model);
     void emptySelection();
     void scrollToTime(double time);
     PRangeSelection* rangeSelection();
@@ -246,7 +246,7 @@ private:
     void scrollByStep(double step);
     double timeAtColumn(int x);
     double dragTimeOffset(GSelection* selection, const UPoint& origin, const UPoint& destination);
-    bool dragLane(MCommandBatch& batch, PTrackView* source, PTrackView* target, const std::vector<MEvent*>& collected,
+    bool dragLane(MCommandBatch& batch, PTrackView* source, MEditContext* to, const std::vector<MEvent*>& collected,
                   double timeOffset, bool copying, bool shared, std::vector<MEvent*>& placed);
     double splitTimeFor(PTrackView* lane, MEvent* event, double time);
     void splitGroup(MCommandBatch& batch, MEvent* member, double time);

@@ -202,20 +202,20 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
         }
         if (lane && lane->getTrack() && lane->getTrack()->isLocked()) return false;
         FSharedHolder<MEditContext>& made = newTracks[target];
-        if (!made) made.reset(newTrackFor(batch, *source));
+        if (!made && !source->getEvents().empty()) made.reset(newTrackFor(batch, source->getEvents().front()));
         if (!made || !pasteRow(batch, *matrix, *source, made.get(), time, flags, false)) return false;
     }
     if (auto* selection = dynamic_cast<PTrackListSelection*>(eventSelection())) selection->markStale();
     return true;
 }
 
-// A track of the row's kind, inserted after the last track when the batch is
+// A track for events like the model, inserted after the last track when the batch is
 // performed; its level for the paste, or null when no kind takes the row.
-MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, const MTransferTrack& source) {
+MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, MEvent* model) {
     MEditContext* context = getContext();
     MRoot* root = context ? context->getRoot() : nullptr;
-    if (!root || source.getEvents().empty()) return nullptr;
-    MEvent* track = MTrackKindRegistry::createTrackFor(source.getEvents().front(), root);
+    if (!root || !model) return nullptr;
+    MEvent* track = MTrackKindRegistry::createTrackFor(model, root);
     if (!track) return nullptr;
     auto* level = new MEditContext(context, track);
     batch.addInsertTrack(track, root->getNode()->getEventCount(), true);

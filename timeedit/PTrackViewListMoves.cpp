@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -90,6 +91,8 @@ int PTrackViewList::moveEvents(GAction* action, bool query) {
     if (laneOffset == 0 && timeOffset == 0.0) return -1;
     MCommandBatch batch(context->getRoot(), nullptr, snapper && snapper->isShuffle());
     const bool clearOverlaps = PEventEdit::isDeleteOverlapsOn() && !isShiftHeld();
+    // Lanes past the last one become new tracks like the source's events, one per missing lane.
+    std::map<int, FSharedHolder<MEditContext>> newTracks;
     for (int index = 0; index < countLanes(); ++index) {
         PTrackView* source = laneAt(index);
         PTrackView* target = laneAt(index + laneOffset);
@@ -98,10 +101,18 @@ int PTrackViewList::moveEvents(GAction* action, bool query) {
         for (MEvent* event : source->laneEvents())
             if (event->isSelected() && (copying ? event->canCopy() : !event->hasFlag(MEvent::positionLockedFlag)))
                 collected.push_back(event);
-        if (collected.empty() || !isEditableLane(target)) continue;
+        if (collected.empty() || (target && !isEditableLane(target))) continue;
+        MEditContext* to = target ? target->getContext() : nullptr;
+        if (!target) {
+            FSharedHolder<MEditContext>& made = newTracks[index + laneOffset];
+            if (!made) made.reset(newTrackFor(batch, collected.front()));
+            to = made.get();
+        }
+        if (!to) continue;
         std::vector<MEvent*> placed;
-        if (!dragLane(batch, source, target, collected, timeOffset, copying, shared, placed)) return -1;
-        if (clearOverlaps && !isPointTrack(target->getTrack())) addOverlapRemoval(batch, target->getContext(), placed);
+        if (!dragLane(batch, source, to, collected, timeOffset, copying, shared, placed)) return -1;
+        if (clearOverlaps && target && !isPointTrack(target->getTrack()))
+            addOverlapRemoval(batch, target->getContext(), placed);
     }
     if (copying && !batch.isEmpty()) {
         emptySelection();
@@ -112,11 +123,10 @@ int PTrackViewList::moveEvents(GAction* action, bool query) {
 }
 
 // One source lane's events to the target lane; false when the target refuses one.
-bool PTrackViewList::dragLane(MCommandBatch& batch, PTrackView* source, PTrackView* target,
+bool PTrackViewList::dragLane(MCommandBatch& batch, PTrackView* source, MEditContext* to,
                               const std::vector<MEvent*>& collected, double timeOffset, bool copying, bool shared,
                               std::vector<MEvent*>& placed) {
     MEditContext* from = source->getContext();
-    MEditContext* to = target->getContext();
     for (MEvent* event : collected)
         if (!to->canAccept(to->getEvent(), event)) return false;
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
@@ -125,7 +135,7 @@ bool PTrackViewList::dragLane(MCommandBatch& batch, PTrackView* source, PTrackVi
     if (!copying) {
         for (MEvent* event : collected) {
             const double start = to->toLocal(std::max(0.0, source->eventStart(event) + timeOffset));
-            if (source == target)
+            if (to == from)
                 batch.moveEvent(event, from, start, false, 0);
             else
                 batch.moveEventToNode(event, from, to, start, priorityStep);

@@ -712,6 +712,27 @@ TEST_F(TrackEditTest, ADragMovesTheSelectionByLanesAndTimeInOneStep) {
     EXPECT_EQ(spans(1), Spans({ { 14, 15 } }));
 }
 
+TEST_F(TrackEditTest, ADragBelowTheLastLaneMovesTheEventsToANewTrack) {
+    PartTrackKind kind;
+    MTrackKindRegistry::registerFactory(&kind);
+    MPartEvent* c = addEvent(tracks[2], 14.0, 1.0);
+    select({ c });
+    const int below = lane(2)->getFrame().getHeight();
+    ASSERT_EQ(list->rowAt(inList(2, 140, 5 + below).y), 3) << "the row under the last lane";
+    auto action = dragAction("Move", inList(2, 140, 5), inList(2, 140, 5 + below));
+    EXPECT_EQ(send(action.get()), 1);
+    EXPECT_EQ(spans(2), Spans());
+    ASSERT_EQ(root->getNode()->getEventCount(), 4);
+    MEvent* added = root->getNode()->getEventAt(3);
+    ASSERT_EQ(added->getNode()->getEventCount(), 1);
+    EXPECT_EQ(added->getNode()->getEventAt(0), c);
+    EXPECT_EQ(steps(), 1);
+    root->getHistory()->undo();
+    EXPECT_EQ(root->getNode()->getEventCount(), 3);
+    EXPECT_EQ(spans(2), Spans({ { 14, 15 } }));
+    MTrackKindRegistry::unregisterFactory(&kind);
+}
+
 TEST_F(TrackEditTest, ADragUpPastTheFirstLaneIsHeldAtLaneZero) {
     MPartEvent* b = addEvent(tracks[1], 14.0, 1.0);
     select({ b });
