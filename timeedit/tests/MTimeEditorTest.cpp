@@ -4,13 +4,16 @@
 // window factory (versions 1, 2 and 3).
 #include "timeedit/MTimeEditor.h"
 
+#include "collect/CmArray.h"
 #include "collect/FDependencies.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventPath.h"
 #include "engine/MProject.h"
+#include "engine/MRemoveCommand.h"
 #include "engine/MReplaceCommand.h"
+#include "engine/MVirtualGroupEvent.h"
 #include "engine/tests/TestTree.h"
 #include "graphed/GAction.h"
 #include "gui/drawing/UScheme.h"
@@ -279,31 +282,49 @@ TEST_F(MTimeEditorTest, AnEditorWhoseEventIsSwitchedOffCloses) {
 
 namespace {
 
-// An event that left its container hands its editor to the event that replaced
-// it (the views follow); without a recorded replacement the editor closes.
+// An event that left its container hands its editor to the event of its class
+// that replaced it (the views follow); without such a replacement the editor closes.
 TEST_F(MTimeEditorTest, AnEditorFollowsTheEventThatReplacedItsOwn) {
+    enum class Outcome { samePart, otherClass, removed };
     FSharedHolder<MEditContext> rootContext(new MEditContext(&first));
     open(rootContext.get());
-    FSharedHolder<MEditContext> partContext(new MEditContext(rootContext.get(), part));
-    RangeTimeView* view = nullptr;
-    MTimeEditor* partEditor = open(partContext.get(), &view);
-    view->setModel(partContext->getNode());  // a view bound to the part's node
-    view->getSelection()->add(part);
-    MReplaceCommand::clearLog();
-    MPartEvent* replacement = newPart("Again", 2.0, 4.0);
-    // The command takes over the list's reference on the part.
-    auto* command = new MReplaceCommand(first.listNode(), part, replacement);
-    command->perform("Edit", &first);
-    command->release();
-    partEditor->update(&first, 1);
-    settle();
-    ASSERT_EQ(UDesktop::get()->findWindow("MTimeEditor", replacement), partEditor) << "rebound, not closed";
-    MEditContext* rebound = partEditor->getModel();
-    EXPECT_EQ(rebound->getParent(), rootContext.get());
-    EXPECT_EQ(view->getContext(), rebound);
-    EXPECT_EQ(view->getModel(), rebound->getNode());
-    EXPECT_TRUE(view->getSelection()->isEmpty());
-
+    double start = 20.0;
+    for (Outcome outcome : { Outcome::samePart, Outcome::otherClass, Outcome::removed }) {
+        MPartEvent* edited = newPart("Edited", start += 10.0, 4.0);
+        first.listNode()->insertEvent(edited);
+        FSharedHolder<MEditContext> partContext(new MEditContext(rootContext.get(), edited));
+        RangeTimeView* view = nullptr;
+        MTimeEditor* partEditor = open(partContext.get(), &view);
+        view->setModel(partContext->getNode());  // a view bound to the part's node
+        view->getSelection()->add(edited);
+        MReplaceCommand::clearLog();
+        MEvent* replacement = nullptr;
+        MCommand* command = nullptr;
+        if (outcome == Outcome::removed) {
+            command = new MRemoveCommand(edited, first.listNode());
+        } else {
+            replacement = outcome == Outcome::samePart ? static_cast<MEvent*>(newPart("Again", start, 4.0))
+                                                       : new MVirtualGroupEvent("Group");
+            // The command takes over the list's reference on the edited part.
+            command = new MReplaceCommand(first.listNode(), edited, replacement);
+        }
+        command->perform("Edit", &first);
+        command->release();
+        partEditor->update(&first, 1);
+        settle();
+        if (outcome != Outcome::samePart) {
+            CmArray editors;
+            UDesktop::get()->collectWindows("MTimeEditor", &editors);
+            EXPECT_EQ(editors.getCount(), 1) << "only the root's editor is left";
+            continue;
+        }
+        ASSERT_EQ(UDesktop::get()->findWindow("MTimeEditor", replacement), partEditor) << "rebound, not closed";
+        MEditContext* rebound = partEditor->getModel();
+        EXPECT_EQ(rebound->getParent(), rootContext.get());
+        EXPECT_EQ(view->getContext(), rebound);
+        EXPECT_EQ(view->getModel(), rebound->getNode());
+        EXPECT_TRUE(view->getSelection()->isEmpty());
+    }
     MReplaceCommand::clearLog();
 }
 
