@@ -15,11 +15,14 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UPen.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/windows/UWindow.h"
 #include "media/MOriginTimeCommand.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolDescriptionPopup.h"
 #include "media/PPoolImageDrawer.h"
 #include "media/PPoolView.h"
 #include "storage/FDefaultPool.h"
@@ -252,6 +255,7 @@ void PPoolInformer::drawImageCell(PMediaDescriptor* medium, UDrawPort& port, con
 bool PPoolInformer::clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer, int) {
     switch (columnId) {
     case status: return clickStatusCell(entry, viewer);
+    case info: return showDescription(entry, rect, viewer);
     case originTime: return editOriginCell(entry, rect, viewer);
     case image: return clickImageCell(entry);
     default: return false;
@@ -266,6 +270,19 @@ bool PPoolInformer::clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer) 
     pool->setRecordFolder(entry);
     if (poolView) poolView->refreshPoolInfoViews(true);
     if (viewer) viewer->invalidate();
+    return true;
+}
+
+bool PPoolInformer::showDescription(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer) {
+    PMediaDescriptor* medium = mediumOf(entry);
+    CmText text;
+    UWindow* window = viewer ? viewer->getWindow() : nullptr;
+    if (!medium || !window || !medium->getDescriptionText(text)) return false;
+    UPoint corner(rect.left, rect.top);
+    viewer->localToScreen(corner);
+    auto* popup = new PPoolDescriptionPopup(text.getChars(), corner);
+    window->addOwnedWindow(popup);
+    popup->show();
     return true;
 }
 

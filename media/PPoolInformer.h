@@ -122,6 +122,7 @@ private:
     void drawImageCell(PMediaDescriptor* medium, UDrawPort& port, const URect& rect);
     bool clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer);
     bool clickImageCell(GTreeEntry* entry);
+    bool showDescription(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
     bool editOriginCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
 
     PPoolView* poolView { nullptr };

@@ -23,6 +23,7 @@
 #include "gui/tests/WindowFixture.h"
 #include "media/PPool.h"
 #include "media/PPoolContextMenu.h"
+#include "media/PPoolDescriptionPopup.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -48,6 +49,11 @@ public:
     using PAudioClip::PAudioClip;
     bool canRebuild() override { return rebuildable; }
     bool isRecording() const override { return recording; }
+    bool getDescriptionText(CmText& text) override {
+        text = description.c_str();
+        return !description.empty();
+    }
+    std::string description;
     bool rebuildable { false };
     bool recording { false };
 };
@@ -464,4 +470,30 @@ TEST_F(PoolWindowTest, TheOriginTimeCellEditsInPlace) {
     // Folders and other columns take no origin editor.
     EXPECT_FALSE(view->getInformer()->clickCell(pool->getAudioFolder(), box, PPoolInformer::originTime, viewer, 0));
     EXPECT_FALSE(viewer->isEditing());
+}
+
+TEST_F(PoolWindowTest, TheInfoCellShowsTheDescriptionAboveIt) {
+    auto* window = new PPoolWindow(pool.get());
+    StubMedium* plain = addMedium("plain.wav");
+    StubMedium* described = addMedium("described.wav");
+    described->description = "Room mic\nsecond take";
+    GTreeViewer* viewer = window->getPoolView()->getTreeViewer();
+    PPoolInformer* informer = window->getPoolView()->getInformer();
+    const URect box(200, 40, 450, 58);
+    const int before = window->getOwnedWindows().getCount();
+    EXPECT_FALSE(informer->clickCell(entryOf(plain), box, PPoolInformer::info, viewer, 0));
+    EXPECT_EQ(window->getOwnedWindows().getCount(), before);
+    ASSERT_TRUE(informer->clickCell(entryOf(described), box, PPoolInformer::info, viewer, 0));
+    ASSERT_EQ(window->getOwnedWindows().getCount(), before + 1);
+    auto* popup =
+        dynamic_cast<PPoolDescriptionPopup*>(window->getOwnedWindows().at(window->getOwnedWindows().getCount() - 1));
+    ASSERT_NE(popup, nullptr);
+    UPoint corner(box.left, box.top);
+    viewer->localToScreen(corner);
+    const URect frame = popup->getFrame();
+    // The frame is the client area, inside the thin border.
+    EXPECT_NEAR(frame.left, corner.x, 1);
+    EXPECT_NEAR(frame.bottom, corner.y, 1) << "directly above the cell";
+    EXPECT_GT(frame.bottom - frame.top, 20) << "two lines";
+    window->close();
 }
