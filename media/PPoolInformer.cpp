@@ -18,11 +18,13 @@
 #include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/windows/UWindow.h"
 #include "media/MOriginTimeCommand.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PPoolDescriptionPopup.h"
+#include "media/PPoolIcons.h"
 #include "media/PPoolImageDrawer.h"
 #include "media/PPoolView.h"
 #include "storage/FDefaultPool.h"
@@ -231,8 +233,18 @@ bool PPoolInformer::drawCell(GTreeEntry* entry, UDrawPort& port, const URect& re
         return true;
     }
     CmText text;
-    if (!getCellText(entry, columnId, text)) return false;
+    const bool hasText = getCellText(entry, columnId, text);
     port.setFont(getStyle().textStyleFont());
+    if (columnId == status && mediumOf(entry)) {
+        int x = rect.left + statusIndent;
+        if (hasText) {
+            port.drawTextInRect(text.getChars(), URect(x, rect.top, rect.right, rect.bottom), 1, 0);
+            x = rect.left + statusTextGap + port.getTextWidth(text.getChars());
+        }
+        drawStatusIcons(mediumOf(entry), port, rect, x);
+        return true;
+    }
+    if (!hasText) return false;
     URect area = rect;
     if (columnId == used) {
         area.left += usedIndent;
@@ -330,8 +342,30 @@ bool PPoolInformer::cellEdited(GTreeEntry* entry, int columnId, UValue* value) {
     return true;
 }
 
-bool PPoolInformer::getFolderIcon(GTreeEntry*, bool, UBitmap*&) {
-    return false;
+bool PPoolInformer::getFolderIcon(GTreeEntry* entry, bool open, UBitmap*& bitmap) {
+    UBitmap* icon = nullptr;
+    if (entry && entry == pool->getTrashFolder())
+        icon = PPoolIcons::get(PPoolIcons::trashFolder);
+    else if (entry && isProjectPool() && entry == pool->getRecordFolder())
+        icon = PPoolIcons::get(open ? PPoolIcons::recordFolderOpen : PPoolIcons::recordFolderClosed);
+    if (!icon) return false;
+    bitmap = icon;
+    return true;
+}
+
+// After the availability text: edit history, then outside the project folder or else recorded.
+void PPoolInformer::drawStatusIcons(PMediaDescriptor* medium, UDrawPort& port, const URect& rect, int x) {
+    std::vector<UBitmap*> icons;
+    if (medium->hasEditHistory()) icons.push_back(PPoolIcons::get(PPoolIcons::editHistory));
+    if (!medium->isInProjectFolder())
+        icons.push_back(PPoolIcons::get(PPoolIcons::outsideProject));
+    else if (medium->hasMediaFlag(PMediaDescriptor::recordedFlag))
+        icons.push_back(PPoolIcons::get(PPoolIcons::recorded));
+    for (UBitmap* icon : icons) {
+        if (!icon) continue;
+        port.drawBitmapAt(icon, UPoint(x, rect.top + (rect.bottom - rect.top - icon->getHeight()) / 2), 0);
+        x += icon->getWidth() + statusIconGap;
+    }
 }
 
 // ---- Sorting -------------------------------------------------------------------------------

@@ -101,6 +101,10 @@ class PPoolInformer : public GTreeInformer {
     static constexpr const char* setOriginTitle { "Set Origin Time" };
     // The in-place origin editor: indent in its cell, text display flags, the viewer's edit mode.
     static constexpr int originEditIndent { 5 };
+    // The Status column: icons start 3 px in, or 8 px after the availability text, 3 px apart.
+    static constexpr int statusIndent { 3 };
+    static constexpr int statusTextGap { 8 };
+    static constexpr int statusIconGap { 3 };
     static constexpr std::uint16_t originEditFlags { 3 };
     static constexpr int originEditMode { 0 };
 
@@ -122,6 +126,7 @@ private:
     void drawImageCell(PMediaDescriptor* medium, UDrawPort& port, const URect& rect);
     bool clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer);
     bool clickImageCell(GTreeEntry* entry);
+    void drawStatusIcons(PMediaDescriptor* medium, UDrawPort& port, const URect& rect, int x);
     bool showDescription(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
     bool editOriginCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
 

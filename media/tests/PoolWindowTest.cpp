@@ -20,10 +20,13 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
 #include "media/PPool.h"
 #include "media/PPoolContextMenu.h"
 #include "media/PPoolDescriptionPopup.h"
+#include "media/PPoolIcons.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -496,4 +499,39 @@ TEST_F(PoolWindowTest, TheInfoCellShowsTheDescriptionAboveIt) {
     EXPECT_NEAR(frame.bottom, corner.y, 1) << "directly above the cell";
     EXPECT_GT(frame.bottom - frame.top, 20) << "two lines";
     window->close();
+}
+
+extern const UResModule tarvexProgramResourcesForMedia;
+
+TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMedia);
+    PPoolIcons::release();
+    PPoolIcons::load();
+    UResLoader::getDefault()->setModule(saved);
+    ASSERT_NE(PPoolIcons::get(PPoolIcons::trashFolder), nullptr) << "the resources hold the pool bitmaps";
+    for (int id : { PPoolIcons::recorded, PPoolIcons::outsideProject, PPoolIcons::editHistory, PPoolIcons::expandAll,
+                    PPoolIcons::collapseAll, PPoolIcons::recordFolderClosed, PPoolIcons::recordFolderOpen })
+        EXPECT_NE(PPoolIcons::get(id), nullptr) << id;
+    makeView();
+    PPoolInformer* informer = view->getInformer();
+    struct Case {
+        const char* name;
+        GTreeEntry* entry;
+        bool open;
+        int icon;
+    };
+    const Case cases[] = {
+        { "trash", pool->getTrashFolder(), false, PPoolIcons::trashFolder },
+        { "record folder closed", pool->getRecordFolder(), false, PPoolIcons::recordFolderClosed },
+        { "record folder open", pool->getRecordFolder(), true, PPoolIcons::recordFolderOpen },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        UBitmap* bitmap = nullptr;
+        ASSERT_TRUE(informer->getFolderIcon(each.entry, each.open, bitmap));
+        EXPECT_EQ(bitmap, PPoolIcons::get(each.icon));
+    }
+    UBitmap* none = nullptr;
+    EXPECT_FALSE(informer->getFolderIcon(pool->getVideoFolder(), false, none));
 }
