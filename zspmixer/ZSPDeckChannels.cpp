@@ -8,6 +8,7 @@
 #include "zspmixer/ZSPInput.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPOutput.h"
+#include "zspmixer/ZSPPreviewer.h"
 #include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
@@ -149,4 +150,5 @@ void ZSPDeck::idleTick() {
         VE_lockAudioProcessing(0);
     }
     segments.releaseMemoryBlocks(false);
+    if (previewState.load() == previewFinishing && previewEnd.load() < enginePosition()) previewer->stop();
 }
