@@ -1,6 +1,6 @@
 // The deck's previewer on the step-mode Null driver: lists and cluster ranges played on the
 // preview pair until they finish, looping, the engine's rate against the clip's, refusals,
-// and how far ahead a preview starts.
+// and how far ahead a preview starts; and once on a jackd with the dummy backend.
 
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
@@ -13,6 +13,9 @@
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackCapture.h"
+#include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/VE.h"
@@ -24,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,3 +231,87 @@ TEST_P(PreviewDelay, APreviewStartsAheadByTheOutputLatency) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Latencies, PreviewDelay, ::testing::Values(std::pair { 512, 80 }, std::pair { 8192, 210 }));
+
+namespace {
+
+// The deck on a jackd with the dummy backend, its first output captured.
+struct PreviewOnJack : ::testing::Test {
+    PreviewOnJack() {
+        WaveFileHandler::registerWaveFileHandler();
+        studio.writeObjectSetting(ZSPDeck::deviceName, ZSPDeck::driverKey,
+                                  new CmString(("JACK/" + server.name()).c_str()));
+        ZSPMixerDevice::startUp();
+    }
+    ~PreviewOnJack() override {
+        deck->deactivate();
+        deck->release();
+        ZSPMixerDevice::shutDown();
+    }
+
+    testsupport::JackServer server;
+    PStudio studio;
+    TGTransport transport;
+    testsupport::TemporaryFolder folder;
+    QuietDeck* deck { new QuietDeck };
+};
+
+// sox's samples of a mono file, as text.
+std::vector<float> soxSamples(const std::string& path) {
+    std::istringstream lines(testsupport::runCommand("sox '" + path + "' -t dat - 2>/dev/null"));
+    std::vector<float> samples;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == ';') continue;
+        std::istringstream fields(line);
+        double time = 0.0;
+        double value = 0.0;
+        if (fields >> time >> value) samples.push_back(static_cast<float>(value));
+    }
+    return samples;
+}
+
+}  // namespace
+
+// A previewed file reaches JACK whole: what the deck's first output played is sox's reading of
+// the file, sample for sample at one gain, and then the preview ends by itself.
+TEST_F(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(testsupport::JackServer::rate));
+    const std::string path = folder.file("tone.wav");
+    testsupport::runCommand("sox -n -r 48000 -b 16 -c 1 '" + path + "' synth 0.3 sine 440 gain -6 2>&1");
+    const std::vector<float> reference = soxSamples(path);
+    ASSERT_EQ(reference.size(), 14400u);
+    FSharedHolder<FNPath> name(new FNPath(path.c_str(), FNPath::fileKind));
+    FSharedHolder<AudioFile> file(new AudioFile(name.get()));
+    FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
+
+    testsupport::JackCapture capture(server.name(), testsupport::JackServer::rate * 20);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex"));
+    ASSERT_TRUE(deck->getPreviewer()->playClip(cluster.get(), 0, 0, nullptr, 1.0f));
+    const bool ended = testsupport::waitUntil(
+        [&] {
+            deck->idleTick();
+            return deck->getPreviewState() == ZSPDeck::previewNone;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(10));
+    ASSERT_TRUE(ended) << "the preview did not end by itself";
+    EXPECT_FALSE(deck->getPreviewer()->isPlaying());
+    EXPECT_EQ(deck->getPreviewEnd(), 14400);
+
+    const std::vector<float> got = capture.samples();
+    const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return s != 0.0f; });
+    ASSERT_NE(onset, got.end()) << "nothing reached JACK";
+    // The file's first sample is 0: the first sound is its second.
+    const std::size_t first = static_cast<std::size_t>(onset - got.begin()) - 1;
+    ASSERT_GE(got.size(), first + reference.size() + 256);
+    const float gain = got[first + 1] / reference[1];
+    EXPECT_GT(gain, 0.3f);
+    int differing = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        if (std::fabs(got[first + i] - gain * reference[i]) > 1e-3f) ++differing;
+    EXPECT_EQ(differing, 0) << "of " << reference.size() << " samples at gain " << gain;
+    for (std::size_t i = reference.size(); i < reference.size() + 256; ++i)
+        EXPECT_EQ(got[first + i], 0.0f) << "silence after the preview, at " << i;
+}
