@@ -301,7 +301,8 @@ TEST_F(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
     EXPECT_EQ(deck->getPreviewEnd(), 14400);
 
     const std::vector<float> got = capture.samples();
-    const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return s != 0.0f; });
+    // Above what one step of 16 bits is (the engine's start may round a step into the sample before).
+    const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return std::fabs(s) > 1e-3f; });
     ASSERT_NE(onset, got.end()) << "nothing reached JACK";
     // The file's first sample is 0: the first sound is its second.
     const std::size_t first = static_cast<std::size_t>(onset - got.begin()) - 1;
