@@ -80,6 +80,8 @@ ZSPChannel* ZSPDeck::channelOnNumber(int number) const {
 }
 
 void ZSPDeck::reconfigure(bool full) {
+    // The preview pair moves with the channel count.
+    if (previewState.load() != previewNone) previewer->stop();
     ZSPMixerDevice* device = mixer();
     const int count = device ? device->getNumChannels() : 0;
     if (full) {
@@ -145,6 +147,7 @@ void ZSPDeck::rebuildArming() {
 
 void ZSPDeck::idleTick() {
     if (reconfigurePending.load() && !isRecording()) {
+        if (previewState.load() != previewNone) previewer->stop();
         VE_lockAudioProcessing(1);
         reconfigure(true);
         VE_lockAudioProcessing(0);

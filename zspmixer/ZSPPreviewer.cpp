@@ -90,19 +90,19 @@ bool ZSPPreviewer::takeCluster(CmObject* clip, std::int64_t first, std::int64_t&
     if (count == 0) count = std::max<std::int64_t>(cluster->getLength() - first, 0);
     const double clipRate = cluster->getSampleRate();
     const double factor = clipRate != driverRate() ? clipRate / driverRate() : 1.0;
-    std::vector<AClusterSegment> pieces;
-    if (count > 0) cluster->collectSegments(pieces, first, first + count - 1);
+    std::vector<AClusterSegment> runs;
+    if (count > 0) cluster->collectSegments(runs, first, first + count - 1);
     std::vector<PAudioSegment*> taken;
-    for (const AClusterSegment& piece : pieces) {
-        if (piece.isSilence()) continue;
-        const std::int64_t from = std::max(piece.getClusterOffset(), first);
-        const std::int64_t to = std::min(piece.getEnd(), first + count);
+    for (const AClusterSegment& run : runs) {
+        if (run.isSilence()) continue;
+        const std::int64_t from = std::max(run.getClusterOffset(), first);
+        const std::int64_t to = std::min(run.getEnd(), first + count);
         if (to <= from) continue;
         auto* segment = new PAudioSegment;
-        segment->setTarget(piece.getStream());
+        segment->setTarget(run.getStream());
         segment->setStart((from - first) / clipRate * factor);
         segment->setLength((to - from) / clipRate * factor);
-        segment->setOffset(piece.sourceFrameOf(from) / clipRate * factor);
+        segment->setOffset(run.sourceFrameOf(from) / clipRate * factor);
         if (gain != 1.0f) segment->setGain(gain);
         taken.push_back(segment);
     }

@@ -216,6 +216,29 @@ TEST_F(Previewing, AScrubRunsOnThePreviewPairAndEndsWithTheScrubFeed) {
     EXPECT_EQ(deck->getPreviewState(), ZSPDeck::previewNone);
 }
 
+// The preview gives way to the transport and to a new channel layout.
+TEST_F(Previewing, ATransportStartOrAReconfigurationEndsThePreview) {
+    open(48000);
+    FSharedHolder<AudioFile> file = tone(48000, 0.5);
+    FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
+    const struct {
+        const char* what;
+        void (*interrupt)(ZSPDeck&);
+    } cases[] = {
+        { "transport start", [](ZSPDeck& deck) { deck.start(); } },
+        { "reconfiguration", [](ZSPDeck& deck) { deck.reconfigure(true); } },
+        { "play mode", [](ZSPDeck& deck) { deck.setPlayMode(ZSPDeck::engineStill); } },
+    };
+    for (const auto& c : cases) {
+        deck->setPlayMode(ZSPDeck::normalPlay);
+        ASSERT_TRUE(previewer().playClip(cluster.get(), 0, 0, nullptr, 1.0f)) << c.what;
+        c.interrupt(*deck);
+        EXPECT_EQ(deck->getPreviewState(), ZSPDeck::previewNone) << c.what;
+        EXPECT_FALSE(previewer().isPlaying()) << c.what;
+        deck->stop();
+    }
+}
+
 namespace {
 
 struct PreviewDelay : Previewing, ::testing::WithParamInterface<std::pair<int, int>> {
