@@ -94,6 +94,13 @@ MEvent* MEditContext::getDefaultKind() {
     return handler ? handler->getDefaultKind(this) : nullptr;
 }
 
+MEvent* MEditContext::createNewEvent(CmObject* object, double time) {
+    if (object) return placeEvent(object, time);
+    MEvent* event = getDefaultKind();
+    if (event) setStart(event, time);
+    return event;
+}
+
 bool MEditContext::findEditContextsOf(const MEvent* event, std::vector<MEditContext*>& list) {
     bool found = false;
     for (MEditContext* context : editContexts()) {

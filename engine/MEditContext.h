@@ -48,6 +48,9 @@ class MEditContext : public MContext {
     MEvent* placeEvent(CmObject* object, double time);
     bool duplicateAll(const std::vector<MEvent*>& source, MEventList& target, int mode);
     MEvent* getDefaultKind();
+    // A new event of the level's kind at the global time (for an object:
+    // what placeEvent makes of it); null when the handler makes none.
+    MEvent* createNewEvent(CmObject* object, double time);
 
     // The program-wide list, in creation order.
     static bool findEditContextsOf(const MEvent* event, std::vector<MEditContext*>& list);

@@ -247,6 +247,7 @@ GManipulator* PTrackView::createManipulatorFor(GTool* tool, const UPoint& point)
     const int slipKeys = UController::controlBit | UController::shiftBit;
     if (tool->isKindOf("GSelectTool") && (modifiers & slipKeys) == slipKeys) return slipManipulator(point);
     if (tool->isKindOf("GLineTool")) return new GNullManipulator(true);
+    if (tool->isKindOf("GDrawTool")) return drawManipulator(point);
     return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class MEvent;
 class MTrackEvent;
 class PSnapper;
 class PTrackListEntry;
@@ -60,6 +61,8 @@ class PTrackView : public MTimeView {
     bool drawSubviews(const URect& updateRect) override;
     bool redrawRect(const URect& rect) override;
     GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
+    // A draw tool's drag ends here: the new event spans the dragged columns.
+    bool finishManipulation(GManipulator* manipulator) override;
     bool trackObject(GManipulator*, const UPoint&) override { return true; }
     GSelection* getSelection() override;
     bool hideSelection(GSelection* selection) override;
@@ -115,9 +118,15 @@ private:
     void repaintChangedRange();
     int onRequestFocus();
     GManipulator* slipManipulator(const UPoint& point);
+    // The draw tool (PTrackViewDrawTool.cpp).
+    GManipulator* drawManipulator(const UPoint& point);
+    int snappedColumnAtOrLeftOf(int x) const;
+    bool hasEventStartingAt(double globalSeconds);
+    void insertNewEvent(MEvent* event);
 
     MTrackEvent* track { nullptr };  // not retained: the list's entry holds it
     FSharedHolder<PTrackListEntry> entry;
     std::uint32_t laneFlags { selectionShownFlag };
     std::vector<std::pair<int, int>> drawnSpans;
+    FSharedHolder<MEvent> drawnEvent;  // made at a draw tool's press, inserted when its drag ends
 };

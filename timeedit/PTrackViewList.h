@@ -14,15 +14,22 @@
 #include <cstdint>
 #include <vector>
 
+class CmContainer;
 class GAction;
+class MCommand;
+class MCommandBatch;
+class MMacroCommand;
 class MTrackEvent;
 class MTransferMatrix;
+class MTransferTrack;
+class PRangeSelection;
 class PSnapper;
 class PTrackList;
 class PTrackListEntry;
 class PTrackView;
 class UScale;
 class UValue;
+class UWindow;
 
 class PTrackViewList : public MTimeView, private TRecordListener {
     TARVEX_CLASS(PTrackViewList)
@@ -91,11 +98,72 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     bool getSelectionSnapReference(GSelection* selection, double& start, double& offset);
     int getDragRowOffset(const URect& packRect, const UPoint& dragStart, int y) const;
 
-    // Commands pulled forward for sizing and inserting.
+    void selectObjects(CmContainer& objects);
+
+    // Edit commands (action, query): 1 done or possible, 0 or -1 not.
+    int selectAllEvents(GAction*, bool query) { return selectAll(true, query); }
+    int selectNoEvents(GAction*, bool query) { return selectAll(false, query); }
+    int selectInLoopAction(GAction*, bool query) { return selectInLoop(query); }
+    // Sizing, deleting and splitting in place.
     int sizeEvents(GAction* action, bool query);
-    int insertTransfer(GAction* action, bool query);
-    bool pasteTransfer(MTransferMatrix* matrix, double time, class MMacroCommand* macro, int destination, int flags,
+    int deleteEvents(GAction* action, bool query);
+    int splitEvents(GAction* action, bool query);
+    int glueEvent(GAction* action, bool query);
+    int openEvents(GAction* action, bool query);
+    int splitAtCursor(GAction* action, bool query);
+    int splitLoop(GAction* action, bool query);
+    int splitAtPositions(double first, double second, int firstLane, int lastLane, GAction* action, bool query,
+                         const char* name, bool selectedFirst);
+    // Copies, moves and pastes.
+    MTransferMatrix* createEventTransfer(GSelection* selection, bool shared);
+    MTransferMatrix* createRangeTransfer(PRangeSelection* range, bool includeLocked);
+    bool pasteTransfer(MTransferMatrix* matrix, double time, MMacroCommand* macro, int destination, int flags,
                        double& pastedTime);
+    bool repeatTransfer(MTransferMatrix* matrix, int count, bool shared, GAction* action);
+    int insertTransfer(GAction* action, bool query);
+    int copyEvents(GAction* action, bool query);
+    int cutEvents(GAction* action, bool query);
+    int duplicateEventsAction(GAction* action, bool query);
+    int duplicateEvents(GAction* action, bool query);
+    int repeatEvents(GAction* action, bool query);
+    int toRealCopy(GAction* action, bool query);
+    int moveToCursor(GAction* action, bool query);
+    int pasteEvents(GAction* action, bool query);
+    // Drags: "Move", and "Duplicate" with "Origin" and "Destination".
+    int moveEvents(GAction* action, bool query);
+    int moveRange(GAction* action, bool query);
+    void clearRangeDestination(MMacroCommand* macro, double timeOffset, int laneOffset);
+    // Range commands.
+    int deleteRangeAction(GAction* action, bool query);
+    int deleteRange(GAction* action, bool query, bool forMove, MMacroCommand* macro);
+    int deleteTime(GAction* action, bool query);
+    int insertSilence(GAction* action, bool query);
+    int cropRange(GAction* action, bool query);
+    int splitRange(GAction* action, bool query);
+    int copyRange(GAction* action, bool query);
+    int cutRange(GAction* action, bool query);
+    int cutTime(GAction* action, bool query);
+    int duplicateRangeAction(GAction* action, bool query);
+    int duplicateRange(GAction* action, bool query);
+    int repeatRange(GAction* action, bool query);
+    int fillLoop(GAction* action, bool query);
+    // Event states.
+    int muteObjects(GAction* action, bool mute, bool query);
+    int muteSelected(GAction* action, bool query) { return muteObjects(action, true, query); }
+    int unmuteSelected(GAction* action, bool query) { return muteObjects(action, false, query); }
+    int groupEvents(GAction* action, bool group, bool query);
+    int groupSelected(GAction* action, bool query) { return groupEvents(action, true, query); }
+    int ungroupSelected(GAction* action, bool query) { return groupEvents(action, false, query); }
+    int lockEvents(GAction* action, bool lock, bool query);
+    int lockSelected(GAction* action, bool query) { return lockEvents(action, true, query); }
+    int unlockSelected(GAction* action, bool query) { return lockEvents(action, false, query); }
+    int changePriority(GAction* action, bool front, bool query);
+    int moveToFront(GAction* action, bool query) { return changePriority(action, true, query); }
+    int moveToBack(GAction* action, bool query) { return changePriority(action, false, query); }
+    // Nudging.
+    int nudge(FMessage* message, GAction* action, bool query);
+    int nudgeEvents(GAction* action, bool query);
+    int jumpRangeToEventEdge(GAction* action, bool query);
 
     // Overrides.
     void update(CmObject* sender, FChangeMessage message) override;
@@ -138,9 +206,53 @@ private:
     bool computeLocatorBand(int& left, int& right) const;
     void followSelection(GSelection* selection);
     int heightForLanes() const;
-    int routeEdit(FMessage* message, GAction* action, bool query);
+    // Routing (PTrackViewListRouting.cpp).
+    bool routeEdit(FMessage* message, GAction* action, bool query, int& answer);
     int onNavigation(FMessage* message);
+    int onSelectObjects(FMessage* message);
+    int onRecordSnap(FMessage* message);
+    int onObjectTimes(FMessage* message);
     int onSelectionChangedMessage(FMessage* message);
+    std::vector<PTrackView*> lanesToAsk() const;
+    int routeLaneByLane(FMessage* message, GAction* action, bool query);
+    int carryOutLaneByLane(FMessage* message, GAction* action);
+    void performHere(GAction* action);
+    int playEmptyRange(PRangeSelection* range);
+    // Command helpers.
+    bool isEditableLane(PTrackView* lane) const;
+    int deleteOneEvent(GAction* action, bool query);
+    void splitLanes(MCommandBatch& batch, const std::vector<PTrackView*>& walked, double first, double second,
+                    bool onlySelected);
+    bool pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
+                  MEditContext* target, double time, int flags, bool existingLane);
+    MEditContext* newTrackFor(MCommandBatch& batch, MEvent* model);
+    void emptySelection();
+    void scrollToTime(double time);
+    PRangeSelection* rangeSelection();
+    bool globalRange(double& start, double& end);
+    std::vector<PTrackView*> rangeLanes();
+    MCommand* rangeMoveTo(double start, double end, int rowShift);
+    PRangeSelection* movedRange(double start, double end, int rowShift);
+    void collapseRange();
+    MTransferTrack* rangeRow(PTrackView* lane, int index, double start, double end, bool includeLocked);
+    std::vector<MEvent*> groupOf(MEvent* event) const;
+    void addMuteFor(MMacroCommand& macro, MEvent* event, bool mute);
+    void changeLanePriority(MMacroCommand& macro, PTrackView* lane, bool front, std::vector<MEvent*>& uncovered);
+    static MEvent* uncoveredBy(PTrackView* lane, const std::vector<MEvent*>& all, MEvent* event);
+    double nudgeStep();
+    bool nudgeEvent(MCommandBatch& batch, PTrackView* lane, MEvent* event, bool move, bool end, double step,
+                    bool resizing);
+    void followNudge(bool move, bool end, double step);
+    void scrollByStep(double step);
+    double timeAtColumn(int x);
+    double dragTimeOffset(GSelection* selection, const UPoint& origin, const UPoint& destination);
+    bool dragLane(MCommandBatch& batch, PTrackView* source, MEditContext* to, const std::vector<MEvent*>& collected,
+                  double timeOffset, bool copying, bool shared, std::vector<MEvent*>& placed);
+    double splitTimeFor(PTrackView* lane, MEvent* event, double time);
+    void splitGroup(MCommandBatch& batch, MEvent* member, double time);
+    MEvent* gluePartner(PTrackView* lane, MEvent* event, double clickTime);
+    void removeGluedGroups(MCommandBatch& batch, MEvent* first, MEvent* second);
+    UWindow* openEditorFor(MEvent* event);
     GSelection* eventSelection();
     std::vector<MEvent*> selectedEvents();
     void replaceSelection(const std::vector<MEvent*>& events);
@@ -149,6 +261,8 @@ private:
     void extendSelection(int direction, std::vector<MEvent*>& selected);
     void moveSelection(int direction, std::vector<MEvent*>& selected);
     void showOnly(MEvent* event, bool show);
+    static void addOverlapRemoval(MCommandBatch& batch, MEditContext* context, const std::vector<MEvent*>& placed);
+    static bool isShiftHeld();
     bool isOnSizeableEdge(const UPoint& point, PTrackView* lane);
 
     std::vector<PTrackView*> lanes;  // the subviews, in lane order

@@ -1,25 +1,30 @@
-// The track view list's message routing and the two edit commands pulled
-// forward so that sizing and inserting work: "Size" and "Insert".
+// The track view list's "Size" and "Insert" commands and the paste of a
+// transfer matrix that inserting, duplicating, repeating and pasting share.
 
 #include "collect/CmIterator.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MCommandBatch.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventList.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MRemoveOverlapsPostCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
+#include "engine/MTrackKindRegistry.h"
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
+#include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackListSelection.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TTime.h"
@@ -27,58 +32,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
+
+// Material pasted into a lane with this track flag replaces what it covers.
+constexpr std::uint32_t overwriteTrackFlag { 0x1 };
 
 UTranslationRecord sizeEventsName { "Size Events" };
 UTranslationRecord insertName { "Insert" };
 
-constexpr const char* trackListActions[] {
-    "Solo", "Mute", "Record Enable", "Zoom In Tracks", "Zoom Tracks Exclusive", "Zoom Out Tracks"
-};
-
 }  // namespace
-
-int PTrackViewList::handleMessage(FMessage* message) {
-    if (message->isNamed("Navigation")) return onNavigation(message);
-    if (message->isNamed(selectionChangedMessage)) return onSelectionChangedMessage(message);
-    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
-    const bool query = message->getId() == GAction::canPerformMessage;
-    if (action && (query || message->getId() == GAction::submitMessage) && action->getCategory() == "Edit") {
-        const int answer = routeEdit(message, action, query);
-        if (answer != 0) return answer;
-    }
-    return MTimeView::handleMessage(message);
-}
-
-int PTrackViewList::onNavigation(FMessage* message) {
-    if (dynamic_cast<PRangeSelection*>(getSelection())) return MTimeView::handleMessage(message);
-    navigate(message->getIntAttribute("Direction"), message->getIntAttribute("Modifiers") & UController::shiftBit);
-    return 1;
-}
-
-int PTrackViewList::onSelectionChangedMessage(FMessage* message) {
-    MEditContext* context = getContext();
-    if (context && message->getObjectAttribute("Model") == context->getRoot() &&
-        message->getObjectAttribute("Initiator") != this)
-        refreshSelectionInfo();
-    return 2;
-}
-
-// 0 leaves the action to the base.
-int PTrackViewList::routeEdit(FMessage* message, GAction* action, bool query) {
-    const CmText& name = action->getName();
-    for (const char* forList : trackListActions)
-        if (name == forList) return getTrackList() ? getTrackList()->handleMessage(message) : 0;
-    if (!getSelection()) return -1;
-    if (name == "Select All") return selectAll(true, query);
-    if (name == "Select None") return selectAll(false, query);
-    if (name == "Select in Loop") return selectInLoop(query);
-    if (name == "Select All on Tracks") return selectAllOnTracks(action, query);
-    if (name == "Insert") return insertTransfer(action, query);
-    if (name == "Size" && !dynamic_cast<PRangeSelection*>(getSelection())) return sizeEvents(action, query);
-    return 0;
-}
 
 // ---- Size --------------------------------------------------------------------------------
 
@@ -109,14 +73,17 @@ int PTrackViewList::sizeEvents(GAction* action, bool query) {
     if (newSize->right != oldSize->right) sizeDelta(action, dragged, lane, false, sized, resizing, endDelta);
     MEditContext* context = getContext();
     MCommandBatch batch(context ? context->getRoot() : nullptr, nullptr, snapper && snapper->isShuffle());
+    const bool clearOverlaps = PEventEdit::isDeleteOverlapsOn() && !isShiftHeld();
     for (PTrackView* each : lanes) {
         MTrackEvent* track = each->getTrack();
         MEditContext* laneContext = each->getContext();
         if (!track || !laneContext || track->hasFlag(blockingLock) ||
             (track->getTrackFlags() & MTrackEvent::pointEventsFlag))
             continue;
+        std::vector<MEvent*> changed;
         for (MEvent* event : each->laneEvents()) {
             if (std::find(sized.begin(), sized.end(), event) == sized.end() || event->hasFlag(blockingLock)) continue;
+            changed.push_back(event);
             if (startDelta != 0.0) {
                 const double local = laneContext->toLocal(each->eventStart(event) + startDelta);
                 if (local != event->getStart())
@@ -129,6 +96,7 @@ int PTrackViewList::sizeEvents(GAction* action, bool query) {
                              : batch.moveEnd(event, laneContext, local);
             }
         }
+        if (clearOverlaps) addOverlapRemoval(batch, laneContext, changed);
     }
     for (const char* attribute : { "Object", "DeltaStart", "DeltaEnd", "NewSize", "OldSize" })
         action->removeAttribute(attribute);
@@ -218,37 +186,87 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
                                    int flags, double& pastedTime) {
     pastedTime = time;
     MEditContext* context = getContext();
-    if (!context) return false;
+    if (!context || !matrix) return false;
     MCommandBatch batch(context->getRoot(), macro, snapper && snapper->isShuffle());
-    GSelection* selection = eventSelection();
+    // Rows without a lane of their kind go to new tracks at the end, one per missing lane.
+    std::map<int, FSharedHolder<MEditContext>> newTracks;
     for (int row = 0; row < matrix->getTrackCount(); ++row) {
         MTransferTrack* source = matrix->getTrackAt(row);
-        PTrackView* lane = laneAt(
-            (flags & pasteOneLane) ? destination : destination + source->getIndex() - matrix->getFirstTrackIndex());
-        MEditContext* target = lane ? lane->getContext() : nullptr;
-        if (!target || !lane->getTrack() || lane->getTrack()->isLocked()) return false;
-        const double pasteStart = target->toLocal(time);
-        const double pasteEnd = target->toLocal(time + matrix->getLength());
-        std::vector<MEvent*> accepted;
-        for (MEvent* event : source->getEvents())
-            if (target->canAccept(target->getEvent(), event)) accepted.push_back(event);
-        MEventList copies;
-        copies.setOwnership(CmContainer::Ownership::none);
-        if (!target->duplicateAll(accepted, copies, (flags & pasteShared) ? MEvent::sharedDataCopy : MEvent::deepCopy))
-            return false;
-        for (MEvent* copy = copies.firstEvent(); copy;) {
-            MEvent* next = MEventList::following(copy);
-            copies.remove(copy);
-            copy->setStart(copy->getStart() + pasteStart);
-            if (copy->getStart() >= pasteEnd) {
-                copy->release();
-            } else {
-                if (copy->getStart() + copy->getLength() > pasteEnd) copy->setLength(pasteEnd - copy->getStart());
-                if (selection) copy->setSelected(true);
-                batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
-            }
-            copy = next;
+        const int target = (flags & pasteOneLane) ? destination : destination + source->getIndex();
+        PTrackView* lane = laneAt(target);
+        const bool fits = lane && lane->getTrack() && source->getTrackClass() == lane->getTrack()->getClassName();
+        if (fits) {
+            if (!isEditableLane(lane) || !pasteRow(batch, *matrix, *source, lane->getContext(), time, flags, true))
+                return false;
+            continue;
         }
+        if (lane && lane->getTrack() && lane->getTrack()->isLocked()) return false;
+        FSharedHolder<MEditContext>& made = newTracks[target];
+        if (!made && !source->getEvents().empty()) made.reset(newTrackFor(batch, source->getEvents().front()));
+        if (!made || !pasteRow(batch, *matrix, *source, made.get(), time, flags, false)) return false;
     }
+    if (auto* selection = dynamic_cast<PTrackListSelection*>(eventSelection())) selection->markStale();
     return true;
+}
+
+// A track for events like the model, inserted after the last track when the batch is
+// performed; its level for the paste, or null when no kind takes the row.
+MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, MEvent* model) {
+    MEditContext* context = getContext();
+    MRoot* root = context ? context->getRoot() : nullptr;
+    if (!root || !model) return nullptr;
+    MEvent* track = MTrackKindRegistry::createTrackFor(model, root);
+    if (!track) return nullptr;
+    auto* level = new MEditContext(context, track);
+    batch.addInsertTrack(track, root->getNode()->getEventCount(), true);
+    return level;
+}
+
+bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
+                              MEditContext* target, double time, int flags, bool existingLane) {
+    const std::uint32_t trackFlags = target->getTrackFlags();
+    const bool points = trackFlags & MTrackEvent::pointEventsFlag;
+    const bool clearOverlaps = existingLane && PEventEdit::isDeleteOverlapsOn() && !points;
+    const double pasteStart = target->toLocal(time);
+    const double pasteEnd = target->toLocal(time + matrix.getLength());
+    if (flags & pasteInsertTime) batch.insertTime(target, time, matrix.getLength(), false, nullptr);
+    std::vector<MEvent*> accepted;
+    for (MEvent* event : source.getEvents())
+        if (target->canAccept(target->getEvent(), event)) accepted.push_back(event);
+    MEventList copies;
+    copies.setOwnership(CmContainer::Ownership::none);
+    const bool copied =
+        target->duplicateAll(accepted, copies, (flags & pasteShared) ? MEvent::sharedDataCopy : MEvent::deepCopy);
+    if (copied && (trackFlags & overwriteTrackFlag)) batch.eraseRange(target, time, matrix.getLength(), false, nullptr);
+    const bool select = eventSelection() != nullptr;
+    std::vector<MEvent*> inserted;
+    while (MEvent* copy = copies.firstEvent()) {
+        copies.remove(copy);
+        copy->setStart(copy->getStart() + pasteStart);
+        const bool past = points ? copy->getStart() > pasteEnd : copy->getStart() >= pasteEnd;
+        if (!copied || past) {
+            copy->release();
+            continue;
+        }
+        if (!points && copy->getStart() + copy->getLength() > pasteEnd) copy->setLength(pasteEnd - copy->getStart());
+        if (select) copy->setSelected(true);
+        batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
+        inserted.push_back(copy);
+    }
+    if (clearOverlaps) addOverlapRemoval(batch, target, inserted);
+    return copied;
+}
+
+// One post command per lane clears what the placed events now cover.
+void PTrackViewList::addOverlapRemoval(MCommandBatch& batch, MEditContext* context,
+                                       const std::vector<MEvent*>& placed) {
+    if (placed.empty() || !context) return;
+    auto* removal = new MRemoveOverlapsPostCommand(context, placed.front());
+    for (std::size_t index = 1; index < placed.size(); ++index) removal->addEvent(placed[index]);
+    batch.addPostCommand(removal);
+}
+
+bool PTrackViewList::isShiftHeld() {
+    UController* controller = UController::get();
+    return controller && (controller->pollModifiers() & UController::shiftBit);
 }

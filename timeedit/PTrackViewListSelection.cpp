@@ -411,3 +411,54 @@ void PTrackViewList::selectEventsUnderCursor(int x, bool force) {
         return;
     }
 }
+
+// Other windows name the objects to select: tracks select their lane's
+// track, events and data nodes select the lanes' events that refer to them.
+void PTrackViewList::selectObjects(CmContainer& objects) {
+    GSelection* selection = eventSelection();
+    if (!selection) return;
+    std::vector<CmObject*> wanted;
+    auto walk = objects.createIterator();
+    while (!walk->isDone()) wanted.push_back(walk->next());
+    if (wanted.empty()) {
+        hideSelection(selection);
+        selection->removeAll();
+        return;
+    }
+    auto take = [&wanted](const CmObject* object) {
+        auto found = std::find(wanted.begin(), wanted.end(), object);
+        if (found == wanted.end()) return false;
+        wanted.erase(found);
+        return true;
+    };
+    int namedLane = -1;
+    std::vector<MEvent*> collected;
+    for (int index = 0; index < countLanes() && !wanted.empty(); ++index) {
+        PTrackView* lane = laneAt(index);
+        if (namedLane < 0 && take(lane->getTrack())) namedLane = index;
+        for (MEvent* event : lane->laneEvents()) {
+            if (!event->isEnabled()) continue;
+            const bool byEvent = std::find(wanted.begin(), wanted.end(), event) != wanted.end();
+            const bool byNode =
+                event->getNode() && std::find(wanted.begin(), wanted.end(), event->getNode()) != wanted.end();
+            if (!byEvent && !byNode) continue;
+            collected.push_back(event);
+            if (byEvent) take(event);
+        }
+    }
+    if (namedLane >= 0 && collected.empty()) {
+        hideSelection(selection);
+        selection->removeAll();
+        selectTrackRow(getTrackList(), namedLane, true);
+        return;
+    }
+    const bool same = static_cast<int>(collected.size()) == selection->getCount() &&
+                      std::all_of(collected.begin(), collected.end(), [](MEvent* each) { return each->isSelected(); });
+    if (same) return;
+    replaceSelection(collected);
+    URect shown;
+    URect visible;
+    if (getSelectionRect(selection, shown) && getVisibleClientRect(visible) && !visible.containsRect(shown))
+        scrollRectIntoView(
+            URect(shown.left - selectScrollMargin, shown.top - selectScrollMargin, shown.right, shown.bottom));
+}

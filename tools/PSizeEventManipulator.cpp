@@ -6,11 +6,13 @@
 #include "engine/MEvent.h"
 #include "engine/MRoot.h"
 #include "graphed/GSelection.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UPressTracker.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/URubberBand.h"
 #include "timeedit/MTimeView.h"
 #include "timeedit/MTimeViewFinder.h"
+#include "timeedit/PEventEdit.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackView.h"
 #include "transport/TTime.h"
@@ -22,6 +24,15 @@ TARVEX_DEFINE_CLASS(PSizeEventManipulator, GSizeManipulator, 0)
 
 // Marks the live events for the drag and puts everything back on every way out:
 // the root resizable again, the marks cleared.
+namespace {
+
+int modifiers() {
+    UController* controller = UController::get();
+    return controller ? controller->pollModifiers() : 0;
+}
+
+}  // namespace
+
 class PSizeEventManipulator::LiveGuard {
 public:
     LiveGuard(PSizeEventManipulator& owner, MRoot* root) : owner(owner), root(root) {
@@ -104,6 +115,7 @@ void PSizeEventManipulator::saveState(MEvent* event, MEditContext* context) {
     state.start = event->getStart();
     state.offset = event->getOffset();
     state.length = event->getLength();
+    state.number = event->getPriority();
     state.liveEdge = edgeOf(event, context);
     state.delta = toReferenceUnits(state.liveEdge, context) - referenceEdge;
     states.push_back(state);
@@ -135,6 +147,8 @@ bool PSizeEventManipulator::track() {
     computeReferenceEdge();
     if (getMode() & sizeSelection) collectSelection();
     liveCount = static_cast<int>(states.size()) <= liveLimit ? static_cast<int>(states.size()) : 1;
+    deleteOverlaps = PEventEdit::isDeleteOverlapsOn();
+    liveOnTop = deleteOverlaps && !(modifiers() & UController::shiftBit);
     double lastTime = -1.0;
     {
         LiveGuard guard(*this, root);
@@ -144,6 +158,7 @@ bool PSizeEventManipulator::track() {
         while (tracker.waitAndPaint()) {
             const UPoint mouse = tracker.getMouse();
             left = left || mouse.x != getStart().x;
+            followShift();
             if (left) step(mouse, lastTime, lastEdge);
         }
         if (moved) showTime(lastTime);
@@ -255,6 +270,36 @@ void PSizeEventManipulator::drawLive() {
         trackLane->getVisibleClientRect(visible);
         port.setClipRect(visible);
         trackLane->drawEvent(state.event, port, box, visible, visible);
+        if (!liveOnTop) drawCovering(trackLane, state, port, box, visible);
+    }
+}
+
+// Shift switches between drawing the live events on top and in their own order.
+void PSizeEventManipulator::followShift() {
+    const bool onTop = deleteOverlaps && !(modifiers() & UController::shiftBit);
+    if (onTop == liveOnTop) return;
+    liveOnTop = onTop;
+    URect area;
+    for (int index = 0; index < liveCount; ++index) {
+        const EventState& state = states[static_cast<std::size_t>(index)];
+        const URect box = liveRect(state, state.liveEdge);
+        if (index == 0)
+            area = box;
+        else
+            area.unionWith(box);
+    }
+    getView()->redrawRect(area);
+    drawLive();
+}
+
+// The lane's events of a higher priority than the live event's own, drawn again over its box.
+void PSizeEventManipulator::drawCovering(PTrackView* lane, const EventState& state, UDrawPort& port, const URect& box,
+                                         const URect& visible) {
+    for (MEvent* other : lane->laneEvents()) {
+        if (other == state.event || other->hasFlag(transientFlag) || other->getPriority() <= state.number) continue;
+        URect covering;
+        if (!lane->getObjectRect(other, covering) || !covering.intersects(box)) continue;
+        lane->drawEvent(other, port, covering, visible, visible);
     }
 }
 

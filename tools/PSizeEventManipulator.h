@@ -16,6 +16,8 @@ class MEditContext;
 class MEvent;
 class MTimeView;
 class MTimeViewFinder;
+class PTrackView;
+class UDrawPort;
 
 class PSizeEventManipulator : public GSizeManipulator {
     TARVEX_CLASS(PSizeEventManipulator)
@@ -35,6 +37,8 @@ class PSizeEventManipulator : public GSizeManipulator {
         double start { 0.0 };
         double offset { 0.0 };
         double length { 0.0 };
+        // The overlap priority the event had; it is drawn by it unless it is on top.
+        std::int32_t number { 0 };
         double delta { 0.0 };
         // Global seconds of the live edge; the saved edge until the first move.
         double liveEdge { 0.0 };
@@ -56,6 +60,9 @@ class PSizeEventManipulator : public GSizeManipulator {
     int getLiveCount() const { return liveCount; }
     double getReferenceEdge() const { return referenceEdge; }
     bool isMusical() const;
+    // With "Delete Overlaps" the live events are drawn on top of what they
+    // will cover, unless Shift (which keeps overlaps) is held.
+    bool isLiveOnTop() const { return liveOnTop; }
 
 private:
     class LiveGuard;
@@ -74,6 +81,9 @@ private:
     void drawLive();
     URect liveRect(const EventState& state, double edge) const;
     void showTime(double time);
+    void followShift();
+    void drawCovering(PTrackView* lane, const EventState& state, UDrawPort& port, const URect& box,
+                      const URect& visible);
 
     std::uint32_t options { 0 };
     URect newRect;
@@ -84,4 +94,6 @@ private:
     int liveLimit { defaultLiveLimit };
     int liveCount { 0 };
     bool moved { false };
+    bool deleteOverlaps { false };
+    bool liveOnTop { false };
 };

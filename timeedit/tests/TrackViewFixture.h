@@ -31,6 +31,7 @@
 // Lanes the list made, and the rectangles the list repainted.
 class NotingTrackViewList : public PTrackViewList {
 public:
+    using PTrackViewList::dropSelection;
     using PTrackViewList::PTrackViewList;
     bool redrawRect(const URect& rect) override {
         redrawn.push_back(rect);

@@ -9,6 +9,7 @@
 #include "engine/MEventEditHandler.h"
 #include "graphed/GSelection.h"
 #include "platform/win/Keys.h"
+#include "timeedit/PEventEdit.h"
 #include "timeedit/PTrackListTVFinder.h"
 #include "timeedit/tests/TrackViewFixture.h"
 #include "tools/PEventEdges.h"
@@ -150,6 +151,40 @@ TEST_F(EdgeTest, WithTwentyOneEventsOnlyTheMainOneIsLiveAndTheModelWaitsForTheRe
     EXPECT_NEAR(end(events[0]) - before, 3.0, 0.11) << "the Size action sizes them all";
     EXPECT_NEAR(end(events[20]) - 21.5, 3.0, 0.11);
     EXPECT_EQ(undoCount(), 1);
+}
+
+// "Delete Overlaps" draws the live event over what it will cover; Shift keeps the overlaps and the order.
+TEST_F(EdgeTest, TheLiveEventIsOnTopOnlyWhenOverlapsAreDeletedAndShiftIsUp) {
+    snapper->setMode(0);
+    std::vector<MPartEvent*> events = addRow(2);
+    for (const bool deleteOverlaps : { false, true }) {
+        for (const bool shift : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "delete overlaps " << deleteOverlaps << ", shift " << shift);
+            PEventEdit::setDeleteOverlaps(deleteOverlaps);
+            FSharedHolder<PTrackListTVFinder> finder(new PTrackListTVFinder(list));
+            URect rect;
+            list->getObjectRect(events[0], rect);
+            FSharedHolder<PSizeEventManipulator> drag(new PSizeEventManipulator(
+                list, bottomOf(147), GSizeManipulator::rightEdge, rect, URect(), events[0], true, finder.get()));
+            drag->setOffset(UPoint(rect.right - 147, 0));
+            UPoint at = bottomOf(147);
+            list->localToScreen(at);
+            auto run = [&] {
+                backend->moveMouse({ at.x, at.y });
+                backend->pressButton(win::MouseButton::left);
+                backend->moveMouse({ at.x + 60, at.y }, 20 * ms);
+                backend->releaseButton(win::MouseButton::left, 40 * ms);
+                ASSERT_TRUE(drag->track());
+            };
+            if (shift)
+                holding(win::VK_LSHIFT, run);
+            else
+                run();
+            EXPECT_EQ(drag->isLiveOnTop(), deleteOverlaps && !shift);
+            EXPECT_EQ(drag->getStates().front().number, events[0]->getPriority()) << "the model's number is kept";
+        }
+    }
+    PEventEdit::setDeleteOverlaps(false);
 }
 
 TEST_F(EdgeTest, AReleaseWhereTheDragBeganRecordsNothing) {
