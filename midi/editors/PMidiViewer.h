@@ -16,6 +16,7 @@
 
 class CmText;
 class GAction;
+class MContext;
 class MMacroCommand;
 class MMidiNote;
 class MMidiPartEvent;
@@ -149,6 +150,7 @@ private:
     static void mergeEarlierQuantize(MMacroCommand& earlier, MMacroCommand& fresh);
     bool partHasNote();
     double fixedLength() const;
+    const MContext* enclosingContext() const;
 
     FSharedHolder<PMidiNoteValue> hoverPitch;
     FSharedHolder<TTimeValue> hoverTime;

@@ -174,11 +174,12 @@ int PMidiViewer::onMidiFunction(GAction& action, bool query) {
 MMacroCommand* PMidiViewer::buildMidiCommand(const char* name) {
     MMidiPartEvent* part = getPartEvent();
     MEditContext* context = getContext();
+    const MContext* enclosing = enclosingContext();
     const std::string function(name);
-    if (function == "Quantize") return new MQuantizeCommand(part, context);
+    if (function == "Quantize") return new MQuantizeCommand(part, enclosing);
     if (function == "Quantize Lengths")
-        return lengthSnap ? new MQuantLengthsCommand(part, lengthSnap.get(), context) : nullptr;
-    if (function == "Quantize Ends") return new MQuantizeEndsCommand(part, context);
+        return lengthSnap ? new MQuantLengthsCommand(part, lengthSnap.get(), enclosing) : nullptr;
+    if (function == "Quantize Ends") return new MQuantizeEndsCommand(part, enclosing);
     if (function == "Undo Quantize") return new MUndoQuantizeCommand(part);
     if (function == "Freeze Quantize") return new MFreezeQuantizeCommand(part);
     if (function == "Legato") return context->getParent() ? new MLegatoCommand(part, context->getParent()) : nullptr;
@@ -192,6 +193,12 @@ MMacroCommand* PMidiViewer::buildMidiCommand(const char* name) {
         return insertVelocity ? new PMidiVelocityCommand(part, insertVelocity->getValue()) : nullptr;
     if (function == "Delete Notes") return runRemoveNotesDialog() ? new PRemoveNotesCommand(part) : nullptr;
     return nullptr;
+}
+
+// The quantize commands derive the part's own level from the level around it.
+const MContext* PMidiViewer::enclosingContext() const {
+    MEditContext* context = getContext();
+    return context->getParent() ? context->getParent() : context;
 }
 
 // One unit of the length snap in ticks, in seconds from the project start for a part in seconds.
@@ -227,7 +234,7 @@ bool PMidiViewer::autoQuantize(GAction& action) {
     {
         GSelection* selection = getSelection();
         WholePartsScope scope(selection && selection->isEmpty());
-        fresh.reset(new MQuantizeCommand(part, getContext()));
+        fresh.reset(new MQuantizeCommand(part, enclosingContext()));
     }
     if (fresh->isEmpty()) {
         if (previous) {
