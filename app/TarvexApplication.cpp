@@ -1,6 +1,5 @@
 #include "app/TarvexApplication.h"
 
-#include "app/ProjectWindow.h"
 #include "program/project/PArrangement.h"
 
 #include "collect/FMessage.h"
@@ -30,8 +29,15 @@ bool TarvexApplication::startUp() {
 }
 
 void TarvexApplication::showProject(PArrangement* document) {
-    const FNPath* path = document->getPath();
-    openWindow(path ? path->getNameText().getChars() : nullptr, document);
+    auto* window = dynamic_cast<UDocWindow*>(document->getWindow());
+    if (!window) return;
+    // Project windows keep their size and take the next place of the cascade.
+    const URect place = nextFrame();
+    URect frame = window->getFrame();
+    frame.moveTo({ place.left, place.top });
+    window->setFrame(frame, false);
+    ++openedCount;
+    showWindow(window);
 }
 
 URect TarvexApplication::nextFrame() const {
@@ -51,16 +57,20 @@ URect TarvexApplication::nextFrame() const {
     return URect(left, top, left + documentWidth, top + documentHeight);
 }
 
-UDocWindow* TarvexApplication::openWindow(const char* title, PArrangement* document) {
+UDocWindow* TarvexApplication::openWindow(const char* title) {
     std::string name;
     if (title) {
         name = title;
     } else {
         name = std::string(getTranslatedString(&untitledText)) + " " + std::to_string(++untitledCount);
     }
-    UDocWindow* window = document ? new ProjectWindow(nextFrame(), name.c_str(), this, document)
-                                  : new UDocWindow(nextFrame(), UDocWindow::defaultStyle(), name.c_str());
+    auto* window = new UDocWindow(nextFrame(), UDocWindow::defaultStyle(), name.c_str());
     ++openedCount;
+    showWindow(window);
+    return window;
+}
+
+void TarvexApplication::showWindow(UDocWindow* window) {
     UController* controller = getController();
     if (controller && controller->isNoMdi()) {
         // Each window of its own carries the menus.
@@ -70,7 +80,6 @@ UDocWindow* TarvexApplication::openWindow(const char* title, PArrangement* docum
     }
     UDesktop::get()->addOwnedWindow(window);
     window->show();
-    return window;
 }
 
 bool TarvexApplication::openDocument(FNPath* path) {

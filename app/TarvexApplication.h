@@ -1,10 +1,8 @@
 #pragma once
 
-// The program object of the tarvex executable: the program object with plain
-// document windows standing in for project windows until projects open
-// their own: each open project gets one, a handed-over file that is not a
-// project gets one too, inside the frame or as a window of its own with its
-// own menus.
+// The program object of the tarvex executable: it shows each open project's
+// window, and a plain document window for a handed-over file that is not a
+// project, inside the frame or as a window of its own with its own menus.
 
 #include "collect/UTranslationRecord.h"
 #include "program/application/PApplication.h"
@@ -37,8 +35,10 @@ protected:
     void showProject(PArrangement* document) override;
 
 private:
-    // A project's window when a document is given.
-    UDocWindow* openWindow(const char* title, PArrangement* document = nullptr);
+    // A plain window for a file that is not a project.
+    UDocWindow* openWindow(const char* title);
+    // With its own menus when there is no frame, owned by the desktop, shown.
+    void showWindow(UDocWindow* window);
     URect nextFrame() const;
 
     int untitledCount { 0 };

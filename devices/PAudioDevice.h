@@ -8,6 +8,7 @@
 #include "devices/PDevice.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class FFileSystem;
@@ -43,6 +44,10 @@ public:
     virtual bool isRecording() const;
     // True while any channel is armed for recording; the engine driver knows its arming.
     virtual bool hasRecordEnabledChannels() const { return false; }
+    // Record streams of the armed channels (a stereo channel counts 2).
+    virtual int countRecordStreams() const { return 0; }
+    // Tracks of a kind (1 audio, 4 group channel) the device can still take; no limit by default.
+    virtual int countFreeTracks(int) const { return std::numeric_limits<int>::max(); }
     // The engine closes every audio file it holds open, so files can be deleted,
     // renamed or replaced; reading again reopens them by path.
     virtual void releaseFiles();

@@ -7,9 +7,11 @@
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GApplication.h"
+#include "graphed/GSelection.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "timeedit/MTimeView.h"
+#include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleMenu.h"
 #include "timeedit/PTimeScaleView.h"
@@ -41,7 +43,26 @@ MTimeEditor::~MTimeEditor() {
     bindModel(false);
     setModel(nullptr);
     soloValue.reset();
+    for (int index = 0; index < getViewCount(); ++index)
+        PRangeSelection::removeListener(rangeSelectionOf(getViewAt(index)), this);
     if (TGTransport* transport = TGTransport::get()) transport->removeDependent(this);
+}
+
+PRangeSelection* MTimeEditor::rangeSelectionOf(GViewer* view) {
+    GSelection* selection = view ? view->getSelection() : nullptr;
+    return selection && selection->isKindOf("PRangeSelection") ? static_cast<PRangeSelection*>(selection) : nullptr;
+}
+
+void MTimeEditor::addView(GViewer* view) {
+    bool known = false;
+    for (int index = 0; index < getViewCount() && !known; ++index) known = getViewAt(index) == view;
+    PTimeEditor::addView(view);
+    if (!known) PRangeSelection::addListener(rangeSelectionOf(view), this);
+}
+
+void MTimeEditor::removeView(GViewer* view) {
+    PRangeSelection::removeListener(rangeSelectionOf(view), this);
+    PTimeEditor::removeView(view);
 }
 
 MRoot* MTimeEditor::getModelRoot() const {
@@ -139,6 +160,7 @@ bool MTimeEditor::createTimeScale(const URect& contentRect) {
         getTimeScale()->setDisplayDomain(shown);
     }
     auto* timeRuler = new PTimeScaleView(URect(0, 0, width, rulerHeight), mode, tempo, signature);
+    timeRuler->setTextFont(rulerFontIndex);
     installTimeRuler(timeRuler, new PTimeScaleMenu(URect(0, 0, 16, formatBoxHeight), timeRuler));
     return true;
 }

@@ -9,7 +9,9 @@
 #include <cstdint>
 
 class MEditContext;
+class MEvent;
 class MRoot;
+class PRangeSelection;
 class PTimeScaleView;
 
 class MTimeEditor : public PTimeEditor {
@@ -48,6 +50,10 @@ class MTimeEditor : public PTimeEditor {
     UView* getInfoView() const { return infoView; }
     MRoot* getModelRoot() const;
 
+    // A view with a range selection has the editor as a listener of it, so a
+    // range changed in edit mode moves the song position.
+    void addView(GViewer* view) override;
+    void removeView(GViewer* view) override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
     void focusLost() override { }
@@ -61,11 +67,14 @@ class MTimeEditor : public PTimeEditor {
     static bool registerKeyCommands();
 
 private:
+    static PRangeSelection* rangeSelectionOf(GViewer* view);
     void onSoloValue();
     void onTransport(FChangeMessage message);
     void onRangeSelection(CmObject* sender);
     void onRoot(FChangeMessage message);
     bool eventLost();
+    MEvent* findReplacement(const MEvent* event) const;
+    void rebindTo(MEvent* replacement);
     void refreshViews();
     int onEditAction(FMessage* message, bool query);
     int onZoomToSelection(bool query);

@@ -9,10 +9,12 @@
 #include "engine/MEvent.h"
 #include "engine/MListNode.h"
 #include "engine/MProject.h"
+#include "engine/MReplaceCommand.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
+#include "graphed/GSelection.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/values/UValue.h"
@@ -143,13 +145,23 @@ void MTimeEditor::onRoot(FChangeMessage message) {
     }
 }
 
-// The edited event left the project or was switched off: the window closes
-// from the message loop.
+// A switched-off event, or one whose parent chain lost its event, closes the
+// window from the message loop; an event that left its container hands the
+// editor to the event that replaced it, when the project recorded one.
 bool MTimeEditor::eventLost() {
     MEvent* event = model ? model->getEvent() : nullptr;
     if (!event || !model->getParent()) return false;
-    if (!event->isEnabled() || !event->getParent()) {
+    if (!event->isEnabled()) {
         postClose();
+        return true;
+    }
+    if (eventOffset() != recordedOffset) return false;
+    if (!event->getParent()) {
+        if (MEvent* replacement = findReplacement(event)) {
+            rebindTo(replacement);
+        } else {
+            postClose();
+        }
         return true;
     }
     for (MEditContext* level = model->getParent(); level && level->getEvent() != modelRoot; level = level->getParent())
@@ -158,6 +170,38 @@ bool MTimeEditor::eventLost() {
             return true;
         }
     return false;
+}
+
+// The first recorded replacement of the same class that is still in this project.
+MEvent* MTimeEditor::findReplacement(const MEvent* event) const {
+    MCommand::EventList replacements;
+    if (!MReplaceCommand::findReplacements(event, replacements)) return nullptr;
+    for (MEvent* candidate : replacements)
+        if (candidate && candidate->getClass() == event->getClass() && candidate->getParent() &&
+            candidate->getRoot() == modelRoot)
+            return candidate;
+    return nullptr;
+}
+
+void MTimeEditor::rebindTo(MEvent* replacement) {
+    FSharedHolder<MEditContext> old(model.get());
+    model->retain();
+    FSharedHolder<MEditContext> context(new MEditContext(model->getParent(), replacement));
+    setModel(context.get());
+    for (int index = 0; index < getViewCount(); ++index) {
+        GViewer* view = getViewAt(index);
+        if (view == getTimeRuler() || view->getModel() != old->getNode()) continue;
+        view->setModel(context->getNode());
+        if (GSelection* selection = view->getSelection()) selection->removeAll();
+        if (view->isKindOf("MTimeView")) static_cast<MTimeView*>(view)->setContext(context.get());
+        view->update(modelRoot, 0);
+    }
+    const bool wasDeferred = getState() & DrawingDeferred;
+    setDrawingDeferred(true);
+    updateRange(true);
+    fitRange();
+    setDrawingDeferred(wasDeferred);
+    if (!wasDeferred) paint(false);
 }
 
 void MTimeEditor::postClose() {

@@ -179,7 +179,7 @@ bool PTimeScaleView::drawGrid(UDrawPort& port, const URect& rect) {
 }
 
 void PTimeScaleView::useTextFont(UDrawPort& port) const {
-    useSchemeFont(port, labelFont, schemeColour((mode & secondColoursMode) ? 1 : 0));
+    useSchemeFont(port, textFont, schemeColour((mode & secondColoursMode) ? 1 : 0));
 }
 
 void PTimeScaleView::useSubdivisionFont(UDrawPort& port) const {

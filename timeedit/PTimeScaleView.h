@@ -56,6 +56,9 @@ class PTimeScaleView : public PTimeView {
     // With locatorsMode the ruler hears the transport's locator values.
     void setMode(std::uint32_t newMode);
     std::uint32_t getMode() const { return mode; }
+    // The scheme font of the labels and bar numbers (labelFont unless an editor chooses another).
+    void setTextFont(int schemeIndex) { textFont = schemeIndex; }
+    int getTextFont() const { return textFont; }
     TTempoTrack* getTempoTrack() const { return tempoTrack; }
     TSignatureTrack* getSignatureTrack() const { return signatureTrack; }
 
@@ -120,6 +123,7 @@ private:
     void scrollColumnIntoView(std::int32_t column, bool toRight);
 
     std::uint32_t mode { 0 };
+    int textFont { labelFont };
     UValue* leftLocator { nullptr };
     UValue* rightLocator { nullptr };
     TTempoTrack* tempoTrack { nullptr };

@@ -79,6 +79,8 @@ PTrackViewList::~PTrackViewList() {
     PTrackList::dropSelectionNotices();
     for (PTrackView* lane : lanes)
         if (PTrackListEntry* entry = lane->getTrackListEntry()) entry->removeView(lane);
+    // The selection observes the root, which the context may hold last.
+    dropSelection();
 }
 
 PTrackList* PTrackViewList::getTrackList() const {

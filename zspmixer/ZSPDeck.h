@@ -193,7 +193,7 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     int getRecordBytes() const { return recordBytes; }
     bool isRecordFloat() const { return recordFloat; }
     // Sides of the armed mixer channels: the streams a recording writes.
-    int countRecordStreams() const;
+    int countRecordStreams() const override;
     bool hasRecordedSinceStart() const { return recordedSinceStart.load(); }
 
     const ZSPDeckEngine& getEngine() const { return engine; }

@@ -20,6 +20,7 @@
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPVolumeValue.h"
+#include "zspmixer/ZspMixerSets.h"
 
 #include <cstdio>
 #include <utility>
@@ -42,7 +43,8 @@ const FTerminator mixerShutDown(&ZSPMixerDevice::shutDown, ZSPMixerDevice::start
 
 }  // namespace
 
-ZSPMixerDevice::ZSPMixerDevice() : PMixerDevice(deviceName), masterOutputs(std::make_unique<ZSPMasterOutputs>(this)) {
+ZSPMixerDevice::ZSPMixerDevice()
+    : PMixerDevice(deviceName), masterOutputs(std::make_unique<ZSPMasterOutputs>(this)), mixerSets(new ZspMixerSets) {
     makeValues();
     bindValues(this);
     connectHost();

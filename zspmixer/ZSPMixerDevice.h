@@ -23,6 +23,8 @@ class PParamEvent;
 class UIntValue;
 class ZSPChannel;
 class ZSPMasterOutputs;
+class ZSPSpeakerArrangement;
+class ZspMixerSets;
 class ZSPChannelValue;
 class ZSPFxOutputBusValue;
 class ZSPMeterReader;
@@ -83,6 +85,13 @@ class ZSPMixerDevice : public PMixerDevice {
         sendEffectInputLevelFirstTag = 0x4D465830,  // MFX0
         outputVolumeFirstTag = 0x4D564C30,  // MVL0
     };
+
+    // The mixer window's file commands: save and load of the selected channels, the master
+    // and sends, the master effects, or everything.
+    static constexpr int firstSettingsCommand { 5103 };
+    static constexpr int lastSettingsCommand { 5110 };
+    // Told to the observers after the speaker arrangement changed.
+    static constexpr FChangeMessage speakersChangedMessage { 0x53504B52 };  // SPKR
 
     // The windows openWindow makes.
     enum Window : int {
@@ -172,6 +181,16 @@ class ZSPMixerDevice : public PMixerDevice {
 
     // The output ports, their pairs, the master gain's speakers and the speaker arrangement.
     ZSPMasterOutputs& getMasterOutputs() const { return *masterOutputs; }
+
+    // The master outputs take the arrangement, then the open windows rebuild their master sections.
+    void setSpeakerArrangement(const ZSPSpeakerArrangement& arrangement);
+    // The mixer sets the mixer's windows choose from.
+    ZspMixerSets& getMixerSets() const { return *mixerSets; }
+    // Commands outside 5103-5110 are ignored (false); the others go to the settings file
+    // handler, which asks for a file and saves or loads that part of the mixer.
+    bool mixerSettingsCommand(int command);
+    using SettingsHandler = bool (*)(ZSPMixerDevice* mixer, int command);
+    static void setSettingsHandler(SettingsHandler handler);
 
     // The plug-in host's effects device joins the studio once the host is there.
     void connectHost();
@@ -303,6 +322,7 @@ private:
     PEventQueue scheduledQueue;
     FSharedHolder<PDevice> fxDevice;
     std::unique_ptr<ZSPMasterOutputs> masterOutputs;
+    FSharedHolder<ZspMixerSets> mixerSets;
     FSharedHolder<FMemoryStream> channelClipboard;
     bool copiedFromLeftOfPair { true };
     // The Read switches setAutomationReadEnabled took away.

@@ -168,7 +168,7 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
 
     peer::Program program;
     ASSERT_TRUE(program.start({ "--no-mdi", file }, errors));
-    ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Song\\.tpr$").empty(); }))
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("Project - Song$").empty(); }))
         << "the project's window; " << contentsOf(errors);
     // The window can carry its name before it is mapped and takes the focus, and a key sent
     // then is lost; the key is sent again every few seconds until the file changes (saving
@@ -176,7 +176,7 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
     int presses = 0;
     EXPECT_TRUE(peer::waitUntil([&] {
         if (presses++ % 50 == 0)
-            runCommand("xdotool search --name '^Song\\.tpr$' windowfocus 2>/dev/null; xdotool key ctrl+s");
+            runCommand("xdotool search --name 'Project - Song$' windowfocus 2>/dev/null; xdotool key ctrl+s");
         return runCommand("stat -c %Y '" + file + "'") != "1577836800\n";
     })) << "saved again; "
         << contentsOf(errors);

@@ -71,6 +71,7 @@ protected:
     // Quit is the File menu's last entry, below 19 items and 6 separators.
     static constexpr int quitItems { 19 };
     static constexpr int quitSeparators { 6 };
+    static constexpr int projectCaptionRange { 60 };
     // The middle of entry index of the File menu (separators count as entries).
     int fileEntryY(int items, int separators) const {
         return menuHeight + popupBorder + items * menuHeight + separators * (menuHeight / 2) + menuHeight / 2;
@@ -116,9 +117,14 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
             return runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
         })) << dialog;
     }
+    // The project window keeps its own size and stored place: its active caption is
+    // looked for in the rows below the first cascade place.
     EXPECT_TRUE(waitUntil([&] {
-        return screenshot(shot) && shot.pixel(captionX(0), captionY(0)) == rgbOf(win::COLOR_ACTIVECAPTION);
-    })) << "the document window's active caption";
+        if (!screenshot(shot)) return false;
+        for (int y = captionY(0); y < captionY(0) + projectCaptionRange; ++y)
+            if (shot.pixel(captionX(0), y) == rgbOf(win::COLOR_ACTIVECAPTION)) return true;
+        return false;
+    })) << "the project window's active caption";
 
     // A second start with a path hands it over and ends; the running program opens it.
     Program second;
@@ -138,6 +144,9 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     EXPECT_TRUE(
         waitUntil([&] { return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10; }));
     click(30, fileEntryY(quitItems, quitSeparators));
+    // The new project is unsaved: its window asks (ProjectWindowPeerTest checks the
+    // question), and the second button is "Don't Save".
+    runCommand("sleep 2; xdotool key Tab Return");
     EXPECT_EQ(program.wait(), 0);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;

@@ -59,7 +59,12 @@ constexpr std::int64_t ms = win::HeadlessBackend::millisecond;
 class ProjectUser : public PProjectInteraction {
 public:
     explicit ProjectUser(std::string folder) : folder(std::move(folder)) { }
+    // The project window's save question is answered "Don't Save" and kept apart.
     int ask(const char* text, const char*, const char*, const char*) override {
+        if (std::string(text).starts_with("Do you want to save")) {
+            saveQuestions.emplace_back(text);
+            return 2;
+        }
         alerts.emplace_back(text);
         return 1;
     }
@@ -75,6 +80,7 @@ public:
     void endProgress() override { }
 
     std::vector<std::string> alerts;
+    std::vector<std::string> saveQuestions;
 
 private:
     std::string folder;
@@ -174,13 +180,14 @@ TEST_F(TarvexApplicationTest, NewOpensNumberedDocumentWindowsThatTheWindowMenuLi
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
     ASSERT_EQ(documents().size(), 2u);
-    EXPECT_EQ(documents().front()->getTitle(), "Untitled 2");
-    EXPECT_TRUE(documents().front()->isKindOf("UDocWindow"));
+    EXPECT_EQ(documents().front()->getTitle(), "Tarvex Project - Untitled");
+    EXPECT_TRUE(documents().front()->isKindOf("PArrangeWindow"));
     EXPECT_EQ(bar->getWindowMenu()->getWindowEntryCount(), 2);
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::closeTag), 1);
     send(UController::menuChosenMessage, UApplication::closeTag);
     ASSERT_EQ(documents().size(), 1u);
-    EXPECT_EQ(documents().front()->getTitle(), "Untitled 1");
+    EXPECT_EQ(user.saveQuestions, std::vector<std::string> { "Do you want to save this project?" });
+    EXPECT_EQ(application->getProjects().size(), 1u) << "closing the window closed its project";
 }
 
 TEST_F(TarvexApplicationTest, TheProgramsProjectRootsGetTheRealMarkerDeviceAndPool) {
@@ -196,19 +203,19 @@ TEST_F(TarvexApplicationTest, AProjectSavedClosedAndOpenedAgainHasItsWindowNamed
     start(0);
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
     ASSERT_EQ(documents().size(), 1u);
-    EXPECT_EQ(documents().front()->getTitle(), "Untitled 1");
+    EXPECT_EQ(documents().front()->getTitle(), "Tarvex Project - Untitled");
     auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
     ASSERT_NE(project, nullptr);
     FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Song.tpr").c_str(), FNPath::fileKind));
     project->setPath(path.get());
-    EXPECT_EQ(documents().front()->getTitle(), "Song.tpr") << "the window follows the new path";
+    EXPECT_EQ(documents().front()->getTitle(), "Tarvex Project - Song") << "the window follows the new path";
     ASSERT_TRUE(application->saveDocument(project, nullptr));
     send(UController::menuChosenMessage, UApplication::closeTag);
     EXPECT_TRUE(documents().empty());
     EXPECT_EQ(application->getProjectList()->getRootCount(), 0) << "closing the window closes the project";
     EXPECT_TRUE(application->openDocument(path.get()));
     ASSERT_EQ(documents().size(), 1u);
-    EXPECT_EQ(documents().front()->getTitle(), "Song.tpr");
+    EXPECT_EQ(documents().front()->getTitle(), "Tarvex Project - Song");
     EXPECT_EQ(application->getProjectList()->getRootCount(), 1);
     EXPECT_NE(application->getActiveDocument(), nullptr);
     EXPECT_TRUE(user.alerts.empty());

@@ -24,6 +24,7 @@
 #include "program/TarvexScheme.h"
 #include "program/application/PProjectDialogs.h"
 #include "program/application/PProjectFileTypes.h"
+#include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
@@ -205,6 +206,10 @@ int PApplication::handleMessage(FMessage* message) {
     if (message->isNamed(PArrangement::createAutomationMessage)) {
         if (GDocument* document = getActiveDocument()) document->handleMessage(message);
         return GApplication::handleMessage(message);
+    }
+    if (message->isNamed(PArrangeWindow::closedMessage)) {
+        closeProject(dynamic_cast<PArrangement*>(message->getObjectAttribute(PArrangeWindow::documentAttribute)));
+        return 1;
     }
     if (message->isNamed(mouseUpMessage) && aboutWindow) {
         aboutWindow->close();

@@ -413,12 +413,14 @@ void PApplication::closeProject(PArrangement* document) {
     if (found == projects.end()) return;
     FSharedHolder<PArrangement> closing(std::move(*found));
     projects.erase(found);
+    closing->closeWindow();
 }
 
 void PApplication::releaseProjects() {
     while (!projects.empty()) {
         FSharedHolder<PArrangement> closing(std::move(projects.back()));
         projects.pop_back();
+        closing->closeWindow();
     }
 }
 

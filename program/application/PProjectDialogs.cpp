@@ -1,4 +1,5 @@
 #include "program/application/PProjectDialogs.h"
+#include "program/application/PProjectFileTypes.h"
 
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UFileSelector.h"
@@ -26,6 +27,12 @@ FNPath* PProjectDialogs::chooseProjectFolder() {
 
 FNPath* PProjectDialogs::chooseFileToOpen(const char* title, const FFileType* type, FNPath* start) {
     UFileSelector selector(UFileSelectorFilter::openOne, title, type, start);
+    if (selector.run() < 1 || !selector.getPath(0)) return nullptr;
+    return static_cast<FNPath*>(selector.getPath(0)->clone());
+}
+
+FNPath* PProjectDialogs::chooseProjectFileToSave(const char* title, FNPath* start) {
+    UFileSelector selector(UFileSelectorFilter::save, title, &PProjectFileTypes::project(), start);
     if (selector.run() < 1 || !selector.getPath(0)) return nullptr;
     return static_cast<FNPath*>(selector.getPath(0)->clone());
 }

@@ -13,6 +13,7 @@ public:
     int ask(const char* text, const char* button1, const char* button2, const char* button3) override;
     FNPath* chooseProjectFolder() override;
     FNPath* chooseFileToOpen(const char* title, const FFileType* type, FNPath* start) override;
+    FNPath* chooseProjectFileToSave(const char* title, FNPath* start) override;
     bool chooseTemplate(FNPath*& templatePath) override;
     bool askName(const char* title, const char* label, CmText& name) override;
     void beginProgress(const char* title, const char* text, long long range) override;

@@ -1,4 +1,5 @@
 #include "program/project/PArrangement.h"
+#include "program/project/PArrangeWindow.h"
 
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FArchive.h"
@@ -119,8 +120,11 @@ void PArrangement::clearModified() {
     GDocument::clearModified();
 }
 
-CmObject* PArrangement::openWindow(int) {
-    return nullptr;
+// Only the project window (kind 0) exists so far.
+CmObject* PArrangement::openWindow(int kind) {
+    if (kind != 0) return nullptr;
+    if (getWindow()) return getWindow();
+    return PArrangeWindow::forDocument(this, nullptr);
 }
 
 void PArrangement::setPath(FNPath* path) {

@@ -56,7 +56,7 @@ class PArrangement : public GDocument {
     bool isModified() const override { return true; }
     // The studio's modified state too.
     void clearModified() override;
-    // The project window is not part of the program yet: no window opens.
+    // Kind 0 makes the project window once; other kinds answer null.
     CmObject* openWindow(int kind) override;
     // The pool learns the document's path.
     void setPath(FNPath* path) override;

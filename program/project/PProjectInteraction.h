@@ -23,6 +23,8 @@ public:
     // Each answers a new path the caller releases, or null when cancelled.
     virtual FNPath* chooseProjectFolder() = 0;
     virtual FNPath* chooseFileToOpen(const char* title, const FFileType* type, FNPath* start) = 0;
+    // A project file to write, starting in the folder; cancelled unless the program asks.
+    virtual FNPath* chooseProjectFileToSave(const char*, FNPath*) { return nullptr; }
     // The "New Project" dialog: false when cancelled; the template's path
     // (the caller releases it) or null for "Empty".
     virtual bool chooseTemplate(FNPath*& templatePath) = 0;

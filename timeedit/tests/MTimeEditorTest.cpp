@@ -4,17 +4,23 @@
 // window factory (versions 1, 2 and 3).
 #include "timeedit/MTimeEditor.h"
 
+#include "collect/CmArray.h"
 #include "collect/FDependencies.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventPath.h"
 #include "engine/MProject.h"
+#include "engine/MRemoveCommand.h"
+#include "engine/MReplaceCommand.h"
+#include "engine/MVirtualGroupEvent.h"
 #include "engine/tests/TestTree.h"
 #include "graphed/GAction.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
+#include "testsupport/WaitUntil.h"
 #include "timeedit/MTimeView.h"
 #include "timeedit/MWindowFactory.h"
 #include "timeedit/PEventEdit.h"
@@ -22,10 +28,12 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleView.h"
 #include "transport/TGTransport.h"
+#include "transport/TransportDevice.h"
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -268,6 +276,123 @@ TEST_F(MTimeEditorTest, AnEditorWhoseEventIsSwitchedOffCloses) {
     EXPECT_EQ(UDesktop::get()->findWindow("MTimeEditor", part), partEditor) << "still open during the notice";
     pump();
     EXPECT_EQ(UDesktop::get()->findWindow("MTimeEditor", part), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An event that left its container hands its editor to the event of its class
+// that replaced it (the views follow); without such a replacement the editor closes.
+TEST_F(MTimeEditorTest, AnEditorFollowsTheEventThatReplacedItsOwn) {
+    enum class Outcome { samePart, otherClass, removed };
+    FSharedHolder<MEditContext> rootContext(new MEditContext(&first));
+    open(rootContext.get());
+    double start = 20.0;
+    for (Outcome outcome : { Outcome::samePart, Outcome::otherClass, Outcome::removed }) {
+        MPartEvent* edited = newPart("Edited", start += 10.0, 4.0);
+        first.listNode()->insertEvent(edited);
+        FSharedHolder<MEditContext> partContext(new MEditContext(rootContext.get(), edited));
+        RangeTimeView* view = nullptr;
+        MTimeEditor* partEditor = open(partContext.get(), &view);
+        view->setModel(partContext->getNode());  // a view bound to the part's node
+        view->getSelection()->add(edited);
+        MReplaceCommand::clearLog();
+        MEvent* replacement = nullptr;
+        MCommand* command = nullptr;
+        if (outcome == Outcome::removed) {
+            command = new MRemoveCommand(edited, first.listNode());
+        } else {
+            replacement = outcome == Outcome::samePart ? static_cast<MEvent*>(newPart("Again", start, 4.0))
+                                                       : new MVirtualGroupEvent("Group");
+            // The command takes over the list's reference on the edited part.
+            command = new MReplaceCommand(first.listNode(), edited, replacement);
+        }
+        command->perform("Edit", &first);
+        command->release();
+        partEditor->update(&first, 1);
+        settle();
+        if (outcome != Outcome::samePart) {
+            CmArray editors;
+            UDesktop::get()->collectWindows("MTimeEditor", &editors);
+            EXPECT_EQ(editors.getCount(), 1) << "only the root's editor is left";
+            continue;
+        }
+        ASSERT_EQ(UDesktop::get()->findWindow("MTimeEditor", replacement), partEditor) << "rebound, not closed";
+        MEditContext* rebound = partEditor->getModel();
+        EXPECT_EQ(rebound->getParent(), rootContext.get());
+        EXPECT_EQ(view->getContext(), rebound);
+        EXPECT_EQ(view->getModel(), rebound->getNode());
+        EXPECT_TRUE(view->getSelection()->isEmpty());
+    }
+    MReplaceCommand::clearLog();
+}
+
+}  // namespace
+
+namespace {
+
+// A scheme that notes which of its fonts a drawing asks for.
+class FontNotingScheme : public UScheme {
+public:
+    const UFont& getFont(int index) const override {
+        asked.insert(index);
+        return UScheme::getFont(index);
+    }
+    mutable std::set<int> asked;
+};
+
+// The program editor's ruler labels in the scheme's font 8; a bare ruler keeps font 2.
+TEST_F(MTimeEditorTest, TheRulerOfAnEditorDrawsItsLabelsInFontEight) {
+    FSharedHolder<MEditContext> rootContext(new MEditContext(&first));
+    MTimeEditor* editor = open(rootContext.get());
+    auto* ruler = static_cast<PTimeScaleView*>(editor->getTimeRuler());
+    UScheme* previous = UScheme::getCurrent();
+    FontNotingScheme noting;
+    UScheme::setCurrent(&noting);
+    ruler->invalidate();
+    pump();
+    const std::set<int> editorFonts = noting.asked;
+    noting.asked.clear();
+    ruler->setTextFont(PTimeScaleView::labelFont);
+    ruler->invalidate();
+    pump();
+    UScheme::setCurrent(previous);
+    EXPECT_TRUE(editorFonts.count(MTimeEditor::rulerFontIndex));
+    EXPECT_FALSE(editorFonts.count(PTimeScaleView::labelFont));
+    EXPECT_TRUE(noting.asked.count(PTimeScaleView::labelFont));
+    EXPECT_FALSE(noting.asked.count(MTimeEditor::rulerFontIndex));
+}
+
+}  // namespace
+
+namespace {
+
+// In edit mode a stopped transport takes the start of a range drawn in a view
+// of the editor as its song position; out of edit mode the range moves nothing.
+TEST_F(MTimeEditorTest, ARangeDrawnInEditModeLocatesTheStoppedTransport) {
+    auto* device = new TransportDevice;
+    ASSERT_TRUE(device->activate());
+    FSharedHolder<MEditContext> rootContext(new MEditContext(&first));
+    RangeTimeView* view = nullptr;
+    open(rootContext.get(), &view);
+    auto* range = static_cast<PRangeSelection*>(view->getSelection());
+    const struct {
+        bool editMode;
+        double start;
+        double expected;
+    } cases[] { { false, 3.0, 0.0 }, { true, 3.0, 3.0 }, { true, 5.5, 5.5 } };
+    for (const auto& c : cases) {
+        device->getParameter(TransportDevice::tagEditMode)->setValue(c.editMode ? 1 : 0);
+        range->setRange(seconds(c.start), seconds(c.start + 1.0));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return device->getPosition().getValue() == c.expected; },
+                                           std::chrono::milliseconds(2000), std::chrono::milliseconds(5)))
+            << "edit mode " << c.editMode << " range at " << c.start << " s: position "
+            << device->getPosition().getValue();
+    }
+    device->getParameter(TransportDevice::tagEditMode)->setValue(0);
+    device->deactivate();
+    device->release();
 }
 
 }  // namespace

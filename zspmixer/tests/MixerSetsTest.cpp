@@ -2,9 +2,13 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "zspmixer/ZSPMixerSet.h"
+#include "zspmixer/ZspMixerSetValue.h"
 #include "zspmixer/ZspMixerSets.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 TEST(ZspMixerSets, TwoSetsToBeginWithAllAndAllButTracks) {
     ZspMixerSets sets;
@@ -44,4 +48,69 @@ TEST(ZspMixerSets, CopiesShareTheSetsAndTheArchiveRoundTrips) {
     EXPECT_FALSE(read.at(1)->isChannelShown(3, 10));
     EXPECT_FALSE(read.at(1)->getFolderFlag(0));
     EXPECT_EQ(read.at(1)->countShown(), 701);
+}
+
+namespace {
+
+// Sets read from an archive holding none.
+void emptyOut(ZspMixerSets& sets) {
+    FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+    {
+        FStreamArchive archive(stream.get(), true);
+        ASSERT_TRUE(stream->writeInt32(0) && stream->writeInt16(1));
+    }
+    stream->seek(0, FStream::fromStart);
+    FStreamArchive archive(stream.get(), false);
+    ASSERT_TRUE(sets.readFrom(&archive));
+    ASSERT_EQ(sets.getCount(), 0);
+}
+
+std::vector<std::string> textsOf(ZspMixerSetValue& value) {
+    std::vector<std::string> texts;
+    for (int v = value.getMin(); v <= value.getMax(); ++v) {
+        value.setValue(v);
+        CmText text;
+        value.toString(text);
+        texts.emplace_back(text.getChars());
+    }
+    return texts;
+}
+
+}  // namespace
+
+// The choices are the sets held when the value is made, "EDIT" first when asked for.
+TEST(ZspMixerSetValue, ChoicesAreTheStoredSets) {
+    FSharedHolder<ZspMixerSets> two(new ZspMixerSets);
+    FSharedHolder<ZspMixerSets> none(new ZspMixerSets);
+    emptyOut(*none);
+    const struct {
+        ZspMixerSets* sets;
+        bool withEdit;
+        std::vector<std::string> texts;
+    } cases[] {
+        { two.get(), true, { "EDIT", " 1  All", " 2  All but Tracks" } },
+        { two.get(), false, { " 1  All", " 2  All but Tracks" } },
+        { none.get(), true, { "EDIT" } },
+    };
+    for (const auto& c : cases) {
+        ZspMixerSetValue value(c.withEdit, c.sets);
+        EXPECT_EQ(value.getMin(), 0);
+        EXPECT_EQ(value.getMax(), static_cast<int>(c.texts.size()) - 1);
+        EXPECT_EQ(textsOf(value), c.texts) << c.withEdit << " " << c.sets->getCount();
+    }
+}
+
+// A set that went away after the value was made shows as "???"; a copy keeps the same sets.
+TEST(ZspMixerSetValue, ASetNoLongerThereShowsQuestionMarks) {
+    FSharedHolder<ZspMixerSets> sets(new ZspMixerSets);
+    ZspMixerSetValue value(true, sets.get());
+    value.setValue(2);
+    FSharedHolder<ZspMixerSetValue> copy(static_cast<ZspMixerSetValue*>(value.clone()));
+    emptyOut(*sets);
+    for (ZspMixerSetValue* shown : { &value, copy.get() }) {
+        CmText text;
+        shown->toString(text);
+        EXPECT_EQ(std::string(text.getChars()), "???");
+        EXPECT_EQ(shown->getMax(), 2) << "the range stays as made";
+    }
 }

@@ -33,10 +33,20 @@ JQMasterWindow::JQMasterWindow(ZSPMixerDevice* device)
     : GEditor(URect(200, 200, 500, 556), windowStyle), mixer(device) {
     if (mixer == nullptr) return;
     setTitle(windowTitle);
+    mixer->addDependent(this);
     layout();
     if (FDefaultPool* pool = FDefaultPool::getGlobal())
         if (auto* location = dynamic_cast<UPoint*>(pool->getObject(defaultsSection, locationKey, "UPoint")))
             setLocation(*location);
+}
+
+JQMasterWindow::~JQMasterWindow() {
+    if (mixer != nullptr) mixer->removeDependent(this);
+}
+
+void JQMasterWindow::update(CmObject* sender, FChangeMessage message) {
+    if (sender == mixer && message == ZSPMixerDevice::speakersChangedMessage) return layout();
+    GEditor::update(sender, message);
 }
 
 void JQMasterWindow::layout() {

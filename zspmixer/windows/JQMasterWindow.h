@@ -21,11 +21,14 @@ class JQMasterWindow : public GEditor {
     // An empty window, as the class registry makes it.
     JQMasterWindow() = default;
     explicit JQMasterWindow(ZSPMixerDevice* mixer);
+    ~JQMasterWindow() override;
 
     // The device's master window kind: the open window comes to the front, else a new one shows.
     static CmObject* open(ZSPMixerDevice* mixer);
     // The content again for the mixer's speaker arrangement.
     void layout();
+    // The mixer's speaker arrangement changed: the content is laid out again.
+    void update(CmObject* sender, FChangeMessage message) override;
     // Keys go on to the program's key commands.
     bool keyDown(const UKeyCode&) override { return false; }
 

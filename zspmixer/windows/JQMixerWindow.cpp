@@ -5,6 +5,7 @@
 #include "collect/FMessage.h"
 #include "collect/FTerminator.h"
 #include "graphed/GAction.h"
+#include "graphed/GContextMenu.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/drawing/UScheme.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 TARVEX_DEFINE_CLASS(JQMixerWindow, GEditor, 0)
 
@@ -39,6 +41,18 @@ constexpr int mayPerformAction { 2001 };
 struct ActionTarget {
     const char* command;
     std::int32_t id;
+};
+
+struct SettingsItem {
+    const char* title;
+    std::int32_t command;
+};
+
+// In pairs, each pair after a separator.
+constexpr SettingsItem settingsItems[] {
+    { "Save Selected Channels", 5103 },  { "Load Selected Channels", 5104 },  { "Save Master and Sends", 5105 },
+    { "Load Master and Sends", 5106 },   { "Save Master Fx", 5107 },          { "Load Master Fx", 5108 },
+    { "Save All Mixer Settings", 5109 }, { "Load All Mixer Settings", 5110 },
 };
 
 constexpr ActionTarget actionTargets[] {
@@ -160,6 +174,7 @@ void JQMixerWindow::showMaster(int mode) {
 }
 
 void JQMixerWindow::update(CmObject* sender, FChangeMessage message) {
+    if (sender == mixer && message == ZSPMixerDevice::speakersChangedMessage) return showMaster(rebuildMaster);
     if (sender == mixer) return followChannels();
     if (showMasterValue && sender == showMasterValue.get())
         showMaster(showMasterValue->getValue() != 0 ? addMaster : hideMaster);
@@ -231,15 +246,57 @@ void JQMixerWindow::nudgeSelectedVolumes(int step) {
 }
 
 int JQMixerWindow::handleMessage(FMessage* message) {
-    const bool perform = message != nullptr && message->isId(performAction);
-    if (message == nullptr || (!perform && !message->isId(mayPerformAction))) return GEditor::handleMessage(message);
+    if (message == nullptr) return GEditor::handleMessage(message);
+    if (message->isId(UContextMenu::contextMenuMessage)) return fillContextMenu(message);
+    if (message->isId(UController::menuChosenMessage)) return menuChosen(message);
+    const bool perform = message->isId(performAction);
+    if (!perform && !message->isId(mayPerformAction)) return GEditor::handleMessage(message);
     auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
     if (action == nullptr || std::strcmp(action->getCategory().getChars(), editCategory) != 0)
         return GEditor::handleMessage(message);
     for (const ActionTarget& target : actionTargets)
         if (std::strcmp(action->getName().getChars(), target.command) == 0)
             return toggleSelected(target.id, perform), 1;
+    if (std::strcmp(action->getName().getChars(), groupCommand) == 0) return linkSelected(true, perform), 1;
+    if (std::strcmp(action->getName().getChars(), ungroupCommand) == 0) return linkSelected(false, perform), 1;
     return GEditor::handleMessage(message);
+}
+
+// Link and Unlink, then the mixer settings commands in pairs.
+int JQMixerWindow::fillContextMenu(FMessage* message) {
+    auto* menu = dynamic_cast<GContextMenu*>(message->getObjectAttribute(UContextMenu::contextMenuAttribute));
+    if (menu == nullptr) return GEditor::handleMessage(message);
+    addLinkItem(*menu, groupCommand, linkTitle);
+    addLinkItem(*menu, ungroupCommand, unlinkTitle);
+    for (std::size_t i = 0; i < std::size(settingsItems); ++i) {
+        if (i % 2 == 0) menu->addItem(UContextMenu::separatorText, 0, nullptr);
+        menu->addItem(settingsItems[i].title, settingsItems[i].command, this);
+    }
+    return 1;
+}
+
+// A command item where the program's command table is there; otherwise the action itself,
+// which the menu hands back to this window.
+void JQMixerWindow::addLinkItem(GContextMenu& menu, const char* command, const char* title) {
+    if (menu.addCommandItem(editCategory, command, title, 0) != nullptr) return;
+    FSharedHolder<GAction> action(new GAction(editCategory, command));
+    menu.addActionItem(action.get(), title);
+}
+
+int JQMixerWindow::menuChosen(FMessage* message) {
+    const int answer = GEditor::handleMessage(message);
+    mixer->mixerSettingsCommand(message->getIntAttribute(UController::tagAttribute));
+    return answer;
+}
+
+// Every selected channel into one new group, or the first selected channel's group dissolved.
+bool JQMixerWindow::linkSelected(bool link, bool perform) {
+    if (!perform) return mixer->getSelectedChannel(0) != nullptr;
+    if (link)
+        mixer->groupSelectedChannels();
+    else
+        mixer->ungroupSelectedChannels();
+    return true;
 }
 
 // Shift keeps each change from the channel's link group.

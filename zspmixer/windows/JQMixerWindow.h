@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class GContextMenu;
 class JQChannelStrip;
 class UKeyCode;
 class UScrollView;
@@ -34,6 +35,10 @@ class JQMixerWindow : public GEditor {
     static constexpr int volumeStep { 127 };
     static constexpr int scrollBarMetric { 6 };
     static constexpr const char* editCategory { "Edit" };
+    static constexpr const char* groupCommand { "Group" };
+    static constexpr const char* ungroupCommand { "Ungroup" };
+    static constexpr const char* linkTitle { "Link Channels" };
+    static constexpr const char* unlinkTitle { "Unlink Channels" };
     static constexpr const char* defaultsSection { "MixerWindow" };
     static constexpr const char* showMasterKey { "Show Master" };
     // showMaster's modes.
@@ -55,7 +60,8 @@ class JQMixerWindow : public GEditor {
 
     // The device's channel list changed: the strips follow it.
     void update(CmObject* sender, FChangeMessage message) override;
-    // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001).
+    // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001), Link and
+    // Unlink, the context menu (2005) and its mixer settings commands (1002).
     int handleMessage(FMessage* message) override;
     bool keyDown(const UKeyCode& key) override;
     // Only the width can change, up to the control strip and fifty strips beside the master section.
@@ -76,6 +82,10 @@ private:
     void stepCurrentChannel(int step);
     void nudgeSelectedVolumes(int step);
     bool toggleSelected(std::int32_t id, bool perform);
+    bool linkSelected(bool link, bool perform);
+    int fillContextMenu(FMessage* message);
+    void addLinkItem(GContextMenu& menu, const char* command, const char* title);
+    int menuChosen(FMessage* message);
     static int scrollBarHeight();
 
     // Not retained: the device lives from start-up to program end.

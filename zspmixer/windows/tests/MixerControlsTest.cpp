@@ -1,10 +1,14 @@
+#include "collect/FSharedHolder.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "platform/win/Keys.h"
 #include "platform/win/MenuLayout.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/ANEffect.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/windows/ZSPFileMenu.h"
 #include "zspmixer/windows/ZSPInputControl.h"
 #include "zspmixer/windows/ZSPMenuControl.h"
 #include "zspmixer/windows/ZSPMultiChannelBusMenuControl.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,6 +235,82 @@ TEST_F(MixerControls, ThePortMenuListsTheDriversPortsInUse) {
     EXPECT_TRUE(menu->getItemAt(1)->isChecked());
     EXPECT_FALSE(menu->getItemAt(0)->isChecked());
     menu->release();
+}
+
+struct FileCall {
+    ANEffect* slot;
+    ZSPFileMenu::Command command;
+};
+std::vector<FileCall> fileCalls;
+
+void recordFileCall(ANEffect* slot, ZSPFileMenu::Command command) {
+    fileCalls.push_back({ slot, command });
+}
+
+// Tells the updates its subviews send.
+class UpdatedView : public UView {
+public:
+    UpdatedView() : UView(URect(0, 0, 200, 100), "") { }
+    void update(CmObject* sender, FChangeMessage message) override { heard.emplace_back(sender, message); }
+    std::vector<std::pair<CmObject*, FChangeMessage>> heard;
+};
+
+// The items follow the slot's kind: an instrument's programs are instruments, others effects.
+TEST(FileMenu, InstrumentSlotsLoadAndSaveInstruments) {
+    const struct {
+        int kind;
+        std::vector<std::string> texts;
+    } cases[] {
+        { ANEffect::slotInstrument, { "Load Bank", "Save Bank", "Load Instrument", "Save Instrument" } },
+        { ANEffect::slotChannelInsert, { "Load Bank", "Save Bank", "Load Effect", "Save Effect" } },
+        { ANEffect::slotSend, { "Load Bank", "Save Bank", "Load Effect", "Save Effect" } },
+    };
+    for (const auto& c : cases) {
+        UMenu* built = ZSPFileMenu::buildMenu(c.kind);
+        EXPECT_EQ(textsOf(*built), c.texts) << c.kind;
+        for (int i = 0; i < built->getItemCount(); ++i) EXPECT_EQ(built->getItemAt(i)->getTag(), i + 1);
+        built->release();
+    }
+}
+
+// A click pops the menu up below the button; the chosen item runs the plug-in host's command
+// for the slot and the superview hears of it, also when the menu was dismissed.
+TEST_F(MixerControls, TheFileMenuRunsTheChosenCommandForItsSlot) {
+    const bool ownManager = AFxManager::global() == nullptr;
+    if (ownManager) ASSERT_TRUE(createEffectManager(nullptr));
+    ZSPFileMenu::setFileCommand(&recordFileCall);
+    fileCalls.clear();
+    // A slot of its own kind (a send) until the manager places it.
+    FSharedHolder<ANEffect> slot(new ANEffect);
+    TestWindow* window = openWindow(URect(100, 100, 300, 200));
+    auto* owner = new UpdatedView;
+    window->addSubview(owner);
+    auto* menu = new ZSPFileMenu(URect(10, 10, 50, 24), slot.get(), ZSPFileMenu::frameFlag);
+    owner->addSubview(menu);
+    pump();
+
+    UMenu* model = ZSPFileMenu::buildMenu(slot->getSlotKind());
+    const win::MenuLayout::Popup layout = win::MenuLayout::layoutPopup(*system->getMenus().find(model->getHandle()));
+    model->release();
+    UPoint corner(0, menu->getHeight());
+    menu->localToScreen(corner);
+    const UPoint saveEffect(corner.x + 10, corner.y + (layout.items[3].top + layout.items[3].bottom) / 2);
+    backend->click({ saveEffect.x, saveEffect.y }, win::MouseButton::left, 20 * ms);
+    menu->mouseDown(UPoint(5, 5));
+    ASSERT_EQ(fileCalls.size(), 1u);
+    EXPECT_EQ(fileCalls[0].slot, slot.get());
+    EXPECT_EQ(fileCalls[0].command, ZSPFileMenu::saveProgram);
+    ASSERT_EQ(owner->heard.size(), 1u);
+    EXPECT_EQ(owner->heard[0].first, menu);
+    EXPECT_EQ(owner->heard[0].second, ZSPFileMenu::updateMessage);
+
+    backend->click({ corner.x - 80, corner.y + 60 }, win::MouseButton::left, 20 * ms);
+    menu->mouseDown(UPoint(5, 5));
+    EXPECT_EQ(fileCalls.size(), 1u) << "dismissed";
+    EXPECT_EQ(owner->heard.size(), 2u);
+
+    ZSPFileMenu::setFileCommand(nullptr);
+    if (ownManager) deleteEffectManager();
 }
 
 }  // namespace

@@ -114,4 +114,27 @@ TEST_F(MixerWindowPeer, ClickingMuteMutesTheChannel) {
     EXPECT_EQ(screenshot("mixer-window-muted.png"), "1024x768");
 }
 
+// A right click on a strip opens the window's context menu (seen on the screen while it is
+// up); its first item, Link Channels, chosen by keys, groups the two selected channels.
+TEST_F(MixerWindowPeer, TheContextMenuOfAStripLinksTheSelectedChannels) {
+    for (int i = 0; i < window->getStripCount(); ++i)
+        mixer->channelAt(i)->getParameter(ZSPChannel::selectId)->setValue(i < 2 ? 1 : 0);
+    pumpFor(200);
+    EXPECT_EQ(screenshot("mixer-window-before-menu.png"), "1024x768");
+    // On the strip's fader section beside the fader: controls keep their own context menus.
+    UPoint where(5, 150);
+    window->getStrip(0)->localToScreen(where);
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(where) +
+                          " sleep 0.3 click 3 sleep 0.8; import -window root mixer-window-context-menu.png; "
+                          "xdotool key Down sleep 0.3 key Return sleep 0.3"));
+    ZSPChannel* first = mixer->channelAt(0);
+    ASSERT_TRUE(pumpUntil([&] { return first->getMixerGroup() != nullptr; })) << "Link Channels was chosen";
+    EXPECT_EQ(mixer->channelAt(1)->getMixerGroup(), first->getMixerGroup());
+    EXPECT_EQ(mixer->channelAt(2)->getMixerGroup(), nullptr) << "not selected";
+    const std::string shown =
+        runCommand("compare -metric AE mixer-window-before-menu.png mixer-window-context-menu.png null: 2>&1");
+    EXPECT_NE(shown, "0") << "the menu was on the screen";
+    EXPECT_EQ(runCommand("identify -format '%wx%h' mixer-window-context-menu.png 2>/dev/null"), "1024x768");
+}
+
 }  // namespace

@@ -3,10 +3,14 @@
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
+#include "graphed/GContextMenu.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UBitmapSlider.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
@@ -421,3 +425,114 @@ TEST_F(MixerWindow, TheDeviceOpensOneMixerWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> settingsCommandsHeard;
+
+bool recordSettingsCommand(ZSPMixerDevice*, int command) {
+    settingsCommandsHeard.push_back(command);
+    return true;
+}
+
+FSharedHolder<FMessage> chosenItem(std::int32_t tag) {
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, tag);
+    return chosen;
+}
+
+}  // namespace
+
+// The window's own context menu: Link and Unlink, then the four pairs of mixer settings
+// commands, each pair after a separator. Link groups the selected channels, Unlink
+// dissolves the group again.
+TEST_F(MixerWindow, TheContextMenuLinksTheSelectedChannels) {
+    ZSPChannel* channels[] { add(0, false), add(1, false), add(2, false) };
+    open();
+    for (ZSPChannel* channel : channels) value(channel, ZSPChannel::selectId)->setValue(0);
+    value(channels[0], ZSPChannel::selectId)->setValue(1);
+    value(channels[2], ZSPChannel::selectId)->setValue(1);
+    GContextMenu menu(GContextMenu::editorTitle, window);
+    FSharedHolder<FMessage> ask(new FMessage(UContextMenu::contextMenuMessage));
+    ask->addObjectAttribute(UContextMenu::contextMenuAttribute, &menu, false);
+    EXPECT_EQ(window->handleMessage(ask.get()), 1) << "the message counts as handled";
+
+    const struct {
+        const char* text;
+        std::int32_t tag;
+    } expected[] {
+        { "Link Channels", -1 },
+        { "Unlink Channels", -1 },
+        { "-", -1 },
+        { "Save Selected Channels", 5103 },
+        { "Load Selected Channels", 5104 },
+        { "-", -1 },
+        { "Save Master and Sends", 5105 },
+        { "Load Master and Sends", 5106 },
+        { "-", -1 },
+        { "Save Master Fx", 5107 },
+        { "Load Master Fx", 5108 },
+        { "-", -1 },
+        { "Save All Mixer Settings", 5109 },
+        { "Load All Mixer Settings", 5110 },
+    };
+    ASSERT_EQ(menu.getItemCount(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < menu.getItemCount(); ++i) {
+        UMenuItem* item = menu.getMenu()->getItemAt(i);
+        EXPECT_EQ(item->getText(), expected[i].text) << i;
+        if (expected[i].tag >= 0) EXPECT_EQ(item->getTag(), expected[i].tag) << i;
+    }
+
+    EXPECT_EQ(menu.handleMessage(chosenItem(menu.getMenu()->getItemAt(0)->getTag()).get()), 1);
+    PMixerGroup* group = channels[0]->getMixerGroup();
+    ASSERT_NE(group, nullptr) << "Link Channels";
+    EXPECT_EQ(channels[2]->getMixerGroup(), group);
+    EXPECT_EQ(channels[1]->getMixerGroup(), nullptr) << "not selected";
+
+    menu.handleMessage(chosenItem(menu.getMenu()->getItemAt(1)->getTag()).get());
+    EXPECT_EQ(channels[0]->getMixerGroup(), nullptr) << "Unlink Channels";
+    EXPECT_EQ(channels[2]->getMixerGroup(), nullptr);
+}
+
+// A chosen settings item goes to the device's settings command; other tags do not.
+TEST_F(MixerWindow, SettingsItemsReachTheDevice) {
+    add(0, false);
+    open();
+    settingsCommandsHeard.clear();
+    ZSPMixerDevice::setSettingsHandler(&recordSettingsCommand);
+    for (std::int32_t tag : { 5102, 5103, 5106, 5110, 5111, 0 }) window->handleMessage(chosenItem(tag).get());
+    ZSPMixerDevice::setSettingsHandler(nullptr);
+    EXPECT_EQ(settingsCommandsHeard, (std::vector<int> { 5103, 5106, 5110 }));
+    EXPECT_FALSE(mixer->mixerSettingsCommand(5109)) << "without a settings file handler nothing is done";
+}
+
+// A new speaker arrangement on the device rebuilds the mixer window's master section and the
+// master window's content, without either being asked.
+TEST_F(MixerWindow, TheDeviceRebuildsTheMasterSectionsWhenTheSpeakersChange) {
+    add(0, false);
+    open();
+    window->getShowMasterValue()->userSetValue(1);
+    JQMixerWindow::startUp();
+    auto* master = dynamic_cast<JQMasterWindow*>(mixer->openWindow(ZSPMixerDevice::masterWindow));
+    ASSERT_NE(master, nullptr);
+    pump();
+    ASSERT_NE(dynamic_cast<JQMasterStrip*>(window->getMasterView()), nullptr);
+    for (int speakers : { 6, 2 }) {
+        ZSPSpeakerArrangement arrangement;
+        arrangement.setSpeakerCount(speakers);
+        mixer->setSpeakerArrangement(arrangement);
+        pump();
+        const bool surround = speakers > 2;
+        EXPECT_EQ(dynamic_cast<JQSmallMultiOutputView*>(window->getMasterView()) != nullptr, surround) << speakers;
+        EXPECT_EQ(dynamic_cast<JQMasterStrip*>(window->getMasterView()) != nullptr, !surround) << speakers;
+        EXPECT_EQ(dynamic_cast<JQMultiOutputView*>(master->getContent()) != nullptr, surround) << speakers;
+        EXPECT_EQ(dynamic_cast<JQMasterStrip*>(master->getContent()) != nullptr, !surround) << speakers;
+        EXPECT_EQ(window->getRowView()->getFrame().right + window->getMasterView()->getFrame().getWidth(),
+                  window->getMasterView()->getFrame().right)
+            << "the section sits right of the row";
+    }
+    EXPECT_EQ(window->getMasterView()->getFrame().right, window->getClientRect().getWidth()) << "at the right edge";
+    master->close();
+    pump();
+    JQMixerWindow::shutDown();
+}

@@ -1,0 +1,131 @@
+// The project window in the real program on an X server of the test's own:
+// File > New opens it, its header column's context menu adds a MIDI
+// track whose header and lane show on the screen, and quitting asks to save
+// the new project ("Don't Save" ends the program cleanly). Screenshots are
+// kept beside the test.
+
+#include "app/tests/ProgramPeer.h"
+#include "platform/win/SystemMetrics.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+
+namespace {
+
+// Asked when used: at static initialisation the metrics may not be ready yet.
+int menuBarHeight() {
+    return win::SystemMetrics::get(win::SM_CYMENU, {});
+}
+constexpr int popupBorder = 3;
+
+class ProjectWindowPeerTest : public testing::Test {
+protected:
+    // The header column below the caption's top-left corner, and a point in it.
+    static constexpr int columnLeft { 10 };
+    static constexpr int columnRight { 150 };
+    static constexpr int columnTop { 118 };
+    static constexpr int columnBottom { 300 };
+    static constexpr int pointInColumn { 200 };
+    // A 160 by 35 header in the scheme's dark panel colour.
+    static constexpr int headerPixels { 2000 };
+
+    void SetUp() override {
+        std::string error;
+        if (!xvfb.start(1280, 800, error)) GTEST_SKIP() << error;
+        homes = std::make_unique<peer::ProgramHomes>(temporary);
+    }
+    void TearDown() override { xvfb.stop(); }
+
+    bool screenshot() { return shot.take(temporary.file("screen.ppm")); }
+    // The top-left pixel of the active caption below the menu bar; false when none shows.
+    bool findActiveCaption(int& left, int& top) {
+        if (!screenshot()) return false;
+        const std::uint32_t active = peer::rgbOf(win::COLOR_ACTIVECAPTION);
+        for (int y = menuBarHeight() + 1; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                if (shot.pixel(x, y) == active) {
+                    left = x;
+                    top = y;
+                    return true;
+                }
+        return false;
+    }
+    int columnDarkPixels(int left, int top) {
+        if (!screenshot()) return -1;
+        return shot.darkPixels(left + columnLeft, top + columnTop, left + columnRight, top + columnBottom);
+    }
+    static void keep(const std::string& name) { runCommand("import -window root " + name + " 2>&1"); }
+
+    testsupport::XvfbServer xvfb;
+    testsupport::TemporaryFolder temporary;
+    const std::string errors { temporary.file("errors.txt") };
+    std::unique_ptr<peer::ProgramHomes> homes;
+    peer::Screenshot shot;
+};
+
+}  // namespace
+
+TEST_F(ProjectWindowPeerTest, NewOpensTheProjectWindowWhoseHeaderColumnAddsATrackWithHeaderAndLane) {
+    peer::Program program;
+    ASSERT_TRUE(program.start({}, errors));
+    ASSERT_TRUE(peer::waitUntil([] { return !runCommand("xdotool search --name '^Tarvex$' 2>/dev/null").empty(); }))
+        << contentsOf(errors);
+    // File, New; the template ("Empty") and the offered project folder are taken with Return.
+    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && shot.darkPixels(0, 0, 30, menuBarHeight()) > 10; }))
+        << "the menu bar";
+    // A click while the program still starts up is lost: it is repeated until the menu opens.
+    int clicks = 0;
+    EXPECT_TRUE(peer::waitUntil([&] {
+        if (clicks++ % 30 == 0) peer::click(12, menuBarHeight() / 2);
+        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupBorder) > 10;
+    })) << "the File menu";
+    peer::click(30, menuBarHeight() + popupBorder + menuBarHeight() / 2);
+    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+        EXPECT_TRUE(peer::waitUntil([&] {
+            return !runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
+        })) << dialog;
+        runCommand("xdotool key Return");
+        EXPECT_TRUE(peer::waitUntil([&] {
+            return runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
+        })) << dialog;
+    }
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the project window";
+    keep("project-window-new.png");
+    int before = -1;
+    ASSERT_TRUE(peer::waitUntil([&] { return (before = columnDarkPixels(left, top)) >= 0; }));
+
+    // The header column's context menu: its first entry adds a track of the first kind.
+    runCommand("xdotool mousemove " + std::to_string(left + columnLeft + 60) + " " +
+               std::to_string(top + pointInColumn) + " sleep 0.3 click 3 sleep 0.8 key Down sleep 0.2 key Return");
+    int after = -1;
+    EXPECT_TRUE(peer::waitUntil([&] { return (after = columnDarkPixels(left, top)) > before + headerPixels; }))
+        << "a header appeared: " << before << " dark pixels before, " << after << " after";
+    keep("project-window-track.png");
+
+    // Quitting asks about the unsaved project; the second button is "Don't Save".
+    peer::click(12, menuBarHeight() / 2);
+    EXPECT_TRUE(peer::waitUntil([&] {
+        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupBorder) > 10;
+    }));
+    runCommand("xdotool key Up Return");
+    EXPECT_TRUE(peer::waitUntil([] {
+        return runCommand("xdotool search --name '^Tarvex$' 2>/dev/null | wc -l") == "2\n";
+    })) << "the save question";
+    keep("project-window-question.png");
+    runCommand("xdotool key Tab Return");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    const std::string output = contentsOf(errors);
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+}

@@ -1,0 +1,322 @@
+#include "program/project/PArrangeWindow.h"
+
+#include "collect/FClass.h"
+#include "collect/FDependencies.h"
+#include "collect/FInitializer.h"
+#include "devices/PAudioDevice.h"
+#include "devices/PStudio.h"
+#include "engine/MDataNode.h"
+#include "engine/MEditContext.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
+#include "graphed/GSelectTool.h"
+#include "graphed/GToolGroup.h"
+#include "gui/application/UApplication.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/layouts/UWindowManager.h"
+#include "gui/values/UIntValue.h"
+#include "gui/values/UScrollValue.h"
+#include "gui/values/UStringValue.h"
+#include "gui/views/UScrollView.h"
+#include "gui/views/USeparatorView.h"
+#include "gui/views/UToolBar.h"
+#include "program/PStdButton.h"
+#include "program/project/PArrangeInfoStrip.h"
+#include "program/project/PArrangeSetup.h"
+#include "program/project/PArrangement.h"
+#include "program/project/PTrackControlList.h"
+#include "program/project/PTrackNameControls.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+#include "timeedit/PSnapper.h"
+#include "timeedit/PTimeScale.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackViewList.h"
+#include "tools/PRangeSelectTool.h"
+#include "transport/TGTransport.h"
+#include "transport/TTimeDomainValue.h"
+
+#include <cstdio>
+
+TARVEX_DEFINE_CLASS(PArrangeWindow, MTimeEditor, 0)
+
+UTranslationRecord PArrangeWindow::saveQuestionNamed { "Do you want to save the project \"%s\"?" };
+UTranslationRecord PArrangeWindow::saveQuestion { "Do you want to save this project?" };
+UTranslationRecord PArrangeWindow::saveButton { "Save" };
+UTranslationRecord PArrangeWindow::dontSaveButton { "Don't Save" };
+UTranslationRecord PArrangeWindow::cancelButton { "Cancel" };
+UTranslationRecord PArrangeWindow::saveAsTitle { "Save As" };
+UTranslationRecord PArrangeWindow::hideInfoText { "Hide Info" };
+UTranslationRecord PArrangeWindow::showInfoText { "Show Info" };
+
+namespace {
+
+const FInitializer startUpHook(&PArrangeWindow::startUp, PArrangeWindow::startUpHookName, "PTimeEditor");
+
+constexpr int marginMetric { 0 };
+constexpr int scrollBarMetric { 6 };
+constexpr std::uint32_t keepLeftTop { UView::AutosizeKeepLeft | UView::AutosizeKeepTop };
+constexpr std::uint32_t followBottom { keepLeftTop | UView::AutosizeFollowBottom };
+constexpr int maximumSampleRate { 1024000 };
+constexpr int maximumSampleSize { 200000 };
+constexpr const char* audioDeviceClass { "PAudioDevice" };
+constexpr const char* programName { "Tarvex" };
+
+FDefaults* section() {
+    return FDefaultPool::getGlobal()->getSection(PArrangeWindow::defaultsSection, 0);
+}
+
+}  // namespace
+
+PArrangeWindow::PArrangeWindow()
+    : MTimeEditor(URect(initialLeft, initialTop, initialRight, initialBottom), editorFlags, nullptr) {
+}
+
+PArrangeWindow::~PArrangeWindow() {
+    if (engineDriver) engineDriver->removeDependent(this);
+    if (document) document->removeDependent(this);
+    if (infoLine) infoLine->release();
+    for (CmObject* held : std::initializer_list<CmObject*> { showInfoValue, recordTimeText, sampleRateValue,
+                                                             sampleSizeValue, frameRateValue })
+        if (held) held->release();
+}
+
+bool PArrangeWindow::startUp() {
+    FDefaults* values = section();
+    values->initInt(showInfoKey, 1);
+    values->initInt(snapStateKey, 0);
+    values->initInt(snapModeKey, 0);
+    PTimeScale::initSnapDefaults(values);
+    PTrackNameControls::registerDefaultViews();
+    if (UWindowManager* manager = UWindowManager::getInstance())
+        if (manager->indexOfOption(UWindowManager::trackHeightOption) < 0)
+            manager->registerLayoutOption(UWindowManager::trackHeightOption, false);
+    return true;
+}
+
+PArrangeWindow* PArrangeWindow::forDocument(PArrangement* document, MEditContext* context) {
+    if (!document || !document->getRoot()) return nullptr;
+    FSharedHolder<MEditContext> own(context ? nullptr : new MEditContext(document->getRoot()));
+    auto* window = new PArrangeWindow;
+    window->setModel(context ? context : own.get());
+    window->build(document, context ? context : own.get());
+    return window;
+}
+
+// ---- Building ------------------------------------------------------------------------------
+
+void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
+    owner->retain();
+    document.reset(owner);
+    root = owner->getRoot();
+    setHelpTopic(helpTopic);
+    if (PStudio* studio = PStudio::get()) engineDriver = studio->findDeviceByClass(audioDeviceClass);
+    if (engineDriver) engineDriver->addDependent(this);
+    owner->setWindow(this);
+    setZoomLocations(root->getZoomLocations());
+    updateTitle();
+    FDefaults* values = section();
+    const bool shown = values->getInt(showInfoKey) != 0;
+    const URect area = timeArea(shown);
+    createTimeScale(area);
+    getTimeScale()->loadSnapDefaults(values);
+    createInfoLine(area);
+    trackList = static_cast<PTrackList*>(root->getTrackListState());
+    trackList->setOwnerWindow(this);
+    root->getNode()->setChangeFlag(rootTracksFlag, true);
+    trackList->update(root, 1);
+    createLeftColumn(area);
+    createTrackViewList(area);
+    setToolBar(createToolBar());
+    if (shown) {
+        infoLine->retain();
+        addSubview(infoLine);
+        setInfoView(infoLine);
+    }
+    attachTimeContext();
+    auto* separator = new USeparatorView(leftColumn, getPaneContainer(), USeparatorView::boundSecond);
+    addSubview(separator);
+    refreshSetupValues();
+    owner->addDependent(this);
+}
+
+URect PArrangeWindow::timeArea(bool showInfo) const {
+    const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
+    const URect client = getClientRect();
+    URect area(2 * m + columnWidth, 2 * m + 30, client.getWidth() - m, client.getHeight() - m);
+    if (showInfo) area.top += m + infoLineHeight;
+    return area;
+}
+
+void PArrangeWindow::createInfoLine(const URect& area) {
+    const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
+    infoLine =
+        new PArrangeInfoStrip(URect(m, area.top - m - infoLineHeight, getClientRect().getWidth() - m, area.top - 3));
+    infoLine->setAutosizeFlags(keepLeftTop | AutosizeFollowRight);
+    showInfoValue = new UValue;
+    showInfoValue->setValue(section()->getInt(showInfoKey) != 0 ? 1 : 0);
+    showInfoValue->setClient(this, showInfoTag);
+}
+
+void PArrangeWindow::createLeftColumn(const URect& area) {
+    const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
+    const int s = getScheme() ? getScheme()->getMetric(scrollBarMetric) : 16;
+    leftColumn = new UView(URect(m, area.top, m + columnFrameWidth, getClientRect().getHeight() - m), nullptr);
+    leftColumn->setAutosizeFlags(followBottom);
+    addSubview(leftColumn);
+    createValueDisplays(leftColumn);
+    const int c = leftColumn->getHeight();
+    controlList = new PTrackControlList(URect(0, 0, columnWidth, rulerRowHeight), trackList);
+    controlList->setLaneScale(trackList->getRowScale());
+    auto* pane = new UScrollView(URect(0, rulerRowHeight, columnFrameWidth, c - s), 0, controlList);
+    pane->setAutosizeFlags(followBottom);
+    pane->setVerticalScrollValue(trackList->getScrollPosition());
+    leftColumn->addSubview(pane);
+    recordTimeText = new UStringValue("");
+    auto* recordTime = new UTextDisplay(URect(0, c - s, columnFrameWidth, c), 0, recordTimeText, nullptr);
+    recordTime->setFont(getScheme() ? getScheme()->getFont(valueFontIndex) : UFont());
+    recordTime->setDisplayOption(UTextDisplay::alignLeft);
+    recordTime->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowBottom);
+    leftColumn->addSubview(recordTime);
+}
+
+void PArrangeWindow::createValueDisplays(UView* column) {
+    sampleRateValue = new UIntValue(0, maximumSampleRate);
+    sampleSizeValue = new UIntValue(0, maximumSampleSize);
+    frameRateValue = new TTimeDomainValue(PArrangeSetup::defaultFrameType, 1.0);
+    const struct {
+        UValue* value;
+        int left;
+        int right;
+        UTextDisplay** display;
+    } places[] { { sampleRateValue, 0, 57, &sampleRateDisplay },
+                 { sampleSizeValue, 60, 87, &sampleSizeDisplay },
+                 { frameRateValue, 90, columnFrameWidth, &frameRateDisplay } };
+    for (const auto& place : places) {
+        auto* display = new UTextDisplay(URect(place.left, 0, place.right, valueHeight), 0, place.value, nullptr);
+        if (UScheme* scheme = getScheme()) display->setFont(scheme->getFont(valueFontIndex));
+        display->setBackground(UBrush(0));
+        place.value->setClient(this, valueTag);
+        column->addSubview(display);
+        *place.display = display;
+    }
+}
+
+void PArrangeWindow::createTrackViewList(const URect& area) {
+    trackViewList = new PTrackViewList(trackList, this);
+    trackViewList->setVerticalScale(trackList->getRowScale());
+    trackViewList->setContext(getModel());
+    installTimeView(trackViewList, URect(0, rulerRowHeight, area.getWidth(), area.getHeight()), timeViewInstall);
+    if (UScrollView* pane = findScrollViewOf(trackViewList))
+        pane->setVerticalScrollValue(trackList->getScrollPosition());
+    FSharedHolder<PSnapper> snapper(new PSnapper(trackViewList, false));
+    snapper->setMode(section()->getInt(snapModeKey));
+    trackViewList->setSnapper(snapper.get());
+    trackViewList->update(trackList, 1);
+}
+
+UToolBar* PArrangeWindow::createToolBar() {
+    auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), PStdButton::getStandardHeight()), "Tools");
+    const int b = PStdButton::getStandardWidth();
+    const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
+    int x = 0;
+    if (UValue* solo = getSoloValue()) bar->addSubview(new PStdButton(x, PStdButton::soloEditor, solo, 1, nullptr));
+    x += b + 10;
+    bar->addSubview(new PStdButton(x, PStdButton::showInfo, showInfoValue, 1, nullptr));
+    for (const std::int32_t kind : { PStdButton::openPool, PStdButton::openBrowser, PStdButton::openMarker }) {
+        x += b;
+        bar->addSubview(new PStdButton(x, kind, this, 3, nullptr));
+    }
+    x += b + 5;
+    auto* group = new GToolGroup(x);
+    group->addTool(new GSelectTool);
+    group->addTool(new PRangeSelectTool);
+    bar->addSubview(group);
+    x = group->getFrame().right + 5;
+    bar->addSubview(new PStdButton(x, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));
+    x += b + m;
+    if (getSnapValue()) {
+        getSnapValue()->setValue(section()->getInt(snapStateKey));
+        bar->addSubview(new PStdButton(x, PStdButton::snap, getSnapValue(), 1, nullptr));
+    }
+    return bar;
+}
+
+// ---- Title, values, record time --------------------------------------------------------------
+
+// A project stored in a file is named after the file; the root's own name until then.
+void PArrangeWindow::updateTitle() {
+    const UApplication* application = UApplication::get();
+    const char* program = application ? application->getName() : programName;
+    CmText name;
+    if (document && document->getPath()) document->getPath()->getBaseName(name);
+    if (name.isEmpty() && root && root->getName()) name = *root->getName();
+    const int size = std::snprintf(nullptr, 0, titleFormat, program, name.getChars());
+    std::string title(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(title.data(), title.size(), titleFormat, program, name.getChars());
+    title.resize(static_cast<std::size_t>(size));
+    setTitle(title.c_str());
+}
+
+void PArrangeWindow::refreshSetupValues() {
+    const PArrangeSetup* setup = document ? document->getSetup() : nullptr;
+    if (!setup) return;
+    sampleRateValue->setValue(static_cast<int>(setup->sampleRate));
+    sampleSizeValue->setValue(setup->sampleSize);
+    frameRateValue->setValue(setup->frameType);
+}
+
+std::int64_t PArrangeWindow::recordMinutes(std::int64_t freeBytes, int sampleBits, int streams, double sampleRate) {
+    const std::int64_t bytesPerFrame = static_cast<std::int64_t>(sampleBits / 8) * (streams > 0 ? streams : 1);
+    if (bytesPerFrame <= 0 || !(sampleRate >= 1.0) || freeBytes <= 0) return 0;
+    const auto frames = static_cast<std::uint64_t>(freeBytes) / static_cast<std::uint64_t>(bytesPerFrame);
+    return static_cast<std::int64_t>(static_cast<double>(frames) / sampleRate / 60.0);
+}
+
+std::string PArrangeWindow::recordTimeTextFor(std::int64_t minutes) {
+    char text[64];
+    std::snprintf(text, sizeof text, recordTimeFormat, static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return text;
+}
+
+void PArrangeWindow::updateRecordTime() {
+    FNPath* folder = root ? root->getProjectFolder() : nullptr;
+    const PArrangeSetup* setup = document ? document->getSetup() : nullptr;
+    if (!recordTimeText || !folder || !setup) return;
+    std::int64_t freeBytes = 0;
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    std::int64_t minutes = 0;
+    if (files && files->getFreeSpace(folder, freeBytes)) {
+        auto* device = dynamic_cast<PAudioDevice*>(engineDriver);
+        const int streams = device ? device->countRecordStreams() : 0;
+        minutes = recordMinutes(freeBytes, setup->sampleSize, streams, setup->sampleRate);
+    }
+    recordTimeText->setText(recordTimeTextFor(minutes).c_str());
+}
+
+// ---- Info line -----------------------------------------------------------------------------
+
+bool PArrangeWindow::isInfoShown() const {
+    return infoLine && infoLine->getSuperview() == this;
+}
+
+void PArrangeWindow::showInfo(bool on) {
+    if (!infoLine || on == isInfoShown()) return;
+    const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
+    if (on) {
+        const int top = getPaneContainer() ? getPaneContainer()->getFrame().top : 0;
+        infoLine->setFrame(URect(m, top, getClientRect().getWidth() - m, top + m + infoLineHeight - 3), false);
+        infoLine->retain();
+        insertPane(infoLine, 3, 3);
+        setInfoView(infoLine);
+    } else {
+        removePane(infoLine, 3, 3);
+        infoLine->release();
+        setInfoView(nullptr);
+    }
+    invalidate();
+}

@@ -1,0 +1,358 @@
+#include "program/project/PArrangeWindow.h"
+
+#include "collect/FClassRegistry.h"
+#include "collect/FMessage.h"
+#include "devices/PAudioDevice.h"
+#include "devices/PStudio.h"
+#include "engine/MInsertTrackCommand.h"
+#include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MRemoveTrackCommand.h"
+#include "engine/MRoot.h"
+#include "engine/MTrackEvent.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessorBase.h"
+#include "graphed/GContextMenu.h"
+#include "graphed/GSelectTool.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UColor.h"
+#include "gui/menus/UContextMenu.h"
+#include "gui/values/UIntValue.h"
+#include "gui/windows/UDesktop.h"
+#include "marker/MMarkerTrackEvent.h"
+#include "marker/PMarkerDevice.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PMediaInsertion.h"
+#include "media/PPool.h"
+#include "media/PPoolWindow.h"
+#include "program/PComponentRegistry.h"
+#include "program/project/PAddMultipleTracksDialog.h"
+#include "program/project/PArrangeSetupDialog.h"
+#include "program/project/PArrangement.h"
+#include "program/project/PProjectInteraction.h"
+#include "program/project/PSwapSteps.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackViewList.h"
+#include "transport/TGTransport.h"
+#include "transport/TTimeDomain.h"
+#include "transport/TransportDevice.h"
+#include "zspinterfaces/PAudioExport.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+UTranslationRecord markerExistsText { "This project already contains a marker track!" };
+UTranslationRecord videoExistsText { "This project already contains a video track!" };
+UTranslationRecord recordingText { "Can not add tracks while recording." };
+UTranslationRecord audioLimitText { "Can not add more tracks. The audio track count is at the limit." };
+UTranslationRecord groupLimitText { "Can not add more tracks. The group channel count is at the limit." };
+UTranslationRecord addTrackText { "Add Track" };
+UTranslationRecord removeTracksText { "Remove Selected Tracks" };
+
+constexpr const char* audioDeviceClass { "PAudioDevice" };
+constexpr const char* audioName { "Audio" };
+constexpr const char* midiName { "MIDI" };
+constexpr const char* groupName { "Group Channel" };
+constexpr const char* markerName { "Marker" };
+constexpr const char* videoName { "Video" };
+constexpr const char* multipleName { "Multiple" };
+constexpr const char* videoTrackClass { "MVideoTrackEvent" };
+constexpr int audioTrackKind { 1 };
+constexpr int groupChannelKind { 4 };
+constexpr int refused { -1 };
+
+bool named(const GAction* action, const char* name) {
+    return action->getName() == name;
+}
+
+PAudioDevice* audioDevice() {
+    PStudio* studio = PStudio::get();
+    return studio ? dynamic_cast<PAudioDevice*>(studio->findDeviceByClass(audioDeviceClass)) : nullptr;
+}
+
+bool isRecording() {
+    const TGTransport* transport = TGTransport::get();
+    return transport && transport->isRecording();
+}
+
+// The tracks of the kind that may still be added (at least 1 for audio, 2 for group
+// channels), after the alerts; -1 without a device, 0 when none may be added.
+int allowedTracks(const char* type) {
+    PAudioDevice* device = audioDevice();
+    if (!device) return refused;
+    if (device->isRecording()) {
+        PProjectInteraction::alert(getTranslatedString(&recordingText));
+        return 0;
+    }
+    const bool group = std::strcmp(type, groupName) == 0;
+    const int free = device->countFreeTracks(group ? groupChannelKind : audioTrackKind);
+    if (free < (group ? 2 : 1)) {
+        PProjectInteraction::alert(getTranslatedString(group ? &groupLimitText : &audioLimitText));
+        return 0;
+    }
+    return free;
+}
+
+}  // namespace
+
+// ---- Messages ------------------------------------------------------------------------------
+
+int PArrangeWindow::handleMessage(FMessage* message) {
+    if (message->isId(GAction::submitMessage)) return onAction(message, false);
+    if (message->isId(GAction::canPerformMessage)) return onAction(message, true);
+    if (message->isId(menuChosenMessage)) return onMenuChosen(message);
+    if (message->isId(contextMenuMessage)) return onContextMenu(message);
+    if (message->isNamed("ToolConfigure")) return onToolConfigure(message);
+    if (message->isNamed(UTextDisplay::mouseDownMessage)) return onValueMouseDown(message);
+    if (message->isNamed(transportRateMessage)) return onTransportRate(message);
+    if (message->isNamed("Record Snap") && trackViewList) return trackViewList->handleMessage(message);
+    if (message->isNamed(modelCompareMessage)) return message->getObjectAttribute(modelAttribute) == root ? 1 : 0;
+    return MTimeEditor::handleMessage(message);
+}
+
+int PArrangeWindow::onMenuChosen(FMessage* message) {
+    const std::int32_t tag = message->getIntAttribute("Tag");
+    if (tag != hideInfoItem && tag != showInfoItem) return MTimeEditor::handleMessage(message);
+    showInfoValue->userSetValue(tag == showInfoItem ? 1 : 0);
+    return 1;
+}
+
+int PArrangeWindow::onContextMenu(FMessage* message) {
+    const int answer = MTimeEditor::handleMessage(message);
+    auto* menu = dynamic_cast<UContextMenu*>(message->getObjectAttribute(contextMenuAttribute));
+    if (answer == -1 || !menu) return answer;
+    if (menu->getItemCount() > 0) menu->addItem(UContextMenu::separatorText, 0, nullptr);
+    if (isInfoShown())
+        menu->addItem(getTranslatedString(&hideInfoText), hideInfoItem, this);
+    else
+        menu->addItem(getTranslatedString(&showInfoText), showInfoItem, this);
+    return answer;
+}
+
+int PArrangeWindow::onToolConfigure(FMessage* message) {
+    const CmObject* tool = message->getObjectAttribute("Tool");
+    if (!tool || !trackViewList) return 0;
+    if (tool->isKindOf("GSelectTool")) {
+        trackViewList->setSizeMode(static_cast<int>(message->getIntAttribute("OptionTag")));
+        return 1;
+    }
+    return tool->isKindOf("PRangeSelectTool") ? 1 : 0;
+}
+
+int PArrangeWindow::onValueMouseDown(FMessage* message) {
+    const TransportDevice* device = TransportDevice::get();
+    if (message->getIntAttribute("Tag") == valueTag && !(device && device->isRecordOn()) && document) {
+        auto* dialog = new PArrangeSetupDialog(document.get());
+        dialog->run();
+        dialog->release();
+    }
+    return 1;
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+int PArrangeWindow::onAction(FMessage* message, bool query) {
+    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+    if (!action || !root) return MTimeEditor::handleMessage(message);
+    // Interchange exports other issues build: not offered yet.
+    if (named(action, "Export OMF") || named(action, "Export OpenTL") || named(action, "Export AES31")) return refused;
+    if (action->getCategory() == "AddTrack") return onAddTrack(action, query);
+    if (action->getCategory() == "Project") {
+        if (const int answer = onProjectCommand(action, message, query)) return answer;
+    }
+    if (action->getCategory() == "File") {
+        if (const int answer = onFileCommand(action, query)) return answer;
+    }
+    if (action->getCategory() == "Media") {
+        PPool* pool = PPool::findForRoot(root);
+        message->addObjectAttribute("Window", this, false);
+        if (const int answer = pool ? pool->handleMessage(message) : 0) return answer;
+    }
+    if (action->getCategory() == "Edit" && (named(action, "Zoom In Vertical") || named(action, "Zoom Out Vertical"))) {
+        if (query) return 1;
+        UIntValue* height = trackList->getHeightZoom();
+        const int range = height->getMax() - height->getMin();
+        const int step = static_cast<int>(range * 0.05 + 0.5);
+        height->setValue(std::clamp(height->getValue() + (named(action, "Zoom In Vertical") ? -step : step),
+                                    height->getMin(), height->getMax()));
+        return 1;
+    }
+    return MTimeEditor::handleMessage(message);
+}
+
+int PArrangeWindow::onAddTrack(GAction* action, bool query) {
+    if (query) return 1;
+    const char* name = action->getName().getChars();
+    int count = 1;
+    const char* type = name;
+    if (std::strcmp(name, multipleName) == 0) {
+        auto* dialog = new PAddMultipleTracksDialog;
+        dialog->run();
+        const bool confirmed = dialog->isConfirmed();
+        count = dialog->getCount();
+        type = dialog->getTypeName();
+        dialog->release();
+        if (!confirmed) return 1;
+    }
+    const bool audioKind = std::strcmp(type, audioName) == 0 || std::strcmp(type, groupName) == 0;
+    if (audioKind) {
+        const int allowed = allowedTracks(type);
+        if (allowed <= 0) return allowed < 0 ? refused : 1;
+        count = std::min(count, allowed);
+    }
+    MListNode* tracks = static_cast<MListNode*>(root->getNode());
+    int index = -1;
+    for (int at = 0; at < tracks->getEventCount(); ++at)
+        if (tracks->getEventAt(at)->isSelected()) index = at;
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+    if (std::strcmp(type, markerName) == 0) {
+        auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+        MTrackEvent* marker = device ? device->getTrack() : nullptr;
+        if (marker && marker->getParent()) {
+            PProjectInteraction::alert(getTranslatedString(&markerExistsText));
+            return 1;
+        }
+        if (marker) {
+            marker->retain();
+            macro->append(new MInsertTrackCommand(marker, tracks, index));
+        }
+    } else {
+        if (std::strcmp(type, videoName) == 0) {
+            for (int at = 0; at < tracks->getEventCount(); ++at)
+                if (tracks->getEventAt(at)->isKindOf(videoTrackClass)) {
+                    PProjectInteraction::alert(getTranslatedString(&videoExistsText));
+                    return 1;
+                }
+        }
+        const bool numbered = std::strcmp(type, groupName) != 0;
+        PComponentRegistry* registry = PComponentRegistry::get();
+        for (int made = 0; registry && made < count; ++made) {
+            auto* track = dynamic_cast<MEvent*>(registry->createByName(root, PComponentRegistry::trackTypes, type));
+            if (!track) break;
+            if (std::strcmp(type, midiName) == 0 && track->getNode())
+                track->getNode()->setTimeDomain(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
+            auto* insert = new MInsertTrackCommand(track, tracks, index);
+            insert->setFlag(MInsertTrackCommand::uniqueNameFlag, numbered);
+            macro->append(insert);
+            if (index != -1) ++index;
+        }
+    }
+    macro->performWithActionIfNotEmpty(action, getTranslatedString(&addTrackText), root);
+    return 1;
+}
+
+int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
+    if (named(action, "Remove Track")) {
+        if (isRecording()) return refused;
+        std::vector<MEvent*> removing;
+        for (int index = 0; index < trackList->countEntries(); ++index) {
+            PTrackListEntry* entry = trackList->entryAt(index);
+            MTrackEvent* track = entry->getTrack();
+            if (!entry->isSelected() || !track || !track->isSelected() || track->getParent() != root->getNode())
+                continue;
+            if (std::find(removing.begin(), removing.end(), track) == removing.end()) removing.push_back(track);
+        }
+        if (query) return removing.empty() ? refused : 1;
+        FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+        for (MEvent* track : removing) macro->append(new MRemoveTrackCommand(track, root->getNode()));
+        macro->performWithActionIfNotEmpty(action, getTranslatedString(&removeTracksText), root);
+        return 1;
+    }
+    if (named(action, "TrackColor")) {
+        PSwapSteps* steps = nullptr;
+        FSharedHolder<GAction> colouring(PSwapSteps::newAction("Project", "TrackColor", steps));
+        for (int index = 0; index < trackList->countEntries(); ++index) {
+            if (!trackList->entryAt(index)->isSelected()) continue;
+            auto* step = new GAction("Project", "TrackColor");
+            if (auto* color = dynamic_cast<UColor*>(action->getObjectAttribute("Color")))
+                step->addObjectAttribute("Color", new UColor(*color), true);
+            step->addIntAttribute("Index", index);
+            step->setTarget(trackList);
+            steps->add(step);
+        }
+        if (query || steps->count() == 0) return steps->count() > 0 ? 1 : refused;
+        if (GActionProcessorBase* processor = getActionProcessor()) processor->perform(colouring.get());
+        return 1;
+    }
+    static constexpr struct {
+        const char* name;
+        int kind;
+    } openers[] { { "Open Pool", 0 },       { "Open Markers", 1 }, { "Open MasterTrack", 4 },
+                  { "Open Trackmixer", 2 }, { "Open Browser", 3 }, { "Open Track Sheet", 6 } };
+    for (const auto& opener : openers) {
+        if (!named(action, opener.name)) continue;
+        // Only the pool's window exists so far; the others stay disabled.
+        if (opener.kind != 0) return refused;
+        if (!query) openWindowOfKind(opener.kind, true);
+        return 1;
+    }
+    if (named(action, "Setup")) {
+        const TransportDevice* device = TransportDevice::get();
+        if (device && device->isRecordOn()) return refused;
+        if (query) return 1;
+        document->syncSetupFromTransport();
+        auto* dialog = new PArrangeSetupDialog(document.get());
+        dialog->run();
+        dialog->release();
+        return 1;
+    }
+    if (named(action, "Auto Fades Settings")) return refused;
+    return 0;
+}
+
+int PArrangeWindow::onFileCommand(GAction* action, bool query) {
+    // The MIDI file filter and the CD grabber are not part of the program yet.
+    if (named(action, "Import MIDI File") || named(action, "Export MIDI File") || named(action, "Import from Audio CD"))
+        return refused;
+    if (named(action, "Export Audio Mixdown")) return query ? 1 : PAudioExport::exportCommand();
+    const bool audio = named(action, "Import Audiofile");
+    const bool fromVideo = named(action, "Import Audio from Video");
+    const bool video = named(action, "Import Videofile");
+    if (!audio && !fromVideo && !video) return 0;
+    PPool* pool = PPool::findForRoot(root);
+    if (!pool) return refused;
+    if (query) return 1;
+    std::vector<PMediaDescriptor*> imported;
+    if (audio) pool->importAudio(&imported);
+    if (fromVideo) pool->importAudioFromVideo(&imported);
+    if (video) pool->importVideo(&imported);
+    if (imported.empty()) return 1;
+    const std::vector<CmObject*> objects(imported.begin(), imported.end());
+    PMediaInsertion::insertMediaIntoProject(pool, PMediaInsertion::atCursorCommand, objects, false);
+    return 1;
+}
+
+// ---- Windows of the project ------------------------------------------------------------------
+
+UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
+    if (kind != 0 || !root) return nullptr;
+    PPool* pool = PPool::findForRoot(root);
+    if (!pool) return nullptr;
+    UWindow* window = nullptr;
+    CmArray open;
+    if (UDesktop* desktop = UDesktop::get()) desktop->collectWindows("PPoolWindow", &open);
+    for (int index = 0; index < open.getCount() && !window; ++index)
+        if (auto* each = dynamic_cast<PPoolWindow*>(open.at(index)); each && each->getPool() == pool) window = each;
+    if (!window) {
+        window = new PPoolWindow(pool);
+        addOwnedWindow(window);
+    }
+    if (show) {
+        window->show();
+        window->select();
+    }
+    return window;
+}
+
+int PArrangeWindow::insertTransfer(CmObject* package, UView* target, bool intoSelectedTrack) {
+    if (!package || !target) return 0;
+    FSharedHolder<GAction> action(new GAction(PMediaInsertion::actionCategory, PMediaInsertion::actionName));
+    action->addObjectAttribute(PMediaInsertion::transferAttribute, package, false);
+    if (intoSelectedTrack) action->addIntAttribute(PMediaInsertion::selectedTrackAttribute, 1);
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    return target->handleMessage(&message);
+}
