@@ -9,6 +9,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GSelection.h"
+#include "graphed/GTool.h"
 #include "gui/controls/UControl.h"
 #include "gui/values/UValue.h"
 #include "midi/MGridQuantize.h"
@@ -21,6 +22,7 @@
 #include "midi/PMidiTransposeCommand.h"
 #include "midi/editors/PMidiTrackView.h"
 #include "storage/FDefaultPool.h"
+#include "timeedit/PRangeSelection.h"
 #include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,20 @@ protected:
             }
         });
     }
+
+    // Switches the list to a range selection over the lanes from first to last.
+    void selectRange(double start, double end, int first, int last) {
+        FSharedHolder<RangeTool> tool(new RangeTool);
+        list->setTool(tool.get());
+        list->dropSelection();
+        auto* range = dynamic_cast<PRangeSelection*>(list->getSelection());
+        ASSERT_NE(range, nullptr);
+        range->setRangeAndRows(TTime(TTimeDomain(), start), TTime(TTimeDomain(), end), first, last);
+    }
+    class RangeTool : public GTool {
+    public:
+        int getSelectionKinds() const override { return GSelection::rangeKind; }
+    };
 
     MMidiTrackEvent* keys { nullptr };
     MMidiTrackEvent* bass { nullptr };
@@ -199,4 +215,27 @@ TEST_F(MidiMenuTest, AutoQuantizeKeepsOneQuantizeStep) {
     select(other);
     EXPECT_EQ(run("Auto Quantize"), 1);
     EXPECT_EQ(undoCount(), 2) << "a quantize of other parts is not replaced";
+}
+
+TEST_F(MidiMenuTest, LegatoOverARangeChangesThePartsInsideOnBothTracks) {
+    std::vector<MMidiPartEvent*> inside;
+    for (MMidiTrackEvent* track : { keys, bass }) {
+        MMidiPartEvent* part = addPart(track, 0.0);
+        addNote(part, 0.1, 60);
+        addNote(part, 1.0, 62);
+        inside.push_back(part);
+    }
+    MMidiPartEvent* outside = addPart(keys, 50.0);
+    addNote(outside, 0.1, 60);
+    addNote(outside, 1.0, 62);
+    tracksChanged();
+    selectRange(0.0, 20.0, 0, 1);
+    EXPECT_EQ(run("Legato"), 1);
+    for (MMidiPartEvent* part : inside)
+        EXPECT_GT(noteOf(part, 0)->getLength(), 0.5) << "stretched toward the next note";
+    EXPECT_EQ(noteOf(outside, 0)->getLength(), 0.2) << "outside the range";
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(undoTitle(), "Legato");
+    root->getHistory()->undo();
+    for (MMidiPartEvent* part : inside) EXPECT_EQ(noteOf(part, 0)->getLength(), 0.2);
 }
