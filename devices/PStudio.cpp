@@ -216,6 +216,10 @@ bool PStudio::registerPreviewer(PPreviewer* previewer, const char* mediumClassNa
     return previewers.emplace(mediumClassName, previewer).second;
 }
 
+void PStudio::unregisterPreviewer(const PPreviewer* previewer) {
+    std::erase_if(previewers, [previewer](const auto& entry) { return entry.second == previewer; });
+}
+
 PPreviewer* PStudio::lookupPreviewer(const char* mediumClassName) const {
     if (!mediumClassName) return nullptr;
     const auto found = previewers.find(mediumClassName);

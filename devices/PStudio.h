@@ -124,6 +124,8 @@ class PStudio : public GModel {
     // Which previewer auditions which media ("PAudioClip", ...); not owned.
     bool registerPreviewer(PPreviewer* previewer, const char* mediumClassName);
     PPreviewer* lookupPreviewer(const char* mediumClassName) const;
+    // Every registration of the previewer is dropped (it is going away).
+    void unregisterPreviewer(const PPreviewer* previewer);
 
     // Port slots kept for the MIDI devices.
     void setDefaultOutputTarget(PPort* port) { defaultOutputTarget = port; }

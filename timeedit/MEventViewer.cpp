@@ -2,6 +2,7 @@
 
 #include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
+#include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "engine/MAccessor.h"
@@ -352,7 +353,7 @@ int MEventViewer::onNavigation(FMessage* message) {
     int amount = shift ? getLargeStep() : 1;
     if (hasViewFlag(reversedRowsFlag)) amount = -amount;
     if (direction == downDirection) amount = -amount;
-    auto* name = dynamic_cast<CmText*>(message->getObjectAttribute(actionNameAttribute));
+    auto* name = dynamic_cast<CmString*>(message->getObjectAttribute(actionNameAttribute));
     navigateVertically(amount, name ? name->getChars() : nullptr);
     return 1;
 }

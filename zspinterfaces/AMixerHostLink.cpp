@@ -5,6 +5,7 @@
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
+#include "zspinterfaces/AHostInputPorts.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/PDeckExportHost.h"
 #include "zspmixer/ZSPMixerDevice.h"
@@ -50,9 +51,11 @@ void AMixerHostLink::engineOpened() {
     createHostBusses();
     AGraphEnvironment::install(&hostEnvironment);
     PAudioExportHost::install(&exportHost);
+    AHostInputPorts::install();
 }
 
 void AMixerHostLink::engineClosing() {
+    AHostInputPorts::uninstall();
     if (PAudioExportHost::current() == &exportHost) PAudioExportHost::install(nullptr);
     if (&AGraphEnvironment::current() == &hostEnvironment) AGraphEnvironment::install(nullptr);
     deleteHostBusses();

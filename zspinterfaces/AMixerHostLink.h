@@ -11,7 +11,8 @@ public:
     static constexpr const char* startUpHookName { "AMixerHostLink" };
 
     // Creates the program's host busses from the open driver and installs the host environment
-    // of the operator graph and the mixdown export's host; closing drops them.
+    // of the operator graph, the mixdown export's host and the engine's inputs for arming and
+    // monitoring; closing drops them.
     void engineOpened() override;
     void engineClosing() override;
 

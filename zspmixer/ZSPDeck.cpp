@@ -1,4 +1,6 @@
 #include "zspmixer/ZSPDeck.h"
+#include "zspmixer/ZSPPreviewSource.h"
+#include "zspmixer/ZSPPreviewer.h"
 
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorGraph.h"
@@ -47,11 +49,20 @@ ZSPDeck::ZSPDeck() : PAudioDevice(deviceName, channelCount) {
         controller->addIdleTask(this);
         idleRegistered = true;
     }
-    if (PStudio* studio = PStudio::get()) studio->registerDataHandler(this, "PAudioClip");
+    previewer = new ZSPPreviewer(this);
+    previewSource = std::make_unique<ZSPPreviewSource>(*this, *previewer);
+    reference.word = &referenceWord;
+    if (PStudio* studio = PStudio::get()) {
+        studio->registerDataHandler(this, "PAudioClip");
+        studio->registerPreviewer(previewer, "PAudioClip");
+    }
 }
 
 ZSPDeck::~ZSPDeck() {
     activateClock(false);
+    if (PStudio* studio = PStudio::get()) studio->unregisterPreviewer(previewer);
+    previewSource.reset();
+    previewer->release();
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
     if (theDeck == this) theDeck = nullptr;
@@ -157,6 +168,7 @@ bool ZSPDeck::open() {
     alertFailure();
     if (!opened) return false;
     VE_install_feeder(&ZSPDeck::feeder);
+    VE_set_reference(&reference);
     VE_setRecordCallback(&ZSPDeck::recordCallback);
     VE_setAudioProcess(-2, 1);
     setEngineSampleRate(getSampleRate());
@@ -183,6 +195,8 @@ bool ZSPDeck::deactivate() {
 }
 
 void ZSPDeck::close() {
+    if (previewState.load() != previewNone) previewer->stop();
+    VE_set_reference(nullptr);
     if (ZSPMixerDevice* device = mixer()) device->removeParameterFeeder();
     VE_install_feeder(nullptr);
     VE_setRecordCallback(nullptr);

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -27,6 +28,8 @@ class PRecordImageBuilder;
 struct TPeriodicCallback;
 class ZSPChannel;
 class ZSPMixerDevice;
+class ZSPPreviewer;
+class ZSPPreviewSource;
 
 class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordListener, public TTransportCallback {
     TARVEX_CLASS(ZSPDeck)
@@ -82,6 +85,15 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     static constexpr const char* notEnabledText { "Record could not be enabled." };
     static constexpr const char* recordEnableMessage { "RecordEnable" };
     static constexpr const char* recordDisableMessage { "RecordDisable" };
+
+    // Preview states.
+    static constexpr int previewNone { 0 };
+    // No segment left: the preview end holds the last fed sample.
+    static constexpr int previewFinishing { 1 };
+    static constexpr int previewPlaying { 2 };
+    static constexpr int previewScrubbing { 3 };
+    // The preview starts at least this far ahead, in ms.
+    static constexpr int shortestPreviewDelay { 80 };
 
     // Play modes.
     static constexpr std::int32_t normalPlay { 0 };
@@ -196,6 +208,20 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     int countRecordStreams() const override;
     bool hasRecordedSinceStart() const { return recordedSinceStart.load(); }
 
+    // The previewer on the preview pair (the one after the audio channels).
+    ZSPPreviewer* getPreviewer() const { return previewer; }
+    void startPreview();
+    void startScrubPreview(double speed);
+    void stopPreview();
+    int getPreviewState() const { return previewState.load(); }
+    std::int64_t getPreviewEnd() const { return previewEnd.load(); }
+    // The feeder found no further preview segment: the preview finishes at what was fed.
+    void previewSegmentsEnded();
+    // How far ahead of the current block a preview starts, in ms.
+    int previewStartDelay() const;
+    // The engine's sample position, kept by the engine in the reference block.
+    std::int64_t enginePosition() const { return reference.samplePosition; }
+
     const ZSPDeckEngine& getEngine() const { return engine; }
     void setDriverChoice(const std::string& name) { engine.setDriverChoice(name); }
 
@@ -230,6 +256,9 @@ private:
     void monitorArmedChannels(bool on);
     ChannelMask armedChannels() const;
 
+    void stopForPreview();
+    void feedPreview(std::int64_t first, std::int64_t end);
+
     ZSPDeckEngine engine;
     ZSPDeckSettings settings;
     ZSPChannelLayout layout;
@@ -259,4 +288,12 @@ private:
     std::atomic<bool> refreshPending { false };
     int recordBytes { 2 };
     bool recordFloat { false };
+    // Counted; its source holds references to both.
+    ZSPPreviewer* previewer { nullptr };
+    std::unique_ptr<ZSPPreviewSource> previewSource;
+    std::atomic<int> previewState { previewNone };
+    std::atomic<std::int64_t> previewEnd { 0 };
+    std::uint32_t referenceWord { 0 };
+    // The engine writes its position here; read without a lock.
+    VE_Reference reference {};
 };

@@ -8,6 +8,7 @@
 #include "zspmixer/ZSPInput.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPOutput.h"
+#include "zspmixer/ZSPPreviewer.h"
 #include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
@@ -79,6 +80,8 @@ ZSPChannel* ZSPDeck::channelOnNumber(int number) const {
 }
 
 void ZSPDeck::reconfigure(bool full) {
+    // The preview pair moves with the channel count.
+    if (previewState.load() != previewNone) previewer->stop();
     ZSPMixerDevice* device = mixer();
     const int count = device ? device->getNumChannels() : 0;
     if (full) {
@@ -144,9 +147,11 @@ void ZSPDeck::rebuildArming() {
 
 void ZSPDeck::idleTick() {
     if (reconfigurePending.load() && !isRecording()) {
+        if (previewState.load() != previewNone) previewer->stop();
         VE_lockAudioProcessing(1);
         reconfigure(true);
         VE_lockAudioProcessing(0);
     }
     segments.releaseMemoryBlocks(false);
+    if (previewState.load() == previewFinishing && previewEnd.load() < enginePosition()) previewer->stop();
 }

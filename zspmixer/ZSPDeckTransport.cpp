@@ -8,6 +8,7 @@
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPPreviewer.h"
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ constexpr std::int32_t linearTime { 1 };
 }  // namespace
 
 bool ZSPDeck::start() {
+    if (previewState.load() != previewNone) previewer->stop();
     if (playMode == engineStill) return true;
     if (autoMonitoring == tapeMachine) monitorArmedChannels(false);
     const TGTransport* transport = TGTransport::get();
@@ -36,6 +38,7 @@ bool ZSPDeck::start() {
 }
 
 bool ZSPDeck::stop() {
+    if (previewState.load() != previewNone) return false;
     VE_stop();
     running.store(false);
     if (ZSPMixerDevice* device = mixer()) {
@@ -48,6 +51,7 @@ bool ZSPDeck::stop() {
 }
 
 bool ZSPDeck::locate(const TTime& position) {
+    if (previewState.load() != previewNone) return false;
     const TGTransport* transport = TGTransport::get();
     if (TRefClock* clock = transport ? transport->getRefClock() : nullptr) {
         const double speed = clock->getSpeed();
@@ -78,6 +82,7 @@ double ZSPDeck::getStartDelay() {
 
 bool ZSPDeck::setPlayMode(std::int32_t mode) {
     if (mode == playMode) return true;
+    if (previewState.load() != previewNone) previewer->stop();
     playMode = mode;
     if (mode == scrubPlay) {
         const int preview = layout.getPreviewChannel();
@@ -104,6 +109,10 @@ int ZSPDeck::feeder(std::int64_t first, std::int64_t end, int channel) {
 
 int ZSPDeck::feed(std::int64_t first, std::int64_t end, int channel) {
     const FLockHolder hold(driverLock);
+    if (channel == layout.getPreviewChannel() && previewState.load() != previewNone) {
+        feedPreview(first, end);
+        return 1;
+    }
     segments.feed(segmentSource(channel), channel, first, end);
     return 1;
 }

@@ -24,6 +24,7 @@ public:
     ZSPRecordState& operator=(const ZSPRecordState&) = delete;
 
     void setPorts(ZSPInputPorts* inputPorts) { ports = inputPorts; }
+    ZSPInputPorts* getPorts() const { return ports; }
     void setMonitorState(ZSPMonitorState* state) { monitor = state; }
 
     // The request becomes what was accepted; true when all of it was.

@@ -7,7 +7,12 @@
 #include "program/PViewClass.h"
 #include "timeedit/PTrackView.h"
 
+class CmArray;
+class GAction;
+class MMacroCommand;
 class MMidiPartEvent;
+class MRoot;
+class PTrackViewList;
 
 class PMidiTrackView : public PTrackView {
     TARVEX_CLASS(PMidiTrackView)
@@ -53,7 +58,18 @@ class PMidiTrackView : public PTrackView {
     // point; false when the click does not make one.
     bool createPartAt(const UPoint& point);
 
+    // The MIDI menu: the MIDI setup's commands, then the part functions.
+    int handleMessage(FMessage* message) override;
+    // Runs a part function on the selected parts of every track of the editor
+    // as one step stored in the action: 1 done, 0 nothing to do, -1 refused or
+    // cancelled. A query answers whether this lane's track has a part with events.
+    int doMidiFunction(GAction& action, bool query);
+
 private:
+    struct PartRun;
+    bool canRunMidiFunction() const;
+    void findQuantizeToReplace(PartRun& run, MRoot* root);
+    void buildPartCommands(PartRun& run);
     void refreshMusicalTimeBase();
     bool locatorsAllowPart(double time) const;
     void drawNotes(MEvent* part, UDrawPort& port, const URect& box, const URect& visible);

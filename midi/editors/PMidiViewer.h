@@ -14,7 +14,12 @@
 #include <cstdint>
 #include <vector>
 
+class CmText;
+class GAction;
+class MContext;
+class MMacroCommand;
 class MMidiNote;
+class MMidiPartEvent;
 class PMidiControllerView;
 class PMidiLengthSnap;
 class PMidiNoteInfoView;
@@ -39,6 +44,7 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     static constexpr int velocityMode { 2 };
     static constexpr int noteVelocity { 127 };
     static constexpr const char* insertNoteTitle { "Insert Note" };
+    static constexpr const char* autoQuantizeName { "Auto Quantize" };
     // State flags.
     static constexpr std::uint32_t propagatingSelectionFlag { 0x1 };
     static constexpr std::uint32_t snapStartDownFlag { 0x2 };
@@ -102,6 +108,11 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     MMidiTrack* getPartTrack() const override;
     bool selectNotesAtPitch(int pitch) override;
 
+    // The MIDI menu's functions on the edited part, and the Up and Down keys named "Transpose".
+    int handleMessage(FMessage* message) override;
+    MMidiPartEvent* getPartEvent() const;
+    bool isMidiFunctionEnabled(const CmText& name);
+
     // Event viewer slots.
     MAccessor* createEventAccessor(std::int32_t mode) override;
     bool acceptsObject(CmObject* object) override;
@@ -133,6 +144,13 @@ private:
     void zoomChanged();
     void updateHover(const UPoint& point);
     bool isMusicalAxis() const;
+    int onMidiFunction(GAction& action, bool query);
+    MMacroCommand* buildMidiCommand(const char* name);
+    bool autoQuantize(GAction& action);
+    static void mergeEarlierQuantize(MMacroCommand& earlier, MMacroCommand& fresh);
+    bool partHasNote();
+    double fixedLength() const;
+    const MContext* enclosingContext() const;
 
     FSharedHolder<PMidiNoteValue> hoverPitch;
     FSharedHolder<TTimeValue> hoverTime;

@@ -1,8 +1,9 @@
 // The MIDI edit commands on a part in musical time (480 ticks per quarter,
 // 4/4, origin 0): value swaps, quantize with the played timing kept, ends
 // and lengths, undo and freeze quantize, legato, fixed lengths, delete
-// doubles and controllers. Every macro is undone and redone to the same
-// dump of the part.
+// doubles and controllers, and the note functions transpose, velocity and
+// delete notes on their stored settings. Every macro is undone and redone
+// to the same dump of the part.
 
 #include "collect/FClassRegistry.h"
 #include "collect/FSharedHolder.h"
@@ -35,6 +36,10 @@
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiLengthSnap.h"
 #include "midi/PMidiSetup.h"
+#include "midi/PMidiTransposeCommand.h"
+#include "midi/PMidiVelocityCommand.h"
+#include "midi/PRemoveNotesCommand.h"
+#include "storage/FDefaultPool.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTimeDomain.h"
 
@@ -132,6 +137,44 @@ protected:
 
     FSharedHolder<MRoot> root { new MRoot("Song") };
     FSharedHolder<MContext> context;
+};
+
+// The note functions read their settings from the defaults store, which each
+// case starts empty and fills through the start-up hooks.
+class MidiFunctionTest : public MidiCommandTest {
+protected:
+    void SetUp() override {
+        FDefaultPool::getGlobal()->clear();
+        MidiCommandTest::SetUp();
+        PMidiTransposeCommand::registerDefaults();
+        PMidiVelocityCommand::registerDefaults();
+        PRemoveNotesCommand::registerDefaults();
+    }
+    void TearDown() override {
+        MidiCommandTest::TearDown();
+        FDefaultPool::getGlobal()->clear();
+    }
+    static void store(const char* section, const char* key, int value) {
+        FDefaultPool::getGlobal()->setInt(section, key, value);
+    }
+    static void storeTranspose(int amount, int bottom, int top, bool useRange) {
+        store(PMidiTransposeCommand::section, PMidiTransposeCommand::amountKey, amount);
+        store(PMidiTransposeCommand::section, PMidiTransposeCommand::bottomKey, bottom);
+        store(PMidiTransposeCommand::section, PMidiTransposeCommand::topKey, top);
+        store(PMidiTransposeCommand::section, PMidiTransposeCommand::useRangeKey, useRange ? 1 : 0);
+    }
+    static void storeVelocity(int type, int value1, int value2) {
+        store(PMidiVelocityCommand::section, PMidiVelocityCommand::typeKey, type);
+        store(PMidiVelocityCommand::section, PMidiVelocityCommand::value1Key, value1);
+        store(PMidiVelocityCommand::section, PMidiVelocityCommand::value2Key, value2);
+    }
+    static void storeRemoval(bool useTicks, bool useVelocity, int combination) {
+        store(PRemoveNotesCommand::section, PRemoveNotesCommand::minimumTicksKey, 120);
+        store(PRemoveNotesCommand::section, PRemoveNotesCommand::minimumVelocityKey, 20);
+        store(PRemoveNotesCommand::section, PRemoveNotesCommand::useTicksKey, useTicks ? 1 : 0);
+        store(PRemoveNotesCommand::section, PRemoveNotesCommand::useVelocityKey, useVelocity ? 1 : 0);
+        store(PRemoveNotesCommand::section, PRemoveNotesCommand::combinationKey, combination);
+    }
 };
 
 }  // namespace
@@ -459,4 +502,161 @@ TEST_F(MidiCommandTest, CommandsAreCreatableByNameAndClonedWithTheirChildren) {
     FSharedHolder<CmObject> copy(quantize.clone());
     ASSERT_TRUE(copy->isKindOf("MQuantizeCommand"));
     EXPECT_EQ(static_cast<MMacroCommand*>(copy.get())->getCount(), 1);
+}
+
+TEST_F(MidiFunctionTest, TheStartUpHooksFillOnlyEmptySections) {
+    const PMidiTransposeCommand::Settings transpose = PMidiTransposeCommand::readSettings();
+    EXPECT_EQ(transpose.amount, 0);
+    EXPECT_EQ(transpose.top, 127);
+    EXPECT_EQ(transpose.bottom, 0);
+    EXPECT_FALSE(transpose.useRange);
+    const PRemoveNotesCommand::Settings removal = PRemoveNotesCommand::readSettings();
+    EXPECT_EQ(removal.minimumTicks, 120);
+    EXPECT_EQ(removal.minimumVelocity, 20);
+    EXPECT_TRUE(removal.useTicks && removal.useVelocity);
+    EXPECT_EQ(removal.combination, PRemoveNotesCommand::bothCriteria);
+    std::int32_t stored = -1;
+    ASSERT_TRUE(
+        FDefaultPool::getGlobal()->readInt(PMidiVelocityCommand::section, PMidiVelocityCommand::typeKey, stored));
+    EXPECT_EQ(stored, PMidiVelocityCommand::addType);
+
+    store(PMidiTransposeCommand::section, PMidiTransposeCommand::amountKey, 5);
+    PMidiTransposeCommand::registerDefaults();
+    EXPECT_EQ(PMidiTransposeCommand::readSettings().amount, 5);
+}
+
+TEST_F(MidiFunctionTest, TransposeFoldsIntoTheRangeAndClamps) {
+    struct Case {
+        const char* name;
+        int amount, bottom, top;
+        bool useRange;
+        int pitch, expected;
+    };
+    const Case cases[] = {
+        { "+13 folds one octave down into 60..72", 13, 60, 72, true, 70, 71 },
+        { "0 with the range lifts two octaves", 0, 60, 72, true, 40, 64 },
+        { "+12 without a range stops at 127", 12, 60, 72, false, 120, 127 },
+        { "-12 without a range stops at 0", -12, 60, 72, false, 5, 0 },
+        { "inside the range it only shifts", 2, 60, 72, true, 62, 64 },
+        { "folding over a range under an octave ends at the top", 0, 60, 63, true, 53, 63 },
+        { "folding into a range under an octave", 0, 60, 64, true, 50, 62 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MMidiPartEvent* part = newPart();
+        MMidiNote* made = note(part, 0.0, 240.0, c.pitch);
+        storeTranspose(c.amount, c.bottom, c.top, c.useRange);
+        PMidiTransposeCommand transpose(part);
+        ASSERT_EQ(countOf(transpose), 1);
+        doUndoRedo(transpose, part);
+        EXPECT_EQ(made->getData1(), c.expected);
+    }
+}
+
+TEST_F(MidiFunctionTest, TransposeBuildsNothingForNoChange) {
+    MMidiPartEvent* part = newPart();
+    note(part, 0.0, 240.0, 40);
+    storeTranspose(0, 60, 72, false);
+    EXPECT_TRUE(PMidiTransposeCommand(part).isEmpty());
+    storeTranspose(0, 30, 72, true);
+    EXPECT_TRUE(PMidiTransposeCommand(part).isEmpty()) << "a note inside the range stays";
+}
+
+TEST_F(MidiFunctionTest, VelocityAddsScalesLimitsOrFixes) {
+    struct Case {
+        const char* name;
+        int type, value1, value2, fixed;
+        int velocity, expected;
+    };
+    const Case cases[] = {
+        { "add stops at 127", PMidiVelocityCommand::addType, 40, 0, -1, 100, 127 },
+        { "subtract stops at 0", PMidiVelocityCommand::addType, -40, 0, -1, 30, 0 },
+        { "compress 50 %", PMidiVelocityCommand::scaleType, 50, 0, -1, 101, 50 },
+        { "expand 300 %", PMidiVelocityCommand::scaleType, 300, 0, -1, 60, 127 },
+        { "limit above", PMidiVelocityCommand::limitType, 100, 20, -1, 110, 100 },
+        { "limit below", PMidiVelocityCommand::limitType, 100, 20, -1, 10, 20 },
+        { "fixed velocity ignores the settings", PMidiVelocityCommand::limitType, 100, 20, 90, 50, 90 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MMidiPartEvent* part = newPart();
+        MMidiNote* made = add<MMidiNote>(part, 0.0, 60, c.velocity);
+        made->setLength(240.0);
+        storeVelocity(c.type, c.value1, c.value2);
+        PMidiVelocityCommand velocity(part, c.fixed);
+        ASSERT_EQ(countOf(velocity), 1);
+        doUndoRedo(velocity, part);
+        EXPECT_EQ(made->getData2(), c.expected);
+    }
+}
+
+TEST_F(MidiFunctionTest, VelocityLeavesNotesInsideTheLimitAndUnknownTypes) {
+    MMidiPartEvent* part = newPart();
+    add<MMidiNote>(part, 0.0, 60, 50)->setLength(240.0);
+    storeVelocity(PMidiVelocityCommand::limitType, 100, 20);
+    EXPECT_TRUE(PMidiVelocityCommand(part, PMidiVelocityCommand::storedSettings).isEmpty());
+    storeVelocity(7, 100, 20);
+    EXPECT_TRUE(PMidiVelocityCommand(part, PMidiVelocityCommand::storedSettings).isEmpty());
+    EXPECT_TRUE(PMidiVelocityCommand(part, 50).isEmpty());
+}
+
+TEST_F(MidiFunctionTest, DeleteNotesByLengthVelocityOrEither) {
+    struct Case {
+        const char* name;
+        bool useTicks, useVelocity;
+        int combination;
+        double length;
+        int velocity;
+        bool removed;
+    };
+    const Case cases[] = {
+        { "both: short but loud stays", true, true, PRemoveNotesCommand::bothCriteria, 60.0, 30, false },
+        { "both: short and soft goes", true, true, PRemoveNotesCommand::bothCriteria, 60.0, 10, true },
+        { "one of: short goes", true, true, PRemoveNotesCommand::eitherCriterion, 60.0, 30, true },
+        { "one of: long and loud stays", true, true, PRemoveNotesCommand::eitherCriterion, 120.0, 20, false },
+        { "unknown combination removes nothing", true, true, 2, 60.0, 10, false },
+        { "ticks only: exactly the minimum stays", true, false, 0, 120.0, 10, false },
+        { "ticks only: one tick less goes", true, false, 0, 119.0, 100, true },
+        { "velocity only: soft goes", false, true, 0, 1000.0, 19, true },
+        { "neither criterion removes nothing", false, false, 0, 10.0, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MMidiPartEvent* part = newPart();
+        add<MMidiNote>(part, 0.0, 60, c.velocity)->setLength(c.length);
+        note(part, 480.0, 480.0, 64);
+        storeRemoval(c.useTicks, c.useVelocity, c.combination);
+        PRemoveNotesCommand removal(part);
+        ASSERT_EQ(countOf(removal), c.removed ? 1 : 0);
+        if (!c.removed) continue;
+        doUndoRedo(removal, part);
+        ASSERT_EQ(nodeOf(part)->getEventCount(), 1);
+        EXPECT_EQ(nodeOf(part)->getEventAt(0)->getStart(), 480.0);
+    }
+}
+
+TEST_F(MidiFunctionTest, FunctionsWorkOnTheSelectionElseOnEveryNote) {
+    storeTranspose(1, 0, 127, false);
+    MMidiPartEvent* part = newPart();
+    MMidiNote* first = note(part, 0.0, 240.0, 60);
+    MMidiNote* second = note(part, 480.0, 240.0, 62);
+    EXPECT_EQ(countOf(PMidiTransposeCommand(part)), 2) << "no selection: every note";
+    second->setSelected(true);
+    PMidiTransposeCommand selected(part);
+    ASSERT_EQ(countOf(selected), 1);
+    selected.doIt();
+    EXPECT_EQ(first->getData1(), 60);
+    EXPECT_EQ(second->getData1(), 63);
+    MMidiNoteSet::setWholeParts(true);
+    EXPECT_EQ(countOf(PMidiTransposeCommand(part)), 2) << "whole parts ignore the selection";
+    MMidiNoteSet::setWholeParts(false);
+}
+
+TEST_F(MidiFunctionTest, TheFunctionsAreCreatableByName) {
+    for (const char* name : { "PMidiTransposeCommand", "PMidiVelocityCommand", "PRemoveNotesCommand" }) {
+        SCOPED_TRACE(name);
+        FSharedHolder<CmObject> made(FClassRegistry::newInstance(name));
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(made->isKindOf("MMacroCommand"));
+    }
 }

@@ -293,6 +293,8 @@ TEST_F(MTimeEditorTest, AnEditorFollowsTheEventThatReplacedItsOwn) {
         MPartEvent* edited = newPart("Edited", start += 10.0, 4.0);
         first.listNode()->insertEvent(edited);
         FSharedHolder<MEditContext> partContext(new MEditContext(rootContext.get(), edited));
+        CmArray before;
+        UDesktop::get()->collectWindows("MTimeEditor", &before);
         RangeTimeView* view = nullptr;
         MTimeEditor* partEditor = open(partContext.get(), &view);
         view->setModel(partContext->getNode());  // a view bound to the part's node
@@ -315,7 +317,7 @@ TEST_F(MTimeEditorTest, AnEditorFollowsTheEventThatReplacedItsOwn) {
         if (outcome != Outcome::samePart) {
             CmArray editors;
             UDesktop::get()->collectWindows("MTimeEditor", &editors);
-            EXPECT_EQ(editors.getCount(), 1) << "only the root's editor is left";
+            EXPECT_EQ(editors.getCount(), before.getCount()) << "the part's editor closed, the others stay";
             continue;
         }
         ASSERT_EQ(UDesktop::get()->findWindow("MTimeEditor", replacement), partEditor) << "rebound, not closed";

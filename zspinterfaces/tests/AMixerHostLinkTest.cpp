@@ -6,8 +6,10 @@
 #include "transport/TTime.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/VeCallLog.h"
+#include "zspinterfaces/AEngineLayout.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
+#include "zspinterfaces/AHostInputPorts.h"
 #include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/PAudioExportHost.h"
@@ -17,6 +19,8 @@
 #include "zspmixer/ZSPDeckSettings.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
+#include "zspmixer/ZSPRecordState.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +194,7 @@ struct HostOnTheDeck : ::testing::Test {
     HostOnTheDeck() {
         zsp::NullDriver::Settings null;
         null.stepMode = true;
-        null.inputPorts = 2;
+        null.inputPorts = inputPorts;
         null.outputPorts = 4;
         zsp::NullDriver::configure(null);
         deck.setDriverChoice("Null");
@@ -205,6 +209,8 @@ struct HostOnTheDeck : ::testing::Test {
         return dynamic_cast<AHostGraphEnvironment*>(&AGraphEnvironment::current()) != nullptr;
     }
 
+    static constexpr int inputPorts { 6 };
+
     AMixerHostLink link;
     ZSPDeckSettings settings;
     ZSPDeckEngine deck;
@@ -217,7 +223,7 @@ TEST_F(HostOnTheDeck, TheBusTableFollowsTheDriverTheEngineOpens) {
     ASSERT_TRUE(deck.open(settings, 2, 0));
     ASSERT_NE(AHostBusses::global(), nullptr);
     EXPECT_EQ(AHostBusses::global()->getOutputPortCount(), 4);
-    EXPECT_EQ(AHostBusses::global()->getInputPortCount(), 2);
+    EXPECT_EQ(AHostBusses::global()->getInputPortCount(), inputPorts);
     EXPECT_TRUE(hostEnvironmentInstalled());
     EXPECT_EQ(AGraphEnvironment::current().activeOutputCount(), AHostBusses::global()->countActiveOutputs());
 
@@ -258,6 +264,50 @@ TEST_F(HostOnTheDeck, TheMixdownHostIsThereWhileTheEngineIsOpen) {
     deck.close();
     EXPECT_EQ(PAudioExportHost::current(), nullptr);
     ZSPMixerDevice::shutDown();
+}
+
+// The arming and monitoring rules see the driver inputs the host busses have in use: a channel's
+// input is a place among them, which names a driver port; a pair taken out of use moves the
+// channels on it back to the first pair.
+TEST_F(HostOnTheDeck, TheEnginesInputsAreTheHostBussesInputsWhileTheEngineIsOpen) {
+    ASSERT_TRUE(deck.open(settings, 8, 0)) << "eight engine channels";
+    ZSPInputPorts* ports = ZSPRecordState::instance().getPorts();
+    ASSERT_NE(ports, nullptr);
+    EXPECT_NE(dynamic_cast<AHostInputPorts*>(ports), nullptr);
+    EXPECT_EQ(ZSPMonitorState::instance().getPorts(), ports);
+    AHostBusses& busses = *AHostBusses::global();
+
+    EXPECT_EQ(ports->activeInputCount(), 2) << "the first pair is in use after opening";
+    EXPECT_EQ(ports->portOf(3), 1);
+    EXPECT_TRUE(ports->hasActivePort(3));
+    EXPECT_FALSE(ports->isPortActive(4));
+
+    busses.activateInputPair(4);
+    ASSERT_TRUE(busses.applyPorts(true));
+    EXPECT_EQ(ports->activeInputCount(), 4);
+    struct Case {
+        int input;
+        int port;
+    };
+    for (const Case& step : { Case { 0, 0 }, Case { 1, 1 }, Case { 2, 4 }, Case { 3, 5 }, Case { 4, -1 } })
+        EXPECT_EQ(ports->portOfInput(step.input), step.port) << "input " << step.input;
+    ASSERT_TRUE(ports->setInput(3, 3));
+    EXPECT_EQ(ports->inputOf(3), 3);
+    EXPECT_EQ(ports->portOf(3), 5);
+    EXPECT_TRUE(ports->hasActivePort(3));
+    EXPECT_FALSE(ports->setInput(3, 4)) << "only inputs in use can be chosen";
+    EXPECT_FALSE(ports->setInput(AEngineLayout::audioChannels, 0));
+    EXPECT_EQ(ports->inputOf(-1), -1);
+
+    ASSERT_TRUE(busses.deactivateInputPair(4, true));
+    ASSERT_TRUE(busses.applyPorts(true));
+    EXPECT_EQ(ports->inputOf(3), 1);
+    EXPECT_EQ(ports->portOf(3), 1);
+    EXPECT_FALSE(ports->isPortActive(5));
+
+    deck.close();
+    EXPECT_EQ(ZSPRecordState::instance().getPorts(), nullptr);
+    EXPECT_EQ(ZSPMonitorState::instance().getPorts(), nullptr);
 }
 
 }  // namespace zsp::test
