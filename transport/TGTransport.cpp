@@ -132,7 +132,7 @@ void TGTransport::setAutoStop(double seconds, bool locateBack) {
 
 bool TGTransport::hasPendingCommands() const {
     std::lock_guard<std::mutex> holder(commandLock);
-    return !commands.empty();
+    return !commands.empty() || commandsInHand > 0;
 }
 
 void TGTransport::waitForCommands() {

@@ -224,6 +224,8 @@ private:
     TimedList::iterator timedCursor { timedCallbacks.end() };
     mutable std::mutex commandLock;
     std::deque<TTransportCommand> commands;
+    // Taken from the queue but not yet carried out: a waiter must not see those as done.
+    int commandsInHand { 0 };
     std::mutex recordLock;
     std::vector<TRecordListener*> recordListeners;
     std::recursive_mutex mainLock;

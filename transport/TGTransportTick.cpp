@@ -93,12 +93,17 @@ bool TGTransport::takeHead(TTransportCommand& command) {
     if (commands.empty()) return false;
     command = commands.front();
     commands.pop_front();
+    ++commandsInHand;
     return true;
 }
 
 void TGTransport::processCommands() {
     TTransportCommand command;
-    while (takeHead(command)) carryOut(command);
+    while (takeHead(command)) {
+        carryOut(command);
+        std::lock_guard<std::mutex> holder(commandLock);
+        --commandsInHand;
+    }
 }
 
 void TGTransport::carryOut(const TTransportCommand& command) {

@@ -22,7 +22,10 @@ public:
         if (onStop) onStop();
         return true;
     }
-    bool locate(const TTime& position) override { return record("locate " + std::to_string(position.getValue())); }
+    bool locate(const TTime& position) override {
+        if (onLocate) onLocate();
+        return record("locate " + std::to_string(position.getValue()));
+    }
     bool prepareLocate(const TTime&) override { return record("prepareLocate"); }
     bool locateDone() override { return record("locateDone"); }
     bool cycleJump() override { return record("cycleJump"); }
@@ -33,6 +36,7 @@ public:
     }
 
     std::function<void()> onStop;
+    std::function<void()> onLocate;
 
 private:
     bool record(const std::string& event) {

@@ -92,12 +92,17 @@ TEST_F(TGTransportTest, TheOneTransportIsReachedThroughTheGlobalPointer) {
     EXPECT_TRUE(transport->getMusicalDomain().isMusical());
 }
 
+// A command taken from the queue counts as pending until it is carried out, so that
+// waitForCommands never returns halfway through a locate.
 TEST_F(TGTransportTest, RequestsWaitForTheTick) {
+    bool pendingWhileCarriedOut = false;
+    listener.onLocate = [&] { pendingWhileCarriedOut = transport->hasPendingCommands(); };
     transport->locate(seconds(2.0));
     EXPECT_TRUE(transport->hasPendingCommands());
     EXPECT_EQ(transport->getRequestedState(), TGTransport::located);
     EXPECT_EQ(transport->getRunState(), TGTransport::stopped);
     ticks(1);
+    EXPECT_TRUE(pendingWhileCarriedOut);
     EXPECT_FALSE(transport->hasPendingCommands());
     EXPECT_EQ(transport->getRunState(), TGTransport::located);
     EXPECT_EQ(transport->getPositionSeconds(), 2.0);
