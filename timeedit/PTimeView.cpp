@@ -343,19 +343,7 @@ bool PTimeView::paintOffscreen(const URect& rect) {
     UOffscreen offscreen(this, rect);
     if (!offscreen.prepare()) return false;
     drawSubviews(rect);
-    UDrawDevice* screen = window->getDrawDevice();
-    if (!screen) return false;
-    bool copied = false;
-    if (screen->isKindOf("UPhysicalDrawDevice")) {
-        auto* target = static_cast<UPhysicalDrawDevice*>(screen);
-        URect saved;
-        target->getClipRect(&saved);
-        target->setClipRect(offscreen.getBounds());
-        copied = target->prepareBitmap() && offscreen.copyTo(target);
-        target->setClipRect(saved);
-    }
-    screen->release();
-    return copied;
+    return offscreen.copyToWindow(window);
 }
 
 void drawSeparator(UDrawPort& port, const URect& rect) {

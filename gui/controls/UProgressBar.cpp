@@ -101,17 +101,5 @@ bool UProgressBar::paintOffscreen() {
         UDrawPort port(this);
         paint(port);
     }
-    UDrawDevice* screen = window->getDrawDevice();
-    if (!screen) return false;
-    bool copied = false;
-    if (screen->isKindOf("UPhysicalDrawDevice")) {
-        auto* target = static_cast<UPhysicalDrawDevice*>(screen);
-        URect saved;
-        target->getClipRect(&saved);
-        target->setClipRect(offscreen.getBounds());
-        copied = target->prepareBitmap() && offscreen.copyTo(target);
-        target->setClipRect(saved);
-    }
-    screen->release();
-    return copied;
+    return offscreen.copyToWindow(window);
 }

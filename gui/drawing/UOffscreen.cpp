@@ -6,6 +6,7 @@
 #include "gui/resources/UBitmap.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "platform/draw/DrawContext.h"
 
 TARVEX_DEFINE_CLASS(UOffscreen, UPhysicalDrawDevice, 0)
@@ -78,6 +79,22 @@ bool UOffscreen::copyTo(UPhysicalDrawDevice* target) {
     to->bitBlt(bounds.left, bounds.top, bounds.getWidth(), bounds.getHeight(), context->getTarget(), bounds.left,
                bounds.top);
     return true;
+}
+
+bool UOffscreen::copyToWindow(UWindow* window) {
+    UDrawDevice* screen = window ? window->getDrawDevice() : nullptr;
+    if (!screen) return false;
+    bool copied = false;
+    if (screen->isKindOf("UPhysicalDrawDevice")) {
+        auto* target = static_cast<UPhysicalDrawDevice*>(screen);
+        URect saved;
+        target->getClipRect(&saved);
+        target->setClipRect(bounds);
+        copied = target->prepareBitmap() && copyTo(target);
+        target->setClipRect(saved);
+    }
+    screen->release();
+    return copied;
 }
 
 void UOffscreen::createSharedBitmap() {

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class UWindow;
+
 class DrawContext;
 class UBitmap;
 class UView;
@@ -36,6 +38,9 @@ class UOffscreen : public UPhysicalDrawDevice {
     bool prepare();
     // Copies the bounds' area to the same place on the target; false without one.
     bool copyTo(UPhysicalDrawDevice* target);
+    // Copies the bounds' area onto the window's screen device, within the bounds only;
+    // false when the window draws to no physical device.
+    bool copyToWindow(UWindow* window);
     const URect& getBounds() const { return bounds; }
 
     // The shared bitmap, as large as the screen area; made again when the display changes.
