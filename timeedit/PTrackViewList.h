@@ -18,6 +18,8 @@ class CmContainer;
 class GAction;
 class MCommand;
 class MCommandBatch;
+class MContext;
+class MEvent;
 class MMacroCommand;
 class MTrackEvent;
 class MTransferMatrix;
@@ -28,6 +30,7 @@ class PTrackList;
 class PTrackListEntry;
 class PTrackView;
 class UScale;
+class UTranslationRecord;
 class UValue;
 class UWindow;
 
@@ -137,6 +140,9 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int deleteRangeAction(GAction* action, bool query);
     int deleteRange(GAction* action, bool query, bool forMove, MMacroCommand* macro);
     int deleteTime(GAction* action, bool query);
+    using TimeRangeOperation = bool (MCommandBatch::*)(MContext*, double, double, bool, const std::vector<MEvent*>*);
+    int timeRangeCommand(GAction* action, bool query, TimeRangeOperation operation, UTranslationRecord& name,
+                         bool moveRangeToEnd);
     int insertSilence(GAction* action, bool query);
     int cropRange(GAction* action, bool query);
     int splitRange(GAction* action, bool query);

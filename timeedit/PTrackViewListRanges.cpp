@@ -211,7 +211,10 @@ int PTrackViewList::deleteTime(GAction* action, bool query) {
     return 1;
 }
 
-int PTrackViewList::insertSilence(GAction* action, bool query) {
+// Insert Silence and Crop: one batch operation over the lanes of the whole range, asked
+// first and done only on the lanes that allow it.
+int PTrackViewList::timeRangeCommand(GAction* action, bool query, TimeRangeOperation operation,
+                                     UTranslationRecord& name, bool moveRangeToEnd) {
     PRangeSelection* range = rangeSelection();
     double s = 0.0;
     double e = 0.0;
@@ -219,33 +222,23 @@ int PTrackViewList::insertSilence(GAction* action, bool query) {
     MCommandBatch batch(getContext()->getRoot(), nullptr, false);
     bool any = false;
     for (PTrackView* lane : rangeLanes()) {
-        if (!batch.insertTime(lane->getContext(), s, e - s, true, nullptr)) continue;
+        if (!(batch.*operation)(lane->getContext(), s, e - s, true, nullptr)) continue;
         if (query) return 1;
         any = true;
-        batch.insertTime(lane->getContext(), s, e - s, false, nullptr);
+        (batch.*operation)(lane->getContext(), s, e - s, false, nullptr);
     }
     if (query || !any) return -1;
-    batch.addCommand(rangeMoveTo(s, e, 0));
-    batch.performWithAction(action, getTranslatedString(&insertSilenceName));
+    if (moveRangeToEnd) batch.addCommand(rangeMoveTo(s, e, 0));
+    batch.performWithAction(action, getTranslatedString(&name));
     return 1;
 }
 
+int PTrackViewList::insertSilence(GAction* action, bool query) {
+    return timeRangeCommand(action, query, &MCommandBatch::insertTime, insertSilenceName, true);
+}
+
 int PTrackViewList::cropRange(GAction* action, bool query) {
-    PRangeSelection* range = rangeSelection();
-    double s = 0.0;
-    double e = 0.0;
-    if (lanes.empty() || !range || range->getCount() != wholeRange || !globalRange(s, e)) return -1;
-    MCommandBatch batch(getContext()->getRoot(), nullptr, false);
-    bool any = false;
-    for (PTrackView* lane : rangeLanes()) {
-        if (!batch.cropToRange(lane->getContext(), s, e - s, true, nullptr)) continue;
-        if (query) return 1;
-        any = true;
-        batch.cropToRange(lane->getContext(), s, e - s, false, nullptr);
-    }
-    if (query || !any) return -1;
-    batch.performWithAction(action, getTranslatedString(&cropRangeName));
-    return 1;
+    return timeRangeCommand(action, query, &MCommandBatch::cropToRange, cropRangeName, false);
 }
 
 int PTrackViewList::splitRange(GAction* action, bool query) {
