@@ -323,12 +323,19 @@ TEST_F(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
     EXPECT_FALSE(deck->getPreviewer()->isPlaying());
     EXPECT_EQ(deck->getPreviewEnd(), 14400);
 
-    const std::vector<float> got = capture.samples();
+    std::vector<float> got = capture.samples();
     // Above what one step of 16 bits is (the engine's start may round a step into the sample before).
     const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return std::fabs(s) > 1e-3f; });
     ASSERT_NE(onset, got.end()) << "nothing reached JACK";
     // The file's first sample is 0: the first sound is its second.
     const std::size_t first = static_cast<std::size_t>(onset - got.begin()) - 1;
+    // The engine is done before JACK has handed the capture its last blocks.
+    testsupport::waitUntil(
+        [&] {
+            got = capture.samples();
+            return got.size() >= first + reference.size() + 256;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(10));
     ASSERT_GE(got.size(), first + reference.size() + 256);
     const float gain = got[first + 1] / reference[1];
     EXPECT_GT(gain, 0.3f);
