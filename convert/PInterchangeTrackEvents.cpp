@@ -16,8 +16,9 @@ namespace {
 constexpr int unavailable = 1;
 // A window without bounds: the events on the track itself.
 constexpr double unbounded = std::numeric_limits<double>::infinity();
-// Curves are shaped as linear when they are made of straight lines.
+// A straight line between two points is a linear fade; a bent line is a curve.
 constexpr const char* linearCurveClass = "MLinearInterpolator";
+constexpr int straightLinePoints = 2;
 constexpr std::int32_t curvedShape = 0;
 
 PInterchangeTime seconds(double value) {
@@ -174,7 +175,8 @@ int PInterchangeTrackEvents::getFadeOutLength(PInterchangeHandle handle, PInterc
 }
 
 int PInterchangeTrackEvents::shapeOf(const MInterpolator* curve) {
-    return !curve || curve->isKindOf(linearCurveClass) ? PInterchangeEventList::linearShape : curvedShape;
+    const bool straight = !curve || (curve->isKindOf(linearCurveClass) && curve->getPointCount() <= straightLinePoints);
+    return straight ? PInterchangeEventList::linearShape : curvedShape;
 }
 
 int PInterchangeTrackEvents::getFadeInShape(PInterchangeHandle handle, std::int32_t& shape) {

@@ -7,6 +7,9 @@
 #include "audio/MAudioPartEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/MCrossFade.h"
+#include "audio/MFadeIn.h"
+#include "audio/MFadeOut.h"
 #include "audio/PAudioClip.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/CmText.h"
@@ -15,7 +18,9 @@
 #include "convert/PInterchangeRoot.h"
 #include "convert/PInterchangeTrackEvents.h"
 #include "devices/PDeviceLink.h"
+#include "engine/MLinearInterpolator.h"
 #include "engine/MListNode.h"
+#include "engine/MPoint.h"
 #include "engine/MRoot.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/tests/ArrangeWindowFixture.h"
@@ -268,4 +273,34 @@ TEST_F(AES31ExportTest, FailedExportsAlertAndLeaveNoFile) {
     user.questions.clear();
     EXPECT_EQ(exportCommand(), 1);
     EXPECT_TRUE(user.questions.empty());
+}
+
+TEST_F(AES31ExportTest, PeerFadesAndCrossfadesAreListedWithTheirEvents) {
+    MAudioTrackFolder* track = addAudioTrack("Ambience");
+    MAudioEvent* faded = addEvent(listOf(track), dialogClip.get(), 1.0, 0.0, 2.0);
+    faded->setFadeInLength(0.5 * rate);
+    // A bent fade-out: full gain to a quarter at its middle, then silence.
+    MLinearInterpolator* bent = MLinearInterpolator::makeRamp(1.0, 0.0);
+    bent->addPoint(MPoint((bent->getMinX() + bent->getMaxX()) / 2.0, 0.25));
+    faded->setFadeOut(new MFadeOut(bent));
+    faded->setFadeOutLength(0.4 * rate);
+    // Two events overlapping by a second, joined by a crossfade that the earlier one holds.
+    MAudioEvent* left = addEvent(listOf(track), musicClip.get(), 4.0, 0.0, 2.0);
+    MAudioEvent* right = addEvent(listOf(track), musicClip.get(), 5.0, 4.0, 2.0);
+    right->setFadeInLength(0.2 * rate);
+    FSharedHolder<MCrossFade> crossFade(new MCrossFade(right));
+    left->setCrossFade(crossFade.get());
+    settle();
+
+    targetPath = folder.file("Fades.adl");
+    ASSERT_EQ(exportCommand(), 1);
+    const std::string summary = readBack(targetPath);
+    const std::string events = summary.substr(summary.find("entry 1"));
+    EXPECT_EQ(events, "entry 1 source 1 track 1 from 0.000000 in 1.000000 out 3.000000 R\n"
+                      "  infade 0.500000 LIN _ _ _\n"
+                      "  outfade 0.400000 CURVE -4.1 -12.0 -18.1\n"
+                      "entry 2 source 2 track 1 from 0.000000 in 4.000000 out 6.000000 R\n"
+                      "entry 3 source 2 track 1 from 4.000000 in 5.000000 out 7.000000 R\n"
+                      "  xfade with 2 from 5.000000 to 6.000000\n")
+        << summary;
 }
