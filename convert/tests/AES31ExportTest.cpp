@@ -22,6 +22,7 @@
 #include "engine/MListNode.h"
 #include "engine/MPoint.h"
 #include "engine/MRoot.h"
+#include "media/PPool.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/tests/ArrangeWindowFixture.h"
 #include "storage/AdlWriter.h"
@@ -222,6 +223,13 @@ TEST_F(AES31ExportTest, TheCommandIsOfferedForProjectsWithAudioTracks) {
 
 TEST_F(AES31ExportTest, PeerExportedListReadsBackWithTracksSourcesAndEvents) {
     buildSession();
+    // The pool lists a clip the events play and one they do not: each source once.
+    PPool* pool = PPool::findForRoot(root);
+    ASSERT_NE(pool, nullptr);
+    FSharedHolder<PAudioClip> unused = clipOf("ambience.wav", 2);
+    ASSERT_TRUE(pool->addMediaDescriptor(unused.take(), nullptr));
+    dialogClip->retain();
+    ASSERT_TRUE(pool->addMediaDescriptor(dialogClip.get(), nullptr));
     targetPath = folder.file("Session.adl");
     ASSERT_EQ(exportCommand(), 1);
     ASSERT_TRUE(std::filesystem::exists(targetPath));
@@ -238,6 +246,9 @@ TEST_F(AES31ExportTest, PeerExportedListReadsBackWithTracksSourcesAndEvents) {
                                  "index 2 " +
                                  folder.file("music.wav") +
                                  " frames 384000 rate 48000 start 0.000000 length 8.000000\n"
+                                 "index 3 " +
+                                 folder.file("ambience.wav") +
+                                 " frames 96000 rate 48000 start 0.000000 length 2.000000\n"
                                  "entry 1 source 1 track 1 from 0.500000 in 1.000000 out 3.000000 R\n"
                                  "entry 2 source 2 track 2 from 1.000000 in 4.000000 out 5.000000 R\n"
                                  "  gain track 2 -6.021\n"
