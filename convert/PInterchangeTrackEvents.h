@@ -40,8 +40,6 @@ public:
     int getFadeOutGain(PInterchangeHandle event, double position, double& gain) override;
     int getCrossfadePartner(PInterchangeHandle event, PInterchangeHandle& partner) override;
 
-    int countEvents() const { return static_cast<int>(entries.size()); }
-
 private:
     struct Entry {
         MAudioEvent* event { nullptr };
