@@ -35,7 +35,9 @@ PInterchangeTrackEvents::PInterchangeTrackEvents(const MContext* trackContext) {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.in < b.in; });
 }
 
-PInterchangeTrackEvents::~PInterchangeTrackEvents() = default;
+PInterchangeTrackEvents::~PInterchangeTrackEvents() {
+    for (const Entry& entry : entries) entry.event->release();
+}
 
 void PInterchangeTrackEvents::collect(const MContext* context, double windowStart, double windowEnd, bool muted) {
     MDataNode* node = context->getNode();
@@ -75,6 +77,8 @@ void PInterchangeTrackEvents::add(const MContext* context, MAudioEvent* event, d
     entry.muted = muted || event->isMuted();
     entry.cutAtStart = entry.in > start;
     entry.cutAtEnd = entry.out < end;
+    // The progress dialog lets the program run while the list is written: the events stay until then.
+    event->retain();
     entries.push_back(entry);
 }
 

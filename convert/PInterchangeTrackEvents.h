@@ -42,6 +42,7 @@ public:
 
 private:
     struct Entry {
+        // Retained while listed.
         MAudioEvent* event { nullptr };
         double in { 0.0 };
         double out { 0.0 };
