@@ -155,6 +155,9 @@ class AFxManager : public CmObject {
     static int loadBank(ANEffect& instance);
     static const FFileType& programFileType();
     static const FFileType& bankFileType();
+    // The start-up hook: both types join the program's file types, described in the user's language.
+    static constexpr const char* fileTypesHookName = "AFxManager";
+    static bool registerFileTypes();
 
     // Reads one effect state record and places its plug-in (in channel when 0 or more);
     // false for a damaged record, which places nothing.

@@ -5,6 +5,7 @@
 #include "zspinterfaces/AFxManager.h"
 
 #include "collect/FFileType.h"
+#include "collect/FInitializer.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/windows/UFileSelector.h"
@@ -49,6 +50,8 @@ constexpr const char* programMime { "application/x-vnd.Velmorant-zsp-effect-prog
 constexpr const char* bankMime { "application/x-vnd.Velmorant-zsp-effect-bank" };
 constexpr const char* programText { "ZSP Effect Program" };
 constexpr const char* bankText { "ZSP Effect Bank" };
+UTranslationRecord programDescription { programText };
+UTranslationRecord bankDescription { bankText };
 UTranslationRecord programDialogDescription { "Effect Program" };
 UTranslationRecord bankDialogDescription { "Effect Bank" };
 UTranslationRecord saveProgramTitle { "Save %s Effect" };
@@ -173,7 +176,15 @@ int loadWith(ANEffect& instance, UTranslationRecord& title, FFileType& type, UTr
     return answer;
 }
 
+const FInitializer fileTypesHook(&AFxManager::registerFileTypes, AFxManager::fileTypesHookName);
+
 }  // namespace
+
+bool AFxManager::registerFileTypes() {
+    programType().setDescription(getTranslatedString(&programDescription));
+    bankType().setDescription(getTranslatedString(&bankDescription));
+    return FFileType::registerType(&programType()) && FFileType::registerType(&bankType());
+}
 
 const FFileType& AFxManager::programFileType() {
     return programType();

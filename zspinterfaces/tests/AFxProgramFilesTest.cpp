@@ -2,6 +2,7 @@
 // fewer parameters than a file, banks that restore the current program, the chunk forms, and
 // the files of other plug-ins refused.
 
+#include "collect/FFileType.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "gui/windows/UFileSelector.h"
@@ -354,4 +355,22 @@ TEST(AFxProgramFilesPeer, PythonReadsTheSavedBanksFields) {
                                "p[7].rstrip(bytes(1)).decode(),round(p[9],4),len(d))";
     const std::string out = testsupport::runCommand("python3 -c \"" + script + "\" '" + folder.file("bank.fxb") + "'");
     EXPECT_EQ(out, "CcnK 0 FxBk 1094861636 3 2 FxCk Program 0 0.001 292\n");
+}
+
+// The start-up hook makes both types the program's own, found by their extensions.
+TEST(AFxProgramFiles, BothFileTypesAreTheProgramsOwn) {
+    ASSERT_TRUE(AFxManager::registerFileTypes());
+    const struct {
+        const FFileType& type;
+        const char* extension;
+        const char* description;
+    } cases[] { { AFxManager::programFileType(), "fxp", "ZSP Effect Program" },
+                { AFxManager::bankFileType(), "fxb", "ZSP Effect Bank" } };
+    for (const auto& row : cases) {
+        EXPECT_STREQ(row.type.getExtensionText().getChars(), row.extension);
+        const FFileType* found = FFileType::findByName(row.extension);
+        ASSERT_NE(found, nullptr) << row.extension;
+        EXPECT_TRUE(found->matches(&row.type)) << row.extension;
+        EXPECT_STREQ(found->getDescriptionText().getChars(), row.description);
+    }
 }
