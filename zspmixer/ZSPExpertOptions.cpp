@@ -35,6 +35,8 @@ UTranslationRecord preloadTexts[] {
 constexpr const char* section { ZSPDeck::deviceName };
 constexpr int width { ZSPExpertOptions::dialogRight - ZSPExpertOptions::dialogLeft };
 constexpr int margin { 8 };
+// The check boxes take the width of two columns with their titles.
+constexpr int columnMargin { 4 };
 constexpr int rowHeight { 20 };
 constexpr int rowStep { 24 };
 constexpr int labelWidth { 110 };
@@ -42,8 +44,9 @@ constexpr int buttonWidth { 70 };
 constexpr std::uint16_t menuFlags { UTextDisplay::framed | UTextDisplay::titleLeft };
 
 URect rowFrame(int row, int column = 0, int columns = 1) {
-    const int columnWidth = (width - margin * (columns + 1)) / columns;
-    const int left = margin + column * (columnWidth + margin);
+    const int side = columns == 1 ? margin : columnMargin;
+    const int columnWidth = (width - side * (columns + 1)) / columns;
+    const int left = side + column * (columnWidth + side);
     const int top = margin + row * rowStep;
     return URect(left, top, left + columnWidth, top + rowHeight);
 }
@@ -96,7 +99,10 @@ UOptionMenu* ZSPExpertOptions::addMenu(int row, const char* name, const char* co
 }
 
 UCheckBox* ZSPExpertOptions::addBox(int row, int column, const char* name, const char* key, std::int32_t tag) {
-    auto* box = new UCheckBox(rowFrame(row, column, 2), nullptr, name);
+    const URect frame = rowFrame(row, column, 2);
+    auto* box = new UCheckBox(frame, nullptr, name);
+    // The box fits itself to its title as the scheme measures it; the column has room for more.
+    box->setFrame(frame, false);
     box->setValue(storedInt(key, defaultSwitch) != 0 ? 1 : 0);
     box->setClient(this, tag);
     addSubview(box);

@@ -14,6 +14,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/MRecordSettings.h"
+#include "audio/PAudioClipPreview.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioCluster.h"
 #include "automation/MAutoListNode.h"
@@ -27,6 +28,7 @@
 #include "devices/PDeviceDescription.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PInput.h"
+#include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
@@ -50,6 +52,7 @@
 #include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
+#include "zspmixer/ZSPPreviewer.h"
 #include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
@@ -411,6 +414,55 @@ double decibels(double ratio) {
 }
 
 }  // namespace
+
+// A pool clip auditioned through the studio's previewer for audio clips reaches JACK as sox
+// reads its file, and the preview ends by itself.
+TEST_F(DeckPlaybackPeerTest, AnAudioClipPreviewsThroughJackAsSoxReadsIt) {
+    // What the start-up hook does when the program starts.
+    ASSERT_TRUE(PAudioClipPreview::startUp());
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(JackServer::rate));
+    FSharedHolder<PAudioClip> clip = clipOf(sox("tone.wav", "-r 48000 -b 16 -c 1", "synth 0.3 sine 440 gain -6"));
+    const std::vector<float> reference = samplesOf(clip.get());
+    ASSERT_EQ(reference.size(), 14400u);
+    PPreviewer* previewer = studio.lookupPreviewer("PAudioClip");
+    ASSERT_EQ(previewer, static_cast<PPreviewer*>(deck->getPreviewer()));
+
+    JackCapture capture(server.name(), JackServer::rate * 20);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex"));
+    previewer->play(clip.get(), 0, 0, nullptr, 1.0f);
+    EXPECT_TRUE(previewer->isPlaying()) << "the clip's cluster was found";
+    const bool ended = testsupport::waitUntil(
+        [&] {
+            deck->idleTick();
+            return deck->getPreviewState() == ZSPDeck::previewNone;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(10));
+    ASSERT_TRUE(ended) << "the preview did not end by itself";
+    EXPECT_FALSE(previewer->isPlaying());
+
+    std::vector<float> got = capture.samples();
+    // Above one step of 16 bits: the engine's start may round a step into the sample before.
+    const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return std::fabs(s) > 1e-3f; });
+    ASSERT_NE(onset, got.end()) << "nothing reached JACK";
+    // The file's first sample is 0: the first sound is its second.
+    const std::size_t first = static_cast<std::size_t>(onset - got.begin()) - 1;
+    testsupport::waitUntil(
+        [&] {
+            got = capture.samples();
+            return got.size() >= first + reference.size();
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(10));
+    ASSERT_GE(got.size(), first + reference.size());
+    const float gain = got[first + 1] / reference[1];
+    EXPECT_GT(gain, 0.3f);
+    int differing = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        if (std::fabs(got[first + i] - gain * reference[i]) > 1e-3f) ++differing;
+    EXPECT_EQ(differing, 0) << "of " << reference.size() << " samples at gain " << gain;
+    PAudioClipPreview::shutDown();
+}
 
 // With Write on, the user's fader moves while the transport runs become automation points;
 // with Read on, the player, the feeder and the engine play them back: the fader follows and
