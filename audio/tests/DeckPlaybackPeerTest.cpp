@@ -60,7 +60,9 @@
 #include <cmath>
 #include <csignal>
 #include <initializer_list>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,6 +231,82 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     EXPECT_GT(late, -slack) << late / 1e6 << " ms late";
     EXPECT_LT(late, 1e9 * outputLatency / JackServer::rate + slack)
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
+}
+
+namespace {
+
+// A mono file's samples as sox reads them.
+std::vector<double> soxSamples(const std::string& path) {
+    std::istringstream lines(testsupport::runCommand("sox '" + path + "' -t dat - 2>/dev/null"));
+    std::vector<double> samples;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == ';') continue;
+        std::istringstream fields(line);
+        double time = 0.0;
+        double value = 0.0;
+        if (fields >> time >> value) samples.push_back(value);
+    }
+    return samples;
+}
+
+}  // namespace
+
+// Two tracks of a project play through the engine into JACK, where the jack_capture program
+// records the deck's first output: the recording is what sox mixes of the two files placed at
+// their events' times, sample for sample, with silence before and after.
+TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
+    constexpr double highStart { 0.7 };
+    FSharedHolder<PAudioClip> low = clipOf(sox("low.wav", "-r 48000 -b 16 -c 1", "synth 0.4 sine 440 0 25 vol 0.5"));
+    FSharedHolder<PAudioClip> high = clipOf(sox("high.wav", "-r 48000 -b 16 -c 1", "synth 0.3 sine 660 vol 0.4"));
+    run("sox -D " + quoted("low.wav") + " " + quoted("low-placed.wav") + " pad " + std::to_string(eventStart));
+    run("sox -D " + quoted("high.wav") + " " + quoted("high-placed.wav") + " pad " + std::to_string(highStart));
+    run("sox -D -m -v 1 " + quoted("low-placed.wav") + " -v 1 " + quoted("high-placed.wav") +
+        " -e floating-point -b 32 " + quoted("mix.wav"));
+    const std::vector<double> mix = soxSamples(file("mix.wav"));
+    ASSERT_EQ(mix.size(), static_cast<std::size_t>((highStart + 0.3) * JackServer::rate));
+    trackFolder = addTrack(low.get(), { eventStart });
+    MAudioTrackFolder* second = addTrack(high.get(), { highStart });
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(trackFolder->activate());
+    ASSERT_TRUE(second->activate());
+    deck->idleTick();
+    ASSERT_NE(deck->channelOnNumber(1), nullptr) << "each track has its channel";
+
+    const std::string recording = file("captured.wav");
+    const std::string environment = "JACK_DEFAULT_SERVER='" + server.name() + "' ";
+    std::thread capture([&] {
+        run(environment + "jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time 4 '" + recording +
+            "'");
+    });
+    const bool listening = testsupport::waitUntil(
+        [&] { return run(environment + "jack_lsp -c Tarvex:out_1").find("jack_capture") != std::string::npos; },
+        std::chrono::seconds(10), std::chrono::milliseconds(20));
+    if (listening) {
+        ASSERT_TRUE(transport.openClock());
+        transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+        transport.waitForCommands();
+        transport.start();
+    }
+    capture.join();
+    second->deactivate();
+    ASSERT_TRUE(listening) << "jack_capture did not connect to the deck";
+    EXPECT_EQ(run("soxi -r '" + recording + "'"), "48000\n");
+
+    const std::vector<double> got = soxSamples(recording);
+    const auto sounding = [](double s) { return s != 0.0; };
+    const auto heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
+    const auto written = std::find_if(mix.begin(), mix.end(), sounding) - mix.begin();
+    ASSERT_LT(static_cast<std::size_t>(heard), got.size()) << "nothing was recorded";
+    ASSERT_GE(heard, written) << "the recording began before the transport started";
+    const std::size_t offset = static_cast<std::size_t>(heard - written);
+    ASSERT_GE(got.size(), offset + mix.size() + JackServer::period);
+    int differing = 0;
+    for (std::size_t i = 0; i < mix.size(); ++i)
+        if (std::fabs(got[offset + i] - mix[i]) > 1e-6) ++differing;
+    EXPECT_EQ(differing, 0) << "of " << mix.size() << " samples";
+    for (std::size_t i = mix.size(); i < mix.size() + JackServer::period; ++i)
+        EXPECT_EQ(got[offset + i], 0.0) << "silence after both files, at " << i;
 }
 
 namespace {
