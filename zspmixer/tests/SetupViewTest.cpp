@@ -11,7 +11,9 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/grid/UStringList.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "transport/TGTransport.h"
@@ -23,6 +25,7 @@
 #include "zspmixer/ZSPExpertOptions.h"
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPRecordDialog.h"
 #include "zspmixer/ZSPSetupView.h"
 
 #include <gtest/gtest.h>
@@ -335,4 +338,29 @@ TEST_F(EngineSetup, MultiProcessingIsSwitchedInTheEngineAtOnceAndCancelStoresNot
     std::int32_t value = 0;
     EXPECT_FALSE(stored(ZSPDeck::multiProcessingKey, value));
     EXPECT_FALSE(dialog->isAccepted());
+}
+
+TEST_F(EngineSetup, TheRecordFilesDialogEditsTheSelectedNameAndOkGivesEveryNameBack) {
+    const std::string third = deck->getRecordName(3).getChars();
+    const std::string fourth = deck->getRecordName(4).getChars();
+    for (const char* pressed : { "Cancel", "OK" }) {
+        SCOPED_TRACE(pressed);
+        FSharedHolder<ZSPRecordDialog> dialog(new ZSPRecordDialog(deck, ZSPDeck::channelCount));
+        EXPECT_EQ(dialog->getTitle(), "Setup Record Files");
+        UStringList* list = dialog->getList();
+        ASSERT_EQ(list->getCount(), ZSPDeck::channelCount);
+        EXPECT_EQ(list->getString(4), fourth);
+        list->setSelection(3);
+        EXPECT_EQ(std::string(dialog->getNameValue()->getText().getChars()), third) << "the row's name in the field";
+        dialog->getNameValue()->setTextByUser("Bass");
+        EXPECT_STREQ(list->getString(3), "Bass") << "the field's text in the row";
+        list->setSelection(4);
+        EXPECT_EQ(std::string(dialog->getNameValue()->getText().getChars()), fourth);
+        EXPECT_EQ(std::string(deck->getRecordName(3).getChars()), third) << "nothing given back before OK";
+        ModalScript script(controller, [&](UWindow* front) { button(front, pressed)->press(); });
+        dialog->run();
+        EXPECT_EQ(dialog->isAccepted(), std::string(pressed) == "OK");
+    }
+    EXPECT_EQ(std::string(deck->getRecordName(3).getChars()), "Bass");
+    EXPECT_EQ(std::string(deck->getRecordName(4).getChars()), fourth);
 }
