@@ -26,6 +26,7 @@
 #include "media/PPoolDescriptionPopup.h"
 #include "media/PPoolIcons.h"
 #include "media/PPoolImageDrawer.h"
+#include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -155,11 +156,6 @@ PMediaDescriptor* PPoolInformer::mediumOf(GTreeEntry* entry) const {
     return entry ? dynamic_cast<PMediaDescriptor*>(entry->getObject()) : nullptr;
 }
 
-double PPoolInformer::getOriginTimeOf(CmObject* object) {
-    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
-    return medium ? medium->getOriginTime() : -1.0;
-}
-
 bool PPoolInformer::getPathText(PMediaDescriptor* medium, CmText& text) {
     if (!medium) return false;
     if (medium->getMediaStatus() != PMediaDescriptor::available && !medium->fileExists(0)) {
@@ -191,6 +187,10 @@ bool PPoolInformer::getCellText(GTreeEntry* entry, int columnId, CmText& text) {
         return record;
     }
     PMediaDescriptor* medium = mediumOf(entry);
+    if (!medium && PPoolRegions::isRegion(entry ? entry->getObject() : nullptr)) {
+        if (columnId == originTime) return getOriginTimeText(entry->getObject(), text);
+        return getRegionCellText(entry->getObject(), columnId, text);
+    }
     if (!medium) return false;
     switch (columnId) {
     case used:
@@ -214,22 +214,28 @@ bool PPoolInformer::getCellText(GTreeEntry* entry, int columnId, CmText& text) {
         text = buffer;
         return true;
     }
-    case originTime: {
-        const double origin = getOriginTimeOf(medium);
-        if (origin < 0) return false;
-        TTimeValue value(TTime(TTimeDomain::secondsDomain, origin), false);
-        value.toString(text);
-        return true;
-    }
+    case originTime: return getOriginTimeText(medium, text);
     case path: return getPathText(medium, text);
     default: return false;
     }
+}
+
+bool PPoolInformer::getOriginTimeText(CmObject* object, CmText& text) {
+    const double origin = getOriginTimeOf(object);
+    if (origin < 0) return false;
+    TTimeValue value(TTime(TTimeDomain::secondsDomain, origin), false);
+    value.toString(text);
+    return true;
 }
 
 bool PPoolInformer::drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int columnId) {
     if (columnId <= media || columnId >= columnCount) return false;
     if (columnId == image && mediumOf(entry)) {
         drawImageCell(mediumOf(entry), port, rect);
+        return true;
+    }
+    if (columnId == image && entry && PPoolRegions::isRegion(entry->getObject())) {
+        drawRegionImageCell(entry->getObject(), port, rect);
         return true;
     }
     CmText text;
@@ -323,6 +329,7 @@ bool PPoolInformer::clickImageCell(GTreeEntry* entry) {
 }
 
 bool PPoolInformer::renameObject(GTreeEntry* entry, const char* text) {
+    if (entry && PPoolRegions::isRegion(entry->getObject())) return renameRegion(entry->getObject(), text);
     PMediaDescriptor* medium = mediumOf(entry);
     return medium && pool->renameMediaFile(medium, text, true);
 }
@@ -422,13 +429,11 @@ void PPoolInformer::update(CmObject* sender, FChangeMessage message) {
             poolView->getTreeViewer()->expandAll(value->getTag() == expandAllTag);
         return;
     }
-    if (updateWord & 1) {
-        updateWord &= ~1u;
-        return;
-    }
-    if (dynamic_cast<PMediaDescriptor*>(sender)) {
+    if (updateWord & ignoreNewsBit) return;
+    if (auto* medium = dynamic_cast<PMediaDescriptor*>(sender)) {
         if (!isProjectPool()) pool->getTree()->markChanged();
-        entryChanged(sender, true, false);
+        // The region children are made anew: a change may have added, moved or renamed regions.
+        entryChanged(sender, true, mayHaveChildren(medium) && !medium->isRecording());
         return;
     }
     GTreeInformer::update(sender, message);
