@@ -83,6 +83,8 @@ class PPoolInformer : public GTreeInformer {
     bool cellEdited(GTreeEntry* entry, int columnId, UValue* value);
     int compareEntries(GTreeEntry* a, GTreeEntry* b) override;
     bool getFolderIcon(GTreeEntry* entry, bool open, UBitmap*& bitmap) override;
+    // A region carries the region bitmap; media their own icons.
+    bool getIcon(CmObject* object, bool open, UBitmap*& bitmap) override;
 
     // The editing rules.
     int deleteEntries(CmLinkedList& entries) override;

@@ -17,6 +17,7 @@
 #include "gui/geometry/URect.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolIcons.h"
 #include "media/PPoolImageDrawer.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolRegions.h"
@@ -48,6 +49,12 @@ bool PPoolInformer::getTitle(CmObject* object, CmText& title) const {
     const CmText* name = region->getName();
     title = name ? *name : CmText("");
     return true;
+}
+
+bool PPoolInformer::getIcon(CmObject* object, bool open, UBitmap*& bitmap) {
+    if (!PPoolRegions::isRegion(object)) return GTreeInformer::getIcon(object, open, bitmap);
+    bitmap = PPoolIcons::get(PPoolIcons::region);
+    return bitmap != nullptr;
 }
 
 double PPoolInformer::getOriginTimeOf(CmObject* object) {

@@ -18,14 +18,20 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextLayout.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/values/UIntValue.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
+#include "media/PPoolIcons.h"
 #include "media/PPoolInfoView.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolWindow.h"
@@ -38,13 +44,14 @@ constexpr const char* columnItemTitles[] = { "Use Count", "Status",      "Info",
                                              "Date",      "Origin Time", "Image", "Path" };
 constexpr int switchWidth { 30 };
 constexpr int importWidth { 50 };
-constexpr int buttonGap { 4 };
 
 }  // namespace
 
 PPoolView::PPoolView(const URect& frame, PPool* pool) : GView(frame, nullptr), pool(pool) {
     if (pool->getTree()) pool->getTree()->addDependent(this);
     informer = new PPoolInformer(pool, this);
+    informer->getStyle().setFolderIcons(PPoolIcons::get(PPoolIcons::folderClosed),
+                                        PPoolIcons::get(PPoolIcons::folderOpen));
     buildToolStrip();
     URect treeFrame(0, stripHeight, getWidth(), getHeight());
     treeView = new GTreeView(treeFrame, informer, treeOptions, treeScrollFlags);
@@ -87,36 +94,76 @@ void PPoolView::buildToolStrip() {
     columnMenu = new UOptionMenu(URect(x, 5, x + columnMenuWidth, 25), columnMenuFlags, columnItems, "View", 0, true);
     strip->addSubview(columnMenu);
     x += columnMenuWidth + gapBeforeSwitches;
+    x += buildSwitches(strip, x) + gapBeforeImport;
+    GCommandManager* table = GCommandManager::getGlobal();
+    if (GCommand* import = table ? table->findCommand("Media", "Import Medium") : nullptr)
+        x += buildImportControl(strip, x, import) + gapBeforeImport;
+    infoView = new PPoolInfoView(URect(x, 0, getWidth(), stripHeight), pool);
+    infoView->setAutosizeFlags(0x500);
+    strip->addSubview(infoView);
+}
+
+// Expand All above Collapse All, each showing the upper half of its picture; answers their width.
+int PPoolView::buildSwitches(UView* strip, int x) {
     const std::int32_t tags[] = { PPoolInformer::expandAllTag, PPoolInformer::collapseAllTag };
+    const int pictures[] = { PPoolIcons::expandAll, PPoolIcons::collapseAll };
     const char* tips[] = { expandAllTip, collapseAllTip };
     UView** switches[] = { &expandSwitch, &collapseSwitch };
+    int width = switchWidth;
+    int top = 0;
     for (int index = 0; index < 2; ++index) {
+        UBitmap* picture = PPoolIcons::get(pictures[index]);
+        const int height = picture ? picture->getHeight() / 2 : stripHeight / 2;
+        if (picture) width = picture->getWidth();
         auto* value = new UIntValue(0, 1);
         value->setClient(informer, tags[index]);
         value->addDependent(informer);
-        const int top = index * stripHeight / 2;
-        auto* control =
-            new UTextSwitch(URect(x, top, x + switchWidth, top + stripHeight / 2), nullptr, "All", switchStyle, value);
+        auto* control = new UTextSwitch(URect(x, top, x + width, top + height), picture, "All", switchStyle, value);
         value->release();
         control->setTooltip(tips[index]);
         strip->addSubview(control);
         *switches[index] = control;
+        top += height;
     }
-    x += switchWidth + gapBeforeImport;
-    GCommandManager* table = GCommandManager::getGlobal();
-    if (table && table->findCommand("Media", "Import Medium")) {
-        auto* value = new UIntValue(0, 1);
-        value->addDependent(table->findCommand("Media", "Import Medium"));
-        auto* button = new UTextButton(URect(x, 5, x + importWidth, 25), 0, value, "Import");
-        value->release();
-        strip->addSubview(button);
-        importControl = button;
-        x += importWidth + gapBeforeImport;
+    return width;
+}
+
+// The Import picture with the largest font size that fits the text, else a push button; answers its width.
+int PPoolView::buildImportControl(UView* strip, int x, GCommand* import) {
+    auto* value = new UIntValue(0, 1);
+    value->addDependent(import);
+    UBitmap* picture = PPoolIcons::get(PPoolIcons::importSwitch);
+    UFont font;
+    const bool fits = picture && importFont(picture->getWidth() - importTextMargin, font);
+    UView* control = nullptr;
+    int width = importWidth;
+    if (fits) {
+        width = picture->getWidth();
+        const int top = importCentre - picture->getHeight() / 4;
+        auto* button = new UTextSwitch(URect(x, top, x + width, top + picture->getHeight()), picture, importText,
+                                       importSwitchStyle, value);
+        button->setFont(font);
+        control = button;
+    } else {
+        control = new UTextButton(URect(x, 5, x + importWidth, 25), 0, value, importText);
     }
-    infoView = new PPoolInfoView(URect(x, 0, getWidth(), stripHeight), pool);
-    infoView->setAutosizeFlags(0x500);
-    strip->addSubview(infoView);
-    (void)buttonGap;
+    value->release();
+    strip->addSubview(control);
+    importControl = control;
+    return width;
+}
+
+bool PPoolView::importFont(int room, UFont& font) {
+    const UScheme* scheme = UScheme::getCurrent();
+    if (!scheme) return false;
+    font = scheme->getFont(importFontIndex);
+    for (int size = font.getSize(); size >= smallestImportFont; --size) {
+        font.setSize(size);
+        UPoint extent;
+        measureText(importText, font, 0, &extent);
+        if (extent.x <= room) return true;
+    }
+    return false;
 }
 
 void PPoolView::checkShownColumns() {

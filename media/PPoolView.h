@@ -12,6 +12,7 @@
 
 class CmObject;
 class GAction;
+class GCommand;
 class GActionProcessorBase;
 class GTreeEntry;
 class GTreeView;
@@ -20,7 +21,9 @@ class PMediaDescriptor;
 class PPool;
 class PPoolInfoView;
 class PPoolInformer;
+class UFont;
 class UMenu;
+class UView;
 class UOptionMenu;
 
 class PPoolView : public GView {
@@ -39,6 +42,14 @@ class PPoolView : public GView {
     static constexpr std::int32_t menuItemMessage { 1002 };
     static constexpr const char* expandAllTip { "Expand All" };
     static constexpr const char* collapseAllTip { "Collapse All" };
+    // The Import switch: its text in font 2 of the scheme, fitting its picture less 4 px, at size 4 at least;
+    // centred on y 15 with a quarter of the picture above.
+    static constexpr const char* importText { "Import" };
+    static constexpr std::uint16_t importSwitchStyle { 3 };
+    static constexpr int importFontIndex { 2 };
+    static constexpr int importTextMargin { 4 };
+    static constexpr int smallestImportFont { 4 };
+    static constexpr int importCentre { 15 };
     // Command answers.
     static constexpr int enabled { 1 };
     static constexpr int disabled { -1 };
@@ -85,6 +96,10 @@ class PPoolView : public GView {
 
 private:
     void buildToolStrip();
+    int buildSwitches(UView* strip, int x);
+    int buildImportControl(UView* strip, int x, GCommand* import);
+    // The font of the Import switch; false when no size fits the room.
+    static bool importFont(int room, UFont& font);
     UMenu* buildColumnMenu();
     int answerCommand(GAction* action, bool query);
     int fileCommand(const char* name, bool query);

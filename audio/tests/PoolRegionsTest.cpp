@@ -5,14 +5,18 @@
 #include "audio/MAudioClipAccessor.h"
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioClipImageDrawer.h"
+#include "audio/PImageWorkerThread.h"
 #include "audio/PRegionClip.h"
 #include "audio/tests/PoolClipProject.h"
 #include "audio/tests/RecordingDevice.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmText.h"
+#include "collect/FDependencies.h"
+#include "collect/FMessenger.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
+#include "graphed/GTreeInformerView.h"
 #include "gui/drawing/UColor.h"
 #include "gui/values/UStringValue.h"
 #include "media/PAudioClipFilter.h"
@@ -21,6 +25,7 @@
 #include "media/PPoolRegions.h"
 #include "platform/draw/DrawSurface.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/WaitUntil.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 
@@ -229,6 +234,39 @@ TEST_F(PoolRegionsTest, TheFinderListsMatchingRegionsAsClipSlashRegion) {
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string> { "Drums / take 3", "Outtake", "Take 1" }))
         << "the region is listed, its clip Drums is not";
+}
+
+// Records the entries the informer tells it to redraw.
+struct RecordingTreeView : GTreeInformerView {
+    CmContainer* getSelection() override { return nullptr; }
+    UWindow* getViewWindow() const override { return nullptr; }
+    void entryUpdated(GTreeEntry* entry, FChangeMessage message) override {
+        if (message & repaintMessage) repainted.push_back(entry);
+    }
+    std::vector<GTreeEntry*> repainted;
+};
+
+TEST_F(PoolRegionsTest, AnImageFinishedInTheBackgroundRedrawsItsClip) {
+    RecordingTreeView view;
+    informer->addView(&view);
+    PAudioImage* image = drums->getAudioImage(false);
+    ASSERT_NE(image, nullptr);
+    auto pump = [] {
+        FMessenger::getGlobal()->dispatch();
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        return false;
+    };
+    pump();
+    view.repainted.clear();
+    pump();
+    ASSERT_TRUE(view.repainted.empty()) << "no news pending before the build";
+    PAudioImage::startWork(image, PAudioImage::workBuild);
+    const bool redrawn = testsupport::waitUntil(
+        [&] { return pump() || std::count(view.repainted.begin(), view.repainted.end(), clipEntry) > 0; },
+        std::chrono::seconds(10), std::chrono::milliseconds(5));
+    informer->removeView(&view);
+    PImageWorkerThread::shutDown();
+    EXPECT_TRUE(redrawn) << "the clip's row is drawn again once its image is built";
 }
 
 }  // namespace

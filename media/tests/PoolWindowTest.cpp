@@ -15,11 +15,16 @@
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UTextLayout.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
@@ -534,4 +539,51 @@ TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
     }
     UBitmap* none = nullptr;
     EXPECT_FALSE(informer->getFolderIcon(pool->getVideoFolder(), false, none));
+}
+
+TEST_F(PoolWindowTest, TheToolStripShowsItsPictures) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMedia);
+    PPoolIcons::release();
+    PPoolIcons::load();
+    UResLoader::getDefault()->setModule(saved);
+    for (int id : { PPoolIcons::folderOpen, PPoolIcons::folderClosed, PPoolIcons::importSwitch, PPoolIcons::region })
+        ASSERT_NE(PPoolIcons::get(id), nullptr) << id;
+    ASSERT_NE(GCommandManager::getGlobal()->findCommand("Media", "Import Medium"), nullptr);
+    makeView();
+    // Expand All above Collapse All, each as wide as its picture and half as high.
+    struct Case {
+        UView* control;
+        int picture;
+        int top;
+        const char* tip;
+    };
+    UBitmap* expand = PPoolIcons::get(PPoolIcons::expandAll);
+    const Case cases[] = {
+        { view->getExpandSwitch(), PPoolIcons::expandAll, 0, PPoolView::expandAllTip },
+        { view->getCollapseSwitch(), PPoolIcons::collapseAll, expand->getHeight() / 2, PPoolView::collapseAllTip },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.tip);
+        auto* control = dynamic_cast<UTextSwitch*>(each.control);
+        ASSERT_NE(control, nullptr);
+        UBitmap* picture = PPoolIcons::get(each.picture);
+        EXPECT_EQ(control->getBitmap(), picture);
+        const URect frame = control->getFrame();
+        EXPECT_EQ(frame.right - frame.left, picture->getWidth());
+        EXPECT_EQ(frame.bottom - frame.top, picture->getHeight() / 2);
+        EXPECT_EQ(frame.top, each.top);
+        EXPECT_STREQ(control->getTooltip().getChars(), each.tip);
+    }
+    // The Import picture holds its text at a size that fits, a quarter of the picture above y 15.
+    auto* import = dynamic_cast<UTextSwitch*>(view->getImportControl());
+    ASSERT_NE(import, nullptr) << "a picture switch, not the push button";
+    UBitmap* picture = PPoolIcons::get(PPoolIcons::importSwitch);
+    EXPECT_EQ(import->getBitmap(), picture);
+    EXPECT_EQ(import->getFrame().right - import->getFrame().left, picture->getWidth());
+    EXPECT_EQ(import->getFrame().top, PPoolView::importCentre - picture->getHeight() / 4);
+    UPoint extent;
+    measureText(PPoolView::importText, import->getFont(), 0, &extent);
+    EXPECT_LE(extent.x, picture->getWidth() - PPoolView::importTextMargin);
+    EXPECT_GE(import->getFont().getSize(), PPoolView::smallestImportFont);
 }
