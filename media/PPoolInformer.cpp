@@ -271,11 +271,12 @@ void PPoolInformer::drawImageCell(PMediaDescriptor* medium, UDrawPort& port, con
 }
 
 bool PPoolInformer::clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer, int) {
+    if (columnId > media && poolView && poolView->isPreviewing()) poolView->stopPreview();
     switch (columnId) {
     case status: return clickStatusCell(entry, viewer);
     case info: return showDescription(entry, rect, viewer);
     case originTime: return editOriginCell(entry, rect, viewer);
-    case image: return clickImageCell(entry);
+    case image: return clickImageCell(entry, rect, viewer);
     default: return false;
     }
 }
@@ -321,11 +322,29 @@ bool PPoolInformer::editOriginCell(GTreeEntry* entry, const URect& rect, GTreeVi
     return true;
 }
 
-// A failed build is tried again; previews of the clicked span are not offered yet.
-bool PPoolInformer::clickImageCell(GTreeEntry* entry) {
+// A failed build is tried again and nothing else; otherwise a clip plays from the clicked
+// position, a region its range of its clip.
+bool PPoolInformer::clickImageCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer) {
     PMediaDescriptor* medium = mediumOf(entry);
     PPoolImageDrawer* drawer = PPoolImageDrawer::get();
-    return medium && drawer && drawer->retryFailedImage(medium);
+    if (medium && drawer && drawer->retryFailedImage(medium)) return true;
+    CmObject* object = entry ? entry->getObject() : nullptr;
+    PPoolRegions* regions = PPoolRegions::get();
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    if (!poolView) return false;
+    if (regions && PPoolRegions::isRegion(object) && regions->getRange(object, start, length))
+        return poolView->startPreview(regions->getClipOf(object), start, length);
+    if (!medium || !medium->isKindOf(audioClipClass)) return false;
+    UPoint point(rect.left, rect.top);
+    if (viewer) viewer->getMousePosition(point);
+    return poolView->startPreview(medium, previewStartFrame(rect, point.x, medium->getFrameCount()), 0);
+}
+
+std::int64_t PPoolInformer::previewStartFrame(const URect& rect, int x, std::int64_t frames) {
+    const int width = rect.right - rect.left;
+    if (x - rect.left <= previewClickMargin || width <= 0) return 0;
+    return static_cast<std::int64_t>(static_cast<double>(x - rect.left) / width * static_cast<double>(frames));
 }
 
 bool PPoolInformer::renameObject(GTreeEntry* entry, const char* text) {

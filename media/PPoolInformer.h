@@ -111,6 +111,10 @@ class PPoolInformer : public GTreeInformer {
     static double getOriginTimeOf(CmObject* object);
     // Its text in seconds; false when there is none.
     static bool getOriginTimeText(CmObject* object, CmText& text);
+    // A click in the Image cell more than 8 px in plays from its share of the frames, else from 0.
+    static constexpr int previewClickMargin { 8 };
+    static constexpr const char* audioClipClass { "PAudioClip" };
+    static std::int64_t previewStartFrame(const URect& rect, int x, std::int64_t frames);
     static constexpr const char* setOriginTitle { "Set Origin Time" };
     static constexpr const char* renameRegionTitle { "Rename Region" };
     static constexpr const char* removeRegionTitle { "Remove Region" };
@@ -147,7 +151,7 @@ private:
     bool renameRegion(CmObject* region, const char* text);
     void appendRegionRemovals(CmObject* region, MMacroCommand& macro) const;
     bool clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer);
-    bool clickImageCell(GTreeEntry* entry);
+    bool clickImageCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
     void drawStatusIcons(PMediaDescriptor* medium, UDrawPort& port, const URect& rect, int x);
     bool showDescription(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
     bool editOriginCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);

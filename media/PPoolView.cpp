@@ -3,6 +3,7 @@
 #include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "devices/PPreviewer.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommand.h"
@@ -35,6 +36,7 @@
 #include "media/PPoolInfoView.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolWindow.h"
+#include "program/PStdButton.h"
 
 TARVEX_DEFINE_CLASS(PPoolView, GView, 0)
 
@@ -65,6 +67,10 @@ PPoolView::PPoolView(const URect& frame, PPool* pool) : GView(frame, nullptr), p
 
 PPoolView::~PPoolView() {
     if (pool && pool->getTree()) pool->getTree()->removeDependent(this);
+    if (previewer && previewer->isPlaying() && previewer->getOwner() == this) previewer->stop();
+    followPreviewer(nullptr);
+    for (UValue* value : { playValue, loopValue })
+        if (value) value->removeDependent(this);
 }
 
 GTreeViewer* PPoolView::getTreeViewer() const {
@@ -89,7 +95,8 @@ void PPoolView::buildToolStrip() {
     auto* strip = new UView(URect(0, 0, getWidth(), stripHeight), nullptr);
     strip->setAutosizeFlags(0x500);
     addSubview(strip);
-    int x = 0;
+    buildPreviewButtons(strip);
+    int x = 2 * PStdButton::getStandardWidth() + gapBeforeColumnMenu;
     columnItems = buildColumnMenu();
     columnMenu = new UOptionMenu(URect(x, 5, x + columnMenuWidth, 25), columnMenuFlags, columnItems, "View", 0, true);
     strip->addSubview(columnMenu);
@@ -190,6 +197,7 @@ void PPoolView::update(CmObject* sender, FChangeMessage message) {
         refreshPoolInfoViews(false);
         return;
     }
+    if (previewNews(sender)) return;
     GView::update(sender, message);
 }
 
@@ -273,6 +281,8 @@ int PPoolView::answerCommand(GAction* action, bool query) {
     const char* name = action->getName().getChars();
     if (action->getCategory() == "File") return fileCommand(name, query);
     if (action->getCategory() == "Media") return mediaCommand(name, query);
+    if (action->getCategory() == "Transport" && action->getName() == startStopPreviewCommand)
+        return startStopPreview(query);
     return notMine;
 }
 

@@ -19,19 +19,24 @@ class GTreeView;
 class GTreeViewer;
 class PMediaDescriptor;
 class PPool;
+class PPreviewer;
 class PPoolInfoView;
 class PPoolInformer;
 class UFont;
 class UMenu;
 class UView;
 class UOptionMenu;
+class UValue;
 
 class PPoolView : public GView {
     TARVEX_CLASS(PPoolView)
 
     static constexpr int stripHeight { 30 };
     static constexpr int columnMenuWidth { 100 };
+    static constexpr int gapBeforeColumnMenu { 10 };
     static constexpr int gapBeforeSwitches { 10 };
+    static constexpr std::uint16_t previewButtonMode { 1 };
+    static constexpr const char* startStopPreviewCommand { "StartStop Preview" };
     static constexpr int gapBeforeImport { 20 };
     static constexpr std::uint32_t treeOptions { 534 };
     static constexpr std::uint32_t treeScrollFlags { 19 };
@@ -70,6 +75,14 @@ class PPoolView : public GView {
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
 
+    // Previews: the studio's previewer for the medium's class plays it (length 0: to its end), this view the owner.
+    bool startPreview(PMediaDescriptor* medium, std::int64_t start, std::int64_t length);
+    void stopPreview();
+    bool isPreviewing() const;
+    UValue* getPlayValue() const { return playValue; }
+    UValue* getLoopValue() const { return loopValue; }
+    PPreviewer* getPreviewer() const { return previewer; }
+
     // The tree viewer's selection is what the commands work on.
     GTreeViewer* getTreeViewer() const;
     GTreeView* getTreeView() const { return treeView; }
@@ -106,6 +119,14 @@ private:
     int mediaCommand(const char* name, bool query);
     int columnMenuItem(FMessage* message);
     int setRecordFolder(bool query);
+    // Previews (PPoolViewPreview.cpp).
+    void buildPreviewButtons(UView* strip);
+    void followPreviewer(PPreviewer* next);
+    bool previewSelection();
+    void showPreviewState();
+    // True when the sender was the previewer or one of the buttons.
+    bool previewNews(CmObject* sender);
+    int startStopPreview(bool query);
     int reconstruct(bool query);
     // Media commands (PPoolViewMedia.cpp).
     std::vector<PMediaDescriptor*> mediaOffOrigin(double origin, bool firstOnly) const;
@@ -135,4 +156,8 @@ private:
     UView* collapseSwitch { nullptr };
     UView* importControl { nullptr };
     PPoolInfoView* infoView { nullptr };
+    UValue* playValue { nullptr };  // held by the play button
+    UValue* loopValue { nullptr };  // held by the loop button
+    PPreviewer* previewer { nullptr };  // not retained: it lives with the engine driver
+    bool showingPreviewState { false };
 };

@@ -6,6 +6,8 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PPreviewer.h"
+#include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommand.h"
@@ -28,6 +30,7 @@
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
 #include "media/PPool.h"
 #include "media/PPoolContextMenu.h"
 #include "media/PPoolDescriptionPopup.h"
@@ -539,6 +542,90 @@ TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
     }
     UBitmap* none = nullptr;
     EXPECT_FALSE(informer->getFolderIcon(pool->getVideoFolder(), false, none));
+}
+
+// A previewer that records what it was asked to play.
+class RecordingPreviewer : public PPreviewer {
+public:
+    void play(CmObject* medium, std::int64_t start, std::int64_t count, CmObject* owner, float gain) override {
+        played.push_back({ medium, start, count });
+        lastGain = gain;
+        PPreviewer::play(medium, start, count, owner, gain);
+    }
+    struct Played {
+        CmObject* medium;
+        std::int64_t start;
+        std::int64_t count;
+        bool operator==(const Played&) const = default;
+    };
+    std::vector<Played> played;
+    float lastGain { 0.0f };
+};
+
+TEST_F(PoolWindowTest, PlayAndLoopPreviewTheSelectionThroughThePreviewerOfItsKind) {
+    StubMedium* take = addMedium("take.wav");
+    StubMedium* missing = addMedium("gone.wav", nullptr, false);
+    makeView();
+    UValue* play = view->getPlayValue();
+    UValue* loop = view->getLoopValue();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(loop, nullptr);
+    select({ entryOf(take) });
+    auto studio = std::make_unique<PStudio>();
+    ASSERT_EQ(PStudio::get(), studio.get());
+    play->setValue(1);
+    EXPECT_EQ(play->getValue(), 0) << "no previewer for the kind: the button falls back";
+
+    FSharedHolder<RecordingPreviewer> previewer(new RecordingPreviewer);
+    ASSERT_TRUE(studio->registerPreviewer(previewer.get(), take->getClassName()));
+    play->setValue(1);
+    ASSERT_EQ(previewer->played, (std::vector<RecordingPreviewer::Played> { { take, 0, 0 } })) << "the whole clip";
+    EXPECT_EQ(previewer->getOwner(), view.get());
+    EXPECT_FLOAT_EQ(previewer->lastGain, 1.0f);
+    EXPECT_TRUE(view->isPreviewing());
+    play->setValue(0);
+    EXPECT_FALSE(previewer->isPlaying());
+
+    // Loop on starts nothing; off during a preview stops it and the button follows.
+    loop->setValue(1);
+    EXPECT_TRUE(previewer->isLooping());
+    EXPECT_FALSE(previewer->isPlaying());
+    EXPECT_EQ(command("Transport", PPoolView::startStopPreviewCommand, true), PPoolView::enabled);
+    command("Transport", PPoolView::startStopPreviewCommand, false);
+    EXPECT_TRUE(previewer->isPlaying());
+    EXPECT_EQ(play->getValue(), 1);
+    loop->setValue(0);
+    EXPECT_FALSE(previewer->isPlaying());
+    EXPECT_EQ(play->getValue(), 0) << "the previewer's news turn the button off";
+
+    // Another owner takes the previewer: this view's button goes off.
+    command("Transport", PPoolView::startStopPreviewCommand, false);
+    ASSERT_EQ(play->getValue(), 1);
+    previewer->play(take, 0, 0, previewer.get(), 1.0f);
+    EXPECT_EQ(play->getValue(), 0);
+
+    // A missing medium is not played; a click in a column above 0 stops a running preview.
+    previewer->played.clear();
+    select({ entryOf(missing) });
+    play->setValue(1);
+    EXPECT_TRUE(previewer->played.empty());
+    EXPECT_EQ(play->getValue(), 0);
+    ASSERT_TRUE(view->startPreview(take, 10, 20));
+    view->getInformer()->clickCell(entryOf(take), URect(0, 0, 50, 18), PPoolInformer::used, nullptr, 0);
+    EXPECT_FALSE(view->isPreviewing());
+    view.reset();
+    studio->unregisterPreviewer(previewer.get());
+}
+
+TEST(PoolImageClickTest, AClickMoreThanEightPixelsInPlaysFromItsShareOfTheClip) {
+    const URect cell(100, 0, 300, 18);
+    struct Case {
+        int x;
+        std::int64_t start;
+    };
+    const Case cases[] = { { 100, 0 }, { 108, 0 }, { 109, 4500 }, { 200, 50000 }, { 299, 99500 } };
+    for (const Case& each : cases)
+        EXPECT_EQ(PPoolInformer::previewStartFrame(cell, each.x, 100000), each.start) << each.x;
 }
 
 TEST_F(PoolWindowTest, TheToolStripShowsItsPictures) {
