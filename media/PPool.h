@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class AudioFile;
+class AudioStream;
 class CmContainer;
 class PConvertOptions;
 class FFileType;
@@ -307,8 +309,11 @@ private:
     PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
     // Writes the source's audio in the given format into a new file at the path (its name made
     // unique first), showing progress; after a failure or an abort no file is left there.
+    // From the clip's edited audio when it has edits, else from the source.
     static PImportSource::Result writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits,
-                                                    int channels);
+                                                    int channels, PMediaDescriptor* clip);
+    static PImportSource::Result copyEditedAudio(AudioStream* edited, AudioFile* target,
+                                                 const PImportSource::Progress& progress);
     void replaceConformed(std::vector<Conversion>& runs, bool replace);
     struct ArchiveList;
     ArchiveList collectArchiveList();
