@@ -62,7 +62,6 @@ bool PPool::passesMissingFileGuard(const std::vector<PMediaDescriptor*>& clips, 
         return file &&
                std::any_of(missing.begin(), missing.end(), [file](FNPath* gone) { return gone->isEqual(file); });
     });
-    for (FNPath* gone : missing) gone->release();
     if (!anyChosen) return true;
     result = ask(missingFilesText, "Find", "Cancel") == 1 && checkFiles(true, false);
     return false;

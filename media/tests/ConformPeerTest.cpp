@@ -132,6 +132,21 @@ TEST_F(ConformPeerTest, AnEditedClipIsConformedAsItPlays) {
         << "the edits are frozen into the new file, not the raw source";
 }
 
+TEST_F(ConformPeerTest, ANewProjectRateOffersToConformTheClipsOfAnotherRate) {
+    PAudioClip* slow = add(make(folder.file("slow.wav"), "-r 22050 -b 16 -c 1"), 22050.0);
+    add(folder.file("gone.wav"), 22050.0);
+    add(make(folder.file("fit.wav"), "-r 44100 -b 16 -c 1"));
+    user.buttons = { 2 };
+    EXPECT_TRUE(pool->offerRateConversion()) << "declined";
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::rateConversionQuestion });
+    EXPECT_EQ(pathOf(slow), folder.file("slow.wav"));
+    user.texts.clear();
+    user.buttons = { 1 };
+    ASSERT_TRUE(pool->offerRateConversion());
+    EXPECT_EQ(soxInfo(pathOf(slow), "-r"), "44100") << "the clip of the other rate, its missing fellow left out";
+    EXPECT_EQ(soxInfo(pathOf(slow), "-b"), "16") << "the width stays outside the menu";
+}
+
 TEST_F(ConformPeerTest, AThirtyTwoBitProjectGetsFloatingPointSamples) {
     root->setRecordFormat(32.0f);
     PAudioClip* clip = add(make(folder.file("in.wav"), "-r 44100 -b 16 -c 1"));
