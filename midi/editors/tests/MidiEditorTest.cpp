@@ -61,8 +61,11 @@ protected:
         verse = addPart("Verse", 10.0);
         chorus = addPart("Chorus", 40.0);
         tracksChanged();
+        // As an open project's: changes reach the views.
+        root->activate();
     }
     void TearDown() override {
+        root->deactivate();
         TrackViewTest::TearDown();
         PMidiSetup::shutDown();
         studio.reset();
@@ -360,4 +363,30 @@ TEST_F(MidiEditorTest, TheLayoutBlockRoundTripsAndTheOlderOneKeepsZoomAndScroll)
     foreign.rewind();
     EXPECT_FALSE(third->restoreGeometry(&foreign));
     close(third);
+}
+
+TEST_F(MidiEditorTest, AFunctionOnThePartRepaintsItsNotes) {
+    PMidiEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PMidiViewer* viewer = window->getNoteDisplay();
+    window->setVisibleRange(TTime(TTimeDomain(), 10.0), TTime(TTimeDomain(), 30.0), true);
+    static_cast<UScrollView*>(viewer->findAncestorOfKind("UScrollView"))->setVerticalPosition(viewer->pitchToY(75));
+    settle();
+    auto* note = static_cast<MMidiNote*>(verse->getNode()->getEventAt(0));
+    URect box;
+    viewer->getEventRect(note, box);
+    UPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    viewer->localToWindow(centre);
+    const std::uint32_t loud = clientPixelAt(window, centre.x, centre.y);
+    FSharedHolder<PMidiVelocityCommand> command(new PMidiVelocityCommand(verse, 10));
+    command->perform("Fixed Velocity", root.get());
+    settle();
+    runFor(500 * ms);
+    const std::uint32_t soft = clientPixelAt(window, centre.x, centre.y);
+    EXPECT_NE(soft, loud) << "the velocity colour follows";
+    viewer->invalidate();
+    settle();
+    runFor(500 * ms);
+    EXPECT_EQ(clientPixelAt(window, centre.x, centre.y), soft) << "nothing was left to paint";
+    close(window);
 }
