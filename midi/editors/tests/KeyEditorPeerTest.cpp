@@ -163,6 +163,8 @@ protected:
     void SetUp() override {
         SdlScreenFixture::SetUp();
         PMidiSetup::startUp();
+        // The start-up hooks ran for the process's first screen suite, whose end removed the player.
+        MMidiPlayer::startUp();
         studio = std::make_unique<PStudio>();
         registry = std::make_unique<PComponentRegistry>();
         PMidiTrackView::startUp();
