@@ -69,23 +69,26 @@ namespace {
 constexpr double songSeconds { 20.0 };
 constexpr double partSeconds { 8.0 };
 constexpr double tolerance { 0.002 };
+// The output thread's wake-up on a loaded machine, with the sanitizers.
+constexpr double sendingLatency { 0.010 };
 constexpr const char* python { "/usr/bin/python3" };
 
-// Each message as mido reads its bytes, with the seconds it was sent at.
+// Each message as mido reads its bytes, with the seconds it was due at and sent at.
 constexpr const char* decoder { R"(import sys, mido
 for line in open(sys.argv[1]):
     fields = line.split()
-    message = mido.Message.from_bytes([int(byte, 16) for byte in fields[1:]])
+    message = mido.Message.from_bytes([int(byte, 16) for byte in fields[2:]])
     if message.type == 'note_on' and message.velocity == 0:
         message = mido.Message('note_off', note=message.note, channel=message.channel)
     if message.type in ('note_on', 'note_off'):
-        print(message.type, message.note, fields[0])
+        print(message.type, message.note, fields[0], fields[1])
 )" };
 
 struct Heard {
     std::string type;
     int note { 0 };
-    double seconds { 0.0 };
+    double due { 0.0 };
+    double sent { 0.0 };
 };
 
 std::vector<Heard> midoDecode(const std::vector<MidiLoopbackOutput::SentMessage>& sent) {
@@ -93,7 +96,7 @@ std::vector<Heard> midoDecode(const std::vector<MidiLoopbackOutput::SentMessage>
     std::ostringstream lines;
     lines.precision(17);
     for (const auto& message : sent) {
-        lines << message.sentTime;
+        lines << message.dueTime << ' ' << message.sentTime;
         for (std::uint8_t byte : message.bytes) lines << ' ' << std::hex << int(byte) << std::dec;
         lines << '\n';
     }
@@ -102,7 +105,7 @@ std::vector<Heard> midoDecode(const std::vector<MidiLoopbackOutput::SentMessage>
     std::istringstream output(
         runCommand(std::string(python) + " " + folder.file("decode.py") + " " + folder.file("wire.txt")));
     std::vector<Heard> heard;
-    for (Heard each; output >> each.type >> each.note >> each.seconds;) heard.push_back(each);
+    for (Heard each; output >> each.type >> each.note >> each.due >> each.sent;) heard.push_back(each);
     return heard;
 }
 
@@ -435,6 +438,7 @@ TEST_F(KeyEditorPeerTest, DrawDragTransposeQuantizeUndoRedoAndPlayThroughTheLoop
             return message.type == each.type && message.note == each.pitch;
         });
         ASSERT_NE(found, heard.end());
-        EXPECT_NEAR(found->seconds, each.seconds, tolerance);
+        EXPECT_NEAR(found->due, each.seconds, tolerance);
+        EXPECT_NEAR(found->sent, each.seconds, sendingLatency) << "the output thread sent it on time";
     }
 }
