@@ -60,6 +60,8 @@ bool restores(const char* option) {
 }  // namespace
 
 PMidiEditor::~PMidiEditor() {
+    // A menu update posted after a change of part must not reach the closed editor.
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     writeSection();
     if (UValue* snap = getSnapValue(); snap && noteDisplay) snap->removeDependent(noteDisplay);
     partHistory.reset();

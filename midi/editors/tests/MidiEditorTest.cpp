@@ -284,6 +284,22 @@ TEST_F(MidiEditorTest, UndoInTheEditorSkipsStepsOnOtherParts) {
     close(window);
 }
 
+TEST_F(MidiEditorTest, AnotherPartsContextMovesThePartHistory) {
+    PMidiEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    FSharedHolder<MEditContext> chorusContext(new MEditContext(window->getModel()->getParent(), chorus));
+    ASSERT_TRUE(window->setModel(chorusContext.get()));
+    EXPECT_EQ(window->getPart(), chorus);
+    for (auto [part, velocity] : { std::pair { chorus, 40 }, std::pair { verse, 50 } }) {
+        FSharedHolder<PMidiVelocityCommand> command(new PMidiVelocityCommand(part, velocity));
+        command->perform("Fixed Velocity", root.get());
+    }
+    send(window, "Edit", "Undo");
+    EXPECT_EQ(velocityOf(chorus), 100) << "the history follows the new part";
+    EXPECT_EQ(velocityOf(verse), 50);
+    close(window);
+}
+
 TEST_F(MidiEditorTest, TheLayoutBlockRoundTripsAndTheOlderOneKeepsZoomAndScroll) {
     UWindowManager::getInstance()->setFlag(UWindowManager::openingDocumentFlag, true);
     PMidiEditor* first = open(verse);
