@@ -17,6 +17,7 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
 #include "gui/resources/UResLoader.h"
+#include "gui/values/UIntValue.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
@@ -30,6 +31,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
+#include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
 #include "storage/FDefaultPool.h"
@@ -37,6 +39,8 @@
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "timeedit/PTimeScale.h"
+#include "timeedit/PTrackList.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +222,40 @@ TEST_F(TarvexApplicationTest, AProjectSavedClosedAndOpenedAgainHasItsWindowNamed
     EXPECT_EQ(documents().front()->getTitle(), "Tarvex Project - Song");
     EXPECT_EQ(application->getProjectList()->getRootCount(), 1);
     EXPECT_NE(application->getActiveDocument(), nullptr);
+    EXPECT_TRUE(user.alerts.empty());
+}
+
+TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWasSaved) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Placed.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    const URect placed(137, 61, 137 + 700, 61 + 430);
+    window->setFrame(placed, false);
+    window->getTimeScale()->setZoom(window->getTimeScale()->getZoom() * 3.0);
+    const double zoom = window->getTimeScale()->getZoom();
+    window->getTrackList()->getHeightZoom()->setValue(77);
+    ASSERT_TRUE(application->saveDocument(project, nullptr));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+
+    ASSERT_TRUE(application->openDocument(path.get()));
+    ASSERT_EQ(documents().size(), 1u);
+    auto* reopened = dynamic_cast<PArrangeWindow*>(documents().front());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened, window);
+    const URect frame = reopened->getFrame();
+    EXPECT_EQ(std::vector<int>({ frame.left, frame.top, frame.right, frame.bottom }),
+              std::vector<int>({ placed.left, placed.top, placed.right, placed.bottom }))
+        << "not the next place of the cascade";
+    EXPECT_NEAR(reopened->getTimeScale()->getZoom(), zoom, zoom * 1e-6);
+    EXPECT_EQ(reopened->getTrackList()->getHeightZoom()->getValue(), 77);
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_NE(reopened->getMenuBar(), nullptr);
     EXPECT_TRUE(user.alerts.empty());
 }
 

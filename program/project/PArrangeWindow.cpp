@@ -23,6 +23,7 @@
 #include "gui/views/USeparatorView.h"
 #include "gui/views/UToolBar.h"
 #include "program/PStdButton.h"
+#include "program/project/MArrangeWindowFactory.h"
 #include "program/project/PArrangeInfoStrip.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PArrangement.h"
@@ -92,6 +93,7 @@ bool PArrangeWindow::startUp() {
     values->initInt(snapModeKey, 0);
     PTimeScale::initSnapDefaults(values);
     PTrackNameControls::registerDefaultViews();
+    MArrangeWindowFactory::ensureRegistered();
     if (UWindowManager* manager = UWindowManager::getInstance())
         if (manager->indexOfOption(UWindowManager::trackHeightOption) < 0)
             manager->registerLayoutOption(UWindowManager::trackHeightOption, false);
@@ -100,6 +102,7 @@ bool PArrangeWindow::startUp() {
 
 PArrangeWindow* PArrangeWindow::forDocument(PArrangement* document, MEditContext* context) {
     if (!document || !document->getRoot()) return nullptr;
+    MArrangeWindowFactory::ensureRegistered();
     FSharedHolder<MEditContext> own(context ? nullptr : new MEditContext(document->getRoot()));
     auto* window = new PArrangeWindow;
     window->setModel(context ? context : own.get());
