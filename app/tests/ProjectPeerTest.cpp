@@ -190,3 +190,49 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
     EXPECT_EQ(testsupport::namesIn(projects), std::vector<std::string> { "Song.tpr" })
         << "no temporary file or backup stays behind";
 }
+
+// Moved and sized by the X server's client (xdotool), saved with Ctrl+S and
+// quit, the project opens again in a second run with its window where it was
+// left and as large (xwininfo), not at the program's first cascade place.
+TEST_F(ProjectPeerTest, AReopenedProjectsWindowHasThePlaceAndSizeItWasSavedWith) {
+    const std::string file = projects + "/Placed.tpr";
+    ASSERT_FALSE(makeProject(file).empty());
+    const auto geometryOf = [](const std::string& id) {
+        return runCommand("xwininfo -id " + id +
+                          " | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} "
+                          "/Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'");
+    };
+    const std::string placed = "333 155 720 470\n";
+    {
+        ASSERT_EQ(runCommand("touch -d '2020-01-01 00:00:00' '" + file + "'"), "");
+        peer::Program program;
+        ASSERT_TRUE(program.start({ "--no-mdi", file }, errors));
+        ASSERT_TRUE(peer::waitUntil([] { return !windowId("Project - Placed$").empty(); })) << contentsOf(errors);
+        const std::string id = windowId("Project - Placed$");
+        EXPECT_TRUE(peer::waitUntil([&] {
+            runCommand("xdotool windowmove " + id + " 333 155 windowsize " + id + " 720 470");
+            return geometryOf(id) == placed;
+        })) << geometryOf(id);
+        runCommand("import -window root project-placed-first.png 2>&1");
+        int presses = 0;
+        EXPECT_TRUE(peer::waitUntil([&] {
+            if (presses++ % 50 == 0) runCommand("xdotool windowfocus " + id + " 2>/dev/null; xdotool key ctrl+s");
+            return runCommand("stat -c %Y '" + file + "'") != "1577836800\n";
+        })) << "saved; "
+            << contentsOf(errors);
+        runCommand("xdotool key ctrl+q");
+        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    }
+    peer::Program again;
+    ASSERT_TRUE(again.start({ "--no-mdi", file }, errors));
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("Project - Placed$").empty(); })) << contentsOf(errors);
+    const std::string id = windowId("Project - Placed$");
+    std::string shown;
+    EXPECT_TRUE(peer::waitUntil([&] { return (shown = geometryOf(id)) == placed; })) << shown;
+    runCommand("import -window root project-placed-again.png 2>&1");
+    runCommand("xdotool windowfocus " + id + " 2>/dev/null; xdotool key ctrl+q");
+    EXPECT_EQ(again.wait(), 0) << contentsOf(errors);
+    const std::string output = contentsOf(errors);
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+}
