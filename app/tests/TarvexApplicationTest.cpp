@@ -259,6 +259,34 @@ TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWas
     EXPECT_TRUE(user.alerts.empty());
 }
 
+TEST_F(TarvexApplicationTest, WithoutMdiTheProjectWindowCarriesItsOwnFileAndEditMenusThenTheProgramsMenus) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    ASSERT_EQ(documents().size(), 1u);
+    UMenuBar* bar = documents().front()->getMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> titles;
+    for (int i = 0; i < bar->getMenuCount(); ++i) titles.emplace_back(bar->getMenuAt(i)->getTitle().getChars());
+    // The window menu's title names the project's current window layout.
+    EXPECT_EQ(titles, (std::vector<std::string> { "File", "Edit", "Project", "Audio", "MIDI", "Transport", "Devices",
+                                                  "Window 1", "Help" }));
+    EXPECT_EQ(system->getMenu(documents().front()->getHandle()), bar->getHandle());
+    const UMenu* file = bar->getMenuAt(0);
+    for (const char* item : { "New Project", "Open...", "Save Library...", "Save as Template...", "Cleanup...",
+                              "Key Commands...", "Close", "Quit" })
+        EXPECT_NE(file->findItemByText(item), nullptr) << item;
+    const UMenu* edit = bar->getMenuAt(1);
+    for (const std::int32_t tag : { 8, 9 }) {
+        const UMenuItem* item = edit->findItemByTag(tag);
+        ASSERT_NE(item, nullptr) << tag;
+        EXPECT_FALSE(item->isEnabled()) << item->getText().getChars() << " starts disabled";
+    }
+    const UMenuItem* setup = bar->getMenuAt(2)->findItemByText("Project Setup...");
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(setup->getTarget(), nullptr);
+    EXPECT_TRUE(setup->getTarget()->isKindOf("GCommand")) << "the command reaches the project window";
+}
+
 TEST_F(TarvexApplicationTest, AnOpenedDocumentIsTitledWithItsFileName) {
     start(0);
     auto* path = new FNPath("/home/user/Songs/notes.txt", FNPath::fileKind);

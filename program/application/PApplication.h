@@ -130,6 +130,8 @@ class PApplication : public GApplication {
     // The about window's version line: the version and the build date.
     CmText aboutVersionText() const;
     UMenu* getDevicesMenu() const { return devicesMenu; }
+    // "Project", "Audio", "MIDI", "Transport", "Devices" (kept as the Devices menu) and "Help".
+    UMenu* createProgramMenu(const char* title) override;
     // The studio of the run (made here when the program had none).
     PStudio* getStudio() const;
     bool isStarted() const { return started; }

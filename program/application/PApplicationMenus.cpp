@@ -110,6 +110,21 @@ UMenuBar* PApplication::createMenuBar() {
     return bar;
 }
 
+UMenu* PApplication::createProgramMenu(const char* title) {
+    const std::string name = title ? title : "";
+    if (name == "Project") return buildProjectMenu();
+    if (name == "Audio") return buildAudioMenu();
+    if (name == "MIDI") return buildMenu("MIDI", programmenus::midiLines, std::size(programmenus::midiLines), "MIDI");
+    if (name == "Transport")
+        return buildMenu("Transport", programmenus::transportLines, std::size(programmenus::transportLines),
+                         "Transport");
+    if (name == "Help") return buildMenu("Help", programmenus::helpLines, std::size(programmenus::helpLines), "Help");
+    if (name != "Devices") return nullptr;
+    devicesMenu = new UMenu(translated("Devices"));
+    rebuildDevicesMenu();
+    return devicesMenu;
+}
+
 void PApplication::addLines(UMenu* menu, const PMenuLine* lines, std::size_t count, const char* category,
                             int position) {
     for (std::size_t i = 0; i < count; ++i, position = nextPlace(position)) {
