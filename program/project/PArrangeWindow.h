@@ -178,6 +178,7 @@ private:
     int onFileCommand(GAction* action, bool query);
     int onContextMenu(FMessage* message);
     int onToolConfigure(FMessage* message);
+    int onToggleRangeSelection(bool query);
     int onValueMouseDown(FMessage* message);
     int onMenuChosen(FMessage* message);
 

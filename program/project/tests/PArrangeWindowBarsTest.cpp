@@ -147,3 +147,21 @@ TEST_F(PArrangeWindowBarsTest, TheFactoryKeepsOnlyItsProjectsWindowAndNeverMakes
     own->rewind();
     EXPECT_EQ(factory.restoreWindow(own.get(), root), window);
 }
+
+TEST_F(PArrangeWindowBarsTest, ToggleRangeSelectionIsOfferedOnlyWithTheRangeToolAndSwitchesItsOption) {
+    ASSERT_NE(openProject(), nullptr);
+    GToolGroup* group = toolGroupIn(window->getToolBar());
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->selectToolAt(0));
+    EXPECT_EQ(command("Tool", "Toggle Range Selection", true), 0) << "not with the object selection tool";
+    EXPECT_EQ(command("Tool", "Toggle Range Selection"), 1);
+    ASSERT_TRUE(group->selectToolAt(1));
+    auto* range = dynamic_cast<GOptionToolButton*>(group->getButton(1));
+    ASSERT_NE(range, nullptr);
+    ASSERT_EQ(range->getCurrentOption(), 0);
+    EXPECT_EQ(command("Tool", "Toggle Range Selection", true), 1);
+    EXPECT_EQ(command("Tool", "Toggle Range Selection"), 1);
+    EXPECT_EQ(range->getCurrentOption(), 1) << "Selection B";
+    EXPECT_EQ(command("Tool", "Toggle Range Selection"), 1);
+    EXPECT_EQ(range->getCurrentOption(), 0) << "Selection A";
+}
