@@ -6,11 +6,17 @@
 #include "app/ProgramResources.h"
 #include "app/QuitSignals.h"
 
+#include "automation/MAutomationTrackEvent.h"
+#include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PDeviceLink.h"
+#include "engine/MCommandBatch.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 #include "gui/application/UController.h"
+#include "gui/drawing/UColor.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
@@ -41,6 +47,7 @@
 #include "testsupport/WaitUntil.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +292,39 @@ TEST_F(TarvexApplicationTest, WithoutMdiTheProjectWindowCarriesItsOwnFileAndEdit
     ASSERT_NE(setup, nullptr);
     ASSERT_NE(setup->getTarget(), nullptr);
     EXPECT_TRUE(setup->getTarget()->isKindOf("GCommand")) << "the command reaches the project window";
+}
+
+// Colorize Selected Tracks: the items (tags 1000-1016, "No Color" 1031) are
+// offered only with a selected track and colour it through the project window.
+TEST_F(TarvexApplicationTest, TheTrackColourItemsColourTheSelectedTrackOfTheProjectWindow) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* window = dynamic_cast<PArrangeWindow*>(documents().front());
+    ASSERT_NE(window, nullptr);
+    MRoot* root = window->getRoot();
+    MCommandBatch batch(root, nullptr, false);
+    PDeviceLink link;
+    link.kind = PDeviceLink::kindDevice;
+    link.name = "Gain";
+    batch.addInsertTrack(new MAutomationTrackEvent(root, link), PArrangement::appendAtEnd, true);
+    ASSERT_TRUE(batch.perform("Add Track"));
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    ASSERT_EQ(window->getTrackList()->countEntries(), 1);
+    PTrackListEntry* entry = window->getTrackList()->entryAt(0);
+    const auto original = entry->getColor().getRgb();
+    EXPECT_EQ(send(UController::menuEnableMessage, 1005), -1) << "no track selected";
+    entry->setSelected(true);
+    EXPECT_EQ(send(UController::menuEnableMessage, 1005), 1);
+    struct Case {
+        std::int32_t tag;
+        std::uint32_t rgb;
+    };
+    for (const Case& each : { Case { 1005, 0x3C3CB7 }, Case { 1016, 0xFFAB66 }, Case { 1000, 0xFFFFFF } }) {
+        EXPECT_EQ(send(UController::menuChosenMessage, each.tag), 1) << each.tag;
+        EXPECT_EQ(entry->getColor().getRgb(), UColor::fromRgb(each.rgb).getRgb()) << each.tag;
+    }
+    EXPECT_EQ(send(UController::menuChosenMessage, 1031), 1);
+    EXPECT_EQ(entry->getColor().getRgb(), original) << "No Color takes the colour away";
 }
 
 TEST_F(TarvexApplicationTest, AnOpenedDocumentIsTitledWithItsFileName) {

@@ -27,8 +27,8 @@ constexpr const char* analyzeCategory { "Analyze" };
 constexpr const char* ellipsis { "..." };
 // The track colour menu: its items carry these tags; each colour's text is
 // the named colour of that index.
-constexpr std::int32_t noColorTag { 1031 };
-constexpr std::int32_t firstColorTag { 1000 };
+constexpr std::int32_t noColorTag { PApplication::noTrackColorTag };
+constexpr std::int32_t firstColorTag { PApplication::firstTrackColorTag };
 constexpr int trackColorNames[] { 1, 14, 15, 17, 16, 18, 20, 19, 21, 23, 22, 24, 26, 25, 27, 29, 28 };
 
 const char* translated(const char* text) {
