@@ -221,7 +221,11 @@ TEST_F(ProjectPeerTest, AReopenedProjectsWindowHasThePlaceAndSizeItWasSavedWith)
         ASSERT_EQ(runCommand("touch -d '2020-01-01 00:00:00' '" + file + "'"), "");
         peer::Program program;
         ASSERT_TRUE(program.start({ "--no-mdi", file }, errors));
-        ASSERT_TRUE(peer::waitUntil([] { return !windowId("Project - Placed$").empty(); })) << contentsOf(errors);
+        if (!peer::waitUntil([] { return !windowId("Project - Placed$").empty(); })) {
+            runCommand("import -window root project-placed-missing.png 2>&1");
+            FAIL() << "no project window; the windows: "
+                   << runCommand("xdotool search --name '.' getwindowname %@ 2>&1") << contentsOf(errors);
+        }
         const std::string id = windowId("Project - Placed$");
         EXPECT_TRUE(peer::waitUntil([&] {
             runCommand("xdotool windowmove " + id + " 333 155 windowsize " + id + " 720 470");
