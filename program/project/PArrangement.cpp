@@ -270,7 +270,9 @@ bool PArrangement::writeTo(FArchive* archive) const {
     bool written = archive->writeSharedObject(root) && archive->writeSharedObject(setup) &&
                    archive->writeText(editor) && archive->writeText(heading) && archive->writeText(projectTitle);
     if (!MRoot::isWritingBackup()) self->clearModified();
-    written = written && manager && manager->writeDocumentLayouts(archive, root, &self->windowStates);
+    // Written even after a failure, so the manager's prepared save ends here.
+    const bool states = manager && manager->writeDocumentLayouts(archive, root, &self->windowStates);
+    written = written && states;
     return written && archive->getError() == 0;
 }
 
