@@ -62,6 +62,7 @@ class PApplication : public GApplication {
     static constexpr int idleMessage { 1000 };
     static constexpr const char* fileCategory { "File" };
     static constexpr const char* saveAsTemplateCommand { "Save As Template" };
+    static constexpr const char* replaceAudioCommand { "Replace Audio in Videofile" };
     static constexpr const char* forwardedCategories[] { "File", "Project", "Transport", "Media" };
     // The Colorize Selected Tracks menu: tags 1000-1016 give the table's colours, 1031 none.
     static constexpr std::int32_t firstTrackColorTag { 1000 };
