@@ -171,9 +171,9 @@ bool PArrangement::applySetup(bool full) {
         message.addObjectAttribute(rootAttribute, root, false);
         root->broadcastMessage(&message);
     }
-    // The pool's offer to convert clips to a new rate belongs to the pool
-    // window's media check, which the program does not have yet.
-    (void)deviceRateChanged;
+    // Clips recorded at the former rate are offered for conforming.
+    if (deviceRateChanged && full)
+        if (PPool* pool = PPool::findForRoot(root)) pool->offerRateConversion();
     if (full && transport) {
         transport->locate(position);
         if (wasRunning) transport->start();
