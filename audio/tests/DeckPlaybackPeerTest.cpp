@@ -43,6 +43,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
@@ -258,24 +259,6 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
 }
 
-namespace {
-
-// A mono file's samples as sox reads them.
-std::vector<double> soxSamples(const std::string& path) {
-    std::istringstream lines(testsupport::runCommand("sox '" + path + "' -t dat - 2>/dev/null"));
-    std::vector<double> samples;
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == ';') continue;
-        std::istringstream fields(line);
-        double time = 0.0;
-        double value = 0.0;
-        if (fields >> time >> value) samples.push_back(value);
-    }
-    return samples;
-}
-
-}  // namespace
 
 // Two tracks of a project play through the engine into JACK, where the jack_capture program
 // records the deck's first output: the recording is what sox mixes of the two files placed at
@@ -288,7 +271,7 @@ TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
     run("sox -D " + quoted("high.wav") + " " + quoted("high-placed.wav") + " pad " + std::to_string(highStart));
     run("sox -D -m -v 1 " + quoted("low-placed.wav") + " -v 1 " + quoted("high-placed.wav") +
         " -e floating-point -b 32 " + quoted("mix.wav"));
-    const std::vector<double> mix = soxSamples(file("mix.wav"));
+    const std::vector<double> mix = testsupport::soxSamples(file("mix.wav"));
     ASSERT_EQ(mix.size(), static_cast<std::size_t>((highStart + 0.3) * JackServer::rate));
     trackFolder = addTrack(low.get(), { eventStart });
     MAudioTrackFolder* second = addTrack(high.get(), { highStart });
@@ -318,7 +301,7 @@ TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
     ASSERT_TRUE(listening) << "jack_capture did not connect to the deck";
     EXPECT_EQ(run("soxi -r '" + recording + "'"), "48000\n");
 
-    const std::vector<double> got = soxSamples(recording);
+    const std::vector<double> got = testsupport::soxSamples(recording);
     const auto sounding = [](double s) { return s != 0.0; };
     const auto heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
     const auto written = std::find_if(mix.begin(), mix.end(), sounding) - mix.begin();
