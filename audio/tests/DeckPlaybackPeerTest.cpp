@@ -259,7 +259,6 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
 }
 
-
 // Two tracks of a project play through the engine into JACK, where the jack_capture program
 // records the deck's first output: the recording is what sox mixes of the two files placed at
 // their events' times, sample for sample, with silence before and after.

@@ -14,6 +14,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -62,13 +63,7 @@ struct ConformPeerTest : ::testing::Test {
         pool->addMediaDescriptor(clip, nullptr);
         return clip;
     }
-    std::vector<std::string> audioFolderFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.file("project/Audio")))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> audioFolderFiles() const { return testsupport::namesIn(folder.file("project/Audio")); }
 
     FNFileSystem files;
     testsupport::TemporaryFolder folder;

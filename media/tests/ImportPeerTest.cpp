@@ -24,6 +24,7 @@
 #include "storage/FNPath.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -95,13 +96,7 @@ struct ImportPeerTest : ::testing::Test {
         FSharedHolder<FNPath> file(new FNPath(path.c_str(), FNPath::fileKind));
         return FSharedHolder<PAudioClip>(new PAudioClip(file.get()));
     }
-    std::vector<std::string> audioFolderFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.file("project/Audio")))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> audioFolderFiles() const { return testsupport::namesIn(folder.file("project/Audio")); }
 
     SpaceFileSystem files;
     testsupport::TemporaryFolder folder;

@@ -25,6 +25,7 @@
 #include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -117,13 +118,7 @@ protected:
             if (medium->isKindOf(className)) found.push_back(medium);
         return found;
     }
-    std::vector<std::string> audioFolderFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.file("project/Audio")))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> audioFolderFiles() const { return testsupport::namesIn(folder.file("project/Audio")); }
 
     FNFileSystem files;
     testsupport::TemporaryFolder folder;

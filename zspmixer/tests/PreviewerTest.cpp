@@ -355,7 +355,6 @@ struct PreviewOnJack : ::testing::Test {
     QuietDeck* deck { new QuietDeck };
 };
 
-
 }  // namespace
 
 // A previewed file reaches JACK whole: what the deck's first output played is sox's reading of
