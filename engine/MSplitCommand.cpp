@@ -34,7 +34,14 @@ void MSplitCommand::addPosition(double position) {
 }
 
 void MSplitCommand::doIt() {
-    if (getState() == newState && context && !makePieces()) return;
+    if (getState() == newState && context) {
+        const bool made = makePieces();
+        // Redo replays the pieces, so the level is needed only once. A copy of an edit context holds its
+        // parents up to the project's root: kept in the history, it would keep a closed project alive.
+        context->release();
+        context = nullptr;
+        if (!made) return;
+    }
     MReplaceCommand::doIt();
 }
 

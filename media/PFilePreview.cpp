@@ -5,10 +5,14 @@
 #include "collect/UTranslationRecord.h"
 #include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
-#include "gui/dragdrop/UConverter.h"
 #include "gui/values/UValue.h"
 #include "media/PFilePreviewView.h"
+#include "media/PImportSource.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "media/PVideoClip.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
 #include <cstdio>
@@ -22,6 +26,8 @@ UTranslationRecord megabytes { "MB" };
 UTranslationRecord kilobytes { "KB" };
 UTranslationRecord mono { "Mono" };
 UTranslationRecord stereo { "Stereo" };
+UTranslationRecord unknownType { "Unknown Type" };
+constexpr const char* audioClipClass { "PAudioClip" };
 
 const FInitializer defaultsStart(&PFilePreview::fillDefaultSettings, PFilePreview::hookName);
 
@@ -85,10 +91,10 @@ void PFilePreview::setDescriptorMaker(DescriptorMaker maker) {
     descriptorMaker = maker;
 }
 
+// The converter's object filters, else the clip class that reads the file's kind of medium.
 CmObject* PFilePreview::makeDescriptor(FNPath* path) {
     if (descriptorMaker != nullptr) return descriptorMaker(path);
-    UConverter* converter = UConverter::getCurrent();
-    return converter != nullptr ? converter->convert(path, descriptorClassName) : nullptr;
+    return PPool::makeMedium(path, descriptorClassName);
 }
 
 UValue* PFilePreview::getValue(int index) const {
@@ -121,33 +127,79 @@ bool PFilePreview::togglePreview(FNPath* path) {
             return false;
         }
     }
-    CmObject* descriptor = path != nullptr ? makeDescriptor(path) : nullptr;
+    FSharedHolder<CmObject> descriptor(path != nullptr ? makeDescriptor(path) : nullptr);
     PStudio* studio = PStudio::get();
-    PPreviewer* found =
-        descriptor != nullptr && studio != nullptr ? studio->lookupPreviewer(descriptor->getClassName()) : nullptr;
+    PPreviewer* found = descriptor && studio != nullptr && isPlayable(descriptor.get(), path)
+                            ? studio->lookupPreviewer(descriptor->getClassName())
+                            : nullptr;
     if (found == nullptr) {
-        if (descriptor != nullptr) descriptor->release();
         playValue->setValue(0);
         return false;
     }
     previewer = found;
     previewer->addDependent(this);
     playValue->setValue(1);
-    previewer->play(descriptor, 0, 0, this, 1.0f);
-    descriptor->release();
+    previewer->play(descriptor.get(), 0, 0, this, 1.0f);
+    return true;
+}
+
+// Missing files, and audio clips whose samples are coded or read by no handler, are not played.
+bool PFilePreview::isPlayable(CmObject* object, FNPath* path) {
+    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+    if (medium == nullptr) return true;
+    if (!medium->fileExists(0)) return false;
+    if (!medium->isKindOf(audioClipClass)) return true;
+    PAudioClipFacts::Facts facts;
+    return readAudioFacts(medium, path, facts) && facts.playable;
+}
+
+bool PFilePreview::readAudioFacts(PMediaDescriptor* clip, FNPath* path, PAudioClipFacts::Facts& facts) {
+    if (PAudioClipFacts* reader = PAudioClipFacts::get(); reader != nullptr && reader->describe(clip, facts))
+        return true;
+    PImportSource source;
+    if (!source.open(path)) return false;
+    facts.sampleRate = source.getSampleRate();
+    facts.bits = source.getBitsPerSample();
+    facts.channels = source.getChannelCount();
+    facts.playable = !source.isCoded();
     return true;
 }
 
 bool PFilePreview::getInfoText(FNPath* path, std::string& text) {
     text.clear();
-    CmObject* descriptor = path != nullptr ? makeDescriptor(path) : nullptr;
-    if (descriptor == nullptr) {
+    FSharedHolder<CmObject> made(path != nullptr ? makeDescriptor(path) : nullptr);
+    if (!made) {
         if (!(flags & quietForNonMedia)) text = getTranslatedString(&invalidFile);
         return true;
     }
-    // Audio and video clips are described once their descriptors exist; any other kind is not.
-    descriptor->release();
-    return false;
+    auto* medium = dynamic_cast<PMediaDescriptor*>(made.get());
+    if (medium == nullptr) return false;
+    if (!medium->fileExists(0)) {
+        text = getTranslatedString(&invalidFile);
+        return true;
+    }
+    auto* video = dynamic_cast<PVideoClip*>(medium);
+    if (!medium->isKindOf(audioClipClass) && video == nullptr) return false;
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    const std::string size = sizeText(files != nullptr ? files->getFileSize(path) : 0);
+    CmText duration;
+    medium->getDurationText(duration);
+    std::string type = path->getFileType().getDescriptionText().getChars();
+    if (type.empty()) type = getTranslatedString(&unknownType);
+    if (video != nullptr) {
+        text = videoInfoText(type.c_str(), video->getSampleRate(), video->getFrameCount(), video->getWidth(),
+                             video->getHeight(), duration.getChars(), size.c_str());
+        return true;
+    }
+    PAudioClipFacts::Facts facts;
+    if (!readAudioFacts(medium, path, facts)) {
+        text = getTranslatedString(&invalidFile);
+        return true;
+    }
+    if (!facts.typeText.empty()) type = facts.typeText;
+    text = audioInfoText(type.c_str(), facts.sampleRate, facts.bits, facts.channels, duration.getChars(), size.c_str(),
+                         facts.infoLine.c_str());
+    return true;
 }
 
 std::string PFilePreview::sizeText(std::int64_t bytes) {

@@ -6,12 +6,14 @@
 
 #include "collect/CmObject.h"
 #include "collect/FSharedHolder.h"
+#include "media/PAudioClipFacts.h"
 
 #include <cstdint>
 #include <string>
 
 class FNPath;
 class PFilePreviewView;
+class PMediaDescriptor;
 class PPreviewer;
 class UValue;
 
@@ -60,7 +62,8 @@ class PFilePreview : public CmObject {
     UValue* getValue(int index) const;
     // Starts playing the file, or stops a running preview (false).
     bool togglePreview(FNPath* path);
-    // The text describing the file; false when the file is a medium of no kind described here.
+    // The text describing the file (the clip's type, rate, bits, channels, duration and size, or a
+    // video's frame rate, frames and picture); false when the file is a medium of no kind described here.
     bool getInfoText(FNPath* path, std::string& text);
 
     // "1024 KB" up to a megabyte, "1.0 MB" above.
@@ -78,6 +81,9 @@ class PFilePreview : public CmObject {
 
 private:
     static CmObject* makeDescriptor(FNPath* path);
+    static bool isPlayable(CmObject* descriptor, FNPath* path);
+    // The installed reader's facts of the clip, else what the file itself holds.
+    static bool readAudioFacts(PMediaDescriptor* clip, FNPath* path, PAudioClipFacts::Facts& facts);
     UValue* makeSwitch(const char* key);
     void stopObserving();
 

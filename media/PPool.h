@@ -225,8 +225,14 @@ class PPool : public MProjectPool {
     // the imported ones are appended to the result list (not retained).
     bool importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, std::vector<PMediaDescriptor*>* result,
                      const char* className = nullptr);
-    // One mono clip per channel, in a folder named after each clip in the audio folder.
-    bool splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips, std::vector<PMediaDescriptor*>* result);
+    // One mono clip per channel, in a folder named after each clip: without an entry list a new
+    // folder of the audio folder; with one a new folder entry outside the tree, appended to the
+    // list (a new reference the caller places), holding the clips.
+    bool splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips, std::vector<PMediaDescriptor*>* result,
+                                std::vector<GTreeEntry*>* entries = nullptr);
+    // Where importFiles puts media while the tree is shown: the first entry selected in the
+    // informer's viewers, other than the trash, that takes the medium as a drop; else null.
+    GTreeEntry* findInsertionFolder(PMediaDescriptor* medium) const;
     static std::int64_t estimateImportSize(PMediaDescriptor* descriptor, double targetRate, int targetBits);
     bool checkDiskSpace(const std::vector<PMediaDescriptor*>& media, double targetRate, int targetBits,
                         bool perSourceVolumes);
@@ -240,6 +246,8 @@ class PPool : public MProjectPool {
     // Every audio stream of every video into a new audio file and clip; failures as texts.
     bool importAudioStreams(const std::vector<FNPath*>& videos, std::vector<PMediaDescriptor*>* result,
                             std::vector<std::string>* failures);
+    // One alert listing the streams that could not be extracted; nothing when none failed.
+    static void reportStreamFailures(const std::vector<std::string>& failures);
     // The pool window's commands: the user picks the files.
     bool importAudio(std::vector<PMediaDescriptor*>* result);
     bool importMedium(std::vector<PMediaDescriptor*>* result);
@@ -351,6 +359,8 @@ private:
     PMediaDescriptor* makeCreatedClip(FNPath* path);
     bool splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rate, int bits,
                    std::vector<PMediaDescriptor*>& made);
+    // A folder entry titled after the clip, outside the tree, holding the channels (a new reference).
+    GTreeEntry* entryOfChannels(PMediaDescriptor* clip, const std::vector<PMediaDescriptor*>& channels);
     bool importChosen(const char* title, const std::vector<const FFileType*>& types, const char* className,
                       std::vector<PMediaDescriptor*>* result);
 

@@ -6,11 +6,13 @@
 #include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFileHandlerRegistry.h"
+#include "collect/CmArray.h"
 #include "collect/FFileType.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MRoot.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
+#include "graphed/GTreeInformer.h"
 #include "media/ImportOptionsBatch.h"
 #include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
@@ -113,16 +115,17 @@ bool PPool::importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, 
     if (!toSplit.empty() && !splitMultichannelFiles(toSplit, result)) return false;
     ImportOptionsBatch batch;
     if (!alreadyCreated && !batch.begin(audioClips)) return false;
+    GTreeEntry* folder = toImport.empty() ? nullptr : findInsertionFolder(toImport.front());
     bool imported = false;
     for (PMediaDescriptor* medium : toImport) {
         if (alreadyCreated) medium->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
         PMediaDescriptor* entered = nullptr;
         if (medium->hasMediaFlag(PMediaDescriptor::createdFileFlag)) {
             medium->retain();
-            entered = addMediaDescriptor(medium, nullptr);
+            entered = addMediaDescriptor(medium, folder);
             if (entered == nullptr) medium->release();
         } else {
-            entered = importMediaDescriptor(medium, nullptr);
+            entered = importMediaDescriptor(medium, folder);
         }
         if (entered == nullptr && diskFull) break;
         if (entered == nullptr) continue;
@@ -133,8 +136,20 @@ bool PPool::importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, 
     return imported || !toSplit.empty();
 }
 
-bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips,
-                                   std::vector<PMediaDescriptor*>* result) {
+GTreeEntry* PPool::findInsertionFolder(PMediaDescriptor* medium) const {
+    GTreeInformer* informer = tree != nullptr ? tree->getInformer() : nullptr;
+    if (informer == nullptr || medium == nullptr) return nullptr;
+    CmArray selected;
+    informer->collectSelection(selected, false, nullptr);
+    for (int index = 0; index < selected.getCount(); ++index) {
+        auto* entry = dynamic_cast<GTreeEntry*>(selected.at(index));
+        if (entry != nullptr && entry != trashFolder && tree->canDrop(entry, medium)) return entry;
+    }
+    return nullptr;
+}
+
+bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips, std::vector<PMediaDescriptor*>* result,
+                                   std::vector<GTreeEntry*>* entries) {
     if (clips.empty()) return true;
     PPoolInteraction* user = PPoolInteraction::current();
     if (user == nullptr || user->ask(getTranslatedString(&splitQuestion), getTranslatedString(&okButton),
@@ -152,6 +167,10 @@ bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips,
     for (PMediaDescriptor* clip : clips) {
         std::vector<PMediaDescriptor*> made;
         if (!splitClip(clip, audio.get(), rate, bits, made)) return false;
+        if (entries != nullptr) {
+            entries->push_back(entryOfChannels(clip, made));
+            continue;
+        }
         GTreeEntry* folder = tree->addFolder(audioFolder, clip->getNameText().getChars());
         for (PMediaDescriptor* channel : made) {
             if (addMediaDescriptor(channel, folder) == nullptr) {
@@ -162,6 +181,15 @@ bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips,
         }
     }
     return true;
+}
+
+// The channel clips carry this pool already (made by makeCreatedClip); the entry takes their references.
+GTreeEntry* PPool::entryOfChannels(PMediaDescriptor* clip, const std::vector<PMediaDescriptor*>& channels) {
+    auto* folder = new GTreeEntry(tree, clip->getNameText().getChars(), nullptr, nullptr);
+    for (PMediaDescriptor* channel : channels) {
+        if (folder->addChild(tree, channel->getNameText().getChars(), channel) == nullptr) channel->release();
+    }
+    return folder;
 }
 
 // made receives one new clip per channel (new references).

@@ -54,15 +54,15 @@ void releaseAll(std::vector<FNPath*>& paths) {
     paths.clear();
 }
 
-void showFailures(const std::vector<std::string>& failures) {
+}  // namespace
+
+void PPool::reportStreamFailures(const std::vector<std::string>& failures) {
     PPoolInteraction* user = PPoolInteraction::current();
     if (failures.empty() || user == nullptr) return;
     std::string text = getTranslatedString(&failedStreamsText);
     for (const std::string& line : failures) text += "\n" + line;
     user->ask(text.c_str(), getTranslatedString(&okButton));
 }
-
-}  // namespace
 
 bool PPool::importChosen(const char* title, const std::vector<const FFileType*>& types, const char* className,
                          std::vector<PMediaDescriptor*>* result) {
@@ -108,7 +108,7 @@ bool PPool::importVideo(std::vector<PMediaDescriptor*>* result) {
     if (extract && imported) {
         std::vector<std::string> failures;
         importAudioStreams(toExtract, result, &failures);
-        showFailures(failures);
+        reportStreamFailures(failures);
         releaseAll(chosen);
         return true;
     }
@@ -129,7 +129,7 @@ bool PPool::importAudioFromVideo(std::vector<PMediaDescriptor*>* result) {
     chosen.front()->storeAsDefaultPath(videoPathKey);
     std::vector<std::string> failures;
     importAudioStreams(chosen, result, &failures);
-    showFailures(failures);
+    reportStreamFailures(failures);
     releaseAll(chosen);
     return true;
 }

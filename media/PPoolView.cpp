@@ -29,6 +29,7 @@
 #include "media/PPoolInfoView.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolWindow.h"
+#include "storage/FNPath.h"
 
 TARVEX_DEFINE_CLASS(PPoolView, GView, 0)
 
@@ -39,6 +40,7 @@ constexpr const char* columnItemTitles[] = { "Use Count", "Status",      "Info",
 constexpr int switchWidth { 30 };
 constexpr int importWidth { 50 };
 constexpr int buttonGap { 4 };
+constexpr const char* videoClipClass { "PVideoClip" };
 
 }  // namespace
 
@@ -226,6 +228,7 @@ int PPoolView::answerCommand(GAction* action, bool query) {
     const char* name = action->getName().getChars();
     if (action->getCategory() == "File") return fileCommand(name, query);
     if (action->getCategory() == "Media") return mediaCommand(name, query);
+    if (action->getCategory() == "Video") return videoCommand(name, query);
     return notMine;
 }
 
@@ -238,6 +241,11 @@ int PPoolView::fileCommand(const char* name, bool query) {
         if (auto* window = dynamic_cast<PPoolWindow*>(getWindow())) window->updateTitle();
         return saved ? enabled : disabled;
     }
+    if (command == "Import Audiofile") return importMedia(&PPool::importAudio, query);
+    if (command == "Import Audio from Video") return importMedia(&PPool::importAudioFromVideo, query);
+    if (command == "Import Videofile") return importMedia(&PPool::importVideo, query);
+    // The audio CD grabber is not part of the program: the menus do not offer its import.
+    if (command == "Import from Audio CD") return disabled;
     if (command == "Import Pool") return query ? enabled : (pool->importPool() ? enabled : disabled);
     if (command == "Export Pool") return query ? enabled : (pool->exportPool() ? enabled : disabled);
     return notMine;
@@ -246,7 +254,7 @@ int PPoolView::fileCommand(const char* name, bool query) {
 int PPoolView::mediaCommand(const char* name, bool query) {
     const CmText command(name);
     if (command == "Conform Files" && isLibrary()) return disabled;
-    if (command == "Import Medium") return query ? enabled : (pool->importMedium(nullptr) ? enabled : disabled);
+    if (command == "Import Medium") return importMedia(&PPool::importMedium, query);
     if (command == "Check Files") {
         if (pool->countMedia() == 0) return disabled;
         if (!query) pool->checkFiles(true, false);
@@ -274,6 +282,28 @@ int PPoolView::mediaCommand(const char* name, bool query) {
     if (command == "Find") return findMedia(query);
     if (command == "Find In Project") return pool->getRoot() ? notMine : disabled;
     return notMine;
+}
+
+// Done also when the user chose no file.
+int PPoolView::importMedia(bool (PPool::*import)(std::vector<PMediaDescriptor*>*), bool query) {
+    if (!query) (pool->*import)(nullptr);
+    return enabled;
+}
+
+int PPoolView::videoCommand(const char* name, bool query) {
+    if (!(CmText(name) == "Extract Audio")) return notMine;
+    std::vector<FNPath*> videos;
+    for (CmObject* object : selectedObjects()) {
+        auto* clip = dynamic_cast<PMediaDescriptor*>(object);
+        FPath* file = clip && clip->isKindOf(videoClipClass) ? clip->getFile(0) : nullptr;
+        if (file && file->isKindOf("FNPath")) videos.push_back(static_cast<FNPath*>(file));
+    }
+    if (videos.empty()) return notMine;
+    if (query) return enabled;
+    std::vector<std::string> failures;
+    pool->importAudioStreams(videos, nullptr, &failures);
+    PPool::reportStreamFailures(failures);
+    return enabled;
 }
 
 int PPoolView::setRecordFolder(bool query) {

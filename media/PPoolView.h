@@ -89,6 +89,8 @@ private:
     int answerCommand(GAction* action, bool query);
     int fileCommand(const char* name, bool query);
     int mediaCommand(const char* name, bool query);
+    int videoCommand(const char* name, bool query);
+    int importMedia(bool (PPool::*import)(std::vector<PMediaDescriptor*>*), bool query);
     int columnMenuItem(FMessage* message);
     int setRecordFolder(bool query);
     int reconstruct(bool query);

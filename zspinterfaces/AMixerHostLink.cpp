@@ -221,3 +221,7 @@ bool AMixerHostLink::anyInsertOn(int channel) const {
 void AMixerHostLink::removeAllEffects() {
     if (manager() != nullptr) manager()->removeAllEffects(true);
 }
+
+void AMixerHostLink::suspendSendEffects(bool restore) {
+    if (manager() != nullptr) manager()->suspendSendEffects(restore);
+}

@@ -52,6 +52,7 @@ public:
     bool isInsertActive(int channel, int slot) const override;
     bool anyInsertOn(int channel) const override;
     void removeAllEffects() override;
+    void suspendSendEffects(bool restore) override;
 
     // The start-up hook: installs the program's link and gives the mixer device its host.
     static bool startUp();

@@ -1,6 +1,7 @@
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPPreviewSource.h"
 #include "zspmixer/ZSPPreviewer.h"
+#include "zspmixer/ZSPSetupView.h"
 
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorGraph.h"
@@ -130,6 +131,10 @@ int ZSPDeck::handleMessage(FMessage* message) {
     if (message && message->isNamed(clockActivateMessage)) return activateClock(true), 1;
     if (message && message->isNamed(clockDeactivateMessage)) return activateClock(false), 1;
     return PAudioDevice::handleMessage(message);
+}
+
+CmObject* ZSPDeck::openWindow(int kind) {
+    return kind == setupViewKind ? new ZSPSetupView(this) : PAudioDevice::openWindow(kind);
 }
 
 void ZSPDeck::readMemorySettings() {

@@ -43,6 +43,8 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     static constexpr const char* clockDeactivateMessage { "ClockDeactivate" };
     // How often the transport's reference clock is trimmed to the engine's sample clock.
     static constexpr double clockFollowPeriod { 2.0 };
+    // The engine's page of the Device Setup dialog.
+    static constexpr int setupViewKind { 101 };
 
     // Stored device settings.
     static constexpr const char* driverKey { "QornDriver" };
@@ -83,6 +85,7 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
         "Record could not be enabled, because another track is recording on the same input."
     };
     static constexpr const char* notEnabledText { "Record could not be enabled." };
+    static constexpr const char* tooManySegmentsText { "Audio Engine Error: Too many audio segments" };
     static constexpr const char* recordEnableMessage { "RecordEnable" };
     static constexpr const char* recordDisableMessage { "RecordDisable" };
 
@@ -117,6 +120,8 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     // Opens the engine; false with the alert shown when it does not start.
     bool activate() override;
     bool deactivate() override;
+    // setupViewKind: a new ZSPSetupView on this deck; the caller releases it.
+    CmObject* openWindow(int kind) override;
     bool reactivate(std::intptr_t) override { return switchDriver(std::string()); }
     // With "ReleaseHardware" set the driver is let go while the program is in the background.
     bool suspend(bool applicationSwitch) override;
@@ -169,6 +174,8 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     const ZSPChannelLayout& getLayout() const { return layout; }
     // The idle tick's work.
     void idleTick();
+    // The engine's error flags asked for and reacted to.
+    void pollEngineErrors();
 
     // Transport listener (the transport's timer thread).
     bool start() override;
@@ -257,6 +264,9 @@ private:
     ChannelMask armedChannels() const;
 
     void stopForPreview();
+    // Send effects stay off from a preview's start to its end.
+    void suspendSendEffects(bool off);
+    void tooManySegments();
     void feedPreview(std::int64_t first, std::int64_t end);
 
     ZSPDeckEngine engine;
@@ -293,6 +303,7 @@ private:
     std::unique_ptr<ZSPPreviewSource> previewSource;
     std::atomic<int> previewState { previewNone };
     std::atomic<std::int64_t> previewEnd { 0 };
+    bool sendEffectsSuspended { false };
     std::uint32_t referenceWord { 0 };
     // The engine writes its position here; read without a lock.
     VE_Reference reference {};

@@ -154,4 +154,13 @@ void ZSPDeck::idleTick() {
     }
     segments.releaseMemoryBlocks(false);
     if (previewState.load() == previewFinishing && previewEnd.load() < enginePosition()) previewer->stop();
+    pollEngineErrors();
+}
+
+// Only the segment overflow has a reaction here yet; the other flags are taken and dropped.
+void ZSPDeck::pollEngineErrors() {
+    if (!engine.isOpen()) return;
+    std::int32_t detail = 0;
+    const std::uint32_t flags = VE_error(&detail);
+    if (flags & VE_ErrorTooManySegments) tooManySegments();
 }

@@ -5,6 +5,7 @@
 #include "transport/TTimeDomain.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPPreviewSource.h"
 #include "zspmixer/ZSPPreviewer.h"
 
@@ -43,8 +44,15 @@ void ZSPDeck::stopForPreview() {
     }
 }
 
+void ZSPDeck::suspendSendEffects(bool off) {
+    if (sendEffectsSuspended == off) return;
+    sendEffectsSuspended = off;
+    ZSPHostLink::current().suspendSendEffects(!off);
+}
+
 void ZSPDeck::startPreview() {
     stopForPreview();
+    suspendSendEffects(true);
     previewState.store(previewPlaying);
     previewEnd.store(0);
     locatedPosition.store(0);
@@ -61,6 +69,7 @@ void ZSPDeck::startPreview() {
 
 void ZSPDeck::startScrubPreview(double speed) {
     stopForPreview();
+    suspendSendEffects(true);
     previewState.store(previewScrubbing);
     const int channel = layout.getPreviewChannel();
     VE_setRampIn(channel, 0);
@@ -78,6 +87,7 @@ void ZSPDeck::stopPreview() {
     if (previewEnd.load() == 0) previewEnd.store(enginePosition());
     previewState.store(previewNone);
     stop();
+    suspendSendEffects(false);
     const TGTransport* transport = TGTransport::get();
     const TTime position(TTimeDomain::secondsDomain, transport != nullptr ? transport->getPositionSeconds() : 0.0);
     for (ZSPChannel* channel : table)
@@ -89,6 +99,15 @@ void ZSPDeck::stopPreview() {
 void ZSPDeck::previewSegmentsEnded() {
     int playing = previewPlaying;
     if (previewState.compare_exchange_strong(playing, previewFinishing)) previewEnd.store(previewer->getFedPosition());
+}
+
+// The engine refused segments of a full list: the preview ends, or else the engine stops.
+void ZSPDeck::tooManySegments() {
+    showAlert(tooManySegmentsText);
+    if (previewState.load() != previewNone)
+        previewer->stop();
+    else
+        stop();
 }
 
 void ZSPDeck::feedPreview(std::int64_t first, std::int64_t end) {

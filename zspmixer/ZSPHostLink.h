@@ -95,6 +95,9 @@ public:
 
     // The send-effects device the mixer device adds to the studio; null when the host has none.
     virtual PDevice* createEffectsDevice() { return nullptr; }
+    // Around a preview: false switches the send effects off, remembering which were on;
+    // true switches those back on.
+    virtual void suspendSendEffects(bool /*restore*/) { }
     // The mixer-wide reset: output busses to their defaults, every effect removed.
     virtual void resetOutputBusses() { }
     virtual void removeAllEffects() { }

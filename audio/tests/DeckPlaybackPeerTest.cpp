@@ -14,6 +14,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/MRecordSettings.h"
+#include "audio/PAudioClipPreview.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioCluster.h"
 #include "automation/MAutoListNode.h"
@@ -27,6 +28,7 @@
 #include "devices/PDeviceDescription.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PInput.h"
+#include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
@@ -50,6 +52,7 @@
 #include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
+#include "zspmixer/ZSPPreviewer.h"
 #include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
@@ -57,7 +60,9 @@
 #include <cmath>
 #include <csignal>
 #include <initializer_list>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,6 +231,82 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     EXPECT_GT(late, -slack) << late / 1e6 << " ms late";
     EXPECT_LT(late, 1e9 * outputLatency / JackServer::rate + slack)
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
+}
+
+namespace {
+
+// A mono file's samples as sox reads them.
+std::vector<double> soxSamples(const std::string& path) {
+    std::istringstream lines(testsupport::runCommand("sox '" + path + "' -t dat - 2>/dev/null"));
+    std::vector<double> samples;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == ';') continue;
+        std::istringstream fields(line);
+        double time = 0.0;
+        double value = 0.0;
+        if (fields >> time >> value) samples.push_back(value);
+    }
+    return samples;
+}
+
+}  // namespace
+
+// Two tracks of a project play through the engine into JACK, where the jack_capture program
+// records the deck's first output: the recording is what sox mixes of the two files placed at
+// their events' times, sample for sample, with silence before and after.
+TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
+    constexpr double highStart { 0.7 };
+    FSharedHolder<PAudioClip> low = clipOf(sox("low.wav", "-r 48000 -b 16 -c 1", "synth 0.4 sine 440 0 25 vol 0.5"));
+    FSharedHolder<PAudioClip> high = clipOf(sox("high.wav", "-r 48000 -b 16 -c 1", "synth 0.3 sine 660 vol 0.4"));
+    run("sox -D " + quoted("low.wav") + " " + quoted("low-placed.wav") + " pad " + std::to_string(eventStart));
+    run("sox -D " + quoted("high.wav") + " " + quoted("high-placed.wav") + " pad " + std::to_string(highStart));
+    run("sox -D -m -v 1 " + quoted("low-placed.wav") + " -v 1 " + quoted("high-placed.wav") +
+        " -e floating-point -b 32 " + quoted("mix.wav"));
+    const std::vector<double> mix = soxSamples(file("mix.wav"));
+    ASSERT_EQ(mix.size(), static_cast<std::size_t>((highStart + 0.3) * JackServer::rate));
+    trackFolder = addTrack(low.get(), { eventStart });
+    MAudioTrackFolder* second = addTrack(high.get(), { highStart });
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(trackFolder->activate());
+    ASSERT_TRUE(second->activate());
+    deck->idleTick();
+    ASSERT_NE(deck->channelOnNumber(1), nullptr) << "each track has its channel";
+
+    const std::string recording = file("captured.wav");
+    const std::string environment = "JACK_DEFAULT_SERVER='" + server.name() + "' ";
+    std::thread capture([&] {
+        run(environment + "jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time 4 '" + recording +
+            "'");
+    });
+    const bool listening = testsupport::waitUntil(
+        [&] { return run(environment + "jack_lsp -c Tarvex:out_1").find("jack_capture") != std::string::npos; },
+        std::chrono::seconds(10), std::chrono::milliseconds(20));
+    if (listening) {
+        ASSERT_TRUE(transport.openClock());
+        transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+        transport.waitForCommands();
+        transport.start();
+    }
+    capture.join();
+    second->deactivate();
+    ASSERT_TRUE(listening) << "jack_capture did not connect to the deck";
+    EXPECT_EQ(run("soxi -r '" + recording + "'"), "48000\n");
+
+    const std::vector<double> got = soxSamples(recording);
+    const auto sounding = [](double s) { return s != 0.0; };
+    const auto heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
+    const auto written = std::find_if(mix.begin(), mix.end(), sounding) - mix.begin();
+    ASSERT_LT(static_cast<std::size_t>(heard), got.size()) << "nothing was recorded";
+    ASSERT_GE(heard, written) << "the recording began before the transport started";
+    const std::size_t offset = static_cast<std::size_t>(heard - written);
+    ASSERT_GE(got.size(), offset + mix.size() + JackServer::period);
+    int differing = 0;
+    for (std::size_t i = 0; i < mix.size(); ++i)
+        if (std::fabs(got[offset + i] - mix[i]) > 1e-6) ++differing;
+    EXPECT_EQ(differing, 0) << "of " << mix.size() << " samples";
+    for (std::size_t i = mix.size(); i < mix.size() + JackServer::period; ++i)
+        EXPECT_EQ(got[offset + i], 0.0) << "silence after both files, at " << i;
 }
 
 namespace {
@@ -411,6 +492,55 @@ double decibels(double ratio) {
 }
 
 }  // namespace
+
+// A pool clip auditioned through the studio's previewer for audio clips reaches JACK as sox
+// reads its file, and the preview ends by itself.
+TEST_F(DeckPlaybackPeerTest, AnAudioClipPreviewsThroughJackAsSoxReadsIt) {
+    // What the start-up hook does when the program starts.
+    ASSERT_TRUE(PAudioClipPreview::startUp());
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(JackServer::rate));
+    FSharedHolder<PAudioClip> clip = clipOf(sox("tone.wav", "-r 48000 -b 16 -c 1", "synth 0.3 sine 440 gain -6"));
+    const std::vector<float> reference = samplesOf(clip.get());
+    ASSERT_EQ(reference.size(), 14400u);
+    PPreviewer* previewer = studio.lookupPreviewer("PAudioClip");
+    ASSERT_EQ(previewer, static_cast<PPreviewer*>(deck->getPreviewer()));
+
+    JackCapture capture(server.name(), JackServer::rate * 20);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex"));
+    previewer->play(clip.get(), 0, 0, nullptr, 1.0f);
+    EXPECT_TRUE(previewer->isPlaying()) << "the clip's cluster was found";
+    const bool ended = testsupport::waitUntil(
+        [&] {
+            deck->idleTick();
+            return deck->getPreviewState() == ZSPDeck::previewNone;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(10));
+    ASSERT_TRUE(ended) << "the preview did not end by itself";
+    EXPECT_FALSE(previewer->isPlaying());
+
+    std::vector<float> got = capture.samples();
+    // Above one step of 16 bits: the engine's start may round a step into the sample before.
+    const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return std::fabs(s) > 1e-3f; });
+    ASSERT_NE(onset, got.end()) << "nothing reached JACK";
+    // The file's first sample is 0: the first sound is its second.
+    const std::size_t first = static_cast<std::size_t>(onset - got.begin()) - 1;
+    testsupport::waitUntil(
+        [&] {
+            got = capture.samples();
+            return got.size() >= first + reference.size();
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(10));
+    ASSERT_GE(got.size(), first + reference.size());
+    const float gain = got[first + 1] / reference[1];
+    EXPECT_GT(gain, 0.3f);
+    int differing = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        if (std::fabs(got[first + i] - gain * reference[i]) > 1e-3f) ++differing;
+    EXPECT_EQ(differing, 0) << "of " << reference.size() << " samples at gain " << gain;
+    PAudioClipPreview::shutDown();
+}
 
 // With Write on, the user's fader moves while the transport runs become automation points;
 // with Read on, the player, the feeder and the engine play them back: the fader follows and

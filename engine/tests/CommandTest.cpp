@@ -233,6 +233,27 @@ TEST_F(CommandTest, SplitAtTheEdgesFailsAndChangesNothing) {
     EXPECT_EQ(root.history()->getUndoCount(), 0);
 }
 
+// A level whose copies are counted, as an edit context's copies would hold its parents.
+class CountedContext : public MContext {
+public:
+    explicit CountedContext(MRoot* root) : MContext(root) { ++alive; }
+    CountedContext(const CountedContext& other) : MContext(other) { ++alive; }
+    ~CountedContext() override { --alive; }
+    CmObject* clone() const override { return new CountedContext(*this); }
+    static inline int alive = 0;
+};
+
+TEST_F(CommandTest, ASplitInTheHistoryHoldsNoCopyOfItsLevel) {
+    NoteEvent* event = add(0.0, 2.0);
+    FSharedHolder<CountedContext> level(new CountedContext(&root));
+    perform(new MSplitCommand(event, level.get(), 1.0));
+    EXPECT_EQ(CountedContext::alive, 1);
+    EXPECT_EQ(startsOf(node()), (std::vector<double> { 0.0, 1.0 }));
+    undo();
+    redo();
+    EXPECT_EQ(startsOf(node()), (std::vector<double> { 0.0, 1.0 }));
+}
+
 TEST_F(CommandTest, SplitPositionsAscendWithoutDuplicates) {
     NoteEvent* event = add(0.0, 3.0);
     auto* command = new MSplitCommand(event, context.get(), 2.0);

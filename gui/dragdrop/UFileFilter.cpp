@@ -44,8 +44,13 @@ bool UFileFilter::exportToFile(const CmObject* object, FPath* path) {
 
 bool UFileFilter::writeToNewFile(const CmObject* object, FPath* path) {
     FFileSystem* files = FFileSystem::getCurrent();
+    const CmText failedText = CmText(getTranslatedString(&exportFailedText)) + " " + path->getNameText();
     FFileStream* file = files ? files->createFile(path, FFileStream::writeAccess) : nullptr;
-    if (!file) return false;
+    if (!file) {
+        // A target the user chose and cannot get is as much a failure as a failed write.
+        if (files) tellExportFailed(failedText);
+        return false;
+    }
     bool written = false;
     setStream(file);
     try {
@@ -58,10 +63,12 @@ bool UFileFilter::writeToNewFile(const CmObject* object, FPath* path) {
     int closeError = 0;
     if (!files->closeFile(file, &closeError) || closeError != 0) written = false;
     if (written) return true;
-    if (win::WindowSystem* system = win::WindowSystem::get()) {
-        const CmText text = CmText(getTranslatedString(&exportFailedText)) + " " + path->getNameText();
-        system->messageBox({}, text.getChars(), "", win::MB_ICONERROR);
-    }
     files->deleteFile(path);
+    tellExportFailed(failedText);
     return false;
+}
+
+void UFileFilter::tellExportFailed(const CmText& text) {
+    if (win::WindowSystem* system = win::WindowSystem::get())
+        system->messageBox({}, text.getChars(), "", win::MB_ICONERROR);
 }

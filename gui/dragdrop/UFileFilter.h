@@ -50,6 +50,8 @@ class UFileFilter : public FShared {
 
 protected:
     FStream* getStream() const { return stream; }
+    // Tells the user that the export failed; a message box by default.
+    virtual void tellExportFailed(const CmText& text);
 
 private:
     bool writeToNewFile(const CmObject* object, FPath* path);

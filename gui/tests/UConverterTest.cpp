@@ -24,6 +24,7 @@
 
 using testsupport::contentsOf;
 using testsupport::TemporaryFolder;
+using testsupport::writeFile;
 
 namespace {
 
@@ -39,7 +40,9 @@ public:
         if (failWrite) throw FException(-1, "disk went away");
         return getStream()->write(name.getChars(), name.getLength()) == name.getLength();
     }
+    void tellExportFailed(const CmText& text) override { told.emplace_back(text.getChars()); }
     bool failWrite { false };
+    std::vector<std::string> told;
 };
 
 // Makes a native path of the string's text.
@@ -235,6 +238,15 @@ TEST_F(UConverterTest, ExportWritesTheFileOrLeavesNone) {
     FNPath failing(folder.file("failing.plst").c_str(), FNPath::fileKind);
     EXPECT_FALSE(filter->exportToFile(&exported, &failing)) << "an exception while writing is a failure";
     EXPECT_FALSE(std::filesystem::exists(folder.file("failing.plst")));
+    // A target that cannot be made is told as well; a file in its way stays as it was.
+    filter->failWrite = false;
+    writeFile(folder.file("plain"), "in the way");
+    FNPath unmade(folder.file("plain/paths.plst").c_str(), FNPath::fileKind);
+    EXPECT_FALSE(filter->exportToFile(&exported, &unmade));
+    EXPECT_EQ(filter->told,
+              (std::vector<std::string> { "Could not export failing.plst", "Could not export paths.plst" }));
+    EXPECT_EQ(contentsOf(folder.file("plain")), "in the way");
+    filter->failWrite = true;
 
     // Without a path the user is asked; no one to ask is no export.
     EXPECT_FALSE(filter->exportToFile(&exported, nullptr));

@@ -4,7 +4,8 @@
 #include "gui/values/UProgressIntValue.h"
 #include "gui/windows/UProgressDialog.h"
 
-UProgressDialogClient::UProgressDialogClient(const char* title) : dialog(new UProgressDialog(title, nullptr, 0)) {
+UProgressDialogClient::UProgressDialogClient(const char* title, std::int32_t flags)
+    : dialog(new UProgressDialog(title, nullptr, flags)) {
     setValueObject(static_cast<UProgressIntValue*>(dialog->getBar()->getValueObject()));
 }
 

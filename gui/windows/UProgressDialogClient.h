@@ -5,11 +5,14 @@
 
 #include "collect/UProgressTarget.h"
 
+#include <cstdint>
+
 class UProgressDialog;
 
 class UProgressDialogClient : public UProgressTarget {
 public:
-    explicit UProgressDialogClient(const char* title = nullptr);
+    // The flags are the dialog's (UProgressDialog::estimateFlag adds the estimate line).
+    explicit UProgressDialogClient(const char* title = nullptr, std::int32_t flags = 0);
     // A dialog still open goes with the client.
     ~UProgressDialogClient() override;
 

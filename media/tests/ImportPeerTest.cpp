@@ -22,11 +22,14 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 #include <cmath>
 #include <cstring>
@@ -284,6 +287,26 @@ TEST_F(ImportPeerTest, RefusalsLeaveNoFileBehind) {
     auto bogus = clipOn(text);
     EXPECT_EQ(pool->importMediaDescriptor(bogus.get(), nullptr), nullptr);
     EXPECT_EQ(user.texts.back(), "Error: Medium type not supported or invalid medium!");
+}
+
+// The same refusal from the disk itself: a project folder on a tmpfs of 64 KiB.
+TEST_F(ImportPeerTest, ASmallTmpfsRefusesTheImport) {
+    PPool::setImportMode(PPool::copyToProjectMode);
+    const std::string source = make(outside("long.wav"), "-r 44100 -b 16 -c 2", "2 sine 440");
+    const int exitCode = testsupport::runInChild([&] {
+        const std::string disk = folder.file("project");
+        if (!testsupport::enterPrivateMounts() || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return testsupport::childRefused;
+        std::filesystem::create_directories(disk + "/Audio");
+        auto clip = clipOn(source);
+        user.texts.clear();
+        if (pool->importMediaDescriptor(clip.get(), nullptr) != nullptr) return 1;
+        if (user.texts != std::vector<std::string> { "Not enough space on disk available for import!" }) return 2;
+        if (!pool->isDiskFull()) return 3;
+        return audioFolderFiles().empty() ? 0 : 4;
+    });
+    if (exitCode == testsupport::childRefused) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(ImportPeerTest, TheOptionsDialogDecidesInModeOne) {

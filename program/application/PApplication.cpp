@@ -19,6 +19,7 @@
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
+#include "media/PPool.h"
 #include "media/PPoolDialogs.h"
 #include "program/PProgramCommands.h"
 #include "program/TarvexScheme.h"
@@ -234,6 +235,11 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     if (action->getCategory() == fileCategory && action->getName() == saveAsTemplateCommand) {
         if (!perform) return getActiveDocument() ? 1 : -1;
         return saveAsTemplate();
+    }
+    // Done also when the user cancels a file choice.
+    if (action->getCategory() == fileCategory && action->getName() == replaceAudioCommand) {
+        if (perform) PPool::replaceAudioStreamInVideo();
+        return 1;
     }
     // The rest of the project's commands are its window's.
     for (const char* category : forwardedCategories)

@@ -62,6 +62,7 @@ class PApplication : public GApplication {
     static constexpr int idleMessage { 1000 };
     static constexpr const char* fileCategory { "File" };
     static constexpr const char* saveAsTemplateCommand { "Save As Template" };
+    static constexpr const char* replaceAudioCommand { "Replace Audio in Videofile" };
     static constexpr const char* forwardedCategories[] { "File", "Project", "Transport", "Media" };
 
     static UTranslationRecord splashTitle;

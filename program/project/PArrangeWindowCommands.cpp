@@ -15,6 +15,7 @@
 #include "graphed/GContextMenu.h"
 #include "graphed/GSelectTool.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/dragdrop/UFileFilter.h"
 #include "gui/drawing/UColor.h"
 #include "gui/menus/UContextMenu.h"
 #include "gui/values/UIntValue.h"
@@ -96,6 +97,29 @@ int allowedTracks(const char* type) {
     return free;
 }
 
+bool hasAudioTracks(const MRoot* root) {
+    const MDataNode* tracks = root->getNode();
+    for (int at = 0; tracks && at < tracks->getEventCount(); ++at) {
+        const MEvent* track = tracks->getEventAt(at);
+        if (track->isKindOf("MAudioTrackFolder") || track->isKindOf("MAudioTrackEvent")) return true;
+    }
+    return false;
+}
+
+// The filter lives above the project window's library and is made by its class name.
+int exportAES31(MRoot* root, bool query) {
+    if (!hasAudioTracks(root)) return refused;
+    CmObject* made = FClassRegistry::newInstance("PAES31Filter");
+    auto* filter = dynamic_cast<UFileFilter*>(made);
+    if (!filter) {
+        if (made) made->release();
+        return refused;
+    }
+    if (!query) filter->exportToFile(root, nullptr);
+    filter->release();
+    return 1;
+}
+
 }  // namespace
 
 // ---- Messages ------------------------------------------------------------------------------
@@ -158,7 +182,8 @@ int PArrangeWindow::onAction(FMessage* message, bool query) {
     auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
     if (!action || !root) return MTimeEditor::handleMessage(message);
     // Interchange exports other issues build: not offered yet.
-    if (named(action, "Export OMF") || named(action, "Export OpenTL") || named(action, "Export AES31")) return refused;
+    if (named(action, "Export OMF") || named(action, "Export OpenTL")) return refused;
+    if (named(action, "Export AES31")) return exportAES31(root, query);
     if (action->getCategory() == "AddTrack") return onAddTrack(action, query);
     if (action->getCategory() == "Project") {
         if (const int answer = onProjectCommand(action, message, query)) return answer;

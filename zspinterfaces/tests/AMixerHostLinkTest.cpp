@@ -50,7 +50,7 @@ std::string textOf(const UValue& value) {
 // The program's host busses and plug-in manager behind the mixer's link, and a mixer with channel 0.
 struct MixerOnTheHost : ::testing::Test {
     MixerOnTheHost() {
-        folder.add({ "Gain" });
+        folder.add({ "Gain", "MonoToStereo" });
         manager.emplace();
         mixer = new ZSPMixerDevice;
         createHostBusses();
@@ -113,6 +113,20 @@ TEST_F(MixerOnTheHost, TheMastersOutputPortsAreTheBusTables) {
     EXPECT_EQ(busses.getOutputLevel(2), 12345);
     mixer->getMasterOutputs().setOutputLevel(-1, 0, 12345);
     EXPECT_EQ(busses.getOutputLevel(0), 25856) << "port 0 feeds speaker 0";
+}
+
+// Around a preview the deck has the host switch the send effects off; those that were on come back.
+TEST_F(MixerOnTheHost, SendEffectsThatWereOnGoOffAndComeBackAroundAPreview) {
+    ManagerSession& effects = *manager;
+    for (int slot : { 0, 1 }) ASSERT_EQ(effects->setSendEffect(slot, effects.index("MonoToStereo")), 1);
+    effects->getSendEffect(0)->setActive(true);
+    effects->getSendEffect(1)->setActive(false);
+    ZSPHostLink& link = ZSPHostLink::current();
+    link.suspendSendEffects(false);
+    EXPECT_FALSE(effects->anyEffectOn(AFxManager::groupSends, -1));
+    link.suspendSendEffects(true);
+    EXPECT_TRUE(effects->getSendEffect(0)->isActive());
+    EXPECT_FALSE(effects->getSendEffect(1)->isActive()) << "it was off before";
 }
 
 TEST_F(MixerOnTheHost, AnInsertChosenOnTheChannelRunsInTheEngine) {

@@ -17,10 +17,13 @@
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPDeck.h"
+#include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPPreviewer.h"
 
@@ -38,8 +41,19 @@ namespace {
 constexpr int blockFrames { 256 };
 
 class QuietDeck : public ZSPDeck {
+public:
+    std::vector<std::string> alerts;
+
 protected:
-    void showAlert(const char*) override { }
+    void showAlert(const char* text) override { alerts.emplace_back(text); }
+};
+
+// The plug-in host as far as a preview touches it: what it was told of the send effects.
+struct SendsLink : ZSPHostLink {
+    SendsLink() { ZSPHostLink::install(this); }
+    ~SendsLink() override { ZSPHostLink::install(nullptr); }
+    void suspendSendEffects(bool restore) override { heard.push_back(restore ? "on" : "off"); }
+    std::vector<std::string> heard;
 };
 
 struct Previewing : ::testing::Test {
@@ -236,6 +250,68 @@ TEST_F(Previewing, ATransportStartOrAReconfigurationEndsThePreview) {
         EXPECT_EQ(deck->getPreviewState(), ZSPDeck::previewNone) << c.what;
         EXPECT_FALSE(previewer().isPlaying()) << c.what;
         deck->stop();
+    }
+}
+
+// The send effects go off when a preview starts and come back once when it ends, for plays and
+// scrubs alike.
+TEST_F(Previewing, SendEffectsAreOffFromAPreviewsStartToItsEnd) {
+    open(48000);
+    SendsLink link;
+    FSharedHolder<AudioFile> file = tone(48000, 0.5);
+    FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
+    ASSERT_TRUE(previewer().playClip(cluster.get(), 0, 0, nullptr, 1.0f));
+    EXPECT_EQ(link.heard, std::vector<std::string> { "off" });
+    // The running preview is stopped first, which gives them back, and the next takes them again.
+    ASSERT_TRUE(previewer().playClip(cluster.get(), 100, 0, nullptr, 1.0f));
+    EXPECT_EQ(link.heard, (std::vector<std::string> { "off", "on", "off" }));
+    previewer().stop();
+    EXPECT_EQ(link.heard, (std::vector<std::string> { "off", "on", "off", "on" }));
+    previewer().stop();
+    EXPECT_EQ(link.heard.size(), 4u) << "nothing to give back twice";
+    link.heard.clear();
+    ASSERT_TRUE(previewer().scrubClip(cluster.get(), 0, 0, 1.0));
+    deck->start();
+    EXPECT_EQ(link.heard, (std::vector<std::string> { "off", "on" })) << "a transport start ends the scrub";
+}
+
+// A feeder that appends a silent frame many times over at the start of every request, more
+// than the engine holds for a channel.
+int overflowingFeeder(std::int64_t first, std::int64_t, int channel) {
+    VE_Segment silence;
+    silence.channel = channel;
+    silence.position = first;
+    silence.length = 1;
+    for (int i = 0; i < 5000; ++i) VE_append_segment(&silence);
+    return 1;
+}
+
+// The engine reporting more segments than it holds: the idle tick tells the user and the
+// preview ends; without a preview the engine is stopped.
+TEST_F(Previewing, TooManySegmentsEndThePreview) {
+    open(48000);
+    FSharedHolder<AudioFile> file = tone(48000, 0.5);
+    FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
+    const char* const alert = "Audio Engine Error: Too many audio segments";
+    for (const bool previewing : { true, false }) {
+        SCOPED_TRACE(previewing ? "previewing" : "playing");
+        deck->alerts.clear();
+        if (previewing) {
+            ASSERT_TRUE(previewer().playClip(cluster.get(), 0, 0, nullptr, 1.0f));
+        } else {
+            deck->locate(TTime(TTimeDomain::secondsDomain, 1.0));
+            ASSERT_TRUE(deck->start());
+        }
+        VE_install_feeder(&overflowingFeeder);
+        driver().renderBlocks(4, false);
+        VE_install_feeder(&ZSPDeck::feeder);
+        deck->idleTick();
+        EXPECT_EQ(deck->alerts, std::vector<std::string> { alert });
+        EXPECT_EQ(deck->getPreviewState(), ZSPDeck::previewNone);
+        EXPECT_FALSE(previewer().isPlaying());
+        EXPECT_FALSE(deck->isRunning());
+        deck->idleTick();
+        EXPECT_EQ(deck->alerts.size(), 1u) << "one alert for one report";
     }
 }
 

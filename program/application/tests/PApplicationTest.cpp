@@ -15,6 +15,7 @@
 #include "devices/PStudio.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 #include "graphed/GDocument.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
@@ -24,6 +25,7 @@
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
+#include "media/tests/ScriptedInteraction.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
@@ -31,8 +33,10 @@
 #include "program/PComponentRegistry.h"
 #include "program/application/PProjectFileTypes.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FNFileSystem.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -415,6 +419,35 @@ TEST_F(PApplicationTest, TheProjectTypeIsTheDocumentTypeAndTheOnlyOneMadeKnown) 
         EXPECT_EQ(known != nullptr && known->matches(c.type), c.known) << c.code;
     }
     EXPECT_EQ(application->getDocumentFileType(), &PProjectFileTypes::project());
+}
+
+// The program object's own command: ffmpeg writes the video, sox the new sound.
+TEST_F(PApplicationTest, PeerReplaceAudioInVideofilePutsTheChosenSoundIntoTheVideo) {
+    testsupport::TemporaryFolder folder;
+    FNFileSystem files;
+    ScriptedInteraction user;
+    const std::string video = folder.file("clip.mkv");
+    testsupport::runCommand("ffmpeg -v error -f lavfi -i testsrc=duration=1:size=64x48:rate=10 -f lavfi -i "
+                            "sine=frequency=440:sample_rate=44100:duration=1 -c:v mpeg4 -c:a pcm_s16le '" +
+                            video + "'");
+    const std::string sound = folder.file("voice.wav");
+    testsupport::runCommand("sox -n -r 44100 -b 16 -c 1 '" + sound + "' synth 1 sine 880");
+    const auto send = [this](int id) {
+        FSharedHolder<GAction> action(new GAction(PApplication::fileCategory, PApplication::replaceAudioCommand));
+        FMessage message(id);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return application->handleMessage(&message);
+    };
+    EXPECT_EQ(send(GAction::canPerformMessage), 1) << "offered without a project";
+    user.fileGroups = { { video }, {} };
+    EXPECT_EQ(send(GAction::submitMessage), 1) << "done also when the user cancels";
+    EXPECT_NE(testsupport::runCommand("ffmpeg -v error -i '" + video + "' -map 0:a:0 -f s16le - | md5sum"),
+              testsupport::runCommand("sox '" + sound + "' -t s16 - | md5sum"));
+    user.fileGroups = { { video }, { sound } };
+    EXPECT_EQ(send(GAction::submitMessage), 1);
+    EXPECT_EQ(user.titles.back(), "Select audio file");
+    EXPECT_EQ(testsupport::runCommand("ffmpeg -v error -i '" + video + "' -map 0:a:0 -f s16le - | md5sum"),
+              testsupport::runCommand("sox '" + sound + "' -t s16 - | md5sum"));
 }
 
 namespace {

@@ -247,8 +247,8 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     for (const char* later :
          { "Open Markers", "Open MasterTrack", "Open Trackmixer", "Open Browser", "Open Track Sheet" })
         EXPECT_EQ(command("Project", later, true), -1) << later;
-    for (const char* later : { "Export AES31", "Export OMF", "Export OpenTL" })
-        EXPECT_EQ(command("File", later, true), -1) << later;
+    for (const char* later : { "Export OMF", "Export OpenTL" }) EXPECT_EQ(command("File", later, true), -1) << later;
+    EXPECT_EQ(command("File", "Export AES31", true), -1) << "no audio track to export";
 }
 
 TEST_F(PArrangeWindowTest, RecordMinutesCountFrameBytesOfTheArmedStreams) {
