@@ -95,6 +95,10 @@ class PAudioClip : public PMediaDescriptor {
     // -1: the cluster; n: the n-th file holds every segment over it.
     bool fileExists(int index) override;
     bool deleteFile() override;
+    // The cluster's audio files; the peak file stays for a file of the same rate.
+    bool deleteAudioFiles() override;
+    // The file as the clip's new cluster (setAudioCluster).
+    bool takeAudioFile(FNPath* newFile, bool keepEdits) override;
     bool renameFile(const char* newName) override;
     void setPool(PPool* newPool) override;
     void setOriginTime(double seconds) override;

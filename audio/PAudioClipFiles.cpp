@@ -201,6 +201,17 @@ bool PAudioClip::deleteFile() {
     return true;
 }
 
+bool PAudioClip::deleteAudioFiles() {
+    return cluster && cluster->remove();
+}
+
+bool PAudioClip::takeAudioFile(FNPath* newFile, bool keepEdits) {
+    if (newFile == nullptr) return false;
+    const FSharedHolder<AudioCluster> made(new AudioCluster(newFile));
+    if (!made->isValid()) return false;
+    return setAudioCluster(made.get(), keepEdits);
+}
+
 bool PAudioClip::renameFile(const char* newName) {
     if (!PMediaDescriptor::renameFile(newName)) return false;
     moveImageAlong(nullptr);

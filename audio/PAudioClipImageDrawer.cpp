@@ -18,14 +18,20 @@ PAudioImage* imageOf(PMediaDescriptor* medium) {
 }  // namespace
 
 bool PAudioClipImageDrawer::drawImage(PMediaDescriptor* medium, UDrawPort& port, const URect& rect) {
+    return drawImagePart(medium, port, rect, rect);
+}
+
+bool PAudioClipImageDrawer::drawImagePart(PMediaDescriptor* medium, UDrawPort& port, const URect& rect,
+                                          const URect& span) {
     if (!medium || medium->getMediaStatus() != PMediaDescriptor::available) return false;
     PAudioImage* image = imageOf(medium);
     const int width = rect.right - rect.left;
-    if (!image || width <= 0 || medium->getFrameCount() <= 0) return false;
+    if (!image || width <= 0 || medium->getFrameCount() <= 0 || span.right <= span.left) return false;
     PWaveDrawStyle style(verticalZoom, 0);
     style.setColor(UColor(wavePenColor));
     const double framesPerPixel = static_cast<double>(medium->getFrameCount()) / width;
-    return image->draw(&port, rect, 0, framesPerPixel, style);
+    // Columns count from the clip's start, one per pixel of the whole rectangle.
+    return image->draw(&port, span, span.left - rect.left, framesPerPixel, style);
 }
 
 bool PAudioClipImageDrawer::retryFailedImage(PMediaDescriptor* medium) {

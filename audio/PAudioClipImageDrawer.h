@@ -12,5 +12,6 @@ public:
     static constexpr double verticalZoom { 1.0 };
 
     bool drawImage(PMediaDescriptor* medium, UDrawPort& port, const URect& rect) override;
+    bool drawImagePart(PMediaDescriptor* medium, UDrawPort& port, const URect& rect, const URect& span) override;
     bool retryFailedImage(PMediaDescriptor* medium) override;
 };

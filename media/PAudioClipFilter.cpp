@@ -2,6 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "engine/MEvent.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UValueBox.h"
@@ -11,6 +12,8 @@
 #include "gui/views/UView.h"
 #include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
+#include "media/PMediaFinder.h"
+#include "media/PPoolRegions.h"
 #include "media/UChannelValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -172,9 +175,25 @@ void PAudioClipFilter::setSearching(UView*, bool done) {
 bool PAudioClipFilter::matches(CmObject* object) const {
     auto* clip = dynamic_cast<PMediaDescriptor*>(object);
     if (!clip || !clip->isKindOf(audioClipClass)) return false;
+    if (flags & nameFlag) addMatchingRegions(clip);
     if ((flags & nameFlag) && !pattern.match(clip->getNameText().getChars())) return false;
     if ((flags & sizeFlag) && !matchesSize(clip)) return false;
     return matchesFormat(clip);
+}
+
+// Regions whose names match are results of their own, whatever the clip's outcome.
+void PAudioClipFilter::addMatchingRegions(PMediaDescriptor* clip) const {
+    PPoolRegions* regions = PPoolRegions::get();
+    std::vector<MEvent*> found;
+    if (!finder || !regions || !regions->listRegions(clip, found)) return;
+    for (MEvent* region : found) {
+        const CmText* name = region->getName();
+        if (!name || name->isEmpty() || !pattern.match(name->getChars())) continue;
+        CmObject* result = regions->makeRegion(clip, region);
+        if (!result) continue;
+        finder->addResult(result);
+        result->release();
+    }
 }
 
 std::int64_t PAudioClipFilter::measure(PMediaDescriptor* clip, int unit) {

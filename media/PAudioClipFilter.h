@@ -84,6 +84,7 @@ private:
     void writeSettings() const;
     void enableCriteria(std::int32_t criteria);
     bool matchesSize(PMediaDescriptor* clip) const;
+    void addMatchingRegions(PMediaDescriptor* clip) const;
     bool matchesFormat(PMediaDescriptor* clip) const;
 
     FSharedHolder<UStringValue> nameValue;

@@ -175,6 +175,10 @@ bool PMediaDescriptor::deleteFile() {
     return files->setWritable(path, true) && files->deleteFile(path);
 }
 
+bool PMediaDescriptor::takeAudioFile(FNPath* newFile, bool) {
+    return setFile(newFile, 0);
+}
+
 bool PMediaDescriptor::renameFile(const char* newName) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (file == nullptr || files == nullptr || newName == nullptr) return false;

@@ -84,6 +84,10 @@ class PMediaDescriptor : public MListNode {
     virtual bool canRebuild() { return false; }
     virtual bool rebuild() { return false; }
     virtual bool deleteFile();
+    // Only the audio files, where the medium keeps more (a clip's peak file stays).
+    virtual bool deleteAudioFiles() { return deleteFile(); }
+    // A new file replaces the medium's audio; keepEdits keeps its regions and events, scaled to a new rate.
+    virtual bool takeAudioFile(FNPath* newFile, bool keepEdits);
     virtual bool renameFile(const char* newName);
 
     virtual void setPool(PPool* newPool);

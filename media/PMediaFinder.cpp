@@ -3,6 +3,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FSharedHolder.h"
+#include "engine/MEvent.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeIterator.h"
@@ -13,6 +14,7 @@
 #include "media/PAudioClipFilter.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolRegions.h"
 
 TARVEX_DEFINE_CLASS(PMediaFinder, UFinder, 0)
 
@@ -60,7 +62,18 @@ UColumnList* PMediaFinder::createColumnList() {
     return columns;
 }
 
+// A region result reads "<clip> / <region>".
 bool PMediaFinder::getResultText(CmObject* object, CmText& text) {
+    PPoolRegions* regions = PPoolRegions::get();
+    if (regions && PPoolRegions::isRegion(object)) {
+        PMediaDescriptor* clip = regions->getClipOf(object);
+        MEvent* region = regions->getRegionOf(object);
+        if (!clip || !region) return false;
+        text = clip->getNameText();
+        text.append(regionSeparator);
+        if (const CmText* name = region->getName()) text.appendCopy(*name);
+        return true;
+    }
     auto* medium = dynamic_cast<PMediaDescriptor*>(object);
     if (!medium) return false;
     text = medium->getNameText();

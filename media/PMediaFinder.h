@@ -21,6 +21,7 @@ class PMediaFinder : public UFinder {
     static constexpr int nameWidth { 150 };
     static constexpr int infoWidth { 150 };
     static constexpr int pathWidth { 300 };
+    static constexpr const char* regionSeparator { " / " };
 
     PMediaFinder() = default;
     explicit PMediaFinder(PPool* pool);

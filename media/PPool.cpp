@@ -32,11 +32,6 @@ UTranslationRecord PPool::trashTitle { "Trash" };
 namespace {
 
 constexpr const char* mediaCategory { "Media" };
-constexpr const char* checkFilesAction { "Check Files" };
-constexpr const char* conformFilesAction { "Conform Files" };
-constexpr const char* prepareArchiveAction { "Prepare Archive" };
-constexpr const char* findAction { "Find" };
-constexpr const char* emptyTrashAction { "Empty Trash" };
 constexpr const char* getMediaMessage { "Get Media" };
 constexpr const char* audioFolderName { "Audio" };
 constexpr const char* audioClipClass { "PAudioClip" };
@@ -65,6 +60,7 @@ PPool::PPool(FNPath* path) : ownPath(path) {
 }
 
 PPool::~PPool() {
+    discardUnsavedFiles();
     // Media taken over by another pool keep the root they have there.
     for (PMediaDescriptor* descriptor : collectMedia())
         if (descriptor->getPool() == this) {
@@ -369,20 +365,4 @@ int PPool::handleMessage(FMessage* message) {
 
 bool PPool::anyMediumMissing() {
     return collectMissingFiles(nullptr);
-}
-
-// The commands other than "Check Files" belong to the pool's later operations
-// (conforming, archiving, the media finder, erasing): they stay disabled here.
-int PPool::answerQuery(const char* action, FMessage*) {
-    if (std::strcmp(action, checkFilesAction) == 0) return anyMediumMissing() ? actionEnabled : actionDisabled;
-    if (std::strcmp(action, emptyTrashAction) == 0 && tree && tree->getInformer()) return actionUnhandled;
-    for (const char* later : { conformFilesAction, prepareArchiveAction, findAction, emptyTrashAction })
-        if (std::strcmp(action, later) == 0) return actionDisabled;
-    return actionUnhandled;
-}
-
-int PPool::performAction(const char* action, FMessage*) {
-    if (std::strcmp(action, checkFilesAction) != 0) return actionUnhandled;
-    checkFiles(true, true);
-    return 1;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class AudioFile;
+class AudioStream;
 class CmContainer;
 class PConvertOptions;
 class FFileType;
@@ -45,6 +47,15 @@ class PPool : public MProjectPool {
     static constexpr int actionEnabled { 1 };
     static constexpr int actionDisabled { -1 };
     static constexpr int actionUnhandled { 0 };
+    static constexpr const char* windowAttribute { "Window" };
+    static constexpr const char* eraseWarningText { "Warning! Continuing will erase files!" };
+    static constexpr const char* rateConversionQuestion { "Convert audio files to new rate?" };
+    static constexpr const char* discardRecordedQuestion {
+        "You have recorded new files since the last time you saved the project.\nDo you want to delete these?"
+    };
+    static constexpr const char* discardCreatedQuestion {
+        "You have created new files since the last time you saved the project.\nDo you want to delete these?"
+    };
     // Up to this many missing files, a file is listed only once.
     static constexpr int duplicateTestLimit { 40 };
     // Progress dialogs: collecting from more media than this, the mappers'
@@ -286,11 +297,16 @@ class PPool : public MProjectPool {
 
     // Archive (PPoolArchive.cpp): media outside the project folder are copied into it.
     bool prepareArchive();
+    // After the project's rate changed: offers to conform the clips of another rate.
+    bool offerRateConversion();
+    // When the pool goes: offers to delete recorded or created files nobody saved.
+    void discardUnsavedFiles();
     // The medium's first file lies inside the project folder as it is now.
     bool liesInProjectFolder(PMediaDescriptor* medium) const;
 
     // Checking and relinking.
-    // With a list: collects the missing files; without: true at the first medium not available.
+    // With a list: collects the missing files (the media's own paths, not retained); without: true at the
+    // first medium not available.
     bool collectMissingFiles(std::vector<FNPath*>* missing);
     bool checkFiles(bool report, bool search);
     bool relinkFile(FPath* oldPath, FPath* newPath);
@@ -315,8 +331,11 @@ private:
     PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
     // Writes the source's audio in the given format into a new file at the path (its name made
     // unique first), showing progress; after a failure or an abort no file is left there.
+    // From the clip's edited audio when it has edits, else from the source.
     static PImportSource::Result writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits,
-                                                    int channels);
+                                                    int channels, PMediaDescriptor* clip);
+    static PImportSource::Result copyEditedAudio(AudioStream* edited, AudioFile* target,
+                                                 const PImportSource::Progress& progress);
     void replaceConformed(std::vector<Conversion>& runs, bool replace);
     struct ArchiveList;
     ArchiveList collectArchiveList();
@@ -336,6 +355,7 @@ private:
     int answerQuery(const char* action, FMessage* message);
     int performAction(const char* action, FMessage* message);
     bool anyMediumMissing();
+    bool hasMediaOutsideTrash() const;
     bool readPoolArchive(FArchive* archive);
     bool checkReadTree() const;
     bool writeCacheRecords(FStream* stream, const std::vector<PMediaDescriptor*>& media) const;

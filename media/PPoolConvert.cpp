@@ -62,7 +62,6 @@ bool PPool::passesMissingFileGuard(const std::vector<PMediaDescriptor*>& clips, 
         return file &&
                std::any_of(missing.begin(), missing.end(), [file](FNPath* gone) { return gone->isEqual(file); });
     });
-    for (FNPath* gone : missing) gone->release();
     if (!anyChosen) return true;
     result = ask(missingFilesText, "Find", "Cancel") == 1 && checkFiles(true, false);
     return false;
@@ -170,7 +169,8 @@ PImportSource::Result PPool::writeConversion(Conversion& run, FNPath* audio) {
     PImportSource reader;
     if (!source || !reader.open(source)) return PImportSource::Result::failed;
     FSharedHolder<FNPath> path(new FNPath(source->getNameText().getChars(), audio, FNPath::fileKind));
-    const PImportSource::Result result = writeConvertedFile(reader, path.get(), run.rate, run.bits, run.channels);
+    const PImportSource::Result result =
+        writeConvertedFile(reader, path.get(), run.rate, run.bits, run.channels, run.clip);
     if (result == PImportSource::Result::done) run.made = std::move(path);
     return result;
 }
@@ -188,11 +188,11 @@ void PPool::replaceConformed(std::vector<Conversion>& runs, bool replace) {
         FNPath* playing = run.made.get();
         if (replace && oldPath && audio && oldPath->isInside(audio.get()) && isOnlyDescriptorOfFile(run.clip)) {
             const bool rateChanged = run.clip->getSampleRate() != run.rate;
-            const bool deleted = rateChanged ? run.clip->deleteFile() : files->deleteFile(oldPath.get());
+            const bool deleted = rateChanged ? run.clip->deleteFile() : run.clip->deleteAudioFiles();
             if (deleted && files->rename(run.made.get(), oldPath->getNameText().getChars())) playing = run.made.get();
         }
         FSharedHolder<FNPath> own(new FNPath(*playing));
-        run.clip->setFile(own.get(), 0);
+        run.clip->takeAudioFile(own.get(), true);
     }
     setModified();
 }

@@ -2,10 +2,12 @@
 // rate, width and channel count the user picks, as new clips, as replacements
 // of the old files, or as new files the clips switch to.
 
+#include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioFile.h"
 #include "collect/FFileType.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MTreeLockScope.h"
+#include "media/PAudioCopy.h"
 #include "media/PConvertOptions.h"
 #include "media/PEngineFileRelease.h"
 #include "media/PImportSource.h"
@@ -152,13 +154,13 @@ PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOp
     const float rate = options.sampleRate > 0.0 ? static_cast<float>(options.sampleRate) : source.getSampleRate();
     const int bits = options.sampleWidth > 0 ? options.sampleWidth : source.getBitsPerSample();
     const int channels = options.channels == 1 || options.channels == 2 ? options.channels : source.getChannelCount();
-    const PImportSource::Result result = writeConvertedFile(source, path.get(), rate, bits, channels);
+    const PImportSource::Result result = writeConvertedFile(source, path.get(), rate, bits, channels, clip);
     if (result == PImportSource::Result::done) applyConverted(clip, path.get(), rate, mode);
     return result;
 }
 
-PImportSource::Result PPool::writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits,
-                                                int channels) {
+PImportSource::Result PPool::writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits, int channels,
+                                                PMediaDescriptor* clip) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     FFileStream* reserved =
         files ? files->createUniqueFile(path, FFileStream::writeAccess | FFileStream::createExclusive) : nullptr;
@@ -170,17 +172,34 @@ PImportSource::Result PPool::writeConvertedFile(PImportSource& source, FNPath* p
         return PImportSource::Result::failed;
     }
     PPoolInteraction* user = PPoolInteraction::current();
-    const PImportSource::Result result = source.copyInto(target.get(), [user](std::int64_t) {
+    const auto progress = [user](std::int64_t) {
         if (!user) return true;
         user->advanceProgress();
         return !user->progressAborted();
-    });
+    };
+    // A clip with edits is written as it plays: its edited audio, not its file.
+    AudioStream* edited = clip && clip->hasEditHistory() ? clip->getEditedAudio() : nullptr;
+    const PImportSource::Result result =
+        edited ? copyEditedAudio(edited, target.get(), progress) : source.copyInto(target.get(), progress);
     target->close();
     if (result != PImportSource::Result::done) {
         target->remove();
         files->deleteFile(path);
     }
     return result;
+}
+
+PImportSource::Result PPool::copyEditedAudio(AudioStream* edited, AudioFile* target,
+                                             const PImportSource::Progress& progress) {
+    FSharedHolder<AudioAccessor> reader(new AudioAccessor(edited, 0, true));
+    FSharedHolder<AudioAccessor> writer(new AudioAccessor(target, AudioAccessor::writeAccess, true));
+    bool aborted = false;
+    const bool copied = PAudioCopy::copyAudioFrames(*reader, *writer, [&](std::int64_t done) {
+        aborted = progress && !progress(done);
+        return !aborted;
+    });
+    if (aborted) return PImportSource::Result::aborted;
+    return copied ? PImportSource::Result::done : PImportSource::Result::failed;
 }
 
 void PPool::applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int mode) {
@@ -196,7 +215,7 @@ void PPool::applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int
     if (mode == PConvertOptions::replaceFiles && isOnlyDescriptorOfFile(clip)) replaceOldFile(clip, made, rate);
     if (mode == PConvertOptions::newAndReplaceInPool) clip->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
     FSharedHolder<FNPath> own(new FNPath(*made));
-    clip->setFile(own.get(), 0);
+    clip->takeAudioFile(own.get(), mode == PConvertOptions::replaceFiles);
     clip->setVersion(0);
     setModified();
 }
@@ -208,7 +227,7 @@ void PPool::replaceOldFile(PMediaDescriptor* clip, FNPath* made, float rate) {
     if (!files || !old) return;
     FNPath renamed(*old);
     const bool rateChanged = clip->getSampleRate() != rate;
-    const bool deleted = rateChanged ? clip->deleteFile() : files->deleteFile(old);
+    const bool deleted = rateChanged ? clip->deleteFile() : clip->deleteAudioFiles();
     if (!deleted) return;
     renamed.setFileType(&made->getFileType());
     renamed.applyTypeExtension(true);

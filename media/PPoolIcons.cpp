@@ -8,9 +8,10 @@
 
 namespace {
 
-constexpr std::array ids { PPoolIcons::recorded,           PPoolIcons::outsideProject,  PPoolIcons::editHistory,
-                           PPoolIcons::expandAll,          PPoolIcons::collapseAll,     PPoolIcons::trashFolder,
-                           PPoolIcons::recordFolderClosed, PPoolIcons::recordFolderOpen };
+constexpr std::array ids { PPoolIcons::recorded,           PPoolIcons::outsideProject,   PPoolIcons::editHistory,
+                           PPoolIcons::expandAll,          PPoolIcons::collapseAll,      PPoolIcons::trashFolder,
+                           PPoolIcons::recordFolderClosed, PPoolIcons::recordFolderOpen, PPoolIcons::folderOpen,
+                           PPoolIcons::folderClosed,       PPoolIcons::importSwitch,     PPoolIcons::region };
 
 // Released at exit at the latest: a process that runs several programs (tests do) runs the
 // shut-down hooks only once.

@@ -17,6 +17,10 @@ public:
     static constexpr int trashFolder { 19804 };
     static constexpr int recordFolderClosed { 18136 };
     static constexpr int recordFolderOpen { 18137 };
+    static constexpr int folderOpen { 18133 };
+    static constexpr int folderClosed { 18134 };
+    static constexpr int importSwitch { 19796 };
+    static constexpr int region { 4009 };
 
     static bool load();
     static bool release();

@@ -22,6 +22,8 @@ public:
 
     // The medium's whole length scaled to the rectangle (inside the cell's frame); false when it has no image.
     virtual bool drawImage(PMediaDescriptor* medium, UDrawPort& port, const URect& rect) = 0;
+    // The same scale, drawn only over the span (a part of the rectangle): a region of the clip.
+    virtual bool drawImagePart(PMediaDescriptor* medium, UDrawPort& port, const URect& rect, const URect& span) = 0;
     // After a failed build, requests a new one; false when the medium's image has not failed.
     virtual bool retryFailedImage(PMediaDescriptor* medium) = 0;
 

@@ -26,6 +26,7 @@
 #include "media/PPoolDescriptionPopup.h"
 #include "media/PPoolIcons.h"
 #include "media/PPoolImageDrawer.h"
+#include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -155,11 +156,6 @@ PMediaDescriptor* PPoolInformer::mediumOf(GTreeEntry* entry) const {
     return entry ? dynamic_cast<PMediaDescriptor*>(entry->getObject()) : nullptr;
 }
 
-double PPoolInformer::getOriginTimeOf(CmObject* object) {
-    auto* medium = dynamic_cast<PMediaDescriptor*>(object);
-    return medium ? medium->getOriginTime() : -1.0;
-}
-
 bool PPoolInformer::getPathText(PMediaDescriptor* medium, CmText& text) {
     if (!medium) return false;
     if (medium->getMediaStatus() != PMediaDescriptor::available && !medium->fileExists(0)) {
@@ -191,6 +187,10 @@ bool PPoolInformer::getCellText(GTreeEntry* entry, int columnId, CmText& text) {
         return record;
     }
     PMediaDescriptor* medium = mediumOf(entry);
+    if (!medium && PPoolRegions::isRegion(entry ? entry->getObject() : nullptr)) {
+        if (columnId == originTime) return getOriginTimeText(entry->getObject(), text);
+        return getRegionCellText(entry->getObject(), columnId, text);
+    }
     if (!medium) return false;
     switch (columnId) {
     case used:
@@ -214,22 +214,28 @@ bool PPoolInformer::getCellText(GTreeEntry* entry, int columnId, CmText& text) {
         text = buffer;
         return true;
     }
-    case originTime: {
-        const double origin = getOriginTimeOf(medium);
-        if (origin < 0) return false;
-        TTimeValue value(TTime(TTimeDomain::secondsDomain, origin), false);
-        value.toString(text);
-        return true;
-    }
+    case originTime: return getOriginTimeText(medium, text);
     case path: return getPathText(medium, text);
     default: return false;
     }
+}
+
+bool PPoolInformer::getOriginTimeText(CmObject* object, CmText& text) {
+    const double origin = getOriginTimeOf(object);
+    if (origin < 0) return false;
+    TTimeValue value(TTime(TTimeDomain::secondsDomain, origin), false);
+    value.toString(text);
+    return true;
 }
 
 bool PPoolInformer::drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int columnId) {
     if (columnId <= media || columnId >= columnCount) return false;
     if (columnId == image && mediumOf(entry)) {
         drawImageCell(mediumOf(entry), port, rect);
+        return true;
+    }
+    if (columnId == image && entry && PPoolRegions::isRegion(entry->getObject())) {
+        drawRegionImageCell(entry->getObject(), port, rect);
         return true;
     }
     CmText text;
@@ -265,11 +271,12 @@ void PPoolInformer::drawImageCell(PMediaDescriptor* medium, UDrawPort& port, con
 }
 
 bool PPoolInformer::clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer, int) {
+    if (columnId > media && poolView && poolView->isPreviewing()) poolView->stopPreview();
     switch (columnId) {
     case status: return clickStatusCell(entry, viewer);
     case info: return showDescription(entry, rect, viewer);
     case originTime: return editOriginCell(entry, rect, viewer);
-    case image: return clickImageCell(entry);
+    case image: return clickImageCell(entry, rect, viewer);
     default: return false;
     }
 }
@@ -315,14 +322,33 @@ bool PPoolInformer::editOriginCell(GTreeEntry* entry, const URect& rect, GTreeVi
     return true;
 }
 
-// A failed build is tried again; previews of the clicked span are not offered yet.
-bool PPoolInformer::clickImageCell(GTreeEntry* entry) {
+// A failed build is tried again and nothing else; otherwise a clip plays from the clicked
+// position, a region its range of its clip.
+bool PPoolInformer::clickImageCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer) {
     PMediaDescriptor* medium = mediumOf(entry);
     PPoolImageDrawer* drawer = PPoolImageDrawer::get();
-    return medium && drawer && drawer->retryFailedImage(medium);
+    if (medium && drawer && drawer->retryFailedImage(medium)) return true;
+    CmObject* object = entry ? entry->getObject() : nullptr;
+    PPoolRegions* regions = PPoolRegions::get();
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    if (!poolView) return false;
+    if (regions && PPoolRegions::isRegion(object) && regions->getRange(object, start, length))
+        return poolView->startPreview(regions->getClipOf(object), start, length);
+    if (!medium || !medium->isKindOf(audioClipClass)) return false;
+    UPoint point(rect.left, rect.top);
+    if (viewer) viewer->getMousePosition(point);
+    return poolView->startPreview(medium, previewStartFrame(rect, point.x, medium->getFrameCount()), 0);
+}
+
+std::int64_t PPoolInformer::previewStartFrame(const URect& rect, int x, std::int64_t frames) {
+    const int width = rect.right - rect.left;
+    if (x - rect.left <= previewClickMargin || width <= 0) return 0;
+    return static_cast<std::int64_t>(static_cast<double>(x - rect.left) / width * static_cast<double>(frames));
 }
 
 bool PPoolInformer::renameObject(GTreeEntry* entry, const char* text) {
+    if (entry && PPoolRegions::isRegion(entry->getObject())) return renameRegion(entry->getObject(), text);
     PMediaDescriptor* medium = mediumOf(entry);
     return medium && pool->renameMediaFile(medium, text, true);
 }
@@ -422,13 +448,11 @@ void PPoolInformer::update(CmObject* sender, FChangeMessage message) {
             poolView->getTreeViewer()->expandAll(value->getTag() == expandAllTag);
         return;
     }
-    if (updateWord & 1) {
-        updateWord &= ~1u;
-        return;
-    }
-    if (dynamic_cast<PMediaDescriptor*>(sender)) {
+    if (updateWord & ignoreNewsBit) return;
+    if (auto* medium = dynamic_cast<PMediaDescriptor*>(sender)) {
         if (!isProjectPool()) pool->getTree()->markChanged();
-        entryChanged(sender, true, false);
+        // The region children are made anew: a change may have added, moved or renamed regions.
+        entryChanged(sender, true, mayHaveChildren(medium) && !medium->isRecording());
         return;
     }
     GTreeInformer::update(sender, message);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CmText;
+class MMacroCommand;
 class PMediaDescriptor;
 class PPool;
 class PPoolView;
@@ -66,19 +67,29 @@ class PPoolInformer : public GTreeInformer {
     static UColumnList* makeDefaultColumns();
 
     void update(CmObject* sender, FChangeMessage message) override;
+    // Audio clips hold their regions as children (made anew each time the entry fills).
+    bool mayHaveChildren(CmObject* object) override;
+    bool listChildren(CmObject* object, CmLinkedList& children, bool& invertSort) override;
+    // A region's title is its name.
+    bool getTitle(CmObject* object, CmText& title) const override;
     bool getColumns(GTreeEntry* entry, UColumnList& list, bool forFolderViewer) override;
     bool drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int columnId) override;
     bool clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer,
                    int doubleClick) override;
+    // A medium renames its file; a region is renamed as one "Rename Region" step.
     bool renameObject(GTreeEntry* entry, const char* text) override;
     bool setCellValue(GTreeEntry* entry, int columnId, UValue* value, const URect& rect) override;
     // The end of an in-place edit: an Origin Time cell sets the medium's origin as one undo step.
     bool cellEdited(GTreeEntry* entry, int columnId, UValue* value);
     int compareEntries(GTreeEntry* a, GTreeEntry* b) override;
     bool getFolderIcon(GTreeEntry* entry, bool open, UBitmap*& bitmap) override;
+    // A region carries the region bitmap; media their own icons.
+    bool getIcon(CmObject* object, bool open, UBitmap*& bitmap) override;
 
     // The editing rules.
     int deleteEntries(CmLinkedList& entries) override;
+    // Removes the regions among the objects as one "Remove Region" step; false when none is a region.
+    bool removeObjects(CmLinkedList& objects, CmObject* parentObject) override;
     bool canAccept(CmObject* object, CmObject* target) override;
     bool canDrag(CmObject* object, bool nested) override;
     bool canRemove(CmObject* object);
@@ -96,9 +107,20 @@ class PPoolInformer : public GTreeInformer {
     bool getCellText(GTreeEntry* entry, int columnId, CmText& text);
     // The path text of a medium: "???" when missing, with the volume in brackets.
     static bool getPathText(PMediaDescriptor* medium, CmText& text);
-    // The origin time of a medium; -1 for anything else.
+    // The origin time of a medium or a region; -1 for anything else.
     static double getOriginTimeOf(CmObject* object);
+    // Its text in seconds; false when there is none.
+    static bool getOriginTimeText(CmObject* object, CmText& text);
+    // A click in the Image cell more than 8 px in plays from its share of the frames, else from 0.
+    static constexpr int previewClickMargin { 8 };
+    static constexpr const char* audioClipClass { "PAudioClip" };
+    static std::int64_t previewStartFrame(const URect& rect, int x, std::int64_t frames);
     static constexpr const char* setOriginTitle { "Set Origin Time" };
+    static constexpr const char* renameRegionTitle { "Rename Region" };
+    static constexpr const char* removeRegionTitle { "Remove Region" };
+    // The Info text of a region, and the fill outside its span in the Image column.
+    static constexpr const char* regionInfoFormat { "%s %lld  %s %lld (Frames)" };
+    static constexpr int outsideRegionColor { 7 };
     // The in-place origin editor: indent in its cell, text display flags, the viewer's edit mode.
     static constexpr int originEditIndent { 5 };
     // The Status column: icons start 3 px in, or 8 px after the availability text, 3 px apart.
@@ -118,14 +140,18 @@ private:
     bool usedInOtherPool(PMediaDescriptor* medium) const;
     bool askAboutUntrashable(PMediaDescriptor* medium, int reasons, bool ask, int* trashState);
     void noteMedia(GTreeEntry* entry, std::vector<PMediaDescriptor*>& media);
-    void removeEventsOf(const std::vector<PMediaDescriptor*>& media);
+    void removeEventsOf(const std::vector<PMediaDescriptor*>& media, const std::vector<CmObject*>& regions);
     bool performDelete(const std::vector<GTreeEntry*>& entries, bool toTrash);
     bool canDropOnTrash(CmObject* object);
     bool canDropMedium(PMediaDescriptor* medium, GTreeEntry* target);
     int compareMedia(PMediaDescriptor* a, PMediaDescriptor* b, int column);
     void drawImageCell(PMediaDescriptor* medium, UDrawPort& port, const URect& rect);
+    void drawRegionImageCell(CmObject* region, UDrawPort& port, const URect& rect);
+    bool getRegionCellText(CmObject* region, int columnId, CmText& text) const;
+    bool renameRegion(CmObject* region, const char* text);
+    void appendRegionRemovals(CmObject* region, MMacroCommand& macro) const;
     bool clickStatusCell(GTreeEntry* entry, GTreeViewerBase* viewer);
-    bool clickImageCell(GTreeEntry* entry);
+    bool clickImageCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
     void drawStatusIcons(PMediaDescriptor* medium, UDrawPort& port, const URect& rect, int x);
     bool showDescription(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
     bool editOriginCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
@@ -133,5 +159,7 @@ private:
     PPoolView* poolView { nullptr };
     FSharedHolder<PPool> pool;
     FSharedHolder<UColumnList> columnList;
+    // While set, news of media are not shown (the informer is changing them itself).
+    static constexpr std::uint32_t ignoreNewsBit { 0x1 };
     std::uint32_t updateWord { 0 };
 };

@@ -23,6 +23,7 @@
 #include "media/PPool.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolInteraction.h"
+#include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
 #include "storage/FNPath.h"
 #include "transport/TGTransport.h"
@@ -106,6 +107,7 @@ bool PPoolInformer::askAboutUntrashable(PMediaDescriptor* medium, int reasons, b
 
 bool PPoolInformer::mayTrashMedium(CmObject* object, bool ask_, int* trashState) {
     if (!object) return false;
+    if (PPoolRegions::isRegion(object)) return trashState != nullptr;
     auto* medium = dynamic_cast<PMediaDescriptor*>(object);
     if (!medium) return false;
     if (pool->isInTrash(medium) || medium->isRecording()) return false;
@@ -146,12 +148,16 @@ int PPoolInformer::deleteEntries(CmLinkedList& entries) {
     int trashState = 1;
     std::vector<GTreeEntry*> selected;
     std::vector<PMediaDescriptor*> media;
+    std::vector<CmObject*> regions;
     bool refused = false;
     for (auto walk = entries.createIterator(); !walk->isDone() && !refused;) {
         auto* entry = static_cast<GTreeEntry*>(walk->next());
-        if (!mayTrashEntry(entry, true, &trashState))
+        if (!mayTrashEntry(entry, true, &trashState)) {
             refused = true;
-        else {
+        } else if (PPoolRegions::isRegion(entry->getObject())) {
+            regions.push_back(entry->getObject());
+            trashState = 0;
+        } else {
             selected.push_back(entry);
             noteMedia(entry, media);
         }
@@ -162,18 +168,20 @@ int PPoolInformer::deleteEntries(CmLinkedList& entries) {
         refused = answer != 1 && answer != 2;
     }
     if (!refused) {
-        removeEventsOf(media);
-        performDelete(selected, trashState == 1 && pool->getTrashFolder());
+        removeEventsOf(media, regions);
+        // With regions selected, only the regions go; the media keep their entries.
+        if (regions.empty()) performDelete(selected, trashState == 1 && pool->getTrashFolder());
     }
     if (busy) controller->showBusyCursor(false);
     return refused ? -1 : 1;
 }
 
-void PPoolInformer::removeEventsOf(const std::vector<PMediaDescriptor*>& media) {
+void PPoolInformer::removeEventsOf(const std::vector<PMediaDescriptor*>& media, const std::vector<CmObject*>& regions) {
     MRoot* root = pool->getRoot();
-    if (!root) return;
     auto* macro = new MMacroCommand;
+    for (CmObject* region : regions) appendRegionRemovals(region, *macro);
     for (PMediaDescriptor* medium : media) {
+        if (!root) break;
         if (medium->getUseCount() <= 0) continue;
         UsesMedium filter(medium);
         std::vector<MEvent*> events;
@@ -213,6 +221,7 @@ bool PPoolInformer::canRemove(CmObject* object) {
 
 bool PPoolInformer::canDrag(CmObject* object, bool) {
     if (transportRecords() || !object) return false;
+    if (PPoolRegions::isRegion(object)) return true;
     auto* medium = dynamic_cast<PMediaDescriptor*>(object);
     if (medium) return !pool->isInTrash(medium);
     return object->isClass("GTreeEntry");
@@ -242,10 +251,12 @@ bool PPoolInformer::canDropMedium(PMediaDescriptor* medium, GTreeEntry* target) 
 }
 
 bool PPoolInformer::canAccept(CmObject* object, CmObject* targetObject) {
-    if (dynamic_cast<PMediaDescriptor*>(targetObject)) return false;
+    if (dynamic_cast<PMediaDescriptor*>(targetObject) || PPoolRegions::isRegion(targetObject)) return false;
     auto* target = dynamic_cast<GTreeEntry*>(targetObject);
+    if (target && (mediumOf(target) || PPoolRegions::isRegion(target->getObject()))) return false;
     if (target && target == pool->getTrashFolder()) return canDropOnTrash(object);
     if (!object) return true;
+    if (PPoolRegions::isRegion(object)) return false;
     if (auto* folder = dynamic_cast<GTreeEntry*>(object)) {
         if (folder->getObject()) return canAccept(folder->getObject(), targetObject);
         if (!target) return true;

@@ -3,6 +3,7 @@
 #include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "devices/PPreviewer.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommand.h"
@@ -18,17 +19,24 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextLayout.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/values/UIntValue.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
+#include "media/PPoolIcons.h"
 #include "media/PPoolInfoView.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolWindow.h"
+#include "program/PStdButton.h"
 #include "storage/FNPath.h"
 
 TARVEX_DEFINE_CLASS(PPoolView, GView, 0)
@@ -39,7 +47,6 @@ constexpr const char* columnItemTitles[] = { "Use Count", "Status",      "Info",
                                              "Date",      "Origin Time", "Image", "Path" };
 constexpr int switchWidth { 30 };
 constexpr int importWidth { 50 };
-constexpr int buttonGap { 4 };
 constexpr const char* videoClipClass { "PVideoClip" };
 
 }  // namespace
@@ -47,6 +54,8 @@ constexpr const char* videoClipClass { "PVideoClip" };
 PPoolView::PPoolView(const URect& frame, PPool* pool) : GView(frame, nullptr), pool(pool) {
     if (pool->getTree()) pool->getTree()->addDependent(this);
     informer = new PPoolInformer(pool, this);
+    informer->getStyle().setFolderIcons(PPoolIcons::get(PPoolIcons::folderClosed),
+                                        PPoolIcons::get(PPoolIcons::folderOpen));
     buildToolStrip();
     URect treeFrame(0, stripHeight, getWidth(), getHeight());
     treeView = new GTreeView(treeFrame, informer, treeOptions, treeScrollFlags);
@@ -60,6 +69,10 @@ PPoolView::PPoolView(const URect& frame, PPool* pool) : GView(frame, nullptr), p
 
 PPoolView::~PPoolView() {
     if (pool && pool->getTree()) pool->getTree()->removeDependent(this);
+    if (previewer && previewer->isPlaying() && previewer->getOwner() == this) previewer->stop();
+    followPreviewer(nullptr);
+    for (UValue* value : { playValue, loopValue })
+        if (value) value->removeDependent(this);
 }
 
 GTreeViewer* PPoolView::getTreeViewer() const {
@@ -84,41 +97,82 @@ void PPoolView::buildToolStrip() {
     auto* strip = new UView(URect(0, 0, getWidth(), stripHeight), nullptr);
     strip->setAutosizeFlags(0x500);
     addSubview(strip);
-    int x = 0;
+    buildPreviewButtons(strip);
+    int x = 2 * PStdButton::getStandardWidth() + gapBeforeColumnMenu;
     columnItems = buildColumnMenu();
     columnMenu = new UOptionMenu(URect(x, 5, x + columnMenuWidth, 25), columnMenuFlags, columnItems, "View", 0, true);
     strip->addSubview(columnMenu);
     x += columnMenuWidth + gapBeforeSwitches;
+    x += buildSwitches(strip, x) + gapBeforeImport;
+    GCommandManager* table = GCommandManager::getGlobal();
+    if (GCommand* import = table ? table->findCommand("Media", "Import Medium") : nullptr)
+        x += buildImportControl(strip, x, import) + gapBeforeImport;
+    infoView = new PPoolInfoView(URect(x, 0, getWidth(), stripHeight), pool);
+    infoView->setAutosizeFlags(0x500);
+    strip->addSubview(infoView);
+}
+
+// Expand All above Collapse All, each showing the upper half of its picture; answers their width.
+int PPoolView::buildSwitches(UView* strip, int x) {
     const std::int32_t tags[] = { PPoolInformer::expandAllTag, PPoolInformer::collapseAllTag };
+    const int pictures[] = { PPoolIcons::expandAll, PPoolIcons::collapseAll };
     const char* tips[] = { expandAllTip, collapseAllTip };
     UView** switches[] = { &expandSwitch, &collapseSwitch };
+    int width = switchWidth;
+    int top = 0;
     for (int index = 0; index < 2; ++index) {
+        UBitmap* picture = PPoolIcons::get(pictures[index]);
+        const int height = picture ? picture->getHeight() / 2 : stripHeight / 2;
+        if (picture) width = picture->getWidth();
         auto* value = new UIntValue(0, 1);
         value->setClient(informer, tags[index]);
         value->addDependent(informer);
-        const int top = index * stripHeight / 2;
-        auto* control =
-            new UTextSwitch(URect(x, top, x + switchWidth, top + stripHeight / 2), nullptr, "All", switchStyle, value);
+        auto* control = new UTextSwitch(URect(x, top, x + width, top + height), picture, "All", switchStyle, value);
         value->release();
         control->setTooltip(tips[index]);
         strip->addSubview(control);
         *switches[index] = control;
+        top += height;
     }
-    x += switchWidth + gapBeforeImport;
-    GCommandManager* table = GCommandManager::getGlobal();
-    if (table && table->findCommand("Media", "Import Medium")) {
-        auto* value = new UIntValue(0, 1);
-        value->addDependent(table->findCommand("Media", "Import Medium"));
-        auto* button = new UTextButton(URect(x, 5, x + importWidth, 25), 0, value, "Import");
-        value->release();
-        strip->addSubview(button);
-        importControl = button;
-        x += importWidth + gapBeforeImport;
+    return width;
+}
+
+// The Import picture with the largest font size that fits the text, else a push button; answers its width.
+int PPoolView::buildImportControl(UView* strip, int x, GCommand* import) {
+    auto* value = new UIntValue(0, 1);
+    value->addDependent(import);
+    UBitmap* picture = PPoolIcons::get(PPoolIcons::importSwitch);
+    UFont font;
+    const bool fits = picture && importFont(picture->getWidth() - importTextMargin, font);
+    UView* control = nullptr;
+    int width = importWidth;
+    if (fits) {
+        width = picture->getWidth();
+        const int top = importCentre - picture->getHeight() / 4;
+        auto* button = new UTextSwitch(URect(x, top, x + width, top + picture->getHeight()), picture, importText,
+                                       importSwitchStyle, value);
+        button->setFont(font);
+        control = button;
+    } else {
+        control = new UTextButton(URect(x, 5, x + importWidth, 25), 0, value, importText);
     }
-    infoView = new PPoolInfoView(URect(x, 0, getWidth(), stripHeight), pool);
-    infoView->setAutosizeFlags(0x500);
-    strip->addSubview(infoView);
-    (void)buttonGap;
+    value->release();
+    strip->addSubview(control);
+    importControl = control;
+    return width;
+}
+
+bool PPoolView::importFont(int room, UFont& font) {
+    const UScheme* scheme = UScheme::getCurrent();
+    if (!scheme) return false;
+    font = scheme->getFont(importFontIndex);
+    for (int size = font.getSize(); size >= smallestImportFont; --size) {
+        font.setSize(size);
+        UPoint extent;
+        measureText(importText, font, 0, &extent);
+        if (extent.x <= room) return true;
+    }
+    return false;
 }
 
 void PPoolView::checkShownColumns() {
@@ -145,6 +199,7 @@ void PPoolView::update(CmObject* sender, FChangeMessage message) {
         refreshPoolInfoViews(false);
         return;
     }
+    if (previewNews(sender)) return;
     GView::update(sender, message);
 }
 
@@ -229,6 +284,8 @@ int PPoolView::answerCommand(GAction* action, bool query) {
     if (action->getCategory() == "File") return fileCommand(name, query);
     if (action->getCategory() == "Media") return mediaCommand(name, query);
     if (action->getCategory() == "Video") return videoCommand(name, query);
+    if (action->getCategory() == "Transport" && action->getName() == startStopPreviewCommand)
+        return startStopPreview(query);
     return notMine;
 }
 

@@ -12,23 +12,31 @@
 
 class CmObject;
 class GAction;
+class GCommand;
 class GActionProcessorBase;
 class GTreeEntry;
 class GTreeView;
 class GTreeViewer;
 class PMediaDescriptor;
 class PPool;
+class PPreviewer;
 class PPoolInfoView;
 class PPoolInformer;
+class UFont;
 class UMenu;
+class UView;
 class UOptionMenu;
+class UValue;
 
 class PPoolView : public GView {
     TARVEX_CLASS(PPoolView)
 
     static constexpr int stripHeight { 30 };
     static constexpr int columnMenuWidth { 100 };
+    static constexpr int gapBeforeColumnMenu { 10 };
     static constexpr int gapBeforeSwitches { 10 };
+    static constexpr std::uint16_t previewButtonMode { 1 };
+    static constexpr const char* startStopPreviewCommand { "StartStop Preview" };
     static constexpr int gapBeforeImport { 20 };
     static constexpr std::uint32_t treeOptions { 534 };
     static constexpr std::uint32_t treeScrollFlags { 19 };
@@ -39,6 +47,14 @@ class PPoolView : public GView {
     static constexpr std::int32_t menuItemMessage { 1002 };
     static constexpr const char* expandAllTip { "Expand All" };
     static constexpr const char* collapseAllTip { "Collapse All" };
+    // The Import switch: its text in font 2 of the scheme, fitting its picture less 4 px, at size 4 at least;
+    // centred on y 15 with a quarter of the picture above.
+    static constexpr const char* importText { "Import" };
+    static constexpr std::uint16_t importSwitchStyle { 3 };
+    static constexpr int importFontIndex { 2 };
+    static constexpr int importTextMargin { 4 };
+    static constexpr int smallestImportFont { 4 };
+    static constexpr int importCentre { 15 };
     // Command answers.
     static constexpr int enabled { 1 };
     static constexpr int disabled { -1 };
@@ -58,6 +74,14 @@ class PPoolView : public GView {
 
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
+
+    // Previews: the studio's previewer for the medium's class plays it (length 0: to its end), this view the owner.
+    bool startPreview(PMediaDescriptor* medium, std::int64_t start, std::int64_t length);
+    void stopPreview();
+    bool isPreviewing() const;
+    UValue* getPlayValue() const { return playValue; }
+    UValue* getLoopValue() const { return loopValue; }
+    PPreviewer* getPreviewer() const { return previewer; }
 
     // The tree viewer's selection is what the commands work on.
     GTreeViewer* getTreeViewer() const;
@@ -85,6 +109,10 @@ class PPoolView : public GView {
 
 private:
     void buildToolStrip();
+    int buildSwitches(UView* strip, int x);
+    int buildImportControl(UView* strip, int x, GCommand* import);
+    // The font of the Import switch; false when no size fits the room.
+    static bool importFont(int room, UFont& font);
     UMenu* buildColumnMenu();
     int answerCommand(GAction* action, bool query);
     int fileCommand(const char* name, bool query);
@@ -93,6 +121,14 @@ private:
     int importMedia(bool (PPool::*import)(std::vector<PMediaDescriptor*>*), bool query);
     int columnMenuItem(FMessage* message);
     int setRecordFolder(bool query);
+    // Previews (PPoolViewPreview.cpp).
+    void buildPreviewButtons(UView* strip);
+    void followPreviewer(PPreviewer* next);
+    bool previewSelection();
+    void showPreviewState();
+    // True when the sender was the previewer or one of the buttons.
+    bool previewNews(CmObject* sender);
+    int startStopPreview(bool query);
     int reconstruct(bool query);
     // Media commands (PPoolViewMedia.cpp).
     std::vector<PMediaDescriptor*> mediaOffOrigin(double origin, bool firstOnly) const;
@@ -122,4 +158,8 @@ private:
     UView* collapseSwitch { nullptr };
     UView* importControl { nullptr };
     PPoolInfoView* infoView { nullptr };
+    UValue* playValue { nullptr };  // held by the play button
+    UValue* loopValue { nullptr };  // held by the loop button
+    PPreviewer* previewer { nullptr };  // not retained: it lives with the engine driver
+    bool showingPreviewState { false };
 };

@@ -24,13 +24,16 @@
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
 #include "collect/CmString.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FStreamArchive.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PInput.h"
 #include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
 #include "engine/MContext.h"
+#include "engine/MDataNode.h"
 #include "engine/MListNode.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
@@ -138,6 +141,28 @@ protected:
             static_cast<MListNode*>(made->getAudioTrackEvent()->getNode())->insertEvent(event);
         }
         return made;
+    }
+    // The track through its stored form, as saving and reopening the project takes it: the
+    // reopened track replaces it in the project and plays. A plain archive leaves the clips
+    // to the pool, so the events get theirs back as the pool gives them on opening.
+    MAudioTrackFolder* reopen(MAudioTrackFolder* folder, PAudioClip* clip) {
+        FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+        FStreamArchive writer(stream.get(), true);
+        EXPECT_TRUE(writer.writeObject(folder, false));
+        folder->deactivate();
+        static_cast<MListNode*>(root->getNode())->removeEvent(folder);
+        folder->release();
+        stream->rewind();
+        FStreamArchive reader(stream.get(), false);
+        CmObject* read = reader.readObject("MAudioTrackFolder", false);
+        if (read == nullptr) return nullptr;
+        auto* back = static_cast<MAudioTrackFolder*>(read);
+        const MDataNode* events = back->getAudioTrackEvent()->getNode();
+        for (int i = 0; i < events->getEventCount(); ++i)
+            if (auto* event = dynamic_cast<MAudioEvent*>(events->getEventAt(i))) event->setClip(clip);
+        static_cast<MListNode*>(root->getNode())->insertEvent(back);
+        back->activate();
+        return back;
     }
     std::vector<float> samplesOf(PAudioClip* clip) {
         AudioCluster* cluster = clip->getAudioCluster();
@@ -601,9 +626,28 @@ TEST_F(DeckPlaybackPeerTest, VolumeWrittenWhilePlayingIsHeardWhenRead) {
     EXPECT_NEAR(points.front()->getStart(), firstPoint, 0.2);
     EXPECT_NEAR(points.back()->getStart(), lowerPoint, 0.2);
 
+    std::vector<std::pair<double, float>> written;
+    for (const MParamEvent* point : points) written.emplace_back(point->getStart(), point->getValue());
+
+    // Saved and reopened: the reopened track's automation holds the same points and drives the channel.
+    trackFolder = reopen(trackFolder, clip.get());
+    ASSERT_NE(trackFolder, nullptr);
+    deck->idleTick();
+    channel = deck->channelOnNumber(0);
+    ASSERT_NE(channel, nullptr);
+    lane = trackFolder->getAutomationTrackEvent();
+    ASSERT_NE(lane, nullptr);
+    MAutomationTrack& reopened = *lane->getAutomationTrack();
+    ASSERT_EQ(channel->getAutomation(), &reopened.getAutomation());
+    std::vector<std::pair<double, float>> read;
+    for (const MParamEvent* point : MAutoReduction::pointsOf(*lane->getPointList(), ZSPChannel::volumeId))
+        read.emplace_back(point->getStart(), point->getValue());
+    EXPECT_EQ(read, written) << "the written points survive the stored form";
+    volume = channel->getParameter(ZSPChannel::volumeId);
+
     // Read: the fader starts elsewhere; only the automation can bring the levels back.
     volume->userSetValue(2000);
-    track.getAutomation().setRead(true);
+    reopened.getAutomation().setRead(true);
     JackCapture capture(server.name(), JackServer::rate * 60);
     ASSERT_TRUE(capture.ready());
     ASSERT_TRUE(capture.listenTo("Tarvex"));

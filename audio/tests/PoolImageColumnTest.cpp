@@ -6,6 +6,7 @@
 #include "audio/PAudioClipImageDrawer.h"
 #include "audio/PAudioImage.h"
 #include "audio/PPathToAudioFileFilter.h"
+#include "audio/tests/PoolClipProject.h"
 #include "audio/tests/RecordingDevice.h"
 #include "audiofile/AudioImage.h"
 #include "audiofile/tests/AudioTestSupport.h"
@@ -40,49 +41,9 @@ using testsupport::runCommand;
 
 namespace {
 
-// A project pool over a project folder, and clips imported into it from files sox makes.
-class PoolImageProject {
-public:
-    PoolImageProject() {
-        registerAudioHandlers();
-        converter.addObjectFilter(new PPathToAudioFileFilter);
-        root->setSampleRate(44100.0f);
-        root->setRecordFormat(16.0f);
-        std::filesystem::create_directories(folder.file("project/Audio"));
-        pool = PPool::findForRoot(root.get());
-        if (pool) pool->setProjectDirectory(project.get());
-        PPool::setImportMode(PPool::convertIfNeededMode);
-    }
-    ~PoolImageProject() { PPool::setImportMode(PPool::askMode); }
-
-    // The clip of a sox file with its peaks built, or null.
-    PAudioClip* importSox(const std::string& name, const std::string& effects) {
-        const std::string path = folder.file(name);
-        runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + path + "' " + effects + " 2>/dev/null");
-        FSharedHolder<FNPath> file(new FNPath(path.c_str(), FNPath::fileKind));
-        std::vector<FNPath*> chosen { file.get() };
-        std::vector<PMediaDescriptor*> imported;
-        user.buttons = { 1 };
-        EXPECT_TRUE(pool && pool->importFiles(chosen, false, &imported, "PAudioClip"));
-        auto* clip = imported.size() == 1 ? dynamic_cast<PAudioClip*>(imported[0]) : nullptr;
-        PAudioImage* image = clip ? clip->getAudioImage(true) : nullptr;
-        EXPECT_NE(image, nullptr);
-        EXPECT_TRUE(image && image->getPeakData()->build(0, 0));
-        return image ? clip : nullptr;
-    }
-
-    testsupport::TemporaryFolder folder;
-    FNFileSystem files;
-    UConverter converter;
-    ScriptedInteraction user;
-    FSharedHolder<MRoot> root { new MRoot("Song") };
-    FSharedHolder<FNPath> project { new FNPath(folder.file("project").c_str(), FNPath::folderKind) };
-    PPool* pool { nullptr };
-};
-
 TEST(PoolImageColumnPeerTest, AClipDrawsItsWaveformInsideTheCellFrame) {
     ASSERT_NE(PPoolImageDrawer::get(), nullptr) << "the audio library installs its drawer";
-    PoolImageProject project;
+    PoolClipProject project;
     PAudioClip* clip = project.importSox("tone.wav", "synth 1 sine 200");
     ASSERT_NE(clip, nullptr);
     FSharedHolder<PPoolInformer> informer(new PPoolInformer(project.pool, nullptr));
@@ -133,7 +94,7 @@ protected:
 };
 
 TEST_F(PoolImageScreenPeerTest, AnImportedFileShowsItsWaveformInTheImageColumn) {
-    PoolImageProject project;
+    PoolClipProject project;
     PAudioClip* clip = project.importSox("swell.wav", "synth 2 sine 300 fade q 1 2 1 vol 0.6");
     ASSERT_NE(clip, nullptr);
     window = new PPoolWindow(project.pool);

@@ -30,6 +30,7 @@ class UTextSwitch : public USwitch {
     void setTextOffset(const UPoint& offset) { textOffset = offset; }
     const UPoint& getTextOffset() const { return textOffset; }
     void setFont(const UFont& newFont) { font = newFont; }
+    const UFont& getFont() const { return font; }
     // Drawn as pressed.
     bool isDown() const;
 

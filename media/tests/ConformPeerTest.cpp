@@ -2,6 +2,7 @@
 // sox and soxi: the new files' format and samples, "Keep" and "Replace",
 // Abort, and a project folder on a disk too small for the new files.
 
+#include "audiofile/AudioFile.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
@@ -97,6 +98,53 @@ TEST_F(ConformPeerTest, ConformingRaisesTheWidthAsSoxDoes) {
     EXPECT_TRUE(pool->conformFiles(nullptr, true));
     EXPECT_EQ(user.texts, std::vector<std::string> { PPool::filesConformText });
     EXPECT_TRUE(pool->conformFiles(nullptr, false)) << "after a rate change only the rate counts";
+}
+
+// A clip whose edits play from a rendered file of their own.
+class EditedClip : public PAudioClip {
+public:
+    EditedClip(FPath* file, const std::string& rendered) : PAudioClip(file, 0, 44100.0) {
+        FSharedHolder<FNPath> path(new FNPath(rendered.c_str(), FNPath::fileKind));
+        edited.reset(new AudioFile(path.get()));
+        editHistory = true;
+    }
+    AudioStream* getEditedAudio() const override { return edited.get(); }
+    FSharedHolder<AudioFile> edited;
+};
+
+TEST_F(ConformPeerTest, AnEditedClipIsConformedAsItPlays) {
+    const std::string source = make(folder.file("in.wav"), "-r 44100 -b 16 -c 2");
+    const std::string rendered = folder.file("rendered.wav");
+    runCommand("sox -n -r 44100 -b 16 -c 2 '" + rendered + "' synth 0.2 sine 880");
+    FSharedHolder<FNPath> file(new FNPath(source.c_str(), FNPath::fileKind));
+    auto* clip = new EditedClip(file.get(), rendered);
+    pool->addMediaDescriptor(clip, nullptr);
+    user.buttons = { 1 };
+    ASSERT_TRUE(pool->conformFiles(nullptr, true));
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::editsFrozenText });
+    const std::string made = pathOf(clip);
+    ASSERT_NE(made, source);
+    EXPECT_EQ(soxInfo(made, "-b"), "24");
+    runCommand("sox '" + rendered + "' -b 24 '" + folder.file("reference.wav") + "'");
+    const std::string ours = runCommand("sox '" + made + "' -t raw -");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours, runCommand("sox '" + folder.file("reference.wav") + "' -t raw -"))
+        << "the edits are frozen into the new file, not the raw source";
+}
+
+TEST_F(ConformPeerTest, ANewProjectRateOffersToConformTheClipsOfAnotherRate) {
+    PAudioClip* slow = add(make(folder.file("slow.wav"), "-r 22050 -b 16 -c 1"), 22050.0);
+    add(folder.file("gone.wav"), 22050.0);
+    add(make(folder.file("fit.wav"), "-r 44100 -b 16 -c 1"));
+    user.buttons = { 2 };
+    EXPECT_TRUE(pool->offerRateConversion()) << "declined";
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::rateConversionQuestion });
+    EXPECT_EQ(pathOf(slow), folder.file("slow.wav"));
+    user.texts.clear();
+    user.buttons = { 1 };
+    ASSERT_TRUE(pool->offerRateConversion());
+    EXPECT_EQ(soxInfo(pathOf(slow), "-r"), "44100") << "the clip of the other rate, its missing fellow left out";
+    EXPECT_EQ(soxInfo(pathOf(slow), "-b"), "16") << "the width stays outside the menu";
 }
 
 TEST_F(ConformPeerTest, AThirtyTwoBitProjectGetsFloatingPointSamples) {

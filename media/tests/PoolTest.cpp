@@ -8,7 +8,9 @@
 #include "graphed/GAction.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
+#include "gui/windows/UWindow.h"
 #include "media/PMediaDescriptor.h"
+#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -19,6 +21,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using testsupport::TemporaryFolder;
 
@@ -165,6 +168,77 @@ TEST_F(PoolTest, CommandsOfTheMediaCategory) {
     for (const char* later : { "Conform Files", "Prepare Archive", "Find", "Empty Trash" })
         EXPECT_EQ(query(later), PPool::actionDisabled) << later;
     EXPECT_EQ(query("Something Else"), PPool::actionUnhandled);
+}
+
+TEST_F(PoolTest, TheMediaCommandsFollowThePoolsState) {
+    ScriptedInteraction user;
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    PPool* rooted = PPool::findForRoot(root.get());
+    ASSERT_NE(rooted, nullptr);
+    rooted->setProjectDirectory(project.get());
+    auto* clip = new PAudioClip(pathOf("take.wav").get(), 10);
+    ASSERT_EQ(rooted->addMediaDescriptor(clip, nullptr), clip);
+    FSharedHolder<UWindow> window(new UWindow);
+    auto ask = [&](const char* name, bool withWindow) {
+        FSharedHolder<GAction> action(new GAction("Media", name));
+        FMessage message(PPool::queryActionId);
+        message.addObjectAttribute("Action", action.get(), false);
+        if (withWindow) message.addObjectAttribute(PPool::windowAttribute, window.get(), false);
+        return rooted->handleMessage(&message);
+    };
+    struct Case {
+        const char* name;
+        bool withWindow;
+        int answer;
+    };
+    const Case outside[] = {
+        { "Conform Files", false, PPool::actionEnabled }, { "Prepare Archive", false, PPool::actionEnabled },
+        { "Find", true, PPool::actionEnabled },           { "Find", false, PPool::actionDisabled },
+        { "Empty Trash", false, PPool::actionDisabled },  { "Check Files", false, PPool::actionDisabled },
+    };
+    for (const Case& each : outside) EXPECT_EQ(ask(each.name, each.withWindow), each.answer) << each.name;
+    rooted->moveToTrash(clip);
+    EXPECT_EQ(ask("Empty Trash", false), PPool::actionEnabled);
+    EXPECT_EQ(ask("Prepare Archive", false), PPool::actionDisabled) << "only media in the trash";
+
+    // Emptying asks first; Cancel keeps the trash.
+    user.buttons = { 2 };
+    FSharedHolder<GAction> empty(new GAction("Media", "Empty Trash"));
+    FMessage perform(PPool::performActionId);
+    perform.addObjectAttribute("Action", empty.get(), false);
+    EXPECT_EQ(rooted->handleMessage(&perform), PPool::actionDisabled);
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::eraseWarningText });
+    EXPECT_TRUE(rooted->isInTrash(clip));
+}
+
+TEST_F(PoolTest, NewFilesNobodySavedMayGoWithThePool) {
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        bool deleted;
+    };
+    // Delete the recorded ones, keep the created ones.
+    const Case cases[] = {
+        { "recorded.wav", PMediaDescriptor::recordedFlag, true },
+        { "copied.wav", PMediaDescriptor::createdFileFlag, false },
+        { "saved.wav", PMediaDescriptor::recordedFlag | PMediaDescriptor::storedFlag, false },
+        { "plain.wav", 0, false },
+    };
+    ScriptedInteraction user;
+    {
+        FSharedHolder<PPool> leaving(new PPool(project.get()));
+        for (const Case& each : cases) {
+            auto* medium = new PAudioClip(pathOf(each.name).get(), 10);
+            for (std::uint32_t flag :
+                 { PMediaDescriptor::recordedFlag, PMediaDescriptor::createdFileFlag, PMediaDescriptor::storedFlag })
+                if (each.flags & flag) medium->setMediaFlag(flag, true);
+            leaving->addMediaDescriptor(medium, nullptr);
+        }
+        user.buttons = { 1, 2 };
+    }
+    EXPECT_EQ(user.texts, (std::vector<std::string> { PPool::discardRecordedQuestion, PPool::discardCreatedQuestion }));
+    for (const Case& each : cases)
+        EXPECT_EQ(!std::filesystem::exists(folder.file(each.name)), each.deleted) << each.name;
 }
 
 TEST_F(PoolTest, EveryProjectRootOwnsAPool) {

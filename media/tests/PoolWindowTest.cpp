@@ -6,6 +6,8 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PPreviewer.h"
+#include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommand.h"
@@ -15,14 +17,20 @@
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UTextLayout.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
 #include "media/PPool.h"
 #include "media/PPoolContextMenu.h"
 #include "media/PPoolDescriptionPopup.h"
@@ -534,4 +542,135 @@ TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
     }
     UBitmap* none = nullptr;
     EXPECT_FALSE(informer->getFolderIcon(pool->getVideoFolder(), false, none));
+}
+
+// A previewer that records what it was asked to play.
+class RecordingPreviewer : public PPreviewer {
+public:
+    void play(CmObject* medium, std::int64_t start, std::int64_t count, CmObject* owner, float gain) override {
+        played.push_back({ medium, start, count });
+        lastGain = gain;
+        PPreviewer::play(medium, start, count, owner, gain);
+    }
+    struct Played {
+        CmObject* medium;
+        std::int64_t start;
+        std::int64_t count;
+        bool operator==(const Played&) const = default;
+    };
+    std::vector<Played> played;
+    float lastGain { 0.0f };
+};
+
+TEST_F(PoolWindowTest, PlayAndLoopPreviewTheSelectionThroughThePreviewerOfItsKind) {
+    StubMedium* take = addMedium("take.wav");
+    StubMedium* missing = addMedium("gone.wav", nullptr, false);
+    makeView();
+    UValue* play = view->getPlayValue();
+    UValue* loop = view->getLoopValue();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(loop, nullptr);
+    select({ entryOf(take) });
+    auto studio = std::make_unique<PStudio>();
+    ASSERT_EQ(PStudio::get(), studio.get());
+    play->setValue(1);
+    EXPECT_EQ(play->getValue(), 0) << "no previewer for the kind: the button falls back";
+
+    FSharedHolder<RecordingPreviewer> previewer(new RecordingPreviewer);
+    ASSERT_TRUE(studio->registerPreviewer(previewer.get(), take->getClassName()));
+    play->setValue(1);
+    ASSERT_EQ(previewer->played, (std::vector<RecordingPreviewer::Played> { { take, 0, 0 } })) << "the whole clip";
+    EXPECT_EQ(previewer->getOwner(), view.get());
+    EXPECT_FLOAT_EQ(previewer->lastGain, 1.0f);
+    EXPECT_TRUE(view->isPreviewing());
+    play->setValue(0);
+    EXPECT_FALSE(previewer->isPlaying());
+
+    // Loop on starts nothing; off during a preview stops it and the button follows.
+    loop->setValue(1);
+    EXPECT_TRUE(previewer->isLooping());
+    EXPECT_FALSE(previewer->isPlaying());
+    EXPECT_EQ(command("Transport", PPoolView::startStopPreviewCommand, true), PPoolView::enabled);
+    command("Transport", PPoolView::startStopPreviewCommand, false);
+    EXPECT_TRUE(previewer->isPlaying());
+    EXPECT_EQ(play->getValue(), 1);
+    loop->setValue(0);
+    EXPECT_FALSE(previewer->isPlaying());
+    EXPECT_EQ(play->getValue(), 0) << "the previewer's news turn the button off";
+
+    // Another owner takes the previewer: this view's button goes off.
+    command("Transport", PPoolView::startStopPreviewCommand, false);
+    ASSERT_EQ(play->getValue(), 1);
+    previewer->play(take, 0, 0, previewer.get(), 1.0f);
+    EXPECT_EQ(play->getValue(), 0);
+
+    // A missing medium is not played; a click in a column above 0 stops a running preview.
+    previewer->played.clear();
+    select({ entryOf(missing) });
+    play->setValue(1);
+    EXPECT_TRUE(previewer->played.empty());
+    EXPECT_EQ(play->getValue(), 0);
+    ASSERT_TRUE(view->startPreview(take, 10, 20));
+    view->getInformer()->clickCell(entryOf(take), URect(0, 0, 50, 18), PPoolInformer::used, nullptr, 0);
+    EXPECT_FALSE(view->isPreviewing());
+    view.reset();
+    studio->unregisterPreviewer(previewer.get());
+}
+
+TEST(PoolImageClickTest, AClickMoreThanEightPixelsInPlaysFromItsShareOfTheClip) {
+    const URect cell(100, 0, 300, 18);
+    struct Case {
+        int x;
+        std::int64_t start;
+    };
+    const Case cases[] = { { 100, 0 }, { 108, 0 }, { 109, 4500 }, { 200, 50000 }, { 299, 99500 } };
+    for (const Case& each : cases)
+        EXPECT_EQ(PPoolInformer::previewStartFrame(cell, each.x, 100000), each.start) << each.x;
+}
+
+TEST_F(PoolWindowTest, TheToolStripShowsItsPictures) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMedia);
+    PPoolIcons::release();
+    PPoolIcons::load();
+    UResLoader::getDefault()->setModule(saved);
+    for (int id : { PPoolIcons::folderOpen, PPoolIcons::folderClosed, PPoolIcons::importSwitch, PPoolIcons::region })
+        ASSERT_NE(PPoolIcons::get(id), nullptr) << id;
+    ASSERT_NE(GCommandManager::getGlobal()->findCommand("Media", "Import Medium"), nullptr);
+    makeView();
+    // Expand All above Collapse All, each as wide as its picture and half as high.
+    struct Case {
+        UView* control;
+        int picture;
+        int top;
+        const char* tip;
+    };
+    UBitmap* expand = PPoolIcons::get(PPoolIcons::expandAll);
+    const Case cases[] = {
+        { view->getExpandSwitch(), PPoolIcons::expandAll, 0, PPoolView::expandAllTip },
+        { view->getCollapseSwitch(), PPoolIcons::collapseAll, expand->getHeight() / 2, PPoolView::collapseAllTip },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.tip);
+        auto* control = dynamic_cast<UTextSwitch*>(each.control);
+        ASSERT_NE(control, nullptr);
+        UBitmap* picture = PPoolIcons::get(each.picture);
+        EXPECT_EQ(control->getBitmap(), picture);
+        const URect frame = control->getFrame();
+        EXPECT_EQ(frame.right - frame.left, picture->getWidth());
+        EXPECT_EQ(frame.bottom - frame.top, picture->getHeight() / 2);
+        EXPECT_EQ(frame.top, each.top);
+        EXPECT_STREQ(control->getTooltip().getChars(), each.tip);
+    }
+    // The Import picture holds its text at a size that fits, a quarter of the picture above y 15.
+    auto* import = dynamic_cast<UTextSwitch*>(view->getImportControl());
+    ASSERT_NE(import, nullptr) << "a picture switch, not the push button";
+    UBitmap* picture = PPoolIcons::get(PPoolIcons::importSwitch);
+    EXPECT_EQ(import->getBitmap(), picture);
+    EXPECT_EQ(import->getFrame().right - import->getFrame().left, picture->getWidth());
+    EXPECT_EQ(import->getFrame().top, PPoolView::importCentre - picture->getHeight() / 4);
+    UPoint extent;
+    measureText(PPoolView::importText, import->getFont(), 0, &extent);
+    EXPECT_LE(extent.x, picture->getWidth() - PPoolView::importTextMargin);
+    EXPECT_GE(import->getFont().getSize(), PPoolView::smallestImportFont);
 }
