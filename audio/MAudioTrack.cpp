@@ -12,6 +12,7 @@
 #include "engine/MContext.h"
 #include "gui/values/UValue.h"
 #include "transport/TGTransport.h"
+#include "transport/TTime.h"
 
 // Version 1: the track's own stored form counts link numbers in 32 bits from
 // its version 1 on, and it reads by the version of the class stored.
@@ -124,6 +125,11 @@ bool MAudioTrack::reschedule() {
 double MAudioTrack::getPlayerPosition() const {
     MAudioPlayer* player = MAudioPlayer::get();
     return player ? player->getPosition() : 0.0;
+}
+
+TTime MAudioTrack::getPlayPosition() const {
+    if (!MAudioPlayer::get()) return MTrack::getPlayPosition();
+    return TTime(TTimeDomain::secondsDomain, getPlayerPosition());
 }
 
 // The queue ----------------------------------------------------------------------

@@ -72,6 +72,8 @@ class MAudioTrack : public MTrack, public MOverlapResolver::Source {
     // transport's position.
     bool reschedule() override;
     double getPlayerPosition() const;
+    // Where the player has queued to: an edit before it is queued again, one after it comes in time.
+    TTime getPlayPosition() const override;
 
     // The queue (the player fills it, the output's source drains it).
     void clearQueue() override;

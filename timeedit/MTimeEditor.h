@@ -82,7 +82,9 @@ private:
     int onOpenClose(bool query);
     int onLocate(FMessage* message);
     void activateProject(MRoot* root);
-    void deactivate();
+    // Not named deactivate: that is the window's losing the front, which keeps the play focus
+    // (a dialog in front of the project must not silence it).
+    void releasePlayFocus();
     void postClose();
     PTimeScaleView* ruler() const;
     double eventOffset() const;

@@ -306,7 +306,7 @@ void MTimeEditor::bindModel(bool activate) {
         if (modelRoot) activateProject(modelRoot);
         return;
     }
-    deactivate();
+    releasePlayFocus();
 }
 
 void MTimeEditor::activateProject(MRoot* root) {
@@ -359,7 +359,7 @@ void MTimeEditor::activateProject(MRoot* root) {
     }
 }
 
-void MTimeEditor::deactivate() {
+void MTimeEditor::releasePlayFocus() {
     MProject* projects = MProject::get();
     if (!projects || projects->getPlayFocusHolder() != this) return;
     UDesktop* desktop = UDesktop::get();

@@ -15,10 +15,12 @@
 #include <vector>
 
 class CmContainer;
+class CmObject;
 class GAction;
 class MCommand;
 class MCommandBatch;
 class MContext;
+class MEditContext;
 class MEvent;
 class MMacroCommand;
 class MTrackEvent;
@@ -231,7 +233,12 @@ private:
                     bool onlySelected);
     bool pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
                   MEditContext* target, double time, int flags, bool existingLane);
-    MEditContext* newTrackFor(MCommandBatch& batch, MEvent* model);
+    bool pasteObjects(MCommandBatch& batch, MTransferMatrix& matrix, double time, int& destination, int flags,
+                      std::vector<FSharedHolder<MEditContext>>& madeTracks, double& pastedTime);
+    bool pasteObject(MCommandBatch& batch, MTransferMatrix& matrix, CmObject* object, MEditContext* target, double time,
+                     int flags, bool existingLane, double& pastedTime);
+    static bool laneTakes(PTrackView* lane, CmObject* object);
+    MEditContext* newTrackFor(MCommandBatch& batch, CmObject* model);
     void emptySelection();
     void scrollToTime(double time);
     PRangeSelection* rangeSelection();

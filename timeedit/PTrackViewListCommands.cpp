@@ -180,14 +180,16 @@ int PTrackViewList::insertTransfer(GAction* action, bool query) {
     return 1;
 }
 
-// The rows of the matrix go to the lanes from the destination on, each copy
-// at the paste time plus its place in the matrix.
+// The loose objects of the matrix, then its rows, go to the lanes from the destination on,
+// each event at the paste time plus its place in the matrix.
 bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroCommand* macro, int destination,
                                    int flags, double& pastedTime) {
     pastedTime = time;
     MEditContext* context = getContext();
     if (!context || !matrix) return false;
     MCommandBatch batch(context->getRoot(), macro, snapper && snapper->isShuffle());
+    std::vector<FSharedHolder<MEditContext>> objectTracks;
+    if (!pasteObjects(batch, *matrix, time, destination, flags, objectTracks, pastedTime)) return false;
     // Rows without a lane of their kind go to new tracks at the end, one per missing lane.
     std::map<int, FSharedHolder<MEditContext>> newTracks;
     for (int row = 0; row < matrix->getTrackCount(); ++row) {
@@ -209,9 +211,72 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
     return true;
 }
 
+// The matrix's loose objects (pool clips, files), entry i to lane destination + i: the lane
+// that takes the object makes its event; a lane that does not take it gets a new track of
+// a kind that does, else the first lane that takes it is used.
+bool PTrackViewList::pasteObjects(MCommandBatch& batch, MTransferMatrix& matrix, double time, int& destination,
+                                  int flags, std::vector<FSharedHolder<MEditContext>>& madeTracks, double& pastedTime) {
+    const std::vector<MTransferMatrix::Entry>& entries = matrix.getEntries();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        CmObject* object = entries[index].object;
+        PTrackView* lane = laneAt((flags & pasteOneLane) ? destination : destination + static_cast<int>(index));
+        if (lane && lane->getTrack() && lane->getTrack()->isLocked()) return false;
+        MEditContext* target = lane && laneTakes(lane, object) ? lane->getContext() : nullptr;
+        bool existingLane = target != nullptr;
+        if (!target) {
+            FSharedHolder<MEditContext> made(newTrackFor(batch, object));
+            if (made) {
+                target = made.get();
+                madeTracks.push_back(std::move(made));
+                if (destination == 0) destination = countLanes();
+            } else {
+                const auto taker = std::find_if(lanes.begin(), lanes.end(), [object](PTrackView* each) {
+                    return laneTakes(each, object) && !each->getTrack()->isLocked();
+                });
+                if (taker == lanes.end()) return false;
+                target = (*taker)->getContext();
+                destination = indexOfLane(*taker);
+                existingLane = true;
+            }
+        }
+        if (!pasteObject(batch, matrix, object, target, time + entries[index].position, flags, existingLane,
+                         pastedTime))
+            return false;
+    }
+    return true;
+}
+
+bool PTrackViewList::laneTakes(PTrackView* lane, CmObject* object) {
+    MEditContext* context = lane->getContext();
+    return lane->getTrack() && context && context->canAccept(context->getEvent(), object);
+}
+
+// The event the target makes of the object at the global time (its snap point there with
+// the alignment flag, never before 0), inserted by the batch.
+bool PTrackViewList::pasteObject(MCommandBatch& batch, MTransferMatrix& matrix, CmObject* object, MEditContext* target,
+                                 double time, int flags, bool existingLane, double& pastedTime) {
+    MEvent* event = target->placeEvent(object, time);
+    if (!event) return false;
+    double start = time;
+    target->setStart(event, start);
+    const double snap = event->getSecondaryOffset();
+    if ((flags & pasteAlignSnapPoint) && snap > 0.0 && snap < event->getLength()) {
+        start = std::max(0.0, time - (target->eventToGlobal(event, snap) - start));
+        target->setStart(event, start);
+    }
+    pastedTime = start;
+    matrix.setLength(std::max(matrix.getLength(), target->getLength(event)));
+    if (flags & pasteInsertTime) batch.insertTime(target, time, matrix.getLength(), false, nullptr);
+    if (eventSelection()) event->setSelected(true);
+    batch.insertEvent(event, target, !(flags & pasteKeepPriority));
+    if (existingLane && PEventEdit::isDeleteOverlapsOn() && !(target->getTrackFlags() & MTrackEvent::pointEventsFlag))
+        addOverlapRemoval(batch, target, { event });
+    return true;
+}
+
 // A track for events like the model, inserted after the last track when the batch is
 // performed; its level for the paste, or null when no kind takes the row.
-MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, MEvent* model) {
+MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, CmObject* model) {
     MEditContext* context = getContext();
     MRoot* root = context ? context->getRoot() : nullptr;
     if (!root || !model) return nullptr;

@@ -146,9 +146,10 @@ Program::~Program() {
     }
 }
 
-bool Program::start(const std::vector<std::string>& arguments, const std::string& errors) {
+bool Program::start(const std::vector<std::string>& arguments, const std::string& errors, const std::string& folder) {
     pid = fork();
     if (pid == 0) {
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
         const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(file, STDERR_FILENO);
         dup2(file, STDOUT_FILENO);

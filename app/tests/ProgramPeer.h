@@ -96,7 +96,9 @@ public:
     // Kills a program that is still running.
     ~Program();
 
-    bool start(const std::vector<std::string>& arguments, const std::string& errors);
+    // In the folder given, else in the test's own.
+    bool start(const std::vector<std::string>& arguments, const std::string& errors,
+               const std::string& folder = std::string());
     // The exit status once the program ended by itself within the wait; -1 otherwise.
     int wait();
     bool signal(int number) const;

@@ -21,6 +21,8 @@
 #include "engine/MTrackEvent.h"
 #include "gui/values/UValue.h"
 #include "storage/FNPath.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,20 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(AudioOutputTest, AnEditAheadOfTheTransportButBehindWhatThePlayerQueuedIsQueuedAgain) {
+    TGTransport transport;
+    if (!MAudioPlayer::get()) MAudioPlayer::startUp();
+    // What the player's walk leaves after queueing from 0 with its look-ahead.
+    MAudioPlayer::get()->getPlayState().position = 1.5;
+    const double queued = MAudioPlayer::get()->getPosition();
+    EXPECT_DOUBLE_EQ(track->getPlayPosition().getValueIn(TTimeDomain::secondsDomain), queued);
+    // The transport stands at 0: an event inserted at 0.5 s lies ahead of it, yet the player
+    // has walked past its start and would never play it.
+    const auto at = [](double seconds) { return TTime(TTimeDomain::secondsDomain, seconds); };
+    EXPECT_TRUE(track->testPlayRange(at(0.5), at(3.0))) << "rescheduled";
+    EXPECT_FALSE(track->testPlayRange(at(queued + 1.0), at(queued + 2.0))) << "ahead of the player: it comes in time";
+}
 
 TEST_F(AudioOutputTest, ThePlayerDropsSegmentsBeforeThePositionAndCutsThoseAcrossIt) {
     MPlaybackSegment* across = segment(firstCluster.get(), 1.0, 3.0, 0.0);

@@ -23,6 +23,7 @@
 #include "storage/FNPath.h"
 #include "storage/FRiffArchive.h"
 #include "storage/FSpecialFolders.h"
+#include "timeedit/MTimeEditor.h"
 #include "transport/TGTransport.h"
 
 #include <algorithm>
@@ -401,6 +402,12 @@ void PApplication::addProject(PArrangement* document) {
     projects.emplace_back(document);
     activateProject(document);
     showProject(document);
+    // An alert while the project became active (a refused sample rate) can leave the window
+    // active before it shows, so that showing it does not activate it again: without an
+    // editor playing, the players would follow no project.
+    MProject* list = projectList;
+    if (list && !list->getPlayFocusHolder())
+        if (auto* editor = dynamic_cast<MTimeEditor*>(document->getWindow())) editor->bindModel(true);
 }
 
 void PApplication::activateProject(PArrangement* document) {

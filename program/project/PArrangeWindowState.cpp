@@ -142,7 +142,9 @@ int PArrangeWindow::onTransportRate(FMessage* message) {
 void PArrangeWindow::activate() {
     MTimeEditor::activate();
     MProject* projects = MProject::get();
-    if (root && (!projects || projects->getActiveRoot() != root)) bindModel(true);
+    // The program makes a new or opened project the active one before its window shows: with
+    // no editor playing, the window takes the play focus, or nothing would play.
+    if (root && (!projects || projects->getActiveRoot() != root || !projects->getPlayFocusHolder())) bindModel(true);
     updateRecordTime();
 }
 

@@ -178,6 +178,18 @@ TEST_F(MTimeEditorTest, SoloTwiceReturnsThePlayFocusToTheRootsEditor) {
     EXPECT_EQ(projects->getPlayFocusHolder(), rootEditor) << "without a parent context Solo is not the editor's";
 }
 
+TEST_F(MTimeEditorTest, AWindowInFrontOfTheEditorLeavesItThePlayFocus) {
+    FSharedHolder<MEditContext> rootContext(new MEditContext(&first));
+    MTimeEditor* rootEditor = open(rootContext.get());
+    rootEditor->bindModel(true);
+    ASSERT_EQ(projects->getPlayFocusHolder(), rootEditor);
+    // What the window system does when a dialog comes to the front.
+    static_cast<UWindow*>(rootEditor)->deactivate();
+    EXPECT_EQ(projects->getPlayFocusHolder(), rootEditor);
+    rootEditor->bindModel(false);
+    EXPECT_EQ(projects->getPlayFocusHolder(), nullptr) << "unbinding the model lets it go";
+}
+
 TEST_F(MTimeEditorTest, ActivatingAnotherProjectSwitchesTheRulers) {
     FSharedHolder<MEditContext> firstContext(new MEditContext(&first));
     FSharedHolder<MEditContext> secondContext(new MEditContext(&second));

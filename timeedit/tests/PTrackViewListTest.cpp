@@ -4,6 +4,7 @@
 // commands, keyboard navigation and locating on a click.
 
 #include "collect/CmLinkedList.h"
+#include "collect/CmString.h"
 #include "collect/FMessage.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventEditHandler.h"
@@ -27,6 +28,25 @@ namespace {
 class AcceptingHandler : public MEventEditHandler {
 public:
     bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
+};
+
+// A part whose snap point lies two seconds after its start.
+class SnappedPart : public MPartEvent {
+public:
+    double getSecondaryOffset() const override { return 2.0; }
+};
+
+// Lanes that make a part of a text object: "snapped" gives a snapped part 4 s long, a number
+// a part that long.
+class PlacingHandler : public MEventEditHandler {
+public:
+    bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("CmString"); }
+    MEvent* placeEvent(MContext*, CmObject* object, double) override {
+        const std::string text = static_cast<CmString*>(object)->getChars();
+        MPartEvent* part = text == "snapped" ? new SnappedPart : new MPartEvent;
+        part->setLength(text == "snapped" ? 4.0 : std::stod(text));
+        return part;
+    }
 };
 
 class TrackViewListTest : public TrackViewTest {
@@ -268,6 +288,58 @@ TEST_F(TrackViewListTest, AnInsertedTransferOfTwoTracksIsOneUndoStep) {
     FMessage without(GAction::submitMessage);
     without.addObjectAttribute(GAction::actionAttribute, empty.get(), false);
     EXPECT_EQ(list->handleMessage(&without), 0) << "no transfer";
+}
+
+TEST_F(TrackViewListTest, LooseObjectsOfAnInsertedTransferBecomeEventsOfTheLanesThatTakeThem) {
+    for (int index : { 1, 2 }) lane(index)->getContext()->setEditHandler(std::make_unique<PlacingHandler>());
+    const auto insert = [&](std::vector<std::pair<double, const char*>> objects, TTime* time) {
+        FSharedHolder<MTransferMatrix> matrix(new MTransferMatrix);
+        for (auto [offset, text] : objects) matrix->addEntry({ offset, new CmString(text) });
+        FSharedHolder<GAction> action(new GAction("Edit", "Insert"));
+        action->addObjectAttribute("Transfer", matrix.get(), false);
+        if (time) action->addObjectAttribute("Time", time, true);
+        action->addIntAttribute("SelectedTrack", 1);
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return list->handleMessage(&message);
+    };
+    const auto starts = [&](int index) {
+        std::vector<double> all;
+        for (MEvent* event : lane(index)->laneEvents()) all.push_back(event->getStart());
+        return all;
+    };
+
+    // Entry i goes to the selected lane + i, at the time plus its offset.
+    tracks[1]->setSelected(true);
+    EXPECT_EQ(insert({ { 0.0, "5" }, { 3.0, "2" } }, new TTime(TTimeDomain(), 20.0)), 1);
+    EXPECT_EQ(starts(1), std::vector<double> { 20.0 });
+    EXPECT_EQ(starts(2), std::vector<double> { 23.0 });
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(root->getHistory()->peekUndo()->getTitle(), "Insert");
+    root->getHistory()->undo();
+    EXPECT_TRUE(starts(1).empty() && starts(2).empty()) << "one step for both";
+
+    // A lane that does not take the object, with no track kind for it: the first lane that does.
+    tracks[1]->setSelected(false);
+    tracks[0]->setSelected(true);
+    EXPECT_EQ(insert({ { 0.0, "1" } }, new TTime(TTimeDomain(), 7.0)), 1);
+    EXPECT_TRUE(starts(0).empty());
+    EXPECT_EQ(starts(1), std::vector<double> { 7.0 });
+
+    // At the cursor the object's snap point lands on it.
+    device->setPosition(TTime(TTimeDomain(), 30.0));
+    settle();
+    EXPECT_EQ(insert({ { 0.0, "snapped" } }, nullptr), 1);
+    EXPECT_EQ(starts(1), (std::vector<double> { 7.0, 28.0 }));
+
+    // A locked lane refuses, and nothing is inserted.
+    tracks[0]->setSelected(false);
+    tracks[2]->setFlag(MEvent::positionLockedFlag, true);
+    tracks[2]->setSelected(true);
+    const int steps = undoCount();
+    EXPECT_EQ(insert({ { 0.0, "1" } }, new TTime(TTimeDomain(), 1.0)), 0);
+    EXPECT_TRUE(starts(2).empty());
+    EXPECT_EQ(undoCount(), steps);
 }
 
 }  // namespace

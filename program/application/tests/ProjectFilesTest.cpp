@@ -20,6 +20,7 @@
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowLayoutSet.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/windows/UWindow.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
@@ -422,6 +423,19 @@ TEST_F(ProjectFilesTest, OnlyFilesAbove409600BytesShowTheProgressDialog) {
             EXPECT_TRUE(user.progress.empty());
         }
     }
+}
+
+TEST_F(ProjectFilesTest, ANewProjectsWindowHasThePlayFocusEvenWhenAnAlertCameFirst) {
+    PArrangement* document = application->newProject(nullptr);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->getWindow(), nullptr);
+    EXPECT_EQ(MProject::get()->getPlayFocusHolder(), static_cast<CmObject*>(document->getWindow()));
+    // As an alert during the activation can leave it: the project active, nothing playing.
+    MProject::get()->setPlayFocus(nullptr, nullptr, nullptr);
+    user.folder = folder.file("Two");
+    PArrangement* second = application->newProject(nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(MProject::get()->getPlayFocusHolder(), static_cast<CmObject*>(second->getWindow()));
 }
 
 TEST_F(ProjectFilesTest, TheIdleStepBacksUpEveryModifiedProjectBesideIt) {

@@ -91,6 +91,26 @@ TEST_F(PArrangeWindowTest, ANewProjectShowsItsWindowWithTitleLanesHeadersAndValu
         << "header and lane line up";
 }
 
+TEST_F(PArrangeWindowTest, AProjectMadeActiveBeforeItsWindowShowsPlaysThroughTheWindowAcrossDialogs) {
+    document.reset(new PArrangement(projectFolder.get()));
+    projects->setActiveRoot(document->getRoot());
+    window = dynamic_cast<PArrangeWindow*>(document->openWindow(0));
+    ASSERT_NE(window, nullptr);
+    desktop->addOwnedWindow(window);
+    window->show();
+    settle();
+    EXPECT_EQ(projects->getPlayFocusHolder(), window) << "the players follow this project";
+
+    auto* dialog = new TestWindow(URect(300, 300, 500, 400), TestWindow::defaultStyle, "Import");
+    dialog->show();
+    settle();
+    EXPECT_FALSE(window->isActive());
+    EXPECT_EQ(projects->getPlayFocusHolder(), window) << "a window in front takes nothing";
+    dialog->close();
+    settle();
+    EXPECT_EQ(projects->getPlayFocusHolder(), window);
+}
+
 TEST_F(PArrangeWindowTest, ShowInfoStoredAsZeroPutsTheTimeScaleHigherAndTogglingKeepsTheInfoLine) {
     ASSERT_NE(openProject(), nullptr);
     ASSERT_TRUE(window->isInfoShown()) << "shown by default";

@@ -1,0 +1,165 @@
+// The first road of a user through the real program on an X server and a jackd of the
+// test's own: the program comes up on the test's JACK server, File > New Project makes a
+// project (whose rate follows the server's after the program's alert), Project > Add Track
+// > Audio adds "Audio 01", and File > Import > Audiofile... of a file made by sox puts an
+// event on that track at the cursor, as long on the screen as the file at the lane's zoom
+// (the ruler's 5 s marks lie 100 pixels apart). Screenshots are kept beside the test.
+
+#include "app/tests/ProgramPeer.h"
+#include "platform/win/SystemMetrics.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/XvfbServer.h"
+#include "testsupport/engine/JackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+
+namespace {
+
+int menuBarHeight() {
+    return win::SystemMetrics::get(win::SM_CYMENU, {});
+}
+
+class AudioRoadPeerTest : public testing::Test {
+protected:
+    // The first lane, relative to the top-left pixel of the project window's caption.
+    static constexpr int laneLeft { 176 };
+    static constexpr int laneTop { 119 };
+    static constexpr int laneBottom { 146 };
+    // The ruler's marks every 5 s lie 100 pixels apart at the window's first zoom.
+    static constexpr int pixelsPerSecond { 20 };
+    static constexpr double toneSeconds { 2.0 };
+
+    void SetUp() override {
+        ASSERT_TRUE(jack.running()) << "jackd did not start";
+        std::string error;
+        if (!xvfb.start(1280, 800, error)) GTEST_SKIP() << error;
+        homes = std::make_unique<peer::ProgramHomes>(temporary);
+        runCommand("cd '" + temporary.getPath() +
+                   "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.5 2>&1");
+    }
+    void TearDown() override { xvfb.stop(); }
+
+    bool screenshot() { return shot.take(temporary.file("screen.ppm")); }
+    static bool windowShows(const std::string& title) {
+        return !runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
+    }
+    static int windowsNamed(const std::string& title) {
+        return std::stoi("0" + runCommand("xdotool search --name '" + title + "' 2>/dev/null | wc -l"));
+    }
+    // Clicks the text where it shows in the rectangle, once it shows.
+    bool clickText(const char* text, int left, int top, int right, int bottom) {
+        const peer::TextProbe probe(text);
+        int x = 0;
+        int y = 0;
+        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top, right, bottom); }))
+            return false;
+        runCommand("xdotool mousemove " + std::to_string(x + probe.getWidth() / 2) + " " +
+                   std::to_string(y + probe.getHeight() / 2) + " sleep 0.3 click 1");
+        return true;
+    }
+    // A menu of the bar, then the items along its submenus.
+    bool choose(std::initializer_list<const char*> path) {
+        bool first = true;
+        for (const char* item : path) {
+            const bool found =
+                first ? clickText(item, 0, 0, -1, menuBarHeight()) : clickText(item, 0, menuBarHeight(), -1, -1);
+            if (!found) return false;
+            first = false;
+        }
+        return true;
+    }
+    bool findActiveCaption(int& left, int& top) {
+        if (!screenshot()) return false;
+        const std::uint32_t active = peer::rgbOf(win::COLOR_ACTIVECAPTION);
+        for (int y = menuBarHeight() + 1; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                if (shot.pixel(x, y) == active) {
+                    left = x;
+                    top = y;
+                    return true;
+                }
+        return false;
+    }
+    // Columns of the first lane, from its left edge on, that hold other pixels than the empty lane's.
+    int drawnColumns(int left, int top) {
+        if (!screenshot()) return -1;
+        const std::uint32_t empty = shot.pixel(left + laneLeft + 300, top + (laneTop + laneBottom) / 2);
+        int columns = 0;
+        for (int x = left + laneLeft; x < left + laneLeft + 200; ++x) {
+            bool drawn = false;
+            for (int y = top + laneTop + 3; y < top + laneBottom - 3 && !drawn; ++y) drawn = shot.pixel(x, y) != empty;
+            if (!drawn) break;
+            ++columns;
+        }
+        return columns;
+    }
+    static void keep(const std::string& name) { runCommand("import -window root " + name + " 2>&1"); }
+
+    testsupport::JackServer jack;
+    testsupport::XvfbServer xvfb;
+    testsupport::TemporaryFolder temporary;
+    const std::string errors { temporary.file("errors.txt") };
+    std::unique_ptr<peer::ProgramHomes> homes;
+    peer::Screenshot shot;
+};
+
+}  // namespace
+
+TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
+    peer::Program program;
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    EXPECT_TRUE(peer::waitUntil([] {
+        return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+    })) << "the program plays through the test's server";
+
+    ASSERT_TRUE(choose({ "File", "New Project" }));
+    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+        ASSERT_TRUE(peer::waitUntil([&] { return windowShows(dialog); })) << dialog;
+        runCommand("xdotool key Return");
+        ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
+    }
+    // The new project asks for 44100 Hz; the server runs at 48000, which the program says and takes.
+    ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the rate alert";
+    keep("audio-road-rate.png");
+    runCommand("xdotool key Return");
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
+        << "the project window";
+    EXPECT_EQ(drawnColumns(left, top), 0) << "no lane yet";
+
+    ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));
+    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) == 0; }));
+    keep("audio-road-track.png");
+
+    ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." }));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); }));
+    runCommand("xdotool type tone.wav && xdotool key Return");
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Options"); }));
+    runCommand("xdotool key Return");
+    int columns = 0;
+    EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "an event on the lane";
+    EXPECT_NEAR(columns, toneSeconds * pixelsPerSecond, 2) << "as long as the file";
+    keep("audio-road-import.png");
+
+    // Quitting asks about the unsaved project; the second button is "Don't Save".
+    ASSERT_TRUE(choose({ "File" }));
+    ASSERT_TRUE(peer::waitUntil([&] { return windowShows("^Tarvex$") && screenshot(); }));
+    runCommand("sleep 0.5; xdotool key Up Return");
+    EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
+    runCommand("xdotool key Tab Return");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    const std::string output = contentsOf(errors);
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+}
