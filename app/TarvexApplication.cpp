@@ -31,13 +31,15 @@ bool TarvexApplication::startUp() {
 void TarvexApplication::showProject(PArrangement* document) {
     auto* window = dynamic_cast<UDocWindow*>(document->getWindow());
     if (!window) return;
-    // Project windows keep their size and take the next place of the cascade.
+    // Project windows keep their size and take the next place of the cascade,
+    // unless the project brings the places its windows had.
     const URect place = nextFrame();
     URect frame = window->getFrame();
     frame.moveTo({ place.left, place.top });
     window->setFrame(frame, false);
     ++openedCount;
-    showWindow(window);
+    attachWindow(window);
+    document->showWindowAsStored();
 }
 
 URect TarvexApplication::nextFrame() const {
@@ -71,15 +73,19 @@ UDocWindow* TarvexApplication::openWindow(const char* title) {
 }
 
 void TarvexApplication::showWindow(UDocWindow* window) {
+    attachWindow(window);
+    window->show();
+}
+
+void TarvexApplication::attachWindow(UDocWindow* window) {
     UController* controller = getController();
-    if (controller && controller->isNoMdi()) {
+    if (controller && controller->isNoMdi() && !window->getMenuBar()) {
         // Each window of its own carries the menus.
         UMenuBar* bar = createMenuBar();
         window->setMenuBar(bar);
         bar->release();
     }
     UDesktop::get()->addOwnedWindow(window);
-    window->show();
 }
 
 bool TarvexApplication::openDocument(FNPath* path) {

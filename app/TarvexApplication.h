@@ -39,6 +39,8 @@ private:
     UDocWindow* openWindow(const char* title);
     // With its own menus when there is no frame, owned by the desktop, shown.
     void showWindow(UDocWindow* window);
+    // The same without showing it.
+    void attachWindow(UDocWindow* window);
     URect nextFrame() const;
 
     int untitledCount { 0 };

@@ -88,6 +88,9 @@ class GApplication : public UApplication {
     virtual UMenuItem* bindStandardItem(UMenu* menu, std::int32_t tag, const char* category, const char* name);
     virtual void bindMenuItem(UMenuItem* item, const char* category, const char* name, const char* title);
     virtual UMenu* createRecentMenu(const char* title);
+    // A new copy of one of the program's own menus ("Project", "Audio", ...) for a
+    // window's own menu bar; null for a title the program has no menu of.
+    virtual UMenu* createProgramMenu(const char*) { return nullptr; }
     virtual void addRecentDocument(FNPath* path);
     // The given recent menu, or every one for null.
     virtual void updateRecentMenus(UMenu* menu);

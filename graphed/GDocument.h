@@ -8,6 +8,7 @@
 
 class FNPath;
 class UWindow;
+struct UWindowLayoutSet;
 
 class GDocument : public GModel {
     TARVEX_CLASS(GDocument)
@@ -37,6 +38,9 @@ class GDocument : public GModel {
     virtual void copyPath(FNPath* out) const;
     // Destroys the document's window, when it has one.
     virtual void closeWindow();
+
+    // The layouts of the document's windows, kept with it; null for a document that keeps none.
+    virtual UWindowLayoutSet* getWindowStates() { return nullptr; }
 
     UWindow* getWindow() const { return window; }
     void setWindow(UWindow* newWindow) { window = newWindow; }

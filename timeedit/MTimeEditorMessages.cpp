@@ -14,6 +14,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
+#include "graphed/GDocument.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/layouts/UWindowManager.h"
@@ -36,6 +37,12 @@
 namespace {
 
 constexpr const char* editCategory { "Edit" };
+
+// The window layouts the project's document keeps, so the window manager stores into them.
+UWindowLayoutSet* windowStatesOf(MRoot* root) {
+    auto* document = dynamic_cast<GDocument*>(root->getDocument());
+    return document ? document->getWindowStates() : nullptr;
+}
 
 const GCommandManager::Entry keyTable[] {
     { "Edit", "Open/Close Editor", 0, UKeyCode::codeReturn, 0 },
@@ -339,7 +346,8 @@ void MTimeEditor::activateProject(MRoot* root) {
     projects->setPlayFocus(this, focusContext, model->getEvent());
     if (root == active) return;
     projects->setActiveRoot(root);
-    if (UWindowManager* manager = UWindowManager::getInstance()) manager->setCurrentOwner(root, nullptr, true);
+    if (UWindowManager* manager = UWindowManager::getInstance())
+        manager->setCurrentOwner(root, windowStatesOf(root), true);
     TGTransport* transport = TGTransport::get();
     UDesktop* desktop = UDesktop::get();
     for (MTimeEditor* editor : noted) {

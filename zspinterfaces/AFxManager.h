@@ -23,6 +23,7 @@ class AFxGraphClient;
 class AFxHostServices;
 class AFxMixerClient;
 class AFxPluginRecord;
+class FFileType;
 class FStream;
 class ANEffect;
 
@@ -135,6 +136,28 @@ class AFxManager : public CmObject {
     void suspendSendEffects(bool restore);
     void suspendMasterEffects(bool restore);
     bool anyMasterEffectOn() const;
+
+    // Effect program and bank files (AFxManagerPrograms.cpp), big-endian: a program or a bank
+    // at the stream's position, in the parameter form, or the chunk form for plug-ins that
+    // keep their settings as one block. Writing answers 1; reading 1 when taken, 0 when
+    // refused. A bank sets the stream's byte-swap flag and leaves it set.
+    static int writeProgram(FStream& stream, ANEffect& instance);
+    static int readProgram(FStream& stream, ANEffect& instance);
+    static int writeBank(FStream& stream, ANEffect& instance);
+    static int readBank(FStream& stream, ANEffect& instance);
+    // The unique id of the parameter-form bank that begins here, else 0; the position stays.
+    static std::int32_t peekBankId(FStream& stream);
+    // The file dialogs of an effect window's file menu: saving answers 1 written, 0 cancelled
+    // or not created; loading the result of reading, 0 cancelled, -1 not opened.
+    static int saveProgram(ANEffect& instance);
+    static int loadProgram(ANEffect& instance);
+    static int saveBank(ANEffect& instance);
+    static int loadBank(ANEffect& instance);
+    static const FFileType& programFileType();
+    static const FFileType& bankFileType();
+    // The start-up hook: both types join the program's file types, described in the user's language.
+    static constexpr const char* fileTypesHookName = "AFxManager";
+    static bool registerFileTypes();
 
     // Reads one effect state record and places its plug-in (in channel when 0 or more);
     // false for a damaged record, which places nothing.

@@ -99,6 +99,18 @@ int AMixerHostLink::surroundBusOf(int outputIndex) const {
     return busses() != nullptr ? busses()->graphBusOfOutput(outputIndex) : -1;
 }
 
+int AMixerHostLink::channelOutputChoice(int channel) const {
+    return busses() != nullptr ? busses()->getChannelOutput(channel) : -1;
+}
+
+int AMixerHostLink::channelSendChoice(int channel, int send) const {
+    return busses() != nullptr ? busses()->getChannelSend(channel, send) : -1;
+}
+
+int AMixerHostLink::effectBusOutputChoice(int effectBus) const {
+    return busses() != nullptr ? busses()->getEffectBusOutput(effectBus) : -1;
+}
+
 int AMixerHostLink::countSendChoices() const {
     return busses() != nullptr ? busses()->countSendTargets() : 0;
 }

@@ -30,6 +30,9 @@ public:
     bool routeSend(int channel, int send, int sendIndex) override;
     int sendPartnerOf(int sendIndex) const override;
     int surroundBusOf(int outputIndex) const override;
+    int channelOutputChoice(int channel) const override;
+    int channelSendChoice(int channel, int send) const override;
+    int effectBusOutputChoice(int effectBus) const override;
     // Inputs are counted among those in use.
     int countActiveInputs() const override;
     std::string getInputName(int index) const override;

@@ -165,6 +165,7 @@ bool ZSPDeck::activate() {
     if (TransportDevice* device = TransportDevice::get()) device->setClockDevice(this);
     if (ZSPMixerDevice* device = mixer()) device->installParameterFeeder();
     reconfigure(true);
+    sendMixerMaster();
     return true;
 }
 
@@ -180,6 +181,12 @@ bool ZSPDeck::open() {
     setRecordBits(getRecordBits());
     renewRecordFiles(-1);
     return true;
+}
+
+// The host has built its output bus table from the driver's ports by now; the mixer's
+// master, port levels and routes go to the engine on top of it.
+void ZSPDeck::sendMixerMaster() {
+    if (ZSPMixerDevice* device = mixer()) device->sendMasterToEngine();
 }
 
 bool ZSPDeck::deactivate() {
@@ -228,6 +235,7 @@ bool ZSPDeck::switchDriver(const std::string& name) {
         VE_setIoMemory(settings.diskBuffersFor(portCount), settings.getDiskBufferSize());
         applyOptions();
         reconfigure(false);
+        sendMixerMaster();
     } else {
         alertFailure();
     }

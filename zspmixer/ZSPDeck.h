@@ -240,6 +240,7 @@ protected:
 
 private:
     ZSPMixerDevice* mixer() const;
+    void sendMixerMaster();
     std::int32_t readSetting(const char* key, std::int32_t fallback) const;
     std::string readTextSetting(const char* key) const;
     void alertFailure();

@@ -40,6 +40,11 @@ public:
     virtual int sendPartnerOf(int sendIndex) const { return sendIndex; }
     // The listed surround panner behind an output choice, -1 for an ordinary output.
     virtual int surroundBusOf(int /*outputIndex*/) const { return -1; }
+    // The routes the output bus table holds, as choices: a channel's output and send n,
+    // and a send effect bus's output. -1 when the host keeps no route for it.
+    virtual int channelOutputChoice(int /*channel*/) const { return -1; }
+    virtual int channelSendChoice(int /*channel*/, int /*send*/) const { return -1; }
+    virtual int effectBusOutputChoice(int /*effectBus*/) const { return -1; }
     // Inputs and output ports in use.
     virtual int countActiveInputs() const { return 0; }
     virtual std::string getInputName(int /*index*/) const { return {}; }

@@ -16,6 +16,7 @@
 #include "zspmixer/ZSPMasterBusValue.h"
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMeterValue.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPVolumeScale.h"
 #include "zspmixer/ZSPVolumeValue.h"
@@ -266,6 +267,7 @@ void ZSPMasterOutputs::pairActiveChanged(int pair, UValue& value) {
 
 void ZSPMasterOutputs::pairNameChanged(int pair) {
     ZSPHostLink::current().setOutputPairName(pair, names[pair]->getText().getChars());
+    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(owner)) mixer->announceChannelBusses();
 }
 
 // Routing is refused while recording; either way the routes show their pairs again.

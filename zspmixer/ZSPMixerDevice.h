@@ -148,9 +148,16 @@ class ZSPMixerDevice : public PMixerDevice {
     using ExportStarter = void (*)();
     static void setExportStarter(ExportStarter starter);
     // The master's whole state to a newly opened engine: the send effects' input levels,
-    // the pairs' names from the output bus table, every port's level, the routes, the pairs'
-    // switches, the send effects button and the master flag.
+    // the pairs' names from the output bus table, every port's level, the routes, the
+    // channels' busses and the pairs' switches from the table, the send effects button and
+    // the master flag.
     void sendMasterToEngine();
+    // Every channel's output, input and send busses and the send effects' outputs take the
+    // routes the output bus table holds (ZSPMixerDeviceBusses.cpp).
+    void refreshChannelBusses();
+    // The channels' bus values and the send effects' outputs tell their dependents, so that
+    // the names they show follow a renamed output pair.
+    void announceChannelBusses();
     // Registers the idle task and a channel-meter user, and reads the meter options.
     bool activate() override;
     // The reverse, storing the meter options.

@@ -236,6 +236,7 @@ void ZSPMixerDevice::sendMasterToEngine() {
     masterOutputs->takePairNames();
     masterOutputs->sendAllPorts();
     masterOutputs->refreshOutputRoutes();
+    refreshChannelBusses();
     masterOutputs->takePairSwitches();
     bool anyActive = false;
     for (const auto& active : sendEffectActive) anyActive |= active->getValue() != 0;

@@ -36,6 +36,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using testsupport::contentsOf;
@@ -146,6 +147,17 @@ protected:
         PArrangement* document = program->loadDocument(path.get(), false);
         return document ? contentOf(document->getRoot()) : std::string();
     }
+    // Waits until the menu text shows at or below and right of (left, top) and clicks its middle.
+    bool clickText(const std::string& text, int left, int top) {
+        const peer::TextProbe probe(text);
+        int x = 0;
+        int y = 0;
+        if (!peer::waitUntil(
+                [&] { return shot.take(temporary.file("screen.ppm")) && shot.find(probe, x, y, left, top); }))
+            return false;
+        peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
+        return true;
+    }
     static std::string windowId(const std::string& pattern) {
         const std::string found = runCommand("xdotool search --name '" + pattern + "' 2>/dev/null");
         return found.substr(0, found.find('\n'));
@@ -156,6 +168,7 @@ protected:
     const std::string projects { temporary.file("Projects") };
     const std::string errors { temporary.file("errors.txt") };
     std::unique_ptr<peer::ProgramHomes> homes;
+    peer::Screenshot shot;
 };
 
 }  // namespace
@@ -189,4 +202,70 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
     EXPECT_EQ(readProject(file), content);
     EXPECT_EQ(testsupport::namesIn(projects), std::vector<std::string> { "Song.tpr" })
         << "no temporary file or backup stays behind";
+}
+
+// Moved and sized by the X server's client (xdotool), saved with Ctrl+S and
+// quit, the project opens again in a second run with its window where it was
+// left and as large (xwininfo), not at the program's first cascade place;
+// the window's own Project menu opens the project setup.
+TEST_F(ProjectPeerTest, AReopenedProjectsWindowHasThePlaceAndSizeItWasSavedWith) {
+    const std::string file = projects + "/Placed.tpr";
+    ASSERT_FALSE(makeProject(file).empty());
+    const auto geometryOf = [](const std::string& id) {
+        return runCommand("xwininfo -id " + id +
+                          " | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} "
+                          "/Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'");
+    };
+    const std::string placed = "333 155 720 470\n";
+    {
+        ASSERT_EQ(runCommand("touch -d '2020-01-01 00:00:00' '" + file + "'"), "");
+        peer::Program program;
+        ASSERT_TRUE(program.start({ "--no-mdi", file }, errors));
+        if (!peer::waitUntil([] { return !windowId("Project - Placed$").empty(); })) {
+            runCommand("import -window root project-placed-missing.png 2>&1");
+            FAIL() << "no project window; the windows: "
+                   << runCommand("xdotool search --name '.' getwindowname %@ 2>&1") << contentsOf(errors);
+        }
+        const std::string id = windowId("Project - Placed$");
+        EXPECT_TRUE(peer::waitUntil([&] {
+            runCommand("xdotool windowmove " + id + " 333 155 windowsize " + id + " 720 470");
+            return geometryOf(id) == placed;
+        })) << geometryOf(id);
+        // Project, Add Track, Audio from the window's own menus.
+        for (const auto& [text, left, top] : { std::tuple<const char*, int, int> { "Project", 333, 155 },
+                                               { "Add Track", 333, 175 },
+                                               { "Audio", 480, 175 } })
+            ASSERT_TRUE(clickText(text, left, top)) << text;
+        runCommand("import -window root project-placed-first.png 2>&1");
+        int presses = 0;
+        EXPECT_TRUE(peer::waitUntil([&] {
+            if (presses++ % 50 == 0) runCommand("xdotool windowfocus " + id + " 2>/dev/null; xdotool key ctrl+s");
+            return runCommand("stat -c %Y '" + file + "'") != "1577836800\n";
+        })) << "saved; "
+            << contentsOf(errors);
+        runCommand("xdotool key ctrl+q");
+        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    }
+    peer::Program again;
+    ASSERT_TRUE(again.start({ "--no-mdi", file }, errors));
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("Project - Placed$").empty(); })) << contentsOf(errors);
+    const std::string id = windowId("Project - Placed$");
+    std::string shown;
+    EXPECT_TRUE(peer::waitUntil([&] { return (shown = geometryOf(id)) == placed; })) << shown;
+
+    // The window's own Project menu reaches the project setup; Escape cancels it.
+    ASSERT_TRUE(clickText("Project", 333, 155)) << "the Project menu's title in the window's own menu bar";
+    runCommand("import -window root project-placed-again.png 2>&1");
+    ASSERT_TRUE(clickText("Project Setup...", 333, 175)) << "the Project menu";
+    EXPECT_TRUE(peer::waitUntil([] { return !windowId("^Project Setup$").empty(); })) << contentsOf(errors);
+    runCommand("import -window root project-placed-setup.png 2>&1");
+    runCommand("xdotool key Escape");
+    EXPECT_TRUE(peer::waitUntil([] { return windowId("^Project Setup$").empty(); }));
+    runCommand("xdotool windowfocus " + id + " 2>/dev/null; xdotool key ctrl+q");
+    EXPECT_EQ(again.wait(), 0) << contentsOf(errors);
+    const std::string output = contentsOf(errors);
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    const std::string content = readProject(file);
+    EXPECT_NE(content.find("track Audio 01"), std::string::npos) << "the track the menu added; " << content;
 }

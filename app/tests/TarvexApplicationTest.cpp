@@ -6,17 +6,24 @@
 #include "app/ProgramResources.h"
 #include "app/QuitSignals.h"
 
+#include "automation/MAutomationTrackEvent.h"
+#include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PDeviceLink.h"
+#include "engine/MCommandBatch.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 #include "gui/application/UController.h"
+#include "gui/drawing/UColor.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
 #include "gui/resources/UResLoader.h"
+#include "gui/values/UIntValue.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
@@ -30,6 +37,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
+#include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
 #include "storage/FDefaultPool.h"
@@ -37,6 +45,9 @@
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "timeedit/PTimeScale.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +230,101 @@ TEST_F(TarvexApplicationTest, AProjectSavedClosedAndOpenedAgainHasItsWindowNamed
     EXPECT_EQ(application->getProjectList()->getRootCount(), 1);
     EXPECT_NE(application->getActiveDocument(), nullptr);
     EXPECT_TRUE(user.alerts.empty());
+}
+
+TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWasSaved) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Placed.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    const URect placed(137, 61, 137 + 700, 61 + 430);
+    window->setFrame(placed, false);
+    window->getTimeScale()->setZoom(window->getTimeScale()->getZoom() * 3.0);
+    const double zoom = window->getTimeScale()->getZoom();
+    window->getTrackList()->getHeightZoom()->setValue(77);
+    ASSERT_TRUE(application->saveDocument(project, nullptr));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+
+    ASSERT_TRUE(application->openDocument(path.get()));
+    ASSERT_EQ(documents().size(), 1u);
+    auto* reopened = dynamic_cast<PArrangeWindow*>(documents().front());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened, window);
+    const URect frame = reopened->getFrame();
+    EXPECT_EQ(std::vector<int>({ frame.left, frame.top, frame.right, frame.bottom }),
+              std::vector<int>({ placed.left, placed.top, placed.right, placed.bottom }))
+        << "not the next place of the cascade";
+    EXPECT_NEAR(reopened->getTimeScale()->getZoom(), zoom, zoom * 1e-6);
+    EXPECT_EQ(reopened->getTrackList()->getHeightZoom()->getValue(), 77);
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_NE(reopened->getMenuBar(), nullptr);
+    EXPECT_TRUE(user.alerts.empty());
+}
+
+TEST_F(TarvexApplicationTest, WithoutMdiTheProjectWindowCarriesItsOwnFileAndEditMenusThenTheProgramsMenus) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    ASSERT_EQ(documents().size(), 1u);
+    UMenuBar* bar = documents().front()->getMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> titles;
+    for (int i = 0; i < bar->getMenuCount(); ++i) titles.emplace_back(bar->getMenuAt(i)->getTitle().getChars());
+    // The window menu's title names the project's current window layout.
+    EXPECT_EQ(titles, (std::vector<std::string> { "File", "Edit", "Project", "Audio", "MIDI", "Transport", "Devices",
+                                                  "Window 1", "Help" }));
+    EXPECT_EQ(system->getMenu(documents().front()->getHandle()), bar->getHandle());
+    const UMenu* file = bar->getMenuAt(0);
+    for (const char* item : { "New Project", "Open...", "Save Library...", "Save as Template...", "Cleanup...",
+                              "Key Commands...", "Close", "Quit" })
+        EXPECT_NE(file->findItemByText(item), nullptr) << item;
+    const UMenu* edit = bar->getMenuAt(1);
+    for (const std::int32_t tag : { 8, 9 }) {
+        const UMenuItem* item = edit->findItemByTag(tag);
+        ASSERT_NE(item, nullptr) << tag;
+        EXPECT_FALSE(item->isEnabled()) << item->getText().getChars() << " starts disabled";
+    }
+    const UMenuItem* setup = bar->getMenuAt(2)->findItemByText("Project Setup...");
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(setup->getTarget(), nullptr);
+    EXPECT_TRUE(setup->getTarget()->isKindOf("GCommand")) << "the command reaches the project window";
+}
+
+// Colorize Selected Tracks: the items (tags 1000-1016, "No Color" 1031) are
+// offered only with a selected track and colour it through the project window.
+TEST_F(TarvexApplicationTest, TheTrackColourItemsColourTheSelectedTrackOfTheProjectWindow) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* window = dynamic_cast<PArrangeWindow*>(documents().front());
+    ASSERT_NE(window, nullptr);
+    MRoot* root = window->getRoot();
+    MCommandBatch batch(root, nullptr, false);
+    PDeviceLink link;
+    link.kind = PDeviceLink::kindDevice;
+    link.name = "Gain";
+    batch.addInsertTrack(new MAutomationTrackEvent(root, link), PArrangement::appendAtEnd, true);
+    ASSERT_TRUE(batch.perform("Add Track"));
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    ASSERT_EQ(window->getTrackList()->countEntries(), 1);
+    PTrackListEntry* entry = window->getTrackList()->entryAt(0);
+    const auto original = entry->getColor().getRgb();
+    EXPECT_EQ(send(UController::menuEnableMessage, 1005), -1) << "no track selected";
+    entry->setSelected(true);
+    EXPECT_EQ(send(UController::menuEnableMessage, 1005), 1);
+    struct Case {
+        std::int32_t tag;
+        std::uint32_t rgb;
+    };
+    for (const Case& each : { Case { 1005, 0x3C3CB7 }, Case { 1016, 0xFFAB66 }, Case { 1000, 0xFFFFFF } }) {
+        EXPECT_EQ(send(UController::menuChosenMessage, each.tag), 1) << each.tag;
+        EXPECT_EQ(entry->getColor().getRgb(), UColor::fromRgb(each.rgb).getRgb()) << each.tag;
+    }
+    EXPECT_EQ(send(UController::menuChosenMessage, 1031), 1);
+    EXPECT_EQ(entry->getColor().getRgb(), original) << "No Color takes the colour away";
 }
 
 TEST_F(TarvexApplicationTest, AnOpenedDocumentIsTitledWithItsFileName) {

@@ -24,13 +24,16 @@
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
 #include "collect/CmString.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FStreamArchive.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PInput.h"
 #include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
 #include "engine/MContext.h"
+#include "engine/MDataNode.h"
 #include "engine/MListNode.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
@@ -40,6 +43,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
@@ -139,6 +143,28 @@ protected:
         }
         return made;
     }
+    // The track through its stored form, as saving and reopening the project takes it: the
+    // reopened track replaces it in the project and plays. A plain archive leaves the clips
+    // to the pool, so the events get theirs back as the pool gives them on opening.
+    MAudioTrackFolder* reopen(MAudioTrackFolder* folder, PAudioClip* clip) {
+        FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+        FStreamArchive writer(stream.get(), true);
+        EXPECT_TRUE(writer.writeObject(folder, false));
+        folder->deactivate();
+        static_cast<MListNode*>(root->getNode())->removeEvent(folder);
+        folder->release();
+        stream->rewind();
+        FStreamArchive reader(stream.get(), false);
+        CmObject* read = reader.readObject("MAudioTrackFolder", false);
+        if (read == nullptr) return nullptr;
+        auto* back = static_cast<MAudioTrackFolder*>(read);
+        const MDataNode* events = back->getAudioTrackEvent()->getNode();
+        for (int i = 0; i < events->getEventCount(); ++i)
+            if (auto* event = dynamic_cast<MAudioEvent*>(events->getEventAt(i))) event->setClip(clip);
+        static_cast<MListNode*>(root->getNode())->insertEvent(back);
+        back->activate();
+        return back;
+    }
     std::vector<float> samplesOf(PAudioClip* clip) {
         AudioCluster* cluster = clip->getAudioCluster();
         std::vector<std::int16_t> frames(static_cast<std::size_t>(cluster->getLength()));
@@ -233,24 +259,6 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
 }
 
-namespace {
-
-// A mono file's samples as sox reads them.
-std::vector<double> soxSamples(const std::string& path) {
-    std::istringstream lines(testsupport::runCommand("sox '" + path + "' -t dat - 2>/dev/null"));
-    std::vector<double> samples;
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == ';') continue;
-        std::istringstream fields(line);
-        double time = 0.0;
-        double value = 0.0;
-        if (fields >> time >> value) samples.push_back(value);
-    }
-    return samples;
-}
-
-}  // namespace
 
 // Two tracks of a project play through the engine into JACK, where the jack_capture program
 // records the deck's first output: the recording is what sox mixes of the two files placed at
@@ -263,7 +271,7 @@ TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
     run("sox -D " + quoted("high.wav") + " " + quoted("high-placed.wav") + " pad " + std::to_string(highStart));
     run("sox -D -m -v 1 " + quoted("low-placed.wav") + " -v 1 " + quoted("high-placed.wav") +
         " -e floating-point -b 32 " + quoted("mix.wav"));
-    const std::vector<double> mix = soxSamples(file("mix.wav"));
+    const std::vector<double> mix = testsupport::soxSamples(file("mix.wav"));
     ASSERT_EQ(mix.size(), static_cast<std::size_t>((highStart + 0.3) * JackServer::rate));
     trackFolder = addTrack(low.get(), { eventStart });
     MAudioTrackFolder* second = addTrack(high.get(), { highStart });
@@ -293,7 +301,7 @@ TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
     ASSERT_TRUE(listening) << "jack_capture did not connect to the deck";
     EXPECT_EQ(run("soxi -r '" + recording + "'"), "48000\n");
 
-    const std::vector<double> got = soxSamples(recording);
+    const std::vector<double> got = testsupport::soxSamples(recording);
     const auto sounding = [](double s) { return s != 0.0; };
     const auto heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
     const auto written = std::find_if(mix.begin(), mix.end(), sounding) - mix.begin();
@@ -601,9 +609,28 @@ TEST_F(DeckPlaybackPeerTest, VolumeWrittenWhilePlayingIsHeardWhenRead) {
     EXPECT_NEAR(points.front()->getStart(), firstPoint, 0.2);
     EXPECT_NEAR(points.back()->getStart(), lowerPoint, 0.2);
 
+    std::vector<std::pair<double, float>> written;
+    for (const MParamEvent* point : points) written.emplace_back(point->getStart(), point->getValue());
+
+    // Saved and reopened: the reopened track's automation holds the same points and drives the channel.
+    trackFolder = reopen(trackFolder, clip.get());
+    ASSERT_NE(trackFolder, nullptr);
+    deck->idleTick();
+    channel = deck->channelOnNumber(0);
+    ASSERT_NE(channel, nullptr);
+    lane = trackFolder->getAutomationTrackEvent();
+    ASSERT_NE(lane, nullptr);
+    MAutomationTrack& reopened = *lane->getAutomationTrack();
+    ASSERT_EQ(channel->getAutomation(), &reopened.getAutomation());
+    std::vector<std::pair<double, float>> read;
+    for (const MParamEvent* point : MAutoReduction::pointsOf(*lane->getPointList(), ZSPChannel::volumeId))
+        read.emplace_back(point->getStart(), point->getValue());
+    EXPECT_EQ(read, written) << "the written points survive the stored form";
+    volume = channel->getParameter(ZSPChannel::volumeId);
+
     // Read: the fader starts elsewhere; only the automation can bring the levels back.
     volume->userSetValue(2000);
-    track.getAutomation().setRead(true);
+    reopened.getAutomation().setRead(true);
     JackCapture capture(server.name(), JackServer::rate * 60);
     ASSERT_TRUE(capture.ready());
     ASSERT_TRUE(capture.listenTo("Tarvex"));

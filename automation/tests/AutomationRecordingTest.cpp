@@ -10,6 +10,11 @@
 #include "engine/MPlayContext.h"
 #include "engine/tests/TestTree.h"
 #include "graphed/GAction.h"
+#include "gui/tests/WindowFixture.h"
+#include "platform/win/Keys.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,76 @@ TEST_F(Recording, WithoutAPlayContextNothingIsRecorded) {
     track().recordValue(1.0, volume, 0.5f, false);
     EXPECT_TRUE(pointsOf(volume).empty());
     EXPECT_EQ(undoSteps(), 0);
+}
+
+// While cycling, a value past the right locator belongs to the next pass: its first value is
+// written at the right locator, the later ones fold back by the cycle's length.
+TEST_F(Recording, CycleRecordingFoldsAtTheRightLocator) {
+    TGTransport transport;
+    transport.setLocators(TTime(TTimeDomain::secondsDomain, 1.0), TTime(TTimeDomain::secondsDomain, 3.0));
+    transport.setCycle(true);
+    ASSERT_TRUE(transport.openClock());
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    ASSERT_TRUE(transport.isCycleActive());
+    const struct {
+        double time;
+        float value;
+    } values[] { { 2.0, 0.2f }, { 3.5, 0.4f }, { 3.75, 0.6f }, { 4.5, 0.8f } };
+    for (const auto& v : values) track().recordValue(v.time, volume, v.value, false);
+    EXPECT_EQ(pointsOf(volume), (Points { { 1.75, 0.6f }, { 2.0, 0.2f }, { 2.5, 0.8f }, { 3.0, 0.4f } }));
+    transport.setCycle(false);
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    track().recordValue(4.5, volume, 0.1f, false);
+    EXPECT_EQ(pointsOf(volume).back(), (std::pair<double, float> { 4.5, 0.1f })) << "without the cycle nothing folds";
+    transport.closeClock();
+}
+
+// The same track with real modifier keys of the headless window system.
+class RecordingWithKeys : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        FSharedHolder<MPlayContext> top(new MPlayContext(&root));
+        FSharedHolder<MPlayContext> context(new MPlayContext(top.get(), event.get()));
+        track().setPlayContext(context.get());
+    }
+    void TearDown() override {
+        track().setWriting(false);
+        WindowTest::TearDown();
+    }
+    MAutomationTrack& track() { return *event->getAutomationTrack(); }
+    std::size_t pointCount() { return MAutoReduction::pointsOf(*event->getPointList(), volume).size(); }
+
+    TestRoot root;
+    FSharedHolder<MAutomationTrackEvent> event { new MAutomationTrackEvent(&root, deviceLink()) };
+};
+
+TEST_F(RecordingWithKeys, ShiftAndAltTogetherRecordWhileTheTransportStands) {
+    track().addParameter(volume, 0.1f);
+    track().getAutomation().setWrite(true);
+    const struct {
+        std::vector<int> keys;
+        std::size_t points;
+        const char* what;
+    } cases[] {
+        { {}, 0, "no keys" },
+        { { win::VK_SHIFT }, 0, "Shift alone" },
+        { { win::VK_MENU }, 0, "Alt alone" },
+        { { win::VK_SHIFT, win::VK_MENU }, 1, "Shift and Alt" },
+        { { win::VK_SHIFT, win::VK_MENU, win::VK_CONTROL }, 1, "Ctrl as well" },
+    };
+    double time = 1.0;
+    for (const auto& row : cases) {
+        for (int key : row.keys) backend->pressKey(key);
+        pump();
+        track().getAutomation().recordValue(time, volume, 0.5f, false);
+        for (int key : row.keys) backend->releaseKey(key);
+        pump();
+        EXPECT_EQ(pointCount(), row.points) << row.what;
+        time += 1.0;
+    }
 }
 
 // Without Write (or a running transport, or Shift and Alt) only a parameter without points

@@ -13,6 +13,7 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/GDocument.h"
 #include "gui/application/UController.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UFont.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/views/UImage.h"
@@ -31,10 +32,13 @@
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
+#include <iterator>
+
 TARVEX_DEFINE_CLASS(PApplication, GApplication, 0)
 
 UTranslationRecord PApplication::splashTitle { "Initializing Tarvex..." };
 UTranslationRecord PApplication::aboutTitle { "About Tarvex" };
+UTranslationRecord PApplication::trackColorTitle { "Track Color" };
 
 namespace {
 
@@ -216,11 +220,29 @@ int PApplication::handleMessage(FMessage* message) {
         aboutWindow->close();
         return 1;
     }
+    if (message->isId(UController::menuChosenMessage) || message->isId(UController::menuEnableMessage)) {
+        const std::int32_t tag = message->getIntAttribute(UController::tagAttribute);
+        if (tag >= firstTrackColorTag && tag <= noTrackColorTag)
+            return colorSelectedTracks(tag, message->isId(UController::menuChosenMessage));
+    }
     const bool perform = message->isId(GAction::submitMessage);
     if (perform || message->isId(GAction::canPerformMessage)) {
         if (const int answer = handleAction(message, perform); answer != 0) return answer;
     }
     return GApplication::handleMessage(message);
+}
+
+// The Colorize Selected Tracks menu: one "TrackColor" action of the project's
+// window, with the item's colour (none for "No Color").
+int PApplication::colorSelectedTracks(std::int32_t tag, bool perform) {
+    FSharedHolder<GAction> action(new GAction(projectCategory, trackColorCommand));
+    action->setTitle(getTranslatedString(&trackColorTitle));
+    const std::int32_t index = tag - firstTrackColorTag;
+    if (index >= 0 && index < static_cast<std::int32_t>(std::size(trackColorValues)))
+        action->addObjectAttribute(colorAttribute, new UColor(UColor::fromRgb(trackColorValues[index])), true);
+    if (!perform) return action->canPerform() ? 1 : -1;
+    action->submit();
+    return 1;
 }
 
 // The program's own commands; 0 leaves the rest to the framework.

@@ -64,6 +64,16 @@ class PApplication : public GApplication {
     static constexpr const char* saveAsTemplateCommand { "Save As Template" };
     static constexpr const char* replaceAudioCommand { "Replace Audio in Videofile" };
     static constexpr const char* forwardedCategories[] { "File", "Project", "Transport", "Media" };
+    // The Colorize Selected Tracks menu: tags 1000-1016 give the table's colours, 1031 none.
+    static constexpr std::int32_t firstTrackColorTag { 1000 };
+    static constexpr std::int32_t noTrackColorTag { 1031 };
+    static constexpr std::uint32_t trackColorValues[] { 0xFFFFFF, 0xA41B00, 0x2F9D4E, 0x29733E, 0x00F645, 0x3C3CB7,
+                                                        0x375F82, 0x97CFBE, 0xA681D0, 0x7E629E, 0xD0A8FF, 0xFFF867,
+                                                        0xE6D900, 0xFFFBA3, 0xFF7C11, 0xCD5B00, 0xFFAB66 };
+    static constexpr const char* projectCategory { "Project" };
+    static constexpr const char* trackColorCommand { "TrackColor" };
+    static constexpr const char* colorAttribute { "Color" };
+    static UTranslationRecord trackColorTitle;
 
     static UTranslationRecord splashTitle;
     static UTranslationRecord aboutTitle;
@@ -131,6 +141,8 @@ class PApplication : public GApplication {
     // The about window's version line: the version and the build date.
     CmText aboutVersionText() const;
     UMenu* getDevicesMenu() const { return devicesMenu; }
+    // "Project", "Audio", "MIDI", "Transport", "Devices" (kept as the Devices menu) and "Help".
+    UMenu* createProgramMenu(const char* title) override;
     // The studio of the run (made here when the program had none).
     PStudio* getStudio() const;
     bool isStarted() const { return started; }
@@ -144,6 +156,8 @@ protected:
 private:
     static bool isAboutAction(const FMessage* message);
     int handleAction(FMessage* message, bool perform);
+    // A track colour item chosen (perform) or asked whether it is enabled: 1, or -1 when not offered.
+    int colorSelectedTracks(std::int32_t tag, bool perform);
     PArrangement* readProjectFile(FNPath* path, bool withProgress, bool& opened);
     bool writeProjectFile(PArrangement* document, FFileStream* file);
     void saveFailed(const CmText& reason, bool replacing);

@@ -12,6 +12,7 @@
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "gui/application/UController.h"
+#include "gui/layouts/UWindowLayout.h"
 #include "media/PPool.h"
 #include "program/application/PProjectFileTypes.h"
 #include "program/project/PArrangement.h"
@@ -302,6 +303,14 @@ PArrangement* PApplication::readProjectFile(FNPath* path, bool withProgress, boo
                     FArchive::discardRead(devices);
                 }
                 progress.at(file->tell());
+            }
+            if (document && document->isValid() && container.indexOf(windowLayoutEntry) >= 0) {
+                CmObject* layout = container.loadObject(windowLayoutEntry);
+                if (auto* read = dynamic_cast<UWindowLayout*>(layout)) {
+                    document->adoptWindowLayout(read);
+                } else {
+                    FArchive::discardRead(layout);
+                }
             }
         }
     }

@@ -27,8 +27,8 @@ constexpr const char* analyzeCategory { "Analyze" };
 constexpr const char* ellipsis { "..." };
 // The track colour menu: its items carry these tags; each colour's text is
 // the named colour of that index.
-constexpr std::int32_t noColorTag { 1031 };
-constexpr std::int32_t firstColorTag { 1000 };
+constexpr std::int32_t noColorTag { PApplication::noTrackColorTag };
+constexpr std::int32_t firstColorTag { PApplication::firstTrackColorTag };
 constexpr int trackColorNames[] { 1, 14, 15, 17, 16, 18, 20, 19, 21, 23, 22, 24, 26, 25, 27, 29, 28 };
 
 const char* translated(const char* text) {
@@ -108,6 +108,21 @@ UMenuBar* PApplication::createMenuBar() {
     UMenu* help = buildMenu("Help", programmenus::helpLines, std::size(programmenus::helpLines), "Help");
     bar->addMenu(help);
     return bar;
+}
+
+UMenu* PApplication::createProgramMenu(const char* title) {
+    const std::string name = title ? title : "";
+    if (name == "Project") return buildProjectMenu();
+    if (name == "Audio") return buildAudioMenu();
+    if (name == "MIDI") return buildMenu("MIDI", programmenus::midiLines, std::size(programmenus::midiLines), "MIDI");
+    if (name == "Transport")
+        return buildMenu("Transport", programmenus::transportLines, std::size(programmenus::transportLines),
+                         "Transport");
+    if (name == "Help") return buildMenu("Help", programmenus::helpLines, std::size(programmenus::helpLines), "Help");
+    if (name != "Devices") return nullptr;
+    devicesMenu = new UMenu(translated("Devices"));
+    rebuildDevicesMenu();
+    return devicesMenu;
 }
 
 void PApplication::addLines(UMenu* menu, const PMenuLine* lines, std::size_t count, const char* category,

@@ -9,20 +9,33 @@
 #include "engine/MEditContext.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "graphed/GDrawTool.h"
+#include "graphed/GLineTool.h"
+#include "graphed/GMultiToolButton.h"
+#include "graphed/GOptionToolButton.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GToolGroup.h"
 #include "gui/application/UApplication.h"
+#include "gui/application/UController.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/USlider.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UBrush.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/grid/UScale.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UScrollValue.h"
+#include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/views/UToolBar.h"
+#include "midi/MQuantizePresetValue.h"
 #include "program/PStdButton.h"
+#include "program/project/MArrangeWindowFactory.h"
 #include "program/project/PArrangeInfoStrip.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PArrangement.h"
@@ -52,6 +65,14 @@ UTranslationRecord PArrangeWindow::cancelButton { "Cancel" };
 UTranslationRecord PArrangeWindow::saveAsTitle { "Save As" };
 UTranslationRecord PArrangeWindow::hideInfoText { "Hide Info" };
 UTranslationRecord PArrangeWindow::showInfoText { "Show Info" };
+UTranslationRecord PArrangeWindow::activateText { "Activate Project" };
+UTranslationRecord PArrangeWindow::snapOnOffText { "Snap On/Off" };
+UTranslationRecord PArrangeWindow::snapModeText { "Snap Mode" };
+UTranslationRecord PArrangeWindow::quantizeTitle { "Quantize" };
+UTranslationRecord PArrangeWindow::normalSizingText { "Normal Sizing" };
+UTranslationRecord PArrangeWindow::sizingMovesText { "Sizing Moves Contents" };
+UTranslationRecord PArrangeWindow::selectionAText { "Selection A" };
+UTranslationRecord PArrangeWindow::selectionBText { "Selection B" };
 
 namespace {
 
@@ -81,7 +102,7 @@ PArrangeWindow::~PArrangeWindow() {
     if (document) document->removeDependent(this);
     if (infoLine) infoLine->release();
     for (CmObject* held : std::initializer_list<CmObject*> { showInfoValue, recordTimeText, sampleRateValue,
-                                                             sampleSizeValue, frameRateValue })
+                                                             sampleSizeValue, frameRateValue, quantizeValue })
         if (held) held->release();
 }
 
@@ -92,6 +113,7 @@ bool PArrangeWindow::startUp() {
     values->initInt(snapModeKey, 0);
     PTimeScale::initSnapDefaults(values);
     PTrackNameControls::registerDefaultViews();
+    MArrangeWindowFactory::ensureRegistered();
     if (UWindowManager* manager = UWindowManager::getInstance())
         if (manager->indexOfOption(UWindowManager::trackHeightOption) < 0)
             manager->registerLayoutOption(UWindowManager::trackHeightOption, false);
@@ -100,6 +122,7 @@ bool PArrangeWindow::startUp() {
 
 PArrangeWindow* PArrangeWindow::forDocument(PArrangement* document, MEditContext* context) {
     if (!document || !document->getRoot()) return nullptr;
+    MArrangeWindowFactory::ensureRegistered();
     FSharedHolder<MEditContext> own(context ? nullptr : new MEditContext(document->getRoot()));
     auto* window = new PArrangeWindow;
     window->setModel(context ? context : own.get());
@@ -140,6 +163,12 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     attachTimeContext();
     auto* separator = new USeparatorView(leftColumn, getPaneContainer(), USeparatorView::boundSecond);
     addSubview(separator);
+    if (const UController* controller = UController::get(); controller && controller->isNoMdi()) {
+        if (UMenuBar* bar = createMenuBar()) {
+            setMenuBar(bar);
+            bar->release();
+        }
+    }
     refreshSetupValues();
     owner->addDependent(this);
 }
@@ -213,10 +242,32 @@ void PArrangeWindow::createTrackViewList(const URect& area) {
     installTimeView(trackViewList, URect(0, rulerRowHeight, area.getWidth(), area.getHeight()), timeViewInstall);
     if (UScrollView* pane = findScrollViewOf(trackViewList))
         pane->setVerticalScrollValue(trackList->getScrollPosition());
+    addPaneSliders();
     FSharedHolder<PSnapper> snapper(new PSnapper(trackViewList, false));
     snapper->setMode(section()->getInt(snapModeKey));
     trackViewList->setSnapper(snapper.get());
     trackViewList->update(trackList, 1);
+}
+
+// The track-height slider goes before the zoom controls at the end of the
+// lanes' horizontal scroll bar, the lanes' zoom slider above their vertical one.
+void PArrangeWindow::addPaneSliders() {
+    UScrollView* pane = findScrollViewOf(trackViewList);
+    if (!pane) return;
+    const int bar = getScheme() ? getScheme()->getMetric(scrollBarMetric) : 16;
+    pane->setHorizontalBarInsets(-1, 2 * bar + zoomSliderLength + sliderRoom);
+    URect barFrame;
+    pane->getHorizontalBarFrame(barFrame);
+    heightSlider = new USlider(URect(barFrame.right, barFrame.top, barFrame.right + sliderRoom, barFrame.bottom),
+                               horizontalSliderStyle, trackList->getHeightZoom());
+    heightSlider->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
+    pane->addSubview(heightSlider);
+    pane->setVerticalBarInsets(sliderRoom, -1);
+    pane->getVerticalBarFrame(barFrame);
+    zoomSlider = new USlider(URect(barFrame.left, barFrame.top - sliderRoom, barFrame.right, barFrame.top),
+                             verticalSliderStyle, trackViewList->getTrackZoom()->getPositionValue());
+    zoomSlider->setAutosizeFlags(AutosizeKeepTop | AutosizeFollowRight);
+    pane->addSubview(zoomSlider);
 }
 
 UToolBar* PArrangeWindow::createToolBar() {
@@ -224,7 +275,11 @@ UToolBar* PArrangeWindow::createToolBar() {
     const int b = PStdButton::getStandardWidth();
     const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
     int x = 0;
-    if (UValue* solo = getSoloValue()) bar->addSubview(new PStdButton(x, PStdButton::soloEditor, solo, 1, nullptr));
+    if (UValue* solo = getSoloValue()) {
+        auto* activate = new PStdButton(x, PStdButton::soloEditor, solo, 1, nullptr);
+        activate->setTooltip(getTranslatedString(&activateText));
+        bar->addSubview(activate);
+    }
     x += b + 10;
     bar->addSubview(new PStdButton(x, PStdButton::showInfo, showInfoValue, 1, nullptr));
     for (const std::int32_t kind : { PStdButton::openPool, PStdButton::openBrowser, PStdButton::openMarker }) {
@@ -232,18 +287,56 @@ UToolBar* PArrangeWindow::createToolBar() {
         bar->addSubview(new PStdButton(x, kind, this, 3, nullptr));
     }
     x += b + 5;
-    auto* group = new GToolGroup(x);
-    group->addTool(new GSelectTool);
-    group->addTool(new PRangeSelectTool);
+    GToolGroup* group = createToolGroup(x);
     bar->addSubview(group);
     x = group->getFrame().right + 5;
     bar->addSubview(new PStdButton(x, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));
     x += b + m;
-    if (getSnapValue()) {
-        getSnapValue()->setValue(section()->getInt(snapStateKey));
-        bar->addSubview(new PStdButton(x, PStdButton::snap, getSnapValue(), 1, nullptr));
-    }
+    x = addSnapFrame(bar, x) + m;
+    addQuantizeFrame(bar, x);
     return bar;
+}
+
+GToolGroup* PArrangeWindow::createToolGroup(int x) {
+    auto* group = new GToolGroup(x);
+    GOptionToolButton* select = group->addOptionTool(new GSelectTool);
+    select->addOption(getTranslatedString(&normalSizingText), 0);
+    select->addOption(getTranslatedString(&sizingMovesText), 1);
+    GOptionToolButton* range = group->addOptionTool(new PRangeSelectTool);
+    range->addOption(getTranslatedString(&selectionAText), 0);
+    range->addOption(getTranslatedString(&selectionBText), 1);
+    group->addMultiTool(new GDrawTool)->addTool(new GLineTool);
+    return group;
+}
+
+// The snap switch and, with a snapper, the menu of its modes, in one frame; the frame's right edge.
+int PArrangeWindow::addSnapFrame(UToolBar* bar, int x) {
+    auto* frame = new UFrame(URect(x, 0, x + snapFrameWidth, toolFrameHeight), UFrame::etchedStyle, nullptr);
+    bar->addSubview(frame);
+    if (UValue* snapOn = getSnapValue()) {
+        snapOn->setValue(section()->getInt(snapStateKey));
+        auto* snap = new PStdButton(0, PStdButton::snap, snapOn, 1, nullptr);
+        snap->setFrame(URect(2, 2, 20, 20), false);
+        snap->setTooltip(getTranslatedString(&snapOnOffText));
+        frame->addSubview(snap);
+    }
+    if (PSnapper* snapper = getSnapper()) {
+        const URect inside(24, 2, frame->getWidth() - 2, frame->getHeight() - 2);
+        snapModeMenu = new UOptionMenu(inside, toolMenuStyle, snapper->getModeValue(), nullptr, 0);
+        snapModeMenu->setTooltip(getTranslatedString(&snapModeText));
+        frame->addSubview(snapModeMenu);
+    }
+    return frame->getFrame().right;
+}
+
+void PArrangeWindow::addQuantizeFrame(UToolBar* bar, int x) {
+    auto* frame = new UFrame(URect(x, 0, x + quantizeFrameWidth, toolFrameHeight), UFrame::etchedStyle, nullptr);
+    quantizeValue = new MQuantizePresetValue;
+    quantizeMenu = new UOptionMenu(URect(2, 2, quantizeFrameWidth - 2, toolFrameHeight - 2), toolMenuStyle,
+                                   quantizeValue, getTranslatedString(&quantizeTitle), quantizeTitleWidth);
+    quantizeMenu->setWantsFocus(false);
+    frame->addSubview(quantizeMenu);
+    bar->addSubview(frame);
 }
 
 // ---- Title, values, record time --------------------------------------------------------------

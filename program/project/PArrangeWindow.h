@@ -15,6 +15,8 @@
 
 class FDefaults;
 class GAction;
+class GToolGroup;
+class MQuantizePresetValue;
 class MEditContext;
 class PArrangement;
 class PSnapper;
@@ -22,6 +24,9 @@ class PTrackControlList;
 class PTrackList;
 class PTrackViewList;
 class UIntValue;
+class UOptionMenu;
+class USlider;
+class UMenuBar;
 class UStringValue;
 class UTextDisplay;
 class UToolBar;
@@ -53,6 +58,14 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr std::int32_t showInfoTag { 20004 };
     static constexpr std::uint32_t timeViewInstall { 7 };
     static constexpr std::uint16_t rootTracksFlag { 0x8 };
+    // Tool bar: the snap and quantize frames and their option menus.
+    static constexpr int snapFrameWidth { 130 };
+    static constexpr int quantizeFrameWidth { 150 };
+    static constexpr int toolFrameHeight { 28 };
+    static constexpr int quantizeTitleWidth { 80 };
+    static constexpr std::uint16_t toolMenuStyle { 1025 };
+    // Pane sliders at the ends of the scroll bars.
+    static constexpr int sliderRoom { 60 };
     // Stored window state.
     static constexpr std::uint32_t geometryTag { 0x9AF6C051 };
     static constexpr std::uint32_t olderGeometryTag { 0x49BF60E4 };
@@ -76,6 +89,14 @@ class PArrangeWindow : public MTimeEditor {
     static UTranslationRecord saveAsTitle;
     static UTranslationRecord hideInfoText;
     static UTranslationRecord showInfoText;
+    static UTranslationRecord activateText;
+    static UTranslationRecord snapOnOffText;
+    static UTranslationRecord snapModeText;
+    static UTranslationRecord quantizeTitle;
+    static UTranslationRecord normalSizingText;
+    static UTranslationRecord sizingMovesText;
+    static UTranslationRecord selectionAText;
+    static UTranslationRecord selectionBText;
 
     PArrangeWindow();
     ~PArrangeWindow() override;
@@ -93,6 +114,8 @@ class PArrangeWindow : public MTimeEditor {
     UWindow* openWindowOfKind(int kind, bool show);
     void updateTitle();
     void updateRecordTime();
+    // The window's own menus (File, Edit, then the program's); null without a program object.
+    UMenuBar* createMenuBar();
     // Inserts the objects of the package as an "Edit"/"Insert" action sent to the target.
     int insertTransfer(CmObject* package, UView* target, bool intoSelectedTrack);
 
@@ -108,6 +131,10 @@ class PArrangeWindow : public MTimeEditor {
     UTextDisplay* getSampleRateDisplay() const { return sampleRateDisplay; }
     PSnapper* getSnapper() const;
     UView* getLeftColumn() const { return leftColumn; }
+    UOptionMenu* getSnapModeMenu() const { return snapModeMenu; }
+    UOptionMenu* getQuantizeMenu() const { return quantizeMenu; }
+    USlider* getHeightSlider() const { return heightSlider; }
+    USlider* getZoomSlider() const { return zoomSlider; }
 
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
@@ -129,6 +156,10 @@ private:
     void createValueDisplays(UView* column);
     void createTrackViewList(const URect& area);
     UToolBar* createToolBar();
+    GToolGroup* createToolGroup(int x);
+    int addSnapFrame(UToolBar* bar, int x);
+    void addQuantizeFrame(UToolBar* bar, int x);
+    void addPaneSliders();
     void refreshSetupValues();
     void showInfo(bool on);
     void checkTransportRate();
@@ -147,6 +178,7 @@ private:
     int onFileCommand(GAction* action, bool query);
     int onContextMenu(FMessage* message);
     int onToolConfigure(FMessage* message);
+    int onToggleRangeSelection(bool query);
     int onValueMouseDown(FMessage* message);
     int onMenuChosen(FMessage* message);
 
@@ -168,6 +200,11 @@ private:
     bool recordTimeRefresh { false };
     CmObject* engineDriver { nullptr };  // observed: the studio's audio device
     float seenTransportRate { 0.0f };
+    UOptionMenu* snapModeMenu { nullptr };  // in the tool bar
+    UOptionMenu* quantizeMenu { nullptr };  // in the tool bar
+    MQuantizePresetValue* quantizeValue { nullptr };  // retained
+    USlider* heightSlider { nullptr };  // beside the lanes' horizontal scroll bar
+    USlider* zoomSlider { nullptr };  // beside the lanes' vertical scroll bar
 
     static inline std::uint32_t nextRecordTimeRefresh { 0 };
 };

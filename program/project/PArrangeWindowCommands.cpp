@@ -13,7 +13,9 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessorBase.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/GOptionToolButton.h"
 #include "graphed/GSelectTool.h"
+#include "graphed/GToolGroup.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/dragdrop/UFileFilter.h"
 #include "gui/drawing/UColor.h"
@@ -35,6 +37,7 @@
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackViewList.h"
+#include "tools/PRangeSelectTool.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
@@ -163,7 +166,24 @@ int PArrangeWindow::onToolConfigure(FMessage* message) {
         trackViewList->setSizeMode(static_cast<int>(message->getIntAttribute("OptionTag")));
         return 1;
     }
-    return tool->isKindOf("PRangeSelectTool") ? 1 : 0;
+    if (!tool->isKindOf("PRangeSelectTool")) return 0;
+    // "Selection B" is the range tool's alternate selection.
+    auto* current = dynamic_cast<PRangeSelectTool*>(trackViewList->getTool());
+    const bool alternate = message->getIntAttribute("OptionTag") == 1;
+    if (current && ((current->getFlags() & PRangeSelectTool::alternateActiveFlag) != 0) != alternate)
+        current->toggleAlternateSelection();
+    return 1;
+}
+
+// Switches the range tool's option button between "Selection A" and "Selection B".
+int PArrangeWindow::onToggleRangeSelection(bool query) {
+    GToolGroup* group = findToolGroup();
+    const int index = group ? group->getSelectedToolIndex() : -1;
+    auto* button = index >= 0 ? dynamic_cast<GOptionToolButton*>(group->getButton(index)) : nullptr;
+    const bool offered = trackViewList && dynamic_cast<PRangeSelectTool*>(trackViewList->getTool()) && button;
+    if (!offered) return query ? 0 : 1;
+    if (!query) button->selectOption(button->getCurrentOption() == 0 ? 1 : 0, true);
+    return 1;
 }
 
 int PArrangeWindow::onValueMouseDown(FMessage* message) {
@@ -196,6 +216,8 @@ int PArrangeWindow::onAction(FMessage* message, bool query) {
         message->addObjectAttribute("Window", this, false);
         if (const int answer = pool ? pool->handleMessage(message) : 0) return answer;
     }
+    if (action->getCategory() == "Tool" && named(action, "Toggle Range Selection"))
+        return onToggleRangeSelection(query);
     if (action->getCategory() == "Edit" && (named(action, "Zoom In Vertical") || named(action, "Zoom Out Vertical"))) {
         if (query) return 1;
         UIntValue* height = trackList->getHeightZoom();

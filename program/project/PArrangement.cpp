@@ -15,7 +15,10 @@
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "gui/layouts/UWindowLayout.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UWindow.h"
 #include "media/PPool.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PProjectInteraction.h"
@@ -25,7 +28,7 @@
 #include "transport/TransportDevice.h"
 #include "zspmixer/ZSPGainTable.h"
 
-TARVEX_DEFINE_CLASS(PArrangement, GDocument, PArrangement::textsVersion)
+TARVEX_DEFINE_CLASS(PArrangement, GDocument, PArrangement::windowStatesVersion)
 
 UTranslationRecord PArrangement::untitledText { "Untitled" };
 UTranslationRecord PArrangement::folderFailedText { "Could not create project directory!" };
@@ -85,6 +88,9 @@ PArrangement::PArrangement(const PArrangement& other)
 }
 
 PArrangement::~PArrangement() {
+    // The window manager forgets the window states it was storing into.
+    if (UWindowManager* manager = UWindowManager::peekInstance(); manager && root) manager->ownerClosed(root);
+    windowStates.layouts.setOwnership(CmContainer::Ownership::owns);
     if (root) {
         root->removeDependent(this);
         if (root->getDocument() == this) {
@@ -228,6 +234,10 @@ void PArrangement::syncSetupFromTransport() {
 
 void PArrangement::takePlayFocus() {
     applySetup(false);
+    if (UWindowManager* manager = UWindowManager::getInstance(); manager && root) {
+        manager->setCurrentOwner(root, &windowStates, true);
+        manager->setFlag(UWindowManager::arrangementChangedFlag, false);
+    }
     if (PStudio* studio = PStudio::get()) {
         studio->clearModified();
         studio->resumeDevices(false);
@@ -253,10 +263,16 @@ FMemoryStream* PArrangement::getDeviceSettings() {
 // ---- Stored form ------------------------------------------------------------------------
 
 bool PArrangement::writeTo(FArchive* archive) const {
-    const_cast<PArrangement*>(this)->syncSetupFromTransport();
-    const bool written = archive->writeSharedObject(root) && archive->writeSharedObject(setup) &&
-                         archive->writeText(editor) && archive->writeText(heading) && archive->writeText(projectTitle);
-    if (!MRoot::isWritingBackup()) const_cast<PArrangement*>(this)->clearModified();
+    auto* self = const_cast<PArrangement*>(this);
+    self->syncSetupFromTransport();
+    UWindowManager* manager = UWindowManager::getInstance();
+    if (manager) manager->prepareDocumentSave(root, &self->windowStates);
+    bool written = archive->writeSharedObject(root) && archive->writeSharedObject(setup) &&
+                   archive->writeText(editor) && archive->writeText(heading) && archive->writeText(projectTitle);
+    if (!MRoot::isWritingBackup()) self->clearModified();
+    // Written even after a failure, so the manager's prepared save ends here.
+    const bool states = manager && manager->writeDocumentLayouts(archive, root, &self->windowStates);
+    written = written && states;
     return written && archive->getError() == 0;
 }
 
@@ -267,8 +283,10 @@ bool PArrangement::readFrom(FArchive* archive) {
     CmObject* readRoot = archive->readSharedObject("MRoot");
     CmObject* readSetup = readRoot ? archive->readSharedObject("PArrangeSetup") : nullptr;
     const bool texts = readSetup && (version < textsVersion || readTexts(archive));
-    // Window states (version 2) are the window manager's; this program keeps none.
-    if (!readRoot || !readSetup || !texts || archive->getError() != 0) {
+    UWindowManager* manager = UWindowManager::getInstance();
+    const bool states =
+        texts && (version < windowStatesVersion || (manager && manager->readDocumentLayouts(archive, &windowStates)));
+    if (!readRoot || !readSetup || !states || archive->getError() != 0) {
         FArchive::discardRead(readSetup);
         FArchive::discardRead(readRoot);
         return false;
@@ -281,6 +299,23 @@ bool PArrangement::readFrom(FArchive* archive) {
     if (MProject* list = MProject::get()) list->addRoot(root);
     clearModified();
     return true;
+}
+
+void PArrangement::adoptWindowLayout(UWindowLayout* layout) {
+    if (!layout) return;
+    windowStates.layouts.setOwnership(CmContainer::Ownership::owns);
+    windowStates.layouts.add(layout);
+    windowStates.currentIndex = windowStates.layouts.getCount() - 1;
+}
+
+void PArrangement::showWindowAsStored() {
+    UWindow* window = getWindow();
+    UWindowManager* manager = UWindowManager::getInstance();
+    if (!window) return;
+    if (manager && root)
+        manager->restoreDocumentWindow(window, root, &windowStates);
+    else
+        window->show();
 }
 
 bool PArrangement::readTexts(FArchive* archive) {

@@ -8,6 +8,7 @@
 #include "collect/CmText.h"
 #include "collect/UTranslationRecord.h"
 #include "graphed/GDocument.h"
+#include "gui/layouts/UWindowLayoutSet.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,12 +17,12 @@ class FMemoryStream;
 class FNPath;
 class MRoot;
 class PArrangeSetup;
+class UWindowLayout;
 
 class PArrangement : public GDocument {
     TARVEX_CLASS(PArrangement)
 
-    // Version 1 adds the track sheet's texts; window states (version 2) are
-    // not kept, so version 1 is what this document writes.
+    // Version 1 adds the track sheet's texts, version 2 the states of the project's windows.
     static constexpr int textsVersion { 1 };
     static constexpr int windowStatesVersion { 2 };
     static constexpr const char* rateChangedMessage { "Rate Changed" };
@@ -60,6 +61,12 @@ class PArrangement : public GDocument {
     CmObject* openWindow(int kind) override;
     // The pool learns the document's path.
     void setPath(FNPath* path) override;
+    // The layouts of the project's windows, written with the document.
+    UWindowLayoutSet* getWindowStates() override { return &windowStates; }
+    // A layout read from a project file's own entry becomes the current one; takes the reference.
+    void adoptWindowLayout(UWindowLayout* layout);
+    // Shows the project window as the stored states place it; as it is without states.
+    void showWindowAsStored();
 
     bool isValid() const { return root != nullptr; }
     bool hasUnsavedChanges() const;
@@ -94,6 +101,7 @@ private:
     int createAutomation(FMessage* message);
     bool readTexts(FArchive* archive);
 
+    UWindowLayoutSet windowStates;
     CmText editor;
     CmText heading;
     CmText projectTitle;

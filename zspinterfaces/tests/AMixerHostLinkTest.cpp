@@ -115,6 +115,33 @@ TEST_F(MixerOnTheHost, TheMastersOutputPortsAreTheBusTables) {
     EXPECT_EQ(busses.getOutputLevel(0), 25856) << "port 0 feeds speaker 0";
 }
 
+// Routes the table changed behind the mixer's back (a remap when a pair went out of use, a
+// stored table read) come back into the channels' values when the master is sent.
+TEST_F(MixerOnTheHost, TheChannelsBussesComeBackFromTheBusTable) {
+    AHostBusses& busses = *AHostBusses::global();
+    busses.activateOutputPair(2);
+    busses.activateOutputPair(4);
+    busses.activateInputPair(2);
+    ASSERT_TRUE(busses.applyPorts(true));
+    ZSPChannel* pair = mixer->createChannel(2, false, true);
+    pair->refreshParameters();
+    ASSERT_TRUE(busses.setChannelOutput(0, 4));
+    ASSERT_TRUE(busses.setChannelSend(2, 1, AHostBusses::firstSendPortTarget + 2));
+    ASSERT_TRUE(busses.setChannelInput(0, 3));
+    ASSERT_TRUE(busses.setChannelInput(2, 2));
+    ASSERT_TRUE(busses.setEffectBusOutput(1, 2));
+    AHostInputPorts::install();
+    mixer->sendMasterToEngine();
+    AHostInputPorts::uninstall();
+    EXPECT_EQ(textOf(value(ZSPChannel::outputId)), "BUS 3");
+    EXPECT_EQ(value(ZSPChannel::inputId).getValue(), 3);
+    EXPECT_EQ(textOf(value(ZSPChannel::inputId)), "IN 4");
+    EXPECT_EQ(pair->getParameter(ZSPChannel::inputId)->getValue(), 1) << "a stereo channel's input counts pairs";
+    EXPECT_EQ(pair->getParameter(ZSPChannel::sendBusFirstId + 1)->getValue(), AHostBusses::firstSendPortTarget + 2);
+    EXPECT_EQ(mixer->getParameter(ZSPMixerDevice::sendEffectOutputBusFirstTag + 1)->getValue(), 1);
+    EXPECT_EQ(busses.getChannelOutput(0), 4) << "the table keeps its routes";
+}
+
 // Around a preview the deck has the host switch the send effects off; those that were on come back.
 TEST_F(MixerOnTheHost, SendEffectsThatWereOnGoOffAndComeBackAroundAPreview) {
     ManagerSession& effects = *manager;

@@ -13,6 +13,7 @@
 #include "devices/PInput.h"
 #include "devices/PRecordImageBuilder.h"
 #include "devices/PStudio.h"
+#include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -29,6 +30,7 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
@@ -175,6 +177,47 @@ TEST_F(Deck, ASwitchToADriverThatFailsKeepsTheEngineAndReleasesTheTransport) {
     EXPECT_TRUE(deck->alerts.empty());
     EXPECT_EQ(deck->getEngine().currentDriverName(), "Null");
     EXPECT_NE(deck->channelOnNumber(0), nullptr) << "the layout is rebuilt on the new driver";
+}
+
+// The output bus table of a host that routed channel 0 to the third port pair.
+struct RoutingHost : ZSPHostLink {
+    RoutingHost() { install(this); }
+    ~RoutingHost() override { install(nullptr); }
+    RoutingHost(const RoutingHost&) = delete;
+    RoutingHost& operator=(const RoutingHost&) = delete;
+    int channelOutputChoice(int channel) const override { return channel == 0 ? 4 : -1; }
+};
+
+TEST_F(Deck, TheMixersMasterGoesToTheEngineWhenItOpensAndOnANewDriver) {
+    constexpr std::int32_t secondEffectInput = ZSPMixerDevice::sendEffectInputLevelFirstTag + 1;
+    RoutingHost host;
+    ZSPChannel* channel = addChannel(0, false);
+    mixer().getParameter(secondEffectInput)->setValue(777);
+    mixer().getParameter(ZSPMixerDevice::masterFlagTag)->setValue(1);
+    auto masterCalls = [](const zsp::VeCallLog& log) {
+        std::vector<std::vector<std::int64_t>> calls;
+        for (const auto& call : log.calls())
+            if (call.name == "VE_setParam" && call.integer(0) == ZSPMixerDevice::masterChannel)
+                calls.push_back({ call.integer(1), call.integer(2), call.integer(4) });
+        return calls;
+    };
+    const std::vector<std::vector<std::int64_t>> expected {
+        { 14, 0, 0 }, { 14, 777, 1 }, { 14, 0, 2 }, { 14, 0, 3 }, { 14, 0, 4 },
+        { 14, 0, 5 }, { 14, 0, 6 },   { 14, 0, 7 }, { 16, 1, 0 },
+    };
+    {
+        zsp::VeCallLog log;
+        ASSERT_TRUE(deck->activate());
+        EXPECT_EQ(masterCalls(log), expected) << "the effect input levels, then the master flag";
+    }
+    EXPECT_EQ(channel->getParameter(ZSPChannel::outputId)->getValue(), 2) << "the output taken from the table";
+    channel->getParameter(ZSPChannel::outputId)->setValue(0);
+    {
+        zsp::VeCallLog log;
+        ASSERT_TRUE(deck->switchDriver("Null"));
+        EXPECT_EQ(masterCalls(log), expected) << "a new driver gets the master again";
+    }
+    EXPECT_EQ(channel->getParameter(ZSPChannel::outputId)->getValue(), 2);
 }
 
 TEST_F(Deck, InsertedAndRemovedChannelsAreNumberedOnTheIdleTick) {

@@ -1,7 +1,9 @@
 #include "TableHostLink.h"
+#include "TablePorts.h"
 
 #include "collect/CmText.h"
 #include "devices/PStudio.h"
+#include "gui/values/UStringValue.h"
 #include "storage/FDefaultPool.h"
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
@@ -10,6 +12,7 @@
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +80,37 @@ struct HostWithEffects : TableHostLink {
     int countOutputPorts() const override { return 8; }
     bool isOutputPortActive(int port) const override { return port < 4; }
     void setOutputPortLevel(int port, int level) override { portLevels[port] = level; }
+    int channelOutputChoice(int channel) const override { return found(channelOutputs, channel); }
+    int channelSendChoice(int channel, int send) const override {
+        return found(channelSends, channel * ZSPChannel::sendCount + send);
+    }
+    int effectBusOutputChoice(int bus) const override { return found(effectOutputs, bus); }
     std::map<int, int> portLevels;
+    // The output bus table's routes; a route not listed is not kept by the host.
+    std::map<int, int> channelOutputs;
+    std::map<int, int> channelSends;
+    std::map<int, int> effectOutputs;
+
+private:
+    static int found(const std::map<int, int>& table, int key) {
+        const auto entry = table.find(key);
+        return entry != table.end() ? entry->second : -1;
+    }
+};
+
+// Counts the changes its values announce.
+struct Announcements : CmObject {
+    void update(CmObject*, FChangeMessage message) override { heard += message == UValue::valueChanged ? 1 : 0; }
+    void watch(UValue& value) {
+        value.setImmediateNotify(true);
+        value.addDependent(this);
+        watched.push_back(&value);
+    }
+    ~Announcements() override {
+        for (UValue* value : watched) value->removeDependent(this);
+    }
+    int heard { 0 };
+    std::vector<UValue*> watched;
 };
 
 struct MixerDevice : ::testing::Test {
@@ -162,6 +195,62 @@ TEST_F(MixerDevice, TheMasterGoesToANewlyOpenedEngineWhole) {
     EXPECT_EQ(outputs.getPairActive(1)->getValue(), 1);
     EXPECT_EQ(outputs.getPairActive(2)->getValue(), 0) << "the pairs' switches follow the table";
     EXPECT_EQ(outputs.getPairRoute(3)->getValue(), 3);
+}
+
+TEST_F(MixerDevice, TheChannelsBussesAreTakenBackFromTheOutputBusTable) {
+    for (int port = 0; port < 4; ++port) host.sends.push_back({ "Send " + std::to_string(port), 0x1000000 + port });
+    TablePorts ports;
+    ports.inputs = { 3, 0, 2, 3 };
+    ZSPMonitorState::instance().setPorts(&ports);
+    ZSPChannel* mono = addChannel(0);
+    ZSPChannel* stereo = mixer->createChannel(2, false, true);
+    stereo->refreshParameters();
+    ZSPChannel* group = mixer->createChannel(ZSPChannel::firstSubmixer, true, false);
+    group->refreshParameters();
+    auto bus = [](ZSPChannel* channel, std::int32_t id) { return channel->getParameter(id)->getValue(); };
+    const int firstSend = ZSPChannel::sendBusFirstId;
+    const int secondSend = ZSPChannel::sendBusFirstId + 1;
+    const int sendsBefore = bus(mono, secondSend);
+
+    host.channelOutputs = { { 0, 4 }, { 2, 7 }, { ZSPChannel::firstSubmixer, 2 } };
+    host.channelSends = { { 0 * ZSPChannel::sendCount, 3 }, { 2 * ZSPChannel::sendCount + 1, 2 } };
+    host.effectOutputs = { { 0, 6 }, { 3, 2 } };
+    host.calls.clear();
+    mixer->sendMasterToEngine();
+    ZSPMonitorState::instance().setPorts(nullptr);
+
+    const struct {
+        ZSPChannel* channel;
+        std::int32_t id;
+        int expected;
+        const char* what;
+    } cases[] {
+        { mono, ZSPChannel::outputId, 2, "the table's target counts ports, the value pairs" },
+        { stereo, ZSPChannel::outputId, 3, "an odd target is the pair it lies in" },
+        { group, ZSPChannel::outputId, 1, "a group channel's output" },
+        { mono, ZSPChannel::inputId, 3, "a mono channel's input is the table's" },
+        { stereo, ZSPChannel::inputId, 1, "a stereo channel's input counts pairs" },
+        { mono, firstSend, 3, "send 1 of the mono channel" },
+        { stereo, secondSend, 2, "send 2 of the stereo channel" },
+        { mono, secondSend, sendsBefore, "a route the table does not hold is kept" },
+    };
+    for (const auto& row : cases) EXPECT_EQ(bus(row.channel, row.id), row.expected) << row.what;
+    EXPECT_EQ(value(4111).getValue(), 3) << "send effect 1 goes to the third output pair";
+    EXPECT_EQ(value(4114).getValue(), 1);
+    EXPECT_EQ(value(4112).getValue(), 0) << "no route in the table: the master";
+    EXPECT_EQ(host.calls, std::vector<std::string> {}) << "taking the routes back routes nothing again";
+}
+
+TEST_F(MixerDevice, ARenamedOutputPairIsAnnouncedByEveryBusValue) {
+    ZSPChannel* channel = addChannel(0);
+    Announcements announced;
+    announced.watch(*channel->getParameter(ZSPChannel::outputId));
+    announced.watch(*channel->getParameter(ZSPChannel::sendBusFirstId + 7));
+    announced.watch(value(4111 + 5));
+    mixer->getMasterOutputs().getPairName(1)->setText("Monitors");
+    EXPECT_EQ(announced.heard, 0) << "the program's own setting is no rename";
+    mixer->getMasterOutputs().getPairName(1)->setTextByUser("Headphones");
+    EXPECT_EQ(announced.heard, 3) << "each watched bus value told its dependents once";
 }
 
 TEST_F(MixerDevice, TaggedValuesAreBoundToTheDeviceUnderTheirTag) {

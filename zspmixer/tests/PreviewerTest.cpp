@@ -12,6 +12,7 @@
 #include "devices/PStudio.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
@@ -354,20 +355,6 @@ struct PreviewOnJack : ::testing::Test {
     QuietDeck* deck { new QuietDeck };
 };
 
-// sox's samples of a mono file, as text.
-std::vector<float> soxSamples(const std::string& path) {
-    std::istringstream lines(testsupport::runCommand("sox '" + path + "' -t dat - 2>/dev/null"));
-    std::vector<float> samples;
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == ';') continue;
-        std::istringstream fields(line);
-        double time = 0.0;
-        double value = 0.0;
-        if (fields >> time >> value) samples.push_back(static_cast<float>(value));
-    }
-    return samples;
-}
 
 }  // namespace
 
@@ -379,7 +366,7 @@ TEST_F(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
     ASSERT_TRUE(deck->setEngineSampleRate(testsupport::JackServer::rate));
     const std::string path = folder.file("tone.wav");
     testsupport::runCommand("sox -n -r 48000 -b 16 -c 1 '" + path + "' synth 0.3 sine 440 gain -6 2>&1");
-    const std::vector<float> reference = soxSamples(path);
+    const std::vector<double> reference = testsupport::soxSamples(path);
     ASSERT_EQ(reference.size(), 14400u);
     FSharedHolder<FNPath> name(new FNPath(path.c_str(), FNPath::fileKind));
     FSharedHolder<AudioFile> file(new AudioFile(name.get()));

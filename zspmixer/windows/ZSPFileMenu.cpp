@@ -15,7 +15,17 @@ TARVEX_DEFINE_CLASS(ZSPFileMenu, UView, 0)
 
 namespace {
 
-ZSPFileMenu::FileCommand fileCommand { nullptr };
+// The plug-in manager's file dialogs for the slot; what they answer is theirs to show.
+void runManagerCommand(ANEffect* slot, ZSPFileMenu::Command command) {
+    switch (command) {
+    case ZSPFileMenu::loadBank: AFxManager::loadBank(*slot); break;
+    case ZSPFileMenu::saveBank: AFxManager::saveBank(*slot); break;
+    case ZSPFileMenu::loadProgram: AFxManager::loadProgram(*slot); break;
+    case ZSPFileMenu::saveProgram: AFxManager::saveProgram(*slot); break;
+    }
+}
+
+ZSPFileMenu::FileCommand fileCommand { &runManagerCommand };
 
 UTranslationRecord fileText { ZSPFileMenu::buttonText };
 UTranslationRecord loadBankText { "Load Bank" };
@@ -28,7 +38,7 @@ UTranslationRecord saveEffectText { "Save Effect" };
 }  // namespace
 
 void ZSPFileMenu::setFileCommand(FileCommand command) {
-    fileCommand = command;
+    fileCommand = command != nullptr ? command : &runManagerCommand;
 }
 
 ZSPFileMenu::ZSPFileMenu(const URect& frame, ANEffect* newSlot, std::uint32_t newFlags)
@@ -72,7 +82,7 @@ bool ZSPFileMenu::mouseDown(const UPoint&) {
     std::int32_t tag = 0;
     const int chosen = menu->trackPopup(corner, -1, &tag, 0);
     menu->release();
-    if (chosen >= 0 && fileCommand != nullptr) fileCommand(slot, static_cast<Command>(tag));
+    if (chosen >= 0 && tag >= loadBank && tag <= saveProgram) fileCommand(slot, static_cast<Command>(tag));
     if (UView* owner = getSuperview()) owner->update(this, updateMessage);
     return true;
 }

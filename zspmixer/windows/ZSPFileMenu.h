@@ -26,8 +26,8 @@ class ZSPFileMenu : public UView {
 
     // The four commands, also the items' tags.
     enum Command : std::int32_t { loadBank = 1, saveBank, loadProgram, saveProgram };
-    // The plug-in manager's program and bank file dialogs for the slot, which the plug-in
-    // host registers (it sits above this library).
+    // What a chosen item runs: the plug-in manager's bank and program file dialogs for the
+    // slot, unless another command is set in their place; null sets the manager's back.
     using FileCommand = void (*)(ANEffect* slot, Command command);
     static void setFileCommand(FileCommand command);
 

@@ -7,6 +7,7 @@
 #include "program/application/PApplication.h"
 
 #include "automation/MAutomationTrackEvent.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
@@ -16,6 +17,9 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
+#include "gui/layouts/UWindowLayout.h"
+#include "gui/layouts/UWindowLayoutSet.h"
+#include "gui/layouts/UWindowManager.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
@@ -27,6 +31,7 @@
 #include "program/project/PProjectInteraction.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "storage/FRiffArchive.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/EnvironmentScope.h"
@@ -320,6 +325,51 @@ TEST_F(ProjectFilesTest, DamagedAndForeignFilesAreRefusedWithoutHarm) {
     user.alerts.clear();
     EXPECT_EQ(open(folder.file("Missing.tpr")), nullptr);
     EXPECT_EQ(user.alerts, std::vector<std::string> { "Can not open project file \"Missing.tpr\" !" });
+}
+
+// The document's own window states come back with it; a file that also
+// carries a "WindowLayout" entry adds that layout as the current one.
+TEST_F(ProjectFilesTest, WindowStatesComeBackWithTheDocumentAndFromTheWindowLayoutEntry) {
+    PArrangement* document = newProjectWithContent();
+    ASSERT_NE(document, nullptr);
+    UWindowLayoutSet* states = document->getWindowStates();
+    ASSERT_NE(states, nullptr);
+    ASSERT_EQ(UWindowManager::getInstance()->getCurrentSet(), states) << "the active project's set is current";
+    UWindowManager::getInstance()->getCurrentLayout()->setName("Tracking");
+    const std::string file = folder.file("Song/Layouts.tpr");
+    ASSERT_TRUE(save(document, file));
+    application->closeProject(document);
+    EXPECT_EQ(UWindowManager::getInstance()->getCurrentSet(), nullptr) << "a closed project's set is forgotten";
+
+    PArrangement* read = open(file);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getWindowStates()->layouts.getCount(), 1);
+    EXPECT_EQ(UWindowManager::getInstance()->getCurrentLayout()->getName(), "Tracking");
+    EXPECT_EQ(read->getWindowStates()->currentIndex, 0);
+    application->closeProject(read);
+
+    {
+        FMemoryStream bytes;
+        bytes.swap = 1;
+        PArrangement* again = open(file);
+        ASSERT_NE(again, nullptr);
+        FSharedHolder<UWindowLayout> entry(new UWindowLayout);
+        entry->setName("Mixing");
+        FRiffArchive container(&bytes);
+        ASSERT_TRUE(container.addObject(PApplication::arrangementEntry, again));
+        ASSERT_TRUE(container.addObject(PApplication::windowLayoutEntry, entry.get()));
+        ASSERT_TRUE(container.write(FRiffArchive::projectFormType));
+        testsupport::writeFile(folder.file("Entry.tpr"),
+                               std::string(bytes.getData(), static_cast<std::size_t>(bytes.getSize())));
+        application->closeProject(again);
+    }
+    PArrangement* withEntry = open(folder.file("Entry.tpr"));
+    ASSERT_NE(withEntry, nullptr);
+    const UWindowLayoutSet* set = withEntry->getWindowStates();
+    ASSERT_EQ(set->layouts.getCount(), 2);
+    EXPECT_EQ(set->currentIndex, 1);
+    EXPECT_EQ(UWindowManager::getInstance()->getCurrentLayout()->getName(), "Mixing");
+    EXPECT_TRUE(user.alerts.empty());
 }
 
 TEST_F(ProjectFilesTest, ABackupOneSecondNewerIsOfferedAndAnEquallyOldOneIsNot) {

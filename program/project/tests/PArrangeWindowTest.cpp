@@ -166,6 +166,23 @@ TEST_F(PArrangeWindowTest, MultipleAddsAtMostTheFreeTracksInOneUndoStepAndCancel
     EXPECT_EQ(trackNames(), (std::vector<std::string> { "MIDI 01", "MIDI 02" }));
 }
 
+TEST_F(PArrangeWindowTest, TheMultipleDialogsCountStaysWithinOneToAHundred) {
+    ASSERT_NE(openProject(), nullptr);
+    std::vector<int> counts;
+    ModalScript script(controller, [&](UWindow* front) {
+        auto* dialog = dynamic_cast<PAddMultipleTracksDialog*>(front);
+        ASSERT_NE(dialog, nullptr);
+        for (const int asked : { 0, 1, 100, 101, -5 }) {
+            dialog->getCountValue()->setValue(asked);
+            counts.push_back(dialog->getCount());
+        }
+        buttonTitled(dialog, "Cancel")->getValueObject()->userSetValue(1);
+    });
+    EXPECT_EQ(command("AddTrack", "Multiple"), 1);
+    EXPECT_EQ(counts, (std::vector<int> { 1, 1, 100, 100, 1 }));
+    EXPECT_TRUE(trackNames().empty());
+}
+
 TEST_F(PArrangeWindowTest, TheDevicesLimitsAndRecordingRefuseTracksWithTheirAlerts) {
     ASSERT_NE(openProject(), nullptr);
     const struct {

@@ -3,8 +3,14 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
+#include "gui/windows/UFileSelector.h"
+#include "gui/windows/UFileSelectorDialog.h"
 #include "platform/win/Keys.h"
 #include "platform/win/MenuLayout.h"
+#include "storage/FNFileSystem.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
+#include "zspdll/ZspEffect.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/ZSPHostLink.h"
@@ -310,6 +316,66 @@ TEST_F(MixerControls, TheFileMenuRunsTheChosenCommandForItsSlot) {
     EXPECT_EQ(owner->heard.size(), 2u);
 
     ZSPFileMenu::setFileCommand(nullptr);
+    if (ownManager) deleteEffectManager();
+}
+
+// A plug-in of two parameters held in memory, enough for its program to be saved.
+struct TwoParameterPlugin {
+    TwoParameterPlugin() {
+        effect.dispatcher = [](ZspEffect*, std::int32_t, std::int32_t, std::intptr_t, void*, float) -> std::intptr_t {
+            return 0;
+        };
+        effect.getParameter = [](ZspEffect*, std::int32_t index) { return index == 0 ? 0.25f : 0.75f; };
+        effect.setParameter = [](ZspEffect*, std::int32_t, float) {};
+        effect.numPrograms = 1;
+        effect.numParams = 2;
+        effect.uniqueId = 7;
+    }
+    ZspEffect effect {};
+};
+
+class SaveIntoFolder : public UFileSelectorDialog {
+public:
+    bool ask(UFileSelector&, Answer& answer) override {
+        answer.folder = folder;
+        answer.names = { "Slot.fxp" };
+        ++asked;
+        return true;
+    }
+    std::string folder;
+    int asked { 0 };
+};
+
+// Without a command of its own the menu runs the plug-in manager's file dialogs.
+TEST_F(MixerControls, TheFileMenusSaveEffectWritesTheSlotsProgramThroughTheManagersDialog) {
+    const bool ownManager = AFxManager::global() == nullptr;
+    if (ownManager) ASSERT_TRUE(createEffectManager(nullptr));
+    testsupport::TemporaryFolder folder;
+    FNFileSystem files;
+    SaveIntoFolder dialog;
+    dialog.folder = folder.getPath();
+    UFileSelector::setDialog(&dialog);
+    TwoParameterPlugin plugin;
+    FSharedHolder<ANEffect> slot(new ANEffect(nullptr, &plugin.effect, 1, 1));
+    TestWindow* window = openWindow(URect(100, 100, 300, 200));
+    auto* menu = new ZSPFileMenu(URect(10, 10, 50, 24), slot.get(), ZSPFileMenu::frameFlag);
+    window->addSubview(menu);
+    pump();
+
+    UMenu* model = ZSPFileMenu::buildMenu(slot->getSlotKind());
+    const win::MenuLayout::Popup layout = win::MenuLayout::layoutPopup(*system->getMenus().find(model->getHandle()));
+    model->release();
+    UPoint corner(0, menu->getHeight());
+    menu->localToScreen(corner);
+    const UPoint saveEffect(corner.x + 10, corner.y + (layout.items[3].top + layout.items[3].bottom) / 2);
+    backend->click({ saveEffect.x, saveEffect.y }, win::MouseButton::left, 20 * ms);
+    menu->mouseDown(UPoint(5, 5));
+    UFileSelector::setDialog(nullptr);
+    EXPECT_EQ(dialog.asked, 1);
+    const std::string saved = testsupport::contentsOf(folder.file("Slot.fxp"));
+    ASSERT_EQ(saved.size(), 56u + 2u * 4u);
+    EXPECT_EQ(saved.substr(0, 4), "CcnK");
+    EXPECT_EQ(saved.substr(8, 4), "FxCk");
     if (ownManager) deleteEffectManager();
 }
 
