@@ -6,14 +6,18 @@
 #include "zspdll/RealtimeScope.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace zsp {
 
 namespace {
 
 constexpr int minimumStreamFrames = 4 * Streamer::chunkFrames;
+// The longest a record stop waits for the audio thread to take it.
+constexpr std::chrono::seconds recordCommandWait { 2 };
 
 bool inRange(int channel, int count) {
     return channel >= 0 && channel < count;
@@ -188,6 +192,7 @@ bool Engine::open(const VE_OpenBlock& block) {
     }
     EngineCommand stale;
     while (queue.pop(stale)) { }
+    recordCommandsPosted = mixer.recordCommandsTaken();
     scrubbing.end();
     mixer.resetState();
     for (int i = 0; i < Mixer::stripLimit; ++i) stereo[i].store(false);
@@ -570,8 +575,29 @@ bool Engine::record(bool on, std::uint32_t* words, int wordCount) {
         command.words[ch / 32] |= bit;
         any = true;
     }
-    if (any) post(command);
+    if (!any) return all;
+    ++recordCommandsPosted;
+    post(command);
+    // Whoever stops a take reads its file next: it must hold every sample recorded up to
+    // the stop, which the block core and then the writer thread finish after this call.
+    if (!on) {
+        awaitRecordCommands();
+        for (int ch = 0; ch < wordCount * 32 && ch < channelCount; ++ch)
+            if (command.words[ch / 32] & (1u << (ch % 32))) writing.drain(ch);
+    }
     return all;
+}
+
+void Engine::awaitRecordCommands() {
+    const auto limit = std::chrono::steady_clock::now() + recordCommandWait;
+    const bool blocksRun = opened && !suspended && !threadless() && !lock.heldByCurrentThread();
+    while (blocksRun && mixer.recordCommandsTaken() < recordCommandsPosted && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (mixer.recordCommandsTaken() < recordCommandsPosted) {
+        lock.lock();
+        mixer.drainCommands();
+        lock.unlock();
+    }
 }
 
 bool Engine::isRecording() const {

@@ -110,6 +110,8 @@ public:
     bool setRecordFile(const std::string& path, std::int64_t dataOffset, int channel);
     bool enableRecord(bool on, int channel);
     // words: one flag per channel; flags not taken are cleared. Answers whether all were.
+    // A stop returns once the block core has taken it and the writer has put everything
+    // the channels recorded before it into their files (each wait bounded).
     bool record(bool on, std::uint32_t* words, int wordCount);
     bool isRecording() const;
     std::int64_t trackTrigger(int channel);
@@ -153,6 +155,9 @@ private:
     void closeDriver();
     void layoutChannels(int count);
     std::int64_t streamCapacity() const;
+    // Waits, bounded, for the block core to apply the record commands posted so far; a
+    // block core that cannot run (no driver thread, the lock held here) applies them now.
+    void awaitRecordCommands();
 
     AudioProcessingLock lock;
     CommandQueue queue;
@@ -188,6 +193,7 @@ private:
     std::atomic<int> latencyIn { 0 };
     std::atomic<int> latencyOut { 0 };
     std::atomic<std::int64_t> recordTrigger { 0 };
+    std::uint64_t recordCommandsPosted { 0 };
 
     // The program threads' view.
     std::unique_ptr<std::atomic<bool>[]> stereo;

@@ -245,6 +245,7 @@ void Mixer::applyNow(const EngineCommand& c) {
             strips[ch].recording = c.value != 0;
             strips[ch].triggerPending = c.value != 0;
         }
+        recordTaken.fetch_add(1, std::memory_order_release);
         break;
     default: break;
     }

@@ -84,6 +84,8 @@ public:
     std::int64_t locatePosition() const { return published.locate.load(std::memory_order_acquire); }
     bool rendering() const { return insideRender; }
     double lastBlockLoad() const { return blockLoad.load(std::memory_order_relaxed); }
+    // How many record commands the block core has applied so far.
+    std::uint64_t recordCommandsTaken() const { return recordTaken.load(std::memory_order_acquire); }
 
 private:
     void drainCommands();
@@ -180,6 +182,7 @@ private:
 
     ClickGenerator clicks;
     std::atomic<double> blockLoad { 0.0 };
+    std::atomic<std::uint64_t> recordTaken { 0 };
 
     struct Published {
         std::atomic<std::uint32_t> sequence { 0 };

@@ -242,9 +242,13 @@ void VE_setRecordReverseEndian(int on);
 int VE_set_recfile(const char* path, std::int64_t dataOffset, int channel);
 int VE_record_enable(int on, int channel);
 // Starts or stops the channels of mask (bit n: channel n); answers those it changed.
+// A stop returns once the audio thread has taken it and every sample the channels
+// recorded before it is in their record files, so that their lengths may be read at
+// once; each of the two waits gives up after a few seconds.
 std::uint32_t VE_record(int on, std::uint32_t mask);
 // The same over words (bit n of word w: channel 32 w + n), for all engine channels;
-// clears the flags it could not start. Answers 1 when every flag was taken.
+// clears the flags it could not start. Answers 1 when every flag was taken. A stop
+// waits as VE_record's does.
 int VE_recordTracks(int on, std::uint32_t* words);
 int VE_isRecording();
 std::int64_t VE_getRecordTriggerSamples();

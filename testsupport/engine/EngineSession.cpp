@@ -6,7 +6,7 @@ namespace testsupport {
 
 EngineSession::EngineSession(const Options& options) {
     zsp::NullDriver::Settings settings;
-    settings.stepMode = true;
+    settings.stepMode = !options.realTime;
     settings.inputPorts = options.inputPorts;
     settings.outputPorts = options.outputPorts;
     settings.blockSize = options.blockSize;
@@ -23,7 +23,9 @@ EngineSession::EngineSession(const Options& options) {
     block.diskBufferSize = 65536;
     EXPECT_EQ(VE_open(&block), 1);
     driver = zsp::NullDriver::current();
-    EXPECT_NE(driver, nullptr);
+    if (!options.realTime) {
+        EXPECT_NE(driver, nullptr);
+    }
 }
 
 EngineSession::EngineSession() : EngineSession(Options {}) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Opens the engine on the step-mode Null driver for one test and closes it afterwards,
-// leaving no hook, feeder or callback behind.
+// Opens the engine on the Null driver, in step mode unless asked otherwise, for one test
+// and closes it afterwards, leaving no hook, feeder or callback behind.
 
 #include "zspdll/NullDriver.h"
 #include "zspdll/VE.h"
@@ -25,6 +25,9 @@ public:
         int outputPorts { 4 };
         double drift { 0.0 };
         std::function<float(int, std::int64_t)> input;
+        // A thread of the driver's own renders the blocks in real time; render() is then
+        // of no use.
+        bool realTime { false };
     };
 
     explicit EngineSession(const Options& options);

@@ -1,16 +1,22 @@
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "testsupport/engine/EngineSession.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+using namespace std::chrono_literals;
 using testsupport::EngineSession;
 using testsupport::TemporaryFolder;
 
@@ -28,6 +34,21 @@ int callbackFrames = 0;
 int countFrames(int channel, const float*, int frames) {
     if (channel == 0) callbackFrames += frames;
     return 1;
+}
+
+std::atomic<std::int64_t> slowFrames { 0 };
+
+// A writer that falls behind the audio thread, as on a loaded machine: every chunk it
+// writes keeps it busy a while longer.
+int slowWriter(int channel, const float*, int frames) {
+    if (channel == 0) slowFrames += frames;
+    std::this_thread::sleep_for(40ms);
+    return 1;
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 // The stored bytes of one sample, spelled out independently of the engine's kernels.
@@ -144,6 +165,59 @@ TEST(RecordingPeer, WaveWrittenByTheEngineReadsBackThroughSox) {
         ++row;
     }
     EXPECT_EQ(row, frames);
+}
+
+}  // namespace zsp::test
+
+namespace zsp::test {
+
+// A stop returns only once the audio thread has taken it and every sample recorded up to
+// it is in the file: whoever reads the file's length right after it reads the whole take.
+TEST(RecordingStop, ReturnsOnceEverySampleRecordedBeforeItIsInTheFile) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("record.raw");
+    constexpr std::size_t header = 44;
+    std::ofstream(path, std::ios::binary).write(std::string(header, 'H').data(), header);
+
+    std::uintmax_t atStop = 0;
+    std::int64_t framesAtStop = 0;
+    {
+        EngineSession::Options options;
+        options.input = ramp;
+        options.realTime = true;
+        EngineSession session(options);
+        slowFrames = 0;
+        VE_setRecordCallback(slowWriter);
+        ASSERT_EQ(VE_setRecordFormat(2, 0), 1);
+        ASSERT_EQ(VE_set_recfile(path.c_str(), header, 0), 1);
+        ASSERT_EQ(VE_record_enable(1, 0), 1);
+        VE_posit(0);
+        VE_startNow();
+        ASSERT_EQ(VE_record(1, 0x1), 0x1u);
+        // The start waits a while for the streams; the take begins with the first written chunk.
+        ASSERT_TRUE(testsupport::waitUntil([] { return slowFrames.load() > 0; }, 5000ms, 1ms));
+        std::this_thread::sleep_for(400ms);
+        EXPECT_EQ(VE_record(0, 0x1), 0x1u);
+        atStop = std::filesystem::file_size(path);
+        framesAtStop = slowFrames.load();
+        std::this_thread::sleep_for(300ms);
+        VE_stop();
+    }
+
+    const std::vector<unsigned char> file = fileBytes(path);
+    EXPECT_EQ(file.size(), atStop) << "samples reached the file after the stop returned";
+    EXPECT_EQ(slowFrames.load(), framesAtStop);
+    const std::size_t frames = (file.size() - header) / 2;
+    ASSERT_GT(frames, 48000u * 3 / 10) << "the take holds the 400 ms recorded";
+    EXPECT_EQ(static_cast<std::int64_t>(frames), slowFrames.load());
+    // The ramp goes on without a gap: no block was lost between the audio thread and the file.
+    auto sample = [&](std::size_t i) {
+        return static_cast<std::int16_t>(file[header + 2 * i] | (file[header + 2 * i + 1] << 8));
+    };
+    for (std::size_t i = 1; i < frames; ++i) {
+        const int step = sample(i) - sample(i - 1);
+        ASSERT_TRUE(step == 16 || step == 16 - 4096 * 16) << "frame " << i;
+    }
 }
 
 }  // namespace zsp::test
