@@ -86,16 +86,7 @@ protected:
         return true;
     }
     bool findActiveCaption(int& left, int& top) {
-        if (!screenshot()) return false;
-        const std::uint32_t active = peer::rgbOf(win::COLOR_ACTIVECAPTION);
-        for (int y = menuBarHeight() + 1; y < shot.getHeight(); ++y)
-            for (int x = 0; x < shot.getWidth(); ++x)
-                if (shot.pixel(x, y) == active) {
-                    left = x;
-                    top = y;
-                    return true;
-                }
-        return false;
+        return screenshot() && shot.findColor(peer::rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
     }
     // Columns of the first lane, from its left edge on, that hold other pixels than the empty lane's.
     int drawnColumns(int left, int top) {

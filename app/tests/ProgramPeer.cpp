@@ -114,6 +114,17 @@ int Screenshot::darkPixels(int left, int top, int right, int bottom) const {
     return count;
 }
 
+bool Screenshot::findColor(std::uint32_t rgb, int top, int& x, int& y) const {
+    for (int row = std::max(top, 0); row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            if (pixel(column, row) == rgb) {
+                x = column;
+                y = row;
+                return true;
+            }
+    return false;
+}
+
 bool Screenshot::find(const TextProbe& probe, int& x, int& y, int left, int top, int right, int bottom) const {
     if (probe.getInk().empty()) return false;
     if (right < 0) right = width;

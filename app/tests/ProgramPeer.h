@@ -72,6 +72,8 @@ public:
     std::uint32_t pixel(int x, int y) const;
     // Pixels in the rectangle darker than mid grey: text.
     int darkPixels(int left, int top, int right, int bottom) const;
+    // The first pixel of the colour in reading order from row top on; false when none shows.
+    bool findColor(std::uint32_t rgb, int top, int& x, int& y) const;
     // Where the probe's text shows (the top-left of its pixels) inside the
     // rectangle (right and bottom -1: to the screen's edge); false when nowhere.
     bool find(const TextProbe& probe, int& x, int& y, int left = 0, int top = 0, int right = -1, int bottom = -1) const;

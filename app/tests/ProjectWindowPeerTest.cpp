@@ -48,16 +48,7 @@ protected:
     bool screenshot() { return shot.take(temporary.file("screen.ppm")); }
     // The top-left pixel of the active caption below the menu bar; false when none shows.
     bool findActiveCaption(int& left, int& top) {
-        if (!screenshot()) return false;
-        const std::uint32_t active = peer::rgbOf(win::COLOR_ACTIVECAPTION);
-        for (int y = menuBarHeight() + 1; y < shot.getHeight(); ++y)
-            for (int x = 0; x < shot.getWidth(); ++x)
-                if (shot.pixel(x, y) == active) {
-                    left = x;
-                    top = y;
-                    return true;
-                }
-        return false;
+        return screenshot() && shot.findColor(peer::rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
     }
     int columnDarkPixels(int left, int top) {
         if (!screenshot()) return -1;
