@@ -30,7 +30,10 @@
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "media/PAudioClipFilter.h"
+#include "media/PMediaFinder.h"
 #include "media/PPool.h"
 #include "media/PPoolContextMenu.h"
 #include "media/PPoolDescriptionPopup.h"
@@ -507,6 +510,41 @@ TEST_F(PoolWindowTest, TheInfoCellShowsTheDescriptionAboveIt) {
     EXPECT_NEAR(frame.bottom, corner.y, 1) << "directly above the cell";
     EXPECT_GT(frame.bottom - frame.top, 20) << "two lines";
     window->close();
+}
+
+TEST_F(PoolWindowTest, SelectInPoolShowsTheFinderResultsOpeningAWindowWhenNoneIsOpen) {
+    StubMedium* take = addMedium("Take 1.wav");
+    StubMedium* outtake = addMedium("Outtake.wav");
+    StubMedium* drums = addMedium("Drums.wav");
+    FSharedHolder<PMediaFinder> finder(new PMediaFinder(pool.get()));
+    auto* filter = static_cast<PAudioClipFilter*>(finder->getCriterion(0));
+    EXPECT_FALSE(filter->selectInPool()) << "no results yet";
+    EXPECT_EQ(pool->findPoolWindow(), nullptr) << "nothing to show: no window opened";
+    filter->getNameValue()->setText("take");
+    filter->setSearching(nullptr, false);
+    finder->search(filter, nullptr);
+    filter->setSearching(nullptr, true);
+    ASSERT_EQ(finder->getResultCount(), 2);
+    auto selected = [&](PPoolWindow* window) {
+        GTreeSelection* selection = window->getPoolView()->getTreeViewer()->getTreeSelection();
+        std::vector<bool> found;
+        for (StubMedium* medium : { take, outtake, drums }) found.push_back(selection->containsEntry(entryOf(medium)));
+        return found;
+    };
+    auto* open = new PPoolWindow(pool.get());
+    open->show();
+    ASSERT_EQ(pool->findPoolWindow(), open);
+    open->getPoolView()->getTreeViewer()->getTreeSelection()->add(entryOf(drums));
+    EXPECT_TRUE(filter->selectInPool());
+    EXPECT_EQ(selected(open), (std::vector<bool> { true, true, false })) << "the results replace the selection";
+    open->close();
+    ASSERT_EQ(pool->findPoolWindow(), nullptr);
+    EXPECT_TRUE(filter->selectInPool());
+    PPoolWindow* reopened = pool->findPoolWindow();
+    ASSERT_NE(reopened, nullptr) << "a pool window opens for the results";
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(selected(reopened), (std::vector<bool> { true, true, false }));
+    reopened->close();
 }
 
 extern const UResModule tarvexProgramResourcesForMedia;
