@@ -18,6 +18,7 @@
 #include "graphed/GTreeViewer.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UTextLayout.h"
 #include "gui/geometry/UPoint.h"
@@ -29,15 +30,18 @@
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "gui/tests/TestCanvas.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "media/PAudioClipFilter.h"
+#include "media/PMediaDescriptor.h"
 #include "media/PMediaFinder.h"
 #include "media/PPool.h"
 #include "media/PPoolContextMenu.h"
 #include "media/PPoolDescriptionPopup.h"
 #include "media/PPoolIcons.h"
+#include "media/UMediaFinderDef.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -580,6 +584,65 @@ TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
     }
     UBitmap* none = nullptr;
     EXPECT_FALSE(informer->getFolderIcon(pool->getVideoFolder(), false, none));
+}
+
+// Notes where the finder's rows put their icons and texts.
+class NotingPort : public UDrawPort {
+public:
+    explicit NotingPort(TestCanvas& canvas) : UDrawPort(canvas.device, UPoint(0, 0), URect(0, 0, 300, 40)) { }
+    void drawTextInRect(const char* text, const URect& rect, int flags, int margin) override {
+        texts.emplace_back(text);
+        textLefts.push_back(rect.left);
+        UDrawPort::drawTextInRect(text, rect, flags, margin);
+    }
+    void drawBitmapAt(UBitmap* bitmap, const UPoint& point, int mode) override {
+        icons.push_back(bitmap);
+        iconPoints.push_back(point);
+        UDrawPort::drawBitmapAt(bitmap, point, mode);
+    }
+    std::vector<std::string> texts;
+    std::vector<int> textLefts;
+    std::vector<UBitmap*> icons;
+    std::vector<UPoint> iconPoints;
+};
+
+TEST_F(PoolWindowTest, FinderRowsShowTheMediumsIconNameInfoAndPath) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMedia);
+    PMediaDescriptor::releaseIcon();
+    PMediaDescriptor::loadIcon();
+    UResLoader::getDefault()->setModule(saved);
+    StubMedium* take = addMedium("Take 1.wav");
+    UBitmap* icon = take->getIcon();
+    ASSERT_NE(icon, nullptr) << "the resources hold the medium icon";
+    FSharedHolder<PMediaFinder> finder(new PMediaFinder(pool.get()));
+    auto* filter = static_cast<PAudioClipFilter*>(finder->getCriterion(0));
+    filter->setSearching(nullptr, false);
+    finder->search(filter, nullptr);
+    filter->setSearching(nullptr, true);
+    ASSERT_EQ(finder->getResultCount(), 1);
+    FSharedHolder<UFinderDef> def(finder->createDef());
+    ASSERT_NE(dynamic_cast<UMediaFinderDef*>(def.get()), nullptr);
+    TestCanvas canvas(300, 40);
+    NotingPort port(canvas);
+    const int cellHeight = icon->getHeight() + 10;
+    const URect cell(20, 0, 170, cellHeight);
+    ASSERT_TRUE(def->drawCell(&port, cell, UMediaFinderDef::nameColumn, 0));
+    ASSERT_EQ(port.icons.size(), 1u);
+    EXPECT_EQ(port.icons[0], icon);
+    EXPECT_EQ(port.iconPoints[0].x, 23) << "3 pixels in";
+    EXPECT_EQ(port.iconPoints[0].y, 5) << "centred in the higher cell";
+    EXPECT_EQ(port.texts, (std::vector<std::string> { "Take 1" }));
+    EXPECT_EQ(port.textLefts[0], 23 + icon->getWidth() + 3) << "the name 3 pixels right of the icon";
+
+    CmText info;
+    take->getInfoText(info);
+    ASSERT_TRUE(def->drawCell(&port, cell, UMediaFinderDef::infoColumn, 0));
+    ASSERT_TRUE(def->drawCell(&port, cell, UMediaFinderDef::pathColumn, 0));
+    EXPECT_FALSE(def->drawCell(&port, cell, 3, 0)) << "no fourth column";
+    EXPECT_EQ(port.texts, (std::vector<std::string> { "Take 1", info.getChars(), folder.file("Take 1.wav") }));
+    EXPECT_EQ(port.icons.size(), 1u) << "only the name column has an icon";
+    PMediaDescriptor::releaseIcon();
 }
 
 // A previewer that records what it was asked to play.
