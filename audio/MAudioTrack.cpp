@@ -119,6 +119,8 @@ bool MAudioTrack::reschedule() {
     const TGTransport* transport = TGTransport::get();
     MAudioPlayer* player = MAudioPlayer::get();
     if (player && transport) player->catchUpSource(this, transport->getPositionSeconds());
+    // What the engine read ahead from the old queue is stale: it asks again from here on.
+    output->invalidate(0);
     return true;
 }
 

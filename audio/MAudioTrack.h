@@ -68,8 +68,8 @@ class MAudioTrack : public MTrack, public MOverlapResolver::Source {
     // The track's, then the channel's stereo parameter; a source of the player.
     bool activate() override;
     bool deactivate() override;
-    // Locates: clears the queue and has the player queue again from the
-    // transport's position.
+    // Locates: clears the queue, has the player queue again from the
+    // transport's position and the engine drop what it read ahead.
     bool reschedule() override;
     double getPlayerPosition() const;
     // Where the player has queued to: an edit before it is queued again, one after it comes in time.

@@ -40,8 +40,8 @@ bool POutput::detach(PPort*) {
     return true;
 }
 
-bool POutput::invalidate(std::intptr_t) {
-    return true;
+bool POutput::invalidate(std::intptr_t argument) {
+    return connected ? connected->invalidate(argument) : true;
 }
 
 void POutput::forwardMessage(FMessage* message) {

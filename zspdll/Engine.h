@@ -127,6 +127,8 @@ public:
     int activity(float* processing, float* disk);
 
     bool threadless() const;
+    // No start was asked for since the last stop: nothing reads the streams' rings.
+    bool standing() const { return startNanoseconds.load() < 0; }
     bool latencyCompensation() const { return compensateLatency.load(std::memory_order_relaxed); }
     void setLatencyCompensation(bool on) { compensateLatency.store(on); }
     int inputLatency() const { return latencyIn.load(std::memory_order_relaxed); }

@@ -129,7 +129,9 @@ bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* rig
         left.awaitingRequest = true;
     } else if (!left.awaitingRequest && seenInvalidate[index] != invalidateNow) {
         seenInvalidate[index] = invalidateNow;
-        const std::int64_t keep = engine.threadless() ? 0 : std::min(left.samples().readable(), cutMarginFrames);
+        // A playing engine may be reading the margin right now; a standing one reads nothing.
+        const bool keepNothing = engine.threadless() || engine.standing();
+        const std::int64_t keep = keepNothing ? 0 : std::min(left.samples().readable(), cutMarginFrames);
         left.requestCut(keep);
         if (right != nullptr) right->requestCut(keep);
         left.awaitingRequest = true;

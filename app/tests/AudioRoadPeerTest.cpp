@@ -3,20 +3,27 @@
 // project (whose rate follows the server's after the program's alert), Project > Add Track
 // > Audio adds "Audio 01", and File > Import > Audiofile... of a file made by sox puts an
 // event on that track at the cursor, as long on the screen as the file at the lane's zoom
-// (the ruler's 5 s marks lie 100 pixels apart). Screenshots are kept beside the test.
+// (the ruler's 5 s marks lie 100 pixels apart). Space then plays it: jack_capture of the
+// program's first output holds the file as sox reads it, at the centre pan's -3 dB.
+// Screenshots are kept beside the test.
 
 #include "app/tests/ProgramPeer.h"
 #include "platform/win/SystemMetrics.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/XvfbServer.h"
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using testsupport::contentsOf;
 using testsupport::runCommand;
@@ -36,6 +43,8 @@ protected:
     // The ruler's marks every 5 s lie 100 pixels apart at the window's first zoom.
     static constexpr int pixelsPerSecond { 20 };
     static constexpr double toneSeconds { 2.0 };
+    // A mono track on the stereo master at the centre: -3 dB on each side.
+    const double centrePanGain { std::pow(10.0, -3.0 / 20.0) };
 
     void SetUp() override {
         ASSERT_TRUE(jack.running()) << "jackd did not start";
@@ -102,6 +111,21 @@ protected:
         return columns;
     }
     static void keep(const std::string& name) { runCommand("import -window root " + name + " 2>&1"); }
+    // Records the program's first output for the seconds into the file while the action runs;
+    // false when jack_capture did not connect.
+    template <typename Action>
+    bool captureOutput(int seconds, const std::string& path, Action&& action) {
+        std::thread capture([&] {
+            runCommand("jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time " +
+                       std::to_string(seconds) + " '" + path + "' 2>&1");
+        });
+        const bool listening = peer::waitUntil([] {
+            return runCommand("jack_lsp -c Tarvex:out_1 2>/dev/null").find("jack_capture") != std::string::npos;
+        });
+        if (listening) action();
+        capture.join();
+        return listening;
+    }
 
     testsupport::JackServer jack;
     testsupport::XvfbServer xvfb;
@@ -151,6 +175,27 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
     EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "an event on the lane";
     EXPECT_NEAR(columns, toneSeconds * pixelsPerSecond, 2) << "as long as the file";
     keep("audio-road-import.png");
+
+    // Space plays the project from 0: the first play already holds the imported file.
+    const std::string played = temporary.file("played.wav");
+    ASSERT_TRUE(captureOutput(5, played, [] { runCommand("xdotool key space"); })) << "jack_capture did not connect";
+    runCommand("xdotool key space");
+    const std::vector<double> file = testsupport::soxSamples(temporary.file("tone.wav"));
+    const std::vector<double> got = testsupport::soxSamples(played);
+    const auto sounding = [](double s) { return s != 0.0; };
+    const std::size_t heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
+    const std::size_t written = std::find_if(file.begin(), file.end(), sounding) - file.begin();
+    ASSERT_LT(heard, got.size()) << "the first play was silent";
+    ASSERT_GE(heard, written);
+    const std::size_t offset = heard - written;
+    ASSERT_GE(got.size(), offset + file.size()) << "the file was cut short";
+    const std::size_t peak = std::max_element(file.begin(), file.end()) - file.begin();
+    const double gain = got[offset + peak] / file[peak];
+    EXPECT_NEAR(gain, centrePanGain, 1e-3);
+    int differing = 0;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (std::fabs(got[offset + i] - gain * file[i]) > 1e-5) ++differing;
+    EXPECT_EQ(differing, 0) << "of " << file.size() << " samples";
 
     // Quitting asks about the unsaved project; the second button is "Don't Save".
     ASSERT_TRUE(choose({ "File" }));

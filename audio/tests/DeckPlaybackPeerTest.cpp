@@ -49,6 +49,7 @@
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
 #include "transport/TRefClock.h"
+#include "transport/TTimeDomain.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
@@ -257,6 +258,65 @@ TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     EXPECT_GT(late, -slack) << late / 1e6 << " ms late";
     EXPECT_LT(late, 1e9 * outputLatency / JackServer::rate + slack)
         << late / 1e6 << " ms late; clients ran up to " << capture.worstLatenessNanoseconds() / 1e6 << " ms late";
+}
+
+// The engine reads ahead while the transport stands: an event inserted at the located position
+// after the engine has buffered the empty track's silence from there must still be heard from
+// its first sample when the transport starts without locating again.
+TEST_F(DeckPlaybackPeerTest, AnEventInsertedWhileTheTransportStandsIsHeardOnTheNextStart) {
+    const std::string tone = sox("tone.wav", "-r 48000 -b 16 -c 1", "synth 0.4 sine 440 0 25 vol 0.5");
+    FSharedHolder<PAudioClip> clip = clipOf(tone);
+    const std::vector<float> file = samplesOf(clip.get());
+    ASSERT_GT(file.size(), 19000u);
+    trackFolder = addTrack(nullptr);
+    ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    ASSERT_TRUE(trackFolder->activate());
+    deck->idleTick();
+    ASSERT_NE(deck->channelOnNumber(0), nullptr);
+    ASSERT_TRUE(transport.openClock());
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return deck->getSegmentFeeder().fedPosition(0) >= JackServer::rate; },
+                                       std::chrono::seconds(20), std::chrono::milliseconds(10)))
+        << "the engine read the empty track ahead";
+
+    auto* event = new MAudioEvent(clip.get());
+    event->setStart(0.0);
+    event->setLength(static_cast<double>(file.size()));
+    MAudioTrackEvent* trackEvent = trackFolder->getAudioTrackEvent();
+    static_cast<MListNode*>(trackEvent->getNode())->insertEvent(event);
+    // What the root tells the track once the edit's write lock is let go.
+    root->trackSpanChanged(trackEvent, true, 0.0,
+                           event->getTimeDomain().convertTo(trackEvent->getTimeDomain(), event->getLength()));
+
+    JackCapture capture(server.name(), JackServer::rate * 60);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex"));
+    transport.start();
+    const std::size_t toneStart = firstSound(file);
+    const std::vector<float> expected(file.begin() + static_cast<std::ptrdiff_t>(toneStart), file.end());
+    const bool heard = testsupport::waitUntil(
+        [&] {
+            const std::vector<float> got = capture.samples();
+            const std::size_t at = firstSound(got);
+            return at < got.size() && got.size() >= at + expected.size();
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(10));
+    ASSERT_TRUE(heard) << "silence: captured " << capture.captured() << " samples";
+    const std::vector<float> got = capture.samples();
+    const std::size_t first = firstSound(got);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(got[first + i], expected[i]) << "sample " << i << " after the first sound";
+    // The file's first sound at the transport's reference start, within the output latency.
+    const double wanted = transport.getRefClock()->getReferenceStart() * 1e9 + toneStart * 1e9 / JackServer::rate;
+    std::int32_t inputLatency = 0;
+    std::int32_t outputLatency = 0;
+    VE_getLatencies(&inputLatency, &outputLatency);
+    const double block = 1e9 * JackServer::period / JackServer::rate;
+    const double slack = 3 * block + capture.worstLatenessNanoseconds();
+    const double late = capture.monotonicNanosecondsAt(first) - wanted;
+    EXPECT_GT(late, -slack) << late / 1e6 << " ms late";
+    EXPECT_LT(late, 1e9 * outputLatency / JackServer::rate + slack) << late / 1e6 << " ms late: the start was lost";
 }
 
 // Two tracks of a project play through the engine into JACK, where the jack_capture program

@@ -3,6 +3,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "devices/PChannel.h"
+#include "devices/PInput.h"
 #include "devices/PMultiInput.h"
 #include "devices/PMultiOutput.h"
 #include "devices/PStudio.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,18 @@ struct DeviceHolder {
     ~DeviceHolder() { device->release(); }
     PDevice* operator->() const { return device; }
     PDevice* device;
+};
+
+// An input that notes the invalidates reaching it and answers as told.
+class InvalidatedInput : public PInput {
+public:
+    using PInput::PInput;
+    bool invalidate(std::intptr_t argument) override {
+        arguments.push_back(argument);
+        return answer;
+    }
+    std::vector<std::intptr_t> arguments;
+    bool answer { true };
 };
 
 class PDeviceTest : public testing::Test {
@@ -114,6 +128,24 @@ TEST_F(PDeviceTest, ConnectionsAreKeptOnBothSides) {
     EXPECT_TRUE(otherInput->isConnectedTo(a));
     EXPECT_TRUE(otherInput->disconnect(a));
     EXPECT_EQ(a->getConnectionCount(), 0);
+}
+
+// An invalidate travels downstream: the output hands it with its argument to its input and
+// answers the input's answer; without an input there is nothing to refuse it.
+TEST_F(PDeviceTest, AnOutputPassesAnInvalidateOnToItsInput) {
+    DeviceHolder device(new PDevice("Patch"));
+    auto* input = new InvalidatedInput(device.device, "In");
+    auto* output = new TestOutput(device.device, "Out");
+    device->addInput(input, false);
+    device->addOutput(output, false);
+    EXPECT_TRUE(output->invalidate(1));
+    EXPECT_TRUE(input->arguments.empty());
+
+    input->connect(output);
+    EXPECT_TRUE(output->invalidate(7));
+    input->answer = false;
+    EXPECT_FALSE(output->invalidate(8));
+    EXPECT_EQ(input->arguments, (std::vector<std::intptr_t> { 7, 8 }));
 }
 
 TEST_F(PDeviceTest, MultiPortsListEachConnectionOnce) {

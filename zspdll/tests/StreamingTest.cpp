@@ -391,4 +391,46 @@ TEST(Streaming, ChannelsAndPreloadChangeWhileTheStreamingThreadRuns) {
     NullDriver::configure(NullDriver::Settings {});
 }
 
+// Nothing reads a standing engine's rings, so an invalidate drops all it read ahead from the
+// located position: the first frame played after the start is already the new source's.
+TEST(Streaming, AnInvalidateWhileStandingRefeedsFromTheLocatedPosition) {
+    NullDriver::Settings settings;
+    settings.blockSize = 128;
+    NullDriver::configure(settings);
+    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
+    VE_OpenBlock block;
+    block.channels = 2;
+    block.diskBuffers = 8;
+    block.diskBufferSize = 65536;
+    ASSERT_EQ(VE_open(&block), 1);
+    MemorySource up(400000, rampUp);
+    MemorySource down(400000, rampDown);
+    const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
+    const std::vector<VE_Segment> downward { down.segment(0, 0, 400000) };
+    feeding = &upward;
+    VE_install_feeder(feedSwitchable);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    heardCount = 0;
+    VE_setExternalProcess(hearMaster);
+    VE_posit(1000);
+    // The streaming thread fills the rings well past the margin a playing engine keeps.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    feeding = &downward;
+    VE_invalidate(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    VE_startNow();
+    waitForHeard(100 * 128);
+    VE_setExternalProcess(nullptr);
+    VE_install_feeder(nullptr);
+    VE_close();
+    NullDriver::configure(NullDriver::Settings {});
+
+    const int count = heardCount.load();
+    ASSERT_GE(count, 100 * 128);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(heardPosition[i], 1000 + i) << "positions run on from the locate";
+        ASSERT_EQ(heard[i], rampDown(heardPosition[i])) << "frame " << i;
+    }
+}
+
 }  // namespace zsp::test
