@@ -37,6 +37,7 @@
 #include "transport/TTimeValue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 TARVEX_DEFINE_CLASS(PPoolInformer, GTreeInformer, 0)
@@ -451,9 +452,29 @@ void PPoolInformer::update(CmObject* sender, FChangeMessage message) {
     if (updateWord & ignoreNewsBit) return;
     if (auto* medium = dynamic_cast<PMediaDescriptor*>(sender)) {
         if (!isProjectPool()) pool->getTree()->markChanged();
+        if (medium->isRecording()) {
+            redrawRecording(medium);
+            return;
+        }
+        lastRecordingRedraw = 0;
         // The region children are made anew: a change may have added, moved or renamed regions.
-        entryChanged(sender, true, mayHaveChildren(medium) && !medium->isRecording());
+        entryChanged(sender, true, mayHaveChildren(medium));
         return;
     }
     GTreeInformer::update(sender, message);
+}
+
+// A clip being recorded changes with every block written; its growing image is drawn again at
+// most every recordingRedrawInterval, so recording does not spend its time painting the pool.
+void PPoolInformer::redrawRecording(PMediaDescriptor* medium) {
+    if (!columnList || columnList->getVisiblePosition(image) < 0) {
+        entryChanged(medium, true, false);
+        return;
+    }
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (lastRecordingRedraw != 0 && now - lastRecordingRedraw < recordingRedrawInterval.count()) return;
+    lastRecordingRedraw = now;
+    entryChanged(medium, true, false);
 }

@@ -7,6 +7,7 @@
 #include "collect/FSharedHolder.h"
 #include "graphed/GTreeInformer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -129,6 +130,8 @@ class PPoolInformer : public GTreeInformer {
     static constexpr int statusIconGap { 3 };
     static constexpr std::uint16_t originEditFlags { 3 };
     static constexpr int originEditMode { 0 };
+    // A recording clip's news redraw it at most this often while the Image column shows.
+    static constexpr std::chrono::milliseconds recordingRedrawInterval { 250 };
 
     PPool* getPool() const { return pool.get(); }
     PPoolView* getPoolView() const { return poolView; }
@@ -136,6 +139,8 @@ class PPoolInformer : public GTreeInformer {
 
 private:
     PMediaDescriptor* mediumOf(GTreeEntry* entry) const;
+    // Throttled while the Image column shows, else at once; the row only, never its children.
+    void redrawRecording(PMediaDescriptor* medium);
     int reasonsAgainstTrash(PMediaDescriptor* medium) const;
     bool usedInOtherPool(PMediaDescriptor* medium) const;
     bool askAboutUntrashable(PMediaDescriptor* medium, int reasons, bool ask, int* trashState);
@@ -162,4 +167,6 @@ private:
     // While set, news of media are not shown (the informer is changing them itself).
     static constexpr std::uint32_t ignoreNewsBit { 0x1 };
     std::uint32_t updateWord { 0 };
+    // Shared by every pool window (steady clock, ms); 0 once a clip that is not recording changed.
+    static inline std::int64_t lastRecordingRedraw { 0 };
 };

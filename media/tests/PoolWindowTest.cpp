@@ -14,6 +14,7 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
+#include "graphed/GTreeInformerView.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/controls/UControl.h"
@@ -54,7 +55,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testsupport::TemporaryFolder;
@@ -774,4 +777,56 @@ TEST_F(PoolWindowTest, TheToolStripShowsItsPictures) {
     measureText(PPoolView::importText, import->getFont(), 0, &extent);
     EXPECT_LE(extent.x, picture->getWidth() - PPoolView::importTextMargin);
     EXPECT_GE(import->getFont().getSize(), PPoolView::smallestImportFont);
+}
+
+// Counts the rows the informer asks its viewers to draw again.
+struct RepaintLog : GTreeInformerView {
+    CmContainer* getSelection() override { return nullptr; }
+    UWindow* getViewWindow() const override { return nullptr; }
+    void entryUpdated(GTreeEntry* entry, FChangeMessage message) override {
+        if (message & repaintMessage) repainted.push_back(entry);
+    }
+    int countOf(GTreeEntry* entry) {
+        const auto count = std::count(repainted.begin(), repainted.end(), entry);
+        repainted.clear();
+        return static_cast<int>(count);
+    }
+    std::vector<GTreeEntry*> repainted;
+};
+
+TEST_F(PoolWindowTest, ARecordingClipIsRedrawnAtMostEveryIntervalWhileTheImageShows) {
+    makeView();
+    PPoolInformer* informer = view->getInformer();
+    StubMedium* take = addMedium("take.wav");
+    StubMedium* finished = addMedium("finished.wav");
+    RepaintLog log;
+    informer->addView(&log);
+    auto newsOf = [&](StubMedium* medium) { informer->update(medium, 0); };
+    informer->setColumnVisible(PPoolInformer::image, true);
+    newsOf(finished);
+    EXPECT_EQ(log.countOf(entryOf(finished)), 1) << "a clip that is not recording is drawn at every change";
+    take->recording = true;
+    newsOf(take);
+    EXPECT_EQ(log.countOf(entryOf(take)), 1) << "the first change after a finished clip's draws at once";
+    newsOf(take);
+    newsOf(take);
+    EXPECT_EQ(log.countOf(entryOf(take)), 0) << "changes within the interval draw nothing";
+    std::this_thread::sleep_for(PPoolInformer::recordingRedrawInterval + std::chrono::milliseconds(20));
+    newsOf(take);
+    EXPECT_TRUE(log.repainted == std::vector<GTreeEntry*> { entryOf(take) })
+        << "the next tick draws the recording row only, not the finished clip's";
+    log.repainted.clear();
+    // A finished clip's change draws it and lets the next recording change draw at once.
+    take->recording = false;
+    newsOf(take);
+    EXPECT_EQ(log.countOf(entryOf(take)), 1);
+    take->recording = true;
+    newsOf(take);
+    EXPECT_EQ(log.countOf(entryOf(take)), 1);
+    // With the Image column hidden nothing grows on screen, so every change draws the row.
+    informer->setColumnVisible(PPoolInformer::image, false);
+    newsOf(take);
+    newsOf(take);
+    EXPECT_EQ(log.countOf(entryOf(take)), 2);
+    informer->removeView(&log);
 }
