@@ -1,19 +1,29 @@
 #include "media/PAudioClipFilter.h"
 
+#include "collect/CmArray.h"
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "engine/MEvent.h"
+#include "graphed/GAction.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UView.h"
+#include "gui/windows/UFinderView.h"
+#include "gui/windows/UWindow.h"
 #include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PMediaFinder.h"
+#include "media/PMediaInsertion.h"
+#include "media/PPool.h"
 #include "media/PPoolRegions.h"
+#include "media/PPoolWindow.h"
 #include "media/UChannelValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -50,7 +60,9 @@ PAudioClipFilter::PAudioClipFilter(PMediaFinder* finder)
       sizeModeValue(new UStringListValue(modeTexts)),
       bitSizeValue(new UStringListValue(bitSizeTexts)),
       channelsValue(new UChannelValue(1, maximumChannels)),
+      selectButton(new UValue()),
       finder(finder) {
+    selectButton->setClient(this, selectInPoolTag);
     for (int i = 0; i < 4; ++i) {
         boxes[i].reset(new UValue());
         boxes[i]->setClient(this, nameTag + i);
@@ -62,6 +74,7 @@ PAudioClipFilter::PAudioClipFilter(PMediaFinder* finder)
 PAudioClipFilter::~PAudioClipFilter() {
     for (auto& box : boxes) box->setClient(nullptr, 0);
     sizeModeValue->setClient(nullptr, 0);
+    selectButton->setClient(nullptr, 0);
     writeSettings();
 }
 
@@ -146,6 +159,9 @@ void PAudioClipFilter::update(CmObject* sender, FChangeMessage message) {
     case bitSizeTag: bitSizeValue->setEnabled(on); break;
     case channelsTag: channelsValue->setEnabled(on); break;
     case sizeModeTag: sizeHighValue->setEnabled(sizeValue->isEnabled() && value->getValue() == between); break;
+    case selectInPoolTag:
+        if (on) selectInPool();
+        break;
     default: CmObjectFilter::update(sender, message); break;
     }
 }
@@ -249,6 +265,55 @@ UView* PAudioClipFilter::createView() {
         new UValueBox(URect(x + 3 * w, rowHeight, viewWidth, 2 * rowHeight), 0, sizeHighValue.get(), nullptr, 0));
     view->addSubview(new UOptionMenu(URect(x, 2 * rowHeight, x + w, 3 * rowHeight), 0, bitSizeValue.get(), nullptr, 0));
     view->addSubview(new UValueBox(URect(x, 3 * rowHeight, x + w, 4 * rowHeight), 0, channelsValue.get(), nullptr, 0));
+    PPool* pool = finder ? finder->getPool() : nullptr;
+    if (pool && pool->findPoolWindow()) {
+        auto* button = new UTextButton(URect(viewWidth - selectInPoolWidth, 3 * rowHeight, viewWidth, 4 * rowHeight), 0,
+                                       selectButton.get(), selectInPoolTitle);
+        button->setAutosizeFlags(followRightEdge);
+        view->addSubview(button);
+    }
     setSearching(view, true);
     return view;
+}
+
+// The button is offered only while a pool window is open; should that window
+// have gone since, a new one shows the results.
+bool PAudioClipFilter::selectInPool() {
+    PPool* pool = finder ? finder->getPool() : nullptr;
+    if (!pool || finder->getResultCount() == 0) return false;
+    std::vector<FSharedHolder<CmObject>> held;
+    std::vector<CmObject*> results;
+    for (int index = 0; index < finder->getResultCount(); ++index) {
+        held.emplace_back(finder->copyResultAt(index));
+        results.push_back(held.back().get());
+    }
+    if (!pool->findPoolWindow()) openPoolWindow(pool);
+    return pool->showInPoolWindow(results);
+}
+
+void PAudioClipFilter::openPoolWindow(PPool* pool) const {
+    auto* window = new PPoolWindow(pool);
+    UFinderView* view = finder->getView();
+    UWindow* finderWindow = view ? view->getWindow() : nullptr;
+    if (UWindow* owner = finderWindow ? finderWindow->getOwnerWindow() : nullptr) owner->addOwnedWindow(window);
+    window->show();
+    window->select();
+}
+
+int PAudioClipFilter::handleMessage(FMessage* message) {
+    const bool query = message && message->isId(GAction::canPerformMessage);
+    if (!message || (!query && !message->isId(GAction::submitMessage))) return 0;
+    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+    if (!action) return -1;
+    const CmText& name = action->getName();
+    if (action->getCategory() != mediaCategory ||
+        (name != PMediaInsertion::atCursorCommand && name != PMediaInsertion::atOriginCommand &&
+         name != PMediaInsertion::atTimecodeCommand))
+        return 0;
+    CmArray selected;
+    if (finder) finder->collectSelectedResults(&selected);
+    std::vector<CmObject*> objects;
+    for (int index = 0; index < selected.getCount(); ++index) objects.push_back(selected.at(index));
+    return PMediaInsertion::insertMediaIntoProject(finder ? finder->getPool() : nullptr, name.getChars(), objects,
+                                                   query);
 }

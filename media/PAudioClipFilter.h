@@ -13,11 +13,13 @@
 
 class PMediaDescriptor;
 class PMediaFinder;
+class PPool;
 class UChannelValue;
 class UIntValue;
 class UStringListValue;
 class UStringValue;
 class UValue;
+class UWindow;
 
 class PAudioClipFilter : public CmObjectFilter {
     TARVEX_CLASS(PAudioClipFilter)
@@ -33,6 +35,11 @@ class PAudioClipFilter : public CmObjectFilter {
     static constexpr std::int32_t bitSizeTag { 1002 };
     static constexpr std::int32_t channelsTag { 1003 };
     static constexpr std::int32_t sizeModeTag { 1004 };
+    static constexpr std::int32_t selectInPoolTag { 1005 };
+    static constexpr const char* selectInPoolTitle { "Select in Pool" };
+    static constexpr int selectInPoolWidth { 100 };
+    static constexpr std::uint32_t followRightEdge { 0x400 };
+    static constexpr const char* mediaCategory { "Media" };
     enum Unit : int { seconds, minutes, frames, bytes };
     enum Mode : int { smaller, greater, between };
     static constexpr int bitSizes[] { 8, 16, 20, 24, 32 };
@@ -65,6 +72,10 @@ class PAudioClipFilter : public CmObjectFilter {
     UView* createView() override;
     void setSearching(UView* view, bool done) override;
     void update(CmObject* sender, FChangeMessage message) override;
+    // The finder window's action messages: the three insert commands on the selected results.
+    int handleMessage(FMessage* message) override;
+    // Selects the results in the pool window, opening one when none is open; false without results.
+    bool selectInPool();
 
     // The clip's size in the unit, as the size criterion compares it.
     static std::int64_t measure(PMediaDescriptor* clip, int unit);
@@ -86,6 +97,7 @@ private:
     bool matchesSize(PMediaDescriptor* clip) const;
     void addMatchingRegions(PMediaDescriptor* clip) const;
     bool matchesFormat(PMediaDescriptor* clip) const;
+    void openPoolWindow(PPool* pool) const;
 
     FSharedHolder<UStringValue> nameValue;
     CmRegularExpression pattern;
@@ -97,6 +109,7 @@ private:
     std::int32_t bitSize { 8 };
     FSharedHolder<UChannelValue> channelsValue;
     FSharedHolder<UValue> boxes[4];
+    FSharedHolder<UValue> selectButton;
     std::int32_t flags { nameFlag };
     PMediaFinder* finder { nullptr };  // not owned
 };

@@ -15,6 +15,7 @@
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PPoolRegions.h"
+#include "media/UMediaFinderDef.h"
 
 TARVEX_DEFINE_CLASS(PMediaFinder, UFinder, 0)
 
@@ -52,6 +53,10 @@ void PMediaFinder::endSearch() {
     iterator.reset();
     if (searchWindow) searchWindow->release();
     searchWindow = nullptr;
+}
+
+UFinderDef* PMediaFinder::createDef() {
+    return new UMediaFinderDef(this);
 }
 
 UColumnList* PMediaFinder::createColumnList() {

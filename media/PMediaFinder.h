@@ -31,6 +31,7 @@ class PMediaFinder : public UFinder {
     CmObject* nextCandidate() override;
     void endSearch() override;
     UColumnList* createColumnList() override;
+    UFinderDef* createDef() override;
     bool getResultText(CmObject* object, CmText& text) override;
 
     // The pool's "Find" command: selects an open finder window, else opens one.

@@ -31,6 +31,7 @@ class MRoot;
 class PImportSource;
 class PMediaDescriptor;
 class PPoolOwner;
+class PPoolWindow;
 struct UTranslationRecord;
 
 class PPool : public MProjectPool {
@@ -185,6 +186,11 @@ class PPool : public MProjectPool {
     MRoot* getRoot() const { return root; }
     // The pool the root owns, or null.
     static PPool* findForRoot(const MRoot* root);
+    // The open pool window of this pool, or null (PPoolShow.cpp).
+    PPoolWindow* findPoolWindow() const;
+    // Selects, in the pool window's tree, the entries holding one of the objects or a region
+    // equal to one of them; false without a pool window.
+    bool showInPoolWindow(const std::vector<CmObject*>& objects) const;
 
     // Folders.
     GTree* getTree() const { return tree; }

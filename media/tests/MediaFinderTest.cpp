@@ -9,6 +9,8 @@
 #include "media/PAudioClipFilter.h"
 #include "media/PMediaFinder.h"
 #include "media/PPool.h"
+#include "media/PVideoClip.h"
+#include "media/PVideoClipFilter.h"
 #include "media/UChannelValue.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -208,3 +211,35 @@ TEST_F(MediaFinderTest, BitSizeAndChannelsOfRealFilesPeer) {
 }
 
 }  // namespace
+
+TEST_F(MediaFinderTest, TheVideoFilterMatchesWholeNamesOfVideoClipsOnly) {
+    clip("Intro", 1.0);
+    FSharedHolder<FNPath> file(new FNPath(folder.file("Intro.mov").c_str(), FNPath::fileKind));
+    auto* video = new PVideoClip(file.get());
+    pool->addMediaDescriptor(video, nullptr);
+    const std::string videoName = video->getNameText().getChars();
+    FSharedHolder<PMediaFinder> finder(new PMediaFinder(pool.get()));
+    PVideoClipFilter filter;
+    EXPECT_FALSE(filter.getSizeValue()->isEnabled()) << "the size box starts unchecked";
+    struct Case {
+        std::string name;
+        bool nameOn;
+        std::vector<std::string> expected;
+    };
+    const std::string upper = [&] {
+        std::string text = videoName;
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }();
+    const Case cases[] = { { videoName, true, { videoName } },
+                           { upper, true, { videoName } },
+                           { "Int", true, {} },
+                           { "Int*", true, { videoName } },
+                           { "nothing", false, { videoName } } };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        filter.getNameBox()->userSetValue(each.nameOn ? 1 : 0);
+        filter.getNameValue()->setText(each.name.c_str());
+        EXPECT_EQ(found(*finder, filter), each.expected) << "audio clips never pass";
+    }
+}

@@ -19,9 +19,15 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UFinderView.h"
+#include "gui/windows/UFinderWindow.h"
 #include "media/MOriginTimeCommand.h"
+#include "media/PAudioClipFilter.h"
+#include "media/PMediaFinder.h"
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
 #include "media/PPoolInformer.h"
@@ -310,6 +316,50 @@ TEST_F(PoolMediaOperationsTest, InsertSendsOneActionToTheProjectTimeEditor) {
         EXPECT_EQ(got.oneTrack, 0) << "media go on their own tracks";
     }
     editor->destroy();
+}
+
+TEST_F(PoolMediaOperationsTest, TheFinderWindowInsertsItsSelectedResults) {
+    PAudioClip* first = addClip("first.wav");
+    addClip("second.wav");
+    auto* window = dynamic_cast<UFinderWindow*>(PMediaFinder::openFor(pool, nullptr));
+    ASSERT_NE(window, nullptr);
+    UFinder* finder = window->getFinderView()->getFinder();
+    auto* filter = static_cast<PAudioClipFilter*>(finder->getCriterion(0));
+    filter->getNameValue()->setText("first");
+    filter->setSearching(nullptr, false);
+    finder->search(filter, nullptr);
+    filter->setSearching(nullptr, true);
+    ASSERT_EQ(finder->getResultCount(), 1);
+    auto send = [&](const char* category, const char* name, bool query) {
+        FSharedHolder<GAction> action(new GAction(category, name));
+        FMessage message(query ? GAction::canPerformMessage : GAction::submitMessage);
+        if (name) message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return window->handleMessage(&message);
+    };
+    auto* editor = new InsertReceiver(root.get());
+    UMatrixView* grid = window->getFinderView()->getResultGrid();
+    grid->deselectRow(0);
+    EXPECT_EQ(send("Media", PMediaInsertion::atCursorCommand, true), 0) << "no result row selected";
+    grid->selectRow(0);
+    struct Case {
+        const char* category;
+        const char* name;
+        bool query;
+        int answer;
+    };
+    const Case cases[] = { { "Media", PMediaInsertion::atCursorCommand, true, 1 },
+                           { "Media", PMediaInsertion::atOriginCommand, false, 1 },
+                           { "Media", PMediaInsertion::atCursorCommand, false, 1 },
+                           { "Media", "Find", true, 0 },
+                           { "Edit", PMediaInsertion::atCursorCommand, true, 0 },
+                           { "Media", nullptr, true, -1 } };
+    for (const Case& each : cases)
+        EXPECT_EQ(send(each.category, each.name, each.query), each.answer) << (each.name ? each.name : "no action");
+    ASSERT_EQ(editor->received.size(), 2u) << "queries send nothing";
+    for (const InsertReceiver::Received& got : editor->received)
+        EXPECT_EQ(got.objects, (std::vector<CmObject*> { first }));
+    editor->destroy();
+    window->close();
 }
 
 TEST_F(PoolMediaOperationsTest, RegionsAloneGoOnOneTrackAndTrashedMediaStayOut) {

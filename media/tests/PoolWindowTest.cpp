@@ -19,6 +19,7 @@
 #include "graphed/GTreeViewer.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UTextLayout.h"
 #include "gui/geometry/UPoint.h"
@@ -30,12 +31,18 @@
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "gui/tests/TestCanvas.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "media/PAudioClipFilter.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PMediaFinder.h"
 #include "media/PPool.h"
 #include "media/PPoolContextMenu.h"
 #include "media/PPoolDescriptionPopup.h"
 #include "media/PPoolIcons.h"
+#include "media/UMediaFinderDef.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -512,6 +519,41 @@ TEST_F(PoolWindowTest, TheInfoCellShowsTheDescriptionAboveIt) {
     window->close();
 }
 
+TEST_F(PoolWindowTest, SelectInPoolShowsTheFinderResultsOpeningAWindowWhenNoneIsOpen) {
+    StubMedium* take = addMedium("Take 1.wav");
+    StubMedium* outtake = addMedium("Outtake.wav");
+    StubMedium* drums = addMedium("Drums.wav");
+    FSharedHolder<PMediaFinder> finder(new PMediaFinder(pool.get()));
+    auto* filter = static_cast<PAudioClipFilter*>(finder->getCriterion(0));
+    EXPECT_FALSE(filter->selectInPool()) << "no results yet";
+    EXPECT_EQ(pool->findPoolWindow(), nullptr) << "nothing to show: no window opened";
+    filter->getNameValue()->setText("take");
+    filter->setSearching(nullptr, false);
+    finder->search(filter, nullptr);
+    filter->setSearching(nullptr, true);
+    ASSERT_EQ(finder->getResultCount(), 2);
+    auto selected = [&](PPoolWindow* window) {
+        GTreeSelection* selection = window->getPoolView()->getTreeViewer()->getTreeSelection();
+        std::vector<bool> found;
+        for (StubMedium* medium : { take, outtake, drums }) found.push_back(selection->containsEntry(entryOf(medium)));
+        return found;
+    };
+    auto* open = new PPoolWindow(pool.get());
+    open->show();
+    ASSERT_EQ(pool->findPoolWindow(), open);
+    open->getPoolView()->getTreeViewer()->getTreeSelection()->add(entryOf(drums));
+    EXPECT_TRUE(filter->selectInPool());
+    EXPECT_EQ(selected(open), (std::vector<bool> { true, true, false })) << "the results replace the selection";
+    open->close();
+    ASSERT_EQ(pool->findPoolWindow(), nullptr);
+    EXPECT_TRUE(filter->selectInPool());
+    PPoolWindow* reopened = pool->findPoolWindow();
+    ASSERT_NE(reopened, nullptr) << "a pool window opens for the results";
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(selected(reopened), (std::vector<bool> { true, true, false }));
+    reopened->close();
+}
+
 extern const UResModule tarvexProgramResourcesForMedia;
 
 TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
@@ -545,6 +587,65 @@ TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
     }
     UBitmap* none = nullptr;
     EXPECT_FALSE(informer->getFolderIcon(pool->getVideoFolder(), false, none));
+}
+
+// Notes where the finder's rows put their icons and texts.
+class NotingPort : public UDrawPort {
+public:
+    explicit NotingPort(TestCanvas& canvas) : UDrawPort(canvas.device, UPoint(0, 0), URect(0, 0, 300, 40)) { }
+    void drawTextInRect(const char* text, const URect& rect, int flags, int margin) override {
+        texts.emplace_back(text);
+        textLefts.push_back(rect.left);
+        UDrawPort::drawTextInRect(text, rect, flags, margin);
+    }
+    void drawBitmapAt(UBitmap* bitmap, const UPoint& point, int mode) override {
+        icons.push_back(bitmap);
+        iconPoints.push_back(point);
+        UDrawPort::drawBitmapAt(bitmap, point, mode);
+    }
+    std::vector<std::string> texts;
+    std::vector<int> textLefts;
+    std::vector<UBitmap*> icons;
+    std::vector<UPoint> iconPoints;
+};
+
+TEST_F(PoolWindowTest, FinderRowsShowTheMediumsIconNameInfoAndPath) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMedia);
+    PMediaDescriptor::releaseIcon();
+    PMediaDescriptor::loadIcon();
+    UResLoader::getDefault()->setModule(saved);
+    StubMedium* take = addMedium("Take 1.wav");
+    UBitmap* icon = take->getIcon();
+    ASSERT_NE(icon, nullptr) << "the resources hold the medium icon";
+    FSharedHolder<PMediaFinder> finder(new PMediaFinder(pool.get()));
+    auto* filter = static_cast<PAudioClipFilter*>(finder->getCriterion(0));
+    filter->setSearching(nullptr, false);
+    finder->search(filter, nullptr);
+    filter->setSearching(nullptr, true);
+    ASSERT_EQ(finder->getResultCount(), 1);
+    FSharedHolder<UFinderDef> def(finder->createDef());
+    ASSERT_NE(dynamic_cast<UMediaFinderDef*>(def.get()), nullptr);
+    TestCanvas canvas(300, 40);
+    NotingPort port(canvas);
+    const int cellHeight = icon->getHeight() + 10;
+    const URect cell(20, 0, 170, cellHeight);
+    ASSERT_TRUE(def->drawCell(&port, cell, UMediaFinderDef::nameColumn, 0));
+    ASSERT_EQ(port.icons.size(), 1u);
+    EXPECT_EQ(port.icons[0], icon);
+    EXPECT_EQ(port.iconPoints[0].x, 23) << "3 pixels in";
+    EXPECT_EQ(port.iconPoints[0].y, 5) << "centred in the higher cell";
+    EXPECT_EQ(port.texts, (std::vector<std::string> { "Take 1" }));
+    EXPECT_EQ(port.textLefts[0], 23 + icon->getWidth() + 3) << "the name 3 pixels right of the icon";
+
+    CmText info;
+    take->getInfoText(info);
+    ASSERT_TRUE(def->drawCell(&port, cell, UMediaFinderDef::infoColumn, 0));
+    ASSERT_TRUE(def->drawCell(&port, cell, UMediaFinderDef::pathColumn, 0));
+    EXPECT_FALSE(def->drawCell(&port, cell, 3, 0)) << "no fourth column";
+    EXPECT_EQ(port.texts, (std::vector<std::string> { "Take 1", info.getChars(), folder.file("Take 1.wav") }));
+    EXPECT_EQ(port.icons.size(), 1u) << "only the name column has an icon";
+    PMediaDescriptor::releaseIcon();
 }
 
 // A previewer that records what it was asked to play.

@@ -1,0 +1,61 @@
+#include "collect/CmArray.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/windows/UDesktop.h"
+#include "media/PPool.h"
+#include "media/PPoolRegions.h"
+#include "media/PPoolView.h"
+#include "media/PPoolWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* poolWindowClass { "PPoolWindow" };
+
+// Accepts the entries of the wanted objects; region objects are made anew by
+// each asker, so a region counts as wanted when it names the same clip and region.
+class WantedEntries : public GTree::EntryTest {
+public:
+    explicit WantedEntries(const std::vector<CmObject*>& objects) : objects(objects) { }
+    bool accept(GTreeEntry* entry) override {
+        CmObject* object = entry->getObject();
+        return object &&
+               std::any_of(objects.begin(), objects.end(), [&](CmObject* each) { return same(each, object); });
+    }
+
+private:
+    static bool same(CmObject* wanted, CmObject* object) {
+        if (wanted == object) return true;
+        PPoolRegions* regions = PPoolRegions::get();
+        if (!regions || !PPoolRegions::isRegion(wanted) || !PPoolRegions::isRegion(object)) return false;
+        return regions->getClipOf(wanted) == regions->getClipOf(object) &&
+               regions->getRegionOf(wanted) == regions->getRegionOf(object);
+    }
+
+    const std::vector<CmObject*>& objects;
+};
+
+}  // namespace
+
+PPoolWindow* PPool::findPoolWindow() const {
+    UDesktop* desktop = UDesktop::get();
+    if (!desktop) return nullptr;
+    CmArray open;
+    desktop->collectWindows(poolWindowClass, &open);
+    for (int index = 0; index < open.getCount(); ++index)
+        if (auto* window = dynamic_cast<PPoolWindow*>(open.at(index)); window && window->getPool() == this)
+            return window;
+    return nullptr;
+}
+
+bool PPool::showInPoolWindow(const std::vector<CmObject*>& objects) const {
+    PPoolWindow* window = findPoolWindow();
+    PPoolView* view = window ? window->getPoolView() : nullptr;
+    GTreeViewer* viewer = view ? view->getTreeViewer() : nullptr;
+    if (!viewer) return false;
+    WantedEntries wanted(objects);
+    viewer->selectMatching(wanted);
+    return true;
+}
