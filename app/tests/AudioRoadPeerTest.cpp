@@ -7,8 +7,7 @@
 // program's first output holds the file as sox reads it, at the centre pan's -3 dB.
 // Screenshots are kept beside the test.
 
-#include "app/tests/ProgramPeer.h"
-#include "platform/win/SystemMetrics.h"
+#include "app/tests/ProgramScreenTest.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/SoxSamples.h"
@@ -30,11 +29,7 @@ using testsupport::runCommand;
 
 namespace {
 
-int menuBarHeight() {
-    return win::SystemMetrics::get(win::SM_CYMENU, {});
-}
-
-class AudioRoadPeerTest : public testing::Test {
+class AudioRoadPeerTest : public peer::ProgramScreenTest {
 protected:
     // The first lane, relative to the top-left pixel of the project window's caption.
     static constexpr int laneLeft { 176 };
@@ -48,15 +43,11 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(jack.running()) << "jackd did not start";
-        std::string error;
-        if (!xvfb.start(1280, 800, error)) GTEST_SKIP() << error;
-        homes = std::make_unique<peer::ProgramHomes>(temporary);
+        ProgramScreenTest::SetUp();
+        if (IsSkipped()) return;
         runCommand("cd '" + temporary.getPath() +
                    "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.5 2>&1");
     }
-    void TearDown() override { xvfb.stop(); }
-
-    bool screenshot() { return shot.take(temporary.file("screen.ppm")); }
     static bool windowShows(const std::string& title) {
         return !runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
     }
@@ -85,9 +76,6 @@ protected:
         }
         return true;
     }
-    bool findActiveCaption(int& left, int& top) {
-        return screenshot() && shot.findColor(peer::rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
-    }
     // Columns of the first lane, from its left edge on, that hold other pixels than the empty lane's.
     int drawnColumns(int left, int top) {
         if (!screenshot()) return -1;
@@ -101,7 +89,6 @@ protected:
         }
         return columns;
     }
-    static void keep(const std::string& name) { runCommand("import -window root " + name + " 2>&1"); }
     // Records the program's first output for the seconds into the file while the action runs;
     // false when jack_capture did not connect.
     template <typename Action>
@@ -119,11 +106,6 @@ protected:
     }
 
     testsupport::JackServer jack;
-    testsupport::XvfbServer xvfb;
-    testsupport::TemporaryFolder temporary;
-    const std::string errors { temporary.file("errors.txt") };
-    std::unique_ptr<peer::ProgramHomes> homes;
-    peer::Screenshot shot;
 };
 
 }  // namespace

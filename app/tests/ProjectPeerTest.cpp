@@ -4,7 +4,7 @@
 // quits with Ctrl+Q; read back here, the project has the same tracks and
 // markers, and nothing but the project file is left in its folder.
 
-#include "app/tests/ProgramPeer.h"
+#include "app/tests/ProgramScreenTest.h"
 
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FSharedHolder.h"
@@ -110,15 +110,8 @@ std::string contentOf(const MRoot* root) {
     return out.str();
 }
 
-class ProjectPeerTest : public testing::Test {
+class ProjectPeerTest : public peer::ProgramScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!xvfb.start(1280, 800, error)) GTEST_SKIP() << error;
-        homes = std::make_unique<peer::ProgramHomes>(temporary);
-    }
-    void TearDown() override { xvfb.stop(); }
-
     // Made and saved in this process; the project's content.
     std::string makeProject(const std::string& file) {
         HeadlessProgram program(projects);
@@ -152,9 +145,7 @@ protected:
         const peer::TextProbe probe(text);
         int x = 0;
         int y = 0;
-        if (!peer::waitUntil(
-                [&] { return shot.take(temporary.file("screen.ppm")) && shot.find(probe, x, y, left, top); }))
-            return false;
+        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top); })) return false;
         peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
         return true;
     }
@@ -163,12 +154,7 @@ protected:
         return found.substr(0, found.find('\n'));
     }
 
-    testsupport::XvfbServer xvfb;
-    testsupport::TemporaryFolder temporary;
     const std::string projects { temporary.file("Projects") };
-    const std::string errors { temporary.file("errors.txt") };
-    std::unique_ptr<peer::ProgramHomes> homes;
-    peer::Screenshot shot;
 };
 
 }  // namespace

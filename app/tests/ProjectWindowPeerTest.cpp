@@ -4,8 +4,7 @@
 // the new project ("Don't Save" ends the program cleanly). Screenshots are
 // kept beside the test.
 
-#include "app/tests/ProgramPeer.h"
-#include "platform/win/SystemMetrics.h"
+#include "app/tests/ProgramScreenTest.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
@@ -21,13 +20,9 @@ using testsupport::runCommand;
 
 namespace {
 
-// Asked when used: at static initialisation the metrics may not be ready yet.
-int menuBarHeight() {
-    return win::SystemMetrics::get(win::SM_CYMENU, {});
-}
 constexpr int popupBorder = 3;
 
-class ProjectWindowPeerTest : public testing::Test {
+class ProjectWindowPeerTest : public peer::ProgramScreenTest {
 protected:
     // The header column below the caption's top-left corner, and a point in it.
     static constexpr int columnLeft { 10 };
@@ -38,29 +33,10 @@ protected:
     // A 160 by 35 header in the scheme's dark panel colour.
     static constexpr int headerPixels { 2000 };
 
-    void SetUp() override {
-        std::string error;
-        if (!xvfb.start(1280, 800, error)) GTEST_SKIP() << error;
-        homes = std::make_unique<peer::ProgramHomes>(temporary);
-    }
-    void TearDown() override { xvfb.stop(); }
-
-    bool screenshot() { return shot.take(temporary.file("screen.ppm")); }
-    // The top-left pixel of the active caption below the menu bar; false when none shows.
-    bool findActiveCaption(int& left, int& top) {
-        return screenshot() && shot.findColor(peer::rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
-    }
     int columnDarkPixels(int left, int top) {
         if (!screenshot()) return -1;
         return shot.darkPixels(left + columnLeft, top + columnTop, left + columnRight, top + columnBottom);
     }
-    static void keep(const std::string& name) { runCommand("import -window root " + name + " 2>&1"); }
-
-    testsupport::XvfbServer xvfb;
-    testsupport::TemporaryFolder temporary;
-    const std::string errors { temporary.file("errors.txt") };
-    std::unique_ptr<peer::ProgramHomes> homes;
-    peer::Screenshot shot;
 };
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+// A test of the real program on an X server of its own (1280 by 800): a fresh folder
+// whose homes the program uses, a file for its standard error, and screenshots of the
+// server. A test is skipped when no X server can be started.
+
+#include "app/tests/ProgramPeer.h"
+#include "platform/win/SystemMetrics.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace peer {
+
+class ProgramScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!xvfb.start(1280, 800, error)) GTEST_SKIP() << error;
+        homes = std::make_unique<ProgramHomes>(temporary);
+    }
+    void TearDown() override { xvfb.stop(); }
+
+    // Asked when used: at static initialisation the metrics may not be ready yet.
+    static int menuBarHeight() { return win::SystemMetrics::get(win::SM_CYMENU, {}); }
+    bool screenshot() { return shot.take(temporary.file("screen.ppm")); }
+    // The top-left pixel of the active caption below the menu bar; false when none shows.
+    bool findActiveCaption(int& left, int& top) {
+        return screenshot() && shot.findColor(rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
+    }
+    // Kept beside the test for a person to look at.
+    static void keep(const std::string& name) { testsupport::runCommand("import -window root " + name + " 2>&1"); }
+
+    testsupport::XvfbServer xvfb;
+    testsupport::TemporaryFolder temporary;
+    const std::string errors { temporary.file("errors.txt") };
+    std::unique_ptr<ProgramHomes> homes;
+    Screenshot shot;
+};
+
+}  // namespace peer
