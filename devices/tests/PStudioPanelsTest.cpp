@@ -3,6 +3,7 @@
 #include "collect/FSharedHolder.h"
 #include "devices/PPanelMaker.h"
 #include "devices/PPanelStrip.h"
+#include "devices/PPanelStripFactory.h"
 #include "devices/PPortValue.h"
 #include "devices/PStudio.h"
 #include "devices/tests/RecordingDevice.h"
@@ -401,4 +402,24 @@ TEST_F(StudioPanels, APortValueShowsAndFollowsThePortsConnection) {
     EXPECT_EQ(input->getRefCount(), 2) << "the value holds the port";
     value.reset();
     EXPECT_EQ(input->getRefCount(), 1);
+}
+
+TEST_F(StudioPanels, TheStripFactoryRestoresTheStripThroughTheStudio) {
+    ASSERT_TRUE(PPanelStripFactory::startUp());
+    PPanelStripFactory* factory = PPanelStripFactory::get();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(UWindowManager::getInstance()->findFactoryByName("PPanelStrip"), factory);
+    EXPECT_FALSE(factory->matchesName("Devices"));
+
+    UWindow* strip = factory->createWindow(nullptr);
+    ASSERT_NE(strip, nullptr) << "the studio shows a strip when none is open";
+    EXPECT_EQ(strip, studio->getPanelStrip());
+    EXPECT_EQ(factory->createWindow(nullptr), strip) << "an open strip is reused";
+    CmText key;
+    EXPECT_TRUE(factory->describeWindow(strip, key));
+    EXPECT_EQ(key, CmText("PPanelStrip"));
+    EXPECT_TRUE(factory->isInScope(strip, nullptr));
+    EXPECT_EQ(UWindowManager::getInstance()->findFactoryForWindow(strip), factory);
+    TestWindow* other = openWindow(URect(0, 0, 50, 50));
+    EXPECT_FALSE(factory->handlesWindow(other));
 }
