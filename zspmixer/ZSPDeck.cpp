@@ -130,6 +130,8 @@ int ZSPDeck::handleMessage(FMessage* message) {
     }
     if (message && message->isNamed(clockActivateMessage)) return activateClock(true), 1;
     if (message && message->isNamed(clockDeactivateMessage)) return activateClock(false), 1;
+    if (message && message->isNamed(syncActivateMessage)) return setTimecodeSync(true), 1;
+    if (message && message->isNamed(syncDeactivateMessage)) return setTimecodeSync(false), 1;
     return PAudioDevice::handleMessage(message);
 }
 
