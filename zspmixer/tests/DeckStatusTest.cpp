@@ -10,7 +10,10 @@
 #include "collect/FMessenger.h"
 #include "devices/PStudio.h"
 #include "storage/FNFileSystem.h"
+#include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
@@ -30,6 +33,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -428,4 +432,65 @@ TEST_F(DeckStatus, AnOnlineLinkDrivesTheTransportWithoutTheSyncFlag) {
     EXPECT_FALSE(deck->isRunning());
     EXPECT_EQ(deck->statuses, (std::vector<std::string> { "Idle", "Lock", "Idle" }));
     deck->setSyncLink(nullptr);
+}
+
+namespace {
+
+// The deck on a jackd with the dummy backend, whose transport jack_transport moves.
+struct TimecodeOnJack : ::testing::Test {
+    TimecodeOnJack() {
+        studio.writeObjectSetting(ZSPDeck::deviceName, ZSPDeck::driverKey,
+                                  new CmString(("JACK/" + server.name()).c_str()));
+        ZSPMixerDevice::startUp();
+    }
+    ~TimecodeOnJack() override {
+        deck->deactivate();
+        deck->release();
+        ZSPMixerDevice::shutDown();
+    }
+    static void command(const std::string& line) {
+        testsupport::runCommand("printf '" + line + "\\nexit\\n' | jack_transport >/dev/null 2>&1");
+    }
+    // Idle ticks, each followed by the transport's commands, until the condition holds.
+    bool tickUntil(const std::function<bool()>& condition) {
+        return testsupport::waitUntil(
+            [&] {
+                deck->idleTick();
+                transport.processCommands();
+                return condition();
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(10));
+    }
+
+    testsupport::JackServer server;
+    PStudio studio;
+    TGTransport transport;
+    ListeningDeck* deck { new ListeningDeck };
+};
+
+}  // namespace
+
+// jack_transport's locate, play and stop reach the program's transport through the deck's poll.
+TEST_F(TimecodeOnJack, JackTransportLocatesStartsAndStopsTheTransportPeer) {
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(testsupport::JackServer::rate));
+    transport.processCommands();
+    FMessage on(ZSPDeck::syncActivateMessage);
+    deck->handleMessage(&on);
+
+    command("locate 96000");
+    EXPECT_TRUE(tickUntil([&] { return transport.getPositionSeconds() == 2.0; })) << transport.getPositionSeconds();
+    EXPECT_FALSE(deck->isRunning());
+
+    command("play");
+    EXPECT_TRUE(tickUntil([&] { return deck->isRunning(); }));
+    const double lead = 2000.0 / testsupport::JackServer::rate;
+    EXPECT_GE(transport.getPositionSeconds(), 2.0 + lead);
+    EXPECT_LT(transport.getPositionSeconds(), 4.0 + lead) << "where jackd's transport rolled to";
+
+    command("stop");
+    EXPECT_TRUE(tickUntil([&] { return !deck->isRunning(); }));
+    EXPECT_NE(transport.getRequestedState(), TGTransport::running);
+    EXPECT_EQ(deck->statuses, (std::vector<std::string> { "Idle", "Idle", "Lock", "Idle" }));
 }
