@@ -296,6 +296,11 @@ TEST_F(DeckStatus, AResetRequestOpensTheDriverAgainUnlessTheRateChangedToo) {
     EXPECT_EQ(deck->getEngine().currentDriverName(), "Signalling");
     EXPECT_TRUE(deck->alerts.empty());
 
+    deck->setTimecodeSync(true);
+    interface.reading = false;
+    poll({ { VE_ErrorDriverReset, 0 } });
+    EXPECT_TRUE(interface.reading) << "the driver opened anew reads the timecode again";
+
     log.clear();
     poll({ { VE_ErrorSampleRateChanged | VE_ErrorDriverReset, 0 } });
     EXPECT_TRUE(log.callsTo("VE_resetQORNDriver").empty());
