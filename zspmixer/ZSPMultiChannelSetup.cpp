@@ -5,7 +5,6 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/grid/UColumnList.h"
-#include "gui/grid/UColumnView.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/values/UIntValue.h"
 #include "zspmixer/SpeakerArrangementView.h"
@@ -39,9 +38,9 @@ ListColumn listColumns[] {
 constexpr std::uint32_t listStyle { 0x279A };
 constexpr int margin { 8 };
 constexpr int boxHeight { 20 };
-constexpr int headerHeight { 16 };
 constexpr int listTop { margin + boxHeight + margin };
-constexpr int listBottom { listTop + headerHeight + 140 };
+// A header and eight rows.
+constexpr int listBottom { listTop + 156 };
 constexpr int viewSize { 150 };
 constexpr int viewTop { listBottom + margin };
 
@@ -75,9 +74,7 @@ void ZSPMultiChannelSetup::addControls() {
     auto* columns = new UColumnList();
     for (ListColumn& column : listColumns) columns->addColumn(column.width, getTranslatedString(&column.title), -1, 0);
     listDef = new ZSPSpeakerListDef(this);
-    speakerList =
-        new UMatrixView(URect(margin, listTop + headerHeight, margin + width, listBottom), listStyle, listDef, columns);
-    addSubview(new UColumnView(URect(margin, listTop, margin + width, listTop + headerHeight), columns, speakerList));
+    speakerList = new UMatrixView(URect(margin, listTop, margin + width, listBottom), listStyle, listDef, columns);
     columns->release();
     speakerList->setRowCount(arrangement->getSpeakerCount());
     addSubview(speakerList);
@@ -180,6 +177,7 @@ int ZSPMultiChannelSetup::outputPortOf(int speaker) const {
 }
 
 void ZSPMultiChannelSetup::countChanged() {
+    if (countValue->getValue() == arrangement->getSpeakerCount()) return;
     arrangement->setSpeakerCount(countValue->getValue());
     arrangement->changed(1);
 }
@@ -191,7 +189,10 @@ void ZSPMultiChannelSetup::speakerEdited(std::int32_t tag, const UValue& field) 
     if (speaker && applyEdit(*speaker, tag, text.getChars())) arrangement->changed(1);
 }
 
+// The box shows the count of an arrangement set as a whole too.
 void ZSPMultiChannelSetup::arrangementChanged() {
+    const int count = std::clamp(arrangement->getSpeakerCount(), minChannels, maxChannels);
+    if (countValue->getValue() != count) countValue->setValue(count);
     speakerList->setRowCount(arrangement->getSpeakerCount());
     speakerList->invalidate();
     speakerView->invalidate();

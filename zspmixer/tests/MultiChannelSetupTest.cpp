@@ -227,6 +227,10 @@ TEST_F(MultiChannelSetupTest, TheDialogEditsAWorkingCopyWithTheCountBoxAndTheSpe
     EXPECT_EQ(dialog->getSpeakerList()->getRowCount(), 6) << "the list follows";
     count->userSetValue(12);
     EXPECT_EQ(working->getSpeakerCount(), 8) << "the box keeps to 2..8";
+    working->assign(*factoryPreset("LRCS"));
+    working->changed(1);
+    EXPECT_EQ(count->getValue(), 4) << "the box shows an arrangement set as a whole";
+    EXPECT_EQ(dialog->getSpeakerList()->getRowCount(), 4);
     EXPECT_EQ(mixer->getMasterOutputs().getSpeakerCount(), 2) << "the mixer keeps its own until OK";
 }
 
