@@ -2,24 +2,20 @@
 
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PStudio.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMultiChannelSetup.h"
 
 namespace {
 
-const FInitializer startUpHook(&ZSPMasterSetupPanel::startUp, ZSPMasterSetupPanel::startUpHookName);
-
-ZSPMasterSetupPanel::PanelAdder panelAdder { nullptr };
+const FInitializer startUpHook(&ZSPMasterSetupPanel::startUp, ZSPMasterSetupPanel::startUpHookName,
+                               ZSPMasterSetupPanel::startUpPredecessor);
 
 }  // namespace
 
-void ZSPMasterSetupPanel::setPanelAdder(PanelAdder adder) {
-    panelAdder = adder;
-}
-
-// A start-up without a studio to register with is no failure of the program's start.
+// A start-up without a studio is no failure of the program's start.
 bool ZSPMasterSetupPanel::startUp() {
-    if (panelAdder) panelAdder(panelName, nullptr, &create);
+    if (PStudio* studio = PStudio::get()) studio->addPanelMaker(panelName, nullptr, &create);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The studio panel "ZSP Master Setup": registered at start-up, it opens the multi-channel
-// setup of the engine mixer as a modal dialog.
+// The studio panel "ZSP Master Setup": registered with the studio at start-up, it opens the
+// multi-channel setup of the engine mixer as a modal dialog.
 
 class CmObject;
 
@@ -9,16 +9,12 @@ class ZSPMasterSetupPanel {
 public:
     static constexpr const char* panelName { "ZSP Master Setup" };
     static constexpr const char* startUpHookName { "ZSPMasterSetupPanel" };
+    // The mixer the panel opens on is made first.
+    static constexpr const char* startUpPredecessor { "ZSPMixerDevice" };
 
-    // What the studio calls to open a panel: the panel's user data in, a view or window out.
-    using CreateFunction = CmObject* (*)(void* userData);
-    // How a panel is registered with the studio (name, user data, create function).
-    using PanelAdder = bool (*)(const char* name, void* userData, CreateFunction create);
-
-    // Runs the setup modally for the mixer device the user data names (the program's
-    // mixer when null); nothing stays open, so the answer is null.
+    // The studio's create function: runs the setup modally for the mixer device the user
+    // data names (the program's mixer when null); nothing stays open, so the answer is null.
     static CmObject* create(void* userData);
-    // Registers the panel through the installed adder; false without one.
+    // Registers the panel with the studio; without a studio there is nothing to register with.
     static bool startUp();
-    static void setPanelAdder(PanelAdder adder);
 };

@@ -4,6 +4,7 @@
 // drags that turn a speaker or change its radius, and the studio panel that opens it.
 
 #include "collect/FSharedHolder.h"
+#include "devices/PStudio.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/grid/UColumn.h"
@@ -297,20 +298,12 @@ TEST_F(MultiChannelSetupTest, OkHandsTheMixerACopyCancelAndOkWhileEditingHandNot
 }
 
 TEST_F(MultiChannelSetupTest, ThePanelRegisteredAtStartUpOpensTheDialogOnTheMixer) {
-    struct Registered {
-        std::string name;
-        ZSPMasterSetupPanel::CreateFunction create { nullptr };
-    };
-    static Registered registered;
-    registered = {};
-    ZSPMasterSetupPanel::setPanelAdder([](const char* name, void*, ZSPMasterSetupPanel::CreateFunction create) {
-        registered = { name, create };
-        return true;
-    });
+    PStudio studio;
     EXPECT_TRUE(ZSPMasterSetupPanel::startUp());
-    ZSPMasterSetupPanel::setPanelAdder(nullptr);
-    EXPECT_EQ(registered.name, "ZSP Master Setup");
-    ASSERT_NE(registered.create, nullptr);
+    CmText name;
+    ASSERT_EQ(studio.getPanelMakerCount(), 1);
+    ASSERT_TRUE(studio.getPanelMakerName(0, name));
+    EXPECT_STREQ(name.getChars(), "ZSP Master Setup");
     std::string opened;
     int speakers = 0;
     ModalScript script(controller, [&](UWindow* front) {
@@ -321,7 +314,7 @@ TEST_F(MultiChannelSetupTest, ThePanelRegisteredAtStartUpOpensTheDialogOnTheMixe
         }
         button(front, "OK")->press();
     });
-    EXPECT_EQ(registered.create(nullptr), nullptr) << "the dialog ran modally and is gone";
+    EXPECT_EQ(studio.togglePanelByName("ZSP Master Setup"), nullptr) << "the dialog ran modally and is gone";
     EXPECT_EQ(opened, "ZSP Master Setup");
     EXPECT_EQ(speakers, 4);
     EXPECT_EQ(mixer->getMasterOutputs().getSpeakerCount(), 4) << "on the program's mixer";
