@@ -2,11 +2,14 @@
 // suite's own. A screenshot (ImageMagick's import) shows each speaker's square where the
 // view's geometry puts it; xdotool drags the centre speaker round to the right and, with
 // Ctrl held, pulls the left surround speaker in; OK gives the mixer what the screen showed.
+// A radius typed into the list's field goes the same way once Return has closed the field.
 
 #include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
 #include "gui/application/UTimer.h"
+#include "gui/grid/UMatrixClient.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
@@ -18,10 +21,12 @@
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMultiChannelSetup.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPSpeakerListDef.h"
 #include "zspmixer/ZSPSpeakerPresets.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -69,14 +74,17 @@ std::string pixelOf(const char* shot, const UPoint& point) {
     return hex.substr(0, 6);
 }
 
-// Once the dialog is in front: a screenshot, the two drags, a second screenshot and OK,
-// played by xdotool beside the modal loop.
-class DragScript : public CmObject {
+// Once the dialog is in front, plays what the test builds for it with xdotool beside the
+// modal loop.
+class ScreenScript : public CmObject {
 public:
-    explicit DragScript(UController* controller) : controller(controller) {
+    using Commands = std::function<std::string(ZSPMultiChannelSetup* dialog)>;
+
+    ScreenScript(UController* controller, Commands commandsFor)
+        : controller(controller), commandsFor(std::move(commandsFor)) {
         timer = controller->createTimer(this, 0, 50);
     }
-    ~DragScript() override {
+    ~ScreenScript() override {
         controller->destroyTimer(timer);
         if (moves.joinable()) moves.join();
     }
@@ -87,6 +95,33 @@ public:
         if (started && ++ticksSinceStart == giveUpTicks) dialog->close();
         if (started) return 1;
         started = true;
+        const std::string commands = commandsFor(dialog);
+        moves = std::thread([commands] { runCommand(commands + " 2>&1"); });
+        return 1;
+    }
+
+private:
+    UController* controller { nullptr };
+    Commands commandsFor;
+    UTimer* timer { nullptr };
+    std::thread moves;
+    bool started { false };
+    int ticksSinceStart { 0 };
+    static constexpr int giveUpTicks { 400 };
+};
+
+std::string clickOk(ZSPMultiChannelSetup* dialog) {
+    return "xdotool mousemove " + screenText(onScreen(buttonTitled(dialog, "OK"), UPoint(10, 8))) +
+           " sleep 0.3 click 1";
+}
+
+// A screenshot, the two drags, a second screenshot and OK; what the screen showed first.
+struct DragPlay {
+    UPoint centreBefore;
+    UPoint surroundBefore;
+    UPoint viewOrigin;
+
+    std::string operator()(ZSPMultiChannelSetup* dialog) {
         const SpeakerArrangementView* view = dialog->getSpeakerView();
         const ZSPSpeakerArrangement& speakers = *dialog->getArrangement();
         const UPoint centre = view->getCentre();
@@ -98,30 +133,14 @@ public:
         const double angle = speakers.getSpeaker(leftSurround)->getAzimuth(true);
         const UPoint halfway(centre.x + static_cast<int>(std::lround(std::cos(angle) * plot / 2)),
                              centre.y - static_cast<int>(std::lround(std::sin(angle) * plot / 2)));
-        const std::string commands =
-            "sleep 0.5; import -window root speakers.png; xdotool mousemove " + screenText(centreBefore) +
-            " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
-            screenText(onScreen(view, UPoint(centre.x + 40, centre.y))) +
-            " sleep 0.3 mouseup 1 sleep 0.2 keydown ctrl sleep 0.2 mousemove " + screenText(surroundBefore) +
-            " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + screenText(onScreen(view, halfway)) +
-            " sleep 0.3 mouseup 1 sleep 0.2 keyup ctrl sleep 0.5; import -window root speakers-moved.png; "
-            "xdotool mousemove " +
-            screenText(onScreen(buttonTitled(dialog, "OK"), UPoint(10, 8))) + " sleep 0.3 click 1";
-        moves = std::thread([commands] { runCommand(commands + " 2>&1"); });
-        return 1;
+        return "sleep 0.5; import -window root speakers.png; xdotool mousemove " + screenText(centreBefore) +
+               " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+               screenText(onScreen(view, UPoint(centre.x + 40, centre.y))) +
+               " sleep 0.3 mouseup 1 sleep 0.2 keydown ctrl sleep 0.2 mousemove " + screenText(surroundBefore) +
+               " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + screenText(onScreen(view, halfway)) +
+               " sleep 0.3 mouseup 1 sleep 0.2 keyup ctrl sleep 0.5; import -window root speakers-moved.png; " +
+               clickOk(dialog);
     }
-
-    UPoint centreBefore;
-    UPoint surroundBefore;
-    UPoint viewOrigin;
-
-private:
-    UController* controller { nullptr };
-    UTimer* timer { nullptr };
-    std::thread moves;
-    bool started { false };
-    int ticksSinceStart { 0 };
-    static constexpr int giveUpTicks { 400 };
 };
 
 class MultiChannelSetupScreenPeer : public SdlScreenFixture {
@@ -148,16 +167,14 @@ TEST_F(MultiChannelSetupScreenPeer, TheSpeakersStandWhereTheViewSaysAndTheDragsM
     FSharedHolder<ZSPMultiChannelSetup> dialog(new ZSPMultiChannelSetup(mixer));
     dialog->getArrangement()->assign(*static_cast<const ZSPSpeakerArrangement*>(preset->getData()));
     dialog->getArrangement()->changed(1);
-    UPoint centreBefore;
-    UPoint surroundBefore;
-    UPoint origin;
+    DragPlay play;
     {
-        DragScript script(controller);
+        ScreenScript script(controller, std::ref(play));
         dialog->run();
-        centreBefore = script.centreBefore;
-        surroundBefore = script.surroundBefore;
-        origin = script.viewOrigin;
     }
+    const UPoint centreBefore = play.centreBefore;
+    const UPoint surroundBefore = play.surroundBefore;
+    const UPoint origin = play.viewOrigin;
     ASSERT_TRUE(dialog->isAccepted()) << "OK was pressed on the screen";
     const ZSPSpeakerArrangement& handed = mixer->getMasterOutputs().getSpeakerArrangement();
     ASSERT_EQ(handed.getSpeakerCount(), 6);
@@ -172,6 +189,29 @@ TEST_F(MultiChannelSetupScreenPeer, TheSpeakersStandWhereTheViewSaysAndTheDragsM
     EXPECT_NE(pixelOf("speakers-moved.png", centreBefore), blue) << "gone from the front";
     EXPECT_EQ(pixelOf("speakers-moved.png", speakerOnScreen(view, handed, centreSpeaker, origin)), blue);
     EXPECT_EQ(pixelOf("speakers-moved.png", speakerOnScreen(view, handed, leftSurround, origin)), blue);
+}
+
+TEST_F(MultiChannelSetupScreenPeer, ARadiusTypedIntoTheListIsClampedAndOkGivesItToTheMixer) {
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    FSharedHolder<ZSPMultiChannelSetup> dialog(new ZSPMultiChannelSetup(mixer));
+    {
+        ScreenScript script(controller, [](ZSPMultiChannelSetup* setup) {
+            URect cell;
+            setup->getSpeakerList()->getCellRect(ZSPSpeakerListDef::radiusColumn, 1, cell);
+            const UPoint inCell(cell.left + 10, (cell.top + cell.bottom) / 2);
+            return "sleep 0.5; xdotool mousemove " +
+                   screenText(onScreen(setup->getSpeakerList()->getCellArea(), inCell)) +
+                   " sleep 0.3 click 1 sleep 0.5 key ctrl+a sleep 0.2 type '2,5'; xdotool sleep 0.2 key Return "
+                   "sleep 0.5; " +
+                   clickOk(setup);
+        });
+        dialog->run();
+    }
+    EXPECT_TRUE(dialog->isAccepted()) << "OK after the field had closed";
+    const ZSPSpeakerArrangement& handed = mixer->getMasterOutputs().getSpeakerArrangement();
+    ASSERT_EQ(handed.getSpeakerCount(), 2);
+    EXPECT_FLOAT_EQ(handed.getSpeaker(1)->getRadius(), 1.4142135f);
+    EXPECT_FLOAT_EQ(handed.getSpeaker(0)->getRadius(), 1.0f) << "the other row untouched";
 }
 
 }  // namespace
