@@ -4,6 +4,7 @@
 // drags that turn a speaker or change its radius, and the studio panel that opens it.
 
 #include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
 #include "devices/PStudio.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
@@ -15,6 +16,7 @@
 #include "platform/win/Keys.h"
 #include "program/PPreset.h"
 #include "program/PPresetList.h"
+#include "testsupport/ChildProcess.h"
 #include "zspmixer/SpeakerArrangementView.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMasterSetupPanel.h"
@@ -53,6 +55,29 @@ UTextButton* button(UWindow* window, const char* title) {
 }
 
 }  // namespace
+
+// A translation is looked up once, when the presets are first built, so the child that
+// installs a translator must be the first to build them: this test comes first in the file,
+// and no test before it in this program (the screen tests run in a process of their own) runs
+// the start-up hooks.
+TEST(SpeakerPresets, PresetAndSpeakerNamesAndLabelsAreTranslatedWhenBuilt) {
+    const int failures = testsupport::runInChild([] {
+        setTranslateFunction([](const char* key) -> const char* {
+            const std::string text = key;
+            return text == "Stereo" ? "Stéréo" : text == "Left" ? "Gauche" : text == "L" ? "G" : key;
+        });
+        ZSPSpeakerPresets::startUp();
+        const PPreset* preset = ZSPSpeakerPresets::getPresets().getPresetAt(0);
+        const auto* stereo = preset ? dynamic_cast<const ZSPSpeakerArrangement*>(preset->getData()) : nullptr;
+        if (!stereo) return 1;
+        return (preset->getName() == "Stéréo" ? 0 : 2) + (stereo->getName() == "Stéréo" ? 0 : 4) +
+               (stereo->getSpeaker(0)->getName() == "Gauche" ? 0 : 8) +
+               (stereo->getSpeaker(0)->getShortName() == "G" ? 0 : 16) +
+               (stereo->getSpeaker(1)->getName() == "Right" ? 0 : 32);
+    });
+    EXPECT_EQ(failures, 0) << "bits: 1 no preset, 2 preset name, 4 arrangement name, 8 speaker name, 16 label, "
+                              "32 an untranslated name";
+}
 
 TEST(SpeakerPresets, TheTenFactoryArrangementsHoldTheirSpeakersInOrder) {
     struct Case {
