@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -239,6 +240,10 @@ struct StampedTake {
     std::int64_t trigger;
     std::int64_t frames;
 };
+
+void PrintTo(const StampedTake& take, std::ostream* out) {
+    *out << take.name;
+}
 
 class StampedRecording : public ::testing::TestWithParam<StampedTake> { };
 
