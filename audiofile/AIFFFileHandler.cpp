@@ -76,6 +76,8 @@ constexpr int headerBlockSize = 4096;
 constexpr int largestFrameSize = 32767;
 constexpr int largestSampleSize = 32;
 constexpr int floatBits = 32;
+constexpr double lowestRate = 1.0;
+constexpr double highestRate = 2147483647.0;
 constexpr std::int64_t largestFrameCount = 0xFFFFFFFFLL;
 
 const FInitializer aiffHook(&AIFFFileHandler::registerAiffFileHandler, AIFFFileHandler::hookName);
@@ -312,8 +314,9 @@ bool AIFFFileHandler::readFormChunk(ReadWalk& walk) {
     return walk.aifc || sameId(form, aiffId);
 }
 
-// A format without channels, with samples wider than 32 bits or without a
-// usable rate is refused: nothing could be read or played from it.
+// A format without channels, with samples wider than 32 bits or with a rate
+// outside what a WAVE file can state (1 Hz to 2^31 - 1 Hz) is refused: nothing
+// could be read, converted or played from it.
 bool AIFFFileHandler::readCommonChunk(ReadWalk& walk) {
     if (walk.seenCommon) return false;
     walk.seenCommon = true;
@@ -332,9 +335,8 @@ bool AIFFFileHandler::readCommonChunk(ReadWalk& walk) {
     if (walk.floatMarked && file->getStoredBitsPerSample() == floatBits) file->setSampleType(AudioStream::floatSamples);
     const int frameSize = file->getStoredFrameSize();
     const int bits = file->getStoredBitsPerSample();
-    const auto storedRate = file->getStoredSampleRate();
     return channels > 0 && bits > 0 && bits <= largestSampleSize && frameSize > 0 && frameSize <= largestFrameSize &&
-           std::isfinite(storedRate) && storedRate > 0.0f;
+           sampleRate >= lowestRate && sampleRate <= highestRate;
 }
 
 // Only uncompressed and 32-bit float AIFC files are read.
