@@ -23,7 +23,8 @@ bool registerAiffEngine() {
     return true;
 }
 
-const FInitializer aiffEngineHook(&registerAiffEngine, AiffEngine::hookName);
+// Offered after the Broadcast Wave engine, which stays the first choice of the export dialog.
+const FInitializer aiffEngineHook(&registerAiffEngine, AiffEngine::hookName, "WaveBroadcastEngine");
 
 }  // namespace
 
