@@ -56,15 +56,6 @@ public:
     bool readMasterEffects(FStream& stream, std::int32_t storedVersion);
     void applyMasterEffectsTo(ZSPMixerDevice& mixer) const;
 
-    std::int32_t getVersion() const { return version; }
-    const std::array<std::int32_t, slots>& getSendLevels() const { return sendLevels; }
-    const std::array<std::int32_t, slots>& getMasterSolos() const { return masterSolos; }
-    std::int32_t getMasterBypass() const { return masterBypass; }
-    const std::vector<std::int32_t>& getPortVolumes() const { return portVolumes; }
-    // Null when the record stores none.
-    const ZSPSpeakerArrangement* getArrangement() const { return arrangement.get(); }
-    const ZspMixerSets* getMixerSets() const { return mixerSets.get(); }
-
 private:
     bool readHeader(FStream& stream, std::int32_t& sendCount);
     bool readSendEffects(FStream& stream, std::int32_t count);
