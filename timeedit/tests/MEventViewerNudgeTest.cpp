@@ -11,6 +11,8 @@
 #include "gui/geometry/URect.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/tests/EventViewerFixture.h"
+#include "transport/TTempoTrack.h"
+#include "transport/TTime.h"
 
 #include <sstream>
 
@@ -145,6 +147,25 @@ TEST_F(MEventViewerNudgeTest, NudgesNeedTheSwitchAndAQueryIsNotAnswered) {
     viewer->setViewFlag(MEventViewer::nudgeEnabledFlag, false);
     EXPECT_EQ(nudge("Right"), 0);
     EXPECT_EQ(placeOf(note), "2+1 o0");
+}
+
+TEST_F(MEventViewerNudgeTest, OnABarsAndBeatsScaleRightMovesByOneGridUnitAcrossATempoChange) {
+    PTimeScale* scale = editor->getTimeScale();
+    const TTimeDomain musical(root.getTempoTrack(), root.getSignatureTrack());
+    scale->setDisplayDomain(musical);
+    const double step = scale->getSnapLength();
+    ASSERT_GT(step, 0.0);
+    root.getTempoTrack()->insertStepTempo(60.0f, context->secondsToTicks(4.0));
+    NoteEvent* before = addNote(1.0, 1.0);
+    NoteEvent* after = addNote(6.0, 1.0);
+    selectNotes({ before, after });
+    const double beforeTicks = TTime(TTimeDomain(), 1.0).getValueIn(musical);
+    const double afterTicks = TTime(TTimeDomain(), 6.0).getValueIn(musical);
+    EXPECT_EQ(nudge("Right"), 1);
+    EXPECT_NEAR(TTime(TTimeDomain(), before->getStart()).getValueIn(musical) - beforeTicks, step, 1e-6);
+    EXPECT_NEAR(TTime(TTimeDomain(), after->getStart()).getValueIn(musical) - afterTicks, step, 1e-6);
+    EXPECT_NEAR(after->getStart() - 6.0, 2.0 * (before->getStart() - 1.0), 1e-9) << "half the tempo, twice the seconds";
+    EXPECT_EQ(undoTitle(), "Nudge");
 }
 
 TEST_F(MEventViewerNudgeTest, SizeMovesTheDraggedEdgeOfTheSelectionWithinEveryEventsLimits) {
