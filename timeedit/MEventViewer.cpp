@@ -30,7 +30,7 @@ TARVEX_DEFINE_CLASS(MEventViewer, MTimeView, 0)
 namespace {
 
 constexpr const char* editCategoryName { "Edit" };
-constexpr const char* nudgeActionName { "Nudge" };
+constexpr const char* nudgeCategoryName { "Nudge" };
 constexpr const char* actionNameAttribute { "Action Name" };
 
 // Events that reach into the part: they start before its end and end at or after its start.
@@ -360,7 +360,7 @@ int MEventViewer::onNavigation(FMessage* message) {
 
 int MEventViewer::onAction(GAction& action, bool query) {
     if (action.getCategory() != editCategoryName) {
-        if (!named(action, nudgeActionName)) return std::numeric_limits<int>::min();
+        if (action.getCategory() != nudgeCategoryName) return std::numeric_limits<int>::min();
         if (!hasViewFlag(nudgeEnabledFlag)) return 0;
         if (!isRange(getSelection())) return nudgeSelection(action, query);
         return nudgeRangeSelection(action, query);

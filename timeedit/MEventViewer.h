@@ -97,8 +97,7 @@ class MEventViewer : public MTimeView {
     // ---- Edit operations (answers 1 done, 0 nothing, -1 not available, 2 combined) ---------
     virtual int moveOrCopyEvents(GAction& action, bool query);
     virtual int moveToCursor(GAction& action, bool query);
-    // Nudging, sizing and arrow navigation of events come with their own edits:
-    // until then nudge and size answer -1 and the navigation 0.
+    // By one snap step of the time scale (names of category "Nudge").
     virtual int nudgeSelection(GAction& action, bool query);
     virtual int deleteEvents(GAction& action, bool query);
     virtual int cutEvents(GAction& action, bool query);
@@ -233,4 +232,6 @@ private:
     MDataNode* observedNode { nullptr };
     std::uint32_t viewFlags { initialViewFlags };
     int lastClientHeight { 0 };
+    // The direction of a running Shift+arrow extension of the selection.
+    bool extendsForward { true };
 };

@@ -668,19 +668,3 @@ bool MEventViewer::enlargePartToFit(MMacroCommand* macro, double start, double e
     if (start < partStart) macro->append(new MSizeStartCommand(part, parent, parent->toLocal(start)));
     return true;
 }
-
-int MEventViewer::nudgeSelection(GAction&, bool) {
-    return -1;
-}
-
-int MEventViewer::sizeEvents(GAction&, bool) {
-    return -1;
-}
-
-int MEventViewer::navigateHorizontally(bool, bool) {
-    return 0;
-}
-
-int MEventViewer::navigateVertically(int, const char*) {
-    return 0;
-}

@@ -203,3 +203,35 @@ TEST_F(MidiFunctionsTest, UpAndDownAreNamedTranspose) {
         EXPECT_EQ(recorder->names, std::vector<std::string> { c.name });
     }
 }
+
+TEST_F(MidiFunctionsTest, UpAndDownTransposeTheSelectedNotesInOneStepEach) {
+    MMidiNote* low = addNote(1.0, 1.0, 60);
+    MMidiNote* top = addNote(3.0, 1.0, 126);
+    MMidiNote* other = addNote(5.0, 1.0, 40);
+    select(low);
+    select(top);
+    struct Case {
+        std::int32_t direction;
+        int modifiers;
+        std::vector<int> pitches;
+    };
+    const Case cases[] = {
+        { PTimeView::upDirection, 0, { 61, 127, 40 } },
+        { PTimeView::upDirection, 0, { 62, 127, 40 } },  // the top note stays on the highest pitch
+        { PTimeView::downDirection, UController::shiftBit, { 50, 115, 40 } },
+    };
+    int steps = 0;
+    for (const Case& c : cases) {
+        FMessage message(GEditor::navigationMessage);
+        message.addIntAttribute(GEditor::directionAttribute, c.direction);
+        message.addIntAttribute(GEditor::modifiersAttribute, c.modifiers);
+        EXPECT_EQ(viewer->handleMessage(&message), 1);
+        settle();
+        EXPECT_EQ(pitchesOf({ low, top, other }), c.pitches);
+        EXPECT_EQ(undoCount(), ++steps);
+        EXPECT_EQ(undoTitle(), "Transpose");
+    }
+    root->getHistory()->undo();
+    settle();
+    EXPECT_EQ(pitchesOf({ low, top, other }), (std::vector<int> { 62, 127, 40 }));
+}
