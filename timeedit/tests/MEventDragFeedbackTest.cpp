@@ -307,3 +307,38 @@ TEST_F(MEventDragFeedbackTest, TheFeedbacksDrawWhereTheirAreaSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- On the view -------------------------------------------------------------------------
+
+TEST_F(MEventDragFeedbackTest, AMoveTakesTheOldBarAwayAndDrawsTheNewOneAndHidingLeavesNothing) {
+    FSharedHolder<UDragPack> pack = pressAt(pointAt(1.0, 1), editor);
+    auto feedback = MEventDragFeedback::create(viewer, pack.get());
+    ASSERT_TRUE(feedback);
+    const std::uint32_t bar = UColor(MEventDragFeedback::dropBarColorIndex).getRgb();
+    auto pixelAt = [&](const UPoint& local) {
+        UPoint inWindow(local);
+        viewer->localToWindow(inWindow);
+        return clientPixelAt(editor, inWindow.x, inWindow.y + 1) & 0xFFFFFFu;
+    };
+    auto moveTo = [&](const UPoint& local) {
+        UPoint screen(local);
+        viewer->localToScreen(screen);
+        feedback->move(pack.get(), viewer, screen);
+        pump();
+    };
+    const UPoint first = pointAt(40.0, 60);
+    const UPoint second = pointAt(70.0, 30);
+    ASSERT_NE(pixelAt(first), bar) << "the view's own colour differs from the bar's";
+    moveTo(first);
+    EXPECT_EQ(pixelAt(first), bar);
+    moveTo(second);
+    EXPECT_EQ(pixelAt(second), bar);
+    EXPECT_NE(pixelAt(first), bar) << "the old bar was taken away";
+    feedback->hide(pack.get(), viewer);
+    pump();
+    EXPECT_NE(pixelAt(second), bar);
+}
+
+}  // namespace
