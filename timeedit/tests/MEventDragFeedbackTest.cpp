@@ -306,10 +306,6 @@ TEST_F(MEventDragFeedbackTest, TheFeedbacksDrawWhereTheirAreaSays) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // ---- On the view -------------------------------------------------------------------------
 
 TEST_F(MEventDragFeedbackTest, AMoveTakesTheOldBarAwayAndDrawsTheNewOneAndHidingLeavesNothing) {
