@@ -63,7 +63,7 @@ bool MEventDragFeedback::choose(MEventViewer* viewer, UDragPack* pack, Kind& kin
         return true;
     }
     GSelection* selection = viewer->getSelection();
-    if (!selection || selection->getKind() != GSelection::listKind) return false;
+    if (!selection || selection->getKind() != GSelection::listKind || selection->getCount() <= 0) return false;
     if (isShuffling(viewer)) {
         kind = Kind::shuffle;
         return true;

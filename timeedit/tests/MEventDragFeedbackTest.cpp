@@ -82,6 +82,7 @@ TEST_F(MEventDragFeedbackTest, TheViewerChoosesItsFeedbackByTheDragsSourceSelect
         { "own drag of one note", true, false, 1, false, false, Kind::events },
         { "own drag of 20 notes", true, false, 20, false, false, Kind::events },
         { "own drag of 21 notes", true, false, 21, false, false, std::nullopt },
+        { "own drag, nothing selected", true, false, 0, true, false, std::nullopt },
         { "flag 0x20000", true, false, 1, false, true, std::nullopt },
         { "shuffle", true, false, 1, true, false, Kind::shuffle },
         { "shuffle of 21 notes", true, false, 21, true, true, Kind::shuffle },
