@@ -170,6 +170,8 @@ class MEventViewer : public MTimeView {
     bool didDisappear(UView* superview) override;
     GSelection* createSelection() override;
     bool acceptsObject(const UPoint& point, CmObject* object) override;
+    // Shows the dragged events, a shuffle bar or a drop bar (MEventDragFeedback).
+    bool dragEnter(const UPoint& point, UDragPack* pack) override;
     int drop(const UPoint& point, UDragPack* pack) override;
     bool drawSubviews(const URect& updateRect) override;
     void redrawChangedRange();

@@ -9,9 +9,11 @@
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
 #include "graphed/GAction.h"
+#include "graphed/GEditor.h"
 #include "gui/dragdrop/UDataPackage.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "timeedit/MDistinctMoveCommand.h"
+#include "timeedit/MEventDragFeedback.h"
 #include "timeedit/MEventViewer.h"
 #include "timeedit/PSnapper.h"
 #include "transport/TTime.h"
@@ -290,4 +292,12 @@ int MEventViewer::drop(const UPoint& point, UDragPack* pack) {
         return 0;
     batch.perform(getTranslatedString(&insertTitle));
     return 2;
+}
+
+bool MEventViewer::dragEnter(const UPoint& point, UDragPack* pack) {
+    std::unique_ptr<MEventDragFeedback> feedback = MEventDragFeedback::create(this, pack);
+    if (!feedback) return MTimeView::dragEnter(point, pack);
+    if (GEditor* owner = getEditor()) owner->setManipulating(true);
+    pack->setFeedback(feedback.release());
+    return true;
 }
