@@ -19,6 +19,7 @@
 #include "midi/PMidiSetupView.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
+#include "platform/midi/AlsaMidiSystem.h"
 #include "platform/midi/JackMidiClient.h"
 #include "platform/midi/MidiClock.h"
 #include "platform/midi/MidiLoopbackInput.h"
@@ -32,8 +33,6 @@
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -191,7 +190,8 @@ TEST_F(JackMidiInterfacePeer, StartUpOffersJackMidiAndTheSetupViewListsItsPorts)
     ASSERT_TRUE(PJackMidiDevice::startUp());
     PDevice* jack = studio->findDeviceByName(PJackMidiDevice::interfaceName);
     ASSERT_NE(jack, nullptr);
-    if (access("/dev/snd/seq", F_OK) != 0) EXPECT_EQ(studio->findDeviceByName(PAlsaMidiDevice::interfaceName), nullptr);
+    if (!AlsaMidiSystem::sequencerPresent())
+        EXPECT_EQ(studio->findDeviceByName(PAlsaMidiDevice::interfaceName), nullptr);
     jack->activate();
 
     auto* device = new PortsDevice();
@@ -217,7 +217,7 @@ TEST_F(JackMidiInterfacePeer, StartUpOffersJackMidiAndTheSetupViewListsItsPorts)
 }
 
 TEST(MidiDevicesStartUp, WithoutAServerOrASequencerTheProgramStartsWithoutThem) {
-    if (access("/dev/snd/seq", F_OK) == 0) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    if (AlsaMidiSystem::sequencerPresent()) GTEST_SKIP() << "this machine has an ALSA sequencer";
     testsupport::EnvironmentScope noServer("JACK_DEFAULT_SERVER", "tarvex-no-such-server");
     PStudio studio;
     EXPECT_TRUE(PJackMidiDevice::startUp());

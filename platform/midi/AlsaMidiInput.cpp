@@ -16,6 +16,7 @@ AlsaMidiInput::~AlsaMidiInput() {
 bool AlsaMidiInput::open(MidiInputReceiver* newReceiver) {
     if (!newReceiver) return false;
     close();
+    if (!AlsaMidiSystem::sequencerPresent()) return false;
     zsp::SystemAudioMessages::silence();
     try {
         auto opening = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, AlsaMidiSystem::clientName);

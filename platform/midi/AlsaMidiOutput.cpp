@@ -32,6 +32,7 @@ AlsaMidiOutput::~AlsaMidiOutput() {
 bool AlsaMidiOutput::open() {
     std::lock_guard<std::mutex> hold(portLock);
     if (port) return true;
+    if (!AlsaMidiSystem::sequencerPresent()) return false;
     zsp::SystemAudioMessages::silence();
     try {
         auto opening = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, AlsaMidiSystem::clientName);

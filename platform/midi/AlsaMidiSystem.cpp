@@ -4,6 +4,8 @@
 
 #include <RtMidi.h>
 
+#include <unistd.h>
+
 #include <cctype>
 
 namespace {
@@ -26,6 +28,7 @@ std::vector<std::string> foreignPorts(Port& port) {
 bool AlsaMidiSystem::listPorts(std::vector<std::string>& outputs, std::vector<std::string>& inputs) {
     outputs.clear();
     inputs.clear();
+    if (!sequencerPresent()) return false;
     zsp::SystemAudioMessages::silence();
     try {
         RtMidiOut out(RtMidi::LINUX_ALSA, clientName);
@@ -49,4 +52,8 @@ std::string AlsaMidiSystem::stableName(const std::string& portName) {
     for (std::size_t index = 0; index < tail.size(); ++index)
         if (index != colon && !std::isdigit(static_cast<unsigned char>(tail[index]))) return portName;
     return portName.substr(0, space);
+}
+
+bool AlsaMidiSystem::sequencerPresent() {
+    return access(sequencerDevice, R_OK | W_OK) == 0;
 }

@@ -11,6 +11,11 @@ class AlsaMidiSystem {
 public:
     // The name the program's sequencer clients and ports carry.
     static constexpr const char* clientName { "Tarvex" };
+    // The kernel's sequencer device; without it RtMidi fails and prints why on
+    // the program's standard error, so nothing is tried.
+    static constexpr const char* sequencerDevice { "/dev/snd/seq" };
+
+    static bool sequencerPresent();
 
     // False, with both lists empty, when the sequencer cannot be opened.
     static bool listPorts(std::vector<std::string>& outputs, std::vector<std::string>& inputs);

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace {
 
 struct Ignoring : MidiInputReceiver {
@@ -36,7 +34,7 @@ TEST(AlsaMidiSystem, StableNamesLoseTheClientAndPortNumbers) {
 }
 
 TEST(AlsaMidiSystem, WithoutASequencerDeviceNothingOpens) {
-    if (access("/dev/snd/seq", F_OK) == 0) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    if (AlsaMidiSystem::sequencerPresent()) GTEST_SKIP() << "this machine has an ALSA sequencer";
     std::vector<std::string> outputs { "left over" };
     std::vector<std::string> inputs { "left over" };
     EXPECT_FALSE(AlsaMidiSystem::listPorts(outputs, inputs));
