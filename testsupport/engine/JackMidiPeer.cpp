@@ -70,10 +70,6 @@ std::vector<JackMidiPeer::Message> JackMidiPeer::received() {
     return messages;
 }
 
-std::uint32_t JackMidiPeer::frameNow() const {
-    return client ? jack_frame_time(client) : 0;
-}
-
 // Each side writes a header and its bytes before the other looks; one
 // message per write pair, so a reader never sees half of one.
 int JackMidiPeer::process(std::uint32_t frames, void* self) {

@@ -38,8 +38,6 @@ public:
     bool send(const std::vector<std::uint8_t>& bytes);
     // Takes what arrived so far.
     std::vector<Message> received();
-    // The server's frame time now, as JACK estimates it.
-    std::uint32_t frameNow() const;
 
 private:
     static int process(std::uint32_t frames, void* self);
