@@ -36,16 +36,6 @@ PJackMidiDevice::PJackMidiDevice(std::shared_ptr<JackMidiClient> client)
 
 PJackMidiDevice::~PJackMidiDevice() = default;
 
-bool PJackMidiDevice::activate() {
-    if (client) client->measureClockOffset();
-    return PDriverMidiInterface::activate();
-}
-
-void PJackMidiDevice::flushAllNoteOffs() {
-    PDriverMidiInterface::flushAllNoteOffs();
-    if (client) client->measureClockOffset();
-}
-
 bool PJackMidiDevice::startUp() {
     PStudio* studio = PStudio::get();
     if (!studio) return true;

@@ -4,8 +4,7 @@
 // per MIDI input port of the other clients and one input socket per MIDI
 // output port of theirs, named by the ports' full names, enumerated once.
 // Its output thread hands items to JACK the look-ahead before they are due;
-// JACK plays them at their frame. The offset between the program's clock and
-// JACK's is measured at activation and at every transport stop.
+// JACK plays them at their frame.
 //
 // Its start-up hook decides which MIDI interfaces the program has: "JACK MIDI"
 // when a server answers, and "ALSA MIDI" when the sequencer opens, leaving
@@ -29,11 +28,6 @@ class PJackMidiDevice : public PDriverMidiInterface {
     // Sockets for the client's ports, registered with the studio; no ports without a client.
     explicit PJackMidiDevice(std::shared_ptr<JackMidiClient> client);
     ~PJackMidiDevice() override;
-
-    // Measures the clock offset, then activates as every driver interface.
-    bool activate() override;
-    // Transport stop: the note-offs, then the clock offset is measured anew.
-    void flushAllNoteOffs() override;
 
     JackMidiClient* getClient() const { return client.get(); }
 

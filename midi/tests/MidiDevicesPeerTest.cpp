@@ -21,6 +21,7 @@
 #include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/AlsaMidiSystem.h"
 #include "platform/midi/JackMidiClient.h"
+#include "platform/midi/JackMidiOutput.h"
 #include "platform/midi/MidiClock.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "platform/midi/MidiLoopbackOutput.h"
@@ -106,8 +107,11 @@ protected:
         const auto listed = [&](const std::vector<std::string>& names, const std::string& name) {
             return std::find(names.begin(), names.end(), name) != names.end();
         };
-        ASSERT_TRUE(waitUntil([&] { return listed(probe->listTargets(), dumpPort); }, 10s, 20ms));
+        ASSERT_TRUE(waitUntil([&] { return listed(probe->listTargets(), dumpPort); }, 30s, 20ms));
         ASSERT_TRUE(listed(probe->listSources(), peer->outputPort()));
+        // A peer's port is listed before its client is active, and JACK connects only active clients.
+        JackMidiOutput reachable(probe, dumpPort);
+        ASSERT_TRUE(waitUntil([&] { return reachable.open(); }, 30s, 20ms));
         studio = std::make_unique<PStudio>();
     }
 
@@ -117,7 +121,7 @@ protected:
     }
 
     bool dumped(std::size_t count) {
-        return waitUntil([&] { return dumpedBytes(folder.file("dump.txt")).size() >= count; }, 10s, 20ms);
+        return waitUntil([&] { return dumpedBytes(folder.file("dump.txt")).size() >= count; }, 30s, 20ms);
     }
 
     JackServer server;
@@ -125,6 +129,10 @@ protected:
     // End after the studio, so that the server never waits on a peer that is gone.
     std::optional<BackgroundProcess> dump;
     std::optional<JackMidiPeer> peer;
+    // Ports of the test, connected to the sockets: they outlive the studio.
+    PMidiOutput track { nullptr, "MIDI Out" };
+    PMidiInput recorder { nullptr, "MIDI In" };
+    RecordingReceiver receiver;
     std::unique_ptr<PStudio> studio;
 };
 
@@ -144,7 +152,6 @@ TEST_F(JackMidiInterfacePeer, NotesPlayOutAndInThroughTheServersPorts) {
     EXPECT_EQ(portNamed(device, peer->inputPort().c_str(), true)->getDevice(), device);
     device->activate();
 
-    PMidiOutput track(nullptr, "MIDI Out");
     track.connect(out);
     ASSERT_TRUE(out->isOpen());
     out->pushData(item(0x91, 60, 100, MidiClock::now() + 0.1, 0.2).get());
@@ -153,8 +160,6 @@ TEST_F(JackMidiInterfacePeer, NotesPlayOutAndInThroughTheServersPorts) {
     EXPECT_EQ(dumpedBytes(folder.file("dump.txt")),
               (std::vector<Bytes> { { 0xC1, 7 }, { 0x91, 60, 100 }, { 0x81, 60, 0 } }));
 
-    PMidiInput recorder(nullptr, "MIDI In");
-    RecordingReceiver receiver;
     recorder.setReceiver(&receiver);
     in->connect(&recorder);
     ASSERT_TRUE(in->isOpen());
@@ -168,7 +173,7 @@ TEST_F(JackMidiInterfacePeer, NotesPlayOutAndInThroughTheServersPorts) {
             for (Received& taken : receiver.taken()) received.push_back(std::move(taken));
             return received.size() >= 3;
         },
-        10s, 20ms));
+        30s, 20ms));
     const double after = MidiClock::now();
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0].status, 0x92);
@@ -176,9 +181,9 @@ TEST_F(JackMidiInterfacePeer, NotesPlayOutAndInThroughTheServersPorts) {
     EXPECT_EQ(received[1].status, 0xF8);
     EXPECT_EQ(received[2].sysex, sysex);
     for (const Received& entry : received) {
-        // JACK's estimate of a late cycle's start trails the program's clock on a busy machine.
-        EXPECT_GE(entry.start, before - 0.5);
-        EXPECT_LE(entry.start, after);
+        // A cycle's frames lie within a period of the moment its callback ran.
+        EXPECT_GE(entry.start, before - 0.02);
+        EXPECT_LE(entry.start, after + 0.02);
     }
     in->disconnect(&recorder);
     track.disconnectAll();

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,8 @@ namespace {
 constexpr std::uint8_t sysexStart { 0xF0 };
 constexpr const char* outputPortPrefix { "MIDI Out " };
 constexpr const char* inputPortPrefix { "MIDI In " };
+// How many cycle lengths JACK's estimate of a cycle's start may lie from the clock.
+constexpr double trustedLag { 4.0 };
 
 // What precedes each message in a ring.
 struct Record {
@@ -114,6 +117,8 @@ struct JackMidiClient::State {
     std::array<std::unique_ptr<InputSlot>, maximumSlots> inputs;
     std::atomic<int> outputCount { 0 };
     std::atomic<int> inputCount { 0 };
+    std::atomic<double> frameRate { 48000.0 };
+    // The program's clock minus JACK's, in seconds.
     std::atomic<double> clockOffset { 0.0 };
     std::atomic<bool> alive { true };
     // Adding, opening and closing slots (never taken by the process callback).
@@ -125,7 +130,9 @@ struct JackMidiClient::State {
 
     static int process(jack_nframes_t frames, void* self);
     static void shutdown(void* self);
+    static int sampleRate(jack_nframes_t rate, void* self);
     Cycle currentCycle(jack_nframes_t frames) const;
+    void measureClockOffset();
     void writeOutput(OutputSlot& slot, const Cycle& cycle);
     bool readInput(InputSlot& slot, const Cycle& cycle);
     void runInputs();
@@ -151,18 +158,36 @@ void JackMidiClient::State::shutdown(void* self) {
     static_cast<State*>(self)->alive.store(false, std::memory_order_release);
 }
 
+// JACK's estimate of the cycle, on the program's clock, places frames without
+// the jitter of the callback's wake-up. A server that fell behind makes the
+// estimate trail the clock by seconds; then the cycle begins when the callback runs.
 Cycle JackMidiClient::State::currentCycle(jack_nframes_t frames) const {
+    const double now = MidiClock::now();
+    const double length = static_cast<double>(frames) / frameRate.load(std::memory_order_relaxed);
     jack_nframes_t firstFrame = 0;
     jack_time_t current = 0;
     jack_time_t next = 0;
     float period = 0.0f;
-    if (jack_get_cycle_times(client, &firstFrame, &current, &next, &period) != 0 || next <= current) {
-        current = jack_get_time();
-        next = current +
-               static_cast<jack_time_t>(1e6 * frames / std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
+    if (jack_get_cycle_times(client, &firstFrame, &current, &next, &period) == 0 && next > current) {
+        const double offset = clockOffset.load(std::memory_order_relaxed);
+        const Cycle estimated { static_cast<double>(current) * 1e-6 + offset, static_cast<double>(next) * 1e-6 + offset,
+                                frames };
+        if (std::fabs(estimated.start - now) <= trustedLag * length) return estimated;
     }
-    const double offset = clockOffset.load(std::memory_order_relaxed);
-    return Cycle { static_cast<double>(current) * 1e-6 + offset, static_cast<double>(next) * 1e-6 + offset, frames };
+    return Cycle { now, now + length, frames };
+}
+
+// Two readings of JACK's clock around one of ours; their middle stands for ours.
+void JackMidiClient::State::measureClockOffset() {
+    const jack_time_t before = jack_get_time();
+    const double now = MidiClock::now();
+    const jack_time_t after = jack_get_time();
+    clockOffset.store(now - static_cast<double>(before + after) * 0.5e-6, std::memory_order_relaxed);
+}
+
+int JackMidiClient::State::sampleRate(jack_nframes_t rate, void* self) {
+    if (rate > 0) static_cast<State*>(self)->frameRate.store(static_cast<double>(rate), std::memory_order_relaxed);
+    return 0;
 }
 
 void JackMidiClient::State::writeOutput(OutputSlot& slot, const Cycle& cycle) {
@@ -237,8 +262,10 @@ std::shared_ptr<JackMidiClient> JackMidiClient::open(const char* name) {
     sem_init(&state->inputReady, 0, 0);
     jack_set_process_callback(client, &State::process, state.get());
     jack_on_shutdown(client, &State::shutdown, state.get());
+    State::sampleRate(jack_get_sample_rate(client), state.get());
+    jack_set_sample_rate_callback(client, &State::sampleRate, state.get());
+    state->measureClockOffset();
     std::shared_ptr<JackMidiClient> opened(new JackMidiClient(std::move(state)));
-    opened->measureClockOffset();
     State& running = *opened->state;
     running.running.store(true, std::memory_order_release);
     running.inputThread = std::thread([&running] { running.runInputs(); });
@@ -395,19 +422,6 @@ void JackMidiClient::closeInput(int slot) {
 bool JackMidiClient::isInputOpen(int slot) const {
     const InputSlot* input = state->input(slot);
     return input && input->open.load(std::memory_order_acquire);
-}
-
-// Two readings of JACK's clock around one of ours; their middle stands for ours.
-void JackMidiClient::measureClockOffset() {
-    const jack_time_t before = jack_get_time();
-    const double now = MidiClock::now();
-    const jack_time_t after = jack_get_time();
-    const double jackNow = static_cast<double>(before + after) * 0.5e-6;
-    state->clockOffset.store(now - jackNow, std::memory_order_relaxed);
-}
-
-double JackMidiClient::getClockOffset() const {
-    return state->clockOffset.load(std::memory_order_relaxed);
 }
 
 bool JackMidiClient::isAlive() const {

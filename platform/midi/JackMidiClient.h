@@ -8,8 +8,9 @@
 // start, the order kept). Input: the process callback copies every event with
 // the time of its frame into a ring per slot, and one input thread hands them
 // to the receivers. The process callback never allocates, locks or waits.
-// Times are seconds on the program's clock (MidiClock); the offset to JACK's
-// clock is measured at opening and whenever asked.
+// Times are seconds on the program's clock (MidiClock); frames are placed by
+// JACK's estimate of the cycle, or from the moment the callback runs when that
+// estimate has fallen behind.
 
 #include <memory>
 #include <string>
@@ -51,9 +52,6 @@ public:
     void closeInput(int slot);
     bool isInputOpen(int slot) const;
 
-    // Program clock seconds minus JACK clock seconds.
-    void measureClockOffset();
-    double getClockOffset() const;
     // False once the server has gone.
     bool isAlive() const;
     std::string getName() const;

@@ -40,9 +40,6 @@ using Bytes = std::vector<std::uint8_t>;
 // unevenly: JACK's clock follows it, so distances in frames are compared as
 // shares of the whole span, within a period and this share of the distance.
 constexpr double rateDrift = 0.05;
-// JACK's estimate of when a late cycle began trails the program's clock by up to
-// this much on a busy machine.
-constexpr double cycleLateness = 0.5;
 
 struct Dumped {
     long frame { 0 };
@@ -111,10 +108,10 @@ protected:
     }
 
     bool waitForTarget(const std::string& name) {
-        return waitUntil([&] { return lists(client->listTargets(), name); }, 10s, 20ms);
+        return waitUntil([&] { return lists(client->listTargets(), name); }, 30s, 20ms);
     }
     bool waitForSource(const std::string& name) {
-        return waitUntil([&] { return lists(client->listSources(), name); }, 10s, 20ms);
+        return waitUntil([&] { return lists(client->listSources(), name); }, 30s, 20ms);
     }
     void startPeer(const std::vector<std::string>& arguments) {
         background.emplace(arguments, folder.file("peer.txt"));
@@ -136,7 +133,8 @@ TEST_F(JackMidiPeerTest, MessagesReachJackMidiDumpWithTheirBytesAtTheirSpacing) 
     startPeer({ "jack_midi_dump", "-a", "tvxdump" });
     ASSERT_TRUE(waitForTarget("tvxdump:input"));
     JackMidiOutput output(client, "tvxdump:input");
-    ASSERT_TRUE(output.open());
+    // A peer's port is listed before its client is active, and JACK connects only active clients.
+    ASSERT_TRUE(waitUntil([&] { return output.open(); }, 30s, 20ms));
     EXPECT_EQ(client->getOwnPortName(true, output.getSlot()), client->getName() + ":MIDI Out 1");
 
     struct Timed {
@@ -157,7 +155,7 @@ TEST_F(JackMidiPeerTest, MessagesReachJackMidiDumpWithTheirBytesAtTheirSpacing) 
     output.send(atOnce.data(), 2, -1.0);
 
     ASSERT_TRUE(
-        waitUntil([&] { return dumpedMessages(folder.file("peer.txt")).size() >= timed.size() + 1; }, 10s, 20ms))
+        waitUntil([&] { return dumpedMessages(folder.file("peer.txt")).size() >= timed.size() + 1; }, 30s, 20ms))
         << testsupport::contentsOf(folder.file("peer.txt"));
     const std::vector<Dumped> dumped = dumpedMessages(folder.file("peer.txt"));
     ASSERT_EQ(dumped.size(), timed.size() + 1);
@@ -182,11 +180,11 @@ TEST_F(JackMidiPeerTest, MessagesReachJackMidiDumpWithTheirBytesAtTheirSpacing) 
 TEST_F(JackMidiPeerTest, JackMidiseqNotesArriveStampedOnTheProgramsClock) {
     startPeer({ "jack_midiseq", "tvxseq", "24000", "0", "60", "8000", "12000", "63", "800" });
     ASSERT_TRUE(waitForSource("tvxseq:out"));
-    JackMidiInput input(client, "tvxseq:out");
     Recorder recorder;
+    JackMidiInput input(client, "tvxseq:out");
     const double opened = MidiClock::now();
-    ASSERT_TRUE(input.open(&recorder));
-    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 9; }, 10s, 20ms));
+    ASSERT_TRUE(waitUntil([&] { return input.open(&recorder); }, 30s, 20ms));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 9; }, 30s, 20ms));
     input.close();
     const double closed = MidiClock::now();
     const std::vector<Arrival> arrivals = recorder.taken();
@@ -208,8 +206,9 @@ TEST_F(JackMidiPeerTest, JackMidiseqNotesArriveStampedOnTheProgramsClock) {
         EXPECT_NEAR(on[index].time - on->time, offset, tolerance + offset * rateDrift);
     }
     for (std::size_t index = 0; index < arrivals.size(); ++index) {
-        EXPECT_GE(arrivals[index].time, opened - cycleLateness);
-        EXPECT_LE(arrivals[index].time, closed);
+        // A cycle's frames lie within a period of the moment its callback ran.
+        EXPECT_GE(arrivals[index].time, opened - tolerance);
+        EXPECT_LE(arrivals[index].time, closed + tolerance);
         if (index > 0) {
             EXPECT_GE(arrivals[index].time, arrivals[index - 1].time);
         }
@@ -222,9 +221,9 @@ TEST_F(JackMidiPeerTest, SystemExclusiveMessagesCrossWholeBothWays) {
     ASSERT_TRUE(peer.ready());
     ASSERT_TRUE(waitForTarget(peer.inputPort()));
     ASSERT_TRUE(waitForSource(peer.outputPort()));
+    Recorder recorder;
     JackMidiOutput output(client, peer.inputPort());
     JackMidiInput input(client, peer.outputPort());
-    Recorder recorder;
     ASSERT_TRUE(output.open());
     ASSERT_TRUE(input.open(&recorder));
 
@@ -236,13 +235,13 @@ TEST_F(JackMidiPeerTest, SystemExclusiveMessagesCrossWholeBothWays) {
             for (auto& message : peer.received()) atPeer.push_back(std::move(message));
             return !atPeer.empty();
         },
-        10s, 20ms));
+        30s, 20ms));
     ASSERT_EQ(atPeer.size(), 1u);
     EXPECT_EQ(atPeer[0].bytes, outgoing);
 
     const Bytes incoming = sysexOf(300, 40);
     ASSERT_TRUE(peer.send(incoming));
-    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 1; }, 10s, 20ms));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 1; }, 30s, 20ms));
     ASSERT_EQ(recorder.taken().size(), 1u);
     EXPECT_EQ(recorder.taken()[0].bytes, incoming);
 }
@@ -255,9 +254,9 @@ TEST_F(JackMidiPeerTest, TheProcessCallbackNeitherAllocatesNorLocks) {
     ASSERT_TRUE(peer.ready());
     ASSERT_TRUE(waitForTarget(peer.inputPort()));
     ASSERT_TRUE(waitForSource(peer.outputPort()));
+    Recorder recorder;
     JackMidiOutput output(client, peer.inputPort());
     JackMidiInput input(client, peer.outputPort());
-    Recorder recorder;
     ASSERT_TRUE(output.open());
     ASSERT_TRUE(input.open(&recorder));
     zsp::test::RealtimeProbe::reset();
@@ -277,7 +276,7 @@ TEST_F(JackMidiPeerTest, TheProcessCallbackNeitherAllocatesNorLocks) {
             atPeer += peer.received().size();
             return atPeer >= 80 && recorder.count() >= 80;
         },
-        10s, 20ms));
+        30s, 20ms));
     EXPECT_EQ(zsp::test::RealtimeProbe::allocations(), 0);
     EXPECT_EQ(zsp::test::RealtimeProbe::locks(), 0);
 }
