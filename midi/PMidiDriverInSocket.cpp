@@ -42,7 +42,7 @@ void PMidiDriverInSocket::receiveBytes(double time, const std::uint8_t* bytes, i
         PMidiInSocket::receiveBytes(time, bytes, count);
         return;
     }
-    if (count < length) return;
+    if (count < length || dropsStatus(bytes[0])) return;
     FSharedHolder<PMidiEvent> item(new PMidiEvent(bytes[0], length > 1 ? bytes[1] : 0, length > 2 ? bytes[2] : 0));
     item->setStart(time);
     deliverReceived(item.get());

@@ -21,6 +21,10 @@ class PMidiDriverInSocket : public PMidiInSocket, private MidiInputReceiver {
     bool close() override;
     MidiInputDriver* getDriver() const { return driver.get(); }
 
+protected:
+    // Short messages of this status never reach the connected inputs.
+    virtual bool dropsStatus(std::uint8_t /*status*/) const { return false; }
+
 private:
     void receiveBytes(double time, const std::uint8_t* bytes, int count) override;
     // The length of the short message a status byte begins; 0 for system-exclusive bytes.

@@ -31,6 +31,6 @@ bool PMidiDriverOutSocket::pushData(CmObject* item) {
     if (!item) return false;
     const double start = static_cast<PMidiEvent*>(item)->getStart();
     const bool done = PMidiOutSocket::pushData(item);
-    if (outputThread) outputThread->wake(start);
+    if (outputThread) outputThread->wake(start - wakeLead);
     return done;
 }

@@ -28,12 +28,17 @@ class PMidiDriverOutSocket : public PMidiOutSocket {
     // The base push, then a wake-up of the output thread with the item's start.
     bool pushData(CmObject* item) override;
 
-    // Not owned; null when nobody waits for pushes.
-    void setOutputThread(PMidiOutputThread* thread) { outputThread = thread; }
+    // Not owned; null when nobody waits for pushes. An interface that hands
+    // items to its driver ahead of time wakes the thread that much earlier.
+    void setOutputThread(PMidiOutputThread* thread, double lead = 0.0) {
+        outputThread = thread;
+        wakeLead = lead;
+    }
     MidiOutputDriver* getDriver() const { return driver.get(); }
 
 private:
     std::unique_ptr<MidiOutputDriver> driver;
     PMidiDriverSender sender { nullptr };
     PMidiOutputThread* outputThread { nullptr };
+    double wakeLead { 0.0 };
 };

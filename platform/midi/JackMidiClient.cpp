@@ -1,0 +1,444 @@
+#include "platform/midi/JackMidiClient.h"
+
+#include "platform/midi/MidiClock.h"
+#include "platform/midi/MidiInputDriver.h"
+#include "zspdll/RealtimeScope.h"
+#include "zspdll/SystemAudioMessages.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <semaphore.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr std::uint8_t sysexStart { 0xF0 };
+constexpr const char* outputPortPrefix { "MIDI Out " };
+constexpr const char* inputPortPrefix { "MIDI In " };
+// How many cycle lengths JACK's estimate of a cycle's start may lie from the clock.
+constexpr double trustedLag { 4.0 };
+
+// What precedes each message in a ring.
+struct Record {
+    double time { 0.0 };
+    std::uint32_t size { 0 };
+};
+
+using Ring = std::unique_ptr<jack_ringbuffer_t, void (*)(jack_ringbuffer_t*)>;
+
+Ring makeRing() {
+    return Ring(jack_ringbuffer_create(JackMidiClient::ringBytes), &jack_ringbuffer_free);
+}
+
+// The first record of the ring when its bytes are all there.
+bool peekWhole(jack_ringbuffer_t* ring, Record& record) {
+    if (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&record), sizeof record) < sizeof record) return false;
+    return jack_ringbuffer_read_space(ring) >= sizeof record + record.size;
+}
+
+// Drops whole records only: a producer may be writing the next one.
+void discardWhole(jack_ringbuffer_t* ring) {
+    Record record;
+    while (peekWhole(ring, record)) jack_ringbuffer_read_advance(ring, sizeof record + record.size);
+}
+
+// One process cycle on the program's clock.
+struct Cycle {
+    double start { 0.0 };
+    double end { 0.0 };
+    jack_nframes_t frames { 0 };
+
+    jack_nframes_t frameOf(double time) const {
+        if (time <= start || end <= start) return 0;
+        const double frame = (time - start) / (end - start) * static_cast<double>(frames);
+        return std::min(frames - 1, static_cast<jack_nframes_t>(frame));
+    }
+    double timeOf(jack_nframes_t frame) const {
+        return start + (end - start) * static_cast<double>(frame) / static_cast<double>(frames);
+    }
+};
+
+struct OutputSlot {
+    std::string target;
+    std::atomic<jack_port_t*> port { nullptr };
+    std::atomic<bool> open { false };
+    // Messages due at once, then stamped ones in the order they were sent.
+    Ring immediate { makeRing() };
+    Ring timed { makeRing() };
+    // The rings take one producer at a time.
+    std::mutex producerLock;
+};
+
+struct InputSlot {
+    std::string source;
+    std::atomic<jack_port_t*> port { nullptr };
+    std::atomic<bool> open { false };
+    Ring ring { makeRing() };
+    // Held while a message is delivered, so that closing waits for a delivery in progress.
+    std::mutex receiverLock;
+    MidiInputReceiver* receiver { nullptr };
+};
+
+// Writes the ring's first message into the cycle's buffer: at the frame after
+// the last one written when not timed, else at its time's frame if it falls
+// due before the cycle ends, never before the last one. False when nothing was
+// written (nothing due, or the buffer is full and the message waits).
+bool writeNext(jack_ringbuffer_t* ring, void* buffer, const Cycle& cycle, bool timed, jack_nframes_t& last) {
+    Record record;
+    if (!peekWhole(ring, record)) return false;
+    jack_nframes_t frame = last;
+    if (timed) {
+        if (record.time >= cycle.end) return false;
+        frame = std::max(last, cycle.frameOf(record.time));
+    }
+    jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, record.size);
+    if (!data) return false;
+    jack_ringbuffer_read_advance(ring, sizeof record);
+    jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), record.size);
+    last = frame;
+    return true;
+}
+
+}  // namespace
+
+struct JackMidiClient::State {
+    jack_client_t* client { nullptr };
+    std::array<std::unique_ptr<OutputSlot>, maximumSlots> outputs;
+    std::array<std::unique_ptr<InputSlot>, maximumSlots> inputs;
+    std::atomic<int> outputCount { 0 };
+    std::atomic<int> inputCount { 0 };
+    std::atomic<double> frameRate { 48000.0 };
+    // The program's clock minus JACK's, in seconds.
+    std::atomic<double> clockOffset { 0.0 };
+    std::atomic<bool> alive { true };
+    // Adding, opening and closing slots (never taken by the process callback).
+    std::mutex slotLock;
+    sem_t inputReady {};
+    std::atomic<bool> running { false };
+    std::thread inputThread;
+    std::vector<std::uint8_t> inputBytes;
+
+    static int process(jack_nframes_t frames, void* self);
+    static void shutdown(void* self);
+    static int sampleRate(jack_nframes_t rate, void* self);
+    Cycle currentCycle(jack_nframes_t frames) const;
+    void measureClockOffset();
+    void writeOutput(OutputSlot& slot, const Cycle& cycle);
+    bool readInput(InputSlot& slot, const Cycle& cycle);
+    void runInputs();
+    void deliver(InputSlot& slot);
+    OutputSlot* output(int slot) const;
+    InputSlot* input(int slot) const;
+};
+
+int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
+    zsp::RealtimeScope scope;
+    auto& state = *static_cast<State*>(self);
+    const Cycle cycle = state.currentCycle(frames);
+    const int outputCount = state.outputCount.load(std::memory_order_acquire);
+    for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], cycle);
+    bool received = false;
+    const int inputCount = state.inputCount.load(std::memory_order_acquire);
+    for (int index = 0; index < inputCount; ++index) received |= state.readInput(*state.inputs[index], cycle);
+    if (received) sem_post(&state.inputReady);
+    return 0;
+}
+
+void JackMidiClient::State::shutdown(void* self) {
+    static_cast<State*>(self)->alive.store(false, std::memory_order_release);
+}
+
+// JACK's estimate of the cycle, on the program's clock, places frames without
+// the jitter of the callback's wake-up. A server that fell behind makes the
+// estimate trail the clock by seconds; then the cycle begins when the callback runs.
+Cycle JackMidiClient::State::currentCycle(jack_nframes_t frames) const {
+    const double now = MidiClock::now();
+    const double length = static_cast<double>(frames) / frameRate.load(std::memory_order_relaxed);
+    jack_nframes_t firstFrame = 0;
+    jack_time_t current = 0;
+    jack_time_t next = 0;
+    float period = 0.0f;
+    if (jack_get_cycle_times(client, &firstFrame, &current, &next, &period) == 0 && next > current) {
+        const double offset = clockOffset.load(std::memory_order_relaxed);
+        const Cycle estimated { static_cast<double>(current) * 1e-6 + offset, static_cast<double>(next) * 1e-6 + offset,
+                                frames };
+        if (std::fabs(estimated.start - now) <= trustedLag * length) return estimated;
+    }
+    return Cycle { now, now + length, frames };
+}
+
+// Two readings of JACK's clock around one of ours; their middle stands for ours.
+void JackMidiClient::State::measureClockOffset() {
+    const jack_time_t before = jack_get_time();
+    const double now = MidiClock::now();
+    const jack_time_t after = jack_get_time();
+    clockOffset.store(now - static_cast<double>(before + after) * 0.5e-6, std::memory_order_relaxed);
+}
+
+int JackMidiClient::State::sampleRate(jack_nframes_t rate, void* self) {
+    if (rate > 0) static_cast<State*>(self)->frameRate.store(static_cast<double>(rate), std::memory_order_relaxed);
+    return 0;
+}
+
+void JackMidiClient::State::writeOutput(OutputSlot& slot, const Cycle& cycle) {
+    jack_port_t* port = slot.port.load(std::memory_order_acquire);
+    if (!port) return;
+    void* buffer = jack_port_get_buffer(port, cycle.frames);
+    jack_midi_clear_buffer(buffer);
+    if (!slot.open.load(std::memory_order_acquire)) {
+        discardWhole(slot.immediate.get());
+        discardWhole(slot.timed.get());
+        return;
+    }
+    jack_nframes_t last = 0;
+    while (writeNext(slot.immediate.get(), buffer, cycle, false, last)) { }
+    while (writeNext(slot.timed.get(), buffer, cycle, true, last)) { }
+}
+
+bool JackMidiClient::State::readInput(InputSlot& slot, const Cycle& cycle) {
+    jack_port_t* port = slot.port.load(std::memory_order_acquire);
+    if (!port || !slot.open.load(std::memory_order_acquire)) return false;
+    void* buffer = jack_port_get_buffer(port, cycle.frames);
+    const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    bool copied = false;
+    for (jack_nframes_t index = 0; index < count; ++index) {
+        jack_midi_event_t event {};
+        if (jack_midi_event_get(&event, buffer, index) != 0 || event.size == 0) continue;
+        const Record record { cycle.timeOf(event.time), static_cast<std::uint32_t>(event.size) };
+        // A message the reader has no room for is lost, as on an overrun cable.
+        if (jack_ringbuffer_write_space(slot.ring.get()) < sizeof record + event.size) continue;
+        jack_ringbuffer_write(slot.ring.get(), reinterpret_cast<const char*>(&record), sizeof record);
+        jack_ringbuffer_write(slot.ring.get(), reinterpret_cast<const char*>(event.buffer), event.size);
+        copied = true;
+    }
+    return copied;
+}
+
+void JackMidiClient::State::runInputs() {
+    while (running.load(std::memory_order_acquire)) {
+        while (sem_wait(&inputReady) != 0 && errno == EINTR) { }
+        const int count = inputCount.load(std::memory_order_acquire);
+        for (int index = 0; index < count; ++index) deliver(*inputs[index]);
+    }
+}
+
+void JackMidiClient::State::deliver(InputSlot& slot) {
+    Record record;
+    while (peekWhole(slot.ring.get(), record)) {
+        jack_ringbuffer_read_advance(slot.ring.get(), sizeof record);
+        inputBytes.resize(record.size);
+        jack_ringbuffer_read(slot.ring.get(), reinterpret_cast<char*>(inputBytes.data()), record.size);
+        std::lock_guard<std::mutex> hold(slot.receiverLock);
+        if (slot.receiver) slot.receiver->receiveBytes(record.time, inputBytes.data(), static_cast<int>(record.size));
+    }
+}
+
+OutputSlot* JackMidiClient::State::output(int slot) const {
+    return slot >= 0 && slot < outputCount.load(std::memory_order_acquire) ? outputs[slot].get() : nullptr;
+}
+
+InputSlot* JackMidiClient::State::input(int slot) const {
+    return slot >= 0 && slot < inputCount.load(std::memory_order_acquire) ? inputs[slot].get() : nullptr;
+}
+
+std::shared_ptr<JackMidiClient> JackMidiClient::open(const char* name) {
+    zsp::SystemAudioMessages::silence();
+    jack_status_t status {};
+    jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+    if (!client) return nullptr;
+    auto state = std::make_unique<State>();
+    state->client = client;
+    state->inputBytes.reserve(ringBytes);
+    sem_init(&state->inputReady, 0, 0);
+    jack_set_process_callback(client, &State::process, state.get());
+    jack_on_shutdown(client, &State::shutdown, state.get());
+    State::sampleRate(jack_get_sample_rate(client), state.get());
+    jack_set_sample_rate_callback(client, &State::sampleRate, state.get());
+    state->measureClockOffset();
+    std::shared_ptr<JackMidiClient> opened(new JackMidiClient(std::move(state)));
+    State& running = *opened->state;
+    running.running.store(true, std::memory_order_release);
+    running.inputThread = std::thread([&running] { running.runInputs(); });
+    if (jack_activate(client) != 0) return nullptr;
+    return opened;
+}
+
+JackMidiClient::JackMidiClient(std::unique_ptr<State> state) : state(std::move(state)) {
+}
+
+JackMidiClient::~JackMidiClient() {
+    jack_deactivate(state->client);
+    jack_client_close(state->client);
+    if (state->inputThread.joinable()) {
+        state->running.store(false, std::memory_order_release);
+        sem_post(&state->inputReady);
+        state->inputThread.join();
+    }
+    sem_destroy(&state->inputReady);
+}
+
+namespace {
+
+std::vector<std::string> foreignPorts(jack_client_t* client, unsigned long flags) {
+    std::vector<std::string> names;
+    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (!ports) return names;
+    const std::string own = std::string(jack_get_client_name(client)) + ":";
+    for (const char** port = ports; *port; ++port)
+        if (std::strncmp(*port, own.c_str(), own.size()) != 0) names.emplace_back(*port);
+    jack_free(ports);
+    return names;
+}
+
+template <typename Slot>
+int addSlot(std::array<std::unique_ptr<Slot>, JackMidiClient::maximumSlots>& slots, std::atomic<int>& count) {
+    const int index = count.load(std::memory_order_acquire);
+    if (index >= JackMidiClient::maximumSlots) return -1;
+    slots[index] = std::make_unique<Slot>();
+    return index;
+}
+
+// Our port for the slot, registered at its first opening and kept until the client closes.
+jack_port_t* ownPort(jack_client_t* client, std::atomic<jack_port_t*>& port, const char* prefix, int slot,
+                     unsigned long flags) {
+    if (jack_port_t* registered = port.load(std::memory_order_acquire)) return registered;
+    const std::string name = prefix + std::to_string(slot + 1);
+    jack_port_t* registered = jack_port_register(client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+    port.store(registered, std::memory_order_release);
+    return registered;
+}
+
+bool connected(int result) {
+    return result == 0 || result == EEXIST;
+}
+
+}  // namespace
+
+std::vector<std::string> JackMidiClient::listTargets() const {
+    return foreignPorts(state->client, JackPortIsInput);
+}
+
+std::vector<std::string> JackMidiClient::listSources() const {
+    return foreignPorts(state->client, JackPortIsOutput);
+}
+
+int JackMidiClient::addOutput(const std::string& target) {
+    std::lock_guard<std::mutex> hold(state->slotLock);
+    const int index = addSlot(state->outputs, state->outputCount);
+    if (index < 0) return -1;
+    state->outputs[index]->target = target;
+    state->outputCount.store(index + 1, std::memory_order_release);
+    return index;
+}
+
+int JackMidiClient::addInput(const std::string& source) {
+    std::lock_guard<std::mutex> hold(state->slotLock);
+    const int index = addSlot(state->inputs, state->inputCount);
+    if (index < 0) return -1;
+    state->inputs[index]->source = source;
+    state->inputCount.store(index + 1, std::memory_order_release);
+    return index;
+}
+
+bool JackMidiClient::openOutput(int slot) {
+    std::lock_guard<std::mutex> hold(state->slotLock);
+    OutputSlot* output = state->output(slot);
+    if (!output || !isAlive()) return false;
+    if (output->open.load(std::memory_order_acquire)) return true;
+    jack_port_t* port = ownPort(state->client, output->port, outputPortPrefix, slot, JackPortIsOutput);
+    if (!port || !connected(jack_connect(state->client, jack_port_name(port), output->target.c_str()))) return false;
+    output->open.store(true, std::memory_order_release);
+    return true;
+}
+
+void JackMidiClient::closeOutput(int slot) {
+    std::lock_guard<std::mutex> hold(state->slotLock);
+    OutputSlot* output = state->output(slot);
+    if (!output || !output->open.exchange(false, std::memory_order_acq_rel)) return;
+    if (jack_port_t* port = output->port.load(std::memory_order_acquire); port && isAlive())
+        jack_disconnect(state->client, jack_port_name(port), output->target.c_str());
+}
+
+bool JackMidiClient::isOutputOpen(int slot) const {
+    const OutputSlot* output = state->output(slot);
+    return output && output->open.load(std::memory_order_acquire);
+}
+
+bool JackMidiClient::send(int slot, const std::uint8_t* bytes, int count, double time) {
+    OutputSlot* output = state->output(slot);
+    if (!output || count <= 0 || !output->open.load(std::memory_order_acquire)) return false;
+    const bool addsStart = bytes[0] < 0x80;
+    const Record record { time, static_cast<std::uint32_t>(count + (addsStart ? 1 : 0)) };
+    std::lock_guard<std::mutex> hold(output->producerLock);
+    jack_ringbuffer_t* ring = time < 0.0 ? output->immediate.get() : output->timed.get();
+    if (jack_ringbuffer_write_space(ring) < sizeof record + record.size) return false;
+    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&record), sizeof record);
+    if (addsStart) jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&sysexStart), 1);
+    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+    return true;
+}
+
+bool JackMidiClient::openInput(int slot, MidiInputReceiver* receiver) {
+    std::lock_guard<std::mutex> hold(state->slotLock);
+    InputSlot* input = state->input(slot);
+    if (!input || !receiver || !isAlive()) return false;
+    {
+        std::lock_guard<std::mutex> holdReceiver(input->receiverLock);
+        input->receiver = receiver;
+    }
+    if (input->open.load(std::memory_order_acquire)) return true;
+    jack_port_t* port = ownPort(state->client, input->port, inputPortPrefix, slot, JackPortIsInput);
+    if (!port || !connected(jack_connect(state->client, input->source.c_str(), jack_port_name(port)))) {
+        std::lock_guard<std::mutex> holdReceiver(input->receiverLock);
+        input->receiver = nullptr;
+        return false;
+    }
+    input->open.store(true, std::memory_order_release);
+    return true;
+}
+
+void JackMidiClient::closeInput(int slot) {
+    std::lock_guard<std::mutex> hold(state->slotLock);
+    InputSlot* input = state->input(slot);
+    if (!input) return;
+    if (input->open.exchange(false, std::memory_order_acq_rel)) {
+        if (jack_port_t* port = input->port.load(std::memory_order_acquire); port && isAlive())
+            jack_disconnect(state->client, input->source.c_str(), jack_port_name(port));
+    }
+    std::lock_guard<std::mutex> holdReceiver(input->receiverLock);
+    input->receiver = nullptr;
+}
+
+bool JackMidiClient::isInputOpen(int slot) const {
+    const InputSlot* input = state->input(slot);
+    return input && input->open.load(std::memory_order_acquire);
+}
+
+bool JackMidiClient::isAlive() const {
+    return state->alive.load(std::memory_order_acquire);
+}
+
+std::string JackMidiClient::getName() const {
+    return jack_get_client_name(state->client);
+}
+
+std::string JackMidiClient::getOwnPortName(bool output, int slot) const {
+    const std::atomic<jack_port_t*>* port = nullptr;
+    if (output) {
+        if (const OutputSlot* found = state->output(slot)) port = &found->port;
+    } else if (const InputSlot* found = state->input(slot)) {
+        port = &found->port;
+    }
+    jack_port_t* registered = port ? port->load(std::memory_order_acquire) : nullptr;
+    return registered ? jack_port_name(registered) : std::string();
+}

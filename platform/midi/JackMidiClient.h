@@ -1,0 +1,67 @@
+#pragma once
+
+// The program's client of a running JACK server for MIDI. Each port of another
+// client that the program may use gets a slot; opening a slot registers a port
+// of ours and connects it to the other client's port, closing disconnects it.
+// Output: stamped messages wait in a lock-free ring per slot until the process
+// callback writes them at the frame of their time (late ones at the cycle's
+// start, the order kept). Input: the process callback copies every event with
+// the time of its frame into a ring per slot, and one input thread hands them
+// to the receivers. The process callback never allocates, locks or waits.
+// Times are seconds on the program's clock (MidiClock); frames are placed by
+// JACK's estimate of the cycle, or from the moment the callback runs when that
+// estimate has fallen behind.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MidiInputReceiver;
+
+class JackMidiClient {
+public:
+    static constexpr const char* defaultClientName { "Tarvex MIDI" };
+    static constexpr int maximumSlots { 64 };
+    static constexpr int ringBytes { 64 * 1024 };
+
+    // Null when no server runs; a server is never started for it.
+    static std::shared_ptr<JackMidiClient> open(const char* name = defaultClientName);
+    ~JackMidiClient();
+    JackMidiClient(const JackMidiClient&) = delete;
+    JackMidiClient& operator=(const JackMidiClient&) = delete;
+
+    // MIDI input ports of other clients (where the program can send), and their
+    // MIDI output ports (where it can listen), by full name.
+    std::vector<std::string> listTargets() const;
+    std::vector<std::string> listSources() const;
+
+    // A slot for the port; -1 when every slot is taken.
+    int addOutput(const std::string& target);
+    int addInput(const std::string& source);
+
+    // False when our port cannot be registered or connected.
+    bool openOutput(int slot);
+    void closeOutput(int slot);
+    bool isOutputOpen(int slot) const;
+    // One message at the time (negative: at once); data that lacks its leading
+    // 0xF0 gets it. False when the slot is closed or its ring is full.
+    bool send(int slot, const std::uint8_t* bytes, int count, double time);
+
+    // The receiver is not owned and must outlive the open slot.
+    bool openInput(int slot, MidiInputReceiver* receiver);
+    void closeInput(int slot);
+    bool isInputOpen(int slot) const;
+
+    // False once the server has gone.
+    bool isAlive() const;
+    std::string getName() const;
+    // The full name of our own port of the slot; empty until the slot was first opened.
+    std::string getOwnPortName(bool output, int slot) const;
+
+private:
+    struct State;
+
+    explicit JackMidiClient(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> state;
+};

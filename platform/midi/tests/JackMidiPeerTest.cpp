@@ -1,0 +1,287 @@
+// The JACK MIDI driver against a jackd with the dummy backend: what it sends
+// reaches jack_midi_dump with its bytes at its frames, jack_midiseq's notes
+// arrive stamped on the program's clock, system-exclusive messages cross whole
+// both ways, and the process callback neither allocates nor locks.
+
+#include "testsupport/engine/JackMidiPeer.h"
+#include "platform/midi/JackMidiClient.h"
+#include "platform/midi/JackMidiInput.h"
+#include "platform/midi/JackMidiOutput.h"
+#include "platform/midi/MidiClock.h"
+#include "testsupport/BackgroundProcess.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackServer.h"
+#include "zspdll/tests/RealtimeProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+using testsupport::BackgroundProcess;
+using testsupport::JackMidiPeer;
+using testsupport::JackServer;
+using testsupport::TemporaryFolder;
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A dummy backend on a busy machine runs slower than its nominal rate, and
+// unevenly: JACK's clock follows it, so distances in frames are compared as
+// shares of the whole span, within a period and this share of the distance.
+constexpr double rateDrift = 0.05;
+
+struct Dumped {
+    long frame { 0 };
+    Bytes bytes;
+};
+
+// jack_midi_dump -a prints "  <frame>: <hex bytes> <description>" per message.
+std::vector<Dumped> dumpedMessages(const std::string& file) {
+    std::vector<Dumped> messages;
+    std::istringstream lines(testsupport::contentsOf(file));
+    const std::regex pattern(R"(^\s*(\d+):((?: [0-9a-f]{2})+))");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, pattern)) continue;
+        Dumped message { std::stol(match[1]), {} };
+        std::istringstream hex(match[2]);
+        for (std::string pair; hex >> pair;)
+            message.bytes.push_back(static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16)));
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+struct Arrival {
+    double time { 0.0 };
+    Bytes bytes;
+};
+
+class Recorder : public MidiInputReceiver {
+public:
+    void receiveBytes(double time, const std::uint8_t* bytes, int count) override {
+        std::lock_guard<std::mutex> hold(lock);
+        arrivals.push_back({ time, Bytes(bytes, bytes + count) });
+    }
+    std::vector<Arrival> taken() const {
+        std::lock_guard<std::mutex> hold(lock);
+        return arrivals;
+    }
+    std::size_t count() const {
+        std::lock_guard<std::mutex> hold(lock);
+        return arrivals.size();
+    }
+
+private:
+    mutable std::mutex lock;
+    std::vector<Arrival> arrivals;
+};
+
+bool lists(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Bytes sysexOf(int payload, std::uint8_t seed) {
+    Bytes bytes { 0xF0, 0x7D };
+    for (int index = 0; index < payload; ++index) bytes.push_back(static_cast<std::uint8_t>((seed + index) & 0x7F));
+    bytes.push_back(0xF7);
+    return bytes;
+}
+
+class JackMidiPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        client = JackMidiClient::open("tvx-midi");
+        ASSERT_TRUE(client);
+    }
+
+    bool waitForTarget(const std::string& name) {
+        return waitUntil([&] { return lists(client->listTargets(), name); }, 30s, 20ms);
+    }
+    bool waitForSource(const std::string& name) {
+        return waitUntil([&] { return lists(client->listSources(), name); }, 30s, 20ms);
+    }
+    void startPeer(const std::vector<std::string>& arguments) {
+        background.emplace(arguments, folder.file("peer.txt"));
+    }
+
+    JackServer server;
+    TemporaryFolder folder;
+    // Ends after our client, so that the server never waits on a peer that is gone.
+    std::optional<BackgroundProcess> background;
+    std::shared_ptr<JackMidiClient> client;
+};
+
+}  // namespace
+
+// Timed messages land at the frames of their times (within a period of the
+// dummy backend's clock), one sent at once goes before them, and data without
+// its 0xF0 gets it.
+TEST_F(JackMidiPeerTest, MessagesReachJackMidiDumpWithTheirBytesAtTheirSpacing) {
+    startPeer({ "jack_midi_dump", "-a", "tvxdump" });
+    ASSERT_TRUE(waitForTarget("tvxdump:input"));
+    JackMidiOutput output(client, "tvxdump:input");
+    // A peer's port is listed before its client is active, and JACK connects only active clients.
+    ASSERT_TRUE(waitUntil([&] { return output.open(); }, 30s, 20ms));
+    EXPECT_EQ(client->getOwnPortName(true, output.getSlot()), client->getName() + ":MIDI Out 1");
+
+    struct Timed {
+        double offset;
+        Bytes bytes;
+    };
+    const std::vector<Timed> timed {
+        { 0.0, { 0x90, 60, 100 } },
+        { 0.1, { 0x80, 60, 64 } },
+        { 0.25, { 0xB0, 7, 90 } },
+        { 0.5, { 0xE3, 0, 64 } },
+        { 0.6, { 0x7E, 0x7F, 0x06, 0x01, 0xF7 } },
+    };
+    const double base = MidiClock::now() + 0.3;
+    for (const Timed& message : timed)
+        output.send(message.bytes.data(), static_cast<int>(message.bytes.size()), base + message.offset);
+    const Bytes atOnce { 0xC0, 5 };
+    output.send(atOnce.data(), 2, -1.0);
+
+    ASSERT_TRUE(
+        waitUntil([&] { return dumpedMessages(folder.file("peer.txt")).size() >= timed.size() + 1; }, 30s, 20ms))
+        << testsupport::contentsOf(folder.file("peer.txt"));
+    const std::vector<Dumped> dumped = dumpedMessages(folder.file("peer.txt"));
+    ASSERT_EQ(dumped.size(), timed.size() + 1);
+    EXPECT_EQ(dumped[0].bytes, atOnce);
+    EXPECT_LT(dumped[0].frame, dumped[1].frame);
+    const Bytes withStart { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+    const double span = static_cast<double>(dumped.back().frame - dumped[1].frame);
+    const double spanSeconds = timed.back().offset;
+    EXPECT_GT(span, spanSeconds * JackServer::rate * 0.5);
+    EXPECT_LT(span, spanSeconds * JackServer::rate * 1.1);
+    for (std::size_t index = 0; index < timed.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(dumped[index + 1].bytes, index + 1 == timed.size() ? withStart : timed[index].bytes);
+        const double frames = span * timed[index].offset / spanSeconds;
+        EXPECT_NEAR(static_cast<double>(dumped[index + 1].frame - dumped[1].frame), frames,
+                    JackServer::period + frames * rateDrift);
+    }
+}
+
+// jack_midiseq plays C4 for 8000 frames and D#4 from frame 12000 for 800, every
+// 24000 frames: the input stamps them on the program's clock at that spacing.
+TEST_F(JackMidiPeerTest, JackMidiseqNotesArriveStampedOnTheProgramsClock) {
+    startPeer({ "jack_midiseq", "tvxseq", "24000", "0", "60", "8000", "12000", "63", "800" });
+    ASSERT_TRUE(waitForSource("tvxseq:out"));
+    Recorder recorder;
+    JackMidiInput input(client, "tvxseq:out");
+    const double opened = MidiClock::now();
+    ASSERT_TRUE(waitUntil([&] { return input.open(&recorder); }, 30s, 20ms));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 9; }, 30s, 20ms));
+    input.close();
+    const double closed = MidiClock::now();
+    const std::vector<Arrival> arrivals = recorder.taken();
+
+    const Bytes firstOn { 0x90, 60, 64 };
+    const auto on =
+        std::find_if(arrivals.begin(), arrivals.end(), [&](const Arrival& a) { return a.bytes == firstOn; });
+    ASSERT_GE(std::distance(on, arrivals.end()), 4);
+    const std::vector<Bytes> loop { firstOn, { 0x80, 60, 64 }, { 0x90, 63, 64 }, { 0x80, 63, 64 } };
+    const std::vector<double> frames { 0.0, 8000.0, 12000.0, 12800.0 };
+    const double span = on[3].time - on->time;
+    EXPECT_GT(span, frames.back() / JackServer::rate * 0.9);
+    EXPECT_LT(span, frames.back() / JackServer::rate * 2.0);
+    const double tolerance = static_cast<double>(JackServer::period) / JackServer::rate;
+    for (std::size_t index = 0; index < loop.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(on[index].bytes, loop[index]);
+        const double offset = span * frames[index] / frames.back();
+        EXPECT_NEAR(on[index].time - on->time, offset, tolerance + offset * rateDrift);
+    }
+    for (std::size_t index = 0; index < arrivals.size(); ++index) {
+        // A cycle's frames lie within a period of the moment its callback ran.
+        EXPECT_GE(arrivals[index].time, opened - tolerance);
+        EXPECT_LE(arrivals[index].time, closed + tolerance);
+        if (index > 0) {
+            EXPECT_GE(arrivals[index].time, arrivals[index - 1].time);
+        }
+    }
+}
+
+// A peer of the test's own stands where no stock program speaks system-exclusive.
+TEST_F(JackMidiPeerTest, SystemExclusiveMessagesCrossWholeBothWays) {
+    JackMidiPeer peer("tvxpeer");
+    ASSERT_TRUE(peer.ready());
+    ASSERT_TRUE(waitForTarget(peer.inputPort()));
+    ASSERT_TRUE(waitForSource(peer.outputPort()));
+    Recorder recorder;
+    JackMidiOutput output(client, peer.inputPort());
+    JackMidiInput input(client, peer.outputPort());
+    ASSERT_TRUE(output.open());
+    ASSERT_TRUE(input.open(&recorder));
+
+    const Bytes outgoing = sysexOf(1000, 3);
+    output.send(outgoing.data(), static_cast<int>(outgoing.size()), -1.0);
+    std::vector<JackMidiPeer::Message> atPeer;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (auto& message : peer.received()) atPeer.push_back(std::move(message));
+            return !atPeer.empty();
+        },
+        30s, 20ms));
+    ASSERT_EQ(atPeer.size(), 1u);
+    EXPECT_EQ(atPeer[0].bytes, outgoing);
+
+    const Bytes incoming = sysexOf(300, 40);
+    ASSERT_TRUE(peer.send(incoming));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 1; }, 30s, 20ms));
+    ASSERT_EQ(recorder.taken().size(), 1u);
+    EXPECT_EQ(recorder.taken()[0].bytes, incoming);
+}
+
+// The real-time rule, with traffic both ways: timed and immediate messages out,
+// notes and system-exclusive messages in.
+TEST_F(JackMidiPeerTest, TheProcessCallbackNeitherAllocatesNorLocks) {
+    if (!zsp::test::RealtimeProbe::available()) GTEST_SKIP() << "no probe under the thread sanitizer";
+    JackMidiPeer peer("tvxpeer");
+    ASSERT_TRUE(peer.ready());
+    ASSERT_TRUE(waitForTarget(peer.inputPort()));
+    ASSERT_TRUE(waitForSource(peer.outputPort()));
+    Recorder recorder;
+    JackMidiOutput output(client, peer.inputPort());
+    JackMidiInput input(client, peer.outputPort());
+    ASSERT_TRUE(output.open());
+    ASSERT_TRUE(input.open(&recorder));
+    zsp::test::RealtimeProbe::reset();
+
+    const double base = MidiClock::now() + 0.05;
+    const Bytes sysex = sysexOf(200, 1);
+    for (int index = 0; index < 40; ++index) {
+        const Bytes note { 0x90, static_cast<std::uint8_t>(40 + index), 100 };
+        output.send(note.data(), 3, base + index * 0.005);
+        output.send(sysex.data(), static_cast<int>(sysex.size()), index % 2 ? -1.0 : base + index * 0.005);
+        peer.send(note);
+        peer.send(sysex);
+    }
+    std::size_t atPeer = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            atPeer += peer.received().size();
+            return atPeer >= 80 && recorder.count() >= 80;
+        },
+        30s, 20ms));
+    EXPECT_EQ(zsp::test::RealtimeProbe::allocations(), 0);
+    EXPECT_EQ(zsp::test::RealtimeProbe::locks(), 0);
+}
+
+TEST(JackMidiClient, WithoutAServerThereIsNoClient) {
+    testsupport::EnvironmentScope noServer("JACK_DEFAULT_SERVER", "tarvex-no-such-server");
+    EXPECT_EQ(JackMidiClient::open(), nullptr);
+}

@@ -1,0 +1,101 @@
+#include "testsupport/engine/JackMidiPeer.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+namespace testsupport {
+
+namespace {
+
+constexpr std::size_t ringBytes = 64 * 1024;
+
+struct Header {
+    std::uint32_t frame { 0 };
+    std::uint32_t size { 0 };
+};
+
+}  // namespace
+
+JackMidiPeer::JackMidiPeer(const std::string& name) {
+    jack_status_t status {};
+    client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    if (!client) return;
+    input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    output = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    outgoing = jack_ringbuffer_create(ringBytes);
+    incoming = jack_ringbuffer_create(ringBytes);
+    jack_set_process_callback(client, &JackMidiPeer::process, this);
+    if (!input || !output || jack_activate(client) != 0) {
+        jack_client_close(client);
+        client = nullptr;
+    }
+}
+
+JackMidiPeer::~JackMidiPeer() {
+    if (client) {
+        jack_deactivate(client);
+        jack_client_close(client);
+    }
+    if (outgoing) jack_ringbuffer_free(outgoing);
+    if (incoming) jack_ringbuffer_free(incoming);
+}
+
+std::string JackMidiPeer::inputPort() const {
+    return input ? jack_port_name(input) : std::string();
+}
+
+std::string JackMidiPeer::outputPort() const {
+    return output ? jack_port_name(output) : std::string();
+}
+
+bool JackMidiPeer::send(const std::vector<std::uint8_t>& bytes) {
+    const Header header { 0, static_cast<std::uint32_t>(bytes.size()) };
+    if (!client || jack_ringbuffer_write_space(outgoing) < sizeof header + bytes.size()) return false;
+    jack_ringbuffer_write(outgoing, reinterpret_cast<const char*>(&header), sizeof header);
+    jack_ringbuffer_write(outgoing, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return true;
+}
+
+std::vector<JackMidiPeer::Message> JackMidiPeer::received() {
+    std::vector<Message> messages;
+    Header header;
+    while (jack_ringbuffer_peek(incoming, reinterpret_cast<char*>(&header), sizeof header) == sizeof header &&
+           jack_ringbuffer_read_space(incoming) >= sizeof header + header.size) {
+        jack_ringbuffer_read_advance(incoming, sizeof header);
+        Message message { header.frame, std::vector<std::uint8_t>(header.size) };
+        jack_ringbuffer_read(incoming, reinterpret_cast<char*>(message.bytes.data()), header.size);
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+// Each side writes a header and its bytes before the other looks; one
+// message per write pair, so a reader never sees half of one.
+int JackMidiPeer::process(std::uint32_t frames, void* self) {
+    auto& peer = *static_cast<JackMidiPeer*>(self);
+    void* out = jack_port_get_buffer(peer.output, frames);
+    jack_midi_clear_buffer(out);
+    Header header;
+    while (jack_ringbuffer_peek(peer.outgoing, reinterpret_cast<char*>(&header), sizeof header) == sizeof header &&
+           jack_ringbuffer_read_space(peer.outgoing) >= sizeof header + header.size) {
+        jack_midi_data_t* data = jack_midi_event_reserve(out, 0, header.size);
+        if (!data) break;
+        jack_ringbuffer_read_advance(peer.outgoing, sizeof header);
+        jack_ringbuffer_read(peer.outgoing, reinterpret_cast<char*>(data), header.size);
+    }
+    void* in = jack_port_get_buffer(peer.input, frames);
+    const std::uint32_t first = jack_last_frame_time(peer.client);
+    const std::uint32_t count = jack_midi_get_event_count(in);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        jack_midi_event_t event {};
+        if (jack_midi_event_get(&event, in, index) != 0) continue;
+        const Header arrived { first + event.time, static_cast<std::uint32_t>(event.size) };
+        if (jack_ringbuffer_write_space(peer.incoming) < sizeof arrived + event.size) continue;
+        jack_ringbuffer_write(peer.incoming, reinterpret_cast<const char*>(&arrived), sizeof arrived);
+        jack_ringbuffer_write(peer.incoming, reinterpret_cast<const char*>(event.buffer), event.size);
+    }
+    return 0;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,52 @@
+#pragma once
+
+// A JACK client of the test with one MIDI input port "in" and one MIDI output
+// port "out": what the test sends leaves at the start of the next cycle, and
+// what reaches "in" is kept with its JACK frame time. Used where no stock
+// JACK program speaks the messages a test needs (system-exclusive, system
+// common and real-time messages).
+
+#include <jack/ringbuffer.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _jack_client;
+struct _jack_port;
+
+namespace testsupport {
+
+class JackMidiPeer {
+public:
+    struct Message {
+        std::uint32_t frame { 0 };
+        std::vector<std::uint8_t> bytes;
+    };
+
+    // On the process's default server (JackServer makes its server that).
+    explicit JackMidiPeer(const std::string& name);
+    ~JackMidiPeer();
+    JackMidiPeer(const JackMidiPeer&) = delete;
+    JackMidiPeer& operator=(const JackMidiPeer&) = delete;
+
+    bool ready() const { return client != nullptr; }
+    std::string inputPort() const;
+    std::string outputPort() const;
+
+    // False when the message does not fit the queue.
+    bool send(const std::vector<std::uint8_t>& bytes);
+    // Takes what arrived so far.
+    std::vector<Message> received();
+
+private:
+    static int process(std::uint32_t frames, void* self);
+
+    _jack_client* client { nullptr };
+    _jack_port* input { nullptr };
+    _jack_port* output { nullptr };
+    jack_ringbuffer_t* outgoing { nullptr };
+    jack_ringbuffer_t* incoming { nullptr };
+};
+
+}  // namespace testsupport
