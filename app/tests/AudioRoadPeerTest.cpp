@@ -8,16 +8,20 @@
 // Screenshots are kept beside the test.
 
 #include "app/tests/ProgramScreenTest.h"
+#include "program/project/PArrangeSetup.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/XvfbServer.h"
+#include "testsupport/engine/JackMetronome.h"
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -38,6 +42,14 @@ protected:
     // The ruler's marks every 5 s lie 100 pixels apart at the window's first zoom.
     static constexpr int pixelsPerSecond { 20 };
     static constexpr double toneSeconds { 2.0 };
+    // The record switch of the first track's header, relative to the caption's top-left.
+    static constexpr int recordSwitchX { 114 };
+    static constexpr int recordSwitchY { 124 };
+    // A click every quarter second.
+    static constexpr int beatsPerMinute { 240 };
+    // The take starts and ends when the program carries the keys out, a little after they went.
+    static constexpr double recordTolerance { 0.4 };
+    static constexpr long quietFrames { 4000 };
     // A mono track on the stereo master at the centre: -3 dB on each side.
     const double centrePanGain { std::pow(10.0, -3.0 / 20.0) };
 
@@ -105,39 +117,74 @@ protected:
         return listening;
     }
 
+    static bool isRed(std::uint32_t rgb) {
+        return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+    }
+    // Where the clicks begin: samples above half the click's level after a quiet stretch.
+    static std::vector<long> clicksIn(const std::vector<double>& samples) {
+        std::vector<long> onsets;
+        long last = -quietFrames;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (std::fabs(samples[i]) < 0.4) continue;
+            const long at = static_cast<long>(i);
+            if (at - last >= quietFrames) onsets.push_back(at);
+            last = at;
+        }
+        return onsets;
+    }
+    // Up to a new project holding "Audio 01": the program on the test's server, File > New
+    // Project, the rate alert answered, Project > Add Track > Audio. Leaves the caption's
+    // top-left in left and top.
+    void openProjectWithAudioTrack() {
+        ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+        ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+            << contentsOf(errors);
+        EXPECT_TRUE(peer::waitUntil([] {
+            return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+        })) << "the program plays through the test's server";
+
+        ASSERT_TRUE(choose({ "File", "New Project" }));
+        for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+            ASSERT_TRUE(peer::waitUntil([&] { return windowShows(dialog); })) << dialog;
+            runCommand("xdotool key Return");
+            ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
+        }
+        // The new project asks for 44100 Hz; the server runs at 48000, which the program says and takes.
+        ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the rate alert";
+        keep("audio-road-rate.png");
+        runCommand("xdotool key Return");
+        ASSERT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
+            << "the project window";
+        EXPECT_EQ(drawnColumns(left, top), 0) << "no lane yet";
+
+        ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));
+        ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) == 0; }));
+        keep("audio-road-track.png");
+    }
+    // Quitting asks about the unsaved project; the second button is "Don't Save".
+    void quitWithoutSaving() {
+        ASSERT_TRUE(choose({ "File" }));
+        ASSERT_TRUE(peer::waitUntil([&] { return windowShows("^Tarvex$") && screenshot(); }));
+        runCommand("sleep 0.5; xdotool key Up Return");
+        EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
+        runCommand("xdotool key Tab Return");
+        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+        const std::string output = contentsOf(errors);
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
+
     testsupport::JackServer jack;
+    peer::Program program;
+    int left { 0 };
+    int top { 0 };
 };
 
 }  // namespace
 
 TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
-    peer::Program program;
-    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
-        << contentsOf(errors);
-    EXPECT_TRUE(peer::waitUntil([] {
-        return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
-    })) << "the program plays through the test's server";
-
-    ASSERT_TRUE(choose({ "File", "New Project" }));
-    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
-        ASSERT_TRUE(peer::waitUntil([&] { return windowShows(dialog); })) << dialog;
-        runCommand("xdotool key Return");
-        ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
-    }
-    // The new project asks for 44100 Hz; the server runs at 48000, which the program says and takes.
-    ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the rate alert";
-    keep("audio-road-rate.png");
-    runCommand("xdotool key Return");
-    int left = 0;
-    int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
-        << "the project window";
-    EXPECT_EQ(drawnColumns(left, top), 0) << "no lane yet";
-
-    ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));
-    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) == 0; }));
-    keep("audio-road-track.png");
+    openProjectWithAudioTrack();
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." }));
     ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); }));
@@ -170,14 +217,48 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
         if (std::fabs(got[offset + i] - gain * file[i]) > 1e-5) ++differing;
     EXPECT_EQ(differing, 0) << "of " << file.size() << " samples";
 
-    // Quitting asks about the unsaved project; the second button is "Don't Save".
-    ASSERT_TRUE(choose({ "File" }));
-    ASSERT_TRUE(peer::waitUntil([&] { return windowShows("^Tarvex$") && screenshot(); }));
-    runCommand("sleep 0.5; xdotool key Up Return");
-    EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
-    runCommand("xdotool key Tab Return");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-    const std::string output = contentsOf(errors);
-    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    quitWithoutSaving();
+}
+
+// The metronome on the program's first input; the header's record switch arms the track
+// (it turns red) and the audio folder of the project gets the take's file; Record on the
+// numeric keypad records about two seconds until Space stops. sox reads the take at the
+// project's rate and bits, as long as the recording ran, with the clicks a beat apart, and
+// the lane shows the take's event from the start as long as the take.
+TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
+    testsupport::JackMetronome metronome(beatsPerMinute);
+    openProjectWithAudioTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(peer::waitUntil([&] { return !metronome.port().empty(); }));
+    ASSERT_EQ(runCommand("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
+
+    const std::string audioFolder = temporary.file("Audio");
+    peer::click(left + recordSwitchX, top + recordSwitchY);
+    EXPECT_TRUE(peer::waitUntil([&] {
+        return screenshot() && isRed(shot.pixel(left + recordSwitchX, top + recordSwitchY));
+    })) << "the record switch lights";
+    keep("audio-road-armed.png");
+    ASSERT_EQ(testsupport::namesIn(audioFolder).size(), 1u) << "the armed track's record file";
+    const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();
+
+    const auto pressed = std::chrono::steady_clock::now();
+    runCommand("xdotool key KP_Multiply sleep 2 key space");
+    const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    // The stop keeps the take and gives the armed track a fresh record file.
+    ASSERT_TRUE(peer::waitUntil([&] { return testsupport::namesIn(audioFolder).size() == 2; })) << contentsOf(errors);
+    EXPECT_EQ(runCommand("soxi -r '" + take + "' 2>&1"), std::to_string(testsupport::JackServer::rate) + "\n");
+    EXPECT_EQ(runCommand("soxi -b '" + take + "' 2>&1"), std::to_string(PArrangeSetup::defaultSampleSize) + "\n");
+    const double seconds = std::stod("0" + runCommand("soxi -D '" + take + "' 2>/dev/null"));
+    EXPECT_NEAR(seconds, recorded, recordTolerance) << "the take as long as the recording ran";
+
+    const std::vector<long> clicks = clicksIn(testsupport::soxSamples(take));
+    ASSERT_GE(clicks.size(), static_cast<std::size_t>(seconds * beatsPerMinute / 60.0) - 1) << "the clicks";
+    const long beat = 60L * testsupport::JackServer::rate / beatsPerMinute;
+    for (std::size_t i = 1; i < clicks.size(); ++i) EXPECT_EQ(clicks[i] - clicks[i - 1], beat) << "click " << i;
+
+    int columns = 0;
+    EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "the take on the lane";
+    EXPECT_NEAR(columns, seconds * pixelsPerSecond, 2) << "as long as the take";
+    keep("audio-road-take.png");
+    quitWithoutSaving();
 }
