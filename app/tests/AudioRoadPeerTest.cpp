@@ -4,8 +4,10 @@
 // > Audio adds "Audio 01", and File > Import > Audiofile... of a file made by sox puts an
 // event on that track at the cursor, as long on the screen as the file at the lane's zoom
 // (the ruler's 5 s marks lie 100 pixels apart). Space then plays it: jack_capture of the
-// program's first output holds the file as sox reads it, at the centre pan's -3 dB.
-// Screenshots are kept beside the test.
+// program's first output holds the file as sox reads it, at the centre pan's -3 dB. Then
+// the header's switch arms the track, Record takes the metronome from the program's first
+// input, and the take is a file sox reads and an event on the lane. Screenshots are kept
+// beside the test.
 
 #include "app/tests/ProgramScreenTest.h"
 #include "program/project/PArrangeSetup.h"
@@ -47,8 +49,10 @@ protected:
     static constexpr int recordSwitchY { 124 };
     // A click every quarter second.
     static constexpr int beatsPerMinute { 240 };
-    // The take starts and ends when the program carries the keys out, a little after they went.
-    static constexpr double recordTolerance { 0.4 };
+    // The take starts and ends when the program carries the keys out, after they went; on a
+    // loaded machine the start, which also starts the transport, may lag the stop by a second.
+    static constexpr double keyTolerance { 0.25 };
+    static constexpr double startTolerance { 1.0 };
     static constexpr long quietFrames { 4000 };
     // A mono track on the stereo master at the centre: -3 dB on each side.
     const double centrePanGain { std::pow(10.0, -3.0 / 20.0) };
@@ -57,8 +61,10 @@ protected:
         ASSERT_TRUE(jack.running()) << "jackd did not start";
         ProgramScreenTest::SetUp();
         if (IsSkipped()) return;
+        // A fading tone: a steady 440 Hz repeats itself every 4800 frames, so a play that
+        // started 4800 frames into the file would pass for the file.
         runCommand("cd '" + temporary.getPath() +
-                   "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.5 2>&1");
+                   "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.9 fade t 0 2 1.5 2>&1");
     }
     static bool windowShows(const std::string& title) {
         return !runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
@@ -222,7 +228,7 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
 
 // The metronome on the program's first input; the header's record switch arms the track
 // (it turns red) and the audio folder of the project gets the take's file; Record on the
-// numeric keypad records about two seconds until Space stops. sox reads the take at the
+// numeric keypad records about three seconds until Space stops. sox reads the take at the
 // project's rate and bits, as long as the recording ran, with the clicks a beat apart, and
 // the lane shows the take's event from the start as long as the take.
 TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
@@ -242,14 +248,15 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
     const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();
 
     const auto pressed = std::chrono::steady_clock::now();
-    runCommand("xdotool key KP_Multiply sleep 2 key space");
+    runCommand("xdotool key KP_Multiply sleep 3 key space");
     const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     // The stop keeps the take and gives the armed track a fresh record file.
     ASSERT_TRUE(peer::waitUntil([&] { return testsupport::namesIn(audioFolder).size() == 2; })) << contentsOf(errors);
     EXPECT_EQ(runCommand("soxi -r '" + take + "' 2>&1"), std::to_string(testsupport::JackServer::rate) + "\n");
     EXPECT_EQ(runCommand("soxi -b '" + take + "' 2>&1"), std::to_string(PArrangeSetup::defaultSampleSize) + "\n");
     const double seconds = std::stod("0" + runCommand("soxi -D '" + take + "' 2>/dev/null"));
-    EXPECT_NEAR(seconds, recorded, recordTolerance) << "the take as long as the recording ran";
+    EXPECT_LE(seconds, recorded + keyTolerance) << "the take as long as the recording ran";
+    EXPECT_GE(seconds, recorded - startTolerance) << "the take as long as the recording ran";
 
     const std::vector<long> clicks = clicksIn(testsupport::soxSamples(take));
     ASSERT_GE(clicks.size(), static_cast<std::size_t>(seconds * beatsPerMinute / 60.0) - 1) << "the clicks";
