@@ -8,12 +8,15 @@
 #include "devices/PConnection.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceDescription.h"
+#include "devices/PPanelMaker.h"
 #include "devices/PPort.h"
 #include "devices/PSoloMuteState.h"
+#include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UView.h"
 #include "gui/windows/UAlert.h"
 
 #include <algorithm>
@@ -39,6 +42,8 @@ PStudio::PStudio() : muteIndicator(newIndicator(muteIndicatorTag)), soloIndicato
 }
 
 PStudio::~PStudio() {
+    removeAllPanelMakers();
+    if (panelStrip) panelStrip->removeDependent(this);
     deactivateDevices();
     clearLists();
     for (UValue* indicator : { muteIndicator.get(), soloIndicator.get() }) {
@@ -48,6 +53,10 @@ PStudio::~PStudio() {
 }
 
 void PStudio::update(CmObject* sender, FChangeMessage message) {
+    if (sender && sender == panelStrip) {
+        if (message == UView::viewDestroyed) panelStrip = nullptr;
+        return;
+    }
     if (sender == muteIndicator.get()) {
         clearAllMute();
         return;
@@ -61,13 +70,14 @@ void PStudio::update(CmObject* sender, FChangeMessage message) {
 }
 
 int PStudio::handleMessage(FMessage* message) {
-    if (!message || !message->isNamed(PDevice::broadcastMessage)) return 0;
+    if (!message) return 0;
+    if (message->isId(UController::menuChosenMessage) || message->isId(UController::menuEnableMessage))
+        return handlePanelCommand(message);
+    if (message->isId(GAction::submitMessage) || message->isId(GAction::canPerformMessage))
+        return handlePanelAction(message);
+    if (!message->isNamed(PDevice::broadcastMessage)) return 0;
     for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->handleMessage(message);
     return 1;
-}
-
-CmObject* PStudio::openWindow(int) {
-    return nullptr;
 }
 
 bool PStudio::addDevice(PDevice* device, std::uint32_t flags) {
@@ -104,6 +114,11 @@ bool PStudio::removeDevice(PDevice* device) {
 PDevice* PStudio::getDevice(int index) const {
     if (index < 0 || index >= getDeviceCount()) return nullptr;
     return devices[index]->getDevice();
+}
+
+std::uint32_t PStudio::getDeviceFlags(int index) const {
+    if (index < 0 || index >= getDeviceCount()) return 0;
+    return devices[index]->getFlags();
 }
 
 PDevice* PStudio::findDeviceByName(const char* name) const {
