@@ -41,6 +41,9 @@ protected:
     static constexpr int laneLeft { 176 };
     static constexpr int laneTop { 119 };
     static constexpr int laneBottom { 146 };
+    static constexpr int laneHeight { laneBottom - laneTop };
+    // A selected event's handles cover its corners this wide.
+    static constexpr int handleWidth { 8 };
     // The ruler's marks every 5 s lie 100 pixels apart at the window's first zoom.
     static constexpr int pixelsPerSecond { 20 };
     static constexpr double toneSeconds { 2.0 };
@@ -138,6 +141,47 @@ protected:
         }
         return onsets;
     }
+    bool isDark(int x, int y) const {
+        const std::uint32_t rgb = shot.pixel(x, y);
+        return (rgb >> 16) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+    }
+    // The lowest dark row of a screen column between the centre and the lane's bottom; -1 for none.
+    int waveBottom(int x, int centre) const {
+        for (int y = centre + laneHeight / 2 + 1; y >= centre; --y)
+            if (isDark(x, y)) return y;
+        return -1;
+    }
+    // The dark rows of a screen column inside the lane.
+    std::vector<int> darkRows(int x) const {
+        std::vector<int> rows;
+        for (int y = top + laneTop + 1; y <= top + laneBottom + 3; ++y)
+            if (isDark(x, y)) rows.push_back(y);
+        return rows;
+    }
+    // The lower half of the event's waveform, column by column past the handles at its
+    // corners, reaches as far below the zero line as the file's deepest sample in the
+    // column's frames (a byte of 255 reaching half the lane), within a pixel. The zero line
+    // is the only dark row in the event's last column, where the tone has faded out.
+    void expectColumnsFollowThePeaks(const std::vector<double>& samples) {
+        ASSERT_TRUE(screenshot());
+        const int eventLeft = left + laneLeft;
+        const int framesPerPixel = testsupport::JackServer::rate / pixelsPerSecond;
+        const int lastColumn = static_cast<int>(samples.size()) / framesPerPixel - 1;
+        const std::vector<int> zeroLine = darkRows(eventLeft + lastColumn);
+        ASSERT_EQ(zeroLine.size(), 1u) << "the zero line alone";
+        const int centre = zeroLine.front();
+        int compared = 0;
+        for (int column = handleWidth; column < lastColumn - handleWidth; ++column) {
+            double deepest = 0.0;
+            for (int i = column * framesPerPixel; i < (column + 1) * framesPerPixel; ++i)
+                deepest = std::max(deepest, -samples[static_cast<std::size_t>(i)]);
+            const int byte = static_cast<int>(std::lround(deepest * 32768.0)) >> 7;
+            const int expected = centre + static_cast<int>(byte * laneHeight / 510.0);
+            EXPECT_NEAR(waveBottom(eventLeft + column, centre), expected, 1) << "column " << column;
+            ++compared;
+        }
+        EXPECT_GT(compared, 20);
+    }
     // Up to a new project holding "Audio 01": the program on the test's server, File > New
     // Project, the rate alert answered, Project > Add Track > Audio. Leaves the caption's
     // top-left in left and top.
@@ -201,6 +245,7 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
     EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "an event on the lane";
     EXPECT_NEAR(columns, toneSeconds * pixelsPerSecond, 2) << "as long as the file";
     keep("audio-road-import.png");
+    expectColumnsFollowThePeaks(testsupport::soxSamples(temporary.file("tone.wav")));
 
     // Space plays the project from 0: the first play already holds the imported file.
     const std::string played = temporary.file("played.wav");
