@@ -5,9 +5,9 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MCrossFade.h"
 #include "audio/MRegionMarker.h"
-#include "audio/MRexSliceList.h"
 #include "audio/PAudioClip.h"
 #include "audio/PRegionClip.h"
+#include "audiofile/AiffRexData.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
 #include "collect/FSharedHolder.h"
@@ -205,7 +205,7 @@ MEvent* MAudioEditMethods::placeEvent(MContext* context, CmObject* object, doubl
     PAudioClip* clip = importClip(context ? context->getRoot() : nullptr, given);
     if (!clip) return nullptr;
     if (object->isKindOf("PRegionClip")) return placeRegion(context, static_cast<PRegionClip*>(object), clip, time);
-    if (const MRexSliceList* slices = rexSlicesOf(clip); slices && context && !modifierHeld())
+    if (const AiffRexData* slices = rexSlicesOf(clip); slices && context && !modifierHeld())
         return placeSlices(context, clip, *slices, time);
     auto* event = new MAudioEvent(clip);
     event->setLength(toEventUnits(event, clipSeconds(context, clip)));
@@ -224,15 +224,15 @@ MEvent* MAudioEditMethods::placeRegion(MContext* context, PRegionClip* region, P
     return event;
 }
 
-MRexSliceList* MAudioEditMethods::rexSlicesOf(PAudioClip* clip) {
+AiffRexData* MAudioEditMethods::rexSlicesOf(PAudioClip* clip) {
     const AudioCluster* cluster = clip->getAudioCluster();
     AudioFile* source = cluster ? cluster->getSourceFile() : nullptr;
-    CmObject* attribute = source ? source->getObjectAttribute(MRexSliceList::attributeName) : nullptr;
-    return attribute && attribute->isKindOf("MRexSliceList") ? static_cast<MRexSliceList*>(attribute) : nullptr;
+    CmObject* attribute = source ? source->getObjectAttribute(AiffRexData::attributeName) : nullptr;
+    return attribute && attribute->isKindOf("AiffRexData") ? static_cast<AiffRexData*>(attribute) : nullptr;
 }
 
 // Slices come from the file: one whose frames lie outside the clip makes no event.
-MEvent* MAudioEditMethods::placeSlices(MContext* context, PAudioClip* clip, const MRexSliceList& slices, double time) {
+MEvent* MAudioEditMethods::placeSlices(MContext* context, PAudioClip* clip, const AiffRexData& slices, double time) {
     CmText name(clip->getNameText());
     name.append(" ");
     name.append(getTranslatedString(&rexText));
@@ -245,8 +245,8 @@ MEvent* MAudioEditMethods::placeSlices(MContext* context, PAudioClip* clip, cons
     FSharedHolder<MContext> inner(new MContext(context, part));
     double end = 0.0;
     for (int index = 0; index < slices.getCount(); ++index) {
-        const MRexSliceList::Slice& slice = slices.getSlice(index);
-        if (index + 1 < slices.getCount() && slices.getSlice(index + 1).position == slice.position) continue;
+        const AiffRexData::RexSlice& slice = *slices.at(index);
+        if (index + 1 < slices.getCount() && slices.at(index + 1)->position == slice.position) continue;
         if (slice.sampleStart < 0 || slice.sampleLength <= 0 ||
             static_cast<std::int64_t>(slice.sampleStart) + slice.sampleLength > frames)
             continue;

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class MAudioEvent;
-class MRexSliceList;
+class AiffRexData;
 class MRoot;
 class PAudioClip;
 class PRegionClip;
@@ -58,7 +58,7 @@ public:
     // another pool or none); null when it cannot be brought in.
     static PAudioClip* importClip(MRoot* root, PAudioClip* clip);
     // The slices of a REX clip (its source file's "RexAttribute"), or null.
-    static MRexSliceList* rexSlicesOf(PAudioClip* clip);
+    static AiffRexData* rexSlicesOf(PAudioClip* clip);
 
 private:
     static PAudioClip* clipOf(CmObject* object);
@@ -68,7 +68,7 @@ private:
     bool relink(MRoot* root, MEvent* copy, MEventList& target);
     static void linkCrossFades(const std::vector<MEvent*>& source, MEventList& target);
     MEvent* placeRegion(MContext* context, PRegionClip* region, PAudioClip* clip, double time);
-    MEvent* placeSlices(MContext* context, PAudioClip* clip, const MRexSliceList& slices, double time);
+    MEvent* placeSlices(MContext* context, PAudioClip* clip, const AiffRexData& slices, double time);
     void placeSlice(const MContext& inner, MEvent* part, MAudioEvent* event, double position, double startTicks);
 
     static inline bool adjustEvents { true };

@@ -57,7 +57,9 @@ constexpr std::uint16_t unknownTag = 0;
 constexpr int headerBlockSize = 4096;
 constexpr int largestFrameSize = 32767;
 
-const FInitializer waveHook(&WaveFileHandler::registerWaveFileHandler, WaveFileHandler::hookName);
+// After the AIFF handler's hook: both put their entries first, and WAVE stays
+// the first type offered.
+const FInitializer waveHook(&WaveFileHandler::registerWaveFileHandler, WaveFileHandler::hookName, "AIFFFileHandler");
 
 bool sameId(const char* a, const char* b) {
     return std::memcmp(a, b, idSize) == 0;

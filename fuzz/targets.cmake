@@ -8,5 +8,6 @@ set(TARVEX_FUZZ_TARGETS
   table_archive TableArchiveFuzzer.cpp
   xml XmlFuzzer.cpp
   wave_file WaveFileFuzzer.cpp
+  aiff_file AiffFileFuzzer.cpp
   peak_file PeakFileFuzzer.cpp
 )

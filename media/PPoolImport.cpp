@@ -3,6 +3,7 @@
 
 #include "media/PPool.h"
 
+#include "audiofile/AIFFFileHandler.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFileHandlerRegistry.h"
 #include "audiofile/WaveFileHandler.h"
@@ -72,13 +73,14 @@ std::string withName(const char* format, const char* name) {
 }
 
 // The type new files take when the source cannot be kept as it is: the audio
-// device's record file type, else the first audio file type. (No AIFF writer
-// exists, so an AIFF record type falls back too.)
+// device's record file type, else the first audio file type.
 const FFileType* recordFileType() {
     PStudio* studio = PStudio::get();
     for (int i = 0; studio != nullptr && i < studio->getDeviceCount(); ++i) {
         auto* device = dynamic_cast<PAudioDevice*>(studio->getDevice(i));
         if (device == nullptr) continue;
+        if (device->getRecordFileType() == PAudioDevice::aiffFile)
+            return AIFFFileHandler::aiffFileType(AIFFFileHandler::aiffKind);
         if (device->getRecordFileType() == PAudioDevice::waveFile)
             return WaveFileHandler::waveFileType(WaveFileHandler::waveKind);
         if (device->getRecordFileType() == PAudioDevice::broadcastWaveFile)

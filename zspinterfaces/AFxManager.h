@@ -153,6 +153,9 @@ class AFxManager : public CmObject {
     static int loadProgram(ANEffect& instance);
     static int saveBank(ANEffect& instance);
     static int loadBank(ANEffect& instance);
+    // The program or bank file these dialogs read or write, while they do; else empty. Host
+    // opcode 48 answers it before the services' file.
+    static const std::string& fileInUse();
     static const FFileType& programFileType();
     static const FFileType& bankFileType();
     // The start-up hook: both types join the program's file types, described in the user's language.

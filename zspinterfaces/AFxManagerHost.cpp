@@ -279,9 +279,11 @@ std::intptr_t AFxManager::onCloseFileSelector(void* pointer) {
     return AFxFileSelection::close(static_cast<ZspFileSelection*>(pointer));
 }
 
+// A program or bank file being read or written comes first, then the services' file.
 std::intptr_t AFxManager::onCurrentFile(void* pointer) {
-    if (pointer == nullptr || services == nullptr) return 0;
-    const std::string file = services->currentFile();
+    if (pointer == nullptr) return 0;
+    const std::string file =
+        !fileInUse().empty() ? fileInUse() : (services != nullptr ? services->currentFile() : std::string());
     if (file.empty()) return 0;
     const std::size_t length = std::min<std::size_t>(file.size(), currentFileBufferSize - 1);
     std::memcpy(pointer, file.data(), length);

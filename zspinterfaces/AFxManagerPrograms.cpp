@@ -4,6 +4,7 @@
 
 #include "zspinterfaces/AFxManager.h"
 
+#include "collect/CmText.h"
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
 #include "collect/FStream.h"
@@ -20,6 +21,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,11 +153,26 @@ std::string titled(UTranslationRecord& title, const ANEffect& instance) {
 
 using Transfer = int (*)(FStream&, ANEffect&);
 
+std::string inUse;
+
+// The path host opcode 48 answers while the file is read or written.
+class FileInUse {
+public:
+    explicit FileInUse(const FNPath& path) {
+        CmText text;
+        if (path.getFullPath(text)) inUse = text.getChars();
+    }
+    FileInUse(const FileInUse&) = delete;
+    FileInUse& operator=(const FileInUse&) = delete;
+    ~FileInUse() { inUse.clear(); }
+};
+
 int saveWith(ANEffect& instance, UTranslationRecord& title, FFileType& type, UTranslationRecord& description,
              Transfer write) {
     FNPath* path = choosePath(UFileSelectorFilter::save, titled(title, instance), type, description);
     if (path == nullptr) return 0;
     FFileStream* file = openStream(path, true);
+    const FileInUse naming(*path);
     path->release();
     if (file == nullptr) return 0;
     const int written = write(*file, instance);
@@ -168,6 +185,7 @@ int loadWith(ANEffect& instance, UTranslationRecord& title, FFileType& type, UTr
     FNPath* path = choosePath(UFileSelectorFilter::openOne, getTranslatedString(&title), type, description);
     if (path == nullptr) return 0;
     FFileStream* file = openStream(path, false);
+    const FileInUse naming(*path);
     path->release();
     if (file == nullptr) return -1;
     file->swap = bigEndian;
@@ -184,6 +202,10 @@ bool AFxManager::registerFileTypes() {
     programType().setDescription(getTranslatedString(&programDescription));
     bankType().setDescription(getTranslatedString(&bankDescription));
     return FFileType::registerType(&programType()) && FFileType::registerType(&bankType());
+}
+
+const std::string& AFxManager::fileInUse() {
+    return inUse;
 }
 
 const FFileType& AFxManager::programFileType() {

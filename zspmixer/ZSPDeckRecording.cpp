@@ -158,8 +158,7 @@ void ZSPDeck::alertArming(int result) {
     }
 }
 
-// The engine writes the take behind the file's header; a type without a header here gets
-// the raw samples from the file's start.
+// The engine writes the take behind the file's header.
 void ZSPDeck::registerRecordFile(int number) {
     const PAudioChannel* audio = audioChannel(number);
     if (!audio || !audio->hasRecordFile()) return;

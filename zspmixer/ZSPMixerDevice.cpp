@@ -19,6 +19,7 @@
 #include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMixerSettingsFile.h"
 #include "zspmixer/ZSPVolumeValue.h"
 #include "zspmixer/ZspMixerSets.h"
 
@@ -31,8 +32,9 @@ namespace {
 
 UTranslationRecord groupChannelTitle { "Group Channel Title" };
 constexpr FChangeMessage channelsChanged { 1 };
-// The user cannot remove the mixer; the effects device is not listed either.
-constexpr std::uint32_t mixerEntryFlags { PDeviceDescription::fixedFlag };
+// The user cannot remove the mixer, and the project keeps its state; the effects device
+// is not listed either.
+constexpr std::uint32_t mixerEntryFlags { PDeviceDescription::fixedFlag | PDeviceDescription::projectFlag };
 constexpr std::uint32_t effectsEntryFlags { PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag };
 
 ZSPMixerDevice* theMixer { nullptr };
@@ -68,6 +70,7 @@ bool ZSPMixerDevice::startUp() {
     if (theMixer != nullptr) return true;
     theMixer = new ZSPMixerDevice;
     if (PStudio* studio = PStudio::get()) studio->addDevice(theMixer, mixerEntryFlags);
+    ZSPMixerSettingsFile::install();
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
         FDefaults* section = pool->getSection(defaultsSection, 0);
         if (section != nullptr && section->isEmpty()) {

@@ -23,6 +23,7 @@ class PParamEvent;
 class UIntValue;
 class ZSPChannel;
 class ZSPMasterOutputs;
+class ZSPMasterRecord;
 class ZSPSpeakerArrangement;
 class ZspMixerSets;
 class ZSPChannelValue;
@@ -132,6 +133,16 @@ class ZSPMixerDevice : public PMixerDevice {
     // The start-up hook: the device into the global and the studio, the defaults keys made.
     static bool startUp();
     static bool shutDown();
+
+    // The master record, which the project keeps with the device: the effect slots and
+    // their levels, the master, the output ports, the speaker arrangement and the mixer
+    // sets (ZSPMasterRecord). A damaged record changes nothing and answers false.
+    bool writeTo(FArchive* archive) const override;
+    bool readFrom(FArchive* archive) override;
+    // True while a stored record is applied: the channel bus refresh waits meanwhile.
+    bool isLoadingState() const { return loadingState; }
+    // Applies a record read elsewhere (the mixer settings files), as readFrom does.
+    void applyRecord(const ZSPMasterRecord& record, bool masterEffectsOnly);
 
     // Every change marks the device modified, then the value's reaction.
     void update(CmObject* sender, FChangeMessage message) override;
@@ -323,6 +334,7 @@ private:
     bool resetPending { false };
     bool dontAskReset { false };
     bool idleRegistered { false };
+    bool loadingState { false };
     FLock deviceLock;
     // The ramps the engine's feeder plays, and the events that wait for the idle tick.
     PEventQueueLocked rampQueue;

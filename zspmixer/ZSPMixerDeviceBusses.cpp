@@ -21,7 +21,9 @@ void takeChoice(UValue& value, int choice, int perStep) {
 
 }  // namespace
 
+// Not while a stored record is applied: the routes it restores would be taken back.
 void ZSPMixerDevice::refreshChannelBusses() {
+    if (loadingState) return;
     const ZSPHostLink& link = ZSPHostLink::current();
     const ZSPInputPorts* ports = ZSPMonitorState::instance().getPorts();
     for (int i = 0; i < getNumChannels(); ++i) {

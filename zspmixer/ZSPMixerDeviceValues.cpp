@@ -237,7 +237,7 @@ void ZSPMixerDevice::sendMasterToEngine() {
     masterOutputs->sendAllPorts();
     masterOutputs->refreshOutputRoutes();
     refreshChannelBusses();
-    masterOutputs->takePairSwitches();
+    if (!loadingState) masterOutputs->takePairSwitches();
     bool anyActive = false;
     for (const auto& active : sendEffectActive) anyActive |= active->getValue() != 0;
     sendEffectsButton->setValue(anyActive ? 1 : 0);

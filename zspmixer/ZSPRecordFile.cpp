@@ -1,5 +1,6 @@
 #include "zspmixer/ZSPRecordFile.h"
 
+#include "audiofile/AIFFFileHandler.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioStream.h"
 #include "audiofile/WaveFileHandler.h"
@@ -20,13 +21,23 @@ FSharedHolder<AudioFile> fileAt(const char* path, const FFileType* type) {
     return FSharedHolder<AudioFile>(new AudioFile(name.get()));
 }
 
+// The engine writes big-endian samples for AIFF (the deck sets its reverse byte order), as
+// the AIFF header says they are.
+const FFileType* typeOfRecordFiles(int fileType) {
+    switch (fileType) {
+    case PAudioDevice::aiffFile: return AIFFFileHandler::aiffFileType(AIFFFileHandler::aiffKind);
+    case PAudioDevice::broadcastWaveFile: return WaveFileHandler::broadcastWaveFileType();
+    case PAudioDevice::waveFile: return WaveFileHandler::waveFileType(WaveFileHandler::waveKind);
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::int64_t ZSPRecordFile::writeHeader(const char* path, int fileType, double rate, int bits, int channels) {
-    if (!path || fileType == PAudioDevice::aiffFile) return noHeader;
-    const int kind =
-        fileType == PAudioDevice::broadcastWaveFile ? WaveFileHandler::broadcastWaveKind : WaveFileHandler::waveKind;
-    FSharedHolder<AudioFile> file = fileAt(path, WaveFileHandler::waveFileType(kind));
+    const FFileType* type = typeOfRecordFiles(fileType);
+    if (!path || !type) return noHeader;
+    FSharedHolder<AudioFile> file = fileAt(path, type);
     if (!file->selectHandler()) return noHeader;
     file->setSampleRate(static_cast<float>(rate));
     file->setBitsPerSample(bits);

@@ -10,8 +10,8 @@ class ZSPRecordFile {
 public:
     static constexpr std::int64_t noHeader { -1 };
 
-    // The header of a Wave or Broadcast Wave file (the device's record file types 1 and 2)
-    // for the format; answers where the samples begin, or noHeader for a type without one here.
+    // The header of an AIFF, Wave or Broadcast Wave file (the device's record file types 0,
+    // 1 and 2) for the format; answers where the samples begin, or noHeader for another type.
     static std::int64_t writeHeader(const char* path, int fileType, double rate, int bits, int channels);
     // The header's length becomes the whole frames written behind it.
     static bool finish(const char* path);

@@ -182,6 +182,11 @@ void ZSPSetupView::update(CmObject* sender, FChangeMessage message) {
     }
 }
 
+void ZSPSetupView::markChanged() {
+    changedByUser = true;
+    changed(settingsChanged);
+}
+
 int ZSPSetupView::handleMessage(FMessage* message) {
     if (!message || !message->isNamed(applyMessage)) return 0;
     apply();

@@ -43,6 +43,8 @@ class ZSPSetupView : public UView {
     static constexpr int driverNameRoom { 32 };
     static constexpr int clockSourceRoom { 16 };
     static constexpr const char* applyMessage { "Apply" };
+    // What the page's dependents hear when the user changed a setting.
+    static constexpr FChangeMessage settingsChanged { 1 };
     static UTranslationRecord switchQuestion;
     static UTranslationRecord switchButton;
     static UTranslationRecord keepButton;
@@ -64,7 +66,8 @@ class ZSPSetupView : public UView {
     // Stores the settings and resets the engine, which reads them.
     void apply();
     bool isChanged() const { return changedByUser; }
-    void markChanged() { changedByUser = true; }
+    // The Device Setup dialog hears of it and offers "Apply".
+    void markChanged();
 
     // The menu item of a stored disk buffer size: the first not below it, -1 when none is.
     static int bufferSizeIndex(int bytes);

@@ -7,6 +7,7 @@
 #include "zspmixer/ZSPMixerSet.h"
 
 #include <cstdio>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(ZspMixerSets, FShared, 0)
 
@@ -63,6 +64,17 @@ bool ZspMixerSets::writeTo(FArchive* archive) const {
     for (const auto& set : sets)
         if (!set->writeTo(archive)) return false;
     return true;
+}
+
+void ZspMixerSets::assign(const ZspMixerSets& other) {
+    if (&other == this) return;
+    std::vector<FSharedHolder<ZSPMixerSet>> taken;
+    for (const auto& set : other.sets) {
+        set->retain();
+        taken.emplace_back(set.get());
+    }
+    sets = std::move(taken);
+    mark = other.mark;
 }
 
 bool ZspMixerSets::readFrom(FArchive* archive) {

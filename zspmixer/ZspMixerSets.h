@@ -33,6 +33,9 @@ class ZspMixerSets : public FShared {
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
 
+    // Takes the other's sets (shared) and mark; those who hold this object see them.
+    void assign(const ZspMixerSets& other);
+
     int getCount() const { return static_cast<int>(sets.size()); }
     // Null past the end.
     ZSPMixerSet* at(int index) const;

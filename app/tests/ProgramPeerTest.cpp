@@ -2,9 +2,10 @@
 // at 1920x1080 and driven with xdotool: a window layout made in one run is in
 // the Window Layouts submenu of the next, whether the first run ended with
 // Ctrl+Q or with SIGTERM; without MDI closing the only window ends the
-// program; a close request while a menu is open quits; in German the menu
-// titles show translated. Menu texts are found on screenshots by drawing
-// them the way the window system draws menus.
+// program; Devices > Device Setup... runs its dialog; a close request
+// while a menu is open quits; in German the menu titles show translated. Menu
+// texts are found on screenshots by drawing them the way the window system
+// draws menus.
 
 #include "app/tests/ProgramPeer.h"
 
@@ -185,6 +186,19 @@ TEST_F(ProgramPeerTest, TheFrameShowsTheWholeMenuBarAndFileQuitEndsTheProgram) {
     // Quit's row, found by its key: the mnemonic's underline crosses the Q's tail.
     ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuHeight));
     peer::click(x, y);
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
+}
+
+TEST_F(ProgramPeerTest, DevicesDeviceSetupRunsTheDialogAndEscapeClosesIt) {
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    ASSERT_TRUE(clickMenuEntry("Devices", "Device Setup...")) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Device Setup$").empty(); })) << contentsOf(errors);
+    runCommand("import -window root device-setup-program.png 2>&1");
+    std::system("xdotool key Escape");
+    EXPECT_TRUE(peer::waitUntil([] { return windowId("^Device Setup$").empty(); })) << "Escape closes the dialog";
+    std::system("xdotool key ctrl+q");
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();
 }

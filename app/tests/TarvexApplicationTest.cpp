@@ -11,6 +11,7 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
+#include "devices/PStudio.h"
 #include "engine/MCommandBatch.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
@@ -48,6 +49,11 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMixerSet.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZspMixerSets.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +270,37 @@ TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWas
     EXPECT_TRUE(reopened->isVisible());
     EXPECT_NE(reopened->getMenuBar(), nullptr);
     EXPECT_TRUE(user.alerts.empty());
+}
+
+// The mixer's speaker arrangement and mixer sets are kept in the project's file and come
+// back when it opens again.
+TEST_F(TarvexApplicationTest, AReopenedProjectBringsTheMixersSpeakersAndSetsBack) {
+    start(0);
+    ASSERT_NE(PStudio::get(), nullptr);
+    ASSERT_TRUE(ZSPMixerDevice::startUp());
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    ZSPSpeakerArrangement quad;
+    quad.setName("Quad");
+    quad.setSpeakerCount(4);
+    mixer->setSpeakerArrangement(quad);
+    mixer->getMixerSets().at(1)->setName("Strings");
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Mixed.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    ASSERT_TRUE(application->saveDocument(project, nullptr));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+    mixer->setSpeakerArrangement(ZSPSpeakerArrangement());
+    mixer->getMixerSets().assign(ZspMixerSets());
+
+    ASSERT_TRUE(application->openDocument(path.get()));
+    EXPECT_TRUE(mixer->getMasterOutputs().getSpeakerArrangement().isEqual(&quad));
+    EXPECT_EQ(mixer->getMasterOutputs().getSpeakerCount(), 4);
+    EXPECT_STREQ(mixer->getMixerSets().at(1)->getName().getChars(), "Strings");
+    EXPECT_TRUE(user.alerts.empty());
+    ZSPMixerDevice::shutDown();
 }
 
 TEST_F(TarvexApplicationTest, WithoutMdiTheProjectWindowCarriesItsOwnFileAndEditMenusThenTheProgramsMenus) {

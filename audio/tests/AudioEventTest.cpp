@@ -14,9 +14,9 @@
 #include "audio/MAudioTrackFolder.h"
 #include "audio/MPlaybackSegment.h"
 #include "audio/MRegionMarker.h"
-#include "audio/MRexSliceList.h"
 #include "audio/PRegionClip.h"
 #include "audio/tests/ClipFixtures.h"
+#include "audiofile/AiffRexData.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
 #include "collect/FMemoryStream.h"
@@ -30,6 +30,8 @@
 #include "engine/MMacroCommand.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
 
 #include <cfloat>
 #include <cmath>
@@ -557,10 +559,42 @@ TEST_F(AudioEventTest, AfterTheClipShrankTheConstraintTestFitsOrRemovesTheEvent)
     EXPECT_EQ(loose.handleMessage(&withoutAction), -1) << "no parent, no action";
 }
 
+// The slices come from the file itself: an AIFF loop with a REX chunk, as the AIFF
+// handler reads it.
+TEST_F(AudioEventTest, TheSlicesOfARexChunkInAnAiffFileBecomeEvents) {
+    const std::string plain = sox("plain.aif", "-r 44100 -b 16 -c 1", "synth 1 sine 441 vol 0.5");
+    const std::string loop = file("loop.aif");
+    // A REX chunk of three slices (tempo 120 bpm) put in front of the sox file's chunks.
+    const std::string script = "import struct,sys\n"
+                               "d=open(sys.argv[1],'rb').read()\n"
+                               "b=b'REX '+struct.pack('>IhIHi',0xD1D1D1DA,0,0,3,120000)+bytes(1000)\n"
+                               "b+=struct.pack('>9i',0,4410,0,4410,8820,960,22050,4410,1920)\n"
+                               "c=b'APPL'+struct.pack('>I',len(b))+b+d[12:]\n"
+                               "open(sys.argv[2],'wb').write(b'FORM'+struct.pack('>I',len(c)+4)+b'AIFF'+c)\n";
+    testsupport::writeFile(file("rex.py"), script);
+    ASSERT_EQ(testsupport::runCommand("python3 '" + file("rex.py") + "' '" + plain + "' '" + loop + "' && echo ok"),
+              "ok\n");
+    FSharedHolder<PAudioClip> clip = clipOf(loop);
+    ASSERT_TRUE(clip);
+    FSharedHolder<MEvent> dropped(MAudioEditMethods::trackKind().placeEvent(trackContext.get(), clip.get(), 0.5));
+    ASSERT_TRUE(dropped && dropped->isKindOf("MAudioPartEvent"));
+    MContext inner(trackContext.get(), dropped.get());
+    const MDataNode* part = dropped->getNode();
+    ASSERT_EQ(part->getEventCount(), 3);
+    const double starts[] { 0.5, 1.0, 1.5 };
+    const double offsets[] { 0.0, 4410.0, 22050.0 };
+    for (int index = 0; index < 3; ++index) {
+        const MEvent* event = part->getEventAt(index);
+        EXPECT_NEAR(inner.getStart(event), starts[index], 1e-6) << index;
+        EXPECT_DOUBLE_EQ(event->getOffset(), offsets[index]) << index;
+        EXPECT_DOUBLE_EQ(event->getLength(), index == 1 ? 8820.0 : 4410.0) << index;
+    }
+}
+
 TEST_F(AudioEventTest, ADroppedRexClipBecomesAPartOfOneEventPerSlice) {
     FSharedHolder<PAudioClip> clip = sine("loop.wav", 2.0);
     clip->setName("Loop");
-    auto* slices = new MRexSliceList();
+    auto* slices = new AiffRexData();
     // Positions in 960ths of a quarter: at 120 bpm 960 is half a second.
     slices->append({ 0, 4410, 0 });
     slices->append({ 4410, 4410, 960 });  // the same position as the next: left out
@@ -568,7 +602,7 @@ TEST_F(AudioEventTest, ADroppedRexClipBecomesAPartOfOneEventPerSlice) {
     slices->append({ 22050, 8820, 1920 });
     slices->append({ 80000, 20000, 2880 });  // past the clip's 88200 frames: left out
     slices->append({ -10, 100, 3840 });  // before its start: left out
-    ASSERT_TRUE(clip->getAudioCluster()->getSourceFile()->setObjectAttribute(MRexSliceList::attributeName, slices));
+    ASSERT_TRUE(clip->getAudioCluster()->getSourceFile()->setObjectAttribute(AiffRexData::attributeName, slices));
 
     FSharedHolder<MEvent> dropped(MAudioEditMethods::trackKind().placeEvent(trackContext.get(), clip.get(), 1.0));
     ASSERT_TRUE(dropped && dropped->isKindOf("MAudioPartEvent"));

@@ -49,6 +49,7 @@ TEST_F(FilePreviewPeerTest, AudioFilesAreDescribedFromTheirClips) {
                                 "sine 500 sine 600");
     const std::string mono = sox("mono.wav", "-r 22050 -b 8 -c 1", "synth 2 sine 300");
     const std::string song = sox("song.wav", "-r 44100 -b 16 -c 2", "synth 1 sine 300 sine 500");
+    const std::string aiff = sox("loop.aiff", "-r 96000 -b 24 -c 2", "synth 0.25 sine 300");
     run("lame --quiet " + quoted("song.wav") + " " + quoted("song.mp3"));
     struct Case {
         std::string path;
@@ -58,6 +59,7 @@ TEST_F(FilePreviewPeerTest, AudioFilesAreDescribedFromTheirClips) {
         { six, "Wave File\n48.000 kHz - 16 bits 6 channels\n0.500 s - " + kilobytes(six) },
         { mono, "Wave File\n22.050 kHz - 8 bits Mono\n2.000 s - " + kilobytes(mono) },
         { song, "Wave File\n44.100 kHz - 16 bits Stereo\n1.000 s - " + kilobytes(song) },
+        { aiff, "AIFF File\n96.000 kHz - 24 bits Stereo\n0.250 s - " + kilobytes(aiff) },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.path);
@@ -90,6 +92,7 @@ TEST_F(FilePreviewPeerTest, AVideoShowsItsPictures) {
 
 TEST_F(FilePreviewPeerTest, PlainAudioPlaysCodedAudioAndMissingFilesDoNot) {
     const std::string song = sox("song.wav", "-r 44100 -b 16 -c 2", "synth 1 sine 300");
+    const std::string aiff = sox("song.aif", "-r 44100 -b 16 -c 2", "synth 1 sine 300");
     run("lame --quiet " + quoted("song.wav") + " " + quoted("song.mp3"));
     auto studio = std::make_unique<PStudio>();
     FSharedHolder<PPreviewer> previewer(new PPreviewer);
@@ -99,7 +102,9 @@ TEST_F(FilePreviewPeerTest, PlainAudioPlaysCodedAudioAndMissingFilesDoNot) {
         std::string path;
         bool plays;
     };
-    const Case cases[] = { { file("song.mp3"), false }, { file("gone.wav"), false }, { song, true } };
+    const Case cases[] = {
+        { file("song.mp3"), false }, { file("gone.wav"), false }, { aiff, true }, { aiff, false }, { song, true }
+    };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.path);
         EXPECT_EQ(preview.togglePreview(nativePath(each.path).get()), each.plays);

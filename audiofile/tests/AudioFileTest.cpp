@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -233,8 +234,13 @@ TEST_F(AudioFileTest, TheRegistryListsTypesByFlags) {
     EXPECT_EQ(writable.front()->getTypeCode(), FFileType::codeFrom("WAVE"));  // inserted first
     std::vector<const FFileType*> readOnly;
     ASSERT_TRUE(collectAudioFileTypes(readOnly, AMetaHandler::listedInFilters, AMetaHandler::canWrite));
-    ASSERT_EQ(readOnly.size(), 1u);
-    EXPECT_EQ(readOnly.front()->getTypeCode(), FFileType::codeFrom("FKRO"));
+    std::vector<std::int32_t> readOnlyCodes;
+    for (const FFileType* type : readOnly) readOnlyCodes.push_back(type->getTypeCode());
+    // REX loops are read, never written.
+    std::sort(readOnlyCodes.begin(), readOnlyCodes.end());
+    std::vector<std::int32_t> expected { FFileType::codeFrom("REX "), FFileType::codeFrom("FKRO") };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(readOnlyCodes, expected);
     EXPECT_EQ(audioFileHandlerTypeAt(audioFileHandlerCount()), nullptr);
     EXPECT_EQ(audioFileHandlerTypeAt(-1), nullptr);
 }

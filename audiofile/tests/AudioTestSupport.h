@@ -2,7 +2,7 @@
 
 // Helpers of the audio file tests: the handlers registered as at start-up,
 // native paths in a temporary folder, WAVE files made through AudioFile, and
-// little-endian bytes for hand-made headers.
+// little- and big-endian bytes for hand-made headers.
 
 #include "audiofile/AudioFile.h"
 #include "audiofile/WaveFileHandler.h"
@@ -82,6 +82,37 @@ struct LittleEndian {
     // A chunk: id, size and body, with no pad byte.
     LittleEndian& chunk(const char* code, const std::string& body) {
         return id(code).u32(static_cast<std::int64_t>(body.size())).raw(body);
+    }
+    std::size_t size() const { return bytes.size(); }
+};
+
+// Bytes as an IFF (AIFF) file holds them.
+struct BigEndian {
+    std::string bytes;
+    BigEndian& u8(int value) {
+        bytes += static_cast<char>(value & 0xFF);
+        return *this;
+    }
+    BigEndian& u16(int value) { return u8(value >> 8).u8(value); }
+    BigEndian& u32(std::int64_t value) {
+        return u16(static_cast<int>((value >> 16) & 0xFFFF)).u16(static_cast<int>(value & 0xFFFF));
+    }
+    BigEndian& id(const char* code) {
+        bytes.append(code, 4);
+        return *this;
+    }
+    BigEndian& raw(const std::string& more) {
+        bytes += more;
+        return *this;
+    }
+    BigEndian& zeros(int count) {
+        bytes.append(static_cast<std::size_t>(count), '\0');
+        return *this;
+    }
+    // A chunk: id, size and body, with a pad byte behind an odd body.
+    BigEndian& chunk(const char* code, const std::string& body) {
+        id(code).u32(static_cast<std::int64_t>(body.size())).raw(body);
+        return body.size() % 2 ? zeros(1) : *this;
     }
     std::size_t size() const { return bytes.size(); }
 };

@@ -6,6 +6,7 @@
 #include "audiofile/AudioProjectClock.h"
 #include "audiofile/BroadcastAttributes.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "audiofile/tests/PeerSamples.h"
 #include "audiofile/tests/ProjectAt48k.h"
 #include "testsupport/RunCommand.h"
 
@@ -20,6 +21,8 @@ using testsupport::runCommand;
 namespace {
 
 using audiofile::test::ProjectAt48k;
+using audiofile::test::sameSamples;
+using audiofile::test::storedSamples;
 
 class WavePeerTest : public testing::Test {
 protected:
@@ -28,14 +31,6 @@ protected:
     std::string quoted(const char* name) const { return "'" + file(name) + "'"; }
     // What the command printed; its errors are dropped.
     static std::string run(const std::string& command) { return runCommand(command + " 2>/dev/null"); }
-    // The samples as the file stores them, in the file's own format.
-    static std::string storedSamples(AudioFile* audio) {
-        AudioAccessor accessor(audio, 0, false);
-        EXPECT_TRUE(accessor.isValid());
-        std::string bytes(static_cast<std::size_t>(audio->getLength() * audio->getFrameSize()), '\0');
-        EXPECT_EQ(accessor.readFrames(audio->getLength(), bytes.data()), audio->getLength());
-        return bytes;
-    }
     std::string soxRaw(const char* name) const { return run("sox " + quoted(name) + " -t raw -"); }
     std::vector<std::string> suffixes(AudioFile* audio) {
         std::vector<std::string> names;
@@ -49,24 +44,6 @@ protected:
 
     TemporaryFolder folder;
 };
-
-// The same samples: integers byte for byte, floats within sox's own rounding
-// (it reads floats through 32-bit integers).
-testing::AssertionResult sameSamples(const std::string& ours, const std::string& theirs, bool floats) {
-    if (ours.size() != theirs.size())
-        return testing::AssertionFailure() << ours.size() << " bytes against " << theirs.size();
-    for (std::size_t i = 0; i < ours.size(); i += floats ? 4 : 1) {
-        if (!floats && ours[i] == theirs[i]) continue;
-        if (floats) {
-            float a, b;
-            std::memcpy(&a, ours.data() + i, 4);
-            std::memcpy(&b, theirs.data() + i, 4);
-            if (std::fabs(a - b) <= 1e-6f) continue;
-        }
-        return testing::AssertionFailure() << "the samples differ at byte " << i;
-    }
-    return testing::AssertionSuccess();
-}
 
 struct SoxCase {
     const char* name;

@@ -3,7 +3,10 @@
 #include "collect/FSharedHolder.h"
 #include "devices/PPanelMaker.h"
 #include "devices/PPanelStrip.h"
+#include "devices/PPanelStripFactory.h"
+#include "devices/PPortValue.h"
 #include "devices/PStudio.h"
+#include "devices/tests/RecordingDevice.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
@@ -355,4 +358,68 @@ TEST_F(StudioPanels, ThePanelStripFollowsTheMakersAndOpensTheirPanels) {
     EXPECT_EQ(studio->getPanelStrip(), nullptr) << "the studio forgets a closed strip";
     studio->showPanelStrip();
     EXPECT_NE(studio->getPanelStrip(), nullptr);
+}
+
+TEST_F(StudioPanels, APortValueShowsAndFollowsThePortsConnection) {
+    auto* device = new RecordingDevice("Interface");
+    studio->addDevice(device, 0);
+    device->release();
+    auto* first = new TestOutput(device, "MIDI 1");
+    auto* audio = new TestOutput(device, "Audio", nullptr, "PAudioSegment");
+    auto* second = new TestOutput(device, "MIDI 2");
+    auto* input = new TestInput(device, "MIDI In");
+    device->addOutput(first, true);
+    device->addOutput(audio, true);
+    device->addOutput(second, true);
+    device->addInput(input, true);
+    input->connect(second);
+
+    FSharedHolder<PPortValue> value(studio->createPortValue(input, "PMidiEvent"));
+    EXPECT_EQ(value->getMax(), 2) << "the outputs carrying the class";
+    EXPECT_EQ(value->getValue(), 2) << "the second matching output";
+    CmText text;
+    value->toString(text);
+    EXPECT_EQ(text, CmText("MIDI 2"));
+
+    // A list collecting its choices' texts runs the value through them with notifications off.
+    value->setNotifyEnabled(false);
+    std::vector<std::string> choices;
+    for (int i = 0; i <= value->getMax(); ++i) {
+        value->setValue(i);
+        value->toString(text);
+        choices.emplace_back(text.getChars());
+    }
+    value->setValue(2);
+    value->setNotifyEnabled(true);
+    EXPECT_EQ(choices, (std::vector<std::string> { "Not Connected", "MIDI 1", "MIDI 2" }));
+
+    input->disconnectAll();
+    EXPECT_EQ(value->getValue(), 0) << "the port's change reaches the value";
+    value->toString(text);
+    EXPECT_EQ(text, CmText("Not Connected"));
+    input->connect(first);
+    EXPECT_EQ(value->getValue(), 1);
+    EXPECT_EQ(input->getRefCount(), 2) << "the value holds the port";
+    value.reset();
+    EXPECT_EQ(input->getRefCount(), 1);
+}
+
+TEST_F(StudioPanels, TheStripFactoryRestoresTheStripThroughTheStudio) {
+    ASSERT_TRUE(PPanelStripFactory::startUp());
+    PPanelStripFactory* factory = PPanelStripFactory::get();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(UWindowManager::getInstance()->findFactoryByName("PPanelStrip"), factory);
+    EXPECT_FALSE(factory->matchesName("Devices"));
+
+    UWindow* strip = factory->createWindow(nullptr);
+    ASSERT_NE(strip, nullptr) << "the studio shows a strip when none is open";
+    EXPECT_EQ(strip, studio->getPanelStrip());
+    EXPECT_EQ(factory->createWindow(nullptr), strip) << "an open strip is reused";
+    CmText key;
+    EXPECT_TRUE(factory->describeWindow(strip, key));
+    EXPECT_EQ(key, CmText("PPanelStrip"));
+    EXPECT_TRUE(factory->isInScope(strip, nullptr));
+    EXPECT_EQ(UWindowManager::getInstance()->findFactoryForWindow(strip), factory);
+    TestWindow* other = openWindow(URect(0, 0, 50, 50));
+    EXPECT_FALSE(factory->handlesWindow(other));
 }

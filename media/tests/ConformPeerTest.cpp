@@ -2,6 +2,7 @@
 // sox and soxi: the new files' format and samples, "Keep" and "Replace",
 // Abort, and a project folder on a disk too small for the new files.
 
+#include "audiofile/AIFFFileHandler.h"
 #include "audiofile/AudioFile.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
@@ -232,6 +233,28 @@ TEST_F(ConformPeerTest, ConvertingToNewFilesAddsClipsEqualToSoxOutput) {
     EXPECT_EQ(user.texts, std::vector<std::string> { PPool::allHaveAttributesText });
     user.convertChoice = nullptr;
     EXPECT_FALSE(pool->convertFiles(nullptr)) << "the options were cancelled";
+}
+
+TEST_F(ConformPeerTest, ConvertingToAiffWritesBigEndianSamplesSoxReadsAsTheSource) {
+    const std::string source = make(folder.file("in.wav"), "-r 44100 -b 16 -c 2");
+    PAudioClip* clip = add(source);
+    const auto& types = PConvertOptions::getFileTypes();
+    const auto aiff = std::find_if(types.begin(), types.end(), [](const FFileType* type) {
+        return type->getTypeCode() == AIFFFileHandler::aiffFileType(AIFFFileHandler::aiffKind)->getTypeCode();
+    });
+    ASSERT_NE(aiff, types.end()) << "AIFF is a conversion target";
+    user.convertChoice = [index = static_cast<int>(aiff - types.begin())](PConvertOptions& options) {
+        options.fileFormat = index;
+        options.replaceOption = PConvertOptions::newFiles;
+    };
+    ASSERT_TRUE(pool->convertFiles(nullptr));
+    ASSERT_EQ(pool->countMedia(), 2);
+    PMediaDescriptor* made = pool->getMedia(0) == clip ? pool->getMedia(1) : pool->getMedia(0);
+    EXPECT_EQ(std::filesystem::path(pathOf(made)).extension(), ".aif");
+    EXPECT_EQ(soxInfo(pathOf(made), "-t"), "aiff");
+    const std::string ours = runCommand("sox '" + pathOf(made) + "' -t raw -");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours, runCommand("sox '" + source + "' -t raw -"));
 }
 
 TEST_F(ConformPeerTest, ReplacingFilesAndVersionsThatCannotBeReplaced) {

@@ -152,7 +152,7 @@ TEST_F(ImportPeerTest, EachImportModeCopiesAndConvertsAsItSays) {
 
 TEST_F(ImportPeerTest, CodedFilesAreAlwaysConvertedToTheProjectFormat) {
     const std::string wave = make(outside("song.wav"), "-r 48000 -b 16 -c 2", "1 sine 300 sine 500");
-    for (const char* extension : { "mp3", "flac", "aiff" }) {
+    for (const char* extension : { "mp3", "flac" }) {
         SCOPED_TRACE(extension);
         const std::string coded = outside(std::string("song.") + extension);
         runCommand("ffmpeg -v error -i '" + wave + "' '" + coded + "'");
@@ -167,6 +167,19 @@ TEST_F(ImportPeerTest, CodedFilesAreAlwaysConvertedToTheProjectFormat) {
         EXPECT_EQ(soxInfo(used, "-c"), "2");
         EXPECT_NEAR(std::stod(soxInfo(used, "-D")), 1.0, 0.06);
     }
+}
+
+// AIFF has a handler of its own: its samples are plain, so it is kept as it is.
+TEST_F(ImportPeerTest, AnAiffFileFromFfmpegIsNotCoded) {
+    const std::string wave = make(outside("song.wav"), "-r 48000 -b 16 -c 2", "1 sine 300 sine 500");
+    const std::string aiff = outside("song.aiff");
+    runCommand("ffmpeg -v error -i '" + wave + "' '" + aiff + "'");
+    PPool::setImportMode(PPool::doNothingMode);
+    auto clip = clipOn(aiff);
+    PMediaDescriptor* entered = pool->importMediaDescriptor(clip.get(), nullptr);
+    ASSERT_NE(entered, nullptr);
+    EXPECT_EQ(fullPathOf(entered), aiff);
+    EXPECT_EQ(soxInfo(aiff, "-r"), "48000");
 }
 
 TEST_F(ImportPeerTest, ACodedFileBecomesTheAudioDevicesRecordFileType) {
@@ -189,6 +202,15 @@ TEST_F(ImportPeerTest, ACodedFileBecomesTheAudioDevicesRecordFileType) {
                                           fullPathOf(entered) + "'");
     EXPECT_NE(chunks.find("bext"), std::string::npos) << chunks;
     EXPECT_EQ(soxInfo(fullPathOf(entered), "-r"), "44100");
+
+    device->setRecordFileType(PAudioDevice::aiffFile);
+    runCommand("ffmpeg -v error -i '" + wave + "' '" + outside("other.flac") + "'");
+    auto again = clipOn(outside("other.flac"));
+    PMediaDescriptor* aiff = pool->importMediaDescriptor(again.get(), nullptr);
+    ASSERT_NE(aiff, nullptr);
+    EXPECT_EQ(std::filesystem::path(fullPathOf(aiff)).extension(), ".aif");
+    EXPECT_EQ(soxInfo(fullPathOf(aiff), "-t"), "aiff");
+    EXPECT_EQ(soxInfo(fullPathOf(aiff), "-r"), "44100");
 }
 
 TEST_F(ImportPeerTest, RateConversionIsCloseToSox) {

@@ -258,6 +258,10 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (!perform) return getActiveDocument() ? 1 : -1;
         return saveAsTemplate();
     }
+    if (action->getCategory() == devicesCategory && action->getName() == deviceSetupCommand) {
+        if (perform) runDeviceSetup();
+        return 1;
+    }
     // Done also when the user cancels a file choice.
     if (action->getCategory() == fileCategory && action->getName() == replaceAudioCommand) {
         if (perform) PPool::replaceAudioStreamInVideo();
@@ -267,6 +271,13 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     for (const char* category : forwardedCategories)
         if (action->getCategory() == category) return forwardToProjectWindow(message);
     return 0;
+}
+
+void PApplication::runDeviceSetup() {
+    PStudio* studio = PStudio::get();
+    CmObject* made = studio ? studio->openWindow(PStudio::setupDialogKind) : nullptr;
+    if (auto* dialog = dynamic_cast<UModalDialog*>(made)) dialog->run();
+    if (made) made->release();
 }
 
 // Help > About Tarvex is the program object's own; the other program commands

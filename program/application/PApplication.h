@@ -43,6 +43,7 @@ class PApplication : public GApplication {
     static constexpr std::int32_t aboutWindowStyle { 640 };
     static constexpr int versionFontSize { 12 };
     static constexpr const char* devicesCategory { "Devices" };
+    static constexpr const char* deviceSetupCommand { "Setup" };
     static constexpr const char* mouseUpMessage { "MouseUp" };
     static constexpr const char* helpCategory { "Help" };
     static constexpr const char* aboutCommand { "About Tarvex" };
@@ -156,6 +157,8 @@ protected:
 private:
     static bool isAboutAction(const FMessage* message);
     int handleAction(FMessage* message, bool perform);
+    // The studio's Device Setup dialog, run modally; nothing while one is open.
+    void runDeviceSetup();
     // A track colour item chosen (perform) or asked whether it is enabled: 1, or -1 when not offered.
     int colorSelectedTracks(std::int32_t tag, bool perform);
     PArrangement* readProjectFile(FNPath* path, bool withProgress, bool& opened);

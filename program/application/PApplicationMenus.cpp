@@ -4,7 +4,6 @@
 
 #include "program/application/PApplication.h"
 
-#include "devices/PDevice.h"
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"
 #include "gui/drawing/UColor.h"
@@ -222,16 +221,10 @@ UMenu* PApplication::buildPoolMenu() {
     return buildMenu("Pool", programmenus::poolLines, std::size(programmenus::poolLines), "Media");
 }
 
-// The studio has no list of device windows yet: its devices stand in for it,
-// one item each bound to ("Devices", the device's name).
+// The studio's device panels, then the program's own lines.
 void PApplication::rebuildDevicesMenu() {
     if (!devicesMenu) return;
     devicesMenu->removeAll();
-    if (const PStudio* studio = PStudio::get()) {
-        for (int i = 0; i < studio->getDeviceCount(); ++i) {
-            const char* name = studio->getDevice(i)->getNameText().getChars();
-            addCommandItem(devicesMenu, devicesCategory, name, translated(name), -1, 0);
-        }
-    }
+    if (PStudio* studio = PStudio::get()) studio->fillPanelMenu(devicesMenu);
     addLines(devicesMenu, programmenus::devicesTailLines, std::size(programmenus::devicesTailLines), devicesCategory);
 }

@@ -1,7 +1,12 @@
 #include "PluginTestSupport.h"
 
+#include "gui/tests/ScriptedFileDialog.h"
+#include "storage/FNFileSystem.h"
+
 #include "storage/UTranslator.h"
+#include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/ANEffect.h"
 
@@ -249,6 +254,47 @@ TEST_F(HostCallback, CurrentFileIsCutToItsBuffer) {
     EXPECT_EQ(call(send, ZspHostCurrentFile, 0, 0, buffer), 1);
     EXPECT_EQ(std::strlen(buffer), sizeof buffer - 1);
     EXPECT_EQ(call(send, ZspHostCurrentFile), 0);
+}
+
+namespace {
+
+// A plug-in that asks the host for the current file whenever the host talks to it.
+std::vector<std::string> filesAsked;
+
+std::intptr_t askingDispatch(ZspEffect* record, std::int32_t opcode, std::int32_t, std::intptr_t, void* pointer,
+                             float) {
+    char buffer[2048] {};
+    const bool answered = AFxManager::hostCallback(record, ZspHostCurrentFile, 0, 0, buffer, 0.0f) == 1;
+    filesAsked.emplace_back(answered ? buffer : "");
+    if (opcode == ZspOpGetProgramName) std::strcpy(static_cast<char*>(pointer), "Init");
+    return 0;
+}
+
+}  // namespace
+
+// While a program file is written or read through its dialog, the current file is that
+// file; before and afterwards it is the services' (the project's) file.
+TEST_F(HostCallback, CurrentFileIsTheProgramFileWhileItIsWrittenOrRead) {
+    testsupport::TemporaryFolder folder;
+    FNFileSystem files;
+    ScriptedFileDialog dialog(folder.getPath());
+    dialog.name = "Asking.fxp";
+    services.file = "/projects/Song.trvx";
+    ZspEffect record {};
+    record.dispatcher = &askingDispatch;
+    record.numPrograms = 1;
+    record.uniqueId = 0x41534B31;
+    record.version = 1;
+    FSharedHolder<ANEffect> asking(new ANEffect(nullptr, &record, 1, 1));
+    for (bool saving : { true, false }) {
+        filesAsked.clear();
+        ASSERT_EQ(saving ? AFxManager::saveProgram(*asking) : AFxManager::loadProgram(*asking), 1) << saving;
+        ASSERT_FALSE(filesAsked.empty()) << saving;
+        for (const std::string& asked : filesAsked) EXPECT_EQ(asked, folder.file("Asking.fxp")) << saving;
+    }
+    char buffer[2048];
+    EXPECT_EQ(call(send, ZspHostCurrentFile, 0, 0, buffer), 1);
+    EXPECT_STREQ(buffer, "/projects/Song.trvx");
 }
 
 }  // namespace zsp::test

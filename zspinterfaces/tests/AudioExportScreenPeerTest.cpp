@@ -30,6 +30,7 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
 #include "testsupport/engine/MemorySource.h"
+#include "zspinterfaces/EngineInfo.h"
 #include "zspinterfaces/PAudioExport.h"
 #include "zspinterfaces/PAudioExportHost.h"
 #include "zspinterfaces/PAudioExportView.h"
@@ -139,8 +140,8 @@ public:
         CoderEngine* engine = currentEngine();
         if (engine == nullptr) return 1;
         if (!engine->isClass("WaveEngine")) {
-            // The second type entry, "Wave File".
-            choose(dialog->getTypeMenu(), 1);
+            // The type entry "Wave File": the entries follow the export's engines.
+            choose(dialog->getTypeMenu(), waveEntry());
             return 1;
         }
         if (engine->getSampleSize() != 3) {
@@ -168,6 +169,7 @@ public:
 
 private:
     CoderEngine* currentEngine() const;
+    int waveEntry() const;
     void play(const std::string& command) {
         step = std::async(std::launch::async, [command] { return runCommand("xdotool " + command); });
     }
@@ -190,6 +192,13 @@ private:
 
 CoderEngine* Person::currentEngine() const {
     return host.view->getExport() != nullptr ? host.view->getExport()->getCurrentEngine() : nullptr;
+}
+
+int Person::waveEntry() const {
+    PAudioExport* exporter = host.view->getExport();
+    for (int i = 0; exporter != nullptr && i < exporter->getEngineCount(); ++i)
+        if (exporter->getEngineInfo(i)->getEngine()->isClass("WaveEngine")) return i;
+    return 0;
 }
 
 CmObject* createWaveEngine(CmObject*) {

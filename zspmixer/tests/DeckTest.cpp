@@ -3,6 +3,8 @@
 // the idle tick, the options and rates given to the engine, the preferences, and the
 // transport events as engine calls.
 
+#include "audiofile/AIFFFileHandler.h"
+#include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioStream.h"
 #include "audiofile/WaveFileHandler.h"
@@ -21,6 +23,7 @@
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/RenderBeside.h"
 #include "transport/TGTransport.h"
@@ -43,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -53,8 +57,10 @@
 
 namespace {
 
-// A sample as a little-endian record file stores it: 16 and 24 bits signed, 32 bits float.
-double firstSample(const std::string& bytes, int bits) {
+// A sample as a record file stores it: 16 and 24 bits signed, 32 bits float, little-endian
+// unless the file says its samples are byte-swapped (AIFF).
+double firstSample(std::string bytes, int bits, bool bigEndian) {
+    if (bigEndian) std::reverse(bytes.begin(), bytes.begin() + (bits == 16 ? 2 : bits == 24 ? 3 : 4));
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bits == 32) {
         float value = 0;
@@ -387,6 +393,7 @@ struct DeckRecording : Deck {
         zsp::NullDriver::configure(null);
         ZSPRecordState::instance().setPorts(&ports);
         WaveFileHandler::registerWaveFileHandler();
+        AIFFFileHandler::registerAiffFileHandler();
         deck->setFileSystem(&files);
     }
     ~DeckRecording() override {
@@ -502,9 +509,12 @@ TEST_F(DeckRecording, TakesReadBackThroughSoxPeer) {
         { 16, PAudioDevice::waveFile, "Signed Integer PCM" },
         { 24, PAudioDevice::broadcastWaveFile, "Signed Integer PCM" },
         { 32, PAudioDevice::waveFile, "Floating Point PCM" },
+        { 16, PAudioDevice::aiffFile, "Signed Integer PCM" },
+        { 24, PAudioDevice::aiffFile, "Signed Integer PCM" },
+        { 32, PAudioDevice::aiffFile, "Floating Point PCM" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bits);
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, file type " + std::to_string(c.type));
         deck->setRecordBits(c.bits);
         deck->applyPreference(ZSPDeck::recordFileTypeKey, c.type);
         ASSERT_TRUE(deck->setRecordEnable(0, true));
@@ -532,7 +542,19 @@ TEST_F(DeckRecording, TakesReadBackThroughSoxPeer) {
         const std::string bytes = testsupport::contentsOf(take);
         const auto at = static_cast<std::size_t>(file->getDataOffset());
         ASSERT_GE(bytes.size(), at + 4);
-        EXPECT_NEAR(sample, firstSample(bytes.substr(at, 4), c.bits), 1e-6);
+        EXPECT_NEAR(sample, firstSample(bytes.substr(at, 4), c.bits, file->isByteSwapped()), 1e-6);
+        EXPECT_EQ(file->isByteSwapped(), c.type == PAudioDevice::aiffFile);
+        // Every sample as sox reads it equals the program's own reading of the take, within
+        // the two full scales of integers (sox divides by 2^(bits-1), the program by one less).
+        const std::vector<double> theirs = testsupport::soxSamples(take);
+        std::vector<float> ours(static_cast<std::size_t>(file->getLength()));
+        AudioAccessor reader(file.get(), 0, false);
+        reader.setSampleType(AudioStream::floatSamples);
+        reader.setBitsPerSample(32);
+        ASSERT_EQ(reader.readFrames(file->getLength(), ours.data()), file->getLength());
+        ASSERT_EQ(theirs.size(), ours.size());
+        const double tolerance = c.bits == 32 ? 1e-6 : 1.0 / 16384;
+        for (std::size_t i = 0; i < ours.size(); ++i) ASSERT_NEAR(theirs[i], ours[i], tolerance) << "frame " << i;
         deck->setRecordEnable(0, false);
     }
 }

@@ -7,6 +7,7 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
+#include "devices/PStudioSetupDialog.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
@@ -363,4 +364,40 @@ TEST_F(EngineSetup, TheRecordFilesDialogEditsTheSelectedNameAndOkGivesEveryNameB
     }
     EXPECT_EQ(std::string(deck->getRecordName(3).getChars()), "Bass");
     EXPECT_EQ(std::string(deck->getRecordName(4).getChars()), fourth);
+}
+
+TEST_F(EngineSetup, TheDeviceSetupDialogShowsTheEnginePageAndApplyReachesIt) {
+    ASSERT_TRUE(deck->activate());
+    studio.addDevice(deck, 0);
+    FSharedHolder<CmObject> made(studio.openWindow(PStudio::setupDialogKind));
+    auto* dialog = dynamic_cast<PStudioSetupDialog*>(made.get());
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    UStringList* devices = dialog->getDeviceList();
+    int row = 0;
+    while (row < devices->getCount() && !(deck->getNameText() == CmText(devices->getString(row)))) ++row;
+    ASSERT_LT(row, devices->getCount()) << "the deck is listed";
+    devices->selectRow(row);
+    pump();
+    EXPECT_EQ(dialog->getSelectedDevice(), deck);
+    auto* page = dynamic_cast<ZSPSetupView*>(dialog->getSetupView());
+    ASSERT_NE(page, nullptr) << "the engine's page in the Setup pane";
+    EXPECT_GE(dialog->getSetupArea()->getWidth(), ZSPSetupView::viewWidth) << "the dialog grew to hold it";
+    EXPECT_FALSE(dialog->getApplyButton()->isEnabled());
+
+    page->getBufferCountBox()->getValueObject()->userSetValue(7);
+    pump();
+    EXPECT_TRUE(dialog->isDirty()) << "the page's change reaches the dialog";
+    EXPECT_TRUE(dialog->getApplyButton()->isEnabled());
+    zsp::VeCallLog log;
+    dialog->getApplyButton()->press();
+    pump();
+    EXPECT_EQ(storedInt(ZSPDeck::channelMemoryKey), 7);
+    EXPECT_EQ(log.callsTo("VE_resetQORNDriver").size(), 1u) << "Apply reset the engine";
+    EXPECT_FALSE(dialog->getApplyButton()->isEnabled());
+    EXPECT_FALSE(page->isChanged());
+
+    dialog->close();
+    made.reset();
+    studio.removeDevice(deck);
 }

@@ -23,7 +23,7 @@
 
 #include <cstdio>
 
-TARVEX_DEFINE_CLASS(JQChannelStrip, UView, 0)
+TARVEX_DEFINE_CLASS(JQChannelStrip, PChannelView, 0)
 
 namespace {
 
@@ -66,9 +66,14 @@ URect shifted(URect rect, int dy) {
 
 }  // namespace
 
-JQChannelStrip::JQChannelStrip(ZSPChannel* newChannel) : UView(URect(0, 0, width, height), "") {
+JQChannelStrip::JQChannelStrip(ZSPChannel* newChannel) : PChannelView(nullptr, URect(0, 0, width, height), "") {
     if (newChannel != nullptr) setTitle(newChannel->getNameText().getChars());
     setChannel(newChannel);
+}
+
+// The base keeps the channel it was given; the strip is made only for engine channels.
+ZSPChannel* JQChannelStrip::getChannel() const {
+    return static_cast<ZSPChannel*>(channel);
 }
 
 JQChannelStrip::~JQChannelStrip() {
@@ -80,8 +85,8 @@ void JQChannelStrip::setChannel(ZSPChannel* newChannel) {
     observe(false);
     channel = newChannel;
     if (channel == nullptr) return;
-    stereoValue = channel->getParameter(ZSPChannel::stereoId);
-    pannerKindValue = channel->getParameter(ZSPChannel::pannerKindId);
+    stereoValue = getChannel()->getParameter(ZSPChannel::stereoId);
+    pannerKindValue = getChannel()->getParameter(ZSPChannel::pannerKindId);
     observe(true);
     build();
 }
@@ -98,7 +103,7 @@ void JQChannelStrip::observe(bool on) {
 }
 
 void JQChannelStrip::update(CmObject* sender, FChangeMessage message) {
-    if (sender != stereoValue && sender != pannerKindValue) return UView::update(sender, message);
+    if (sender != stereoValue && sender != pannerKindValue) return PChannelView::update(sender, message);
     if (message == UValue::valueDestroyed) {
         // The value is going with its channel: nothing may be asked of either any more.
         stereoValue = pannerKindValue = nullptr;
@@ -117,7 +122,7 @@ void JQChannelStrip::setIndex(int newIndex) {
 }
 
 bool JQChannelStrip::isSubmixerBased() const {
-    return (channel->getKind() & ZSPChannel::submixerKind) != 0;
+    return (getChannel()->getKind() & ZSPChannel::submixerKind) != 0;
 }
 
 bool JQChannelStrip::isSurround() const {
@@ -125,7 +130,7 @@ bool JQChannelStrip::isSurround() const {
 }
 
 UValue* JQChannelStrip::parameter(std::int32_t id) const {
-    return channel->getParameter(id);
+    return getChannel()->getParameter(id);
 }
 
 void JQChannelStrip::build() {
@@ -149,13 +154,13 @@ void JQChannelStrip::build() {
 }
 
 UBitmap* JQChannelStrip::faderSection() const {
-    const bool stereo = channel->isStereo();
+    const bool stereo = getChannel()->isStereo();
     if (isSurround()) return B::get(stereo ? B::stereoSurroundFader : B::monoSurroundFader);
     return B::get(stereo ? B::stereoFader : B::monoFader);
 }
 
 void JQChannelStrip::addSections() {
-    const int kind = channel->getKind();
+    const int kind = getChannel()->getKind();
     int top = B::groupTop;
     if (kind & ZSPChannel::rewireKind)
         top = B::rewireTop;
@@ -175,7 +180,7 @@ void JQChannelStrip::addFaderAndPan(int shift) {
     addSubview(fader);
     if (pannerKindValue == nullptr || pannerKindValue->getValue() != panParameterKind) return;
     addSubview(new UBitmapSlider(URect(4, 58, 57, 70), panStyle, parameter(ZSPChannel::panId), B::get(B::panHandle),
-                                 B::get(channel->isStereo() ? B::stereoFader : B::monoFader), UPoint(4, 5)));
+                                 B::get(getChannel()->isStereo() ? B::stereoFader : B::monoFader), UPoint(4, 5)));
 }
 
 void JQChannelStrip::addMeters(int shift) {
@@ -183,10 +188,10 @@ void JQChannelStrip::addMeters(int shift) {
     const int top = surround ? 130 : 101;
     const int offsetTop = surround ? 76 : 48;
     UValue* peakHold = nullptr;
-    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(channel->getDevice()))
+    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getChannel()->getDevice()))
         peakHold = mixer->getParameter(ZSPMixerDevice::meterHoldTag);
     UBitmap* background = faderSection();
-    if (!channel->isStereo()) {
+    if (!getChannel()->isStereo()) {
         addSubview(new ZSPMeterControl(
             URect(40, top, 51, 252), parameter(ZSPChannel::meterId), parameter(ZSPChannel::meterMaxId), true,
             B::get(surround ? B::monoMeterShort : B::monoMeter), background, UPoint(40, offsetTop), peakHold));
@@ -204,11 +209,11 @@ void JQChannelStrip::addMeters(int shift) {
 void JQChannelStrip::addSwitches(int shift) {
     addSubview(new USwitch(URect(41, 73 + shift, 54, 86 + shift), parameter(ZSPChannel::clipId), B::get(B::clipLamp),
                            toggleStyle));
-    if (channel->getKind() == ZSPChannel::audioKind)
+    if (getChannel()->getKind() == ZSPChannel::audioKind)
         addSubview(new ZSPInputControl(URect(2, 5, 45, 19), B::get(B::inputControl), parameter(ZSPChannel::monitorId),
                                        parameter(ZSPChannel::inputId)));
     if (!isSubmixerBased()) {
-        const bool stereo = channel->isStereo();
+        const bool stereo = getChannel()->isStereo();
         const URect frame = stereo ? URect(34, 90, 56, 100) : URect(38, 90, 54, 100);
         addSubview(new USwitch(shifted(frame, shift), parameter(ZSPChannel::meterInputId),
                                B::get(stereo ? B::meterInputStereo : B::meterInputMono), untrackedToggle));
@@ -220,7 +225,7 @@ void JQChannelStrip::addSwitches(int shift) {
     }
     addSubview(new ZSPSoloControl(URect(2, 37, 29, 51), parameter(ZSPChannel::soloId),
                                   parameter(ZSPChannel::soloDefeatId), B::get(B::solo)));
-    if (channel->getKind() & ZSPChannel::instrumentKind) {
+    if (getChannel()->getKind() & ZSPChannel::instrumentKind) {
         auto* editor = new USwitch(URect(2, 6, 30, 20), parameter(ZSPChannel::editorId), B::get(B::instrumentEditor),
                                    untrackedToggle);
         editor->setTooltip("Edit ZSP Instrument");
@@ -230,11 +235,11 @@ void JQChannelStrip::addSwitches(int shift) {
 
 void JQChannelStrip::addAutomationAndRecord() {
     auto* read =
-        new USwitch(URect(18, 276, 33, 290), channel->getReadValue(), B::get(B::readAutomation), untrackedToggle);
+        new USwitch(URect(18, 276, 33, 290), getChannel()->getReadValue(), B::get(B::readAutomation), untrackedToggle);
     read->setTooltip("Read Automation");
     addSubview(read);
     auto* write =
-        new USwitch(URect(2, 276, 17, 290), channel->getWriteValue(), B::get(B::writeAutomation), untrackedToggle);
+        new USwitch(URect(2, 276, 17, 290), getChannel()->getWriteValue(), B::get(B::writeAutomation), untrackedToggle);
     write->setTooltip("Write Automation");
     addSubview(write);
     if (isSubmixerBased()) return;

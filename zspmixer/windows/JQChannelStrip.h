@@ -4,7 +4,7 @@
 // controls over them, each bound to one of the channel's values. It holds no state of its
 // own and is built again whenever the channel's Stereo or panner kind changes.
 
-#include "gui/views/UView.h"
+#include "devices/PChannelView.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ class ULabel;
 class UValue;
 class ZSPChannel;
 
-class JQChannelStrip : public UView {
+class JQChannelStrip : public PChannelView {
     TARVEX_CLASS(JQChannelStrip)
 
     static constexpr int width { 60 };
@@ -30,7 +30,8 @@ class JQChannelStrip : public UView {
     // Observes the new channel's Stereo and panner kind and builds the views; null only
     // ends the observation.
     void setChannel(ZSPChannel* channel);
-    ZSPChannel* getChannel() const { return channel; }
+    // Not retained: the window's row drops the strip before the channel goes.
+    ZSPChannel* getChannel() const;
     // Every subview again, for the channel as it is now.
     void build();
     // The strip's place in the row; the number label shows it counted from 1.
@@ -52,8 +53,6 @@ private:
     void addTexts(int shift);
     UBitmap* faderSection() const;
 
-    // Not retained: the window's row drops the strip before the channel goes.
-    ZSPChannel* channel { nullptr };
     ULabel* numberLabel { nullptr };
     UValue* stereoValue { nullptr };
     UValue* pannerKindValue { nullptr };

@@ -22,6 +22,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
@@ -319,7 +320,15 @@ TEST_F(PApplicationTest, RegistryDrivenSubmenusAndNoPlugInsMenu) {
     EXPECT_EQ(texts(addTrack), tracks);
 }
 
-TEST_F(PApplicationTest, TheDevicesMenuFollowsTheStudio) {
+namespace {
+
+CmObject* makeNoPanel(void*) {
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(PApplicationTest, TheDevicesMenuListsTheStudiosPanels) {
     PStudio* studio = application->getStudio();
     ASSERT_NE(studio, nullptr);
     studio->addDependent(application);
@@ -327,10 +336,38 @@ TEST_F(PApplicationTest, TheDevicesMenuFollowsTheStudio) {
     EXPECT_EQ(texts(application->getDevicesMenu()), before);
     FSharedHolder<PDevice> device(new PDevice("Time Display"));
     studio->addDevice(device.get(), 0);
-    const std::vector<std::string> after = { "Time Display", "-", "Show Panels", "-", "Device Setup..." };
+    EXPECT_EQ(texts(application->getDevicesMenu()), before) << "devices without panels add nothing";
+    int data = 0;
+    studio->addPanelMaker("VST Inputs", &data, &makeNoPanel);
+    studio->addPanelMaker("Time Display", &data, &makeNoPanel);
+    const std::vector<std::string> after = { "Time Display", "VST Inputs", "-", "Show Panels", "-", "Device Setup..." };
     EXPECT_EQ(texts(application->getDevicesMenu()), after);
+    const UMenuItem* second = application->getDevicesMenu()->getItemAt(1);
+    EXPECT_EQ(second->getTarget(), studio);
+    EXPECT_EQ(second->getTag(), PStudio::firstPanelCommand + 1);
+    studio->removePanelMaker("Time Display", &data);
+    EXPECT_EQ(texts(application->getDevicesMenu()),
+              (std::vector<std::string> { "VST Inputs", "-", "Show Panels", "-", "Device Setup..." }));
+    studio->removePanelMaker("VST Inputs", &data);
     studio->removeDependent(application);
     studio->removeDevice(device.get());
+}
+
+TEST_F(PApplicationTest, DeviceSetupRunsTheStudiosDialog) {
+    const auto send = [this](int id) {
+        FSharedHolder<GAction> action(new GAction(PApplication::devicesCategory, PApplication::deviceSetupCommand));
+        FMessage message(id);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return application->handleMessage(&message);
+    };
+    EXPECT_EQ(send(GAction::canPerformMessage), 1);
+    std::string shown;
+    {
+        ModalScript script(application->getController(), [&shown](UWindow* window) { shown = window->getClassName(); });
+        EXPECT_EQ(send(GAction::submitMessage), 1);
+    }
+    EXPECT_EQ(shown, "PStudioSetupDialog");
+    EXPECT_EQ(UDesktop::get()->findWindow("PStudioSetupDialog", nullptr), nullptr) << "released after its run";
 }
 
 TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {

@@ -14,15 +14,20 @@
 #include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "gui/tests/ScriptedFileDialog.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
 #include "gui/views/UScrollView.h"
+#include "storage/FNFileSystem.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMixerSettingsFile.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
 #include "zspmixer/windows/JQChannelStrip.h"
@@ -504,6 +509,42 @@ TEST_F(MixerWindow, SettingsItemsReachTheDevice) {
     ZSPMixerDevice::setSettingsHandler(nullptr);
     EXPECT_EQ(settingsCommandsHeard, (std::vector<int> { 5103, 5106, 5110 }));
     EXPECT_FALSE(mixer->mixerSettingsCommand(5109)) << "without a settings file handler nothing is done";
+}
+
+// With the settings files' handler, choosing the window menu's Save and Load All items asks
+// for a file, writes it, and brings the channel back as it was saved.
+TEST_F(MixerWindow, TheMenusSettingsItemsSaveAndLoadAMixerSettingsFile) {
+    ZSPChannel* channel = add(0, false);
+    open();
+    testsupport::TemporaryFolder folder;
+    FNFileSystem files;
+    ScriptedFileDialog dialog(folder.getPath());
+    dialog.name = "Window.zmx";
+    ZSPMixerSettingsFile::install();
+    GContextMenu menu(GContextMenu::editorTitle, window);
+    FSharedHolder<FMessage> ask(new FMessage(UContextMenu::contextMenuMessage));
+    ask->addObjectAttribute(UContextMenu::contextMenuAttribute, &menu, false);
+    ASSERT_EQ(window->handleMessage(ask.get()), 1);
+    // As the menu does when the item is chosen: the item's target hears its tag.
+    auto choose = [&](const char* text) {
+        for (int i = 0; i < menu.getItemCount(); ++i) {
+            UMenuItem* item = menu.getMenu()->getItemAt(i);
+            if (item->getText() == text && item->getTarget() != nullptr)
+                return item->getTarget()->handleMessage(chosenItem(item->getTag()).get());
+        }
+        ADD_FAILURE() << text;
+        return 0;
+    };
+    UValue& volume = *channel->getParameter(ZSPChannel::volumeId);
+    volume.setValue(14000);
+    choose("Save All Mixer Settings");
+    volume.setValue(2);
+    choose("Load All Mixer Settings");
+    ZSPMixerDevice::setSettingsHandler(nullptr);
+    EXPECT_EQ(volume.getValue(), 14000);
+    EXPECT_EQ(testsupport::contentsOf(folder.file("Window.zmx")).substr(8, 4), "ZSMX");
+    EXPECT_EQ(dialog.captions,
+              (std::vector<std::string> { "Save All ZSP Mixer Settings", "Load All ZSP Mixer Settings" }));
 }
 
 // A new speaker arrangement on the device rebuilds the mixer window's master section and the

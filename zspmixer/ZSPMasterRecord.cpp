@@ -1,0 +1,264 @@
+#include "zspmixer/ZSPMasterRecord.h"
+
+#include "collect/FArchive.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FStream.h"
+#include "collect/FStreamArchive.h"
+#include "gui/values/UValue.h"
+#include "zspmixer/ZSPEffectSlotRecord.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPVolumeValue.h"
+#include "zspmixer/ZspMixerSets.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t versionSpan { 0xFFFF };
+constexpr int inputSlots { 1 };
+constexpr int ignoredInputWords { 4 };
+constexpr const char* arrangementClass { "ZSPSpeakerArrangement" };
+
+UValue& valueOf(const ZSPMixerDevice& mixer, std::int32_t tag) {
+    return *mixer.getParameter(tag);
+}
+
+// Slot records of one kind, read and passed over: no plug-in is installed from them.
+bool readSlotRecords(FStream& stream, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        ZSPEffectSlotRecord record;
+        if (!record.read(stream)) return false;
+    }
+    return true;
+}
+
+bool skipInt32s(FStream& stream, int count) {
+    std::int32_t ignored = 0;
+    for (int i = 0; i < count; ++i)
+        if (!stream.readInt32(ignored)) return false;
+    return true;
+}
+
+// Up to `kept` of `count` numbers are kept; the rest are read past.
+bool readKept(FStream& stream, std::int32_t count, int kept, std::vector<std::int32_t>& into) {
+    into.clear();
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t value = 0;
+        if (!stream.readInt32(value)) return false;
+        if (i < kept) into.push_back(value);
+    }
+    return true;
+}
+
+}  // namespace
+
+ZSPMasterRecord::ZSPMasterRecord() = default;
+ZSPMasterRecord::~ZSPMasterRecord() = default;
+
+// ---- Writing --------------------------------------------------------------------------
+
+// No effect slot is stored: the mixer hosts no send, master or instrument effect that the
+// host could describe. The mixer sets are stored, so that they come back with the project.
+bool ZSPMasterRecord::write(FArchive& archive, const ZSPMixerDevice& mixer) {
+    FStream& out = *archive.getStream();
+    bool ok = out.writeInt32(currentVersion) && out.writeInt32(0) && out.writeInt32(slots);
+    for (int slot = 0; ok && slot < slots; ++slot)
+        ok = out.writeInt32(valueOf(mixer, ZSPMixerDevice::sendEffectInputLevelFirstTag + slot).getValue());
+    ok = ok && writeMasterEffects(out, mixer) && out.writeInt32(0);
+    ok = ok && out.writeInt32(valueOf(mixer, ZSPMixerDevice::masterFlagTag).getValue()) &&
+         valueOf(mixer, ZSPMixerDevice::masterGainTag).writeTo(&archive);
+    const ZSPMasterOutputs& outputs = mixer.getMasterOutputs();
+    const int ports = std::clamp(ZSPHostLink::current().countOutputPorts(), 0, ZSPMasterOutputs::ports);
+    ok = ok && out.writeInt32(ports);
+    for (int pair = 0; ok && pair < ports / 2; ++pair) ok = out.writeInt32(outputs.getPairLinked(pair)->getValue());
+    for (int port = 0; ok && port < ports; ++port) ok = out.writeInt32(outputs.getOutputVolume(port)->getValue());
+    ok = ok && out.writeInt32(0) && out.writeInt16(1) && writeArrangement(out, mixer);
+    ok = ok && out.writeInt16(0) && out.writeInt16(1) && mixer.getMixerSets().writeTo(&archive);
+    return ok && out.writeInt16(0);
+}
+
+bool ZSPMasterRecord::writeMasterEffects(FStream& stream, const ZSPMixerDevice& mixer) {
+    return stream.writeInt32(0) && stream.writeInt32(valueOf(mixer, ZSPMixerDevice::masterEffectsBypassTag).getValue());
+}
+
+// An archive of its own in a memory block, stored as its length and bytes.
+bool ZSPMasterRecord::writeArrangement(FStream& stream, const ZSPMixerDevice& mixer) {
+    FSharedHolder<FMemoryStream> block(new FMemoryStream);
+    block->swap = stream.swap;
+    {
+        FStreamArchive archive(block.get(), true);
+        if (!archive.writeObject(&mixer.getMasterOutputs().getSpeakerArrangement(), false)) return false;
+    }
+    return stream.writeInt32(block->getLength()) && stream.writeBytes(block->getData(), block->getLength());
+}
+
+// ---- Reading --------------------------------------------------------------------------
+
+bool ZSPMasterRecord::read(FArchive& archive) {
+    FStream& in = *archive.getStream();
+    std::int32_t sendCount = 0;
+    if (!readHeader(in, sendCount) || !readSendEffects(in, sendCount)) return false;
+    if (!readMasterEffects(in, version)) return false;
+    if (version >= instrumentsVersion && !readInstruments(in)) return false;
+    if (version > instrumentsVersion && !readOutputs(in)) return false;
+    return readBusTable(in) && readArrangement(in) && readLaterSections(archive, in);
+}
+
+// A first number outside the versions is the send effect count of an unversioned record.
+bool ZSPMasterRecord::readHeader(FStream& stream, std::int32_t& sendCount) {
+    std::int32_t first = 0;
+    if (!stream.readInt32(first)) return false;
+    if (static_cast<std::uint32_t>(first - versionBase) > versionSpan) {
+        version = versionBase;
+        sendCount = first;
+        return true;
+    }
+    version = first;
+    return stream.readInt32(sendCount);
+}
+
+bool ZSPMasterRecord::readSendEffects(FStream& stream, std::int32_t count) {
+    sendLevels.fill(unityLevel);
+    if (!readSlotRecords(stream, count)) return false;
+    if (version <= levelsAbove) return true;
+    std::int32_t levels = 0;
+    std::vector<std::int32_t> stored;
+    if (!stream.readInt32(levels) || !readKept(stream, levels, slots, stored)) return false;
+    std::copy(stored.begin(), stored.end(), sendLevels.begin());
+    return true;
+}
+
+// The saved state and solo of an entry belong to the slot its record names.
+bool ZSPMasterRecord::readMasterEffects(FStream& stream, std::int32_t storedVersion) {
+    version = storedVersion;
+    masterSolos.fill(0);
+    masterBypass = 0;
+    std::int32_t count = 0;
+    if (!stream.readInt32(count) || count > slots) return false;
+    const bool withStates = version > masterEffectStatesAbove;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int16_t saved = 0;
+        std::int32_t solo = 0;
+        if (withStates && (!stream.readInt16(saved) || !stream.readInt32(solo))) return false;
+        ZSPEffectSlotRecord record;
+        if (!record.read(stream)) return false;
+        if (record.slot < static_cast<std::uint32_t>(slots)) masterSolos[record.slot] = solo;
+    }
+    return !withStates || stream.readInt32(masterBypass);
+}
+
+// The instruments' section: a count of instrument slot records.
+bool ZSPMasterRecord::readInstruments(FStream& stream) {
+    std::int32_t count = 0;
+    return stream.readInt32(count) && readSlotRecords(stream, count);
+}
+
+bool ZSPMasterRecord::readOutputs(FStream& stream) {
+    hasOutputs = true;
+    std::int32_t ports = 0;
+    if (!stream.readInt32(masterFlag) || !stream.readInt32(masterGain) || !stream.readDouble(masterGainFactor) ||
+        !stream.readDouble(masterGainReference) || !stream.readInt32(ports))
+        return false;
+    pairLinks.clear();
+    if (version > pairLinksAbove && !readKept(stream, ports / 2, storedPairLinks, pairLinks)) return false;
+    return readKept(stream, ports, storedPortVolumes, portVolumes);
+}
+
+// The output bus table's image is passed over: the host takes no stored image.
+bool ZSPMasterRecord::readBusTable(FStream& stream) {
+    std::int32_t size = 0;
+    if (!stream.readInt32(size) || size < 0 || size > largestBusTable || size > stream.remaining()) return false;
+    return stream.seek(size, FStream::fromCurrent) >= 0;
+}
+
+bool ZSPMasterRecord::readArrangement(FStream& stream) {
+    std::int16_t flag = 0;
+    if (!stream.readInt16(flag)) return false;
+    if (flag == 0) return true;
+    std::int32_t length = 0;
+    if (!stream.readInt32(length) || length < 0 || length > largestArrangement || length > stream.remaining())
+        return false;
+    FSharedHolder<FMemoryStream> block(new FMemoryStream);
+    block->swap = stream.swap;
+    if (!block->reserve(length) || !stream.copyTo(block.get(), length)) return false;
+    block->rewind();
+    FStreamArchive archive(block.get(), false);
+    CmObject* object = archive.readObject(arrangementClass, false);
+    arrangement.reset(dynamic_cast<ZSPSpeakerArrangement*>(object));
+    if (!arrangement && object != nullptr) FArchive::discardRead(object);
+    return static_cast<bool>(arrangement);
+}
+
+// The master inserts' record has no reader here: a record that holds one cannot be read on.
+bool ZSPMasterRecord::readLaterSections(FArchive& archive, FStream& stream) {
+    std::int16_t flag = 0;
+    if (version > masterInsertsAbove && (!stream.readInt16(flag) || flag != 0)) return false;
+    if (version > masterEffectStatesAbove) {
+        if (!stream.readInt16(flag)) return false;
+        if (flag != 0) {
+            mixerSets.reset(new ZspMixerSets);
+            if (!mixerSets->readFrom(&archive)) return false;
+        }
+    }
+    if (version <= inputEffectsAbove) return true;
+    return stream.readInt16(flag) && (flag == 0 || readInputEffects(stream));
+}
+
+// Never filled: the host installs nothing for input effects.
+bool ZSPMasterRecord::readInputEffects(FStream& stream) {
+    std::int32_t groups = 0;
+    if (!stream.readInt32(groups)) return false;
+    if (groups == -1) groups = 1;
+    for (std::int32_t group = 0; group < groups; ++group) {
+        std::int32_t entries = 0;
+        if (!skipInt32s(stream, 1) || !stream.readInt32(entries)) return false;
+        for (std::int32_t entry = 0; entry < entries; ++entry)
+            if (!skipInt32s(stream, 1) || !readSlotRecords(stream, inputSlots)) return false;
+        if (!skipInt32s(stream, ignoredInputWords)) return false;
+    }
+    return true;
+}
+
+// ---- Applying -------------------------------------------------------------------------
+
+void ZSPMasterRecord::applyTo(ZSPMixerDevice& mixer) const {
+    for (int slot = 0; slot < slots; ++slot)
+        valueOf(mixer, ZSPMixerDevice::sendEffectInputLevelFirstTag + slot).userSetValue(sendLevels[slot]);
+    applyMasterEffectsTo(mixer);
+    if (hasOutputs) applyOutputs(mixer);
+    if (arrangement) mixer.setSpeakerArrangement(*arrangement);
+    if (mixerSets) mixer.getMixerSets().assign(*mixerSets);
+}
+
+void ZSPMasterRecord::applyMasterEffectsTo(ZSPMixerDevice& mixer) const {
+    for (int slot = 0; slot < slots; ++slot) {
+        valueOf(mixer, ZSPMixerDevice::masterEffectActiveFirstTag + slot).setValue(0);
+        valueOf(mixer, ZSPMixerDevice::masterEffectSoloFirstTag + slot).setValue(masterSolos[slot]);
+    }
+    valueOf(mixer, ZSPMixerDevice::masterEffectsBypassTag).setValue(masterBypass);
+}
+
+// The master gain reads itself, with the factors its kind keeps; the port volumes arrive
+// as the user's changes, so that the engine and linked pairs follow.
+void ZSPMasterRecord::applyOutputs(ZSPMixerDevice& mixer) const {
+    valueOf(mixer, ZSPMixerDevice::masterFlagTag).userSetValue(masterFlag);
+    FSharedHolder<FMemoryStream> gain(new FMemoryStream);
+    gain->writeInt32(masterGain);
+    gain->writeDouble(masterGainFactor);
+    gain->writeDouble(masterGainReference);
+    gain->rewind();
+    {
+        FStreamArchive archive(gain.get(), false);
+        UValue& value = valueOf(mixer, ZSPMixerDevice::masterGainTag);
+        value.readFrom(&archive);
+        value.userSetValue(value.getValue());
+    }
+    const ZSPMasterOutputs& outputs = mixer.getMasterOutputs();
+    for (std::size_t pair = 0; pair < pairLinks.size(); ++pair)
+        outputs.getPairLinked(static_cast<int>(pair))->setValue(pairLinks[pair]);
+    for (std::size_t port = 0; port < portVolumes.size(); ++port)
+        outputs.getOutputVolume(static_cast<int>(port))->userSetValue(portVolumes[port]);
+}
