@@ -92,6 +92,8 @@ class MAudioEvent : public MEvent, public MFadedEvent {
     // The snap point, held within offset .. offset + length.
     double getSnapPoint() const;
     double getSnapOffset() const;
+    // The sync point that snapping aligns: the snap offset.
+    double getSecondaryOffset() const override { return getSnapOffset(); }
     void setSnapOffset(double value) { snapPoint = value + offset; }
     double getStoredSnapPoint() const { return snapPoint; }
     void setStoredSnapPoint(double value) { snapPoint = value; }

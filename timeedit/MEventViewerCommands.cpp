@@ -426,7 +426,10 @@ int MEventViewer::moveToCursor(GAction& action, bool query) {
     if (query) return anySelected(true, nullptr) ? 1 : 0;
     std::vector<MEvent*> events;
     if (!collectSelection(collectEvents, events)) return 0;
-    const double target = context->toLocal(cursor) - events.front()->getSecondaryOffset();
+    // The sync point counts in the event's own domain (frames of an audio clip).
+    const MEvent* front = events.front();
+    const double snap = context->eventToGlobal(front, front->getSecondaryOffset()) - context->getStart(front);
+    const double target = context->toLocal(cursor - snap);
     MCommandBatch batch(context->getRoot(), nullptr, isShuffle());
     for (MEvent* event : events)
         if (!event->hasFlag(MEvent::positionLockedFlag) && event->getStart() != target)

@@ -61,8 +61,8 @@ bool MEventViewer::computeMoveDeltas(const UPoint& origin, const UPoint& destina
         timeDelta = 0.0;
         if (origin.x != destination.x) {
             const double raw = globalTimeAt(destination.x) - globalTimeAt(origin.x);
-            const double snapOffset = context->toGlobal(first->getStart() + first->getSecondaryOffset()) -
-                                      context->toGlobal(first->getStart());
+            const double snapOffset =
+                context->eventToGlobal(first, first->getSecondaryOffset()) - context->getStart(first);
             const double snapPoint = context->getStart(first) + snapOffset;
             const double snapped = snapLength(snapPoint + raw, nullptr);
             timeDelta = context->toLocal(snapped - snapOffset) - first->getStart();
@@ -220,16 +220,16 @@ bool MEventViewer::collectDroppedEvents(UDataPackage* package, bool query, doubl
             continue;
         }
         if (MEvent* made = createEventForObject(element, position)) {
-            const double snap =
-                context->toGlobal(made->getStart() + made->getSecondaryOffset()) - context->toGlobal(made->getStart());
+            const double snap = context->eventToGlobal(made, made->getSecondaryOffset()) - context->getStart(made);
             made->setStart(context->toLocal(position - snap));
             list->push_back(made);
         }
     }
     if (query) return false;
     if (!taken.empty()) {
-        const double shift = context->toLocal(
-            position - (context->toGlobal(taken.front()->getSecondaryOffset()) - context->toGlobal(0.0)));
+        const MEvent* front = taken.front();
+        const double snap = context->eventToGlobal(front, front->getSecondaryOffset()) - context->getStart(front);
+        const double shift = context->toLocal(position - snap);
         for (MEvent* event : taken) {
             MEvent* copy = event->duplicate(MEvent::deepCopy);
             if (!copy) continue;

@@ -377,7 +377,7 @@ bool MEventViewer::getSnapOffset(const UPoint& grab, CmObject*, int& offset) {
     const double snapOffset = first->getSecondaryOffset();
     if (snapOffset <= 0.0) return false;
     std::int32_t column = 0;
-    timeToPixel(TTime(TTimeDomain(), context->toGlobal(first->getStart() + snapOffset)), column);
+    timeToPixel(TTime(TTimeDomain(), context->eventToGlobal(first, snapOffset)), column);
     offset = column - grab.x;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "transport/TGTransport.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPBusValue.h"
+#include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPInputPorts.h"
 #include "zspmixer/ZSPInsertSlot.h"
@@ -241,10 +242,14 @@ void ZSPChannel::toggleBypassOrSelect(UValue& indicator, UValue& bypass, std::in
     indicator.changed(UValue::valueChanged);
 }
 
+// The deck arms: it makes the record file, arms the engine and tells the track. Its own
+// showing of the arming comes back here and finds nothing to do.
 void ZSPChannel::applyRecordEnable() {
     if (kind != audioKind) return;
-    if (!ZSPRecordState::instance().setRecordEnable(channelNumber, switchedOn(*recordEnable)))
-        recordEnable->setValue(0);
+    const bool on = switchedOn(*recordEnable);
+    ZSPDeck* deck = ZSPDeck::global();
+    if (deck && deck->isRecordEnabled(channelNumber) == on) return;
+    if (!deck || !deck->setRecordEnable(channelNumber, on)) recordEnable->setValue(0);
 }
 
 void ZSPChannel::applyStereo() {

@@ -16,6 +16,7 @@
 #include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
+#include "storage/FFileSystem.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 #include "zspdll/VE.h"
@@ -46,6 +47,7 @@ const FTerminator deckShutDown(&ZSPDeck::shutDown, ZSPDeck::startUpHookName);
 ZSPDeck::ZSPDeck() : PAudioDevice(deviceName, channelCount) {
     if (theDeck == nullptr) theDeck = this;
     setRecordFileType(broadcastWaveFile);
+    setFileSystem(FFileSystem::getCurrent());
     if (UController* controller = UController::get()) {
         controller->addIdleTask(this);
         idleRegistered = true;

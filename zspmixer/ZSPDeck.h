@@ -216,6 +216,9 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     ZSPSegmentFeeder& getSegmentFeeder() { return segments; }
 
     // Recording: arming one engine channel, the transport's punches, what the engine wrote.
+    // A change notice makes the active project's "Audio" folder (made when missing) the
+    // record folder; without an active project with a folder the record folder stays.
+    void update(CmObject* sender, FChangeMessage message) override;
     bool setRecordEnable(int number, bool on);
     bool isRecordEnabled(int number) const;
     void punchIn(double time) override;
@@ -273,6 +276,7 @@ private:
     void disarmChannel(int number);
     void alertArming(int result);
     void registerRecordFile(int number);
+    void followActiveProjectsFolder();
     // The take written so far stays on disk, complete, and the channel gets a fresh file.
     void keepTake(int number);
     // The track input that listens to the channel's takes, or null.

@@ -5,8 +5,12 @@
 #include "devices/PAudioChannel.h"
 #include "devices/PPort.h"
 #include "devices/PRecordImageBuilder.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
 #include "gui/values/UValue.h"
 #include "storage/FFileStream.h"
+#include "storage/FFileSystem.h"
+#include "storage/FNPath.h"
 #include "transport/TGTransport.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPChannel.h"
@@ -284,6 +288,25 @@ PRecordImageBuilder* ZSPDeck::recordImageBuilder(int number) const {
     const ZSPChannel* channel = channelOnNumber(number);
     const PPort* output = channel ? channel->getOutputPort() : nullptr;
     return output ? dynamic_cast<PRecordImageBuilder*>(output->getConnection(0)) : nullptr;
+}
+
+void ZSPDeck::update(CmObject* sender, FChangeMessage message) {
+    PAudioDevice::update(sender, message);
+    followActiveProjectsFolder();
+}
+
+// Only a new folder renews the record files: notices come for many other changes, also while recording.
+void ZSPDeck::followActiveProjectsFolder() {
+    const MProject* projects = MProject::get();
+    const MRoot* root = projects ? projects->getActiveRoot() : nullptr;
+    const FNPath* projectFolder = root ? root->getProjectFolder() : nullptr;
+    FFileSystem* files = getFileSystem();
+    if (!projectFolder || !files) return;
+    FSharedHolder<FNPath> folder(new FNPath(recordSubfolder, projectFolder, FNPath::folderKind));
+    const CmText path = folder->fullPath();
+    if (path.getLength() == 0 || path.compareChars(getRecordFolder().getChars()) == 0) return;
+    if (!files->exists(folder.get()) && !files->createFolder(folder.get())) return;
+    setRecordFolder(path.getChars());
 }
 
 void ZSPDeck::renewRecordFiles(int channel) {

@@ -4,20 +4,26 @@
 // > Audio adds "Audio 01", and File > Import > Audiofile... of a file made by sox puts an
 // event on that track at the cursor, as long on the screen as the file at the lane's zoom
 // (the ruler's 5 s marks lie 100 pixels apart). Space then plays it: jack_capture of the
-// program's first output holds the file as sox reads it, at the centre pan's -3 dB.
-// Screenshots are kept beside the test.
+// program's first output holds the file as sox reads it, at the centre pan's -3 dB. Then
+// the header's switch arms the track, Record takes the metronome from the program's first
+// input, and the take is a file sox reads and an event on the lane. Screenshots are kept
+// beside the test.
 
 #include "app/tests/ProgramScreenTest.h"
+#include "program/project/PArrangeSetup.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/XvfbServer.h"
+#include "testsupport/engine/JackMetronome.h"
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -35,9 +41,22 @@ protected:
     static constexpr int laneLeft { 176 };
     static constexpr int laneTop { 119 };
     static constexpr int laneBottom { 146 };
+    static constexpr int laneHeight { laneBottom - laneTop };
+    // A selected event's handles cover its corners this wide.
+    static constexpr int handleWidth { 8 };
     // The ruler's marks every 5 s lie 100 pixels apart at the window's first zoom.
     static constexpr int pixelsPerSecond { 20 };
     static constexpr double toneSeconds { 2.0 };
+    // The record switch of the first track's header, relative to the caption's top-left.
+    static constexpr int recordSwitchX { 114 };
+    static constexpr int recordSwitchY { 124 };
+    // A click every quarter second.
+    static constexpr int beatsPerMinute { 240 };
+    // The take starts and ends when the program carries the keys out, after they went; on a
+    // loaded machine the start, which also starts the transport, may lag the stop by a second.
+    static constexpr double keyTolerance { 0.25 };
+    static constexpr double startTolerance { 1.0 };
+    static constexpr long quietFrames { 4000 };
     // A mono track on the stereo master at the centre: -3 dB on each side.
     const double centrePanGain { std::pow(10.0, -3.0 / 20.0) };
 
@@ -45,8 +64,10 @@ protected:
         ASSERT_TRUE(jack.running()) << "jackd did not start";
         ProgramScreenTest::SetUp();
         if (IsSkipped()) return;
+        // A fading tone: a steady 440 Hz repeats itself every 4800 frames, so a play that
+        // started 4800 frames into the file would pass for the file.
         runCommand("cd '" + temporary.getPath() +
-                   "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.5 2>&1");
+                   "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.9 fade t 0 2 1.5 2>&1");
     }
     static bool windowShows(const std::string& title) {
         return !runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
@@ -105,39 +126,115 @@ protected:
         return listening;
     }
 
+    static bool isRed(std::uint32_t rgb) {
+        return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+    }
+    // Where the clicks begin: samples above half the click's level after a quiet stretch.
+    static std::vector<long> clicksIn(const std::vector<double>& samples) {
+        std::vector<long> onsets;
+        long last = -quietFrames;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (std::fabs(samples[i]) < 0.4) continue;
+            const long at = static_cast<long>(i);
+            if (at - last >= quietFrames) onsets.push_back(at);
+            last = at;
+        }
+        return onsets;
+    }
+    bool isDark(int x, int y) const {
+        const std::uint32_t rgb = shot.pixel(x, y);
+        return (rgb >> 16) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+    }
+    // The lowest dark row of a screen column between the centre and the lane's bottom; -1 for none.
+    int waveBottom(int x, int centre) const {
+        for (int y = centre + laneHeight / 2 + 1; y >= centre; --y)
+            if (isDark(x, y)) return y;
+        return -1;
+    }
+    // The dark rows of a screen column inside the lane.
+    std::vector<int> darkRows(int x) const {
+        std::vector<int> rows;
+        for (int y = top + laneTop + 1; y <= top + laneBottom + 3; ++y)
+            if (isDark(x, y)) rows.push_back(y);
+        return rows;
+    }
+    // The lower half of the event's waveform, column by column past the handles at its
+    // corners, reaches as far below the zero line as the file's deepest sample in the
+    // column's frames (a byte of 255 reaching half the lane), within a pixel. The zero line
+    // is the only dark row in the event's last column, where the tone has faded out.
+    void expectColumnsFollowThePeaks(const std::vector<double>& samples) {
+        ASSERT_TRUE(screenshot());
+        const int eventLeft = left + laneLeft;
+        const int framesPerPixel = testsupport::JackServer::rate / pixelsPerSecond;
+        const int lastColumn = static_cast<int>(samples.size()) / framesPerPixel - 1;
+        const std::vector<int> zeroLine = darkRows(eventLeft + lastColumn);
+        ASSERT_EQ(zeroLine.size(), 1u) << "the zero line alone";
+        const int centre = zeroLine.front();
+        int compared = 0;
+        for (int column = handleWidth; column < lastColumn - handleWidth; ++column) {
+            double deepest = 0.0;
+            for (int i = column * framesPerPixel; i < (column + 1) * framesPerPixel; ++i)
+                deepest = std::max(deepest, -samples[static_cast<std::size_t>(i)]);
+            const int byte = static_cast<int>(std::lround(deepest * 32768.0)) >> 7;
+            const int expected = centre + static_cast<int>(byte * laneHeight / 510.0);
+            EXPECT_NEAR(waveBottom(eventLeft + column, centre), expected, 1) << "column " << column;
+            ++compared;
+        }
+        EXPECT_GT(compared, 20);
+    }
+    // Up to a new project holding "Audio 01": the program on the test's server, File > New
+    // Project, the rate alert answered, Project > Add Track > Audio. Leaves the caption's
+    // top-left in left and top.
+    void openProjectWithAudioTrack() {
+        ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+        ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+            << contentsOf(errors);
+        EXPECT_TRUE(peer::waitUntil([] {
+            return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+        })) << "the program plays through the test's server";
+
+        ASSERT_TRUE(choose({ "File", "New Project" }));
+        for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+            ASSERT_TRUE(peer::waitUntil([&] { return windowShows(dialog); })) << dialog;
+            runCommand("xdotool key Return");
+            ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
+        }
+        // The new project asks for 44100 Hz; the server runs at 48000, which the program says and takes.
+        ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the rate alert";
+        keep("audio-road-rate.png");
+        runCommand("xdotool key Return");
+        ASSERT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
+            << "the project window";
+        EXPECT_EQ(drawnColumns(left, top), 0) << "no lane yet";
+
+        ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));
+        ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) == 0; }));
+        keep("audio-road-track.png");
+    }
+    // Quitting asks about the unsaved project; the second button is "Don't Save".
+    void quitWithoutSaving() {
+        ASSERT_TRUE(choose({ "File" }));
+        ASSERT_TRUE(peer::waitUntil([&] { return windowShows("^Tarvex$") && screenshot(); }));
+        runCommand("sleep 0.5; xdotool key Up Return");
+        EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
+        runCommand("xdotool key Tab Return");
+        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+        const std::string output = contentsOf(errors);
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
+
     testsupport::JackServer jack;
+    peer::Program program;
+    int left { 0 };
+    int top { 0 };
 };
 
 }  // namespace
 
 TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
-    peer::Program program;
-    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
-        << contentsOf(errors);
-    EXPECT_TRUE(peer::waitUntil([] {
-        return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
-    })) << "the program plays through the test's server";
-
-    ASSERT_TRUE(choose({ "File", "New Project" }));
-    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
-        ASSERT_TRUE(peer::waitUntil([&] { return windowShows(dialog); })) << dialog;
-        runCommand("xdotool key Return");
-        ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
-    }
-    // The new project asks for 44100 Hz; the server runs at 48000, which the program says and takes.
-    ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the rate alert";
-    keep("audio-road-rate.png");
-    runCommand("xdotool key Return");
-    int left = 0;
-    int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
-        << "the project window";
-    EXPECT_EQ(drawnColumns(left, top), 0) << "no lane yet";
-
-    ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));
-    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) == 0; }));
-    keep("audio-road-track.png");
+    openProjectWithAudioTrack();
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." }));
     ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); }));
@@ -148,6 +245,7 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
     EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "an event on the lane";
     EXPECT_NEAR(columns, toneSeconds * pixelsPerSecond, 2) << "as long as the file";
     keep("audio-road-import.png");
+    expectColumnsFollowThePeaks(testsupport::soxSamples(temporary.file("tone.wav")));
 
     // Space plays the project from 0: the first play already holds the imported file.
     const std::string played = temporary.file("played.wav");
@@ -170,14 +268,49 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
         if (std::fabs(got[offset + i] - gain * file[i]) > 1e-5) ++differing;
     EXPECT_EQ(differing, 0) << "of " << file.size() << " samples";
 
-    // Quitting asks about the unsaved project; the second button is "Don't Save".
-    ASSERT_TRUE(choose({ "File" }));
-    ASSERT_TRUE(peer::waitUntil([&] { return windowShows("^Tarvex$") && screenshot(); }));
-    runCommand("sleep 0.5; xdotool key Up Return");
-    EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
-    runCommand("xdotool key Tab Return");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-    const std::string output = contentsOf(errors);
-    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    quitWithoutSaving();
+}
+
+// The metronome on the program's first input; the header's record switch arms the track
+// (it turns red) and the audio folder of the project gets the take's file; Record on the
+// numeric keypad records about three seconds until Space stops. sox reads the take at the
+// project's rate and bits, as long as the recording ran, with the clicks a beat apart, and
+// the lane shows the take's event from the start as long as the take.
+TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
+    testsupport::JackMetronome metronome(beatsPerMinute);
+    openProjectWithAudioTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(peer::waitUntil([&] { return !metronome.port().empty(); }));
+    ASSERT_EQ(runCommand("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
+
+    const std::string audioFolder = temporary.file("Audio");
+    peer::click(left + recordSwitchX, top + recordSwitchY);
+    EXPECT_TRUE(peer::waitUntil([&] {
+        return screenshot() && isRed(shot.pixel(left + recordSwitchX, top + recordSwitchY));
+    })) << "the record switch lights";
+    keep("audio-road-armed.png");
+    ASSERT_EQ(testsupport::namesIn(audioFolder).size(), 1u) << "the armed track's record file";
+    const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();
+
+    const auto pressed = std::chrono::steady_clock::now();
+    runCommand("xdotool key KP_Multiply sleep 3 key space");
+    const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    // The stop keeps the take and gives the armed track a fresh record file.
+    ASSERT_TRUE(peer::waitUntil([&] { return testsupport::namesIn(audioFolder).size() == 2; })) << contentsOf(errors);
+    EXPECT_EQ(runCommand("soxi -r '" + take + "' 2>&1"), std::to_string(testsupport::JackServer::rate) + "\n");
+    EXPECT_EQ(runCommand("soxi -b '" + take + "' 2>&1"), std::to_string(PArrangeSetup::defaultSampleSize) + "\n");
+    const double seconds = std::stod("0" + runCommand("soxi -D '" + take + "' 2>/dev/null"));
+    EXPECT_LE(seconds, recorded + keyTolerance) << "the take as long as the recording ran";
+    EXPECT_GE(seconds, recorded - startTolerance) << "the take as long as the recording ran";
+
+    const std::vector<long> clicks = clicksIn(testsupport::soxSamples(take));
+    ASSERT_GE(clicks.size(), static_cast<std::size_t>(seconds * beatsPerMinute / 60.0) - 1) << "the clicks";
+    const long beat = 60L * testsupport::JackServer::rate / beatsPerMinute;
+    for (std::size_t i = 1; i < clicks.size(); ++i) EXPECT_EQ(clicks[i] - clicks[i - 1], beat) << "click " << i;
+
+    int columns = 0;
+    EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "the take on the lane";
+    EXPECT_NEAR(columns, seconds * pixelsPerSecond, 2) << "as long as the take";
+    keep("audio-road-take.png");
+    quitWithoutSaving();
 }

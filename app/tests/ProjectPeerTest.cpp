@@ -186,7 +186,8 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
 
     EXPECT_EQ(readProject(file), content);
-    EXPECT_EQ(testsupport::namesIn(projects), std::vector<std::string> { "Song.tpr" })
+    // "Audio" is the record folder the active project gets.
+    EXPECT_EQ(testsupport::namesIn(projects), (std::vector<std::string> { "Audio", "Song.tpr" }))
         << "no temporary file or backup stays behind";
 }
 

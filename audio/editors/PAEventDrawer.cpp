@@ -177,11 +177,16 @@ void PAEventDrawer::drawWaveform(PAudioClip* audioClip, URect body, const URect&
     style.setColor(color);
     style.zeroLineColor = event->isMuted() ? color : UColor(UColor::Named::black);
     applyWaveStyle(style);
-    std::int64_t column = imageColumnOf(event, context);
+    // The image position belongs to the event's first pixel; the body may begin left of it.
+    std::int64_t column = imageColumnOf(event, context) - (eventRect.left - body.left);
     const URect original = body;
     if (body.left < clipRect.left) {
         column += clipRect.left - body.left;
         body.left = clipRect.left;
+    }
+    if (column < 0) {
+        body.left -= static_cast<int>(column);
+        column = 0;
     }
     body.right = std::min(body.right, clipRect.right);
     drawCrossfadeZones(audioClip, body, column, eventRect, style, framesPerPixel, verticalZoom);

@@ -109,6 +109,8 @@ TEST_F(AudioEventTest, SnapPointsAreHeldInsideTheEvent) {
         event.setStoredSnapPoint(c.snapPoint);
         EXPECT_DOUBLE_EQ(event.getSnapPoint(), c.point) << c.snapPoint;
         EXPECT_DOUBLE_EQ(event.getSnapOffset(), c.snapOffset) << c.snapPoint;
+        const MEvent& base = event;
+        EXPECT_DOUBLE_EQ(base.getSecondaryOffset(), c.snapOffset) << "the sync point snapping aligns";
         event.validateSnapPoint();
         EXPECT_DOUBLE_EQ(event.getStoredSnapPoint(), c.validated) << c.snapPoint;
     }

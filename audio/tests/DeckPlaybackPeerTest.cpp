@@ -46,6 +46,7 @@
 #include "testsupport/SoxSamples.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
+#include "testsupport/engine/JackMetronome.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
 #include "transport/TRecordListener.h"
@@ -65,14 +66,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -399,35 +396,6 @@ public:
     bool setInput(int, int) override { return true; }
 };
 
-// jack_metro on the test's server, ended by its process id.
-class Metronome {
-public:
-    Metronome() {
-        pid = fork();
-        if (pid == 0) {
-            execlp("jack_metro", "jack_metro", "-n", "metro", "-b", std::to_string(beatsPerMinute).c_str(), "-f", "880",
-                   "-A", "0.8", "-D", "20", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Metronome() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    Metronome(const Metronome&) = delete;
-    Metronome& operator=(const Metronome&) = delete;
-    // Its port, once it has one.
-    std::string port() const {
-        const std::string ports = testsupport::runCommand("jack_lsp 2>/dev/null");
-        const std::size_t at = ports.find("metro:");
-        return at == std::string::npos ? std::string() : ports.substr(at, ports.find('\n', at) - at);
-    }
-
-private:
-    pid_t pid { -1 };
-};
-
 // The punch times the transport tells whoever records, heard while it lives.
 class HeardPunches : public TRecordListener {
 public:
@@ -472,7 +440,7 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
     ASSERT_TRUE(deck->setRecordEnable(0, true)) << (deck->alerts.empty() ? "" : deck->alerts.front());
     EXPECT_TRUE(track->isRecordArmed()) << "\"RecordEnable\" reached the track through the channel";
 
-    Metronome metronome;
+    testsupport::JackMetronome metronome(beatsPerMinute);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !metronome.port().empty(); }, std::chrono::seconds(20),
                                        std::chrono::milliseconds(50)));
     ASSERT_EQ(testsupport::runCommand("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");

@@ -15,6 +15,8 @@
 #include "devices/PInput.h"
 #include "devices/PRecordImageBuilder.h"
 #include "devices/PStudio.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -584,6 +586,49 @@ TEST_F(DeckRecording, ArmingFailuresAreShownToTheUser) {
     deck->punchOut(0.1);
 }
 
+// The studio passes the change of the active project on: its "Audio" folder, made when
+// missing, becomes the record folder and holds the takes. Other notices keep an armed
+// channel's file; a project without a folder leaves the record folder as it was.
+TEST_F(DeckRecording, TheActiveProjectsAudioFolderHoldsTheTakes) {
+    struct InStudio {
+        PStudio& studio;
+        PDevice* device;
+        ~InStudio() {
+            studio.deactivateDevices();
+            studio.removeDevice(device);
+        }
+    } inStudio { studio, deck };
+    ASSERT_TRUE(studio.addDevice(deck, 0));
+    addChannel(0, false);
+    studio.activateDevices();
+    ASSERT_TRUE(deck->isEngineOpen());
+    MProject projects;
+    FSharedHolder<MRoot> song(new MRoot("Song"));
+    FSharedHolder<MRoot> loose(new MRoot("Loose"));
+    FSharedHolder<FNPath> projectFolder(new FNPath(folder.getPath().c_str(), FNPath::folderKind));
+    song->setProjectFolder(projectFolder.get());
+    projects.addRoot(loose.get());
+    projects.addRoot(song.get());
+    EXPECT_STREQ(deck->getRecordFolder().getChars(), "") << "no active project yet";
+
+    ASSERT_TRUE(projects.setActiveRoot(song.get()));
+    const std::string audio = folder.file("Audio");
+    EXPECT_EQ(deck->getRecordFolder().getChars(), audio);
+    EXPECT_TRUE(std::filesystem::is_directory(audio));
+    ASSERT_TRUE(deck->setRecordEnable(0, true)) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    EXPECT_EQ(take.rfind(audio + "/", 0), 0u) << take;
+    EXPECT_TRUE(std::filesystem::exists(take));
+
+    studio.update(nullptr, 1);
+    EXPECT_EQ(deck->audioChannel(0)->getRecordPath().getChars(), take) << "the same folder renews nothing";
+    ASSERT_TRUE(projects.setActiveRoot(loose.get()));
+    EXPECT_EQ(deck->getRecordFolder().getChars(), audio);
+    EXPECT_EQ(deck->audioChannel(0)->getRecordPath().getChars(), take);
+    deck->setRecordEnable(0, false);
+    loose->deactivate();
+}
+
 TEST_F(DeckRecording, RecordFormatsFollowBitsAndFileType) {
     ASSERT_TRUE(deck->activate());
     zsp::VeCallLog log;
@@ -634,6 +679,30 @@ TEST_F(DeckRecording, ChannelSwitchesFollowTheArmingAndFilesCanBeReleased) {
     deck->reacquireFiles();
     EXPECT_NE(transport.getRequestedState(), TGTransport::running) << "a stopped transport stays stopped";
     ZSPMonitorState::instance().setPorts(nullptr);
+}
+
+// The user's Record Enable on a mixer channel arms through the deck, which makes the record
+// file; a refusal sets the switch back to 0 and the switch off disarms.
+TEST_F(DeckRecording, TheChannelsRecordEnableArmsThroughTheDeck) {
+    ZSPChannel* channel = addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    UValue* record = channel->getParameter(ZSPChannel::recordEnableId);
+    ASSERT_NE(record, nullptr);
+    record->userSetValue(1);
+    EXPECT_EQ(record->getValue(), 0) << "no record folder";
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { ZSPDeck::noFileText });
+    EXPECT_FALSE(deck->isRecordEnabled(0));
+
+    deck->setRecordFolder(folder.getPath().c_str());
+    record->userSetValue(1);
+    EXPECT_EQ(record->getValue(), 1);
+    EXPECT_TRUE(deck->isRecordEnabled(0));
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    EXPECT_EQ(take.rfind(folder.getPath() + "/", 0), 0u) << take;
+    EXPECT_TRUE(std::filesystem::exists(take));
+    record->userSetValue(0);
+    EXPECT_FALSE(deck->isRecordEnabled(0));
+    EXPECT_FALSE(deck->hasRecordEnabledChannels());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "audio/MFadeModifier.h"
 #include "audio/PWaveDrawStyle.h"
 #include "audio/editors/PAEventDrawer.h"
+#include "audio/editors/PAudioTrackView.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FJobThread.h"
@@ -108,6 +109,36 @@ TEST_F(EventDrawerTest, ColumnsFollowThePeaksOfTheFileSoxWrote) {
             ++compared;
         }
         EXPECT_GT(compared, 20) << zoom;
+    }
+}
+
+// The lane hands the drawer a body wider than the event (the waveform margin on each side):
+// the file's columns still begin at the event's first pixel, at the lane's left edge (where
+// the clip cuts the body) as well as inside it.
+TEST_F(EventDrawerTest, AWiderBodyKeepsTheWaveformUnderTheEvent) {
+    PAudioClip* clip = soxClip("rise.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 300 fade q 1");
+    zoomTo(2400.0);
+    for (const double start : { 0.0, 0.5 }) {
+        MAudioEvent* event = addAudioEvent(track, clip, start);
+        settle();
+        const URect box = eventRect(event);
+        URect wide = box;
+        wide.insetXY(-PAudioTrackView::waveformMargin, 0);
+        std::vector<std::vector<int>> columns[2];
+        for (int drawn = 0; drawn < 2; ++drawn) {
+            TestCanvas canvas(canvasWidth, canvasHeight);
+            NotingPort port(canvas, canvasWidth, canvasHeight);
+            port.setPenColorIndex(UColor::Named::blue);
+            PAEventDrawer drawer(&port, audioLane(0), event, false, URect(0, 0, canvasWidth, canvasHeight), nullptr);
+            drawer.computeFadeGeometry(&box, false);
+            drawer.drawBody(drawn == 0 ? box : wide, box, 1.0, false);
+            drawer.releaseCurves();
+            for (int x = box.left; x < box.right; ++x)
+                columns[drawn].push_back(rowsOf(canvas, x, rgb(UColor::Named::blue), canvasHeight));
+        }
+        ASSERT_GT(box.getWidth(), 10) << start;
+        for (std::size_t x = 0; x < columns[0].size(); ++x)
+            EXPECT_EQ(columns[1][x], columns[0][x]) << "column " << x << " of the event at " << start << " s";
     }
 }
 
