@@ -8,6 +8,7 @@
 #include "devices/PConnection.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceDescription.h"
+#include "devices/PPanelMaker.h"
 #include "devices/PPort.h"
 #include "devices/PSoloMuteState.h"
 #include "graphed/GCommandManager.h"
@@ -61,7 +62,9 @@ void PStudio::update(CmObject* sender, FChangeMessage message) {
 }
 
 int PStudio::handleMessage(FMessage* message) {
-    if (!message || !message->isNamed(PDevice::broadcastMessage)) return 0;
+    if (!message) return 0;
+    if (const int answer = handlePanelMessage(message)) return answer;
+    if (!message->isNamed(PDevice::broadcastMessage)) return 0;
     for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->handleMessage(message);
     return 1;
 }
@@ -191,6 +194,7 @@ void PStudio::idleDevices() {
 
 // The devices go last: as they go they unregister their ports from the lists.
 void PStudio::clearLists() {
+    panelMakers.clear();
     dataHandlers.clear();
     previewers.clear();
     while (!devices.empty()) {

@@ -14,6 +14,7 @@
 #include "collect/GModel.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ class FArchive;
 class PConnection;
 class PDevice;
 class PDeviceDescription;
+class PPanelMaker;
 class PPort;
 class PSoloMuteState;
 class PPreviewer;
@@ -57,7 +59,8 @@ class PStudio : public GModel {
     // A change of the Mute or Solo indicator clears mutes or solos; other
     // changes reach every device while the studio is active.
     void update(CmObject* sender, FChangeMessage message) override;
-    // "Broadcast" reaches every device in list order.
+    // "Broadcast" reaches every device in list order; "Devices" actions and the
+    // panel items of the Devices menu reach the panels (PStudioPanels.cpp).
     int handleMessage(FMessage* message) override;
     // No window kind is made here yet (the Device Setup dialog comes with the panels).
     CmObject* openWindow(int kind) override;
@@ -118,6 +121,22 @@ class PStudio : public GModel {
     void resolvePendingConnections();
     int getPendingConnectionCount() const { return static_cast<int>(pending.size()); }
 
+    // Device panels, in name order (PStudioPanels.cpp). Adding one adds its command
+    // ("Devices", name) to the command table; both tell the dependents.
+    static constexpr const char* showPanelsCommand { "Show Panels" };
+    static constexpr const char* setupCommand { "Setup" };
+    static constexpr std::int32_t firstPanelTag { 0x12000 };
+    static constexpr std::int32_t lastPanelTag { 0x12FFF };
+    bool addPanelMaker(const char* name, const void* owner, std::function<CmObject*()> maker);
+    bool removePanelMaker(const char* name, const void* owner);
+    int getPanelMakerCount() const { return static_cast<int>(panelMakers.size()); }
+    bool getPanelMakerName(int index, CmText& name) const;
+    // True when the toggle opened the panel.
+    bool togglePanel(int index);
+    bool togglePanelByName(const char* name);
+    // One item per panel, tagged from firstPanelTag, targeted at the studio.
+    void fillPanelMenu(UMenu* menu);
+
     // Which device plays which data ("PAudioClip", ...).
     bool registerDataHandler(PDevice* device, const char* dataClassName);
     PDevice* findDataHandler(const char* dataClassName) const;
@@ -170,6 +189,8 @@ private:
     void applyImpliedMutes();
     void soloLeader(PSoloMuteState* member, bool solo);
     static bool anyFollowerSoloed(const PSoloMuteState* leader);
+    // 1 handled, -1 refused, 0 not a panel message.
+    int handlePanelMessage(FMessage* message);
 
     static inline PStudio* current { nullptr };
 
@@ -183,6 +204,7 @@ private:
     std::int32_t soloMode { 0 };
     // Set while an exclusive solo runs, so that the members' reactions add instead.
     bool exclusiveSoloRunning { false };
+    std::vector<std::unique_ptr<PPanelMaker>> panelMakers;
     std::map<std::string, PDevice*> dataHandlers;
     std::map<std::string, PPreviewer*> previewers;
     bool activated { false };

@@ -54,8 +54,10 @@ ZSPMixerDevice::ZSPMixerDevice()
 ZSPMixerDevice::~ZSPMixerDevice() {
     removeParameterFeeder();
     bindValues(nullptr);
-    if (PStudio* studio = PStudio::get())
+    if (PStudio* studio = PStudio::get()) {
         for (int i = 0; i < getNumChannels(); ++i) studio->removeSoloMember(channelAt(i)->getSoloState());
+        for (const Panel& panel : panels) studio->removePanelMaker(panel.name, this);
+    }
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
 }
@@ -67,7 +69,10 @@ ZSPMixerDevice* ZSPMixerDevice::global() {
 bool ZSPMixerDevice::startUp() {
     if (theMixer != nullptr) return true;
     theMixer = new ZSPMixerDevice;
-    if (PStudio* studio = PStudio::get()) studio->addDevice(theMixer, mixerEntryFlags);
+    if (PStudio* studio = PStudio::get()) {
+        studio->addDevice(theMixer, mixerEntryFlags);
+        theMixer->addPanelMakers(studio);
+    }
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
         FDefaults* section = pool->getSection(defaultsSection, 0);
         if (section != nullptr && section->isEmpty()) {
@@ -158,6 +163,11 @@ CmObject* ZSPMixerDevice::openWindow(int kind) {
 CmObject* ZSPMixerDevice::openPanel(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(panels))) return nullptr;
     return openWindow(panels[index].window);
+}
+
+void ZSPMixerDevice::addPanelMakers(PStudio* studio) {
+    for (int i = 0; i < static_cast<int>(std::size(panels)); ++i)
+        studio->addPanelMaker(panels[i].name, this, [this, i] { return openPanel(i); });
 }
 
 int ZSPMixerDevice::countSubmixerChannels() const {

@@ -4,7 +4,6 @@
 
 #include "program/application/PApplication.h"
 
-#include "devices/PDevice.h"
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"
 #include "gui/drawing/UColor.h"
@@ -222,16 +221,14 @@ UMenu* PApplication::buildPoolMenu() {
     return buildMenu("Pool", programmenus::poolLines, std::size(programmenus::poolLines), "Media");
 }
 
-// The studio has no list of device windows yet: its devices stand in for it,
-// one item each bound to ("Devices", the device's name).
+// One item per device panel of the studio, bound to ("Devices", the panel's name).
 void PApplication::rebuildDevicesMenu() {
     if (!devicesMenu) return;
     devicesMenu->removeAll();
     if (const PStudio* studio = PStudio::get()) {
-        for (int i = 0; i < studio->getDeviceCount(); ++i) {
-            const char* name = studio->getDevice(i)->getNameText().getChars();
-            addCommandItem(devicesMenu, devicesCategory, name, translated(name), -1, 0);
-        }
+        CmText name;
+        for (int i = 0; studio->getPanelMakerName(i, name); ++i)
+            addCommandItem(devicesMenu, devicesCategory, name.getChars(), translated(name.getChars()), -1, 0);
     }
     addLines(devicesMenu, programmenus::devicesTailLines, std::size(programmenus::devicesTailLines), devicesCategory);
 }

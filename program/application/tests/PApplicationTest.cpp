@@ -325,10 +325,15 @@ TEST_F(PApplicationTest, TheDevicesMenuFollowsTheStudio) {
     studio->addDependent(application);
     const std::vector<std::string> before = { "-", "Show Panels", "-", "Device Setup..." };
     EXPECT_EQ(texts(application->getDevicesMenu()), before);
+    // A device alone has no item: its panel has.
     FSharedHolder<PDevice> device(new PDevice("Time Display"));
     studio->addDevice(device.get(), 0);
+    EXPECT_EQ(texts(application->getDevicesMenu()), before);
+    studio->addPanelMaker("Time Display", device.get(), [] { return nullptr; });
     const std::vector<std::string> after = { "Time Display", "-", "Show Panels", "-", "Device Setup..." };
     EXPECT_EQ(texts(application->getDevicesMenu()), after);
+    studio->removePanelMaker("Time Display", device.get());
+    EXPECT_EQ(texts(application->getDevicesMenu()), before);
     studio->removeDependent(application);
     studio->removeDevice(device.get());
 }
