@@ -1,52 +1,73 @@
 #include "devices/PPanelMaker.h"
 
+#include "collect/FClass.h"
+#include "devices/PStudio.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UWindow.h"
 
-#include <utility>
+TARVEX_DEFINE_CLASS(PPanelMaker, UWindowFactory, 0)
 
-PPanelMaker::PPanelMaker(const char* name, const void* owner, Maker maker)
-    : name(name), owner(owner), maker(std::move(maker)) {
+PPanelMaker::PPanelMaker(const char* name, void* userData, CreateFunction create)
+    : name(name ? name : ""), userData(userData), create(create) {
 }
 
 PPanelMaker::~PPanelMaker() {
-    UWindow* open = panel;
-    forgetPanel();
-    if (open) open->destroy();
+    closePanel();
+    if (UWindowManager* manager = UWindowManager::peekInstance()) manager->removeFactory(this);
 }
 
-bool PPanelMaker::isOf(const char* panelName, const void* panelOwner) const {
-    return owner == panelOwner && name == panelName;
-}
-
-UWindow* PPanelMaker::open(bool show) {
-    CmObject* made = maker ? maker() : nullptr;
-    if (!made || !made->isKindOf("UWindow")) return nullptr;
-    auto* window = static_cast<UWindow*>(made);
-    if (show) window->show();
-    if (window != panel) {
-        forgetPanel();
-        panel = window;
-        panel->addDependent(this);
-    }
-    return panel;
-}
-
-bool PPanelMaker::toggle() {
-    if (!panel) return open(true) != nullptr;
-    if (!panel->isKindOf("UPanel") && !panel->isActive()) {
-        panel->select();
-        return false;
-    }
-    panel->close();
-    return false;
+int PPanelMaker::compare(const CmObject* other) const {
+    const auto* maker = dynamic_cast<const PPanelMaker*>(other);
+    if (!maker) return UWindowFactory::compare(other);
+    return name.compare(maker->name);
 }
 
 void PPanelMaker::update(CmObject* sender, FChangeMessage message) {
-    if (sender == panel && message == UView::viewDestroyed) forgetPanel();
+    if (sender == panel && message == UView::viewDestroyed) {
+        panel = nullptr;
+        return;
+    }
+    UWindowFactory::update(sender, message);
 }
 
-void PPanelMaker::forgetPanel() {
+bool PPanelMaker::describeWindow(UWindow* window, CmText& key) {
+    if (!handlesWindow(window)) return false;
+    key.assign(name.getChars());
+    return true;
+}
+
+bool PPanelMaker::matchesName(const char* key) {
+    return key && name == CmText(key);
+}
+
+bool PPanelMaker::handlesWindow(UWindow* window) {
+    return window && window == panel;
+}
+
+bool PPanelMaker::isInScope(UWindow* window, CmObject* owner) {
+    return handlesWindow(window) && owner == nullptr;
+}
+
+UWindow* PPanelMaker::createWindow(CmObject*) {
+    if (panel) return panel;
+    PStudio* studio = PStudio::get();
+    return studio ? studio->openPanel(this, false) : nullptr;
+}
+
+CmObject* PPanelMaker::makePanel() const {
+    return create ? create(userData) : nullptr;
+}
+
+void PPanelMaker::setPanel(UWindow* window) {
+    if (panel == window) return;
     if (panel) panel->removeDependent(this);
-    panel = nullptr;
+    panel = window;
+    if (panel) panel->addDependent(this);
+}
+
+void PPanelMaker::closePanel() {
+    UWindow* open = panel;
+    setPanel(nullptr);
+    if (open) open->destroy();
 }

@@ -1,47 +1,51 @@
 #pragma once
 
-// A named device panel of the studio: the function that makes the panel's
-// window, and that window while it is open. The Devices menu and its
-// commands open, raise and close panels through their makers.
+// One device panel the studio offers under a name: the function that makes it
+// and the panel window while it is open. As a window factory it keeps the panel
+// in window layouts and reopens it when a layout is restored.
 
-#include "collect/CmObject.h"
 #include "collect/CmText.h"
+#include "gui/layouts/UWindowFactory.h"
 
-#include <functional>
+class PPanelMaker : public UWindowFactory {
+    TARVEX_CLASS(PPanelMaker)
 
-class UWindow;
+    // Makes the panel from the user data: a window, or a view that gets a
+    // document window around it; null opens nothing.
+    using CreateFunction = CmObject* (*)(void* userData);
 
-class PPanelMaker : public CmObject {
-public:
-    // Answers the panel's window (shown or not), or null when none can be made.
-    using Maker = std::function<CmObject*()>;
-
-    // The owner tells makers of the same name apart; it is not used otherwise.
-    PPanelMaker(const char* name, const void* owner, Maker maker);
-    PPanelMaker(const PPanelMaker&) = delete;
-    PPanelMaker& operator=(const PPanelMaker&) = delete;
-    // An open panel is closed.
+    PPanelMaker() = default;
+    PPanelMaker(const char* name, void* userData, CreateFunction create);
+    // Closes an open panel and leaves the window factories.
     ~PPanelMaker() override;
 
-    const CmText& getName() const { return name; }
-    bool isOf(const char* panelName, const void* panelOwner) const;
-    UWindow* getPanel() const { return panel; }
-
-    // The panel the function makes, shown when asked and watched until it goes;
-    // null when the function answers no window.
-    UWindow* open(bool show);
-    // With no panel open, opens one and answers true. An open panel that is not
-    // the active window comes to the front; the active one is closed unless it
-    // refuses. Both answer false.
-    bool toggle();
-    // A panel going away is forgotten.
+    // Makers are ordered by name.
+    int compare(const CmObject* other) const override;
+    // The panel going away (message 2) is forgotten.
     void update(CmObject* sender, FChangeMessage message) override;
 
-private:
-    void forgetPanel();
+    bool describeWindow(UWindow* window, CmText& key) override;
+    bool matchesName(const char* key) override;
+    bool handlesWindow(UWindow* window) override;
+    // Panels belong to no document: global layouts replace them.
+    bool isInScope(UWindow* window, CmObject* owner) override;
+    // The open panel, else a new one opened through the studio, not shown.
+    UWindow* createWindow(CmObject* owner) override;
 
+    // The create function's answer; null when it made nothing.
+    CmObject* makePanel() const;
+    const CmText& getName() const { return name; }
+    void* getUserData() const { return userData; }
+    UWindow* getPanel() const { return panel; }
+    // Records and watches the panel; null stops watching the old one.
+    void setPanel(UWindow* window);
+    // Takes the open panel down without asking; it is forgotten first.
+    void closePanel();
+
+private:
     CmText name;
-    const void* owner { nullptr };
-    Maker maker;
+    void* userData { nullptr };
+    CreateFunction create { nullptr };
+    // Not retained: the panel tells the maker when it goes.
     UWindow* panel { nullptr };
 };

@@ -11,10 +11,12 @@
 #include "devices/PPanelMaker.h"
 #include "devices/PPort.h"
 #include "devices/PSoloMuteState.h"
+#include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UView.h"
 #include "gui/windows/UAlert.h"
 
 #include <algorithm>
@@ -40,6 +42,8 @@ PStudio::PStudio() : muteIndicator(newIndicator(muteIndicatorTag)), soloIndicato
 }
 
 PStudio::~PStudio() {
+    removeAllPanelMakers();
+    if (panelStrip) panelStrip->removeDependent(this);
     deactivateDevices();
     clearLists();
     for (UValue* indicator : { muteIndicator.get(), soloIndicator.get() }) {
@@ -49,6 +53,10 @@ PStudio::~PStudio() {
 }
 
 void PStudio::update(CmObject* sender, FChangeMessage message) {
+    if (sender && sender == panelStrip) {
+        if (message == UView::viewDestroyed) panelStrip = nullptr;
+        return;
+    }
     if (sender == muteIndicator.get()) {
         clearAllMute();
         return;
@@ -63,14 +71,13 @@ void PStudio::update(CmObject* sender, FChangeMessage message) {
 
 int PStudio::handleMessage(FMessage* message) {
     if (!message) return 0;
-    if (const int answer = handlePanelMessage(message)) return answer;
+    if (message->isId(UController::menuChosenMessage) || message->isId(UController::menuEnableMessage))
+        return handlePanelCommand(message);
+    if (message->isId(GAction::submitMessage) || message->isId(GAction::canPerformMessage))
+        return handlePanelAction(message);
     if (!message->isNamed(PDevice::broadcastMessage)) return 0;
     for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->handleMessage(message);
     return 1;
-}
-
-CmObject* PStudio::openWindow(int) {
-    return nullptr;
 }
 
 bool PStudio::addDevice(PDevice* device, std::uint32_t flags) {
@@ -107,6 +114,11 @@ bool PStudio::removeDevice(PDevice* device) {
 PDevice* PStudio::getDevice(int index) const {
     if (index < 0 || index >= getDeviceCount()) return nullptr;
     return devices[index]->getDevice();
+}
+
+std::uint32_t PStudio::getDeviceFlags(int index) const {
+    if (index < 0 || index >= getDeviceCount()) return 0;
+    return devices[index]->getFlags();
 }
 
 PDevice* PStudio::findDeviceByName(const char* name) const {
@@ -194,7 +206,6 @@ void PStudio::idleDevices() {
 
 // The devices go last: as they go they unregister their ports from the lists.
 void PStudio::clearLists() {
-    panelMakers.clear();
     dataHandlers.clear();
     previewers.clear();
     while (!devices.empty()) {

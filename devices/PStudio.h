@@ -14,7 +14,6 @@
 #include "collect/GModel.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,11 +25,13 @@ class PDevice;
 class PDeviceDescription;
 class PPanelMaker;
 class PPort;
+class PPortValue;
 class PSoloMuteState;
 class PPreviewer;
 class PStudioSetup;
 class UMenu;
 class UValue;
+class UWindow;
 struct PDeviceLink;
 struct UTranslationRecord;
 
@@ -47,6 +48,20 @@ class PStudio : public GModel {
     // "This device \"%s\" can not be removed."
     static UTranslationRecord cannotRemoveText;
 
+    // Device panels and the Device Setup dialog.
+    static constexpr const char* devicesCategory { "Devices" };
+    static constexpr const char* showPanelsCommand { "Show Panels" };
+    static constexpr std::int32_t firstPanelCommand { 0x12000 };
+    static constexpr int setupDialogKind { 100 };
+    static constexpr const char* setupDialogClass { "PStudioSetupDialog" };
+    static constexpr const char* panelStripClass { "PPanelStrip" };
+    // A panel made from a view gets a document window at (100, 100) of the view's size.
+    static constexpr int panelWindowLeft { 100 };
+    static constexpr int panelWindowTop { 100 };
+    static constexpr std::uint32_t panelWindowStyle { 255 };
+    // Makes a device panel from its user data: a window, a view, or null for none.
+    using PanelCreateFunction = CmObject* (*)(void* userData);
+
     // The studio of the program; null when there is none.
     static PStudio* get() { return current; }
 
@@ -59,10 +74,10 @@ class PStudio : public GModel {
     // A change of the Mute or Solo indicator clears mutes or solos; other
     // changes reach every device while the studio is active.
     void update(CmObject* sender, FChangeMessage message) override;
-    // "Broadcast" reaches every device in list order; "Devices" actions and the
-    // panel items of the Devices menu reach the panels (PStudioPanels.cpp).
+    // "Broadcast" reaches every device in list order; the panel menu's commands
+    // and the "Devices" actions open and close the panels.
     int handleMessage(FMessage* message) override;
-    // No window kind is made here yet (the Device Setup dialog comes with the panels).
+    // Kind 100: a new Device Setup dialog, null while one is open.
     CmObject* openWindow(int kind) override;
 
     // Devices, in the order they were added.
@@ -71,6 +86,8 @@ class PStudio : public GModel {
     bool removeDevice(PDevice* device);
     int getDeviceCount() const { return static_cast<int>(devices.size()); }
     PDevice* getDevice(int index) const;
+    // The flags the device was added with; 0 past the end.
+    std::uint32_t getDeviceFlags(int index) const;
     PDevice* findDeviceByName(const char* name) const;
     PDevice* findDeviceByClass(const char* className) const;
     UMenu* buildDeviceMenu(CmObject* target, const char* className) const;
@@ -121,22 +138,6 @@ class PStudio : public GModel {
     void resolvePendingConnections();
     int getPendingConnectionCount() const { return static_cast<int>(pending.size()); }
 
-    // Device panels, in name order (PStudioPanels.cpp). Adding one adds its command
-    // ("Devices", name) to the command table; both tell the dependents.
-    static constexpr const char* showPanelsCommand { "Show Panels" };
-    static constexpr const char* setupCommand { "Setup" };
-    static constexpr std::int32_t firstPanelTag { 0x12000 };
-    static constexpr std::int32_t lastPanelTag { 0x12FFF };
-    bool addPanelMaker(const char* name, const void* owner, std::function<CmObject*()> maker);
-    bool removePanelMaker(const char* name, const void* owner);
-    int getPanelMakerCount() const { return static_cast<int>(panelMakers.size()); }
-    bool getPanelMakerName(int index, CmText& name) const;
-    // True when the toggle opened the panel.
-    bool togglePanel(int index);
-    bool togglePanelByName(const char* name);
-    // One item per panel, tagged from firstPanelTag, targeted at the studio.
-    void fillPanelMenu(UMenu* menu);
-
     // Which device plays which data ("PAudioClip", ...).
     bool registerDataHandler(PDevice* device, const char* dataClassName);
     PDevice* findDataHandler(const char* dataClassName) const;
@@ -151,6 +152,26 @@ class PStudio : public GModel {
     PPort* getDefaultOutputTarget() const { return defaultOutputTarget; }
     void setDefaultInputSource(PPort* port) { defaultInputSource = port; }
     PPort* getDefaultInputSource() const { return defaultInputSource; }
+
+    // Device panels (PStudioPanels.cpp), in name order.
+    bool addPanelMaker(const char* name, void* userData, PanelCreateFunction create);
+    // False when no maker has that name and user data.
+    bool removePanelMaker(const char* name, void* userData);
+    int getPanelMakerCount() const { return static_cast<int>(panelMakers.size()); }
+    PPanelMaker* getPanelMaker(int index) const;
+    bool getPanelMakerName(int index, CmText& name) const;
+    // The panel open after the toggle; null when it closed or there is no such maker.
+    UWindow* togglePanel(int index);
+    UWindow* togglePanelByName(const char* name);
+    // The panel window, null when the maker made nothing.
+    UWindow* openPanel(PPanelMaker* maker, bool show);
+    // One item per maker: its name, command firstPanelCommand + index, the studio as target.
+    void fillPanelMenu(UMenu* menu);
+    // Brings the strip of panel buttons to the front, made on first use.
+    void showPanelStrip();
+    UWindow* getPanelStrip() const { return panelStrip; }
+    // A new value choosing the port's connection; the caller releases it.
+    PPortValue* createPortValue(PPort* port, const char* dataClassName);
 
     // Solo and mute (PStudioSolo.cpp).
     bool addSoloMember(PSoloMuteState* member);
@@ -189,8 +210,12 @@ private:
     void applyImpliedMutes();
     void soloLeader(PSoloMuteState* member, bool solo);
     static bool anyFollowerSoloed(const PSoloMuteState* leader);
-    // 1 handled, -1 refused, 0 not a panel message.
-    int handlePanelMessage(FMessage* message);
+    int indexOfPanelMaker(const char* name) const;
+    // An open strip is closed and shown again, so that it lists the makers now.
+    void rebuildPanelStrip();
+    int handlePanelCommand(FMessage* message);
+    int handlePanelAction(FMessage* message);
+    void removeAllPanelMakers();
 
     static inline PStudio* current { nullptr };
 
@@ -204,11 +229,13 @@ private:
     std::int32_t soloMode { 0 };
     // Set while an exclusive solo runs, so that the members' reactions add instead.
     bool exclusiveSoloRunning { false };
-    std::vector<std::unique_ptr<PPanelMaker>> panelMakers;
     std::map<std::string, PDevice*> dataHandlers;
     std::map<std::string, PPreviewer*> previewers;
     bool activated { false };
     bool suspended { false };
     PPort* defaultOutputTarget { nullptr };
     PPort* defaultInputSource { nullptr };
+    std::vector<FSharedHolder<PPanelMaker>> panelMakers;
+    // Not retained: the studio watches the strip and forgets it when it goes.
+    UWindow* panelStrip { nullptr };
 };

@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "midi/MQuantizePresets.h"
+#include "program/PPresetList.h"
 
 TARVEX_DEFINE_CLASS(MQuantDlgPresetValue, MQuantizePresetListValue, 0)
 
@@ -9,8 +10,7 @@ TARVEX_DEFINE_CLASS(MQuantDlgPresetValue, MQuantizePresetListValue, 0)
 // so the name follows the setting's description at the next start.
 int MQuantDlgPresetValue::addPreset() {
     const int index = MQuantizePresetListValue::addPreset();
-    auto& list = MQuantizePresets::getQuantizePresets();
-    if (index >= 0 && index < static_cast<int>(list.size()))
-        list[static_cast<std::size_t>(index)].flags &= ~MQuantizePresets::nameSet;
+    if (PPreset* preset = MQuantizePresets::getQuantizePresets().getPresetAt(index))
+        preset->setFlags(preset->getFlags() & ~MQuantizePresets::nameSet);
     return index;
 }

@@ -4,6 +4,7 @@
 #include "collect/FClass.h"
 #include "midi/MQuantizePresets.h"
 #include "midi/PMidiSetup.h"
+#include "program/PPresetList.h"
 
 TARVEX_DEFINE_CLASS(MQuantizePresetListValue, UIntValue, 0)
 
@@ -26,7 +27,7 @@ void MQuantizePresetListValue::follow() {
 }
 
 int MQuantizePresetListValue::getPresetCount() const {
-    return static_cast<int>(MQuantizePresets::getQuantizePresets().size());
+    return MQuantizePresets::getQuantizePresets().getCount();
 }
 
 int MQuantizePresetListValue::getMax() const {
@@ -53,14 +54,13 @@ void MQuantizePresetListValue::setValue(int newValue) {
 }
 
 void MQuantizePresetListValue::toString(CmText& out) const {
-    const auto& list = MQuantizePresets::getQuantizePresets();
-    const int index = getValue();
-    if (index < 0 || index >= static_cast<int>(list.size())) {
+    const PPreset* preset = MQuantizePresets::getQuantizePresets().getPresetAt(getValue());
+    if (!preset) {
         out.assign("");
         return;
     }
-    const MQuantizePresets::Preset& preset = list[static_cast<std::size_t>(index)];
-    out = preset.name.isEmpty() ? MQuantizePresets::describe(preset.setting.get()) : preset.name;
+    out = preset->getName().isEmpty() ? MQuantizePresets::describe(MQuantizePresets::settingOf(*preset))
+                                      : preset->getName();
 }
 
 int MQuantizePresetListValue::addPreset() {

@@ -3,7 +3,11 @@
 #include "collect/FInitializer.h"
 #include "midi/MGridQuantize.h"
 #include "midi/PMidiSetup.h"
+#include "program/PPresetList.h"
+#include "program/PPresetPool.h"
 #include "storage/FDefaultPool.h"
+
+#include <memory>
 
 namespace {
 
@@ -15,11 +19,6 @@ constexpr std::int16_t finestDefault { 5 };
 std::vector<FSharedHolder<MMidiQuantize>>& defaults() {
     static std::vector<FSharedHolder<MMidiQuantize>> settings;
     return settings;
-}
-
-std::vector<MQuantizePresets::Preset>& presets() {
-    static std::vector<MQuantizePresets::Preset> list;
-    return list;
 }
 
 void buildDefaults() {
@@ -48,14 +47,18 @@ const std::vector<FSharedHolder<MMidiQuantize>>& MQuantizePresets::getDefaults()
     return defaults();
 }
 
-std::vector<MQuantizePresets::Preset>& MQuantizePresets::getQuantizePresets() {
-    std::vector<Preset>& list = presets();
-    if (!list.empty()) return list;
+PPresetList& MQuantizePresets::getQuantizePresets() {
+    PPresetList& list = PPresetPool::get().getList(listName);
+    if (list.getCount() > 0) return list;
     for (const FSharedHolder<MMidiQuantize>& setting : getDefaults()) {
         setting->retain();
-        list.push_back(Preset { describe(setting.get()), FSharedHolder<MMidiQuantize>(setting.get()), renameAllowed });
+        list.addPreset(std::make_unique<PPreset>(setting.get(), describe(setting.get()).getChars()));
     }
     return list;
+}
+
+MMidiQuantize* MQuantizePresets::settingOf(const PPreset& preset) {
+    return static_cast<MMidiQuantize*>(preset.getData());
 }
 
 CmText MQuantizePresets::describe(const MMidiQuantize* setting) {
@@ -65,37 +68,41 @@ CmText MQuantizePresets::describe(const MMidiQuantize* setting) {
 }
 
 void MQuantizePresets::renameAutomatic() {
-    for (Preset& preset : getQuantizePresets()) {
-        if (!preset.setting || (preset.flags & nameSet)) continue;
-        const CmText description = describe(preset.setting.get());
-        if (description.compare(preset.name) != 0) preset.name = description;
+    const PPresetList& list = getQuantizePresets();
+    for (int index = 0; index < list.getCount(); ++index) {
+        PPreset& preset = *list.getPresetAt(index);
+        if (!settingOf(preset) || (preset.getFlags() & nameSet)) continue;
+        const CmText description = describe(settingOf(preset));
+        if (description.compare(preset.getName()) != 0) preset.setName(description.getChars());
     }
 }
 
 int MQuantizePresets::indexOf(const MMidiQuantize* quantize) {
-    const std::vector<Preset>& list = getQuantizePresets();
-    for (std::size_t index = 0; quantize && index < list.size(); ++index)
-        if (list[index].setting && list[index].setting->isEqual(quantize)) return static_cast<int>(index);
+    const PPresetList& list = getQuantizePresets();
+    for (int index = 0; quantize && index < list.getCount(); ++index) {
+        const MMidiQuantize* setting = settingOf(*list.getPresetAt(index));
+        if (setting && setting->isEqual(quantize)) return index;
+    }
     return -1;
 }
 
 void MQuantizePresets::select(int index) {
-    const std::vector<Preset>& list = getQuantizePresets();
+    const PPreset* preset = getQuantizePresets().getPresetAt(index);
     PMidiSetup* setup = PMidiSetup::getSetup();
-    if (!setup || index < 0 || index >= static_cast<int>(list.size()) || !list[index].setting) return;
-    auto* copy = static_cast<MMidiQuantize*>(list[index].setting->clone());
+    if (!setup || !preset || !settingOf(*preset)) return;
+    auto* copy = static_cast<MMidiQuantize*>(settingOf(*preset)->clone());
     setup->setQuantize(copy);
     copy->release();
 }
 
 int MQuantizePresets::addPreset(const MMidiQuantize* setting) {
     if (!setting) return -1;
-    std::vector<Preset>& list = getQuantizePresets();
+    PPresetList& list = getQuantizePresets();
     auto* copy = static_cast<MMidiQuantize*>(setting->clone());
-    list.push_back(Preset { describe(copy), FSharedHolder<MMidiQuantize>(copy), renameAllowed });
-    return static_cast<int>(list.size()) - 1;
+    list.addPreset(std::make_unique<PPreset>(copy, describe(copy).getChars()));
+    return list.getCount() - 1;
 }
 
 void MQuantizePresets::reset() {
-    presets().clear();
+    PPresetPool::get().getList(listName).clear();
 }

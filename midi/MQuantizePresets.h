@@ -1,38 +1,37 @@
 #pragma once
 
 // The quantize presets: the sixteen default settings (1/1 to 1/32 straight,
-// triplet and dotted) and the "Quantize" list of named presets that the tool
-// bars and the quantize panel choose from. The list lives in memory here and
-// starts with the defaults; automatically named presets are named after the
-// descriptions of their settings.
+// triplet and dotted) and the "Quantize" list of the program's presets that the
+// tool bars and the quantize panel choose from. The list starts with the
+// defaults; automatically named presets are named after the descriptions of
+// their settings.
 
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
 #include "midi/MMidiQuantize.h"
+#include "program/PPreset.h"
 
 #include <cstdint>
 #include <vector>
+
+class PPresetList;
 
 class MQuantizePresets {
 public:
     static constexpr const char* startUpHookName { "MMidiQuantize" };
     static constexpr const char* listName { "Quantize" };
     static constexpr int defaultCount { 16 };
-    // Preset flags: renaming allowed; the name was set by setName.
-    static constexpr std::uint32_t renameAllowed { 0x1 };
-    static constexpr std::uint32_t nameSet { 0x2 };
-
-    struct Preset {
-        CmText name;
-        FSharedHolder<MMidiQuantize> setting;
-        std::uint32_t flags { renameAllowed };
-    };
+    // Preset flags: renaming allowed; the name was set by the user.
+    static constexpr std::uint32_t renameAllowed { PPreset::userPreset };
+    static constexpr std::uint32_t nameSet { PPreset::renamed };
 
     // Builds the default settings.
     static bool startUp();
     static const std::vector<FSharedHolder<MMidiQuantize>>& getDefaults();
     // The "Quantize" list, filled with the defaults while it is empty.
-    static std::vector<Preset>& getQuantizePresets();
+    static PPresetList& getQuantizePresets();
+    // The setting a preset of the list holds.
+    static MMidiQuantize* settingOf(const PPreset& preset);
     // Names every automatically named preset after its setting (the restore
     // callback of the defaults store).
     static void renameAutomatic();

@@ -130,6 +130,8 @@ int ZSPDeck::handleMessage(FMessage* message) {
     }
     if (message && message->isNamed(clockActivateMessage)) return activateClock(true), 1;
     if (message && message->isNamed(clockDeactivateMessage)) return activateClock(false), 1;
+    if (message && message->isNamed(syncActivateMessage)) return setTimecodeSync(true), 1;
+    if (message && message->isNamed(syncDeactivateMessage)) return setTimecodeSync(false), 1;
     return PAudioDevice::handleMessage(message);
 }
 
@@ -296,6 +298,8 @@ bool ZSPDeck::resume(bool applicationSwitch) {
 void ZSPDeck::applyOptions() {
     applyClockSource();
     applyDirectMonitor();
+    // A driver opened anew does not read timecode until it is told again.
+    if (timecodeSync) VE_setQORNTimeCodeRead(0, 1);
     VE_setInsertsLatencyCompensation(delayCompensation ? 1 : 0);
     releaseHardware = readSetting(releaseHardwareKey, 0) != 0;
     std::int32_t engineRate = 0;

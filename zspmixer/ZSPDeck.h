@@ -30,6 +30,7 @@ class ZSPChannel;
 class ZSPMixerDevice;
 class ZSPPreviewer;
 class ZSPPreviewSource;
+class ZSPSyncLink;
 
 class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordListener, public TTransportCallback {
     TARVEX_CLASS(ZSPDeck)
@@ -41,6 +42,13 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     static constexpr int idleMessage { 1000 };
     static constexpr const char* clockActivateMessage { "ClockActivate" };
     static constexpr const char* clockDeactivateMessage { "ClockDeactivate" };
+    static constexpr const char* syncActivateMessage { "SyncActivate" };
+    static constexpr const char* syncDeactivateMessage { "SyncDeactivate" };
+    // Every 30th idle tick the floating windows are stacked again.
+    static constexpr const char* stackWindowsMessage { "Stack Windows" };
+    static constexpr int lastIdleTick { 29 };
+    // A timecode start plays from this many samples after the timecode read.
+    static constexpr std::int64_t timecodeStartLead { 2000 };
     // How often the transport's reference clock is trimmed to the engine's sample clock.
     static constexpr double clockFollowPeriod { 2.0 };
     // The engine's page of the Device Setup dialog.
@@ -115,7 +123,8 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     static bool shutDown();
 
     CmObject* clone() const override { return nullptr; }
-    // The idle tick: a pending channel rebuild once nothing records, and spent memory blocks freed.
+    // The idle tick (finished preview, pending channel rebuild, spent memory blocks, the
+    // engine's error flags), the transport's clock messages and timecode sync on and off.
     int handleMessage(FMessage* message) override;
     // Opens the engine; false with the alert shown when it does not start.
     bool activate() override;
@@ -174,8 +183,10 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     const ZSPChannelLayout& getLayout() const { return layout; }
     // The idle tick's work.
     void idleTick();
-    // The engine's error flags asked for and reacted to.
+    int getIdleTickCount() const { return idleTickCount; }
+    // The engine's error flags asked for and reacted to, in the order of the flag table.
     void pollEngineErrors();
+    void reactToEngineErrors(std::uint32_t flags, std::int32_t detail);
 
     // Transport listener (the transport's timer thread).
     bool start() override;
@@ -192,6 +203,12 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     void followEngineClock();
     void onTransportTime(std::int32_t id, double time) override;
     bool isClockActive() const { return clockCallback != nullptr; }
+    // Reading the interface's timecode: its start, stop and position move the transport.
+    void setTimecodeSync(bool on);
+    bool isTimecodeSync() const { return timecodeSync; }
+    // The engine link, whose timecode drives the transport while it is active and online;
+    // null without one. The caller keeps it alive while it is set.
+    void setSyncLink(const ZSPSyncLink* link) { syncLink = link; }
 
     // The engine's segment feeder (its streaming thread).
     static int feeder(std::int64_t first, std::int64_t end, int channel);
@@ -237,6 +254,8 @@ protected:
     virtual void showAlert(const char* text);
     // Where an engine channel's segments come from: its mixer channel's input port.
     virtual PPort* segmentSource(int number) const;
+    // Shows the sync state in the transport device's message display.
+    virtual void showSyncStatus(const char* text);
 
 private:
     ZSPMixerDevice* mixer() const;
@@ -270,6 +289,19 @@ private:
     void tooManySegments();
     void feedPreview(std::int64_t first, std::int64_t end);
 
+    // The idle tick's steps and the reactions to the engine's error flags.
+    void rebuildWhenIdle();
+    void countIdleTick();
+    void sampleRateChanged();
+    void lostSync();
+    void diskTooSlow(bool withSystemText, std::int32_t detail);
+    void systemError(std::int32_t detail);
+    enum class SyncSource { none, link, timecode };
+    SyncSource syncSource() const;
+    void timecodeStarted();
+    void timecodeStopped();
+    void timecodeMoved();
+
     ZSPDeckEngine engine;
     ZSPDeckSettings settings;
     ZSPChannelLayout layout;
@@ -282,6 +314,9 @@ private:
     std::atomic<std::int64_t> locatedPosition { 0 };
     std::atomic<bool> reconfigurePending { false };
     TPeriodicCallback* clockCallback { nullptr };
+    bool timecodeSync { false };
+    const ZSPSyncLink* syncLink { nullptr };
+    int idleTickCount { 0 };
     bool wasRunning { false };
     bool ranBeforeRelease { false };
     bool releaseHardware { false };

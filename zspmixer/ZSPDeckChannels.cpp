@@ -144,23 +144,3 @@ void ZSPDeck::rebuildArming() {
     }
     for (const auto& [number, armed] : recordable) setRecordEnable(number, armed);
 }
-
-void ZSPDeck::idleTick() {
-    if (reconfigurePending.load() && !isRecording()) {
-        if (previewState.load() != previewNone) previewer->stop();
-        VE_lockAudioProcessing(1);
-        reconfigure(true);
-        VE_lockAudioProcessing(0);
-    }
-    segments.releaseMemoryBlocks(false);
-    if (previewState.load() == previewFinishing && previewEnd.load() < enginePosition()) previewer->stop();
-    pollEngineErrors();
-}
-
-// Only the segment overflow has a reaction here yet; the other flags are taken and dropped.
-void ZSPDeck::pollEngineErrors() {
-    if (!engine.isOpen()) return;
-    std::int32_t detail = 0;
-    const std::uint32_t flags = VE_error(&detail);
-    if (flags & VE_ErrorTooManySegments) tooManySegments();
-}

@@ -22,6 +22,7 @@
 #include "zspmixer/ZSPVolumeValue.h"
 #include "zspmixer/ZspMixerSets.h"
 
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -36,6 +37,15 @@ constexpr std::uint32_t mixerEntryFlags { PDeviceDescription::fixedFlag };
 constexpr std::uint32_t effectsEntryFlags { PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag };
 
 ZSPMixerDevice* theMixer { nullptr };
+
+// The studio's panel makers call a plain function with the device: one per panel.
+template <std::size_t... index>
+constexpr auto makePanelOpeners(std::index_sequence<index...>) {
+    return std::array<PStudio::PanelCreateFunction, sizeof...(index)> { [](void* mixer) -> CmObject* {
+        return static_cast<ZSPMixerDevice*>(mixer)->openPanel(static_cast<int>(index));
+    }... };
+}
+constexpr auto panelOpeners = makePanelOpeners(std::make_index_sequence<std::size(ZSPMixerDevice::panels)>());
 
 const FInitializer mixerStartUp(&ZSPMixerDevice::startUp, ZSPMixerDevice::startUpHookName,
                                 ZSPMixerDevice::startUpPredecessor);
@@ -166,8 +176,7 @@ CmObject* ZSPMixerDevice::openPanel(int index) {
 }
 
 void ZSPMixerDevice::addPanelMakers(PStudio* studio) {
-    for (int i = 0; i < static_cast<int>(std::size(panels)); ++i)
-        studio->addPanelMaker(panels[i].name, this, [this, i] { return openPanel(i); });
+    for (std::size_t i = 0; i < std::size(panels); ++i) studio->addPanelMaker(panels[i].name, this, panelOpeners[i]);
 }
 
 int ZSPMixerDevice::countSubmixerChannels() const {

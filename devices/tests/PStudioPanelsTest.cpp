@@ -1,20 +1,20 @@
-// The studio's device panels on the headless window system: makers in name order with
-// their commands, the "Devices" actions and the Devices menu's items that open, raise and
-// close a panel, and a panel window that goes away by itself.
-
-#include "devices/PStudio.h"
-
-#include "collect/CmArray.h"
+#include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PPanelMaker.h"
+#include "devices/PPanelStrip.h"
+#include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDesktop.h"
+#include "gui/windows/UDocWindow.h"
+#include "gui/windows/UPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -24,142 +24,335 @@
 
 namespace {
 
-class PStudioPanelsTest : public WindowTest {
+// What a test's panel maker makes: a view, a panel, a document window or nothing.
+struct PanelRecipe {
+    enum Kind { view, panel, document, none } kind { view };
+    int made { 0 };
+    bool refuseClose { false };
+};
+
+class RefusingPanel : public UPanel {
+public:
+    RefusingPanel(PanelRecipe* recipe) : UPanel(URect(10, 10, 110, 60), 0, "Refusing"), recipe(recipe) { }
+    bool canClose() override { return !recipe->refuseClose; }
+
+private:
+    PanelRecipe* recipe;
+};
+
+CmObject* makePanel(void* data) {
+    auto* recipe = static_cast<PanelRecipe*>(data);
+    ++recipe->made;
+    switch (recipe->kind) {
+    case PanelRecipe::view: return new UView(URect(5, 7, 125, 87), "Panel View");
+    case PanelRecipe::panel: return new RefusingPanel(recipe);
+    case PanelRecipe::document: return new UDocWindow(URect(30, 30, 230, 130), 255, "Own Window");
+    case PanelRecipe::none: return nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> makerNames(const PStudio& studio) {
+    std::vector<std::string> names;
+    CmText name;
+    for (int i = 0; studio.getPanelMakerName(i, name); ++i) names.emplace_back(name.getChars());
+    return names;
+}
+
+// A GAction request as the command table sends it.
+int sendAction(PStudio& studio, const char* category, const char* name, bool perform) {
+    FSharedHolder<GAction> action(new GAction(category, name));
+    FSharedHolder<FMessage> message(new FMessage(perform ? GAction::submitMessage : GAction::canPerformMessage));
+    message->addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    return studio.handleMessage(message.get());
+}
+
+int sendMenu(PStudio& studio, std::int32_t id, std::int32_t tag) {
+    FSharedHolder<FMessage> message(new FMessage(id));
+    message->addIntAttribute(UController::tagAttribute, tag);
+    return studio.handleMessage(message.get());
+}
+
+class StudioPanels : public WindowTest {
 protected:
+    // A project window stays open: closing the last document window would end the program.
     void SetUp() override {
         WindowTest::SetUp();
-        studio = std::make_unique<PStudio>();
-        studio->activateDevices();
+        auto* project = new UDocWindow(URect(500, 500, 600, 600), 255, "Project");
+        project->show();
+        desktop->addOwnedWindow(project);
     }
     void TearDown() override {
         studio.reset();
         WindowTest::TearDown();
     }
 
-    // A maker whose panel is a test window, made anew whenever none is open.
-    void addPanel(const char* name, const void* owner = nullptr) {
-        studio->addPanelMaker(name, owner, [this, name] {
-            ++made;
-            return new TestWindow(URect(100, 100, 300, 200), TestWindow::defaultStyle, name);
-        });
-    }
-    std::vector<std::string> panelNames() const {
-        std::vector<std::string> names;
-        CmText name;
-        for (int i = 0; studio->getPanelMakerName(i, name); ++i) names.emplace_back(name.getChars());
-        return names;
-    }
-    // The action as the Devices menu and its keys submit it; true when a target took it.
-    static bool submitted(const char* name, std::int32_t id = GAction::submitMessage) {
-        FSharedHolder<GAction> action(new GAction("Devices", name));
-        FMessage message(id);
-        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
-        return PStudio::get()->handleMessage(&message) > 0;
-    }
-    UWindow* panelNamed(const char* name) const {
-        CmArray open;
-        desktop->collectWindows("TestWindow", &open);
-        for (int i = 0; i < open.getCount(); ++i)
-            if (static_cast<UWindow*>(open.at(i))->getTitle() == name) return static_cast<UWindow*>(open.at(i));
-        return nullptr;
-    }
+    UWindow* panelOf(int index) const { return studio->getPanelMaker(index)->getPanel(); }
 
-    std::unique_ptr<PStudio> studio;
-    int made { 0 };
+    std::unique_ptr<PStudio> studio { std::make_unique<PStudio>() };
+    PanelRecipe mixer, inputs, outputs;
 };
 
-TEST_F(PStudioPanelsTest, MakersKeepNameOrderAndAddTheirCommands) {
-    GCommandManager table;
+}  // namespace
+
+TEST_F(StudioPanels, MakersAreKeptInNameOrderAsCommandsAndMenuItems) {
     ChangeWatcher watcher;
     studio->addDependent(&watcher);
-    int owner = 0;
-    for (const char* name : { "ZSP Mixer", "Time Display", "ZSP Inputs" }) addPanel(name, &owner);
-    EXPECT_EQ(panelNames(), (std::vector<std::string> { "Time Display", "ZSP Inputs", "ZSP Mixer" }));
-    EXPECT_EQ(watcher.heard.size(), 3u);
-    for (const char* name : { "ZSP Mixer", "Time Display", "ZSP Inputs" })
-        EXPECT_NE(table.findCommand("Devices", name), nullptr) << name;
-
-    UMenu* menu = new UMenu("Devices");
-    studio->fillPanelMenu(menu);
-    ASSERT_EQ(menu->getItemCount(), 3);
-    EXPECT_STREQ(menu->getItemAt(2)->getText().getChars(), "ZSP Mixer");
-    EXPECT_EQ(menu->getItemAt(2)->getTag(), PStudio::firstPanelTag + 2);
-    EXPECT_EQ(menu->getItemAt(2)->getTarget(), studio.get());
-    menu->release();
-
-    EXPECT_FALSE(studio->removePanelMaker("ZSP Inputs", nullptr)) << "another owner's maker stays";
-    EXPECT_TRUE(studio->removePanelMaker("ZSP Inputs", &owner));
-    EXPECT_EQ(panelNames(), (std::vector<std::string> { "Time Display", "ZSP Mixer" }));
+    EXPECT_TRUE(studio->addPanelMaker("VST Mixer", &mixer, &makePanel));
+    EXPECT_TRUE(studio->addPanelMaker("Inputs", &inputs, &makePanel));
+    EXPECT_TRUE(studio->addPanelMaker("Outputs", &outputs, &makePanel));
     studio->removeDependent(&watcher);
+    EXPECT_EQ(makerNames(*studio), (std::vector<std::string> { "Inputs", "Outputs", "VST Mixer" }));
+    EXPECT_EQ(watcher.heard.size(), 3u) << "each addition tells the dependents";
+    CmText name;
+    EXPECT_FALSE(studio->getPanelMakerName(3, name));
+    EXPECT_FALSE(studio->getPanelMakerName(-1, name));
+
+    ASSERT_NE(GCommandManager::getGlobal(), nullptr);
+    for (const char* command : { "VST Mixer", "Inputs", "Outputs" })
+        EXPECT_NE(GCommandManager::getGlobal()->findCommand("Devices", command), nullptr) << command;
+
+    FSharedHolder<UMenu> menu(new UMenu("Devices"));
+    studio->fillPanelMenu(menu.get());
+    std::vector<std::string> items;
+    for (int i = 0; i < menu->getItemCount(); ++i) {
+        UMenuItem* item = menu->getItemAt(i);
+        EXPECT_EQ(item->getTarget(), studio.get());
+        items.push_back(std::string(item->getText().getChars()) + "=" + std::to_string(item->getTag()));
+    }
+    EXPECT_EQ(items, (std::vector<std::string> { "Inputs=73728", "Outputs=73729", "VST Mixer=73730" }))
+        << "commands 0x12000 + index";
+    EXPECT_EQ(mixer.made + inputs.made + outputs.made, 0) << "nothing opens by registering";
 }
 
-// Opening counts as handled; raising a panel behind another and closing the active one
-// leave the action to other targets. "Setup" and names without a panel are not the panels'.
-TEST_F(PStudioPanelsTest, ActionsOpenRaiseAndClosePanels) {
-    addPanel("ZSP Mixer");
-    addPanel("ZSP Outputs");
-    EXPECT_TRUE(submitted("ZSP Mixer", GAction::canPerformMessage));
-    EXPECT_FALSE(submitted("Setup", GAction::canPerformMessage));
-    EXPECT_FALSE(submitted("No Such Panel"));
-
-    EXPECT_TRUE(submitted("ZSP Mixer"));
-    UWindow* mixer = panelNamed("ZSP Mixer");
-    ASSERT_NE(mixer, nullptr);
-    EXPECT_TRUE(mixer->isVisible());
-    pump();
-    EXPECT_TRUE(submitted("ZSP Outputs"));
-    pump();
-    ASSERT_NE(panelNamed("ZSP Outputs"), nullptr);
-    EXPECT_FALSE(mixer->isActive());
-
-    EXPECT_FALSE(submitted("ZSP Mixer")) << "brought to the front";
-    pump();
-    EXPECT_EQ(panelNamed("ZSP Mixer"), mixer);
-    EXPECT_TRUE(mixer->isActive());
-    EXPECT_FALSE(submitted("ZSP Mixer")) << "the active panel closes";
-    pump();
-    EXPECT_EQ(panelNamed("ZSP Mixer"), nullptr);
-    EXPECT_EQ(made, 2);
-
-    EXPECT_TRUE(submitted("ZSP Mixer")) << "opened again";
-    EXPECT_EQ(made, 3);
-}
-
-// The Devices menu's items toggle the panel of their tag; a panel the user closed is
-// made anew, and a maker that gives no window opens nothing.
-TEST_F(PStudioPanelsTest, MenuItemsTogglePanelsAndAClosedPanelIsForgotten) {
-    addPanel("ZSP Mixer");
-    studio->addPanelMaker("ZSP Send Effects", nullptr, [] { return nullptr; });
-    UMenu* menu = new UMenu("Devices");
-    studio->fillPanelMenu(menu);
-    const auto choose = [&](int index) {
-        FMessage message(UController::menuChosenMessage);
-        message.addObjectAttribute(UController::menuItemAttribute, menu->getItemAt(index), false);
-        return studio->handleMessage(&message);
+TEST_F(StudioPanels, OpeningAPanelTakesAWindowAsItIsAndPutsAViewInADocumentWindow) {
+    struct Case {
+        PanelRecipe::Kind kind;
+        bool show;
+        const char* windowClass;
+        URect frame;
+        const char* title;
     };
-    EXPECT_EQ(choose(0), 1);
-    UWindow* mixer = panelNamed("ZSP Mixer");
-    ASSERT_NE(mixer, nullptr);
-    pump();
-    mixer->close();
-    pump();
-    EXPECT_EQ(panelNamed("ZSP Mixer"), nullptr);
-    EXPECT_EQ(choose(0), 1);
-    EXPECT_NE(panelNamed("ZSP Mixer"), nullptr);
-    EXPECT_EQ(made, 2) << "the maker forgot the closed panel";
-    EXPECT_FALSE(studio->togglePanelByName("ZSP Send Effects"));
-    menu->release();
+    const Case cases[] {
+        { PanelRecipe::view, true, "UDocWindow", URect(100, 100, 220, 180), "Panel View" },
+        { PanelRecipe::view, false, "UDocWindow", URect(100, 100, 220, 180), "Panel View" },
+        { PanelRecipe::panel, true, "UPanel", URect(10, 10, 110, 60), "Refusing" },
+        { PanelRecipe::document, true, "UDocWindow", URect(30, 30, 230, 130), "Own Window" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + std::string(c.show ? " shown" : " hidden"));
+        PanelRecipe recipe { c.kind };
+        studio->addPanelMaker("Panel", &recipe, &makePanel);
+        PPanelMaker* maker = studio->getPanelMaker(0);
+        UWindow* panel = studio->openPanel(maker, c.show);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(maker->getPanel(), panel);
+        EXPECT_EQ(panel->isVisible(), c.show);
+        EXPECT_TRUE(panel->isKindOf(c.windowClass)) << panel->getClassName();
+        EXPECT_EQ(panel->getTitle(), CmText(c.title));
+        if (c.kind == PanelRecipe::view) {
+            UPoint size;
+            panel->getSize(size);
+            EXPECT_EQ(size, UPoint(c.frame.getWidth(), c.frame.getHeight())) << "the view's size";
+            const URect outer = panel->getFrame();
+            EXPECT_EQ(UPoint((outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2), UPoint(160, 140))
+                << "the client area at (100, 100) inside the window's border";
+            ASSERT_EQ(panel->getSubviewCount(), 1);
+            EXPECT_EQ(static_cast<UView*>(panel->getSubviews()->at(0))->getFrame(), URect(0, 0, 120, 80))
+                << "the view moves to the corner";
+        }
+        EXPECT_TRUE(desktop->getOwnedWindows().includes(panel)) << "the frame owns the panel";
+        CmText key;
+        EXPECT_TRUE(maker->describeWindow(panel, key));
+        EXPECT_EQ(key, CmText("Panel")) << "kept in layouts under its name";
+        EXPECT_EQ(UWindowManager::getInstance()->findFactoryForWindow(panel), maker);
+        EXPECT_TRUE(studio->removePanelMaker("Panel", &recipe));
+    }
+
+    PanelRecipe nothing { PanelRecipe::none };
+    studio->addPanelMaker("Nothing", &nothing, &makePanel);
+    EXPECT_EQ(studio->openPanel(studio->getPanelMaker(0), true), nullptr);
+    EXPECT_EQ(studio->togglePanel(0), nullptr);
+    EXPECT_EQ(nothing.made, 2);
+    EXPECT_EQ(studio->getPanelMaker(0)->getPanel(), nullptr) << "a maker that makes nothing opens nothing";
+    EXPECT_EQ(studio->openPanel(nullptr, true), nullptr);
 }
 
-// The studio's end closes the panels its makers opened.
-TEST_F(PStudioPanelsTest, ClearingTheListsClosesOpenPanels) {
-    addPanel("ZSP Mixer");
-    ASSERT_TRUE(studio->togglePanelByName("ZSP Mixer"));
-    ASSERT_NE(panelNamed("ZSP Mixer"), nullptr);
-    studio->clearLists();
-    pump();
-    EXPECT_EQ(panelNamed("ZSP Mixer"), nullptr);
-    EXPECT_EQ(studio->getPanelMakerCount(), 0);
+TEST_F(StudioPanels, TogglingOpensAndThenClosesOrBringsToTheFront) {
+    struct Case {
+        const char* name;
+        PanelRecipe::Kind kind;
+        bool otherWindowInFront;
+        bool refuseClose;
+        bool openAfterSecondToggle;
+    };
+    const Case cases[] {
+        { "document window in front closes", PanelRecipe::view, false, false, false },
+        { "document window behind comes to the front", PanelRecipe::view, true, false, true },
+        { "panel closes even behind", PanelRecipe::panel, true, false, false },
+        { "panel that refuses stays", PanelRecipe::panel, false, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelRecipe recipe { c.kind };
+        recipe.refuseClose = c.refuseClose;
+        studio->addPanelMaker("Panel", &recipe, &makePanel);
+        UWindow* panel = studio->togglePanel(0);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        controller->activateWindow(panel);
+        pump();
+        TestWindow* other = c.otherWindowInFront ? openWindow(URect(300, 300, 400, 400)) : nullptr;
+        if (other) {
+            controller->activateWindow(other);
+            pump();
+        }
+        ChangeWatcher watcher;
+        panel->addDependent(&watcher);
+        ASSERT_FALSE(controller->isQuitting()) << "while quitting no panel is asked";
+        UWindow* after = studio->togglePanel(0);
+        pump();
+        EXPECT_EQ(panelOf(0) != nullptr, c.openAfterSecondToggle);
+        if (c.openAfterSecondToggle) {
+            EXPECT_EQ(after, panel);
+            panel->removeDependent(&watcher);
+            if (c.kind == PanelRecipe::view) EXPECT_TRUE(panel->isActive()) << "brought to the front";
+        } else {
+            EXPECT_EQ(after, nullptr);
+            EXPECT_EQ(watcher.heard, std::vector<FChangeMessage> { UView::viewDestroyed });
+        }
+        EXPECT_EQ(recipe.made, 1);
+        recipe.refuseClose = false;
+        studio->removePanelMaker("Panel", &recipe);
+        if (other) other->destroy();
+    }
+    EXPECT_EQ(studio->togglePanelByName("Nobody"), nullptr);
+    EXPECT_EQ(studio->togglePanel(0), nullptr);
 }
 
-}  // namespace
+TEST_F(StudioPanels, RemovingAMakerClosesItsPanelAndLeavesTheWindowFactories) {
+    PanelRecipe other;
+    studio->addPanelMaker("Mixer", &mixer, &makePanel);
+    studio->addPanelMaker("Mixer", &other, &makePanel);
+    UWindow* panel = studio->togglePanelByName("Mixer");
+    ASSERT_NE(panel, nullptr);
+    PPanelMaker* maker = studio->getPanelMaker(0);
+    ASSERT_EQ(maker->getPanel(), panel);
+    ChangeWatcher panelWatcher, studioWatcher;
+    panel->addDependent(&panelWatcher);
+    studio->addDependent(&studioWatcher);
+
+    EXPECT_FALSE(studio->removePanelMaker("Mixer", &inputs)) << "the user data must match too";
+    EXPECT_FALSE(studio->removePanelMaker("Inputs", &mixer));
+    EXPECT_EQ(studio->getPanelMakerCount(), 2);
+    EXPECT_TRUE(panelWatcher.heard.empty());
+
+    const void* firstUserData = maker->getUserData();
+    EXPECT_TRUE(studio->removePanelMaker("Mixer", const_cast<void*>(firstUserData)));
+    studio->removeDependent(&studioWatcher);
+    EXPECT_EQ(panelWatcher.heard, std::vector<FChangeMessage> { UView::viewDestroyed }) << "the panel is closed";
+    EXPECT_EQ(studio->getPanelMakerCount(), 1);
+    EXPECT_NE(studio->getPanelMaker(0)->getUserData(), firstUserData);
+    EXPECT_EQ(studioWatcher.heard.size(), 3u) << "the Devices menu hears of every request";
+    EXPECT_EQ(UWindowManager::getInstance()->findFactoryByName("Mixer"), studio->getPanelMaker(0))
+        << "the removed maker is no window factory any more";
+    studio->removePanelMaker("Mixer", studio->getPanelMaker(0)->getUserData());
+    EXPECT_EQ(UWindowManager::getInstance()->findFactoryByName("Mixer"), nullptr);
+}
+
+TEST_F(StudioPanels, AClosedPanelIsForgottenAndALayoutReopensItHidden) {
+    studio->addPanelMaker("Mixer", &mixer, &makePanel);
+    PPanelMaker* maker = studio->getPanelMaker(0);
+    UWindow* panel = studio->togglePanel(0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(maker->createWindow(nullptr), panel) << "an open panel is reused";
+    EXPECT_TRUE(panel->close());
+    pump();
+    EXPECT_EQ(maker->getPanel(), nullptr);
+    EXPECT_FALSE(maker->handlesWindow(panel));
+
+    UWindowFactory* factory = UWindowManager::getInstance()->findFactoryByName("Mixer");
+    ASSERT_EQ(factory, maker);
+    UWindow* restored = factory->createWindow(nullptr);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_FALSE(restored->isVisible()) << "the layout shows it when it has placed it";
+    EXPECT_EQ(maker->getPanel(), restored);
+    EXPECT_EQ(mixer.made, 2);
+}
+
+TEST_F(StudioPanels, MenuCommandsAndDevicesActionsReachThePanels) {
+    studio->addPanelMaker("Inputs", &inputs, &makePanel);
+    studio->addPanelMaker("Outputs", &outputs, &makePanel);
+    struct Case {
+        std::int32_t tag;
+        int answer;
+    };
+    for (const Case c : { Case { 0x12000, 1 }, Case { 0x12001, 1 }, Case { 0x12002, 0 }, Case { 0x11FFF, 0 } })
+        EXPECT_EQ(sendMenu(*studio, UController::menuEnableMessage, c.tag), c.answer) << c.tag;
+    EXPECT_EQ(outputs.made, 0) << "asking opens nothing";
+
+    EXPECT_EQ(sendMenu(*studio, UController::menuChosenMessage, 0x12001), 1);
+    EXPECT_NE(panelOf(1), nullptr) << "0x12001 toggles the second panel";
+    EXPECT_EQ(panelOf(0), nullptr);
+    controller->activateWindow(panelOf(1));
+    EXPECT_EQ(sendMenu(*studio, UController::menuChosenMessage, 0x12001), 1);
+    pump();
+    EXPECT_EQ(panelOf(1), nullptr);
+
+    EXPECT_EQ(sendAction(*studio, "Devices", "Inputs", false), 1);
+    EXPECT_EQ(panelOf(0), nullptr);
+    EXPECT_EQ(sendAction(*studio, "Devices", "Inputs", true), 1);
+    EXPECT_NE(panelOf(0), nullptr);
+    EXPECT_EQ(sendAction(*studio, "Devices", "Setup", true), 0) << "the application answers Setup";
+    EXPECT_EQ(sendAction(*studio, "Devices", "Nobody", true), 0);
+    EXPECT_EQ(sendAction(*studio, "Transport", "Inputs", true), 0);
+
+    EXPECT_EQ(studio->getPanelStrip(), nullptr);
+    EXPECT_EQ(sendAction(*studio, "Devices", "Show Panels", true), 1);
+    ASSERT_NE(studio->getPanelStrip(), nullptr);
+    EXPECT_TRUE(studio->getPanelStrip()->isVisible());
+}
+
+TEST_F(StudioPanels, ThePanelStripFollowsTheMakersAndOpensTheirPanels) {
+    studio->addPanelMaker("Outputs", &outputs, &makePanel);
+    studio->showPanelStrip();
+    auto* strip = dynamic_cast<PPanelStrip*>(studio->getPanelStrip());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getButtonCount(), 1);
+    EXPECT_EQ(strip->getTitle(), CmText("Devices"));
+    UPoint location, size;
+    strip->getLocation(location);
+    strip->getSize(size);
+    const URect screen = UDesktop::getScreenRect();
+    EXPECT_EQ(location.y, screen.top + PPanelStrip::screenTopOffset);
+    EXPECT_EQ(size.y, PPanelStrip::buttonHeight) << "the strip takes its column's size";
+
+    ChangeWatcher watcher;
+    strip->addDependent(&watcher);
+    studio->addPanelMaker("Inputs", &inputs, &makePanel);
+    EXPECT_EQ(watcher.heard, std::vector<FChangeMessage> { UView::viewDestroyed }) << "the old strip went";
+    strip = dynamic_cast<PPanelStrip*>(studio->getPanelStrip());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getButtonCount(), 2);
+
+    // The buttons stand in name order: the second opens "Outputs".
+    auto* column = static_cast<UView*>(strip->getSubviews()->at(0));
+    ASSERT_EQ(column->getSubviewCount(), 2);
+    auto* second = dynamic_cast<UTextButton*>(column->getSubviews()->at(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getTitle(), CmText("Outputs"));
+    second->press();
+    pump();
+    EXPECT_NE(panelOf(1), nullptr);
+    EXPECT_EQ(panelOf(0), nullptr);
+    second->press();
+    pump();
+    EXPECT_NE(panelOf(1), nullptr) << "the strip opens; it does not close";
+    EXPECT_EQ(outputs.made, 1);
+
+    strip->close();
+    pump();
+    EXPECT_EQ(studio->getPanelStrip(), nullptr) << "the studio forgets a closed strip";
+    studio->showPanelStrip();
+    EXPECT_NE(studio->getPanelStrip(), nullptr);
+}

@@ -7,6 +7,7 @@
 #include "midi/MQuantizePresetValue.h"
 #include "midi/MQuantizePresets.h"
 #include "midi/PMidiSetup.h"
+#include "program/PPresetList.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,14 @@ TEST_F(MidiPresetTest, AnEmptyListIsFilledWithTheSixteenDefaults) {
     const char* const names[] { "1/1 Note",   "1/2 Note",   "1/4 Note",    "1/8 Note",    "1/16 Note",   "1/32 Note",
                                 "1/2 Note T", "1/4 Note T", "1/8 Note T",  "1/16 Note T", "1/32 Note T", "1/2 Note D",
                                 "1/4 Note D", "1/8 Note D", "1/16 Note D", "1/32 Note D" };
-    const auto& list = MQuantizePresets::getQuantizePresets();
-    ASSERT_EQ(list.size(), 16u);
-    for (std::size_t index = 0; index < list.size(); ++index) {
-        EXPECT_STREQ(list[index].name.getChars(), names[index]);
-        EXPECT_EQ(list[index].flags, MQuantizePresets::renameAllowed);
-        EXPECT_EQ(list[index].setting.get(), MQuantizePresets::getDefaults()[index].get()) << "shared with the default";
+    const PPresetList& list = MQuantizePresets::getQuantizePresets();
+    ASSERT_EQ(list.getCount(), 16);
+    for (int index = 0; index < list.getCount(); ++index) {
+        const PPreset& preset = *list.getPresetAt(index);
+        EXPECT_STREQ(preset.getName().getChars(), names[index]);
+        EXPECT_EQ(preset.getFlags(), MQuantizePresets::renameAllowed);
+        EXPECT_EQ(MQuantizePresets::settingOf(preset), MQuantizePresets::getDefaults()[index].get())
+            << "shared with the default";
     }
 }
 
@@ -101,15 +104,16 @@ TEST_F(MidiPresetTest, AStoredSettingIsNamedByItsDescriptionAndRenamedAutomatica
     EXPECT_EQ(value.getValue(), -1);
     EXPECT_EQ(value.addPreset(), 16);
     EXPECT_EQ(value.getValue(), 16);
-    auto& list = MQuantizePresets::getQuantizePresets();
-    EXPECT_STREQ(list[16].name.getChars(), "1/16 Sw-50%");
-    EXPECT_EQ(list[16].flags & MQuantizePresets::nameSet, 0u);
+    const PPresetList& list = MQuantizePresets::getQuantizePresets();
+    PPreset& added = *list.getPresetAt(16);
+    EXPECT_STREQ(added.getName().getChars(), "1/16 Sw-50%");
+    EXPECT_EQ(added.getFlags() & MQuantizePresets::nameSet, 0u);
     EXPECT_EQ(value.addPreset(), 16) << "a setting that matches a preset adds none";
 
-    list[16].name = "typed";
-    list[3].name = "Eighths";
-    list[3].flags |= MQuantizePresets::nameSet;
+    added.setName("typed");
+    PPreset& eighths = *list.getPresetAt(3);
+    EXPECT_TRUE(eighths.rename("Eighths"));
     MQuantizePresets::renameAutomatic();
-    EXPECT_STREQ(list[16].name.getChars(), "1/16 Sw-50%");
-    EXPECT_STREQ(list[3].name.getChars(), "Eighths");
+    EXPECT_STREQ(added.getName().getChars(), "1/16 Sw-50%");
+    EXPECT_STREQ(eighths.getName().getChars(), "Eighths");
 }

@@ -41,6 +41,7 @@
 #include "midi/editors/PMidiViewer.h"
 #include "platform/midi/MidiLoopbackOutput.h"
 #include "program/PComponentRegistry.h"
+#include "program/PPresetList.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "testsupport/FileContents.h"
@@ -297,11 +298,11 @@ protected:
     bool chooseSixteenths() {
         auto* presets = dynamic_cast<MQuantizePresetValue*>(editor->getQuantizeMenu()->getValueObject());
         if (!presets) return false;
-        const auto& list = MQuantizePresets::getQuantizePresets();
-        for (std::size_t index = 0; index < list.size(); ++index) {
-            if (!(list[index].name == "1/16 Note")) continue;
-            presets->setValue(static_cast<int>(index));
-            return presets->getValue() == static_cast<int>(index);
+        const PPresetList& list = MQuantizePresets::getQuantizePresets();
+        for (int index = 0; index < list.getCount(); ++index) {
+            if (!(list.getPresetAt(index)->getName() == "1/16 Note")) continue;
+            presets->setValue(index);
+            return presets->getValue() == index;
         }
         return false;
     }

@@ -329,7 +329,7 @@ TEST_F(PApplicationTest, TheDevicesMenuFollowsTheStudio) {
     FSharedHolder<PDevice> device(new PDevice("Time Display"));
     studio->addDevice(device.get(), 0);
     EXPECT_EQ(texts(application->getDevicesMenu()), before);
-    studio->addPanelMaker("Time Display", device.get(), [] { return nullptr; });
+    studio->addPanelMaker("Time Display", device.get(), [](void*) -> CmObject* { return nullptr; });
     const std::vector<std::string> after = { "Time Display", "-", "Show Panels", "-", "Device Setup..." };
     EXPECT_EQ(texts(application->getDevicesMenu()), after);
     studio->removePanelMaker("Time Display", device.get());
