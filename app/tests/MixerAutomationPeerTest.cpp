@@ -23,6 +23,7 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/SoxSamples.h"
+#include "testsupport/TemporaryFolder.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPGainTable.h"
 
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,8 +146,23 @@ protected:
         return peer::waitUntil([&] { return drawnColumns(left, top) > 0; });
     }
 
+    // File > Quit; a question about the changed project is answered with its second
+    // button, "Don't Save". The program ends by itself, without sanitizer reports.
+    void quit(peer::Program& program) {
+        ASSERT_TRUE(choose({ "File" }));
+        runCommand("sleep 0.5; xdotool key Up Return");
+        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.signal(0); }))
+            runCommand("xdotool key Tab Return");
+        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+        const std::string output = contentsOf(errors);
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
+
     int mixerLeft { 0 };
     int mixerTop { 0 };
+    // The homes of the second program, so that it starts from no stored settings.
+    std::unique_ptr<testsupport::TemporaryFolder> reopened;
 };
 
 }  // namespace
@@ -197,6 +214,23 @@ TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBa
     runCommand("xdotool type Song && xdotool key Return");
     ASSERT_TRUE(peer::waitUntil([&] { return std::filesystem::exists(file); })) << "the project was saved";
 
+    quit(program);
+
+    // Opened again by a program with settings of its own: the mixer shows the last level.
+    reopened = std::make_unique<testsupport::TemporaryFolder>();
+    homes.reset();
+    homes = std::make_unique<peer::ProgramHomes>(*reopened);
+    peer::Program again;
+    ASSERT_TRUE(again.start({ file }, errors, temporary.getPath()));
+    // The project's window comes back where it was, with the mixer window it had open
+    // behind it; F3 brings the mixer to the front unless it is there already.
+    const bool shown = peer::waitUntil([&] { return drawnColumns(projectLeft, projectTop) > 0; });
+    keep("mixer-automation-reopened.png");
+    ASSERT_TRUE(shown) << "the project's window with its event; " << contentsOf(errors);
+    const auto mixerInFront = [&] { return findActiveCaption(mixerLeft, mixerTop) && knobTop() == heldTops.back(); };
+    if (!mixerInFront()) runCommand("xdotool key F3");
+    ASSERT_TRUE(peer::waitUntil(mixerInFront)) << "the reopened mixer window at the last written level";
+
     // Read on, back to zero, play: the fader walks through the held positions by itself.
     clickStrip(readSwitchX, switchY);
     runCommand("xdotool key comma");
@@ -211,16 +245,7 @@ TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBa
     })) << "jack_capture did not connect";
     runCommand("xdotool key space");
     EXPECT_EQ(seen, heldTops) << "the knob shows each held position while Read plays";
-
-    // Quitting asks about the changed project; the second button is "Don't Save".
-    ASSERT_TRUE(choose({ "File" }));
-    runCommand("sleep 0.5; xdotool key Up Return");
-    if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || program.signal(0) == false; }))
-        runCommand("xdotool key Tab Return");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-    const std::string output = contentsOf(errors);
-    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    quit(again);
 
     // The file holds a stretch for each hold: below the start, above it, lowest.
     const std::vector<Hold> holds = heldStretches(file);
