@@ -18,6 +18,9 @@ namespace {
 constexpr int minimumStreamFrames = 4 * Streamer::chunkFrames;
 // The longest a record stop waits for the audio thread to take it.
 constexpr std::chrono::seconds recordCommandWait { 2 };
+// Without a driver thread blocks come only from whoever renders them; when none has come
+// for this long, nobody does.
+constexpr std::chrono::milliseconds stalledBlocksWait { 250 };
 
 bool inRange(int channel, int count) {
     return channel >= 0 && channel < count;
@@ -217,6 +220,7 @@ void Engine::close() {
     lock.lock();
     closeDriver();
     mixer.drainCommands();
+    mixer.flushRecords();
     mixer.playing = false;
     mixer.startPending = false;
     writing.service();
@@ -369,6 +373,12 @@ void Engine::applyLocked(const EngineCommand& command) {
     lock.lock();
     mixer.drainCommands();
     mixer.accept(command);
+    lock.unlock();
+}
+
+void Engine::applyPosted() {
+    lock.lock();
+    mixer.drainCommands();
     lock.unlock();
 }
 
@@ -555,10 +565,11 @@ bool Engine::enableRecord(bool on, int channel) {
     return true;
 }
 
-bool Engine::record(bool on, std::uint32_t* words, int wordCount) {
+bool Engine::record(bool on, std::uint32_t* words, int wordCount, std::int64_t stamp) {
     EngineCommand command;
     command.kind = EngineCommand::Kind::Record;
     command.value = on;
+    command.time = stamp < 0 ? -1 : stamp;
     bool all = true;
     bool any = false;
     for (int ch = 0; ch < wordCount * 32 && ch < Mixer::audioLimit; ++ch) {
@@ -589,15 +600,32 @@ bool Engine::record(bool on, std::uint32_t* words, int wordCount) {
 }
 
 void Engine::awaitRecordCommands() {
-    const auto limit = std::chrono::steady_clock::now() + recordCommandWait;
-    const bool blocksRun = opened && !suspended && !threadless() && !lock.heldByCurrentThread();
-    while (blocksRun && mixer.recordCommandsTaken() < recordCommandsPosted && std::chrono::steady_clock::now() < limit)
+    using Clock = std::chrono::steady_clock;
+    if (!opened || suspended || lock.heldByCurrentThread()) return applyRecordCommandsNow();
+    const bool stepped = threadless();
+    // Without a driver thread, commands at once take effect here; stamped ones wait for the
+    // blocks of their samples.
+    if (stepped) applyPosted();
+    const auto limit = Clock::now() + recordCommandWait;
+    std::uint64_t blocks = mixer.blocksRendered();
+    auto lastBlock = Clock::now();
+    while (mixer.recordCommandsTaken() < recordCommandsPosted && Clock::now() < limit) {
+        if (mixer.blocksRendered() != blocks) {
+            blocks = mixer.blocksRendered();
+            lastBlock = Clock::now();
+        } else if (stepped && Clock::now() - lastBlock > stalledBlocksWait) {
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (mixer.recordCommandsTaken() < recordCommandsPosted) {
-        lock.lock();
-        mixer.drainCommands();
-        lock.unlock();
     }
+    if (mixer.recordCommandsTaken() < recordCommandsPosted) applyRecordCommandsNow();
+}
+
+void Engine::applyRecordCommandsNow() {
+    lock.lock();
+    mixer.drainCommands();
+    mixer.flushRecords();
+    lock.unlock();
 }
 
 bool Engine::isRecording() const {

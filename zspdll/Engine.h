@@ -72,6 +72,8 @@ public:
     void post(const EngineCommand& command);
     // Applies a command before any further block, waiting for a running one to finish.
     void applyLocked(const EngineCommand& command);
+    // Applies the commands posted so far before any further block.
+    void applyPosted();
     void waitForBlock();
 
     // Hooks.
@@ -110,9 +112,11 @@ public:
     bool setRecordFile(const std::string& path, std::int64_t dataOffset, int channel);
     bool enableRecord(bool on, int channel);
     // words: one flag per channel; flags not taken are cleared. Answers whether all were.
+    // stamp: the song sample of the input (as the record trigger counts) at which the start
+    // or stop takes effect; -1, or a sample already recorded: at the next block's start.
     // A stop returns once the block core has taken it and the writer has put everything
     // the channels recorded before it into their files (each wait bounded).
-    bool record(bool on, std::uint32_t* words, int wordCount);
+    bool record(bool on, std::uint32_t* words, int wordCount, std::int64_t stamp = -1);
     bool isRecording() const;
     std::int64_t trackTrigger(int channel);
     std::int64_t lastTrigger() const { return recordTrigger.load(); }
@@ -155,9 +159,11 @@ private:
     void closeDriver();
     void layoutChannels(int count);
     std::int64_t streamCapacity() const;
-    // Waits, bounded, for the block core to apply the record commands posted so far; a
-    // block core that cannot run (no driver thread, the lock held here) applies them now.
+    // Waits, bounded, for the block core to apply the record commands posted so far, also
+    // those waiting for their sample; a block core that cannot run (the lock held here,
+    // closed, suspended) or whose blocks stopped coming applies them now.
     void awaitRecordCommands();
+    void applyRecordCommandsNow();
 
     AudioProcessingLock lock;
     CommandQueue queue;

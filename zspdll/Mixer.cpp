@@ -106,6 +106,8 @@ void Mixer::resetState() {
     for (int i = 0; i < portLimit; ++i) outputGain[i] = 1.0f;
     resetMeters();
     schedule.clear();
+    records.clear();
+    blockRecords = 0;
     clicks.clear();
     playing = startPending = false;
     position = locate = 0;
@@ -161,7 +163,39 @@ void Mixer::accept(const EngineCommand& command) {
         if (!schedule.add(command)) engine.raise(VE_ErrorOutOfMemory, 0);
         return;
     }
+    if (command.kind == EngineCommand::Kind::Record && (command.time >= 0 || !records.empty())) {
+        scheduleRecord(command);
+        return;
+    }
     applyNow(command);
+}
+
+// A stamp counts in song samples of the recorded input, as the record trigger does: the
+// block core sees those samples the input and output latencies later.
+void Mixer::scheduleRecord(const EngineCommand& command) {
+    const std::int64_t at =
+        command.time >= 0 ? command.time + engine.inputLatency() + engine.outputLatency() : position;
+    // A full timetable makes room: its earliest command takes effect now rather than never.
+    if (records.full()) {
+        applyRecord(records.command(0));
+        records.drop(1);
+    }
+    records.add(command, at);
+}
+
+void Mixer::applyRecord(const EngineCommand& c) {
+    for (int ch = 0; ch < audioCount; ++ch) {
+        if (!(c.words[ch / 32] & (1u << (ch % 32)))) continue;
+        strips[ch].recording = c.value != 0;
+        strips[ch].triggerPending = c.value != 0;
+    }
+    recordTaken.fetch_add(1, std::memory_order_release);
+}
+
+void Mixer::flushRecords() {
+    for (int i = 0; i < records.size(); ++i) applyRecord(records.command(i));
+    records.clear();
+    blockRecords = 0;
 }
 
 void Mixer::applyNow(const EngineCommand& c) {
@@ -216,8 +250,11 @@ void Mixer::applyNow(const EngineCommand& c) {
         if (playing) locate = position;
         playing = false;
         startPending = false;
+        // The stamps belong to the run that ended.
+        flushRecords();
         break;
     case Kind::Posit:
+        flushRecords();
         locate = c.value;
         playedFrames = 0;
         schedule.clear();
@@ -239,14 +276,7 @@ void Mixer::applyNow(const EngineCommand& c) {
         if (strip != nullptr) strip->rampIn = std::max(0, static_cast<int>(c.value));
         break;
     case Kind::DropScheduledGains: schedule.dropGains(c.strip); break;
-    case Kind::Record:
-        for (int ch = 0; ch < audioCount; ++ch) {
-            if (!(c.words[ch / 32] & (1u << (ch % 32)))) continue;
-            strips[ch].recording = c.value != 0;
-            strips[ch].triggerPending = c.value != 0;
-        }
-        recordTaken.fetch_add(1, std::memory_order_release);
-        break;
+    case Kind::Record: applyRecord(c); break;
     default: break;
     }
 }
@@ -299,6 +329,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     updateTransport(nanoseconds);
     publish(nanoseconds);
     collectEvents();
+    takeBlockRecords();
     for (int e = events.firstOfMaster(); e >= 0; e = events.next(e)) applyNow(events.command(e));
 
     SampleKernels::clear(masters, outputCount * frames);
@@ -309,6 +340,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     Scrubber& scrub = engine.scrubber();
     scrub.beginBlock(frames, rate);
     for (int c = 0; c < audioCount; ++c) fetch(c, inputs);
+    finishBlockRecords();
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
     equaliseAudioStrips();
@@ -328,6 +360,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     }
     playFrom = 0;
     insideRender = false;
+    renderedBlocks.fetch_add(1, std::memory_order_release);
     blockLoad.store((EngineClock::nowNanoseconds() - began) / (frames * nanosecondsPerFrame),
                     std::memory_order_relaxed);
 }
@@ -369,6 +402,29 @@ bool Mixer::streamsReady() const {
     return true;
 }
 
+// Standing still, the record commands take effect at once: no sample of theirs comes. A
+// start on its way keeps them for its run.
+void Mixer::takeBlockRecords() {
+    blockRecords = 0;
+    if (!playing) {
+        if (!startPending) flushRecords();
+        return;
+    }
+    const std::int64_t end = position + frames;
+    while (blockRecords < records.size() && records.position(blockRecords) < end) {
+        const std::int64_t at = records.position(blockRecords) - position;
+        recordFrame[blockRecords] = static_cast<int>(std::clamp<std::int64_t>(at, playFrom, frames));
+        ++blockRecords;
+    }
+}
+
+void Mixer::finishBlockRecords() {
+    if (blockRecords == 0) return;
+    recordTaken.fetch_add(static_cast<std::uint64_t>(blockRecords), std::memory_order_release);
+    records.drop(blockRecords);
+    blockRecords = 0;
+}
+
 void Mixer::collectEvents() {
     events.clear();
     if (playing) events.collect(schedule, position, playFrom, frames);
@@ -385,7 +441,7 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     float* samples = stripBuffers + static_cast<std::size_t>(channel) * frames;
     const float* input = inputBuffer(inputs, strip.input);
     if (strip.inputMeter) strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
-    if (strip.recording) record(channel, inputs);
+    recordBlock(channel, inputs);
     if (strip.monitored) {
         if (input != nullptr)
             std::memcpy(samples, input, frames * sizeof(float));
@@ -424,28 +480,43 @@ int Mixer::scrubSide(int channel) const {
     return channel == scrubbed + 1 && !(scrubbed & 1) && strips[scrubbed].stereo ? 1 : -1;
 }
 
-void Mixer::record(int channel, const float* const* inputs) {
+void Mixer::recordBlock(int channel, const float* const* inputs) {
+    ChannelStrip& strip = strips[channel];
+    const std::uint32_t bit = 1u << (channel % 32);
+    int from = playFrom;
+    for (int i = 0; i < blockRecords; ++i) {
+        const EngineCommand& c = records.command(i);
+        if (!(c.words[channel / 32] & bit)) continue;
+        if (strip.recording) record(channel, inputs, from, recordFrame[i]);
+        from = recordFrame[i];
+        strip.recording = strip.triggerPending = c.value != 0;
+    }
+    if (strip.recording) record(channel, inputs, from, frames);
+}
+
+void Mixer::record(int channel, const float* const* inputs, int from, int to) {
     ChannelStrip& strip = strips[channel];
     if (!playing || (strip.stereo && (channel & 1))) return;
     RecordChannel* target = engine.writer().channel(channel);
     if (target == nullptr) return;
-    const int count = frames - playFrom;
+    const int count = to - from;
     const float* left = inputBuffer(inputs, strip.input);
     const bool pair = strip.stereo && target->channels() == 2;
     const float* right = pair ? inputBuffer(inputs, strips[channel + 1].input) : nullptr;
     float* interleaved = scratch + static_cast<std::size_t>(scratchBuffers - 2) * frames;
     if (strip.triggerPending) {
         strip.triggerPending = false;
-        lastTrigger = position + playFrom - engine.inputLatency() - engine.outputLatency();
+        lastTrigger = position + from - engine.inputLatency() - engine.outputLatency();
         target->trigger.store(lastTrigger, std::memory_order_release);
         engine.setLastTrigger(lastTrigger);
     }
+    if (count <= 0) return;
     std::int64_t wanted = 0;
     std::int64_t written = 0;
     if (!pair) {
         wanted = count;
         if (left != nullptr) {
-            written = target->samples().write(left + playFrom, count);
+            written = target->samples().write(left + from, count);
         } else {
             SampleKernels::clear(interleaved, count);
             written = target->samples().write(interleaved, count);
@@ -453,8 +524,8 @@ void Mixer::record(int channel, const float* const* inputs) {
     } else {
         // Two scratch blocks hold one interleaved block of the pair.
         for (int i = 0; i < count; ++i) {
-            interleaved[2 * i] = left != nullptr ? left[playFrom + i] : 0.0f;
-            interleaved[2 * i + 1] = right != nullptr ? right[playFrom + i] : 0.0f;
+            interleaved[2 * i] = left != nullptr ? left[from + i] : 0.0f;
+            interleaved[2 * i + 1] = right != nullptr ? right[from + i] : 0.0f;
         }
         wanted = 2 * count;
         written = target->samples().write(interleaved, wanted);

@@ -14,6 +14,7 @@
 #include "zspdll/EqLanes.h"
 #include "zspdll/ParamSchedule.h"
 #include "zspdll/PeakMeter.h"
+#include "zspdll/RecordSchedule.h"
 
 #include <atomic>
 #include <cstdint>
@@ -86,6 +87,10 @@ public:
     double lastBlockLoad() const { return blockLoad.load(std::memory_order_relaxed); }
     // How many record commands the block core has applied so far.
     std::uint64_t recordCommandsTaken() const { return recordTaken.load(std::memory_order_acquire); }
+    // How many blocks it has rendered so far.
+    std::uint64_t blocksRendered() const { return renderedBlocks.load(std::memory_order_acquire); }
+    // The processing lock held: the record commands waiting for their sample take effect now.
+    void flushRecords();
 
 private:
     void drainCommands();
@@ -99,7 +104,15 @@ private:
     void fetch(int channel, const float* const* inputs);
     // 0 or 1: the side of the scrub that plays on the channel this block; -1: none.
     int scrubSide(int channel) const;
-    void record(int channel, const float* const* inputs);
+    // Record commands: a stamped one waits for its sample; one at once waits behind them.
+    void scheduleRecord(const EngineCommand& command);
+    void applyRecord(const EngineCommand& command);
+    // The record commands due in this block, each with the frame it takes effect at.
+    void takeBlockRecords();
+    void finishBlockRecords();
+    // The channel records over the block, switched by the block's record commands.
+    void recordBlock(int channel, const float* const* inputs);
+    void record(int channel, const float* const* inputs, int from, int to);
     void runInserts(int strip);
     void runEffect(ZspEffect* effect, float* left, float* right);
     // The equalisers of the audio strips that have one running or changing.
@@ -158,6 +171,9 @@ private:
 
     ParamSchedule schedule;
     BlockEvents events;
+    RecordSchedule records;
+    int blockRecords { 0 };
+    int recordFrame[RecordSchedule::capacity] {};
     std::vector<bool> processed;
     std::vector<int> equalisedStrips;
     EqLanes lanes;
@@ -183,6 +199,7 @@ private:
     ClickGenerator clicks;
     std::atomic<double> blockLoad { 0.0 };
     std::atomic<std::uint64_t> recordTaken { 0 };
+    std::atomic<std::uint64_t> renderedBlocks { 0 };
 
     struct Published {
         std::atomic<std::uint32_t> sequence { 0 };

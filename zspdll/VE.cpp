@@ -481,7 +481,7 @@ int VE_record_enable(int on, int channel) {
 
 std::uint32_t VE_record(int on, std::uint32_t mask) {
     VE_NOTE_CALL(on, mask);
-    engine().record(on != 0, &mask, 1);
+    engine().record(on != 0, &mask, 1, timeStamp);
     return mask;
 }
 
@@ -489,7 +489,7 @@ int VE_recordTracks(int on, std::uint32_t* words) {
     VE_NOTE_CALL(on, words);
     if (words == nullptr) return 0;
     const int count = (engine().channels() + 31) / 32;
-    return engine().record(on != 0, words, count) ? 1 : 0;
+    return engine().record(on != 0, words, count, timeStamp) ? 1 : 0;
 }
 
 int VE_isRecording() {

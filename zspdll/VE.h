@@ -242,13 +242,18 @@ void VE_setRecordReverseEndian(int on);
 int VE_set_recfile(const char* path, std::int64_t dataOffset, int channel);
 int VE_record_enable(int on, int channel);
 // Starts or stops the channels of mask (bit n: channel n); answers those it changed.
-// A stop returns once the audio thread has taken it and every sample the channels
-// recorded before it is in their record files, so that their lengths may be read at
-// once; each of the two waits gives up after a few seconds.
+// With a time stamp set on this thread (VE_setTimeStamp), the start or stop takes effect
+// at that song sample of the input, counted as VE_getTrackRecordTriggerSamples counts:
+// a stop stamped N ends the take with sample N - 1, a start stamped N makes N its
+// trigger. A stamp already recorded takes effect at the next block's start, as does a
+// call without a stamp. Starts and stops take effect in the order they were made.
+// A stop returns once the audio thread has taken it, at its sample, and every sample the
+// channels recorded before it is in their record files, so that their lengths may be
+// read at once; each of the two waits gives up after a few seconds.
 std::uint32_t VE_record(int on, std::uint32_t mask);
 // The same over words (bit n of word w: channel 32 w + n), for all engine channels;
-// clears the flags it could not start. Answers 1 when every flag was taken. A stop
-// waits as VE_record's does.
+// clears the flags it could not start. Answers 1 when every flag was taken. Stamps and
+// the wait of a stop are VE_record's.
 int VE_recordTracks(int on, std::uint32_t* words);
 int VE_isRecording();
 std::int64_t VE_getRecordTriggerSamples();

@@ -16,6 +16,7 @@
 #include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -31,6 +32,12 @@ ChannelMask only(int number) {
 double clockPosition() {
     const TGTransport* transport = TGTransport::get();
     return transport ? transport->getClockPositionSeconds() : 0.0;
+}
+
+// The engine's song sample of a transport time: the engine cuts a punch there, however far
+// behind the transport's clock its blocks run.
+std::int64_t sampleAt(double seconds, double rate) {
+    return std::llround(seconds * rate);
 }
 
 bool transportPunchedIn() {
@@ -92,13 +99,14 @@ bool ZSPDeck::armChannel(int number) {
     if (number < getNumOutputs()) getOutput(number)->forwardMessage(message.get());
     if (transportPunchedIn() && !reconfigurePending.load()) {
         ChannelMask one = only(number);
-        ZSPRecordState::instance().startRecording(one);
+        const double time = clockPosition();
+        ZSPRecordState::instance().startRecording(one, sampleAt(time, getSampleRate()));
         if (ZSPRecordState::instance().recordingSet().isSet(number)) {
             {
                 const std::lock_guard<std::mutex> hold(maskLock);
                 triggerPendingMask.set(number);
             }
-            PAudioDevice::punchIn(number, clockPosition());
+            PAudioDevice::punchIn(number, time);
             if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, true);
         }
     }
@@ -113,10 +121,11 @@ void ZSPDeck::disarmChannel(int number) {
     const bool recording = ZSPRecordState::instance().recordingSet().isSet(number);
     if (isRecordEnabled(number) && transportPunchedIn() && recording) {
         ChannelMask one = only(number);
-        ZSPRecordState::instance().stopRecording(one);
+        const double time = clockPosition();
+        ZSPRecordState::instance().stopRecording(one, sampleAt(time, getSampleRate()));
         const double trigger = static_cast<double>(VE_getTrackRecordTriggerSamples(number)) / getSampleRate();
         keepTake(number);
-        PAudioDevice::punchOut(number, trigger, clockPosition());
+        PAudioDevice::punchOut(number, trigger, time);
         if (autoMonitoring == whileRunning || autoMonitoring == tapeMachine) switchMonitoring(number, false);
     }
     ChannelMask armed(ZSPRecordState::audioChannels);
@@ -208,7 +217,7 @@ void ZSPDeck::monitorArmedChannels(bool on) {
 
 void ZSPDeck::punchIn(double time) {
     ChannelMask armed = armedChannels();
-    ZSPRecordState::instance().startRecording(armed);
+    ZSPRecordState::instance().startRecording(armed, sampleAt(time, getSampleRate()));
     {
         const std::lock_guard<std::mutex> hold(maskLock);
         triggerPendingMask = recordEnabledMask;
@@ -224,7 +233,7 @@ void ZSPDeck::punchIn(double time) {
 
 void ZSPDeck::punchOut(double time) {
     ChannelMask stopped = armedChannels();
-    ZSPRecordState::instance().stopRecording(stopped);
+    ZSPRecordState::instance().stopRecording(stopped, sampleAt(time, getSampleRate()));
     const ChannelMask armed = armedChannels();
     recordedSinceStart.store(recordedSinceStart.load() || armed.isAnySet());
     const double rate = getSampleRate();

@@ -148,12 +148,14 @@ bool ZSPRecordState::setRecordFile(int channel, std::int64_t dataOffset, const c
     return false;
 }
 
-bool ZSPRecordState::startRecording(ChannelMask& set) {
+bool ZSPRecordState::startRecording(ChannelMask& set, std::int64_t atSample) {
     std::lock_guard guard(lock);
     ChannelMask candidates = enabled;
     candidates.intersect(files);
     candidates.intersect(set);
+    VE_setTimeStamp(atSample);
     const bool result = startTracks(candidates, ZSPMonitorState::channelCount());
+    VE_setTimeStamp(-1);
     set.assign(recording);
     return result;
 }
@@ -174,17 +176,19 @@ bool ZSPRecordState::startTracks(ChannelMask& candidates, int count) {
     return started == mask;
 }
 
-bool ZSPRecordState::stopRecording(ChannelMask& set) {
+bool ZSPRecordState::stopRecording(ChannelMask& set, std::int64_t atSample) {
     std::lock_guard guard(lock);
     ChannelMask stopping = recording;
     stopping.intersect(set);
     if (stopping.isAnySet()) {
         VE_getRecordTriggerSamples();
         ChannelMask words = stopping;
+        VE_setTimeStamp(atSample);
         if (ZSPMonitorState::channelCount() > maskChannels)
             VE_recordTracks(false, words.data());
         else
             VE_record(false, words.data()[0]);
+        VE_setTimeStamp(-1);
         ChannelMask left = recording;
         for (int c = 0; c < audioChannels; ++c) {
             if (!stopping.isSet(c)) continue;

@@ -32,9 +32,10 @@ public:
     bool setRecordEnable(int channel, bool on);
     void setStereoPair(int channel, bool on);
     bool setRecordFile(int channel, std::int64_t dataOffset, const char* path);
-    // Punch in and out, from the transport's timer thread.
-    bool startRecording(ChannelMask& set);
-    bool stopRecording(ChannelMask& set);
+    // Punch in and out, from the transport's timer thread. atSample: the song sample of the
+    // input the engine starts or stops at (-1: its next block).
+    bool startRecording(ChannelMask& set, std::int64_t atSample = -1);
+    bool stopRecording(ChannelMask& set, std::int64_t atSample = -1);
     bool isRecording() const { return anyRecording.load(std::memory_order_acquire); }
     int getLastResult() const { return lastResult.load(std::memory_order_acquire); }
 

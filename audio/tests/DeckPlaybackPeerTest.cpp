@@ -48,6 +48,7 @@
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
+#include "transport/TRecordListener.h"
 #include "transport/TRefClock.h"
 #include "transport/TTimeDomain.h"
 #include "zspdll/VE.h"
@@ -61,6 +62,7 @@
 #include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -426,6 +428,22 @@ private:
     pid_t pid { -1 };
 };
 
+// The punch times the transport tells whoever records, heard while it lives.
+class HeardPunches : public TRecordListener {
+public:
+    explicit HeardPunches(TGTransport& told) : transport(told) { transport.addRecordListener(this); }
+    ~HeardPunches() override { transport.removeRecordListener(this); }
+    HeardPunches(const HeardPunches&) = delete;
+    HeardPunches& operator=(const HeardPunches&) = delete;
+    void punchIn(double time) override { in.store(time); }
+    void punchOut(double time) override { out.store(time); }
+    std::atomic<double> in { -1.0 };
+    std::atomic<double> out { -1.0 };
+
+private:
+    TGTransport& transport;
+};
+
 struct Seen {
     double start;
     double length;
@@ -461,24 +479,27 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
 
     transport.setLocators(TTime(TTimeDomain::secondsDomain, cycleLeft), TTime(TTimeDomain::secondsDomain, cycleRight));
     transport.setCycle(true);
+    // The transport punches in and out at its punch points, told to the deck with their
+    // times however late its timer thread gets to them.
+    transport.setPunchInTime(TTime(TTimeDomain::secondsDomain, punchInAt));
+    transport.setPunchOutTime(TTime(TTimeDomain::secondsDomain, punchOutAt));
+    transport.setPunchIn(true);
+    transport.setPunchOut(true);
+    HeardPunches heard(transport);
     ASSERT_TRUE(transport.openClock());
     transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
     transport.waitForCommands();
     transport.start();
-    const auto clockPast = [&](double seconds) {
-        return testsupport::waitUntil([&] { return transport.getClockPositionSeconds() >= seconds; },
-                                      std::chrono::seconds(40), std::chrono::milliseconds(2));
-    };
-    ASSERT_TRUE(clockPast(punchInAt));
-    transport.queuePunchIn();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return track->isRecordingTake(); }, std::chrono::seconds(10),
+    ASSERT_TRUE(testsupport::waitUntil([&] { return track->isRecordingTake(); }, std::chrono::seconds(20),
                                        std::chrono::milliseconds(5)));
-    ASSERT_TRUE(clockPast(punchOutAt));
-    transport.queuePunchOut();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !track->isRecordingTake(); }, std::chrono::seconds(10),
-                                       std::chrono::milliseconds(5)));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return heard.out.load() >= 0.0 && !track->isRecordingTake(); },
+                                       std::chrono::seconds(40), std::chrono::milliseconds(5)));
     transport.stop();
     transport.waitForCommands();
+    transport.setPunchIn(false);
+    transport.setPunchOut(false);
+    EXPECT_EQ(heard.in.load(), punchInAt);
+    EXPECT_EQ(heard.out.load(), punchOutAt);
 
     MListNode* node = static_cast<MListNode*>(trackFolder->getAudioTrackEvent()->getNode());
     FSharedHolder<MContext> context(MAudioPlayer::get()->createPlayContext(track));
@@ -494,10 +515,8 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
     }
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.name < b.name; });
     ASSERT_EQ(seen.size(), 3u);
-    // The punches fall on the transport's 10 ms steps.
-    const double step = 0.011;
     EXPECT_EQ(seen[0].name, "");
-    EXPECT_NEAR(seen[0].start, punchInAt, step);
+    EXPECT_NEAR(seen[0].start, punchInAt, 1e-9);
     EXPECT_NEAR(seen[0].start + seen[0].length, cycleLeft, 1e-9);
     EXPECT_EQ(seen[1].name, "Take 1");
     EXPECT_EQ(seen[2].name, "Take 2");
@@ -505,9 +524,12 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
         EXPECT_NEAR(take->start, cycleLeft, 1e-9);
         EXPECT_NEAR(take->length, cycleLength, 1e-9);
     }
-    // The file starts where the engine began writing; every lap plays its own part of it.
+    // The file starts where the engine began writing, never before the punch in, whose sample
+    // the engine waits for; every lap plays its own part of it.
+    const double halfSample = 0.5 / JackServer::rate;
     const double fileStart = seen[0].start - seen[0].offset;
-    EXPECT_NEAR(fileStart, punchInAt, 0.1);
+    EXPECT_GE(fileStart, punchInAt - halfSample);
+    EXPECT_LT(fileStart, punchInAt + 0.1);
     EXPECT_NEAR(seen[1].offset, cycleLeft - fileStart, 1e-6);
     EXPECT_NEAR(seen[2].offset, seen[1].offset + cycleLength, 1e-6);
     ASSERT_EQ(root->getHistory()->getUndoCount(), 1);
@@ -522,9 +544,11 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
     EXPECT_EQ(run("soxi -b '" + take + "'"), "16\n");
     EXPECT_EQ(run("soxi -c '" + take + "'"), "1\n");
     const double seconds = std::stod(run("soxi -D '" + take + "'"));
-    // The file holds both laps and ends with the punch out; how far it starts after the
-    // punch in depends on when the engine carried out the start on a loaded machine.
+    // The file holds both laps and ends with the punch out: the engine cuts it at the punch's
+    // sample when the punch reaches it first, as when its blocks lag behind the transport's
+    // clock on a loaded machine, and at the start of its next block otherwise.
     EXPECT_GT(seconds, 2 * cycleLength);
+    EXPECT_GE(fileStart + seconds, punchOutAt - halfSample) << "the take ends before the punch out";
     EXPECT_LT(seconds, punchOutAt - fileStart + 0.05);
     // The clicks, a beat apart to the sample (the first may be cut by the start of the take).
     const std::string onsets = run("python3 -c \"import sys, wave, struct\n"

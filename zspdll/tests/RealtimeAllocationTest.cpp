@@ -170,6 +170,13 @@ TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
         VE_setParam(1, VE_ParamGains, 16384 - block, 100 + block, 0);
         if (block % 50 == 0) VE_click(block % 2, (block + 21) * 64 + 5);
         if (block == 100) VE_invalidate(0);
+        if (block == 120) {
+            // A take stopped and started again at a stamp inside a later block.
+            VE_record(0, 1u << 7);
+            VE_setTimeStamp((20 + block) * 64 + 150);
+            VE_record(1, 1u << 7);
+            VE_setTimeStamp(-1);
+        }
         VE_scrubFeedSetTime(block < 150 ? 4000 + block * 40 : 40000 - block * 10);
         session.driver->renderBlocks(1, false);
     }

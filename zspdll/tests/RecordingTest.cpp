@@ -1,6 +1,7 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/RenderBeside.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -219,5 +221,90 @@ TEST(RecordingStop, ReturnsOnceEverySampleRecordedBeforeItIsInTheFile) {
         ASSERT_TRUE(step == 16 || step == 16 - 4096 * 16) << "frame " << i;
     }
 }
+
+}  // namespace zsp::test
+
+namespace zsp::test {
+
+namespace {
+
+// A take started and stopped with time stamps on the step-mode driver, the engine at 128
+// when the start is made.
+struct StampedTake {
+    const char* name;
+    int inputLatency;
+    int outputLatency;
+    std::int64_t startStamp;  // -1: at once
+    int blocksBeforeStop;
+    std::int64_t stopStamp;  // -1: at once
+    std::int64_t trigger;
+    std::int64_t frames;
+};
+
+void PrintTo(const StampedTake& take, std::ostream* out) {
+    *out << take.name;
+}
+
+class StampedRecording : public ::testing::TestWithParam<StampedTake> { };
+
+}  // namespace
+
+// A stamp counts in song samples of the input, as the trigger does; the take holds exactly
+// the samples from its start up to its stop, wherever in a block they fall.
+TEST_P(StampedRecording, TheTakeHoldsTheSamplesBetweenItsStamps) {
+    const StampedTake take = GetParam();
+    const TemporaryFolder folder;
+    const std::string path = folder.file("record.raw");
+    constexpr std::size_t header = 44;
+    std::ofstream(path, std::ios::binary).write(std::string(header, 'H').data(), header);
+    {
+        EngineSession::Options options;
+        options.input = ramp;
+        options.inputLatency = take.inputLatency;
+        options.outputLatency = take.outputLatency;
+        EngineSession session(options);
+        ASSERT_EQ(VE_setRecordFormat(2, 0), 1);
+        VE_setRecordReverseEndian(0);
+        ASSERT_EQ(VE_set_recfile(path.c_str(), header, 0), 1);
+        ASSERT_EQ(VE_record_enable(1, 0), 1);
+        VE_posit(0);
+        VE_startNow();
+        session.render(2);
+        VE_setTimeStamp(take.startStamp);
+        EXPECT_EQ(VE_record(1, 0x1), 0x1u);
+        VE_setTimeStamp(-1);
+        session.render(take.blocksBeforeStop);
+        std::uint32_t stopped = 0;
+        testsupport::renderBeside([&] {
+            VE_setTimeStamp(take.stopStamp);
+            stopped = VE_record(0, 0x1);
+            VE_setTimeStamp(-1);
+        });
+        EXPECT_EQ(stopped, 0x1u);
+        EXPECT_EQ(VE_isRecording(), 0);
+        EXPECT_EQ(VE_getTrackRecordTriggerSamples(0), take.trigger);
+        session.render(4);
+        VE_stop();
+    }
+    const std::vector<unsigned char> file = fileBytes(path);
+    ASSERT_EQ(static_cast<std::int64_t>(file.size()), static_cast<std::int64_t>(header) + 2 * take.frames)
+        << "frames in the take";
+    // The input reaches the block core the latencies after the song sample it belongs to.
+    const std::int64_t first = take.trigger + take.inputLatency + take.outputLatency;
+    for (std::int64_t i = 0; i < take.frames; ++i) {
+        const auto expected = expectedBytes(ramp(0, first + i), 2, false, false);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + header + 2 * i)) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, StampedRecording,
+    ::testing::Values(StampedTake { "StopMidBlock", 0, 0, -1, 0, 1000, 128, 1000 - 128 },
+                      StampedTake { "StopAlreadyPastAppliesAtTheBlocksStart", 0, 0, -1, 10, 500, 128, 768 - 128 },
+                      StampedTake { "StartAndStopInOneBlock", 0, 0, 1000, 0, 1030, 1000, 30 },
+                      StampedTake { "StartAlreadyPast", 0, 0, 10, 0, 700, 128, 700 - 128 },
+                      StampedTake { "StampsCountInTheInputsSongTime", 100, 300, 2000, 0, 3001, 2000, 1001 },
+                      StampedTake { "AStopAtOnceWaitsForTheStampedStartBeforeIt", 0, 0, 1000, 0, -1, 1000, 0 }),
+    [](const ::testing::TestParamInfo<StampedTake>& info) { return std::string(info.param.name); });
 
 }  // namespace zsp::test

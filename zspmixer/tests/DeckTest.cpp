@@ -20,6 +20,7 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/RenderBeside.h"
 #include "transport/TGTransport.h"
 #include "transport/TRefClock.h"
 #include "transport/TTime.h"
@@ -42,6 +43,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -438,6 +440,51 @@ TEST_F(DeckRecording, AnArmedChannelRecordsItsInputBetweenThePunches) {
     const std::int64_t first = VE_getTrackRecordTriggerSamples(0);
     for (std::size_t i = 0; i < frames.size(); ++i)
         ASSERT_EQ(frames[i] / 32768.0f, ramp(0, first + static_cast<std::int64_t>(i))) << "frame " << i;
+}
+
+// The transport's clock runs ahead of the engine's blocks, as on a loaded machine: the punches
+// reach the engine before their samples do, and the take holds the input from the punch in to
+// the punch out to the sample. The punch out waits for the blocks that reach it.
+TEST_F(DeckRecording, PunchesAheadOfALaggingEngineCutTheTakeAtTheirSamples) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    const double rate = deck->getSampleRate();
+    constexpr double punchIn = 0.01;
+    constexpr double punchOut = 0.5;
+
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(punchIn);
+    render(4);
+    const int blocks = testsupport::renderBeside([&] { deck->punchOut(punchOut); });
+    const auto engineAt = static_cast<std::int64_t>(zsp::NullDriver::current()->framesRendered());
+    EXPECT_GE(engineAt, static_cast<std::int64_t>(punchOut * rate)) << "the punch out waited for its sample";
+    EXPECT_GT(blocks, 0);
+    EXPECT_FALSE(deck->isRecording());
+    const std::string next = deck->audioChannel(0)->getRecordPath().getChars();
+    ASSERT_NE(next, take);
+    const auto nextSize = std::filesystem::file_size(next);
+    render(4);
+    EXPECT_EQ(std::filesystem::file_size(next), nextSize) << "nothing is recorded past the punch out";
+    VE_stop();
+
+    const std::int64_t trigger = VE_getTrackRecordTriggerSamples(0);
+    EXPECT_EQ(trigger, static_cast<std::int64_t>(punchIn * rate));
+    FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+    FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+    ASSERT_TRUE(file->isValid());
+    ASSERT_EQ(file->getLength(), static_cast<std::int64_t>((punchOut - punchIn) * rate));
+    std::vector<std::int16_t> frames(static_cast<std::size_t>(file->getLength()));
+    ASSERT_TRUE(file->open(AudioStream::openRead));
+    file->seek(0);
+    ASSERT_EQ(file->readFrames(file->getLength(), frames.data()), file->getLength());
+    file->close();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(frames[i] / 32768.0f, ramp(0, trigger + static_cast<std::int64_t>(i))) << "frame " << i;
 }
 
 // sox reads a take of each record format and file type at the device's rate and width.

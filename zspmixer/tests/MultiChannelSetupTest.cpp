@@ -56,16 +56,15 @@ UTextButton* button(UWindow* window, const char* title) {
 
 }  // namespace
 
-// A translation is looked up once, when the presets are first built, so the child that
-// installs a translator must be the first to build them: this test comes first in the file,
-// and no test before it in this program (the screen tests run in a process of their own) runs
-// the start-up hooks.
+// A translation is looked up once, when the presets are built, so the child empties the list
+// another test of this program may have filled before it builds them under its translator.
 TEST(SpeakerPresets, PresetAndSpeakerNamesAndLabelsAreTranslatedWhenBuilt) {
     const int failures = testsupport::runInChild([] {
         setTranslateFunction([](const char* key) -> const char* {
             const std::string text = key;
             return text == "Stereo" ? "Stéréo" : text == "Left" ? "Gauche" : text == "L" ? "G" : key;
         });
+        ZSPSpeakerPresets::getPresets().clear();
         ZSPSpeakerPresets::startUp();
         const PPreset* preset = ZSPSpeakerPresets::getPresets().getPresetAt(0);
         const auto* stereo = preset ? dynamic_cast<const ZSPSpeakerArrangement*>(preset->getData()) : nullptr;

@@ -1,0 +1,41 @@
+#include "testsupport/engine/RenderBeside.h"
+
+#include "testsupport/WaitUntil.h"
+#include "zspdll/Engine.h"
+#include "zspdll/NullDriver.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+int renderBeside(const std::function<void()>& call, int blockLimit) {
+    using namespace std::chrono_literals;
+    zsp::Engine& engine = zsp::Engine::instance();
+    zsp::NullDriver* driver = zsp::NullDriver::current();
+    std::atomic<bool> done { false };
+    // Held, the processing lock keeps the posted command in the queue until this thread
+    // has seen it there.
+    engine.processingLock().lock();
+    engine.applyPosted();
+    std::thread side([&] {
+        call();
+        done.store(true);
+    });
+    waitUntil([&] { return done.load() || !engine.commands().empty(); }, 10s, 1ms);
+    engine.processingLock().unlock();
+    // The waiting call takes the queued commands under the lock; the blocks follow once it
+    // has let go of it, so that none is skipped for a lock held.
+    waitUntil([&] { return done.load() || engine.commands().empty(); }, 10s, 1ms);
+    engine.waitForBlock();
+    int blocks = 0;
+    while (!done.load() && blocks < blockLimit && driver != nullptr) {
+        driver->renderBlocks(1, false);
+        ++blocks;
+    }
+    side.join();
+    return blocks;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,15 @@
+#pragma once
+
+// For engine calls that wait for blocks on the step-mode driver (a record stop waits for
+// its stamped sample): runs the call on a thread of its own and renders blocks on this
+// one while it waits. The blocks begin once the call has posted its first engine
+// command, so that a sample it stamped still lies ahead of them.
+
+#include <functional>
+
+namespace testsupport {
+
+// Answers the blocks rendered; stops rendering at blockLimit.
+int renderBeside(const std::function<void()>& call, int blockLimit = 100000);
+
+}  // namespace testsupport
