@@ -23,6 +23,7 @@
 #include "zspmixer/ZSPVolumeValue.h"
 #include "zspmixer/ZspMixerSets.h"
 
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -38,6 +39,15 @@ constexpr std::uint32_t mixerEntryFlags { PDeviceDescription::fixedFlag | PDevic
 constexpr std::uint32_t effectsEntryFlags { PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag };
 
 ZSPMixerDevice* theMixer { nullptr };
+
+// The studio's panel makers call a plain function with the device: one per panel.
+template <std::size_t... index>
+constexpr auto makePanelOpeners(std::index_sequence<index...>) {
+    return std::array<PStudio::PanelCreateFunction, sizeof...(index)> { [](void* mixer) -> CmObject* {
+        return static_cast<ZSPMixerDevice*>(mixer)->openPanel(static_cast<int>(index));
+    }... };
+}
+constexpr auto panelOpeners = makePanelOpeners(std::make_index_sequence<std::size(ZSPMixerDevice::panels)>());
 
 const FInitializer mixerStartUp(&ZSPMixerDevice::startUp, ZSPMixerDevice::startUpHookName,
                                 ZSPMixerDevice::startUpPredecessor);
@@ -56,8 +66,10 @@ ZSPMixerDevice::ZSPMixerDevice()
 ZSPMixerDevice::~ZSPMixerDevice() {
     removeParameterFeeder();
     bindValues(nullptr);
-    if (PStudio* studio = PStudio::get())
+    if (PStudio* studio = PStudio::get()) {
         for (int i = 0; i < getNumChannels(); ++i) studio->removeSoloMember(channelAt(i)->getSoloState());
+        for (const Panel& panel : panels) studio->removePanelMaker(panel.name, this);
+    }
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
 }
@@ -69,7 +81,10 @@ ZSPMixerDevice* ZSPMixerDevice::global() {
 bool ZSPMixerDevice::startUp() {
     if (theMixer != nullptr) return true;
     theMixer = new ZSPMixerDevice;
-    if (PStudio* studio = PStudio::get()) studio->addDevice(theMixer, mixerEntryFlags);
+    if (PStudio* studio = PStudio::get()) {
+        studio->addDevice(theMixer, mixerEntryFlags);
+        theMixer->addPanelMakers(studio);
+    }
     ZSPMixerSettingsFile::install();
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
         FDefaults* section = pool->getSection(defaultsSection, 0);
@@ -161,6 +176,10 @@ CmObject* ZSPMixerDevice::openWindow(int kind) {
 CmObject* ZSPMixerDevice::openPanel(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(panels))) return nullptr;
     return openWindow(panels[index].window);
+}
+
+void ZSPMixerDevice::addPanelMakers(PStudio* studio) {
+    for (std::size_t i = 0; i < std::size(panels); ++i) studio->addPanelMaker(panels[i].name, this, panelOpeners[i]);
 }
 
 int ZSPMixerDevice::countSubmixerChannels() const {

@@ -20,6 +20,7 @@
 class FMemoryStream;
 class PDevice;
 class PParamEvent;
+class PStudio;
 class UIntValue;
 class ZSPChannel;
 class ZSPMasterOutputs;
@@ -237,6 +238,9 @@ class ZSPMixerDevice : public PMixerDevice {
     bool isResetPending() const { return resetPending; }
     // The panel's window through openWindow; null for an unknown index.
     CmObject* openPanel(int index);
+    // The studio's Devices menu opens each panel through openPanel (the start-up
+    // hook adds them, the destructor takes them out again).
+    void addPanelMakers(PStudio* studio);
 
     // Runs the idle tick's work; true when the channel order changed.
     bool idleTick();

@@ -9,7 +9,7 @@
 // input, and the take is a file sox reads and an event on the lane. Screenshots are kept
 // beside the test.
 
-#include "app/tests/ProgramScreenTest.h"
+#include "app/tests/AudioRoadTest.h"
 #include "program/project/PArrangeSetup.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
@@ -35,18 +35,10 @@ using testsupport::runCommand;
 
 namespace {
 
-class AudioRoadPeerTest : public peer::ProgramScreenTest {
+class AudioRoadPeerTest : public peer::AudioRoadTest {
 protected:
-    // The first lane, relative to the top-left pixel of the project window's caption.
-    static constexpr int laneLeft { 176 };
-    static constexpr int laneTop { 119 };
-    static constexpr int laneBottom { 146 };
-    static constexpr int laneHeight { laneBottom - laneTop };
     // A selected event's handles cover its corners this wide.
     static constexpr int handleWidth { 8 };
-    // The ruler's marks every 5 s lie 100 pixels apart at the window's first zoom.
-    static constexpr int pixelsPerSecond { 20 };
-    static constexpr double toneSeconds { 2.0 };
     // The record switch of the first track's header, relative to the caption's top-left.
     static constexpr int recordSwitchX { 114 };
     static constexpr int recordSwitchY { 124 };
@@ -57,74 +49,6 @@ protected:
     static constexpr double keyTolerance { 0.25 };
     static constexpr double startTolerance { 1.0 };
     static constexpr long quietFrames { 4000 };
-    // A mono track on the stereo master at the centre: -3 dB on each side.
-    const double centrePanGain { std::pow(10.0, -3.0 / 20.0) };
-
-    void SetUp() override {
-        ASSERT_TRUE(jack.running()) << "jackd did not start";
-        ProgramScreenTest::SetUp();
-        if (IsSkipped()) return;
-        // A fading tone: a steady 440 Hz repeats itself every 4800 frames, so a play that
-        // started 4800 frames into the file would pass for the file.
-        runCommand("cd '" + temporary.getPath() +
-                   "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.9 fade t 0 2 1.5 2>&1");
-    }
-    static bool windowShows(const std::string& title) {
-        return !runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
-    }
-    static int windowsNamed(const std::string& title) {
-        return std::stoi("0" + runCommand("xdotool search --name '" + title + "' 2>/dev/null | wc -l"));
-    }
-    // Clicks the text where it shows in the rectangle, once it shows.
-    bool clickText(const char* text, int left, int top, int right, int bottom) {
-        const peer::TextProbe probe(text);
-        int x = 0;
-        int y = 0;
-        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top, right, bottom); }))
-            return false;
-        runCommand("xdotool mousemove " + std::to_string(x + probe.getWidth() / 2) + " " +
-                   std::to_string(y + probe.getHeight() / 2) + " sleep 0.3 click 1");
-        return true;
-    }
-    // A menu of the bar, then the items along its submenus.
-    bool choose(std::initializer_list<const char*> path) {
-        bool first = true;
-        for (const char* item : path) {
-            const bool found =
-                first ? clickText(item, 0, 0, -1, menuBarHeight()) : clickText(item, 0, menuBarHeight(), -1, -1);
-            if (!found) return false;
-            first = false;
-        }
-        return true;
-    }
-    // Columns of the first lane, from its left edge on, that hold other pixels than the empty lane's.
-    int drawnColumns(int left, int top) {
-        if (!screenshot()) return -1;
-        const std::uint32_t empty = shot.pixel(left + laneLeft + 300, top + (laneTop + laneBottom) / 2);
-        int columns = 0;
-        for (int x = left + laneLeft; x < left + laneLeft + 200; ++x) {
-            bool drawn = false;
-            for (int y = top + laneTop + 3; y < top + laneBottom - 3 && !drawn; ++y) drawn = shot.pixel(x, y) != empty;
-            if (!drawn) break;
-            ++columns;
-        }
-        return columns;
-    }
-    // Records the program's first output for the seconds into the file while the action runs;
-    // false when jack_capture did not connect.
-    template <typename Action>
-    bool captureOutput(int seconds, const std::string& path, Action&& action) {
-        std::thread capture([&] {
-            runCommand("jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time " +
-                       std::to_string(seconds) + " '" + path + "' 2>&1");
-        });
-        const bool listening = peer::waitUntil([] {
-            return runCommand("jack_lsp -c Tarvex:out_1 2>/dev/null").find("jack_capture") != std::string::npos;
-        });
-        if (listening) action();
-        capture.join();
-        return listening;
-    }
 
     static bool isRed(std::uint32_t rgb) {
         return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
@@ -224,7 +148,6 @@ protected:
         EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
     }
 
-    testsupport::JackServer jack;
     peer::Program program;
     int left { 0 };
     int top { 0 };

@@ -4,6 +4,7 @@
 // quits with Ctrl+Q; read back here, the project has the same tracks and
 // markers, and nothing but the project file is left in its folder.
 
+#include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
 
 #include "automation/MAutomationTrackEvent.h"
@@ -12,17 +13,11 @@
 #include "engine/MCommandBatch.h"
 #include "engine/MDataNode.h"
 #include "engine/MRoot.h"
-#include "gui/application/UController.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
-#include "platform/registry/RegistryMemoryBackend.h"
-#include "platform/registry/RegistryStore.h"
-#include "platform/win/HeadlessBackend.h"
-#include "platform/win/WindowSystem.h"
 #include "program/application/PApplication.h"
 #include "program/project/PArrangement.h"
-#include "program/project/PProjectInteraction.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
@@ -44,56 +39,6 @@ using testsupport::runCommand;
 
 namespace {
 
-// No template, the folder given, every alert's first button.
-class QuietUser : public PProjectInteraction {
-public:
-    explicit QuietUser(std::string folder) : folder(std::move(folder)) { }
-    int ask(const char*, const char*, const char*, const char*) override { return 1; }
-    FNPath* chooseProjectFolder() override { return new FNPath(folder.c_str(), FNPath::folderKind); }
-    FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override { return nullptr; }
-    bool chooseTemplate(FNPath*& templatePath) override {
-        templatePath = nullptr;
-        return true;
-    }
-    bool askName(const char*, const char*, CmText&) override { return false; }
-    void beginProgress(const char*, const char*, long long) override { }
-    void setProgress(long long) override { }
-    void endProgress() override { }
-
-private:
-    std::string folder;
-};
-
-// The program object of this process on the headless window system, with the user's answers.
-class HeadlessProgram {
-public:
-    explicit HeadlessProgram(const std::string& folder) : user(folder) {
-        savedRegistry =
-            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
-        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
-        application = new PApplication(0, "test");
-        application->getController()->setApplication(application);
-        previousUser = PProjectInteraction::install(&user);
-    }
-    ~HeadlessProgram() {
-        PProjectInteraction::install(previousUser);
-        application->release();
-        system.reset();
-        RegistryStore::install(std::move(savedRegistry));
-    }
-    HeadlessProgram(const HeadlessProgram&) = delete;
-    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
-
-    PApplication* operator->() const { return application; }
-
-private:
-    QuietUser user;
-    std::unique_ptr<RegistryStore> savedRegistry;
-    std::unique_ptr<win::WindowSystem> system;
-    PApplication* application { nullptr };
-    PProjectInteraction* previousUser { nullptr };
-};
-
 // The names of the root's tracks, then each marker's number, name and start.
 std::string contentOf(const MRoot* root) {
     std::ostringstream out;
@@ -114,7 +59,7 @@ class ProjectPeerTest : public peer::ProgramScreenTest {
 protected:
     // Made and saved in this process; the project's content.
     std::string makeProject(const std::string& file) {
-        HeadlessProgram program(projects);
+        peer::HeadlessProgram program(projects);
         PArrangement* document = program->newProject(nullptr);
         if (!document) return std::string();
         MRoot* root = document->getRoot();
@@ -135,7 +80,7 @@ protected:
     }
     // Read back in this process; empty when the file is not a project.
     std::string readProject(const std::string& file) {
-        HeadlessProgram program(projects);
+        peer::HeadlessProgram program(projects);
         FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
         PArrangement* document = program->loadDocument(path.get(), false);
         return document ? contentOf(document->getRoot()) : std::string();

@@ -1,0 +1,105 @@
+#pragma once
+
+// The real program on an X server and a jackd of the test's own (ProgramScreenTest with
+// JackServer): a sox sine in the test's folder, menus chosen by their texts, the first
+// lane of the project window read from screenshots, and jack_capture of the program's
+// first output.
+
+#include "app/tests/ProgramScreenTest.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/engine/JackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <thread>
+
+namespace peer {
+
+class AudioRoadTest : public ProgramScreenTest {
+protected:
+    // The first lane, relative to the top-left pixel of the project window's caption.
+    static constexpr int laneLeft { 176 };
+    static constexpr int laneTop { 119 };
+    static constexpr int laneBottom { 146 };
+    static constexpr int laneHeight { laneBottom - laneTop };
+    // The ruler's marks every 5 s lie 100 pixels apart at the window's first zoom.
+    static constexpr int pixelsPerSecond { 20 };
+    static constexpr double toneSeconds { 2.0 };
+    // A mono track on the stereo master at the centre: -3 dB on each side.
+    const double centrePanGain { std::pow(10.0, -3.0 / 20.0) };
+
+    void SetUp() override {
+        ASSERT_TRUE(jack.running()) << "jackd did not start";
+        ProgramScreenTest::SetUp();
+        if (IsSkipped()) return;
+        // A fading tone: a steady 440 Hz repeats itself every 4800 frames, so a play that
+        // started 4800 frames into the file would pass for the file.
+        testsupport::runCommand(
+            "cd '" + temporary.getPath() +
+            "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.9 fade t 0 2 1.5 2>&1");
+    }
+    static bool windowShows(const std::string& title) {
+        return !testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
+    }
+    static int windowsNamed(const std::string& title) {
+        return std::stoi("0" + testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null | wc -l"));
+    }
+    // Clicks the text where it shows in the rectangle, once it shows.
+    bool clickText(const char* text, int left, int top, int right, int bottom) {
+        const TextProbe probe(text);
+        int x = 0;
+        int y = 0;
+        if (!waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top, right, bottom); })) return false;
+        testsupport::runCommand("xdotool mousemove " + std::to_string(x + probe.getWidth() / 2) + " " +
+                                std::to_string(y + probe.getHeight() / 2) + " sleep 0.3 click 1");
+        return true;
+    }
+    // A menu of the bar, then the items along its submenus.
+    bool choose(std::initializer_list<const char*> path) {
+        bool first = true;
+        for (const char* item : path) {
+            const bool found =
+                first ? clickText(item, 0, 0, -1, menuBarHeight()) : clickText(item, 0, menuBarHeight(), -1, -1);
+            if (!found) return false;
+            first = false;
+        }
+        return true;
+    }
+    // Columns of the first lane, from its left edge on, that hold other pixels than the empty lane's.
+    int drawnColumns(int left, int top) {
+        if (!screenshot()) return -1;
+        const std::uint32_t empty = shot.pixel(left + laneLeft + 300, top + (laneTop + laneBottom) / 2);
+        int columns = 0;
+        for (int x = left + laneLeft; x < left + laneLeft + 200; ++x) {
+            bool drawn = false;
+            for (int y = top + laneTop + 3; y < top + laneBottom - 3 && !drawn; ++y) drawn = shot.pixel(x, y) != empty;
+            if (!drawn) break;
+            ++columns;
+        }
+        return columns;
+    }
+    // Records the program's first output for the seconds into the file while the action runs;
+    // false when jack_capture did not connect.
+    template <typename Action>
+    bool captureOutput(int seconds, const std::string& path, Action&& action) {
+        std::thread capture([&] {
+            testsupport::runCommand("jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time " +
+                                    std::to_string(seconds) + " '" + path + "' 2>&1");
+        });
+        const bool listening = waitUntil([] {
+            return testsupport::runCommand("jack_lsp -c Tarvex:out_1 2>/dev/null").find("jack_capture") !=
+                   std::string::npos;
+        });
+        if (listening) action();
+        capture.join();
+        return listening;
+    }
+
+    testsupport::JackServer jack;
+};
+
+}  // namespace peer
