@@ -18,6 +18,7 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UAlert.h"
+#include "program/PComponentRegistry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -241,8 +242,21 @@ PPreviewer* PStudio::lookupPreviewer(const char* mediumClassName) const {
     return found == previewers.end() ? nullptr : found->second;
 }
 
+bool PStudio::canCreateDevice(const char* typeName) {
+    if (!typeName) return false;
+    if (const PComponentRegistry* registry = PComponentRegistry::get()) {
+        for (int i = 0; i < registry->getCount(PComponentRegistry::studioDevices); ++i)
+            if (registry->getName(PComponentRegistry::studioDevices, i) == typeName) return true;
+    }
+    return FClassRegistry::findClass(typeName) != nullptr;
+}
+
+// The component registry's device kinds by display name first; a class of that name after.
 PDevice* PStudio::createDeviceByName(const char* typeName) {
-    CmObject* made = FClassRegistry::newInstance(typeName);
+    CmObject* made = nullptr;
+    if (const PComponentRegistry* registry = PComponentRegistry::get())
+        made = registry->createByName(get(), PComponentRegistry::studioDevices, typeName);
+    if (!made) made = FClassRegistry::newInstance(typeName);
     if (made && made->isKindOf("PDevice")) return static_cast<PDevice*>(made);
     if (made) made->release();
     return nullptr;

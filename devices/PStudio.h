@@ -201,6 +201,8 @@ private:
     DeviceList::const_iterator findEntry(const PDevice* device) const;
     CmText uniqueName(const CmText& name) const;
     // Stands in for the component registry: a device made by class name.
+    // Whether a device of that type name can be made (the component registry's device kinds, or a class).
+    static bool canCreateDevice(const char* typeName);
     static PDevice* createDeviceByName(const char* typeName);
     void resolve(PConnection* connection);
     bool readProjectDevice(FArchive* archive);

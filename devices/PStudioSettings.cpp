@@ -10,6 +10,7 @@
 #include "gui/application/UController.h"
 #include "storage/FDefaultPool.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -64,15 +65,27 @@ void PStudio::applyStoredSetup() {
 }
 
 // Fixed devices stay where they are; the stored ones follow them in the stored order.
+// A listed device that nothing can make again (the program's own, such as the transport,
+// made once at start) is kept where it is rather than removed for good.
 void PStudio::applySetup(const PStudioSetup* setup) {
     const bool wasActivated = activated;
     deactivateDevices();
+    const auto listed = [setup](const char* name) {
+        for (int i = 0; setup && i < setup->getCount(); ++i) {
+            const char* typeName = setup->getTypeName(i);
+            if (typeName && std::strcmp(typeName, name) == 0) return true;
+        }
+        return false;
+    };
     for (int i = getDeviceCount() - 1; i >= 0; --i) {
-        if (!devices[i]->hasFlag(PDeviceDescription::fixedFlag)) removeDevice(getDevice(i));
+        if (devices[i]->hasFlag(PDeviceDescription::fixedFlag)) continue;
+        const CmText name = getDevice(i)->getDisplayName();
+        if (listed(name.getChars()) && !canCreateDevice(name.getChars())) continue;
+        removeDevice(getDevice(i));
     }
     for (int i = 0; setup && i < setup->getCount(); ++i) {
         const char* typeName = setup->getTypeName(i);
-        PDevice* device = typeName ? createDeviceByName(typeName) : nullptr;
+        PDevice* device = typeName && canCreateDevice(typeName) ? createDeviceByName(typeName) : nullptr;
         if (!device) continue;
         addDevice(device, 0);
         device->release();

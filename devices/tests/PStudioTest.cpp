@@ -163,6 +163,22 @@ TEST_F(PStudioTest, TheStoredListRecreatesDevicesAfterTheFixedOnes) {
     EXPECT_TRUE(studio->isActivated());
 }
 
+// The program makes some of its own devices once at start (the transport): the stored list
+// names them, nothing can make them again, so they stay instead of being lost at every start
+// after the first. One the list no longer names still goes.
+TEST_F(PStudioTest, AListedDeviceNothingCanMakeAgainStaysWhereItIs) {
+    add("Engine", PDeviceDescription::fixedFlag);
+    PDevice* transport = add("Transport");
+    add("Old");
+    add("StoredSynth");
+    PStudioSetup withoutOld;
+    withoutOld.addTypeName("Transport");
+    withoutOld.addTypeName("StoredSynth");
+    studio->applySetup(&withoutOld);
+    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "Engine", "Transport", "StoredSynth" }));
+    EXPECT_EQ(studio->findDeviceByName("Transport"), transport) << "the same device, not a new one";
+}
+
 TEST_F(PStudioTest, ShiftAloneAtStartSkipsTheStoredList) {
     add("Fixed", PDeviceDescription::fixedFlag);
     add("StoredSynth");
