@@ -28,6 +28,14 @@ UTranslationRecord movedReadOnlyText {
 UTranslationRecord confirmFolderText { "The project file has been moved!\nPlease confirm the project working "
                                        "directory!\n\nDocument path is: %s\n\nNew (1):\t%s\nOld (2):\t%s" };
 UTranslationRecord newButton { "New (1)" };
+
+// Media read with a project joined its pool before the project folder was known:
+// taken again under the settled folder, each makes what it keeps there (an audio
+// clip opens its peak file, or starts a new one over its samples).
+void retakeMedia(PPool* pool) {
+    for (PMediaDescriptor* descriptor : pool->collectMedia())
+        if (descriptor->getPool() == pool) descriptor->setPool(pool);
+}
 UTranslationRecord oldButton { "Old (2)" };
 UTranslationRecord okButton { "OK" };
 UTranslationRecord cancelButton { "Cancel" };
@@ -124,6 +132,7 @@ bool PPool::attachDescriptors() {
         descriptor->updateMediaStatus();
         if (descriptor->getPool() == nullptr) descriptor->setPool(this);
     }
+    retakeMedia(this);
     return true;
 }
 
@@ -148,6 +157,7 @@ bool PPool::connectMedia(FNPath* document, bool interactive) {
     mappers.push_back(std::make_unique<FNPathMapper>(document));
     if (!settleProjectFolder(connection)) return false;
     relinkConnected(connection);
+    retakeMedia(this);
     return true;
 }
 
