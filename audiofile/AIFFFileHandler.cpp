@@ -567,19 +567,8 @@ std::int64_t AIFFFileHandler::writeFrames(std::int64_t count, const void* buffer
 
 // Updating
 
-// A file open for reading only gets a writing stream of its own for the
-// update, so that changes made while it was read are not lost.
 bool AIFFFileHandler::updateHeader() {
-    FFileStream* readingStream = nullptr;
-    if (stream && !(stream->getOpenFlags() & FFileStream::writeAccess)) readingStream = std::exchange(stream, nullptr);
-    const bool openedHere = stream == nullptr;
-    if (openedHere && !openStream(accessFlagsForMode(AudioStream::openReadWrite))) {
-        stream = readingStream;
-        return false;
-    }
-    const bool updated = updateChunks();
-    if (openedHere) closeStream();
-    if (readingStream) stream = readingStream;
+    const bool updated = updateOnWritingStream([this] { return updateChunks(); });
     io = stream;
     return updated;
 }

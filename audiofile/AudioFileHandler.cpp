@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(AudioFileHandler, FShared, 0)
 
@@ -58,6 +59,20 @@ void AudioFileHandler::closeStream() {
     if (stream == nullptr) return;
     FFileSystem::getCurrent()->closeFile(stream);
     stream = nullptr;
+}
+
+bool AudioFileHandler::updateOnWritingStream(const std::function<bool()>& update) {
+    FFileStream* readingStream = nullptr;
+    if (stream && !(stream->getOpenFlags() & FFileStream::writeAccess)) readingStream = std::exchange(stream, nullptr);
+    const bool openedHere = stream == nullptr;
+    if (openedHere && !openStream(accessFlagsForMode(AudioStream::openReadWrite))) {
+        stream = readingStream;
+        return false;
+    }
+    const bool updated = update();
+    if (openedHere) closeStream();
+    if (readingStream) stream = readingStream;
+    return updated;
 }
 
 bool AudioFileHandler::open(int accessFlags) {

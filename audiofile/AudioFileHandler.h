@@ -8,6 +8,7 @@
 #include "collect/FShared.h"
 
 #include <cstdint>
+#include <functional>
 
 class AudioFile;
 class CmText;
@@ -70,6 +71,10 @@ protected:
     // Opens the file at the file's path; false when it cannot be opened or is empty.
     bool openStream(int accessFlags);
     void closeStream();
+    // Runs the header update on a stream that can write. A file open for reading only gets a
+    // writing stream of its own for the update, so that changes made while it was read are
+    // not lost; the reading stream is the handler's again afterwards.
+    bool updateOnWritingStream(const std::function<bool()>& update);
     // The file's data offset plus a number of frames, in bytes.
     std::int64_t bytePositionOf(std::int64_t frame) const;
 

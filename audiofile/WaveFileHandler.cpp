@@ -534,18 +534,7 @@ void WaveFileHandler::writeCueChunk() {
 // the file's last. The RIFF size is rewritten only when every step succeeded,
 // so a failed update never leaves chunks outside the size it states.
 bool WaveFileHandler::updateHeader() {
-    // A file open for reading only gets a writing stream of its own for the
-    // update, so that changes made while it was read are not lost.
-    FFileStream* readingStream = nullptr;
-    if (stream && !(stream->getOpenFlags() & FFileStream::writeAccess)) readingStream = std::exchange(stream, nullptr);
-    const bool openedHere = stream == nullptr;
-    if (openedHere && !openStream(accessFlagsForMode(AudioStream::openReadWrite))) {
-        stream = readingStream;
-        return false;
-    }
-    const bool updated = updateChunks();
-    if (openedHere) closeStream();
-    if (readingStream) stream = readingStream;
+    const bool updated = updateOnWritingStream([this] { return updateChunks(); });
     io = stream;
     return updated;
 }
