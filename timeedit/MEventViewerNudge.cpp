@@ -13,6 +13,7 @@
 #include "graphed/GSelection.h"
 #include "gui/geometry/URect.h"
 #include "timeedit/MEventViewer.h"
+#include "timeedit/NudgeKind.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
@@ -30,25 +31,6 @@ UTranslationRecord sizeTitle { "Size Events" };
 UTranslationRecord verticalTitle { "Move Vertical" };
 
 constexpr int selectionScrollMargin { 5 };
-
-// What a nudge name does: move the event, or change which edge in which direction.
-struct NudgeKind {
-    const char* name;
-    bool move;
-    bool end;
-    double sign;
-};
-
-constexpr NudgeKind nudgeKinds[] {
-    { "Left", true, false, -1.0 },     { "Right", true, false, 1.0 },     { "Start Left", false, false, -1.0 },
-    { "End Left", false, true, -1.0 }, { "End Right", false, true, 1.0 }, { "Start Right", false, false, 1.0 },
-};
-
-const NudgeKind& nudgeKindOf(const GAction& action) {
-    for (const NudgeKind& kind : nudgeKinds)
-        if (action.getName() == kind.name) return kind;
-    return nudgeKinds[5];
-}
 
 struct Limits {
     double minimumStart { 0.0 };
@@ -180,7 +162,7 @@ int MEventViewer::nudgeSelection(GAction& action, bool query) {
     PTimeScale* scale = getTimeScale();
     MEditContext* context = getContext();
     if (query || !scale || !context) return -1;
-    const NudgeKind& kind = nudgeKindOf(action);
+    const NudgeKind& kind = NudgeKind::of(action.getName());
     const double length = scale->getSnapLength();
     if (!std::isfinite(length) || length == 0.0) return -1;
     double step = length * kind.sign;

@@ -9,6 +9,7 @@
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
+#include "timeedit/NudgeKind.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
@@ -28,25 +29,6 @@ namespace {
 UTranslationRecord nudgeName { "Nudge" };
 
 constexpr int edgeJumpMargin { 2 };
-
-// What a nudge name does: move the event, or trim which edge in which direction.
-struct NudgeKind {
-    const char* name;
-    bool move;
-    bool end;
-    double sign;
-};
-
-constexpr NudgeKind nudgeKinds[] {
-    { "Left", true, false, -1.0 },     { "Right", true, false, 1.0 },     { "Start Left", false, false, -1.0 },
-    { "End Left", false, true, -1.0 }, { "End Right", false, true, 1.0 }, { "Start Right", false, false, 1.0 },
-};
-
-const NudgeKind& nudgeKindOf(const CmText& name) {
-    for (const NudgeKind& kind : nudgeKinds)
-        if (name == kind.name) return kind;
-    return nudgeKinds[5];
-}
 
 }  // namespace
 
@@ -71,7 +53,7 @@ double PTrackViewList::nudgeStep() {
 
 int PTrackViewList::nudgeEvents(GAction* action, bool query) {
     if (query || lanes.empty()) return -1;
-    const NudgeKind& kind = nudgeKindOf(action->getName());
+    const NudgeKind& kind = NudgeKind::of(action->getName());
     double step = nudgeStep() * kind.sign;
     if (step == 0.0) return -1;
     const TTimeDomain units = getTimeScale()->getDisplayDomain();
