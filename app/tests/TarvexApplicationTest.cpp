@@ -5,6 +5,7 @@
 #include "app/TarvexApplication.h"
 #include "app/ProgramResources.h"
 #include "app/QuitSignals.h"
+#include "app/tests/HeadlessProgram.h"
 
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FDependencies.h"
@@ -72,11 +73,11 @@ namespace {
 
 constexpr std::int64_t ms = win::HeadlessBackend::millisecond;
 
-// The user's answers to the project files: no template, one project folder, every alert's first button.
-class ProjectUser : public PProjectInteraction {
+// The user's answers to the project files: no template, one project folder, every alert's
+// first button; the project window's save question is answered "Don't Save" and kept apart.
+class ProjectUser : public peer::QuietUser {
 public:
-    explicit ProjectUser(std::string folder) : folder(std::move(folder)) { }
-    // The project window's save question is answered "Don't Save" and kept apart.
+    using QuietUser::QuietUser;
     int ask(const char* text, const char*, const char*, const char*) override {
         if (std::string(text).starts_with("Do you want to save")) {
             saveQuestions.emplace_back(text);
@@ -85,22 +86,9 @@ public:
         alerts.emplace_back(text);
         return 1;
     }
-    FNPath* chooseProjectFolder() override { return new FNPath(folder.c_str(), FNPath::folderKind); }
-    FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override { return nullptr; }
-    bool chooseTemplate(FNPath*& templatePath) override {
-        templatePath = nullptr;
-        return true;
-    }
-    bool askName(const char*, const char*, CmText&) override { return false; }
-    void beginProgress(const char*, const char*, long long) override { }
-    void setProgress(long long) override { }
-    void endProgress() override { }
 
     std::vector<std::string> alerts;
     std::vector<std::string> saveQuestions;
-
-private:
-    std::string folder;
 };
 
 // A run of the program whose first step after the standard start is the
