@@ -5,6 +5,7 @@
 #include "collect/FFileType.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
+#include "gui/tests/ScriptedFileDialog.h"
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UFileSelectorDialog.h"
 #include "storage/FNFileSystem.h"
@@ -102,21 +103,6 @@ std::int32_t wordAt(const std::string& bytes, std::size_t offset) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3]);
 }
-
-// The file dialog as a user answers it: a name in the test's folder, or Cancel.
-class ScriptedDialog : public UFileSelectorDialog {
-public:
-    bool ask(UFileSelector& selector, Answer& answer) override {
-        captions.emplace_back(selector.getCaption());
-        answer.folder = folder;
-        answer.names = { name };
-        return !cancel;
-    }
-    std::string folder;
-    std::string name;
-    bool cancel { false };
-    std::vector<std::string> captions;
-};
 
 FSharedHolder<FMemoryStream> bigEndianStream() {
     FSharedHolder<FMemoryStream> stream(new FMemoryStream);
@@ -305,9 +291,7 @@ TEST(AFxProgramFiles, AChunkSizeBeyondTheFileIsSkippedNotAllocated) {
 TEST(AFxProgramFiles, TheFileDialogsSaveAndLoadTheSlotsProgramAndBank) {
     testsupport::TemporaryFolder folder;
     FNFileSystem files;
-    ScriptedDialog dialog;
-    dialog.folder = folder.getPath();
-    UFileSelector::setDialog(&dialog);
+    ScriptedFileDialog dialog(folder.getPath());
     FakePlugin source(2, 4);
     Loaded from(source);
     (*from).setName("Chorus");
@@ -333,7 +317,6 @@ TEST(AFxProgramFiles, TheFileDialogsSaveAndLoadTheSlotsProgramAndBank) {
     dialog.cancel = true;
     EXPECT_EQ(AFxManager::saveProgram(*from), 0);
     EXPECT_EQ(AFxManager::loadBank(*into), 0);
-    UFileSelector::setDialog(nullptr);
     EXPECT_EQ(dialog.captions, (std::vector<std::string> {
                                    "Save Chorus Effect", "Save Chorus Bank", "Open Effect Program", "Open Effect Bank",
                                    "Open Effect Program", "Save Chorus Effect", "Open Effect Bank" }));
