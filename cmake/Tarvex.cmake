@@ -14,14 +14,16 @@ endif()
 # which cannot share a build with the address sanitizer (`make tsan`).
 # "RelWithDebInfo": the optimised configuration `make run` starts. Every
 # configuration keeps frame pointers: the crash log walks the stack by them.
+# The sanitizer configurations keep line tables only (-g1): their reports and the
+# crash log still name file and line, at a fraction of the full debug information.
 set(TARVEX_SANITIZE "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
-set(CMAKE_CXX_FLAGS_TEST "-O1 -g ${TARVEX_SANITIZE}")
-set(CMAKE_C_FLAGS_TEST "-O1 -g ${TARVEX_SANITIZE}")
+set(CMAKE_CXX_FLAGS_TEST "-O1 -g1 ${TARVEX_SANITIZE}")
+set(CMAKE_C_FLAGS_TEST "-O1 -g1 ${TARVEX_SANITIZE}")
 set(CMAKE_EXE_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
 set(CMAKE_SHARED_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
 set(TARVEX_TSAN "-fsanitize=thread -fno-omit-frame-pointer")
-set(CMAKE_CXX_FLAGS_TSAN "-O1 -g ${TARVEX_TSAN}")
-set(CMAKE_C_FLAGS_TSAN "-O1 -g ${TARVEX_TSAN}")
+set(CMAKE_CXX_FLAGS_TSAN "-O1 -g1 ${TARVEX_TSAN}")
+set(CMAKE_C_FLAGS_TSAN "-O1 -g1 ${TARVEX_TSAN}")
 set(CMAKE_EXE_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
 set(CMAKE_SHARED_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
@@ -29,11 +31,60 @@ set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
 
 add_compile_options(-Wall -Wextra)
 
+# Unity builds: each library and program compiles its sources in batches of 16
+# per compiler run, so the standard library and GoogleTest are read once a batch
+# rather than once a source. TARVEX_UNITY_BUILD=OFF compiles every source alone,
+# which shows a source that leans on another's includes.
+option(TARVEX_UNITY_BUILD "Compile the sources of a target in batches" ON)
+set(CMAKE_UNITY_BUILD ${TARVEX_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+
+# The fastest linker present: mold, else lld, else the default one.
+include(CheckLinkerFlag)
+foreach(linker mold lld)
+  check_linker_flag(CXX "-fuse-ld=${linker}" TARVEX_LINKER_${linker})
+  if(TARVEX_LINKER_${linker})
+    add_link_options("-fuse-ld=${linker}")
+    break()
+  endif()
+endforeach()
+
+# The compiler cache takes the precompiled headers when it may ignore their
+# time stamps and their predefined macros, and sees the header's name in the
+# preprocessed source (-fpch-preprocess).
 find_program(TARVEX_CCACHE ccache)
 if(TARVEX_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${TARVEX_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${TARVEX_CCACHE})
+  set(launcher ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" ${TARVEX_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
 endif()
+
+# The precompiled headers: the standard library for the libraries, and with
+# GoogleTest for the test programs. Each is compiled once by a target of its own
+# and reused by every target of the same flags (tarvex_precompiled_headers).
+# (A target compiles its precompiled header only beside a C++ source of its own.)
+set(precompiled_source ${CMAKE_BINARY_DIR}/precompiled/Precompiled.cpp)
+file(CONFIGURE OUTPUT ${precompiled_source} CONTENT "// The precompiled header's host.\n")
+add_library(tarvex_precompiled_std OBJECT ${precompiled_source})
+target_precompile_headers(tarvex_precompiled_std PRIVATE
+  "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/precompiled/StandardHeaders.h>")
+add_library(tarvex_precompiled_tests OBJECT ${precompiled_source})
+target_link_libraries(tarvex_precompiled_tests PRIVATE GTest::gtest)
+target_precompile_headers(tarvex_precompiled_tests PRIVATE
+  "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h>")
+
+# tarvex_precompiled_headers(<target> [TESTS]): the target's C++ sources start
+# from the standard library's precompiled header, or with TESTS from the tests'.
+function(tarvex_precompiled_headers target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(ARG_TESTS)
+    target_precompile_headers(${target} REUSE_FROM tarvex_precompiled_tests)
+  else()
+    target_precompile_headers(${target} REUSE_FROM tarvex_precompiled_std)
+  endif()
+endfunction()
 
 # tarvex_library(<folder> SOURCES <files...> [DEPENDS <project folders...>] [LIBS <other libraries...>])
 # The project folders a library depends on are part of its interface; other
@@ -44,6 +95,7 @@ function(tarvex_library folder)
   set(target tarvex_${folder})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  tarvex_precompiled_headers(${target})
   foreach(dep IN LISTS ARG_DEPENDS)
     target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tarvex_${dep}>")
   endforeach()
@@ -60,7 +112,8 @@ function(tarvex_hot_kernels)
   set(optimised "$<CONFIG:RelWithDebInfo,Release,MinSizeRel>")
   set_source_files_properties(${ARGN} PROPERTIES
     COMPILE_OPTIONS "$<${optimised}:-O3>"
-    COMPILE_DEFINITIONS "$<${optimised}:NDEBUG>")
+    COMPILE_DEFINITIONS "$<${optimised}:NDEBUG>"
+    SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # tarvex_link(<target> <project folders...>): links whole project libraries into a target.
@@ -91,6 +144,7 @@ function(tarvex_tests folder)
   cmake_parse_arguments(ARG "PEER" "" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
   set(target ${folder}_tests)
   add_executable(${target} ${ARG_SOURCES})
+  tarvex_precompiled_headers(${target} TESTS)
   tarvex_link(${target} ${ARG_DEPENDS} ${folder} testsupport)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   add_test(NAME ${folder} COMMAND ${target} --gtest_filter=-*Peer*)

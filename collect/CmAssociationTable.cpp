@@ -4,6 +4,11 @@
 #include "collect/CmDLinkedList.h"
 #include "collect/CmHashTable.h"
 #include "collect/CmIterator.h"
+// The dictionaries declare these instantiations extern; an extern declaration must
+// come before the definitions at the end, whatever else shares the translation unit.
+#include "collect/CmBTreeDictionary.h"
+#include "collect/CmDictionary.h"
+#include "collect/CmHashDictionary.h"
 
 #include <new>
 

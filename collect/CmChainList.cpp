@@ -5,6 +5,12 @@
 #include "collect/CmIDLink.h"
 #include "collect/CmILink.h"
 #include "collect/CmSingleChain.h"
+// The lists declare these instantiations extern; an extern declaration must come
+// before the definitions at the end, whatever else shares the translation unit.
+#include "collect/CmDLinkedList.h"
+#include "collect/CmIDLinkedList.h"
+#include "collect/CmILinkedList.h"
+#include "collect/CmLinkedList.h"
 
 #include <new>
 
