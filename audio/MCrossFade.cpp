@@ -2,12 +2,14 @@
 #include "audio/PAudioClip.h"
 #include "engine/MRoot.h"
 
+#include "audio/InterpolatorClone.h"
 #include "audio/MCrossFadeUpdateChecker.h"
 #include "audio/MCrossFadeUpdater.h"
 #include "audio/MFade.h"
 #include "audio/MFadeFiles.h"
 #include "audio/MFadeModifier.h"
 #include "audio/MFadedEvent.h"
+#include "audio/Retained.h"
 #include "audiofile/AudioFile.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
@@ -26,16 +28,6 @@
 TARVEX_DEFINE_CLASS(MCrossFade, FShared, 1)
 
 namespace {
-
-template <class T>
-T* retained(T* object) {
-    if (object) object->retain();
-    return object;
-}
-
-MInterpolator* cloneOf(const MInterpolator* curve) {
-    return curve ? static_cast<MInterpolator*>(curve->clone()) : nullptr;
-}
 
 MInterpolator* storedCurve(const char* key, double startY, double endY) {
     FDefaultPool* defaults = FDefaultPool::getGlobal();

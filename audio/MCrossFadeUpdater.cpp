@@ -5,6 +5,7 @@
 #include "audio/MFadeFiles.h"
 #include "audio/MFadedEvent.h"
 #include "audio/PAudioClip.h"
+#include "audio/Retained.h"
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
@@ -23,12 +24,6 @@
 TARVEX_DEFINE_CLASS(MCrossFadeUpdater, MFadeRenderJob, 0)
 
 namespace {
-
-template <class T>
-T* retained(T* object) {
-    if (object) object->retain();
-    return object;
-}
 
 void useFloatFrames(AudioAccessor& accessor) {
     accessor.setSampleType(AudioStream::floatSamples);

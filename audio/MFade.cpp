@@ -2,6 +2,7 @@
 #include "audio/PAudioClip.h"
 #include "engine/MRoot.h"
 
+#include "audio/InterpolatorClone.h"
 #include "audio/MFadeFiles.h"
 #include "audio/MFadeIn.h"
 #include "audio/MFadeModifier.h"
@@ -24,10 +25,6 @@
 TARVEX_DEFINE_CLASS_NO_FACTORY(MFade, FShared, 1)
 
 namespace {
-
-MInterpolator* cloneOf(const MInterpolator* curve) {
-    return curve ? static_cast<MInterpolator*>(curve->clone()) : nullptr;
-}
 
 MInterpolator* defaultCurve(const char* section, double startY, double endY) {
     FDefaultPool* defaults = FDefaultPool::getGlobal();

@@ -4,6 +4,7 @@
 #include "audio/MFade.h"
 #include "audio/MFadeFiles.h"
 #include "audio/PAudioClip.h"
+#include "audio/Retained.h"
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
@@ -22,12 +23,6 @@
 TARVEX_DEFINE_CLASS(MFadeUpdater, MFadeRenderJob, 0)
 
 namespace {
-
-template <class T>
-T* retained(T* object) {
-    if (object) object->retain();
-    return object;
-}
 
 // Frames of the clip's domain as frames at the project's rate, rounded.
 std::int64_t projectFrames(PAudioClip* clip, double value) {

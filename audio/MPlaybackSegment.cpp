@@ -1,19 +1,11 @@
 #include "audio/MPlaybackSegment.h"
 
+#include "audio/Retained.h"
 #include "collect/FClass.h"
 #include "engine/MAutoFadeSetting.h"
 #include "engine/MInterpolator.h"
 
 TARVEX_DEFINE_CLASS(MPlaybackSegment, PAudioSegment, 0)
-
-namespace {
-
-CmObject* retained(CmObject* object) {
-    if (object) object->retain();
-    return object;
-}
-
-}  // namespace
 
 MPlaybackSegment::MPlaybackSegment(CmObject* playStream, CmObject* sourceStream) {
     setPlayStream(playStream);

@@ -8,7 +8,7 @@
 namespace {
 
 PAudioClipImageDrawer drawer;
-const bool installed = (PPoolImageDrawer::install(&drawer), true);
+const bool imageDrawerInstalled = (PPoolImageDrawer::install(&drawer), true);
 
 PAudioImage* imageOf(PMediaDescriptor* medium) {
     auto* clip = dynamic_cast<PAudioClip*>(medium);

@@ -9,7 +9,7 @@
 namespace {
 
 PAudioClipRegions regions;
-const bool installed = (PPoolRegions::install(&regions), true);
+const bool regionsInstalled = (PPoolRegions::install(&regions), true);
 
 PRegionClip* regionClipOf(CmObject* object) {
     return dynamic_cast<PRegionClip*>(object);

@@ -30,6 +30,10 @@ set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
 
 add_compile_options(-Wall -Wextra)
+# Every source compiles as a threaded one (-pthread defines _REENTRANT), as the
+# system libraries' own flags ask of their wrappers: one precompiled header then
+# fits every target.
+add_compile_options(-pthread)
 
 # Unity builds: each library and program compiles its sources in batches of 16
 # per compiler run, so the standard library and GoogleTest are read once a batch
@@ -38,6 +42,11 @@ add_compile_options(-Wall -Wextra)
 option(TARVEX_UNITY_BUILD "Compile the sources of a target in batches" ON)
 set(CMAKE_UNITY_BUILD ${TARVEX_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+# In a batch every source is an included file to the compiler, which then takes a
+# class that holds one of its own source's file-local types for a header's fault.
+if(TARVEX_UNITY_BUILD)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # The fastest linker present: mold, else lld, else the default one.
 include(CheckLinkerFlag)

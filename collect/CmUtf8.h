@@ -9,6 +9,8 @@
 
 constexpr char32_t largestCodePoint = 0x10FFFF;
 constexpr int maxUtf8Bytes = 4;
+// What some editors put before a UTF-8 text to mark its encoding.
+constexpr char utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // A character UTF-8 can hold: at most largestCodePoint and no surrogate.
 bool isUnicodeScalar(char32_t code);

@@ -6,6 +6,7 @@
 #include "audio/PAudioClip.h"
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
+#include "convert/InterchangeAnswer.h"
 #include "convert/PInterchangeTrackEvents.h"
 #include "engine/MContext.h"
 #include "engine/MDataNode.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int unavailable = 1;
 constexpr const char* audioClipClass = "PAudioClip";
 constexpr const char* videoClipClass = "PVideoClip";
 

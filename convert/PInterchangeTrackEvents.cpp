@@ -3,6 +3,7 @@
 #include "audio/MAudioEvent.h"
 #include "audio/PAudioClip.h"
 #include "collect/FSharedHolder.h"
+#include "convert/InterchangeAnswer.h"
 #include "engine/MContext.h"
 #include "engine/MDataNode.h"
 #include "engine/MInterpolator.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int unavailable = 1;
 // A window without bounds: the events on the track itself.
 constexpr double unbounded = std::numeric_limits<double>::infinity();
 // A straight line between two points is a linear fade; a bent line is a curve.

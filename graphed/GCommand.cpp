@@ -4,6 +4,7 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "graphed/GAction.h"
+#include "graphed/TranslatedText.h"
 #include "gui/application/UController.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
@@ -15,11 +16,6 @@ namespace {
 
 // Ids are never given twice in a run.
 std::int32_t nextCommandId = 0;
-
-const char* translated(const char* text) {
-    const UTranslator* translator = UTranslator::get();
-    return translator ? translator->translate(text) : text;
-}
 
 bool modalWindowInFront() {
     const UDesktop* desktop = UDesktop::get();

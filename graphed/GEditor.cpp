@@ -16,6 +16,7 @@
 #include "graphed/GTool.h"
 #include "graphed/GToolGroup.h"
 #include "graphed/GViewer.h"
+#include "graphed/TranslatedText.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/drawing/UScheme.h"
@@ -41,11 +42,6 @@ GAction* actionOf(FMessage* message) {
 
 std::string titled(const CmText& title, const CmText& text) {
     return std::string(title.getChars() ? title.getChars() : "") + " - " + (text.getChars() ? text.getChars() : "");
-}
-
-const char* translated(const char* text) {
-    const UTranslator* translator = UTranslator::get();
-    return translator ? translator->translate(text) : text;
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ TARVEX_DEFINE_CLASS(PAudioClipFilter, CmObjectFilter, 0)
 
 namespace {
 
-constexpr const char* audioClipClass { "PAudioClip" };
 constexpr const char* unitTexts[] { "Seconds", "Minutes", "Frames", "Bytes", nullptr };
 constexpr const char* modeTexts[] { "Smaller", "Greater", "Between", nullptr };
 constexpr const char* bitSizeTexts[] { "8", "16", "20", "24", "32", nullptr };
@@ -190,7 +189,7 @@ void PAudioClipFilter::setSearching(UView*, bool done) {
 
 bool PAudioClipFilter::matches(CmObject* object) const {
     auto* clip = dynamic_cast<PMediaDescriptor*>(object);
-    if (!clip || !clip->isKindOf(audioClipClass)) return false;
+    if (!clip || !clip->isKindOf(PMediaDescriptor::audioClipClass)) return false;
     if (flags & nameFlag) addMatchingRegions(clip);
     if ((flags & nameFlag) && !pattern.match(clip->getNameText().getChars())) return false;
     if ((flags & sizeFlag) && !matchesSize(clip)) return false;

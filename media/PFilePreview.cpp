@@ -27,7 +27,6 @@ UTranslationRecord kilobytes { "KB" };
 UTranslationRecord mono { "Mono" };
 UTranslationRecord stereo { "Stereo" };
 UTranslationRecord unknownType { "Unknown Type" };
-constexpr const char* audioClipClass { "PAudioClip" };
 
 const FInitializer defaultsStart(&PFilePreview::fillDefaultSettings, PFilePreview::hookName);
 
@@ -148,7 +147,7 @@ bool PFilePreview::isPlayable(CmObject* object, FNPath* path) {
     auto* medium = dynamic_cast<PMediaDescriptor*>(object);
     if (medium == nullptr) return true;
     if (!medium->fileExists(0)) return false;
-    if (!medium->isKindOf(audioClipClass)) return true;
+    if (!medium->isKindOf(PMediaDescriptor::audioClipClass)) return true;
     PAudioClipFacts::Facts facts;
     return readAudioFacts(medium, path, facts) && facts.playable;
 }
@@ -179,7 +178,7 @@ bool PFilePreview::getInfoText(FNPath* path, std::string& text) {
         return true;
     }
     auto* video = dynamic_cast<PVideoClip*>(medium);
-    if (!medium->isKindOf(audioClipClass) && video == nullptr) return false;
+    if (!medium->isKindOf(PMediaDescriptor::audioClipClass) && video == nullptr) return false;
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     const std::string size = sizeText(files != nullptr ? files->getFileSize(path) : 0);
     CmText duration;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* hookName { "PImportOptions" };
-const FInitializer defaultsStart(&PImportOptions::fillDefaultSettings, hookName);
+const FInitializer importOptionsDefaultsStart(&PImportOptions::fillDefaultSettings, hookName);
 
 bool remembered(const char* key) {
     std::int32_t value = 0;

@@ -10,14 +10,12 @@
 
 namespace {
 
-constexpr int floatBits { 32 };
-
 // The plain samples a coded source is decoded into for a file of that width and type.
 CodecMediaFile::Target decodingTarget(float rate, int bits, int sampleType) {
     CodecMediaFile::Target target;
     target.sampleRate = static_cast<int>(rate);
     if (sampleType == AudioStream::floatSamples) {
-        target.bits = floatBits;
+        target.bits = PImportSource::floatBits;
         target.sampleKind = CodecMediaFile::floatSamples;
     } else if (bits <= 8) {
         target.bits = 8;
@@ -94,9 +92,9 @@ AudioFile* PImportSource::createTarget(FNPath* path, float rate, int bits, int c
     target->setChannelCount(channelCount);
     target->setSampleRate(rate);
     target->setBitsPerSample(bits);
-    target->setSampleType(bits == floatBits ? AudioStream::floatSamples
-                          : bits <= 8       ? AudioStream::unsignedSamples
-                                            : AudioStream::signedSamples);
+    target->setSampleType(bits == PImportSource::floatBits ? AudioStream::floatSamples
+                          : bits <= 8                      ? AudioStream::unsignedSamples
+                                                           : AudioStream::signedSamples);
     if (target->getHandler() != nullptr && target->create()) return target;
     target->release();
     return nullptr;

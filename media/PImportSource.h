@@ -21,6 +21,8 @@ class PImportSource {
 public:
     // Frames read and written at a time.
     static constexpr std::int64_t blockFrames { 16384 };
+    // The sample width of floating-point samples.
+    static constexpr int floatBits { 32 };
 
     enum class Result { done, failed, aborted };
     // Told the frames done so far after each block; false aborts.

@@ -127,6 +127,11 @@ bool PMediaDescriptor::setFile(FPath* newFile, int index) {
     return true;
 }
 
+FNPath* PMediaDescriptor::nativeFileOf(const PMediaDescriptor* descriptor) {
+    FPath* file = descriptor != nullptr ? descriptor->getFile(0) : nullptr;
+    return file != nullptr && file->isKindOf("FNPath") ? static_cast<FNPath*>(file) : nullptr;
+}
+
 bool PMediaDescriptor::fileExists(int index) {
     auto* path = dynamic_cast<FNPath*>(getFile(index));
     if (path == nullptr || !path->isAbsolute()) return false;

@@ -44,6 +44,10 @@ class PMediaDescriptor : public MListNode {
     static constexpr const char* infoFormat { "%.3f kHz   %d Frames   %s" };
     static constexpr double oneMinute { 60.0 };
     static constexpr double oneHour { 3600.0 };
+    // The registered class names of the media kinds, for isKindOf and the pool's makeMedium.
+    static constexpr const char* descriptorClass { "PMediaDescriptor" };
+    static constexpr const char* audioClipClass { "PAudioClip" };
+    static constexpr const char* videoClipClass { "PVideoClip" };
 
     // Retains the file when there is one.
     explicit PMediaDescriptor(FPath* file = nullptr);
@@ -77,6 +81,8 @@ class PMediaDescriptor : public MListNode {
 
     // Files.
     virtual FPath* getFile(int index) const { return index == 0 ? file : nullptr; }
+    // The descriptor's first file when it is a native path; null for none or no descriptor.
+    static FNPath* nativeFileOf(const PMediaDescriptor* descriptor);
     virtual bool setFile(FPath* newFile, int index);
     virtual int getFileCount() const { return 1; }
     // An absolute native path that the file system finds.

@@ -19,7 +19,6 @@ UTranslationRecord PMissingFilesPanel::locateText { "Locate" };
 
 namespace {
 
-constexpr std::uint32_t followAllEdges { 0xF00 };
 constexpr std::uint32_t stickRightAndBottom { 0xC00 };
 constexpr std::uint32_t rowStyle { 0x400 };
 
@@ -38,7 +37,7 @@ PMissingFilesPanel::PMissingFilesPanel(const URect& frame, PPool* pool)
     const int listTop = 2 * margin + row;
     const int listBottom = getHeight() - 2 * margin - buttonHeight;
     rows = new UStringList(URect(margin, listTop, getWidth() - margin, listBottom), rowStyle, nullptr);
-    rows->setAutosizeFlags(followAllEdges);
+    rows->setAutosizeFlags(UView::AutosizeMask);
     addSubview(rows);
     addButtons(margin, buttonWidth, buttonHeight);
     setSizeLimits(URect(5 * buttonWidth + 6 * margin, minimumHeight, maximumWidth, maximumHeight));

@@ -33,10 +33,6 @@ namespace {
 
 constexpr const char* mediaCategory { "Media" };
 constexpr const char* getMediaMessage { "Get Media" };
-constexpr const char* audioFolderName { "Audio" };
-constexpr const char* audioClipClass { "PAudioClip" };
-constexpr const char* videoClipClass { "PVideoClip" };
-constexpr const char* descriptorClass { "PMediaDescriptor" };
 constexpr std::uint32_t poolTreeFlags { GTree::releaseObjectsFlag | GTree::sortedFlag };
 
 UTranslationRecord noAudioFolderText { "Could not create audio directory!" };
@@ -98,8 +94,8 @@ void PPool::buildFolders() {
 GTreeEntry* PPool::defaultFolderFor(const PMediaDescriptor* descriptor) const {
     GTreeEntry* folder = nullptr;
     if (descriptor->isRecording()) folder = getRecordFolder();
-    if (folder == nullptr && descriptor->isKindOf(audioClipClass)) folder = audioFolder;
-    if (folder == nullptr && descriptor->isKindOf(videoClipClass)) folder = videoFolder;
+    if (folder == nullptr && descriptor->isKindOf(PMediaDescriptor::audioClipClass)) folder = audioFolder;
+    if (folder == nullptr && descriptor->isKindOf(PMediaDescriptor::videoClipClass)) folder = videoFolder;
     return folder ? folder : (tree ? tree->getRoot() : nullptr);
 }
 
@@ -158,7 +154,7 @@ GTreeEntry* PPool::getFolderOf(const PMediaDescriptor* descriptor) const {
 }
 
 int PPool::countMedia(const char* className) const {
-    const char* kind = className ? className : descriptorClass;
+    const char* kind = className ? className : PMediaDescriptor::descriptorClass;
     int count = 0;
     for (PMediaDescriptor* descriptor : collectMedia())
         if (descriptor->isKindOf(kind)) ++count;
@@ -166,7 +162,7 @@ int PPool::countMedia(const char* className) const {
 }
 
 PMediaDescriptor* PPool::getMedia(int index, const char* className) const {
-    const char* kind = className ? className : descriptorClass;
+    const char* kind = className ? className : PMediaDescriptor::descriptorClass;
     for (PMediaDescriptor* descriptor : collectMedia())
         if (descriptor->isKindOf(kind) && index-- == 0) return descriptor;
     return nullptr;
@@ -313,8 +309,8 @@ bool PPool::moveToTrash(PMediaDescriptor* descriptor) {
 bool PPool::restoreFromTrash(PMediaDescriptor* descriptor) {
     GTreeEntry* entry = firstEntryEqualTo(descriptor);
     if (entry == nullptr || entry->getParent() == nullptr) return false;
-    const bool audio = descriptor->isKindOf(audioClipClass);
-    const bool video = descriptor->isKindOf(videoClipClass);
+    const bool audio = descriptor->isKindOf(PMediaDescriptor::audioClipClass);
+    const bool video = descriptor->isKindOf(PMediaDescriptor::videoClipClass);
     GTreeEntry* target = tree->getRoot();
     if (audio) target = descriptor->hasMediaFlag(PMediaDescriptor::recordedFlag) ? getRecordFolder() : audioFolder;
     if (video) target = videoFolder;

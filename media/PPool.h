@@ -180,6 +180,8 @@ class PPool : public MProjectPool {
     bool renameMediaFile(PMediaDescriptor* descriptor, const char* newName, bool interactive);
     // Not empty, no '/' or '\\', not "." or "..".
     static bool isPlainFileName(const char* name);
+    // While the transport records, media are neither renamed, trashed nor dragged.
+    static bool transportRecords();
     // The descriptors of this and every other open pool whose first file is the file.
     std::vector<PMediaDescriptor*> collectDescriptorsInOpenPools(const FPath* file) const;
     void setRoot(MRoot* newRoot);
@@ -324,6 +326,16 @@ class PPool : public MProjectPool {
     static FNPath* selectProjectFolder(FNPath* initialFolder);
 
 private:
+    // The project folder's audio folder, and the settings key of the folder media are imported from.
+    static constexpr const char* audioFolderName { "Audio" };
+    static constexpr const char* mediaPathKey { "Media Path" };
+    // The alerts an import and a split of multichannel files share.
+    static UTranslationRecord importNoSpaceText;
+    static UTranslationRecord cannotConvertText;
+    static UTranslationRecord convertingTitle;
+    // The clip's first file as a native path (null when it is none).
+    static FNPath* firstFileOf(PMediaDescriptor* clip);
+
     struct Connection;
 
     void buildFolders();

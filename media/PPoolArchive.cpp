@@ -16,18 +16,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr const char* audioClipClass { "PAudioClip" };
-constexpr const char* videoClipClass { "PVideoClip" };
-
-int ask(const char* text, const char* button1, const char* button2 = nullptr) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, button1, button2) : 0;
-}
-
-}  // namespace
-
 // What a run copies, and the one answer about video files.
 struct PPool::ArchiveList {
     std::vector<PMediaDescriptor*> media;
@@ -40,24 +28,25 @@ bool PPool::prepareArchive() {
     if (!projectFolder || !tree) return false;
     FSharedHolder<FNPath> audio(getAudioDirectory());
     if (collectMedia().empty()) {
-        ask(readyForArchiveText, "OK");
+        PPoolInteraction::askCurrent(readyForArchiveText, "OK");
         return true;
     }
-    if (collectMissingFiles(nullptr)) return ask(missingFilesText, "Find", "Cancel") == 1 && checkFiles(true, false);
+    if (collectMissingFiles(nullptr))
+        return PPoolInteraction::askCurrent(missingFilesText, "Find", "Cancel") == 1 && checkFiles(true, false);
     ArchiveList list = collectArchiveList();
     if (list.media.empty()) {
-        ask(readyForArchiveText, "OK");
+        PPoolInteraction::askCurrent(readyForArchiveText, "OK");
         return true;
     }
     if (!checkDiskSpace(list.media, -1.0, -1, false)) {
-        ask(noArchiveSpaceText, "OK");
+        PPoolInteraction::askCurrent(noArchiveSpaceText, "OK");
         return false;
     }
-    if (!list.asked && ask(externFilesText, "Proceed", "Cancel") != 1) return false;
+    if (!list.asked && PPoolInteraction::askCurrent(externFilesText, "Proceed", "Cancel") != 1) return false;
     bool failed = false;
     bool changed = false;
     const bool aborted = copyIntoProject(list.media, audio.get(), changed, failed);
-    if (!aborted) ask(failed ? notCopiedText : readyForArchiveText, "OK");
+    if (!aborted) PPoolInteraction::askCurrent(failed ? notCopiedText : readyForArchiveText, "OK");
     if (changed) {
         setModified();
         tree->changed(0);
@@ -71,10 +60,10 @@ PPool::ArchiveList PPool::collectArchiveList() {
     ArchiveList list;
     for (PMediaDescriptor* medium : collectMedia()) {
         if (!medium->getFile(0) || isInTrash(medium) || liesInProjectFolder(medium)) continue;
-        if (medium->isKindOf(videoClipClass)) {
+        if (medium->isKindOf(PMediaDescriptor::videoClipClass)) {
             if (list.videoAnswer == 0) {
                 list.asked = true;
-                list.videoAnswer = ask(copyVideoText, "Copy", "No") == 1 ? 1 : 2;
+                list.videoAnswer = PPoolInteraction::askCurrent(copyVideoText, "Copy", "No") == 1 ? 1 : 2;
             }
             if (list.videoAnswer != 1) continue;
         }
@@ -115,7 +104,7 @@ bool PPool::copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath*
 bool PPool::copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     auto* source = dynamic_cast<FNPath*>(medium->getFile(0));
-    FNPath* folder = medium->isKindOf(audioClipClass) && audio ? audio : getProjectDirectory();
+    FNPath* folder = medium->isKindOf(PMediaDescriptor::audioClipClass) && audio ? audio : getProjectDirectory();
     if (!files || !source || !folder) return false;
     FSharedHolder<FNPath> target(new FNPath(source->getNameText().getChars(), folder, FNPath::fileKind));
     target->setFileType(&source->getFileType());

@@ -27,15 +27,9 @@ constexpr const char* conformFilesAction { "Conform Files" };
 constexpr const char* prepareArchiveAction { "Prepare Archive" };
 constexpr const char* findAction { "Find" };
 constexpr const char* emptyTrashAction { "Empty Trash" };
-constexpr const char* audioClipClass { "PAudioClip" };
 
 int answerOf(bool done) {
     return done ? PPool::actionEnabled : PPool::actionDisabled;
-}
-
-int ask(const char* text, const char* button1, const char* button2) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, button1, button2) : 0;
 }
 
 bool named(const char* action, const char* name) {
@@ -76,7 +70,7 @@ int PPool::performAction(const char* action, FMessage* message) {
         return answerOf(window && PMediaFinder::openFor(this, window));
     }
     if (named(action, emptyTrashAction)) {
-        if (ask(eraseWarningText, "Erase", "Cancel") != 1) return actionDisabled;
+        if (PPoolInteraction::askCurrent(eraseWarningText, "Erase", "Cancel") != 1) return actionDisabled;
         return answerOf(emptyTrash(root ? root->getActionProcessor() : nullptr, true));
     }
     return actionUnhandled;
@@ -96,10 +90,11 @@ bool PPool::offerRateConversion() {
         auto* file = dynamic_cast<FNPath*>(medium->getFile(0));
         const bool gone =
             file && std::any_of(missing.begin(), missing.end(), [file](FNPath* path) { return path->isEqual(file); });
-        if (medium->isKindOf(audioClipClass) && medium->getSampleRate() != root->getSampleRate() && !gone)
+        if (medium->isKindOf(PMediaDescriptor::audioClipClass) && medium->getSampleRate() != root->getSampleRate() &&
+            !gone)
             clips.push_back(medium);
     }
-    if (clips.empty() || ask(rateConversionQuestion, "Convert", "No") != 1) return true;
+    if (clips.empty() || PPoolInteraction::askCurrent(rateConversionQuestion, "Convert", "No") != 1) return true;
     return conformFiles(&clips, false);
 }
 
@@ -121,8 +116,8 @@ void PPool::discardUnsavedFiles() {
         recorded = recorded || isRecorded;
         created = created || (isCreated && !isRecorded);
     }
-    const bool deleteRecorded = recorded && ask(discardRecordedQuestion, "Delete", "No") == 1;
-    const bool deleteCreated = created && ask(discardCreatedQuestion, "Delete", "No") == 1;
+    const bool deleteRecorded = recorded && PPoolInteraction::askCurrent(discardRecordedQuestion, "Delete", "No") == 1;
+    const bool deleteCreated = created && PPoolInteraction::askCurrent(discardCreatedQuestion, "Delete", "No") == 1;
     if (!deleteRecorded && !deleteCreated) return;
     PEngineFileRelease release;
     for (PMediaDescriptor* medium : kept) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* audioFolderName { "Audio" };
 constexpr const char* editsFolderName { "Edits" };
 
 UTranslationRecord readOnlyProjectText { "The project directory is read only!\n\nPlease make a new selection!" };
@@ -27,7 +26,7 @@ UTranslationRecord movedReadOnlyText {
 };
 UTranslationRecord confirmFolderText { "The project file has been moved!\nPlease confirm the project working "
                                        "directory!\n\nDocument path is: %s\n\nNew (1):\t%s\nOld (2):\t%s" };
-UTranslationRecord newButton { "New (1)" };
+UTranslationRecord newFolderButton { "New (1)" };
 
 // Media read with a project joined its pool before the project folder was known:
 // taken again under the settled folder, each makes what it keeps there (an audio
@@ -37,12 +36,9 @@ void retakeMedia(PPool* pool) {
         if (descriptor->getPool() == pool) descriptor->setPool(pool);
 }
 UTranslationRecord oldButton { "Old (2)" };
-UTranslationRecord okButton { "OK" };
-UTranslationRecord cancelButton { "Cancel" };
 UTranslationRecord setFolderTitle { "Set Project Folder" };
 UTranslationRecord fewMinutesText { "There is only about %d minute(s) of recording time left on the disk you "
                                     "selected!\nDo you want to go on?" };
-UTranslationRecord continueButton { "Continue" };
 UTranslationRecord selectOtherButton { "Select Other" };
 UTranslationRecord noSpaceText { "The disk you have selected does not have enough free space!" };
 UTranslationRecord protectedText {
@@ -71,12 +67,13 @@ FolderAnswer judgeFreeSpace(FNFileSystem* files, PPoolInteraction* user, FNPath*
     const std::uint64_t minutes = static_cast<std::uint64_t>(bytes) / PPool::bytesPerRecordingMinute;
     if (minutes >= PPool::enoughRecordingMinutes) return FolderAnswer::accept;
     if (minutes == 0) {
-        const int answer = user->ask(tr(noSpaceText), tr(selectOtherButton), tr(cancelButton));
+        const int answer = user->ask(tr(noSpaceText), tr(selectOtherButton), tr(PPoolInteraction::cancelButton));
         return answer == 1 ? FolderAnswer::selectOther : FolderAnswer::cancel;
     }
     char text[512];
     std::snprintf(text, sizeof text, tr(fewMinutesText), static_cast<int>(minutes));
-    const int answer = user->ask(text, tr(continueButton), tr(selectOtherButton), tr(cancelButton));
+    const int answer = user->ask(text, tr(PPoolInteraction::continueButton), tr(selectOtherButton),
+                                 tr(PPoolInteraction::cancelButton));
     if (answer == 1) return FolderAnswer::accept;
     return answer == 2 ? FolderAnswer::selectOther : FolderAnswer::cancel;
 }
@@ -84,12 +81,13 @@ FolderAnswer judgeFreeSpace(FNFileSystem* files, PPoolInteraction* user, FNPath*
 // A protected folder is made writable only when the user says so.
 FolderAnswer judgeProtectedFolder(FNFileSystem* files, PPoolInteraction* user, FNPath* folder) {
     if (files->folderExists(folder)) {
-        const int answer = user->ask(tr(protectedText), tr(goOnButton), tr(selectOtherButton), tr(cancelButton));
+        const int answer =
+            user->ask(tr(protectedText), tr(goOnButton), tr(selectOtherButton), tr(PPoolInteraction::cancelButton));
         if (answer == 3 || answer == 0) return FolderAnswer::cancel;
         if (answer == 2) return FolderAnswer::selectOther;
         if (files->setWritable(folder, true) && files->isWritableLocation(folder)) return FolderAnswer::accept;
     }
-    user->ask(tr(readOnlyText), tr(okButton));
+    user->ask(tr(readOnlyText), tr(PPoolInteraction::okButton));
     return FolderAnswer::selectOther;
 }
 
@@ -180,7 +178,8 @@ bool PPool::settleMissingFolder(Connection& connection) {
             if (files->isWritableLocation(mapped.get()))
                 taken = std::move(mapped);
             else if (connection.interactive && user &&
-                     user->ask(tr(readOnlyProjectText), tr(okButton), tr(cancelButton)) != 1)
+                     user->ask(tr(readOnlyProjectText), tr(PPoolInteraction::okButton),
+                               tr(PPoolInteraction::cancelButton)) != 1)
                 return false;
         }
     }
@@ -212,7 +211,9 @@ bool PPool::settleMovedFolder(Connection& connection) {
         }
         if (!files->isWritableLocation(mapped.get())) {
             if (!connection.interactive || user == nullptr) return true;
-            if (user->ask(tr(movedReadOnlyText), tr(okButton), tr(cancelButton)) != 1) return false;
+            if (user->ask(tr(movedReadOnlyText), tr(PPoolInteraction::okButton), tr(PPoolInteraction::cancelButton)) !=
+                1)
+                return false;
             FSharedHolder<FNPath> chosen(selectProjectFolder(nullptr));
             if (!chosen) return false;
             setProjectDirectory(chosen.get());
@@ -228,7 +229,8 @@ bool PPool::settleMovedFolder(Connection& connection) {
                           mapped->fullPath().getChars(), folder->fullPath().getChars());
             return std::string(buffer);
         }();
-        const int answer = user->ask(text.c_str(), tr(newButton), tr(oldButton), tr(cancelButton));
+        const int answer =
+            user->ask(text.c_str(), tr(newFolderButton), tr(oldButton), tr(PPoolInteraction::cancelButton));
         if (answer == 1) setProjectDirectory(mapped.get());
         return answer == 1 || answer == 2;
     }

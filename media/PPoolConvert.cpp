@@ -19,21 +19,6 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-constexpr const char* audioClipClass { "PAudioClip" };
-
-int ask(const char* text, const char* button1, const char* button2 = nullptr, const char* button3 = nullptr) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, button1, button2, button3) : 0;
-}
-
-FNPath* firstFileOf(PMediaDescriptor* clip) {
-    return dynamic_cast<FNPath*>(clip->getFile(0));
-}
-
-}  // namespace
-
 // One clip of a run: its source and, once written, the new file.
 struct PPool::Conversion {
     PMediaDescriptor* clip { nullptr };
@@ -44,11 +29,16 @@ struct PPool::Conversion {
     FSharedHolder<FNPath> made;
 };
 
+FNPath* PPool::firstFileOf(PMediaDescriptor* clip) {
+    return dynamic_cast<FNPath*>(clip->getFile(0));
+}
+
 std::vector<PMediaDescriptor*> PPool::chooseAudioClips(const std::vector<PMediaDescriptor*>* given) const {
     std::vector<PMediaDescriptor*> chosen;
     const std::vector<PMediaDescriptor*> all = given && !given->empty() ? *given : collectMedia();
     for (PMediaDescriptor* medium : all)
-        if (medium->isKindOf(audioClipClass) && medium->getMediaStatus() == PMediaDescriptor::available)
+        if (medium->isKindOf(PMediaDescriptor::audioClipClass) &&
+            medium->getMediaStatus() == PMediaDescriptor::available)
             chosen.push_back(medium);
     return chosen;
 }
@@ -63,7 +53,7 @@ bool PPool::passesMissingFileGuard(const std::vector<PMediaDescriptor*>& clips, 
                std::any_of(missing.begin(), missing.end(), [file](FNPath* gone) { return gone->isEqual(file); });
     });
     if (!anyChosen) return true;
-    result = ask(missingFilesText, "Find", "Cancel") == 1 && checkFiles(true, false);
+    result = PPoolInteraction::askCurrent(missingFilesText, "Find", "Cancel") == 1 && checkFiles(true, false);
     return false;
 }
 
@@ -71,7 +61,7 @@ bool PPool::conformFiles(const std::vector<PMediaDescriptor*>* given, bool fromM
     if (!root) return false;
     const std::vector<PMediaDescriptor*> clips = chooseAudioClips(given);
     if (clips.empty()) {
-        ask(noFilesToConvertText, "OK");
+        PPoolInteraction::askCurrent(noFilesToConvertText, "OK");
         return true;
     }
     bool result = false;
@@ -80,13 +70,13 @@ bool PPool::conformFiles(const std::vector<PMediaDescriptor*>* given, bool fromM
     const int projectBits = static_cast<int>(root->getRecordFormat());
     std::vector<Conversion> runs = collectNonConforming(clips, projectRate, fromMenu ? projectBits : 0);
     if (runs.empty()) {
-        ask(filesConformText, "OK");
+        PPoolInteraction::askCurrent(filesConformText, "OK");
         return true;
     }
     std::vector<PMediaDescriptor*> needing;
     for (const Conversion& run : runs) needing.push_back(run.clip);
     if (!checkDiskSpace(needing, projectRate, fromMenu ? projectBits : -1, false)) {
-        ask(noConvertSpaceText, "OK");
+        PPoolInteraction::askCurrent(noConvertSpaceText, "OK");
         return false;
     }
     bool replace = false;
@@ -119,16 +109,16 @@ std::vector<PPool::Conversion> PPool::collectNonConforming(const std::vector<PMe
 bool PPool::askBeforeConforming(const std::vector<Conversion>& runs, bool& replace) {
     const bool edited =
         std::any_of(runs.begin(), runs.end(), [](const Conversion& run) { return run.clip->hasEditHistory(); });
-    if (edited && ask(editsFrozenText, "Proceed", "Cancel") != 1) return false;
+    if (edited && PPoolInteraction::askCurrent(editsFrozenText, "Proceed", "Cancel") != 1) return false;
     FSharedHolder<FNPath> audio(getAudioDirectory());
     const bool insideAudio = audio && std::any_of(runs.begin(), runs.end(), [&audio](const Conversion& run) {
                                  FNPath* file = firstFileOf(run.clip);
                                  return file && file->isInside(audio.get());
                              });
     if (!insideAudio) return true;
-    const int answer = ask(keepSourcesText, "Keep", "Replace", "Cancel");
+    const int answer = PPoolInteraction::askCurrent(keepSourcesText, "Keep", "Replace", "Cancel");
     if (answer == 2) {
-        replace = ask(cannotUndoText, "Proceed", "Cancel") == 1;
+        replace = PPoolInteraction::askCurrent(cannotUndoText, "Proceed", "Cancel") == 1;
         return replace;
     }
     return answer == 1;
@@ -160,7 +150,9 @@ bool PPool::writeConversions(std::vector<Conversion>& runs) {
             if (run.made) files->deleteFile(run.made.get());
         return false;
     }
-    if (failed > 0) ask(failed == static_cast<int>(runs.size()) ? conversionFailedText : someNotConvertedText, "OK");
+    if (failed > 0)
+        PPoolInteraction::askCurrent(
+            failed == static_cast<int>(runs.size()) ? conversionFailedText : someNotConvertedText, "OK");
     return true;
 }
 

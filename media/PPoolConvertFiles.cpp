@@ -23,17 +23,6 @@
 
 namespace {
 
-constexpr const char* audioClipClass { "PAudioClip" };
-
-int ask(const char* text, const char* button1, const char* button2 = nullptr) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, button1, button2) : 0;
-}
-
-FNPath* firstFileOf(PMediaDescriptor* clip) {
-    return dynamic_cast<FNPath*>(clip->getFile(0));
-}
-
 const FFileType* chosenType(const PConvertOptions& options) {
     const auto& types = PConvertOptions::getFileTypes();
     if (options.fileFormat < 0 || options.fileFormat >= static_cast<int>(types.size())) return nullptr;
@@ -60,7 +49,7 @@ bool PPool::needsConversion(PMediaDescriptor* clip, const PConvertOptions& optio
 bool PPool::convertFiles(const std::vector<PMediaDescriptor*>* given) {
     std::vector<PMediaDescriptor*> clips = chooseAudioClips(given);
     if (clips.empty()) {
-        ask(noFileToConvertText, "OK");
+        PPoolInteraction::askCurrent(noFileToConvertText, "OK");
         return true;
     }
     bool result = false;
@@ -73,18 +62,18 @@ bool PPool::convertFiles(const std::vector<PMediaDescriptor*>* given) {
     for (PMediaDescriptor* clip : clips) {
         if (!needsConversion(clip, options)) continue;
         if (mode == PConvertOptions::replaceFiles && !isOnlyDescriptorOfFile(clip)) {
-            if (ask(multipleVersionsText, "Cancel", "Create New") != 2) return false;
+            if (PPoolInteraction::askCurrent(multipleVersionsText, "Cancel", "Create New") != 2) return false;
             mode = PConvertOptions::newAndReplaceInPool;
         }
         staying.push_back(clip);
     }
     if (staying.empty()) {
-        ask(allHaveAttributesText, "OK");
+        PPoolInteraction::askCurrent(allHaveAttributesText, "OK");
         return true;
     }
     if (!checkDiskSpace(staying, options.sampleRate > 0.0 ? options.sampleRate : -1.0, options.sampleWidth,
                         mode == PConvertOptions::replaceFiles)) {
-        ask(noConvertSpaceText, "OK");
+        PPoolInteraction::askCurrent(noConvertSpaceText, "OK");
         return false;
     }
     if (mode != PConvertOptions::newFiles && !confirmReplacing(staying)) return false;
@@ -95,7 +84,8 @@ bool PPool::convertFiles(const std::vector<PMediaDescriptor*>* given) {
 bool PPool::confirmReplacing(const std::vector<PMediaDescriptor*>& clips) {
     const bool edited =
         std::any_of(clips.begin(), clips.end(), [](PMediaDescriptor* clip) { return clip->hasEditHistory(); });
-    return ask(edited ? cannotUndoEditsText : cannotUndoOperationText, "Proceed", "Cancel") == 1;
+    return PPoolInteraction::askCurrent(edited ? cannotUndoEditsText : cannotUndoOperationText, "Proceed", "Cancel") ==
+           1;
 }
 
 void PPool::runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode) {
@@ -122,7 +112,8 @@ void PPool::runConversions(const std::vector<PMediaDescriptor*>& clips, const PC
     }
     if (user) user->endProgress();
     if (!aborted && failed > 0)
-        ask(failed == static_cast<int>(clips.size()) ? conversionFailedText : someNotConvertedText, "OK");
+        PPoolInteraction::askCurrent(
+            failed == static_cast<int>(clips.size()) ? conversionFailedText : someNotConvertedText, "OK");
 }
 
 // The new file's path: beside a writable source when replacing, else in the Audio folder.
@@ -206,7 +197,7 @@ void PPool::applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int
     MTreeLockScope lock(root, true);
     if (mode == PConvertOptions::newFiles) {
         FSharedHolder<FNPath> own(new FNPath(*made));
-        PMediaDescriptor* added = makeMedium(own.get(), audioClipClass);
+        PMediaDescriptor* added = makeMedium(own.get(), PMediaDescriptor::audioClipClass);
         if (!added) return;
         added->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
         if (!addMediaDescriptor(added, audioFolder)) added->release();

@@ -15,7 +15,7 @@ TARVEX_DEFINE_CLASS(PPoolConvertOptionsDialog, UModalDialog, 0)
 
 namespace {
 
-constexpr std::int32_t dialogStyle { 1 };
+constexpr std::int32_t convertDialogStyle { 1 };
 constexpr int rowCount { 7 };
 constexpr int rowHeight { 24 };
 constexpr int margin { 10 };
@@ -42,7 +42,7 @@ std::vector<std::string> itemsOf(const List& list, const char* format) {
 }  // namespace
 
 PPoolConvertOptionsDialog::PPoolConvertOptionsDialog()
-    : UModalDialog(URect(0, 0, width, rowCount * rowHeight), dialogStyle, title) {
+    : UModalDialog(URect(0, 0, width, rowCount * rowHeight), convertDialogStyle, title) {
     addHelpButton(helpTopic);
     std::vector<std::string> formats;
     for (const FFileType* type : PConvertOptions::getFileTypes())

@@ -24,16 +24,13 @@ namespace {
 
 constexpr int bitsPerWord { 32 };
 constexpr std::int32_t lengthFieldBytes { 4 };
-constexpr const char* mediaPathKey { "Media Path" };
 constexpr const char* descriptorClassName { "PMediaDescriptor" };
 
 UTranslationRecord saveAsTitle { "Save As" };
 UTranslationRecord exportTitle { "Export Pool" };
 UTranslationRecord importTitle { "Import into Pool" };
 UTranslationRecord missingFilesQuestion { "There are missing files!" };
-UTranslationRecord continueButton { "Continue" };
 UTranslationRecord findButton { "Find" };
-UTranslationRecord cancelButton { "Cancel" };
 UTranslationRecord keepQuestion { "There are media files missing!\nDo you want to keep the file description?" };
 UTranslationRecord keepButton { "Keep" };
 UTranslationRecord skipButton { "Skip" };
@@ -321,8 +318,9 @@ bool PPool::exportPool() {
     PPoolInteraction* user = PPoolInteraction::current();
     if (user == nullptr) return false;
     if (anyMediumMissing()) {
-        const int answer = user->ask(getTranslatedString(&missingFilesQuestion), getTranslatedString(&continueButton),
-                                     getTranslatedString(&findButton), getTranslatedString(&cancelButton));
+        const int answer = user->ask(
+            getTranslatedString(&missingFilesQuestion), getTranslatedString(&PPoolInteraction::continueButton),
+            getTranslatedString(&findButton), getTranslatedString(&PPoolInteraction::cancelButton));
         if (answer == 2) return checkFiles(false, true);
         if (answer != 1) return false;
     }

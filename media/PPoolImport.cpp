@@ -33,19 +33,10 @@
 
 namespace {
 
-constexpr const char* audioClipClass { "PAudioClip" };
-constexpr const char* videoClipClass { "PVideoClip" };
-constexpr const char* descriptorClass { "PMediaDescriptor" };
-constexpr int floatBits { 32 };
-
 UTranslationRecord unsupportedText { "Error: Medium type not supported or invalid medium!" };
-UTranslationRecord noSpaceText { "Not enough space on disk available for import!" };
-UTranslationRecord cannotConvertText { "Can not convert this type of file!" };
-UTranslationRecord cancelButton { "Cancel" };
 UTranslationRecord newButton { "New" };
 UTranslationRecord reuseButton { "Reuse" };
 UTranslationRecord copyingTitle { "Copying file..." };
-UTranslationRecord convertingTitle { "Converting file..." };
 constexpr const char* duplicateQuestion {
     "Media \"%s\" already in pool.\nDo you want to create a new version or use the existing?"
 };
@@ -55,12 +46,7 @@ constexpr const char* duplicateNewQuestion {
 
 int importMode { PPool::askMode };
 
-FNPath* nativeFileOf(const PMediaDescriptor* descriptor) {
-    FPath* file = descriptor != nullptr ? descriptor->getFile(0) : nullptr;
-    return file != nullptr && file->isKindOf("FNPath") ? static_cast<FNPath*>(file) : nullptr;
-}
-
-int tell(UTranslationRecord& text, UTranslationRecord* button = &cancelButton) {
+int tell(UTranslationRecord& text, UTranslationRecord* button = &PPoolInteraction::cancelButton) {
     PPoolInteraction* user = PPoolInteraction::current();
     return user != nullptr ? user->ask(getTranslatedString(&text), button ? getTranslatedString(button) : nullptr) : 0;
 }
@@ -102,6 +88,10 @@ struct PPool::ImportTarget {
     FNPath* audioDirectory { nullptr };  // retained
 };
 
+UTranslationRecord PPool::importNoSpaceText { "Not enough space on disk available for import!" };
+UTranslationRecord PPool::cannotConvertText { "Can not convert this type of file!" };
+UTranslationRecord PPool::convertingTitle { "Converting file..." };
+
 int PPool::getImportMode() {
     return importMode;
 }
@@ -113,10 +103,10 @@ void PPool::setImportMode(int mode) {
 
 PMediaDescriptor* PPool::makeMedium(FNPath* path, const char* className) {
     if (path == nullptr) return nullptr;
-    const char* wanted = className != nullptr ? className : descriptorClass;
+    const char* wanted = className != nullptr ? className : PMediaDescriptor::descriptorClass;
     if (UConverter* converter = UConverter::getCurrent())
         if (CmObject* made = converter->convert(path, wanted)) {
-            if (made->isKindOf(descriptorClass)) return static_cast<PMediaDescriptor*>(made);
+            if (made->isKindOf(PMediaDescriptor::descriptorClass)) return static_cast<PMediaDescriptor*>(made);
             made->release();
         }
     PImportSource audio;
@@ -124,9 +114,12 @@ PMediaDescriptor* PPool::makeMedium(FNPath* path, const char* className) {
     char full[FNPath::fullPathCapacity] {};
     path->copyFullPath(full);
     const bool hasVideo = media.open(full) && media.getVideoStreamCount() > 0;
-    const char* kind = hasVideo ? videoClipClass : audio.open(path) ? audioClipClass : nullptr;
+    const char* kind = hasVideo           ? PMediaDescriptor::videoClipClass
+                       : audio.open(path) ? PMediaDescriptor::audioClipClass
+                                          : nullptr;
     const FClass* record = kind != nullptr ? FClassRegistry::findClass(kind) : nullptr;
-    if (record == nullptr || !record->describesKindOf(wanted) || !record->describesKindOf(descriptorClass))
+    if (record == nullptr || !record->describesKindOf(wanted) ||
+        !record->describesKindOf(PMediaDescriptor::descriptorClass))
         return nullptr;
     auto* medium = static_cast<PMediaDescriptor*>(FClassRegistry::newInstance(kind));
     if (medium != nullptr) medium->setFile(path, 0);
@@ -163,7 +156,7 @@ PMediaDescriptor* PPool::prepareImport(PMediaDescriptor* descriptor, bool askDup
         tell(unsupportedText);
         return nullptr;
     }
-    if (!descriptor->isKindOf(audioClipClass)) return adoptImported(descriptor, fromOtherPool);
+    if (!descriptor->isKindOf(PMediaDescriptor::audioClipClass)) return adoptImported(descriptor, fromOtherPool);
     PMediaDescriptor* result = prepareAudioClip(descriptor);
     if (result != descriptor || !fromOtherPool) return result;
     return adoptImported(descriptor, true);
@@ -190,10 +183,10 @@ PMediaDescriptor* PPool::prepareFromElsewhere(PMediaDescriptor* descriptor, PMed
     const std::string question = withName(askDuplicate ? duplicateQuestion : duplicateNewQuestion, name.getChars());
     const int pressed =
         user == nullptr ? 0
-        : askDuplicate
-            ? user->ask(question.c_str(), getTranslatedString(&newButton), getTranslatedString(&reuseButton),
-                        getTranslatedString(&cancelButton))
-            : user->ask(question.c_str(), getTranslatedString(&newButton), getTranslatedString(&cancelButton));
+        : askDuplicate ? user->ask(question.c_str(), getTranslatedString(&newButton), getTranslatedString(&reuseButton),
+                                   getTranslatedString(&PPoolInteraction::cancelButton))
+                       : user->ask(question.c_str(), getTranslatedString(&newButton),
+                                   getTranslatedString(&PPoolInteraction::cancelButton));
     if (pressed == 1) {
         auto* version = static_cast<PMediaDescriptor*>(descriptor->clone());
         version->setRoot(root);
@@ -218,7 +211,7 @@ PMediaDescriptor* PPool::adoptImported(PMediaDescriptor* descriptor, bool cloneI
 
 PMediaDescriptor* PPool::prepareAudioClip(PMediaDescriptor* clip) {
     PImportSource source;
-    if (!source.open(nativeFileOf(clip))) {
+    if (!source.open(PMediaDescriptor::nativeFileOf(clip))) {
         tell(unsupportedText);
         return nullptr;
     }
@@ -243,7 +236,7 @@ bool PPool::decideConversion(PMediaDescriptor* clip, PImportSource& source, Impo
     if (target.audioDirectory == nullptr) return false;
     target.rate = root != nullptr ? root->getSampleRate() : source.getSampleRate();
     target.bits = root != nullptr ? static_cast<int>(root->getRecordFormat()) : source.getBitsPerSample();
-    const bool outside = !nativeFileOf(clip)->isInside(target.audioDirectory);
+    const bool outside = !PMediaDescriptor::nativeFileOf(clip)->isInside(target.audioDirectory);
     target.rateFits = source.getSampleRate() == target.rate || target.rate <= 0.0;
     target.sizeFits = source.getBitsPerSample() == target.bits;
     if (!outside && target.rateFits && target.sizeFits) return target.mandatory;
@@ -278,10 +271,10 @@ PMediaDescriptor* PPool::copyOrConvert(PMediaDescriptor* clip, PImportSource& so
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr) return nullptr;
     if (!checkDiskSpace({ clip }, target.rate, target.bits, false)) {
-        tell(noSpaceText);
+        tell(importNoSpaceText);
         return nullptr;
     }
-    FNPath* file = nativeFileOf(clip);
+    FNPath* file = PMediaDescriptor::nativeFileOf(clip);
     FSharedHolder<FNPath> path(new FNPath(file->getNameText().getChars(), target.audioDirectory, FNPath::fileKind));
     if (target.mandatory && recordFileType() != nullptr) {
         path->setFileType(recordFileType());
@@ -335,14 +328,14 @@ PMediaDescriptor* PPool::convertInto(PMediaDescriptor* clip, PImportSource& sour
 
 PMediaDescriptor* PPool::makeCreatedClip(FNPath* path) {
     FSharedHolder<FNPath> own(new FNPath(*path));
-    PMediaDescriptor* clip = makeMedium(own.get(), audioClipClass);
+    PMediaDescriptor* clip = makeMedium(own.get(), PMediaDescriptor::audioClipClass);
     if (clip == nullptr) return nullptr;
     clip->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
     return adoptImported(clip, false);
 }
 
 std::int64_t PPool::estimateImportSize(PMediaDescriptor* descriptor, double targetRate, int targetBits) {
-    FNPath* file = nativeFileOf(descriptor);
+    FNPath* file = PMediaDescriptor::nativeFileOf(descriptor);
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (file == nullptr || files == nullptr) return -1;
     double size = static_cast<double>(files->getFileSize(file));
@@ -350,7 +343,7 @@ std::int64_t PPool::estimateImportSize(PMediaDescriptor* descriptor, double targ
     PImportSource source;
     if (!source.open(file)) return static_cast<std::int64_t>(size);
     if (targetRate > 0.0 && source.getSampleRate() > 0.0f) size *= targetRate / source.getSampleRate();
-    if (targetBits > 0 && descriptor->isKindOf(audioClipClass) && source.getBitsPerSample() > 0)
+    if (targetBits > 0 && descriptor->isKindOf(PMediaDescriptor::audioClipClass) && source.getBitsPerSample() > 0)
         size *= static_cast<double>(targetBits) / source.getBitsPerSample();
     return static_cast<std::int64_t>(size);
 }
@@ -373,7 +366,8 @@ bool PPool::checkDiskSpace(const std::vector<PMediaDescriptor*>& media, double t
     for (PMediaDescriptor* descriptor : media) {
         const std::int64_t estimate = estimateImportSize(descriptor, targetRate, targetBits);
         if (estimate <= 0) continue;
-        std::int64_t& remaining = remainingOn(perSourceVolumes ? nativeFileOf(descriptor) : audio.get());
+        std::int64_t& remaining =
+            remainingOn(perSourceVolumes ? PMediaDescriptor::nativeFileOf(descriptor) : audio.get());
         remaining -= estimate;
         if (remaining < diskReserve) {
             if (!perSourceVolumes) diskFull = true;

@@ -15,9 +15,9 @@ namespace {
 
 constexpr const char* convertText { "Convert to Project:" };
 constexpr const char* doNotAskText { "Do not Ask again" };
-constexpr std::int32_t dialogStyle { 1 };
+constexpr std::int32_t importDialogStyle { 1 };
 
-int rowHeightOf(const UScheme* scheme) {
+int dialogRowHeight(const UScheme* scheme) {
     return scheme != nullptr ? scheme->getMetric(PPoolImportOptionsDialog::rowMetric) : 20;
 }
 
@@ -28,8 +28,8 @@ int heightFor(const PImportOptions& options) {
 }  // namespace
 
 PPoolImportOptionsDialog::PPoolImportOptionsDialog(const char* title, PImportOptions& options)
-    : UModalDialog(URect(0, 0, width, heightFor(options)), dialogStyle, title), options(&options) {
-    const int row = rowHeightOf(getScheme());
+    : UModalDialog(URect(0, 0, width, heightFor(options)), importDialogStyle, title), options(&options) {
+    const int row = dialogRowHeight(getScheme());
     addHelpButton(helpTopic);
     int line = 0;
     addBox(copyTag, line++, row, options.copyTitle(), options.isCopyEnabled(), options.getCopy());

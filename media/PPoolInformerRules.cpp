@@ -35,20 +35,10 @@ namespace {
 constexpr const char* trashTitle { "Trash Media" };
 constexpr const char* removeTitle { "Remove Media" };
 
-int ask(const char* text, const char* first, const char* second, const char* third = nullptr) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, first, second, third) : 0;
-}
-
-CmText formatted(const char* format, const char* first, const char* second = "") {
+CmText formattedQuestion(const char* format, const char* first, const char* second = "") {
     char buffer[1024];
     std::snprintf(buffer, sizeof buffer, format, first, second);
     return CmText(buffer);
-}
-
-bool transportRecords() {
-    TGTransport* transport = TGTransport::get();
-    return transport && transport->isRecording();
 }
 
 // The events of a root that play one medium.
@@ -99,10 +89,12 @@ bool PPoolInformer::askAboutUntrashable(PMediaDescriptor* medium, int reasons, b
     const CmText name = medium->getNameText();
     if (reasons & usedReason) {
         if (!ask_) return false;
-        return ask(formatted(usedNoTrashQuestion, name.getChars(), reason).getChars(), "Remove", "Cancel") == 1;
+        return PPoolInteraction::askCurrent(formattedQuestion(usedNoTrashQuestion, name.getChars(), reason).getChars(),
+                                            "Remove", "Cancel") == 1;
     }
     if (!ask_) return true;
-    return ask(formatted(noTrashQuestion, name.getChars(), reason).getChars(), "Remove from Pool", "Cancel") == 1;
+    return PPoolInteraction::askCurrent(formattedQuestion(noTrashQuestion, name.getChars(), reason).getChars(),
+                                        "Remove from Pool", "Cancel") == 1;
 }
 
 bool PPoolInformer::mayTrashMedium(CmObject* object, bool ask_, int* trashState) {
@@ -115,11 +107,12 @@ bool PPoolInformer::mayTrashMedium(CmObject* object, bool ask_, int* trashState)
     if (reasons == 0) return true;
     if (reasons & (versionsReason | otherPoolReason)) return askAboutUntrashable(medium, reasons, ask_, trashState);
     if (!ask_) return false;
-    return ask(formatted(usedQuestion, medium->getNameText().getChars()).getChars(), "Remove", "Cancel") == 1;
+    return PPoolInteraction::askCurrent(formattedQuestion(usedQuestion, medium->getNameText().getChars()).getChars(),
+                                        "Remove", "Cancel") == 1;
 }
 
 bool PPoolInformer::mayTrashEntry(GTreeEntry* entry, bool ask_, int* trashState) {
-    if (transportRecords() || !entry || !entry->hasFlag(GTreeEntry::movableFlag)) return false;
+    if (PPool::transportRecords() || !entry || !entry->hasFlag(GTreeEntry::movableFlag)) return false;
     if (entry->getObject()) return mayTrashMedium(entry->getObject(), ask_, trashState);
     for (GTreeEntry* child = entry->getFirstChild(); child; child = child->getNextSibling()) {
         if (!mayTrashEntry(child, ask_, trashState)) return false;
@@ -163,7 +156,7 @@ int PPoolInformer::deleteEntries(CmLinkedList& entries) {
         }
     }
     if (!refused && pool->getTrashFolder() && trashState == 1) {
-        const int answer = ask(trashQuestion, "Remove from Pool", "Trash", "Cancel");
+        const int answer = PPoolInteraction::askCurrent(trashQuestion, "Remove from Pool", "Trash", "Cancel");
         if (answer == 1) trashState = 0;
         refused = answer != 1 && answer != 2;
     }
@@ -214,13 +207,14 @@ bool PPoolInformer::canRemove(CmObject* object) {
     if (!medium) return true;
     if (pool->isInTrash(medium)) return false;
     if (medium->getUseCount() <= 0) return true;
-    return ask(formatted(usedQuestion, medium->getNameText().getChars()).getChars(), "Cancel", "Remove All") == 2;
+    return PPoolInteraction::askCurrent(formattedQuestion(usedQuestion, medium->getNameText().getChars()).getChars(),
+                                        "Cancel", "Remove All") == 2;
 }
 
 // ---- Dragging and dropping -----------------------------------------------------------------
 
 bool PPoolInformer::canDrag(CmObject* object, bool) {
-    if (transportRecords() || !object) return false;
+    if (PPool::transportRecords() || !object) return false;
     if (PPoolRegions::isRegion(object)) return true;
     auto* medium = dynamic_cast<PMediaDescriptor*>(object);
     if (medium) return !pool->isInTrash(medium);

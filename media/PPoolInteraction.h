@@ -4,6 +4,8 @@
 // folder choices, the missing-files dialog and the file search. The program
 // installs the dialogs (PPoolDialogs); tests install scripted answers.
 
+#include "collect/UTranslationRecord.h"
+
 #include <vector>
 
 class FFileType;
@@ -51,6 +53,16 @@ public:
 
     // The installed interaction; null until the program or a test installs one.
     static PPoolInteraction* current();
+    // Puts the question to the installed interaction; 0 when none is installed.
+    static int askCurrent(const char* text, const char* button1, const char* button2 = nullptr,
+                          const char* button3 = nullptr) {
+        PPoolInteraction* interaction = current();
+        return interaction ? interaction->ask(text, button1, button2, button3) : 0;
+    }
+    // The buttons many of the pool's questions share.
+    static inline UTranslationRecord okButton { "OK" };
+    static inline UTranslationRecord cancelButton { "Cancel" };
+    static inline UTranslationRecord continueButton { "Continue" };
     // Answers the one it replaces; the caller keeps ownership.
     static PPoolInteraction* install(PPoolInteraction* interaction);
 };

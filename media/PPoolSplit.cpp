@@ -25,31 +25,22 @@
 
 namespace {
 
-constexpr const char* audioClipClass { "PAudioClip" };
 constexpr int splitFromChannels { 3 };
 
 UTranslationRecord splitQuestion {
     "Multi channel files will be split and converted to the project settings if needed."
 };
-UTranslationRecord okButton { "OK" };
-UTranslationRecord cancelButton { "Cancel" };
-UTranslationRecord noSpaceText { "Not enough space on disk available for import!" };
-UTranslationRecord cannotConvertText { "Can not convert this type of file!" };
-UTranslationRecord convertingTitle { "Converting file..." };
 
-FNPath* nativeFileOf(const PMediaDescriptor* descriptor) {
-    FPath* file = descriptor != nullptr ? descriptor->getFile(0) : nullptr;
-    return file != nullptr && file->isKindOf("FNPath") ? static_cast<FNPath*>(file) : nullptr;
-}
-
-int tell(UTranslationRecord& text, UTranslationRecord& button) {
+int tellWithButton(UTranslationRecord& text, UTranslationRecord& button) {
     PPoolInteraction* user = PPoolInteraction::current();
     return user != nullptr ? user->ask(getTranslatedString(&text), getTranslatedString(&button)) : 0;
 }
 
 int channelCountOf(const PMediaDescriptor* medium) {
     PImportSource source;
-    return medium->isKindOf(audioClipClass) && source.open(nativeFileOf(medium)) ? source.getChannelCount() : 0;
+    return medium->isKindOf(PMediaDescriptor::audioClipClass) && source.open(PMediaDescriptor::nativeFileOf(medium))
+               ? source.getChannelCount()
+               : 0;
 }
 
 // The mono files of one split, removed again unless the split completes.
@@ -110,7 +101,7 @@ bool PPool::importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, 
             continue;
         }
         toImport.push_back(medium);
-        if (medium->isKindOf(audioClipClass)) ++audioClips;
+        if (medium->isKindOf(PMediaDescriptor::audioClipClass)) ++audioClips;
     }
     if (!toSplit.empty() && !splitMultichannelFiles(toSplit, result)) return false;
     ImportOptionsBatch batch;
@@ -152,8 +143,9 @@ bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips, 
                                    std::vector<GTreeEntry*>* entries) {
     if (clips.empty()) return true;
     PPoolInteraction* user = PPoolInteraction::current();
-    if (user == nullptr || user->ask(getTranslatedString(&splitQuestion), getTranslatedString(&okButton),
-                                     getTranslatedString(&cancelButton)) != 1)
+    if (user == nullptr ||
+        user->ask(getTranslatedString(&splitQuestion), getTranslatedString(&PPoolInteraction::okButton),
+                  getTranslatedString(&PPoolInteraction::cancelButton)) != 1)
         return false;
     const bool toProject = getImportMode() == convertIfNeededMode && root != nullptr;
     const double rate = toProject ? root->getSampleRate() : 0.0;
@@ -161,7 +153,7 @@ bool PPool::splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips, 
     FSharedHolder<FNPath> audio(getAudioDirectory());
     if (!audio) return false;
     if (!checkDiskSpace(clips, rate, bits, false)) {
-        tell(noSpaceText, cancelButton);
+        tellWithButton(importNoSpaceText, PPoolInteraction::cancelButton);
         return false;
     }
     for (PMediaDescriptor* clip : clips) {
@@ -197,27 +189,27 @@ bool PPool::splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rat
                       std::vector<PMediaDescriptor*>& made) {
     PImportSource source;
     FNFileSystem* files = FNFileSystem::getCurrentNative();
-    if (files == nullptr || !source.open(nativeFileOf(clip))) {
-        tell(cannotConvertText, cancelButton);
+    if (files == nullptr || !source.open(PMediaDescriptor::nativeFileOf(clip))) {
+        tellWithButton(cannotConvertText, PPoolInteraction::cancelButton);
         return false;
     }
     const float targetRate = rate > 0.0 ? static_cast<float>(rate) : source.getSampleRate();
     const int targetBits = bits > 0 ? bits : source.getBitsPerSample();
     SplitFiles split;
     for (int channel = 0; channel < source.getChannelCount(); ++channel) {
-        FSharedHolder<FNPath> path(channelPath(source, nativeFileOf(clip), audioDirectory, channel));
+        FSharedHolder<FNPath> path(channelPath(source, PMediaDescriptor::nativeFileOf(clip), audioDirectory, channel));
         // Exclusive create: a name made from the file's channel names never replaces a file.
         FFileStream* reserved =
             files->createUniqueFile(path.get(), FFileStream::writeAccess | FFileStream::createExclusive);
         if (reserved == nullptr) {
-            tell(cannotConvertText, cancelButton);
+            tellWithButton(cannotConvertText, PPoolInteraction::cancelButton);
             return false;
         }
         files->closeFile(reserved);
         split.paths.emplace_back(path.take());
         AudioFile* file = source.createTarget(split.paths.back().get(), targetRate, targetBits, 1);
         if (file == nullptr) {
-            tell(cannotConvertText, cancelButton);
+            tellWithButton(cannotConvertText, PPoolInteraction::cancelButton);
             return false;
         }
         split.made.emplace_back(file);

@@ -28,11 +28,6 @@
 
 namespace {
 
-int ask(const char* text, const char* button1) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, button1) : 0;
-}
-
 // Shows the busy cursor for the scope when asked to.
 class BusyCursorScope {
 public:
@@ -163,7 +158,7 @@ void PPool::eraseTrash(const std::vector<PMediaDescriptor*>& media, GActionProce
     }
     setModified();
     tree->changed(0);
-    if (!kept.empty()) ask((std::string(notDeletedText) + kept).c_str(), "OK");
+    if (!kept.empty()) PPoolInteraction::askCurrent((std::string(notDeletedText) + kept).c_str(), "OK");
 }
 
 bool PPool::removeUnusedMedia(GActionProcessorBase* processor, bool toTrash) {

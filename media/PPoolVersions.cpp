@@ -19,17 +19,17 @@
 
 namespace {
 
-int ask(bool interactive, const char* text, const char* button1, const char* button2 = nullptr) {
+int askIfInteractive(bool interactive, const char* text, const char* button1, const char* button2 = nullptr) {
     PPoolInteraction* interaction = interactive ? PPoolInteraction::current() : nullptr;
     return interaction ? interaction->ask(text, button1, button2) : 0;
 }
 
-bool transportRecords() {
+}  // namespace
+
+bool PPool::transportRecords() {
     TGTransport* transport = TGTransport::get();
     return transport && transport->isRecording();
 }
-
-}  // namespace
 
 bool PPool::newVersion(PMediaDescriptor* descriptor) {
     if (!descriptor || !tree) return false;
@@ -83,7 +83,7 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (!files) return false;
     if (!oldPath || !files->exists(oldPath)) {
-        if (ask(interactive, fileMissingText, "Find", "Cancel") != 1) return false;
+        if (askIfInteractive(interactive, fileMissingText, "Find", "Cancel") != 1) return false;
         return checkFiles(true, false);
     }
     std::string fileName = newName;
@@ -92,7 +92,7 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     FSharedHolder<FNPath> target(new FNPath(*oldPath));
     target->setName(fileName.c_str());
     if (files->exists(target.get())) {
-        ask(interactive, (fileName + alreadyExistsText).c_str(), "Cancel");
+        askIfInteractive(interactive, (fileName + alreadyExistsText).c_str(), "Cancel");
         return false;
     }
     FSharedHolder<FNPath> oldFile(new FNPath(*oldPath));
@@ -100,7 +100,7 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     PEngineFileRelease release;
     PMediaDescriptor* first = sharing.empty() ? descriptor : sharing.front();
     if (!first->renameFile(fileName.c_str())) {
-        ask(interactive, renameFailedText, "OK");
+        askIfInteractive(interactive, renameFailedText, "OK");
         return false;
     }
     setModified();

@@ -23,12 +23,8 @@
 
 namespace {
 
-constexpr const char* audioClipClass { "PAudioClip" };
-constexpr const char* videoClipClass { "PVideoClip" };
-constexpr const char* mediaPathKey { "Media Path" };
 constexpr const char* videoPathKey { "Video Path" };
 constexpr const char* streamFailureFormat { "Audio stream %d of file " };
-constexpr int floatBits { 32 };
 
 UTranslationRecord importAudioTitle { "Import Audio" };
 UTranslationRecord importMediumTitle { "Import Medium" };
@@ -36,7 +32,6 @@ UTranslationRecord importVideoTitle { "Import Video" };
 UTranslationRecord audioFromVideoTitle { "Import audio tracks from video" };
 UTranslationRecord extractingTitle { "Importing audio stream from video file..." };
 UTranslationRecord failedStreamsText { "These audio streams could not be imported:\n" };
-UTranslationRecord okButton { "OK" };
 UTranslationRecord selectVideoTitle { "Select video file" };
 UTranslationRecord selectAudioTitle { "Select audio file" };
 UTranslationRecord replacingTitle { "Replacing audio stream in video file..." };
@@ -61,7 +56,7 @@ void PPool::reportStreamFailures(const std::vector<std::string>& failures) {
     if (failures.empty() || user == nullptr) return;
     std::string text = getTranslatedString(&failedStreamsText);
     for (const std::string& line : failures) text += "\n" + line;
-    user->ask(text.c_str(), getTranslatedString(&okButton));
+    user->ask(text.c_str(), getTranslatedString(&PPoolInteraction::okButton));
 }
 
 bool PPool::importChosen(const char* title, const std::vector<const FFileType*>& types, const char* className,
@@ -81,7 +76,8 @@ bool PPool::importChosen(const char* title, const std::vector<const FFileType*>&
 }
 
 bool PPool::importAudio(std::vector<PMediaDescriptor*>* result) {
-    return importChosen(getTranslatedString(&importAudioTitle), getAudioFileTypes(), audioClipClass, result);
+    return importChosen(getTranslatedString(&importAudioTitle), getAudioFileTypes(), PMediaDescriptor::audioClipClass,
+                        result);
 }
 
 bool PPool::importMedium(std::vector<PMediaDescriptor*>* result) {
@@ -104,7 +100,7 @@ bool PPool::importVideo(std::vector<PMediaDescriptor*>* result) {
     if (extract)
         for (FNPath* path : chosen)
             if (!isFileUsed(*path)) toExtract.push_back(path);
-    const bool imported = importFiles(chosen, false, result, videoClipClass);
+    const bool imported = importFiles(chosen, false, result, PMediaDescriptor::videoClipClass);
     if (extract && imported) {
         std::vector<std::string> failures;
         importAudioStreams(toExtract, result, &failures);
@@ -159,9 +155,10 @@ bool PPool::importAudioStreams(const std::vector<FNPath*>& videos, std::vector<P
             const int bits = root != nullptr ? static_cast<int>(root->getRecordFormat()) : 0;
             FSharedHolder<AudioFile> target;
             if (reserved != nullptr && source.open(video, stream))
-                target.reset(source.createTarget(path.get(), rate > 0.0f ? rate : source.getSampleRate(),
-                                                 bits > 0 ? bits : std::min(source.getBitsPerSample(), floatBits),
-                                                 source.getChannelCount()));
+                target.reset(
+                    source.createTarget(path.get(), rate > 0.0f ? rate : source.getSampleRate(),
+                                        bits > 0 ? bits : std::min(source.getBitsPerSample(), PImportSource::floatBits),
+                                        source.getChannelCount()));
             PImportSource::Result outcome = PImportSource::Result::failed;
             if (target) {
                 if (user)

@@ -47,7 +47,6 @@ constexpr const char* columnItemTitles[] = { "Use Count", "Status",      "Info",
                                              "Date",      "Origin Time", "Image", "Path" };
 constexpr int switchWidth { 30 };
 constexpr int importWidth { 50 };
-constexpr const char* videoClipClass { "PVideoClip" };
 
 }  // namespace
 
@@ -352,7 +351,7 @@ int PPoolView::videoCommand(const char* name, bool query) {
     std::vector<FNPath*> videos;
     for (CmObject* object : selectedObjects()) {
         auto* clip = dynamic_cast<PMediaDescriptor*>(object);
-        FPath* file = clip && clip->isKindOf(videoClipClass) ? clip->getFile(0) : nullptr;
+        FPath* file = clip && clip->isKindOf(PMediaDescriptor::videoClipClass) ? clip->getFile(0) : nullptr;
         if (file && file->isKindOf("FNPath")) videos.push_back(static_cast<FNPath*>(file));
     }
     if (videos.empty()) return notMine;

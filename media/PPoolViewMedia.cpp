@@ -18,17 +18,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr const char* audioClipClass { "PAudioClip" };
-
-int ask(const char* text, const char* button1, const char* button2, const char* button3) {
-    PPoolInteraction* interaction = PPoolInteraction::current();
-    return interaction ? interaction->ask(text, button1, button2, button3) : 0;
-}
-
-}  // namespace
-
 double PPoolView::cursorTimecode() {
     TGTransport* transport = TGTransport::get();
     if (!transport) return 0.0;
@@ -91,7 +80,7 @@ int PPoolView::emptyTrash(bool query) {
     bool erase = !media.empty();
     if (erase) {
         const std::string question = eraseQuestionFor(PPool::countEventsOf(media));
-        const int answer = ask(question.c_str(), "Erase", "Remove from Pool", "Cancel");
+        const int answer = PPoolInteraction::askCurrent(question.c_str(), "Erase", "Remove from Pool", "Cancel");
         if (answer != 1 && answer != 2) return disabled;
         erase = answer == 1;
     }
@@ -108,7 +97,7 @@ int PPoolView::removeUnusedMedia(bool query) {
     GActionProcessorBase* processor = getWindowActionProcessor();
     if (!processor || pool->countMedia() <= static_cast<int>(pool->collectTrashMedia().size())) return disabled;
     if (query) return enabled;
-    const int answer = ask(unusedQuestion, "Trash", "Remove from Pool", "Cancel");
+    const int answer = PPoolInteraction::askCurrent(unusedQuestion, "Trash", "Remove from Pool", "Cancel");
     if (answer != 1 && answer != 2) return disabled;
     pool->removeUnusedMedia(processor, answer == 1);
     return enabled;
@@ -126,7 +115,7 @@ bool PPoolView::selectedAudioClips(std::vector<PMediaDescriptor*>& clips) const 
     bool anyAvailable = false;
     for (CmObject* object : selectedObjects()) {
         auto* clip = dynamic_cast<PMediaDescriptor*>(object);
-        if (!clip || !clip->isKindOf(audioClipClass)) continue;
+        if (!clip || !clip->isKindOf(PMediaDescriptor::audioClipClass)) continue;
         clips.push_back(clip);
         anyAvailable = anyAvailable || clip->getMediaStatus() == PMediaDescriptor::available;
     }

@@ -12,6 +12,9 @@
 
 TARVEX_DEFINE_CLASS(MGridQuantize, MMidiQuantize, 0)
 
+UTranslationRecord MGridQuantize::tripletText { "Triplet" };
+UTranslationRecord MGridQuantize::dottedText { "Dotted" };
+
 namespace {
 
 constexpr double straightFactor { 4.0 };
@@ -20,8 +23,6 @@ constexpr double dottedFactor { 6.0 };
 constexpr double percent { 100.0 };
 
 UTranslationRecord noteText { "Note" };
-UTranslationRecord tripletText { "Triplet" };
-UTranslationRecord dottedText { "Dotted" };
 UTranslationRecord tupletFormat { "%d-let" };
 UTranslationRecord swingFormat { "Sw-%d%%" };
 UTranslationRecord magneticFormat { "M-%d%%" };

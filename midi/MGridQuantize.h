@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct UTranslationRecord;
+
 class MGridQuantize : public MMidiQuantize {
     TARVEX_CLASS(MGridQuantize)
 
@@ -15,6 +17,9 @@ class MGridQuantize : public MMidiQuantize {
     static constexpr std::int16_t straight { 0 };
     static constexpr std::int16_t triplet { 1 };
     static constexpr std::int16_t dotted { 2 };
+    // The names of the triplet and dotted types, which the length snap's entries share.
+    static UTranslationRecord tripletText;
+    static UTranslationRecord dottedText;
     // Note values 1/1 (0) to 1/128 (7).
     static constexpr std::int16_t wholeNote { 0 };
     static constexpr std::int16_t smallestNote { 7 };

@@ -8,11 +8,11 @@ TARVEX_DEFINE_CLASS(MMidiAfterTouch, MMidiEvent, 0)
 
 namespace {
 
-UTranslationRecord displayName { "Aftertouch" };
+UTranslationRecord afterTouchDisplayName { "Aftertouch" };
 
 }  // namespace
 
 const CmText* MMidiAfterTouch::getName() const {
-    static const CmText name(getTranslatedString(&displayName));
+    static const CmText name(getTranslatedString(&afterTouchDisplayName));
     return &name;
 }

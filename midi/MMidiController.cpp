@@ -8,12 +8,12 @@ TARVEX_DEFINE_CLASS(MMidiController, MMidiEvent, 0)
 
 namespace {
 
-UTranslationRecord displayName { "Controller" };
+UTranslationRecord controllerDisplayName { "Controller" };
 
 }  // namespace
 
 const CmText* MMidiController::getName() const {
-    static const CmText name(getTranslatedString(&displayName));
+    static const CmText name(getTranslatedString(&controllerDisplayName));
     return &name;
 }
 

@@ -11,12 +11,12 @@ TARVEX_DEFINE_CLASS(MMidiNote, MMidiEvent, 0)
 
 namespace {
 
-UTranslationRecord displayName { "Note" };
+UTranslationRecord noteDisplayName { "Note" };
 
 }  // namespace
 
 const CmText* MMidiNote::getName() const {
-    static const CmText name(getTranslatedString(&displayName));
+    static const CmText name(getTranslatedString(&noteDisplayName));
     return &name;
 }
 

@@ -8,12 +8,12 @@ TARVEX_DEFINE_CLASS(MMidiPitchBend, MMidiEvent, 0)
 
 namespace {
 
-UTranslationRecord displayName { "Pitchbend" };
+UTranslationRecord pitchBendDisplayName { "Pitchbend" };
 
 }  // namespace
 
 const CmText* MMidiPitchBend::getName() const {
-    static const CmText name(getTranslatedString(&displayName));
+    static const CmText name(getTranslatedString(&pitchBendDisplayName));
     return &name;
 }
 

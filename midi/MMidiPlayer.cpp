@@ -21,8 +21,8 @@ TARVEX_DEFINE_CLASS(MMidiPlayer, MPlayer, 0)
 
 namespace {
 
-const FInitializer startUpHook(&MMidiPlayer::startUp, MMidiPlayer::hookName);
-const FTerminator shutDownHook(&MMidiPlayer::shutDown, MMidiPlayer::hookName);
+const FInitializer playerStartUp(&MMidiPlayer::startUp, MMidiPlayer::hookName);
+const FTerminator playerShutDown(&MMidiPlayer::shutDown, MMidiPlayer::hookName);
 
 MMidiTrack* midiTrackOf(const MContext* context) {
     MTrack* track = context ? context->getTrack() : nullptr;

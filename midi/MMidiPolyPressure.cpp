@@ -8,12 +8,12 @@ TARVEX_DEFINE_CLASS(MMidiPolyPressure, MMidiEvent, 0)
 
 namespace {
 
-UTranslationRecord displayName { "Poly Pressure" };
+UTranslationRecord polyPressureDisplayName { "Poly Pressure" };
 
 }  // namespace
 
 const CmText* MMidiPolyPressure::getName() const {
-    static const CmText name(getTranslatedString(&displayName));
+    static const CmText name(getTranslatedString(&polyPressureDisplayName));
     return &name;
 }
 

@@ -8,11 +8,11 @@ TARVEX_DEFINE_CLASS(MMidiProgramChange, MMidiEvent, 0)
 
 namespace {
 
-UTranslationRecord displayName { "Program Change" };
+UTranslationRecord programChangeDisplayName { "Program Change" };
 
 }  // namespace
 
 const CmText* MMidiProgramChange::getName() const {
-    static const CmText name(getTranslatedString(&displayName));
+    static const CmText name(getTranslatedString(&programChangeDisplayName));
     return &name;
 }

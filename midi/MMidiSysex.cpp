@@ -15,7 +15,7 @@ TARVEX_DEFINE_CLASS(MMidiSysex, MMidiEvent, 0)
 
 namespace {
 
-UTranslationRecord displayName { "SysEx" };
+UTranslationRecord sysexDisplayName { "SysEx" };
 
 }  // namespace
 
@@ -44,7 +44,7 @@ MMidiSysex* MMidiSysex::createFromItem(const PMidiEvent* item) {
 }
 
 const CmText* MMidiSysex::getName() const {
-    static const CmText name(getTranslatedString(&displayName));
+    static const CmText name(getTranslatedString(&sysexDisplayName));
     return &name;
 }
 

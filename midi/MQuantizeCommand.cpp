@@ -20,7 +20,7 @@ TARVEX_DEFINE_CLASS(MQuantizeCommand, MMacroCommand, 0)
 
 namespace {
 
-const FInitializer startUpHook(&MQuantizeCommand::startUp, MQuantizeCommand::startUpHookName);
+const FInitializer quantizeCommandStartUp(&MQuantizeCommand::startUp, MQuantizeCommand::startUpHookName);
 
 std::minstd_rand& randomNumbers() {
     static std::minstd_rand numbers;

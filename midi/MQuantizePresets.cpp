@@ -11,7 +11,7 @@
 
 namespace {
 
-const FInitializer startUpHook(&MQuantizePresets::startUp, MQuantizePresets::startUpHookName);
+const FInitializer quantizePresetsStartUp(&MQuantizePresets::startUp, MQuantizePresets::startUpHookName);
 
 constexpr std::int16_t coarsestSubdivision { 1 };
 constexpr std::int16_t finestDefault { 5 };

@@ -3,6 +3,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
+#include "midi/MGridQuantize.h"
 
 #include <cstdio>
 
@@ -12,8 +13,6 @@ namespace {
 
 UTranslationRecord linkedText { "Linked to Quantize" };
 UTranslationRecord noteFormat { "1/%d Note" };
-UTranslationRecord tripletText { "Triplet" };
-UTranslationRecord dottedText { "Dotted" };
 
 }  // namespace
 
@@ -48,7 +47,7 @@ void PLengthSnapValue::toString(CmText& out) const {
     if (type == 0) {
         std::snprintf(text, sizeof text, getTranslatedString(&noteFormat), 1 << value);
     } else {
-        const char* word = getTranslatedString(type == 1 ? &tripletText : &dottedText);
+        const char* word = getTranslatedString(type == 1 ? &MGridQuantize::tripletText : &MGridQuantize::dottedText);
         std::snprintf(text, sizeof text, "1/%d %c", 1 << value, word[0]);
     }
     out.assign(text);

@@ -27,8 +27,8 @@ TARVEX_DEFINE_CLASS(PMidiSetup, CmObject, 0)
 
 namespace {
 
-const FInitializer startUpHook(&PMidiSetup::startUp, PMidiSetup::startUpHookName);
-const FTerminator shutDownHook(&PMidiSetup::shutDown, PMidiSetup::startUpHookName);
+const FInitializer midiSetupStartUp(&PMidiSetup::startUp, PMidiSetup::startUpHookName);
+const FTerminator midiSetupShutDown(&PMidiSetup::shutDown, PMidiSetup::startUpHookName);
 
 // The defaults store's index for objects that are not stored in a file of their own.
 constexpr std::int32_t autoSaveIndex { 0 };

@@ -18,7 +18,7 @@ namespace {
 
 const FInitializer velocityHook(&PMidiVelocityCommand::registerDefaults, PMidiVelocityCommand::hookName);
 
-constexpr double percent { 0.01 };
+constexpr double onePercent { 0.01 };
 
 }  // namespace
 
@@ -60,7 +60,7 @@ std::int32_t PMidiVelocityCommand::changedVelocity(std::int32_t velocity, const 
     switch (settings.type) {
     case addType: return std::clamp(velocity + settings.value1, 0, highestVelocity);
     case scaleType:
-        return std::clamp(static_cast<std::int32_t>(settings.value1 * percent * velocity), 0, highestVelocity);
+        return std::clamp(static_cast<std::int32_t>(settings.value1 * onePercent * velocity), 0, highestVelocity);
     case limitType:
         if (velocity > settings.value1) return settings.value1;
         return velocity < settings.value2 ? settings.value2 : velocity;

@@ -12,7 +12,7 @@ TARVEX_DEFINE_CLASS(PTransposeSetupDialog, PMidiFunctionDialog, 0)
 
 namespace {
 
-constexpr const char* amountTitle { "Semitones" };
+constexpr const char* semitonesTitle { "Semitones" };
 constexpr const char* useRangeTitle { "Keep Notes in Range" };
 constexpr const char* topTitle { "Upper Barrier" };
 constexpr const char* bottomTitle { "Lower Barrier" };
@@ -29,7 +29,7 @@ PTransposeSetupDialog::PTransposeSetupDialog()
     highest->setValue(Command::highestNote);
     UValue* top = addValue(highest, Command::topKey, topTag);
     UValue* bottom = addValue(new PMidiNoteValue(0, Command::highestNote), Command::bottomKey, bottomTag);
-    addControl(new UValueBox(rowFrame(0), 0, amount, amountTitle, 0), amountTag);
+    addControl(new UValueBox(rowFrame(0), 0, amount, semitonesTitle, 0), amountTag);
     addControl(new UCheckBox(rowFrame(1), useRange, useRangeTitle), useRangeTag);
     addControl(new UValueBox(rowFrame(2), 0, top, topTitle, 0), topTag);
     addControl(new UValueBox(rowFrame(3), 0, bottom, bottomTitle, 0), bottomTag);

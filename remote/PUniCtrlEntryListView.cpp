@@ -27,7 +27,7 @@ UTranslationRecord PUniCtrlEntryListView::exportTitle { "Export Generic Remote" 
 
 namespace {
 
-constexpr int fallbackMargin { 4 };
+constexpr int fallbackButtonMargin { 4 };
 constexpr int fallbackButtonHeight { 20 };
 constexpr int fallbackButtonWidth { 60 };
 
@@ -43,7 +43,7 @@ PUniCtrlEntryListView::PUniCtrlEntryListView(PUniRemote* remote)
     grid->setRowCount(def->getRowCount());
     addSubview(grid);
     const UScheme* scheme = getScheme();
-    addButtons(tableWidth, scheme ? scheme->getMetric(marginMetric) : fallbackMargin);
+    addButtons(tableWidth, scheme ? scheme->getMetric(marginMetric) : fallbackButtonMargin);
     if (remote) remote->addDependent(this);
 }
 

@@ -29,20 +29,16 @@ FNPath& lastDialogFolder() {
     return folder;
 }
 
-FNFileSystem* nativeFileSystem() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 // Whether the global default folder was restored or chosen: an unknown one is not stored.
 bool globalDefaultKnown = false;
 
 void restoreGlobalDefault() {
-    FNFileSystem* files = nativeFileSystem();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files && files->getGlobalDefaultFolder()->loadDefaultPath(globalDefaultKey)) globalDefaultKnown = true;
 }
 
 void saveGlobalDefault() {
-    FNFileSystem* files = nativeFileSystem();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files && globalDefaultKnown) files->getGlobalDefaultFolder()->storeAsDefaultPath(globalDefaultKey);
 }
 

@@ -70,22 +70,18 @@ int trailingNumber(const CmText& text, int& digitsStart) {
     return std::atoi(chars + digitsStart);
 }
 
-FNFileSystem* nativeFileSystem() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 bool entryExists(FNPath& path) {
-    FNFileSystem* fileSystem = nativeFileSystem();
+    FNFileSystem* fileSystem = FNFileSystem::getCurrentNative();
     return fileSystem != nullptr && fileSystem->exists(&path);
 }
 
 bool folderExists(FNPath& path) {
-    FNFileSystem* fileSystem = nativeFileSystem();
+    FNFileSystem* fileSystem = FNFileSystem::getCurrentNative();
     return fileSystem != nullptr && fileSystem->folderExists(&path);
 }
 
 bool createFolder(FNPath& path) {
-    FNFileSystem* fileSystem = nativeFileSystem();
+    FNFileSystem* fileSystem = FNFileSystem::getCurrentNative();
     return fileSystem != nullptr && fileSystem->createFolder(&path);
 }
 

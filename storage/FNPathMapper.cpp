@@ -28,13 +28,9 @@ bool startsWithIgnoringCase(const CmText& text, const CmText& prefix) {
     return true;
 }
 
-FNFileSystem* nativeFileSystem() {
-    return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
-}
-
 // A file path is tested as any entry, a folder path as a folder.
 bool isThere(FNPath* path) {
-    FNFileSystem* fileSystem = nativeFileSystem();
+    FNFileSystem* fileSystem = FNFileSystem::getCurrentNative();
     if (fileSystem == nullptr) return false;
     return path->isFolder() ? fileSystem->folderExists(path) : fileSystem->exists(path);
 }
@@ -123,7 +119,7 @@ bool FNPathMapper::addSearchFolders(const FNPath* folder) {
         return true;
     }
     FNPath start(*folder);
-    FNFileSystem* fileSystem = nativeFileSystem();
+    FNFileSystem* fileSystem = FNFileSystem::getCurrentNative();
     if (fileSystem == nullptr || !fileSystem->folderExists(&start)) return false;
     addFolderOnce(&start);
     addSubFolders(&start);

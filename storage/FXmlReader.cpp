@@ -22,8 +22,6 @@ struct NamedCharacter {
     char32_t code;
 };
 
-constexpr const char* byteOrderMark = "\xEF\xBB\xBF";
-
 // References in attribute values; a name that begins with one of these stands for it.
 constexpr NamedCharacter valueReferences[] = {
     { "quot", '"' }, { "apos", '\'' }, { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "nbsp", ' ' }, { "copy", 0xA9 },
@@ -202,7 +200,7 @@ bool FXmlReader::skipCComment() {
 void FXmlReader::skipByteOrderMark() {
     if (started) return;
     started = true;
-    if (lookingAt(byteOrderMark)) skip(static_cast<int>(std::strlen(byteOrderMark)));
+    if (lookingAt(utf8ByteOrderMark)) skip(static_cast<int>(std::strlen(utf8ByteOrderMark)));
 }
 
 bool FXmlReader::parse(void* clientValue) {

@@ -50,8 +50,7 @@ constexpr Entity entities[] = {
 };
 
 constexpr char unknownEntityText = '?';
-constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t byteOrderMarkLength = sizeof byteOrderMark - 1;
+constexpr std::size_t byteOrderMarkLength = sizeof utf8ByteOrderMark - 1;
 constexpr int excerptLines = 3;
 constexpr int excerptMinimum = 30;
 constexpr int excerptBackLimit = 300;
@@ -108,7 +107,7 @@ struct FxmlParser::Level {
 FxmlParser::FxmlParser(const char* text, int length) : inputStart(text), inputEnd(text), position(text) {
     if (text != nullptr) inputEnd = text + (length > 0 ? static_cast<std::size_t>(length) : std::strlen(text));
     if (static_cast<std::size_t>(inputEnd - inputStart) >= byteOrderMarkLength &&
-        std::memcmp(inputStart, byteOrderMark, byteOrderMarkLength) == 0) {
+        std::memcmp(inputStart, utf8ByteOrderMark, byteOrderMarkLength) == 0) {
         inputStart += byteOrderMarkLength;
         position = inputStart;
     }

@@ -16,4 +16,11 @@ std::string lineOf(const std::string& report, const std::string& key) {
     return "";
 }
 
+std::vector<std::string> linesOf(const std::string& report) {
+    std::vector<std::string> lines;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace testsupport

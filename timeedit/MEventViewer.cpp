@@ -5,6 +5,7 @@
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
 #include "engine/MAccessor.h"
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
@@ -27,6 +28,8 @@
 
 TARVEX_DEFINE_CLASS(MEventViewer, MTimeView, 0)
 
+UTranslationRecord MEventViewer::duplicateTitle { "Duplicate" };
+
 namespace {
 
 constexpr const char* editCategoryName { "Edit" };
@@ -46,10 +49,6 @@ private:
     double start { 0.0 };
     double end { 0.0 };
 };
-
-bool named(const GAction& action, const char* name) {
-    return action.getName() == name;
-}
 
 }  // namespace
 
@@ -383,7 +382,7 @@ int MEventViewer::onSelectionTransport(const GAction& action, bool query) {
     TTime end;
     TransportDevice* device = TransportDevice::get();
     if (device && getSelectionRange(nullptr, start, end)) {
-        if (named(action, "Loop Selection"))
+        if (isActionNamed(action, "Loop Selection"))
             device->setLocators(start, end, true);
         else
             device->setPosition(start);
@@ -392,22 +391,22 @@ int MEventViewer::onSelectionTransport(const GAction& action, bool query) {
 }
 
 int MEventViewer::onEditAction(GAction& action, bool query) {
-    if (named(action, "Paste")) return paste(&action, query, nullptr, nullptr);
-    if (named(action, "Paste Time")) return pasteTime(action, query);
-    if (named(action, "Size")) return sizeEvents(action, query);
-    if (named(action, "Select All")) return query ? 1 : (selectAll(true), 1);
-    if (named(action, "Select None")) return onSelectNone(query);
-    if (named(action, "Select in Loop")) return selectInLoop(query);
-    if (named(action, "Loop Selection") || named(action, "Locate Selection"))
+    if (isActionNamed(action, "Paste")) return paste(&action, query, nullptr, nullptr);
+    if (isActionNamed(action, "Paste Time")) return pasteTime(action, query);
+    if (isActionNamed(action, "Size")) return sizeEvents(action, query);
+    if (isActionNamed(action, "Select All")) return query ? 1 : (selectAll(true), 1);
+    if (isActionNamed(action, "Select None")) return onSelectNone(query);
+    if (isActionNamed(action, "Select in Loop")) return selectInLoop(query);
+    if (isActionNamed(action, "Loop Selection") || isActionNamed(action, "Locate Selection"))
         return onSelectionTransport(action, query);
-    if (named(action, "Mute Objects")) return muteEvents(action, true, query);
-    if (named(action, "Unmute Objects")) return muteEvents(action, false, query);
-    if (named(action, "Lock") || named(action, "Unlock"))
-        return hasViewFlag(lockEnabledFlag) ? lockEvents(action, named(action, "Lock"), query) : 0;
-    if (named(action, "Split At Cursor")) return hasViewFlag(noSplitFlag) ? 0 : splitAtCursor(action, query);
-    if (named(action, "Split Loop")) return hasViewFlag(noSplitFlag) ? 0 : splitLoop(action, query);
-    if (named(action, "Open")) return openEvents(action, query);
-    if (named(action, "Split")) return splitEvents(action, query);
+    if (isActionNamed(action, "Mute Objects")) return muteEvents(action, true, query);
+    if (isActionNamed(action, "Unmute Objects")) return muteEvents(action, false, query);
+    if (isActionNamed(action, "Lock") || isActionNamed(action, "Unlock"))
+        return hasViewFlag(lockEnabledFlag) ? lockEvents(action, isActionNamed(action, "Lock"), query) : 0;
+    if (isActionNamed(action, "Split At Cursor")) return hasViewFlag(noSplitFlag) ? 0 : splitAtCursor(action, query);
+    if (isActionNamed(action, "Split Loop")) return hasViewFlag(noSplitFlag) ? 0 : splitLoop(action, query);
+    if (isActionNamed(action, "Open")) return openEvents(action, query);
+    if (isActionNamed(action, "Split")) return splitEvents(action, query);
     GSelection* selection = getSelection();
     if (!selection) return 0;
     if (isRange(selection)) {
@@ -418,21 +417,21 @@ int MEventViewer::onEditAction(GAction& action, bool query) {
 }
 
 int MEventViewer::onObjectAction(GAction& action, bool query) {
-    if (named(action, "Move")) return moveOrCopyEvents(action, query);
-    if (named(action, "Duplicate")) {
+    if (isActionNamed(action, "Move")) return moveOrCopyEvents(action, query);
+    if (isActionNamed(action, "Duplicate")) {
         if (action.getObjectAttribute(destinationAttribute)) return moveOrCopyEvents(action, query);
         return duplicateEvents(action, query);
     }
-    if (named(action, "Repeat")) {
+    if (isActionNamed(action, "Repeat")) {
         const int answer = repeatEvents(action, query);
         return query ? answer : (answer > 0 ? 1 : -1);
     }
-    if (named(action, "Move to Cursor")) return moveToCursor(action, query);
-    if (named(action, "Delete")) return deleteEvents(action, query);
-    if (named(action, "Cut")) return cutEvents(action, query);
-    if (named(action, "Copy")) return copyEvents(action, query);
-    if (named(action, "Move to Front")) return moveToFrontOrBack(action, true, query);
-    if (named(action, "Move to Back")) return moveToFrontOrBack(action, false, query);
+    if (isActionNamed(action, "Move to Cursor")) return moveToCursor(action, query);
+    if (isActionNamed(action, "Delete")) return deleteEvents(action, query);
+    if (isActionNamed(action, "Cut")) return cutEvents(action, query);
+    if (isActionNamed(action, "Copy")) return copyEvents(action, query);
+    if (isActionNamed(action, "Move to Front")) return moveToFrontOrBack(action, true, query);
+    if (isActionNamed(action, "Move to Back")) return moveToFrontOrBack(action, false, query);
     return std::numeric_limits<int>::min();
 }
 
@@ -494,4 +493,8 @@ bool MEventViewer::acceptsDrop(CmObject* object) {
     for (MEvent* event : track->getEvents())
         if (acceptsObject(event)) return true;
     return false;
+}
+
+bool MEventViewer::isActionNamed(const GAction& action, const char* name) {
+    return action.getName() == name;
 }

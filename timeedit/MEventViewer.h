@@ -20,6 +20,7 @@ class MTransferMatrix;
 class PSnapper;
 class UDataPackage;
 class UDrawPort;
+struct UTranslationRecord;
 class UWindow;
 
 class MEventViewer : public MTimeView {
@@ -188,6 +189,10 @@ class MEventViewer : public MTimeView {
     bool getGrabOffset(const UPoint& grab, UDragPack* pack, UPoint& out) override;
 
 private:
+    static bool isActionNamed(const GAction& action, const char* name);
+    // The undo step of both a dragged and a commanded duplication.
+    static UTranslationRecord duplicateTitle;
+
     int onNavigation(FMessage* message);
     int onAction(GAction& action, bool query);
     int onEditAction(GAction& action, bool query);

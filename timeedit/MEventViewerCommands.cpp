@@ -45,7 +45,6 @@ constexpr const char* sharedCopiesAttribute { "Shared Copies" };
 UTranslationRecord deleteTitle { "Delete" };
 UTranslationRecord pasteTitle { "Paste" };
 UTranslationRecord pasteTimeTitle { "Paste Time" };
-UTranslationRecord duplicateTitle { "Duplicate" };
 UTranslationRecord repeatTitle { "Repeat" };
 UTranslationRecord moveToCursorTitle { "Move to Cursor" };
 UTranslationRecord splitTitle { "Split" };

@@ -25,7 +25,6 @@
 namespace {
 
 UTranslationRecord moveEventsTitle { "Move Events" };
-UTranslationRecord duplicateTitle { "Duplicate" };
 UTranslationRecord insertTitle { "Insert" };
 
 }  // namespace

@@ -37,10 +37,6 @@ private:
     int rowBase { -1 };
 };
 
-bool named(const GAction& action, const char* name) {
-    return action.getName() == name;
-}
-
 }  // namespace
 
 void MEventViewer::installRowFilter(MAccessor* accessor) {
@@ -59,17 +55,18 @@ int MEventViewer::editRange(GAction& action, bool query) {
     auto* range = dynamic_cast<PRangeSelection*>(getSelection());
     MEditContext* context = getContext();
     if (!range || !context || range->getCount() == 0) return 0;
-    if (named(action, "Copy")) return copyRangeToClipboard(query, false, nullptr) ? 1 : -1;
-    if (named(action, "Move") || named(action, "Duplicate"))
-        return moveRangeContent(action, query, named(action, "Move"));
-    if (named(action, "Delete")) return onRangeBatch(action, query, "Delete Range");
-    if (named(action, "Crop Range")) return onRangeBatch(action, query, "Crop Range");
-    if (named(action, "InsertSilence") || named(action, "Insert Silence"))
+    if (isActionNamed(action, "Copy")) return copyRangeToClipboard(query, false, nullptr) ? 1 : -1;
+    if (isActionNamed(action, "Move") || isActionNamed(action, "Duplicate"))
+        return moveRangeContent(action, query, isActionNamed(action, "Move"));
+    if (isActionNamed(action, "Delete")) return onRangeBatch(action, query, "Delete Range");
+    if (isActionNamed(action, "Crop Range")) return onRangeBatch(action, query, "Crop Range");
+    if (isActionNamed(action, "InsertSilence") || isActionNamed(action, "Insert Silence"))
         return onRangeBatch(action, query, "Insert Silence");
-    if (named(action, "Delete Time")) return onRangeBatch(action, query, "Delete Time");
-    if (named(action, "Cut Time")) return onRangeBatch(action, query, "Cut Time");
-    if (named(action, "Split Range")) return hasViewFlag(noSplitFlag) ? 0 : onRangeBatch(action, query, "Split Range");
-    if (named(action, "Cut")) {
+    if (isActionNamed(action, "Delete Time")) return onRangeBatch(action, query, "Delete Time");
+    if (isActionNamed(action, "Cut Time")) return onRangeBatch(action, query, "Cut Time");
+    if (isActionNamed(action, "Split Range"))
+        return hasViewFlag(noSplitFlag) ? 0 : onRangeBatch(action, query, "Split Range");
+    if (isActionNamed(action, "Cut")) {
         if (!copyRangeToClipboard(query, false, nullptr)) return -1;
         if (query) return 1;
         return onRangeBatch(action, false, "Cut Range");

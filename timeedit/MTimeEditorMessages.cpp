@@ -44,7 +44,7 @@ UWindowLayoutSet* windowStatesOf(MRoot* root) {
     return document ? document->getWindowStates() : nullptr;
 }
 
-const GCommandManager::Entry keyTable[] {
+const GCommandManager::Entry openEditorKeyTable[] {
     { "Edit", "Open/Close Editor", 0, UKeyCode::codeReturn, 0 },
 };
 
@@ -74,7 +74,8 @@ MTimeEditor* editorOf(CmObject* object) {
 
 bool MTimeEditor::registerKeyCommands() {
     if (GCommandManager* manager = GCommandManager::getGlobal())
-        manager->addCommands(keyTable, static_cast<int>(sizeof keyTable / sizeof keyTable[0]));
+        manager->addCommands(openEditorKeyTable,
+                             static_cast<int>(sizeof openEditorKeyTable / sizeof openEditorKeyTable[0]));
     return true;
 }
 

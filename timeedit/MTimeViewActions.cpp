@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::uint8_t shift = UKeyCode::shiftModifier;
 
-const GCommandManager::Entry keyTable[] {
+const GCommandManager::Entry selectionKeyTable[] {
     { "Edit", "Left Selection Side to Cursor", 'E', 0, 0 }, { "Edit", "Right Selection Side to Cursor", 'D', 0, 0 },
     { "Edit", "Select from Start to Cursor", 0, 0, 0 },     { "Edit", "Select from Cursor to End", 0, 0, 0 },
     { "Transport", "Locators to Selection", 'P', 0, 0 },    { "Transport", "Locate Selection", 'L', 0, 0 },
@@ -68,7 +68,8 @@ TTime secondsTime(double value) {
 
 bool MTimeView::registerKeyCommands() {
     if (GCommandManager* manager = GCommandManager::getGlobal())
-        manager->addCommands(keyTable, static_cast<int>(sizeof keyTable / sizeof keyTable[0]));
+        manager->addCommands(selectionKeyTable,
+                             static_cast<int>(sizeof selectionKeyTable / sizeof selectionKeyTable[0]));
     return true;
 }
 

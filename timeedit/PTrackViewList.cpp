@@ -3,7 +3,9 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
+#include "collect/UTranslationRecord.h"
 #include "engine/MEditContext.h"
+#include "engine/MEventList.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
@@ -28,6 +30,10 @@
 #include <algorithm>
 
 TARVEX_DEFINE_CLASS(PTrackViewList, MTimeView, 0)
+
+UTranslationRecord PTrackViewList::deleteName { "Delete" };
+UTranslationRecord PTrackViewList::duplicateName { "Duplicate" };
+UTranslationRecord PTrackViewList::moveEventsName { "Move Events" };
 
 namespace {
 
@@ -390,4 +396,15 @@ void PTrackViewList::punchIn(double) {
 
 void PTrackViewList::punchOut(double time) {
     punchIn(time);
+}
+
+bool PTrackViewList::isPointTrack(const MTrackEvent* track) {
+    return track->getTrackFlags() & MTrackEvent::pointEventsFlag;
+}
+
+void PTrackViewList::releaseAll(MEventList& copies) {
+    while (MEvent* copy = copies.firstEvent()) {
+        copies.remove(copy);
+        copy->release();
+    }
 }

@@ -22,6 +22,7 @@ class MCommandBatch;
 class MContext;
 class MEditContext;
 class MEvent;
+class MEventList;
 class MMacroCommand;
 class MTrackEvent;
 class MTransferMatrix;
@@ -277,6 +278,16 @@ private:
     static void addOverlapRemoval(MCommandBatch& batch, MEditContext* context, const std::vector<MEvent*>& placed);
     static bool isShiftHeld();
     bool isOnSizeableEdge(const UPoint& point, PTrackView* lane);
+    static bool isPointTrack(const MTrackEvent* track);
+    // Copies a failed duplication left in the list.
+    static void releaseAll(MEventList& copies);
+
+    // Material pasted into a lane with this track flag replaces what it covers.
+    static constexpr std::uint32_t overwriteTrackFlag { 0x1 };
+    // Undo step names shared by the event and the range commands.
+    static UTranslationRecord deleteName;
+    static UTranslationRecord duplicateName;
+    static UTranslationRecord moveEventsName;
 
     std::vector<PTrackView*> lanes;  // the subviews, in lane order
     FSharedHolder<PSnapper> snapper;

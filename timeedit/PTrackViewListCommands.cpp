@@ -36,9 +36,6 @@
 
 namespace {
 
-// Material pasted into a lane with this track flag replaces what it covers.
-constexpr std::uint32_t overwriteTrackFlag { 0x1 };
-
 UTranslationRecord sizeEventsName { "Size Events" };
 UTranslationRecord insertName { "Insert" };
 

@@ -17,15 +17,8 @@
 
 namespace {
 
-UTranslationRecord deleteName { "Delete" };
 UTranslationRecord splitAtCursorName { "Split at Cursor" };
 UTranslationRecord splitLoopName { "Split Loop" };
-
-constexpr std::uint32_t overwriteTrackFlag { 0x1 };
-
-bool isPointTrack(const MTrackEvent* track) {
-    return track->getTrackFlags() & MTrackEvent::pointEventsFlag;
-}
 
 }  // namespace
 

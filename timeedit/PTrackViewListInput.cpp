@@ -27,7 +27,7 @@ UPoint inLane(const UPoint& point, const PTrackView* lane) {
     return UPoint(point.x - lane->getFrame().left, point.y - lane->getFrame().top);
 }
 
-bool isPointTrack(const PTrackView* lane) {
+bool isPointLane(const PTrackView* lane) {
     return lane->getTrack() && (lane->getTrack()->getTrackFlags() & MTrackEvent::pointEventsFlag);
 }
 
@@ -38,7 +38,7 @@ GManipulator* PTrackViewList::createManipulatorFor(GTool* tool, const UPoint& po
     if (!lane) return nullptr;
     if (GManipulator* own = lane->createManipulatorFor(tool, inLane(point, lane))) return own;
     PEventManipulators* maker = PEventManipulators::get();
-    if (!maker || isPointTrack(lane)) return nullptr;
+    if (!maker || isPointLane(lane)) return nullptr;
     // The finder lives for this call; the manipulator keeps its own reference.
     FSharedHolder<PTrackListTVFinder> finder(new PTrackListTVFinder(this));
     return maker->createEventSizeManipulator(this, point, sizeMode == 0, nullptr, finder.get());
@@ -46,7 +46,7 @@ GManipulator* PTrackViewList::createManipulatorFor(GTool* tool, const UPoint& po
 
 bool PTrackViewList::isOnSizeableEdge(const UPoint& point, PTrackView* lane) {
     PEventManipulators* maker = PEventManipulators::get();
-    if (!maker || !lane || isPointTrack(lane)) return false;
+    if (!maker || !lane || isPointLane(lane)) return false;
     FSharedHolder<PTrackListTVFinder> finder(new PTrackListTVFinder(this));
     return maker->isOnEventEdge(this, point, sizeMode == 0, finder.get());
 }

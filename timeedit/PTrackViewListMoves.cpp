@@ -32,14 +32,8 @@
 
 namespace {
 
-UTranslationRecord moveEventsName { "Move Events" };
-UTranslationRecord duplicateName { "Duplicate" };
 UTranslationRecord moveRangeName { "Move Range" };
 UTranslationRecord duplicateRangeName { "Duplicate Range" };
-
-bool isPointTrack(const MTrackEvent* track) {
-    return track->getTrackFlags() & MTrackEvent::pointEventsFlag;
-}
 
 // A part of a drag's undo step: filled by the caller, kept when it holds anything.
 void appendUnlessEmpty(MMacroCommand& main, const std::function<void(MMacroCommand*)>& fill) {

@@ -28,30 +28,16 @@
 
 namespace {
 
-UTranslationRecord deleteName { "Delete" };
 UTranslationRecord deleteTimeName { "Delete Time" };
 UTranslationRecord insertSilenceName { "Insert Silence" };
 UTranslationRecord cropRangeName { "Crop Range" };
 UTranslationRecord splitRangeName { "Split Range" };
-UTranslationRecord duplicateName { "Duplicate" };
 UTranslationRecord repeatRangeTitle { "Repeat Range" };
 UTranslationRecord fillLoopName { "Fill Loop" };
 
 // Range states: nothing, a position, a range.
 constexpr int noRange { 0 };
 constexpr int wholeRange { 2 };
-
-bool isPointTrack(const MTrackEvent* track) {
-    return track->getTrackFlags() & MTrackEvent::pointEventsFlag;
-}
-
-// Copies a failed duplication left in the list.
-void releaseAll(MEventList& copies) {
-    while (MEvent* copy = copies.firstEvent()) {
-        copies.remove(copy);
-        copy->release();
-    }
-}
 
 }  // namespace
 

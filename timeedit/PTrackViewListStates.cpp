@@ -38,10 +38,6 @@ UTranslationRecord toBackName { "Move to Back" };
 
 constexpr double sameEdgeTolerance { 0.01 };
 
-bool isPointTrack(const MTrackEvent* track) {
-    return track->getTrackFlags() & MTrackEvent::pointEventsFlag;
-}
-
 void addOnce(std::vector<MEvent*>& events, MEvent* event) {
     if (std::find(events.begin(), events.end(), event) == events.end()) events.push_back(event);
 }

@@ -47,10 +47,6 @@ constexpr int editorViewKind { 203 };
 bool manyEditorsConfirmed { false };
 constexpr int manyEditors { 10 };
 
-bool isPointTrack(const MTrackEvent* track) {
-    return track->getTrackFlags() & MTrackEvent::pointEventsFlag;
-}
-
 }  // namespace
 
 // ---- Split -------------------------------------------------------------------------------

@@ -34,17 +34,11 @@
 
 namespace {
 
-UTranslationRecord duplicateName { "Duplicate" };
 UTranslationRecord repeatName { "Repeat" };
-UTranslationRecord moveEventsName { "Move Events" };
 UTranslationRecord realCopiesName { "Convert to Real Copies" };
 UTranslationRecord pasteName { "Paste" };
 
 constexpr int scrollAhead { 20 };
-
-bool isPointTrack(const MTrackEvent* track) {
-    return track->getTrackFlags() & MTrackEvent::pointEventsFlag;
-}
 
 double songPosition() {
     TransportDevice* device = TransportDevice::get();
@@ -56,14 +50,6 @@ void toClipboard(MTransferMatrix* matrix) {
     if (!clipboard || !matrix) return;
     clipboard->removeAll();
     clipboard->addObject(matrix);
-}
-
-// Copies a failed duplication left in the list.
-void releaseAll(MEventList& copies) {
-    while (MEvent* copy = copies.firstEvent()) {
-        copies.remove(copy);
-        copy->release();
-    }
 }
 
 }  // namespace

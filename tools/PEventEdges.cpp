@@ -14,6 +14,7 @@
 #include "timeedit/MTimeViewFinder.h"
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PTimeScale.h"
+#include "tools/HeldModifiers.h"
 #include "tools/PSizeEventManipulator.h"
 #include "transport/TTime.h"
 #include "transport/TTimeText.h"
@@ -34,11 +35,6 @@ struct Edge {
     bool direct { false };
     int x { 0 };
 };
-
-int modifiers() {
-    UController* controller = UController::get();
-    return controller ? controller->pollModifiers() : 0;
-}
 
 MEditContext* contextOf(MTimeView* view, MEvent* event, MTimeViewFinder* finder) {
     if (finder)
@@ -98,7 +94,7 @@ bool PEventEdges::isOnEventEdge(MTimeView* view, const UPoint& point, bool conte
     URect rect;
     view->getObjectRect(event, rect);
     if (!sizeable(view, event, context, rect, point)) return false;
-    if (modifiers() & UController::altBit) contentMode = !contentMode;
+    if (heldModifiers() & UController::altBit) contentMode = !contentMode;
     if (!contentMode && event->hasFlag(MEvent::positionLockedFlag)) return false;
     return findEdge(view, event, rect, point).mode != 0;
 }
@@ -110,7 +106,7 @@ void selectPressed(MTimeView* view, MEvent* event) {
     if (!selection || selection->includes(event)) return;
     selection->setNotify(false);
     view->hideSelection(selection);
-    if (!(modifiers() & UController::shiftBit)) selection->removeAll();
+    if (!(heldModifiers() & UController::shiftBit)) selection->removeAll();
     selection->add(event);
     selection->setNotify(true);
     view->showSelection(selection);
@@ -178,7 +174,7 @@ GManipulator* PEventEdges::createEventSizeManipulator(MTimeView* view, const UPo
     const Edge edge = findEdge(view, event, rect, point);
     if (edge.mode == 0) return nullptr;
     std::uint32_t mode = edge.mode;
-    if (modifiers() & UController::altBit) {
+    if (heldModifiers() & UController::altBit) {
         mode |= GSizeManipulator::alternative;
         contentMode = !contentMode;
     }

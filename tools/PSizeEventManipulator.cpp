@@ -15,6 +15,7 @@
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackView.h"
+#include "tools/HeldModifiers.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
@@ -24,15 +25,6 @@ TARVEX_DEFINE_CLASS(PSizeEventManipulator, GSizeManipulator, 0)
 
 // Marks the live events for the drag and puts everything back on every way out:
 // the root resizable again, the marks cleared.
-namespace {
-
-int modifiers() {
-    UController* controller = UController::get();
-    return controller ? controller->pollModifiers() : 0;
-}
-
-}  // namespace
-
 class PSizeEventManipulator::LiveGuard {
 public:
     LiveGuard(PSizeEventManipulator& owner, MRoot* root) : owner(owner), root(root) {
@@ -148,7 +140,7 @@ bool PSizeEventManipulator::track() {
     if (getMode() & sizeSelection) collectSelection();
     liveCount = static_cast<int>(states.size()) <= liveLimit ? static_cast<int>(states.size()) : 1;
     deleteOverlaps = PEventEdit::isDeleteOverlapsOn();
-    liveOnTop = deleteOverlaps && !(modifiers() & UController::shiftBit);
+    liveOnTop = deleteOverlaps && !(heldModifiers() & UController::shiftBit);
     double lastTime = -1.0;
     {
         LiveGuard guard(*this, root);
@@ -276,7 +268,7 @@ void PSizeEventManipulator::drawLive() {
 
 // Shift switches between drawing the live events on top and in their own order.
 void PSizeEventManipulator::followShift() {
-    const bool onTop = deleteOverlaps && !(modifiers() & UController::shiftBit);
+    const bool onTop = deleteOverlaps && !(heldModifiers() & UController::shiftBit);
     if (onTop == liveOnTop) return;
     liveOnTop = onTop;
     URect area;

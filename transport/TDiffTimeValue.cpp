@@ -6,6 +6,7 @@
 #include "transport/TSignatureTrack.h"
 #include "transport/TTimeText.h"
 #include "transport/TTimeValue.h"
+#include "transport/TValueFlags.h"
 
 #include <cctype>
 #include <cmath>
@@ -17,7 +18,6 @@ TARVEX_DEFINE_CLASS(TDiffTimeValue, UValue, 0)
 
 namespace {
 
-constexpr std::uint32_t numericEnabled { UValue::kindNumeric | UValue::enabledBit };
 constexpr std::int32_t ticksPerSixteenth { TTime::ticksPerSixteenth };
 constexpr std::int32_t sixteenthsPerBeat { 4 };
 constexpr std::int32_t ticksPerBeat { 480 };

@@ -15,7 +15,7 @@ TARVEX_DEFINE_CLASS(TTempoTrack, FThreadShared, 1)
 
 namespace {
 
-constexpr FChangeMessage trackChanged = 1;
+constexpr FChangeMessage tempoTrackChanged = 1;
 // Bytes of one stored entry: float, two doubles, int16.
 constexpr int storedEntrySize = 4 + 8 + 8 + 2;
 // How far before a position inside a ramp fitToTimes keeps the ramp going.
@@ -85,7 +85,7 @@ bool TTempoTrack::setFixedTempo(float bpm) {
     if (live().fixedTempo == bpm) return true;
     live().fixedTempo = bpm;
     edited(fixedChanged);
-    deferChanged(trackChanged);
+    deferChanged(tempoTrackChanged);
     return true;
 }
 
@@ -93,7 +93,7 @@ void TTempoTrack::setFixedMode(bool fixed) {
     if (live().fixedMode == fixed) return;
     live().fixedMode = fixed;
     edited(fixedChanged);
-    deferChanged(trackChanged);
+    deferChanged(tempoTrackChanged);
 }
 
 // Editing ----------------------------------------------------------------------
@@ -335,7 +335,7 @@ void TTempoTrack::beginWrite() {
 void TTempoTrack::endWrite() {
     const bool outermost = map.endWrite();
     lock.unlockWrite();
-    if (outermost && hasChanges()) deferChanged(trackChanged);
+    if (outermost && hasChanges()) deferChanged(tempoTrackChanged);
 }
 
 // Storage ----------------------------------------------------------------------

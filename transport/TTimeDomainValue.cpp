@@ -3,6 +3,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "transport/TGTransport.h"
+#include "transport/TValueFlags.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,6 @@ TARVEX_DEFINE_CLASS(TTimeDomainValue, UValue, 0)
 
 namespace {
 
-constexpr std::uint32_t numericEnabled { UValue::kindNumeric | UValue::enabledBit };
 // The order in which names are compared.
 constexpr int nameOrder[] = { 0, 1, 8, 9, 10, 2, 3, 4, 5, 6, 7 };
 

@@ -5,6 +5,7 @@
 #include "collect/FClass.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeText.h"
+#include "transport/TValueFlags.h"
 #include "transport/TransportDevice.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 TARVEX_DEFINE_CLASS(TTimeValue, UValue, 0)
 
 namespace {
-
-constexpr std::uint32_t numericEnabled { UValue::kindNumeric | UValue::enabledBit };
 
 TTime displayOrigin() {
     TGTransport* transport = TGTransport::get();

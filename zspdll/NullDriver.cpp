@@ -18,7 +18,7 @@ namespace {
 NullDriver* openStepDriver = nullptr;
 
 // Last in the default choice: the engine runs on it when no interface opens.
-const bool registered = DriverRegistry::add(
+const bool nullDriverRegistered = DriverRegistry::add(
     "Null", 100, [](const std::string&) { return std::unique_ptr<AudioDriver>(new NullDriver); },
     [] { return std::vector<std::string> { "Null" }; });
 
@@ -38,7 +38,7 @@ NullDriver* NullDriver::current() {
 }
 
 NullDriver::NullDriver() : config(settings()) {
-    (void)registered;
+    (void)nullDriverRegistered;
 }
 
 NullDriver::~NullDriver() {

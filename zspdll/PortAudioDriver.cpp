@@ -66,11 +66,12 @@ PaStreamParameters parameters(PaDeviceIndex device, int channels, bool output) {
     return p;
 }
 
-std::unique_ptr<AudioDriver> makeDriver(const std::string& name) {
+std::unique_ptr<AudioDriver> makePortAudioDriver(const std::string& name) {
     return std::make_unique<PortAudioDriver>(name);
 }
 
-const bool registered = DriverRegistry::add(PortAudioDriver::family, 1, makeDriver, PortAudioDriver::list);
+const bool portAudioDriverRegistered =
+    DriverRegistry::add(PortAudioDriver::family, 1, makePortAudioDriver, PortAudioDriver::list);
 
 }  // namespace
 
@@ -100,7 +101,7 @@ std::vector<std::string> PortAudioDriver::list() {
 
 PortAudioDriver::PortAudioDriver(std::string name)
     : listedName(DriverRegistry::shorten(name)), deviceName(std::move(name)) {
-    (void)registered;
+    (void)portAudioDriverRegistered;
 }
 
 PortAudioDriver::~PortAudioDriver() {

@@ -24,7 +24,6 @@ constexpr std::size_t keyKindDigit = 1;
 constexpr std::size_t keyIdStart = 2;
 constexpr std::size_t keyIdDigits = 8;
 constexpr std::size_t keyNameStart = 34;
-constexpr const char* shellPrefix = "WaveShell";
 
 struct StoredSlot {
     std::int32_t version { 0 };
@@ -81,7 +80,8 @@ int AFxManager::findPluginByKey(const std::string& key, std::int32_t kind) const
     const bool digitFirst = key[0] >= '1' && key[0] <= '9';
     if (digitFirst && kindDigit == '3') return -1;
     const bool shellKey =
-        key.size() > keyNameStart && key.compare(keyNameStart, std::strlen(shellPrefix), shellPrefix) == 0;
+        key.size() > keyNameStart &&
+        key.compare(keyNameStart, std::strlen(AFxPluginRecord::shellPrefix), AFxPluginRecord::shellPrefix) == 0;
     if (key.size() <= keyNameStart || !((digitFirst && (kindDigit == '1' || kindDigit == '2')) || shellKey))
         return findPluginInfoByName(key, kind);
     const std::string name = key.substr(keyNameStart);

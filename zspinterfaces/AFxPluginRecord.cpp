@@ -1,11 +1,5 @@
 #include "zspinterfaces/AFxPluginRecord.h"
 
-namespace {
-
-constexpr const char* shellPrefix = "WaveShell";
-
-}  // namespace
-
 AFxPluginRecord::AFxPluginRecord(const AFxPluginRecord& other, std::int32_t newRecordId)
     : recordId(newRecordId),
       pluginIndex(other.pluginIndex),

@@ -15,6 +15,8 @@ public:
     static constexpr std::int32_t kindLibrary = 0x1000000;
     static constexpr std::int32_t kindShellContent = 0x2000000;
     static constexpr std::int32_t kindTranslated = 0x3000000;
+    // The name (and plug-in key name) of a library holding several plug-ins begins with this.
+    static constexpr const char* shellPrefix = "WaveShell";
 
     AFxPluginRecord() = default;
     // A library record made from a found one: found cleared, no library yet.

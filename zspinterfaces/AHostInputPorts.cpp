@@ -9,38 +9,34 @@ namespace {
 
 AHostInputPorts programPorts;
 
-AHostBusses* busses() {
-    return AHostBusses::global();
-}
-
 }  // namespace
 
 int AHostInputPorts::inputOf(int channel) const {
-    if (busses() == nullptr || channel < 0 || channel >= AEngineLayout::audioChannels) return -1;
-    const int input = busses()->getChannelInput(channel);
-    return input >= 0 && input < busses()->countActiveInputs() ? input : -1;
+    if (AHostBusses::global() == nullptr || channel < 0 || channel >= AEngineLayout::audioChannels) return -1;
+    const int input = AHostBusses::global()->getChannelInput(channel);
+    return input >= 0 && input < AHostBusses::global()->countActiveInputs() ? input : -1;
 }
 
 int AHostInputPorts::portOfInput(int input) const {
-    if (busses() == nullptr || input < 0) return -1;
+    if (AHostBusses::global() == nullptr || input < 0) return -1;
     int place = 0;
-    for (int port = 0; port < busses()->getInputPortCount(); ++port) {
-        if (!busses()->isInputActive(port)) continue;
+    for (int port = 0; port < AHostBusses::global()->getInputPortCount(); ++port) {
+        if (!AHostBusses::global()->isInputActive(port)) continue;
         if (place++ == input) return port;
     }
     return -1;
 }
 
 bool AHostInputPorts::isPortActive(int port) const {
-    return busses() != nullptr && busses()->isInputActive(port);
+    return AHostBusses::global() != nullptr && AHostBusses::global()->isInputActive(port);
 }
 
 int AHostInputPorts::activeInputCount() const {
-    return busses() != nullptr ? busses()->countActiveInputs() : 0;
+    return AHostBusses::global() != nullptr ? AHostBusses::global()->countActiveInputs() : 0;
 }
 
 bool AHostInputPorts::setInput(int channel, int input) {
-    return busses() != nullptr && busses()->setChannelInput(channel, input);
+    return AHostBusses::global() != nullptr && AHostBusses::global()->setChannelInput(channel, input);
 }
 
 void AHostInputPorts::install() {

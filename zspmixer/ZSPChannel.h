@@ -304,6 +304,13 @@ private:
     std::int32_t extraParameterId(int index) const;
     bool extraParameterName(std::int32_t id, bool shortForm, CmText& text) const;
     static int normalised(const UValue& value);
+    static bool switchedOn(const UValue& value);
+    static bool inRange(std::int32_t id, std::int32_t first, int count) { return id >= first && id < first + count; }
+
+    // The engine time of a change that takes effect at once instead of at a scheduled sample.
+    static constexpr std::int64_t now { -1 };
+    // The engine's level for a normalised value of 1.
+    static constexpr int fullScale { 32767 };
 
     int channelNumber { 0 };
     int kind { audioKind };

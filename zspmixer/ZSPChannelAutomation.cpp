@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::int64_t now { -1 };
-constexpr float fullScale { 32767.0f };
 constexpr float switchThreshold { 0.5f };
 
 bool soloActive() {

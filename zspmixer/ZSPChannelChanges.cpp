@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr std::int64_t now { -1 };
 constexpr const char* stereoLimitText { "Can not switch to stereo. The audio track count is at the limit!" };
 // VE_lockAutomation's form whenever the user or the link group touches Volume or Mute.
 constexpr int lockOn { 1 };
@@ -47,14 +46,6 @@ struct ApplyingScope {
     ApplyingScope(const ApplyingScope&) = delete;
     ApplyingScope& operator=(const ApplyingScope&) = delete;
 };
-
-bool inRange(std::int32_t id, std::int32_t first, int count) {
-    return id >= first && id < first + count;
-}
-
-bool switchedOn(const UValue& value) {
-    return value.getValue() != 0;
-}
 
 }  // namespace
 

@@ -22,15 +22,13 @@
 
 namespace {
 
-constexpr std::int64_t now { -1 };
 constexpr int preOnChange { 32767 };
-constexpr int fullScale { 32767 };
-
-bool switchedOn(const UValue& value) {
-    return value.getValue() != 0;
-}
 
 }  // namespace
+
+bool ZSPChannel::switchedOn(const UValue& value) {
+    return value.getValue() != 0;
+}
 
 int ZSPChannel::normalised(const UValue& value) {
     return static_cast<int>(value.getNormalized() * fullScale);

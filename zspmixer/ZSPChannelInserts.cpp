@@ -24,10 +24,6 @@ constexpr const char* unnamedPanner { "Panner %d" };
 // "Panner %d" counts the first listed panner parameter as 1.
 constexpr int pannerNameBase { ZSPChannel::pannerFirstId - 1 };
 
-bool inRange(std::int32_t id, std::int32_t first, int count) {
-    return id >= first && id < first + count;
-}
-
 }  // namespace
 
 int ZSPChannel::getNumParameters() const {

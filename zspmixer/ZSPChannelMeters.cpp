@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int fullScale { 32767 };
 constexpr float clipLevel { 1.0f };
 // Positions in the channel's meter values.
 constexpr int leftMeter { 0 };

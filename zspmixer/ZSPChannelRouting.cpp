@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::int64_t now { -1 };
 // A bus (or panner) that pans for itself gets the channel centred: both sides for a pair.
 constexpr int stereoCentre { 16383 };
 constexpr int monoCentre { 0 };

@@ -298,6 +298,9 @@ protected:
     virtual double transportSeconds() const;
 
 private:
+    // The level of a normalised value of 1, in the engine and in the mixer's level values.
+    static constexpr int fullScale { 32767 };
+
     void makeValues();
     void bindValues(CmObject* client);
     UValue* taggedValue(std::int32_t tag) const;

@@ -9,10 +9,10 @@
 #include "gui/application/UController.h"
 #include "gui/values/UValue.h"
 #include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerSettingsFile.h"
 
 namespace {
 
-constexpr std::int16_t bigEndian { 1 };
 constexpr int everyModifier { UController::shiftBit | UController::altBit | UController::controlBit };
 
 }  // namespace
@@ -33,7 +33,7 @@ void ZSPMixerDevice::copySelectedChannel() {
         copiedFromLeftOfPair = source == selected;
     }
     if (!channelClipboard) channelClipboard.reset(new FMemoryStream);
-    channelClipboard->swap = bigEndian;
+    channelClipboard->swap = ZSPMixerSettingsFile::bigEndian;
     channelClipboard->rewind();
     {
         FStreamArchive archive(channelClipboard.get(), true);

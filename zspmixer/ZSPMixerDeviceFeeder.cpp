@@ -22,7 +22,6 @@
 namespace {
 
 constexpr double defaultSampleRate { 44100.0 };
-constexpr float fullScale { 32767.0f };
 
 bool isOutputVolume(std::int32_t tag) {
     return tag >= ZSPMixerDevice::outputVolumeFirstTag &&

@@ -25,7 +25,6 @@ namespace {
 
 ZSPMixerDevice::ExportStarter exportStarter { nullptr };
 
-constexpr int fullScale { 32767 };
 constexpr int fixedParameters { 9 };
 constexpr int overloadFlagA { 1 };
 constexpr int overloadFlagB { 2 };

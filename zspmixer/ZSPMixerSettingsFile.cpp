@@ -24,7 +24,6 @@ UTranslationRecord ZSPMixerSettingsFile::invalidDataText {
 
 namespace {
 
-constexpr int bigEndian { 1 };
 constexpr int identifierBytes { 4 };
 
 struct Title {

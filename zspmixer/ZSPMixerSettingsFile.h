@@ -26,6 +26,9 @@ public:
     static constexpr const char* extension { "zmx" };
     static constexpr const char* mimeType { "application/x-vnd.Velmorant-zsp-mixer-settings" };
     static UTranslationRecord invalidDataText;
+    // The streams' swap flag for the files' big-endian byte order; the channel clipboard
+    // stores channels in the same order.
+    static constexpr std::int16_t bigEndian { 1 };
 
     enum Command : int {
         saveSelected = 5103,

@@ -22,7 +22,6 @@ constexpr int centreLow { 16128 };
 constexpr int centreHigh { 16640 };
 constexpr int edgeLow { 256 };
 constexpr int edgeHigh { 32256 };
-constexpr float farthest { 64.0f };
 
 double positionFraction(int value) {
     if (value >= centreLow && value <= centreHigh) return 0.5;

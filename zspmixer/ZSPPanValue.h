@@ -10,6 +10,8 @@ class ZSPPanValue : public UIntValue {
 
     static constexpr int maxPosition { 32767 };
     static constexpr int levelsMode { 2 };
+    // The largest distance from the centre a typed side takes (the pan volume's too).
+    static constexpr float farthest { 64.0f };
 
     ZSPPanValue() : UIntValue(0, maxPosition) { }
     ZSPPanValue(const ZSPPanValue& other) = default;

@@ -2,6 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPTypedNumber.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ TARVEX_DEFINE_CLASS(ZSPPanVolumeValue, UValue, 0)
 
 namespace {
 
-constexpr float farthest { 64.0f };
 constexpr float positions { 127.0f };
 
 // "R n" / "<C>" / "L n" of a value's place; the second value of a pair shows "R n " and "F n".
@@ -28,9 +28,10 @@ void sideText(const UValue& value, bool frontRear, char* out, std::size_t size) 
 
 // The position of a distance typed for a side: towards the first side (left, front) or the second.
 int positionOf(const UValue& value, float distance, bool firstSide) {
-    const double x = std::clamp(distance, 0.0f, farthest);
+    const double x = std::clamp(distance, 0.0f, ZSPPanValue::farthest);
     const double span = static_cast<double>(value.getMax()) - value.getMin();
-    return static_cast<int>(firstSide ? span * 0.5 * (65 - x) / farthest : span * 0.5 * (x / farthest + 1));
+    return static_cast<int>(firstSide ? span * 0.5 * (65 - x) / ZSPPanValue::farthest
+                                      : span * 0.5 * (x / ZSPPanValue::farthest + 1));
 }
 
 }  // namespace

@@ -12,30 +12,31 @@ TARVEX_DEFINE_CLASS(ZSPRecordDialog, UModalDialog, 0)
 
 namespace {
 
-UTranslationRecord titleText { ZSPRecordDialog::title };
+UTranslationRecord recordTitleText { ZSPRecordDialog::title };
 UTranslationRecord columnText { ZSPRecordDialog::columnTitle };
 
 constexpr int width { ZSPRecordDialog::dialogRight - ZSPRecordDialog::dialogLeft };
-constexpr int margin { 8 };
+constexpr int recordMargin { 8 };
 constexpr int fieldHeight { 20 };
 // Below the list: the name field, then the OK and Cancel buttons.
-constexpr int listBottom { ZSPRecordDialog::dialogBottom - ZSPRecordDialog::dialogTop - 70 };
+constexpr int recordListBottom { ZSPRecordDialog::dialogBottom - ZSPRecordDialog::dialogTop - 70 };
 
 }  // namespace
 
 ZSPRecordDialog::ZSPRecordDialog(PAudioDevice* device, int count)
     : UModalDialog(URect(dialogLeft, dialogTop, dialogRight, dialogBottom), dialogStyle,
-                   getTranslatedString(&titleText)),
+                   getTranslatedString(&recordTitleText)),
       device(device),
       count(count) {
-    list = new UStringList(URect(margin, margin, width - margin, listBottom), 0, getTranslatedString(&columnText));
+    list = new UStringList(URect(recordMargin, recordMargin, width - recordMargin, recordListBottom), 0,
+                           getTranslatedString(&columnText));
     for (int i = 0; i < count; ++i) list->addString(device ? device->getRecordName(i).getChars() : "");
     list->setClient(this, listTag);
     addSubview(list);
     FSharedHolder<UStringValue> name(new UStringValue(""));
     nameValue = name.get();
-    const int top = listBottom + margin;
-    nameField = new UTextEdit(URect(margin, top, width - margin, top + fieldHeight), 0, nameValue, nullptr);
+    const int top = recordListBottom + recordMargin;
+    nameField = new UTextEdit(URect(recordMargin, top, width - recordMargin, top + fieldHeight), 0, nameValue, nullptr);
     nameField->setClient(this, nameTag);
     addSubview(nameField);
     addOkCancelButtons(okTag, cancelTag, nullptr);

@@ -10,7 +10,7 @@ TARVEX_DEFINE_CLASS(ZSPSpeakerProperties, FShared, 0)
 
 namespace {
 
-constexpr float degreesPerRadian { static_cast<float>(180.0 / std::numbers::pi) };
+constexpr float floatDegreesPerRadian { static_cast<float>(180.0 / std::numbers::pi) };
 
 }  // namespace
 
@@ -37,7 +37,7 @@ bool ZSPSpeakerProperties::isEqual(const CmObject* other) const {
 
 void ZSPSpeakerProperties::setAzimuth(float value, bool inRadians) {
     if (inRadians) {
-        azimuth = value * degreesPerRadian;
+        azimuth = value * floatDegreesPerRadian;
         return;
     }
     if (value < unfoldedAzimuth) {
@@ -48,15 +48,15 @@ void ZSPSpeakerProperties::setAzimuth(float value, bool inRadians) {
 }
 
 float ZSPSpeakerProperties::getAzimuth(bool inRadians) const {
-    return inRadians ? azimuth / degreesPerRadian : azimuth;
+    return inRadians ? azimuth / floatDegreesPerRadian : azimuth;
 }
 
 void ZSPSpeakerProperties::setElevation(float value, bool inRadians) {
-    elevation = inRadians ? value * degreesPerRadian : value;
+    elevation = inRadians ? value * floatDegreesPerRadian : value;
 }
 
 float ZSPSpeakerProperties::getElevation(bool inRadians) const {
-    return inRadians ? elevation / degreesPerRadian : elevation;
+    return inRadians ? elevation / floatDegreesPerRadian : elevation;
 }
 
 bool ZSPSpeakerProperties::readFrom(FArchive* archive) {

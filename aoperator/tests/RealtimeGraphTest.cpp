@@ -17,7 +17,7 @@ namespace probe = zsp::test::RealtimeProbe;
 
 namespace {
 
-float wave(int port, std::int64_t frame) {
+float slowWave(int port, std::int64_t frame) {
     return port == 0 ? static_cast<float>(std::sin(frame * 0.01)) : 0.0f;
 }
 
@@ -30,7 +30,7 @@ TEST(RealtimeGraph, ABlockAllocatesNothing) {
         GraphSession::Options options;
         options.processors = processors;
         options.multiprocessing = true;
-        options.input = wave;
+        options.input = slowWave;
         GraphSession session(options);
         AOperatorContainer* graph = session.graph;
         ASSERT_EQ(VE_monitor(1, 0), 1);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int firstHandle { 10 };
 
-struct BusEntry {
+struct VirtualBusEntry {
     std::string name;
     int kind;
     int mode;
@@ -47,7 +47,7 @@ public:
     }
     void renameBus(int handle, const char* name) override { renamed.emplace_back(handle, name); }
 
-    std::vector<BusEntry> busses;
+    std::vector<VirtualBusEntry> busses;
     std::vector<int> removed;
     std::vector<Repoint> repointed;
     std::vector<std::pair<int, std::string>> renamed;
@@ -84,7 +84,7 @@ TEST_F(VirtualBusses, EightBussesAreRegisteredNamedAndPlacedBeforeTheMasterInser
         const std::string name = "Virtual " + std::to_string(k + 1);
         EXPECT_EQ(op->getNameText().getChars(), name);
         EXPECT_EQ(table.renamed[k], std::make_pair(firstHandle + k, name)) << "the table entry follows the name";
-        const BusEntry& entry = table.busses[k];
+        const VirtualBusEntry& entry = table.busses[k];
         EXPECT_EQ(entry.name, "VIRT");
         EXPECT_EQ(entry.kind, 4);
         EXPECT_EQ(entry.mode, 0);

@@ -38,9 +38,9 @@ using testsupport::XvfbServer;
 
 namespace {
 
-constexpr int screenWidth = 1920;
-constexpr int screenHeight = 1080;
-const int menuHeight = win::SystemMetrics::get(win::SM_CYMENU, {});
+constexpr int fullHdWidth = 1920;
+constexpr int fullHdHeight = 1080;
+const int menuRowHeight = win::SystemMetrics::get(win::SM_CYMENU, {});
 
 // How a run of the program is asked to end.
 enum class Ending { controlQ, sigterm };
@@ -49,7 +49,7 @@ class ProgramPeerTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!xvfb.start(screenWidth, screenHeight, error)) GTEST_SKIP() << error;
+        if (!xvfb.start(fullHdWidth, fullHdHeight, error)) GTEST_SKIP() << error;
         ASSERT_FALSE(folder.empty());
         homes = std::make_unique<peer::ProgramHomes>(temporary);
     }
@@ -89,9 +89,9 @@ protected:
     bool clickMenuEntry(const std::string& title, const std::string& entry) {
         int x = 0;
         int y = 0;
-        if (!waitForText(TextProbe(title), x, y, 0, 0, -1, menuHeight)) return false;
+        if (!waitForText(TextProbe(title), x, y, 0, 0, -1, menuRowHeight)) return false;
         peer::click(x, y);
-        if (!waitForText(TextProbe(entry), x, y, 0, menuHeight)) return false;
+        if (!waitForText(TextProbe(entry), x, y, 0, menuRowHeight)) return false;
         peer::click(x, y);
         return true;
     }
@@ -101,7 +101,7 @@ protected:
         if (!clickMenuEntry("Window", "Window Layouts")) return false;
         int x = 0;
         int y = 0;
-        if (!waitForText(TextProbe("New..."), x, y, 0, menuHeight)) return false;
+        if (!waitForText(TextProbe("New..."), x, y, 0, menuRowHeight)) return false;
         peer::click(x, y);
         if (!peer::waitUntil([] { return !windowId("^New Window Layout$").empty(); })) return false;
         // The dialog's name field starts with its proposal selected: typing replaces it.
@@ -146,7 +146,7 @@ TEST_P(LayoutAcrossRunsPeerTest, ALayoutMadeInOneRunIsInTheWindowLayoutsSubmenuO
     EXPECT_TRUE(clickMenuEntry("Window", "Window Layouts"));
     int x = 0;
     int y = 0;
-    EXPECT_TRUE(waitForText(TextProbe("1 - Mixing"), x, y, 0, menuHeight)) << "the layout in the submenu";
+    EXPECT_TRUE(waitForText(TextProbe("1 - Mixing"), x, y, 0, menuRowHeight)) << "the layout in the submenu";
     EXPECT_TRUE(requestClose(windowId("^Tarvex")));
     EXPECT_EQ(second.wait(), 0) << contentsOf(errors);
 }
@@ -173,18 +173,18 @@ TEST_F(ProgramPeerTest, TheFrameShowsTheWholeMenuBarAndFileQuitEndsTheProgram) {
          { "File", "Edit", "Project", "Audio", "MIDI", "Pool", "Transport", "Devices", "Window", "Help" }) {
         int x = 0;
         int y = 0;
-        EXPECT_TRUE(waitForText(TextProbe(title), x, y, left, 0, -1, menuHeight)) << title;
+        EXPECT_TRUE(waitForText(TextProbe(title), x, y, left, 0, -1, menuRowHeight)) << title;
         left = x;
     }
     // The program's File menu: its enabled entries with the command table's keys; Quit at its end.
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuHeight));
+    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuRowHeight));
     peer::click(x, y);
     for (const char* entry : { "New Project", "Ctrl+N", "Open...", "Ctrl+O" })
-        EXPECT_TRUE(waitForText(TextProbe(entry), x, y, 0, menuHeight)) << entry;
+        EXPECT_TRUE(waitForText(TextProbe(entry), x, y, 0, menuRowHeight)) << entry;
     // Quit's row, found by its key: the mnemonic's underline crosses the Q's tail.
-    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuHeight));
+    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuRowHeight));
     peer::click(x, y);
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();
@@ -208,10 +208,10 @@ TEST_F(ProgramPeerTest, ACloseRequestWhileAMenuIsOpenQuits) {
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuHeight));
+    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuRowHeight));
     peer::click(x, y);
     // Quit's shortcut: its mnemonic's underline crosses the Q's tail.
-    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuHeight)) << "the File menu is open";
+    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuRowHeight)) << "the File menu is open";
     EXPECT_TRUE(requestClose(windowId("^Tarvex$")));
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();
@@ -228,9 +228,9 @@ TEST_F(ProgramPeerTest, InGermanTheMenuTitlesAndEntriesShowTranslated) {
     int x = 0;
     int y = 0;
     for (const char* title : { "Datei", "Bearbeiten", "Fenster", "Hilfe" })
-        EXPECT_TRUE(waitForText(TextProbe(title), x, y, 0, 0, -1, menuHeight)) << title;
+        EXPECT_TRUE(waitForText(TextProbe(title), x, y, 0, 0, -1, menuRowHeight)) << title;
     EXPECT_TRUE(clickMenuEntry("Fenster", "Fensteranordnungen"));
-    EXPECT_TRUE(waitForText(TextProbe("Neu..."), x, y, 0, menuHeight)) << "the layouts submenu";
+    EXPECT_TRUE(waitForText(TextProbe("Neu..."), x, y, 0, menuRowHeight)) << "the layouts submenu";
     EXPECT_TRUE(requestClose(windowId("^Tarvex$")));
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
 }

@@ -20,7 +20,7 @@ using testsupport::runCommand;
 
 namespace {
 
-constexpr int popupBorder = 3;
+constexpr int popupMenuBorder = 3;
 
 class ProjectWindowPeerTest : public peer::ProgramScreenTest {
 protected:
@@ -53,9 +53,9 @@ TEST_F(ProjectWindowPeerTest, NewOpensTheProjectWindowWhoseHeaderColumnAddsATrac
     int clicks = 0;
     EXPECT_TRUE(peer::waitUntil([&] {
         if (clicks++ % 30 == 0) peer::click(12, menuBarHeight() / 2);
-        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupBorder) > 10;
+        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupMenuBorder) > 10;
     })) << "the File menu";
-    peer::click(30, menuBarHeight() + popupBorder + menuBarHeight() / 2);
+    peer::click(30, menuBarHeight() + popupMenuBorder + menuBarHeight() / 2);
     for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
         EXPECT_TRUE(peer::waitUntil([&] {
             return !runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
@@ -83,7 +83,7 @@ TEST_F(ProjectWindowPeerTest, NewOpensTheProjectWindowWhoseHeaderColumnAddsATrac
     // Quitting asks about the unsaved project; the second button is "Don't Save".
     peer::click(12, menuBarHeight() / 2);
     EXPECT_TRUE(peer::waitUntil([&] {
-        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupBorder) > 10;
+        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupMenuBorder) > 10;
     }));
     runCommand("xdotool key Up Return");
     EXPECT_TRUE(peer::waitUntil([] {

@@ -16,6 +16,7 @@
 #include "audio/MRegionMarker.h"
 #include "audio/PRegionClip.h"
 #include "audio/tests/ClipFixtures.h"
+#include "audio/tests/TextOf.h"
 #include "audiofile/AiffRexData.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr double rate { 44100.0 };
+constexpr double projectRate { 44100.0 };
 
 class VersionArchive : public FStreamArchive {
 public:
@@ -48,15 +49,11 @@ public:
     int version { 0 };
 };
 
-std::string textOf(const CmText* text) {
-    return text && text->getChars() ? text->getChars() : "";
-}
-
 class AudioEventTest : public ClipFixture {
 protected:
     void SetUp() override {
         ClipFixture::SetUp();
-        root->setSampleRate(static_cast<float>(rate));
+        root->setSampleRate(static_cast<float>(projectRate));
         folder = new MAudioTrackFolder(root.get(), PDeviceLink(), "Track");
         static_cast<MListNode*>(root->getNode())->insertEvent(folder);
         folderContext.reset(new MContext(rootContext.get(), folder));
@@ -72,8 +69,8 @@ protected:
     MAudioEvent* place(PAudioClip* clip, double start, double offset, double length) {
         auto* event = new MAudioEvent(clip);
         event->setStart(start);
-        event->setOffset(offset * rate);
-        event->setLength(length * rate);
+        event->setOffset(offset * projectRate);
+        event->setLength(length * projectRate);
         list()->insertEvent(event);
         return event;
     }
@@ -231,7 +228,7 @@ TEST_F(AudioEventTest, SplitCutsStrictlyInsideTheEvent) {
     FSharedHolder<MEvent> second(right);
     EXPECT_NEAR(trackContext->getEnd(first.get()), 2.0, 1e-9);
     EXPECT_NEAR(trackContext->getStart(second.get()), 2.0, 1e-9);
-    EXPECT_NEAR(second->getOffset(), 1.5 * rate, 1e-6) << "the content stays in place";
+    EXPECT_NEAR(second->getOffset(), 1.5 * projectRate, 1e-6) << "the content stays in place";
     EXPECT_EQ(static_cast<MAudioEvent*>(second.get())->getClip(), clip.get());
 }
 
@@ -276,7 +273,7 @@ TEST_F(AudioEventTest, StoredFormsRoundTripAndOlderVersionsAreMarked) {
         back->broadcastTreeMessage(&rebuild, nullptr);
         EXPECT_FALSE(back->hasFlag(MAudioEvent::needsConversionFlag));
         // An older archive counted seconds: 200 s of a 44.1 kHz clip.
-        EXPECT_DOUBLE_EQ(back->getLength(), c.needsConversion ? 200.0 * rate : 200.0) << c.version;
+        EXPECT_DOUBLE_EQ(back->getLength(), c.needsConversion ? 200.0 * projectRate : 200.0) << c.version;
     }
 }
 
@@ -318,7 +315,7 @@ TEST_F(AudioEventTest, SizeAndOffsetLimitsFollowTheClip) {
     // Content starts at 2 s: the event starts at 3 s, 1 s into the clip, for 2 s.
     MAudioEvent* event = place(clip.get(), 3.0, 1.0, 2.0);
     MAudioEditMethods& methods = MAudioEditMethods::trackKind();
-    const double oneFrame = 1.0 / rate;
+    const double oneFrame = 1.0 / projectRate;
     struct Case {
         const char* what;
         int contentMode;
@@ -375,7 +372,7 @@ TEST_F(AudioEventTest, DroppedClipsAndRegionsBecomeEvents) {
     FSharedHolder<PAudioClip> clip = sine("drop.wav", 2.0);
     FSharedHolder<MEvent> plain(MAudioEditMethods::trackKind().placeEvent(trackContext.get(), clip.get(), 1.0));
     ASSERT_TRUE(plain && plain->isKindOf("MAudioEvent"));
-    EXPECT_DOUBLE_EQ(plain->getLength(), 2.0 * rate);
+    EXPECT_DOUBLE_EQ(plain->getLength(), 2.0 * projectRate);
 
     auto* marker = new MRegionMarker("Chorus");
     marker->setStart(4410.0);
@@ -403,7 +400,7 @@ TEST_F(AudioEventTest, SnapsGoToZeroCrossingsOfTheTopmostEventInAPart) {
     auto add = [&](PAudioClip* clip, double start, double length, int level) {
         auto* event = new MAudioEvent(clip);
         event->setStart(start);
-        event->setLength(length * rate);
+        event->setLength(length * projectRate);
         event->setLevel(level);
         partEvent->getNode()->insertEvent(event);
         return event;
@@ -411,8 +408,8 @@ TEST_F(AudioEventTest, SnapsGoToZeroCrossingsOfTheTopmostEventInAPart) {
     add(low.get(), 0.0, 1.0, 0);
     add(high.get(), 0.5, 0.4, 1);
     auto expectedSnap = [&](PAudioClip* clip, double eventStart, double time) {
-        const auto frame = static_cast<std::int64_t>(std::floor((time - eventStart) * rate + 0.5));
-        return static_cast<double>(clip->findZeroCrossing(frame)) / rate + eventStart;
+        const auto frame = static_cast<std::int64_t>(std::floor((time - eventStart) * projectRate + 0.5));
+        return static_cast<double>(clip->findZeroCrossing(frame)) / projectRate + eventStart;
     };
     struct Case {
         const char* what;
@@ -441,7 +438,7 @@ TEST_F(AudioEventTest, GluingAnEventBeforeAPartWidensThePartAndKeepsItsContents)
     list()->insertEvent(partEvent);
     auto* inside = new MAudioEvent(clip.get());
     inside->setStart(1.5);
-    inside->setLength(0.5 * rate);
+    inside->setLength(0.5 * projectRate);
     partEvent->getNode()->insertEvent(inside);
     MAudioEvent* before = place(clip.get(), 1.0, 0.0, 0.5);
     const double insideStart = MContext(trackContext.get(), partEvent).getStart(inside);
@@ -618,7 +615,8 @@ TEST_F(AudioEventTest, ADroppedRexClipBecomesAPartOfOneEventPerSlice) {
         EXPECT_DOUBLE_EQ(event->getOffset(), offsets[index]) << index;
     }
     EXPECT_NEAR(trackContext->getStart(dropped.get()), 1.0, 1e-9);
-    EXPECT_NEAR(trackContext->getEnd(dropped.get()), 2.0 + 8820.0 / rate, 1e-6) << "the part ends with its last slice";
+    EXPECT_NEAR(trackContext->getEnd(dropped.get()), 2.0 + 8820.0 / projectRate, 1e-6)
+        << "the part ends with its last slice";
 
     PStudio studio;
     FSharedHolder<PAudioDevice> device(new PAudioDevice("Engine", 2));

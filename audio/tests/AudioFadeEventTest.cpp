@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr double rate { 44100.0 };
+constexpr double fadeProjectRate { 44100.0 };
 
 class AudioFadeEventTest : public ClipFixture {
 protected:
     void SetUp() override {
         ClipFixture::SetUp();
-        root->setSampleRate(static_cast<float>(rate));
+        root->setSampleRate(static_cast<float>(fadeProjectRate));
         folder = new MAudioTrackFolder(root.get(), PDeviceLink(), "Track");
         static_cast<MListNode*>(root->getNode())->insertEvent(folder);
         folderContext.reset(new MContext(rootContext.get(), folder));
@@ -48,8 +48,8 @@ protected:
     MAudioEvent* place(double start, double offset, double length) {
         auto* event = new MAudioEvent(clip.get());
         event->setStart(start);
-        event->setOffset(offset * rate);
-        event->setLength(length * rate);
+        event->setOffset(offset * fadeProjectRate);
+        event->setLength(length * fadeProjectRate);
         static_cast<MListNode*>(folder->getAudioTrackEvent()->getNode())->insertEvent(event);
         return event;
     }
@@ -74,8 +74,8 @@ protected:
 
 TEST_F(AudioFadeEventTest, SplittingAnEventWithBothFadesGivesEachPieceOneFade) {
     MAudioEvent* event = place(1.0, 0.0, 1.0);
-    event->setFadeInLength(0.7 * rate);
-    event->setFadeOutLength(0.2 * rate);
+    event->setFadeInLength(0.7 * fadeProjectRate);
+    event->setFadeOutLength(0.2 * fadeProjectRate);
     MEvent* left = nullptr;
     MEvent* right = nullptr;
     ASSERT_TRUE(event->split(context.get(), 1.5, left, right));
@@ -83,10 +83,10 @@ TEST_F(AudioFadeEventTest, SplittingAnEventWithBothFadesGivesEachPieceOneFade) {
     FSharedHolder<MEvent> second(right);
     auto* a = static_cast<MAudioEvent*>(left);
     auto* b = static_cast<MAudioEvent*>(right);
-    EXPECT_NEAR(a->getFadeInLength(), 0.5 * rate, 1e-6) << "shortened to the first piece's length";
+    EXPECT_NEAR(a->getFadeInLength(), 0.5 * fadeProjectRate, 1e-6) << "shortened to the first piece's length";
     EXPECT_EQ(a->getFadeOut(), nullptr);
     EXPECT_EQ(b->getFadeIn(), nullptr);
-    EXPECT_NEAR(b->getFadeOutLength(), 0.2 * rate, 1e-6);
+    EXPECT_NEAR(b->getFadeOutLength(), 0.2 * fadeProjectRate, 1e-6);
     EXPECT_NE(a->getFadeIn(), event->getFadeIn()) << "each piece has a fade of its own";
 }
 
@@ -126,7 +126,7 @@ TEST_F(AudioFadeEventTest, CrossfadesRefuseSplitsInsideThemAndHoldBackFadesAndEd
 
     double minStart = 0.0, maxStart = 0.0, minEnd = 0.0, maxEnd = 0.0;
     MAudioEditMethods::trackKind().getSizeLimits(context.get(), left, 1, minStart, maxStart, minEnd, maxEnd);
-    EXPECT_NEAR(maxStart, 0.8 - 1.0 / rate, 1e-12) << "not at or past the partner's start";
+    EXPECT_NEAR(maxStart, 0.8 - 1.0 / fadeProjectRate, 1e-12) << "not at or past the partner's start";
     MAudioEditMethods::trackKind().getSizeLimits(context.get(), right, 1, minStart, maxStart, minEnd, maxEnd);
     EXPECT_NEAR(minEnd, 1.0, 1e-12) << "not before the left event's end";
 
@@ -168,17 +168,17 @@ TEST_F(AudioFadeEventTest, TrimmingKeepsTheFadesOtherEndsInPlace) {
     };
     for (const Case& c : cases) {
         MAudioEvent* event = place(5.0, 0.0, 1.0);
-        event->setFadeInLength(0.3 * rate);
-        event->setFadeOutLength(0.2 * rate);
+        event->setFadeInLength(0.3 * fadeProjectRate);
+        event->setFadeOutLength(0.2 * fadeProjectRate);
         event->trimStart(context.get(), c.trimStart);
-        EXPECT_NEAR(event->getFadeInLength(), c.fadeIn * rate, 1e-6) << c.what;
-        EXPECT_NEAR(event->getFadeOutLength(), c.fadeOut * rate, 1e-6) << c.what;
+        EXPECT_NEAR(event->getFadeInLength(), c.fadeIn * fadeProjectRate, 1e-6) << c.what;
+        EXPECT_NEAR(event->getFadeOutLength(), c.fadeOut * fadeProjectRate, 1e-6) << c.what;
     }
     MAudioEvent* event = place(8.0, 0.0, 1.0);
-    event->setFadeInLength(0.3 * rate);
-    event->setFadeOutLength(0.2 * rate);
+    event->setFadeInLength(0.3 * fadeProjectRate);
+    event->setFadeOutLength(0.2 * fadeProjectRate);
     event->trimEnd(context.get(), 0.75);
-    EXPECT_NEAR(event->getFadeInLength(), 0.25 * rate, 1e-6) << "cut at the new end";
+    EXPECT_NEAR(event->getFadeInLength(), 0.25 * fadeProjectRate, 1e-6) << "cut at the new end";
     EXPECT_NEAR(event->getFadeOutLength(), 0.0, 1e-6) << "its start now lies past the end";
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double rate { 44100.0 };
+constexpr double playerProjectRate { 44100.0 };
 
 struct Placement {
     int track;
@@ -41,7 +41,7 @@ protected:
         ClipFixture::SetUp();
         if (!MAudioPlayer::get()) MAudioPlayer::startUp();
         transport.setPlayMode(TGTransport::offlinePlayMode);
-        root->setSampleRate(static_cast<float>(rate));
+        root->setSampleRate(static_cast<float>(playerProjectRate));
         for (auto& folder : folders) {
             folder = new MAudioTrackFolder(root.get(), PDeviceLink(), "Track");
             static_cast<MListNode*>(root->getNode())->insertEvent(folder);
@@ -56,8 +56,8 @@ protected:
     void place(const Placement& placement, PAudioClip* clip) {
         auto* event = new MAudioEvent(clip);
         event->setStart(placement.start);
-        event->setOffset(placement.offset * rate);
-        event->setLength(placement.length * rate);
+        event->setOffset(placement.offset * playerProjectRate);
+        event->setLength(placement.length * playerProjectRate);
         event->setVolume(placement.volume);
         static_cast<MListNode*>(folders[placement.track]->getAudioTrackEvent()->getNode())->insertEvent(event);
     }
@@ -67,9 +67,9 @@ protected:
         double position = 0.0;
         while (PAudioSegment* piece = output->pullSegmentAt(position)) {
             auto* stream = static_cast<AudioStream*>(piece->getTarget());
-            const auto first = static_cast<std::int64_t>(std::llround(piece->getOffset() * rate));
-            const auto count = static_cast<std::int64_t>(std::llround(piece->getLength() * rate));
-            const auto at = static_cast<std::size_t>(std::llround(piece->getStart() * rate));
+            const auto first = static_cast<std::int64_t>(std::llround(piece->getOffset() * playerProjectRate));
+            const auto count = static_cast<std::int64_t>(std::llround(piece->getLength() * playerProjectRate));
+            const auto at = static_cast<std::size_t>(std::llround(piece->getStart() * playerProjectRate));
             std::vector<std::int16_t> frames(static_cast<std::size_t>(count));
             EXPECT_TRUE(stream->open(AudioStream::openRead));
             stream->seek(first);
@@ -128,7 +128,7 @@ TEST_F(AudioPlayerPeerTest, TwoTracksPulledOfflineEqualSoxsMixWithinOneStep) {
     mixCommand << " " << quoted("reference.wav");
     run(mixCommand.str());
     const std::vector<std::int16_t> reference = samplesOf(file("reference.wav"));
-    ASSERT_GT(reference.size(), static_cast<std::size_t>(2.6 * rate));
+    ASSERT_GT(reference.size(), static_cast<std::size_t>(2.6 * playerProjectRate));
 
     for (MAudioTrackFolder* folder : folders) folder->activate();
     ASSERT_TRUE(MAudioPlayer::get()->isActive());

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float rate { 1000.0f };
+constexpr float streamRate { 1000.0f };
 
 class ListSource : public MAudioSegmentCursor::Source {
 public:
@@ -48,11 +48,11 @@ public:
 class FixedRate : public MAudioSegmentCursor::Owner {
 public:
     float getCursorSampleRate() const override { return value; }
-    float value { rate };
+    float value { streamRate };
 };
 
 FSharedHolder<MemoryAudioStream> streamOf(int frames) {
-    FSharedHolder<MemoryAudioStream> stream(new MemoryAudioStream(rate, 16, 1));
+    FSharedHolder<MemoryAudioStream> stream(new MemoryAudioStream(streamRate, 16, 1));
     stream->setSamples(std::vector<std::int16_t>(static_cast<std::size_t>(frames), 1));
     return stream;
 }
@@ -172,7 +172,7 @@ TEST_F(AudioSegmentCursorTest, NoSourceOwnerOrRateGivesNothingAndResetStartsOver
     EXPECT_EQ(cursor.nextFileSegment(), nullptr) << "a rate of 0 is refused";
     EXPECT_EQ(source.segments.size(), 1u) << "nothing was taken";
 
-    owner.value = rate;
+    owner.value = streamRate;
     FSharedHolder<AudioCluster> joined(new AudioCluster(first.get()));
     FSharedHolder<AudioCluster> tail(new AudioCluster(second.get()));
     ASSERT_TRUE(joined->insertRange(2000, 3000, tail.get()));

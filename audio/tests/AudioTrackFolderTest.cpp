@@ -10,6 +10,7 @@
 #include "audio/MAudioTrackCreator.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/tests/TextOf.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
@@ -43,10 +44,6 @@ class MOverlayEvent : public MEvent {
 TARVEX_DEFINE_CLASS(MOverlayEvent, MEvent, 0)
 
 namespace {
-
-std::string textOf(const CmText* text) {
-    return text && text->getChars() ? text->getChars() : "";
-}
 
 std::string textOf(const CmText& text) {
     return textOf(&text);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double rate { 1000.0 };
+constexpr double feedRate { 1000.0 };
 
 std::vector<VE_Segment> appended;
 
@@ -40,7 +40,7 @@ private:
 
 TEST(MemorySegmentFeed, FramesAreCopiedIntoABlockFreedOnceTheEngineLetsGo) {
     appended.clear();
-    FSharedHolder<AudioMemoryStream> memory(new AudioMemoryStream(1, static_cast<float>(rate)));
+    FSharedHolder<AudioMemoryStream> memory(new AudioMemoryStream(1, static_cast<float>(feedRate)));
     std::vector<float> frames(400);
     for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i);
     ASSERT_EQ(memory->writeFrames(static_cast<std::int64_t>(frames.size()), frames.data()), 400);
@@ -51,7 +51,7 @@ TEST(MemorySegmentFeed, FramesAreCopiedIntoABlockFreedOnceTheEngineLetsGo) {
     segment->setOffset(0.05);
     OneSegment source(segment);
     ZSPSegmentFeeder feeder(&keep);
-    feeder.setSampleRate(rate);
+    feeder.setSampleRate(feedRate);
     feeder.feed(&source, 0, 200, 1000);
 
     ASSERT_EQ(appended.size(), 2u);

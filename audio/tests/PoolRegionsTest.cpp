@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr double rate { 44100.0 };
+constexpr double regionClipRate { 44100.0 };
 
 MRegionMarker* addRegion(PAudioClip* clip, const char* name, double start, double length,
                          double origin = MRegionMarker::noOriginTime) {

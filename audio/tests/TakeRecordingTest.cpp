@@ -12,6 +12,7 @@
 #include "audio/MRegionMarker.h"
 #include "audio/MTakeLayout.h"
 #include "audio/tests/ClipFixtures.h"
+#include "audio/tests/TextOf.h"
 #include "collect/FMessage.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PDeviceLink.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr double rate { 48000.0 };
+constexpr double recordingRate { 48000.0 };
 constexpr double left { 10.0 };
 constexpr double right { 14.0 };
 constexpr double cycle { right - left };
@@ -64,16 +65,12 @@ std::ostream& operator<<(std::ostream& out, const Region& r) {
     return out << "{\"" << r.name << "\", " << r.start << ", " << r.length << "}";
 }
 
-std::string textOf(const CmText* text) {
-    return text && text->getChars() ? text->getChars() : "";
-}
-
 class TakeRecordingTest : public ClipFixture {
 protected:
     void SetUp() override {
         ClipFixture::SetUp();
         if (!MAudioPlayer::get()) MAudioPlayer::startUp();
-        root->setSampleRate(static_cast<float>(rate));
+        root->setSampleRate(static_cast<float>(recordingRate));
         // The transport's timer carries out the locates the play focus and the cycle ask for.
         ASSERT_TRUE(transport.openClock());
         project.setPlayFocus(nullptr, rootContext.get(), root.get());
@@ -148,7 +145,8 @@ protected:
         PAudioClip* clip = recordedClip();
         for (int i = 0; clip && i < clip->getEventCount(); ++i)
             if (auto* region = dynamic_cast<MRegionMarker*>(clip->getEventAt(i)))
-                result.push_back({ textOf(region->getName()), region->getStart() / rate, region->getLength() / rate });
+                result.push_back({ textOf(region->getName()), region->getStart() / recordingRate,
+                                   region->getLength() / recordingRate });
         return result;
     }
 
@@ -309,7 +307,7 @@ TEST_F(TakeRecordingTest, DeletingOverlapsTrimsTheEventsUnderTheTakeInTheSameSte
     FSharedHolder<PAudioClip> clip = clipOf(recordFile);
     auto* earlier = new MAudioEvent(clip.get());
     earlier->setStart(1.0);
-    earlier->setLength(6.0 * rate);
+    earlier->setLength(6.0 * recordingRate);
     node()->insertEvent(earlier);
     PEventEdit::setDeleteOverlaps(true);
     record(3.0, 5.0);

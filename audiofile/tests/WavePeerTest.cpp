@@ -45,7 +45,7 @@ protected:
     TemporaryFolder folder;
 };
 
-struct SoxCase {
+struct SoxWaveCase {
     const char* name;
     const char* options;
     int bits;
@@ -53,10 +53,10 @@ struct SoxCase {
     int channels;
 };
 
-class SoxWavePeerTest : public WavePeerTest, public testing::WithParamInterface<SoxCase> { };
+class SoxWavePeerTest : public WavePeerTest, public testing::WithParamInterface<SoxWaveCase> { };
 
 TEST_P(SoxWavePeerTest, ReadsAsSoxReadsIt) {
-    const SoxCase& c = GetParam();
+    const SoxWaveCase& c = GetParam();
     ASSERT_EQ(run(std::string("sox -n -r 44100 ") + c.options + " " + quoted("sox.wav") +
                   " synth 0.1 sine 440 sine 660 && echo ok"),
               "ok\n");
@@ -71,12 +71,12 @@ TEST_P(SoxWavePeerTest, ReadsAsSoxReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SoxWavePeerTest,
-                         testing::Values(SoxCase { "u8", "-c 1 -b 8", 8, AudioStream::unsignedSamples, 1 },
-                                         SoxCase { "s16", "-c 2 -b 16", 16, AudioStream::signedSamples, 2 },
-                                         SoxCase { "s24", "-c 2 -b 24", 24, AudioStream::signedSamples, 2 },
-                                         SoxCase { "float", "-c 2 -e floating-point -b 32", 32,
-                                                   AudioStream::floatSamples, 2 }),
-                         [](const testing::TestParamInfo<SoxCase>& info) { return std::string(info.param.name); });
+                         testing::Values(SoxWaveCase { "u8", "-c 1 -b 8", 8, AudioStream::unsignedSamples, 1 },
+                                         SoxWaveCase { "s16", "-c 2 -b 16", 16, AudioStream::signedSamples, 2 },
+                                         SoxWaveCase { "s24", "-c 2 -b 24", 24, AudioStream::signedSamples, 2 },
+                                         SoxWaveCase { "float", "-c 2 -e floating-point -b 32", 32,
+                                                       AudioStream::floatSamples, 2 }),
+                         [](const testing::TestParamInfo<SoxWaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WavePeerTest, SoxSixChannelsAreExtensibleWithNamedChannels) {
     ASSERT_EQ(run("sox -n -c 6 -b 24 -r 48000 " + quoted("six.wav") + " synth 0.05 sine 440 && echo ok"), "ok\n");
@@ -121,7 +121,7 @@ TEST_F(WavePeerTest, FfmpegBroadcastChunkGivesTheOriginTime) {
     EXPECT_EQ(audio->getLength(), 2400);
 }
 
-struct OwnCase {
+struct OwnWaveCase {
     const char* name;
     WaveFormat format;
     bool broadcast;
@@ -130,10 +130,10 @@ struct OwnCase {
     const char* ffprobeCodec;
 };
 
-class OwnWavePeerTest : public WavePeerTest, public testing::WithParamInterface<OwnCase> { };
+class OwnWavePeerTest : public WavePeerTest, public testing::WithParamInterface<OwnWaveCase> { };
 
 // The frames of a test signal in the case's format.
-std::string signalBytes(const WaveFormat& format, int frames) {
+std::string waveSignalBytes(const WaveFormat& format, int frames) {
     const int samples = frames * format.channels;
     std::string bytes;
     for (int i = 0; i < samples; ++i) {
@@ -152,12 +152,12 @@ std::string signalBytes(const WaveFormat& format, int frames) {
 }
 
 TEST_P(OwnWavePeerTest, OutsideReadersAcceptOurHeaderAndSamples) {
-    const OwnCase& c = GetParam();
+    const OwnWaveCase& c = GetParam();
     auto path = nativePath(file("own.wav"));
     if (c.broadcast) path->setFileType(WaveFileHandler::broadcastWaveFileType());
     FSharedHolder<AudioFile> audio(new AudioFile(path.get()));
     constexpr int frames = 1001;
-    const std::string samples = signalBytes(c.format, frames);
+    const std::string samples = waveSignalBytes(c.format, frames);
     ASSERT_TRUE(writeWave(audio.get(), c.format, samples.data(), frames));
     EXPECT_EQ(audio->getDataOffset(), c.dataOffset);
     const std::string soxi = run("soxi " + quoted("own.wav"));
@@ -178,11 +178,11 @@ TEST_P(OwnWavePeerTest, OutsideReadersAcceptOurHeaderAndSamples) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, OwnWavePeerTest,
     testing::Values(
-        OwnCase { "sixteen_bit_stereo", { 44100.0f, 16, 2 }, false, 104, "16-bit Signed Integer PCM", "pcm_s16le" },
-        OwnCase { "float", { 48000.0f, 32, 1 }, false, 116, "32-bit Floating Point PCM", "pcm_f32le" },
-        OwnCase { "broadcast", { 48000.0f, 24, 2 }, true, 724, "24-bit Signed Integer PCM", "pcm_s24le" },
-        OwnCase { "odd_eight_bit", { 8000.0f, 8, 1 }, false, 104, "8-bit Unsigned Integer PCM", "pcm_u8" }),
-    [](const testing::TestParamInfo<OwnCase>& info) { return std::string(info.param.name); });
+        OwnWaveCase { "sixteen_bit_stereo", { 44100.0f, 16, 2 }, false, 104, "16-bit Signed Integer PCM", "pcm_s16le" },
+        OwnWaveCase { "float", { 48000.0f, 32, 1 }, false, 116, "32-bit Floating Point PCM", "pcm_f32le" },
+        OwnWaveCase { "broadcast", { 48000.0f, 24, 2 }, true, 724, "24-bit Signed Integer PCM", "pcm_s24le" },
+        OwnWaveCase { "odd_eight_bit", { 8000.0f, 8, 1 }, false, 104, "8-bit Unsigned Integer PCM", "pcm_u8" }),
+    [](const testing::TestParamInfo<OwnWaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WavePeerTest, OutsideReadersSeeOurCuePointsAndBroadcastChunk) {
     ProjectAt48k project;
@@ -194,7 +194,7 @@ TEST_F(WavePeerTest, OutsideReadersSeeOurCuePointsAndBroadcastChunk) {
     audio->setObjectAttribute(AudioAttribute::broadcastName, broadcast);
     audio->setDoubleAttribute(AudioAttribute::originTimeName, 1.5);
     ASSERT_TRUE(audio->addRegion(100, 700));
-    const std::string samples = signalBytes({ 48000.0f, 16, 1 }, 1000);
+    const std::string samples = waveSignalBytes({ 48000.0f, 16, 1 }, 1000);
     ASSERT_TRUE(writeWave(audio.get(), { 48000.0f, 16, 1 }, samples.data(), 1000));
 
     const std::string cue = run("sndfile-info --cue " + quoted("take.wav"));

@@ -3,6 +3,7 @@
 #include "automation/MAutomationTrack.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
+#include "automation/tests/MixerParameters.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PController.h"
 #include "devices/PDeviceLink.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::int32_t volume { 1025 };
-constexpr std::int32_t mute { 1027 };
 
 // A controller that keeps the events its automation plays.
 class PlayedController : public PController {
@@ -36,13 +34,6 @@ public:
     }
     std::vector<Played> played;
 };
-
-PDeviceLink deviceLink() {
-    PDeviceLink link;
-    link.kind = PDeviceLink::kindDevice;
-    link.name = "Mixer";
-    return link;
-}
 
 struct Playback : ::testing::Test {
     Playback() {

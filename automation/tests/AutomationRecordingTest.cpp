@@ -3,6 +3,7 @@
 #include "automation/MAutomationTrack.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
+#include "automation/tests/MixerParameters.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MEventList.h"
@@ -23,17 +24,7 @@
 
 namespace {
 
-constexpr std::int32_t volume { 1025 };
-constexpr std::int32_t pan { 1026 };
-
 using Points = std::vector<std::pair<double, float>>;
-
-PDeviceLink deviceLink() {
-    PDeviceLink link;
-    link.kind = PDeviceLink::kindDevice;
-    link.name = "Mixer";
-    return link;
-}
 
 // A track whose recordings land in its own point list, with the root's history.
 struct Recording : ::testing::Test {

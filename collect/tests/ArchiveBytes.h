@@ -1,8 +1,13 @@
 #pragma once
 
-// Expected archive bytes for the archive tests, built big-endian as project
-// files store them.
+// Archive bytes for the archive tests: the expected ones, built big-endian as
+// project files store them, and the ones an archive wrote.
 
+#include "collect/CmObject.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FSharedHolder.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,3 +39,14 @@ struct ArchiveBytes {
     }
     int size() const { return static_cast<int>(data.size()); }
 };
+
+// The bytes an archive wrote to the stream.
+inline std::string contentsOf(const FMemoryStream& stream) {
+    return std::string(stream.getData(), static_cast<std::size_t>(stream.getLength()));
+}
+
+// The object an archive read back, as the class the test expects (null if it is not).
+template <class T>
+T* as(const FSharedHolder<CmObject>& holder) {
+    return dynamic_cast<T*>(holder.get());
+}

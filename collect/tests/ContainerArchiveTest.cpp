@@ -19,6 +19,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "collect/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,6 @@
 #include <vector>
 
 namespace {
-
-std::string contentsOf(const FMemoryStream& stream) {
-    return std::string(stream.getData(), stream.getLength());
-}
 
 // Writes the object to a big-endian archive and reads it back as a new object.
 FSharedHolder<CmObject> roundTrip(const CmObject* object, std::string* bytes = nullptr) {

@@ -84,10 +84,6 @@ class ArcPlain : public CmObject {
 
 using Bytes = ArchiveBytes;
 
-std::string contentsOf(const FMemoryStream& stream) {
-    return std::string(stream.getData(), stream.getLength());
-}
-
 // A big-endian stream holding the given bytes, as project files are read.
 struct StoredArchive {
     explicit StoredArchive(const std::string& bytes) {
@@ -100,11 +96,6 @@ struct StoredArchive {
 
 FSharedHolder<CmObject> readNext(FStreamArchive& archive, const char* expected = nullptr, bool shared = false) {
     return FSharedHolder<CmObject>(archive.readObject(expected, shared));
-}
-
-template <class T>
-T* as(const FSharedHolder<CmObject>& holder) {
-    return dynamic_cast<T*>(holder.get());
 }
 
 FSharedHolder<ArcLeafA> leafA(int value, const char* label) {

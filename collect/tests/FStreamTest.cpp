@@ -1,5 +1,6 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamCounter.h"
+#include "testsupport/ReportLines.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -30,13 +31,6 @@ std::string hexOf(const char* bytes, int count) {
 
 std::string hexOf(const FMemoryStream& stream) {
     return hexOf(stream.getData(), stream.getLength());
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 // One typed value: how python's struct module packs it, how the stream writes
@@ -141,7 +135,7 @@ TEST(FStreamPeer, TypedValuesMatchPythonStructInBothByteOrders) {
     for (const TypedCase& c : cases)
         program += std::string("print(struct.pack('<") + c.structFormat + "', " + c.pythonValue + ").hex(), " +
                    "struct.pack('>" + c.structFormat + "', " + c.pythonValue + ").hex())\n";
-    const std::vector<std::string> lines = linesOf(runCommand("python3 -c \"" + program + "\""));
+    const std::vector<std::string> lines = testsupport::linesOf(runCommand("python3 -c \"" + program + "\""));
     ASSERT_EQ(lines.size(), cases.size()) << "python3 did not answer";
 
     for (std::size_t i = 0; i < cases.size(); ++i) {

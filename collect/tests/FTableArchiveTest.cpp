@@ -102,10 +102,6 @@ FSharedHolder<TabPair> pair(CmObject* first, CmObject* second, int tail) {
 
 using Bytes = ArchiveBytes;
 
-std::string contentsOf(const FMemoryStream& stream) {
-    return std::string(stream.getData(), static_cast<std::size_t>(stream.getLength()));
-}
-
 void load(FMemoryStream& stream, const std::string& bytes) {
     stream.swap = 1;
     stream.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -118,11 +114,6 @@ std::string written(const CmObject* object) {
     FTableArchive archive(&stream, true);
     EXPECT_TRUE(archive.writeSharedObject(object));
     return contentsOf(stream);
-}
-
-template <class T>
-T* as(const FSharedHolder<CmObject>& holder) {
-    return dynamic_cast<T*>(holder.get());
 }
 
 class TableArchive : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "testsupport/ReportLines.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -53,13 +54,6 @@ std::string hexOf(const std::string& bytes) {
     return hex;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // Runs a python script on a file of input lines (its first argument) and
 // answers the lines it printed.
 std::vector<std::string> runPython(const std::string& script, const std::vector<std::string>& input) {
@@ -69,7 +63,7 @@ std::vector<std::string> runPython(const std::string& script, const std::vector<
         for (const std::string& line : input) lines << line << '\n';
         std::ofstream(folder.file("script.py")) << script;
     }
-    return linesOf(runCommand("python3 " + folder.file("script.py") + " " + folder.file("input.txt")));
+    return testsupport::linesOf(runCommand("python3 " + folder.file("script.py") + " " + folder.file("input.txt")));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct ChangeCounter : CmObject {
+struct ChangeRecorder : CmObject {
     void update(CmObject* /*sender*/, FChangeMessage message) override { messages.push_back(message); }
     std::vector<FChangeMessage> messages;
 };
@@ -49,7 +49,7 @@ struct DeferredStopPreviewer : PPreviewer {
 
 TEST(PPreviewer, StartsAndStopsSetTheStateAndAnnounceIt) {
     FSharedHolder<PPreviewer> previewer(new PPreviewer);
-    ChangeCounter counter;
+    ChangeRecorder counter;
     previewer->addDependent(&counter);
     CmObject owner;
     struct Step {
@@ -79,7 +79,7 @@ TEST(PPreviewer, StartsAndStopsSetTheStateAndAnnounceIt) {
 
 TEST(PPreviewer, SwitchingTheLoopOffWhilePlayingStops) {
     FSharedHolder<PPreviewer> previewer(new PPreviewer);
-    ChangeCounter counter;
+    ChangeRecorder counter;
     previewer->addDependent(&counter);
     previewer->setLoop(true);
     EXPECT_TRUE(previewer->isLooping());

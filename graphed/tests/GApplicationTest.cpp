@@ -37,9 +37,9 @@ namespace {
 constexpr const char* documentText { "document" };
 
 // An editor whose active document is the test's, written as one line of text.
-class TestEditor : public GApplication {
+class OneDocumentApplication : public GApplication {
 public:
-    TestEditor() : GApplication(0, "Editor") { }
+    OneDocumentApplication() : GApplication(0, "Editor") { }
 
     GDocument* getActiveDocument() override { return active; }
 
@@ -61,7 +61,7 @@ protected:
         savedRegistry =
             RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
-        editor = new TestEditor;
+        editor = new OneDocumentApplication;
         editor->getController()->setApplication(editor);
         GApplication::registerApplicationDefaults();
         GRecentDocumentPaths::get()->removeAll();
@@ -91,7 +91,7 @@ protected:
 
     std::unique_ptr<RegistryStore> savedRegistry;
     std::unique_ptr<win::WindowSystem> system;
-    TestEditor* editor { nullptr };
+    OneDocumentApplication* editor { nullptr };
     const FNFileSystem files;
     const testsupport::TemporaryFolder folder;
 };

@@ -14,7 +14,7 @@
 namespace {
 
 // A viewer that records the entry news it hears, with the entry's flags at that moment.
-class RecordingView : public GTreeInformerView {
+class RecordingTreeView : public GTreeInformerView {
 public:
     CmContainer* getSelection() override { return &selection; }
     UWindow* getViewWindow() const override { return window; }
@@ -78,8 +78,8 @@ TEST(GTreeInformerTest, TheSelectionIsCollectedInTreeOrderEachEntryOnce) {
     auto* informer = new NodeInformer(tree.get());
     GTreeEntry* first = tree->addFolder(tree->getRoot(), "First");
     GTreeEntry* second = tree->addFolder(tree->getRoot(), "Second");
-    RecordingView left;
-    RecordingView right;
+    RecordingTreeView left;
+    RecordingTreeView right;
     informer->addView(&left);
     informer->addView(&right);
     EXPECT_EQ(informer->getView(1), &right);
@@ -113,7 +113,7 @@ TEST_F(GTreeInformerWindowTest, AChangedEntryIsResortedAndItsViewersToldWhileItI
     GModel* bass = informer->object("Bass");
     GTreeEntry* moving = tree->addEntry(root, bass, nullptr);
     tree->addEntry(root, informer->object("Drums"), nullptr);
-    RecordingView view;
+    RecordingTreeView view;
     informer->addView(&view);
     FSharedHolder<GModel> stranger(new GModel("Stranger"));
     EXPECT_FALSE(informer->entryChanged(stranger.get(), true, false));
@@ -147,7 +147,7 @@ TEST_F(GTreeInformerWindowTest, ARefreshToldToTheViewersFillsTheEntryAgain) {
     informer->model["Pool"] = { "Take 1" };
     GTreeEntry* pool = tree->addEntry(tree->getRoot(), informer->object("Pool"), nullptr);
     tree->setExpanded(pool, true);
-    RecordingView view;
+    RecordingTreeView view;
     informer->addView(&view);
     informer->model["Pool"] = { "Take 1", "Take 2" };
     EXPECT_FALSE(informer->entryChanged(pool, false, true));

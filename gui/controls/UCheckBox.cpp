@@ -12,14 +12,6 @@
 
 TARVEX_DEFINE_CLASS(UCheckBox, UDialogControl, 0)
 
-namespace {
-
-UValue* valueOrSwitch(UValue* value) {
-    return value ? value : new UValue;
-}
-
-}  // namespace
-
 UCheckBox::UCheckBox() : UCheckBox(URect(0, 0, 0, 0), nullptr, nullptr) {
 }
 

@@ -30,6 +30,10 @@ UControl::UControl(const URect& frame, const char* title, int initial, int min, 
     value->setValue(initial);
 }
 
+UValue* UControl::valueOrSwitch(UValue* value) {
+    return value ? value : new UValue;
+}
+
 UControl::~UControl() {
     value->removeDependent(this);
     value->release();

@@ -63,6 +63,9 @@ protected:
     virtual void valueChanged();
     // Shift held: the wheel slides finely.
     static bool isShiftHeld();
+    // The given value, or a fresh on/off value for a control made without one
+    // (the control then releases it, holding it alone).
+    static UValue* valueOrSwitch(UValue* value);
 
 private:
     void follow(UValue* newValue);

@@ -4,19 +4,12 @@
 #include "collect/FIDSet.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UWindow.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowSystem.h"
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(UDialogControl, UControl, 0)
-
-namespace {
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
-
-}  // namespace
 
 UDialogControl::~UDialogControl() {
     destroyNativeWindow();

@@ -6,14 +6,6 @@
 
 TARVEX_DEFINE_CLASS(UOptionToggle, UTextDisplay, 0)
 
-namespace {
-
-UValue* valueOrSwitch(UValue* value) {
-    return value ? value : new UValue;
-}
-
-}  // namespace
-
 UOptionToggle::UOptionToggle(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title,
                              int indent)
     : UTextDisplay(frame, displayFlags, valueOrSwitch(value), title, indent) {

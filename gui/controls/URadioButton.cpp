@@ -13,14 +13,6 @@
 
 TARVEX_DEFINE_CLASS(URadioButton, UDialogControl, 0)
 
-namespace {
-
-UValue* valueOrSwitch(UValue* value) {
-    return value ? value : new UValue;
-}
-
-}  // namespace
-
 URadioButton::URadioButton() : URadioButton(URect(0, 0, 0, 0), nullptr, nullptr) {
 }
 

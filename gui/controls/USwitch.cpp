@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::uint32_t pollMilliseconds { 10 };
 
-UValue* valueOrSwitch(UValue* value) {
-    return value ? value : new UValue;
-}
-
 }  // namespace
 
 USwitch::USwitch() = default;

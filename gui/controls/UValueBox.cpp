@@ -23,7 +23,7 @@ UValue* valueOrRange(UValue* value) {
     return value ? value : new UIntValue(0, UValueBox::defaultMaximum);
 }
 
-UValue* rangedValue(int initial, int minimum, int maximum) {
+UValue* quietlyRangedValue(int initial, int minimum, int maximum) {
     auto* value = new UIntValue(minimum, maximum);
     value->setNotifyEnabled(false);
     value->setValue(initial);
@@ -44,7 +44,7 @@ UValueBox::UValueBox(const URect& frame, std::uint16_t displayFlags, UValue* val
 
 UValueBox::UValueBox(const URect& frame, std::uint16_t displayFlags, int initial, int minimum, int maximum,
                      const char* title, int indent)
-    : UTextEdit(frame, displayFlags, rangedValue(initial, minimum, maximum), title, indent) {
+    : UTextEdit(frame, displayFlags, quietlyRangedValue(initial, minimum, maximum), title, indent) {
     getValueObject()->release();
     initializeBox();
 }

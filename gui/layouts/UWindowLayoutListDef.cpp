@@ -13,6 +13,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/layouts/WindowManagerAccess.h"
 #include "gui/values/UStringValue.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
@@ -25,10 +26,6 @@ UTranslationRecord UWindowLayoutListDef::globalText { "Global" };
 namespace {
 
 constexpr const char* closeWindowMessage { "closeWindow" };
-
-UWindowManager* manager() {
-    return UWindowManager::getInstance();
-}
 
 bool isDoubleClick() {
     UController* controller = UController::get();

@@ -13,6 +13,7 @@
 #include "gui/grid/UMatrixView.h"
 #include "gui/layouts/UWindowLayoutListDef.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/layouts/WindowManagerAccess.h"
 #include "gui/values/UValue.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
@@ -29,14 +30,6 @@ UTranslationRecord UWindowManagerPanel::okText { "OK" };
 UTranslationRecord UWindowManagerPanel::removeText { "Remove" };
 UTranslationRecord UWindowManagerPanel::activateText { "Activate" };
 UTranslationRecord UWindowManagerPanel::newText { "New" };
-
-namespace {
-
-UWindowManager* manager() {
-    return UWindowManager::getInstance();
-}
-
-}  // namespace
 
 UWindowManagerPanel::UWindowManagerPanel()
     : UPanel(URect(frameLeft, frameTop, frameRight, frameBottom), panelStyle, getTranslatedString(&titleText)),

@@ -5,6 +5,7 @@
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/menus/MenuTableAccess.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmap.h"
@@ -23,11 +24,6 @@
 TARVEX_DEFINE_CLASS(UMenu, FShared, 0)
 
 namespace {
-
-win::MenuTable* menuTable() {
-    win::WindowSystem* system = win::WindowSystem::get();
-    return system ? &system->getMenus() : nullptr;
-}
 
 int systemMetric(int index) {
     win::WindowSystem* system = win::WindowSystem::get();

@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
+#include "gui/menus/MenuTableAccess.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
@@ -16,11 +17,6 @@
 TARVEX_DEFINE_CLASS(UMenuBar, FShared, 0)
 
 namespace {
-
-win::MenuTable* menuTable() {
-    win::WindowSystem* system = win::WindowSystem::get();
-    return system ? &system->getMenus() : nullptr;
-}
 
 std::uint32_t greyFlags(bool enabled) {
     return enabled ? std::uint32_t { win::MF_ENABLED } : std::uint32_t { win::MF_DISABLED | win::MF_GRAYED };

@@ -4,6 +4,7 @@
 #include "collect/FIDSet.h"
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
+#include "gui/menus/MenuTableAccess.h"
 #include "gui/menus/UMenu.h"
 #include "gui/resources/UBitmap.h"
 #include "platform/win/MenuFlags.h"
@@ -18,11 +19,6 @@ namespace {
 FIDSet& commandIds() {
     static FIDSet ids(UMenuItem::firstCommandId);
     return ids;
-}
-
-win::MenuTable* menuTable() {
-    win::WindowSystem* system = win::WindowSystem::get();
-    return system ? &system->getMenus() : nullptr;
 }
 
 // A message about the item to its target: the item and its tag.

@@ -29,9 +29,9 @@ UTranslationRecord UPrintDialog::toText { "To:" };
 
 namespace {
 
-constexpr int dialogWidth { 480 };
-constexpr int dialogHeight { 260 };
-constexpr int labelWidth { 90 };
+constexpr int printDialogWidth { 480 };
+constexpr int printDialogHeight { 260 };
+constexpr int printLabelWidth { 90 };
 constexpr int printerRows { 4 };
 constexpr int rangeListRows { 3 };
 constexpr int pageEditWidth { 60 };
@@ -84,10 +84,11 @@ bool UPrintDialog::printDlg(Request* request) {
 }
 
 UPrintDialog::UPrintDialog(Request* request)
-    : UPrinterDialog(URect(0, 0, dialogWidth, dialogHeight), getTranslatedString(&titleText)), request(request) {
+    : UPrinterDialog(URect(0, 0, printDialogWidth, printDialogHeight), getTranslatedString(&titleText)),
+      request(request) {
     const int m = margin();
     const int h = lineHeight();
-    const int left = m + labelWidth;
+    const int left = m + printLabelWidth;
     const int right = getWidth() - m;
     int y = m;
 
@@ -120,16 +121,16 @@ UPrintDialog::UPrintDialog(Request* request)
         rangeRows.push_back(Range::selection);
     }
     addLabel(URect(m, y, left, y + h), getTranslatedString(&rangeText));
-    const int listRight = (request->flags & noPageNums) ? right : right - 2 * (pageEditWidth + labelWidth / 2 + m);
+    const int listRight = (request->flags & noPageNums) ? right : right - 2 * (pageEditWidth + printLabelWidth / 2 + m);
     ranges = addList(URect(left, y, listRight, y + rangeListRows * h), rangeTexts, 0);
     if (!(request->flags & noPageNums)) {
         int x = listRight + m;
-        addLabel(URect(x, y, x + labelWidth / 2, y + h), getTranslatedString(&fromText));
-        x += labelWidth / 2;
+        addLabel(URect(x, y, x + printLabelWidth / 2, y + h), getTranslatedString(&fromText));
+        x += printLabelWidth / 2;
         fromEdit = addEdit(URect(x, y, x + pageEditWidth, y + h), std::to_string(request->fromPage).c_str());
         x += pageEditWidth + m;
-        addLabel(URect(x, y, x + labelWidth / 2, y + h), getTranslatedString(&toText));
-        x += labelWidth / 2;
+        addLabel(URect(x, y, x + printLabelWidth / 2, y + h), getTranslatedString(&toText));
+        x += printLabelWidth / 2;
         toEdit = addEdit(URect(x, y, x + pageEditWidth, y + h), std::to_string(request->toPage).c_str());
     }
     printers->addDependent(this);

@@ -30,7 +30,7 @@ std::string at(const UPoint& point) {
 }
 
 // A screenshot of the whole screen; true when the file is there.
-bool screenshot(const std::string& name) {
+bool saveScreenshot(const std::string& name) {
     mkdir(shotFolder, 0755);
     const std::string file = std::string(shotFolder) + "/" + name + ".png";
     runCommand("import -window root '" + file + "'");
@@ -75,7 +75,7 @@ TEST_F(SdlControlsPeerTest, ASliderDraggedInEachMode) {
         ASSERT_TRUE(pumpUntil([&] { return controller->getMouseButtons() == 0; }));
         EXPECT_GE(value->getValue(), c.low) << c.name;
         EXPECT_LE(value->getValue(), c.high) << c.name;
-        EXPECT_TRUE(screenshot(std::string("slider-") + c.name));
+        EXPECT_TRUE(saveScreenshot(std::string("slider-") + c.name));
     }
     FDefaultPool::getGlobal()->setInt(USlider::modeSection, USlider::modeKey, USlider::modeJump);
 }
@@ -89,7 +89,7 @@ TEST_F(SdlControlsPeerTest, AnAlertAnsweredWithReturnAndEscape) {
         std::future<bool> user = std::async(std::launch::async, [c] {
             runCommand("xdotool search --sync --name 'Tarvex Test' windowfocus --sync");
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const bool shot = screenshot(std::string("alert-") + c.key);
+            const bool shot = saveScreenshot(std::string("alert-") + c.key);
             runCommand(std::string("xdotool key ") + c.key);
             return shot;
         });
@@ -108,7 +108,7 @@ TEST_F(SdlControlsPeerTest, AbortPressedInARunningProgressDialog) {
     dialog->getAbortButton()->localToScreen(button);
     std::future<bool> user = std::async(std::launch::async, [button] {
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        const bool shot = screenshot("progress");
+        const bool shot = saveScreenshot("progress");
         runCommand("xdotool mousemove " + at(button) + " sleep 0.3 click 1");
         return shot;
     });

@@ -30,7 +30,7 @@
 namespace {
 
 // A client that keeps the values it was told, with whether the value was locked then.
-class Client : public CmObject {
+class RecordingClient : public CmObject {
 public:
     void update(CmObject* sender, FChangeMessage) override {
         auto* value = static_cast<UValue*>(sender);
@@ -206,7 +206,7 @@ TEST_F(ControlsTest, EditsTakeTypedTextThroughTheValueAndTellTheClientAgainOnAMo
     auto* edit = new UTextEdit(URect(10, 10, 110, 30), 0, value, nullptr);
     value->release();
     window->addSubview(edit);
-    Client client;
+    RecordingClient client;
     value->setClient(&client, 1);
     controller->focusView(edit);
     pump();
@@ -315,7 +315,7 @@ TEST_F(ControlsTest, RadioGroupsKeepOneButtonOnWithAndWithoutAClient) {
         group->addSubview(buttons.back());
     }
     EXPECT_EQ(group->getSelectionValue()->getMax(), 3);
-    Client client;
+    RecordingClient client;
     group->setClient(&client, 7);
     window->addSubview(group);
     pump();
@@ -353,7 +353,7 @@ TEST_F(ControlsTest, ButtonsBoxesAndLabelsTellAndFitAsAsked) {
     auto* value = new UIntValue(0, 1);
     auto* button = new UTextButton(URect(10, 10, 90, 30), 0, value, "Apply");
     value->release();
-    Client client;
+    RecordingClient client;
     button->setClient(&client, 1);
     window->addSubview(button);
     pump();

@@ -40,9 +40,9 @@ public:
 };
 
 // The caller's added view: notes each event, with "+path" when a path came along.
-class AddedView : public UView {
+class RecordingAddedView : public UView {
 public:
-    AddedView() : UView(URect(0, 0, 100, 40), "added") { }
+    RecordingAddedView() : UView(URect(0, 0, 100, 40), "added") { }
     int handleMessage(FMessage* message) override {
         if (!message->isNamed(UFileSelector::messageName)) return 0;
         auto* type = dynamic_cast<CmString*>(message->getObjectAttribute(UFileSelector::typeAttribute));
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         UFileSelector::setDialog(&dialog);
-        added = new AddedView;
+        added = new RecordingAddedView;
         types = new CmLinkedList;
         types->setOwnership(CmContainer::Ownership::owns);
         types->add(new FFileType("Wave", "WAVE", "wav"));
@@ -84,7 +84,7 @@ protected:
 
     testsupport::TemporaryFolder folder;
     ScriptedDialog dialog;
-    AddedView* added { nullptr };
+    RecordingAddedView* added { nullptr };
     CmLinkedList* types { nullptr };
 };
 

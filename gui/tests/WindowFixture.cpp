@@ -21,7 +21,7 @@ UScheme* testScheme { nullptr };
 
 // Each test program has a runtime folder of its own for the controller's
 // single-instance socket.
-const testsupport::RuntimeFolder runtimeFolder;
+const testsupport::RuntimeFolder singleInstanceRuntimeFolder;
 
 }  // namespace
 

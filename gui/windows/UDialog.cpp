@@ -17,15 +17,6 @@
 
 TARVEX_DEFINE_CLASS(UDialog, UWindow, 0)
 
-namespace {
-
-bool usesMdi() {
-    const UController* controller = UController::get();
-    return controller && !controller->isNoMdi();
-}
-
-}  // namespace
-
 UDialog::UDialog(const URect& frame, std::uint32_t style, const char* title) : UWindow(frame, style, title) {
     createNativeWindow();
     if (UController* controller = UController::get()) controller->addDialogWindow(this);

@@ -23,11 +23,6 @@ TARVEX_DEFINE_CLASS(UDocWindow, UWindow, 0)
 
 namespace {
 
-bool usesMdi() {
-    const UController* controller = UController::get();
-    return controller && !controller->isNoMdi();
-}
-
 URect frameOrDefault(const URect& frame) {
     if (frame.getWidth() > 0 && frame.getHeight() > 0) return frame;
     return URect(UDocWindow::defaultLeft, UDocWindow::defaultTop, UDocWindow::defaultRight, UDocWindow::defaultBottom);

@@ -39,10 +39,6 @@ std::string parentOf(const std::string& folder) {
     return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 }  // namespace
 
 UFileDialogWindow::UFileDialogWindow(UFileSelector* selector, const UFileSelectorDialog::Answer& start)
@@ -220,7 +216,7 @@ void UFileDialogWindow::listSelectionChanged() {
         if (!list->isRowSelected(row)) continue;
         const std::string& name = listed[static_cast<std::size_t>(row)];
         if (!listedFolders[static_cast<std::size_t>(row)]) files.push_back(name);
-        if (!told) selector->pathSelected(joined(answer.folder, name).c_str());
+        if (!told) selector->pathSelected(UFileSelector::joined(answer.folder, name).c_str());
         told = true;
     }
     if (files.empty()) return;
@@ -266,7 +262,7 @@ void UFileDialogWindow::confirm() {
     }
     const bool folders = selector->getMode() >= UFileSelectorFilter::chooseFolder;
     if (!name.empty() && isFolderName(name) && !(folders && name.empty())) {
-        showFolder(joined(answer.folder, name));
+        showFolder(UFileSelector::joined(answer.folder, name));
         nameField->getValueObject()->fromString("");
         return;
     }

@@ -21,7 +21,6 @@ UTranslationRecord UFileFinderDef::megaText { "MB" };
 
 namespace {
 
-constexpr std::uint32_t leftCentred { 1 };
 constexpr std::uint32_t rightCentred { 2 };
 constexpr int nameColumn { 0 };
 constexpr int folderColumn { 1 };

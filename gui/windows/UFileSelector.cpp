@@ -58,11 +58,6 @@ FNPath& rememberedFolder() {
     return folder;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
 FNFileSystem* fileSystem() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
 }
@@ -233,6 +228,11 @@ void UFileSelector::rememberFolder(const std::string& key) const {
 
 void UFileSelector::addResult(FNPath* path) {
     selected.add(path);
+}
+
+std::string UFileSelector::joined(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
 }
 
 // The names are kept as they are on disk: a name rewritten to the entry's

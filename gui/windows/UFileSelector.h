@@ -53,6 +53,8 @@ class UFileSelector : public CmObject {
     static int runForFileSystem(int mode, const char* title, CmContainer* types, int typeIndex, FNPath* folder,
                                 CmContainer* results, int* chosenTypeIndex);
     static FPath* askSavePath(const char* title, const FFileType& type);
+    // A name in a folder as one path, as the selector and its dialog window both build it.
+    static std::string joined(const std::string& folder, const std::string& name);
 
     UFileSelector() = default;
     UFileSelector(int mode, const char* title, FNPath* initialPath);

@@ -11,12 +11,6 @@
 
 TARVEX_DEFINE_CLASS(UFinderDef, UMatrixDef, 0)
 
-namespace {
-
-constexpr std::uint32_t leftCentred { 1 };
-
-}  // namespace
-
 bool UFinderDef::drawCell(UDrawPort* port, const URect& cell, int, int row) {
     if (finder == nullptr || port == nullptr) return false;
     FSharedHolder<CmObject> result(finder->copyResultAt(row));

@@ -23,5 +23,8 @@ class UFinderDef : public UMatrixDef {
     UFinder* getFinder() const { return finder; }
 
 protected:
+    // The text flag of a cell's text set against its left edge.
+    static constexpr std::uint32_t leftCentred { 1 };
+
     UFinder* finder { nullptr };  // the finder outlives its views
 };

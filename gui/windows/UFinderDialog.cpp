@@ -23,7 +23,6 @@ UTranslationRecord UFinderDialog::closeText { "Close" };
 
 namespace {
 
-constexpr std::uint32_t followRightAndBottom { 0xD00 };
 constexpr std::uint32_t stickRightAndBottom { 0xC00 };
 constexpr auto waitStep = std::chrono::milliseconds(1);
 
@@ -49,7 +48,7 @@ UFinderDialog::UFinderDialog(UFinder* finder, int flags, const char* title)
     if (flags & UFinderView::withStatusLine) {
         auto* separator =
             new USeparator(URect(margin, buttonTop - margin, client.right - margin, buttonTop - margin + 2));
-        separator->setAutosizeFlags(followRightAndBottom);
+        separator->setAutosizeFlags(UFinderView::followRightAndBottom);
         addSubview(separator);
     }
     const int rightEdge =

@@ -36,7 +36,6 @@ constexpr int rowMetric { 3 };
 constexpr std::uint32_t followAllEdges { 0xF00 };
 constexpr std::uint32_t followRight { 0x700 };
 constexpr std::uint32_t stickRight { 0x400 };
-constexpr std::uint32_t followRightAndBottom { 0xD00 };
 constexpr std::uint16_t menuDisplayFlags { 0x401 };
 
 }  // namespace

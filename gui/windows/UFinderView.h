@@ -43,6 +43,8 @@ class UFinderView : public UView {
     static constexpr std::uint32_t dragStyle { 0x2000 };
     static constexpr std::uint32_t singleSelectionStyle { 0x400 };
     static constexpr std::uint32_t columnsStyle { 8 };
+    // The autosize flags of the status line and its separator, which the finder dialog shares.
+    static constexpr std::uint32_t followRightAndBottom { 0xD00 };
     static constexpr const char* threadName { "Finder Thread" };
     static UTranslationRecord startText;
     static UTranslationRecord stopText;

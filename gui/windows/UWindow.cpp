@@ -10,6 +10,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/windows/UWindowOwner.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/Commands.h"
 #include "platform/win/WindowSystem.h"
 
@@ -18,10 +19,6 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UWindow, UView, 0)
 namespace {
 
 bool ownedWindowsFollowMinimize { false };
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
 
 }  // namespace
 
@@ -82,6 +79,11 @@ bool UWindow::getOwnedWindowsFollowMinimize() {
 
 void UWindow::setOwnedWindowsFollowMinimize(bool on) {
     ownedWindowsFollowMinimize = on;
+}
+
+bool UWindow::usesMdi() {
+    const UController* controller = UController::get();
+    return controller && !controller->isNoMdi();
 }
 
 bool UWindow::isMdiChild() const {

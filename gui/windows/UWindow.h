@@ -234,6 +234,8 @@ protected:
     // The native frame bits the caption, sizing, minimise, maximise and
     // system-menu style bits ask for.
     static std::uint32_t nativeFrameStyleOf(std::uint32_t style);
+    // Document windows and dialogs live in the MDI client while a controller runs with one.
+    static bool usesMdi();
     // Stores the size and location the style asks to remember, under the class name.
     void rememberGeometry();
     // For subclasses once they made the native window: it keeps this window

@@ -5,6 +5,7 @@
 #include "gui/application/UController.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/windows/UDesktop.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Mdi.h"
 #include "platform/win/Styles.h"
@@ -12,14 +13,6 @@
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>
-
-namespace {
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
-
-}  // namespace
 
 // ---- Geometry --------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Message.h"
@@ -21,10 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
 
 // Points in lParam: the low and high 16 bits as unsigned values.
 UPoint pointOf(win::LParam lParam) {

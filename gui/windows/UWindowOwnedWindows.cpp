@@ -3,15 +3,8 @@
 #include "gui/application/UController.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/windows/UDesktop.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/WindowSystem.h"
-
-namespace {
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
-
-}  // namespace
 
 // ---- Focus, owned windows, menus -------------------------------------------------------
 

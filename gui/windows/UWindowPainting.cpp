@@ -4,15 +4,8 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScreen.h"
 #include "gui/windows/UDesktop.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/WindowSystem.h"
-
-namespace {
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
-
-}  // namespace
 
 // ---- Painting --------------------------------------------------------------------------
 

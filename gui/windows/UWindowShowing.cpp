@@ -5,20 +5,13 @@
 #include "gui/layouts/UWindowManager.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 
 #include <vector>
-
-namespace {
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
-
-}  // namespace
 
 // ---- Showing ---------------------------------------------------------------------------
 

@@ -3,17 +3,10 @@
 #include "gui/application/UController.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/windows/UWindowShape.h"
+#include "gui/windows/WindowSystemAccess.h"
 #include "platform/draw/DrawRegion.h"
 #include "platform/win/TooltipControl.h"
 #include "platform/win/WindowSystem.h"
-
-namespace {
-
-win::WindowSystem* windowSystem() {
-    return win::WindowSystem::get();
-}
-
-}  // namespace
 
 // ---- Tooltips and shape ------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PVideoClip.h"
+#include "media/tests/MediaFileFacts.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
@@ -40,10 +41,6 @@ public:
 
     FSharedHolder<AudioFile> edited;
 };
-
-std::string pathOf(const PMediaDescriptor* medium) {
-    return static_cast<FNPath*>(medium->getFile(0))->fullPath().getChars();
-}
 
 bool sameBytes(const std::string& a, const std::string& b) {
     return runCommand("cmp -s '" + a + "' '" + b + "' && echo same") == "same\n";
@@ -109,23 +106,26 @@ TEST_F(ArchivePeerTest, OutsideMediaAreCopiedIntoTheProject) {
     EXPECT_EQ(user.texts, (std::vector<std::string> { PPool::copyVideoText, PPool::readyForArchiveText }));
     EXPECT_EQ(user.progressTitles, std::vector<std::string> { PPool::archiveTitle });
 
-    EXPECT_EQ(pathOf(drumClip), folder.file("project/Audio/drums-01.wav")) << "the name was taken";
-    EXPECT_TRUE(sameBytes(pathOf(drumClip), drums));
-    EXPECT_EQ(pathOf(videoClip), folder.file("project/clip.mp4")) << "video goes into the project folder";
-    EXPECT_TRUE(sameBytes(pathOf(videoClip), video));
-    EXPECT_EQ(pathOf(vocal), folder.file("project/Audio/vocal.wav"));
-    EXPECT_EQ(runCommand("sndfile-cmp '" + pathOf(vocal) + "' '" + rendered + "' && echo equal"), "equal\n")
+    EXPECT_EQ(mediatest::fullPathOf(drumClip), folder.file("project/Audio/drums-01.wav")) << "the name was taken";
+    EXPECT_TRUE(sameBytes(mediatest::fullPathOf(drumClip), drums));
+    EXPECT_EQ(mediatest::fullPathOf(videoClip), folder.file("project/clip.mp4"))
+        << "video goes into the project folder";
+    EXPECT_TRUE(sameBytes(mediatest::fullPathOf(videoClip), video));
+    EXPECT_EQ(mediatest::fullPathOf(vocal), folder.file("project/Audio/vocal.wav"));
+    EXPECT_EQ(runCommand("sndfile-cmp '" + mediatest::fullPathOf(vocal) + "' '" + rendered + "' && echo equal"),
+              "equal\n")
         << "the copy holds the edited audio";
     EXPECT_TRUE(std::filesystem::exists(raw)) << "the source stays";
-    EXPECT_EQ(pathOf(insideClip), inside);
-    EXPECT_EQ(pathOf(trashClip), trashed) << "the trash is skipped";
+    EXPECT_EQ(mediatest::fullPathOf(insideClip), inside);
+    EXPECT_EQ(mediatest::fullPathOf(trashClip), trashed) << "the trash is skipped";
     for (PMediaDescriptor* copied : std::vector<PMediaDescriptor*> { drumClip, videoClip, vocal })
         EXPECT_TRUE(copied->hasMediaFlag(PMediaDescriptor::createdFileFlag));
     EXPECT_TRUE(pool->isModified());
 
     const std::vector<std::string> inProject = filesUnder(folder.file("project"));
     for (PMediaDescriptor* medium : std::vector<PMediaDescriptor*> { drumClip, videoClip, vocal, insideClip })
-        EXPECT_NE(std::find(inProject.begin(), inProject.end(), pathOf(medium)), inProject.end()) << pathOf(medium);
+        EXPECT_NE(std::find(inProject.begin(), inProject.end(), mediatest::fullPathOf(medium)), inProject.end())
+            << mediatest::fullPathOf(medium);
 
     user.texts.clear();
     EXPECT_TRUE(pool->prepareArchive());
@@ -140,8 +140,8 @@ TEST_F(ArchivePeerTest, VideoStaysOutsideWhenNotWantedAndCancelCopiesNothing) {
     PAudioClip* loopClip = add(new PAudioClip(path(loop).get()));
     user.buttons = { 2 };
     ASSERT_TRUE(pool->prepareArchive());
-    EXPECT_EQ(pathOf(videoClip), video);
-    EXPECT_EQ(pathOf(loopClip), folder.file("project/Audio/loop.wav"));
+    EXPECT_EQ(mediatest::fullPathOf(videoClip), video);
+    EXPECT_EQ(mediatest::fullPathOf(loopClip), folder.file("project/Audio/loop.wav"));
 
     pool->removeMediaDescriptor(videoClip);
     FSharedHolder<FNPath> other(new FNPath(folder.file("other").c_str(), FNPath::folderKind));
@@ -151,7 +151,7 @@ TEST_F(ArchivePeerTest, VideoStaysOutsideWhenNotWantedAndCancelCopiesNothing) {
     user.buttons = { 2 };
     EXPECT_FALSE(pool->prepareArchive()) << "Cancel to the question about extern files";
     EXPECT_EQ(user.texts, std::vector<std::string> { PPool::externFilesText });
-    EXPECT_EQ(pathOf(loopClip), folder.file("project/Audio/loop.wav"));
+    EXPECT_EQ(mediatest::fullPathOf(loopClip), folder.file("project/Audio/loop.wav"));
     EXPECT_FALSE(std::filesystem::exists(folder.file("other/Audio/loop.wav")));
 }
 

@@ -10,6 +10,7 @@
 #include "media/PConvertOptions.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/tests/MediaFileFacts.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
@@ -31,16 +32,6 @@
 using testsupport::runCommand;
 
 namespace {
-
-std::string soxInfo(const std::string& file, const char* option) {
-    std::string text = runCommand("soxi " + std::string(option) + " '" + file + "'");
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
-std::string pathOf(const PMediaDescriptor* medium) {
-    return static_cast<FNPath*>(medium->getFile(0))->fullPath().getChars();
-}
 
 struct ConformPeerTest : ::testing::Test {
     static void SetUpTestSuite() { FInitializer::runInitializers(); }
@@ -79,10 +70,10 @@ TEST_F(ConformPeerTest, ConformingRaisesTheWidthAsSoxDoes) {
     PAudioClip* clip = add(source);
     ASSERT_TRUE(pool->conformFiles(nullptr, true));
     EXPECT_TRUE(user.texts.empty()) << "a file outside the Audio folder asks nothing";
-    const std::string made = pathOf(clip);
+    const std::string made = mediatest::fullPathOf(clip);
     EXPECT_EQ(made, inAudio("in.wav"));
-    EXPECT_EQ(soxInfo(made, "-b"), "24");
-    EXPECT_EQ(soxInfo(made, "-r"), "44100");
+    EXPECT_EQ(mediatest::soxInfo(made, "-b"), "24");
+    EXPECT_EQ(mediatest::soxInfo(made, "-r"), "44100");
     runCommand("sox '" + source + "' -b 24 '" + folder.file("reference.wav") + "'");
     const std::string ours = runCommand("sox '" + made + "' -t raw -");
     ASSERT_FALSE(ours.empty());
@@ -97,9 +88,9 @@ TEST_F(ConformPeerTest, ConformingRaisesTheWidthAsSoxDoes) {
 }
 
 // A clip whose edits play from a rendered file of their own.
-class EditedClip : public PAudioClip {
+class RenderedEditsClip : public PAudioClip {
 public:
-    EditedClip(FPath* file, const std::string& rendered) : PAudioClip(file, 0, 44100.0) {
+    RenderedEditsClip(FPath* file, const std::string& rendered) : PAudioClip(file, 0, 44100.0) {
         FSharedHolder<FNPath> path(new FNPath(rendered.c_str(), FNPath::fileKind));
         edited.reset(new AudioFile(path.get()));
         editHistory = true;
@@ -113,14 +104,14 @@ TEST_F(ConformPeerTest, AnEditedClipIsConformedAsItPlays) {
     const std::string rendered = folder.file("rendered.wav");
     runCommand("sox -n -r 44100 -b 16 -c 2 '" + rendered + "' synth 0.2 sine 880");
     FSharedHolder<FNPath> file(new FNPath(source.c_str(), FNPath::fileKind));
-    auto* clip = new EditedClip(file.get(), rendered);
+    auto* clip = new RenderedEditsClip(file.get(), rendered);
     pool->addMediaDescriptor(clip, nullptr);
     user.buttons = { 1 };
     ASSERT_TRUE(pool->conformFiles(nullptr, true));
     EXPECT_EQ(user.texts, std::vector<std::string> { PPool::editsFrozenText });
-    const std::string made = pathOf(clip);
+    const std::string made = mediatest::fullPathOf(clip);
     ASSERT_NE(made, source);
-    EXPECT_EQ(soxInfo(made, "-b"), "24");
+    EXPECT_EQ(mediatest::soxInfo(made, "-b"), "24");
     runCommand("sox '" + rendered + "' -b 24 '" + folder.file("reference.wav") + "'");
     const std::string ours = runCommand("sox '" + made + "' -t raw -");
     ASSERT_FALSE(ours.empty());
@@ -135,20 +126,21 @@ TEST_F(ConformPeerTest, ANewProjectRateOffersToConformTheClipsOfAnotherRate) {
     user.buttons = { 2 };
     EXPECT_TRUE(pool->offerRateConversion()) << "declined";
     EXPECT_EQ(user.texts, std::vector<std::string> { PPool::rateConversionQuestion });
-    EXPECT_EQ(pathOf(slow), folder.file("slow.wav"));
+    EXPECT_EQ(mediatest::fullPathOf(slow), folder.file("slow.wav"));
     user.texts.clear();
     user.buttons = { 1 };
     ASSERT_TRUE(pool->offerRateConversion());
-    EXPECT_EQ(soxInfo(pathOf(slow), "-r"), "44100") << "the clip of the other rate, its missing fellow left out";
-    EXPECT_EQ(soxInfo(pathOf(slow), "-b"), "16") << "the width stays outside the menu";
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(slow), "-r"), "44100")
+        << "the clip of the other rate, its missing fellow left out";
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(slow), "-b"), "16") << "the width stays outside the menu";
 }
 
 TEST_F(ConformPeerTest, AThirtyTwoBitProjectGetsFloatingPointSamples) {
     root->setRecordFormat(32.0f);
     PAudioClip* clip = add(make(folder.file("in.wav"), "-r 44100 -b 16 -c 1"));
     ASSERT_TRUE(pool->conformFiles(nullptr, true));
-    EXPECT_EQ(soxInfo(pathOf(clip), "-b"), "32");
-    EXPECT_EQ(soxInfo(pathOf(clip), "-e"), "Floating Point PCM");
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(clip), "-b"), "32");
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(clip), "-e"), "Floating Point PCM");
 }
 
 TEST_F(ConformPeerTest, KeepAndReplace) {
@@ -156,9 +148,9 @@ TEST_F(ConformPeerTest, KeepAndReplace) {
     user.buttons = { 1 };
     ASSERT_TRUE(pool->conformFiles(nullptr, true));
     EXPECT_EQ(user.texts.front(), PPool::keepSourcesText);
-    EXPECT_EQ(pathOf(kept), inAudio("kept-01.wav"));
+    EXPECT_EQ(mediatest::fullPathOf(kept), inAudio("kept-01.wav"));
     EXPECT_EQ(audioFolderFiles(), (std::vector<std::string> { "kept-01.wav", "kept.wav" }));
-    EXPECT_EQ(soxInfo(inAudio("kept.wav"), "-b"), "16") << "Keep leaves the source";
+    EXPECT_EQ(mediatest::soxInfo(inAudio("kept.wav"), "-b"), "16") << "Keep leaves the source";
 
     PAudioClip* alone = add(make(inAudio("alone.wav"), "-r 44100 -b 16 -c 2"));
     PAudioClip* version = add(make(inAudio("shared.wav"), "-r 44100 -b 16 -c 2"));
@@ -168,10 +160,10 @@ TEST_F(ConformPeerTest, KeepAndReplace) {
     std::vector<PMediaDescriptor*> chosen { alone, version };
     ASSERT_TRUE(pool->conformFiles(&chosen, true));
     EXPECT_EQ(user.texts, (std::vector<std::string> { PPool::keepSourcesText, PPool::cannotUndoText }));
-    EXPECT_EQ(pathOf(alone), inAudio("alone.wav")) << "an unshared file keeps its name";
-    EXPECT_EQ(soxInfo(inAudio("alone.wav"), "-b"), "24");
-    EXPECT_EQ(pathOf(version), inAudio("shared-01.wav")) << "a shared file is not replaced";
-    EXPECT_EQ(soxInfo(inAudio("shared.wav"), "-b"), "16");
+    EXPECT_EQ(mediatest::fullPathOf(alone), inAudio("alone.wav")) << "an unshared file keeps its name";
+    EXPECT_EQ(mediatest::soxInfo(inAudio("alone.wav"), "-b"), "24");
+    EXPECT_EQ(mediatest::fullPathOf(version), inAudio("shared-01.wav")) << "a shared file is not replaced";
+    EXPECT_EQ(mediatest::soxInfo(inAudio("shared.wav"), "-b"), "16");
 }
 
 TEST_F(ConformPeerTest, CancelAndAbortLeaveNoNewFile) {
@@ -183,7 +175,7 @@ TEST_F(ConformPeerTest, CancelAndAbortLeaveNoNewFile) {
     EXPECT_FALSE(pool->conformFiles(nullptr, false));
     EXPECT_EQ(user.progressTitles.back(), std::string(PPool::convertingFileTitle) + "take");
     EXPECT_EQ(audioFolderFiles(), std::vector<std::string> { "take.wav" });
-    EXPECT_EQ(pathOf(clip), inAudio("take.wav"));
+    EXPECT_EQ(mediatest::fullPathOf(clip), inAudio("take.wav"));
 
     FSharedHolder<PPool> library(new PPool(project.get()));
     EXPECT_FALSE(library->conformFiles(nullptr, true)) << "no project";
@@ -201,7 +193,7 @@ TEST_F(ConformPeerTest, ASmallDiskRefusesThePeerConversion) {
         user.texts.clear();
         if (pool->conformFiles(nullptr, true)) return 1;
         if (user.texts != std::vector<std::string> { PPool::noConvertSpaceText }) return 2;
-        return pathOf(clip) == source && std::filesystem::is_empty(disk + "/Audio") ? 0 : 3;
+        return mediatest::fullPathOf(clip) == source && std::filesystem::is_empty(disk + "/Audio") ? 0 : 3;
     });
     if (exitCode == testsupport::childRefused) GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(exitCode, 0);
@@ -215,15 +207,15 @@ TEST_F(ConformPeerTest, ConvertingToNewFilesAddsClipsEqualToSoxOutput) {
         options.replaceOption = PConvertOptions::newFiles;
     };
     ASSERT_TRUE(pool->convertFiles(nullptr));
-    EXPECT_EQ(pathOf(clip), source) << "the old clip keeps its file";
+    EXPECT_EQ(mediatest::fullPathOf(clip), source) << "the old clip keeps its file";
     ASSERT_EQ(pool->countMedia(), 2);
     PMediaDescriptor* made = pool->getMedia(0) == clip ? pool->getMedia(1) : pool->getMedia(0);
     EXPECT_TRUE(made->hasMediaFlag(PMediaDescriptor::createdFileFlag));
     EXPECT_EQ(pool->getFolderOf(made), pool->getAudioFolder());
-    EXPECT_EQ(std::filesystem::path(pathOf(made)).parent_path(), folder.file("project/Audio"));
-    EXPECT_EQ(soxInfo(pathOf(made), "-b"), "24");
+    EXPECT_EQ(std::filesystem::path(mediatest::fullPathOf(made)).parent_path(), folder.file("project/Audio"));
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(made), "-b"), "24");
     runCommand("sox '" + source + "' -b 24 '" + folder.file("reference.wav") + "'");
-    const std::string ours = runCommand("sox '" + pathOf(made) + "' -t raw -");
+    const std::string ours = runCommand("sox '" + mediatest::fullPathOf(made) + "' -t raw -");
     ASSERT_FALSE(ours.empty());
     EXPECT_EQ(ours, runCommand("sox '" + folder.file("reference.wav") + "' -t raw -"));
 
@@ -250,9 +242,9 @@ TEST_F(ConformPeerTest, ConvertingToAiffWritesBigEndianSamplesSoxReadsAsTheSourc
     ASSERT_TRUE(pool->convertFiles(nullptr));
     ASSERT_EQ(pool->countMedia(), 2);
     PMediaDescriptor* made = pool->getMedia(0) == clip ? pool->getMedia(1) : pool->getMedia(0);
-    EXPECT_EQ(std::filesystem::path(pathOf(made)).extension(), ".aif");
-    EXPECT_EQ(soxInfo(pathOf(made), "-t"), "aiff");
-    const std::string ours = runCommand("sox '" + pathOf(made) + "' -t raw -");
+    EXPECT_EQ(std::filesystem::path(mediatest::fullPathOf(made)).extension(), ".aif");
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(made), "-t"), "aiff");
+    const std::string ours = runCommand("sox '" + mediatest::fullPathOf(made) + "' -t raw -");
     ASSERT_FALSE(ours.empty());
     EXPECT_EQ(ours, runCommand("sox '" + source + "' -t raw -"));
 }
@@ -267,8 +259,9 @@ TEST_F(ConformPeerTest, ReplacingFilesAndVersionsThatCannotBeReplaced) {
     std::vector<PMediaDescriptor*> first { alone };
     ASSERT_TRUE(pool->convertFiles(&first));
     EXPECT_EQ(user.texts, std::vector<std::string> { PPool::cannotUndoOperationText });
-    EXPECT_EQ(pathOf(alone), folder.file("project/alone.wav")) << "written beside and given the old name";
-    EXPECT_EQ(soxInfo(pathOf(alone), "-r"), "44100");
+    EXPECT_EQ(mediatest::fullPathOf(alone), folder.file("project/alone.wav"))
+        << "written beside and given the old name";
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(alone), "-r"), "44100");
     EXPECT_FALSE(std::filesystem::exists(folder.file("project/alone-01.wav")));
 
     PAudioClip* version = add(make(folder.file("project/shared.wav"), "-r 48000 -b 16 -c 1"), 48000.0);
@@ -278,9 +271,10 @@ TEST_F(ConformPeerTest, ReplacingFilesAndVersionsThatCannotBeReplaced) {
     std::vector<PMediaDescriptor*> second { version };
     ASSERT_TRUE(pool->convertFiles(&second));
     EXPECT_EQ(user.texts, (std::vector<std::string> { PPool::multipleVersionsText, PPool::cannotUndoOperationText }));
-    EXPECT_EQ(pathOf(version), inAudio("shared-01.wav")) << "new files in the Audio folder carry a number";
+    EXPECT_EQ(mediatest::fullPathOf(version), inAudio("shared-01.wav"))
+        << "new files in the Audio folder carry a number";
     EXPECT_TRUE(version->hasMediaFlag(PMediaDescriptor::createdFileFlag));
-    EXPECT_EQ(soxInfo(folder.file("project/shared.wav"), "-r"), "48000") << "the shared file stays";
+    EXPECT_EQ(mediatest::soxInfo(folder.file("project/shared.wav"), "-r"), "48000") << "the shared file stays";
 }
 
 }  // namespace

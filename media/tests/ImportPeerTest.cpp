@@ -17,6 +17,7 @@
 #include "media/ImportOptionsBatch.h"
 #include "media/PImportOptions.h"
 #include "media/PMediaDescriptor.h"
+#include "media/tests/MediaFileFacts.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -52,24 +53,6 @@ public:
     }
     std::int64_t freeBytes { -1 };
 };
-
-std::string fullPathOf(const PMediaDescriptor* medium) {
-    auto* path = static_cast<FNPath*>(medium->getFile(0));
-    return path->fullPath().getChars();
-}
-
-std::string soxInfo(const std::string& file, const char* option) {
-    std::string text = runCommand("soxi " + std::string(option) + " '" + file + "'");
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
-std::vector<std::int16_t> samplesOf(const std::string& command) {
-    const std::string bytes = runCommand(command);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
 
 struct ImportPeerTest : ::testing::Test {
     static void SetUpTestSuite() { FInitializer::runInitializers(); }
@@ -139,10 +122,10 @@ TEST_F(ImportPeerTest, EachImportModeCopiesAndConvertsAsItSays) {
         ASSERT_NE(entered, nullptr);
         EXPECT_EQ(entered != clip.get(), c.newFile);
         EXPECT_EQ(entered->hasMediaFlag(PMediaDescriptor::createdFileFlag), c.newFile);
-        const std::string used = fullPathOf(entered);
+        const std::string used = mediatest::fullPathOf(entered);
         if (c.newFile) EXPECT_EQ(std::filesystem::path(used).parent_path(), folder.file("project/Audio"));
-        EXPECT_EQ(soxInfo(used, "-r"), c.rate);
-        EXPECT_EQ(soxInfo(used, "-b"), c.bits);
+        EXPECT_EQ(mediatest::soxInfo(used, "-r"), c.rate);
+        EXPECT_EQ(mediatest::soxInfo(used, "-b"), c.bits);
         EXPECT_EQ(pool->getFolderOf(entered), pool->getAudioFolder());
         if (c.mode == 2 && std::string(c.rate) == "48000")
             EXPECT_EQ(testsupport::contentsOf(used), testsupport::contentsOf(source)) << "a plain copy";
@@ -160,12 +143,12 @@ TEST_F(ImportPeerTest, CodedFilesAreAlwaysConvertedToTheProjectFormat) {
         auto clip = clipOn(coded);
         PMediaDescriptor* entered = pool->importMediaDescriptor(clip.get(), nullptr);
         ASSERT_NE(entered, nullptr);
-        const std::string used = fullPathOf(entered);
+        const std::string used = mediatest::fullPathOf(entered);
         EXPECT_EQ(std::filesystem::path(used).extension(), ".wav");
-        EXPECT_EQ(soxInfo(used, "-r"), "44100");
-        EXPECT_EQ(soxInfo(used, "-b"), "16");
-        EXPECT_EQ(soxInfo(used, "-c"), "2");
-        EXPECT_NEAR(std::stod(soxInfo(used, "-D")), 1.0, 0.06);
+        EXPECT_EQ(mediatest::soxInfo(used, "-r"), "44100");
+        EXPECT_EQ(mediatest::soxInfo(used, "-b"), "16");
+        EXPECT_EQ(mediatest::soxInfo(used, "-c"), "2");
+        EXPECT_NEAR(std::stod(mediatest::soxInfo(used, "-D")), 1.0, 0.06);
     }
 }
 
@@ -178,8 +161,8 @@ TEST_F(ImportPeerTest, AnAiffFileFromFfmpegIsNotCoded) {
     auto clip = clipOn(aiff);
     PMediaDescriptor* entered = pool->importMediaDescriptor(clip.get(), nullptr);
     ASSERT_NE(entered, nullptr);
-    EXPECT_EQ(fullPathOf(entered), aiff);
-    EXPECT_EQ(soxInfo(aiff, "-r"), "48000");
+    EXPECT_EQ(mediatest::fullPathOf(entered), aiff);
+    EXPECT_EQ(mediatest::soxInfo(aiff, "-r"), "48000");
 }
 
 TEST_F(ImportPeerTest, ACodedFileBecomesTheAudioDevicesRecordFileType) {
@@ -199,18 +182,18 @@ TEST_F(ImportPeerTest, ACodedFileBecomesTheAudioDevicesRecordFileType) {
                                           "while i + 8 <= len(d):\n n=int.from_bytes(d[i+4:i+8],'little'); "
                                           "o.append(d[i:i+4].decode()); i += 8 + n + (n & 1)\n"
                                           "print(' '.join(o))\" '" +
-                                          fullPathOf(entered) + "'");
+                                          mediatest::fullPathOf(entered) + "'");
     EXPECT_NE(chunks.find("bext"), std::string::npos) << chunks;
-    EXPECT_EQ(soxInfo(fullPathOf(entered), "-r"), "44100");
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(entered), "-r"), "44100");
 
     device->setRecordFileType(PAudioDevice::aiffFile);
     runCommand("ffmpeg -v error -i '" + wave + "' '" + outside("other.flac") + "'");
     auto again = clipOn(outside("other.flac"));
     PMediaDescriptor* aiff = pool->importMediaDescriptor(again.get(), nullptr);
     ASSERT_NE(aiff, nullptr);
-    EXPECT_EQ(std::filesystem::path(fullPathOf(aiff)).extension(), ".aif");
-    EXPECT_EQ(soxInfo(fullPathOf(aiff), "-t"), "aiff");
-    EXPECT_EQ(soxInfo(fullPathOf(aiff), "-r"), "44100");
+    EXPECT_EQ(std::filesystem::path(mediatest::fullPathOf(aiff)).extension(), ".aif");
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(aiff), "-t"), "aiff");
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(aiff), "-r"), "44100");
 }
 
 TEST_F(ImportPeerTest, RateConversionIsCloseToSox) {
@@ -219,8 +202,8 @@ TEST_F(ImportPeerTest, RateConversionIsCloseToSox) {
     auto clip = clipOn(source);
     PMediaDescriptor* entered = pool->importMediaDescriptor(clip.get(), nullptr);
     ASSERT_NE(entered, nullptr);
-    const auto ours = samplesOf("sox '" + fullPathOf(entered) + "' -t s16 -");
-    const auto theirs = samplesOf("sox '" + source + "' -t s16 -r 44100 - rate -v");
+    const auto ours = mediatest::samplesOf("sox '" + mediatest::fullPathOf(entered) + "' -t s16 -");
+    const auto theirs = mediatest::samplesOf("sox '" + source + "' -t s16 -r 44100 - rate -v");
     ASSERT_GT(ours.size(), 40000u);
     ASSERT_NEAR(double(ours.size()), double(theirs.size()), 64.0);
     // Compared away from the ends, where the two filters start and stop differently.
@@ -272,13 +255,13 @@ TEST_F(ImportPeerTest, AFiveChannelFileBecomesFiveMonoClipsInItsOwnFolder) {
     EXPECT_EQ(std::string(drums->getOwnTitle()->getChars()), "Drums");
     for (int channel = 0; channel < 5; ++channel) {
         SCOPED_TRACE(channel);
-        const std::string file = fullPathOf(imported[static_cast<std::size_t>(channel)]);
+        const std::string file = mediatest::fullPathOf(imported[static_cast<std::size_t>(channel)]);
         EXPECT_EQ(pool->getFolderOf(imported[static_cast<std::size_t>(channel)]), drums);
-        EXPECT_EQ(soxInfo(file, "-c"), "1");
-        EXPECT_EQ(samplesOf("sox '" + file + "' -t s16 -"),
-                  samplesOf("sox '" + source + "' -t s16 - remix " + std::to_string(channel + 1)));
+        EXPECT_EQ(mediatest::soxInfo(file, "-c"), "1");
+        EXPECT_EQ(mediatest::samplesOf("sox '" + file + "' -t s16 -"),
+                  mediatest::samplesOf("sox '" + source + "' -t s16 - remix " + std::to_string(channel + 1)));
     }
-    EXPECT_EQ(fullPathOf(imported[5]), stereo) << "a stereo file is imported whole";
+    EXPECT_EQ(mediatest::fullPathOf(imported[5]), stereo) << "a stereo file is imported whole";
 }
 
 TEST_F(ImportPeerTest, RefusalsLeaveNoFileBehind) {
@@ -338,7 +321,7 @@ TEST_F(ImportPeerTest, TheOptionsDialogDecidesInModeOne) {
     PMediaDescriptor* entered = pool->importMediaDescriptor(clip.get(), nullptr);
     ASSERT_NE(entered, nullptr);
     EXPECT_EQ(user.optionTitles.at(0), "Import Options: Gtr");
-    EXPECT_EQ(soxInfo(fullPathOf(entered), "-r"), "48000") << "copied, not converted";
+    EXPECT_EQ(mediatest::soxInfo(mediatest::fullPathOf(entered), "-r"), "48000") << "copied, not converted";
     EXPECT_EQ(PPool::getImportMode(), PPool::copyToProjectMode) << "Do not Ask again with the copy box";
     PPool::setImportMode(PPool::askMode);
     user.importChoice = nullptr;
@@ -428,8 +411,9 @@ TEST_F(ImportPeerTest, EachAudioStreamOfAVideoBecomesAClip) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(clips[static_cast<std::size_t>(n)]->hasMediaFlag(PMediaDescriptor::createdFileFlag));
         EXPECT_EQ(pool->getFolderOf(clips[static_cast<std::size_t>(n)]), pool->getAudioFolder());
-        EXPECT_EQ(samplesOf("sox '" + fullPathOf(clips[static_cast<std::size_t>(n)]) + "' -t s16 -"),
-                  samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:" + std::to_string(n) + " -f s16le -"));
+        EXPECT_EQ(
+            mediatest::samplesOf("sox '" + mediatest::fullPathOf(clips[static_cast<std::size_t>(n)]) + "' -t s16 -"),
+            mediatest::samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:" + std::to_string(n) + " -f s16le -"));
     }
     // Aborted streams are skipped without a failure text, and leave no file.
     user.abortAtStep = 0;
@@ -451,7 +435,7 @@ TEST_F(ImportPeerTest, AnImportedMp3GetsItsWaveformPeakFile) {
     PPool::setImportMode(PPool::doNothingMode);
     ASSERT_TRUE(pool->importFiles({ chosen.get() }, false, &imported, "PAudioClip"));
     ASSERT_EQ(imported.size(), 1u);
-    const std::string used = fullPathOf(imported[0]);
+    const std::string used = mediatest::fullPathOf(imported[0]);
     EXPECT_EQ(used, inAudio("Demo.wav"));
 
     FSharedHolder<FNPath> audioPath(new FNPath(used.c_str(), FNPath::fileKind));
@@ -483,8 +467,8 @@ TEST_F(ImportPeerTest, TheReplaceCommandPutsAnAudioFileIntoAVideo) {
     EXPECT_EQ(user.titles, (std::vector<std::string> { "Select video file", "Select audio file", "Select video file",
                                                        "Select audio file" }));
     EXPECT_EQ(user.progressTitles.back(), "Replacing audio stream in video file...");
-    EXPECT_EQ(samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:0 -f s16le -"),
-              samplesOf("sox '" + sound + "' -t s16 -"));
+    EXPECT_EQ(mediatest::samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:0 -f s16le -"),
+              mediatest::samplesOf("sox '" + sound + "' -t s16 -"));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.getPath()))
         names.push_back(entry.path().filename().string());

@@ -19,6 +19,7 @@
 #include "media/PPool.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolWindow.h"
+#include "media/tests/MediaFileFacts.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
@@ -40,17 +41,6 @@
 using testsupport::runCommand;
 
 namespace {
-
-std::vector<std::int16_t> samplesOf(const std::string& command) {
-    const std::string bytes = runCommand(command);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
-
-std::string fullPathOf(const PMediaDescriptor* medium) {
-    return static_cast<FNPath*>(medium->getFile(0))->fullPath().getChars();
-}
 
 class PoolImportCommandsPeerTest : public WindowTest {
 protected:
@@ -197,14 +187,16 @@ TEST_F(PoolImportCommandsPeerTest, ExtractAudioTakesTheSoundOfTheSelectedVideos)
     for (PMediaDescriptor* clip : mediaOf("PAudioClip"))
         if (clip != pad) extracted.push_back(clip);
     ASSERT_EQ(extracted.size(), 2u);
-    std::sort(extracted.begin(), extracted.end(),
-              [](PMediaDescriptor* a, PMediaDescriptor* b) { return fullPathOf(a) > fullPathOf(b); });
+    std::sort(extracted.begin(), extracted.end(), [](PMediaDescriptor* a, PMediaDescriptor* b) {
+        return mediatest::fullPathOf(a) > mediatest::fullPathOf(b);
+    });
     for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(n);
         PMediaDescriptor* clip = extracted[static_cast<std::size_t>(n)];
         EXPECT_EQ(pool->getFolderOf(clip), pool->getAudioFolder());
-        EXPECT_EQ(samplesOf("sox '" + fullPathOf(clip) + "' -t s16 -"),
-                  samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:" + std::to_string(n) + " -f s16le -"));
+        EXPECT_EQ(
+            mediatest::samplesOf("sox '" + mediatest::fullPathOf(clip) + "' -t s16 -"),
+            mediatest::samplesOf("ffmpeg -v error -i '" + video + "' -map 0:a:" + std::to_string(n) + " -f s16le -"));
     }
     EXPECT_TRUE(std::none_of(user.texts.begin(), user.texts.end(), [](const std::string& text) {
         return text.find("could not be imported") != std::string::npos;
@@ -274,8 +266,8 @@ TEST_F(PoolImportCommandsPeerTest, ASplitForACallerGivesAFolderEntryOutsideTheTr
         ASSERT_NE(mono, nullptr);
         EXPECT_EQ(mono->getPool(), pool.get());
         EXPECT_TRUE(mono->hasMediaFlag(PMediaDescriptor::createdFileFlag));
-        EXPECT_EQ(samplesOf("sox '" + fullPathOf(mono) + "' -t s16 -"),
-                  samplesOf("sox '" + source + "' -t s16 - remix " + std::to_string(channel + 1)));
+        EXPECT_EQ(mediatest::samplesOf("sox '" + mediatest::fullPathOf(mono) + "' -t s16 -"),
+                  mediatest::samplesOf("sox '" + source + "' -t s16 - remix " + std::to_string(channel + 1)));
     }
     // Placed by the caller, the clips are the pool's.
     ASSERT_TRUE(pool->getAudioFolder()->adoptChild(pool->getTree(), kit.take()));

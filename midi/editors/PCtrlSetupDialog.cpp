@@ -7,15 +7,15 @@
 #include "gui/grid/UStringList.h"
 #include "gui/values/UValue.h"
 #include "midi/PControllerValue.h"
+#include "midi/editors/PControllerSetupSet.h"
 
 TARVEX_DEFINE_CLASS(PCtrlSetupDialog, UModalDialog, 0)
 
 namespace {
 
-constexpr int spacingMetric { 0 };
-constexpr int buttonHeightMetric { 1 };
+constexpr int dialogSpacingMetric { 0 };
+constexpr int dialogButtonHeightMetric { 1 };
 constexpr int pushButtonKind { 0 };
-constexpr int controllerCount { 128 };
 
 CmText nameOf(int controller) {
     CmText name;
@@ -35,18 +35,19 @@ int insertionIndex(const UStringList* list, int number) {
 PCtrlSetupDialog::PCtrlSetupDialog(CmBitSet* menuSet)
     : UModalDialog(URect(0, 0, dialogWidth, dialogHeight), dialogStyle, dialogTitle),
       menuSet(menuSet),
-      working(new CmBitSet(controllerCount)) {
-    for (int n = 0; menuSet && n < controllerCount && n < menuSet->getSize(); ++n)
+      working(new CmBitSet(PControllerSetupSet::controllerCount)) {
+    for (int n = 0; menuSet && n < PControllerSetupSet::controllerCount && n < menuSet->getSize(); ++n)
         if (menuSet->test(n)) working->set(n);
     const UScheme* scheme = getScheme();
-    const int a = scheme ? scheme->getMetric(spacingMetric) : 4;
-    const int b = scheme ? scheme->getMetric(buttonHeightMetric) : 20;
+    const int a = scheme ? scheme->getMetric(dialogSpacingMetric) : 4;
+    const int b = scheme ? scheme->getMetric(dialogButtonHeightMetric) : 20;
     const int w = getWidth();
     const int h = getHeight();
     const int bottom = h - 4 * a - 2 * b;
     inMenu = new UStringList(URect(a, a, w / 2 - a / 2, bottom), listStyle, "In Menu");
     hidden = new UStringList(URect(w / 2 + a / 2, a, w - a, bottom), listStyle, "Hidden");
-    for (int n = 0; n < controllerCount; ++n) (working->test(n) ? inMenu : hidden)->addString(nameOf(n).getChars());
+    for (int n = 0; n < PControllerSetupSet::controllerCount; ++n)
+        (working->test(n) ? inMenu : hidden)->addString(nameOf(n).getChars());
     addSubview(inMenu);
     addSubview(hidden);
     addButton(URect(a, bottom + a, w / 2 - a / 2, bottom + a + b), "------>", toHiddenTag);
@@ -75,7 +76,7 @@ void PCtrlSetupDialog::moveSelected(bool toMenu) {
         if (!from->isRowSelected(row)) continue;
         const CmText text(from->getString(row));
         const int number = PControllerValue::parse(text.getChars());
-        if (number < 0 || number >= controllerCount) continue;
+        if (number < 0 || number >= PControllerSetupSet::controllerCount) continue;
         from->removeAt(row);
         to->insertString(insertionIndex(to, number), text.getChars());
         if (toMenu)

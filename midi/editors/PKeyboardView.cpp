@@ -17,8 +17,6 @@ TARVEX_DEFINE_CLASS(PKeyboardView, UView, 0)
 
 namespace {
 
-constexpr int whiteKeysPerOctave { 7 };
-constexpr int semitonesPerOctave { 12 };
 // Labels read note 60 as "C3".
 constexpr int labelOctaveOffset { 2 };
 constexpr int labelShift { 2 };

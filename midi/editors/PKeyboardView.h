@@ -21,6 +21,9 @@ class PKeyboardView : public UView {
     static constexpr std::uint16_t labelStyle { 0x8 };
     static constexpr std::uint16_t sunkenFrameStyle { 0x8000 };
     static constexpr int noteCount { 128 };
+    // A piano octave, which the note display's rows follow too.
+    static constexpr int whiteKeysPerOctave { 7 };
+    static constexpr int semitonesPerOctave { 12 };
     static constexpr int noNote { -1 };
     static constexpr double defaultKeySize { 10.0 };
     // Colour indices of the colour table.

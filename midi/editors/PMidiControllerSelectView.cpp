@@ -31,10 +31,10 @@ TARVEX_DEFINE_CLASS(PMidiControllerSelectView, UView, 0)
 
 namespace {
 
-const FInitializer startUpHook(&PMidiControllerSelectView::startUp, PMidiControllerSelectView::startUpHookName);
+const FInitializer controllerSelectViewStartUp(&PMidiControllerSelectView::startUp,
+                                               PMidiControllerSelectView::startUpHookName);
 
-constexpr int spacingMetric { 0 };
-constexpr int controllerCount { PControllerSetupSet::controllerCount };
+constexpr int selectorSpacingMetric { 0 };
 const char* const fixedTexts[] { "Velocity", "Pitchbend", "Aftertouch", "Poly Pressure", "Program Change" };
 // The menu position of the kinds 0 to 4, and the kind of the positions 0 to 4.
 constexpr std::array<int, 5> positionOfFixedKind { 0, 1, 2, 4, 3 };
@@ -68,20 +68,21 @@ int readDefault(const char* key) {
 }  // namespace
 
 PMidiControllerSelectView::PMidiControllerSelectView()
-    : menuSet(std::make_unique<PControllerSetupSet>()), usedSet(std::make_unique<CmBitSet>(controllerCount)) {
+    : menuSet(std::make_unique<PControllerSetupSet>()),
+      usedSet(std::make_unique<CmBitSet>(PControllerSetupSet::controllerCount)) {
 }
 
 PMidiControllerSelectView::PMidiControllerSelectView(const URect& frame, PMidiControllerView* laneView)
     : UView(frame, nullptr),
       menuSet(readMenuSet()),
-      usedSet(std::make_unique<CmBitSet>(controllerCount)),
+      usedSet(std::make_unique<CmBitSet>(PControllerSetupSet::controllerCount)),
       kindValue(new UStringListValue),
       hoverValue(new UIntValue(-hoverLimit, hoverLimit)),
       keyValue(new PMidiNoteValue(defaultKey)) {
     if (laneView) laneView->retain();
     lane.reset(laneView);
     const UScheme* scheme = getScheme();
-    const int gap = scheme ? scheme->getMetric(spacingMetric) : 2;
+    const int gap = scheme ? scheme->getMetric(selectorSpacingMetric) : 2;
     const int width = getWidth();
     kindValue->setTag(kindTag);
     kindValue->setClient(this, kindTag);
@@ -167,7 +168,7 @@ void PMidiControllerSelectView::chooseInitialKind() {
     } else if (storedKind >= 0 && storedKind < 6 && kinds.present[static_cast<std::size_t>(storedKind)]) {
         kind = storedKind;
         number = storedNumber;
-        if (kind == PMidiControllerView::controllerKind && number >= 0 && number < controllerCount)
+        if (kind == PMidiControllerView::controllerKind && number >= 0 && number < PControllerSetupSet::controllerCount)
             menuSet->set(number);
     } else {
         using V = PMidiControllerView;
@@ -193,7 +194,7 @@ void PMidiControllerSelectView::chooseInitialKind() {
 void PMidiControllerSelectView::buildMenu() {
     kindValue->removeAllItems();
     for (const char* text : fixedTexts) kindValue->addItem(text);
-    for (int controller = 0; controller < controllerCount; ++controller) {
+    for (int controller = 0; controller < PControllerSetupSet::controllerCount; ++controller) {
         if (!menuSet->test(controller)) continue;
         CmText name;
         PControllerValue::nameOf(controller, name);
@@ -206,7 +207,7 @@ void PMidiControllerSelectView::buildMenu() {
 int PMidiControllerSelectView::positionOfKind(int kind, int number) const {
     if (kind >= 0 && kind < fixedEntries) return positionOfFixedKind[static_cast<std::size_t>(kind)];
     int position = fixedEntries;
-    for (int controller = 0; controller < controllerCount; ++controller) {
+    for (int controller = 0; controller < PControllerSetupSet::controllerCount; ++controller) {
         if (!menuSet->test(controller)) continue;
         if (controller == number) return position;
         ++position;
@@ -216,7 +217,7 @@ int PMidiControllerSelectView::positionOfKind(int kind, int number) const {
 
 int PMidiControllerSelectView::controllerAt(int position) const {
     int at = fixedEntries;
-    for (int controller = 0; controller < controllerCount; ++controller) {
+    for (int controller = 0; controller < PControllerSetupSet::controllerCount; ++controller) {
         if (!menuSet->test(controller)) continue;
         if (at == position) return controller;
         ++at;

@@ -50,9 +50,8 @@ UTranslationRecord PMidiEditor::hideInfoText { "Hide Info" };
 
 namespace {
 
-const FInitializer startUpHook(&PMidiEditor::startUp, PMidiEditor::startUpHookName, "PTimeEditor");
+const FInitializer midiEditorStartUp(&PMidiEditor::startUp, PMidiEditor::startUpHookName, "PTimeEditor");
 
-constexpr int marginMetric { 0 };
 constexpr int controlMetric { 3 };
 constexpr int labelRowHeight { 33 };
 constexpr int toolGap { 5 };
@@ -60,11 +59,6 @@ constexpr const char* colorNames[] { "White", "Blue", "Velocity", nullptr };
 constexpr std::uint32_t followAll { UView::AutosizeMask };
 constexpr std::uint32_t followRightAndBottom { UView::AutosizeKeepLeft | UView::AutosizeFollowRight |
                                                UView::AutosizeFollowBottom };
-
-FDefaults* sectionValues() {
-    FDefaultPool* pool = FDefaultPool::getGlobal();
-    return pool ? pool->getSection(PMidiEditor::section, 0) : nullptr;
-}
 
 CmObject* makeEditor(CmObject* model, CmObject* argument) {
     auto* part = dynamic_cast<MMidiPartEvent*>(model);
@@ -75,6 +69,11 @@ CmObject* makeEditor(CmObject* model, CmObject* argument) {
 }  // namespace
 
 PMidiEditor::PMidiEditor() = default;
+
+FDefaults* PMidiEditor::sectionValues() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    return pool ? pool->getSection(PMidiEditor::section, 0) : nullptr;
+}
 
 PMidiEditor::PMidiEditor(MMidiPartEvent* edited, MEditContext* context)
     : MTimeEditor(URect(initialLeft, initialTop, initialRight, initialBottom), editorStyle, context), part(edited) {

@@ -129,6 +129,11 @@ class PMidiEditor : public MTimeEditor {
     bool setModel(MEditContext* context) override;
 
 private:
+    // The scheme's metric of the margins between the editor's parts.
+    static constexpr int marginMetric { 0 };
+    // The editor's section of the global settings; null without them.
+    static FDefaults* sectionValues();
+
     // Building (PMidiEditor.cpp).
     void build(FDefaults* values);
     URect contentArea(bool showInfo) const;

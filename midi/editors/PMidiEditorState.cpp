@@ -40,17 +40,11 @@
 
 namespace {
 
-constexpr int marginMetric { 0 };
 constexpr std::int32_t projectAction { 2000 };
 constexpr std::int32_t projectQuery { 2001 };
 constexpr const char* projectCategory { "Project" };
 constexpr const char* updateMenusMessage { "UpdateMenus" };
 constexpr std::uint32_t timeEditorKeys { 0 };
-
-FDefaults* sectionValues() {
-    FDefaultPool* pool = FDefaultPool::getGlobal();
-    return pool ? pool->getSection(PMidiEditor::section, 0) : nullptr;
-}
 
 bool restores(const char* option) {
     const UWindowManager* manager = UWindowManager::peekInstance();

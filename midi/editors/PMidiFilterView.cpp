@@ -31,8 +31,8 @@ UTranslationRecord typeTexts[PMidiFilterView::typeCount] {
     { "Aftertouch" }, { "Pitchbend" },     { "Sysex" },
 };
 
-constexpr int marginMetric { 0 };
-constexpr int buttonHeightMetric { 1 };
+constexpr int filterViewMarginMetric { 0 };
+constexpr int filterViewButtonHeightMetric { 1 };
 constexpr int fallbackMargin { 8 };
 // Switch style of a toggle button.
 constexpr std::uint16_t toggleStyle { 0 };
@@ -53,7 +53,7 @@ PMidiFilterView::PMidiFilterView(PMidiFilterSetup* filter) : UView(URect(viewWid
 
 void PMidiFilterView::build() {
     const UScheme* scheme = getScheme();
-    const int m = scheme ? scheme->getMetric(marginMetric) : fallbackMargin;
+    const int m = scheme ? scheme->getMetric(filterViewMarginMetric) : fallbackMargin;
     const int w = (viewWidth - 3 * m) / 2;
     const int bottom = addTypeGroup(m, m, w, getTranslatedString(&recordTitle), 0);
     addTypeGroup(2 * m + w, m, w, getTranslatedString(&thruTitle), PMidiFilterSetup::thruShift);
@@ -98,7 +98,7 @@ void PMidiFilterView::addChannelGroup(int left, int top, int width, int bottom) 
 // The controller box, "Add" and "Remove" side by side, the list of blocked controllers.
 void PMidiFilterView::addControllerGroup(int left, int top, int width, int bottom) {
     const UScheme* scheme = getScheme();
-    const int buttonHeight = scheme ? scheme->getMetric(buttonHeightMetric) : boxHeight;
+    const int buttonHeight = scheme ? scheme->getMetric(filterViewButtonHeightMetric) : boxHeight;
     addSubview(new UTextDisplay(URect(left, top, left + width, top + boxHeight), 0, nullptr,
                                 getTranslatedString(&controllerTitle)));
     int y = top + boxHeight;

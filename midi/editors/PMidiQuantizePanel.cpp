@@ -42,8 +42,8 @@ UTranslationRecord applyLabel { "Apply" };
 UTranslationRecord presetLabel { "Preset" };
 
 // The dialog scheme's metrics.
-constexpr int marginMetric { 0 };
-constexpr int buttonHeightMetric { 1 };
+constexpr int panelMarginMetric { 0 };
+constexpr int panelButtonHeightMetric { 1 };
 constexpr int buttonWidthMetric { 2 };
 constexpr const char* percentUnit { "%" };
 constexpr double percent { 100.0 };
@@ -93,7 +93,7 @@ void PMidiQuantizePanel::adopt(UControl* control, std::int32_t tag) {
 
 void PMidiQuantizePanel::build() {
     const UScheme* scheme = getScheme();
-    const int m = scheme ? scheme->getMetric(marginMetric) : 8;
+    const int m = scheme ? scheme->getMetric(panelMarginMetric) : 8;
     const int width = getWidth();
     int top = addGridRows(m, width);
     display = new PQuantizeDisplay(URect(m, top, width - m, top + displayHeight), "");
@@ -141,7 +141,7 @@ int PMidiQuantizePanel::addGridRows(int top, int width) {
 
 // The slider, a display of its value in percent, then the label.
 int PMidiQuantizePanel::addSlider(int top, int width, UIntValue* value, const char* title, std::int32_t tag) {
-    const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 8;
+    const int m = getScheme() ? getScheme()->getMetric(panelMarginMetric) : 8;
     const int sliderRight = width - m - labelWidth - percentDisplayWidth - m;
     value->retain();
     adopt(new USlider(URect(m, top, sliderRight, top + rowHeight), 0, value), tag);
@@ -156,7 +156,7 @@ int PMidiQuantizePanel::addSlider(int top, int width, UIntValue* value, const ch
 
 int PMidiQuantizePanel::addValueBox(int top, int width, UIntValue* value, const char* title, std::int32_t tag,
                                     const char* unit) {
-    const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 8;
+    const int m = getScheme() ? getScheme()->getMetric(panelMarginMetric) : 8;
     adopt(new UValueBox(URect(m, top, width - m, top + rowHeight), 0, value, title, labelWidth), tag);
     if (unit && *unit) {
         auto* label =
@@ -169,9 +169,9 @@ int PMidiQuantizePanel::addValueBox(int top, int width, UIntValue* value, const 
 // "Auto" at the left; "Apply" in the lower right corner, following the edges.
 void PMidiQuantizePanel::addApplyRow(int top, int width) {
     const UScheme* scheme = getScheme();
-    const int m = scheme ? scheme->getMetric(marginMetric) : 8;
+    const int m = scheme ? scheme->getMetric(panelMarginMetric) : 8;
     const int w = scheme ? scheme->getMetric(buttonWidthMetric) : 80;
-    const int h = scheme ? scheme->getMetric(buttonHeightMetric) : 23;
+    const int h = scheme ? scheme->getMetric(panelButtonHeightMetric) : 23;
     autoApply = new UValue;
     adopt(new UCheckBox(URect(m, top, m + labelWidth, top + rowHeight), autoApply, getTranslatedString(&autoLabel)),
           autoTag);

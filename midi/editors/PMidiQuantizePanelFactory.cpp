@@ -14,7 +14,8 @@ TARVEX_DEFINE_CLASS(PMidiQuantizePanelFactory, UWindowFactory, 0)
 
 namespace {
 
-const FInitializer startUpHook(&PMidiQuantizePanelFactory::startUp, PMidiQuantizePanelFactory::startUpHookName);
+const FInitializer quantizePanelFactoryStartUp(&PMidiQuantizePanelFactory::startUp,
+                                               PMidiQuantizePanelFactory::startUpHookName);
 
 }  // namespace
 

@@ -32,7 +32,7 @@ TARVEX_DEFINE_CLASS(PMidiTrackView, PTrackView, 0)
 
 namespace {
 
-const FInitializer startUpHook(&PMidiTrackView::startUp, PMidiTrackView::startUpHookName);
+const FInitializer trackViewStartUp(&PMidiTrackView::startUp, PMidiTrackView::startUpHookName);
 
 CmObject* makeLane(CmObject* model, CmObject* argument) {
     return new PMidiTrackView(static_cast<MTrackEvent*>(model), dynamic_cast<MEditContext*>(argument));

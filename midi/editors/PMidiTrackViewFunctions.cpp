@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr const char* midiCategory { "MIDI" };
 constexpr const char* editorSection { "PMidiEditor" };
 constexpr const char* insertVelocityKey { "Insert Velocity" };
 constexpr const char* autoQuantizeName { "Auto Quantize" };
@@ -142,7 +141,7 @@ int PMidiTrackView::handleMessage(FMessage* message) {
     const bool query = message->isId(GAction::canPerformMessage);
     if (query || message->isId(GAction::submitMessage)) {
         auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
-        if (action && action->getCategory() == midiCategory) {
+        if (action && action->getCategory() == PMidiSetup::midiCategory) {
             PMidiSetup* setup = PMidiSetup::getSetup();
             const int answer = setup ? setup->handleMidiCommand(action, query) : 0;
             if (answer != 0) return answer;

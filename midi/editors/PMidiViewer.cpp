@@ -20,6 +20,7 @@
 #include "midi/MMidiTrack.h"
 #include "midi/PMidiLengthSnap.h"
 #include "midi/PMidiNoteValue.h"
+#include "midi/editors/PKeyboardView.h"
 #include "midi/editors/PMidiControllerView.h"
 #include "midi/editors/PMidiEventFilter.h"
 #include "midi/editors/PMidiNoteInfoView.h"
@@ -36,8 +37,6 @@ TARVEX_DEFINE_CLASS(PMidiViewer, MEventViewer, 0)
 
 namespace {
 
-constexpr int whiteKeysPerOctave { 7 };
-constexpr int semitonesPerOctave { 12 };
 // An octave is cut into 28 zones of a quarter key, each given to the nearest pitch's centre line.
 constexpr int zonesPerOctave { 28 };
 constexpr std::array<int, zonesPerOctave> zonePitch { 0, 0, 0, 1, 1, 2, 2, 3, 3, 4,  4,  4,  5,  5,
@@ -102,18 +101,18 @@ double PMidiViewer::getZoom() const {
 
 int PMidiViewer::pitchToY(int pitch) const {
     const double u = keyUnit();
-    const double whiteKeys =
-        whiteKeysPerOctave * (pitch / semitonesPerOctave) + semitoneOffsets[pitch % semitonesPerOctave];
+    const double whiteKeys = PKeyboardView::whiteKeysPerOctave * (pitch / PKeyboardView::semitonesPerOctave) +
+                             semitoneOffsets[pitch % PKeyboardView::semitonesPerOctave];
     return static_cast<int>(std::trunc(getHeight() - (std::trunc(u * whiteKeys) + u * 0.5)));
 }
 
 int PMidiViewer::yToPitch(int y) const {
-    const double octave = whiteKeysPerOctave * keyUnit();
+    const double octave = PKeyboardView::whiteKeysPerOctave * keyUnit();
     const double d = getHeight() - y;
     const int c = static_cast<int>(std::trunc(d / octave));
     const int zone =
         std::min(static_cast<int>(std::trunc((d - c * octave) * zonesPerOctave / octave)), zonesPerOctave - 1);
-    return semitonesPerOctave * c + zonePitch[std::max(zone, 0)];
+    return PKeyboardView::semitonesPerOctave * c + zonePitch[std::max(zone, 0)];
 }
 
 bool PMidiViewer::rowFromPixel(int y, int& row) {
@@ -171,11 +170,11 @@ bool PMidiViewer::drawBehindEvents(UDrawPort& port, const URect& rect) {
         const int y = static_cast<int>(std::trunc(height - i * u));
         if (y < rect.top - u) break;
         if (y > rect.bottom + u) continue;
-        if (i % whiteKeysPerOctave == 0) {
+        if (i % PKeyboardView::whiteKeysPerOctave == 0) {
             drawRowLine(port, octaveLightColor, y - 1, rect);
             drawRowLine(port, octaveLineColor, y, rect);
         } else {
-            drawRowLine(port, i % whiteKeysPerOctave == 3 ? fifthLineColor : rowLineColor, y, rect);
+            drawRowLine(port, i % PKeyboardView::whiteKeysPerOctave == 3 ? fifthLineColor : rowLineColor, y, rect);
         }
     }
     return true;

@@ -28,6 +28,7 @@
 #include "midi/MQuantizeEndsCommand.h"
 #include "midi/MUndoQuantizeCommand.h"
 #include "midi/PMidiLengthSnap.h"
+#include "midi/PMidiSetup.h"
 #include "midi/PMidiTransposeCommand.h"
 #include "midi/PMidiVelocityCommand.h"
 #include "midi/PRemoveNotesCommand.h"
@@ -44,7 +45,6 @@
 
 namespace {
 
-constexpr const char* midiCategory { "MIDI" };
 constexpr const char* actionNameAttribute { "Action Name" };
 UTranslationRecord transposeStep { "Transpose" };
 
@@ -119,7 +119,7 @@ int PMidiViewer::handleMessage(FMessage* message) {
     const bool query = message->isId(GAction::canPerformMessage);
     if (query || message->isId(GAction::submitMessage)) {
         auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
-        if (action && action->getCategory() == midiCategory) return onMidiFunction(*action, query);
+        if (action && action->getCategory() == PMidiSetup::midiCategory) return onMidiFunction(*action, query);
     }
     return MEventViewer::handleMessage(message);
 }

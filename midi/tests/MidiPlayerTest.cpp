@@ -34,10 +34,6 @@ using namespace miditest;
 
 namespace {
 
-TTime seconds(double value) {
-    return TTime(TTimeDomain::secondsDomain, value);
-}
-
 class MidiPlayerTest : public MidiSongTest {
 protected:
     // Walks as the transport's callback does: every interval, up to the look-ahead.

@@ -7,6 +7,7 @@
 #include "midi/MQuantizePresetValue.h"
 #include "midi/MQuantizePresets.h"
 #include "midi/PMidiSetup.h"
+#include "midi/tests/ValueText.h"
 #include "program/PPresetList.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string textOf(const UValue& value) {
-    CmText text;
-    value.toString(text);
-    return text.getChars();
-}
 
 class MidiPresetTest : public ::testing::Test {
 protected:
@@ -63,18 +58,18 @@ TEST_F(MidiPresetTest, AnEmptyListIsFilledWithTheSixteenDefaults) {
 TEST_F(MidiPresetTest, TheToolBarValueNamesTheCurrentSettingAndFollowsIt) {
     MQuantizePresetValue value;
     EXPECT_EQ(value.getValue(), 4);
-    EXPECT_EQ(textOf(value), "1/16 Note");
+    EXPECT_EQ(miditest::textOf(value), "1/16 Note");
     EXPECT_EQ(value.getMax(), 17);
     setSwing(0.5);
     EXPECT_EQ(value.getValue(), -1);
-    EXPECT_EQ(textOf(value), "1/16 Sw-50%");
+    EXPECT_EQ(miditest::textOf(value), "1/16 Sw-50%");
     setSwing(0.0);
     EXPECT_EQ(value.getValue(), 4);
-    EXPECT_EQ(textOf(value), "1/16 Note");
+    EXPECT_EQ(miditest::textOf(value), "1/16 Note");
 
     value.setValue(8);
     EXPECT_EQ(value.getValue(), 8);
-    EXPECT_EQ(textOf(value), "1/8 Note T");
+    EXPECT_EQ(miditest::textOf(value), "1/8 Note T");
     EXPECT_NE(current(), MQuantizePresets::getDefaults()[8].get()) << "the current quantize is a copy";
     EXPECT_TRUE(current()->isEqual(MQuantizePresets::getDefaults()[8].get()));
 }
@@ -92,9 +87,9 @@ TEST_F(MidiPresetTest, SetupAndTheSeparatorOpenThePanelAndLeaveTheQuantize) {
 
     value.setNotifyEnabled(false);
     value.setValue(16);
-    EXPECT_EQ(textOf(value), "-");
+    EXPECT_EQ(miditest::textOf(value), "-");
     value.setValue(17);
-    EXPECT_EQ(textOf(value), "Setup...");
+    EXPECT_EQ(miditest::textOf(value), "Setup...");
     EXPECT_EQ(panelOpenings, 2) << "a menu reading its texts opens nothing";
 }
 

@@ -17,9 +17,9 @@ using namespace miditest;
 
 namespace {
 
-class PortsDevice : public PMidiDevice {
+class MetronomePortsDevice : public PMidiDevice {
 public:
-    PortsDevice() : PMidiDevice("Metronome") {
+    MetronomePortsDevice() : PMidiDevice("Metronome") {
         addInput(new PMidiInput(this, "In"), true);
         addOutput(new PMidiOutput(this, "Out"), true);
     }
@@ -28,7 +28,7 @@ public:
 }  // namespace
 
 TEST_F(MidiStudioTest, TheDeviceSetupViewAppliesItsPendingChoices) {
-    auto* device = new PortsDevice();
+    auto* device = new MetronomePortsDevice();
     studio->addDevice(device, 0);
     device->release();
     FSharedHolder<CmObject> opened(device->openWindow(PMidiDevice::setupViewKind));

@@ -6,6 +6,8 @@
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiDriverOutSocket.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 
 namespace miditest {
 
@@ -59,6 +61,10 @@ void MidiSongTest::controller(MMidiPartEvent* into, double start, int number, in
 std::vector<Wire> MidiSongTest::sentUpTo(double horizon) {
     socket->processDue(horizon);
     return wireOf(wire()->takeSent());
+}
+
+TTime MidiSongTest::seconds(double value) {
+    return TTime(TTimeDomain::secondsDomain, value);
 }
 
 }  // namespace miditest

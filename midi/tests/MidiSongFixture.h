@@ -17,6 +17,7 @@ class MMidiEvent;
 class MMidiPartEvent;
 class MMidiTrackEvent;
 class PMidiDriverOutSocket;
+class TTime;
 
 namespace miditest {
 
@@ -31,6 +32,8 @@ protected:
     static void controller(MMidiPartEvent* into, double start, int number, int value);
     // What the track sent, everything due up to the horizon (seconds) delivered first.
     std::vector<Wire> sentUpTo(double horizon);
+    // A time of the song in seconds.
+    static TTime seconds(double value);
 
     MMidiPlayer player;
     MProject project;

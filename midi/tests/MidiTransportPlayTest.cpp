@@ -32,10 +32,6 @@ namespace {
 constexpr std::int64_t tick = TTimer::tickNanoseconds;
 constexpr double tickSeconds = static_cast<double>(tick) * 1e-9;
 
-TTime seconds(double value) {
-    return TTime(TTimeDomain::secondsDomain, value);
-}
-
 class MidiTransportPlayTest : public MidiSongTest {
 protected:
     // The play focus is given before the transport exists and taken after it

@@ -9,6 +9,7 @@
 #include "midi/PMidiNoteValue.h"
 #include "midi/PProgramValue.h"
 #include "midi/PVelocityValue.h"
+#include "midi/tests/ValueText.h"
 #include "program/texts/PStdString.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,6 @@ public:
     void update(CmObject*, FChangeMessage) override { ++heard; }
     int heard { 0 };
 };
-
-std::string textOf(const UValue& value) {
-    CmText text;
-    value.toString(text);
-    return text.getChars();
-}
 
 class MidiValueTest : public ::testing::Test {
 protected:
@@ -53,7 +48,7 @@ TEST_F(MidiValueTest, NoteNamesReadAndWriteWithTheirOctaves) {
         EXPECT_EQ(value.getValue(), c.expected);
     }
     for (const auto& [note, text] : { std::pair { 0, "C-2" }, { 60, "C3" }, { 61, "C#3" }, { 127, "G8" } })
-        EXPECT_EQ(textOf(PMidiNoteValue(note)), text);
+        EXPECT_EQ(miditest::textOf(PMidiNoteValue(note)), text);
 }
 
 TEST_F(MidiValueTest, ANarrowedNoteRangeConstrainsTypedNotes) {
@@ -89,10 +84,10 @@ TEST_F(MidiValueTest, ProgramsAndBanksReadOffAndTheirNumbers) {
         EXPECT_EQ(program.getValue(), c.program);
         EXPECT_EQ(bank.getValue(), c.bank);
     }
-    EXPECT_EQ(textOf(PProgramValue(-1)), "Off");
-    EXPECT_EQ(textOf(PProgramValue(0)), "1");
-    EXPECT_EQ(textOf(PBankValue(-1)), "Off");
-    EXPECT_EQ(textOf(PBankValue(16383)), "16383");
+    EXPECT_EQ(miditest::textOf(PProgramValue(-1)), "Off");
+    EXPECT_EQ(miditest::textOf(PProgramValue(0)), "1");
+    EXPECT_EQ(miditest::textOf(PBankValue(-1)), "Off");
+    EXPECT_EQ(miditest::textOf(PBankValue(16383)), "16383");
     EXPECT_EQ(PVelocityValue(200).getValue(), 127);
 }
 
@@ -124,8 +119,8 @@ TEST_F(MidiValueTest, ControllersReadAndWriteByName) {
         value.fromString(c.typed);
         EXPECT_EQ(value.getValue(), c.expected);
     }
-    EXPECT_EQ(textOf(PControllerValue(3)), "Control 3");
-    EXPECT_EQ(textOf(PControllerValue(64)), "Damper Ped");
+    EXPECT_EQ(miditest::textOf(PControllerValue(3)), "Control 3");
+    EXPECT_EQ(miditest::textOf(PControllerValue(64)), "Damper Ped");
     PControllerValue fixed(5);
     fixed.setMin(10);
     fixed.setMax(20);

@@ -1,5 +1,6 @@
 #include "platform/codec/CodecAudioReplacement.h"
 
+#include "platform/codec/CodecClosers.h"
 #include "platform/codec/CodecMediaFile.h"
 
 extern "C" {
@@ -19,29 +20,14 @@ namespace {
 constexpr int defaultFrameSize { 1024 };
 constexpr std::int64_t defaultBitRate { 192000 };
 
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 struct OutputCloser {
     void operator()(AVFormatContext* context) const {
         if (context->pb != nullptr && !(context->oformat->flags & AVFMT_NOFILE)) avio_closep(&context->pb);
         avformat_free_context(context);
     }
 };
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct ResamplerCloser {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
 struct FifoCloser {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 
 using Result = CodecAudioReplacement::Result;

@@ -1,5 +1,7 @@
 #include "platform/codec/CodecMediaFile.h"
 
+#include "platform/codec/CodecClosers.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,22 +13,6 @@ extern "C" {
 #include <vector>
 
 namespace {
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct ResamplerCloser {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 AVSampleFormat sampleFormatFor(const CodecMediaFile::Target& target) {
     if (target.sampleKind == CodecMediaFile::floatSamples) return AV_SAMPLE_FMT_FLT;
@@ -44,7 +30,7 @@ bool isUsableTarget(const CodecMediaFile::Target& target) {
 }  // namespace
 
 struct CodecMediaFile::State {
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    std::unique_ptr<AVFormatContext, InputCloser> format;
     std::vector<int> audioStreams;  // indexes into the file's streams
     int videoStreams { 0 };
 };

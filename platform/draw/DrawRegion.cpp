@@ -9,14 +9,14 @@
 namespace {
 
 // Far enough for any surface, near enough that no width overflows.
-constexpr int coordinateLimit { 1 << 28 };
+constexpr int regionCoordinateLimit { 1 << 28 };
 
 cairo_rectangle_int_t toCairo(const DrawRect& rect) {
     if (rect.isEmpty()) return { 0, 0, 0, 0 };
-    const int left = std::clamp(rect.left, -coordinateLimit, coordinateLimit);
-    const int top = std::clamp(rect.top, -coordinateLimit, coordinateLimit);
-    const int right = std::clamp(rect.right, -coordinateLimit, coordinateLimit);
-    const int bottom = std::clamp(rect.bottom, -coordinateLimit, coordinateLimit);
+    const int left = std::clamp(rect.left, -regionCoordinateLimit, regionCoordinateLimit);
+    const int top = std::clamp(rect.top, -regionCoordinateLimit, regionCoordinateLimit);
+    const int right = std::clamp(rect.right, -regionCoordinateLimit, regionCoordinateLimit);
+    const int bottom = std::clamp(rect.bottom, -regionCoordinateLimit, regionCoordinateLimit);
     return { left, top, right - left, bottom - top };
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint8_t sysexStart { 0xF0 };
-
 // The number of the port with the stable name, or the port count when none has it.
 template <typename Port>
 unsigned findPort(Port& port, const std::string& name) {

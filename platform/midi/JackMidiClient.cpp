@@ -2,6 +2,7 @@
 
 #include "platform/midi/MidiClock.h"
 #include "platform/midi/MidiInputDriver.h"
+#include "platform/midi/MidiOutputDriver.h"
 #include "zspdll/RealtimeScope.h"
 #include "zspdll/SystemAudioMessages.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint8_t sysexStart { 0xF0 };
 constexpr const char* outputPortPrefix { "MIDI Out " };
 constexpr const char* inputPortPrefix { "MIDI In " };
 // How many cycle lengths JACK's estimate of a cycle's start may lie from the clock.
@@ -383,7 +383,7 @@ bool JackMidiClient::send(int slot, const std::uint8_t* bytes, int count, double
     jack_ringbuffer_t* ring = time < 0.0 ? output->immediate.get() : output->timed.get();
     if (jack_ringbuffer_write_space(ring) < sizeof record + record.size) return false;
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&record), sizeof record);
-    if (addsStart) jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&sysexStart), 1);
+    if (addsStart) jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&MidiOutputDriver::sysexStart), 1);
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
     return true;
 }

@@ -9,6 +9,9 @@
 
 class MidiOutputDriver {
 public:
+    // Opens a system-exclusive message; the drivers put it before data sent without it.
+    static constexpr std::uint8_t sysexStart { 0xF0 };
+
     virtual ~MidiOutputDriver() = default;
 
     // False when the driver refused; the socket tries again at its next connect.

@@ -102,7 +102,7 @@ void appendKeys(std::string& out, const RegistryKey& root) {
     }
 }
 
-int hexValue(char character) {
+int hexDigitValue(char character) {
     if (character >= '0' && character <= '9') return character - '0';
     if (character >= 'a' && character <= 'f') return character - 'a' + 10;
     if (character >= 'A' && character <= 'F') return character - 'A' + 10;
@@ -114,7 +114,7 @@ bool parseHexNumber(std::string_view text, std::uint32_t& number) {
     if (text.empty() || text.size() > 8) return false;
     number = 0;
     for (const char character : text) {
-        const int digit = hexValue(character);
+        const int digit = hexDigitValue(character);
         if (digit < 0) return false;
         number = number << 4 | static_cast<std::uint32_t>(digit);
     }
@@ -140,8 +140,8 @@ bool parseQuoted(std::string_view& rest, std::string& text) {
         case 't': text += '\t'; break;
         case 'x': {
             if (i + 2 >= rest.size()) return false;
-            const int high = hexValue(rest[i + 1]);
-            const int low = hexValue(rest[i + 2]);
+            const int high = hexDigitValue(rest[i + 1]);
+            const int low = hexDigitValue(rest[i + 2]);
             if (high < 0 || low < 0) return false;
             text += static_cast<char>(high << 4 | low);
             i += 2;
@@ -162,8 +162,8 @@ bool parseHexList(std::string_view text, std::vector<unsigned char>& data) {
     std::size_t i = 0;
     while (true) {
         if (i + 2 > text.size()) return false;
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
+        const int high = hexDigitValue(text[i]);
+        const int low = hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) return false;
         data.push_back(static_cast<unsigned char>(high << 4 | low));
         i += 2;

@@ -16,6 +16,11 @@ bool registerControlClass(WindowSystem& system, const char* name, WindowProc pro
 
 std::uint32_t styleOfWindow(WindowHandle window);
 
+// The window system the control classes' windows belong to.
+inline WindowSystem& systemOf() {
+    return *WindowSystem::get();
+}
+
 // The state of type T the class keeps with the window; null before WM_CREATE and after WM_NCDESTROY.
 template <typename T>
 T* controlStateOf(WindowHandle window) {

@@ -40,16 +40,8 @@ struct EditState {
 
 constexpr char passwordCharacter = '*';
 
-WindowSystem& systemOf() {
-    return *WindowSystem::get();
-}
-
-EditState* stateOf(WindowHandle window) {
+EditState* editStateOf(WindowHandle window) {
     return controlStateOf<EditState>(window);
-}
-
-std::uint32_t styleOf(WindowHandle window) {
-    return styleOfWindow(window);
 }
 
 DrawFont* fontOf(const EditState& state) {
@@ -124,7 +116,7 @@ std::string encodeUtf8(char32_t code) {
 
 // What the field shows: the text, or one mark per character of a password.
 std::string shownText(WindowHandle window, const EditState& state) {
-    if (!(styleOf(window) & ES_PASSWORD)) return state.text;
+    if (!(styleOfWindow(window) & ES_PASSWORD)) return state.text;
     int characters = 0;
     for (int i = 0; i < static_cast<int>(state.text.size()); i = nextBoundary(state.text, i)) ++characters;
     return std::string(static_cast<std::size_t>(characters), passwordCharacter);
@@ -132,7 +124,7 @@ std::string shownText(WindowHandle window, const EditState& state) {
 
 // Where a byte offset of the text falls in the shown text.
 int shownOffset(WindowHandle window, const EditState& state, int offset) {
-    if (!(styleOf(window) & ES_PASSWORD)) return offset;
+    if (!(styleOfWindow(window) & ES_PASSWORD)) return offset;
     int characters = 0;
     for (int i = 0; i < offset; i = nextBoundary(state.text, i)) ++characters;
     return characters;
@@ -159,7 +151,7 @@ int textOrigin(WindowHandle window, const EditState& state) {
     const int room = availableWidth(window, state);
     int origin = state.leftMargin - state.scroll;
     if (whole < room) {
-        const std::uint32_t style = styleOf(window);
+        const std::uint32_t style = styleOfWindow(window);
         if (style & ES_RIGHT) {
             origin += room - whole;
         } else if (style & ES_CENTER) {
@@ -245,7 +237,7 @@ void replaceSelection(WindowHandle window, EditState& state, std::string inserte
     EditState changed = state;
     changed.text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
     changed.caret = changed.anchor = start + static_cast<int>(inserted.size());
-    if (!(styleOf(window) & ES_AUTOHSCROLL) &&
+    if (!(styleOfWindow(window) & ES_AUTOHSCROLL) &&
         textWidth(window, changed, static_cast<int>(changed.text.size())) > availableWidth(window, changed)) {
         notifyParent(window, EN_MAXTEXT);
         return;
@@ -259,7 +251,7 @@ void replaceSelection(WindowHandle window, EditState& state, std::string inserte
 }
 
 void deleteAround(WindowHandle window, EditState& state, bool forward) {
-    if (styleOf(window) & ES_READONLY) return;
+    if (styleOfWindow(window) & ES_READONLY) return;
     if (state.caret == state.anchor) {
         state.anchor = forward ? nextBoundary(state.text, state.caret) : previousBoundary(state.text, state.caret);
     }
@@ -267,7 +259,7 @@ void deleteAround(WindowHandle window, EditState& state, bool forward) {
 }
 
 void copySelection(WindowHandle window, const EditState& state) {
-    if (state.caret == state.anchor || (styleOf(window) & ES_PASSWORD)) return;
+    if (state.caret == state.anchor || (styleOfWindow(window) & ES_PASSWORD)) return;
     WindowSystem& system = systemOf();
     if (!system.openClipboard(window)) return;
     system.emptyClipboard();
@@ -277,7 +269,7 @@ void copySelection(WindowHandle window, const EditState& state) {
 }
 
 void paste(WindowHandle window, EditState& state) {
-    if (styleOf(window) & ES_READONLY) return;
+    if (styleOfWindow(window) & ES_READONLY) return;
     WindowSystem& system = systemOf();
     std::string text;
     if (!system.openClipboard(window)) return;
@@ -287,7 +279,7 @@ void paste(WindowHandle window, EditState& state) {
 }
 
 void cut(WindowHandle window, EditState& state) {
-    if (styleOf(window) & (ES_READONLY | ES_PASSWORD)) return;
+    if (styleOfWindow(window) & (ES_READONLY | ES_PASSWORD)) return;
     copySelection(window, state);
     replaceSelection(window, state, std::string());
 }
@@ -351,7 +343,7 @@ void typed(WindowHandle window, EditState& state, char32_t character) {
         deleteAround(window, state, false);
         return;
     }
-    if (character < 0x20 || character == 0x7F || (styleOf(window) & ES_READONLY)) return;
+    if (character < 0x20 || character == 0x7F || (styleOfWindow(window) & ES_READONLY)) return;
     if (isKeyHeld(VK_CONTROL) && !isKeyHeld(VK_MENU)) return;
     replaceSelection(window, state, encodeUtf8(character));
 }
@@ -472,7 +464,7 @@ LResult EditControl::procedure(WindowHandle window, std::uint32_t message, WPara
         system.setControlState(window, state);
         return 0;
     }
-    EditState* state = stateOf(window);
+    EditState* state = editStateOf(window);
     if (state == nullptr) return system.defWindowProc(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: paint(window, *state); return 0;
@@ -531,7 +523,8 @@ LResult EditControl::procedure(WindowHandle window, std::uint32_t message, WPara
     case WM_COPY: copySelection(window, *state); return 0;
     case WM_PASTE: paste(window, *state); return 0;
     case WM_CLEAR:
-        if (state->caret != state->anchor && !(styleOf(window) & ES_READONLY)) replaceSelection(window, *state, {});
+        if (state->caret != state->anchor && !(styleOfWindow(window) & ES_READONLY))
+            replaceSelection(window, *state, {});
         return 0;
     case WM_NCDESTROY: system.setControlState(window, nullptr); return 0;
     default: return system.defWindowProc(window, message, wParam, lParam);

@@ -32,7 +32,7 @@ struct ClientState {
 };
 
 // Only MDI clients keep a ClientState: their class is the one with this procedure.
-ClientState* stateOf(WindowHandle client) {
+ClientState* clientStateOf(WindowHandle client) {
     const WindowSystem* system = WindowSystem::get();
     if (system == nullptr || system->getClassName(client) != mdiClientClassName) return nullptr;
     return static_cast<ClientState*>(system->getControlState(client));
@@ -77,7 +77,7 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
     }
     case WM_MDIGETACTIVE:
         if (lParam != 0) {
-            const ClientState* state = stateOf(client);
+            const ClientState* state = clientStateOf(client);
             *reinterpret_cast<bool*>(lParam) = state != nullptr && system.isZoomed(state->active);
         }
         return getActiveChild(system, client).toParam();
@@ -117,13 +117,13 @@ LResult Mdi::clientProc(WindowHandle client, std::uint32_t message, WParam wPara
 }
 
 WindowHandle Mdi::getActiveChild(const WindowSystem& system, WindowHandle client) {
-    const ClientState* state = stateOf(client);
+    const ClientState* state = clientStateOf(client);
     return state != nullptr && system.isWindow(state->active) ? state->active : WindowHandle {};
 }
 
 WindowHandle Mdi::findClient(const WindowSystem& system, WindowHandle frame) {
     for (WindowHandle child = system.getWindow(frame, GW_CHILD); child; child = system.getWindow(child, GW_HWNDNEXT)) {
-        if (stateOf(child) != nullptr) return child;
+        if (clientStateOf(child) != nullptr) return child;
     }
     return WindowHandle {};
 }
@@ -159,7 +159,7 @@ WindowHandle Mdi::nextChild(WindowSystem& system, WindowHandle client, WindowHan
 }
 
 void Mdi::activateChild(WindowSystem& system, WindowHandle client, WindowHandle child) {
-    ClientState* state = stateOf(client);
+    ClientState* state = clientStateOf(client);
     if (state == nullptr || !child || system.getParent(child) != client) return;
     const WindowHandle old = system.isWindow(state->active) ? state->active : WindowHandle {};
     system.setWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -186,7 +186,7 @@ void Mdi::activateChild(WindowSystem& system, WindowHandle client, WindowHandle 
 
 void Mdi::childGone(WindowSystem& system, WindowHandle client, WindowHandle child) {
     MdiScroll::update(system, client, child, false);
-    ClientState* state = stateOf(client);
+    ClientState* state = clientStateOf(client);
     if (state == nullptr || state->active != child) return;
     const bool wasMaximized = system.isZoomed(child);
     WindowHandle next;
@@ -205,7 +205,7 @@ void Mdi::childGone(WindowSystem& system, WindowHandle client, WindowHandle chil
 }
 
 void Mdi::childSized(WindowSystem& system, WindowHandle client, WindowHandle child, WParam type) {
-    ClientState* state = stateOf(client);
+    ClientState* state = clientStateOf(client);
     if (state == nullptr) return;
     if (type == SIZE_MAXIMIZED && state->active != child) activateChild(system, client, child);
     showMaximizedChild(system, client);
@@ -214,7 +214,7 @@ void Mdi::childSized(WindowSystem& system, WindowHandle client, WindowHandle chi
 // The frame's title names a maximised active child, and its bar shows the
 // child's buttons.
 void Mdi::showMaximizedChild(WindowSystem& system, WindowHandle client) {
-    ClientState* state = stateOf(client);
+    ClientState* state = clientStateOf(client);
     const WindowHandle frame = system.getParent(client);
     if (state == nullptr || !frame) return;
     const WindowHandle active = getActiveChild(system, client);
@@ -227,7 +227,7 @@ void Mdi::showMaximizedChild(WindowSystem& system, WindowHandle client) {
         state->titleShowsChild = false;
         system.setWindowText(frame, state->frameTitle);
     }
-    if (ClientState* still = stateOf(client)) still->settingTitle = false;
+    if (ClientState* still = clientStateOf(client)) still->settingTitle = false;
     system.drawMenuBar(frame);
 }
 
@@ -251,7 +251,7 @@ LResult Mdi::defFrameProc(WindowSystem& system, WindowHandle frame, WindowHandle
         }
         break;
     case WM_SETTEXT: {
-        ClientState* state = client ? stateOf(client) : nullptr;
+        ClientState* state = client ? clientStateOf(client) : nullptr;
         if (state != nullptr && state->titleShowsChild && !state->settingTitle) {
             state->frameTitle = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
             const std::string shown =

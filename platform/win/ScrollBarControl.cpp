@@ -52,20 +52,12 @@ struct Layout {
     int thumbLength { 0 };
 };
 
-WindowSystem& systemOf() {
-    return *WindowSystem::get();
-}
-
-BarState* stateOf(WindowHandle window) {
+BarState* barStateOf(WindowHandle window) {
     return controlStateOf<BarState>(window);
 }
 
-std::uint32_t styleOf(WindowHandle window) {
-    return styleOfWindow(window);
-}
-
 bool isVertical(WindowHandle window) {
-    return styleOf(window) & SBS_VERT;
+    return styleOfWindow(window) & SBS_VERT;
 }
 
 // The last position the thumb can reach: a page before the end of the range.
@@ -79,7 +71,7 @@ bool canScroll(const BarState& state) {
 }
 
 bool isEnabled(WindowHandle window, const BarState& state) {
-    return !(styleOf(window) & WS_DISABLED) && !state.arrowsDisabled && canScroll(state);
+    return !(styleOfWindow(window) & WS_DISABLED) && !state.arrowsDisabled && canScroll(state);
 }
 
 Layout layoutOf(WindowHandle window, const BarState& state) {
@@ -260,7 +252,7 @@ void drawGrip(DrawContext& context, const Rect& client) {
 void paint(WindowHandle window, const BarState& state) {
     ControlPaint paint(systemOf(), window);
     if (DrawContext* context = paint.getContext()) {
-        if (styleOf(window) & SBS_SIZEGRIP) {
+        if (styleOfWindow(window) & SBS_SIZEGRIP) {
             drawGrip(*context, paint.getClient());
         } else {
             drawBar(window, state, *context, paint.getClient());
@@ -333,7 +325,7 @@ void followGripDrag(const BarState& state) {
 
 void pressAt(WindowHandle window, BarState& state, Point point) {
     WindowSystem& system = systemOf();
-    if (styleOf(window) & SBS_SIZEGRIP) {
+    if (styleOfWindow(window) & SBS_SIZEGRIP) {
         beginGripDrag(window, state);
         return;
     }
@@ -356,7 +348,7 @@ void pressAt(WindowHandle window, BarState& state, Point point) {
 
 void moveTo(WindowHandle window, BarState& state, Point point) {
     if (state.tracking == Part::none) return;
-    if (styleOf(window) & SBS_SIZEGRIP) {
+    if (styleOfWindow(window) & SBS_SIZEGRIP) {
         followGripDrag(state);
         return;
     }
@@ -393,7 +385,7 @@ void release(WindowHandle window, BarState& state, bool notify) {
     state.pressedInside = false;
     system.killTimer(window, repeatTimer);
     if (system.getCapture() == window) system.releaseCapture();
-    if (styleOf(window) & SBS_SIZEGRIP) return;
+    if (styleOfWindow(window) & SBS_SIZEGRIP) return;
     redraw(window);
     if (!notify) return;
     if (ended == Part::thumb) notifyParent(window, SB_THUMBPOSITION, state.trackPos);
@@ -416,7 +408,7 @@ LResult ScrollBarControl::procedure(WindowHandle window, std::uint32_t message, 
         system.setControlState(window, std::make_shared<BarState>());
         return 0;
     }
-    BarState* state = stateOf(window);
+    BarState* state = barStateOf(window);
     if (state == nullptr) return system.defWindowProc(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: paint(window, *state); return 0;
@@ -431,7 +423,7 @@ LResult ScrollBarControl::procedure(WindowHandle window, std::uint32_t message, 
         if (wParam == repeatTimer) repeat(window, *state);
         return 0;
     case WM_SETCURSOR:
-        if (styleOf(window) & SBS_SIZEGRIP) {
+        if (styleOfWindow(window) & SBS_SIZEGRIP) {
             system.setCursor(system.loadCursor(IDC_SIZENWSE));
             return 1;
         }

@@ -11,6 +11,7 @@
 #include "gui/values/UValue.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PArrangement.h"
+#include "program/project/StudioAudioDevice.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomainValue.h"
 #include "transport/TTimeValue.h"
@@ -39,11 +40,6 @@ const char* const recordFormatTexts[] { "16 Bit", "24 Bit", "32 Bit Float" };
 
 const char* tr(UTranslationRecord& record) {
     return getTranslatedString(&record);
-}
-
-PAudioDevice* studioAudioDevice() {
-    PStudio* studio = PStudio::get();
-    return studio ? dynamic_cast<PAudioDevice*>(studio->findDeviceByClass("PAudioDevice")) : nullptr;
 }
 
 TTimeValue* newTimeValue(const TTime& time, bool allowNegative) {

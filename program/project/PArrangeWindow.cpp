@@ -41,6 +41,7 @@
 #include "program/project/PArrangement.h"
 #include "program/project/PTrackControlList.h"
 #include "program/project/PTrackNameControls.h"
+#include "program/project/StudioAudioDevice.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
@@ -84,14 +85,13 @@ constexpr std::uint32_t keepLeftTop { UView::AutosizeKeepLeft | UView::AutosizeK
 constexpr std::uint32_t followBottom { keepLeftTop | UView::AutosizeFollowBottom };
 constexpr int maximumSampleRate { 1024000 };
 constexpr int maximumSampleSize { 200000 };
-constexpr const char* audioDeviceClass { "PAudioDevice" };
 constexpr const char* programName { "Tarvex" };
 
-FDefaults* section() {
-    return FDefaultPool::getGlobal()->getSection(PArrangeWindow::defaultsSection, 0);
-}
-
 }  // namespace
+
+FDefaults* PArrangeWindow::windowDefaults() {
+    return FDefaultPool::getGlobal()->getSection(defaultsSection, 0);
+}
 
 PArrangeWindow::PArrangeWindow()
     : MTimeEditor(URect(initialLeft, initialTop, initialRight, initialBottom), editorFlags, nullptr) {
@@ -107,7 +107,7 @@ PArrangeWindow::~PArrangeWindow() {
 }
 
 bool PArrangeWindow::startUp() {
-    FDefaults* values = section();
+    FDefaults* values = windowDefaults();
     values->initInt(showInfoKey, 1);
     values->initInt(snapStateKey, 0);
     values->initInt(snapModeKey, 0);
@@ -142,7 +142,7 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     owner->setWindow(this);
     setZoomLocations(root->getZoomLocations());
     updateTitle();
-    FDefaults* values = section();
+    FDefaults* values = windowDefaults();
     const bool shown = values->getInt(showInfoKey) != 0;
     const URect area = timeArea(shown);
     createTimeScale(area);
@@ -187,7 +187,7 @@ void PArrangeWindow::createInfoLine(const URect& area) {
         new PArrangeInfoStrip(URect(m, area.top - m - infoLineHeight, getClientRect().getWidth() - m, area.top - 3));
     infoLine->setAutosizeFlags(keepLeftTop | AutosizeFollowRight);
     showInfoValue = new UValue;
-    showInfoValue->setValue(section()->getInt(showInfoKey) != 0 ? 1 : 0);
+    showInfoValue->setValue(windowDefaults()->getInt(showInfoKey) != 0 ? 1 : 0);
     showInfoValue->setClient(this, showInfoTag);
 }
 
@@ -244,7 +244,7 @@ void PArrangeWindow::createTrackViewList(const URect& area) {
         pane->setVerticalScrollValue(trackList->getScrollPosition());
     addPaneSliders();
     FSharedHolder<PSnapper> snapper(new PSnapper(trackViewList, false));
-    snapper->setMode(section()->getInt(snapModeKey));
+    snapper->setMode(windowDefaults()->getInt(snapModeKey));
     trackViewList->setSnapper(snapper.get());
     trackViewList->update(trackList, 1);
 }
@@ -314,7 +314,7 @@ int PArrangeWindow::addSnapFrame(UToolBar* bar, int x) {
     auto* frame = new UFrame(URect(x, 0, x + snapFrameWidth, toolFrameHeight), UFrame::etchedStyle, nullptr);
     bar->addSubview(frame);
     if (UValue* snapOn = getSnapValue()) {
-        snapOn->setValue(section()->getInt(snapStateKey));
+        snapOn->setValue(windowDefaults()->getInt(snapStateKey));
         auto* snap = new PStdButton(0, PStdButton::snap, snapOn, 1, nullptr);
         snap->setFrame(URect(2, 2, 20, 20), false);
         snap->setTooltip(getTranslatedString(&snapOnOffText));

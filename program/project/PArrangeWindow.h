@@ -148,6 +148,8 @@ class PArrangeWindow : public MTimeEditor {
     void bindModel(bool activate) override;
 
 private:
+    // The window's section of the global defaults (PArrangeWindow.cpp).
+    static FDefaults* windowDefaults();
     // Building (PArrangeWindow.cpp).
     void build(PArrangement* owner, MEditContext* context);
     URect timeArea(bool showInfo) const;

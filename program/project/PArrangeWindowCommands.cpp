@@ -34,6 +34,7 @@
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
 #include "program/project/PSwapSteps.h"
+#include "program/project/StudioAudioDevice.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackViewList.h"
@@ -56,7 +57,6 @@ UTranslationRecord groupLimitText { "Can not add more tracks. The group channel 
 UTranslationRecord addTrackText { "Add Track" };
 UTranslationRecord removeTracksText { "Remove Selected Tracks" };
 
-constexpr const char* audioDeviceClass { "PAudioDevice" };
 constexpr const char* audioName { "Audio" };
 constexpr const char* midiName { "MIDI" };
 constexpr const char* groupName { "Group Channel" };
@@ -72,11 +72,6 @@ bool named(const GAction* action, const char* name) {
     return action->getName() == name;
 }
 
-PAudioDevice* audioDevice() {
-    PStudio* studio = PStudio::get();
-    return studio ? dynamic_cast<PAudioDevice*>(studio->findDeviceByClass(audioDeviceClass)) : nullptr;
-}
-
 bool isRecording() {
     const TGTransport* transport = TGTransport::get();
     return transport && transport->isRecording();
@@ -85,7 +80,7 @@ bool isRecording() {
 // The tracks of the kind that may still be added (at least 1 for audio, 2 for group
 // channels), after the alerts; -1 without a device, 0 when none may be added.
 int allowedTracks(const char* type) {
-    PAudioDevice* device = audioDevice();
+    PAudioDevice* device = studioAudioDevice();
     if (!device) return refused;
     if (device->isRecording()) {
         PProjectInteraction::alert(getTranslatedString(&recordingText));

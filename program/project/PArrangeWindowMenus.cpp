@@ -5,6 +5,7 @@
 #include "program/project/PArrangeWindow.h"
 
 #include "graphed/GApplication.h"
+#include "graphed/TranslatedText.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
@@ -136,11 +137,6 @@ constexpr MenuLine editLines[] {
 // The program's menus that follow File and Edit, in this order; the window menu goes before "Help".
 constexpr const char* programMenus[] { "Project", "Audio", "MIDI", "Transport", "Devices" };
 constexpr const char* helpMenu { "Help" };
-
-const char* translated(const char* text) {
-    const UTranslator* translator = UTranslator::get();
-    return translator ? translator->translate(text) : text;
-}
 
 UMenu* buildMenu(GApplication* application, const char* title, const MenuLine* lines, std::size_t count,
                  const char* category) {

@@ -42,10 +42,6 @@ constexpr std::int32_t runningState { 3 };
 constexpr double zoomLimit { 1.0e9 };
 constexpr std::int32_t heightLimit { 100000 };
 
-FDefaults* section() {
-    return FDefaultPool::getGlobal()->getSection(PArrangeWindow::defaultsSection, 0);
-}
-
 // The project file's backup: the same name with the backup extension.
 FNPath* backupOf(const FNPath* path) {
     CmText base;
@@ -251,7 +247,7 @@ void PArrangeWindow::destroy() {
 }
 
 void PArrangeWindow::storeDefaults() {
-    FDefaults* values = section();
+    FDefaults* values = windowDefaults();
     if (PSnapper* snapper = getSnapper()) values->setInt(snapModeKey, snapper->getMode());
     values->setInt(showInfoKey, isInfoShown() ? 1 : 0);
     if (getSnapValue()) values->setInt(snapStateKey, getSnapValue()->getValue());

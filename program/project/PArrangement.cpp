@@ -22,6 +22,7 @@
 #include "media/PPool.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PProjectInteraction.h"
+#include "program/project/StudioAudioDevice.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "transport/TGTransport.h"
@@ -49,11 +50,6 @@ int mixerModeOfPanLaw(std::int32_t code) {
     case PArrangeSetup::panLawZero: return ZSPGainTable::panZero;
     default: return -1;
     }
-}
-
-PAudioDevice* studioAudioDevice() {
-    PStudio* studio = PStudio::get();
-    return studio ? dynamic_cast<PAudioDevice*>(studio->findDeviceByClass("PAudioDevice")) : nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/TranslatedText.h"
 #include "gui/grid/UScale.h"
 #include "gui/menus/UContextMenu.h"
 #include "program/PComponentRegistry.h"
@@ -27,11 +28,6 @@ namespace {
 UTranslationRecord addTrackFormat { "Add %s Track" };
 UTranslationRecord addMultipleText { "Add Multiple Tracks..." };
 UTranslationRecord removeSelectedText { "Remove Selected Tracks" };
-
-const char* translated(const char* text) {
-    const UTranslator* translator = UTranslator::get();
-    return translator ? translator->translate(text) : text;
-}
 
 }  // namespace
 

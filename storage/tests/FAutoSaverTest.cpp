@@ -22,7 +22,6 @@ using testsupport::writeFile;
 
 namespace {
 
-constexpr const char* storeKey = "Software\\Velmorant\\Tarvex\\Defaults";
 constexpr const char* autoSaversKey = "Software\\Velmorant\\Tarvex\\Defaults\\AutoSavers";
 
 // The callbacks stay registered with the pool for the rest of the run; they
@@ -145,7 +144,7 @@ TEST_F(FAutoSaverTest, WhereEachKindLooksFirst) {
     // Both places hold something: a file object reads its file, a registry object the registry.
     std::filesystem::create_directories(data.file("Velmorant/Tarvex"));
     writeFile(binFile("Both"), archived("from file"));
-    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(storeKey, nullptr), 161));
+    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(defaultsStoreKey, nullptr), 161));
     ASSERT_EQ(writeRegistryBinary(HKEY_CURRENT_USER, FRegistryAddress(autoSaversKey, "Both"),
                                   archived("from registry").data(), 17),
               17);
@@ -174,7 +173,7 @@ TEST_F(FAutoSaverTest, AfterAResetNothingIsRestoredButTheCallbacksRunAndSavesWor
     SavedState state("first run");
     start({ { &state, "State" } });
     ASSERT_TRUE(pool->saveAll());
-    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(storeKey, nullptr), 999));
+    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(defaultsStoreKey, nullptr), 999));
 
     callLog.clear();
     listening = true;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* storeKey = "Software\\Velmorant\\Tarvex\\Defaults";
-
 std::string storedText(const std::string& key, const char* name) {
     CmText text;
     if (!readRegistryString(HKEY_CURRENT_USER, FRegistryAddress(key.c_str(), name), text)) return "<missing>";
@@ -26,7 +24,7 @@ std::string storedText(const std::string& key, const char* name) {
 }
 
 std::string section(const char* name) {
-    return std::string(storeKey) + "\\" + name;
+    return std::string(defaultsStoreKey) + "\\" + name;
 }
 
 // Counts the change notifications of what it depends on.
@@ -70,7 +68,7 @@ TEST_F(FDefaultsTest, TheFirstRunStoresItsDefaultsAtExit) {
     EXPECT_TRUE(transport->initInt("Tempo", 120));
     EXPECT_TRUE(transport->initString("Name", "Take"));
     ASSERT_TRUE(pool->saveAll());
-    EXPECT_EQ(storedText(storeKey, nullptr), "161");
+    EXPECT_EQ(storedText(defaultsStoreKey, nullptr), "161");
     EXPECT_EQ(storedText(section("Transport"), nullptr), "3");
     EXPECT_EQ(storedText(section("Transport"), "Tempo"), "120");
     EXPECT_EQ(storedText(section("Transport"), "Name"), "Take");
@@ -149,12 +147,12 @@ TEST_F(FDefaultsTest, ANewerStoreIsKeptInABackupAndAnOlderOneIsUsed) {
     start();
     pool->getSection("Transport", 0)->setInt("Tempo", 99);
     ASSERT_TRUE(pool->saveAll());
-    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(storeKey, nullptr), 162));
+    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(defaultsStoreKey, nullptr), 162));
 
     EXPECT_FALSE(start()) << "written by a newer program";
     EXPECT_TRUE(pool->wasReset());
-    EXPECT_EQ(getRegistrySubKeyCount(HKEY_CURRENT_USER, storeKey), 0) << "the store key is gone";
-    const std::string backup = std::string(storeKey) + ".v162";
+    EXPECT_EQ(getRegistrySubKeyCount(HKEY_CURRENT_USER, defaultsStoreKey), 0) << "the store key is gone";
+    const std::string backup = std::string(defaultsStoreKey) + ".v162";
     EXPECT_EQ(storedText(backup, nullptr), "162");
     EXPECT_EQ(storedText(backup + "\\Transport", "Tempo"), "99") << "the newer settings are kept";
     std::int32_t tempo = -1;
@@ -164,7 +162,7 @@ TEST_F(FDefaultsTest, ANewerStoreIsKeptInABackupAndAnOlderOneIsUsed) {
     EXPECT_EQ(storedText(section("Transport"), "Tempo"), "80");
     EXPECT_EQ(storedText(backup + "\\Transport", "Tempo"), "99");
 
-    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(storeKey, nullptr), 150));
+    ASSERT_TRUE(writeRegistryInt(HKEY_CURRENT_USER, FRegistryAddress(defaultsStoreKey, nullptr), 150));
     EXPECT_TRUE(start()) << "an older store is used as it is";
     EXPECT_EQ(pool->getSection("Transport", 0)->getInt("Tempo"), 80);
 }
@@ -230,7 +228,7 @@ TEST_F(FDefaultsTest, SavingNeedsTheRestoreAndAWritableStore) {
     pool->open(FDefaultPool::programStoreName, "Tarvex", FDefaultPool::programVersion);
     pool->getSection("Values", 0)->setInt("A", 1);
     EXPECT_FALSE(pool->saveAll()) << "before the auto-saved objects were restored";
-    EXPECT_EQ(storedText(storeKey, nullptr), "<missing>");
+    EXPECT_EQ(storedText(defaultsStoreKey, nullptr), "<missing>");
     pool->restoreAutoSavers();
     EXPECT_TRUE(FDefaultPool::isRestored());
     registry.backend().setRefusingChanges(true);

@@ -9,6 +9,7 @@
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
+#include "storage/tests/FileTestSupport.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -36,10 +37,6 @@ std::string bigEndian(std::int32_t value) {
     std::string bytes;
     for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
     return bytes;
-}
-
-std::string contentsOf(const FMemoryStream& stream) {
-    return std::string(stream.getData(), stream.getLength());
 }
 
 // A project as the application writes it: the document and the devices.

@@ -4,6 +4,7 @@
 #include "collect/FSharedHolder.h"
 #include "storage/FXmlAttribute.h"
 #include "storage/FxmlParser.h"
+#include "storage/tests/FileTestSupport.h"
 #include "storage/tests/RecordingXmlReader.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
@@ -18,10 +19,6 @@ using testsupport::runCommand;
 using testsupport::TemporaryFolder;
 
 namespace {
-
-std::string contentsOf(const FMemoryStream& stream) {
-    return std::string(stream.getData(), stream.getLength());
-}
 
 const char* const markupValue = "x & \"y\" > <z>";
 

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// The key the program's defaults store lives under in the registry.
+constexpr const char* defaultsStoreKey = "Software\\Velmorant\\Tarvex\\Defaults";
+
 class MemoryRegistry {
 public:
     MemoryRegistry()

@@ -10,17 +10,10 @@
 #include "gui/drawing/UDrawPort.h"
 #include "timeedit/MEventViewerSelection.h"
 #include "timeedit/PRangeSelection.h"
+#include "timeedit/tests/TestTimes.h"
 #include "transport/TTime.h"
 
 #include <sstream>
-
-namespace {
-
-TTime at(double seconds) {
-    return TTime(TTimeDomain(), seconds);
-}
-
-}  // namespace
 
 TestEventViewer::TestEventViewer(const URect& frame, MEditContext* context) : MEventViewer(frame, context, context) {
     rows->setDefaultSize(rowHeight);

@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* windowTitle { "Event Viewer Peer" };
 
-std::string at(const UPoint& point) {
+std::string pointText(const UPoint& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
@@ -118,9 +118,10 @@ protected:
     std::string drag(const UPoint& from, const UPoint& to, const std::string& modifier = "") {
         const std::string down = modifier.empty() ? "" : " keydown " + modifier + " sleep 0.2";
         const std::string up = modifier.empty() ? "" : " keyup " + modifier;
-        return "xdotool mousemove " + at(from) + " sleep 0.2" + down + " mousedown 1 sleep 0.2 mousemove " +
-               at(UPoint((from.x + to.x) / 2, (from.y + to.y) / 2)) + " sleep 0.2 mousemove " + at(to) +
-               " sleep 0.2 mousemove " + at(UPoint(to.x, to.y)) + " sleep 0.3 mouseup 1 sleep 0.3" + up + " sleep 0.5";
+        return "xdotool mousemove " + pointText(from) + " sleep 0.2" + down + " mousedown 1 sleep 0.2 mousemove " +
+               pointText(UPoint((from.x + to.x) / 2, (from.y + to.y) / 2)) + " sleep 0.2 mousemove " + pointText(to) +
+               " sleep 0.2 mousemove " + pointText(UPoint(to.x, to.y)) + " sleep 0.3 mouseup 1 sleep 0.3" + up +
+               " sleep 0.5";
     }
 
     std::unique_ptr<TGTransport> transport;
@@ -149,7 +150,7 @@ TEST_F(EventViewerScreenPeerTest, RubberBandDeleteDragAndCopyAgreeWithTheScreen)
 
     // The remaining note, dragged two rows up.
     NoteEvent* note = notes[2];
-    ASSERT_TRUE(runBeside("xdotool mousemove " + at(onScreen(31.0, 90)) + " sleep 0.2 click 1 sleep 0.5"));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + pointText(onScreen(31.0, 90)) + " sleep 0.2 click 1 sleep 0.5"));
     ASSERT_TRUE(pumpUntil([&] { return note->isSelected(); }));
     ASSERT_TRUE(runBeside(drag(onScreen(31.0, 90), onScreen(31.0, 92))));
     ASSERT_TRUE(pumpUntil([&] { return note->getVertical() == 92; })) << note->getVertical();

@@ -28,15 +28,12 @@
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/tests/EventViewerFixture.h"
+#include "timeedit/tests/TestTimes.h"
 #include "transport/TTime.h"
 
 #include <functional>
 
 namespace {
-
-TTime at(double seconds) {
-    return TTime(TTimeDomain(), seconds);
-}
 
 class MEventViewerCommandTest : public EventViewerTest {
 protected:

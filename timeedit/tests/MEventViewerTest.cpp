@@ -22,14 +22,11 @@
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/tests/EventViewerFixture.h"
+#include "timeedit/tests/TestTimes.h"
 #include "transport/TTime.h"
 #include <climits>
 
 namespace {
-
-TTime at(double seconds) {
-    return TTime(TTimeDomain(), seconds);
-}
 
 double secondsOf(const TTime& time) {
     return time.getValueIn(TTimeDomain());

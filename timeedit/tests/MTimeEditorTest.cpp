@@ -27,6 +27,7 @@
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleView.h"
+#include "timeedit/tests/TestTimes.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
@@ -39,10 +40,6 @@
 #include <vector>
 
 namespace {
-
-TTime seconds(double value) {
-    return TTime(TTimeDomain(), value);
-}
 
 class RangeTimeView : public MTimeView {
 public:

@@ -8,6 +8,7 @@
 #include "gui/tests/TestCanvas.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeView.h"
+#include "timeedit/tests/TestTimes.h"
 #include "transport/TGTransport.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-TTime seconds(double value) {
-    return TTime(TTimeDomain(), value);
-}
 
 class CountingListener : public CmObject {
 public:

@@ -4,6 +4,7 @@
 #include "collect/FSharedHolder.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/tests/TestCanvas.h"
+#include "timeedit/tests/TestTimes.h"
 #include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
@@ -15,10 +16,6 @@
 #include <set>
 
 namespace {
-
-TTime seconds(double value) {
-    return TTime(TTimeDomain(), value);
-}
 
 class PTimeScaleTest : public testing::Test {
 protected:

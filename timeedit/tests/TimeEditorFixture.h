@@ -10,6 +10,7 @@
 #include "timeedit/PTimeScaleMenu.h"
 #include "timeedit/PTimeScaleView.h"
 #include "timeedit/PTimeView.h"
+#include "timeedit/tests/TestTimes.h"
 #include "transport/TGTransport.h"
 
 #include <memory>
@@ -70,7 +71,3 @@ protected:
     PTimeEditor* editor { nullptr };
     SpanView* view { nullptr };
 };
-
-inline TTime seconds(double value) {
-    return TTime(TTimeDomain(), value);
-}

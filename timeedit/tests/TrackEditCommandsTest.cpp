@@ -47,7 +47,7 @@ using Span = std::pair<double, double>;
 using Spans = std::vector<Span>;
 
 // Lanes whose contexts take any event and make part events for the draw tool.
-class AcceptingHandler : public MEventEditHandler {
+class PartDrawingHandler : public MEventEditHandler {
 public:
     bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
     MEvent* getDefaultKind(MContext*) override { return new MPartEvent; }
@@ -71,7 +71,7 @@ protected:
         for (const char* name : { "One", "Two", "Three" }) tracks.push_back(addTrack(name));
         tracksChanged();
         for (int index = 0; index < list->countLanes(); ++index)
-            lane(index)->getContext()->setEditHandler(std::make_unique<AcceptingHandler>());
+            lane(index)->getContext()->setEditHandler(std::make_unique<PartDrawingHandler>());
     }
     void TearDown() override {
         PEventEdit::setDeleteOverlaps(false);
@@ -221,7 +221,7 @@ public:
     using MTrackEvent::MTrackEvent;
     CmObject* clone() const override { return new PartTrack(*this); }
     MEventEditHandler* getEditHandler() const override {
-        static AcceptingHandler handler;
+        static PartDrawingHandler handler;
         return &handler;
     }
 };

@@ -13,20 +13,13 @@
 #include "timeedit/PTrackListTVFinder.h"
 #include "timeedit/tests/TrackViewFixture.h"
 #include "tools/PEventEdges.h"
+#include "tools/tests/SlidingEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-// An event whose content can slip under it.
-class SlidingEvent : public MPartEvent {
-public:
-    void setOffset(double value) override { offset = value; }
-    double getOffset() const override { return offset; }
-    double offset { 0.0 };
-};
 
 // Content that may slip between 0 and 2 s.
 class SlipHandler : public MEventEditHandler {

@@ -23,6 +23,7 @@
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
+#include "tools/tests/SlidingEvent.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
@@ -33,14 +34,7 @@ using testsupport::runCommand;
 
 namespace {
 
-class SlidingEvent : public MPartEvent {
-public:
-    void setOffset(double value) override { offset = value; }
-    double getOffset() const override { return offset; }
-    double offset { 0.0 };
-};
-
-class SlipHandler : public MEventEditHandler {
+class ThreeSecondSlipHandler : public MEventEditHandler {
 public:
     bool getOffsetLimits(MContext*, MEvent*, double& minimum, double& maximum) override {
         minimum = 0.0;
@@ -49,7 +43,7 @@ public:
     }
 };
 
-CmObject* makeLane(CmObject* model, CmObject* argument) {
+CmObject* makeSlipLane(CmObject* model, CmObject* argument) {
     auto* lane = new PTrackView(static_cast<MTrackEvent*>(model), dynamic_cast<MEditContext*>(argument));
     lane->setLaneFlags(lane->getLaneFlags() | PTrackView::slipEditingFlag);
     return lane;
@@ -72,7 +66,7 @@ protected:
         transport = std::make_unique<TGTransport>();
         device = new TransportDevice;
         registry = std::make_unique<PComponentRegistry>();
-        registry->registerView("MTrackEvent", PTrackViewList::laneViewKind, "Lane", &makeLane);
+        registry->registerView("MTrackEvent", PTrackViewList::laneViewKind, "Lane", &makeSlipLane);
         root.reset(new MRoot("Song"));
         root->setLength(50.0);
         for (const char* name : { "Drums", "Bass" }) tracks.push_back(addTrack(name));
@@ -104,7 +98,7 @@ protected:
         root->getNode()->setChangeFlag(PTrackList::tracksChangedFlag, true);
         trackList->update(root.get(), 1);
         FDependencies::getGlobal()->flushDeferred(nullptr);
-        list->laneAt(1)->getContext()->setEditHandler(std::make_unique<SlipHandler>());
+        list->laneAt(1)->getContext()->setEditHandler(std::make_unique<ThreeSecondSlipHandler>());
         editor->show();
         ASSERT_TRUE(pumpUntil(
             [] { return !runCommand("xdotool search --onlyvisible --name '^Track View Peer$' 2>/dev/null").empty(); }));

@@ -8,7 +8,9 @@
 #include "transport/TRecordListener.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
+#include "transport/tests/PunchLog.h"
 #include "transport/tests/RecordingListener.h"
+#include "transport/tests/TestTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +21,6 @@
 
 namespace {
 
-constexpr std::int64_t tick = TTimer::tickNanoseconds;
-
-TTime seconds(double value) {
-    return TTime(TTimeDomain::secondsDomain, value);
-}
-
 // Records the callbacks it receives as (id, time).
 class CallbackLog : public TTransportCallback {
 public:
@@ -34,13 +30,6 @@ public:
         double time;
     };
     std::vector<Call> calls;
-};
-
-class PunchLog : public TRecordListener {
-public:
-    void punchIn(double time) override { events.push_back("in " + std::to_string(time)); }
-    void punchOut(double time) override { events.push_back("out " + std::to_string(time)); }
-    std::vector<std::string> events;
 };
 
 class TGTransportTest : public testing::Test {

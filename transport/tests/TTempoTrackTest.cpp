@@ -34,7 +34,7 @@ std::vector<Entry> entriesOf(const TTempoTrack& track) {
     return entries;
 }
 
-FSharedHolder<TTempoTrack> trackWith(std::initializer_list<std::tuple<float, double, int>> entries) {
+FSharedHolder<TTempoTrack> tempoTrackWith(std::initializer_list<std::tuple<float, double, int>> entries) {
     FSharedHolder<TTempoTrack> track(new TTempoTrack(std::get<0>(*entries.begin())));
     for (const auto& [bpm, ticks, kind] : entries) EXPECT_TRUE(track->insertTempo(bpm, ticks, kind));
     track->changeDone();
@@ -79,7 +79,7 @@ TEST(TTempoTrack, ANewTrackAt120Bpm) {
 }
 
 TEST(TTempoTrack, FixedModeIgnoresTheEntries) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 90.0f, 960.0, step }, { 200.0f, 1920.0, linear } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 90.0f, 960.0, step }, { 200.0f, 1920.0, linear } });
     EXPECT_TRUE(track->setFixedTempo(60.0f));
     track->setFixedMode(true);
     EXPECT_EQ(track->secondsToTicks(1.0), 480.0);
@@ -92,7 +92,7 @@ TEST(TTempoTrack, FixedModeIgnoresTheEntries) {
 }
 
 TEST(TTempoTrack, StepsHoldThePreviousTempoAndExtrapolateAtTheEnds) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step } });
     struct Case {
         double ticks;
         double seconds;
@@ -112,7 +112,7 @@ TEST(TTempoTrack, StepsHoldThePreviousTempoAndExtrapolateAtTheEnds) {
 }
 
 TEST(TTempoTrack, ALinearRampMatchesItsIntegralAndRoundTrips) {
-    auto track = trackWith({ { 60.0f, 0.0, step }, { 120.0f, 1920.0, linear }, { 90.0f, 3840.0, linear } });
+    auto track = tempoTrackWith({ { 60.0f, 0.0, step }, { 120.0f, 1920.0, linear }, { 90.0f, 3840.0, linear } });
     // 60 to 120 BPM over four quarter notes: 4 ln 2 seconds.
     EXPECT_NEAR(track->ticksToSeconds(1920.0), 4.0 * std::log(2.0), 1e-12);
     EXPECT_EQ(std::get<1>(entriesOf(*track)[1]), track->ticksToSeconds(1920.0));
@@ -125,8 +125,8 @@ TEST(TTempoTrack, ALinearRampMatchesItsIntegralAndRoundTrips) {
 }
 
 TEST(TTempoTrack, ARampBetweenEqualTempiIsConstant) {
-    auto ramp = trackWith({ { 100.0f, 0.0, step }, { 100.0f, 960.0, linear } });
-    auto steps = trackWith({ { 100.0f, 0.0, step } });
+    auto ramp = tempoTrackWith({ { 100.0f, 0.0, step }, { 100.0f, 960.0, linear } });
+    auto steps = tempoTrackWith({ { 100.0f, 0.0, step } });
     for (double ticks : { 300.0, 960.0, 1500.0 }) {
         EXPECT_DOUBLE_EQ(ramp->ticksToSeconds(ticks), steps->ticksToSeconds(ticks));
         EXPECT_DOUBLE_EQ(ramp->secondsToTicks(steps->ticksToSeconds(ticks)), ticks);
@@ -134,7 +134,7 @@ TEST(TTempoTrack, ARampBetweenEqualTempiIsConstant) {
 }
 
 TEST(TTempoTrack, InsertingAtAnOccupiedPositionReplacesAndLaterTimesFollow) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, step } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, step } });
     EXPECT_DOUBLE_EQ(std::get<1>(entriesOf(*track)[2]), 3.0);
     EXPECT_TRUE(track->insertTempo(30.0f, 960.0, step));
     const auto entries = entriesOf(*track);
@@ -146,11 +146,11 @@ TEST(TTempoTrack, InsertingAtAnOccupiedPositionReplacesAndLaterTimesFollow) {
 }
 
 TEST(TTempoTrack, EditsKeepEveryCachedTime) {
-    auto track = trackWith({ { 120.0f, 0.0, step },
-                             { 60.0f, 960.0, step },
-                             { 90.0f, 1920.0, linear },
-                             { 150.0f, 2880.0, step },
-                             { 70.0f, 3840.0, linear } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step },
+                                  { 60.0f, 960.0, step },
+                                  { 90.0f, 1920.0, linear },
+                                  { 150.0f, 2880.0, step },
+                                  { 70.0f, 3840.0, linear } });
     const std::vector<std::function<bool(TTempoTrack&)>> edits {
         [](TTempoTrack& t) { return t.setTempoAt(1000.0, 45.0f); },
         [](TTempoTrack& t) { return t.setKindAt(2880.0, linear); },
@@ -168,7 +168,7 @@ TEST(TTempoTrack, EditsKeepEveryCachedTime) {
 }
 
 TEST(TTempoTrack, RefusedEditsLeaveTheTrackUnchanged) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, linear } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, linear } });
     const auto before = entriesOf(*track);
     TTempoEntryCursor outside = track->createCursor();
     outside.setIndex(3);
@@ -209,7 +209,7 @@ TEST(TTempoTrack, RefusedEditsLeaveTheTrackUnchanged) {
 }
 
 TEST(TTempoTrack, RangeOperations) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, step } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, step } });
     EXPECT_TRUE(track->shiftFrom(960.0, 480.0, false));
     EXPECT_EQ(std::get<2>(entriesOf(*track)[1]), 960.0);
     EXPECT_EQ(std::get<2>(entriesOf(*track)[2]), 2400.0);
@@ -237,7 +237,7 @@ TEST(TTempoTrack, RangeOperations) {
 }
 
 TEST(TTempoTrack, FitToTimesLandsEachPositionOnItsTarget) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 60.0f, 1920.0, linear }, { 100.0f, 5760.0, step } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 60.0f, 1920.0, linear }, { 100.0f, 5760.0, step } });
     const double ticks[] = { 960.0, 1920.0, 3840.0, 7000.0 };
     const double seconds[] = { 1.0, 2.0, 3.5, 6.0 };
     EXPECT_TRUE(track->fitToTimes(ticks, seconds, 4));
@@ -286,7 +286,7 @@ TEST(TTempoTrack, RampFills) {
 }
 
 TEST(TTempoTrackAccessor, CursorWalksAndEditsThroughTheAccessor) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, step } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, step }, { 90.0f, 1920.0, step } });
     {
         TTempoTrackAccessor reader(track.get(), TTempoTrackAccessor::readMode);
         std::vector<double> positions;
@@ -418,7 +418,7 @@ ArchiveBytes& entry(ArchiveBytes& bytes, float tempo, double time, double ppq, i
     return bytes.i16(interp);
 }
 
-FSharedHolder<TTempoTrack> readTrack(const std::string& bytes) {
+FSharedHolder<TTempoTrack> readTempoTrack(const std::string& bytes) {
     FMemoryStream stream;
     stream.swap = 1;
     stream.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -428,7 +428,7 @@ FSharedHolder<TTempoTrack> readTrack(const std::string& bytes) {
 }
 
 TEST(TTempoTrackArchive, RoundTripKeepsEntriesAndFixedTempo) {
-    auto track = trackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, linear }, { 90.0f, 1920.0, step } });
+    auto track = tempoTrackWith({ { 120.0f, 0.0, step }, { 60.0f, 960.0, linear }, { 90.0f, 1920.0, step } });
     track->setFixedTempo(77.0f);
     track->setFixedMode(true);
     FMemoryStream stream;
@@ -437,7 +437,7 @@ TEST(TTempoTrackArchive, RoundTripKeepsEntriesAndFixedTempo) {
         FStreamArchive writer(&stream, true);
         ASSERT_TRUE(writer.writeObject(track.get(), false));
     }
-    auto back = readTrack(std::string(stream.getData(), stream.getLength()));
+    auto back = readTempoTrack(std::string(stream.getData(), stream.getLength()));
     ASSERT_TRUE(back);
     EXPECT_EQ(entriesOf(*back), entriesOf(*track));
     EXPECT_EQ(back->getFixedTempo(), 77.0f);
@@ -453,7 +453,7 @@ TEST(TTempoTrackArchive, VersionZeroKeepsFixedTempo120AndFixedModeOff) {
     contents.i32(2);
     entry(contents, 0.5f, 0.0, 0.0, step);
     entry(contents, 1.0f, 0.5, 960.0, step);
-    auto track = readTrack(storedTrack(0, contents));
+    auto track = readTempoTrack(storedTrack(0, contents));
     ASSERT_TRUE(track);
     EXPECT_EQ(track->getFixedTempo(), 120.0f);
     EXPECT_FALSE(track->isFixedMode());
@@ -478,7 +478,7 @@ TEST(TTempoTrackArchive, DamagedTracksFailTheRead) {
     for (const auto& c : cases) {
         ArchiveBytes contents;
         c.contents(contents);
-        EXPECT_FALSE(readTrack(storedTrack(c.version, contents))) << c.what;
+        EXPECT_FALSE(readTempoTrack(storedTrack(c.version, contents))) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "transport/TTimeSource.h"
 #include "transport/TTimerClient.h"
 #include "transport/tests/FakeTimeSource.h"
+#include "transport/tests/TestTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr std::int64_t tick = TTimer::tickNanoseconds;
-
-class CountingClient : public TTimerClient {
+class CountingTimerClient : public TTimerClient {
 public:
     bool tick() override {
         ++ticks;
@@ -37,7 +36,7 @@ protected:
     }
 
     FakeTimeSource clock;
-    CountingClient client;
+    CountingTimerClient client;
 };
 
 TEST_F(TTimerOnFakeClock, OneSecondGivesFiftyTicks) {
@@ -110,7 +109,7 @@ TEST_F(TTimerOnFakeClock, ATickWithoutClientAnswersTheRunningFlag) {
 }
 
 TEST_F(TTimerOnFakeClock, ATimerConstructedLaterTakesOverTheTicks) {
-    CountingClient later;
+    CountingTimerClient later;
     TTimer first(&client, TTimer::defaultPeriod);
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(clock.waitForSleeper());
@@ -188,7 +187,7 @@ TEST(TTimer, AThreadThatCannotBeCreatedLeavesTheTimerStopped) {
     // No address space holds a stack this large: pthread_create fails.
     ASSERT_EQ(pthread_attr_setstacksize(&huge, std::size_t { 1 } << 60), 0);
     ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
-    CountingClient client;
+    CountingTimerClient client;
     TTimer timer(&client, TTimer::defaultPeriod);
     const bool started = timer.start();
     pthread_setattr_default_np(&defaults);
@@ -201,7 +200,7 @@ TEST(TTimer, AThreadThatCannotBeCreatedLeavesTheTimerStopped) {
 }
 
 TEST(TTimer, TicksOnTheMonotonicClock) {
-    CountingClient client;
+    CountingTimerClient client;
     TTimer timer(&client, TTimer::defaultPeriod);
     EXPECT_EQ(TTimer::getTimeSource(), TTimeSource::monotonic());
     ASSERT_TRUE(timer.start());

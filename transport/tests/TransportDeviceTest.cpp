@@ -26,7 +26,9 @@
 #include "transport/TTimeValue.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
+#include "transport/tests/PunchLog.h"
 #include "transport/tests/RecordingListener.h"
+#include "transport/tests/TestTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,19 +38,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::int64_t tick = TTimer::tickNanoseconds;
-
-TTime seconds(double value) {
-    return TTime(TTimeDomain::secondsDomain, value);
-}
-
-class PunchLog : public TRecordListener {
-public:
-    void punchIn(double time) override { events.push_back("in " + std::to_string(time)); }
-    void punchOut(double time) override { events.push_back("out " + std::to_string(time)); }
-    std::vector<std::string> events;
-};
 
 class TransportDeviceTest : public testing::Test {
 protected:

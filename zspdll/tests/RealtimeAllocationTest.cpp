@@ -61,7 +61,7 @@ int feedParams(std::int64_t first, std::int64_t) {
 void* volatile kept = nullptr;
 
 std::atomic<int> externalCalls { 0 };
-std::atomic<int> hookCalls { 0 };
+std::atomic<int> postingHookCalls { 0 };
 
 void externalProcess() {
     ++externalCalls;
@@ -70,7 +70,7 @@ void externalProcess() {
 
 // What the program's hooks do from inside a block: set parameters, click, locate.
 void postingHook(int) {
-    const int call = ++hookCalls;
+    const int call = ++postingHookCalls;
     VE_setParam(1, VE_ParamGains, 16384 - call % 1000, 100 + call % 1000, 0);
     VE_setParam(2, VE_ParamEqFrequency, 2000 + call % 5000, 0, 2);
     VE_click(call % 2, VE_getPosition() + 100);
@@ -165,7 +165,7 @@ TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
 
     RealtimeProbe::reset();
     externalCalls = 0;
-    hookCalls = 0;
+    postingHookCalls = 0;
     for (int block = 0; block < 200; ++block) {
         VE_setParam(1, VE_ParamGains, 16384 - block, 100 + block, 0);
         if (block % 50 == 0) VE_click(block % 2, (block + 21) * 64 + 5);
@@ -183,7 +183,7 @@ TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
     EXPECT_EQ(RealtimeProbe::allocations(), 0);
     EXPECT_EQ(RealtimeProbe::locks(), 0);
     EXPECT_EQ(externalCalls.load(), 200);
-    EXPECT_EQ(hookCalls.load(), 200) << "the hooks posted, clicked and located from every block";
+    EXPECT_EQ(postingHookCalls.load(), 200) << "the hooks posted, clicked and located from every block";
     VE_scrubFeedEnd();
     VE_record(0, 1u << 7);
     session.render(1);
@@ -207,15 +207,15 @@ TEST(RealtimeRulesPeer, JackProcessCallbackAllocatesAndLocksNothing) {
     VE_startNow();
     const auto waitForHooks = [](int calls) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (hookCalls.load() < calls && std::chrono::steady_clock::now() < limit)
+        while (postingHookCalls.load() < calls && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return hookCalls.load() >= calls;
+        return postingHookCalls.load() >= calls;
     };
-    hookCalls = 0;
+    postingHookCalls = 0;
     ASSERT_TRUE(waitForHooks(20)) << "the server runs the engine's blocks";
 
     RealtimeProbe::reset();
-    hookCalls = 0;
+    postingHookCalls = 0;
     EXPECT_TRUE(waitForHooks(200));
     EXPECT_EQ(RealtimeProbe::allocations(), 0);
     EXPECT_EQ(RealtimeProbe::locks(), 0);

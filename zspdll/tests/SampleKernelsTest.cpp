@@ -12,7 +12,7 @@ namespace zsp::test {
 
 namespace {
 
-struct Case {
+struct StoredFormatCase {
     int bits;
     int sampleType;
     bool bigEndian;
@@ -24,7 +24,7 @@ struct Case {
 }  // namespace
 
 TEST(SampleKernels, DecodesAndEncodesEveryStoredFormat) {
-    const Case cases[] = {
+    const StoredFormatCase cases[] = {
         { 8, 1, false, { 0x40, 0xc0 }, 0.5f, -0.5f },
         { 8, 0, false, { 0xc0, 0x40 }, 0.5f, -0.5f },
         { 16, 1, false, { 0x00, 0x40, 0x00, 0xc0 }, 0.5f, -0.5f },
@@ -35,7 +35,7 @@ TEST(SampleKernels, DecodesAndEncodesEveryStoredFormat) {
         { 32, 2, false, { 0, 0, 0, 0x3f, 0, 0, 0, 0xbf }, 0.5f, -0.5f },
         { 32, 2, true, { 0x3f, 0, 0, 0, 0xbf, 0, 0, 0 }, 0.5f, -0.5f },
     };
-    for (const Case& c : cases) {
+    for (const StoredFormatCase& c : cases) {
         SampleKernels::StoredFormat format { c.bits, c.sampleType, c.bigEndian };
         ASSERT_TRUE(format.valid());
         float decoded[2];

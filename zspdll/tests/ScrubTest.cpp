@@ -15,11 +15,11 @@ namespace zsp::test {
 
 namespace {
 
-constexpr std::int64_t sourceFrames = 200000;
+constexpr std::int64_t scrubSourceFrames = 200000;
 constexpr double blockSeconds = 64.0 / 48000.0;
 
 // Two source channels: the time line position, up and down, scaled into full scale.
-std::vector<unsigned char> source;
+std::vector<unsigned char> scrubSource;
 int scrubFeeds = 0;
 std::int64_t lowestFeed = INT64_MAX;
 
@@ -27,31 +27,31 @@ float up(std::int64_t p) {
     return static_cast<float>(p) / 262144.0f;
 }
 
-void makeSource() {
-    source.assign(4 + sourceFrames * 2 * sizeof(float), 0);
-    for (std::int64_t p = 0; p < sourceFrames; ++p) {
+void makeScrubSource() {
+    scrubSource.assign(4 + scrubSourceFrames * 2 * sizeof(float), 0);
+    for (std::int64_t p = 0; p < scrubSourceFrames; ++p) {
         const float pair[2] = { up(p), -up(p) };
-        std::memcpy(source.data() + 4 + p * sizeof pair, pair, sizeof pair);
+        std::memcpy(scrubSource.data() + 4 + p * sizeof pair, pair, sizeof pair);
     }
     scrubFeeds = 0;
     lowestFeed = INT64_MAX;
 }
 
-int feedSource(std::int64_t first, std::int64_t end, int channel) {
+int feedScrubSource(std::int64_t first, std::int64_t end, int channel) {
     ++scrubFeeds;
     lowestFeed = std::min(lowestFeed, first);
-    if (first >= sourceFrames) return 1;
+    if (first >= scrubSourceFrames) return 1;
     VE_Segment segment;
     segment.channel = channel;
     segment.position = first;
     segment.fileOffset = first;
-    segment.length = std::min(end, sourceFrames) - first;
+    segment.length = std::min(end, scrubSourceFrames) - first;
     segment.dataOffset = 4;
     segment.bits = 32;
     segment.sampleType = VE_SampleFloat;
     segment.format = VE_FormatMulti32;
     segment.sourceChannels = 2;
-    segment.memory = source.data();
+    segment.memory = scrubSource.data();
     VE_append_segment(&segment);
     return 1;
 }
@@ -74,12 +74,12 @@ TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "response " << c.response << " from " << c.from << " to " << c.to);
-        makeSource();
+        makeScrubSource();
         EngineSession session;
         VE_setParam(0, VE_ParamGains, 16384, 0, 0);
         VE_setScrubResponse(c.response);
         EXPECT_DOUBLE_EQ(VE_getScrubResponse(), c.response);
-        ASSERT_EQ(VE_scrubFeedStart(0, c.from, feedSource), 1);
+        ASSERT_EQ(VE_scrubFeedStart(0, c.from, feedScrubSource), 1);
         const std::vector<float> still = session.render(1);
         EXPECT_TRUE(std::all_of(still.begin(), still.end(), [](float s) { return s == 0.0f; }))
             << "a still position is silent";
@@ -110,14 +110,14 @@ TEST(Scrub, PositionFollowsTheSetTimeWithTheResponseAndPlaysTheSegmentsOnTheWay)
 }
 
 TEST(Scrub, StereoPairScrubsBothSidesBackwards) {
-    makeSource();
+    makeScrubSource();
     EngineSession session;
     VE_setStereo(2, 1);
     VE_setParam(2, VE_ParamGains, 16384, 0, 0);
     VE_setParam(3, VE_ParamGains, 0, 16384, 0);
     VE_setScrubResponse(0.3);
     // The right side of a pair names the pair.
-    ASSERT_EQ(VE_scrubFeedStart(3, 50000, feedSource), 1);
+    ASSERT_EQ(VE_scrubFeedStart(3, 50000, feedScrubSource), 1);
     VE_scrubFeedSetTime(47000);
     session.render(2);
     const std::vector<float> left = session.render(40, 0);
@@ -133,11 +133,11 @@ TEST(Scrub, StereoPairScrubsBothSidesBackwards) {
 }
 
 TEST(Scrub, FarTargetIsJumpedToAndEndingGivesTheChannelBack) {
-    makeSource();
+    makeScrubSource();
     EngineSession session;
     VE_setParam(0, VE_ParamGains, 16384, 0, 0);
     VE_setScrubResponse(1.0);
-    ASSERT_EQ(VE_scrubFeedStart(0, 100, feedSource), 1);
+    ASSERT_EQ(VE_scrubFeedStart(0, 100, feedScrubSource), 1);
     session.render(1);
 
     // Towards the start the position stops short of the time line's beginning only by
@@ -166,8 +166,8 @@ TEST(Scrub, FarTargetIsJumpedToAndEndingGivesTheChannelBack) {
 
 TEST(Scrub, StartNeedsAnOpenChannel) {
     EngineSession session;
-    EXPECT_EQ(VE_scrubFeedStart(-1, 0, feedSource), 0);
-    EXPECT_EQ(VE_scrubFeedStart(VE_getNumChannels(), 0, feedSource), 0);
+    EXPECT_EQ(VE_scrubFeedStart(-1, 0, feedScrubSource), 0);
+    EXPECT_EQ(VE_scrubFeedStart(VE_getNumChannels(), 0, feedScrubSource), 0);
     VE_setScrubResponse(std::nan(""));
     VE_setScrubResponse(0.0);
     EXPECT_GT(VE_getScrubResponse(), 0.0) << "a response of nothing would never move";

@@ -17,6 +17,7 @@
 #include "zspdll/VE.h"
 #include "zspinterfaces/PAudioExport.h"
 #include "zspinterfaces/PAudioExportHost.h"
+#include "zspinterfaces/tests/AudioExportTestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ using testsupport::runCommand;
 
 namespace {
 
-constexpr int rate { JackServer::rate };
+constexpr int serverRate { JackServer::rate };
 constexpr double playedSeconds { 6.0 };
 
 // Noise without a period, so that the recording has one place only where the export fits;
@@ -53,18 +54,13 @@ float noise(std::int64_t frame, std::uint32_t seed) {
     return (static_cast<float>(x & 0xFFFF) / 65536.0f - 0.5f) * 0.8f;
 }
 
-class TwoOutputs : public AGraphEnvironment {
-public:
-    int activeOutputCount() const override { return 2; }
-};
-
 class LocatorHost : public PAudioExportHost {
 public:
     bool hasAudioToExport() const override { return true; }
     double leftLocator() const override { return 1.0; }
     double rightLocator() const override { return 5.0; }
-    double projectSampleRate() const override { return rate; }
-    double engineSampleRate() const override { return rate; }
+    double projectSampleRate() const override { return serverRate; }
+    double engineSampleRate() const override { return serverRate; }
 };
 
 // jack_capture recording the engine's ports for a while; ended by us when it outlives that.
@@ -135,7 +131,7 @@ TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
     TwoOutputs environment;
     AGraphEnvironment::install(&environment);
     buildOperatorGraph();
-    const auto frames = static_cast<std::int64_t>(playedSeconds * rate);
+    const auto frames = static_cast<std::int64_t>(playedSeconds * serverRate);
     testsupport::MemorySource left(frames, [](std::int64_t frame) { return noise(frame, 0x1234567u); });
     testsupport::MemorySource right(frames, [](std::int64_t frame) { return noise(frame, 0x89ABCDEu); });
     auto feed = std::make_unique<testsupport::StereoFeed>(left, right);
@@ -148,7 +144,7 @@ TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
         // Started a little ahead, so that the first frames are streamed when they are due.
         VE_posit(0);
         VE_startAt(VE_getNanoSeconds() + 300e6);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return VE_getPosition() >= frames - rate / 4; },
+        EXPECT_TRUE(testsupport::waitUntil([&] { return VE_getPosition() >= frames - serverRate / 4; },
                                            std::chrono::seconds(30), std::chrono::milliseconds(10)));
         VE_stop();
         recorder.finish(std::chrono::seconds(30));
@@ -158,7 +154,7 @@ TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
     FSharedHolder<WaveBroadcastEngine> engine(new WaveBroadcastEngine);
     engine->setChannelCount(2);
     engine->setSampleSize(3);
-    engine->setSampleRate(rate);
+    engine->setSampleRate(serverRate);
     FSharedHolder<PAudioExport> exporter(new PAudioExport(FNPath(folder.file("Mix.wav").c_str(), FNPath::fileKind)));
     exporter->addEngine(engine.get(), engine->getFileType());
     EXPECT_TRUE(exporter->render(host));
@@ -182,7 +178,7 @@ TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
     std::int64_t firstHeard = 0;
     while (recorded[firstHeard * 2] == 0.0f && recorded[firstHeard * 2 + 1] == 0.0f) ++firstHeard;
     EXPECT_NEAR(recorded[firstHeard * 2], noise(0, 0x1234567u), tolerance) << "the first frame played";
-    EXPECT_EQ(start - firstHeard, rate) << "the export starts at the left locator";
+    EXPECT_EQ(start - firstHeard, serverRate) << "the export starts at the left locator";
     for (std::size_t i = 0; i < exported.size(); ++i)
         ASSERT_NEAR(exported[i], recorded[start * 2 + i], tolerance) << "frame " << i / 2 << ", channel " << i % 2;
 }

@@ -23,6 +23,7 @@
 #include "zspinterfaces/PAudioExport.h"
 #include "zspinterfaces/PAudioExportHost.h"
 #include "zspinterfaces/PAudioExportView.h"
+#include "zspinterfaces/tests/AudioExportTestSignals.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
@@ -45,16 +46,6 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-constexpr int rate { 48000 };
-
-float leftSignal(std::int64_t frame) {
-    return 0.5f * static_cast<float>(std::sin(frame * 0.01));
-}
-
-float rightSignal(std::int64_t frame) {
-    return 0.25f * static_cast<float>(std::cos(frame * 0.003));
-}
-
 class EightOutputs : public AGraphEnvironment {
 public:
     int activeOutputCount() const override { return 8; }
@@ -66,8 +57,8 @@ public:
     bool hasAudioToExport() const override { return audio; }
     double leftLocator() const override { return left; }
     double rightLocator() const override { return right; }
-    double projectSampleRate() const override { return rate; }
-    double engineSampleRate() const override { return rate; }
+    double projectSampleRate() const override { return projectRate; }
+    double engineSampleRate() const override { return projectRate; }
     const ZSPSpeakerArrangement* speakerArrangement() const override { return arrangement; }
     void suspendMonitoring() override { ++suspended; }
     void resumeMonitoring() override { --suspended; }
@@ -122,7 +113,7 @@ FSharedHolder<WaveBroadcastEngine> engineOf(int channels, int bytes, bool split 
     FSharedHolder<WaveBroadcastEngine> engine(new WaveBroadcastEngine);
     engine->setChannelCount(channels);
     engine->setSampleSize(bytes);
-    engine->setSampleRate(rate);
+    engine->setSampleRate(projectRate);
     engine->setSplit(split);
     engine->setMaxChannels(2);
     engine->initialize();
@@ -133,7 +124,7 @@ class AudioExportPeerTest : public testing::Test {
 protected:
     static testsupport::EngineSession::Options engineOptions() {
         testsupport::EngineSession::Options options;
-        options.rate = rate;
+        options.rate = projectRate;
         options.outputPorts = 8;
         return options;
     }
@@ -184,8 +175,8 @@ protected:
     TemporaryFolder folder;
     testsupport::EngineSession session { engineOptions() };
     EightOutputs environment;
-    testsupport::MemorySource left { 4 * rate, leftSignal };
-    testsupport::MemorySource right { 4 * rate, rightSignal };
+    testsupport::MemorySource left { 4 * projectRate, leftSignal };
+    testsupport::MemorySource right { 4 * projectRate, rightSignal };
     std::unique_ptr<testsupport::StereoFeed> feed;
     TestHost host;
 };
@@ -211,8 +202,8 @@ TEST_F(AudioExportPeerTest, TheLocatorRangeBecomesAFileOfExactlyItsFrames) {
     const std::vector<float> samples = samplesOf("Mix.wav");
     ASSERT_EQ(samples.size(), 48000u);
     const float step = 1.0f / (1 << 22);
-    EXPECT_TRUE(followsSignal(samples, 2, 0, leftSignal, rate, step));
-    EXPECT_TRUE(followsSignal(samples, 2, 1, rightSignal, rate, step));
+    EXPECT_TRUE(followsSignal(samples, 2, 0, leftSignal, projectRate, step));
+    EXPECT_TRUE(followsSignal(samples, 2, 1, rightSignal, projectRate, step));
     EXPECT_EQ(host.suspended, 0) << "monitoring is back";
     EXPECT_EQ(host.offline, (std::vector<bool> { true, false }));
     EXPECT_TRUE(host.progressTitle.empty()) << "24000 frames show no progress";
@@ -233,12 +224,12 @@ TEST_F(AudioExportPeerTest, MonoIsThePairsAverageAndSplitGivesAFilePerChannel) {
     EXPECT_EQ(soxi("-c", "Mono.wav"), "1\n");
     EXPECT_TRUE(followsSignal(
         samplesOf("Mono.wav"), 1, 0, [](std::int64_t frame) { return (leftSignal(frame) + rightSignal(frame)) * 0.5f; },
-        rate, 1e-6f));
+        projectRate, 1e-6f));
     auto split = engineOf(2, 2, true);
     ASSERT_TRUE(exportWith(split.get(), "Split.wav"));
     EXPECT_EQ(soxi("-s", "SplitL.wav"), "24000\n");
     EXPECT_EQ(soxi("-s", "SplitR.wav"), "24000\n");
-    EXPECT_TRUE(followsSignal(samplesOf("SplitR.wav"), 1, 0, rightSignal, rate, 1.0f / (1 << 14)));
+    EXPECT_TRUE(followsSignal(samplesOf("SplitR.wav"), 1, 0, rightSignal, projectRate, 1.0f / (1 << 14)));
 }
 
 TEST_F(AudioExportPeerTest, ImportGoesToTracksOrToThePoolAlone) {
@@ -412,7 +403,7 @@ TEST_F(AudioExportPeerTest, SixSpeakersGiveSixInterleavedChannels) {
     EXPECT_EQ(soxi("-c", "Six.wav"), "6\n");
     EXPECT_EQ(soxi("-s", "Six.wav"), "24000\n");
     const std::vector<float> samples = samplesOf("Six.wav");
-    EXPECT_TRUE(followsSignal(samples, 6, 1, rightSignal, rate, 1.0f / (1 << 22)));
+    EXPECT_TRUE(followsSignal(samples, 6, 1, rightSignal, projectRate, 1.0f / (1 << 22)));
     EXPECT_TRUE(followsSignal(
-        samples, 6, 4, [](std::int64_t) { return 0.0f; }, rate, 0.0f));
+        samples, 6, 4, [](std::int64_t) { return 0.0f; }, projectRate, 0.0f));
 }

@@ -34,6 +34,7 @@
 #include "zspinterfaces/PAudioExport.h"
 #include "zspinterfaces/PAudioExportHost.h"
 #include "zspinterfaces/PAudioExportView.h"
+#include "zspinterfaces/tests/AudioExportTestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -47,29 +48,14 @@ using testsupport::runCommand;
 
 namespace {
 
-constexpr int rate { 48000 };
-
-float leftSignal(std::int64_t frame) {
-    return 0.5f * static_cast<float>(std::sin(frame * 0.01));
-}
-
-float rightSignal(std::int64_t frame) {
-    return 0.25f * static_cast<float>(std::cos(frame * 0.003));
-}
-
-class TwoOutputs : public AGraphEnvironment {
-public:
-    int activeOutputCount() const override { return 2; }
-};
-
 // The program's dialogs, as the defaults of the host give them; the test only watches.
 class ScreenHost : public PAudioExportHost {
 public:
     bool hasAudioToExport() const override { return true; }
     double leftLocator() const override { return 1.0; }
     double rightLocator() const override { return 4.0; }
-    double projectSampleRate() const override { return rate; }
-    double engineSampleRate() const override { return rate; }
+    double projectSampleRate() const override { return projectRate; }
+    double engineSampleRate() const override { return projectRate; }
     void alert(const std::string& text) override { alerts.push_back(text); }
     FNPath* choosePath(const char* title, CmContainer* types, int typeIndex, FNPath* proposed,
                        UView* accessory) override {
@@ -238,7 +224,7 @@ protected:
     }
     static testsupport::EngineSession::Options engineOptions() {
         testsupport::EngineSession::Options options;
-        options.rate = rate;
+        options.rate = projectRate;
         options.outputPorts = 2;
         return options;
     }
@@ -246,8 +232,8 @@ protected:
     testsupport::TemporaryFolder folder;
     testsupport::EngineSession session { engineOptions() };
     TwoOutputs environment;
-    testsupport::MemorySource left { 5 * rate, leftSignal };
-    testsupport::MemorySource right { 5 * rate, rightSignal };
+    testsupport::MemorySource left { 5 * projectRate, leftSignal };
+    testsupport::MemorySource right { 5 * projectRate, rightSignal };
     std::unique_ptr<testsupport::StereoFeed> feed;
     UFileDialog fileDialog;
     ScreenHost host;

@@ -1,3 +1,4 @@
+#include "OwnedMixerDevice.h"
 #include "TableHostLink.h"
 
 #include "collect/CmText.h"
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct Mixer {
-    ~Mixer() { device->release(); }
-    ZSPMixerDevice* device { new ZSPMixerDevice };
-};
 
 // A host with three plug-ins and four inputs, and a mixer with channel 6.
 struct ChannelInserts : ::testing::Test {

@@ -4,6 +4,8 @@
 // The conditions come from a step-mode driver family of the test's own, as a real
 // interface raises them.
 
+#include "TimeInSeconds.h"
+
 #include "audiofile/WaveFileHandler.h"
 #include "collect/CmString.h"
 #include "collect/FMessage.h"
@@ -84,7 +86,7 @@ const bool signallingRegistered = zsp::DriverRegistry::add(
     "Signalling", 960, [](const std::string&) { return std::unique_ptr<zsp::AudioDriver>(new SignallingDriver); },
     [] { return std::vector<std::string> { "Signalling" }; });
 
-class ListeningDeck : public ZSPDeck {
+class StatusListeningDeck : public ZSPDeck {
 public:
     std::vector<std::string> alerts;
     std::vector<std::string> statuses;
@@ -110,10 +112,6 @@ struct Link : ZSPSyncLink {
     bool active { false };
     bool online { false };
 };
-
-TTime seconds(double value) {
-    return TTime(TTimeDomain::secondsDomain, value);
-}
 
 // The transport's effects on the engine, in order: "stop", "locate <sample>", "start".
 std::vector<std::string> engineMoves(const zsp::VeCallLog& log) {
@@ -182,7 +180,7 @@ struct DeckStatus : ::testing::Test {
 
     PStudio studio;
     TGTransport transport;
-    ListeningDeck* deck { new ListeningDeck };
+    StatusListeningDeck* deck { new StatusListeningDeck };
     TablePorts ports;
     FNFileSystem files;
     testsupport::TemporaryFolder folder;
@@ -470,7 +468,7 @@ struct TimecodeOnJack : ::testing::Test {
     testsupport::JackServer server;
     PStudio studio;
     TGTransport transport;
-    ListeningDeck* deck { new ListeningDeck };
+    StatusListeningDeck* deck { new StatusListeningDeck };
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the idle tick, the options and rates given to the engine, the preferences, and the
 // transport events as engine calls.
 
+#include "TimeInSeconds.h"
+
 #include "audiofile/AIFFFileHandler.h"
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioFile.h"
@@ -85,10 +87,6 @@ public:
 protected:
     void showAlert(const char* text) override { alerts.emplace_back(text); }
 };
-
-TTime seconds(double value) {
-    return TTime(TTimeDomain::secondsDomain, value);
-}
 
 struct Deck : ::testing::Test {
     Deck() {

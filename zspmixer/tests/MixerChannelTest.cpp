@@ -1,3 +1,5 @@
+#include "OwnedMixerDevice.h"
+
 #include "collect/CmText.h"
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
@@ -47,11 +49,6 @@ std::vector<std::int64_t> expectedOrder() {
     order.push_back(12);
     return order;
 }
-
-struct Mixer {
-    ~Mixer() { device->release(); }
-    ZSPMixerDevice* device { new ZSPMixerDevice };
-};
 
 TEST(ZSPChannel, SendAllOfADefaultAudioChannel) {
     Mixer mixer;

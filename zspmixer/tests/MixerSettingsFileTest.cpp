@@ -1,6 +1,7 @@
 // The mixer settings files: the eight commands, what each load takes from a file, and the
 // files a load refuses whole.
 
+#include "SendEffectTags.h"
 #include "TableHostLink.h"
 
 #include "collect/FMemoryStream.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::int32_t mfx0 = ZSPMixerDevice::sendEffectInputLevelFirstTag;
 constexpr std::int32_t bypassTag = ZSPMixerDevice::masterEffectsBypassTag;
 
 std::vector<std::string> alertsShown;

@@ -1,5 +1,6 @@
 // The engine mixer's stored state (the master record) and the project's device block.
 
+#include "SendEffectTags.h"
 #include "TableHostLink.h"
 
 #include "collect/FMemoryStream.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr std::int32_t mfx0 = ZSPMixerDevice::sendEffectInputLevelFirstTag;
 constexpr std::int32_t currentVersion = 0x54320007;
 
 // Eight output ports; the table routes every channel to choice 6. With a mixer to watch, a

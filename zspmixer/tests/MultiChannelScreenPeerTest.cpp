@@ -4,6 +4,8 @@
 // Ctrl held, pulls the left surround speaker in; OK gives the mixer what the screen showed.
 // A radius typed into the list's field goes the same way once Return has closed the field.
 
+#include "ButtonTitled.h"
+
 #include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
@@ -59,12 +61,6 @@ UPoint speakerOnScreen(const SpeakerArrangementView* view, const ZSPSpeakerArran
     UPoint place;
     view->getSpeakerPoint(*arrangement.getSpeaker(speaker), place);
     return UPoint(origin.x + place.x, origin.y + place.y);
-}
-
-UView* buttonTitled(UView* parent, const char* title) {
-    for (UView* view = parent->getFirstSubview(); view; view = parent->getNextSubview(view))
-        if (view->isKindOf("UTextButton") && view->getTitle() == title) return view;
-    return nullptr;
 }
 
 // The colour of a screenshot's pixel as six hex digits.
@@ -158,7 +154,7 @@ protected:
     PStudio studio;
 };
 
-constexpr const char* blue { "0000FF" };
+constexpr const char* bluePixelText { "0000FF" };
 
 TEST_F(MultiChannelSetupScreenPeer, TheSpeakersStandWhereTheViewSaysAndTheDragsMoveThem) {
     const PPreset* preset = ZSPSpeakerPresets::getPresets().findPreset("5.1 Surround");
@@ -183,12 +179,12 @@ TEST_F(MultiChannelSetupScreenPeer, TheSpeakersStandWhereTheViewSaysAndTheDragsM
     EXPECT_NEAR(handed.getSpeaker(leftSurround)->getRadius(), 0.5f, 0.03f) << "pulled in with Ctrl";
     EXPECT_NEAR(handed.getSpeaker(leftSurround)->getAzimuth(false), 200.0f, 2.0f);
 
-    EXPECT_EQ(pixelOf("speakers.png", centreBefore), blue) << "the centre speaker's square";
-    EXPECT_EQ(pixelOf("speakers.png", surroundBefore), blue) << "the left surround speaker's square";
+    EXPECT_EQ(pixelOf("speakers.png", centreBefore), bluePixelText) << "the centre speaker's square";
+    EXPECT_EQ(pixelOf("speakers.png", surroundBefore), bluePixelText) << "the left surround speaker's square";
     const SpeakerArrangementView* view = dialog->getSpeakerView();
-    EXPECT_NE(pixelOf("speakers-moved.png", centreBefore), blue) << "gone from the front";
-    EXPECT_EQ(pixelOf("speakers-moved.png", speakerOnScreen(view, handed, centreSpeaker, origin)), blue);
-    EXPECT_EQ(pixelOf("speakers-moved.png", speakerOnScreen(view, handed, leftSurround, origin)), blue);
+    EXPECT_NE(pixelOf("speakers-moved.png", centreBefore), bluePixelText) << "gone from the front";
+    EXPECT_EQ(pixelOf("speakers-moved.png", speakerOnScreen(view, handed, centreSpeaker, origin)), bluePixelText);
+    EXPECT_EQ(pixelOf("speakers-moved.png", speakerOnScreen(view, handed, leftSurround, origin)), bluePixelText);
 }
 
 TEST_F(MultiChannelSetupScreenPeer, ARadiusTypedIntoTheListIsClampedAndOkGivesItToTheMixer) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::int32_t mfx0 = 0x4D465830;
+constexpr std::int32_t firstEffectInputLevel = 0x4D465830;
 constexpr int rate = 48000;
 
 struct Step {
@@ -131,7 +131,7 @@ struct MixerFeeder : ::testing::Test {
 };
 
 TEST_F(MixerFeeder, AnEventOfKindOneReachesTheEngineAndTheValueAtOnce) {
-    FSharedHolder<PParamEvent> event(new PParamEvent(3.0, mfx0 + 2, 0.5f));
+    FSharedHolder<PParamEvent> event(new PParamEvent(3.0, firstEffectInputLevel + 2, 0.5f));
     event->setKind(ZSPMixerDevice::applyAtOnceKind);
     zsp::VeCallLog log;
     mixer->playEvent(event.get());
@@ -141,16 +141,16 @@ TEST_F(MixerFeeder, AnEventOfKindOneReachesTheEngineAndTheValueAtOnce) {
     EXPECT_EQ(sent[0].integer(1), ZSPMixerDevice::engineSendEffectLevel);
     EXPECT_EQ(sent[0].integer(2), 16383);
     EXPECT_EQ(sent[0].integer(4), 2);
-    EXPECT_NEAR(mixer->getParameter(mfx0 + 2)->getNormalized(), 0.5f, 1e-3f);
+    EXPECT_NEAR(mixer->getParameter(firstEffectInputLevel + 2)->getNormalized(), 0.5f, 1e-3f);
     EXPECT_TRUE(mixer->getRampQueue().isEmpty());
     EXPECT_TRUE(mixer->getScheduledQueue().isEmpty());
 }
 
 TEST_F(MixerFeeder, AHeldValueIsNeitherSentNorMoved) {
-    UValue& level = *mixer->getParameter(mfx0 + 1);
+    UValue& level = *mixer->getParameter(firstEffectInputLevel + 1);
     const int before = level.getValue();
     level.lockUserEdit();
-    FSharedHolder<PParamEvent> event(new PParamEvent(0.0, mfx0 + 1, 0.1f));
+    FSharedHolder<PParamEvent> event(new PParamEvent(0.0, firstEffectInputLevel + 1, 0.1f));
     event->setKind(ZSPMixerDevice::applyAtOnceKind);
     zsp::VeCallLog log;
     mixer->playEvent(event.get());
@@ -229,7 +229,7 @@ TEST_F(MixerFeeder, NothingQueuedReachesTheEngineAfterTheTransportStops) {
     mixer->installParameterFeeder();
     FSharedHolder<PParamEvent> ramp(makeRamp(0.1, 1.0, 0.2f, 0.8f, ZSPChannel::volumeId));
     channel->playEvent(ramp.get());
-    FSharedHolder<PParamEvent> level(makeRamp(0.1, 1.0, 0.2f, 0.8f, mfx0));
+    FSharedHolder<PParamEvent> level(makeRamp(0.1, 1.0, 0.2f, 0.8f, firstEffectInputLevel));
     mixer->playEvent(level.get());
     mixer->clearParameterQueues();
     EXPECT_TRUE(channel->getDisplayRamps().isEmpty());

@@ -1,4 +1,5 @@
 #include "TableHostLink.h"
+#include "ValueText.h"
 
 #include "collect/CmText.h"
 #include "collect/FMemoryStream.h"
@@ -22,12 +23,6 @@ constexpr std::int32_t port = 0x1000000;
 constexpr std::int32_t group = 0x2000000;
 constexpr std::int32_t graph = 0x4000000;
 constexpr std::int32_t effectBus = 0x10000000;
-
-std::string textOf(const UValue& value) {
-    CmText text;
-    value.toString(text);
-    return text.getChars();
-}
 
 // Four ports, a stereo group channel and an operator-graph bus as outputs; two effect
 // busses and the same ports as sends; four inputs.

@@ -23,7 +23,7 @@
 namespace {
 
 // One sample a millisecond keeps segment times and sample numbers apart by a plain factor.
-constexpr double rate { 1000.0 };
+constexpr double feederRate { 1000.0 };
 
 std::vector<VE_Segment> appended;
 
@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         appended.clear();
         WaveFileHandler::registerWaveFileHandler();
-        feeder.setSampleRate(rate);
+        feeder.setSampleRate(feederRate);
         testsupport::runCommand("sox -n -r 1000 -b 16 -c 1 " + folder.file("tone.wav") + " synth 5 sine 100");
         FSharedHolder<FNPath> path(new FNPath(folder.file("tone.wav").c_str(), FNPath::fileKind));
         file.reset(new AudioFile(path.get()));
@@ -87,8 +87,8 @@ protected:
     void add(std::int64_t start, std::int64_t length, CmObject* stream = nullptr) {
         auto* segment = new PAudioSegment;
         segment->setTarget(stream ? stream : file.get());
-        segment->setStart(start / rate);
-        segment->setLength(length / rate);
+        segment->setStart(start / feederRate);
+        segment->setLength(length / feederRate);
         source.queue.push_back(segment);
     }
 
@@ -184,7 +184,7 @@ TEST_F(SegmentFeederTest, FileSegmentsNameTheirFileLayoutAndGain) {
     EXPECT_EQ(s.dataOffset, 44);
     EXPECT_FLOAT_EQ(s.gain, 0.5f);
     EXPECT_FLOAT_EQ(s.gain2, 0.5f);
-    EXPECT_DOUBLE_EQ(s.sampleRate, rate);
+    EXPECT_DOUBLE_EQ(s.sampleRate, feederRate);
 }
 
 TEST(SegmentFormat, CodesFollowWidthTypeAndChannels) {

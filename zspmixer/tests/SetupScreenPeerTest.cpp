@@ -3,6 +3,8 @@
 // mouse (xdotool); the settings are stored. The Device Setup dialog shows the engine's page
 // there and closes on a click on OK. Screenshots stay beside the test for a look.
 
+#include "ButtonTitled.h"
+
 #include "collect/CmString.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
@@ -31,12 +33,6 @@ std::string at(UView* view) {
     UPoint point(view->getFrame().getWidth() / 2, view->getFrame().getHeight() / 2);
     point = view->localToScreen(point);
     return std::to_string(point.x) + " " + std::to_string(point.y);
-}
-
-UView* buttonTitled(UView* parent, const char* title) {
-    for (UView* view = parent->getFirstSubview(); view; view = parent->getNextSubview(view))
-        if (view->isKindOf("UTextButton") && view->getTitle() == title) return view;
-    return nullptr;
 }
 
 // Once the dialog is in front, plays the user's clicks on it beside the modal loop.

@@ -1,3 +1,5 @@
+#include "ValueText.h"
+
 #include "collect/CmText.h"
 #include "zspmixer/ZSPFreqValue.h"
 #include "zspmixer/ZSPGainTable.h"
@@ -16,12 +18,6 @@
 #include <string>
 
 namespace {
-
-std::string textOf(const UValue& value) {
-    CmText text;
-    value.toString(text);
-    return text.getChars();
-}
 
 std::string displayOf(const UValue& value) {
     CmText text;

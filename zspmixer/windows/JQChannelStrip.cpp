@@ -15,6 +15,7 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQStripStyles.h"
 #include "zspmixer/windows/ZSPChannelBusMenuControl.h"
 #include "zspmixer/windows/ZSPInputControl.h"
 #include "zspmixer/windows/ZSPMeterControl.h"
@@ -33,10 +34,8 @@ constexpr int topHeight { 53 };
 constexpr int faderTop { 53 };
 constexpr int bottomTop { 256 };
 constexpr int surroundShift { 28 };
-constexpr std::uint32_t faderStyle { 257 };
 constexpr std::uint32_t panStyle { 296 };
 constexpr std::uint16_t toggleStyle { 1 };
-constexpr std::uint16_t untrackedToggle { 0x201 };
 constexpr std::uint16_t muteStyle { 0x301 };
 constexpr std::uint16_t displayStyle { 256 };
 constexpr int panParameterKind { 0 };

@@ -12,6 +12,7 @@
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQStripStyles.h"
 #include "zspmixer/windows/ZSPMenuControl.h"
 
 TARVEX_DEFINE_CLASS(JQMasterStrip, UImage, 0)
@@ -19,11 +20,6 @@ TARVEX_DEFINE_CLASS(JQMasterStrip, UImage, 0)
 namespace {
 
 using B = JQMixerBitmaps;
-
-constexpr std::uint16_t untrackedToggle { 513 };
-constexpr std::uint16_t lampStyle { 1 };
-constexpr std::uint32_t faderStyle { 257 };
-constexpr std::uint16_t boxStyle { 256 };
 
 URect place(int x, int y, int w, int h) {
     return URect(x, y, x + w, y + h);

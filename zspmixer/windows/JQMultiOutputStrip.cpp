@@ -13,17 +13,13 @@
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPVolumeValue.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQStripStyles.h"
 
 TARVEX_DEFINE_CLASS(JQMultiOutputStrip, UImage, 0)
 
 namespace {
 
 using B = JQMixerBitmaps;
-
-constexpr std::uint32_t faderStyle { 257 };
-constexpr std::uint16_t boxStyle { 256 };
-constexpr std::uint16_t lampStyle { 1 };
-constexpr std::uint16_t untrackedToggle { 513 };
 
 }  // namespace
 

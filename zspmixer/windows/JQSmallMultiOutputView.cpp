@@ -12,6 +12,7 @@
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQSmallOutputMultiFader.h"
 #include "zspmixer/windows/JQSmallOutputMultiVu.h"
+#include "zspmixer/windows/JQStripStyles.h"
 
 TARVEX_DEFINE_CLASS(JQSmallMultiOutputView, UView, 0)
 
@@ -19,7 +20,6 @@ namespace {
 
 using B = JQMixerBitmaps;
 
-constexpr std::uint16_t untrackedToggle { 513 };
 constexpr int badgeMinimum { 4 };
 
 int widthOf(int bitmap) {

@@ -6,16 +6,13 @@
 #include "gui/controls/UValueBox.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQStripStyles.h"
 
 TARVEX_DEFINE_CLASS(JQSmallOutputMultiFader, UImage, 0)
 
 namespace {
 
 using B = JQMixerBitmaps;
-
-constexpr std::uint32_t faderStyle { 257 };
-constexpr std::uint16_t boxStyle { 256 };
-constexpr std::uint16_t untrackedToggle { 513 };
 
 }  // namespace
 

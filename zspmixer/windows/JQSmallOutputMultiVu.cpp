@@ -8,14 +8,13 @@
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQStripStyles.h"
 
 TARVEX_DEFINE_CLASS(JQSmallOutputMultiVu, UImage, 0)
 
 namespace {
 
 using B = JQMixerBitmaps;
-
-constexpr std::uint16_t lampStyle { 1 };
 
 }  // namespace
 

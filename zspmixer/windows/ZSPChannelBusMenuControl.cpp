@@ -7,12 +7,6 @@
 
 TARVEX_DEFINE_CLASS(ZSPChannelBusMenuControl, ZSPMenuControl, 0)
 
-namespace {
-
-UTranslationRecord noTitleText { ZSPMenuControl::menuTitle };
-
-}  // namespace
-
 ZSPChannelBusMenuControl::ZSPChannelBusMenuControl(const URect& frame, UValue* value, UBitmap* background,
                                                    const UPoint& offset)
     : ZSPMenuControl(frame, value, background, offset, 0) {

@@ -15,11 +15,7 @@
 
 TARVEX_DEFINE_CLASS(ZSPMenuControl, UControl, 0)
 
-namespace {
-
-UTranslationRecord noTitleText { ZSPMenuControl::menuTitle };
-
-}  // namespace
+UTranslationRecord ZSPMenuControl::noTitleText { ZSPMenuControl::menuTitle };
 
 ZSPMenuControl::ZSPMenuControl() : UControl(URect(), "", new UIntValue) {
     getValueObject()->release();

@@ -11,6 +11,7 @@
 
 class UBitmap;
 class UMenu;
+struct UTranslationRecord;
 
 class ZSPMenuControl : public UControl {
     TARVEX_CLASS(ZSPMenuControl)
@@ -40,6 +41,9 @@ class ZSPMenuControl : public UControl {
     UMenu* buildValueMenu();
 
 protected:
+    // The title of every menu the mixer's menu controls pop up.
+    static UTranslationRecord noTitleText;
+
     // The popup at the control's top-left corner: the chosen position (its tag in tag), -1 when dismissed.
     int popUp(UMenu* menu, std::int32_t* tag);
     // True when the click was a double click the superview was told of.

@@ -11,12 +11,6 @@
 
 TARVEX_DEFINE_CLASS(ZSPMultiChannelBusMenuControl, ZSPMenuControl, 0)
 
-namespace {
-
-UTranslationRecord noTitleText { ZSPMenuControl::menuTitle };
-
-}  // namespace
-
 ZSPMultiChannelBusMenuControl::ZSPMultiChannelBusMenuControl(const URect& frame, UValue* value, UBitmap* background,
                                                              const UPoint& offset)
     : ZSPMenuControl(frame, value, background, offset, 0) {

@@ -14,7 +14,7 @@ namespace {
 
 using Entry = ZSPPluginMenu::Entry;
 
-UTranslationRecord noTitleText { "No Title" };
+UTranslationRecord pluginMenuTitleText { "No Title" };
 // Plug-in categories never offered: 5 (offline tools) and 9 (shells).
 constexpr int offlineCategory { 5 };
 constexpr int shellCategory { 9 };
@@ -71,7 +71,7 @@ bool ZSPPluginMenu::offersOwnFormat(const Entry& entry, int slotKind) {
 }
 
 UMenu* ZSPPluginMenu::build(const std::vector<Entry>& entries, int slotKind, int current, bool preloadShells) {
-    auto* menu = new UMenu(getTranslatedString(&noTitleText));
+    auto* menu = new UMenu(getTranslatedString(&pluginMenuTitleText));
     const char* none = slotKind == instrumentSlot ? noInstrumentText : noEffectText;
     if (UMenuItem* item = menu->appendItem(none, 0, nullptr)) item->setChecked(current == 0);
     bool separatorDue = true;

@@ -39,6 +39,7 @@
 #include "midi/editors/PMidiEditor.h"
 #include "midi/editors/PMidiTrackView.h"
 #include "midi/editors/PMidiViewer.h"
+#include "midi/editors/tests/EditorTestValues.h"
 #include "platform/midi/MidiLoopbackOutput.h"
 #include "program/PComponentRegistry.h"
 #include "program/PPresetList.h"
@@ -110,14 +111,6 @@ std::vector<Heard> midoDecode(const std::vector<MidiLoopbackOutput::SentMessage>
     return heard;
 }
 
-TTime at(double value) {
-    return TTime(TTimeDomain(), value);
-}
-
-std::string xy(const UPoint& point) {
-    return std::to_string(point.x) + " " + std::to_string(point.y);
-}
-
 std::string screenshot(const std::string& name) {
     return runCommand("import -window root " + name + " 2>&1");
 }
@@ -148,7 +141,7 @@ public:
                 continue;
             clicked = true;
             const std::string command =
-                "xdotool sleep 0.3 mousemove " + xy(centreOnScreen(control)) + " sleep 0.2 click 1";
+                "xdotool sleep 0.3 mousemove " + editortest::xy(centreOnScreen(control)) + " sleep 0.2 click 1";
             click = std::async(std::launch::async, [command] { return runCommand(command); });
         }
         return 1;
@@ -237,7 +230,7 @@ protected:
         FDependencies::getGlobal()->flushDeferred(nullptr);
         arrange->show();
         ASSERT_TRUE(waitForWindow("Arrangement Peer"));
-        arrange->setVisibleRange(at(0.0), at(songSeconds), true);
+        arrange->setVisibleRange(editortest::at(0.0), editortest::at(songSeconds), true);
         list->fitWidthToTimeRange();
         pumpFor(300);
     }
@@ -253,14 +246,14 @@ protected:
     }
     UPoint notePoint(double seconds, int pitch) const {
         std::int32_t x = 0;
-        viewer->timeToPixel(at(seconds), x);
+        viewer->timeToPixel(editortest::at(seconds), x);
         UPoint point(x, viewer->pitchToY(pitch));
         viewer->localToScreen(point);
         return point;
     }
     bool clickTool(int index) {
         GToolGroup* group = editor->findToolGroup();
-        return group && runBeside("xdotool mousemove " + xy(centreOnScreen(group->getButton(index))) +
+        return group && runBeside("xdotool mousemove " + editortest::xy(centreOnScreen(group->getButton(index))) +
                                   " sleep 0.2 click 1 sleep 0.3");
     }
     std::vector<MMidiNote*> notes() const {
@@ -331,15 +324,16 @@ protected:
 TEST_F(KeyEditorPeerTest, DrawDragTransposeQuantizeUndoRedoAndPlayThroughTheLoopback) {
     // A double click on the part opens its key editor.
     std::int32_t partX = 0;
-    list->timeToPixel(at(partSeconds / 2), partX);
+    list->timeToPixel(editortest::at(partSeconds / 2), partX);
     UPoint onPart(partX, list->laneAt(0)->getFrame().top + 10);
     list->localToScreen(onPart);
-    ASSERT_TRUE(runBeside("xdotool mousemove " + xy(onPart) + " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.8"));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + editortest::xy(onPart) +
+                          " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.8"));
     ASSERT_TRUE(pumpUntil([&] { return keyEditor() != nullptr; }));
     editor = keyEditor();
     viewer = editor->getNoteDisplay();
     ASSERT_TRUE(waitForWindow("MIDI Editor: Riff"));
-    editor->setVisibleRange(at(0.0), at(partSeconds), true);
+    editor->setVisibleRange(editortest::at(0.0), editortest::at(partSeconds), true);
     viewer->fitWidthToTimeRange();
     static_cast<UScrollView*>(viewer->findAncestorOfKind("UScrollView"))->setVerticalPosition(viewer->pitchToY(72));
     pumpFor(300);
@@ -349,7 +343,8 @@ TEST_F(KeyEditorPeerTest, DrawDragTransposeQuantizeUndoRedoAndPlayThroughTheLoop
     const int pitches[] { 60, 62, 64, 65 };
     std::string clicks;
     for (int index = 0; index < 4; ++index)
-        clicks += "mousemove " + xy(notePoint(0.6 + 1.5 * index, pitches[index])) + " sleep 0.2 click 1 sleep 0.3 ";
+        clicks += "mousemove " + editortest::xy(notePoint(0.6 + 1.5 * index, pitches[index])) +
+                  " sleep 0.2 click 1 sleep 0.3 ";
     ASSERT_TRUE(runBeside("xdotool " + clicks + "sleep 0.4"));
     ASSERT_TRUE(pumpUntil([&] { return notes().size() == 4; })) << notes().size();
     screenshot("key-editor-four-notes.png");
@@ -360,12 +355,12 @@ TEST_F(KeyEditorPeerTest, DrawDragTransposeQuantizeUndoRedoAndPlayThroughTheLoop
     const double dragged = notes()[2]->getStart();
     const UPoint grab = notePoint(dragged + notes()[2]->getLength() / 2, 64);
     const UPoint drop(grab.x + 13, grab.y);
-    ASSERT_TRUE(runBeside("xdotool mousemove " + xy(grab) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
-                          xy(UPoint(grab.x + 6, grab.y)) + " sleep 0.2 mousemove " + xy(drop) +
+    ASSERT_TRUE(runBeside("xdotool mousemove " + editortest::xy(grab) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                          editortest::xy(UPoint(grab.x + 6, grab.y)) + " sleep 0.2 mousemove " + editortest::xy(drop) +
                           " sleep 0.3 mouseup 1 sleep 0.4"));
     ASSERT_TRUE(pumpUntil([&] { return notes()[2]->getStart() > dragged; }));
     const UPoint empty = notePoint(7.5, 66);
-    ASSERT_TRUE(runBeside("xdotool mousemove " + xy(empty) + " sleep 0.2 click 1 sleep 0.3"));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + editortest::xy(empty) + " sleep 0.2 click 1 sleep 0.3"));
     pumpFor(200);
     const std::vector<NoteState> drawn = noteStates();
 
@@ -410,7 +405,7 @@ TEST_F(KeyEditorPeerTest, DrawDragTransposeQuantizeUndoRedoAndPlayThroughTheLoop
     track->activate();
     ASSERT_TRUE(transport->openClock());
     loopback->getLoopbackOutput(0)->takeSent();
-    transport->locate(at(0.0));
+    transport->locate(editortest::at(0.0));
     pumpFor(100);
     transport->start();
     const double end = quantized.back().start + quantized.back().length + 0.3;

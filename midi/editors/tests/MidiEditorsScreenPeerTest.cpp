@@ -22,6 +22,7 @@
 #include "midi/editors/PMidiControllerView.h"
 #include "midi/editors/PMidiTrackView.h"
 #include "midi/editors/PMidiViewer.h"
+#include "midi/editors/tests/EditorTestValues.h"
 #include "program/PComponentRegistry.h"
 #include "testsupport/RunCommand.h"
 #include "timeedit/PTimeEditor.h"
@@ -39,18 +40,7 @@ using testsupport::runCommand;
 namespace {
 
 constexpr double seconds { 50.0 };
-// Drawn notes are quarter notes long.
-constexpr std::int16_t quarterSnap { 3 };
-
-TTime at(double value) {
-    return TTime(TTimeDomain(), value);
-}
-
-std::string xy(const UPoint& point) {
-    return std::to_string(point.x) + " " + std::to_string(point.y);
-}
-
-std::string screenshot(const std::string& name) {
+std::string screenshotSize(const std::string& name) {
     runCommand("import -window root " + name + " 2>&1");
     return runCommand("identify -format '%wx%h' " + name + " 2>/dev/null");
 }
@@ -108,9 +98,9 @@ protected:
         FDependencies::getGlobal()->flushDeferred(nullptr);
         arrange->show();
         ASSERT_TRUE(waitForWindow("MIDI Lane Peer"));
-        arrange->setVisibleRange(at(0.0), at(seconds), true);
+        arrange->setVisibleRange(editortest::at(0.0), editortest::at(seconds), true);
         list->fitWidthToTimeRange();
-        transport->setLocators(at(0.0), at(16.0));
+        transport->setLocators(editortest::at(0.0), editortest::at(16.0));
         pumpFor(300);
     }
     void TearDown() override {
@@ -134,7 +124,7 @@ protected:
         partContext.reset(new MEditContext(trackContext.get(), part));
         notesWindow = openEditor("Note Display Peer", URect(20, 240, 580, 500), 220);
         viewer = new PMidiViewer(URect(0, 0, 504, PMidiViewer::rowsHeight), partContext.get());
-        FSharedHolder<PMidiLengthSnap> quarter(new PMidiLengthSnap(quarterSnap));
+        FSharedHolder<PMidiLengthSnap> quarter(new PMidiLengthSnap(editortest::quarterSnap));
         viewer->setLengthSnap(quarter.get());
         notesWindow->installTimeView(viewer, URect(0, 0, 504, 220),
                                      PTimeEditor::horizontalBarInstall | PTimeEditor::verticalBarInstall);
@@ -152,7 +142,8 @@ protected:
         lanesWindow->show();
         ASSERT_TRUE(waitForWindow("Note Display Peer"));
         ASSERT_TRUE(waitForWindow("Velocity Peer"));
-        for (PTimeEditor* each : { notesWindow, lanesWindow }) each->setVisibleRange(at(0.0), at(seconds), true);
+        for (PTimeEditor* each : { notesWindow, lanesWindow })
+            each->setVisibleRange(editortest::at(0.0), editortest::at(seconds), true);
         viewer->fitWidthToTimeRange();
         lane->fitWidthToTimeRange();
         auto* scroller = static_cast<UScrollView*>(viewer->findAncestorOfKind("UScrollView"));
@@ -161,7 +152,7 @@ protected:
     }
     UPoint screenOf(const UView* view, double time, int y) const {
         std::int32_t x = 0;
-        static_cast<const PTimeView*>(view)->timeToPixel(at(time), x);
+        static_cast<const PTimeView*>(view)->timeToPixel(editortest::at(time), x);
         UPoint point(x, y);
         view->localToScreen(point);
         return point;
@@ -198,10 +189,11 @@ TEST_F(MidiEditorsScreenPeerTest, APartThreeNotesAndAVelocityLine) {
     ASSERT_EQ(list->countLanes(), 1);
     ASSERT_NE(dynamic_cast<PMidiTrackView*>(list->laneAt(0)), nullptr);
     const UPoint inLane = screenOf(list, 4.0, list->laneAt(0)->getFrame().top + 10);
-    ASSERT_TRUE(runBeside("xdotool mousemove " + xy(inLane) + " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.8"));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + editortest::xy(inLane) +
+                          " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.8"));
     ASSERT_TRUE(pumpUntil([&] { return keys->getNode()->getEventCount() == 1; }));
     EXPECT_EQ(undoTitle(), "Create MIDI Part");
-    EXPECT_EQ(screenshot("midi-lane-part.png"), "1024x768");
+    EXPECT_EQ(screenshotSize("midi-lane-part.png"), "1024x768");
     auto* part = static_cast<MMidiPartEvent*>(keys->getNode()->getEventAt(0));
     EXPECT_DOUBLE_EQ(part->getStart() + part->getLength(), 16.0);
 
@@ -209,17 +201,17 @@ TEST_F(MidiEditorsScreenPeerTest, APartThreeNotesAndAVelocityLine) {
     const int pitches[] { 60, 64, 67 };
     std::string clicks;
     for (int index = 0; index < 3; ++index)
-        clicks += "mousemove " + xy(screenOf(viewer, 1.3 + 2 * index, viewer->pitchToY(pitches[index]))) +
+        clicks += "mousemove " + editortest::xy(screenOf(viewer, 1.3 + 2 * index, viewer->pitchToY(pitches[index]))) +
                   " sleep 0.2 click 1 sleep 0.4 ";
     ASSERT_TRUE(runBeside("xdotool " + clicks + "sleep 0.5"));
     const bool three = pumpUntil([&] { return notesOf(part).size() == 3; });
-    screenshot("note-display-clicked.png");
+    screenshotSize("note-display-clicked.png");
     ASSERT_TRUE(three) << notesOf(part).size();
     EXPECT_EQ(undoCount(), 4);
     EXPECT_EQ(undoTitle(), "Insert Note");
     pumpFor(300);
     const std::string drawn = "note-display-three-notes.png";
-    EXPECT_EQ(screenshot(drawn), "1024x768");
+    EXPECT_EQ(screenshotSize(drawn), "1024x768");
     const MMidiNote* first = notesOf(part)[0];
     URect box;
     viewer->getEventRect(const_cast<MMidiNote*>(first), box);
@@ -229,9 +221,9 @@ TEST_F(MidiEditorsScreenPeerTest, APartThreeNotesAndAVelocityLine) {
 
     const UPoint from = screenOf(lane, 0.6, lane->valueToY(10));
     const UPoint to = screenOf(lane, 6.5, lane->valueToY(110));
-    ASSERT_TRUE(runBeside("xdotool mousemove " + xy(from) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
-                          xy(UPoint((from.x + to.x) / 2, (from.y + to.y) / 2)) + " sleep 0.2 mousemove " + xy(to) +
-                          " sleep 0.3 mouseup 1 sleep 0.5"));
+    ASSERT_TRUE(runBeside("xdotool mousemove " + editortest::xy(from) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                          editortest::xy(UPoint((from.x + to.x) / 2, (from.y + to.y) / 2)) + " sleep 0.2 mousemove " +
+                          editortest::xy(to) + " sleep 0.3 mouseup 1 sleep 0.5"));
     ASSERT_TRUE(pumpUntil([&] { return undoCount() == 5; })) << undoCount();
     EXPECT_EQ(undoTitle(), "Edit Controller");
     const std::vector<MMidiNote*> notes = notesOf(part);
@@ -239,7 +231,7 @@ TEST_F(MidiEditorsScreenPeerTest, APartThreeNotesAndAVelocityLine) {
     EXPECT_LT(notes[1]->getData2(), notes[2]->getData2());
     pumpFor(300);
     const std::string lined = "velocity-line.png";
-    EXPECT_EQ(screenshot(lined), "1024x768");
+    EXPECT_EQ(screenshotSize(lined), "1024x768");
     EXPECT_NE(pixelOf(lined, inside), rgbOf(UColor(UColor::Named::gray80))) << "the softer note is drawn lighter";
     root->getHistory()->undo();
     EXPECT_EQ(notesOf(part)[0]->getData2(), 127) << "one step undoes the whole line";

@@ -11,17 +11,7 @@
 #include "midi/PMidiLengthSnap.h"
 #include "midi/PMidiSetup.h"
 #include "midi/editors/PMidiViewer.h"
-
-namespace {
-
-TTime at(double seconds) {
-    return TTime(TTimeDomain(), seconds);
-}
-
-// A quarter note: 480 ticks.
-constexpr std::int16_t quarterSnap { 3 };
-
-}  // namespace
+#include "midi/editors/tests/EditorTestValues.h"
 
 void NoteDisplayTest::SetUp() {
     WindowTest::SetUp();
@@ -48,9 +38,9 @@ void NoteDisplayTest::SetUp() {
                             PTimeEditor::horizontalBarInstall | PTimeEditor::verticalBarInstall);
     editor->attachTimeContext();
     editor->show();
-    editor->setVisibleRange(at(0.0), at(100.0), true);
+    editor->setVisibleRange(editortest::at(0.0), editortest::at(100.0), true);
     viewer->fitWidthToTimeRange();
-    lengthSnap.reset(new PMidiLengthSnap(quarterSnap));
+    lengthSnap.reset(new PMidiLengthSnap(editortest::quarterSnap));
     viewer->setLengthSnap(lengthSnap.get());
     auto* tool = new GDrawTool;
     viewer->setTool(tool);
@@ -88,7 +78,7 @@ MMidiNote* NoteDisplayTest::addNote(double start, double length, int pitch, int 
 
 UPoint NoteDisplayTest::pointAt(double seconds, int pitch) const {
     std::int32_t x = 0;
-    viewer->timeToPixel(at(seconds), x);
+    viewer->timeToPixel(editortest::at(seconds), x);
     return UPoint(x, viewer->pitchToY(pitch));
 }
 
@@ -100,7 +90,7 @@ double NoteDisplayTest::secondsAt(int x) const {
 
 int NoteDisplayTest::columnAtOrAfter(double seconds) const {
     std::int32_t x = 0;
-    viewer->timeToPixel(at(seconds), x);
+    viewer->timeToPixel(editortest::at(seconds), x);
     while (secondsAt(x) < seconds) ++x;
     return x;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Recorder : MidiInputReceiver {
+struct LoopbackInputRecorder : MidiInputReceiver {
     void receiveBytes(double time, const std::uint8_t* bytes, int count) override {
         times.push_back(time);
         received.insert(received.end(), bytes, bytes + count);
@@ -50,7 +50,7 @@ TEST(MidiLoopbackOutput, ARefusedOpenLeavesThePortClosed) {
 
 TEST(MidiLoopbackInput, DeliversFedBytesOnlyWhileOpen) {
     MidiLoopbackInput input("In A");
-    Recorder recorder;
+    LoopbackInputRecorder recorder;
     const std::uint8_t bytes[] { 0xF0, 0x43 };
     EXPECT_FALSE(input.feed(1.0, bytes, 2));
     ASSERT_TRUE(input.open(&recorder));

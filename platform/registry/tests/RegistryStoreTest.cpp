@@ -11,10 +11,11 @@
 
 namespace {
 
-constexpr int user = RegistryStore::rootCurrentUser;
-
 class RegistryStoreTest : public ::testing::Test {
 protected:
+    // The root every test works under.
+    static constexpr int user = RegistryStore::rootCurrentUser;
+
     RegistryStoreTest() : store(std::make_unique<RegistryMemoryBackend>()) { }
 
     bool setText(const char* key, const char* name, const std::string& text) {

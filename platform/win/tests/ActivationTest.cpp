@@ -8,8 +8,6 @@ namespace win::test {
 
 namespace {
 
-constexpr std::int64_t ms = HeadlessBackend::millisecond;
-
 const std::vector<std::uint32_t> activationMessages = {
     WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE,    WM_ACTIVATEAPP, WM_SETFOCUS,
     WM_KILLFOCUS,     WM_SETCURSOR,  WM_LBUTTONDOWN, WM_LBUTTONUP,

@@ -12,8 +12,6 @@ namespace win::test {
 
 namespace {
 
-constexpr std::int64_t ms = HeadlessBackend::millisecond;
-
 // A borderless window at (100, 100) holding the control under test at (10, 10).
 class ControlTest : public WindowSystemTest {
 protected:

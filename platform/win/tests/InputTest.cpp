@@ -9,8 +9,7 @@ namespace win::test {
 
 namespace {
 
-constexpr std::int64_t ms = HeadlessBackend::millisecond;
-constexpr std::uint32_t framedChild = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+constexpr std::uint32_t framedChildWithoutBoxes = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
 
 class InputTest : public WindowSystemTest {
 protected:
@@ -20,7 +19,7 @@ protected:
         // (50, 40): the child's client area starts 4 + 19 pixels lower and 4
         // further right, at (154, 163) on the screen.
         top = createTop(Rect { 100, 100, 500, 400 }, WS_POPUP | WS_VISIBLE);
-        child = createChild(top, Rect { 50, 40, 250, 190 }, framedChild);
+        child = createChild(top, Rect { 50, 40, 250, 190 }, framedChildWithoutBoxes);
         dispatchAll();
         clearReceived();
     }

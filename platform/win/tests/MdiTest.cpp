@@ -25,7 +25,6 @@ namespace win::test {
 
 namespace {
 
-constexpr std::int64_t ms = HeadlessBackend::millisecond;
 constexpr const char* frameClass = "TestFrame";
 constexpr const char* childClass = "TestMdiChild";
 constexpr std::uint32_t childStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;

@@ -15,7 +15,6 @@ namespace win::test {
 
 namespace {
 
-constexpr std::int64_t ms = HeadlessBackend::millisecond;
 // The frame's client area starts below its bar: the host draws the caption.
 constexpr Rect frameRect { 100, 100, 700, 500 };
 

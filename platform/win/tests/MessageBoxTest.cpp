@@ -9,8 +9,6 @@ namespace win::test {
 
 namespace {
 
-constexpr std::int64_t ms = HeadlessBackend::millisecond;
-
 class MessageBoxTest : public WindowSystemTest {
 protected:
     void SetUp() override {

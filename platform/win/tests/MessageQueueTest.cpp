@@ -11,8 +11,6 @@ namespace win::test {
 
 namespace {
 
-constexpr std::int64_t ms = HeadlessBackend::millisecond;
-
 class MessageQueueTest : public WindowSystemTest {
 protected:
     // Takes the next message without dispatching it.

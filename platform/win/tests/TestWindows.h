@@ -28,6 +28,9 @@ inline void PrintTo(const DrawPoint& p, std::ostream* out) {
 
 namespace win::test {
 
+// One millisecond of the headless backend's clock.
+inline constexpr std::int64_t ms = HeadlessBackend::millisecond;
+
 struct Received {
     WindowHandle window;
     std::uint32_t message { 0 };

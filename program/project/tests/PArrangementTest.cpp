@@ -88,7 +88,7 @@ std::string stored(const CmObject* object) {
 }
 
 // The document read from the bytes, or null when refused.
-FSharedHolder<PArrangement> readBack(const std::string& bytes) {
+FSharedHolder<PArrangement> readArrangementBack(const std::string& bytes) {
     FMemoryStream stream;
     stream.swap = 1;
     stream.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -166,7 +166,7 @@ TEST_F(PArrangementTest, TheStoredFormReadsBackAsTheSameUnmodifiedProject) {
     document->getSetup()->sampleRate = 48000.0f;
     const std::string bytes = stored(document.get());
     EXPECT_FALSE(document->hasUnsavedChanges()) << "writing clears the modified state";
-    FSharedHolder<PArrangement> read = readBack(bytes);
+    FSharedHolder<PArrangement> read = readArrangementBack(bytes);
     ASSERT_NE(read.get(), nullptr);
     EXPECT_FALSE(read->hasUnsavedChanges());
     EXPECT_EQ(read->getEditor(), CmText("Ada"));
@@ -190,7 +190,7 @@ TEST_F(PArrangementTest, FormsWithAnotherClassOrCutShortAreRefused) {
     FSharedHolder<PArrangement> document(new PArrangement(projectFolder.get()));
     const std::string whole = stored(document.get());
     for (std::size_t cut : { std::size_t { 8 }, whole.size() / 2, whole.size() - 1 }) {
-        EXPECT_EQ(readBack(whole.substr(0, cut)).get(), nullptr) << "cut to " << cut;
+        EXPECT_EQ(readArrangementBack(whole.substr(0, cut)).get(), nullptr) << "cut to " << cut;
     }
     // The setup stored where the root belongs.
     FSharedHolder<PArrangeSetup> setup(new PArrangeSetup);
