@@ -90,7 +90,14 @@ protected:
         const peer::TextProbe probe(text);
         int x = 0;
         int y = 0;
-        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top); })) return false;
+        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top); })) {
+            // What covered or kept the text, for the report.
+            runCommand("import -window root project-text-missing.png 2>&1");
+            ADD_FAILURE() << "no \"" << text << "\" at or below (" << left << ", " << top
+                          << "); the windows: " << runCommand("xdotool search --name '.' getwindowname %@ 2>&1")
+                          << contentsOf(errors);
+            return false;
+        }
         peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
         return true;
     }
