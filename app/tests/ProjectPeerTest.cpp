@@ -101,8 +101,10 @@ protected:
         peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
         return true;
     }
+    // The window on the screen: the program also keeps unmapped windows of the same name,
+    // and one of those found first would be moved and sized in place of the one shown.
     static std::string windowId(const std::string& pattern) {
-        const std::string found = runCommand("xdotool search --name '" + pattern + "' 2>/dev/null");
+        const std::string found = runCommand("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null");
         return found.substr(0, found.find('\n'));
     }
 
