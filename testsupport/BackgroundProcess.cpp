@@ -35,7 +35,9 @@ BackgroundProcess::~BackgroundProcess() {
 
 void BackgroundProcess::stop() {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    // The JACK tools close their client on an interrupt; ended by SIGTERM they
+    // leave it for the server to time out, which holds the server for a minute.
+    kill(pid, SIGINT);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (waitpid(pid, nullptr, WNOHANG) != pid) {
         if (std::chrono::steady_clock::now() > limit) {

@@ -19,7 +19,8 @@ public:
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
     bool started() const { return pid > 0; }
-    // Asks the program to end and waits for it; killed when it ignores the request.
+    // Interrupts the program (as Ctrl+C would) and waits for it; killed when it
+    // ignores the request.
     void stop();
 
 private:

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,8 @@ constexpr const char* outputPortPrefix { "MIDI Out " };
 constexpr const char* inputPortPrefix { "MIDI In " };
 // How many cycle lengths JACK's estimate of a cycle's start may lie from the clock.
 constexpr double trustedLag { 4.0 };
+// How long opening an output waits for its connection to reach the running graph.
+constexpr std::chrono::milliseconds graphSettleLimit { 1000 };
 
 // What precedes each message in a ring.
 struct Record {
@@ -84,6 +87,8 @@ struct InputSlot {
     std::atomic<jack_port_t*> port { nullptr };
     std::atomic<bool> open { false };
     Ring ring { makeRing() };
+    // The stamp of the last message read; only the process callback uses it.
+    double lastTime { 0.0 };
     // Held while a message is delivered, so that closing waits for a delivery in progress.
     std::mutex receiverLock;
     MidiInputReceiver* receiver { nullptr };
@@ -214,7 +219,10 @@ bool JackMidiClient::State::readInput(InputSlot& slot, const Cycle& cycle) {
     for (jack_nframes_t index = 0; index < count; ++index) {
         jack_midi_event_t event {};
         if (jack_midi_event_get(&event, buffer, index) != 0 || event.size == 0) continue;
-        const Record record { cycle.timeOf(event.time), static_cast<std::uint32_t>(event.size) };
+        // A cycle placed by the callback's wake-up after one placed by JACK's
+        // estimate may begin a little earlier; stamps never go back.
+        slot.lastTime = std::max(cycle.timeOf(event.time), slot.lastTime);
+        const Record record { slot.lastTime, static_cast<std::uint32_t>(event.size) };
         // A message the reader has no room for is lost, as on an overrun cable.
         if (jack_ringbuffer_write_space(slot.ring.get()) < sizeof record + event.size) continue;
         jack_ringbuffer_write(slot.ring.get(), reinterpret_cast<const char*>(&record), sizeof record);
@@ -357,6 +365,11 @@ bool JackMidiClient::openOutput(int slot) {
     if (output->open.load(std::memory_order_acquire)) return true;
     jack_port_t* port = ownPort(state->client, output->port, outputPortPrefix, slot, JackPortIsOutput);
     if (!port || !connected(jack_connect(state->client, jack_port_name(port), output->target.c_str()))) return false;
+    // The server puts a new connection into the graph of a later cycle: a
+    // message sent before then would leave through an unconnected port.
+    const auto limit = std::chrono::steady_clock::now() + graphSettleLimit;
+    while (!jack_port_connected_to(port, output->target.c_str()) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     output->open.store(true, std::memory_order_release);
     return true;
 }

@@ -77,7 +77,10 @@ int JackMidiPeer::process(std::uint32_t frames, void* self) {
     void* out = jack_port_get_buffer(peer.output, frames);
     jack_midi_clear_buffer(out);
     Header header;
-    while (jack_ringbuffer_peek(peer.outgoing, reinterpret_cast<char*>(&header), sizeof header) == sizeof header &&
+    // A connection made a moment ago may not be in this cycle's graph yet; what
+    // is sent waits for it rather than leaving through an unconnected port.
+    while (jack_port_connected(peer.output) > 0 &&
+           jack_ringbuffer_peek(peer.outgoing, reinterpret_cast<char*>(&header), sizeof header) == sizeof header &&
            jack_ringbuffer_read_space(peer.outgoing) >= sizeof header + header.size) {
         jack_midi_data_t* data = jack_midi_event_reserve(out, 0, header.size);
         if (!data) break;

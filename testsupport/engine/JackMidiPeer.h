@@ -1,10 +1,10 @@
 #pragma once
 
 // A JACK client of the test with one MIDI input port "in" and one MIDI output
-// port "out": what the test sends leaves at the start of the next cycle, and
-// what reaches "in" is kept with its JACK frame time. Used where no stock
-// JACK program speaks the messages a test needs (system-exclusive, system
-// common and real-time messages).
+// port "out": what the test sends leaves at the start of the next cycle in
+// which "out" is connected, and what reaches "in" is kept with its JACK frame
+// time. Used where no stock JACK program speaks the messages a test needs
+// (system-exclusive, system common and real-time messages).
 
 #include <jack/ringbuffer.h>
 

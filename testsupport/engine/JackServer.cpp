@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,15 +18,39 @@ namespace testsupport {
 
 JackServer::JackServer() {
     zsp::SystemAudioMessages::silence();
-    for (int slot = 0; slot < names && !ready; ++slot) {
-        serverName = "tarvex-test-" + std::to_string(slot);
-        if (!answers()) launch();
+    // When every name is taken by the servers of other tests, one of them ends soon.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (!ready && std::chrono::steady_clock::now() < limit) {
+        for (int slot = 0; slot < names && !ready; ++slot) {
+            if (!claim(slot)) continue;
+            // A server left by a process that did not end it still answers to the name.
+            if (!answers()) launch();
+            if (!ready) {
+                close(claimed);
+                claimed = -1;
+            }
+        }
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     if (ready) defaultServer.emplace("JACK_DEFAULT_SERVER", serverName.c_str());
 }
 
 JackServer::~JackServer() {
     stop();
+    if (claimed >= 0) close(claimed);
+}
+
+bool JackServer::claim(int slot) {
+    serverName = "tarvex-test-" + std::to_string(slot);
+    const std::string lockFile = "/tmp/" + serverName + "-" + std::to_string(getuid()) + ".lock";
+    const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) return false;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        close(descriptor);
+        return false;
+    }
+    claimed = descriptor;
+    return true;
 }
 
 void JackServer::stop() {

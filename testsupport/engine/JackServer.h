@@ -5,7 +5,10 @@
 // of dropping them; ended when the test ends whatever happens, and when the test
 // process dies. jackd keeps a registry of at most eight servers by name in shared
 // memory and reclaims a dead server's entry only for its own name, so the tests use a
-// few fixed names, taking the first that no live server answers to.
+// few fixed names. A test process claims a name with a lock file (released when the
+// process ends however it ends), so that two processes never start servers of one
+// name at the same moment; it waits for a name to come free when the servers of
+// other tests hold them all.
 
 #include "testsupport/EnvironmentScope.h"
 
@@ -36,12 +39,14 @@ public:
 private:
     static constexpr int names = 4;
 
+    bool claim(int slot);
     bool answers() const;
     bool exited();
     void launch();
 
     std::string serverName;
     pid_t pid { -1 };
+    int claimed { -1 };
     bool ready { false };
     std::optional<EnvironmentScope> defaultServer;
 };
