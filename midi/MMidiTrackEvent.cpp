@@ -4,6 +4,7 @@
 #include "collect/FClass.h"
 #include "collect/FStream.h"
 #include "engine/MContext.h"
+#include "engine/MEventEditHandler.h"
 #include "engine/MPartNode.h"
 #include "engine/MRoot.h"
 #include "gui/values/UValue.h"
@@ -33,6 +34,15 @@ bool isCycling() {
     return transport && transport->isCycleActive();
 }
 
+// A MIDI track's lane takes MIDI parts (pasted, moved or copied there); answers the rest as
+// every event.
+class MidiTrackEditHandler : public MEventEditHandler {
+public:
+    bool canAccept(MContext*, MEvent*, CmObject* object) override {
+        return object && object->isKindOf("MMidiPartEvent");
+    }
+};
+
 }  // namespace
 
 MMidiTrackEvent::MMidiTrackEvent() {
@@ -48,6 +58,11 @@ MMidiTrackEvent::MMidiTrackEvent(const char* name, MMidiTrack* track) : MTrackEv
 
 MMidiTrackEvent::MMidiTrackEvent(const MMidiTrackEvent& other)
     : MTrackEvent(other), bank(other.bank), program(other.program) {
+}
+
+MEventEditHandler* MMidiTrackEvent::getEditHandler() const {
+    static MidiTrackEditHandler handler;
+    return &handler;
 }
 
 MMidiTrack* MMidiTrackEvent::getMidiTrack() const {

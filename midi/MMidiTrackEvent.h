@@ -36,6 +36,8 @@ class MMidiTrackEvent : public MTrackEvent {
     MEvent* duplicate(int mode) const override;
     // The track event's, then bank and program to the output.
     bool activate() override;
+    // Takes MIDI parts.
+    MEventEditHandler* getEditHandler() const override;
     // With "Enable Record on Selected Track" on, a change of the selection
     // switches the track's record-enable value with it (arming or disarming).
     void setSelected(bool on) override;

@@ -38,6 +38,9 @@ namespace {
 
 UTranslationRecord sizeEventsName { "Size Events" };
 UTranslationRecord insertName { "Insert" };
+// A pasted copy that ends past the matrix by less than this (rounding of its frames or
+// ticks into seconds) keeps its length.
+constexpr double pasteCutToleranceSeconds { 1e-9 };
 
 }  // namespace
 
@@ -290,7 +293,8 @@ bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matri
     const bool points = trackFlags & MTrackEvent::pointEventsFlag;
     const bool clearOverlaps = existingLane && PEventEdit::isDeleteOverlapsOn() && !points;
     const double pasteStart = target->toLocal(time);
-    const double pasteEnd = target->toLocal(time + matrix.getLength());
+    const double matrixEnd = time + matrix.getLength();
+    const double pasteEnd = target->toLocal(matrixEnd);
     if (flags & pasteInsertTime) batch.insertTime(target, time, matrix.getLength(), false, nullptr);
     std::vector<MEvent*> accepted;
     for (MEvent* event : source.getEvents())
@@ -310,7 +314,9 @@ bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matri
             copy->release();
             continue;
         }
-        if (!points && copy->getStart() + copy->getLength() > pasteEnd) copy->setLength(pasteEnd - copy->getStart());
+        // The copy's length counts in its own domain (frames of an audio event, ticks of a
+        // musical part), so the cut to the matrix's end goes through global time.
+        if (!points && target->getEnd(copy) > matrixEnd + pasteCutToleranceSeconds) target->setEnd(copy, matrixEnd);
         if (select) copy->setSelected(true);
         batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
         inserted.push_back(copy);

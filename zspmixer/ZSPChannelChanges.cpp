@@ -254,6 +254,10 @@ void ZSPChannel::applyStereo() {
         stereo->setValue(0);
         return;
     }
+    // On the deck a pair starts on an even number: a channel the new width moves is sent to
+    // the engine once the deck has numbered the channels again.
+    ZSPDeck* deck = isSubmixer() ? nullptr : ZSPDeck::global();
+    if (deck && deck->renumberForWidth(this)) return;
     setStereoInEngine(on);
     ZSPMonitorState::instance().setStereoLinked(channelNumber, on);
     if (pannerKind->getValue() == 0) ZSPGainTable::instance().setPan(now, channelNumber, pan->getValue());

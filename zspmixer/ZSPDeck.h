@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class PPort;
 class PRecordImageBuilder;
@@ -178,6 +179,11 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     int getPortCount() const { return portCount; }
     void reconfigure(bool full);
     bool isReconfigurePending() const { return reconfigurePending.load(); }
+    // A numbered channel switched between mono and stereo: true when the new width moves it
+    // or the channels after it to other engine numbers (a pair starts on an even number).
+    // They are numbered again on the next idle tick; until then the channel keeps its
+    // old number and width in the engine, so that no neighbour joins it as a pair.
+    bool renumberForWidth(const ZSPChannel* channel);
     // The mixer channel on an engine number, or null.
     ZSPChannel* channelOnNumber(int number) const;
     const ZSPChannelLayout& getLayout() const { return layout; }
@@ -268,6 +274,7 @@ private:
     void alertFailure();
     void applyExpertOptions(double engineRate);
     void numberChannels();
+    std::vector<ZSPChannelLayout::Entry> layoutEntries() const;
     void rebuildArming();
     void restartTransport(bool run);
     void relocateTransport();

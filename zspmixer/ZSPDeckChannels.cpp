@@ -96,8 +96,19 @@ void ZSPDeck::reconfigure(bool full) {
     relocateTransport();
 }
 
-// The mixer's channels in order, numbered and entered in the table under the driver lock.
-void ZSPDeck::numberChannels() {
+bool ZSPDeck::renumberForWidth(const ZSPChannel* channel) {
+    ZSPMixerDevice* device = mixer();
+    if (!device || !channel || channelOnNumber(channel->getChannelNumber()) != channel) return false;
+    ZSPChannelLayout wanted;
+    if (!wanted.build(layoutEntries())) return false;
+    bool moved = wanted.getPreviewChannel() != layout.getPreviewChannel();
+    for (int i = 0; i < device->getNumChannels() && !moved; ++i)
+        moved = wanted.numberOf(i) != device->channelAt(i)->getChannelNumber();
+    if (moved) reconfigurePending.store(true);
+    return moved;
+}
+
+std::vector<ZSPChannelLayout::Entry> ZSPDeck::layoutEntries() const {
     ZSPMixerDevice* device = mixer();
     const int count = device ? device->getNumChannels() : 0;
     std::vector<ZSPChannelLayout::Entry> entries;
@@ -106,7 +117,14 @@ void ZSPDeck::numberChannels() {
         const ZSPChannel* channel = device->channelAt(i);
         entries.push_back({ (channel->getKind() & ZSPChannel::submixerKind) != 0, channel->isStereo() });
     }
-    const bool built = layout.build(entries);
+    return entries;
+}
+
+// The mixer's channels in order, numbered and entered in the table under the driver lock.
+void ZSPDeck::numberChannels() {
+    ZSPMixerDevice* device = mixer();
+    const int count = device ? device->getNumChannels() : 0;
+    const bool built = layout.build(layoutEntries());
     // Outside the driver lock: the engine stops its streaming thread, which may wait in the feeder for it.
     if (built && engine.isOpen() && VE_getNumChannels() != layout.getAudioInUse())
         VE_addChannels(layout.getAudioInUse() - VE_getNumChannels());

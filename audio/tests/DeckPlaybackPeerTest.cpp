@@ -66,6 +66,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -373,6 +374,119 @@ TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
     EXPECT_EQ(differing, 0) << "of " << mix.size() << " samples";
     for (std::size_t i = mix.size(); i < mix.size() + JackServer::period; ++i)
         EXPECT_EQ(got[offset + i], 0.0) << "silence after both files, at " << i;
+}
+
+namespace {
+
+// An audio file's samples as sox reads them, one vector per channel.
+std::vector<std::vector<float>> channelsOf(const std::string& path, int channels) {
+    const std::string raw = testsupport::runCommand("sox '" + path + "' -t raw -e float -b 32 - 2>/dev/null");
+    std::vector<float> interleaved(raw.size() / sizeof(float));
+    std::memcpy(interleaved.data(), raw.data(), interleaved.size() * sizeof(float));
+    std::vector<std::vector<float>> split(static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < interleaved.size(); ++i) split[i % channels].push_back(interleaved[i]);
+    return split;
+}
+
+}  // namespace
+
+// A mono track and a stereo track, the second switched to stereo after both channels were
+// numbered: the engine's first two outputs carry the mono file at the centre, at the gains of
+// the program's pan law, then the stereo file's sides on their own outputs. With the mono
+// track muted the stereo track is still heard. jack_capture records both outputs.
+TEST_F(DeckPlaybackPeerTest, AStereoTrackAfterAMonoTrackIsHeardBesideItAndWhenItIsMutedPeer) {
+    ZSPGainTable::instance().setPanMode(ZSPGainTable::defaultPanMode);
+    const std::string monoFile = sox("mono.wav", "-r 48000 -b 16 -c 1", "synth 0.3 sine 440 vol 0.5");
+    const std::string stereoFile = sox("stereo.wav", "-r 48000 -b 16 -c 2", "synth 0.3 sine 660 sine 880 vol 0.5");
+    FSharedHolder<PAudioClip> mono = clipOf(monoFile);
+    FSharedHolder<PAudioClip> stereo = clipOf(stereoFile);
+    ASSERT_EQ(stereo->getChannelCount(), 2);
+    trackFolder = addTrack(mono.get(), { eventStart });
+    MAudioTrackFolder* second = addTrack(stereo.get(), { secondStart });
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(trackFolder->activate());
+    ASSERT_TRUE(second->activate());
+    deck->idleTick();
+    ASSERT_NE(deck->channelOnNumber(1), nullptr) << "both tracks have their mono channels";
+    EXPECT_TRUE(second->setStereo(true));
+    deck->idleTick();
+    auto* monoChannel = static_cast<ZSPChannel*>(trackFolder->getAudioTrack()->getChannel());
+    auto* stereoChannel = static_cast<ZSPChannel*>(second->getAudioTrack()->getChannel());
+    ASSERT_NE(monoChannel, nullptr);
+    ASSERT_NE(stereoChannel, nullptr);
+    EXPECT_TRUE(stereoChannel->isStereo());
+
+    // What each output carries on the time line: the mono file at the centre gains, the
+    // stereo file's sides at unity, each at its event's time.
+    const ZSPGainTable::Gains centre = ZSPGainTable::instance().panLaw(
+        ZSPGainTable::defaultVolume, ZSPGainTable::centrePan, ZSPGainTable::defaultPanMode);
+    const std::vector<std::vector<float>> monoSamples = channelsOf(monoFile, 1);
+    const std::vector<std::vector<float>> stereoSamples = channelsOf(stereoFile, 2);
+    const auto placed = [&](bool withMono) {
+        const auto stereoAt = static_cast<std::size_t>(secondStart * JackServer::rate);
+        std::vector<std::vector<float>> sides(2, std::vector<float>(stereoAt + stereoSamples[0].size(), 0.0f));
+        for (std::size_t side = 0; side < 2; ++side) {
+            const float gain = static_cast<float>(side == 0 ? centre.left : centre.right) / 16384.0f;
+            const auto monoAt = static_cast<std::size_t>(eventStart * JackServer::rate);
+            for (std::size_t i = 0; withMono && i < monoSamples[0].size(); ++i)
+                sides[side][monoAt + i] = monoSamples[0][i] * gain;
+            for (std::size_t i = 0; i < stereoSamples[side].size(); ++i)
+                sides[side][stereoAt + i] = stereoSamples[side][i];
+        }
+        return sides;
+    };
+    const std::string environment = "JACK_DEFAULT_SERVER='" + server.name() + "' ";
+    // Plays from zero while jack_capture records both outputs; their samples.
+    const auto recorded = [&](const std::string& name) -> std::vector<std::vector<float>> {
+        const std::string recording = file(name);
+        std::thread capture([&] {
+            run(environment +
+                "jack_capture --daemon --channels 2 --port Tarvex:out_1 --port Tarvex:out_2 --recording-time 4 '" +
+                recording + "'");
+        });
+        const auto connected = [&](const char* port) {
+            return run(environment + "jack_lsp -c " + port).find("jack_capture") != std::string::npos;
+        };
+        const bool listening =
+            testsupport::waitUntil([&] { return connected("Tarvex:out_1") && connected("Tarvex:out_2"); },
+                                   std::chrono::seconds(10), std::chrono::milliseconds(20));
+        if (listening) {
+            transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+            transport.waitForCommands();
+            transport.start();
+        }
+        capture.join();
+        transport.stop();
+        transport.waitForCommands();
+        EXPECT_TRUE(listening) << "jack_capture did not connect to the deck";
+        return channelsOf(recording, 2);
+    };
+    // The recording holds the expected sides from its first sound on, sample for sample.
+    const auto compare = [](const std::vector<std::vector<float>>& got, const std::vector<std::vector<float>>& wanted) {
+        const auto sounding = [](float s) { return s != 0.0f; };
+        const auto written = std::find_if(wanted[0].begin(), wanted[0].end(), sounding) - wanted[0].begin();
+        const auto heard = std::find_if(got[0].begin(), got[0].end(), sounding) - got[0].begin();
+        ASSERT_LT(static_cast<std::size_t>(heard), got[0].size()) << "the first output stayed silent";
+        ASSERT_GE(heard, written);
+        const auto offset = static_cast<std::size_t>(heard - written);
+        ASSERT_GE(got[0].size(), offset + wanted[0].size());
+        for (std::size_t side = 0; side < 2; ++side) {
+            int differing = 0;
+            std::size_t first = 0;
+            for (std::size_t i = 0; i < wanted[side].size(); ++i)
+                if (std::fabs(got[side][offset + i] - wanted[side][i]) > 1e-6f && differing++ == 0) first = i;
+            EXPECT_EQ(differing, 0) << "output " << side + 1 << " from sample " << first << ": "
+                                    << got[side][offset + first] << " against " << wanted[side][first];
+        }
+    };
+
+    ASSERT_TRUE(transport.openClock());
+    compare(recorded("both.wav"), placed(true));
+    ASSERT_TRUE(studio.setMute(monoChannel->getSoloState(), true));
+    EXPECT_FALSE(stereoChannel->getSoloState()->isMuted());
+    compare(recorded("muted.wav"), placed(false));
+    studio.setMute(monoChannel->getSoloState(), false);
+    second->deactivate();
 }
 
 namespace {

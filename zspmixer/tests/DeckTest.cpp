@@ -251,6 +251,29 @@ TEST_F(Deck, InsertedAndRemovedChannelsAreNumberedOnTheIdleTick) {
     EXPECT_EQ(VE_getNumChannels(), 2);
 }
 
+// Numbers 0 and 1 taken, the second channel switched to stereo would pair with the first:
+// it moves to the next even pair, and a mute of the first stays the first's.
+TEST_F(Deck, AChannelSwitchedToStereoMovesToAnEvenPairOnTheIdleTick) {
+    ZSPChannel* mono = addChannel(0, false);
+    ZSPChannel* second = addChannel(1, false);
+    ASSERT_TRUE(deck->activate());
+    ASSERT_EQ(deck->channelOnNumber(1), second);
+    second->getParameter(ZSPChannel::stereoId)->userSetValue(1);
+    EXPECT_TRUE(second->isStereo());
+    deck->idleTick();
+    EXPECT_EQ(mono->getChannelNumber(), 0);
+    EXPECT_EQ(second->getChannelNumber(), 2);
+    EXPECT_EQ(deck->channelOnNumber(1), nullptr);
+    EXPECT_EQ(deck->channelOnNumber(2), second);
+    EXPECT_FALSE(deck->audioChannel(0)->isStereo());
+    EXPECT_TRUE(deck->audioChannel(2)->isStereo());
+    ASSERT_TRUE(studio.setMute(mono->getSoloState(), true));
+    EXPECT_TRUE(ZSPGainTable::instance().isMuted(0));
+    for (const int side : { second->getChannelNumber(), second->getChannelNumber() + 1 })
+        EXPECT_FALSE(ZSPGainTable::instance().isMuted(side)) << "number " << side;
+    studio.setMute(mono->getSoloState(), false);
+}
+
 TEST_F(Deck, OptionsReachTheEngine) {
     store(ZSPDeck::clockSourceKey, "A clock the driver no longer has");
     store(ZSPDeck::preloadKey, 2);

@@ -9,15 +9,18 @@
 #include "collect/FMessage.h"
 #include "engine/MDataNode.h"
 #include "graphed/GAction.h"
+#include "graphed/GSelection.h"
 #include "gui/controls/UControl.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "program/PViewClass.h"
+#include "testsupport/WaitUntil.h"
 #include "transport/TransportDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -175,6 +178,42 @@ TEST_F(AudioTrackViewTest, TheAudioFunctionsAnswerDisabledUntilTheyExist) {
         FMessage query(GAction::canPerformMessage);
         query.addObjectAttribute(GAction::actionAttribute, action.get(), false);
         EXPECT_EQ(audioLane(0)->handleMessage(&query), 0) << category;
+    }
+}
+
+// Copy then Paste at the song position, and Duplicate, make whole copies of an audio event on
+// its clip: the event's length counts in frames, the paste position in seconds.
+TEST_F(AudioTrackViewTest, CopiesOfAnAudioEventPastedOrDuplicatedKeepItsWholeLength) {
+    PAudioClip* clip = soxClip("take.wav", "-r 44100 -b 16 -c 1", "synth 7 sine 300");
+    const double frames = static_cast<double>(clip->getFrameCount());
+    ASSERT_EQ(frames, 7 * sampleRate);
+    MAudioEvent* original = addAudioEvent(track, clip, 2.0);
+    const struct {
+        const char* action;
+        double start;
+    } cases[] { { "Paste", 20.0 }, { "Duplicate", 9.0 } };
+    device->setPosition(at(20.0));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->getPosition().getValue() == 20.0; },
+                                       std::chrono::seconds(5), std::chrono::milliseconds(2)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        GSelection* selection = list->getSelection();
+        selection->removeAll();
+        selection->add(original);
+        ASSERT_EQ(sendAction("Copy", false), 1);
+        ASSERT_EQ(sendAction(c.action, false), 1);
+        settle();
+        ASSERT_EQ(eventCount(), 2);
+        const MDataNode* events = track->getAudioTrackEvent()->getNode();
+        const auto* copy =
+            static_cast<const MAudioEvent*>(events->getEventAt(events->getEventAt(0) == original ? 1 : 0));
+        EXPECT_EQ(copy->getStart(), c.start);
+        EXPECT_EQ(copy->getLength(), frames);
+        EXPECT_EQ(copy->getOffset(), 0.0);
+        EXPECT_EQ(copy->getClip(), clip);
+        EXPECT_EQ(original->getLength(), frames);
+        root->getHistory()->undo();
+        settle();
     }
 }
 

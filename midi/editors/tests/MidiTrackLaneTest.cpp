@@ -7,8 +7,10 @@
 #include "devices/PPort.h"
 #include "devices/PSoloMuteState.h"
 #include "devices/PStudio.h"
+#include "engine/MEditContext.h"
 #include "engine/MListNode.h"
 #include "graphed/GAction.h"
+#include "graphed/GSelection.h"
 #include "graphed/GTool.h"
 #include "gui/controls/UControl.h"
 #include "gui/grid/UScale.h"
@@ -23,12 +25,14 @@
 #include "midi/editors/PMidiTrackControls.h"
 #include "midi/editors/PMidiTrackView.h"
 #include "platform/win/Keys.h"
+#include "testsupport/WaitUntil.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -180,6 +184,57 @@ TEST_F(MidiTrackLaneTest, NotesAreDrawnInTheTrackColourAndAControllerPartIsAnEmp
     EXPECT_EQ(pixel(125, y), UColor(UColor::Named::red).getRgb()) << "the note at 12-13 s in the track colour";
     for (int row = box.top + 3; row < box.bottom - 3; ++row)
         EXPECT_NE(pixel(560, row), UColor(UColor::Named::red).getRgb()) << "row " << row;
+}
+
+// Copy, then Paste at the song position, puts a whole copy of a part with its notes on the
+// MIDI track, on a linear track and on a musical one (where the part counts in ticks).
+TEST_F(MidiTrackLaneTest, APastedPartIsAWholeCopyAtTheSongPosition) {
+    TTimeDomain musical;
+    musical.setMusical(root->getTempoTrack(), root->getSignatureTrack());
+    const struct {
+        const char* name;
+        TTimeDomain domain;
+    } cases[] { { "linear", TTimeDomain() }, { "musical", musical } };
+    // The musical case has a track of its own, its lane made for its time base.
+    device->setPosition(TTime(TTimeDomain(), 20.0));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->getPosition().getValue() == 20.0; },
+                                       std::chrono::seconds(5), std::chrono::milliseconds(2)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MMidiTrackEvent* track = keys;
+        if (c.domain.isMusical()) {
+            track = addMidiTrack("Score");
+            track->getNode()->setTimeDomain(c.domain);
+            tracksChanged();
+        }
+        MContext* context = lane(list->countLanes() - 1)->getContext();
+        ASSERT_NE(context, nullptr);
+        ASSERT_EQ(context->getTimeDomain().isMusical(), c.domain.isMusical());
+        auto* original = new MMidiPartEvent("Part", c.domain);
+        static_cast<MListNode*>(track->getNode())->insertEvent(original);
+        context->setStart(original, 2.0);
+        context->setLength(original, 4.0);
+        addNote(original, context->toEventLength(original, 1.0), 60);
+        settle();
+        list->getSelection()->removeAll();
+        list->getSelection()->add(original);
+        ASSERT_EQ(sendAction("Copy", false), 1);
+        ASSERT_EQ(sendAction("Paste", false), 1);
+        settle();
+        ASSERT_EQ(partCount(track), 2) << "the MIDI track takes the part";
+        MEvent* copy = track->getNode()->getEventAt(track->getNode()->getEventAt(0) == original ? 1 : 0);
+        EXPECT_TRUE(copy->isKindOf("MMidiPartEvent"));
+        EXPECT_NEAR(context->getStart(copy), 20.0, 1e-9);
+        EXPECT_EQ(copy->getLength(), original->getLength());
+        EXPECT_NEAR(context->getLength(copy), 4.0, 1e-9);
+        EXPECT_EQ(copy->getNode()->getEventCount(), 1);
+        root->getHistory()->undo();
+        settle();
+        list->getSelection()->removeAll();
+        static_cast<MListNode*>(track->getNode())->removeEvent(original);
+        original->release();
+        settle();
+    }
 }
 
 TEST_F(MidiTrackLaneTest, TheLaneTellsTheSetupWhetherItsAxisIsMusical) {
