@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ protected:
         for (std::size_t n = 0; n < samples.size(); ++n)
             samples[n] = static_cast<std::int16_t>(static_cast<int>(n % 200) * 100 - 10000);
         const std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(std::int16_t));
+        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
         writeFile(file(name), riffWave(LittleEndian()
                                            .chunk("fmt ", pcmFormat(channels, 44100, 16))
                                            .chunk("cue ", LittleEndian().u32(0).zeros(48).bytes)
