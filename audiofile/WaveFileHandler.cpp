@@ -37,6 +37,7 @@ constexpr char waveId[] = "WAVE";
 constexpr char formatId[] = "fmt ";
 constexpr char dataId[] = "data";
 constexpr char cueId[] = "cue ";
+constexpr char factId[] = "fact";
 constexpr char broadcastId[] = "bext";
 constexpr char alignmentId[] = "Fake";
 constexpr int idSize = 4;
@@ -45,14 +46,15 @@ constexpr std::int64_t formHeaderSize = 12;
 
 constexpr std::uint32_t pcmFormatSize = 16;
 constexpr std::uint32_t codedFormatSize = 18;  // with the extra size field
-// The header bytes a RIFF size counts besides the samples: "WAVE", fmt, cue and the data header.
-constexpr std::int64_t pcmHeaderTotal = 96;
-constexpr std::int64_t codedHeaderTotal = 98;
-// The written cue chunk holds its count and room for two cue points.
-constexpr std::uint32_t cueChunkSize = 52;
+// The header bytes a RIFF size counts besides the samples: "WAVE", fmt and the data header;
+// a coded format adds its extra size field and the fact chunk with the frame count.
+constexpr std::int64_t pcmHeaderTotal = 36;
+constexpr std::uint32_t factChunkSize = 4;
+constexpr std::int64_t codedHeaderTotal = 38 + 8 + factChunkSize;
 constexpr int cuePointSize = 24;
 constexpr int cueRegionSize = 2 * cuePointSize;
-constexpr int alignment = 4;
+// A written cue chunk holds its count and the two cue points of the file's region.
+constexpr std::uint32_t cueChunkSize = 4 + cueRegionSize;
 constexpr std::uint16_t unknownTag = 0;
 constexpr int headerBlockSize = 4096;
 constexpr int largestFrameSize = 32767;
@@ -471,16 +473,14 @@ bool WaveFileHandler::writeHeader() {
         broadcast->makeInfoText(info);
         file->setObjectAttribute(AudioAttribute::infoStringName, new CmString(info.getChars()));
     }
-    const std::int64_t alignmentBytes = total % alignment ? alignment - total % alignment : 0;
-    if (alignmentBytes > 0) total += alignmentBytes + 8;
+    std::int64_t start = 0, end = 0;
+    const bool region = file->getRegion(0, start, end);
+    if (region) total += 8 + cueChunkSize;
+    // Without a cue chunk the file has no room for a region.
+    file->setRegionLimit(region ? 1 : 0);
     writeId(io, riffId);
     io->writeUInt32(static_cast<std::uint32_t>(total));
     writeId(io, waveId);
-    if (alignmentBytes > 0) {
-        writeId(io, alignmentId);
-        io->writeUInt32(static_cast<std::uint32_t>(alignmentBytes));
-        writeZeros(io, alignmentBytes);
-    }
     if (broadcast) {
         writeId(io, broadcastId);
         io->writeUInt32(broadcast->getChunkSize());
@@ -488,7 +488,12 @@ bool WaveFileHandler::writeHeader() {
         writeZeros(io, broadcast->getChunkSize() & 1u);
     }
     writeFormatChunk(tag, values, codec);
-    writeCueChunk();
+    if (tag > CodecAttributes::pcmTag) {
+        writeId(io, factId);
+        io->writeUInt32(factChunkSize);
+        io->writeUInt32(0);
+    }
+    if (region) writeCueChunk(start, end);
     file->setDataOffset(io->tell() + 8);
     writeId(io, dataId);
     io->writeUInt32(0);
@@ -514,18 +519,13 @@ void WaveFileHandler::writeFormatChunk(std::int32_t tag, const PcmValues& values
     writeZeros(io, size & 1u);
 }
 
-// Room for one region, the count and two cue points, whether a region is there or not.
-void WaveFileHandler::writeCueChunk() {
+// Exactly the region's two cue points: readers check the count against the size.
+void WaveFileHandler::writeCueChunk(std::int64_t start, std::int64_t end) {
     writeId(io, cueId);
     io->writeUInt32(cueChunkSize);
-    std::int64_t start = 0, end = 0;
-    const bool region = file->getRegion(0, start, end);
-    io->writeInt32(region ? 2 : 0);
-    if (region) {
-        writeCuePoint(io, 0, start);
-        writeCuePoint(io, 1, end);
-    }
-    writeZeros(io, cueChunkSize - 4 - (region ? cueRegionSize : 0));
+    io->writeInt32(2);
+    writeCuePoint(io, 0, start);
+    writeCuePoint(io, 1, end);
 }
 
 // Updating
@@ -576,6 +576,8 @@ bool WaveFileHandler::updateChunk(UpdateWalk& walk, const ChunkHeader& chunk) {
         done = updateDataChunk(walk, chunk);
     else if (chunk.is(cueId))
         done = updateCueChunk(chunk);
+    else if (chunk.is(factId))
+        done = updateFactChunk(walk, chunk);
     else if (chunk.is(broadcastId))
         done = updateBroadcastChunk(chunk);
     walk.next = nextChunkPosition(chunk);
@@ -607,6 +609,16 @@ bool WaveFileHandler::updateFormatChunk(UpdateWalk& walk, const ChunkHeader& chu
         io->writeInt16(static_cast<std::int16_t>(codec->getExtraSize()));
         if (codec->getExtraSize() > 0) io->writeBytes(codec->extraBytes.data(), codec->getExtraSize());
     }
+    return true;
+}
+
+// The frames the data chunk will count: what the file holds, at most its length.
+bool WaveFileHandler::updateFactChunk(UpdateWalk& walk, const ChunkHeader& chunk) {
+    if (chunk.size < factChunkSize || walk.values.blockAlign <= 0) return true;
+    const std::int64_t present =
+        std::max<std::int64_t>(io->getSize() - file->getStoredDataOffset(), 0) / walk.values.blockAlign;
+    const std::int64_t frames = std::min(file->getStoredLength(), present);
+    io->writeUInt32(static_cast<std::uint32_t>(std::clamp<std::int64_t>(frames, 0, UINT32_MAX)));
     return true;
 }
 

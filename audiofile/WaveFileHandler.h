@@ -7,6 +7,9 @@
 //
 // Every chunk with an odd size is followed by a pad byte, as RIFF readers
 // expect; an odd alignment chunk of older files, written without one, still reads.
+// A new file holds only chunks with something in them: a cue chunk only for a
+// region, sized to its cue points, no filler, and a fact chunk with the frame count
+// beside a format other than PCM.
 
 #include "audiofile/AudioFileHandler.h"
 
@@ -83,13 +86,14 @@ private:
     bool chooseFormat(PcmValues& values, std::int32_t& tag, CodecAttributes*& codec);
     void synchroniseOriginTime();
     void writeFormatChunk(std::int32_t tag, const PcmValues& values, const CodecAttributes* codec);
-    void writeCueChunk();
+    void writeCueChunk(std::int64_t start, std::int64_t end);
 
     // Updating
     bool updateChunks();
     bool updateChunk(UpdateWalk& walk, const ChunkHeader& chunk);
     bool updateFormatChunk(UpdateWalk& walk, const ChunkHeader& chunk);
     bool updateCueChunk(const ChunkHeader& chunk);
+    bool updateFactChunk(UpdateWalk& walk, const ChunkHeader& chunk);
     bool updateDataChunk(UpdateWalk& walk, const ChunkHeader& chunk);
     bool updateBroadcastChunk(const ChunkHeader& chunk);
 

@@ -5,20 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// Room the stack of covered items grows by.
-constexpr std::size_t coveredGrowth { 10 };
-
-}  // namespace
-
 MOverlapResolver::~MOverlapResolver() {
     clear();
 }
 
 void MOverlapResolver::clear() {
-    for (PEvent* item : covered) item->release();
-    covered.clear();
+    for (PEvent* item : begun) item->release();
+    begun.clear();
     if (lookahead) lookahead->release();
     lookahead = nullptr;
     if (last) last->release();
@@ -36,71 +29,76 @@ PEvent* MOverlapResolver::pull() {
     return item;
 }
 
+PEvent* MOverlapResolver::peek() {
+    if (!lookahead) lookahead = pull();
+    return lookahead;
+}
+
 bool MOverlapResolver::wins(const PEvent* challenger, const PEvent* holder) const {
     return priorityOf(challenger) >= priorityOf(holder);
 }
 
-PEvent* MOverlapResolver::takeCovered(double& resume) {
-    while (!covered.empty()) {
-        PEvent* item = covered.back();
-        covered.pop_back();
-        if (item->getEnd() > position) {
-            resume = std::max(0.0, position - item->getStart());
-            return item;
-        }
+// An item of no length (or no valid span) is never heard.
+void MOverlapResolver::admit(PEvent* item) {
+    if (item->getEnd() > position)
+        begun.push_back(item);
+    else
         item->release();
-    }
-    return nullptr;
 }
 
-double MOverlapResolver::segmentEnd(PEvent* item, bool& keptOnStack) {
-    double end = item->getEnd();
-    keptOnStack = false;
-    for (;;) {
-        PEvent* next = lookahead ? std::exchange(lookahead, nullptr) : pull();
-        if (!next) return end;
-        if (next->getStart() >= end) {
-            lookahead = next;
-            return end;
-        }
-        if (wins(next, item)) {
-            if (item->getEnd() > next->getEnd()) {
-                if (covered.capacity() == covered.size()) covered.reserve(covered.size() + coveredGrowth);
-                covered.push_back(item);
-                keptOnStack = true;
-            }
-            lookahead = next;
-            return next->getStart();
-        }
-        if (next->getEnd() > item->getEnd())
-            covered.push_back(next);
-        else
-            next->release();
-    }
+void MOverlapResolver::admitBegun() {
+    for (PEvent* next = peek(); next && next->getStart() <= position; next = peek()) admit(takeLookahead());
 }
 
+void MOverlapResolver::dropEnded() {
+    std::erase_if(begun, [this](PEvent* item) {
+        if (item->getEnd() > position) return false;
+        item->release();
+        return true;
+    });
+}
+
+// Later items come later in the list, so on equal priorities the later one wins.
+PEvent* MOverlapResolver::heard() const {
+    PEvent* best = nullptr;
+    for (PEvent* item : begun)
+        if (!best || wins(item, best)) best = item;
+    return best;
+}
+
+// Every begun item ends after the position and every item still to come that
+// could cut the segment begins after it, so the segment is never empty. An
+// item of no length is never heard, so it cuts nothing.
+double MOverlapResolver::segmentEnd(const PEvent* item) {
+    const double end = item->getEnd();
+    for (PEvent* next = peek(); next && next->getStart() < end; next = peek()) {
+        const bool heardLater = next->getStart() > position && next->getEnd() > next->getStart();
+        if (heardLater && wins(next, item)) return next->getStart();
+        admit(takeLookahead());
+    }
+    return end;
+}
+
+// With nothing begun the walk jumps to the next item; each turn of the loop
+// takes at least one item from the source, so it ends with the source.
 PEvent* MOverlapResolver::nextSegment() {
-    for (;;) {
-        if (!lookahead) lookahead = pull();
-        double resume = 0.0;
-        PEvent* item = nullptr;
-        if (covered.empty() || (lookahead && lookahead->getStart() <= position))
-            item = std::exchange(lookahead, nullptr);
-        else if (!(item = takeCovered(resume)))
-            item = std::exchange(lookahead, nullptr);
-        if (!item) return nullptr;
-        bool keptOnStack = false;
-        const double end = segmentEnd(item, keptOnStack);
-        PEvent* segment = nullptr;
-        if (item->getStart() + resume < end) {
-            segment = createSegment(item);
-            segment->setStart(item->getStart() + resume);
-            segment->setOffset(item->getOffset() + resume);
-            segment->setEnd(end);
-            segment->setTarget(item->getTarget());
-            position = end;
-        }
-        if (!keptOnStack) item->release();
-        if (segment) return segment;
+    dropEnded();
+    while (begun.empty()) {
+        PEvent* next = takeLookahead();
+        if (!next) next = pull();
+        if (!next) return nullptr;
+        position = next->getStart();
+        admit(next);
+        admitBegun();
     }
+    admitBegun();
+    PEvent* item = heard();
+    const double end = segmentEnd(item);
+    PEvent* segment = createSegment(item);
+    segment->setStart(position);
+    segment->setOffset(item->getOffset() + (position - item->getStart()));
+    segment->setEnd(end);
+    segment->setTarget(item->getTarget());
+    position = end;
+    return segment;
 }

@@ -28,9 +28,11 @@ public:
     MOverlapResolver& operator=(const MOverlapResolver&) = delete;
     virtual ~MOverlapResolver();
 
-    // The next visible segment (a new reference), or null at the end.
+    // The next visible segment (a new reference), or null at the end. Every
+    // segment starts where the one before ended or later, and ends after it
+    // starts, so a walk ends for any layout of a finite source.
     PEvent* nextSegment();
-    // Lets go of the covered items and the lookahead; back to position 0.
+    // Lets go of the begun items and the lookahead; back to position 0.
     void clear();
     double getPosition() const { return position; }
 
@@ -41,13 +43,21 @@ protected:
 
 private:
     PEvent* pull();
-    PEvent* takeCovered(double& resume);
+    PEvent* peek();
+    PEvent* takeLookahead() { return std::exchange(lookahead, nullptr); }
     bool wins(const PEvent* challenger, const PEvent* holder) const;
-    // The segment's end: where a winning item begins, or the item's own end.
-    double segmentEnd(PEvent* item, bool& keptOnStack);
+    // Into the begun items while it lasts past the position, else let go.
+    void admit(PEvent* item);
+    void admitBegun();
+    void dropEnded();
+    // Of the begun items, the one heard at the position.
+    PEvent* heard() const;
+    // Where the heard item stops being heard: where a later item that beats it
+    // begins, or its own end. Items passed on the way join the begun ones.
+    double segmentEnd(const PEvent* item);
 
     Source* source { nullptr };  // not owned
-    std::vector<PEvent*> covered;  // one reference each
+    std::vector<PEvent*> begun;  // begun before the position, ending after it; source order; one reference each
     PEvent* lookahead { nullptr };  // one reference
     PEvent* last { nullptr };  // the item last taken from the source, one reference
     double position { 0.0 };

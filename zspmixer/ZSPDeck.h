@@ -283,6 +283,15 @@ private:
     void disarmChannel(int number);
     void alertArming(int result);
     void registerRecordFile(int number);
+    // Channels the channel's take holds: its mixer channel's width as it is now.
+    int recordWidth(int number) const;
+    // Armed channels whose registered file has another width than the channel now get a
+    // file of their width before recording starts.
+    void fitRecordFiles(const ChannelMask& armed);
+    // Brings the header of the take the engine writes on the channel up to what is on
+    // disk, a fraction of a second of frames at a time, so that a take cut off by a fault
+    // or a kill reads whole up to the last update. On the engine's writer thread.
+    void growTakeHeader(int number, int frames);
     void followActiveProjectsFolder();
     // The take written so far stays on disk, complete, and the channel gets a fresh file.
     void keepTake(int number);
@@ -342,6 +351,19 @@ private:
     ChannelMask recordEnabledMask { channelCount };
     ChannelMask triggerPendingMask { channelCount };
     std::atomic<bool> recordedSinceStart { false };
+    // A record error is shown once until the transport starts again: a stalled engine reports
+    // it with every block.
+    std::atomic<bool> recordErrorShown { false };
+    // The take each channel's engine side writes, and the frames written since its header
+    // was last brought up to date; the writer thread reads it while punches change it.
+    struct GrowingTake {
+        std::string path;
+        int width { 1 };
+        std::int64_t framesSinceUpdate { 0 };
+        std::int64_t framesBetweenUpdates { 0 };
+    };
+    std::mutex growingLock;
+    std::array<GrowingTake, channelCount> growingTakes {};
     std::atomic<bool> refreshPending { false };
     int recordBytes { 2 };
     bool recordFloat { false };

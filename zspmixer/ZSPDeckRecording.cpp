@@ -26,6 +26,8 @@
 namespace {
 
 constexpr FChangeMessage deckChanged { 1 };
+// Seconds of a take between two updates of its header while it is written.
+constexpr double takeHeaderInterval { 0.1 };
 
 ChannelMask only(int number) {
     ChannelMask mask(ZSPRecordState::audioChannels);
@@ -158,14 +160,57 @@ void ZSPDeck::alertArming(int result) {
     }
 }
 
-// The engine writes the take behind the file's header.
+// The engine writes the take behind the file's header. Once the engine has the file, the
+// take it wrote before is complete on disk, so the writer thread's header updates move on to
+// the new file.
 void ZSPDeck::registerRecordFile(int number) {
     const PAudioChannel* audio = audioChannel(number);
     if (!audio || !audio->hasRecordFile()) return;
     const char* path = audio->getRecordPath().getChars();
-    const std::int64_t offset = ZSPRecordFile::writeHeader(path, getRecordFileType(), getSampleRate(), getRecordBits(),
-                                                           audio->isStereo() ? 2 : 1);
-    ZSPRecordState::instance().setRecordFile(number, std::max<std::int64_t>(offset, 0), path);
+    const int width = recordWidth(number);
+    // The pair's right side follows its left one in the arming as the channel is now.
+    if (!(number & 1)) ZSPRecordState::instance().setStereoPair(number, width == 2);
+    const std::int64_t offset =
+        ZSPRecordFile::writeHeader(path, getRecordFileType(), getSampleRate(), getRecordBits(), width);
+    const bool registered = ZSPRecordState::instance().setRecordFile(number, std::max<std::int64_t>(offset, 0), path);
+    const std::lock_guard<std::mutex> hold(growingLock);
+    GrowingTake& take = growingTakes[static_cast<std::size_t>(number)];
+    take.path = registered && offset != ZSPRecordFile::noHeader ? path : "";
+    take.width = width;
+    take.framesSinceUpdate = 0;
+    take.framesBetweenUpdates = std::max<std::int64_t>(std::llround(getSampleRate() * takeHeaderInterval), 1);
+}
+
+// The engine records a stereo mixer channel as an interleaved pair on its even number.
+int ZSPDeck::recordWidth(int number) const {
+    if (const ZSPChannel* channel = channelOnNumber(number)) return channel->isStereo() && !(number & 1) ? 2 : 1;
+    const PAudioChannel* audio = audioChannel(number);
+    return audio && audio->isStereo() ? 2 : 1;
+}
+
+// A channel switched between mono and stereo after its file was registered records into a
+// file of its new width.
+void ZSPDeck::fitRecordFiles(const ChannelMask& armed) {
+    for (int number = 0; number < channelCount; ++number) {
+        if (!armed.isSet(number)) continue;
+        const int width = recordWidth(number);
+        {
+            const std::lock_guard<std::mutex> hold(growingLock);
+            const GrowingTake& take = growingTakes[static_cast<std::size_t>(number)];
+            if (take.path.empty() || take.width == width) continue;
+        }
+        registerRecordFile(number);
+    }
+}
+
+void ZSPDeck::growTakeHeader(int number, int frames) {
+    const std::lock_guard<std::mutex> hold(growingLock);
+    GrowingTake& take = growingTakes[static_cast<std::size_t>(number)];
+    if (take.path.empty()) return;
+    take.framesSinceUpdate += frames;
+    if (take.framesSinceUpdate < take.framesBetweenUpdates) return;
+    take.framesSinceUpdate = 0;
+    ZSPRecordFile::finish(take.path.c_str());
 }
 
 // The engine has written the whole take once the channel's next file is registered, so
@@ -219,6 +264,7 @@ void ZSPDeck::monitorArmedChannels(bool on) {
 }
 
 void ZSPDeck::punchIn(double time) {
+    fitRecordFiles(armedChannels());
     ChannelMask armed = armedChannels();
     ZSPRecordState::instance().startRecording(armed, sampleAt(time, getSampleRate()));
     {
@@ -267,7 +313,9 @@ int ZSPDeck::recordCallback(int channel, const float* data, int frames) {
 // The track input behind the channel's output hears the trigger once it is known, then
 // every written block.
 int ZSPDeck::recordProgress(int number, const float* data, int frames) {
-    if (!createImagesDuringRecord || number < 0 || number >= channelCount) return 0;
+    if (number < 0 || number >= channelCount) return 0;
+    growTakeHeader(number, frames);
+    if (!createImagesDuringRecord) return 0;
     PRecordImageBuilder* builder = recordImageBuilder(number);
     if (!builder) return 0;
     bool pending = false;

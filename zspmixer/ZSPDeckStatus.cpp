@@ -113,9 +113,9 @@ void ZSPDeck::reactToEngineErrors(std::uint32_t flags, std::int32_t detail) {
         switchDriver(std::string());
     if (flags & VE_ErrorLostSync) lostSync();
     if (flags & VE_ErrorOutOfMemory) showAlert(outOfMemoryText);
-    if (flags & VE_ErrorRecordFileTooLong)
-        showAlert(fileTooLongText);
-    else if (flags & VE_ErrorDiskTooSlow)
+    if (flags & VE_ErrorRecordFileTooLong) {
+        if (!recordErrorShown.exchange(true)) showAlert(fileTooLongText);
+    } else if (flags & VE_ErrorDiskTooSlow)
         diskTooSlow((flags & VE_ErrorSystem) != 0, detail);
     if (flags & VE_ErrorNoInput) showAlert(noSoundInputText);
     if (flags & VE_ErrorNoOutput) showAlert(noSoundOutputText);
@@ -144,6 +144,7 @@ void ZSPDeck::lostSync() {
 
 void ZSPDeck::diskTooSlow(bool withSystemText, std::int32_t detail) {
     if (TGTransport* transport = TGTransport::get()) transport->stop();
+    if (recordErrorShown.exchange(true)) return;
     std::string text = diskTooSlowText;
     if (withSystemText) text += "\n" + systemText(detail);
     showAlert(filled(recordErrorFormat, text.c_str()).c_str());

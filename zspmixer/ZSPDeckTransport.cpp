@@ -34,6 +34,7 @@ bool ZSPDeck::start() {
     else
         VE_startNow();
     running.store(true);
+    recordErrorShown.store(false);
     return true;
 }
 

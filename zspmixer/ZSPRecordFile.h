@@ -1,8 +1,9 @@
 #pragma once
 
 // The header of a take's record file: written when the file is handed to the engine, which
-// then writes its samples behind it, and completed with the take's length when the take
-// ends, so that the take reads as an ordinary audio file.
+// then writes its samples behind it, brought up to the length on disk now and then while
+// the take grows and once more when it ends, so that the take reads as an ordinary audio
+// file even when it was cut off.
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ public:
     // The header of an AIFF, Wave or Broadcast Wave file (the device's record file types 0,
     // 1 and 2) for the format; answers where the samples begin, or noHeader for another type.
     static std::int64_t writeHeader(const char* path, int fileType, double rate, int bits, int channels);
-    // The header's length becomes the whole frames written behind it.
+    // The header's length becomes the whole frames written behind it; also while the engine
+    // still writes them.
     static bool finish(const char* path);
 };

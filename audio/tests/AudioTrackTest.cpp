@@ -252,6 +252,20 @@ TEST_F(AudioOutputTest, PullsResolveOverlapsByLevelAndNumberAndCutAtFileJoints) 
     EXPECT_EQ(pullAll(), expected);
 }
 
+// Recording from the middle of a track over an imported event and an earlier take: the
+// player cuts both at the play position, so they begin together ahead of where the output's
+// walk stands. The pull ends, the take is heard over the event, and the player's lock is
+// free again for the track to leave it.
+TEST_F(AudioOutputTest, ItemsCutTogetherAtThePlayPositionArePulledAndTheTrackCanLeave) {
+    player.addSource(track.get());
+    queue(segment(firstCluster.get(), 0.0, 4.0, 0.0, 0, 1), 0.5);
+    queue(segment(secondCluster.get(), 0.0, 2.0, 0.0, 0, 2), 0.5);
+    const std::vector<Piece> expected { { second.get(), 0.5, 2.0, 0.5 }, { first.get(), 2.0, 4.0, 2.0 } };
+    EXPECT_EQ(pullAll(), expected);
+    player.removeSource(track.get());
+    EXPECT_EQ(player.getSourceCount(), 0);
+}
+
 TEST_F(AudioOutputTest, ClearingTheQueueStartsTheOutputOver) {
     FSharedHolder<AudioCluster> joined(new AudioCluster(first.get()));
     ASSERT_TRUE(joined->insertRange(4000, 4000, secondCluster.get()));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,19 @@ protected:
         run("sox -D -n " + format + " " + quoted(name) + " " + effects);
         return file(name);
     }
-    // A WAVE the file layer writes: its header has room for one region.
+    // A 16-bit WAVE at 44.1 kHz with room for one region: a cue chunk of no cue points and
+    // room for two, as files of older writers carry.
     std::string waveWithRoom(const std::string& name, std::int64_t frames, int channels = 1) const {
         std::vector<std::int16_t> samples(static_cast<std::size_t>(frames * channels));
         for (std::size_t n = 0; n < samples.size(); ++n)
             samples[n] = static_cast<std::int16_t>(static_cast<int>(n % 200) * 100 - 10000);
-        EXPECT_TRUE(writeWave(file(name), WaveFormat { 44100.0f, 16, channels }, samples.data(), frames));
+        const std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(std::int16_t));
+        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
+        writeFile(file(name), riffWave(LittleEndian()
+                                           .chunk("fmt ", pcmFormat(channels, 44100, 16))
+                                           .chunk("cue ", LittleEndian().u32(0).zeros(48).bytes)
+                                           .chunk("data", data)
+                                           .bytes));
         return file(name);
     }
     static FSharedHolder<PAudioClip> clipOf(const std::string& path) {

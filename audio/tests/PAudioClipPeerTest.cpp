@@ -63,6 +63,8 @@ TEST_F(PAudioClipPeerTest, MovingLoopRightRewritesRegionZeroOfTheFile) {
     }
     const std::string first = run("sndfile-info '" + path + "'");
     EXPECT_NE(first.find("cue "), std::string::npos) << first;
+    // The two cue points fill the chunk: no size weirdness.
+    EXPECT_EQ(first.find("***"), std::string::npos) << first;
     {
         auto clip = clipOf(path);
         EXPECT_DOUBLE_EQ(clip->getMarkerPosition(PAudioClip::loopLeft), 1000.0);

@@ -89,7 +89,7 @@ TEST(AudioCluster, AShorterLastFileCutsItsSegment) {
     ASSERT_TRUE(writeWave(folder.file("cut.wav"), { 44100.0f, 16, 1 }, samples.data(), 100));
     FSharedHolder<AudioCluster> cluster(new AudioCluster(nativePath(folder.file("cut.wav")).get()));
     ASSERT_EQ(cluster->getLength(), 100);
-    std::filesystem::resize_file(folder.file("cut.wav"), 104 + 2 * 60);
+    std::filesystem::resize_file(folder.file("cut.wav"), 44 + 2 * 60);
     ASSERT_TRUE(cluster->open(AudioStream::openRead));
     Frames frames(100);
     EXPECT_EQ(cluster->readFrames(100, frames.data()), 60);

@@ -32,30 +32,29 @@ protected:
     TemporaryFolder folder;
 };
 
-TEST_F(WaveFileHandlerTest, SixteenBitStereoStartsItsSamplesAt104) {
+// Without a region a file holds no cue chunk, and no chunk that holds nothing.
+TEST_F(WaveFileHandlerTest, SixteenBitStereoStartsItsSamplesAt44) {
     const auto samples = ramp16(5, 2);
-    ASSERT_TRUE(writeWave(file("a.wav"), { 44100.0f, 16, 2 }, samples.data(), 5));
+    auto audio = audioFileAt(file("a.wav"));
+    ASSERT_TRUE(writeWave(audio.get(), { 44100.0f, 16, 2 }, samples.data(), 5));
     const std::string bytes = contentsOf(file("a.wav"));
-    ASSERT_EQ(bytes.size(), 104u + 20u);
+    ASSERT_EQ(bytes.size(), 44u + 20u);
     const std::string expectedHeader = LittleEndian()
                                            .id("RIFF")
-                                           .u32(96 + 20)
+                                           .u32(36 + 20)
                                            .id("WAVE")
                                            .id("fmt ")
                                            .u32(16)
                                            .raw(pcmFormat(2, 44100, 16))
-                                           .id("cue ")
-                                           .u32(52)
-                                           .u32(0)
-                                           .zeros(48)
                                            .id("data")
                                            .u32(20)
                                            .bytes;
-    EXPECT_EQ(bytes.substr(0, 104), expectedHeader);
-    EXPECT_EQ(std::memcmp(bytes.data() + 104, samples.data(), 20), 0);
+    EXPECT_EQ(bytes.substr(0, 44), expectedHeader);
+    EXPECT_EQ(std::memcmp(bytes.data() + 44, samples.data(), 20), 0);
+    EXPECT_EQ(audio->getRegionLimit(), 0) << "no room for a region without a cue chunk";
 }
 
-TEST_F(WaveFileHandlerTest, ThirtyTwoBitsAreFloatsAlignedBehindAFakeChunk) {
+TEST_F(WaveFileHandlerTest, ThirtyTwoBitsAreFloatsCountedByAFactChunkWithoutFiller) {
     const float samples[2] = { 0.5f, -0.25f };
     auto audio = audioFileAt(file("f.wav"));
     ASSERT_TRUE(writeWave(audio.get(), { 48000.0f, 32, 1 }, samples, 2));
@@ -63,44 +62,40 @@ TEST_F(WaveFileHandlerTest, ThirtyTwoBitsAreFloatsAlignedBehindAFakeChunk) {
     const std::string bytes = contentsOf(file("f.wav"));
     const std::string expectedHeader = LittleEndian()
                                            .id("RIFF")
-                                           .u32(108 + 8)
+                                           .u32(50 + 8)
                                            .id("WAVE")
-                                           .id("Fake")
-                                           .u32(2)
-                                           .zeros(2)
                                            .id("fmt ")
                                            .u32(18)
                                            .raw(pcmFormat(1, 48000, 32, 3))
                                            .u16(0)
-                                           .id("cue ")
-                                           .u32(52)
-                                           .u32(0)
-                                           .zeros(48)
+                                           .id("fact")
+                                           .u32(4)
+                                           .u32(2)
                                            .id("data")
                                            .u32(8)
                                            .bytes;
-    EXPECT_EQ(bytes.substr(0, 116), expectedHeader);
-    EXPECT_EQ(audio->getDataOffset(), 116);
+    EXPECT_EQ(bytes.substr(0, 58), expectedHeader);
+    EXPECT_EQ(audio->getDataOffset(), 58);
 }
 
-TEST_F(WaveFileHandlerTest, BroadcastWaveStartsItsSamplesAt724) {
+TEST_F(WaveFileHandlerTest, BroadcastWaveStartsItsSamplesAt654) {
     auto path = nativePath(file("b.wav"));
     path->setFileType(WaveFileHandler::broadcastWaveFileType());
     FSharedHolder<AudioFile> audio(new AudioFile(path.get()));
     ASSERT_TRUE(writeWave(audio.get(), { 44100.0f, 16, 1 }, nullptr, 0));
     const std::string bytes = contentsOf(file("b.wav"));
-    ASSERT_EQ(bytes.size(), 724u);
-    EXPECT_EQ(u32At(bytes, 4), 716u);
-    EXPECT_EQ(bytes.substr(12, 4), "Fake");
-    EXPECT_EQ(bytes.substr(22, 4), "bext");
-    EXPECT_EQ(u32At(bytes, 26), 602u);
-    EXPECT_EQ(bytes.substr(716, 4), "data");
+    ASSERT_EQ(bytes.size(), 654u);
+    EXPECT_EQ(u32At(bytes, 4), 646u);
+    EXPECT_EQ(bytes.substr(12, 4), "bext");
+    EXPECT_EQ(u32At(bytes, 16), 602u);
+    EXPECT_EQ(bytes.substr(622, 4), "fmt ");
+    EXPECT_EQ(bytes.substr(646, 4), "data");
     EXPECT_NE(audio->getObjectAttribute(AudioAttribute::broadcastName), nullptr);
     // A plain Wave path loses the attributes on creation.
     auto plain = audioFileAt(file("plain.wav"));
     plain->setObjectAttribute(AudioAttribute::broadcastName, new BroadcastAttributes);
     ASSERT_TRUE(writeWave(plain.get(), { 44100.0f, 16, 1 }, nullptr, 0));
-    EXPECT_EQ(contentsOf(file("plain.wav")).size(), 104u);
+    EXPECT_EQ(contentsOf(file("plain.wav")).size(), 44u);
 }
 
 TEST_F(WaveFileHandlerTest, AnOddCodingHistoryIsPadded) {
@@ -118,7 +113,7 @@ TEST_F(WaveFileHandlerTest, AnOddCodingHistoryIsPadded) {
     EXPECT_EQ(bytes[20 + 602], 'A');
     EXPECT_EQ(bytes[20 + 603], '\0');  // the pad byte
     EXPECT_EQ(bytes.substr(20 + 604, 4), "fmt ");
-    EXPECT_EQ(bytes.substr(708, 4), "data");
+    EXPECT_EQ(bytes.substr(648, 4), "data");
     EXPECT_EQ(u32At(bytes, 4), bytes.size() - 8);
 
     auto again = audioFileAt(file("h.wav"));
@@ -167,9 +162,11 @@ TEST_F(WaveFileHandlerTest, ARegionBecomesTwoCuePointsAndReadsBack) {
 
 TEST_F(WaveFileHandlerTest, ChangedRegionsAreRewrittenInPlace) {
     const auto samples = ramp16(40, 1);
-    ASSERT_TRUE(writeWave(file("u.wav"), { 44100.0f, 16, 1 }, samples.data(), 40));
+    auto written = audioFileAt(file("u.wav"));
+    ASSERT_TRUE(written->addRegion(1, 2));
+    ASSERT_TRUE(writeWave(written.get(), { 44100.0f, 16, 1 }, samples.data(), 40));
     auto audio = audioFileAt(file("u.wav"));
-    ASSERT_TRUE(audio->addRegion(3, 33));
+    ASSERT_TRUE(audio->setRegion(0, 3, 33));
     ASSERT_TRUE(audio->flushHeader(false));
     auto again = audioFileAt(file("u.wav"));
     std::int64_t start = 0, end = 0;
@@ -180,10 +177,12 @@ TEST_F(WaveFileHandlerTest, ChangedRegionsAreRewrittenInPlace) {
 
 TEST_F(WaveFileHandlerTest, ChangesWhileTheFileIsOpenForReadingReachItsHeader) {
     const auto samples = ramp16(40, 1);
-    ASSERT_TRUE(writeWave(file("read.wav"), { 44100.0f, 16, 1 }, samples.data(), 40));
+    auto written = audioFileAt(file("read.wav"));
+    ASSERT_TRUE(written->addRegion(1, 2));
+    ASSERT_TRUE(writeWave(written.get(), { 44100.0f, 16, 1 }, samples.data(), 40));
     auto audio = audioFileAt(file("read.wav"));
     ASSERT_TRUE(audio->open(AudioStream::openRead));
-    ASSERT_TRUE(audio->addRegion(5, 25));
+    ASSERT_TRUE(audio->setRegion(0, 5, 25));
     ASSERT_TRUE(audio->close());
     std::int64_t start = 0, end = 0;
     ASSERT_TRUE(audioFileAt(file("read.wav"))->getRegion(0, start, end));
@@ -401,8 +400,8 @@ TEST_F(WaveFileHandlerTest, AnOddDataChunkGetsItsPadByte) {
     const std::uint8_t samples[3] = { 1, 2, 3 };
     ASSERT_TRUE(writeWave(file("odd8.wav"), { 8000.0f, 8, 1 }, samples, 3));
     const std::string bytes = contentsOf(file("odd8.wav"));
-    ASSERT_EQ(bytes.size(), 104u + 4u);
-    EXPECT_EQ(u32At(bytes, 100), 3u);
+    ASSERT_EQ(bytes.size(), 44u + 4u);
+    EXPECT_EQ(u32At(bytes, 40), 3u);
     EXPECT_EQ(u32At(bytes, 4), bytes.size() - 8);
     auto again = audioFileAt(file("odd8.wav"));
     EXPECT_EQ(again->getLength(), 3);
@@ -539,8 +538,8 @@ TEST_F(WaveFileHandlerTest, AGrownCodingHistoryNeverOverwritesTheChunksBehindIt)
     ASSERT_TRUE(again->flushHeader(true));
     const std::string after = contentsOf(file("grow.wav"));
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.substr(26 + 602), before.substr(26 + 602));  // fmt, cue and data untouched
-    EXPECT_EQ(after.substr(30, 7), "Renamed");
+    EXPECT_EQ(after.substr(20 + 602), before.substr(20 + 602));  // fmt and data untouched
+    EXPECT_EQ(after.substr(20, 7), "Renamed");
 }
 
 TEST_F(WaveFileHandlerTest, TheOriginTimeBecomesTheTimeReference) {
@@ -551,8 +550,8 @@ TEST_F(WaveFileHandlerTest, TheOriginTimeBecomesTheTimeReference) {
     audio->setDoubleAttribute(AudioAttribute::originTimeName, 1.5);
     ASSERT_TRUE(writeWave(audio.get(), { 48000.0f, 16, 1 }, nullptr, 0));
     const std::string bytes = contentsOf(file("origin.wav"));
-    const std::size_t reference = 12 + 10 + 8 + 256 + 32 + 32 + 10 + 8;
-    EXPECT_EQ(bytes.substr(22, 4), "bext");
+    const std::size_t reference = 12 + 8 + 256 + 32 + 32 + 10 + 8;
+    EXPECT_EQ(bytes.substr(12, 4), "bext");
     EXPECT_EQ(u32At(bytes, reference), 72000u);
     EXPECT_EQ(u32At(bytes, reference + 4), 0u);
 }
@@ -612,7 +611,7 @@ TEST_F(WaveFileHandlerTest, WritingStopsAtTheLargestRiffFile) {
     audio->setChannelCount(2);
     ASSERT_TRUE(audio->create());
     // RIFF size = data offset - 8 + data bytes, and one byte of room for a pad.
-    const std::int64_t lastFrame = (WaveFileHandler::riffLimit - (104 - 8) - 1) / 4;
+    const std::int64_t lastFrame = (WaveFileHandler::riffLimit - (44 - 8) - 1) / 4;
     const std::int32_t frames[20] = {};
     ASSERT_EQ(audio->seek(lastFrame - 10), lastFrame - 10);  // the file stays sparse
     EXPECT_EQ(audio->writeFrames(20, frames), 10);
@@ -620,12 +619,12 @@ TEST_F(WaveFileHandlerTest, WritingStopsAtTheLargestRiffFile) {
     ASSERT_TRUE(audio->close());
     const std::string header = [&] {
         std::ifstream in(file("huge.wav"), std::ios::binary);
-        std::string bytes(104, '\0');
-        in.read(bytes.data(), 104);
+        std::string bytes(44, '\0');
+        in.read(bytes.data(), 44);
         return bytes;
     }();
-    EXPECT_EQ(u32At(header, 100), static_cast<std::uint32_t>(lastFrame * 4));
-    EXPECT_EQ(static_cast<std::int64_t>(u32At(header, 4)) + 8, 104 + lastFrame * 4);
+    EXPECT_EQ(u32At(header, 40), static_cast<std::uint32_t>(lastFrame * 4));
+    EXPECT_EQ(static_cast<std::int64_t>(u32At(header, 4)) + 8, 44 + lastFrame * 4);
     std::filesystem::remove(file("huge.wav"));
 }
 

@@ -121,6 +121,23 @@ TEST_F(WavePeerTest, FfmpegBroadcastChunkGivesTheOriginTime) {
     EXPECT_EQ(audio->getLength(), 2400);
 }
 
+// What sndfile-info marks with "***" about a file's chunks: unknown chunks, sizes that do not
+// match their contents, a missing fact chunk. An odd data chunk (8-bit mono) is legal RIFF
+// with its pad byte, yet sndfile-info notes it too; that note is left out.
+std::string wellFormedNotes(const std::string& info) {
+    std::string notes;
+    std::size_t from = 0;
+    while (from < info.size()) {
+        std::size_t end = info.find('\n', from);
+        if (end == std::string::npos) end = info.size();
+        const std::string line = info.substr(from, end - from);
+        if (line.find("***") != std::string::npos && line.find("even number of bytes") == std::string::npos)
+            notes += line + "\n";
+        from = end + 1;
+    }
+    return notes;
+}
+
 struct OwnWaveCase {
     const char* name;
     WaveFormat format;
@@ -168,6 +185,8 @@ TEST_P(OwnWavePeerTest, OutsideReadersAcceptOurHeaderAndSamples) {
     EXPECT_NE(soxi.find(c.soxEncoding), std::string::npos) << soxi;
     const std::string info = run("sndfile-info " + quoted("own.wav"));
     EXPECT_NE(info.find("Frames      : 1001"), std::string::npos) << info;
+    EXPECT_EQ(wellFormedNotes(info), "") << info;
+    EXPECT_EQ(info.find("cue "), std::string::npos) << "no cue chunk without cue points\n" << info;
     EXPECT_NE(info.find("Channels    : " + std::to_string(c.format.channels)), std::string::npos) << info;
     const std::string probe = run("ffprobe -v error -show_streams -of flat " + quoted("own.wav"));
     EXPECT_NE(probe.find(std::string("codec_name=\"") + c.ffprobeCodec + "\""), std::string::npos) << probe;
@@ -178,10 +197,10 @@ TEST_P(OwnWavePeerTest, OutsideReadersAcceptOurHeaderAndSamples) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, OwnWavePeerTest,
     testing::Values(
-        OwnWaveCase { "sixteen_bit_stereo", { 44100.0f, 16, 2 }, false, 104, "16-bit Signed Integer PCM", "pcm_s16le" },
-        OwnWaveCase { "float", { 48000.0f, 32, 1 }, false, 116, "32-bit Floating Point PCM", "pcm_f32le" },
-        OwnWaveCase { "broadcast", { 48000.0f, 24, 2 }, true, 724, "24-bit Signed Integer PCM", "pcm_s24le" },
-        OwnWaveCase { "odd_eight_bit", { 8000.0f, 8, 1 }, false, 104, "8-bit Unsigned Integer PCM", "pcm_u8" }),
+        OwnWaveCase { "sixteen_bit_stereo", { 44100.0f, 16, 2 }, false, 44, "16-bit Signed Integer PCM", "pcm_s16le" },
+        OwnWaveCase { "float", { 48000.0f, 32, 1 }, false, 58, "32-bit Floating Point PCM", "pcm_f32le" },
+        OwnWaveCase { "broadcast", { 48000.0f, 24, 2 }, true, 654, "24-bit Signed Integer PCM", "pcm_s24le" },
+        OwnWaveCase { "odd_eight_bit", { 8000.0f, 8, 1 }, false, 44, "8-bit Unsigned Integer PCM", "pcm_u8" }),
     [](const testing::TestParamInfo<OwnWaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WavePeerTest, OutsideReadersSeeOurCuePointsAndBroadcastChunk) {
@@ -198,6 +217,7 @@ TEST_F(WavePeerTest, OutsideReadersSeeOurCuePointsAndBroadcastChunk) {
     ASSERT_TRUE(writeWave(audio.get(), { 48000.0f, 16, 1 }, samples.data(), 1000));
 
     const std::string cue = run("sndfile-info --cue " + quoted("take.wav"));
+    EXPECT_EQ(wellFormedNotes(cue), "") << cue;
     EXPECT_NE(cue.find("Cue ID :  0  Pos :   100  Chunk : data  Chk Start : 0  Blk Start : 0  Offset :   100"),
               std::string::npos)
         << cue;

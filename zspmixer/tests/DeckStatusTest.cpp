@@ -252,6 +252,25 @@ TEST_F(DeckStatus, EachConditionIsShownAndStopsWhatItMust) {
     }
 }
 
+// A stalled engine reports the condition with every block until the transport stops: the
+// user reads it once, and again only after the transport started again.
+TEST_F(DeckStatus, ARecordErrorIsShownOnceUntilTheTransportStartsAgain) {
+    open();
+    for (std::uint32_t flags : { std::uint32_t { VE_ErrorDiskTooSlow }, std::uint32_t { VE_ErrorRecordFileTooLong } }) {
+        SCOPED_TRACE(flags);
+        play();
+        deck->alerts.clear();
+        for (int block = 0; block < 5; ++block) poll({ { flags, 0 } });
+        ASSERT_EQ(deck->alerts.size(), 1u);
+        transport.processCommands();
+        halt();
+        play();
+        poll({ { flags, 0 } });
+        EXPECT_EQ(deck->alerts.size(), 2u) << "a new run shows it again";
+        halt();
+    }
+}
+
 TEST_F(DeckStatus, TheFlagsOfOnePollTakeEffectInTheirFixedOrder) {
     open();
     poll({ { VE_ErrorSystem, EACCES },

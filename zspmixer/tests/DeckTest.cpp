@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -576,6 +577,107 @@ TEST_F(DeckRecording, TakesReadBackThroughSoxPeer) {
         ASSERT_EQ(theirs.size(), ours.size());
         const double tolerance = c.bits == 32 ? 1e-6 : 1.0 / 16384;
         for (std::size_t i = 0; i < ours.size(); ++i) ASSERT_NEAR(theirs[i], ours[i], tolerance) << "frame " << i;
+        deck->setRecordEnable(0, false);
+    }
+}
+
+namespace {
+
+std::uint32_t littleEndianWordAt(const std::string& bytes, std::size_t at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return static_cast<std::uint32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+}  // namespace
+
+// While a take is written its header follows it, so a take cut off before its punch out
+// (the program killed, a fault) reads up to the last update; once punched out it reads
+// whole, in well-formed chunks.
+TEST_F(DeckRecording, ATakesHeaderFollowsItWhileItIsWrittenPeer) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    const auto tenth = static_cast<std::int64_t>(deck->getSampleRate() / 10);
+    render(static_cast<int>(4 * tenth / 64));
+
+    FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+    FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+    ASSERT_TRUE(file->isValid());
+    const std::string bytes = testsupport::contentsOf(take);
+    const auto offset = static_cast<std::size_t>(file->getDataOffset());
+    const std::uint32_t dataSize = littleEndianWordAt(bytes, offset - 4);
+    EXPECT_GE(dataSize, 3 * tenth * 2) << "the header counts what was written but a tenth of a second";
+    EXPECT_LE(offset + dataSize, bytes.size());
+    EXPECT_EQ(littleEndianWordAt(bytes, 4), offset - 8 + dataSize) << "the RIFF size ends with the data";
+    const std::string info = testsupport::runCommand("sndfile-info '" + take + "' 2>&1");
+    EXPECT_NE(info.find("Frames      : " + std::to_string(dataSize / 2)), std::string::npos) << info;
+    const std::vector<double> read = testsupport::soxSamples(take);
+    ASSERT_EQ(read.size(), dataSize / 2);
+    const std::int64_t first = VE_getTrackRecordTriggerSamples(0);
+    for (std::size_t i = 0; i < read.size(); ++i)
+        ASSERT_NEAR(read[i], ramp(0, first + static_cast<std::int64_t>(i)), 1e-6) << "frame " << i;
+
+    deck->punchOut(1.0);
+    render(2);
+    VE_stop();
+    const std::string whole = testsupport::runCommand("sndfile-info '" + take + "' 2>&1");
+    EXPECT_EQ(whole.find("***"), std::string::npos) << "no unknown chunk, no size weirdness\n" << whole;
+    EXPECT_EQ(testsupport::contentsOf(take).size(), 8 + littleEndianWordAt(testsupport::contentsOf(take), 4));
+}
+
+// A channel switched between mono and stereo after it was armed records a take of the width
+// it has when recording starts: header and samples agree.
+TEST_F(DeckRecording, ATakeHasTheChannelsWidthWhenRecordingStartsPeer) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    ZSPChannel* channel = addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    UValue* stereo = channel->getParameter(ZSPChannel::stereoId);
+    const struct {
+        const char* name;
+        bool stereoWhenArmed;
+        bool stereoWhenRecording;
+    } cases[] {
+        { "mono, switched to stereo", false, true },
+        { "stereo, switched to mono", true, false },
+        { "mono throughout", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stereo->userSetValue(c.stereoWhenArmed ? 1 : 0);
+        ASSERT_EQ(channel->isStereo(), c.stereoWhenArmed);
+        ASSERT_TRUE(deck->setRecordEnable(0, true));
+        const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+        stereo->userSetValue(c.stereoWhenRecording ? 1 : 0);
+        ASSERT_EQ(channel->isStereo(), c.stereoWhenRecording);
+        VE_posit(0);
+        VE_startNow();
+        render(2);
+        deck->punchIn(0.0);
+        render(16);
+        deck->punchOut(0.1);
+        render(2);
+        VE_stop();
+        const int width = c.stereoWhenRecording ? 2 : 1;
+        EXPECT_EQ(std::stoi(testsupport::runCommand("soxi -c '" + take + "' 2>&1")), width);
+        FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+        FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+        ASSERT_TRUE(file->isValid());
+        EXPECT_EQ(file->getChannelCount(), width);
+        EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(take)),
+                  file->getDataOffset() + file->getLength() * 2 * width)
+            << "the header counts every frame on disk";
+        // The first side holds the input's ramp frame after frame (not every other frame).
+        const std::vector<double> left = testsupport::soxSamples(take);
+        ASSERT_FALSE(left.empty());
+        const auto first = static_cast<std::int64_t>(std::lround(left[0] * 2048.0)) + 2048;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            ASSERT_NEAR(left[i], ramp(0, first + static_cast<std::int64_t>(i)), 1e-6) << "frame " << i;
         deck->setRecordEnable(0, false);
     }
 }
