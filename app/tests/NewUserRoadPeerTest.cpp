@@ -269,7 +269,7 @@ TEST_F(NewUserRoadPeerTest, TwoTracksImportedPlayedRecordedSavedReopenedAndMixed
         "play from the start",
         [&] {
             const std::string played = temporary.file("played.wav");
-            ASSERT_TRUE(captureBothOutputs(4, played, [] { runCommand("xdotool key space"); }))
+            ASSERT_TRUE(captureBothOutputs(5, played, [] { runCommand("xdotool key space"); }))
                 << "jack_capture did not connect";
             runCommand("xdotool key space");
             const std::vector<Samples> got = channelsOfFile(played, scratch());
