@@ -44,6 +44,13 @@ FSharedHolder<FNPath> storedFolder(const char* key, const char* fallback) {
     return folder;
 }
 
+// The next dialog starts in the folder of the file chosen, never in the file.
+void storeFolderOf(const FNPath& file, const char* key) {
+    FNPath folder(file);
+    folder.ascend();
+    folder.storeAsDefaultPath(key);
+}
+
 void releaseAll(std::vector<FNPath*>& paths) {
     for (FNPath* path : paths) path->release();
     paths.clear();
@@ -69,7 +76,7 @@ bool PPool::importChosen(const char* title, const std::vector<const FFileType*>&
         releaseAll(chosen);
         return false;
     }
-    chosen.front()->storeAsDefaultPath(mediaPathKey);
+    storeFolderOf(*chosen.front(), mediaPathKey);
     const bool imported = importFiles(chosen, false, result, className);
     releaseAll(chosen);
     return imported;
@@ -94,7 +101,7 @@ bool PPool::importVideo(std::vector<PMediaDescriptor*>* result) {
         releaseAll(chosen);
         return false;
     }
-    chosen.front()->storeAsDefaultPath(videoPathKey);
+    storeFolderOf(*chosen.front(), videoPathKey);
     // The audio of a video already in the pool is not extracted again.
     std::vector<FNPath*> toExtract;
     if (extract)
@@ -122,7 +129,7 @@ bool PPool::importAudioFromVideo(std::vector<PMediaDescriptor*>* result) {
         releaseAll(chosen);
         return false;
     }
-    chosen.front()->storeAsDefaultPath(videoPathKey);
+    storeFolderOf(*chosen.front(), videoPathKey);
     std::vector<std::string> failures;
     importAudioStreams(chosen, result, &failures);
     reportStreamFailures(failures);
@@ -216,7 +223,7 @@ bool PPool::replaceAudioStreamInVideo() {
     if (!video) return false;
     FSharedHolder<FNPath> audio(chooseOne(user, selectAudioTitle, getAudioFileTypes(), start.get()));
     if (!audio) return false;
-    audio->storeAsDefaultPath(mediaPathKey);
+    storeFolderOf(*audio, mediaPathKey);
     CmText base;
     CmText extension;
     video->getBaseName(base);

@@ -154,11 +154,16 @@ TEST_F(PoolImportCommandsPeerTest, EachImportCommandAsksWithItsTitleAndFillsTheP
         EXPECT_EQ(mediaOf("PVideoClip").size(), static_cast<std::size_t>(each.videoClips));
         for (PMediaDescriptor* clip : mediaOf("PVideoClip")) EXPECT_EQ(pool->getFolderOf(clip), pool->getVideoFolder());
     }
-    // No file chosen: the command is done and the pool stays as it was.
+    // No file chosen: the command is done and the pool stays as it was. The
+    // dialog starts in the folder of the file chosen last, not in the file.
     renewPool();
     user.fileGroups.clear();
+    user.startFolders.clear();
     EXPECT_EQ(command("File", "Import Audiofile", false), PPoolView::enabled);
     EXPECT_EQ(pool->countMedia(), 0);
+    ASSERT_EQ(user.startFolders.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(user.startFolders[0]).lexically_normal(),
+              std::filesystem::path(video).parent_path().lexically_normal());
     // Without the audio CD grabber its import is never offered.
     EXPECT_EQ(command("File", "Import from Audio CD", true), PPoolView::disabled);
 }

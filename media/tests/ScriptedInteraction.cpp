@@ -74,9 +74,11 @@ bool ScriptedInteraction::askImportOptions(const char* title, PImportOptions& op
     return true;
 }
 
-bool ScriptedInteraction::chooseFilesToOpen(const char* title, const std::vector<const FFileType*>&, FNPath*, bool,
-                                            bool& extract, std::vector<FNPath*>& chosen) {
+bool ScriptedInteraction::chooseFilesToOpen(const char* title, const std::vector<const FFileType*>&, FNPath* start,
+                                            bool, bool& extract, std::vector<FNPath*>& chosen) {
     titles.emplace_back(title ? title : "");
+    CmText startText;
+    startFolders.emplace_back(start && start->getFullPath(startText) ? startText.getChars() : "");
     extract = extractAudio;
     if (fileGroups.empty()) return false;
     for (const std::string& path : fileGroups.front()) chosen.push_back(new FNPath(path.c_str(), FNPath::fileKind));

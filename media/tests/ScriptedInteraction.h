@@ -61,6 +61,8 @@ public:
     std::vector<std::string> optionTitles;
     // File choices: each call takes the next group of paths.
     std::deque<std::vector<std::string>> fileGroups;
+    // The full path each file choice started in ("" without one).
+    std::vector<std::string> startFolders;
     bool extractAudio { false };
 
 private:
