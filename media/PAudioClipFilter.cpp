@@ -10,7 +10,9 @@
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
@@ -247,27 +249,35 @@ bool PAudioClipFilter::matchesFormat(PMediaDescriptor* clip) const {
     return !(flags & channelsFlag) || source.getChannelCount() == channelsValue->getValue();
 }
 
+// Each row's fields follow its check box with a scheme margin before each, and
+// stand a little inside the row, so that their frames never touch.
 UView* PAudioClipFilter::createView() {
-    auto* view = new UView(URect(0, 0, viewWidth, 4 * rowHeight), nullptr);
+    const UScheme* scheme = UScheme::getCurrent();
+    const int margin = scheme ? scheme->getMetric(marginMetric) : defaultMargin;
+    const int width = viewWidth + 5 * margin;
+    const int fieldWidth = (viewWidth - boxWidth) / 4;
+    const auto field = [&](int row, int first, int last) {
+        return URect(boxWidth + margin + first * (fieldWidth + margin), row * rowHeight + fieldInset,
+                     boxWidth + (last + 1) * (fieldWidth + margin), (row + 1) * rowHeight - fieldInset);
+    };
+    auto* view = new UView(URect(0, 0, width, 4 * rowHeight), nullptr);
     for (int i = 0; i < 4; ++i)
         view->addSubview(
             new UCheckBox(URect(0, i * rowHeight, boxWidth, (i + 1) * rowHeight), boxes[i].get(), boxTitles[i]));
-    const int x = boxWidth;
-    const int w = (viewWidth - boxWidth) / 4;
-    view->addSubview(new UValueBox(URect(x, 0, viewWidth, rowHeight), 0, nameValue.get(), nullptr, 0));
-    view->addSubview(new UOptionMenu(URect(x, rowHeight, x + w, 2 * rowHeight), 0, sizeUnitsValue.get(), nullptr, 0));
-    view->addSubview(
-        new UOptionMenu(URect(x + w, rowHeight, x + 2 * w, 2 * rowHeight), 0, sizeModeValue.get(), nullptr, 0));
-    view->addSubview(
-        new UValueBox(URect(x + 2 * w, rowHeight, x + 3 * w, 2 * rowHeight), 0, sizeValue.get(), nullptr, 0));
-    view->addSubview(
-        new UValueBox(URect(x + 3 * w, rowHeight, viewWidth, 2 * rowHeight), 0, sizeHighValue.get(), nullptr, 0));
-    view->addSubview(new UOptionMenu(URect(x, 2 * rowHeight, x + w, 3 * rowHeight), 0, bitSizeValue.get(), nullptr, 0));
-    view->addSubview(new UValueBox(URect(x, 3 * rowHeight, x + w, 4 * rowHeight), 0, channelsValue.get(), nullptr, 0));
+    constexpr std::uint16_t fieldStyle { UTextDisplay::framed };
+    view->addSubview(new UValueBox(field(0, 0, 3), fieldStyle, nameValue.get(), nullptr, 0));
+    view->addSubview(new UOptionMenu(field(1, 0, 0), fieldStyle, sizeUnitsValue.get(), nullptr, 0));
+    view->addSubview(new UOptionMenu(field(1, 1, 1), fieldStyle, sizeModeValue.get(), nullptr, 0));
+    view->addSubview(new UValueBox(field(1, 2, 2), fieldStyle, sizeValue.get(), nullptr, 0));
+    view->addSubview(new UValueBox(field(1, 3, 3), fieldStyle, sizeHighValue.get(), nullptr, 0));
+    view->addSubview(new UOptionMenu(field(2, 0, 0), fieldStyle, bitSizeValue.get(), nullptr, 0));
+    view->addSubview(new UValueBox(field(3, 0, 0), fieldStyle, channelsValue.get(), nullptr, 0));
     PPool* pool = finder ? finder->getPool() : nullptr;
     if (pool && pool->findPoolWindow()) {
-        auto* button = new UTextButton(URect(viewWidth - selectInPoolWidth, 3 * rowHeight, viewWidth, 4 * rowHeight), 0,
-                                       selectButton.get(), selectInPoolTitle);
+        const int right = width - margin;
+        auto* button = new UTextButton(
+            URect(right - selectInPoolWidth, 3 * rowHeight + fieldInset, right, 4 * rowHeight - fieldInset), 0,
+            selectButton.get(), selectInPoolTitle);
         button->setAutosizeFlags(followRightEdge);
         view->addSubview(button);
     }

@@ -47,6 +47,10 @@ class PAudioClipFilter : public CmObjectFilter {
     static constexpr int viewWidth { 375 };
     static constexpr int boxWidth { 75 };
     static constexpr int rowHeight { 24 };
+    // Fields stand this far inside their row; the scheme's margin lies between them.
+    static constexpr int fieldInset { 2 };
+    static constexpr int marginMetric { 0 };
+    static constexpr int defaultMargin { 4 };
     static constexpr const char* filterName { "Audio" };
     // Settings.
     static constexpr const char* section { "PAudioClipFilter" };

@@ -39,6 +39,8 @@
 #include "program/PStdButton.h"
 #include "storage/FNPath.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(PPoolView, GView, 0)
 
 namespace {
@@ -101,7 +103,8 @@ void PPoolView::buildToolStrip() {
     columnItems = buildColumnMenu();
     columnMenu = new UOptionMenu(URect(x, 5, x + columnMenuWidth, 25), columnMenuFlags, columnItems, "View", 0, true);
     strip->addSubview(columnMenu);
-    x += columnMenuWidth + gapBeforeSwitches;
+    // The menu fits itself to its widest entry: the switches follow its real edge.
+    x = std::max(x + columnMenuWidth, columnMenu->getFrame().right) + gapBeforeSwitches;
     x += buildSwitches(strip, x) + gapBeforeImport;
     GCommandManager* table = GCommandManager::getGlobal();
     if (GCommand* import = table ? table->findCommand("Media", "Import Medium") : nullptr)
@@ -127,6 +130,8 @@ int PPoolView::buildSwitches(UView* strip, int x) {
         value->setClient(informer, tags[index]);
         value->addDependent(informer);
         auto* control = new UTextSwitch(URect(x, top, x + width, top + height), picture, "All", switchStyle, value);
+        // The text stands right of the picture's box.
+        if (picture) control->setTextOffset(UPoint(allTextLeft, 0));
         value->release();
         control->setTooltip(tips[index]);
         strip->addSubview(control);

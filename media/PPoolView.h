@@ -42,6 +42,8 @@ class PPoolView : public GView {
     static constexpr std::uint32_t treeScrollFlags { 19 };
     static constexpr std::uint16_t columnMenuFlags { 0xC01 };
     static constexpr std::uint16_t switchStyle { 515 };
+    // Where the expand and collapse switches' text "All" begins, right of their pictures' box.
+    static constexpr int allTextLeft { 13 };
     static constexpr std::int32_t showAllTag { 1000 };
     static constexpr std::int32_t hideAllTag { 1001 };
     static constexpr std::int32_t menuItemMessage { 1002 };

@@ -22,7 +22,8 @@ public:
     static constexpr int sizeToolIconId { 19812 };
     static constexpr int drawToolIconId { 19813 };
     static constexpr int lineToolIconId { 19814 };
-    // A frame picture holds its four states one above the other.
+    // The standard and tool frames hold four states one above the other; the
+    // alternative frame, drawn by push buttons, its two (up and pressed).
     static constexpr int frameStates { 4 };
 
     // The start-up hook: true also when a picture is missing (its slot stays empty).

@@ -27,9 +27,10 @@ TARVEX_DEFINE_CLASS(PTimeScaleView, PTimeView, 0)
 
 namespace {
 
-UColor schemeColour(int index) {
-    UScheme* scheme = UScheme::getCurrent();
-    return scheme ? scheme->getColor(index) : UColor();
+// The ruler's colours are fixed named colours, not the scheme's entries: the
+// scheme's greys would put light labels on a light ground.
+UColor namedColour(int index) {
+    return UColor(index);
 }
 
 void useSchemeFont(UDrawPort& port, int index, const UColor& colour) {
@@ -163,7 +164,7 @@ bool PTimeScaleView::drawGrid(UDrawPort& port, const URect& rect) {
     PTimeScale* scale = getTimeScale();
     if (!scale) return false;
     if (mode & secondColoursMode) {
-        port.setBrush(UBrush(schemeColour(0)));
+        port.setBrush(UBrush(namedColour(0)));
     } else {
         port.setBrush(getViewBackground());
     }
@@ -179,11 +180,11 @@ bool PTimeScaleView::drawGrid(UDrawPort& port, const URect& rect) {
 }
 
 void PTimeScaleView::useTextFont(UDrawPort& port) const {
-    useSchemeFont(port, textFont, schemeColour((mode & secondColoursMode) ? 1 : 0));
+    useSchemeFont(port, textFont, namedColour((mode & secondColoursMode) ? 1 : 0));
 }
 
 void PTimeScaleView::useSubdivisionFont(UDrawPort& port) const {
-    useSchemeFont(port, subdivisionFont, schemeColour(colourOf(2)));
+    useSchemeFont(port, subdivisionFont, namedColour(colourOf(2)));
 }
 
 int PTimeScaleView::colourOf(int kind) const {
@@ -208,12 +209,12 @@ void PTimeScaleView::drawBand(UDrawPort& port, const URect& rect) {
     }
     URect band(left, bandTop, right, bandBottom);
     if (!band.intersect(rect) || band.isEmpty()) return;
-    port.setBrush(UBrush(schemeColour(colour)));
+    port.setBrush(UBrush(namedColour(colour)));
     port.fillRect(band);
 }
 
 void PTimeScaleView::drawTick(UDrawPort& port, std::int32_t column, int kind) {
-    port.setPen(UPen(schemeColour(colourOf(kind))));
+    port.setPen(UPen(namedColour(colourOf(kind))));
     port.moveTo(UPoint(column, 0));
     port.lineTo(UPoint(column, tickHeight(getHeight(), kind)));
 }

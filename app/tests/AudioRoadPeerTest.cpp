@@ -53,6 +53,14 @@ protected:
     static bool isRed(std::uint32_t rgb) {
         return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
     }
+    // The switch's ground around the point shows red (its symbol may cover the point itself).
+    bool redAround(int x, int y) const {
+        for (int dy = -switchReach; dy <= switchReach; ++dy)
+            for (int dx = -switchReach; dx <= switchReach; ++dx)
+                if (isRed(shot.pixel(x + dx, y + dy))) return true;
+        return false;
+    }
+    static constexpr int switchReach { 5 };
     // Where the clicks begin: samples above half the click's level after a quiet stretch.
     static std::vector<long> clicksIn(const std::vector<double>& samples) {
         std::vector<long> onsets;
@@ -208,9 +216,8 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
 
     const std::string audioFolder = temporary.file("Audio");
     peer::click(left + recordSwitchX, top + recordSwitchY);
-    EXPECT_TRUE(peer::waitUntil([&] {
-        return screenshot() && isRed(shot.pixel(left + recordSwitchX, top + recordSwitchY));
-    })) << "the record switch lights";
+    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && redAround(left + recordSwitchX, top + recordSwitchY); }))
+        << "the record switch lights";
     keep("audio-road-armed.png");
     ASSERT_EQ(testsupport::namesIn(audioFolder).size(), 1u) << "the armed track's record file";
     const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();

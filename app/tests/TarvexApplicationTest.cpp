@@ -24,14 +24,18 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
+#include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UIntValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
 #include "media/PPool.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/win/DrawTarget.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/IconImage.h"
 #include "platform/win/Keys.h"
@@ -44,6 +48,7 @@
 #include "program/project/PProjectInteraction.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
+#include "testsupport/ColourContrast.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/WaitUntil.h"
@@ -464,6 +469,44 @@ TEST_F(TarvexApplicationTest, TheProgramsWindowsCarryItsIconAndAboutNamesItsVers
     EXPECT_EQ(icon.pixels[static_cast<std::size_t>(64 * icon.width + 10)] >> 24, 0xFFu) << "an opaque middle";
     const std::string version = application->aboutVersionText().getChars();
     EXPECT_EQ(version.rfind("test - Built on ", 0), 0u) << version;
+}
+
+// The splash's texts lie on its dark picture: where a label's text is drawn,
+// enough of its ink reads on the picture under it.
+TEST_F(TarvexApplicationTest, TheSplashTextsReadOnItsPicture) {
+    constexpr double leastReadableShare { 0.25 };
+    start(0);
+    application->showAbout(true);
+    UWindow* splash = application->getSplashWindow();
+    ASSERT_NE(splash, nullptr);
+    application->getController()->processPendingMessages();
+    FSharedHolder<UBitmapResource> picture(new UBitmapResource(PApplication::aboutPictureId, nullptr));
+    DrawSurface* plain = picture->getHandle();
+    ASSERT_NE(plain, nullptr);
+    win::DrawTarget target;
+    ASSERT_TRUE(system->getDrawTarget(splash->getHandle(), target));
+    int labels = 0;
+    for (UView* view = splash->getFirstSubview(); view; view = splash->getNextSubview(view)) {
+        auto* label = dynamic_cast<ULabel*>(view);
+        if (!label) continue;
+        ++labels;
+        const URect& frame = label->getFrame();
+        int drawn = 0;
+        int readable = 0;
+        for (int y = std::max(frame.top, 0); y < std::min(frame.bottom, picture->getHeight()); ++y)
+            for (int x = std::max(frame.left, 0); x < std::min(frame.right, picture->getWidth()); ++x) {
+                const std::uint32_t shown =
+                    target.surface.pixelAt(target.origin.x + x, target.origin.y + y) & 0xFFFFFFu;
+                const std::uint32_t under = plain->getColor(x, y);
+                if (shown == under) continue;
+                ++drawn;
+                if (testsupport::contrastRatio(shown, under) >= testsupport::readableContrast) ++readable;
+            }
+        EXPECT_GT(drawn, 0) << label->getTitle().getChars();
+        EXPECT_GE(readable, leastReadableShare * drawn) << label->getTitle().getChars();
+    }
+    EXPECT_GT(labels, 1);
+    application->closeSplash();
 }
 
 TEST(QuitSignals, TheFirstSignalClosesTheTargetWindowThroughTheLoop) {

@@ -58,14 +58,17 @@ UFinderView::UFinderView(const URect& frame, UFinder* finder, int flags)
     const UScheme* scheme = getScheme();
     const int margin = scheme ? scheme->getMetric(marginMetric) : 4;
     const URect work(bounds.left + margin, bounds.top + margin, bounds.right - margin, bounds.bottom - margin);
-    const URect criteria = buildCriteria(work);
+    // The frame's border lies around the criteria, so that each view keeps its full size inside.
+    URect criteria = buildCriteria(work);
+    criteria.right += 2 * UFrame::inset;
+    criteria.bottom += 2 * UFrame::inset;
     const int columnBottom = buildColumn(work, criteria.getWidth());
     contentFrame = new UFrame(criteria, UFrame::plainStyle, nullptr);
     contentFrame->setAutosizeFlags(followRight);
     addSubview(contentFrame);
     showCriterion(0);
     const int top = std::max(criteria.bottom, columnBottom) + margin;
-    buildGrid(URect(work.left, top, work.right, getHeight() - margin));
+    buildGrid(URect(work.left, top, getWidth() - margin, getHeight() - margin));
     if (flags & withStatusLine) buildStatusLine();
     if (flags & startAtOnce) {
         FMessenger::getGlobal()->post(this, new FMessage(pressStartId));
@@ -191,9 +194,8 @@ void UFinderView::showCriterion(int index) {
     for (std::size_t view = 0; view < criteriaViews.size(); ++view) {
         if (criterionOfView[view] != index) continue;
         shownCriterionView = criteriaViews[view];
-        URect inside;
-        contentFrame->getBounds(inside);
-        shownCriterionView->setFrame(inside, false);
+        const URect& client = contentFrame->getClientRect();
+        shownCriterionView->setFrame(URect(client.getWidth(), client.getHeight()), false);
         shownCriterionView->retain();
         contentFrame->addSubview(shownCriterionView);
     }

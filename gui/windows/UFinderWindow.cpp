@@ -25,17 +25,19 @@ constexpr std::int32_t stopMessage { 2001 };
 
 UFinderWindow::UFinderWindow(UFinder* finder, int flags, const char* title)
     : UDocWindow(URect(left, top, right, bottom), windowStyle, title), placementSection(finder->getClassName()) {
-    URect client;
-    getBounds(client);
-    if ((windowStyle & sizeGripStyle) && getScheme()) client.bottom -= getScheme()->getMetric(sizeGripMetric);
+    const URect client = viewArea();
     finderView = new UFinderView(client, finder, flags);
     addSubview(finderView);
-    const URect& viewFrame = finderView->getFrame();
+    const URect viewFrame = finderView->getFrame();
     UPoint size;
     getSize(size);
-    if (viewFrame.getWidth() > client.getWidth() || viewFrame.getHeight() > client.getHeight())
+    if (viewFrame.getWidth() > client.getWidth() || viewFrame.getHeight() > client.getHeight()) {
         setSize(UPoint(size.x + std::max(0, viewFrame.getWidth() - client.getWidth()),
                        size.y + std::max(0, viewFrame.getHeight() - client.getHeight())));
+        // The view follows every edge, so it grew with the window beyond it: the
+        // grown window now holds it at the size it asked for.
+        finderView->setFrame(viewArea(), false);
+    }
     getSize(size);
     setSizeLimits(URect(size.x, size.y - heightAllowance, largestSide, largestSide));
     restorePlacement();
@@ -44,6 +46,13 @@ UFinderWindow::UFinderWindow(UFinder* finder, int flags, const char* title)
     CmLinkedList edits;
     finderView->collectSubviewsOfClass("UTextEdit", &edits);
     if (!edits.isEmpty()) setFocusView(static_cast<UView*>(edits.at(0)));
+}
+
+URect UFinderWindow::viewArea() {
+    URect client;
+    getBounds(client);
+    if ((windowStyle & sizeGripStyle) && getScheme()) client.bottom -= getScheme()->getMetric(sizeGripMetric);
+    return client;
 }
 
 void UFinderWindow::restorePlacement() {

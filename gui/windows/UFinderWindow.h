@@ -36,6 +36,8 @@ class UFinderWindow : public UDocWindow {
     UFinderView* getFinderView() const { return finderView; }
 
 private:
+    // The client area less the size grip: the finder view's place.
+    URect viewArea();
     void restorePlacement();
 
     UFinderView* finderView { nullptr };

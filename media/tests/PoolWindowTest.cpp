@@ -22,6 +22,7 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UTextLayout.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
@@ -587,6 +588,37 @@ TEST_F(PoolWindowTest, TheTrashAndTheRecordFolderCarryTheirIcons) {
     }
     UBitmap* none = nullptr;
     EXPECT_FALSE(informer->getFolderIcon(pool->getVideoFolder(), false, none));
+}
+
+// The tool strip's controls each keep a place of their own, and the expand
+// and collapse switches hold their text "All" beside their picture's box.
+TEST_F(PoolWindowTest, TheToolStripsControlsLieApartAndTheSwitchesHoldTheirText) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMedia);
+    PPoolIcons::release();
+    PPoolIcons::load();
+    UResLoader::getDefault()->setModule(saved);
+    startTextMeasure();
+    makeView();
+    auto* expand = dynamic_cast<UTextSwitch*>(view->getExpandSwitch());
+    ASSERT_NE(expand, nullptr);
+    UView* strip = expand->getSuperview();
+    std::vector<UView*> controls;
+    for (UView* control = strip->getFirstSubview(); control; control = strip->getNextSubview(control))
+        if (control != view->getInfoView()) controls.push_back(control);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            URect common;
+            EXPECT_FALSE(controls[i]->getFrame().intersection(controls[j]->getFrame(), &common) && !common.isEmpty())
+                << controls[i]->getClassName() << " " << i << " overlaps " << controls[j]->getClassName() << " " << j;
+        }
+    for (UView* control : { view->getExpandSwitch(), view->getCollapseSwitch() }) {
+        auto* button = static_cast<UTextSwitch*>(control);
+        const int textWidth = measureTextWidth(button->getFont(), button->getTitle().getChars());
+        EXPECT_GE(button->getWidth(), button->getTextOffset().x + textWidth) << "the text is cut off";
+        EXPECT_GT(button->getTextOffset().x, 0) << "the text stands clear of the box";
+    }
+    stopTextMeasure();
 }
 
 // Notes where the finder's rows put their icons and texts.

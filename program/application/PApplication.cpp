@@ -74,9 +74,21 @@ const CreditLine scalingCredits[] = {
     { nullptr, "by Breakfast Quay" },
 };
 
-void addLabel(UView* parent, const URect& frame, const char* text) {
+// The picture is dark: its texts are drawn light, the version brightest. Without
+// the picture the dialog's own ground shows and the scheme's text colour stays.
+constexpr int versionTextColour { UColor::Named::white };
+constexpr int creditTextColour { UColor::Named::gray10 };
+
+void useTextColour(ULabel* label, int namedColour) {
+    UFont font = label->getFont();
+    font.setColor(UColor(namedColour));
+    label->setFont(font);
+}
+
+ULabel* addLabel(UView* parent, const URect& frame, const char* text) {
     auto* label = new ULabel(frame, text, 0, 0);
     parent->addSubview(label);
+    return label;
 }
 
 }  // namespace
@@ -360,6 +372,7 @@ UWindow* PApplication::makeAboutWindow(bool splash) {
     UFont font = versionLabel->getFont();
     font.setSize(versionFontSize);
     versionLabel->setFont(font);
+    if (loaded) useTextColour(versionLabel, versionTextColour);
     window->addSubview(versionLabel);
 
     const int columnWidth = (width - 2 * labelMargin) / creditColumns;
@@ -368,7 +381,8 @@ UWindow* PApplication::makeAboutWindow(bool splash) {
         int top = height - labelMargin - static_cast<int>(count) * creditLineStep;
         for (std::size_t i = 0; i < count; ++i, top += creditLineStep) {
             const char* text = lines[i].heading ? getTranslatedString(lines[i].heading) : lines[i].text;
-            addLabel(window, URect(left, top, left + columnWidth, top + creditLineStep), text);
+            ULabel* label = addLabel(window, URect(left, top, left + columnWidth, top + creditLineStep), text);
+            if (loaded) useTextColour(label, creditTextColour);
         }
     };
     addColumn(authorCredits, std::size(authorCredits), 0);

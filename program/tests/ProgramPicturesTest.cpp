@@ -113,6 +113,23 @@ TEST(ProgramPicturesTest, LoadingHandsTheFramesAndToolIconsToTheFrameworkAndRele
     GToolButton::setOptionFrame(nullptr);
 }
 
+// A tool bar is one standard button high: a button of any mode, push buttons on
+// the alternative frame included, is that size and holds its whole icon.
+TEST(ProgramPicturesTest, AStandardButtonOfEveryModeIsTheStandardSizeAndHoldsItsIcon) {
+    ProgramResourcesScope resources;
+    ASSERT_TRUE(ProgramBitmaps::load());
+    for (const std::uint16_t mode : { 0, 1, 2, 3 }) {
+        for (const std::int32_t kind : { PStdButton::openPool, PStdButton::openBrowser, PStdButton::showInfo }) {
+            PStdButton button(0, kind, static_cast<CmObject*>(nullptr), mode, nullptr);
+            EXPECT_EQ(button.getWidth(), PStdButton::getStandardWidth()) << "mode " << mode << " kind " << kind;
+            EXPECT_EQ(button.getHeight(), PStdButton::getStandardHeight()) << "mode " << mode << " kind " << kind;
+            ASSERT_NE(button.getIcon(), nullptr);
+            EXPECT_LE(button.getIcon()->getHeight(), button.getHeight()) << "mode " << mode << " kind " << kind;
+            EXPECT_LE(button.getIcon()->getWidth(), button.getWidth()) << "mode " << mode << " kind " << kind;
+        }
+    }
+}
+
 // The framework's four tools in an editor's tool bar on an Xvfb screen: the
 // select and size tools as plain buttons, the draw tool with options and the
 // line tool carrying a second tool, so the last two wear the option frame.

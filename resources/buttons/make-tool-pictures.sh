@@ -28,3 +28,7 @@ convert frame.png +antialias -fill "$ink" -stroke none \
 # were put on the key colour once with:
 #   convert icon.png -channel A -threshold 50% +channel -background white \
 #     -alpha remove -alpha off PNG24:icon.png
+# The alternative frame of the push buttons (momentary modes) holds two states, up and
+# pressed; it was cut once from a four-state picture's first and last states with:
+#   convert four-states.png \( -clone 0 -crop 30x28+0+0 \) \( -clone 0 -crop 30x28+0+84 \) \
+#     -delete 0 -append +repage PNG24:frame-alternative.png

@@ -3,10 +3,11 @@
 // double-click, the format choice and the zoom slider's redraw hold.
 #include "timeedit/PTimeScaleView.h"
 #include "collect/FDependencies.h"
-#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UColor.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UScrollView.h"
 #include "platform/win/Keys.h"
+#include "testsupport/ColourContrast.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleMenu.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -95,7 +97,7 @@ protected:
         return clientPixelAt(editor, at.x, at.y) & 0xFFFFFFu;
     }
 
-    static std::uint32_t schemeRgb(int index) { return UScheme::getCurrent()->getColor(index).toColorRef(); }
+    static std::uint32_t namedRgb(int index) { return UColor(index).getRgb(); }
 
     double columnSeconds(int column) const {
         TTime time;
@@ -161,7 +163,7 @@ TEST_F(PTimeScaleViewTest, TicksGrowWithTheirKindAndSitApartOnTheRuler) {
         if (column <= last + PTimeScaleView::minTickGap) continue;
         last = column;
         if (column < 10) continue;
-        EXPECT_EQ(shownPixel(column, 0), schemeRgb(kindColours[kind])) << "column " << column << " kind " << kind;
+        EXPECT_EQ(shownPixel(column, 0), namedRgb(kindColours[kind])) << "column " << column << " kind " << kind;
         EXPECT_EQ(shownPixel(column, PTimeScaleView::tickHeight(ruler->getHeight(), kind) + 1),
                   shownPixel(column + 1, PTimeScaleView::tickHeight(ruler->getHeight(), kind) + 1))
             << "the tick ends at its height, column " << column;
@@ -170,18 +172,43 @@ TEST_F(PTimeScaleViewTest, TicksGrowWithTheirKindAndSitApartOnTheRuler) {
     EXPECT_GT(ticks, 1);
 }
 
+// Below the tallest tick only the labels stand out from the ruler's ground; in
+// each colour set enough of their ink reads on it.
+TEST_F(PTimeScaleViewTest, LabelsReadOnTheRulersGroundInEachColourSet) {
+    constexpr int leastInk { 40 };
+    constexpr int scannedColumns { 600 };
+    for (const std::uint32_t mode : { PTimeScaleView::activeMode, PTimeScaleView::inactiveMode, std::uint32_t { 0 } }) {
+        ruler->setMode(mode);
+        repaint();
+        std::map<std::uint32_t, int> counts;
+        for (int row = PTimeScaleView::tickHeight(ruler->getHeight(), 3) + 1; row < ruler->getHeight(); ++row)
+            for (int column = 0; column < scannedColumns; ++column) ++counts[shownPixel(column, row)];
+        std::uint32_t ground = 0;
+        int most = 0;
+        for (const auto& [rgb, count] : counts)
+            if (count > most) {
+                ground = rgb;
+                most = count;
+            }
+        int ink = 0;
+        for (const auto& [rgb, count] : counts)
+            if (testsupport::contrastRatio(rgb, ground) >= testsupport::readableContrast) ink += count;
+        EXPECT_GE(ink, leastInk) << "mode " << mode << " ground " << std::hex << ground;
+    }
+}
+
 TEST_F(PTimeScaleViewTest, TheLocatorBandTakesColour17WhenTheLocatorsAreReversed) {
     device->setLocators(seconds(1.0), seconds(3.0), false);
     settle();
     // Between two grid ticks, which are drawn over the band.
     const int between = editor->columnOf(seconds(1.95));
-    EXPECT_EQ(rulerPixel(between, PTimeScaleView::bandTop), schemeRgb(PTimeScaleView::bandColour));
-    EXPECT_NE(rulerPixel(between, PTimeScaleView::bandBottom + 1), schemeRgb(PTimeScaleView::bandColour));
+    EXPECT_EQ(rulerPixel(between, PTimeScaleView::bandTop), namedRgb(PTimeScaleView::bandColour));
+    EXPECT_NE(rulerPixel(between, PTimeScaleView::bandBottom + 1), namedRgb(PTimeScaleView::bandColour));
     device->setLocators(seconds(3.0), seconds(1.0), false);
     settle();
-    EXPECT_EQ(rulerPixel(between, PTimeScaleView::bandTop), schemeRgb(PTimeScaleView::reversedBandColour));
+    EXPECT_EQ(rulerPixel(between, PTimeScaleView::bandTop), namedRgb(PTimeScaleView::reversedBandColour));
     ruler->setMode(PTimeScaleView::inactiveMode);
-    EXPECT_NE(rulerPixel(between, PTimeScaleView::bandTop), schemeRgb(PTimeScaleView::reversedBandColour))
+    EXPECT_NE(rulerPixel(between, PTimeScaleView::bandTop), namedRgb(PTimeScaleView::reversedBandColour))
         << "without the locators there is no band";
 }
 
@@ -289,8 +316,8 @@ TEST_F(PTimeScaleViewTest, BarsAndBeatsDrawABarTickAtEachBarOfTheSignature) {
     // 120 bpm in 4/4: a bar every 2 s; a bar's tick is of kind 3 (colour 1 of the second set).
     for (const double bar : { 2.0, 4.0, 6.0 }) {
         const int column = editor->columnOf(seconds(bar));
-        EXPECT_EQ(shownPixel(column, 0), schemeRgb(1)) << "bar at " << bar << " s";
-        EXPECT_EQ(shownPixel(column, PTimeScaleView::tickHeight(ruler->getHeight(), 3)), schemeRgb(1));
+        EXPECT_EQ(shownPixel(column, 0), namedRgb(1)) << "bar at " << bar << " s";
+        EXPECT_EQ(shownPixel(column, PTimeScaleView::tickHeight(ruler->getHeight(), 3)), namedRgb(1));
     }
     editor->getTimeScale()->setDisplayDomain(TTimeDomain());
 }

@@ -13,14 +13,21 @@
 #include "gui/controls/UBarScale.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
+#include "gui/resources/UBitmapResource.h"
+#include "gui/resources/UResLoader.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UToolTipCollection.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
+#include "testsupport/ColourContrast.h"
 #include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+
+extern const UResModule tarvexProgramResourcesForAudioEditors;
 
 namespace {
 
@@ -203,6 +210,58 @@ TEST_F(AudioTrackControlsTest, DisablingTheTrackGreysThePanelAndMutesTheFolderWi
     EXPECT_FALSE(track->isMuted());
     EXPECT_EQ(panel->getBackground().getColor().getRgb(), PAudioTrackControls::enabledRgb);
     EXPECT_EQ(undoCount(), steps);
+}
+
+// The program's own pictures, served while it lives.
+class ProgramPicturesScope {
+public:
+    ProgramPicturesScope() : saved(UResLoader::getDefault()->getModule()) {
+        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForAudioEditors);
+    }
+    ~ProgramPicturesScope() { UResLoader::getDefault()->setModule(saved); }
+    ProgramPicturesScope(const ProgramPicturesScope&) = delete;
+    ProgramPicturesScope& operator=(const ProgramPicturesScope&) = delete;
+
+private:
+    const UResModule* saved { nullptr };
+};
+
+// Pixels inside a state's border that read on the state's ground (its most common colour).
+int symbolPixels(DrawSurface& pixels, int width, int top, int height) {
+    std::map<std::uint32_t, int> counts;
+    for (int y = top + 1; y < top + height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x) ++counts[pixels.getColor(x, y) & 0xFFFFFFu];
+    std::uint32_t ground = 0;
+    int most = 0;
+    for (const auto& [rgb, count] : counts)
+        if (count > most) {
+            ground = rgb;
+            most = count;
+        }
+    int ink = 0;
+    for (const auto& [rgb, count] : counts)
+        if (testsupport::contrastRatio(rgb, ground) >= testsupport::readableContrast) ink += count;
+    return ink;
+}
+
+TEST(AudioTrackPicturesTest, EverySwitchOfTheHeaderShowsASymbolInEachOfItsFourStates) {
+    ProgramPicturesScope resources;
+    constexpr int states { 4 };
+    constexpr int leastSymbol { 5 };
+    for (const int id :
+         { PAudioTrackControls::auxPicture, PAudioTrackControls::equalizerPicture, PAudioTrackControls::soloPicture,
+           PAudioTrackControls::mutePicture, PAudioTrackControls::monitorPicture, PAudioTrackControls::recordPicture,
+           PAudioTrackControls::stereoPicture, PAudioTrackControls::automationPicture,
+           PAudioTrackControls::insertPicture, PAudioTrackControls::timeBasePicture,
+           PAudioTrackControls::lockPicture }) {
+        FSharedHolder<UBitmapResource> picture(new UBitmapResource(id, nullptr));
+        DrawSurface* pixels = picture->getHandle();
+        ASSERT_NE(pixels, nullptr) << "no picture " << id;
+        const int stateHeight = picture->getHeight() / states;
+        for (int state = 0; state < states; ++state)
+            EXPECT_GE(symbolPixels(*pixels, picture->getWidth(), state * stateHeight, stateHeight), leastSymbol)
+                << "picture " << id << " state " << state;
+    }
 }
 
 }  // namespace

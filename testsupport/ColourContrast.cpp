@@ -1,0 +1,27 @@
+#include "testsupport/ColourContrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace testsupport {
+
+namespace {
+
+double linearChannel(std::uint32_t rgb, int shift) {
+    const double value = static_cast<double>((rgb >> shift) & 0xFFu) / 255.0;
+    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double relativeLuminance(std::uint32_t rgb) {
+    return 0.2126 * linearChannel(rgb, 16) + 0.7152 * linearChannel(rgb, 8) + 0.0722 * linearChannel(rgb, 0);
+}
+
+double contrastRatio(std::uint32_t firstRgb, std::uint32_t secondRgb) {
+    const double first = relativeLuminance(firstRgb);
+    const double second = relativeLuminance(secondRgb);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+}  // namespace testsupport
