@@ -193,6 +193,7 @@ bool PArrangeWindow::askToSave(bool& backupNewer) {
     const int answer =
         PProjectInteraction::alert(question.c_str(), getTranslatedString(&saveButton),
                                    getTranslatedString(&dontSaveButton), getTranslatedString(&cancelButton));
+    discardTakesOnClose = answer == 2;
     if (answer == 1) {
         if (!saveForClose()) return false;
         backupNewer = false;
@@ -233,6 +234,7 @@ void PArrangeWindow::destroy() {
     engineDriver = nullptr;
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (document) {
+        if (discardTakesOnClose) document->deleteUnsavedTakes();
         document->removeDependent(this);
         if (document->getWindow() == this) document->setWindow(nullptr);
         FSharedHolder<PArrangement> closing(document.take());

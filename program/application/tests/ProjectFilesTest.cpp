@@ -11,6 +11,7 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
+#include "devices/PRecordedTakes.h"
 #include "engine/MCommandBatch.h"
 #include "engine/MDataNode.h"
 #include "engine/MProject.h"
@@ -205,6 +206,49 @@ TEST_F(ProjectFilesTest, ASavedProjectOpensAgainWithTheSameTracksAndMarkers) {
     EXPECT_EQ(application->getActiveDocument(), read);
     EXPECT_EQ(open(file), read) << "an open path is not opened twice";
     EXPECT_TRUE(user.alerts.empty());
+}
+
+TEST_F(ProjectFilesTest, DontSaveDeletesOnlyTheTakesRecordedSinceTheLastSave) {
+    PArrangement* document = newProjectWithContent();
+    ASSERT_NE(document, nullptr);
+    const std::string audio = folder.file("Song/Audio");
+    std::filesystem::create_directories(audio);
+    // What a channel notes when it keeps a take it recorded into the project's record folder.
+    const auto record = [&](const std::string& name) {
+        testsupport::writeFile(audio + "/" + name, "samples");
+        PRecordedTakes::recorded(audio + "/" + name);
+    };
+    testsupport::writeFile(audio + "/Mine.wav", "the user's own file");
+    record("Vocal_00.wav");
+    EXPECT_TRUE(document->hasUnsavedChanges());
+    FSharedHolder<FNPath> path = pathOf(folder.file("Song/Song.tpr"));
+    document->setPath(path.get());
+    ASSERT_TRUE(application->saveDocument(document, nullptr));
+    EXPECT_FALSE(document->hasUnsavedChanges());
+
+    record("Vocal_01.wav");
+    EXPECT_TRUE(document->hasUnsavedChanges()) << "a take recorded since the save is a change";
+    auto* window = dynamic_cast<UWindow*>(document->getWindow());
+    ASSERT_NE(window, nullptr);
+    user.answers = { 2 };
+    user.alerts.clear();
+    window->close();
+    EXPECT_EQ(user.alerts.size(), 1U) << "the save question";
+    EXPECT_FALSE(std::filesystem::exists(audio + "/Vocal_01.wav")) << "Don't Save takes the new take along";
+    EXPECT_TRUE(std::filesystem::exists(audio + "/Vocal_00.wav")) << "the saved project refers to it";
+    EXPECT_TRUE(std::filesystem::exists(audio + "/Mine.wav"));
+    EXPECT_TRUE(PRecordedTakes::unsaved().empty());
+}
+
+TEST_F(ProjectFilesTest, OpeningRemovesTheEmptyTakesAKilledRunLeftAndKeepsFilesWithData) {
+    const std::string file = savedProject("Song/Song.tpr");
+    const std::string audio = folder.file("Song/Audio");
+    std::filesystem::create_directories(audio);
+    testsupport::writeFile(audio + "/Vocal_00.wav", "");
+    testsupport::writeFile(audio + "/Vocal_01.wav", "samples");
+    ASSERT_NE(open(file), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(audio + "/Vocal_00.wav"));
+    EXPECT_EQ(testsupport::contentsOf(audio + "/Vocal_01.wav"), "samples");
 }
 
 TEST_F(ProjectFilesTest, PeerTheFileIsABigEndianChunkContainerOfTheTwoEntries) {
