@@ -211,7 +211,9 @@ bool PArrangeWindow::saveForClose() {
         if (chosen) document->setPath(chosen.get());
     }
     auto* application = dynamic_cast<GApplication*>(UApplication::get());
-    return document->getPath() && application && application->saveDocument(document.get(), document->getPath());
+    // Saved under the document's own path, as File > Save does: the file goes on top of the
+    // recent files, also when it got its name only now.
+    return document->getPath() && application && application->saveDocument(document.get(), nullptr);
 }
 
 // The previous generation goes; a newer backup the user did not save over is kept

@@ -17,6 +17,7 @@
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GRecentDocumentPaths.h"
 #include "gui/application/UController.h"
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowLayoutSet.h"
@@ -72,6 +73,9 @@ public:
     FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override {
         return openFile.empty() ? nullptr : new FNPath(openFile.c_str(), FNPath::fileKind);
     }
+    FNPath* chooseProjectFileToSave(const char*, FNPath*) override {
+        return saveFile.empty() ? nullptr : new FNPath(saveFile.c_str(), FNPath::fileKind);
+    }
     bool chooseTemplate(FNPath*& templatePath) override {
         templatePath = templateFile.empty() ? nullptr : new FNPath(templateFile.c_str(), FNPath::fileKind);
         return !cancelTemplate;
@@ -91,6 +95,7 @@ public:
     std::vector<std::string> progress;
     std::string folder;
     std::string openFile;
+    std::string saveFile;
     std::string templateFile;
     std::string templateName;
     bool cancelTemplate { false };
@@ -249,6 +254,21 @@ TEST_F(ProjectFilesTest, OpeningRemovesTheEmptyTakesAKilledRunLeftAndKeepsFilesW
     ASSERT_NE(open(file), nullptr);
     EXPECT_FALSE(std::filesystem::exists(audio + "/Vocal_00.wav"));
     EXPECT_EQ(testsupport::contentsOf(audio + "/Vocal_01.wav"), "samples");
+}
+
+TEST_F(ProjectFilesTest, AProjectFirstNamedBySavingAtItsCloseIsOnTopOfTheRecentFiles) {
+    GRecentDocumentPaths::get()->removeAll();
+    PArrangement* document = newProjectWithContent();
+    ASSERT_NE(document, nullptr);
+    auto* window = dynamic_cast<UWindow*>(document->getWindow());
+    ASSERT_NE(window, nullptr);
+    user.saveFile = folder.file("Song/Closed.tpr");
+    user.answers = { 1 };
+    window->close();
+    ASSERT_TRUE(std::filesystem::exists(user.saveFile));
+    ASSERT_GE(GRecentDocumentPaths::get()->getCount(), 1);
+    EXPECT_EQ(std::string(GRecentDocumentPaths::get()->getPathAt(0)->fullPath().getChars()), user.saveFile);
+    GRecentDocumentPaths::get()->removeAll();
 }
 
 TEST_F(ProjectFilesTest, PeerTheFileIsABigEndianChunkContainerOfTheTwoEntries) {
