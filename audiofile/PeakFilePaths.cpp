@@ -6,6 +6,8 @@
 #include "collect/CmText.h"
 #include "collect/FFileType.h"
 #include "collect/FSharedHolder.h"
+#include "storage/FFileIterator.h"
+#include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
 
 #include <cstdio>
@@ -29,6 +31,24 @@ bool headerMatches(const PeakFileHeader& found, FNPath* peakPath, AudioStream* s
     PeakFileHeader expected;
     fillPeakFileHeader(stream, expected, audioPath);
     return expected.matches(found, withNames);
+}
+
+// Another file beside the audio has its name without extension (tone.wav and
+// tone.aiff). Peak files are skipped so that a peak folder that also holds
+// audio never changes a name by writing a peak file.
+bool isStemSharedBySibling(const FNPath* audioPath, const CmText& stem) {
+    FNPath folder = folderOf(audioPath);
+    FSharedHolder<FFileIterator> entries(FFileSystem::getCurrent()->createIterator(&folder));
+    if (!entries) return false;
+    CmText otherStem;
+    CmText extension;
+    while (FNPath* entry = entries->next()) {
+        if (entry->isFolder() || entry->getNameText() == audioPath->getNameText()) continue;
+        if (entry->getExtension(extension) && extension == peakExtension) continue;
+        if (!entry->getBaseName(otherStem)) otherStem = entry->getNameText();
+        if (otherStem == stem) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -58,6 +78,10 @@ FNPath* makePeakFilePath(AudioStream* stream, const FNPath* peakFolder, const FN
         char digits[16];
         std::snprintf(digits, sizeof digits, "%02u", peakNameHash(audioPath->fullPath().getChars()));
         name += digits;
+    } else if (isStemSharedBySibling(audioPath, base)) {
+        // Files of the project's own folder carry no hash, so files that differ
+        // only in extension keep it to get peak files of their own.
+        name = audioPath->getNameText().getChars();
     }
     auto* result = new FNPath(name.c_str(), peakFolder, FNPath::fileKind);
     const int room = maxPeakPathLength - result->fullPath().getLength() + static_cast<int>(name.size()) -

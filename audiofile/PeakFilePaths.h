@@ -16,6 +16,10 @@ bool isOutsideAudioFolder(const FNPath* peakFolder, const FNPath* audioPath);
 
 // A new path (the caller releases it): the audio file's base name, its path
 // hash appended when it lies outside the project's audio folder, ".peak".
+// Without a hash, a file that shares its base name with another file of its
+// folder keeps its extension in the name (tone.wav.peak beside
+// tone.aiff.peak), so such files never share a peak file, while every file
+// whose base name is its own keeps the name stored projects already have.
 // audioPath defaults to the stream's path; null when neither is there.
 FNPath* makePeakFilePath(AudioStream* stream, const FNPath* peakFolder, const FNPath* audioPath);
 

@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "devices/PAudioDevice.h"
 #include "devices/PAudioSegment.h"
+#include "devices/PRecordedTakes.h"
 #include "gui/windows/UAlert.h"
 #include "storage/FFileStream.h"
 #include "storage/FFileSystem.h"
@@ -76,6 +77,7 @@ bool PAudioChannel::createRecordFile(const char* folder) {
         file->release();
         if (recordFile != nullptr) {
             recordPath = CmText(path.c_str());
+            PRecordedTakes::placeholderOpened(path);
             return true;
         }
         if (!taken) break;
@@ -92,6 +94,7 @@ bool PAudioChannel::discardRecordFile() {
     recordFile = nullptr;
     FNPath file(recordPath.getChars(), FNPath::fileKind);
     files->deleteFile(&file);
+    PRecordedTakes::placeholderClosed(recordPath.getChars());
     recordPath = CmText();
     return true;
 }
@@ -100,6 +103,8 @@ void PAudioChannel::keepRecordFile() {
     if (recordFile == nullptr) return;
     audioDevice()->getFileSystem()->closeFile(recordFile);
     recordFile = nullptr;
+    PRecordedTakes::placeholderClosed(recordPath.getChars());
+    PRecordedTakes::recorded(recordPath.getChars());
     recordPath = CmText();
 }
 

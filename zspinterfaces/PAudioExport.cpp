@@ -148,6 +148,14 @@ int PAudioExport::addRegisteredEngines(int speakers, std::uint32_t channelMask, 
     return added;
 }
 
+void PAudioExport::adoptProjectFormat(const PAudioExportHost& host) {
+    const double rate = host.projectSampleRate();
+    const int sampleBytes = host.recordSampleBits() / 8;
+    for (const auto& info : engines)
+        info->getEngine()->adoptUnstoredFormat(rate > 0.0 ? static_cast<std::uint32_t>(rate) : 0,
+                                               host.masterChannelCount(), sampleBytes);
+}
+
 int PAudioExport::exportCommand() {
     PAudioExportHost* host = PAudioExportHost::current();
     if (host != nullptr && host->leftLocator() == host->rightLocator()) {
@@ -208,6 +216,7 @@ void PAudioExport::exportAudioMixdown() {
     FSharedHolder<PAudioExport> exporter(new PAudioExport);
     const double origin = host->leftLocator() + host->projectStart();
     exporter->addRegisteredEngines(layout.speakers, layout.mask, layout.known ? layout.order : nullptr, origin);
+    exporter->adoptProjectFormat(*host);
     CmLinkedList types;
     int typeIndex = 0;
     for (int i = 0; i < exporter->getEngineCount(); ++i) {

@@ -72,6 +72,8 @@ class PAudioExport : public FShared {
     // Creates every export engine of the component registry for an output of that many
     // speakers (channel mask and order for the WAVE engine); answers how many were added.
     int addRegisteredEngines(int speakers, std::uint32_t channelMask, const int* channelOrder, double origin);
+    // Every engine starts at the host's project format where the user stored no choice.
+    void adoptProjectFormat(const PAudioExportHost& host);
 
     // The locator range to the export path, then the written files deleted or imported.
     // True on success and when the user aborted; false on failure.

@@ -32,6 +32,10 @@ public:
     virtual double engineSampleRate() const = 0;
     // The driver's stored arrangement (not owned), null when none is stored.
     virtual const ZSPSpeakerArrangement* speakerArrangement() const { return nullptr; }
+    // What the project's own files are made of, 0 when unknown: the master's channels and
+    // the bits of a recording. The export starts from them where the user chose nothing.
+    virtual int masterChannelCount() const { return 0; }
+    virtual int recordSampleBits() const { return 0; }
 
     // Transport.
     virtual void stopTransport() { }

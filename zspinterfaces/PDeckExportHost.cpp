@@ -1,5 +1,7 @@
 #include "zspinterfaces/PDeckExportHost.h"
 
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
 #include "gui/windows/UAlert.h"
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
@@ -8,6 +10,7 @@
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
+#include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
 
@@ -59,6 +62,17 @@ double PDeckExportHost::projectStart() const {
 double PDeckExportHost::projectSampleRate() const {
     const TGTransport* transport = TGTransport::get();
     return transport && transport->getSampleRate() > 0.0f ? transport->getSampleRate() : engineSampleRate();
+}
+
+int PDeckExportHost::masterChannelCount() const {
+    const ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    return mixer != nullptr ? mixer->getMasterOutputs().getSpeakerCount() : 0;
+}
+
+int PDeckExportHost::recordSampleBits() const {
+    const MProject* project = MProject::get();
+    const MRoot* root = project != nullptr ? project->getActiveRoot() : nullptr;
+    return root != nullptr ? static_cast<int>(root->getRecordFormat()) : 0;
 }
 
 // The deck reads the rate the engine runs at back from it.

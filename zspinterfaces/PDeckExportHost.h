@@ -20,6 +20,9 @@ public:
     double projectStart() const override;
     double projectSampleRate() const override;
     double engineSampleRate() const override;
+    int masterChannelCount() const override;
+    // The active project's record format.
+    int recordSampleBits() const override;
 
     void stopTransport() override;
     double songPosition() const override;

@@ -17,6 +17,7 @@
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GRecentDocumentPaths.h"
 #include "gui/application/UController.h"
 #include "gui/drawing/UColor.h"
 #include "gui/layouts/UWindowManager.h"
@@ -29,6 +30,8 @@
 #include "gui/values/UIntValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
+#include "gui/windows/UFileSelector.h"
+#include "gui/windows/UFileSelectorDialog.h"
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
 #include "media/PPool.h"
@@ -112,6 +115,18 @@ public:
 
 private:
     std::function<void()> atStart;
+};
+
+// The save dialog answering one name in a folder.
+class NamingSaveDialog : public UFileSelectorDialog {
+public:
+    explicit NamingSaveDialog(std::string folder) : folder(std::move(folder)) { }
+    bool ask(UFileSelector&, Answer& answer) override {
+        answer.folder = folder;
+        answer.names = { "Named" };
+        return true;
+    }
+    std::string folder;
 };
 
 class TarvexApplicationTest : public testing::Test {
@@ -229,6 +244,35 @@ TEST_F(TarvexApplicationTest, AProjectSavedClosedAndOpenedAgainHasItsWindowNamed
     EXPECT_EQ(application->getProjectList()->getRootCount(), 1);
     EXPECT_NE(application->getActiveDocument(), nullptr);
     EXPECT_TRUE(user.alerts.empty());
+}
+
+// A new project saved under a name with Save As: the name in the window's title, in its
+// entry of the frame's Window menu and on top of the recent files.
+TEST_F(TarvexApplicationTest, SaveAsNamesTheFileInTheTitleTheWindowMenuAndTheRecentFiles) {
+    start(0);
+    UMenuBar* bar = application->createMenuBar();
+    application->getController()->setMenuBar(bar);
+    bar->release();
+    GRecentDocumentPaths::get()->removeAll();
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    ASSERT_EQ(documents().size(), 1u);
+    UWindow* window = documents().front();
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    NamingSaveDialog dialog(runtime.getPath() + "/Projects");
+    UFileSelector::setDialog(&dialog);
+    FSharedHolder<GAction>(new GAction("File", "Save As"))->submit();
+    UFileSelector::setDialog(nullptr);
+    ASSERT_NE(project->getPath(), nullptr);
+    EXPECT_EQ(window->getTitle(), "Tarvex Project - Named");
+    const UWindowMenu* windows = bar->getWindowMenu();
+    const int entry = windows->indexOfWindow(window);
+    ASSERT_GE(entry, 0) << "the window is listed";
+    EXPECT_EQ(std::string(windows->getItemAt(entry)->getText().getChars()), "Tarvex Project - Named");
+    ASSERT_GE(GRecentDocumentPaths::get()->getCount(), 1);
+    EXPECT_EQ(std::string(GRecentDocumentPaths::get()->getPathAt(0)->fullPath().getChars()),
+              project->getPath()->fullPath().getChars());
+    GRecentDocumentPaths::get()->removeAll();
 }
 
 TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWasSaved) {

@@ -43,6 +43,9 @@ CoderEngine::CoderEngine(const CoderEngine& other)
       sampleRate(other.sampleRate),
       sampleSize(other.sampleSize),
       compressionRatio(other.compressionRatio),
+      rateStored(other.rateStored),
+      channelsStored(other.channelsStored),
+      sampleSizeStored(other.sampleSizeStored),
       bytesWritten(other.bytesWritten) {
     for (const auto& path : other.outputPaths) addOutputPath(path.get());
 }
@@ -121,20 +124,31 @@ std::int32_t storedInt(FDefaults* section, const char* key, std::int32_t absent)
 
 void CoderEngine::loadSettings(const char* section) {
     FDefaults* defaults = sectionFor(section, defaultsSection);
+    rateStored = channelsStored = sampleSizeStored = false;
     if (defaults == nullptr) return;
     const std::int32_t size = storedInt(defaults, sampleSizeKey, 0);
-    sampleSize = size != 0 ? size : defaultSampleSize;
+    sampleSizeStored = size != 0;
+    sampleSize = sampleSizeStored ? size : defaultSampleSize;
     double rate = 0.0;
     defaults->readDouble(sampleRateKey, rate);
-    sampleRate = static_cast<std::uint32_t>(rate) != 0 ? static_cast<std::uint32_t>(rate) : defaultSampleRate;
+    rateStored = static_cast<std::uint32_t>(rate) != 0;
+    sampleRate = rateStored ? static_cast<std::uint32_t>(rate) : defaultSampleRate;
     const std::int32_t channels = storedInt(defaults, channelsKey, 0);
-    channelCount = channels != 0 ? channels : storedChannelFallback;
+    channelsStored = channels != 0;
+    channelCount = channelsStored ? channels : storedChannelFallback;
     split = storedInt(defaults, splitKey, 0) != 0;
     includeAutomation = storedInt(defaults, automationKey, 1) > 0;
     includeEffects = storedInt(defaults, effectsKey, 1) > 0;
     includeMasterEffects = storedInt(defaults, masterEffectsKey, 0) != 0;
     importToPool = storedInt(defaults, importToPoolKey, 0) != 0;
     importToTrack = storedInt(defaults, importToTrackKey, 0) != 0;
+}
+
+void CoderEngine::adoptUnstoredFormat(std::uint32_t rate, int channels, int sampleBytes) {
+    if (rate != 0 && !rateStored) setSampleRate(rate);
+    if (channels > 0 && !channelsStored)
+        channelCount = maxChannels > 0 && channels > maxChannels ? maxChannels : channels;
+    if (sampleBytes > 0 && !sampleSizeStored) sampleSize = sampleBytes;
 }
 
 void CoderEngine::storeSettings(const char* section) {

@@ -102,6 +102,9 @@ class CoderEngine : public FShared {
     // Null names the engine's own section.
     virtual void loadSettings(const char* section);
     virtual void storeSettings(const char* section);
+    // The format a new export starts from: each value (0 for none) replaces the engine's
+    // own unless the last loadSettings found one the user stored.
+    void adoptUnstoredFormat(std::uint32_t rate, int channels, int sampleBytes);
     virtual void setSampleRate(std::uint32_t rate) { sampleRate = rate; }
     virtual bool openOutput(FNPath* /*path*/) { return false; }
     virtual bool closeOutput() { return false; }
@@ -187,6 +190,10 @@ protected:
     std::uint32_t sampleRate { defaultSampleRate };
     std::int32_t sampleSize { defaultSampleSize };
     double compressionRatio { 1.0 };
+    // Which of rate, channels and sample size the last loadSettings found stored.
+    bool rateStored { false };
+    bool channelsStored { false };
+    bool sampleSizeStored { false };
     std::int64_t bytesWritten { 0 };
     // The widgets belong to their panel; the engine keeps a reference while it may touch them.
     FSharedHolder<UControl> automationBox;

@@ -300,6 +300,27 @@ TEST_F(PeakFileTest, NamesInsideTheAudioFolderCarryNoHash) {
     EXPECT_EQ(peakFile(beside.get()), folder.file("P/Images/Take.peak"));
 }
 
+TEST_F(PeakFileTest, FilesThatDifferOnlyInExtensionGetPeakFilesOfTheirOwn) {
+    struct Case {
+        const char* audio;
+        const char* peak;
+    };
+    const Case cases[] = {
+        { "P/Audio/tone.wav", "P/Images/tone.wav.peak" },
+        { "P/Audio/tone.aiff", "P/Images/tone.aiff.peak" },
+        { "P/Audio/alone.wav", "P/Images/alone.peak" },
+        { "P/Images/beside.wav", "P/Images/beside.peak" },
+    };
+    for (const Case& c : cases) wave(c.audio, 300);
+    // A peak file beside audio in the peak folder takes no name away from it.
+    std::filesystem::copy_file(folder.file("P/Images/beside.wav"), folder.file("P/Images/beside.peak"));
+    for (const Case& c : cases) {
+        auto audio = audioFileAt(folder.file(c.audio));
+        ASSERT_TRUE(audio) << c.audio;
+        EXPECT_EQ(peakFile(audio.get()), folder.file(c.peak)) << c.audio;
+    }
+}
+
 TEST_F(PeakFileTest, TheNameFieldHoldsShortPathsWholeAndLongOnesByFolderHash) {
     const std::string root = folder.getPath() + "/";
     for (int length : { 63, 64 }) {

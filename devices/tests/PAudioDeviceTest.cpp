@@ -3,6 +3,7 @@
 #include "devices/PAudioChannel.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PPort.h"
+#include "devices/PRecordedTakes.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,34 @@ TEST_F(AudioDeviceFiles, TakeNamesNumberFromTheRecordName) {
     EXPECT_EQ(fileOf(0), "Vocal_take_02.wav");
     EXPECT_EQ(std::string(device->getRecordName(0).getChars()), "Vocal.take");
     EXPECT_EQ(std::string(device->getRecordName(7).getChars()), PAudioDevice::undefinedName);
+}
+
+TEST_F(AudioDeviceFiles, KeptTakesAreNotedAndOnlyEmptyFilesNoChannelHoldsAreLeftovers) {
+    device->setRecordName(0, "Vocal");
+    const std::string kept = device->audioChannel(0)->getRecordPath().getChars();
+    testsupport::writeFile(kept, "samples");
+    device->keepRecordFile(0);
+    ASSERT_TRUE(device->createRecordFile(0));
+    const std::string next = device->audioChannel(0)->getRecordPath().getChars();
+    const std::vector<std::string> unsaved = PRecordedTakes::unsaved();
+    EXPECT_NE(std::find(unsaved.begin(), unsaved.end(), kept), unsaved.end()) << "a kept take is noted";
+    EXPECT_EQ(std::find(unsaved.begin(), unsaved.end(), next), unsaved.end()) << "the open placeholder is not a take";
+
+    // What a killed run left: an empty take, a take with data, and other empty files.
+    const struct {
+        std::string name;
+        std::string contents;
+        bool stays;
+    } leftovers[] {
+        { "Old_00.wav", "", false }, { "Old_01.wav", "samples", true }, { "Old_02.AIF", "", false },
+        { "notes.txt", "", true },   { "Old_03.aiff", "", false },
+    };
+    for (const auto& f : leftovers) testsupport::writeFile(folder.file(f.name), f.contents);
+    EXPECT_EQ(PRecordedTakes::removeEmptyLeftovers(&files, folder.getPath()), 3);
+    for (const auto& f : leftovers) EXPECT_EQ(std::filesystem::exists(folder.file(f.name)), f.stays) << f.name;
+    EXPECT_TRUE(std::filesystem::exists(next)) << "the placeholder a channel holds open stays";
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    PRecordedTakes::forget(kept);
 }
 
 TEST_F(AudioDeviceFiles, AnExistingTakeIsPassedOver) {

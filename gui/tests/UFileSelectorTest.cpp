@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -104,6 +105,26 @@ TEST_F(FileSelectorTest, OpeningSeveralSendsOneOkWithThePathOrOneWithoutForMany)
     EXPECT_EQ(nameOf(three, 2), folder.file("z.aiff")) << "in the dialog's order";
     EXPECT_EQ(three.getChosenType(), nullptr) << "the combined entry has no type";
     EXPECT_EQ(dialog.captions[0], "Select");
+}
+
+TEST_F(FileSelectorTest, ARelativeAnswerIsMadeWholeAgainstTheCurrentFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    const struct {
+        const char* folder;
+        const char* name;
+        std::string path;
+    } cases[] {
+        { "", "x.wav", here + "/x.wav" },
+        { "songs", "x.wav", here + "/songs/x.wav" },
+        { "songs", "/tmp/typed.wav", "/tmp/typed.wav" },
+    };
+    for (const auto& c : cases) {
+        dialog.answers = { { c.folder, { c.name }, 0 } };
+        dialog.next = 0;
+        UFileSelector selector(UFileSelectorFilter::openOne, "Import", types, 0, nullptr);
+        ASSERT_EQ(selector.run(), 1) << c.folder << " " << c.name;
+        EXPECT_EQ(nameOf(selector, 0), c.path) << c.folder << " " << c.name;
+    }
 }
 
 TEST_F(FileSelectorTest, TheNextOpenSelectorOfTheTypeStartsInTheFolderOfTheLastPick) {

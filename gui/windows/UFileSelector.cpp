@@ -15,6 +15,9 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
+#include <filesystem>
+#include <system_error>
+
 TARVEX_DEFINE_CLASS(UFileSelector, CmObject, 0)
 
 namespace {
@@ -230,9 +233,15 @@ void UFileSelector::addResult(FNPath* path) {
     selected.add(path);
 }
 
+// The program changes its current folder later, so a relative answer is made whole
+// against the folder current now, while it still means what the user saw.
 std::string UFileSelector::joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
+    if (!name.empty() && name.front() == '/') return name;
+    const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+    if (path.empty() || path.front() == '/') return path;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
 }
 
 // The names are kept as they are on disk: a name rewritten to the entry's

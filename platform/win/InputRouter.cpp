@@ -10,10 +10,21 @@
 #include "platform/win/WindowSystem.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace win {
 
 namespace {
+
+// A dropping program may name a file relative to its own current folder, which is
+// ours only now: later the program changes folders and the name would point elsewhere.
+std::string absoluteDropPath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
 
 constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 // Non-client mouse messages are the client ones moved down by this much.
@@ -181,7 +192,7 @@ void InputRouter::translateNext() {
     case BackendEvent::Kind::restored: system.hostStateChanged(event.surface, SW_RESTORE); break;
     case BackendEvent::Kind::displayChanged: system.displaysChanged(); break;
     case BackendEvent::Kind::dropBegin: drop = DropData {}; break;
-    case BackendEvent::Kind::dropFile: drop.files.push_back(event.text); break;
+    case BackendEvent::Kind::dropFile: drop.files.push_back(absoluteDropPath(event.text)); break;
     case BackendEvent::Kind::dropText: drop.texts.push_back(event.text); break;
     case BackendEvent::Kind::dropComplete: {
         const DropData complete = std::move(drop);

@@ -162,6 +162,7 @@ bool PApplication::saveDocument(GDocument* document, FNPath* path) {
     if (!backup) {
         if (PPool* pool = PPool::findForRoot(project->getRoot()))
             pool->writePoolCache(target.get(), PPool::getProjectCacheFileType());
+        project->claimRecordedTakes();
     }
     if (!given->isEqual(target.get())) project->setPath(target.get());
     if (!path) addRecentDocument(target.get());
@@ -237,6 +238,7 @@ PArrangement* PApplication::openRead(PArrangement* document, FNPath* path) {
         if (pool->countMedia() > 0 && !pool->connectMedia(path, true)) return nullptr;
     }
     document->setPath(path);
+    document->removeEmptyLeftoverTakes();
     addRecentDocument(path);
     document->openWindow(0);
     addProject(held.take());

@@ -200,6 +200,8 @@ private:
     UValue* showInfoValue { nullptr };  // retained
     UStringValue* recordTimeText { nullptr };  // retained
     bool recordTimeRefresh { false };
+    // Answered Don't Save: the takes recorded since the last save go with the window.
+    bool discardTakesOnClose { false };
     CmObject* engineDriver { nullptr };  // observed: the studio's audio device
     float seenTransportRate { 0.0f };
     UOptionMenu* snapModeMenu { nullptr };  // in the tool bar

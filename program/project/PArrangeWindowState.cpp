@@ -193,6 +193,7 @@ bool PArrangeWindow::askToSave(bool& backupNewer) {
     const int answer =
         PProjectInteraction::alert(question.c_str(), getTranslatedString(&saveButton),
                                    getTranslatedString(&dontSaveButton), getTranslatedString(&cancelButton));
+    discardTakesOnClose = answer == 2;
     if (answer == 1) {
         if (!saveForClose()) return false;
         backupNewer = false;
@@ -210,7 +211,9 @@ bool PArrangeWindow::saveForClose() {
         if (chosen) document->setPath(chosen.get());
     }
     auto* application = dynamic_cast<GApplication*>(UApplication::get());
-    return document->getPath() && application && application->saveDocument(document.get(), document->getPath());
+    // Saved under the document's own path, as File > Save does: the file goes on top of the
+    // recent files, also when it got its name only now.
+    return document->getPath() && application && application->saveDocument(document.get(), nullptr);
 }
 
 // The previous generation goes; a newer backup the user did not save over is kept
@@ -233,6 +236,7 @@ void PArrangeWindow::destroy() {
     engineDriver = nullptr;
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (document) {
+        if (discardTakesOnClose) document->deleteUnsavedTakes();
         document->removeDependent(this);
         if (document->getWindow() == this) document->setWindow(nullptr);
         FSharedHolder<PArrangement> closing(document.take());

@@ -114,7 +114,7 @@ bool PArrangement::hasUnsavedChanges() const {
     if (!root) return false;
     PStudio* studio = PStudio::get();
     if (root->isActiveRoot() && studio && studio->isModified()) return true;
-    return root->isModified();
+    return root->isModified() || !unsavedTakes().empty();
 }
 
 void PArrangement::clearModified() {

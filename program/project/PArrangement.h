@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class FMemoryStream;
 class FNPath;
@@ -69,7 +71,18 @@ class PArrangement : public GDocument {
     void showWindowAsStored();
 
     bool isValid() const { return root != nullptr; }
+    // Edits, the studio's changes, or takes recorded since the last save.
     bool hasUnsavedChanges() const;
+    // Takes this run recorded for the project (into its record folder, or taken into its
+    // pool) that no saved project refers to yet.
+    std::vector<std::string> unsavedTakes() const;
+    // Saved: the project's file refers to its takes now.
+    void claimRecordedTakes();
+    // Closed without saving: the unsaved takes go, except those another open project
+    // uses. The number deleted.
+    int deleteUnsavedTakes();
+    // The empty take files a killed run left in the record folder go. The number deleted.
+    int removeEmptyLeftoverTakes();
     // Copies the root's project folder into the path.
     void getFolder(FNPath* out) const;
     MRoot* getRoot() const { return root; }

@@ -5,6 +5,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 
+#include <filesystem>
+
 namespace win::test {
 
 namespace {
@@ -271,6 +273,17 @@ TEST_F(InputTest, ADropReachesTheHandlerWithTheWindowUnderTheMouse) {
     Point position;
     system->getCursorPos(position);
     EXPECT_EQ(position, (Point { 900, 900 }));
+}
+
+TEST_F(InputTest, ADroppedRelativePathArrivesWholeAgainstTheCurrentFolder) {
+    std::vector<std::string> files;
+    system->setDropHandler([&](WindowHandle, Point, const DropData& drop) { files = drop.files; });
+    const std::string here = std::filesystem::current_path().string();
+    backend->drop(system->getWindowSurface(top), Point { 200, 180 },
+                  { "take 1.wav", "./songs/take 2.wav", "/tmp/take 3.wav" }, {});
+    dispatchAll();
+    EXPECT_EQ(files,
+              (std::vector<std::string> { here + "/take 1.wav", here + "/songs/take 2.wav", "/tmp/take 3.wav" }));
 }
 
 }  // namespace

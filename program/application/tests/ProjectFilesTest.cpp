@@ -11,11 +11,13 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
+#include "devices/PRecordedTakes.h"
 #include "engine/MCommandBatch.h"
 #include "engine/MDataNode.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GRecentDocumentPaths.h"
 #include "gui/application/UController.h"
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowLayoutSet.h"
@@ -71,6 +73,9 @@ public:
     FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override {
         return openFile.empty() ? nullptr : new FNPath(openFile.c_str(), FNPath::fileKind);
     }
+    FNPath* chooseProjectFileToSave(const char*, FNPath*) override {
+        return saveFile.empty() ? nullptr : new FNPath(saveFile.c_str(), FNPath::fileKind);
+    }
     bool chooseTemplate(FNPath*& templatePath) override {
         templatePath = templateFile.empty() ? nullptr : new FNPath(templateFile.c_str(), FNPath::fileKind);
         return !cancelTemplate;
@@ -90,6 +95,7 @@ public:
     std::vector<std::string> progress;
     std::string folder;
     std::string openFile;
+    std::string saveFile;
     std::string templateFile;
     std::string templateName;
     bool cancelTemplate { false };
@@ -205,6 +211,64 @@ TEST_F(ProjectFilesTest, ASavedProjectOpensAgainWithTheSameTracksAndMarkers) {
     EXPECT_EQ(application->getActiveDocument(), read);
     EXPECT_EQ(open(file), read) << "an open path is not opened twice";
     EXPECT_TRUE(user.alerts.empty());
+}
+
+TEST_F(ProjectFilesTest, DontSaveDeletesOnlyTheTakesRecordedSinceTheLastSave) {
+    PArrangement* document = newProjectWithContent();
+    ASSERT_NE(document, nullptr);
+    const std::string audio = folder.file("Song/Audio");
+    std::filesystem::create_directories(audio);
+    // What a channel notes when it keeps a take it recorded into the project's record folder.
+    const auto record = [&](const std::string& name) {
+        testsupport::writeFile(audio + "/" + name, "samples");
+        PRecordedTakes::recorded(audio + "/" + name);
+    };
+    testsupport::writeFile(audio + "/Mine.wav", "the user's own file");
+    record("Vocal_00.wav");
+    EXPECT_TRUE(document->hasUnsavedChanges());
+    FSharedHolder<FNPath> path = pathOf(folder.file("Song/Song.tpr"));
+    document->setPath(path.get());
+    ASSERT_TRUE(application->saveDocument(document, nullptr));
+    EXPECT_FALSE(document->hasUnsavedChanges());
+
+    record("Vocal_01.wav");
+    EXPECT_TRUE(document->hasUnsavedChanges()) << "a take recorded since the save is a change";
+    auto* window = dynamic_cast<UWindow*>(document->getWindow());
+    ASSERT_NE(window, nullptr);
+    user.answers = { 2 };
+    user.alerts.clear();
+    window->close();
+    EXPECT_EQ(user.alerts.size(), 1U) << "the save question";
+    EXPECT_FALSE(std::filesystem::exists(audio + "/Vocal_01.wav")) << "Don't Save takes the new take along";
+    EXPECT_TRUE(std::filesystem::exists(audio + "/Vocal_00.wav")) << "the saved project refers to it";
+    EXPECT_TRUE(std::filesystem::exists(audio + "/Mine.wav"));
+    EXPECT_TRUE(PRecordedTakes::unsaved().empty());
+}
+
+TEST_F(ProjectFilesTest, OpeningRemovesTheEmptyTakesAKilledRunLeftAndKeepsFilesWithData) {
+    const std::string file = savedProject("Song/Song.tpr");
+    const std::string audio = folder.file("Song/Audio");
+    std::filesystem::create_directories(audio);
+    testsupport::writeFile(audio + "/Vocal_00.wav", "");
+    testsupport::writeFile(audio + "/Vocal_01.wav", "samples");
+    ASSERT_NE(open(file), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(audio + "/Vocal_00.wav"));
+    EXPECT_EQ(testsupport::contentsOf(audio + "/Vocal_01.wav"), "samples");
+}
+
+TEST_F(ProjectFilesTest, AProjectFirstNamedBySavingAtItsCloseIsOnTopOfTheRecentFiles) {
+    GRecentDocumentPaths::get()->removeAll();
+    PArrangement* document = newProjectWithContent();
+    ASSERT_NE(document, nullptr);
+    auto* window = dynamic_cast<UWindow*>(document->getWindow());
+    ASSERT_NE(window, nullptr);
+    user.saveFile = folder.file("Song/Closed.tpr");
+    user.answers = { 1 };
+    window->close();
+    ASSERT_TRUE(std::filesystem::exists(user.saveFile));
+    ASSERT_GE(GRecentDocumentPaths::get()->getCount(), 1);
+    EXPECT_EQ(std::string(GRecentDocumentPaths::get()->getPathAt(0)->fullPath().getChars()), user.saveFile);
+    GRecentDocumentPaths::get()->removeAll();
 }
 
 TEST_F(ProjectFilesTest, PeerTheFileIsABigEndianChunkContainerOfTheTwoEntries) {
