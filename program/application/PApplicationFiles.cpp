@@ -162,8 +162,9 @@ bool PApplication::saveDocument(GDocument* document, FNPath* path) {
     if (!backup) {
         if (PPool* pool = PPool::findForRoot(project->getRoot()))
             pool->writePoolCache(target.get(), PPool::getProjectCacheFileType());
-        project->claimRecordedTakes();
     }
+    // Only the project's own file claims its takes; backups and templates leave them unsaved.
+    if (!path || (project->getPath() && path->isEqual(project->getPath()))) project->claimRecordedTakes();
     if (!given->isEqual(target.get())) project->setPath(target.get());
     if (!path) addRecentDocument(target.get());
     return true;

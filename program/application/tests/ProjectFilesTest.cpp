@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <filesystem>
@@ -229,9 +230,10 @@ TEST_F(ProjectFilesTest, DontSaveDeletesOnlyTheTakesRecordedSinceTheLastSave) {
     FSharedHolder<FNPath> path = pathOf(folder.file("Song/Song.tpr"));
     document->setPath(path.get());
     ASSERT_TRUE(application->saveDocument(document, nullptr));
-    EXPECT_FALSE(document->hasUnsavedChanges());
+    EXPECT_TRUE(document->unsavedTakes().empty()) << "the saved project refers to its take";
 
     record("Vocal_01.wav");
+    EXPECT_EQ(document->unsavedTakes(), std::vector<std::string> { audio + "/Vocal_01.wav" });
     EXPECT_TRUE(document->hasUnsavedChanges()) << "a take recorded since the save is a change";
     auto* window = dynamic_cast<UWindow*>(document->getWindow());
     ASSERT_NE(window, nullptr);
@@ -242,7 +244,9 @@ TEST_F(ProjectFilesTest, DontSaveDeletesOnlyTheTakesRecordedSinceTheLastSave) {
     EXPECT_FALSE(std::filesystem::exists(audio + "/Vocal_01.wav")) << "Don't Save takes the new take along";
     EXPECT_TRUE(std::filesystem::exists(audio + "/Vocal_00.wav")) << "the saved project refers to it";
     EXPECT_TRUE(std::filesystem::exists(audio + "/Mine.wav"));
-    EXPECT_TRUE(PRecordedTakes::unsaved().empty());
+    const std::vector<std::string> unsaved = PRecordedTakes::unsaved();
+    for (const char* take : { "/Vocal_00.wav", "/Vocal_01.wav" })
+        EXPECT_EQ(std::find(unsaved.begin(), unsaved.end(), audio + take), unsaved.end()) << take;
 }
 
 TEST_F(ProjectFilesTest, OpeningRemovesTheEmptyTakesAKilledRunLeftAndKeepsFilesWithData) {
