@@ -50,17 +50,6 @@ protected:
     static constexpr double startTolerance { 1.0 };
     static constexpr long quietFrames { 4000 };
 
-    static bool isRed(std::uint32_t rgb) {
-        return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
-    }
-    // The switch's ground around the point shows red (its symbol may cover the point itself).
-    bool redAround(int x, int y) const {
-        for (int dy = -switchReach; dy <= switchReach; ++dy)
-            for (int dx = -switchReach; dx <= switchReach; ++dx)
-                if (isRed(shot.pixel(x + dx, y + dy))) return true;
-        return false;
-    }
-    static constexpr int switchReach { 5 };
     // Where the clicks begin: samples above half the click's level after a quiet stretch.
     static std::vector<long> clicksIn(const std::vector<double>& samples) {
         std::vector<long> onsets;

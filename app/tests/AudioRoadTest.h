@@ -32,6 +32,18 @@ protected:
     // A mono track on the stereo master at the centre: -3 dB on each side.
     const double centrePanGain { std::pow(10.0, -3.0 / 20.0) };
 
+    static bool isRed(std::uint32_t rgb) {
+        return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+    }
+    // The switch's ground around the point shows red (its symbol may cover the point itself).
+    bool redAround(int x, int y) const {
+        for (int dy = -switchReach; dy <= switchReach; ++dy)
+            for (int dx = -switchReach; dx <= switchReach; ++dx)
+                if (isRed(shot.pixel(x + dx, y + dy))) return true;
+        return false;
+    }
+    static constexpr int switchReach { 5 };
+
     void SetUp() override {
         ASSERT_TRUE(jack.running()) << "jackd did not start";
         ProgramScreenTest::SetUp();

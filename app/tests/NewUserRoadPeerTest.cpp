@@ -124,9 +124,6 @@ protected:
                       << "; the windows: " << runCommand("xdotool search --name '.' getwindowname %@ 2>&1")
                       << "the program's output: " << contentsOf(errors);
     }
-    static bool isRed(std::uint32_t rgb) {
-        return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
-    }
     static int failedParts() {
         const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
         int failed = 0;
@@ -303,7 +300,7 @@ TEST_F(NewUserRoadPeerTest, TwoTracksImportedPlayedRecordedSavedReopenedAndMixed
             const std::string audioFolder = temporary.file("Audio");
             peer::click(left + recordSwitchX, top + recordSwitchY);
             EXPECT_TRUE(peer::waitUntil([&] {
-                return screenshot() && isRed(shot.pixel(left + recordSwitchX, top + recordSwitchY));
+                return screenshot() && redAround(left + recordSwitchX, top + recordSwitchY);
             })) << "the record switch lights";
             const std::vector<std::string> before = testsupport::namesIn(audioFolder);
             runCommand("xdotool key KP_Multiply");
