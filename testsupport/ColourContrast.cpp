@@ -24,4 +24,19 @@ double contrastRatio(std::uint32_t firstRgb, std::uint32_t secondRgb) {
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+int readableInk(const std::map<std::uint32_t, int>& countsByColour, std::uint32_t* ground) {
+    std::uint32_t common = 0;
+    int most = 0;
+    for (const auto& [rgb, count] : countsByColour)
+        if (count > most) {
+            common = rgb;
+            most = count;
+        }
+    int ink = 0;
+    for (const auto& [rgb, count] : countsByColour)
+        if (contrastRatio(rgb, common) >= readableContrast) ink += count;
+    if (ground) *ground = common;
+    return ink;
+}
+
 }  // namespace testsupport

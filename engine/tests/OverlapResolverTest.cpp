@@ -71,13 +71,19 @@ std::vector<Segment> resolve(const std::vector<Planned>& planned) {
     return segments;
 }
 
+namespace {
+
+// A layout of items and the segments the walk makes of it.
+struct LayoutCase {
+    const char* name;
+    std::vector<Planned> items;
+    std::vector<Segment> segments;
+};
+
+}  // namespace
+
 TEST(OverlapResolverTest, SegmentsOfOverlappingItems) {
-    struct Case {
-        const char* name;
-        std::vector<Planned> items;
-        std::vector<Segment> segments;
-    };
-    const Case cases[] = {
+    const LayoutCase cases[] = {
         { "apart", { { 0, 2, 1 }, { 3, 4, 1 } }, { { 0, 0, 2, 0 }, { 1, 3, 4, 0 } } },
         { "a stronger item inside, the covered one resumes",
           { { 0, 10, 1 }, { 2, 4, 2 }, { 6, 8, 0 } },
@@ -87,19 +93,14 @@ TEST(OverlapResolverTest, SegmentsOfOverlappingItems) {
           { { 0, 4, 2 }, { 1, 9, 1 } },
           { { 0, 0, 4, 0 }, { 1, 4, 9, 3 } } },
     };
-    for (const Case& test : cases) EXPECT_EQ(resolve(test.items), test.segments) << test.name;
+    for (const LayoutCase& test : cases) EXPECT_EQ(resolve(test.items), test.segments) << test.name;
 }
 
 // Layouts that recording over a track makes: takes stacked over an imported
 // event, items that begin together (also after a gap, where the walk is not
 // at their start), items of no length, and covered items of different rank.
 TEST(OverlapResolverTest, EveryLayoutEndsWithEachPartHeardOnce) {
-    struct Case {
-        const char* name;
-        std::vector<Planned> items;
-        std::vector<Segment> segments;
-    };
-    const Case cases[] = {
+    const LayoutCase cases[] = {
         { "equal starts after a gap",
           { { 0, 1, 1 }, { 2, 10, 1 }, { 2, 4, 2 } },
           { { 0, 0, 1, 0 }, { 2, 2, 4, 0 }, { 1, 4, 10, 2 } } },
@@ -126,7 +127,7 @@ TEST(OverlapResolverTest, EveryLayoutEndsWithEachPartHeardOnce) {
           { { 0, 5, 1 }, { 2, 5, 2 }, { 5, 7, 1 } },
           { { 0, 0, 2, 0 }, { 1, 2, 5, 0 }, { 2, 5, 7, 0 } } },
     };
-    for (const Case& test : cases) {
+    for (const LayoutCase& test : cases) {
         std::vector<Segment> segments;
         EXPECT_NO_THROW(segments = resolve(test.items)) << test.name;
         EXPECT_EQ(segments, test.segments) << test.name;

@@ -184,15 +184,7 @@ TEST_F(PTimeScaleViewTest, LabelsReadOnTheRulersGroundInEachColourSet) {
         for (int row = PTimeScaleView::tickHeight(ruler->getHeight(), 3) + 1; row < ruler->getHeight(); ++row)
             for (int column = 0; column < scannedColumns; ++column) ++counts[shownPixel(column, row)];
         std::uint32_t ground = 0;
-        int most = 0;
-        for (const auto& [rgb, count] : counts)
-            if (count > most) {
-                ground = rgb;
-                most = count;
-            }
-        int ink = 0;
-        for (const auto& [rgb, count] : counts)
-            if (testsupport::contrastRatio(rgb, ground) >= testsupport::readableContrast) ink += count;
+        const int ink = testsupport::readableInk(counts, &ground);
         EXPECT_GE(ink, leastInk) << "mode " << mode << " ground " << std::hex << ground;
     }
 }

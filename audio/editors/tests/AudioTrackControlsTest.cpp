@@ -231,17 +231,7 @@ int symbolPixels(DrawSurface& pixels, int width, int top, int height) {
     std::map<std::uint32_t, int> counts;
     for (int y = top + 1; y < top + height - 1; ++y)
         for (int x = 1; x < width - 1; ++x) ++counts[pixels.getColor(x, y) & 0xFFFFFFu];
-    std::uint32_t ground = 0;
-    int most = 0;
-    for (const auto& [rgb, count] : counts)
-        if (count > most) {
-            ground = rgb;
-            most = count;
-        }
-    int ink = 0;
-    for (const auto& [rgb, count] : counts)
-        if (testsupport::contrastRatio(rgb, ground) >= testsupport::readableContrast) ink += count;
-    return ink;
+    return testsupport::readableInk(counts);
 }
 
 TEST(AudioTrackPicturesTest, EverySwitchOfTheHeaderShowsASymbolInEachOfItsFourStates) {
