@@ -382,9 +382,17 @@ TEST_F(NewUserRoadPeerTest, TwoTracksImportedPlayedRecordedSavedReopenedAndMixed
         [&] {
             // The locators around the two imported events, then the File menu's export with the
             // dialog's defaults.
+            // Each click is awaited on the screen, as a person sees the selection before the
+            // next: a loaded program that takes a press late finds the button down again for
+            // the second click and drags the first event (the window layer reports the
+            // mouse's latest state, not the state as of the press it is handling).
+            std::vector<std::uint32_t> shown = lanePixels();
             peer::click(left + laneLeft + 10, top + (laneTop + laneBottom) / 2);
+            ASSERT_TRUE(peer::waitUntil([&] { return lanePixels() != shown; })) << "the mono event selected";
+            shown = lanePixels();
             runCommand("xdotool keydown shift");
             peer::click(left + laneLeft + 10, top + trackHeight + (laneTop + laneBottom) / 2);
+            EXPECT_TRUE(peer::waitUntil([&] { return lanePixels() != shown; })) << "the stereo event selected too";
             runCommand("xdotool keyup shift key p");
             ASSERT_TRUE(choose({ "File", "Export", "Audio Mixdown..." })) << "the export menu";
             ASSERT_TRUE(answerFileDialog("^Export Audio Mixdown", "mixdown.wav")) << "the export dialog";

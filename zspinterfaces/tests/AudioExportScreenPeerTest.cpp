@@ -251,8 +251,10 @@ TEST_F(AudioExportScreenPeerTest, APersonExportsTheLocatorRangeAsA24BitWaveFile)
     const std::string file = folder.file("Mix24.wav");
     EXPECT_EQ(runCommand("soxi -b '" + file + "'"), "24\n");
     EXPECT_EQ(runCommand("soxi -c '" + file + "'"), "2\n");
-    EXPECT_EQ(runCommand("soxi -r '" + file + "'"), "44100\n") << "the engine's rate, converted from the project's";
-    EXPECT_EQ(runCommand("soxi -s '" + file + "'"), "132300\n") << "exactly the three seconds between the locators";
+    EXPECT_EQ(runCommand("soxi -r '" + file + "'"), std::to_string(projectRate) + "\n")
+        << "the project's rate, at which the dialog starts";
+    EXPECT_EQ(runCommand("soxi -s '" + file + "'"), std::to_string(3 * projectRate) + "\n")
+        << "exactly the three seconds between the locators";
     // The played signals: 0.5 at most on the left, 0.25 on the right.
     const struct {
         int channel;
