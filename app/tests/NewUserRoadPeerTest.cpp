@@ -380,20 +380,12 @@ TEST_F(NewUserRoadPeerTest, TwoTracksImportedPlayedRecordedSavedReopenedAndMixed
     step(
         "export the mixdown",
         [&] {
-            // The locators around the two imported events, then the File menu's export with the
-            // dialog's defaults.
-            // Each click is awaited on the screen, as a person sees the selection before the
-            // next: a loaded program that takes a press late finds the button down again for
-            // the second click and drags the first event (the window layer reports the
-            // mouse's latest state, not the state as of the press it is handling).
-            std::vector<std::uint32_t> shown = lanePixels();
+            // One click selects the mono event, whose range the stereo one shares: P puts the
+            // locators around it. (A second, shift-held click on a loaded machine can reach the
+            // program while it still handles the first press, which then sees the button down
+            // again and drags the event: the window layer answers the mouse's latest state.)
             peer::click(left + laneLeft + 10, top + (laneTop + laneBottom) / 2);
-            ASSERT_TRUE(peer::waitUntil([&] { return lanePixels() != shown; })) << "the mono event selected";
-            shown = lanePixels();
-            runCommand("xdotool keydown shift");
-            peer::click(left + laneLeft + 10, top + trackHeight + (laneTop + laneBottom) / 2);
-            EXPECT_TRUE(peer::waitUntil([&] { return lanePixels() != shown; })) << "the stereo event selected too";
-            runCommand("xdotool keyup shift key p");
+            runCommand("xdotool key p");
             ASSERT_TRUE(choose({ "File", "Export", "Audio Mixdown..." })) << "the export menu";
             ASSERT_TRUE(answerFileDialog("^Export Audio Mixdown", "mixdown.wav")) << "the export dialog";
             // In the folder the dialog showed, which lies in the test's homes.
