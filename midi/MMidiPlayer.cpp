@@ -189,10 +189,20 @@ bool MMidiPlayer::locate(const TTime&) {
         copy.cycleActive = false;
         advance(0.0, inSeconds(transport->getLeftLocator()), copy, collectMode);
     }
+    refreshLengthAdjustment();
+    return true;
+}
+
+// The walk that prepares a locate plays the first window: it takes the setup's correction first.
+bool MMidiPlayer::prepareLocate(const TTime& position) {
+    refreshLengthAdjustment();
+    return MPlayer::prepareLocate(position);
+}
+
+void MMidiPlayer::refreshLengthAdjustment() {
     const PMidiSetup* setup = PMidiSetup::getSetup();
     const double ticks = setup ? setup->lengthCorrection : defaultLengthAdjustmentTicks;
     lengthAdjustment.store(ticks / ticksPerSecond, std::memory_order_relaxed);
-    return true;
 }
 
 bool MMidiPlayer::hasOption(std::uint32_t option) const {

@@ -92,10 +92,12 @@ class MMidiPlayer : public MPlayer {
     bool start() override;
     bool stop() override;
     bool locate(const TTime& position) override;
+    bool prepareLocate(const TTime& position) override;
 
 private:
     void sendThrough(MMidiTrack* track, PMidiEvent* message, double start, std::uint8_t playMode) const;
-    // The options words used without a MIDI setup.
+    // The setup's note length correction, or the default without a setup.
+    void refreshLengthAdjustment();
 
     static inline MMidiPlayer* current { nullptr };
 

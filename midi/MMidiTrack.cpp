@@ -311,8 +311,10 @@ void MMidiTrack::chase(PMidiEvent* message) {
 }
 
 void MMidiTrack::deliverPlaying(PMidiEvent* message) {
-    if (const TGTransport* transport = TGTransport::get(); transport && message->getStart() >= 0.0)
+    if (const TGTransport* transport = TGTransport::get(); transport && message->getStart() >= 0.0) {
+        if (!transport->isOffline()) message->setSongTime(message->getStart());
         message->setStart(transport->toReferenceTime(message->getStart()));
+    }
     message->setSource(this);
     outputPort->deliver(message);
     addSent(message);

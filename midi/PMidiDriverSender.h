@@ -12,14 +12,21 @@ class MidiOutputDriver;
 
 class PMidiDriverSender : public PMidiSender {
 public:
+    // Receives each complete message of an item.
+    using MessageSink = void (*)(void* context, const std::uint8_t* bytes, int count);
+
     // The driver is not owned and outlives the sender.
     explicit PMidiDriverSender(MidiOutputDriver* driver) : driver(driver) { }
 
     void send(PMidiEvent* item) override;
     void flush() override;
 
+    // Every message the item puts on the wire, in order: its short message,
+    // its whole system-exclusive message, or those of each item of a string.
+    static void forEachMessage(const PMidiEvent* item, MessageSink sink, void* context);
+
 private:
-    void sendOne(const PMidiEvent* item, double time);
+    static void forOne(const PMidiEvent* item, MessageSink sink, void* context);
 
     MidiOutputDriver* driver { nullptr };
 };

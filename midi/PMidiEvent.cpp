@@ -42,7 +42,8 @@ PMidiEvent::PMidiEvent(const PMidiEvent& other)
       data2(other.data2),
       offVelocity(other.offVelocity),
       playMode(other.playMode),
-      source(other.source) {
+      source(other.source),
+      songTime(other.songTime) {
     if (CmObject* shared = other.payload.get()) {
         shared->retain();
         payload.reset(shared);

@@ -95,6 +95,12 @@ class PMidiEvent : public PEvent {
     void setSource(const void* producer) { source = producer; }
     std::uint8_t getPlayMode() const { return playMode; }
     void setPlayMode(std::uint8_t mode) { playMode = mode; }
+    // Where a player placed the item on the song's time line (seconds, cycles
+    // unfolded) before its start became a time on the program's clock; negative
+    // for items no player placed. Outputs that count the audio device's frames
+    // place it from there, free of the clock's drift against the device.
+    double getSongTime() const { return songTime; }
+    void setSongTime(double seconds) { songTime = seconds; }
 
 protected:
     // What the kinds with a payload keep there (a sysex chunk, a list of items).
@@ -109,5 +115,6 @@ private:
     std::uint8_t offVelocity { 0 };
     std::uint8_t playMode { playModeNormal };
     const void* source { nullptr };
+    double songTime { -1.0 };
     FSharedHolder<CmObject> payload;
 };

@@ -47,6 +47,7 @@ void PMidiOutputQueue::queueNoteOff(const PMidiEvent* noteOn) {
     noteOff->setType(PMidiEvent::noteOffType);
     noteOff->setData2(noteOn->getOffVelocity());
     noteOff->setStart(noteOn->getEnd());
+    if (noteOn->getSongTime() >= 0.0) noteOff->setSongTime(noteOn->getSongTime() + noteOn->getLength());
     noteOff->setLength(0.0);
     insert(noteOff.get());
 }
@@ -78,6 +79,7 @@ double PMidiOutputQueue::processDue(double time) {
 
 void PMidiOutputQueue::sendFlushedNoteOff(PMidiEvent* item, double time) {
     item->setStart(time);
+    item->setSongTime(-1.0);
     sender.send(item);
 }
 

@@ -11,6 +11,10 @@ TGTransportClock::TGTransportClock(TGTransport* transport, double periodSeconds)
     setPeriod(periodSeconds);
 }
 
+TGTransportClock::~TGTransportClock() {
+    stop();
+}
+
 bool TGTransportClock::tick() {
     if (transport) transport->tick();
     return true;

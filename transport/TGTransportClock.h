@@ -11,6 +11,9 @@ class TGTransportClock : public TClock {
 
     TGTransportClock();
     TGTransportClock(TGTransport* transport, double periodSeconds);
+    // Stops the timer while this is still a transport clock: a tick that came
+    // during the base's destructor would call a clock that is no longer one.
+    ~TGTransportClock() override;
 
     // The transport's tick; nothing without a transport.
     bool tick() override;

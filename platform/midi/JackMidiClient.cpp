@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -31,9 +32,15 @@ constexpr double trustedLag { 4.0 };
 // How long opening an output waits for its connection to reach the running graph.
 constexpr std::chrono::milliseconds graphSettleLimit { 1000 };
 
-// What precedes each message in a ring.
+// What precedes each message in an input ring: the time of its frame.
 struct Record {
     double time { 0.0 };
+    std::uint32_t size { 0 };
+};
+
+// What precedes each message in an output ring: the frame it is due at.
+struct FrameRecord {
+    jack_nframes_t frame { 0 };
     std::uint32_t size { 0 };
 };
 
@@ -44,14 +51,15 @@ Ring makeRing() {
 }
 
 // The first record of the ring when its bytes are all there.
-bool peekWhole(jack_ringbuffer_t* ring, Record& record) {
+template <typename Header>
+bool peekWhole(jack_ringbuffer_t* ring, Header& record) {
     if (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&record), sizeof record) < sizeof record) return false;
     return jack_ringbuffer_read_space(ring) >= sizeof record + record.size;
 }
 
 // Drops whole records only: a producer may be writing the next one.
 void discardWhole(jack_ringbuffer_t* ring) {
-    Record record;
+    FrameRecord record;
     while (peekWhole(ring, record)) jack_ringbuffer_read_advance(ring, sizeof record + record.size);
 }
 
@@ -61,11 +69,6 @@ struct Cycle {
     double end { 0.0 };
     jack_nframes_t frames { 0 };
 
-    jack_nframes_t frameOf(double time) const {
-        if (time <= start || end <= start) return 0;
-        const double frame = (time - start) / (end - start) * static_cast<double>(frames);
-        return std::min(frames - 1, static_cast<jack_nframes_t>(frame));
-    }
     double timeOf(jack_nframes_t frame) const {
         return start + (end - start) * static_cast<double>(frame) / static_cast<double>(frames);
     }
@@ -95,16 +98,19 @@ struct InputSlot {
 };
 
 // Writes the ring's first message into the cycle's buffer: at the frame after
-// the last one written when not timed, else at its time's frame if it falls
-// due before the cycle ends, never before the last one. False when nothing was
-// written (nothing due, or the buffer is full and the message waits).
-bool writeNext(jack_ringbuffer_t* ring, void* buffer, const Cycle& cycle, bool timed, jack_nframes_t& last) {
-    Record record;
+// the last one written when not timed, else at its frame if that falls before
+// the cycle ends, never before the last one (a late message goes at once).
+// Frame counters wrap, so frames are compared by their signed distance. False
+// when nothing was written (nothing due, or the buffer is full and the message waits).
+bool writeNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t first, jack_nframes_t frames, bool timed,
+               jack_nframes_t& last) {
+    FrameRecord record;
     if (!peekWhole(ring, record)) return false;
     jack_nframes_t frame = last;
     if (timed) {
-        if (record.time >= cycle.end) return false;
-        frame = std::max(last, cycle.frameOf(record.time));
+        const auto offset = static_cast<std::int32_t>(record.frame - first);
+        if (offset >= static_cast<std::int32_t>(frames)) return false;
+        frame = std::max(last, static_cast<jack_nframes_t>(std::max(offset, 0)));
     }
     jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, record.size);
     if (!data) return false;
@@ -138,7 +144,7 @@ struct JackMidiClient::State {
     static int sampleRate(jack_nframes_t rate, void* self);
     Cycle currentCycle(jack_nframes_t frames) const;
     void measureClockOffset();
-    void writeOutput(OutputSlot& slot, const Cycle& cycle);
+    void writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames);
     bool readInput(InputSlot& slot, const Cycle& cycle);
     void runInputs();
     void deliver(InputSlot& slot);
@@ -150,8 +156,9 @@ int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
     zsp::RealtimeScope scope;
     auto& state = *static_cast<State*>(self);
     const Cycle cycle = state.currentCycle(frames);
+    const jack_nframes_t first = jack_last_frame_time(state.client);
     const int outputCount = state.outputCount.load(std::memory_order_acquire);
-    for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], cycle);
+    for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], first, frames);
     bool received = false;
     const int inputCount = state.inputCount.load(std::memory_order_acquire);
     for (int index = 0; index < inputCount; ++index) received |= state.readInput(*state.inputs[index], cycle);
@@ -195,10 +202,10 @@ int JackMidiClient::State::sampleRate(jack_nframes_t rate, void* self) {
     return 0;
 }
 
-void JackMidiClient::State::writeOutput(OutputSlot& slot, const Cycle& cycle) {
+void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames) {
     jack_port_t* port = slot.port.load(std::memory_order_acquire);
     if (!port) return;
-    void* buffer = jack_port_get_buffer(port, cycle.frames);
+    void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_clear_buffer(buffer);
     if (!slot.open.load(std::memory_order_acquire)) {
         discardWhole(slot.immediate.get());
@@ -206,8 +213,8 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, const Cycle& cycle) {
         return;
     }
     jack_nframes_t last = 0;
-    while (writeNext(slot.immediate.get(), buffer, cycle, false, last)) { }
-    while (writeNext(slot.timed.get(), buffer, cycle, true, last)) { }
+    while (writeNext(slot.immediate.get(), buffer, first, frames, false, last)) { }
+    while (writeNext(slot.timed.get(), buffer, first, frames, true, last)) { }
 }
 
 bool JackMidiClient::State::readInput(InputSlot& slot, const Cycle& cycle) {
@@ -388,12 +395,31 @@ bool JackMidiClient::isOutputOpen(int slot) const {
 }
 
 bool JackMidiClient::send(int slot, const std::uint8_t* bytes, int count, double time) {
+    if (time < 0.0) return write(slot, bytes, count, std::nullopt);
+    return write(slot, bytes, count, frameAt(time));
+}
+
+bool JackMidiClient::sendAtFrame(int slot, const std::uint8_t* bytes, int count, std::uint32_t frame) {
+    return write(slot, bytes, count, frame);
+}
+
+// JACK's estimate of the frame that sounds at the time, from the cycle it is in now.
+std::uint32_t JackMidiClient::frameAt(double time) const {
+    const double usecs = (time - state->clockOffset.load(std::memory_order_relaxed)) * 1e6;
+    return jack_time_to_frames(state->client, static_cast<jack_time_t>(std::max(usecs, 0.0)));
+}
+
+double JackMidiClient::getFrameRate() const {
+    return state->frameRate.load(std::memory_order_relaxed);
+}
+
+bool JackMidiClient::write(int slot, const std::uint8_t* bytes, int count, std::optional<std::uint32_t> frame) {
     OutputSlot* output = state->output(slot);
     if (!output || count <= 0 || !output->open.load(std::memory_order_acquire)) return false;
     const bool addsStart = bytes[0] < 0x80;
-    const Record record { time, static_cast<std::uint32_t>(count + (addsStart ? 1 : 0)) };
+    const FrameRecord record { frame.value_or(0), static_cast<std::uint32_t>(count + (addsStart ? 1 : 0)) };
     std::lock_guard<std::mutex> hold(output->producerLock);
-    jack_ringbuffer_t* ring = time < 0.0 ? output->immediate.get() : output->timed.get();
+    jack_ringbuffer_t* ring = frame ? output->timed.get() : output->immediate.get();
     if (jack_ringbuffer_write_space(ring) < sizeof record + record.size) return false;
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&record), sizeof record);
     if (addsStart) jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&MidiOutputDriver::sysexStart), 1);

@@ -3,16 +3,19 @@
 // The program's client of a running JACK server for MIDI. Each port of another
 // client that the program may use gets a slot; opening a slot registers a port
 // of ours and connects it to the other client's port, closing disconnects it.
-// Output: stamped messages wait in a lock-free ring per slot until the process
-// callback writes them at the frame of their time (late ones at the cycle's
-// start, the order kept). Input: the process callback copies every event with
+// Output: messages stamped with a frame of the server wait in a lock-free ring
+// per slot until the process callback writes them at that frame (late ones at
+// the cycle's start, the order kept); a time on the program's clock becomes
+// the frame JACK expects to sound at that time when it is sent. Input: the process callback copies every event with
 // the time of its frame into a ring per slot, and one input thread hands them
 // to the receivers. The process callback never allocates, locks or waits.
-// Times are seconds on the program's clock (MidiClock); frames are placed by
-// JACK's estimate of the cycle, or from the moment the callback runs when that
+// Input times are seconds on the program's clock (MidiClock), placed by JACK's
+// estimate of the cycle, or from the moment the callback runs when that
 // estimate has fallen behind.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,12 @@ public:
     // One message at the time (negative: at once); data that lacks its leading
     // 0xF0 gets it. False when the slot is closed or its ring is full.
     bool send(int slot, const std::uint8_t* bytes, int count, double time);
+    // One message at a frame of the server's frame counter; a frame already
+    // past goes out at once.
+    bool sendAtFrame(int slot, const std::uint8_t* bytes, int count, std::uint32_t frame);
+    // The frame JACK expects to sound at the time on the program's clock.
+    std::uint32_t frameAt(double time) const;
+    double getFrameRate() const;
 
     // The receiver is not owned and must outlive the open slot.
     bool openInput(int slot, MidiInputReceiver* receiver);
@@ -62,6 +71,8 @@ private:
     struct State;
 
     explicit JackMidiClient(std::unique_ptr<State> state);
+    // Into the slot's ring: at the frame, or at once without one.
+    bool write(int slot, const std::uint8_t* bytes, int count, std::optional<std::uint32_t> frame);
 
     std::unique_ptr<State> state;
 };

@@ -26,3 +26,7 @@ bool JackMidiOutput::isOpen() const {
 void JackMidiOutput::send(const std::uint8_t* bytes, int count, double time) {
     if (client) client->send(slot, bytes, count, time);
 }
+
+void JackMidiOutput::sendAtFrame(const std::uint8_t* bytes, int count, std::uint32_t frame) {
+    if (client) client->sendAtFrame(slot, bytes, count, frame);
+}

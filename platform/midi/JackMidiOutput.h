@@ -1,8 +1,9 @@
 #pragma once
 
 // A MIDI input port of another JACK client, as an output of the program: a
-// slot of the shared JACK MIDI client. Messages keep their time; the client's
-// process callback writes them at its frame.
+// slot of the shared JACK MIDI client. A message goes at the frame JACK expects
+// to sound at its time, or at a frame of the server given by the caller (a
+// player that counts its song in the server's frames).
 
 #include "platform/midi/MidiOutputDriver.h"
 
@@ -20,6 +21,7 @@ public:
     void close() override;
     bool isOpen() const override;
     void send(const std::uint8_t* bytes, int count, double time) override;
+    void sendAtFrame(const std::uint8_t* bytes, int count, std::uint32_t frame);
 
     const std::string& getTarget() const { return target; }
     JackMidiClient* getClient() const { return client.get(); }

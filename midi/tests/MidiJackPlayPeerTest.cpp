@@ -1,0 +1,176 @@
+// A MIDI track played by the global transport on its real clock into the
+// "JACK MIDI" interface of a jackd with the dummy backend, heard by a JACK
+// client of the test that keeps the frame each message arrived at: every
+// note-on lands on its frame of the song and every note lasts its frames.
+// Only frame stamps are compared: a dummy server on a busy machine runs its
+// frames slower than the monotonic clock, which the notes must not follow.
+
+#include "midi/MMidiPartEvent.h"
+#include "midi/PJackMidiDevice.h"
+#include "midi/PMidiOutSocket.h"
+#include "midi/PMidiSetup.h"
+#include "midi/tests/MidiSongFixture.h"
+#include "platform/midi/JackMidiClient.h"
+#include "platform/midi/JackMidiOutput.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackMidiPeer.h"
+#include "testsupport/engine/JackServer.h"
+#include "transport/TGTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+using namespace miditest;
+using namespace std::chrono_literals;
+using testsupport::JackMidiPeer;
+using testsupport::JackServer;
+using testsupport::waitUntil;
+
+namespace {
+
+constexpr int noteCount { 50 };
+// 120 beats a minute: an eighth note every quarter second, each note a little
+// shorter than the gap, on keys that repeat so that note-offs and the next
+// note-on of a key never share a frame.
+constexpr double eighth { 0.25 };
+constexpr double noteLength { 0.2 };
+constexpr double firstNote { 0.5 };
+constexpr std::int64_t rate { JackServer::rate };
+constexpr std::int64_t period { JackServer::period };
+
+std::int64_t framesOf(double seconds) {
+    return std::llround(seconds * static_cast<double>(rate));
+}
+
+int keyOf(int index) {
+    return 60 + index % 12;
+}
+
+// The recorder (a JACK client of the test) and the program's interface on one
+// server; the track plays into the recorder's input.
+class MidiJackPlayPeer : public MidiSongTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        recorder.emplace("tvxrecorder");
+        ASSERT_TRUE(recorder->ready());
+        MidiSongTest::SetUp();
+        // Without the setup's length correction a note sounds for its whole length.
+        PMidiSetup::startUp();
+        PMidiSetup::getSetup()->lengthCorrection = 0;
+        std::shared_ptr<JackMidiClient> client = JackMidiClient::open();
+        ASSERT_TRUE(client);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::vector<std::string> targets = client->listTargets();
+                return std::find(targets.begin(), targets.end(), recorder->inputPort()) != targets.end();
+            },
+            30s, 20ms));
+        device = new PJackMidiDevice(client);
+        studio->addDevice(device, PJackMidiDevice::studioFlags);
+        device->release();
+        ASSERT_TRUE(device->activate());
+        for (int index = 0; index < device->getNumInputs(); ++index)
+            if (recorder->inputPort() == device->getInput(index)->getNameText().getChars())
+                out = static_cast<PMidiOutSocket*>(device->getInput(index));
+        ASSERT_NE(out, nullptr);
+        track->getOutputPort()->disconnectAll();
+        track->getOutputPort()->connect(out);
+        ASSERT_TRUE(out->isOpen());
+        transport = std::make_unique<TGTransport>();
+        ASSERT_TRUE(transport->openClock());
+    }
+    void TearDown() override {
+        if (transport) {
+            transport->stop();
+            transport->closeClock();
+            transport.reset();
+        }
+        if (device) device->deactivate();
+        PMidiSetup::shutDown();
+        MidiSongTest::TearDown();
+    }
+
+    // The song's notes, every eighth from the first.
+    void drawNotes() {
+        MMidiPartEvent* notes = part(0.0, firstNote + eighth * noteCount + 1.0);
+        for (int index = 0; index < noteCount; ++index)
+            note(notes, firstNote + eighth * index, noteLength, keyOf(index));
+    }
+
+    // Plays until every note-off was heard (or a generous limit passed).
+    std::vector<JackMidiPeer::Message> play() {
+        track->activate();
+        transport->start();
+        std::vector<JackMidiPeer::Message> heard;
+        const auto noteOffs = [&] {
+            return std::count_if(heard.begin(), heard.end(), [](const JackMidiPeer::Message& message) {
+                return message.bytes.size() == 3 && (message.bytes[0] & 0xF0) == 0x80;
+            });
+        };
+        waitUntil(
+            [&] {
+                for (JackMidiPeer::Message& message : recorder->received()) heard.push_back(std::move(message));
+                return noteOffs() >= noteCount;
+            },
+            120s, 20ms);
+        transport->stop();
+        return heard;
+    }
+
+    JackServer server;
+    std::optional<JackMidiPeer> recorder;
+    PJackMidiDevice* device { nullptr };
+    PMidiOutSocket* out { nullptr };
+    std::unique_ptr<TGTransport> transport;
+};
+
+struct HeardNote {
+    std::int64_t on { -1 };
+    std::int64_t off { -1 };
+};
+
+// The notes in the order they began, each with the frame of its note-off.
+std::vector<HeardNote> notesOf(const std::vector<JackMidiPeer::Message>& heard) {
+    std::vector<HeardNote> notes;
+    std::map<int, std::size_t> sounding;
+    for (const JackMidiPeer::Message& message : heard) {
+        if (message.bytes.size() != 3) continue;
+        const int kind = message.bytes[0] & 0xF0;
+        const int key = message.bytes[1];
+        if (kind == 0x90 && message.bytes[2] != 0) {
+            sounding[key] = notes.size();
+            notes.push_back({ message.frame, -1 });
+        } else if ((kind == 0x80 || kind == 0x90) && sounding.count(key)) {
+            notes[sounding[key]].off = message.frame;
+            sounding.erase(key);
+        }
+    }
+    return notes;
+}
+
+}  // namespace
+
+TEST_F(MidiJackPlayPeer, FiftyNotesLeaveAtTheirFramesAndLastTheirLength) {
+    drawNotes();
+    const std::vector<HeardNote> notes = notesOf(play());
+    ASSERT_EQ(notes.size(), static_cast<std::size_t>(noteCount));
+    std::ostringstream report;
+    int misplaced = 0;
+    for (int index = 0; index < noteCount; ++index) {
+        const HeardNote& heard = notes[static_cast<std::size_t>(index)];
+        const std::int64_t away = heard.on - (notes.front().on + framesOf(eighth * index));
+        const std::int64_t length = heard.off - heard.on;
+        report << "note " << index << ": " << away << " frames from its place, " << length << " frames long\n";
+        if (std::llabs(away) > period || length != framesOf(noteLength)) ++misplaced;
+    }
+    EXPECT_EQ(misplaced, 0) << report.str();
+}
