@@ -2,6 +2,8 @@
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "devices/PDevice.h"
+#include "devices/PDeviceLink.h"
 #include "devices/PSoloMuteState.h"
 #include "devices/PStudio.h"
 #include "engine/MContext.h"
@@ -14,11 +16,12 @@
 #include "gui/controls/UBarScale.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/USwitch.h"
 #include "gui/controls/UTextEdit.h"
-#include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UBrush.h"
 #include "gui/drawing/UColor.h"
+#include "gui/resources/UBitmapResource.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
 #include "midi/MMidiTrack.h"
@@ -43,14 +46,26 @@ const URect soloRect(131, 2, 147, 16);
 const URect outputRect(10, 18, 97, 32);
 const URect channelRect(99, 18, 129, 32);
 const URect lockRect(131, 18, 147, 32);
-const URect inputRect(10, 33, 155, 47);
-const URect bankRect(10, 49, 155, 63);
-const URect programRect(10, 64, 155, 78);
+// The rows below end where the activity meter's column begins: the meter grows
+// down that column with the lane.
+const URect inputRect(10, 33, 147, 47);
+const URect bankRect(10, 49, 147, 63);
+const URect programRect(10, 64, 147, 78);
 constexpr int activityLeft { 148 };
 constexpr int activityTop { 2 };
 constexpr int activityRight { 157 };
 constexpr std::uint32_t activityAutosize { 0xE00 };
 constexpr std::uint32_t barStyle { 0 };
+
+// A switch that shows its picture in the layout's rectangle: a switch sizes
+// itself to its picture (and one without a picture to its title, which would
+// spread it over its neighbours).
+USwitch* makeSwitch(const URect& frame, int picture, std::uint16_t style, UValue* value) {
+    FSharedHolder<UBitmapResource> bitmap(new UBitmapResource(picture, nullptr));
+    auto* made = new USwitch(frame, value, bitmap.get(), style);
+    made->setFrame(frame, false);
+    return made;
+}
 
 FSharedHolder<UValue> makeSwitchValue(std::int32_t tag) {
     FSharedHolder<UValue> value(new UValue);
@@ -110,12 +125,15 @@ void PMidiTrackControls::buildControls() {
     nameValue.reset(new UStringValue(name ? name->getChars() : ""));
     addControl(new UTextEdit(nameRect, menuStyle, nameValue.get(), nullptr), nameTag, nullptr);
     timebaseValue = makeSwitchValue(timebaseTag);
-    addControl(new UTextSwitch(timebaseRect, nullptr, "T", switchStyle, timebaseValue.get()), timebaseTag,
+    addControl(makeSwitch(timebaseRect, timebasePicture, switchStyle, timebaseValue.get()), timebaseTag,
                "Toggle Timebase");
     if (midiTrack) {
         const TransportDevice* transport = TransportDevice::get();
-        auto* record = new UBlinkSwitch(recordRect, nullptr, midiTrack->getRecordEnableValue(),
+        FSharedHolder<UBitmapResource> picture(new UBitmapResource(recordPicture, nullptr));
+        auto* record = new UBlinkSwitch(recordRect, picture.get(), midiTrack->getRecordEnableValue(),
                                         transport ? transport->getParameter(recordBlinkTag) : nullptr);
+        // The layout's rectangle holds whatever size the picture has.
+        record->setFrame(recordRect, false);
         record->setTooltip("Record Enable");
         addSubview(record);
         auto* activity = new UBarScale(URect(activityLeft, activityTop, activityRight, frameHeight - 1), barStyle,
@@ -124,26 +142,46 @@ void PMidiTrackControls::buildControls() {
         addSubview(activity);
     }
     muteValue = makeSwitchValue(muteTag);
-    addControl(new UTextSwitch(muteRect, nullptr, "M", switchStyle, muteValue.get()), muteTag, "Mute");
+    addControl(makeSwitch(muteRect, mutePicture, switchStyle, muteValue.get()), muteTag, "Mute");
     soloValue = makeSwitchValue(soloTag);
-    addControl(new UTextSwitch(soloRect, nullptr, "S", switchStyle, soloValue.get()), soloTag, "Solo");
+    addControl(makeSwitch(soloRect, soloPicture, switchStyle, soloValue.get()), soloTag, "Solo");
     PStudio* studio = PStudio::get();
-    auto* output =
+    outputMenu =
         new UOptionMenu(outputRect, menuStyle, studio ? studio->buildPortMenu(nullptr, true, portDataClass) : nullptr,
                         nullptr, 0, false);
-    if (studio && midiTrack) output->setValue(studio->findPortIndex(midiTrack->getOutputPort(), portDataClass));
-    addControl(output, outputTag, "Output");
+    addControl(outputMenu, outputTag, "Output");
     channelValue.reset(makeChannelList());
     channelValue->setValue(midiTrack ? midiTrack->getMidiChannel() + 1 : 0);
     addControl(new UOptionMenu(channelRect, menuStyle, channelValue.get(), nullptr, 0), channelTag, "Channel");
     lockValue = makeSwitchValue(lockTag);
-    addControl(new UTextSwitch(lockRect, nullptr, "L", switchStyle, lockValue.get()), lockTag, "Lock");
-    auto* input =
+    addControl(makeSwitch(lockRect, lockPicture, switchStyle, lockValue.get()), lockTag, "Lock");
+    inputMenu =
         new UOptionMenu(inputRect, menuStyle, studio ? studio->buildPortMenu(nullptr, false, portDataClass) : nullptr,
                         "Input", titleWidth, false);
-    if (studio && midiTrack) input->setValue(studio->findPortIndex(midiTrack->getInputPort(), portDataClass));
-    addControl(input, inputTag, "Input");
+    // A titled menu widens itself by its title; the layout's rectangle already holds it.
+    inputMenu->setFrame(inputRect, false);
+    addControl(inputMenu, inputTag, "Input");
+    showPorts();
     nodeChanged();
+}
+
+// The port the track's routing record names, as the item of the port menu: the
+// record is what the project stores and what the studio connects while the
+// track is active, so the menu shows the same port JACK shows connected.
+int PMidiTrackControls::routedPortItem(bool input) const {
+    PStudio* studio = PStudio::get();
+    if (!studio || !midiTrack) return 0;
+    const PDeviceLink link = input ? midiTrack->getInputLink() : midiTrack->getLink();
+    const PDevice* device = link.secondName.isEmpty() ? nullptr : studio->findDeviceByName(link.name.getChars());
+    if (!device) return 0;
+    const PPort* port =
+        input ? device->findOutput(link.secondName.getChars()) : device->findInput(link.secondName.getChars());
+    return port ? studio->findPortIndex(port, portDataClass) : 0;
+}
+
+void PMidiTrackControls::showPorts() {
+    if (outputMenu) outputMenu->setValue(routedPortItem(false));
+    if (inputMenu) inputMenu->setValue(routedPortItem(true));
 }
 
 UControl* PMidiTrackControls::findControlByTag(std::int32_t tag) const {
@@ -180,6 +218,8 @@ void PMidiTrackControls::rebuildBankAndProgram() {
         bankControl = new UValueBox(bankRect, menuStyle, bank.get(), "Bank", titleWidth);
         programControl = new UValueBox(programRect, menuStyle, program.get(), "Program", titleWidth);
     }
+    bankControl->setFrame(bankRect, false);
+    programControl->setFrame(programRect, false);
     bankControl->setValue(trackEvent->getBank());
     programControl->setValue(trackEvent->getProgram());
     addControl(bankControl, bankTag, "Bank");
@@ -220,6 +260,7 @@ void PMidiTrackControls::trackChanged() {
         muteValue->setValue(state->isMuted() ? 1 : 0);
     }
     if (midiTrack->isActive() || !bankControl) rebuildBankAndProgram();
+    showPorts();
 }
 
 void PMidiTrackControls::valueEdited(UValue* value) {

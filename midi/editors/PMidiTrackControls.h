@@ -26,6 +26,14 @@ class PMidiTrackControls : public PTrackControls {
     static constexpr int frameHeight { 35 };
     static constexpr std::uint16_t menuStyle { 65 };
     static constexpr std::uint16_t switchStyle { 0x201 };
+    // The pictures of the switches, shared with the audio track's header.
+    enum Picture : int {
+        soloPicture = 18122,
+        mutePicture = 18123,
+        recordPicture = 18125,
+        timebasePicture = 18135,
+        lockPicture = 18138
+    };
     static constexpr int titleWidth { 87 };
     // Value tags.
     static constexpr std::int32_t nameTag { 0 };
@@ -72,6 +80,8 @@ private:
     void valueEdited(UValue* value);
     void rename();
     void choosePort(bool input, int menuIndex);
+    int routedPortItem(bool input) const;
+    void showPorts();
     void toggleTimebase(bool musical);
     void setMuteOrSolo(bool solo, bool on);
     int flipSwitch(std::int32_t tag);
@@ -87,6 +97,9 @@ private:
     FSharedHolder<UValue> soloValue;
     FSharedHolder<UValue> lockValue;
     FSharedHolder<UStringListValue> channelValue;
+    // Subviews, not owned.
+    UOptionMenu* outputMenu { nullptr };
+    UOptionMenu* inputMenu { nullptr };
     UControl* bankControl { nullptr };
     UControl* programControl { nullptr };
     bool applyingSoloOrMute { false };

@@ -3,7 +3,9 @@
 // miniatures by zoom and colour, the MIDI setup's time base, and the controls'
 // channel, rename, ports, lock, bank and program boxes and key commands.
 
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FStreamArchive.h"
 #include "devices/PPort.h"
 #include "devices/PSoloMuteState.h"
 #include "devices/PStudio.h"
@@ -13,7 +15,10 @@
 #include "graphed/GSelection.h"
 #include "graphed/GTool.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/grid/UScale.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/values/UStringValue.h"
 #include "midi/MMidiController.h"
 #include "midi/MMidiNote.h"
@@ -34,6 +39,9 @@
 
 #include <chrono>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +98,13 @@ protected:
         transport->setLocators(TTime(TTimeDomain(), left), TTime(TTimeDomain(), right));
     }
     PMidiTrackView* midiLane() const { return dynamic_cast<PMidiTrackView*>(lane(0)); }
+    // The text of the item a port menu of the controls shows.
+    static std::string chosenPort(const PMidiTrackControls& controls, std::int32_t tag) {
+        auto* menu = dynamic_cast<UOptionMenu*>(controls.findControlByTag(tag));
+        if (!menu || !menu->getMenu()) return "(no menu)";
+        const UMenuItem* item = menu->getMenu()->getItemAt(menu->getValueObject()->getValue());
+        return item ? item->getText().getChars() : "(no item)";
+    }
 
     std::unique_ptr<PStudio> studio;
     PLoopbackMidiInterface* loopback { nullptr };
@@ -326,4 +341,70 @@ TEST_F(MidiTrackLaneTest, BankAndProgramBoxesAndKeyCommands) {
     EXPECT_EQ(perform("Something Else"), 1) << "other actions are taken without effect";
     EXPECT_FALSE(keys->getMidiTrack()->getSoloState()->isMuted());
     keys->getMidiTrack()->deactivate();
+}
+
+// Every control keeps its own place: none lies over another at any height the
+// track list gives a lane, the activity meter growing down its own column.
+TEST_F(MidiTrackLaneTest, NoTwoControlsOverlapAtAnyLaneHeight) {
+    keys->getMidiTrack()->activate();
+    FSharedHolder<PMidiTrackControls> controls(new PMidiTrackControls(keys));
+    for (int height = PTrackListEntry::minimumHeight; height <= PTrackListEntry::maximumHeight; ++height) {
+        controls->setFrame(URect(0, 0, PMidiTrackControls::frameWidth, height), false);
+        std::vector<const UView*> views;
+        for (const UView* view = controls->getFirstSubview(); view; view = controls->getNextSubview(view))
+            views.push_back(view);
+        ASSERT_GE(views.size(), 12u);
+        std::ostringstream overlaps;
+        for (std::size_t first = 0; first < views.size(); ++first) {
+            for (std::size_t second = first + 1; second < views.size(); ++second) {
+                const URect& a = views[first]->getFrame();
+                const URect& b = views[second]->getFrame();
+                URect common;
+                if (!a.intersection(b, &common) || common.isEmpty()) continue;
+                overlaps << views[first]->getClassName() << " \"" << views[first]->getTooltip().getChars() << "\" ";
+                a.printOn(overlaps);
+                overlaps << " over " << views[second]->getClassName() << " \"" << views[second]->getTooltip().getChars()
+                         << "\" ";
+                b.printOn(overlaps);
+                overlaps << "\n";
+            }
+        }
+        ASSERT_EQ(overlaps.str(), "") << "height " << height;
+    }
+    keys->getMidiTrack()->deactivate();
+}
+
+// The routing a saved track stored is made again when the reopened track
+// becomes active, and its controls name the ports it is connected to.
+TEST_F(MidiTrackLaneTest, AReopenedTrackShowsThePortsItIsConnectedTo) {
+    loopback->activate();
+    PPort* output = studio->findPort(2, true, PMidiTrackControls::portDataClass);
+    PPort* input = studio->findPort(1, false, PMidiTrackControls::portDataClass);
+    ASSERT_TRUE(output && input);
+    keys->getMidiTrack()->setOutput(output);
+    keys->getMidiTrack()->setInput(input);
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(keys, false));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<CmObject> back(reader.readObject("MMidiTrackEvent", false));
+    ASSERT_TRUE(back && back->isKindOf("MMidiTrackEvent"));
+    auto* reopened = static_cast<MMidiTrackEvent*>(back.get());
+    MMidiTrack* track = reopened->getMidiTrack();
+    ASSERT_NE(track, nullptr);
+    track->activate();
+    EXPECT_TRUE(track->getOutputPort()->isConnectedTo(output)) << "the stored output is connected again";
+    EXPECT_TRUE(track->getInputPort()->isConnectedTo(input)) << "the stored input is connected again";
+    FSharedHolder<PMidiTrackControls> controls(new PMidiTrackControls(reopened));
+    EXPECT_EQ(chosenPort(*controls, PMidiTrackControls::outputTag), output->getDisplayName().getChars());
+    EXPECT_EQ(chosenPort(*controls, PMidiTrackControls::inputTag), input->getDisplayName().getChars());
+    // Another choice made elsewhere shows in the controls too.
+    PPort* first = studio->findPort(1, true, PMidiTrackControls::portDataClass);
+    track->setOutput(first);
+    EXPECT_EQ(chosenPort(*controls, PMidiTrackControls::outputTag), first->getDisplayName().getChars());
+    controls.reset();
+    track->deactivate();
 }
