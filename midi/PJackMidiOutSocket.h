@@ -27,11 +27,11 @@ class PJackMidiOutSocket : public PMidiDriverOutSocket {
 
     void send(PMidiEvent* item) override;
 
+private:
     // The server's frame of an item a player placed on the song; none for
     // other items, or without a JACK port or a transport.
     std::optional<std::uint32_t> songFrameOf(const PMidiEvent* item);
 
-private:
     // Null when the driver is not a JACK port (tests give other drivers).
     JackMidiOutput* jackOutput { nullptr };
     // The transport's start on the program's clock and the frame it sounds at,
