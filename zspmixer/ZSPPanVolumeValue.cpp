@@ -107,7 +107,8 @@ void ZSPPanVolumeValue::setSecondary(UValue* value) {
 void ZSPPanVolumeValue::update(CmObject* sender, FChangeMessage message) {
     if (message == valueDestroyed || sender == nullptr) return;
     const bool moved = takeMove(sender);
-    if (moved) setPrimary(sender == level.get() ? level.get() : position.get());
+    UValue* moving = sender == level.get() ? level.get() : position.get();
+    if (moved && moving != nullptr) setPrimary(moving);
     if (moved || sender == primary.get() || (showsPair() && sender == secondary.get())) changed(valueChanged);
 }
 
