@@ -5,14 +5,11 @@
 #include "gui/drawing/UScheme.h"
 #include "zspmixer/windows/ZSPMenuControl.h"
 
-#include <algorithm>
-
 TARVEX_DEFINE_CLASS(ZSPInputControl, USwitch, 0)
 
 ZSPInputControl::ZSPInputControl(const URect& frame, UBitmap* bitmap, UValue* monitor, UValue* input)
     : USwitch(frame, monitor, bitmap, switchStyle) {
-    inputMenu = new ZSPMenuControl(URect(std::max(frame.getWidth() - symbolWidth, 0), frame.getHeight()), input, bitmap,
-                                   UPoint(0, 0), 0);
+    inputMenu = new ZSPMenuControl(URect(frame.getWidth(), frame.getHeight()), input, bitmap, UPoint(0, 0), 0);
     UFont font;
     if (const UScheme* scheme = UScheme::getCurrent()) font = scheme->getFont(inputFontIndex);
     font.setColor(UColor(0, 0, 0));

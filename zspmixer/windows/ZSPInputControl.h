@@ -12,8 +12,6 @@ class ZSPInputControl : public USwitch {
 
     static constexpr std::uint16_t switchStyle { 0x201 };
     static constexpr int inputFontIndex { 3 };
-    // The right end of the face shows the monitor symbol, clear of the input's name.
-    static constexpr int symbolWidth { 11 };
 
     ZSPInputControl() = default;
     ZSPInputControl(const URect& frame, UBitmap* bitmap, UValue* monitor, UValue* input);

@@ -48,6 +48,7 @@
 #include "zspmixer/windows/JQSmallMultiOutputView.h"
 #include "zspmixer/windows/JQSmallOutputMultiFader.h"
 #include "zspmixer/windows/JQSmallOutputMultiVu.h"
+#include "zspmixer/windows/ZSPInputControl.h"
 #include "zspmixer/windows/ZSPMeterControl.h"
 #include "zspmixer/windows/ZSPSoloControl.h"
 
@@ -86,8 +87,8 @@ std::string tipAt(UView& view, int x, int y) {
 }
 
 // Pixels inside each frame's border that read on the frame's ground: the label or symbol of
-// the fewest in any of the switch's frames.
-int leastInkOfFrames(USwitch& control) {
+// the fewest in any of the switch's frames. grounds receives each frame's ground.
+int leastInkOfFrames(USwitch& control, std::vector<std::uint32_t>* grounds = nullptr) {
     UBitmap* bitmap = control.getBitmap();
     DrawSurface* pixels = bitmap != nullptr ? bitmap->getHandle() : nullptr;
     const int frameHeight = control.getFrameHeight();
@@ -97,7 +98,9 @@ int leastInkOfFrames(USwitch& control) {
         std::map<std::uint32_t, int> counts;
         for (int y = top + 1; y < top + frameHeight - 1; ++y)
             for (int x = 1; x < bitmap->getWidth() - 1; ++x) ++counts[pixels->getColor(x, y) & 0xFFFFFFu];
-        const int ink = testsupport::readableInk(counts);
+        std::uint32_t ground = 0;
+        const int ink = testsupport::readableInk(counts, &ground);
+        if (grounds != nullptr) grounds->push_back(ground);
         least = least < 0 ? ink : std::min(least, ink);
     }
     return std::max(least, 0);
@@ -406,7 +409,19 @@ TEST_F(MixerWindow, EveryButtonNamesItselfOnItsFaceAndInItsTip) {
     const std::vector<USwitch*> common = viewsOf<USwitch>(*controls);
     buttons.insert(buttons.end(), common.begin(), common.end());
     ASSERT_GE(buttons.size(), 20u);
-    for (USwitch* button : buttons) EXPECT_GE(leastInkOfFrames(*button), leastLabel) << button->getTooltip().getChars();
+    for (USwitch* button : buttons) {
+        std::vector<std::uint32_t> grounds;
+        const int ink = leastInkOfFrames(*button, &grounds);
+        if (dynamic_cast<ZSPInputControl*>(button) == nullptr) {
+            EXPECT_GE(ink, leastLabel) << button->getTooltip().getChars();
+            continue;
+        }
+        // The monitor switch's face carries the input's name, written in black in every state.
+        ASSERT_EQ(grounds.size(), 4u);
+        for (const std::uint32_t ground : grounds)
+            EXPECT_GE(testsupport::contrastRatio(0x000000, ground), testsupport::readableContrast)
+                << std::hex << ground;
+    }
 }
 
 // The box under the fader reads the fader's level in dB as it moves, and the pan's side and
