@@ -174,7 +174,7 @@ void ZSPChannel::makeValues(bool isStereo) {
     panFrontRear->setKind(UValue::kindReversed);
     panFrontRear->setFrontRear(true);
     panDisplay.reset(new ZSPPanVolumeValue);
-    panDisplay->setPrimary(pan.get());
+    panDisplay->follow(volume.get(), pan.get());
     for (auto* holder : { &mute, &solo, &soloDefeat, &effectActive, &eqActive, &insert, &sendBypass, &eqBypass, &select,
                           &monitor, &recordEnable, &stereo, &clip, &meterInput, &insertBypass, &dynamics })
         holder->reset(new UValue);
@@ -322,6 +322,7 @@ void ZSPChannel::refreshParameters() {
     ZSPGainTable::instance().setAll(channelNumber, volume->getValue(), pan->getValue(), mute->getValue() != 0);
     refreshIndicators();
     resetInserts();
+    panDisplay->showLevel();
     setModified();
 }
 

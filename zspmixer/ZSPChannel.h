@@ -328,7 +328,8 @@ private:
     FSharedHolder<ZSPVolumeValue> volume;
     FSharedHolder<ZSPPanValue> pan;
     FSharedHolder<ZSPPanValue> panFrontRear;
-    // Shows Pan Left-Right, and Pan Front-Rear too once a surround panner is attached.
+    // Shows the volume or Pan Left-Right, whichever moved last, the pan with Pan Front-Rear
+    // once a surround panner is attached.
     FSharedHolder<ZSPPanVolumeValue> panDisplay;
     FSharedHolder<UValue> mute;
     FSharedHolder<UValue> solo;

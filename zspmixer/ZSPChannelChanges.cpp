@@ -20,7 +20,6 @@
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPPanValue.h"
-#include "zspmixer/ZSPPanVolumeValue.h"
 #include "zspmixer/ZSPRecordState.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
@@ -187,7 +186,6 @@ void ZSPChannel::lockGainAutomation() const {
 
 void ZSPChannel::applyVolume() {
     lockGainAutomation();
-    panDisplay->changed(UValue::valueChanged);
     ZSPGainTable::instance().setVolume(now, channelNumber, volume->getValue());
     if (!volume->isUserEditLocked()) resetMeters();
 }

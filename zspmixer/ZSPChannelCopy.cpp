@@ -92,7 +92,8 @@ void ZSPChannel::copyValuesFrom(const ZSPChannel& source) {
     cloneInto(output, source.output);
     cloneInto(input, source.input);
     cloneInto(sendBus, source.sendBus);
-    panDisplay->setPrimary(pan.get());
+    panDisplay->follow(volume.get(), pan.get());
+    if (!source.panDisplay->showsLevel()) panDisplay->setPrimary(pan.get());
     panDisplay->setSecondary(source.panDisplay->getSecondary() != nullptr ? panFrontRear.get() : nullptr);
     for (int slot = 0; slot < insertSlotCount; ++slot) {
         const ZSPInsertSlot& from = *source.insertSlots[slot];

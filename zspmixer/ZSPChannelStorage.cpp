@@ -15,6 +15,7 @@
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPInsertSlot.h"
 #include "zspmixer/ZSPPanValue.h"
+#include "zspmixer/ZSPPanVolumeValue.h"
 #include "zspmixer/ZSPQValue.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
@@ -123,6 +124,7 @@ bool ZSPChannel::readFrom(FArchive* archive) {
     reading = true;
     const bool ok = readAll(archive, in);
     reading = false;
+    panDisplay->showLevel();
     return ok;
 }
 

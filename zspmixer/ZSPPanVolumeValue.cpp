@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(ZSPPanVolumeValue, UValue, 0)
 
@@ -36,14 +37,79 @@ int positionOf(const UValue& value, float distance, bool firstSide) {
 
 }  // namespace
 
+ZSPPanVolumeValue::~ZSPPanVolumeValue() {
+    observe(level.get(), false);
+    observe(position.get(), false);
+    observe(secondary.get(), false);
+}
+
+void ZSPPanVolumeValue::observe(UValue* value, bool on) {
+    if (value == nullptr) return;
+    if (on)
+        value->addDependent(this);
+    else
+        value->removeDependent(this);
+}
+
+void ZSPPanVolumeValue::follow(UValue* newLevel, UValue* newPosition) {
+    observe(level.get(), false);
+    observe(position.get(), false);
+    for (UValue* value : { newLevel, newPosition })
+        if (value != nullptr) value->retain();
+    level.reset(newLevel);
+    position.reset(newPosition);
+    observe(newLevel, true);
+    observe(newPosition, true);
+    showLevel();
+}
+
+void ZSPPanVolumeValue::showLevel() {
+    setPrimary(level.get());
+    rememberSeen();
+    changed(valueChanged);
+}
+
+void ZSPPanVolumeValue::rememberSeen() {
+    levelSeen = level ? level->getValue() : 0;
+    positionSeen = position ? position->getValue() : 0;
+    pairSeen = secondary ? secondary->getValue() : 0;
+}
+
+bool ZSPPanVolumeValue::takeMove(const CmObject* sender) {
+    const auto moved = [](const UValue& value, int& seen) {
+        const int now = value.getValue();
+        return std::exchange(seen, now) != now;
+    };
+    if (sender == level.get()) return moved(*level, levelSeen);
+    if (sender == position.get()) return moved(*position, positionSeen);
+    return sender == secondary.get() && moved(*secondary, pairSeen);
+}
+
 void ZSPPanVolumeValue::setPrimary(UValue* value) {
     if (value != nullptr) value->retain();
     primary.reset(value);
 }
 
 void ZSPPanVolumeValue::setSecondary(UValue* value) {
+    if (value == secondary.get()) return;
+    observe(secondary.get(), false);
     if (value != nullptr) value->retain();
     secondary.reset(value);
+    observe(value, true);
+    // A panner just attached: the display shows where it sits.
+    if (value != nullptr) {
+        pairSeen = value->getValue();
+        if (position) setPrimary(position.get());
+    }
+    changed(valueChanged);
+}
+
+void ZSPPanVolumeValue::update(CmObject* sender, FChangeMessage message) {
+    if (message == valueDestroyed || sender == nullptr) return;
+    const bool moved = takeMove(sender);
+    UValue* moving = sender == level.get() ? level.get() : position.get();
+    if (moved && moving != nullptr) setPrimary(moving);
+    if (moved || sender == primary.get() || (showsPair() && sender == secondary.get())) changed(valueChanged);
 }
 
 void ZSPPanVolumeValue::setValue(int value) {
@@ -89,7 +155,7 @@ void ZSPPanVolumeValue::userSetValue(int value) {
 void ZSPPanVolumeValue::toString(CmText& out) const {
     out.assign("");
     if (!primary) return;
-    if (!secondary) return primary->toString(out);
+    if (!showsPair()) return primary->toDisplayString(out);
     char first[16] {};
     char second[16] {};
     sideText(*primary, false, first, sizeof first);
@@ -101,13 +167,13 @@ void ZSPPanVolumeValue::toString(CmText& out) const {
 
 void ZSPPanVolumeValue::fromString(const char* text) {
     if (!primary || text == nullptr) return;
-    if (!secondary) return primary->fromString(text);
+    if (dynamic_cast<ZSPPanValue*>(primary.get()) == nullptr) return primary->fromString(text);
+    // A pan takes what its display shows: a side and the distance from the centre.
     bool left = false;
     float x = ZSPTypedNumber::readAfter(text, "Ll", left);
-    if (!left) {
-        bool right = false;
-        x = ZSPTypedNumber::readAfter(text, "Rr", right);
-    }
+    bool right = false;
+    if (!left) x = ZSPTypedNumber::readAfter(text, "Rr", right);
+    if (!showsPair()) return primary->userSetValue(positionOf(*primary, x, left || !right));
     primary->userSetValue(positionOf(*primary, x, left));
     const char* front = std::strpbrk(text, "Ff");
     const char* rear = front == nullptr ? std::strrchr(text, 'R') : nullptr;

@@ -1,4 +1,5 @@
 #include "collect/FClassRegistry.h"
+#include "collect/FDependencies.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
@@ -97,10 +98,12 @@ TEST_F(ChannelCopy, TheCopysValuesBelongToTheCopy) {
     }
     copy->getParameter(ZSPChannel::volumeId)->setValue(100);
     EXPECT_EQ(source->getParameter(ZSPChannel::volumeId)->getValue(), 25856);
-    // The pan display of the copy shows the copy's pan.
+    // The pan display of the copy shows the copy's pan once its move is delivered; the
+    // source's display still shows the source's own level.
     copy->getParameter(ZSPChannel::panId)->setValue(777);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
     EXPECT_EQ(copy->getParameter(ZSPChannel::panDisplayId)->getValue(), 777);
-    EXPECT_EQ(source->getParameter(ZSPChannel::panDisplayId)->getValue(), 16383);
+    EXPECT_EQ(source->getParameter(ZSPChannel::panDisplayId)->getValue(), 25856);
 }
 
 TEST_F(ChannelCopy, BitSetsAndWindowPlaceAreCopied) {

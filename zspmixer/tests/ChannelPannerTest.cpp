@@ -3,6 +3,7 @@
 #include "aoperator/AOpXYZ.h"
 #include "aoperator/AOperator.h"
 #include "collect/CmText.h"
+#include "collect/FDependencies.h"
 #include "devices/PParamEvent.h"
 #include "gui/values/UIntValue.h"
 #include "zspmixer/ZSPChannel.h"
@@ -102,6 +103,7 @@ TEST_F(ChannelPanner, ASurroundPannerListsItsOwnParametersAfterTheTwoPans) {
     channel->getParameter(ZSPChannel::panId)->setValue(0);
     channel->getParameter(ZSPChannel::panFrontRearId)->setValue(32767);
     channel->sendAllToEngine();
+    FDependencies::getGlobal()->flushDeferred(nullptr);
     EXPECT_EQ(own->getParameter(0)->getValue(), 0);
     EXPECT_EQ(own->getParameter(1)->getValue(), 32767);
     CmText display;
@@ -125,6 +127,7 @@ TEST_F(ChannelPanner, ASurroundPannerListsItsOwnParametersAfterTheTwoPans) {
     channel->sendAllToEngine();
     channel->getParameter(ZSPChannel::panDisplayId)->toString(display);
     EXPECT_STRNE(display.getChars(), "L 64 R 64 ");
+    EXPECT_STREQ(display.getChars(), "L 64") << "the pan alone";
 }
 
 }  // namespace

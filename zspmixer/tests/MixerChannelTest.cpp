@@ -1,6 +1,8 @@
 #include "OwnedMixerDevice.h"
 
 #include "collect/CmText.h"
+#include "collect/FDependencies.h"
+#include "gui/values/UValue.h"
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPChannel.h"
@@ -283,3 +285,40 @@ TEST(ZSPChannel, AGroupedVolumeMovesItsPartnerInTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string displayText(ZSPChannel& channel) {
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    CmText text;
+    channel.getParameter(ZSPChannel::panDisplayId)->toString(text);
+    return text.getChars();
+}
+
+}  // namespace
+
+// The channel's level-or-pan display shows the level after a reset or a read, then whichever
+// of volume and pan moved last; news of a value that did not move changes nothing.
+TEST(ZSPChannel, TheDisplayShowsTheLevelOrThePanWhicheverMovedLast) {
+    Mixer mixer;
+    ZSPChannel* channel = mixer.device->createChannel(3, false, false);
+    channel->refreshParameters();
+    UValue& volume = *channel->getParameter(ZSPChannel::volumeId);
+    UValue& pan = *channel->getParameter(ZSPChannel::panId);
+    EXPECT_EQ(displayText(*channel), "0.00") << "after the reset";
+    struct Step {
+        UValue* value;
+        int to;
+        const char* shown;
+    };
+    for (const Step& step : { Step { &pan, 0, "L 64" }, Step { &volume, 0, "-oo" }, Step { &pan, 32767, "R 64" },
+                              Step { &volume, 25856, "0.00" }, Step { &pan, 16383, "<C>" } }) {
+        step.value->userSetValue(step.to);
+        EXPECT_EQ(displayText(*channel), step.shown) << step.to;
+    }
+    volume.changed(UValue::valueChanged);
+    EXPECT_EQ(displayText(*channel), "<C>") << "the volume was only announced again";
+    pan.setValue(0);
+    channel->refreshParameters();
+    EXPECT_EQ(displayText(*channel), "0.00") << "a reset shows the level again";
+}

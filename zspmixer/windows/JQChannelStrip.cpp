@@ -40,6 +40,7 @@ constexpr std::uint16_t muteStyle { 0x301 };
 constexpr std::uint16_t displayStyle { 256 };
 constexpr int panParameterKind { 0 };
 constexpr int surroundPannerKind { 1 };
+constexpr const char* meterTip { "Meter (click: Peak Hold)" };
 
 struct SwitchPlace {
     std::int32_t id;
@@ -54,7 +55,7 @@ const SwitchPlace commonSwitches[] {
     { ZSPChannel::insertId, URect(34, 21, 58, 35), B::inserts, untrackedToggle, "Enable Inserts" },
     { ZSPChannel::effectActiveId, URect(2, 21, 17, 35), B::effects, untrackedToggle, "Show/Enable FX" },
     { ZSPChannel::eqActiveId, URect(18, 21, 33, 35), B::equaliser, untrackedToggle, "Show/Enable EQ" },
-    { ZSPChannel::muteId, URect(31, 37, 58, 51), B::mute, muteStyle, nullptr },
+    { ZSPChannel::muteId, URect(31, 37, 58, 51), B::mute, muteStyle, "Mute" },
     { ZSPChannel::selectId, URect(31, 295, 58, 309), B::select, toggleStyle, "Select Channel" },
 };
 
@@ -176,10 +177,13 @@ void JQChannelStrip::addFaderAndPan(int shift) {
     auto* fader = new UBitmapSlider(URect(10, 87 + shift, 34, 256), faderStyle, parameter(ZSPChannel::volumeId),
                                     B::get(B::faderHandle), faderSection(), UPoint(10, 34 + shift));
     fader->setDefaultValue(volumeReset);
+    fader->setTooltip("Volume");
     addSubview(fader);
     if (pannerKindValue == nullptr || pannerKindValue->getValue() != panParameterKind) return;
-    addSubview(new UBitmapSlider(URect(4, 58, 57, 70), panStyle, parameter(ZSPChannel::panId), B::get(B::panHandle),
-                                 B::get(getChannel()->isStereo() ? B::stereoFader : B::monoFader), UPoint(4, 5)));
+    auto* pan = new UBitmapSlider(URect(4, 58, 57, 70), panStyle, parameter(ZSPChannel::panId), B::get(B::panHandle),
+                                  B::get(getChannel()->isStereo() ? B::stereoFader : B::monoFader), UPoint(4, 5));
+    pan->setTooltip("Pan");
+    addSubview(pan);
 }
 
 void JQChannelStrip::addMeters(int shift) {
@@ -190,40 +194,52 @@ void JQChannelStrip::addMeters(int shift) {
     if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getChannel()->getDevice()))
         peakHold = mixer->getParameter(ZSPMixerDevice::meterHoldTag);
     UBitmap* background = faderSection();
+    const auto add = [this](ZSPMeterControl* meter) {
+        meter->setTooltip(meterTip);
+        addSubview(meter);
+    };
     if (!getChannel()->isStereo()) {
-        addSubview(new ZSPMeterControl(
+        add(new ZSPMeterControl(
             URect(40, top, 51, 252), parameter(ZSPChannel::meterId), parameter(ZSPChannel::meterMaxId), true,
             B::get(surround ? B::monoMeterShort : B::monoMeter), background, UPoint(40, offsetTop), peakHold));
         return;
     }
     UBitmap* lit = B::get(surround ? B::stereoMeterShort : B::stereoMeter);
-    addSubview(new ZSPMeterControl(URect(37, top, 45, 252), parameter(ZSPChannel::meterId),
-                                   parameter(ZSPChannel::meterMaxId), true, lit, background, UPoint(37, offsetTop),
-                                   peakHold));
-    addSubview(new ZSPMeterControl(URect(47, top, 55, 252), parameter(ZSPChannel::meterRightId),
-                                   parameter(ZSPChannel::meterRightMaxId), true, lit, background, UPoint(47, offsetTop),
-                                   peakHold));
+    add(new ZSPMeterControl(URect(37, top, 45, 252), parameter(ZSPChannel::meterId), parameter(ZSPChannel::meterMaxId),
+                            true, lit, background, UPoint(37, offsetTop), peakHold));
+    add(new ZSPMeterControl(URect(47, top, 55, 252), parameter(ZSPChannel::meterRightId),
+                            parameter(ZSPChannel::meterRightMaxId), true, lit, background, UPoint(47, offsetTop),
+                            peakHold));
 }
 
 void JQChannelStrip::addSwitches(int shift) {
-    addSubview(new USwitch(URect(41, 73 + shift, 54, 86 + shift), parameter(ZSPChannel::clipId), B::get(B::clipLamp),
-                           toggleStyle));
-    if (getChannel()->getKind() == ZSPChannel::audioKind)
-        addSubview(new ZSPInputControl(URect(2, 5, 45, 19), B::get(B::inputControl), parameter(ZSPChannel::monitorId),
-                                       parameter(ZSPChannel::inputId)));
+    auto* clip = new USwitch(URect(41, 73 + shift, 54, 86 + shift), parameter(ZSPChannel::clipId), B::get(B::clipLamp),
+                             toggleStyle);
+    clip->setTooltip("Clip (click to clear)");
+    addSubview(clip);
+    if (getChannel()->getKind() == ZSPChannel::audioKind) {
+        auto* monitor = new ZSPInputControl(URect(2, 5, 45, 19), B::get(B::inputControl),
+                                            parameter(ZSPChannel::monitorId), parameter(ZSPChannel::inputId));
+        monitor->setTooltip("Monitor (Ctrl+click chooses the input)");
+        addSubview(monitor);
+    }
     if (!isSubmixerBased()) {
         const bool stereo = getChannel()->isStereo();
         const URect frame = stereo ? URect(34, 90, 56, 100) : URect(38, 90, 54, 100);
-        addSubview(new USwitch(shifted(frame, shift), parameter(ZSPChannel::meterInputId),
-                               B::get(stereo ? B::meterInputStereo : B::meterInputMono), untrackedToggle));
+        auto* meterInput = new USwitch(shifted(frame, shift), parameter(ZSPChannel::meterInputId),
+                                       B::get(stereo ? B::meterInputStereo : B::meterInputMono), untrackedToggle);
+        meterInput->setTooltip("Meter Input");
+        addSubview(meterInput);
     }
     for (const SwitchPlace& place : commonSwitches) {
         auto* control = new USwitch(place.frame, parameter(place.id), B::get(place.bitmap), place.style);
         if (place.tip != nullptr) control->setTooltip(place.tip);
         addSubview(control);
     }
-    addSubview(new ZSPSoloControl(URect(2, 37, 29, 51), parameter(ZSPChannel::soloId),
-                                  parameter(ZSPChannel::soloDefeatId), B::get(B::solo)));
+    auto* solo = new ZSPSoloControl(URect(2, 37, 29, 51), parameter(ZSPChannel::soloId),
+                                    parameter(ZSPChannel::soloDefeatId), B::get(B::solo));
+    solo->setTooltip("Solo");
+    addSubview(solo);
     if (getChannel()->getKind() & ZSPChannel::instrumentKind) {
         auto* editor = new USwitch(URect(2, 6, 30, 20), parameter(ZSPChannel::editorId), B::get(B::instrumentEditor),
                                    untrackedToggle);
@@ -253,12 +269,19 @@ void JQChannelStrip::addAutomationAndRecord() {
 }
 
 void JQChannelStrip::addTexts(int shift) {
-    addSubview(new UTextDisplay(URect(4, 74 + shift, 37, 86 + shift), 0, parameter(ZSPChannel::peakId), nullptr));
-    addSubview(new UValueBox(URect(4, 260, 56, 272), displayStyle, parameter(ZSPChannel::panDisplayId), nullptr, 0));
+    const auto add = [this](UView* view, const char* tip) {
+        view->setTooltip(tip);
+        addSubview(view);
+    };
+    add(new UTextDisplay(URect(4, 74 + shift, 37, 86 + shift), 0, parameter(ZSPChannel::peakId), nullptr),
+        "Peak Level");
+    add(new UValueBox(URect(4, 260, 56, 272), displayStyle, parameter(ZSPChannel::panDisplayId), nullptr, 0),
+        "Volume in dB, or Pan: whichever moved last");
     numberLabel = new ULabel(URect(2, 296, 22, 305), "", ULabel::alignLeft, 0);
     addSubview(numberLabel);
-    addSubview(
-        new ZSPTextEdit(URect(3, 308, 57, 321), parameter(ZSPChannel::nameId), B::get(B::bottom), UPoint(3, 52)));
-    addSubview(new ZSPChannelBusMenuControl(URect(3, 324, 57, 336), parameter(ZSPChannel::outputId), B::get(B::bottom),
-                                            UPoint(3, 68)));
+    add(new ZSPTextEdit(URect(3, 308, 57, 321), parameter(ZSPChannel::nameId), B::get(B::bottom), UPoint(3, 52)),
+        "Channel Name");
+    add(new ZSPChannelBusMenuControl(URect(3, 324, 57, 336), parameter(ZSPChannel::outputId), B::get(B::bottom),
+                                     UPoint(3, 68)),
+        "Output");
 }

@@ -45,7 +45,10 @@ public:
     static constexpr int copy { 18408 };
     static constexpr int paste { 18409 };
     static constexpr int reset { 18402 };
-    static constexpr int meterSwitch { 18602 };
+    // Ours: the meter switches' own pictures, which name what each does (the on switch they
+    // shared could name neither).
+    static constexpr int meterFallOff { 18410 };
+    static constexpr int peakHold { 18411 };
     static constexpr int showMaster { 18401 };
     // The master strip.
     static constexpr int masterStrip { 18500 };

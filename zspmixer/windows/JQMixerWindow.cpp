@@ -114,7 +114,9 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
     rowView = new UScrollView(
         URect(JQControlStrip::width, 0, std::max<int>(client.getWidth(), JQControlStrip::width + 1), height),
         UScrollView::horizontalBarFlag, row);
-    rowView->setAutosizeFlags(UView::AutosizeFollowRight | UView::AutosizeFollowBottom);
+    // Sizing the window stretches the row beside the control strip, which stays where it is.
+    rowView->setAutosizeFlags(UView::AutosizeKeepLeft | UView::AutosizeFollowRight | UView::AutosizeKeepTop |
+                              UView::AutosizeFollowBottom);
     addSubview(rowView);
     showMasterValue.reset(new UValue);
     addSubview(new JQControlStrip(height, mixer, getShowMasterValue()));

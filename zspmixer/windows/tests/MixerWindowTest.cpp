@@ -1,4 +1,5 @@
 #include "collect/CmLinkedList.h"
+#include "collect/CmText.h"
 #include "collect/FMessage.h"
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
@@ -9,8 +10,10 @@
 #include "gui/controls/UBitmapSlider.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
@@ -19,7 +22,10 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
 #include "gui/views/UScrollView.h"
+#include "gui/views/UToolTipCollection.h"
+#include "platform/draw/DrawSurface.h"
 #include "storage/FNFileSystem.h"
+#include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
@@ -30,6 +36,7 @@
 #include "zspmixer/ZSPMixerSettingsFile.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
+#include "zspmixer/ZSPVolumeScale.h"
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQControlStrip.h"
 #include "zspmixer/windows/JQMasterStrip.h"
@@ -41,11 +48,15 @@
 #include "zspmixer/windows/JQSmallMultiOutputView.h"
 #include "zspmixer/windows/JQSmallOutputMultiFader.h"
 #include "zspmixer/windows/JQSmallOutputMultiVu.h"
+#include "zspmixer/windows/ZSPInputControl.h"
 #include "zspmixer/windows/ZSPMeterControl.h"
 #include "zspmixer/windows/ZSPSoloControl.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +78,32 @@ T* viewOn(const UView& view, const UValue* value) {
     for (T* control : viewsOf<T>(view))
         if (control->getValueObject() == value) return control;
     return nullptr;
+}
+
+// The tooltip a user gets over the point of the view.
+std::string tipAt(UView& view, int x, int y) {
+    UView* shown = UToolTipCollection::findTooltipView(&view, UPoint(x, y));
+    return shown != nullptr ? shown->getTooltip().getChars() : "";
+}
+
+// Pixels inside each frame's border that read on the frame's ground: the label or symbol of
+// the fewest in any of the switch's frames. grounds receives each frame's ground.
+int leastInkOfFrames(USwitch& control, std::vector<std::uint32_t>* grounds = nullptr) {
+    UBitmap* bitmap = control.getBitmap();
+    DrawSurface* pixels = bitmap != nullptr ? bitmap->getHandle() : nullptr;
+    const int frameHeight = control.getFrameHeight();
+    if (pixels == nullptr || frameHeight <= 2) return 0;
+    int least = -1;
+    for (int top = 0; top + frameHeight <= bitmap->getHeight(); top += frameHeight) {
+        std::map<std::uint32_t, int> counts;
+        for (int y = top + 1; y < top + frameHeight - 1; ++y)
+            for (int x = 1; x < bitmap->getWidth() - 1; ++x) ++counts[pixels->getColor(x, y) & 0xFFFFFFu];
+        std::uint32_t ground = 0;
+        const int ink = testsupport::readableInk(counts, &ground);
+        if (grounds != nullptr) grounds->push_back(ground);
+        least = least < 0 ? ink : std::min(least, ink);
+    }
+    return std::max(least, 0);
 }
 
 int bitmapIdOf(UImage* image) {
@@ -337,6 +374,125 @@ TEST_F(MixerWindow, SwitchesCarryTheirTips) {
     EXPECT_STREQ(viewOn<USwitch>(strip, channel->getWriteValue())->getTooltip().getChars(), "Write Automation");
     EXPECT_STREQ(viewOn<USwitch>(strip, value(channel, ZSPChannel::selectId))->getTooltip().getChars(),
                  "Select Channel");
+}
+
+// Every control of an audio strip and of the control strip tells what it is where the pointer
+// rests on it, and every button's face shows its label or symbol in each of its states.
+TEST_F(MixerWindow, EveryButtonNamesItselfOnItsFaceAndInItsTip) {
+    add(0, true);
+    open();
+    JQChannelStrip& strip = *window->getStrip(0);
+    struct Tip {
+        int x;
+        int y;
+        const char* tip;
+    };
+    for (const Tip& c :
+         { Tip { 20, 12, "Monitor (Ctrl+click chooses the input)" }, Tip { 9, 28, "Show/Enable FX" },
+           Tip { 25, 28, "Show/Enable EQ" }, Tip { 45, 28, "Enable Inserts" }, Tip { 15, 44, "Solo" },
+           Tip { 44, 44, "Mute" }, Tip { 30, 64, "Pan" }, Tip { 20, 80, "Peak Level" },
+           Tip { 47, 80, "Clip (click to clear)" }, Tip { 44, 95, "Meter Input" }, Tip { 22, 200, "Volume" },
+           Tip { 41, 200, "Meter (click: Peak Hold)" }, Tip { 30, 266, "Volume in dB, or Pan: whichever moved last" },
+           Tip { 9, 283, "Write Automation" }, Tip { 25, 283, "Read Automation" }, Tip { 45, 283, "Record Enable" },
+           Tip { 44, 302, "Select Channel" }, Tip { 30, 314, "Channel Name" }, Tip { 30, 330, "Output" } })
+        EXPECT_EQ(tipAt(strip, c.x, c.y), c.tip) << "strip " << c.x << "," << c.y;
+    auto* controls = viewsOf<JQControlStrip>(*window).at(0);
+    for (const Tip& c :
+         { Tip { 16, 42, "Read Automation for All" }, Tip { 44, 42, "Write Automation for All" },
+           Tip { 30, 109, "Current Channel" }, Tip { 16, 132, "Copy Channel Settings" },
+           Tip { 44, 132, "Paste Channel Settings" }, Tip { 29, 153, "Reset Channel" },
+           Tip { 16, 252, "Fast Meter Fall-Off" }, Tip { 44, 252, "Peak Hold" }, Tip { 30, 310, "Show Master" } })
+        EXPECT_EQ(tipAt(*controls, c.x, c.y), c.tip) << "control strip " << c.x << "," << c.y;
+
+    constexpr int leastLabel { 5 };
+    std::vector<USwitch*> buttons = viewsOf<USwitch>(strip);
+    const std::vector<USwitch*> common = viewsOf<USwitch>(*controls);
+    buttons.insert(buttons.end(), common.begin(), common.end());
+    ASSERT_GE(buttons.size(), 20u);
+    for (USwitch* button : buttons) {
+        std::vector<std::uint32_t> grounds;
+        const int ink = leastInkOfFrames(*button, &grounds);
+        if (dynamic_cast<ZSPInputControl*>(button) == nullptr) {
+            EXPECT_GE(ink, leastLabel) << button->getTooltip().getChars();
+            continue;
+        }
+        // The monitor switch's face carries the input's name, written in black in every state.
+        ASSERT_EQ(grounds.size(), 4u);
+        for (const std::uint32_t ground : grounds)
+            EXPECT_GE(testsupport::contrastRatio(0x000000, ground), testsupport::readableContrast)
+                << std::hex << ground;
+    }
+}
+
+// The box under the fader reads the fader's level in dB as it moves, and the pan's side and
+// distance from the centre when the pan moves.
+TEST_F(MixerWindow, TheReadoutFollowsTheFaderInDecibelsAndThePanByItsPosition) {
+    ZSPChannel* channel = add(0, true);
+    open();
+    JQChannelStrip& strip = *window->getStrip(0);
+    UValueBox* readout = viewsOf<UValueBox>(strip).at(0);
+    UBitmapSlider* fader = viewOn<UBitmapSlider>(strip, value(channel, ZSPChannel::volumeId));
+    UBitmapSlider* pan = viewOn<UBitmapSlider>(strip, value(channel, ZSPChannel::panId));
+    ASSERT_NE(fader, nullptr);
+    ASSERT_NE(pan, nullptr);
+    const auto shown = [&] {
+        pump();
+        CmText text;
+        readout->getText(text);
+        return std::string(text.getChars());
+    };
+    EXPECT_EQ(shown(), "0.00") << "the level at opening";
+
+    const auto faderAt = [](double decibels) { return ZSPVolumeScale::gainToFader(std::pow(10.0, decibels / 20.0)); };
+    for (const double decibels : { -6.0, -20.0, -40.0, 3.0 }) {
+        fader->getValueObject()->userSetValue(faderAt(decibels));
+        const std::string text = shown();
+        EXPECT_NEAR(std::atof(text.c_str()), decibels, 0.05) << text;
+    }
+    struct Level {
+        int fader;
+        const char* text;
+    };
+    for (const Level& c : { Level { 0, "-oo" }, Level { 25856, "0.00" }, Level { 32767, "6.02" } }) {
+        fader->getValueObject()->userSetValue(c.fader);
+        EXPECT_EQ(shown(), c.text) << c.fader;
+    }
+
+    struct Position {
+        int pan;
+        const char* text;
+    };
+    for (const Position& c : { Position { 0, "L 64" }, Position { 8192, "L 32" }, Position { 16383, "<C>" },
+                               Position { 24576, "R 33" }, Position { 32767, "R 64" } }) {
+        pan->getValueObject()->userSetValue(c.pan);
+        EXPECT_EQ(shown(), c.text) << c.pan;
+    }
+    fader->getValueObject()->userSetValue(25856);
+    EXPECT_EQ(shown(), "0.00") << "the fader moved again";
+}
+
+// Sizing the window stretches the row of strips beside the control strip: more strips show,
+// the height stays.
+TEST_F(MixerWindow, SizingTheWindowStretchesTheRowOfStrips) {
+    for (int number = 0; number < 6; ++number) add(number, false);
+    open();
+    UScrollView* row = window->getRowView();
+    const int height = window->getClientRect().getHeight();
+    const URect frame = window->getFrame();
+    for (const int wider : { 240, 120, 0 }) {
+        URect sized = frame;
+        sized.right = frame.left + window->getFrame().getWidth() - window->getClientRect().getWidth() +
+                      JQControlStrip::width + 120 + wider;
+        window->setFrame(sized, true);
+        pump();
+        const URect client = window->getClientRect();
+        EXPECT_EQ(client.getHeight(), height);
+        EXPECT_EQ(row->getFrame().left, JQControlStrip::width) << "the row starts after the control strip";
+        EXPECT_EQ(row->getFrame().right, client.getWidth()) << "and reaches the window's right edge";
+        URect viewport;
+        row->getViewportRect(viewport);
+        EXPECT_EQ(viewport.getWidth(), client.getWidth() - JQControlStrip::width);
+    }
 }
 
 // A click on a meter toggles the mixer's peak hold; the solo switch shows solo defeat held down.
