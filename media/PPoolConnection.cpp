@@ -107,7 +107,7 @@ FNPath* PPool::selectProjectFolder(FNPath* initialFolder) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (user == nullptr || files == nullptr) return nullptr;
     for (;;) {
-        FSharedHolder<FNPath> chosen(user->chooseFolder(tr(setFolderTitle), initialFolder));
+        FSharedHolder<FNPath> chosen(user->chooseOrCreateFolder(tr(setFolderTitle), initialFolder));
         if (!chosen) return nullptr;
         chosen->setKind(FNPath::folderKind);
         const FolderAnswer answer = files->isWritableLocation(chosen.get())

@@ -26,6 +26,7 @@ namespace {
 constexpr int openOneMode { 0 };
 constexpr int saveMode { 2 };
 constexpr int folderMode { 3 };
+constexpr int newFolderMode { 4 };
 
 UTranslationRecord searchTitleText { PPoolDialogs::searchTitle };
 
@@ -43,6 +44,15 @@ int PPoolDialogs::ask(const char* text, const char* button1, const char* button2
 
 FNPath* PPoolDialogs::chooseFolder(const char* title, FNPath* start) {
     return runSelector(folderMode, title, nullptr, start);
+}
+
+// A typed name is a folder to make in the folder shown; one that cannot be made is still
+// answered, so the caller's check of the folder tells the user.
+FNPath* PPoolDialogs::chooseOrCreateFolder(const char* title, FNPath* start) {
+    FNPath* chosen = runSelector(newFolderMode, title, nullptr, start);
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (chosen && files && !files->folderExists(chosen)) files->createFolder(chosen);
+    return chosen;
 }
 
 FNPath* PPoolDialogs::chooseFileToOpen(const char* title, FNPath* start) {

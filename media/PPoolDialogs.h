@@ -15,6 +15,7 @@ public:
 
     int ask(const char* text, const char* button1, const char* button2, const char* button3) override;
     FNPath* chooseFolder(const char* title, FNPath* start) override;
+    FNPath* chooseOrCreateFolder(const char* title, FNPath* start) override;
     FNPath* chooseFileToOpen(const char* title, FNPath* start) override;
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
     FNPath* searchFile(const char* name) override;

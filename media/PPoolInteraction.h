@@ -26,6 +26,9 @@ public:
                     const char* button3 = nullptr) = 0;
     // Each answers a new path the caller releases, or null when cancelled.
     virtual FNPath* chooseFolder(const char* title, FNPath* start) = 0;
+    // An existing folder or a new one of the typed name, made before it is answered;
+    // without a dialog of its own, the choice of an existing folder.
+    virtual FNPath* chooseOrCreateFolder(const char* title, FNPath* start) { return chooseFolder(title, start); }
     virtual FNPath* chooseFileToOpen(const char* title, FNPath* start) = 0;
     virtual FNPath* chooseFileToSave(const char* title, FNPath* start) = 0;
     // Searches for a file whose name contains the text; the accepted result or null.

@@ -239,6 +239,7 @@ private:
     bool pasteObject(MCommandBatch& batch, MTransferMatrix& matrix, CmObject* object, MEditContext* target, double time,
                      int flags, bool existingLane, double& pastedTime);
     static bool laneTakes(PTrackView* lane, CmObject* object);
+    int selectedDestination(const MTransferMatrix& matrix);
     MEditContext* newTrackFor(MCommandBatch& batch, CmObject* model);
     void emptySelection();
     void scrollToTime(double time);

@@ -147,11 +147,7 @@ int PTrackViewList::insertTransfer(GAction* action, bool query) {
         if (range && !range->isEmpty()) {
             destination = range->getFirstRow() - matrix->getFirstTrackIndex();
         } else {
-            for (int index = 0; index < countLanes(); ++index)
-                if (laneAt(index)->getTrack() && laneAt(index)->getTrack()->isSelected()) {
-                    destination = index;
-                    break;
-                }
+            destination = selectedDestination(*matrix);
         }
         destination += static_cast<int>(action->getIntAttribute("TrackOffset"));
     } else if (action->getIntAttribute("NewTracks")) {
@@ -178,6 +174,24 @@ int PTrackViewList::insertTransfer(GAction* action, bool query) {
     MCommandBatch batch(context->getRoot(), macro.get(), snapper && snapper->isShuffle());
     batch.perform(getTranslatedString(&insertName));
     return 1;
+}
+
+// The first selected lane that takes what the transfer brings first (a loose object, or a row's
+// kind of track); without one the first selected lane, so that a selected MIDI track before a
+// selected audio track does not turn away an imported audio file.
+int PTrackViewList::selectedDestination(const MTransferMatrix& matrix) {
+    const auto takesFirst = [&matrix](PTrackView* lane) {
+        if (!matrix.getEntries().empty()) return laneTakes(lane, matrix.getEntries().front().object);
+        return matrix.getTrackCount() == 0 || matrix.getTrackAt(0)->getTrackClass() == lane->getTrack()->getClassName();
+    };
+    int firstSelected = -1;
+    for (int index = 0; index < countLanes(); ++index) {
+        PTrackView* lane = laneAt(index);
+        if (!lane->getTrack() || !lane->getTrack()->isSelected()) continue;
+        if (takesFirst(lane)) return index;
+        if (firstSelected < 0) firstSelected = index;
+    }
+    return std::max(firstSelected, 0);
 }
 
 // The loose objects of the matrix, then its rows, go to the lanes from the destination on,

@@ -236,6 +236,9 @@ bool Engine::setSampleRate(int rate) {
     if (driver != nullptr && !driver->supportsRate(rate)) return false;
     wantedRate = rate;
     if (!opened || suspended || driver == nullptr) return true;
+    // A driver that already runs at the rate keeps running: opened anew it would lose the
+    // connections others made to its ports, and a server still busy may refuse it.
+    if (driver->sampleRate() == rate && mixer.sampleRate() == rate) return true;
     lock.lock();
     closeDriver();
     const bool ok = openDriver(rate);

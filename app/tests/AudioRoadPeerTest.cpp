@@ -104,8 +104,7 @@ protected:
         EXPECT_GT(compared, 20);
     }
     // Up to a new project holding "Audio 01": the program on the test's server, File > New
-    // Project, the rate alert answered, Project > Add Track > Audio. Leaves the caption's
-    // top-left in left and top.
+    // Project, Project > Add Track > Audio. Leaves the caption's top-left in left and top.
     void openProjectWithAudioTrack() {
         ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
         ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
@@ -120,12 +119,9 @@ protected:
             runCommand("xdotool key Return");
             ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
         }
-        // The new project asks for 44100 Hz; the server runs at 48000, which the program says and takes.
-        ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the rate alert";
-        keep("audio-road-rate.png");
-        runCommand("xdotool key Return");
-        ASSERT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
-            << "the project window";
+        // The new project starts at the server's rate: no alert comes.
+        ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the project window";
+        ASSERT_EQ(windowsNamed("^Tarvex$"), 1) << "a rate alert";
         EXPECT_EQ(drawnColumns(left, top), 0) << "no lane yet";
 
         ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));

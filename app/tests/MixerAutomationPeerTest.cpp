@@ -131,12 +131,10 @@ protected:
             runCommand("xdotool key Return");
             if (!peer::waitUntil([&] { return !windowShows(dialog); })) return false;
         }
-        // The project's rate is not the server's: the program says so and takes the server's.
-        if (!peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) return false;
-        runCommand("xdotool key Return");
+        // The new project starts at the server's rate: no alert comes.
         int left = 0;
         int top = 0;
-        if (!peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
+        if (!peer::waitUntil([&] { return findActiveCaption(left, top); }) || windowsNamed("^Tarvex$") != 1)
             return false;
         if (!choose({ "Project", "Add Track", "Audio" }) || !choose({ "File", "Import", "Audiofile..." })) return false;
         if (!peer::waitUntil([] { return windowShows("^Import Audio"); })) return false;

@@ -239,11 +239,9 @@ TEST_F(NewUserRoadPeerTest, TwoTracksImportedPlayedRecordedSavedReopenedAndMixed
             runCommand("xdotool key Return");
             ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
         }
-        // The new project asks for 44100 Hz; the server runs at 48000, which the program says and takes.
-        ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the rate alert";
-        runCommand("xdotool key Return");
-        ASSERT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 1 && findActiveCaption(left, top); }))
-            << "the project window";
+        // The server runs at 48000 and the new project starts at that rate: no alert comes.
+        ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the project window";
+        EXPECT_EQ(windowsNamed("^Tarvex$"), 1) << "a rate alert";
     });
     step("first track", [&] {
         ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));

@@ -161,7 +161,8 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
         setInfoView(infoLine);
     }
     attachTimeContext();
-    auto* separator = new USeparatorView(leftColumn, getPaneContainer(), USeparatorView::boundSecond);
+    // The column's contents have a fixed width: it may narrow, never widen past them.
+    auto* separator = new USeparatorView(leftColumn, getPaneContainer(), USeparatorView::boundFirst);
     addSubview(separator);
     if (const UController* controller = UController::get(); controller && controller->isNoMdi()) {
         if (UMenuBar* bar = createMenuBar()) {

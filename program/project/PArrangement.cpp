@@ -29,6 +29,9 @@
 #include "transport/TransportDevice.h"
 #include "zspmixer/ZSPGainTable.h"
 
+#include <algorithm>
+#include <vector>
+
 TARVEX_DEFINE_CLASS(PArrangement, GDocument, PArrangement::windowStatesVersion)
 
 UTranslationRecord PArrangement::untitledText { "Untitled" };
@@ -62,6 +65,7 @@ PArrangement::PArrangement(FNPath* folder) {
         if (UValue* format = device->getParameter(TransportDevice::tagDisplayFormat))
             setup->displayFormat = format->getValue();
     }
+    startAtAnOfferedRate();
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (folder && files && !files->folderExists(folder) && !files->createFolder(folder))
         PProjectInteraction::alert(getTranslatedString(&folderFailedText));
@@ -189,6 +193,17 @@ void PArrangement::applyToTransport(bool) {
             format->setValue(setup->displayFormat);
     }
     transport->setDisplayFormat(setup->displayFormat);
+}
+
+// A new project holds no audio yet: when the audio device does not offer the rate the
+// defaults give (a JACK server runs at its own), the project starts at the device's rate
+// instead of asking for one that would be refused.
+void PArrangement::startAtAnOfferedRate() {
+    const PAudioDevice* device = studioAudioDevice();
+    if (!device || device->getSampleRate() <= 0.0) return;
+    const std::vector<int> offered = device->getSampleRates();
+    if (std::find(offered.begin(), offered.end(), static_cast<int>(setup->sampleRate)) != offered.end()) return;
+    setup->sampleRate = PArrangeSetup::checkedSampleRate(device->getSampleRate());
 }
 
 // A device that keeps its own rate or size after being asked has refused it.

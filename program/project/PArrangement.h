@@ -110,6 +110,7 @@ private:
     void applyToTransport(bool full);
     // True when the device's rate changed.
     bool applyToAudioDevice();
+    void startAtAnOfferedRate();
     void takeSetupIntoRoot(bool& rootRateChanged);
     int createAutomation(FMessage* message);
     bool readTexts(FArchive* archive);

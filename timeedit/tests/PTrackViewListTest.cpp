@@ -342,4 +342,24 @@ TEST_F(TrackViewListTest, LooseObjectsOfAnInsertedTransferBecomeEventsOfTheLanes
     EXPECT_EQ(undoCount(), steps);
 }
 
+TEST_F(TrackViewListTest, AnInsertIntoTheSelectedTracksGoesToTheFirstSelectedLaneThatTakesIt) {
+    for (int index : { 1, 2 }) lane(index)->getContext()->setEditHandler(std::make_unique<PlacingHandler>());
+    // The first lane stands for a MIDI track, which an audio file does not go on.
+    tracks[0]->setSelected(true);
+    tracks[2]->setSelected(true);
+    FSharedHolder<MTransferMatrix> matrix(new MTransferMatrix);
+    matrix->addEntry({ 0.0, new CmString("2") });
+    FSharedHolder<GAction> action(new GAction("Edit", "Insert"));
+    action->addObjectAttribute("Transfer", matrix.get(), false);
+    action->addObjectAttribute("Time", new TTime(TTimeDomain(), 4.0), true);
+    action->addIntAttribute("SelectedTrack", 1);
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    EXPECT_EQ(list->handleMessage(&message), 1);
+    EXPECT_TRUE(lane(0)->laneEvents().empty());
+    EXPECT_TRUE(lane(1)->laneEvents().empty()) << "a lane that takes it but is not selected";
+    ASSERT_EQ(lane(2)->laneEvents().size(), 1u);
+    EXPECT_DOUBLE_EQ(lane(2)->laneEvents().front()->getStart(), 4.0);
+}
+
 }  // namespace

@@ -326,4 +326,32 @@ TEST(DriverChangePeer, NewBlockSizeAndServerEndRaiseTheResetFlagAndTheEngineGoes
     std::filesystem::remove(tonePath);
 }
 
+// The rate the server runs at is the engine's already: asked again, the client stays as it
+// is, with the connections another client made to its ports.
+// A server of its own, so that the shared one keeps the graph the other tests expect.
+TEST(DriverRatePeer, AskingTheRateTheServerRunsAtKeepsTheClientAndItsConnections) {
+    JackServer server;
+    ASSERT_TRUE(server.running());
+    openDriver("JACK/" + server.name());
+    JackCapture capture(server.name(), JackServer::rate);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex:out_1"));
+    const auto listenerCount = [&capture] {
+        jack_port_t* out = jack_port_by_name(capture.jack(), "Tarvex:out_1");
+        const char** connections = out ? jack_port_get_all_connections(capture.jack(), out) : nullptr;
+        int count = 0;
+        for (int i = 0; connections && connections[i]; ++i)
+            count += std::string(connections[i]).rfind(jack_get_client_name(capture.jack()), 0) == 0 ? 1 : 0;
+        jack_free(connections);
+        return count;
+    };
+    ASSERT_EQ(listenerCount(), 1);
+    EXPECT_EQ(VE_setSampleRate(JackServer::rate), 1);
+    EXPECT_EQ(listenerCount(), 1) << "the engine's client was opened anew";
+    std::int32_t rate = 0;
+    VE_getSampleRates(&rate, 1);
+    EXPECT_EQ(rate, JackServer::rate);
+    closeEngine();
+}
+
 }  // namespace zsp::test

@@ -21,7 +21,9 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
+#include "gui/views/USeparatorView.h"
 #include "gui/windows/UDesktop.h"
+#include "platform/win/HeadlessBackend.h"
 #include "program/project/PAddMultipleTracksDialog.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PTrackControlList.h"
@@ -89,6 +91,46 @@ TEST_F(PArrangeWindowTest, ANewProjectShowsItsWindowWithTitleLanesHeadersAndValu
     EXPECT_EQ(window->getControlList()->panelOf(entry)->getFrame().getHeight(),
               window->getTrackViewList()->laneAt(0)->getFrame().getHeight())
         << "header and lane line up";
+}
+
+// Both sides follow the divider: the column never grows wider than its contents, and the
+// time views start where the divider ends.
+TEST_F(PArrangeWindowTest, DraggingTheDividerLeavesNoGapBetweenTheTrackColumnAndTheTimeViews) {
+    ASSERT_NE(openProject(), nullptr);
+    USeparatorView* divider = nullptr;
+    for (UView* view = window->getFirstSubview(); view && !divider; view = window->getNextSubview(view))
+        divider = dynamic_cast<USeparatorView*>(view);
+    ASSERT_NE(divider, nullptr);
+    UView* column = window->getLeftColumn();
+    UView* timeViews = window->getPaneContainer();
+    const int columnWidth = column->getFrame().getWidth();
+    UView* headers = window->getControlList();
+    while (headers && headers->getSuperview() != column) headers = headers->getSuperview();
+    ASSERT_NE(headers, nullptr);
+    UView* lanes = window->getTrackViewList();
+    while (lanes && lanes->getSuperview() != timeViews) lanes = lanes->getSuperview();
+    ASSERT_NE(lanes, nullptr);
+    struct Case {
+        int shift;
+        int width;
+    };
+    for (const Case c : { Case { 100, columnWidth }, Case { -60, columnWidth - 60 }, Case { 30, columnWidth - 30 } }) {
+        UPoint grab(1, 100);
+        divider->localToScreen(grab);
+        backend->moveMouse({ grab.x, grab.y });
+        backend->pressButton(win::MouseButton::left);
+        backend->moveMouse({ grab.x + c.shift, grab.y }, 30 * ms);
+        backend->releaseButton(win::MouseButton::left, 60 * ms);
+        settle();
+        settle();
+        SCOPED_TRACE("dragged by " + std::to_string(c.shift));
+        EXPECT_EQ(column->getFrame().getWidth(), c.width);
+        EXPECT_EQ(divider->getFrame().left, column->getFrame().right);
+        EXPECT_EQ(timeViews->getFrame().left, divider->getFrame().right);
+        EXPECT_EQ(timeViews->getFrame().right, window->getClientRect().getWidth() - margin());
+        EXPECT_GE(headers->getFrame().right, column->getFrame().getWidth()) << "the track headers fill the column";
+        EXPECT_EQ(lanes->getFrame().left, 0) << "the lanes reach the divider";
+    }
 }
 
 TEST_F(PArrangeWindowTest, AProjectMadeActiveBeforeItsWindowShowsPlaysThroughTheWindowAcrossDialogs) {

@@ -227,6 +227,23 @@ TEST_F(PArrangementTest, AVersionZeroFormHasNoTexts) {
     EXPECT_EQ(dumpOf(read->getRoot()), dumpOf(document->getRoot()));
 }
 
+// A server that runs at 48 kHz only, or a device at the default rate: a new project asks
+// for what runs and takes the play focus without an alert.
+TEST_F(PArrangementTest, ANewProjectStartsAtARateTheDeviceRunsAtAndAsksForItWithoutAnAlert) {
+    for (const double running : { 48000.0, 44100.0 }) {
+        SCOPED_TRACE(running);
+        addAudioDevice(running, 0);
+        FSharedHolder<PArrangement> document(new PArrangement(projectFolder.get()));
+        EXPECT_EQ(document->getSetup()->sampleRate, static_cast<float>(running));
+        document->takePlayFocus();
+        EXPECT_TRUE(user.alerts.empty());
+        EXPECT_EQ(document->getRoot()->getSampleRate(), static_cast<float>(running));
+        document.reset();
+        studio->removeDevice(device);
+        device = nullptr;
+    }
+}
+
 TEST_F(PArrangementTest, ARefusedRateIsReportedOnceAndTheSetupTakesTheDevicesRate) {
     addAudioDevice(48000.0, 24);
     FSharedHolder<PArrangement> document(new PArrangement(nullptr));
