@@ -74,7 +74,6 @@ constexpr int rexSliceSize = 12;
 
 constexpr int headerBlockSize = 4096;
 constexpr int largestFrameSize = 32767;
-constexpr int largestSampleSize = 32;
 constexpr int floatBits = 32;
 constexpr double lowestRate = 1.0;
 constexpr double highestRate = 2147483647.0;
@@ -314,9 +313,10 @@ bool AIFFFileHandler::readFormChunk(ReadWalk& walk) {
     return walk.aifc || sameId(form, aiffId);
 }
 
-// A format without channels, with samples wider than 32 bits or with a rate
-// outside what a WAVE file can state (1 Hz to 2^31 - 1 Hz) is refused: nothing
-// could be read, converted or played from it.
+// A format without channels or with more than a file may hold, with a sample
+// size other than 8, 16, 24 or 32 bits, or with a rate outside what a WAVE file
+// can state (1 Hz to 2^31 - 1 Hz) is refused: nothing could be converted,
+// played or written back from it.
 bool AIFFFileHandler::readCommonChunk(ReadWalk& walk) {
     if (walk.seenCommon) return false;
     walk.seenCommon = true;
@@ -335,8 +335,9 @@ bool AIFFFileHandler::readCommonChunk(ReadWalk& walk) {
     if (walk.floatMarked && file->getStoredBitsPerSample() == floatBits) file->setSampleType(AudioStream::floatSamples);
     const int frameSize = file->getStoredFrameSize();
     const int bits = file->getStoredBitsPerSample();
-    return channels > 0 && bits > 0 && bits <= largestSampleSize && frameSize > 0 && frameSize <= largestFrameSize &&
-           sampleRate >= lowestRate && sampleRate <= highestRate;
+    const bool floats = file->getStoredSampleType() == AudioStream::floatSamples;
+    return isStoredChannelCount(channels) && isStoredSampleFormat(bits, floats) && frameSize > 0 &&
+           frameSize <= largestFrameSize && sampleRate >= lowestRate && sampleRate <= highestRate;
 }
 
 // Only uncompressed and 32-bit float AIFC files are read.

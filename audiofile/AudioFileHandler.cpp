@@ -25,6 +25,11 @@ std::int64_t largestTransfer(int frameSize) {
 
 }  // namespace
 
+bool AudioFileHandler::isStoredSampleFormat(int bitsPerSample, bool floats) {
+    if (floats) return bitsPerSample == 32;
+    return bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32;
+}
+
 int AudioFileHandler::accessFlagsForMode(int mode) {
     switch (mode) {
     case AudioStream::openRead: return accessRead | shareRead;

@@ -25,6 +25,14 @@ class AudioFileHandler : public FShared {
     // The flags an open mode of AudioStream maps to; 0 for an unknown mode.
     static int accessFlagsForMode(int mode);
 
+    // What a header may state and still be read: a format beyond these could
+    // not be converted, played or written back by any writer here, and the
+    // channel count bounds what one file may make of the disk and the pool.
+    static constexpr int largestChannelCount = 1024;
+    // 8-, 16-, 24- and 32-bit integers, and floats of 32 bits only.
+    static bool isStoredSampleFormat(int bitsPerSample, bool floats);
+    static bool isStoredChannelCount(int channels) { return channels > 0 && channels <= largestChannelCount; }
+
     // Not retained: the file owns its handler.
     explicit AudioFileHandler(AudioFile* file);
     AudioFileHandler(const AudioFileHandler&) = delete;

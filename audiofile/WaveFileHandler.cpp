@@ -305,6 +305,7 @@ bool WaveFileHandler::readFormatChunk(ReadWalk& walk, const ChunkHeader& chunk) 
         if (!extra.empty() && !io->readBytes(extra.data(), static_cast<int>(extra.size()))) return false;
     }
     int sampleType = bits <= 8 ? AudioStream::unsignedSamples : AudioStream::signedSamples;
+    bool floats = false;
     if (tag != unknownTag && tag != CodecAttributes::pcmTag) {
         CodecAttributes* codec = codecAttributesToFill();
         codec->formatTag = tag;
@@ -317,8 +318,8 @@ bool WaveFileHandler::readFormatChunk(ReadWalk& walk, const ChunkHeader& chunk) 
         // 32 bits of an extensible file are integers when its sub-format says so.
         std::int32_t subFormat = CodecAttributes::floatTag;
         codec->getSubFormatTag(subFormat);
-        const bool floats = tag == CodecAttributes::floatTag ||
-                            (tag == CodecAttributes::extensibleTag && subFormat != CodecAttributes::pcmTag);
+        floats = tag == CodecAttributes::floatTag ||
+                 (tag == CodecAttributes::extensibleTag && subFormat != CodecAttributes::pcmTag);
         if (bits == 32 && floats) sampleType = AudioStream::floatSamples;
     }
     file->setSampleRate(static_cast<float>(rate));
@@ -329,8 +330,11 @@ bool WaveFileHandler::readFormatChunk(ReadWalk& walk, const ChunkHeader& chunk) 
     // A frame of no bytes cannot be counted or read, and one of more bytes than
     // a 16-bit frame size holds is no format this program reads.
     const int frameSize = file->getStoredFrameSize();
-    if (blockAlign <= 0 || channels <= 0 || frameSize <= 0 || frameSize > largestFrameSize) return false;
-    return isReadableTag(tag);
+    if (blockAlign <= 0 || frameSize <= 0 || frameSize > largestFrameSize) return false;
+    // Coded data keeps its own widths; plain samples must be ones the program converts and writes.
+    const bool plain = isReadableTag(tag);
+    if (!isStoredChannelCount(channels) || (plain && !isStoredSampleFormat(bits, floats))) return false;
+    return plain;
 }
 
 bool WaveFileHandler::readDataChunk(ReadWalk& walk, const ChunkHeader& chunk) {
@@ -426,7 +430,11 @@ bool WaveFileHandler::chooseFormat(PcmValues& values, std::int32_t& tag, CodecAt
         tag = CodecAttributes::floatTag;
     }
     codec = codecOf(file);
-    if (codec && codec->bitsPerSample != values.bits) {
+    // A codec format kept from another file describes these samples only while
+    // width, rate and channel count all agree; otherwise they go out as PCM.
+    const bool codecFits = codec && codec->bitsPerSample == values.bits && codec->sampleRate == values.rate &&
+                           codec->channels == values.channels;
+    if (codec && !codecFits) {
         file->removeAttribute(AudioAttribute::codecName);
         codec = nullptr;
         tag = CodecAttributes::pcmTag;

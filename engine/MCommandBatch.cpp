@@ -192,9 +192,10 @@ void MCommandBatch::addInsert(MEvent* object, MDataNode* node) {
 }
 
 void MCommandBatch::addRemove(MEvent* object, MDataNode* node) {
+    // The command owns the event while it is out of the node, whichever kind of node it is.
     auto* command = new MRemoveCommand(object, node);
-    command->setFlag(MCommand::ownsObjectFlag, false);
     command->setFlag(MRemoveCommand::noBookkeepingFlag, true);
+    command->setFlag(MRemoveCommand::takesReferenceFlag, node->retainsEvents());
     addCommand(command);
 }
 

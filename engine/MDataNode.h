@@ -55,6 +55,9 @@ class MDataNode : public GModel {
     virtual MAccessor* createAccessor(int) { return nullptr; }
     virtual bool removeEvent(MEvent*) { return false; }
     virtual bool insertEvent(MEvent*) { return false; }
+    // The node holds a reference of its own on each event and lets go of it on
+    // removal, instead of handing its reference to whoever removes the event.
+    virtual bool retainsEvents() const { return false; }
     virtual std::int32_t nextPriority() { return 0; }
     virtual bool onActivate() { return true; }
     virtual bool onDeactivate() { return true; }

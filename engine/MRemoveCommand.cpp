@@ -33,14 +33,18 @@ void MRemoveCommand::doIt() {
         setFlag(keepForUndoFlag, false);
         return;
     }
-    if (!accessor->remove(object)) setFlag(ownsObjectFlag | keepForUndoFlag, false);
+    // Taken before the removal, which may drop the node's last reference.
+    if (hasFlag(takesReferenceFlag)) object->retain();
+    if (accessor->remove(object)) return;
+    if (hasFlag(takesReferenceFlag)) object->release();
+    setFlag(ownsObjectFlag | keepForUndoFlag, false);
 }
 
 void MRemoveCommand::undoIt() {
     {
         FSharedHolder<MAccessor> accessor(node->createAccessor(MAccessor::writeMode));
         if (!accessor) return;
-        accessor->insert(object);
+        if (accessor->insert(object) && hasFlag(takesReferenceFlag)) object->release();
     }
     if (hasFlag(noBookkeepingFlag)) return;
     MRoot* root = node->getRoot();

@@ -10,6 +10,9 @@ class MRemoveCommand : public MCommand {
 
     // No activation and no use bookkeeping.
     static constexpr std::uint16_t noBookkeepingFlag { classFlag8 };
+    // The node lets go of its own reference on removal (MDataNode::retainsEvents),
+    // so the command takes one for the time the event is outside the node.
+    static constexpr std::uint16_t takesReferenceFlag { classFlag10 };
 
     MRemoveCommand() = default;
     // Takes over the caller's reference on the event.

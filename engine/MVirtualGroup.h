@@ -28,6 +28,7 @@ class MVirtualGroup : public MDataNode {
     // Refuses an event that is already in a group.
     bool insertEvent(MEvent* event) override;
     bool removeEvent(MEvent* event) override;
+    bool retainsEvents() const override { return true; }
     bool containsEvent(const MEvent* event) const { return indexOfMember(event) >= 0; }
     // By identity; -1 when the event is no member.
     int indexOfMember(const MEvent* event) const;

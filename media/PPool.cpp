@@ -149,7 +149,9 @@ GTreeEntry* PPool::firstEntryEqualTo(const PMediaDescriptor* descriptor) const {
 }
 
 GTreeEntry* PPool::getFolderOf(const PMediaDescriptor* descriptor) const {
-    GTreeEntry* entry = firstEntryEqualTo(descriptor);
+    // The very descriptor first: its versions are equal to it and may lie elsewhere.
+    GTreeEntry* entry = tree && descriptor ? tree->findEntryForObject(descriptor) : nullptr;
+    if (entry == nullptr) entry = firstEntryEqualTo(descriptor);
     return entry ? entry->getParent() : nullptr;
 }
 
@@ -298,7 +300,9 @@ bool PPool::isInTrash(const PMediaDescriptor* descriptor) const {
 }
 
 bool PPool::moveToTrash(PMediaDescriptor* descriptor) {
-    GTreeEntry* entry = firstEntryEqualTo(descriptor);
+    // The very descriptor first, so that trashing a version never moves an earlier one.
+    GTreeEntry* entry = tree && descriptor ? tree->findEntryForObject(descriptor) : nullptr;
+    if (entry == nullptr) entry = firstEntryEqualTo(descriptor);
     if (entry == nullptr || entry->getParent() == nullptr || trashFolder == nullptr) return false;
     if (entry->getParent() == trashFolder) return true;
     const bool moved = tree->moveEntry(entry, trashFolder);

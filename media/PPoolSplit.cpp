@@ -22,10 +22,16 @@
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr int splitFromChannels { 3 };
+// A split into more mono files than this is made only when the user agrees.
+constexpr int splitFilesWithoutAsking { 64 };
+
+UTranslationRecord manyChannelFilesQuestion { "\"%s\" has %d channels and will be split into %d mono files." };
 
 UTranslationRecord splitQuestion {
     "Multi channel files will be split and converted to the project settings if needed."
@@ -42,6 +48,35 @@ int channelCountOf(const PMediaDescriptor* medium) {
                ? source.getChannelCount()
                : 0;
 }
+
+bool mayMakeChannelFiles(const char* name, int channels) {
+    if (channels <= splitFilesWithoutAsking) return true;
+    PPoolInteraction* user = PPoolInteraction::current();
+    if (user == nullptr) return false;
+    const char* format = getTranslatedString(&manyChannelFilesQuestion);
+    const int length = std::snprintf(nullptr, 0, format, name, channels, channels);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, name, channels, channels);
+    return user->ask(text.c_str(), getTranslatedString(&PPoolInteraction::okButton),
+                     getTranslatedString(&PPoolInteraction::cancelButton)) == 1;
+}
+
+// The progress of one split, from the first file made to the last frame copied.
+struct SplitProgress {
+    SplitProgress(PPoolInteraction* user, const char* title, const char* name, int steps) : user(user) {
+        if (user) user->beginProgress(title, name, steps, true);
+    }
+    ~SplitProgress() {
+        if (user) user->endProgress();
+    }
+    // False once the user cancelled.
+    bool advance() {
+        if (user == nullptr) return true;
+        user->advanceProgress();
+        return !user->progressAborted();
+    }
+    PPoolInteraction* user { nullptr };
+};
 
 // The mono files of one split, removed again unless the split completes.
 struct SplitFiles {
@@ -195,8 +230,13 @@ bool PPool::splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rat
     }
     const float targetRate = rate > 0.0 ? static_cast<float>(rate) : source.getSampleRate();
     const int targetBits = bits > 0 ? bits : source.getBitsPerSample();
+    const int channels = source.getChannelCount();
+    if (!mayMakeChannelFiles(clip->getNameText().getChars(), channels)) return false;
     SplitFiles split;
-    for (int channel = 0; channel < source.getChannelCount(); ++channel) {
+    SplitProgress progress(PPoolInteraction::current(), getTranslatedString(&convertingTitle),
+                           clip->getNameText().getChars(),
+                           channels + static_cast<int>(source.getFrameCount() / PImportSource::blockFrames + 1));
+    for (int channel = 0; channel < channels; ++channel) {
         FSharedHolder<FNPath> path(channelPath(source, PMediaDescriptor::nativeFileOf(clip), audioDirectory, channel));
         // Exclusive create: a name made from the file's channel names never replaces a file.
         FFileStream* reserved =
@@ -214,19 +254,11 @@ bool PPool::splitClip(PMediaDescriptor* clip, FNPath* audioDirectory, double rat
         }
         split.made.emplace_back(file);
         file->setDoubleAttribute(AudioAttribute::originTimeName, clip->getOriginTime());
+        if (!progress.advance()) return false;
     }
-    PPoolInteraction* user = PPoolInteraction::current();
-    if (user)
-        user->beginProgress(getTranslatedString(&convertingTitle), clip->getNameText().getChars(),
-                            static_cast<int>(source.getFrameCount() / PImportSource::blockFrames + 1), true);
     std::vector<AudioFile*> targets;
     for (auto& file : split.made) targets.push_back(file.get());
-    const auto outcome = source.splitInto(targets, [user](std::int64_t) {
-        if (user == nullptr) return true;
-        user->advanceProgress();
-        return !user->progressAborted();
-    });
-    if (user) user->endProgress();
+    const auto outcome = source.splitInto(targets, [&progress](std::int64_t) { return progress.advance(); });
     if (outcome != PImportSource::Result::done) return false;
     for (auto& path : split.paths) {
         if (PMediaDescriptor* channel = makeCreatedClip(path.get())) made.push_back(channel);

@@ -27,6 +27,9 @@ protected:
 
 private:
     void receiveBytes(double time, const std::uint8_t* bytes, int count) override;
+    void deliverShort(double time, std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    // Clock, start, continue, stop, active sensing, reset and the undefined ones.
+    static constexpr std::uint8_t realTimeFirst { 0xF8 };
     // The length of the short message a status byte begins; 0 for system-exclusive bytes.
     static int shortMessageLength(std::uint8_t status);
 

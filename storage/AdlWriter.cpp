@@ -3,6 +3,7 @@
 #include "collect/CmBuffer.h"
 #include "collect/CmDate.h"
 #include "collect/CmText.h"
+#include "collect/FStream.h"
 #include "collect/UProgressTarget.h"
 #include "collect/UTranslationRecord.h"
 #include "storage/FGuid.h"
@@ -74,7 +75,7 @@ CmText labelled(const char* label, const char* tabs, const CmText& value) {
 }  // namespace
 
 AdlWriter::AdlWriter(FStream* output)
-    : xmlWriter(std::make_unique<FXmlWriter>(output, FXmlWriter::escapeAttributeValues | FXmlWriter::textAsIs)) {
+    : output(output), xmlWriter(std::make_unique<FXmlWriter>(output, FXmlWriter::escapeAttributeValues)) {
 }
 
 AdlWriter::~AdlWriter() {
@@ -96,12 +97,30 @@ bool AdlWriter::writeHeader() {
     CmText header(headerStart);
     header.append(supportAddress);
     header.append(headerEnd);
-    return xmlWriter->writeText(header.getChars()) && xmlWriter->writeStartTag(rootElement, nullptr, false);
+    return writeLines(header.getChars()) && xmlWriter->writeStartTag(rootElement, nullptr, false);
 }
 
 bool AdlWriter::writeSection(const char* name, CmBuffer* lines) {
     return lines->appendByte('\0') && xmlWriter->writeStartTag(name, nullptr, false) &&
-           xmlWriter->writeText(reinterpret_cast<const char*>(lines->getData())) && xmlWriter->writeEndTag(name);
+           writeLines(reinterpret_cast<const char*>(lines->getData())) && xmlWriter->writeEndTag(name);
+}
+
+bool AdlWriter::writeLines(const char* text) {
+    bool written = true;
+    for (const char* line = text; *line != '\0';) {
+        const char* newline = std::strchr(line, '\n');
+        const char* end = newline ? newline : line + std::strlen(line);
+        const char* content = newline && end > line && end[-1] == '\r' ? end - 1 : end;
+        if (content > line) {
+            CmText laidOut = CmText::filled('\t', xmlWriter->getDepth());
+            laidOut.append(line, static_cast<int>(content - line));
+            laidOut.append(FXmlWriter::lineEnd);
+            written = output->writeBytes(laidOut.getChars(), laidOut.getLength()) && written;
+        }
+        if (newline == nullptr) break;
+        line = newline + 1;
+    }
+    return written;
 }
 
 // A frame rate that time codes cannot name is the user's to know, whichever

@@ -79,6 +79,10 @@ private:
     bool collectGain(int track, PInterchangeEventList* events, PInterchangeHandle event, CmBuffer* lines);
     bool writeSourceIndex();
     bool writeSection(const char* name, CmBuffer* lines);
+    // The list's lines are tagged text, not XML: quotes escaped with ESC, "&" and
+    // "<" kept. They go to the stream as they are, laid out as the xml writer lays
+    // out its lines, which only writes the tags around them.
+    bool writeLines(const char* text);
 
     // The index of the source whose file has the same path, added when none has.
     bool findSource(PInterchangeHandle source, int& index);
@@ -92,6 +96,7 @@ private:
     std::vector<CmText> sourcePaths {};
     int nextEntry { 1 };
     PInterchangeProject* project { nullptr };
+    FStream* output { nullptr };
     std::unique_ptr<FXmlWriter> xmlWriter {};
     UProgressTarget* progress { nullptr };
     bool progressBegun { false };

@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -181,8 +182,46 @@ bool FNFileSystem::closeFile(FFileStream* stream, int* errorCode, CmText* errorT
 // A replacement is named after its target with this ending, made unique.
 constexpr const char* replacementEnding = ".part";
 
+// A name createReplacement gives a replacement of the target named so: the
+// name and the ending, or the name, a hyphen, two digits or more and the ending.
+namespace {
+
+bool isReplacementName(const std::string& entry, const std::string& target) {
+    const std::string ending(replacementEnding);
+    if (entry.size() < target.size() + ending.size() || entry.compare(0, target.size(), target) != 0 ||
+        entry.compare(entry.size() - ending.size(), ending.size(), ending) != 0)
+        return false;
+    const std::string middle = entry.substr(target.size(), entry.size() - target.size() - ending.size());
+    if (middle.empty()) return true;
+    constexpr std::size_t fewestDigits = 2;
+    return middle.size() >= 1 + fewestDigits && middle[0] == '-' &&
+           middle.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+}  // namespace
+
+void FNFileSystem::removeStaleReplacements(FNPath* target) {
+    CmText folderText;
+    if (target == nullptr || !target->getFolderText(folderText)) return;
+    const std::string name = target->getNameText().getChars();
+    std::string folder = folderText.getChars();
+    if (name.empty() || folder.empty()) return;
+    if (folder.back() != FNPath::separator) folder += FNPath::separator;
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) return;
+    std::vector<std::string> stale;
+    while (const struct dirent* entry = readdir(entries))
+        if (isReplacementName(entry->d_name, name)) stale.push_back(folder + entry->d_name);
+    closedir(entries);
+    for (const std::string& path : stale) {
+        struct stat status { };
+        if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) unlink(path.c_str());
+    }
+}
+
 FFileStream* FNFileSystem::createReplacement(FNPath* target, int* errorCode, CmText* errorText) {
     if (target == nullptr) return answerOpen(nullptr, EINVAL, errorCode, errorText);
+    removeStaleReplacements(target);
     const CmText name = target->fullPath() + replacementEnding;
     // The stream keeps a reference to its path, so the path lives on the heap.
     auto* part = new FNPath(name.getChars(), FNPath::fileKind);

@@ -111,6 +111,10 @@ class FNFileSystem : public FFileSystem {
     bool commitReplacement(FFileStream* replacement, FNPath* target, int* errorCode = nullptr,
                            CmText* errorText = nullptr);
     void discardReplacement(FFileStream* replacement);
+    // Deletes the replacements of the target that a killed writer left beside
+    // it: "<name>.part" and "<name>-NN.part", the names createReplacement
+    // chooses, and nothing else. Called before each new replacement.
+    void removeStaleReplacements(FNPath* target);
     // A number identifying the disk the path lies on; 0 on failure.
     std::uint32_t getVolumeSerial(FPath* path);
     void setWritableQuestion(WritableQuestion question, void* context);

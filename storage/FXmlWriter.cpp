@@ -79,8 +79,7 @@ bool FXmlWriter::writeLine(const char* text, int length) {
 
 bool FXmlWriter::writeText(const char* text) {
     if (text == nullptr) return true;
-    const bool asIs = (flags & textAsIs) != 0;
-    if (!asIs && !checkCharacters(text, "the text of an element")) return false;
+    if (!checkCharacters(text, "the text of an element")) return false;
     bool written = true;
     const char* line = text;
     while (*line != '\0') {
@@ -89,11 +88,7 @@ bool FXmlWriter::writeText(const char* text) {
         // A CR before the newline is part of the line end, written as CR LF.
         const char* content = newline && end > line && end[-1] == '\r' ? end - 1 : end;
         CmText escaped;
-        if (asIs) {
-            escaped.append(line, static_cast<int>(content - line));
-        } else {
-            appendEscapedText(escaped, line, static_cast<int>(content - line));
-        }
+        appendEscapedText(escaped, line, static_cast<int>(content - line));
         written = writeLine(escaped.getChars(), escaped.getLength()) && written;
         if (newline == nullptr) break;
         line = newline + 1;

@@ -22,9 +22,6 @@ public:
     static constexpr int omitEmptyAttributes = 1;
     // Without this bit values are written as they are, for values already in XML form.
     static constexpr int escapeAttributeValues = 2;
-    // Element text written as it is, unchecked: for tagged text that is not
-    // XML (an edit decision list quotes with ESC and keeps "&" and "<").
-    static constexpr int textAsIs = 4;
 
     static constexpr const char* lineEnd = "\r\n";
 

@@ -136,6 +136,8 @@ bool TGTransport::hasPendingCommands() const {
 }
 
 void TGTransport::waitForCommands() {
+    // Only the clock's tick carries the queue out; without one the wait could only time out.
+    if (!clock) return;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitLimitMs);
     while (hasPendingCommands() && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(waitPollMs));

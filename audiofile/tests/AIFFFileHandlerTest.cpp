@@ -546,3 +546,41 @@ TEST(AiffDetectors, TheFormTypeAtOffsetEightNamesTheType) {
 }
 
 }  // namespace
+
+// Only formats the program can convert and write back are read: sample sizes
+// of 8, 16, 24 and 32 bits (32-bit floats in AIFC), and a bounded channel count.
+TEST_F(AIFFFileHandlerTest, HeadersOfFormatsNoWriterHereWritesAreRefused) {
+    const struct {
+        const char* name;
+        int channels;
+        int bits;
+        const char* compression;
+        bool read;
+    } cases[] = {
+        { "8-bit", 1, 8, nullptr, true },
+        { "16-bit", 2, 16, nullptr, true },
+        { "24-bit", 2, 24, nullptr, true },
+        { "32-bit", 2, 32, nullptr, true },
+        { "32-bit float", 2, 32, "fl32", true },
+        { "the most channels", AudioFileHandler::largestChannelCount, 16, nullptr, true },
+        { "12-bit", 1, 12, nullptr, false },
+        { "17-bit", 1, 17, nullptr, false },
+        { "20-bit", 1, 20, nullptr, false },
+        { "33-bit", 1, 33, nullptr, false },
+        { "48-bit", 1, 48, nullptr, false },
+        { "64-bit", 1, 64, nullptr, false },
+        { "255-bit", 1, 255, nullptr, false },
+        { "no channels", 0, 16, nullptr, false },
+        { "one channel too many", AudioFileHandler::largestChannelCount + 1, 16, nullptr, false },
+        { "32767 channels", 32767, 8, nullptr, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string common = c.compression ? compressedBody(c.channels, 0, c.bits, 44100.0, c.compression, "x")
+                                                 : commonBody(c.channels, 0, c.bits, 44100.0);
+        const std::string chunks =
+            BigEndian().chunk("COMM", common).chunk("SSND", soundBody(std::string(400, '\0'))).bytes;
+        auto audio = fixture("format.aif", form(c.compression ? "AIFC" : "AIFF", chunks));
+        EXPECT_EQ(audio->isValid(), c.read);
+    }
+}

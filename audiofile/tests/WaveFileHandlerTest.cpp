@@ -374,6 +374,46 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase { "empty", "" }),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// Only formats the program can convert and write back are read: 8-, 16-, 24-
+// and 32-bit integers, 32-bit floats, and a bounded channel count.
+TEST_F(WaveFileHandlerTest, HeadersOfFormatsNoWriterHereWritesAreRefused) {
+    constexpr int floatTag = 3;
+    const struct {
+        const char* name;
+        std::string format;
+        bool read;
+    } cases[] = {
+        { "8-bit", pcmFormat(1, 8000, 8), true },
+        { "16-bit", pcmFormat(2, 8000, 16), true },
+        { "24-bit", pcmFormat(2, 8000, 24), true },
+        { "32-bit", pcmFormat(2, 8000, 32), true },
+        { "32-bit float", pcmFormat(2, 8000, 32, floatTag), true },
+        { "extensible 24-bit", extensible(2, 24, 0x3, 1), true },
+        { "the most channels", pcmFormat(AudioFileHandler::largestChannelCount, 8000, 16), true },
+        { "12-bit", pcmFormat(1, 8000, 12), false },
+        { "17-bit", pcmFormat(1, 8000, 17), false },
+        { "20-bit", pcmFormat(1, 8000, 20), false },
+        { "33-bit", pcmFormat(1, 8000, 33), false },
+        { "48-bit", pcmFormat(1, 8000, 48), false },
+        { "64-bit", pcmFormat(1, 8000, 64), false },
+        { "255-bit", pcmFormat(1, 8000, 255), false },
+        { "12-bit float", pcmFormat(1, 8000, 12, floatTag), false },
+        { "16-bit float", pcmFormat(1, 8000, 16, floatTag), false },
+        { "17-bit float", pcmFormat(1, 8000, 17, floatTag), false },
+        { "20-bit float", pcmFormat(1, 8000, 20, floatTag), false },
+        { "64-bit float", pcmFormat(1, 8000, 64, floatTag), false },
+        { "extensible 20-bit", extensible(2, 20, 0x3, 1), false },
+        { "extensible 16-bit float", extensible(2, 16, 0x3, floatTag), false },
+        { "one channel too many", pcmFormat(AudioFileHandler::largestChannelCount + 1, 8000, 8), false },
+        { "32767 channels", pcmFormat(32767, 8000, 8), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto audio = fixture("format.wav", riffWave(LittleEndian().chunk("fmt ", c.format).raw(someData).bytes));
+        EXPECT_EQ(audio->isValid(), c.read);
+    }
+}
+
 TEST_F(WaveFileHandlerTest, ACompressedFileIsRefusedWithItsCodecKept) {
     const std::string adpcm = LittleEndian().u16(2).u16(1).u32(8000).u32(4096).u16(256).u16(4).u16(2).u16(0x1F4).bytes;
     auto audio = fixture("adpcm.wav", riffWave(LittleEndian().chunk("fmt ", adpcm).raw(someData).bytes));
@@ -603,6 +643,43 @@ TEST_F(WaveFileHandlerTest, ANewFileTakesTheAttributesItsFormatCanStore) {
     auto other = audioFileAt(file("o.wav"));
     other->copyFormat(plain.get());
     EXPECT_EQ(other->findAttribute(AudioAttribute::originTimeName), nullptr);
+}
+
+// A codec format taken from another file is written only while it still
+// describes the samples: any other width, rate or channel count makes plain PCM.
+TEST_F(WaveFileHandlerTest, AKeptCodecFormatMustMatchWidthRateAndChannels) {
+    auto source = fixture(
+        "six.wav",
+        riffWave(LittleEndian().chunk("fmt ", extensible(6, 24, 0x3F, 1)).chunk("data", std::string(36, '\0')).bytes));
+    ASSERT_TRUE(source->isValid());
+    const struct {
+        const char* name;
+        float rate;
+        int bits;
+        int channels;
+        int tag;
+    } cases[] = {
+        { "the same", 48000.0f, 24, 6, 0xFFFE },
+        { "another width", 48000.0f, 16, 6, 1 },
+        { "another rate", 44100.0f, 24, 6, 1 },
+        { "another channel count", 48000.0f, 24, 2, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file((std::string(c.name) + ".wav").c_str());
+        auto copy = audioFileAt(path);
+        copy->copyFormat(source.get());
+        ASSERT_TRUE(writeWave(copy.get(), { c.rate, c.bits, c.channels }, nullptr, 0));
+        const std::string bytes = contentsOf(path);
+        ASSERT_GE(bytes.size(), 36u);
+        EXPECT_EQ(u16At(bytes, 20), c.tag);
+        EXPECT_EQ(u16At(bytes, 22), c.channels);
+        EXPECT_EQ(u32At(bytes, 24), static_cast<std::uint32_t>(c.rate));
+        EXPECT_EQ(u16At(bytes, 34), c.bits);
+        auto again = audioFileAt(path);
+        EXPECT_TRUE(again->isValid());
+        EXPECT_EQ(again->getChannelCount(), c.channels);
+    }
 }
 
 TEST_F(WaveFileHandlerTest, WritingStopsAtTheLargestRiffFile) {

@@ -7,6 +7,7 @@
 #include "engine/MMoveInsideCommand.h"
 #include "engine/MRemoveOverlapsPostCommand.h"
 #include "engine/MShuffleMoveVCommand.h"
+#include "engine/MVirtualGroup.h"
 #include "engine/tests/TestTree.h"
 #include "graphed/GAction.h"
 
@@ -19,6 +20,16 @@
 namespace {
 
 using Span = std::pair<double, double>;
+
+// Tells when it is destroyed, to show who lets go of a removed event.
+class TrackedNote : public NoteEvent {
+public:
+    explicit TrackedNote(bool& destroyed) : NoteEvent(0.0, 1.0), destroyed(destroyed) { }
+    ~TrackedNote() override { destroyed = true; }
+
+private:
+    bool& destroyed;
+};
 
 class CommandBatchTest : public testing::Test {
 protected:
@@ -271,6 +282,46 @@ TEST_F(CommandBatchTest, AnUnperformedBatchChangesNothing) {
     }
     EXPECT_EQ(spans(), (std::vector<Span> { { 0, 1 } }));
     EXPECT_EQ(steps(), 0);
+}
+
+// A removal from a list node takes over the node's reference: dropping the
+// done step lets go of the event.
+TEST_F(CommandBatchTest, ARemovalWithoutBookkeepingOwnsTheRemovedEvent) {
+    bool destroyed = false;
+    auto* event = new TrackedNote(destroyed);
+    node()->insertEvent(event);
+    MCommandBatch batch(&root, nullptr, false);
+    batch.addRemove(event, node());
+    ASSERT_TRUE(batch.perform("Remove"));
+    EXPECT_TRUE(spans().empty());
+    EXPECT_FALSE(destroyed);
+    root.history()->clear();
+    EXPECT_TRUE(destroyed);
+}
+
+// A virtual group holds references of its own: the removal from it keeps the
+// event alive while it is out, and leaves the counts even after undo and redo.
+TEST_F(CommandBatchTest, ARemovalFromAVirtualGroupKeepsTheCountsEven) {
+    bool destroyed = false;
+    auto* event = new TrackedNote(destroyed);
+    node()->insertEvent(event);
+    FSharedHolder<MVirtualGroup> group(new MVirtualGroup("Group"));
+    ASSERT_TRUE(group->insertEvent(event));
+    {
+        MCommandBatch batch(&root, nullptr, false);
+        batch.addRemove(event, group.get());
+        ASSERT_TRUE(batch.perform("Remove"));
+    }
+    EXPECT_FALSE(group->containsEvent(event));
+    root.history()->undo();
+    EXPECT_TRUE(group->containsEvent(event));
+    root.history()->redo();
+    EXPECT_FALSE(group->containsEvent(event));
+    root.history()->clear();
+    EXPECT_FALSE(destroyed) << "the list node still holds it";
+    node()->removeEvent(event);
+    event->release();
+    EXPECT_TRUE(destroyed);
 }
 
 }  // namespace

@@ -264,6 +264,38 @@ TEST_F(ImportPeerTest, AFiveChannelFileBecomesFiveMonoClipsInItsOwnFolder) {
     EXPECT_EQ(mediatest::fullPathOf(imported[5]), stereo) << "a stereo file is imported whole";
 }
 
+// A file of many channels makes as many files only when the user agrees, and
+// the split can be cancelled while its files are being made.
+TEST_F(ImportPeerTest, ASplitIntoManyFilesAsksFirstAndCanBeCancelled) {
+    constexpr int channels = 65;
+    const std::string source =
+        make(outside("Array.wav"), "-r 8000 -b 16 -c " + std::to_string(channels), "0.01 sine 100");
+    ASSERT_EQ(mediatest::soxInfo(source, "-c"), std::to_string(channels));
+    PPool::setImportMode(PPool::doNothingMode);
+    FSharedHolder<FNPath> path(new FNPath(source.c_str(), FNPath::fileKind));
+    std::vector<PMediaDescriptor*> imported;
+
+    user.buttons = { 1, 2 };
+    EXPECT_FALSE(pool->importFiles({ path.get() }, false, &imported, "PAudioClip"));
+    ASSERT_EQ(user.texts.size(), 2u);
+    EXPECT_EQ(user.texts[1], "\"Array\" has 65 channels and will be split into 65 mono files.");
+    EXPECT_TRUE(imported.empty());
+    EXPECT_TRUE(audioFolderFiles().empty()) << "no file is made before the answer";
+
+    user.buttons = { 1, 1 };
+    user.abortAtStep = 10;
+    EXPECT_FALSE(pool->importFiles({ path.get() }, false, &imported, "PAudioClip"));
+    EXPECT_EQ(user.progressSteps, 10) << "each file made is a step";
+    EXPECT_FALSE(user.progressOpen);
+    EXPECT_TRUE(audioFolderFiles().empty()) << "the cancelled split's files are gone";
+
+    user.buttons = { 1, 1 };
+    user.abortAtStep = -1;
+    ASSERT_TRUE(pool->importFiles({ path.get() }, false, &imported, "PAudioClip"));
+    EXPECT_EQ(imported.size(), static_cast<std::size_t>(channels));
+    EXPECT_EQ(audioFolderFiles().size(), static_cast<std::size_t>(channels));
+}
+
 TEST_F(ImportPeerTest, RefusalsLeaveNoFileBehind) {
     PPool::setImportMode(PPool::convertIfNeededMode);
     const std::string source = make(outside("long.wav"), "-r 48000 -b 16 -c 2", "3 sine 440");

@@ -142,6 +142,19 @@ TEST_F(PoolTest, TrashTakesAndGivesBack) {
     EXPECT_EQ(pool->getFolderOf(plain), pool->getTree()->getRoot());
 }
 
+// Versions of a clip are equal to it; each is found and trashed as itself.
+TEST_F(PoolTest, ALaterVersionIsTrashedAndFoundAsItself) {
+    PAudioClip* first = add(new PAudioClip(pathOf("take.wav").get(), 10));
+    GTreeEntry* takes = pool->getTree()->addFolder(pool->getAudioFolder(), "Takes");
+    PAudioClip* later = add(new PAudioClip(pathOf("take.wav").get(), 10), takes);
+    ASSERT_TRUE(first->isEqual(later));
+    EXPECT_EQ(pool->getFolderOf(later), takes);
+    EXPECT_TRUE(pool->moveToTrash(later));
+    EXPECT_TRUE(pool->isInTrash(later));
+    EXPECT_FALSE(pool->isInTrash(first)) << "the first version stays where it was";
+    EXPECT_EQ(pool->getFolderOf(first), pool->getAudioFolder());
+}
+
 TEST_F(PoolTest, RecordFolderPoolIdAndFolders) {
     GTreeEntry* takes = pool->getTree()->addFolder(pool->getAudioFolder(), "Takes");
     pool->setRecordFolder(takes);

@@ -9,7 +9,9 @@
 #include "platform/midi/MidiLoopbackInput.h"
 #include "transport/TGTransport.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 using namespace miditest;
 
@@ -198,6 +200,54 @@ TEST_F(MidiStudioTest, InputSocketsAssembleSystemExclusiveMessages) {
 
     socket->disconnect(&track);
     EXPECT_FALSE(input->isOpen());
+}
+
+// Every message of a run is parsed; a status byte where a data byte belongs
+// drops the unfinished message, data bytes follow the running status, and
+// real-time bytes stand alone wherever they come.
+TEST_F(MidiStudioTest, InputRunsYieldEveryWholeMessageTheyHold) {
+    PMidiDriverInSocket* socket = loopback->getInSocket(0);
+    PMidiInput track(nullptr, "MIDI In");
+    RecordingReceiver receiver;
+    track.setReceiver(&receiver);
+    socket->activate();
+    socket->connect(&track);
+    auto* input = static_cast<MidiLoopbackInput*>(socket->getDriver());
+    ASSERT_TRUE(input->isOpen());
+
+    using Bytes = std::vector<std::uint8_t>;
+    using Message = std::array<std::uint8_t, 3>;
+    const struct {
+        const char* name;
+        Bytes run;
+        std::vector<Message> messages;
+    } cases[] = {
+        { "two notes in one event", { 0x90, 60, 100, 0x80, 60, 0 }, { { 0x90, 60, 100 }, { 0x80, 60, 0 } } },
+        { "running status",
+          { 0x90, 60, 100, 62, 90, 64, 0 },
+          { { 0x90, 60, 100 }, { 0x90, 62, 90 }, { 0x90, 64, 0 } } },
+        { "running status of two-byte messages", { 0xC0, 5, 6 }, { { 0xC0, 5, 0 }, { 0xC0, 6, 0 } } },
+        { "status bytes as data", { 0x90, 0xFF, 0xFF }, { { 0xFF, 0, 0 }, { 0xFF, 0, 0 } } },
+        { "a real-time byte inside a note", { 0x90, 60, 0xF8, 100 }, { { 0xF8, 0, 0 }, { 0x90, 60, 100 } } },
+        { "a status cuts an unfinished message", { 0x90, 60, 0x91, 62, 100 }, { { 0x91, 62, 100 } } },
+        { "a system message cancels running status",
+          { 0x90, 60, 100, 0xF1, 0x10, 62, 100 },
+          { { 0x90, 60, 100 }, { 0xF1, 0x10, 0 } } },
+        { "data without a status", { 60, 100 }, {} },
+        { "an unfinished note", { 0x90, 60 }, {} },
+        { "a note behind a whole system-exclusive message",
+          { 0xF0, 0x43, 0xF7, 0x90, 60, 100 },
+          { { 0xF0, 0, 0 }, { 0x90, 60, 100 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input->feed(1.0, c.run.data(), static_cast<int>(c.run.size()));
+        std::vector<Message> messages;
+        for (const Received& item : receiver.taken()) messages.push_back({ item.status, item.data1, item.data2 });
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_FALSE(socket->isAssemblingSysex());
+    }
+    socket->disconnect(&track);
 }
 
 TEST_F(MidiStudioTest, TheTickSendsWhatFallsDueWithinTheLookAhead) {

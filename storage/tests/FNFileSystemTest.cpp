@@ -300,6 +300,34 @@ TEST(FNFileSystem, ReplacementTakesTheNameOnlyWhenComplete) {
     EXPECT_EQ(leftovers(), 1) << "only the folder: no part file is left behind";
 }
 
+// A save killed halfway leaves its part file; the next save of the same file
+// clears what its own naming left, and only that.
+TEST(FNFileSystem, TheNextReplacementClearsStalePartFilesOfItsTarget) {
+    TemporaryFolder folder;
+    const struct {
+        const char* name;
+        bool stale;
+    } entries[] = {
+        { "Song.tpr.part", true },     { "Song.tpr-01.part", true },   { "Song.tpr-123.part", true },
+        { "Song.tpr-1.part", false },  { "Song.tpr-ab.part", false },  { "Song.tpr-01.part.bak", false },
+        { "Song.tpr.partial", false }, { "Song.tpr.part.tpr", false }, { "XSong.tpr.part", false },
+        { "Song.tp.part", false },     { "Other.tpr.part", false },    { "Song.tpr-01.tpr", false },
+    };
+    writeFile(folder.file("Song.tpr"), "old");
+    for (const auto& entry : entries) writeFile(folder.file(entry.name), "left over");
+    mkdir(folder.file("Song.tpr-02.part").c_str(), 0700);
+
+    FNPath path(folder.file("Song.tpr").c_str(), FNPath::fileKind);
+    FFileStream* replacement = fileSystem()->createReplacement(&path);
+    ASSERT_NE(replacement, nullptr);
+    replacement->write("new", 3);
+    ASSERT_TRUE(fileSystem()->commitReplacement(replacement, &path));
+
+    EXPECT_EQ(contentsOf(folder.file("Song.tpr")), "new");
+    for (const auto& entry : entries) EXPECT_EQ(isThere(folder.file(entry.name)), !entry.stale) << entry.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("Song.tpr-02.part"))) << "only files are cleared";
+}
+
 // /dev/shm lies on another disk than the temporary folder on most systems.
 TEST(FNFileSystem, MoveToAnotherDiskCopiesThenDeletes) {
     TemporaryFolder folder;

@@ -291,3 +291,22 @@ TEST(FXmlWriterPeer, XmllintReadsNastyTextsUnchanged) {
             << nastyTexts[i];
     }
 }
+
+// No flag lets element text out unescaped: whatever bits the writer is given,
+// markup in a text stays text.
+TEST(FXmlWriterPeer, EveryFlagCombinationWritesTextXmllintAccepts) {
+    TemporaryFolder folder;
+    constexpr int everyFlagBit = 0x7;
+    for (int flags = 0; flags <= everyFlagBit; ++flags) {
+        SCOPED_TRACE(flags);
+        FMemoryStream stream;
+        FXmlWriter writer(&stream, flags);
+        ASSERT_TRUE(writer.writeStartTag("doc", nullptr, false));
+        EXPECT_TRUE(writer.writeText("a < b & \"c\" 'd' ]]> <e/> &amp;"));
+        ASSERT_TRUE(writer.writeEndTag("doc"));
+        const std::string path = folder.file("flags" + std::to_string(flags) + ".xml");
+        std::ofstream(path, std::ios::binary) << contentsOf(stream);
+        EXPECT_EQ(runCommand("xmllint --noout " + path + " 2>&1; echo $?"), "0\n");
+        EXPECT_EQ(runCommand("xmllint --xpath 'string(/doc)' " + path), "\n\ta < b & \"c\" 'd' ]]> <e/> &amp;\n\n");
+    }
+}

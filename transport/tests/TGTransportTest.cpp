@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +98,18 @@ TEST_F(TGTransportTest, RequestsWaitForTheTick) {
     EXPECT_EQ(transport->getRunState(), TGTransport::located);
     EXPECT_EQ(transport->getPositionSeconds(), 2.0);
     EXPECT_EQ(log, (std::vector<std::string> { "l prepareLocate", "l locate 2.000000", "l locateDone" }));
+}
+
+// Without a clock nothing carries the queue out, so waiting for it would only
+// sit out the whole limit.
+TEST(TGTransportWithoutClockTest, WaitingForCommandsReturnsAtOnce) {
+    TGTransport transport;
+    transport.locate(seconds(2.0));
+    ASSERT_TRUE(transport.hasPendingCommands());
+    auto waiting = std::async(std::launch::async, [&] { transport.waitForCommands(); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(TGTransport::waitLimitMs / 2)), std::future_status::ready);
+    waiting.wait();
+    EXPECT_TRUE(transport.hasPendingCommands()) << "nothing carried the locate out";
 }
 
 TEST_F(TGTransportTest, ALocateWhileRunningStopsFirst) {
