@@ -111,7 +111,8 @@ PMediaDescriptor* PPool::addMediaDescriptor(PMediaDescriptor* descriptor, GTreeE
     if (target == nullptr) return nullptr;
     if (!tree->addEntry(target, descriptor, descriptor->getNameText().getChars())) return nullptr;
     if (tree->getInformer() && folder == nullptr) tree->setExpanded(target, true);
-    deferChanged(0);
+    // The pool's windows follow the tree, not the pool.
+    tree->deferChanged(0);
     return descriptor;
 }
 
@@ -124,7 +125,7 @@ bool PPool::removeMediaDescriptor(PMediaDescriptor* descriptor) {
     if (tree->removeEntry(entry)) {
         descriptor->setPool(nullptr);
         descriptor->setRoot(nullptr);
-        changed(0);
+        tree->changed(0);
     }
     descriptor->release();
     return true;
@@ -302,7 +303,7 @@ bool PPool::moveToTrash(PMediaDescriptor* descriptor) {
     if (entry == nullptr || entry->getParent() == nullptr || trashFolder == nullptr) return false;
     if (entry->getParent() == trashFolder) return true;
     const bool moved = tree->moveEntry(entry, trashFolder);
-    if (moved) deferChanged(0);
+    if (moved) tree->deferChanged(0);
     return moved;
 }
 
@@ -317,7 +318,7 @@ bool PPool::restoreFromTrash(PMediaDescriptor* descriptor) {
     if (target == nullptr) target = tree->getRoot();
     const bool moved = entry->getParent() == target || tree->moveEntry(entry, target);
     if (!audio && !video) return false;
-    if (moved) deferChanged(0);
+    if (moved) tree->deferChanged(0);
     return moved;
 }
 
