@@ -56,6 +56,7 @@ PPool::PPool(FNPath* path) : ownPath(path) {
 }
 
 PPool::~PPool() {
+    revertUnstoredRenames();
     discardUnsavedFiles();
     // Media taken over by another pool keep the root they have there.
     for (PMediaDescriptor* descriptor : collectMedia())

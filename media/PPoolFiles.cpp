@@ -6,6 +6,7 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "collect/UTranslationRecord.h"
+#include "engine/MRoot.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeIterator.h"
@@ -88,9 +89,17 @@ const FFileType& PPool::getProjectCacheFileType() {
 // ---- Stored form ----------------------------------------------------------------------------
 
 bool PPool::writeTo(FArchive* archive) const {
-    return archive->writeSharedObject(tree) && archive->writeSharedObject(ownPath) &&
-           archive->writeSharedObject(poolFilePath) && archive->writeSharedObject(recordFolder) &&
-           archive->getStream()->writeInt32(poolId) && archive->getError() == 0;
+    const bool changedBefore = isModified();
+    const bool written = archive->writeSharedObject(tree) && archive->writeSharedObject(ownPath) &&
+                         archive->writeSharedObject(poolFilePath) && archive->writeSharedObject(recordFolder) &&
+                         archive->getStream()->writeInt32(poolId) && archive->getError() == 0;
+    // A backup or an exported copy leaves the project's own file as it was: its changes stay unsaved.
+    if (MRoot::isWritingBackup() || writingCopy) {
+        if (changedBefore && tree) tree->markChanged();
+    } else if (written) {
+        unstoredRenames.clear();
+    }
+    return written;
 }
 
 bool PPool::readFrom(FArchive* archive) {
@@ -329,7 +338,9 @@ bool PPool::exportPool() {
     // The stored pool names the file it is stored in; this pool keeps its own.
     FNPath* previous = poolFilePath;
     poolFilePath = chosen.get();
+    writingCopy = true;
     const bool written = writePoolFile(chosen.get());
+    writingCopy = false;
     poolFilePath = previous;
     if (!written) return false;
     writePoolCache(chosen.get(), getPoolFileType(poolCacheFileKind));
