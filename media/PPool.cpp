@@ -356,6 +356,7 @@ int PPool::handleMessage(FMessage* message) {
     }
     auto* action = dynamic_cast<GAction*>(message->getObjectAttribute("Action"));
     if (action == nullptr || !(action->getCategory() == mediaCategory)) return 0;
+    if (const int answer = answerInPoolWindow(message)) return answer;
     if (message->isId(queryActionId)) return answerQuery(action->getName().getChars(), message);
     if (message->isId(performActionId)) return performAction(action->getName().getChars(), message);
     return 0;

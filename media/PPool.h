@@ -375,6 +375,8 @@ private:
     GTreeEntry* defaultFolderFor(const PMediaDescriptor* descriptor) const;
     GTreeEntry* firstEntryEqualTo(const PMediaDescriptor* descriptor) const;
     int answerQuery(const char* action, FMessage* message);
+    // An action message for the open pool window's commands, answered by its view; 0 without one.
+    int answerInPoolWindow(FMessage* message);
     int performAction(const char* action, FMessage* message);
     bool anyMediumMissing();
     bool hasMediaOutsideTrash() const;
@@ -426,4 +428,5 @@ private:
     // Renames since the pool was last stored as itself (not as a backup or an exported copy).
     mutable std::vector<Rename> unstoredRenames;
     bool writingCopy { false };
+    bool askingPoolWindow { false };
 };

@@ -6,16 +6,19 @@
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 #include "gui/application/UController.h"
 #include "gui/windows/UWindow.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolWindow.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "program/application/PApplication.h"
+#include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
 #include "storage/FNPath.h"
@@ -180,6 +183,43 @@ TEST_F(PoolProjectFilesPeerTest, OpeningAProjectWhoseTakeIsGoneAsksForItOnceAndS
     PMediaDescriptor* clip = onlyMedium(reopened);
     ASSERT_NE(clip, nullptr);
     EXPECT_NE(clip->getMediaStatus(), PMediaDescriptor::available) << "the pool shows it missing";
+}
+
+// The program's menus send the pool's commands to the front window, which may be the
+// project's: Trash Unused Media and Empty Trash still act on the open pool window.
+TEST_F(PoolProjectFilesPeerTest, TrashUnusedMediaAndEmptyTrashFromTheMenusReachThePool) {
+    PArrangement* document = savedProjectWithTake();
+    ASSERT_NE(document, nullptr);
+    PMediaDescriptor* clip = onlyMedium(document);
+    ASSERT_NE(clip, nullptr);
+    PPool* pool = clip->getPool();
+    auto* projectWindow = dynamic_cast<PArrangeWindow*>(document->getWindow());
+    ASSERT_NE(projectWindow, nullptr);
+    ASSERT_NE(projectWindow->openWindowOfKind(0, true), nullptr);
+    FSharedHolder<GAction> trashUnused(new GAction("Media", "Remove Unused Media"));
+    FSharedHolder<GAction> emptyTrash(new GAction("Media", "Empty Trash"));
+    for (UWindow* front : { static_cast<UWindow*>(pool->findPoolWindow()), static_cast<UWindow*>(projectWindow) }) {
+        SCOPED_TRACE(front == projectWindow ? "the project window in front" : "the pool window in front");
+        front->select();
+        EXPECT_FALSE(emptyTrash->canPerform()) << "the trash is empty";
+        EXPECT_TRUE(trashUnused->canPerform());
+        poolUser.buttons = { 1 };
+        trashUnused->submit();
+        EXPECT_TRUE(pool->isInTrash(clip)) << "Trash";
+        EXPECT_TRUE(emptyTrash->canPerform());
+        poolUser.buttons = { 2 };
+        emptyTrash->submit();
+        EXPECT_EQ(pool->countMedia(), 0) << "Remove from Pool";
+        EXPECT_TRUE(std::filesystem::exists(take));
+        FSharedHolder<FNPath> file = pathOf(take);
+        std::vector<FNPath*> chosen { file.get() };
+        std::vector<PMediaDescriptor*> imported;
+        PPool::setImportMode(PPool::doNothingMode);
+        pool->importFiles(chosen, false, &imported, "PAudioClip");
+        PPool::setImportMode(PPool::askMode);
+        ASSERT_EQ(imported.size(), 1U);
+        clip = imported.front();
+    }
 }
 
 }  // namespace
