@@ -157,12 +157,34 @@ bool PPool::checkReadTree() const {
     return true;
 }
 
+// A folder of the root that cannot be moved, titled as the fixed folder is (in English or
+// translated), or null.
+static GTreeEntry* fixedFolderTitled(GTreeEntry* top, const char* englishTitle, UTranslationRecord* title) {
+    const CmText english(englishTitle);
+    const CmText translated(getTranslatedString(title));
+    for (GTreeEntry* child = top->getFirstChild(); child; child = child->getNextSibling()) {
+        const CmText* own = child->getOwnTitle();
+        if (!child->getObject() && !child->hasFlag(GTreeEntry::movableFlag) && own &&
+            (*own == english || *own == translated))
+            return child;
+    }
+    return nullptr;
+}
+
 void PPool::takeFixedFolders() {
     GTreeEntry* top = tree->getRoot();
     top->setOwnTitle(getTranslatedString(&mediaTitle));
     audioFolder = top->getChildAt(0);
     videoFolder = top->getChildAt(1);
     trashFolder = top->getChildAt(2);
+    // Sorted by title in the window, the fixed folders may have been stored in another order.
+    GTreeEntry* named[] = { fixedFolderTitled(top, "Audio", &audioTitle), fixedFolderTitled(top, "Video", &videoTitle),
+                            fixedFolderTitled(top, "Trash", &trashTitle) };
+    if (named[0] && named[1] && named[2] && named[0] != named[1] && named[1] != named[2] && named[0] != named[2]) {
+        audioFolder = named[0];
+        videoFolder = named[1];
+        trashFolder = named[2];
+    }
     recordFolder = nullptr;
     if (audioFolder) audioFolder->setOwnTitle(getTranslatedString(&audioTitle));
     if (videoFolder) videoFolder->setOwnTitle(getTranslatedString(&videoTitle));
