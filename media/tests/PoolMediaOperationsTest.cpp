@@ -530,8 +530,8 @@ TEST_F(PoolMediaOperationsTest, RemoveUnusedMediaAsksTrashOrRemove) {
     return ::testing::AssertionSuccess();
 }
 
-// Each import into the open window: its media and the trash below them are shown at once.
-TEST_F(PoolMediaOperationsTest, EveryImportShowsInTheOpenWindowAtOnceWithTheTrashBelow) {
+// Each import into the open window: its media are shown at once, and the trash stays in view.
+TEST_F(PoolMediaOperationsTest, EveryImportShowsInTheOpenWindowAtOnceWithTheTrashStillInView) {
     PPoolView* view = openView();
     window->show();
     pump();
