@@ -56,6 +56,7 @@ PPool::PPool(FNPath* path) : ownPath(path) {
 }
 
 PPool::~PPool() {
+    revertUnstoredRenames();
     discardUnsavedFiles();
     // Media taken over by another pool keep the root they have there.
     for (PMediaDescriptor* descriptor : collectMedia())
@@ -111,7 +112,8 @@ PMediaDescriptor* PPool::addMediaDescriptor(PMediaDescriptor* descriptor, GTreeE
     if (target == nullptr) return nullptr;
     if (!tree->addEntry(target, descriptor, descriptor->getNameText().getChars())) return nullptr;
     if (tree->getInformer() && folder == nullptr) tree->setExpanded(target, true);
-    deferChanged(0);
+    // The pool's windows follow the tree, not the pool.
+    tree->deferChanged(0);
     return descriptor;
 }
 
@@ -124,7 +126,7 @@ bool PPool::removeMediaDescriptor(PMediaDescriptor* descriptor) {
     if (tree->removeEntry(entry)) {
         descriptor->setPool(nullptr);
         descriptor->setRoot(nullptr);
-        changed(0);
+        tree->changed(0);
     }
     descriptor->release();
     return true;
@@ -306,7 +308,7 @@ bool PPool::moveToTrash(PMediaDescriptor* descriptor) {
     if (entry == nullptr || entry->getParent() == nullptr || trashFolder == nullptr) return false;
     if (entry->getParent() == trashFolder) return true;
     const bool moved = tree->moveEntry(entry, trashFolder);
-    if (moved) deferChanged(0);
+    if (moved) tree->deferChanged(0);
     return moved;
 }
 
@@ -321,7 +323,7 @@ bool PPool::restoreFromTrash(PMediaDescriptor* descriptor) {
     if (target == nullptr) target = tree->getRoot();
     const bool moved = entry->getParent() == target || tree->moveEntry(entry, target);
     if (!audio && !video) return false;
-    if (moved) deferChanged(0);
+    if (moved) tree->deferChanged(0);
     return moved;
 }
 
@@ -358,6 +360,7 @@ int PPool::handleMessage(FMessage* message) {
     }
     auto* action = dynamic_cast<GAction*>(message->getObjectAttribute("Action"));
     if (action == nullptr || !(action->getCategory() == mediaCategory)) return 0;
+    if (const int answer = answerInPoolWindow(message)) return answer;
     if (message->isId(queryActionId)) return answerQuery(action->getName().getChars(), message);
     if (message->isId(performActionId)) return performAction(action->getName().getChars(), message);
     return 0;

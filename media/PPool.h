@@ -176,7 +176,8 @@ class PPool : public MProjectPool {
     void renumberVersions();
     // The file on disk takes the name (with its old extension); every
     // descriptor of every open pool that used the file follows. The name
-    // must be one plain path component.
+    // must be one plain path component. A change of the pool: closed without
+    // being stored again, the pool gives the file its stored name back.
     bool renameMediaFile(PMediaDescriptor* descriptor, const char* newName, bool interactive);
     // Not empty, no '/' or '\\', not "." or "..".
     static bool isPlainFileName(const char* name);
@@ -368,9 +369,14 @@ private:
     void purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void eraseTrash(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     void releaseTree();
+    void noteRename(const std::string& from, const std::string& to);
+    // The stored form names the files by their former names: they take them back.
+    void revertUnstoredRenames();
     GTreeEntry* defaultFolderFor(const PMediaDescriptor* descriptor) const;
     GTreeEntry* firstEntryEqualTo(const PMediaDescriptor* descriptor) const;
     int answerQuery(const char* action, FMessage* message);
+    // An action message for the open pool window's commands, answered by its view; 0 without one.
+    int answerInPoolWindow(FMessage* message);
     int performAction(const char* action, FMessage* message);
     bool anyMediumMissing();
     bool hasMediaOutsideTrash() const;
@@ -415,4 +421,12 @@ private:
     std::vector<std::unique_ptr<FNPathMapper>> mappers;
     mutable std::int32_t poolId { 0 };  // drawn on first request
     bool diskFull { false };
+    struct Rename {
+        std::string from;
+        std::string to;
+    };
+    // Renames since the pool was last stored as itself (not as a backup or an exported copy).
+    mutable std::vector<Rename> unstoredRenames;
+    bool writingCopy { false };
+    bool askingPoolWindow { false };
 };

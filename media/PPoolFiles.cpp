@@ -6,6 +6,7 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "collect/UTranslationRecord.h"
+#include "engine/MRoot.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeIterator.h"
@@ -88,9 +89,17 @@ const FFileType& PPool::getProjectCacheFileType() {
 // ---- Stored form ----------------------------------------------------------------------------
 
 bool PPool::writeTo(FArchive* archive) const {
-    return archive->writeSharedObject(tree) && archive->writeSharedObject(ownPath) &&
-           archive->writeSharedObject(poolFilePath) && archive->writeSharedObject(recordFolder) &&
-           archive->getStream()->writeInt32(poolId) && archive->getError() == 0;
+    const bool changedBefore = isModified();
+    const bool written = archive->writeSharedObject(tree) && archive->writeSharedObject(ownPath) &&
+                         archive->writeSharedObject(poolFilePath) && archive->writeSharedObject(recordFolder) &&
+                         archive->getStream()->writeInt32(poolId) && archive->getError() == 0;
+    // A backup or an exported copy leaves the project's own file as it was: its changes stay unsaved.
+    if (MRoot::isWritingBackup() || writingCopy) {
+        if (changedBefore && tree) tree->markChanged();
+    } else if (written) {
+        unstoredRenames.clear();
+    }
+    return written;
 }
 
 bool PPool::readFrom(FArchive* archive) {
@@ -148,12 +157,34 @@ bool PPool::checkReadTree() const {
     return true;
 }
 
+// A folder of the root that cannot be moved, titled as the fixed folder is (in English or
+// translated), or null.
+static GTreeEntry* fixedFolderTitled(GTreeEntry* top, const char* englishTitle, UTranslationRecord* title) {
+    const CmText english(englishTitle);
+    const CmText translated(getTranslatedString(title));
+    for (GTreeEntry* child = top->getFirstChild(); child; child = child->getNextSibling()) {
+        const CmText* own = child->getOwnTitle();
+        if (!child->getObject() && !child->hasFlag(GTreeEntry::movableFlag) && own &&
+            (*own == english || *own == translated))
+            return child;
+    }
+    return nullptr;
+}
+
 void PPool::takeFixedFolders() {
     GTreeEntry* top = tree->getRoot();
     top->setOwnTitle(getTranslatedString(&mediaTitle));
     audioFolder = top->getChildAt(0);
     videoFolder = top->getChildAt(1);
     trashFolder = top->getChildAt(2);
+    // Sorted by title in the window, the fixed folders may have been stored in another order.
+    GTreeEntry* named[] = { fixedFolderTitled(top, "Audio", &audioTitle), fixedFolderTitled(top, "Video", &videoTitle),
+                            fixedFolderTitled(top, "Trash", &trashTitle) };
+    if (named[0] && named[1] && named[2] && named[0] != named[1] && named[1] != named[2] && named[0] != named[2]) {
+        audioFolder = named[0];
+        videoFolder = named[1];
+        trashFolder = named[2];
+    }
     recordFolder = nullptr;
     if (audioFolder) audioFolder->setOwnTitle(getTranslatedString(&audioTitle));
     if (videoFolder) videoFolder->setOwnTitle(getTranslatedString(&videoTitle));
@@ -329,7 +360,9 @@ bool PPool::exportPool() {
     // The stored pool names the file it is stored in; this pool keeps its own.
     FNPath* previous = poolFilePath;
     poolFilePath = chosen.get();
+    writingCopy = true;
     const bool written = writePoolFile(chosen.get());
+    writingCopy = false;
     poolFilePath = previous;
     if (!written) return false;
     writePoolCache(chosen.get(), getPoolFileType(poolCacheFileKind));

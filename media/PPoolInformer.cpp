@@ -4,6 +4,7 @@
 #include "collect/CmText.h"
 #include "collect/CmTime.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MProject.h"
 #include "engine/MProjectPool.h"
@@ -89,6 +90,14 @@ void copyColumns(const UColumnList& from, UColumnList& to) {
     to.setFlag(UColumnList::sortDescending, from.getFlags() & UColumnList::sortDescending);
 }
 
+bool storeDefaultPoolColumns() {
+    PPoolInformer::registerDefaults();
+    return true;
+}
+
+// A fresh installation starts with every column of the pool window.
+const FInitializer poolColumnsStart(&storeDefaultPoolColumns, "PPoolInformer Columns", PPoolIcons::hookName);
+
 }  // namespace
 
 PPoolInformer::PPoolInformer(PPool* pool, PPoolView* poolView) : GTreeInformer(pool->getTree(), 0), poolView(poolView) {
@@ -127,7 +136,9 @@ bool PPoolInformer::getColumns(GTreeEntry* entry, UColumnList& list, bool) {
     columnList.reset(&list);
     FDefaults* section = columnSection();
     CmObject* stored = section ? section->getObject(columnsKey, "UColumnList") : nullptr;
-    if (stored) copyColumns(*static_cast<UColumnList*>(stored), list);
+    // Without a stored layout the window would have no columns to show or tick.
+    FSharedHolder<UColumnList> defaults(stored ? nullptr : makeDefaultColumns());
+    copyColumns(stored ? *static_cast<UColumnList*>(stored) : *defaults, list);
     return true;
 }
 

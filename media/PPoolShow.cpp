@@ -1,4 +1,5 @@
 #include "collect/CmArray.h"
+#include "collect/FMessage.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeViewer.h"
@@ -58,4 +59,18 @@ bool PPool::showInPoolWindow(const std::vector<CmObject*>& objects) const {
     WantedEntries wanted(objects);
     viewer->selectMatching(wanted);
     return true;
+}
+
+// The program's menus send the pool's commands to the front window, often the project's,
+// which hands them to the pool: while the pool's window is open, its view answers them as
+// when it is in front.
+int PPool::answerInPoolWindow(FMessage* message) {
+    if (askingPoolWindow || (!message->isId(queryActionId) && !message->isId(performActionId))) return 0;
+    PPoolWindow* window = findPoolWindow();
+    PPoolView* view = window ? window->getPoolView() : nullptr;
+    if (!view) return 0;
+    askingPoolWindow = true;
+    const int answer = view->handleMessage(message);
+    askingPoolWindow = false;
+    return answer;
 }

@@ -105,10 +105,37 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     }
     setModified();
     auto* renamed = dynamic_cast<FNPath*>(first->getFile(0));
+    if (renamed) noteRename(oldFile->fullPath().getChars(), renamed->fullPath().getChars());
     for (PMediaDescriptor* other : sharing) {
         if (other == first || !renamed) continue;
         FSharedHolder<FNPath> own(new FNPath(*renamed));
         other->setFile(own.get(), 0);
     }
     return true;
+}
+
+void PPool::noteRename(const std::string& from, const std::string& to) {
+    // Renamed again: the stored name stays the first one.
+    for (Rename& earlier : unstoredRenames)
+        if (earlier.to == from) {
+            earlier.to = to;
+            return;
+        }
+    unstoredRenames.push_back({ from, to });
+}
+
+void PPool::revertUnstoredRenames() {
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (!files || unstoredRenames.empty()) return;
+    PEngineFileRelease release;
+    for (auto rename = unstoredRenames.rbegin(); rename != unstoredRenames.rend(); ++rename) {
+        FSharedHolder<FNPath> current(new FNPath(rename->to.c_str(), FNPath::fileKind));
+        FSharedHolder<FNPath> stored(new FNPath(rename->from.c_str(), FNPath::fileKind));
+        if (!files->exists(current.get()) || files->exists(stored.get())) continue;
+        if (!files->rename(current.get(), rename->from.c_str())) continue;
+        // Other open projects that use the file follow it back.
+        for (PMediaDescriptor* other : collectDescriptorsInOpenPools(current.get()))
+            if (other->getPool() != this) other->setFile(stored.get(), 0);
+    }
+    unstoredRenames.clear();
 }

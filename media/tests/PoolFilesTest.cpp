@@ -112,6 +112,30 @@ TEST_F(PoolFilesTest, LibrarySavedAndReopenedIsEqual) {
     EXPECT_EQ(read->getMedia(0)->getPool(), read.get());
 }
 
+// The window sorts the root's folders by title (Audio, Trash, Video): stored and read
+// again, the trash is still the trash, its media still in it, and the video folder the video's.
+TEST_F(PoolFilesTest, TheFixedFoldersAreTheSameAfterTheWindowSortedThem) {
+    PAudioClip* trashed = addClip("Old.wav", 100);
+    addClip("Kept.wav", 100);
+    auto* video = new PVideoClip(pathOf("Film.mov").get());
+    pool->addMediaDescriptor(video, nullptr);
+    ASSERT_TRUE(pool->moveToTrash(trashed));
+    pool->getTree()->getRoot()->setSortState(1);
+    pool->getTree()->sortAll();
+    FSharedHolder<FNPath> path = library();
+    pool->setPoolFilePath(path.get());
+    ASSERT_TRUE(pool->savePool());
+
+    FSharedHolder<PPool> read(PPool::readPoolFile(path.get()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(summarise(read.get()).rows, summarise(pool.get()).rows);
+    ASSERT_EQ(read->collectTrashMedia().size(), 1U);
+    EXPECT_EQ(read->collectTrashMedia().front()->getNameText(), "Old");
+    ASSERT_EQ(read->getVideoFolder()->countChildren(false), 1);
+    EXPECT_EQ(read->getVideoFolder()->getFirstChild()->getObject()->getClassName(), std::string("PVideoClip"));
+    EXPECT_EQ(read->getAudioFolder()->countChildren(false), 1);
+}
+
 TEST_F(PoolFilesTest, PeerChunkWalkFindsOnePoolEntry) {
     addClip("Vox.wav", 100);
     FSharedHolder<FNPath> path = library();

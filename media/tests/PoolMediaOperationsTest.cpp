@@ -518,6 +518,62 @@ TEST_F(PoolMediaOperationsTest, RemoveUnusedMediaAsksTrashOrRemove) {
     EXPECT_TRUE(std::filesystem::exists(folder.file("loose.wav")));
 }
 
+// The open window's viewer reaches down past every row of the tree, the trash's among them.
+::testing::AssertionResult showsEveryRow(PPoolView* view, PPool* pool) {
+    GTreeViewer* viewer = view->getTreeViewer();
+    const int rows = viewer->getRowCount();
+    const int shown = viewer->getFrame().getHeight() / GTreeViewerBase::rowHeight;
+    if (shown < rows) return ::testing::AssertionFailure() << shown << " rows shown of " << rows;
+    const GTreeRow trash = viewer->rowOf(pool->getTrashFolder());
+    if (trash.number < 0 || trash.number >= shown)
+        return ::testing::AssertionFailure() << "the trash is row " << trash.number << " of " << shown;
+    return ::testing::AssertionSuccess();
+}
+
+// Each import into the open window: its media are shown at once, and the trash stays in view.
+TEST_F(PoolMediaOperationsTest, EveryImportShowsInTheOpenWindowAtOnceWithTheTrashStillInView) {
+    PPoolView* view = openView();
+    window->show();
+    pump();
+    ASSERT_TRUE(showsEveryRow(view, pool));
+    for (const char* round : { "first", "second" }) {
+        SCOPED_TRACE(round);
+        // What an import adds: media without a folder of their own, into the audio folder.
+        for (int index = 0; index < 12; ++index) addClip(std::string(round) + std::to_string(index) + ".wav");
+        pump();
+        EXPECT_TRUE(showsEveryRow(view, pool));
+    }
+}
+
+// Trash Unused Media from the window: the unused clip lies in the trash, shown there,
+// and Empty Trash, enabled now, takes it out of the pool.
+TEST_F(PoolMediaOperationsTest, TrashUnusedMediaFillsTheTrashThatEmptyTrashEmpties) {
+    PAudioClip* loose = addClip("loose.wav");
+    PAudioClip* used = addClip("used.wav");
+    playOnTrack(used);
+    PPoolView* view = openView();
+    window->show();
+    pump();
+    select({});
+    EXPECT_EQ(command("Empty Trash", true), PPoolView::disabled);
+    interaction.buttons = { 1 };
+    EXPECT_EQ(command("Remove Unused Media", false), PPoolView::enabled);
+    EXPECT_TRUE(pool->isInTrash(loose));
+    EXPECT_FALSE(pool->isInTrash(used));
+    pool->getTree()->setExpanded(pool->getTrashFolder(), true);
+    pump();
+    const GTreeRow row = view->getTreeViewer()->rowOf(pool->getTree()->findEntryForObject(loose));
+    EXPECT_EQ(row.number, view->getTreeViewer()->rowOf(pool->getTrashFolder()).number + 1);
+
+    EXPECT_EQ(command("Empty Trash", true), PPoolView::enabled);
+    interaction.buttons = { 2 };
+    EXPECT_EQ(command("Empty Trash", false), PPoolView::enabled);
+    EXPECT_EQ(pool->getTree()->findEntryForObject(loose), nullptr);
+    EXPECT_NE(pool->getTree()->findEntryForObject(used), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("loose.wav")));
+    EXPECT_EQ(command("Empty Trash", true), PPoolView::disabled);
+}
+
 // ---- Versions and renaming --------------------------------------------------------------------
 
 TEST_F(PoolMediaOperationsTest, ANewVersionTakesTheNextNumber) {

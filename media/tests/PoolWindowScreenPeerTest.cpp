@@ -11,9 +11,12 @@
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeView.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UColumnView.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/tests/SdlScreenFixture.h"
 #include "media/PPool.h"
 #include "media/PPoolInformer.h"
@@ -21,6 +24,7 @@
 #include "media/PPoolWindow.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
+#include "platform/win/MenuLayout.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
@@ -172,6 +176,54 @@ TEST_F(PoolWindowScreenPeerTest, ReopeningKeepsTheColumnLayout) {
     EXPECT_FALSE(columns->findColumn(PPoolInformer::path)->isVisible());
     EXPECT_EQ(columns->findColumn(PPoolInformer::info)->getWidth(), 120);
     EXPECT_EQ(screenshot("pool-reopened.png"), "1024x768");
+}
+
+// The View menu of the tool strip, clicked as a user does on a fresh installation (no
+// column layout stored yet): unticking a column takes it out of the header, ticking it
+// brings it back, also in a window opened later.
+TEST_F(PoolWindowScreenPeerTest, TickingAColumnInTheViewMenuShowsIt) {
+    FDefaultPool::getGlobal()
+        ->getSection(PPoolInformer::sectionName, PPoolInformer::sectionVersion)
+        ->setObject(PPoolInformer::columnsKey, nullptr);
+    open();
+    const auto choose = [&](int tag) {
+        UOptionMenu* menu = window->getPoolView()->getColumnMenu();
+        UPoint centre((menu->getFrame().left + menu->getFrame().right) / 2,
+                      (menu->getFrame().top + menu->getFrame().bottom) / 2);
+        menu->getSuperview()->localToScreen(centre);
+        UPoint entry = menu->getPopupPoint();
+        entry.x += 30;
+        entry.y += win::MenuLayout::popupBorder +
+                   menu->getMenu()->findItemByTag(tag)->getPosition() * UMenu::getItemHeight() +
+                   UMenu::getItemHeight() / 2;
+        return runBeside("xdotool mousemove " + at(centre) + " sleep 0.3 click 1 sleep 0.6 mousemove " + at(entry) +
+                         " sleep 0.3 click 1");
+    };
+    const auto shown = [&](int tag) { return viewer()->getColumns()->getVisiblePosition(tag) >= 0; };
+    const auto ticked = [&](int tag) {
+        return window->getPoolView()->getColumnMenu()->getMenu()->findItemByTag(tag)->isChecked();
+    };
+    ASSERT_TRUE(shown(PPoolInformer::path));
+    ASSERT_TRUE(ticked(PPoolInformer::path));
+    ASSERT_TRUE(choose(PPoolInformer::path));
+    ASSERT_TRUE(pumpUntil([&] { return !shown(PPoolInformer::path); })) << "the unticked column leaves";
+    EXPECT_FALSE(ticked(PPoolInformer::path));
+    ASSERT_TRUE(choose(PPoolInformer::path));
+    ASSERT_TRUE(pumpUntil([&] { return shown(PPoolInformer::path); })) << "the ticked column is shown";
+    EXPECT_TRUE(ticked(PPoolInformer::path));
+    pumpFor(300);
+    EXPECT_EQ(screenshot("pool-path-column.png"), "1024x768");
+
+    ASSERT_TRUE(choose(PPoolInformer::info));
+    ASSERT_TRUE(pumpUntil([&] { return !shown(PPoolInformer::info); }));
+    window->close();
+    window = nullptr;
+    pumpFor(200);
+    open();
+    EXPECT_FALSE(ticked(PPoolInformer::info));
+    ASSERT_TRUE(choose(PPoolInformer::info));
+    EXPECT_TRUE(pumpUntil([&] { return shown(PPoolInformer::info); })) << "ticked in a window opened later";
+    EXPECT_TRUE(ticked(PPoolInformer::info));
 }
 
 }  // namespace
