@@ -157,6 +157,23 @@ TEST_F(Playback, AChaseIsAppliedAtOnceAndTheRestOfItsRampIsNot) {
     EXPECT_EQ(controller.played[2].kind, 0) << "the rest of the ramp plays at its time";
 }
 
+// Read switched on while the transport stands plays every parameter's value due at the
+// transport's position there and then: a start without a locate must not leave the
+// parameters where they rested until their next points.
+TEST_F(Playback, SwitchingReadOnPlaysTheValuesDueAtOnce) {
+    track().getAutomation().setRead(false);
+    track().addParameter(volume, 0.3f);
+    track().addParameter(pan, 0.7f);
+    controller.played.clear();
+    track().getAutomation().setRead(true);
+    ASSERT_EQ(controller.played.size(), 2u);
+    EXPECT_EQ(controller.played[0].tag, volume);
+    EXPECT_FLOAT_EQ(controller.played[0].from, 0.3f);
+    EXPECT_EQ(controller.played[1].tag, pan);
+    EXPECT_FLOAT_EQ(controller.played[1].from, 0.7f);
+    for (const auto& played : controller.played) EXPECT_EQ(played.kind, 1) << "applied at once";
+}
+
 TEST_F(Playback, AMutedParameterPlaysNothing) {
     track().addParameter(volume, 0.5f);
     track().setParameterMuted(volume, true);
