@@ -31,10 +31,19 @@ void MAutomation::setWrite(bool on) {
     if (track) track->setWriting(true);
 }
 
+void MAutomation::setRead(bool on) {
+    PAutomation::setRead(on);
+    if (track) track->relocate();
+}
+
 void MAutomation::recordValue(double time, std::int32_t tag, float value, bool touching) {
     if (!track) return;
     if (getWrite() && recordingAllowed()) return track->recordValue(time, tag, value, touching);
-    if (!track->hasParameterData(tag) && track->findParameter(tag) >= 0) track->setParameterValue(tag, value);
+    // A parameter without points keeps the value last reported, so that the first point
+    // written later knows what was heard before it.
+    if (track->hasParameterData(tag)) return;
+    if (track->findParameter(tag) < 0) track->addParameter(tag, value);
+    track->setParameterValue(tag, value);
 }
 
 void MAutomation::playRange(double, double to) {

@@ -20,6 +20,8 @@ public:
     void controllerRemoved(PController* removed) override;
     // Any change of Write readies the track for recording.
     void setWrite(bool on) override;
+    // Read switched plays the values due at the transport's position at once.
+    void setRead(bool on) override;
     // With Write on, while the transport runs or with exactly Shift and Alt held, the value
     // is recorded; otherwise it only becomes the entry value of a parameter without points.
     void recordValue(double time, std::int32_t tag, float value, bool touching) override;

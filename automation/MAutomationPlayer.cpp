@@ -11,6 +11,8 @@
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
 
+#include <utility>
+
 TARVEX_DEFINE_CLASS(MAutomationPlayer, MPlayer, 0)
 
 MAutomationPlayer* MAutomationPlayer::current { nullptr };
@@ -85,6 +87,21 @@ bool MAutomationPlayer::prepareLocate(const TTime& position) {
         if (auto* automation = dynamic_cast<MAutomationTrack*>(track)) automation->chase(at);
     });
     return true;
+}
+
+void MAutomationPlayer::locateSource(MAutomationTrack* track, double position) {
+    {
+        FLockHolder holder(getLock());
+        MTrack* const previous = std::exchange(onlyTrack, track);
+        catchUpSource(track, position);
+        onlyTrack = previous;
+    }
+    track->chase(position);
+}
+
+void MAutomationPlayer::queueItem(MPlayState& state, const MContext* context, PEvent* item) {
+    if (onlyTrack != nullptr && context->getTrack() != onlyTrack) return;
+    MPlayer::queueItem(state, context, item);
 }
 
 bool MAutomationPlayer::stop() {

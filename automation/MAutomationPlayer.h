@@ -8,6 +8,7 @@
 #include "engine/MPlayer.h"
 
 class CmObject;
+class MAutomationTrack;
 
 class MAutomationPlayer : public MPlayer {
     TARVEX_CLASS(MAutomationPlayer)
@@ -41,7 +42,12 @@ class MAutomationPlayer : public MPlayer {
     bool stop() override;
     // The generic locate, then every track chases the values due at the position.
     bool prepareLocate(const TTime& position) override;
+    // The same for one track alone: its queue walked again and its values due there chased.
+    void locateSource(MAutomationTrack* track, double position);
+    // While one track is located, the others' items are left out.
+    void queueItem(MPlayState& state, const MContext* context, PEvent* item) override;
 
 private:
     static MAutomationPlayer* current;
+    MTrack* onlyTrack { nullptr };
 };

@@ -45,7 +45,7 @@ public:
     bool hasParameterData(std::int32_t tag) const;
     void setParameterHasData(std::int32_t tag, bool hasData);
     bool isParameterMuted(std::int32_t tag) const { return flagOf(tag, MAutoParamEntry::muted); }
-    void setParameterMuted(std::int32_t tag, bool on) { setFlagOf(tag, MAutoParamEntry::muted, on); }
+    void setParameterMuted(std::int32_t tag, bool on);
     bool isParameterShown(std::int32_t tag) const { return flagOf(tag, MAutoParamEntry::shown); }
     void setParameterShown(std::int32_t tag, bool on) { setFlagOf(tag, MAutoParamEntry::shown, on); }
     int getReductionMode(std::int32_t tag) const;
@@ -78,6 +78,9 @@ public:
     void queueEvent(PEvent* event) override;
     // The values due at the position play at once; the rest of a ramp queues.
     void chase(double position);
+    // Playback starts again at the transport's position, with the values due there played
+    // at once: after Read is switched and after a parameter is muted or unmuted.
+    void relocate();
     // Every parameter's entry value as a step at the time.
     void sendAllValues(double time);
     void clearQueue() override;
@@ -88,6 +91,8 @@ public:
     // nothing is recorded. Writing registers the track for the idle tick that ends touches.
     static constexpr int idleMessage { 1000 };
     static constexpr const char* writeTitle { "Write Automation" };
+    // Reports of a control further apart than this (seconds) mean its value was held between.
+    static constexpr double holdGap { 0.05 };
     void setPlayContext(MContext* context);
     MContext* getPlayContext() const { return playContext.get(); }
     void setWriting(bool on);
@@ -111,10 +116,13 @@ private:
     void unbindController(bool switchesOff);
     MAutoListNode* recordingList() const;
     double foldIntoCycle(double time, MParamEvent& point, bool wasTouching);
-    void beginTouch(MAutoParamEntry& entry, MParamEvent* point);
-    void continueTouch(MAutoParamEntry& entry, MParamEvent* point);
+    // The point carrying the value held up to a recorded point's time, or null.
+    static MParamEvent* heldInTouch(const MAutoParamEntry& entry, const MParamEvent& point);
+    MParamEvent* heldBefore(const MParamEvent& point, bool heardBefore, float valueBefore);
+    void beginTouch(MAutoParamEntry& entry, MParamEvent* point, MParamEvent* hold);
+    void continueTouch(MAutoParamEntry& entry, MParamEvent* point, MParamEvent* hold);
     static bool moveAnchor(MAutoListNode& list, MParamEvent& anchor, bool in);
-    void removeOvertaken(MAutoParamEntry& entry, const MParamEvent& point);
+    void removeOvertaken(MAutoParamEntry& entry, const MParamEvent& point, const MParamEvent* hold);
     void endTouch(MAutoParamEntry& entry);
     void insertAlone(MParamEvent* point);
 

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr std::int32_t chaseKind { 1 };
+// The event kind a controller applies at once instead of queueing it for its time.
+constexpr std::int32_t atOnceKind { 1 };
 
 bool isChase(const PEvent& event) {
     return event.getWord1() == chaseKind;
@@ -66,12 +68,34 @@ void MAutomationTrack::chase(double position) {
         }
         const bool changes = due->getStartValue() != due->getEndValue();
         if (due->getStart() < position && changes) due->moveStartKeepEnd(position - due->getStart());
+        // The value due is there before anything plays: the transport may stand still, and a
+        // start without a locate would leave the parameter where it rested until its next point.
+        due->setKind(atOnceKind);
         automation.playEvent(due.get());
+        due->setKind(0);
         if (due->getEnd() > position && changes) {
             due->setWord1(0);
             getQueue().insertSorted(due.get());
         }
     }
+}
+
+void MAutomationTrack::relocate() {
+    clearQueue();
+    // Without a bound controller there is nothing to play to.
+    PController* controller = automation.getController();
+    if (controller == nullptr) return;
+    controller->automationStopped();
+    const TGTransport* transport = TGTransport::get();
+    if (MAutomationPlayer* player = MAutomationPlayer::get())
+        player->locateSource(this, transport != nullptr ? transport->getClockPositionSeconds() : 0.0);
+    controller->automationStarted();
+}
+
+void MAutomationTrack::setParameterMuted(std::int32_t tag, bool on) {
+    if (findParameter(tag) < 0) return;
+    setFlagOf(tag, MAutoParamEntry::muted, on);
+    relocate();
 }
 
 void MAutomationTrack::sendAllValues(double time) {

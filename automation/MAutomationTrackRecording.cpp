@@ -84,7 +84,12 @@ void MAutomationTrack::finishTouches() {
 void MAutomationTrack::recordValue(double time, std::int32_t tag, float value, bool touching) {
     if (!playContext || recordingList() == nullptr) return;
     FLockHolder holder(recursiveLock);
-    if (parameters.entryOf(tag) == nullptr) addParameter(tag, value);
+    // A parameter without points plays its entry value: the last value its control reported
+    // before writing began, which is what was heard up to this first point.
+    const MAutoParamEntry* known = parameters.entryOf(tag);
+    const bool heardBefore = known != nullptr && known->has(MAutoParamEntry::noData);
+    const float valueBefore = heardBefore ? known->value : value;
+    if (known == nullptr) addParameter(tag, value);
     MAutoParamEntry* entry = parameters.entryOf(tag);
     if (entry == nullptr) return;
     entry->setFlag(MAutoParamEntry::noData, false);
@@ -93,11 +98,48 @@ void MAutomationTrack::recordValue(double time, std::int32_t tag, float value, b
     const bool wasTouching = entry->has(MAutoParamEntry::touching);
     point->setStart(foldIntoCycle(time, *point, wasTouching));
     if (wasTouching)
-        continueTouch(*entry, point);
+        continueTouch(*entry, point, heldInTouch(*entry, *point));
     else if (point->isTouching())
-        beginTouch(*entry, point);
+        beginTouch(*entry, point, heldBefore(*point, heardBefore, valueBefore));
     else
         insertAlone(point);
+}
+
+// A control reports only when its value changes, and what was heard was the old value up
+// to that moment. Where the old value was held for a while before the change, a point at
+// the change's time carries it, so that playback holds it there instead of gliding from
+// the previous point to the new value. Moves reported in quick succession need none.
+MParamEvent* MAutomationTrack::heldInTouch(const MAutoParamEntry& entry, const MParamEvent& point) {
+    const MParamEvent* last = entry.lastRecorded;
+    if (last == nullptr || entry.lastWrittenValue == point.getValue()) return nullptr;
+    if (point.getStart() - last->getStart() < holdGap) return nullptr;
+    return new MParamEvent(point.getStart(), point.getTag(), entry.lastWrittenValue, point.isTouching());
+}
+
+// Where a touch begins the value held is the curve's at its time; before the first point of
+// a parameter it is the value heard before writing began, when one was reported.
+MParamEvent* MAutomationTrack::heldBefore(const MParamEvent& point, bool heardBefore, float valueBefore) {
+    const MParamEvent* previous = nullptr;
+    const MParamEvent* next = nullptr;
+    for (MParamEvent* candidate : MAutoReduction::pointsOf(*recordingList(), point.getTag())) {
+        if (candidate->getStart() > point.getStart()) {
+            next = candidate;
+            break;
+        }
+        previous = candidate;
+    }
+    float held = valueBefore;
+    if (previous != nullptr) {
+        if (point.getStart() - previous->getStart() < holdGap) return nullptr;
+        held = previous->getValue();
+        if (next != nullptr && next->getStart() > previous->getStart())
+            held = static_cast<float>(held + (point.getStart() - previous->getStart()) * (next->getValue() - held) /
+                                                 (next->getStart() - previous->getStart()));
+    } else if (!heardBefore) {
+        return nullptr;
+    }
+    if (held == point.getValue()) return nullptr;
+    return new MParamEvent(point.getStart(), point.getTag(), held, point.isTouching());
 }
 
 // Beyond the right locator a value of the current pass folds back into the cycle; the
@@ -116,13 +158,14 @@ double MAutomationTrack::foldIntoCycle(double time, MParamEvent& point, bool was
     return playContext->toLocal(right);
 }
 
-void MAutomationTrack::beginTouch(MAutoParamEntry& entry, MParamEvent* point) {
+void MAutomationTrack::beginTouch(MAutoParamEntry& entry, MParamEvent* point, MParamEvent* hold) {
     MAutoListNode* list = recordingList();
     entry.setFlag(MAutoParamEntry::touching | MAutoParamEntry::touchOpen, true);
     entry.touchCommand = new MMacroCommand;
     entry.touchCommand->setState(MCommand::doneState);
     drop(entry.anchor);
     entry.anchor = list->interpolateAt(*point, nullptr);
+    if (hold != nullptr) entry.touchCommand->doAndAppend(new MInsertCommand(hold, list));
     entry.touchCommand->doAndAppend(new MInsertCommand(point, list));
     if (entry.anchor != nullptr) {
         entry.anchor->retain();
@@ -132,14 +175,15 @@ void MAutomationTrack::beginTouch(MAutoParamEntry& entry, MParamEvent* point) {
     entry.lastWrittenValue = point->getValue();
 }
 
-void MAutomationTrack::continueTouch(MAutoParamEntry& entry, MParamEvent* point) {
+void MAutomationTrack::continueTouch(MAutoParamEntry& entry, MParamEvent* point, MParamEvent* hold) {
     MAutoListNode* list = recordingList();
     const bool anchorMoves = entry.anchor != nullptr && list->interpolateAt(*point, entry.anchor) != nullptr;
     if (entry.anchor != nullptr && !anchorMoves) drop(entry.anchor);
     const bool anchorOut = anchorMoves && moveAnchor(*list, *entry.anchor, false);
+    if (hold != nullptr) entry.touchCommand->doAndAppend(new MInsertCommand(hold, list));
     entry.touchCommand->doAndAppend(new MInsertCommand(point, list));
     if (anchorOut) moveAnchor(*list, *entry.anchor, true);
-    removeOvertaken(entry, *point);
+    removeOvertaken(entry, *point, hold);
     entry.lastRecorded = point;
     entry.lastWrittenValue = point->getValue();
     if (!point->isTouching()) endTouch(entry);
@@ -154,13 +198,14 @@ bool MAutomationTrack::moveAnchor(MAutoListNode& list, MParamEvent& anchor, bool
 }
 
 // The points of the tag between the last recorded one and the new one are overwritten.
-void MAutomationTrack::removeOvertaken(MAutoParamEntry& entry, const MParamEvent& point) {
+void MAutomationTrack::removeOvertaken(MAutoParamEntry& entry, const MParamEvent& point, const MParamEvent* hold) {
     std::vector<MParamEvent*> overtaken;
     const MEvent* from = entry.lastRecorded;
     for (const MEvent* event = from ? MEventList::following(from) : nullptr; event && event != &point;
          event = MEventList::following(event)) {
         const auto* candidate = dynamic_cast<const MParamEvent*>(event);
-        if (candidate != nullptr && candidate->getTag() == point.getTag() && candidate != entry.anchor)
+        if (candidate != nullptr && candidate->getTag() == point.getTag() && candidate != entry.anchor &&
+            candidate != hold)
             overtaken.push_back(const_cast<MParamEvent*>(candidate));
     }
     MAutoListNode* list = recordingList();

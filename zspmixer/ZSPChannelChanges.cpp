@@ -169,7 +169,12 @@ bool ZSPChannel::isRecordedChange(std::int32_t id) {
     return inRange(id, sendLevelFirstId, sendCount) || inRange(id, sendPreFirstId, sendCount);
 }
 
+// Where a change made now takes effect: while the engine plays, its position, the clock the
+// parameter feeder schedules automation by. The transport's position moves in steps on its
+// timer's ticks and runs ahead of the engine, so points timed by it would play back late.
 double ZSPChannel::transportSeconds() {
+    const ZSPDeck* deck = ZSPDeck::global();
+    if (deck != nullptr && deck->isEngineOpen() && deck->isRunning()) return deck->transportSeconds();
     const TGTransport* transport = TGTransport::get();
     return transport != nullptr ? transport->getPositionSeconds() : -1.0;
 }

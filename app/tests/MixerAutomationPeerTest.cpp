@@ -6,7 +6,7 @@
 // and the transport back at zero, the fader moves through the three positions by itself
 // (screenshots of its knob) and jack_capture of the program's first output has, in every
 // half second inside a held stretch, the level the written value gives through the gain
-// table (sox's RMS), within 0.5 dB. Screenshots are kept beside the test.
+// table (sox's RMS), within 0.1 dB. Screenshots are kept beside the test.
 
 #include "app/tests/AudioRoadTest.h"
 #include "app/tests/HeadlessProgram.h"
@@ -267,7 +267,7 @@ TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBa
         for (double from = hold.from + margin; from + window <= hold.to - margin; from += window) {
             const auto sample = zero + static_cast<std::size_t>(from * rate);
             ASSERT_LE(sample + static_cast<std::size_t>(window * rate), got.size()) << from;
-            EXPECT_NEAR(recordedDecibels(played, sample, window), expectedDecibels(hold.value), 0.5)
+            EXPECT_NEAR(recordedDecibels(played, sample, window), expectedDecibels(hold.value), 0.1)
                 << "half a second from " << from << " s, held " << hold.from << " to " << hold.to << " s";
             ++compared;
         }

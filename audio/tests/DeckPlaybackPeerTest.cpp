@@ -61,6 +61,8 @@
 #include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPPreviewer.h"
 #include "zspmixer/ZSPRecordState.h"
+#include "zspmixer/ZSPVolumeScale.h"
+#include "zspmixer/ZSPVolumeValue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -836,4 +838,138 @@ TEST_F(DeckPlaybackPeerTest, VolumeWrittenWhilePlayingIsHeardWhenRead) {
         const double level = decibels(rmsOf(got, from, half) / sourceRms);
         EXPECT_NEAR(level, decibels(gainOf(window.level)), 0.5) << "half a second from " << window.from << " s";
     }
+}
+
+namespace {
+
+// Three levels written as the mixer's fader writes them, each held about a second, the
+// first set on the fader before the transport starts. A drag is a touch: the value locked,
+// the level it starts from reported, the moves, and at the release the level it ends on.
+// The track is then read from zero with Read switched on while the transport stands and
+// the fader back at its rest position: every stretch must be heard at its written level
+// within a tenth of a decibel (the RMS of a steady sine), from its start, in its middle
+// and up to its end, the first from the first sample of the written range.
+class HeldLevelsPeerTest : public DeckPlaybackPeerTest {
+protected:
+    static constexpr double end { 3.8 };
+    static constexpr double moveSeconds { 0.05 };
+    static constexpr int moves { 5 };
+    static constexpr double window { 0.2 };
+    // Past a drag's last move, for the engine's block in which it was made.
+    static constexpr double settle { 0.03 };
+
+    struct Held {
+        double from;
+        int level;
+    };
+
+    static int faderAt(double db) { return ZSPVolumeScale::gainToFader(std::pow(10.0, db / 20.0)); }
+    static double decibelsOf(int level) {
+        const ZSPGainTable::Gains gains =
+            ZSPGainTable::instance().panLaw(level, ZSPGainTable::centrePan, ZSPGainTable::panZero);
+        return decibels(gains.left / 16384.0);
+    }
+    bool at(double seconds) const {
+        return testsupport::waitUntil([&] { return deck->transportSeconds() >= seconds; }, std::chrono::seconds(30),
+                                      std::chrono::milliseconds(2));
+    }
+    // With one touch the mouse stays down from the first level to the end.
+    void writeAndRead(bool oneTouch);
+
+    const Held held[3] { { 0.0, faderAt(-6.0) }, { 1.0, faderAt(-30.0) }, { 2.4, faderAt(0.0) } };
+};
+
+void HeldLevelsPeerTest::writeAndRead(bool oneTouch) {
+    FSharedHolder<PAudioClip> clip = clipOf(sox("held.wav", "-r 48000 -b 16 -c 1", "synth 4 sine 440 vol 0.5"));
+    trackFolder = addTrack(clip.get(), { 0.0 });
+    if (!MAutomationPlayer::get()) MAutomationPlayer::startUp();
+    ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    ASSERT_TRUE(trackFolder->activate());
+    deck->idleTick();
+    ZSPChannel* channel = deck->channelOnNumber(0);
+    ASSERT_NE(channel, nullptr);
+    MAutomationTrackEvent* lane = trackFolder->getAutomationTrackEvent();
+    ASSERT_NE(lane, nullptr);
+    MAutomationTrack& track = *lane->getAutomationTrack();
+    UValue* volume = channel->getParameter(ZSPChannel::volumeId);
+
+    // Write: the first level stands on the fader before the start.
+    track.getAutomation().setWrite(true);
+    volume->userSetValue(held[0].level);
+    ASSERT_TRUE(transport.openClock());
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    transport.start();
+    const auto press = [&] {
+        volume->lockUserEdit();
+        volume->userSetValue(volume->getValue());
+    };
+    const auto release = [&] {
+        volume->unlockUserEdit();
+        volume->userSetValue(volume->getValue());
+    };
+    if (oneTouch) {
+        ASSERT_TRUE(at(held[1].from / 2));
+        press();
+    }
+    for (std::size_t k = 1; k < std::size(held); ++k) {
+        ASSERT_TRUE(at(held[k].from)) << held[k].from;
+        if (!oneTouch) press();
+        const int from = volume->getValue();
+        for (int step = 1; step <= moves; ++step) {
+            ASSERT_TRUE(at(held[k].from + moveSeconds * step / moves));
+            volume->userSetValue(from + (held[k].level - from) * step / moves);
+        }
+        const bool last = k + 1 == std::size(held);
+        if (oneTouch && !last) continue;
+        ASSERT_TRUE(at((last ? end : held[k + 1].from) - 0.2));
+        release();
+    }
+    ASSERT_TRUE(at(end));
+    transport.stop();
+    transport.waitForCommands();
+    deck->idleTick();
+    track.getAutomation().setWrite(false);
+    std::ostringstream written;
+    for (const MParamEvent* point : MAutoReduction::pointsOf(*lane->getPointList(), ZSPChannel::volumeId))
+        written << " (" << point->getStart() << ", " << point->getValue() * ZSPVolumeValue::maxPosition << ")";
+
+    // Read: back at zero with the fader at rest, Read on while the transport stands, start.
+    volume->userSetValue(ZSPGainTable::defaultVolume);
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.waitForCommands();
+    track.getAutomation().setRead(true);
+    JackCapture capture(server.name(), JackServer::rate * 60);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo("Tarvex"));
+    transport.start();
+    ASSERT_TRUE(at(end));
+    transport.stop();
+    transport.waitForCommands();
+
+    const std::vector<float> got = capture.samples();
+    const std::size_t heard = firstSound(got);
+    ASSERT_LT(heard, got.size());
+    const double sourceRms = 0.5 / std::sqrt(2.0);
+    const auto count = static_cast<std::size_t>(window * JackServer::rate);
+    for (std::size_t k = 0; k < std::size(held); ++k) {
+        const double start = k == 0 ? 0.0 : held[k].from + moveSeconds + settle;
+        const double stop = (k + 1 < std::size(held) ? held[k + 1].from : end) - settle;
+        for (const double from : { start, (start + stop - window) / 2, stop - window }) {
+            const auto sample = heard + static_cast<std::size_t>(from * JackServer::rate);
+            ASSERT_LE(sample + count, got.size()) << from;
+            EXPECT_NEAR(decibels(rmsOf(got, sample, count) / sourceRms), decibelsOf(held[k].level), 0.1)
+                << "level " << k << ", " << window << " s from " << from << " s; written:" << written.str();
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(HeldLevelsPeerTest, LevelsWrittenByATouchEachAreHeardAtTheirLevelsWhenRead) {
+    writeAndRead(false);
+}
+
+TEST_F(HeldLevelsPeerTest, LevelsHeldWithinOneTouchAreHeardAtTheirLevelsWhenRead) {
+    writeAndRead(true);
 }

@@ -26,11 +26,12 @@ public:
         std::int32_t tag;
         float from;
         float to;
+        std::int32_t kind;
     };
     void playEvent(PEvent* event) override {
         auto* ramp = static_cast<PParamEvent*>(event);
-        played.push_back(
-            { ramp->getStart(), ramp->getLength(), ramp->getTag(), ramp->getStartValue(), ramp->getEndValue() });
+        played.push_back({ ramp->getStart(), ramp->getLength(), ramp->getTag(), ramp->getStartValue(),
+                           ramp->getEndValue(), ramp->getKind() });
     }
     std::vector<Played> played;
 };
@@ -137,6 +138,40 @@ TEST_F(Playback, ALocateBeforeTheFirstPointPlaysTheEntryValue) {
             EXPECT_FLOAT_EQ(played.from, 1.0f) << "the last chase event before the position";
         }
     }
+}
+
+// A chase sets each parameter at once, whether or not the transport runs after it: its
+// event has the kind controllers apply at once (the engine mixer's channels send it to the
+// engine there and then); the rest of a ramp it stands in is queued as an ordinary ramp.
+TEST_F(Playback, AChaseIsAppliedAtOnceAndTheRestOfItsRampIsNot) {
+    constexpr std::int32_t appliedAtOnce { 1 };
+    track().addParameter(pan, 0.3f);
+    MParamEvent* a = point(1.0, volume, 0.0f);
+    point(3.0, volume, 1.0f);
+    hand(a, 1);
+    track().chase(2.0);
+    ASSERT_EQ(controller.played.size(), 2u);
+    for (const auto& played : controller.played) EXPECT_EQ(played.kind, appliedAtOnce) << played.tag;
+    track().getAutomation().playRange(2.0, 2.1);
+    ASSERT_EQ(controller.played.size(), 3u);
+    EXPECT_EQ(controller.played[2].kind, 0) << "the rest of the ramp plays at its time";
+}
+
+// Read switched on while the transport stands plays every parameter's value due at the
+// transport's position there and then: a start without a locate must not leave the
+// parameters where they rested until their next points.
+TEST_F(Playback, SwitchingReadOnPlaysTheValuesDueAtOnce) {
+    track().getAutomation().setRead(false);
+    track().addParameter(volume, 0.3f);
+    track().addParameter(pan, 0.7f);
+    controller.played.clear();
+    track().getAutomation().setRead(true);
+    ASSERT_EQ(controller.played.size(), 2u);
+    EXPECT_EQ(controller.played[0].tag, volume);
+    EXPECT_FLOAT_EQ(controller.played[0].from, 0.3f);
+    EXPECT_EQ(controller.played[1].tag, pan);
+    EXPECT_FLOAT_EQ(controller.played[1].from, 0.7f);
+    for (const auto& played : controller.played) EXPECT_EQ(played.kind, 1) << "applied at once";
 }
 
 TEST_F(Playback, AMutedParameterPlaysNothing) {

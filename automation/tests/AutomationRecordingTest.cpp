@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,70 @@ TEST_F(Recording, TheAutomationRecordsOnlyWithWrite) {
     track().getAutomation().setWrite(true);
     track().getAutomation().recordValue(1.0, volume, 0.7f, false);
     EXPECT_TRUE(pointsOf(volume).empty()) << "the transport stands and no keys are held";
+}
+
+// What playback makes of a tag's points: a straight line from each point to the next, the
+// first point's value before it (its entry value) and the last one's after it.
+float playedAt(const Points& points, double time) {
+    if (points.empty()) return -1.0f;
+    if (time < points.front().first) return points.front().second;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        const auto& [from, fromValue] = points[k];
+        const auto& [to, toValue] = points[k + 1];
+        if (time >= from && time < to)
+            return static_cast<float>(fromValue + (time - from) * (toValue - fromValue) / (to - from));
+    }
+    return points.back().second;
+}
+
+// A control reports its value only when it changes, so a touch that holds a value and
+// moves on, or one that began before writing did, must be played as it was heard: each
+// held value up to the move that ends it, and before the first point the value the
+// control reported before writing began.
+TEST_F(Recording, ATouchIsPlayedAsItWasHeard) {
+    struct Report {
+        double time;
+        float value;
+        bool touching;
+    };
+    const struct {
+        const char* what;
+        float before;
+        std::vector<Report> reports;
+        Points heard;
+    } cases[] {
+        { "held levels in one touch",
+          0.6f,
+          { { 1.0, 0.6f, true },
+            { 1.01, 0.4f, true },
+            { 1.02, 0.2f, true },
+            { 2.0, 0.25f, true },
+            { 2.01, 0.5f, true },
+            { 3.0, 0.5f, false } },
+          { { 0.5, 0.6f }, { 1.5, 0.2f }, { 1.99, 0.2f }, { 2.5, 0.5f }, { 2.99, 0.5f }, { 4.0, 0.5f } } },
+        { "a touch that began before writing",
+          0.6f,
+          { { 1.0, 0.3f, true }, { 2.0, 0.3f, false } },
+          { { 0.0, 0.6f }, { 0.99, 0.6f }, { 1.5, 0.3f }, { 3.0, 0.3f } } },
+    };
+    for (const auto& c : cases) {
+        FSharedHolder<MAutomationTrackEvent> lane(new MAutomationTrackEvent(&root, deviceLink()));
+        MAutomationTrack& written = *lane->getAutomationTrack();
+        FSharedHolder<MPlayContext> top(new MPlayContext(&root));
+        FSharedHolder<MPlayContext> context(new MPlayContext(top.get(), lane.get()));
+        written.setPlayContext(context.get());
+        // Reported before writing began: Write off.
+        written.getAutomation().recordValue(0.0, volume, c.before, false);
+        for (const Report& r : c.reports) written.recordValue(r.time, volume, r.value, r.touching);
+        Points points;
+        for (const MParamEvent* p : MAutoReduction::pointsOf(*lane->getPointList(), volume))
+            points.emplace_back(p->getStart(), p->getValue());
+        std::ostringstream shown;
+        for (const auto& [time, value] : points) shown << " (" << time << ", " << value << ")";
+        for (const auto& [time, value] : c.heard)
+            EXPECT_NEAR(playedAt(points, time), value, 1e-6) << c.what << " at " << time << ":" << shown.str();
+        written.setPlayContext(nullptr);
+    }
 }
 
 struct ReductionCase {

@@ -14,6 +14,7 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
+#include "devices/PAutomation.h"
 #include "devices/PInput.h"
 #include "devices/PRecordImageBuilder.h"
 #include "devices/PStudio.h"
@@ -332,6 +333,38 @@ TEST_F(Deck, PreferencesApplyAndReadBack) {
     EXPECT_EQ(ZSPGainTable::instance().getPanMode(), ZSPGainTable::panMinus6);
     EXPECT_EQ(deck->getRecordFileType(), PAudioDevice::aiffFile);
     EXPECT_EQ(VE_getInsertsLatencyCompensation(), 0);
+}
+
+namespace {
+
+// An automation that keeps the times the channel records its changes at.
+class RecordTimes : public PAutomation {
+public:
+    void recordValue(double time, std::int32_t, float, bool) override { times.push_back(time); }
+    std::vector<double> times;
+};
+
+}  // namespace
+
+// While the engine plays, a change the user makes takes effect in the engine's next block:
+// the channel records it at the engine's position, the clock the parameter feeder plays
+// automation by, not at the transport's position, which moves on its own timer's ticks.
+TEST_F(Deck, AChangeWhileTheEnginePlaysIsRecordedAtTheEnginesPosition) {
+    ZSPChannel* channel = addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(48000));
+    FSharedHolder<RecordTimes> automation(new RecordTimes);
+    channel->setAutomation(automation.get());
+    deck->locate(seconds(2.0));
+    ASSERT_TRUE(deck->start());
+    zsp::NullDriver::current()->renderBlocks(10, false);
+    ASSERT_GT(deck->transportSeconds(), 2.0);
+    ASSERT_NE(transport.getPositionSeconds(), deck->transportSeconds());
+    channel->getParameter(ZSPChannel::volumeId)->userSetValue(12000);
+    ASSERT_EQ(automation->times.size(), 1u);
+    EXPECT_DOUBLE_EQ(automation->times[0], deck->transportSeconds());
+    deck->stop();
+    channel->setAutomation(nullptr);
 }
 
 TEST_F(Deck, TransportEventsBecomeEngineCalls) {
