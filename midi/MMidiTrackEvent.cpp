@@ -1,5 +1,6 @@
 #include "midi/MMidiTrackEvent.h"
 
+#include "collect/CmText.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FStream.h"
@@ -8,6 +9,7 @@
 #include "engine/MPartNode.h"
 #include "engine/MRoot.h"
 #include "gui/values/UValue.h"
+#include "midi/MMidiPartEvent.h"
 #include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
 #include "transport/TGTransport.h"
@@ -34,12 +36,20 @@ bool isCycling() {
     return transport && transport->isCycleActive();
 }
 
-// A MIDI track's lane takes MIDI parts (pasted, moved or copied there); answers the rest as
-// every event.
+// A MIDI track's lane takes MIDI parts (pasted, moved or copied there) and makes an empty one,
+// named after the track, for an editor that creates events (the draw tool); answers the rest
+// as every event.
 class MidiTrackEditHandler : public MEventEditHandler {
 public:
     bool canAccept(MContext*, MEvent*, CmObject* object) override {
         return object && object->isKindOf("MMidiPartEvent");
+    }
+    MEvent* getDefaultKind(MContext* context) override {
+        if (!context) return nullptr;
+        const MEvent* track = context->getEvent();
+        const CmText* name = track ? track->getName() : nullptr;
+        const char* text = name && name->getLength() > 0 ? name->getChars() : MMidiTrackEvent::defaultName;
+        return new MMidiPartEvent(text, context->getTimeDomain());
     }
 };
 

@@ -36,7 +36,7 @@ class MMidiTrackEvent : public MTrackEvent {
     MEvent* duplicate(int mode) const override;
     // The track event's, then bank and program to the output.
     bool activate() override;
-    // Takes MIDI parts.
+    // Takes MIDI parts; a new event for the track is an empty MIDI part named after it.
     MEventEditHandler* getEditHandler() const override;
     // With "Enable Record on Selected Track" on, a change of the selection
     // switches the track's record-enable value with it (arming or disarming).

@@ -21,6 +21,12 @@ class PMidiFunctionDialog : public UModalDialog {
     static constexpr std::int32_t dialogStyle { 1 };
     static constexpr int margin { 10 };
     static constexpr int rowHeight { 24 };
+    // The width of a titled control's field, its title to the right of it. A titled control
+    // needs one: without it the field fills the control and sizing to the title widens the
+    // control past the dialog's edge, where its title is never seen.
+    static constexpr int fieldWidth { 100 };
+    // Option menus also hold their longest entry and the menu mark.
+    static constexpr int menuFieldWidth { 130 };
 
     PMidiFunctionDialog() = default;
     PMidiFunctionDialog(int width, int height, const char* title, const char* section, const char* helpTopic);

@@ -47,13 +47,13 @@ PRemoveNotesSetupDialog::PRemoveNotesSetupDialog()
     addControl(
         new UCheckBox(URect(ticksRow.left, ticksRow.top, ticksRow.left + checkWidth, ticksRow.bottom), useTicks, ""),
         useTicksTag);
-    addControl(new UValueBox(rowFrame(0, checkWidth), 0, ticks, lengthTitle, 0), minimumTicksTag);
+    addControl(new UValueBox(rowFrame(0, checkWidth), 0, ticks, lengthTitle, fieldWidth), minimumTicksTag);
     addControl(
         new UCheckBox(URect(velocityRow.left, velocityRow.top, velocityRow.left + checkWidth, velocityRow.bottom),
                       useVelocity, ""),
         useVelocityTag);
-    addControl(new UValueBox(rowFrame(2, checkWidth), 0, velocity, velocityTitle, 0), minimumVelocityTag);
-    addControl(new UOptionToggle(rowFrame(3), 0, combination, combinationTitle, 0), combinationTag);
+    addControl(new UValueBox(rowFrame(2, checkWidth), 0, velocity, velocityTitle, fieldWidth), minimumVelocityTag);
+    addControl(new UOptionToggle(rowFrame(3), 0, combination, combinationTitle, fieldWidth), combinationTag);
     addButtons();
     applySwitch(useTicksTag, minimumTicksTag, useVelocityTag);
     applySwitch(useVelocityTag, minimumVelocityTag, useTicksTag);

@@ -29,10 +29,10 @@ PTransposeSetupDialog::PTransposeSetupDialog()
     highest->setValue(Command::highestNote);
     UValue* top = addValue(highest, Command::topKey, topTag);
     UValue* bottom = addValue(new PMidiNoteValue(0, Command::highestNote), Command::bottomKey, bottomTag);
-    addControl(new UValueBox(rowFrame(0), 0, amount, semitonesTitle, 0), amountTag);
+    addControl(new UValueBox(rowFrame(0), 0, amount, semitonesTitle, fieldWidth), amountTag);
     addControl(new UCheckBox(rowFrame(1), useRange, useRangeTitle), useRangeTag);
-    addControl(new UValueBox(rowFrame(2), 0, top, topTitle, 0), topTag);
-    addControl(new UValueBox(rowFrame(3), 0, bottom, bottomTitle, 0), bottomTag);
+    addControl(new UValueBox(rowFrame(2), 0, top, topTitle, fieldWidth), topTag);
+    addControl(new UValueBox(rowFrame(3), 0, bottom, bottomTitle, fieldWidth), bottomTag);
     addButtons();
     enableRange();
 }

@@ -47,9 +47,9 @@ PVelocitySetupDialog::PVelocitySetupDialog()
     UValue* type = addValue(new UStringListValue(types), Command::typeKey, typeTag);
     UValue* value1 = addValue(new UIntValue(-Command::highestVelocity, largestRatio), Command::value1Key, value1Tag);
     UValue* value2 = addValue(new UIntValue(0, Command::highestVelocity), Command::value2Key, value2Tag);
-    addControl(new UOptionMenu(rowFrame(0), 0, type, typeTitle, 0), typeTag);
-    addControl(new UValueBox(rowFrame(1), 0, value1, amountTitle, 0), value1Tag);
-    addControl(new UValueBox(rowFrame(2), 0, value2, lowerTitle, 0), value2Tag);
+    addControl(new UOptionMenu(rowFrame(0), 0, type, typeTitle, menuFieldWidth), typeTag);
+    addControl(new UValueBox(rowFrame(1), 0, value1, amountTitle, fieldWidth), value1Tag);
+    addControl(new UValueBox(rowFrame(2), 0, value2, lowerTitle, fieldWidth), value2Tag);
     addButtons();
     applyType();
 }

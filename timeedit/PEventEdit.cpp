@@ -174,8 +174,8 @@ bool PEventEdit::askRepeatEvents(int& count, bool& shared) {
     const int width = frame->getWidth() - 4 * metrics.margin;
     const int top = (frame->getHeight() / 2 - metrics.controlHeight) / 2;
     const URect countFrame(2 * metrics.margin, top, 2 * metrics.margin + width, top + metrics.controlHeight);
-    auto* countBox =
-        new UValueBox(countFrame, countBoxFlags, 1, 1, repeatCountMaximum, getTranslatedString(&countTitle), 0);
+    auto* countBox = new UValueBox(countFrame, countBoxFlags, 1, 1, repeatCountMaximum,
+                                   getTranslatedString(&countTitle), countFieldWidth);
     frame->addSubview(countBox);
     URect sharedFrame = countFrame;
     sharedFrame.offset(0, frame->getHeight() / 2);
@@ -199,7 +199,7 @@ bool PEventEdit::askCount(const char* title, int& count) {
     const URect countFrame(2 * metrics.margin, 2 * metrics.margin, dialog->getWidth() - 2 * metrics.margin,
                            2 * metrics.margin + metrics.controlHeight);
     auto* countBox = new UValueBox(countFrame, countBoxFlags, std::clamp(count, 1, repeatCountMaximum), 1,
-                                   repeatCountMaximum, getTranslatedString(&countTitle), 0);
+                                   repeatCountMaximum, getTranslatedString(&countTitle), countFieldWidth);
     dialog->addSubview(countBox);
     dialog->addOkCancelButtons(PParamDialog::okTag, PParamDialog::cancelTag, nullptr);
     dialog->setFocusView(countBox);

@@ -24,7 +24,11 @@ public:
     static constexpr int dialogPosition { 150 };
     static constexpr std::int32_t dialogStyle { 242 };
     static constexpr int repeatCountMaximum { 100 };
-    static constexpr std::uint16_t countBoxFlags { 45 };
+    // Framed, the title left of the field. The title gets no column of its own (flag 0x20): the
+    // box sizes itself to its title, which a fixed title column would leave without a field.
+    static constexpr std::uint16_t countBoxFlags { 13 };
+    // The count field's width; without one the field fills the box and leaves its title no room.
+    static constexpr int countFieldWidth { 50 };
     static constexpr const char* repeatHelpTopic { "edit/repeat" };
     static constexpr const char* lockHelpTopic { "edit/lock events" };
 

@@ -61,7 +61,8 @@ class PTrackView : public MTimeView {
     bool drawSubviews(const URect& updateRect) override;
     bool redrawRect(const URect& rect) override;
     GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
-    // A draw tool's drag ends here: the new event spans the dragged columns.
+    // A draw tool's drag ends here: the new event spans the dragged columns, or, for a click,
+    // what the lane's clickedEventEnd gives.
     bool finishManipulation(GManipulator* manipulator) override;
     bool trackObject(GManipulator*, const UPoint&) override { return true; }
     GSelection* getSelection() override;
@@ -105,6 +106,10 @@ class PTrackView : public MTimeView {
                                  const URect& clip);
 
 protected:
+    // The end (global seconds) of an event the draw tool makes with a click, the pointer not
+    // moved between press and release, at its snapped start; false (every lane but those that
+    // override it) leaves such a click to the dragged span, which makes nothing without width.
+    virtual bool clickedEventEnd(double, double&) { return false; }
     // Pixel spans (left, right) of the events drawn so far in this paint.
     const std::vector<std::pair<int, int>>& getDrawnSpans() const { return drawnSpans; }
     // Shades the part of an event's box inside the list's range selection.

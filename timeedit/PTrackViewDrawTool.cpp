@@ -72,15 +72,21 @@ bool PTrackView::finishManipulation(GManipulator* manipulator) {
         !drawnEvent)
         return false;
     FSharedHolder<MEvent> event(std::move(drawnEvent));
+    auto* sizing = static_cast<GSizeManipulator*>(manipulator);
     URect span;
-    static_cast<GSizeManipulator*>(manipulator)->getNewRect(span);
+    sizing->getNewRect(span);
     MEditContext* context = getContext();
-    if (span.getWidth() <= 0 || !context) return true;
+    if (!context) return true;
     TTime start(TTimeDomain(), secondsAt(span.left));
     TTime end(TTimeDomain(), secondsAt(span.right));
-    if (PSnapper* snapper = getSnapper()) {
-        snapper->snap(start, nullptr);
-        snapper->snap(end, nullptr);
+    PSnapper* snapper = getSnapper();
+    if (snapper) snapper->snap(start, nullptr);
+    double clickedEnd = 0.0;
+    if (sizing->getHorizontalChange() == 0 && clickedEventEnd(start.getValue(), clickedEnd)) {
+        end.setValue(clickedEnd);
+    } else {
+        if (span.getWidth() <= 0) return true;
+        if (snapper) snapper->snap(end, nullptr);
     }
     if (end.getValue() <= start.getValue()) return true;
     context->setStart(event.get(), start.getValue());

@@ -17,6 +17,7 @@
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
 #include "graphed/GRecentDocumentPaths.h"
 #include "gui/application/UController.h"
 #include "gui/drawing/UColor.h"
@@ -71,6 +72,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -587,4 +590,46 @@ TEST(QuitSignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {
             std::_Exit(0);
         },
         testing::KilledBySignal(SIGINT), "");
+}
+
+// Ctrl+Z and Ctrl+Shift+Z typed while the project window's lanes have the focus reach the key
+// command table through the controller and undo and redo the last edit.
+TEST_F(TarvexApplicationTest, CtrlZUndoesAndCtrlShiftZRedoesTheLastEditOfTheProjectWindow) {
+    previousUser = PProjectInteraction::install(&user);
+    int afterUndo = -1;
+    int afterRedo = -1;
+    runOnce([&] {
+        UController* controller = UController::get();
+        auto* chosen = new FMessage(UController::menuChosenMessage);
+        chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+        UApplication::get()->handleMessage(chosen);
+        chosen->release();
+        auto* window = dynamic_cast<PArrangeWindow*>(documents().front());
+        ASSERT_NE(window, nullptr);
+        MRoot* root = window->getRoot();
+        MCommandBatch batch(root, nullptr, false);
+        PDeviceLink link;
+        link.kind = PDeviceLink::kindDevice;
+        link.name = "Gain";
+        batch.addInsertTrack(new MAutomationTrackEvent(root, link), PArrangement::appendAtEnd, true);
+        ASSERT_TRUE(batch.perform("Add Track"));
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        controller->processPendingMessages();
+        const auto type = [&](std::initializer_list<int> held) {
+            for (int key : held) {
+                backend->pressKey(key);
+                controller->processPendingMessages();
+            }
+            for (auto key = std::rbegin(held); key != std::rend(held); ++key) {
+                backend->releaseKey(*key);
+                controller->processPendingMessages();
+            }
+        };
+        type({ win::VK_CONTROL, 'Z' });
+        afterUndo = root->getHistory()->getUndoCount();
+        type({ win::VK_CONTROL, win::VK_SHIFT, 'Z' });
+        afterRedo = root->getHistory()->getUndoCount();
+    });
+    EXPECT_EQ(afterUndo, 0) << "Ctrl+Z undoes the added track";
+    EXPECT_EQ(afterRedo, 1) << "Ctrl+Shift+Z redoes it";
 }

@@ -5,6 +5,7 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MEditContext.h"
 #include "engine/MListNode.h"
+#include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GSelection.h"
@@ -25,8 +26,12 @@
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TGTransport.h"
+#include "transport/TSignatureMap.h"
+#include "transport/TSignatureTrack.h"
+#include "transport/TTempoTrack.h"
 
 #include <algorithm>
+#include <cmath>
 
 TARVEX_DEFINE_CLASS(PMidiTrackView, PTrackView, 0)
 
@@ -116,6 +121,21 @@ bool PMidiTrackView::createPartAt(const UPoint& point) {
     if (track->insertIntoNode(part, createPartTitle)) return true;
     part->release();
     return false;
+}
+
+bool PMidiTrackView::clickedEventEnd(double start, double& end) {
+    MEditContext* context = getContext();
+    const MRoot* root = context ? context->getRoot() : nullptr;
+    const TSignatureTrack* signatures = root ? root->getSignatureTrack() : nullptr;
+    if (!signatures || !root->getTempoTrack()) return false;
+    const double startTicks = context->secondsToTicks(start);
+    std::int16_t numerator = 0;
+    std::int16_t denominator = 0;
+    signatures->getSignatureAt(static_cast<std::int32_t>(std::floor(startTicks)), numerator, denominator);
+    if (numerator <= 0 || denominator <= 0) return false;
+    const double barTicks = static_cast<double>(numerator * (TSignatureMap::ticksPerWhole / denominator));
+    end = context->ticksToSeconds(startTicks + barTicks);
+    return end > start;
 }
 
 // ---- drawing ------------------------------------------------------------------------------

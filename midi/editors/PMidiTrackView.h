@@ -2,7 +2,8 @@
 
 // The lane of a MIDI track in the project's time editors: its parts as boxes
 // with miniatures of their notes, an empty part made by a double click between
-// the locators, and the MIDI setup told whether the lane's time axis is musical.
+// the locators or drawn (a click: one bar), and the MIDI setup told whether the
+// lane's time axis is musical.
 
 #include "program/PViewClass.h"
 #include "timeedit/PTrackView.h"
@@ -64,6 +65,10 @@ class PMidiTrackView : public PTrackView {
     // as one step stored in the action: 1 done, 0 nothing to do, -1 refused or
     // cancelled. A query answers whether this lane's track has a part with events.
     int doMidiFunction(GAction& action, bool query);
+
+protected:
+    // A click with the draw tool makes a part one bar long: the bar of the signature at its start.
+    bool clickedEventEnd(double start, double& end) override;
 
 private:
     struct PartRun;

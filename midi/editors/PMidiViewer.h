@@ -119,8 +119,12 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     bool getEventRect(MEvent* event, URect& out) override;
     bool drawEvent(MEvent* event, UDrawPort& port, const URect& eventRect, const URect& updateRect) override;
     bool drawBehindEvents(UDrawPort& port, const URect& rect) override;
-    // With a musical axis and snapping on: bar lines and the quantize's lines; else the base grid.
+    // With snapping on: bar lines and the quantize's lines (where notes snap); else the base grid.
     bool drawGrid(UDrawPort& port, const URect& rect) override;
+    // Global times and sized lengths snap to the quantize and the length snap (snapLocalTime,
+    // snapNoteLength) rather than to the time axis' grid.
+    double snapLength(double time, CmObject* dragged) override;
+    double snapLengthAt(double start, double length) override;
     bool rowFromPixel(int y, int& row) override;
     bool pixelFromRow(int row, int& y) override;
     int getLastRow() override { return highestPitch; }
@@ -143,7 +147,6 @@ private:
     void selectOnly(MEvent* note);
     void zoomChanged();
     void updateHover(const UPoint& point);
-    bool isMusicalAxis() const;
     int onMidiFunction(GAction& action, bool query);
     MMacroCommand* buildMidiCommand(const char* name);
     bool autoQuantize(GAction& action);

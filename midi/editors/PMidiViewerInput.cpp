@@ -54,12 +54,9 @@ private:
 
 // ---- snapping ---------------------------------------------------------------------------------
 
-bool PMidiViewer::isMusicalAxis() const {
-    const PTimeScale* scale = getTimeScale();
-    return scale && scale->getDisplayDomain().isMusical();
-}
-
-// Answers a local time of the part.
+// Answers a local time of the part. Notes snap to the quantize's lines in the project's tempo
+// and signatures whatever unit the time axis shows: a ruler in seconds has its grid lines at
+// round seconds, which no note value falls on.
 double PMidiViewer::snapLocalTime(double global, bool startDown) {
     MEditContext* context = getContext();
     if (!context) return global;
@@ -67,7 +64,7 @@ double PMidiViewer::snapLocalTime(double global, bool startDown) {
     const MRoot* root = context->getRoot();
     PMidiSetup* setup = PMidiSetup::getSetup();
     const MMidiQuantize* quantize = setup ? setup->getQuantize() : nullptr;
-    if (isMusicalAxis() && quantize && root) {
+    if (quantize && root) {
         const int mode = startDown ? MMidiQuantize::lineAtOrBefore : MMidiQuantize::nearestLine;
         const double ticks = quantize->quantize(context->secondsToTicks(global), root->getSignatureTrack(), mode);
         return context->toLocal(context->ticksToSeconds(ticks));
@@ -78,28 +75,37 @@ double PMidiViewer::snapLocalTime(double global, bool startDown) {
     return context->toLocal(time.getValueIn(TTimeDomain()));
 }
 
-// A requested length of 0 or less is always snapped, snapping on or off.
+// A requested length of 0 or less is always snapped, snapping on or off. Like times, lengths
+// count in the tempo map's ticks on either time axis.
 double PMidiViewer::snapNoteLength(double localStart, double length) {
     MEditContext* context = getContext();
     if (!lengthSnap || !context || (!isSnapOn() && length > 0)) return length;
     const MRoot* root = context->getRoot();
     const TSignatureTrack* signatures = root ? root->getSignatureTrack() : nullptr;
-    if (!isMusicalAxis() && lengthSnap->getSnapIndex() == 0 && getTimeScale()) {
-        const double c = length < 0 ? 1.0 : length;
-        TTime end(TTimeDomain(), context->toGlobal(localStart + c));
-        getTimeScale()->snapTime(end, PTimeScale::snapNearest);
-        double result = context->toLocal(end.getValueIn(TTimeDomain())) - localStart;
-        if (result > 0) return result;
-        end = TTime(TTimeDomain(), context->toGlobal(localStart + c));
-        getTimeScale()->snapTime(end, PTimeScale::snapNext);
-        return context->toLocal(end.getValueIn(TTimeDomain())) - localStart;
-    }
     if (context->getTimeDomain().isMusical())
         return lengthSnap->snapLength(localStart + context->getOrigin().getValue(), signatures, length);
     const double startTicks = context->secondsToTicks(context->toGlobal(localStart));
     const double endTicks = context->secondsToTicks(context->toGlobal(localStart + length));
     const double snapped = lengthSnap->snapLength(startTicks, signatures, endTicks - startTicks);
     return context->toLocal(context->ticksToSeconds(startTicks + snapped)) - localStart;
+}
+
+// Dragged notes and the points of the viewer's manipulations (moves, drops, sized starts) snap
+// as drawn ones do.
+double PMidiViewer::snapLength(double time, CmObject* dragged) {
+    if (time <= 0.0) return 0.0;
+    MEditContext* context = getContext();
+    if (!context || !isSnapOn()) return MEventViewer::snapLength(time, dragged);
+    return context->toGlobal(snapLocalTime(time, stateFlags & snapStartDownFlag));
+}
+
+// A sized note end: the note's start plus the snapped length.
+double PMidiViewer::snapLengthAt(double start, double length) {
+    MEditContext* context = getContext();
+    if (!context || !isSnapOn()) return -1.0;
+    const double localStart = context->toLocal(start);
+    const double localLength = context->toLocal(start + length) - localStart;
+    return context->toGlobal(localStart + snapNoteLength(localStart, localLength)) - start;
 }
 
 // ---- the quantize grid ------------------------------------------------------------------------
@@ -110,7 +116,7 @@ bool PMidiViewer::drawGrid(UDrawPort& port, const URect& rect) {
     PMidiSetup* setup = PMidiSetup::getSetup();
     const MMidiQuantize* quantize = setup ? setup->getQuantize() : nullptr;
     const TSignatureTrack* signatures = root ? root->getSignatureTrack() : nullptr;
-    if (!isMusicalAxis() || !isSnapOn() || !quantize || !signatures) return MEventViewer::drawGrid(port, rect);
+    if (!isSnapOn() || !quantize || !signatures) return MEventViewer::drawGrid(port, rect);
     const auto columnOfTicks = [&](double ticks) {
         std::int32_t x = 0;
         timeToPixel(TTime(TTimeDomain(), context->ticksToSeconds(ticks)), x);

@@ -4,6 +4,7 @@
 
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "midi/PMidiTransposeCommand.h"
@@ -13,8 +14,11 @@
 #include "midi/PTransposeSetupDialog.h"
 #include "midi/PVelocitySetupDialog.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/ColourContrast.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -153,4 +157,44 @@ TEST_F(MidiFunctionDialogTest, DeleteNotesAlwaysKeepsOneCriterion) {
     EXPECT_EQ(settings.minimumVelocity, 35);
     EXPECT_EQ(settings.minimumTicks, 120);
     EXPECT_EQ(settings.combination, PRemoveNotesCommand::eitherCriterion);
+}
+
+// Every titled field shows its title inside the dialog: readable ink right of the field, within
+// the dialog's client area (the velocity dialog's second value has no title until "Limit", so
+// it has two).
+TEST_F(MidiFunctionDialogTest, EveryFieldShowsItsTitleInsideTheDialog) {
+    const std::function<PMidiFunctionDialog*()> makers[] {
+        [] { return new PTransposeSetupDialog(); },
+        [] { return new PVelocitySetupDialog(); },
+        [] { return new PRemoveNotesSetupDialog(); },
+    };
+    for (const auto& make : makers) {
+        FSharedHolder<PMidiFunctionDialog> dialog(make());
+        SCOPED_TRACE(dialog->getTitle().getChars());
+        dialog->show();
+        pump();
+        int titled = 0;
+        for (UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view)) {
+            auto* field = dynamic_cast<UTextDisplay*>(view);
+            if (!field || field->getTitle().isEmpty()) continue;
+            SCOPED_TRACE(field->getTitle().getChars());
+            ++titled;
+            const URect frame = field->getFrame();
+            const URect box = field->getFieldRect();
+            std::map<std::uint32_t, int> counts;
+            for (int y = frame.top; y < frame.bottom; ++y)
+                for (int x = frame.left + box.right + 1; x < std::min(frame.right, dialog->getWidth()); ++x)
+                    ++counts[clientPixelAt(dialog.get(), x, y) & 0xFFFFFFu];
+            // A disabled field's title is drawn in the grey of disabled text: any ink counts.
+            std::uint32_t ground = 0;
+            testsupport::readableInk(counts, &ground);
+            int ink = 0;
+            for (const auto& [colour, count] : counts)
+                if (colour != ground) ink += count;
+            EXPECT_GT(ink, 20) << "the title beside the field";
+        }
+        EXPECT_GE(titled, 2);
+        dialog->close();
+        pump();
+    }
 }

@@ -6,6 +6,7 @@
 #include "collect/FStreamArchive.h"
 #include "devices/PSoloMuteState.h"
 #include "engine/MDataNode.h"
+#include "engine/MEditContext.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "gui/drawing/UScheme.h"
@@ -383,6 +384,26 @@ TEST_F(MidiTrackTest, AnEmptyDuplicateKeepsTheRoutingAndTheTimeDomain) {
     EXPECT_STREQ(midiCopy->getMidiTrack()->getLink().secondName.getChars(), "Loopback Out 1");
     EXPECT_STREQ(midiCopy->getMidiTrack()->getInputPortName().getChars(), "Loopback In 1");
     EXPECT_EQ(event->duplicate(MEvent::sharedDataCopy), nullptr);
+}
+
+// The draw tool asks the track's edit handler for the event it makes on the lane.
+TEST_F(MidiTrackTest, ANewEventOnAMidiTrackIsAnEmptyMidiPartNamedAfterTheTrack) {
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    auto* strings = new MMidiTrackEvent("Strings", new MMidiTrack());
+    TTimeDomain musical;
+    musical.setMusical(root->getTempoTrack(), root->getSignatureTrack());
+    strings->getNode()->setTimeDomain(musical);
+    static_cast<MListNode*>(root->getNode())->insertEvent(strings);
+    FSharedHolder<MEditContext> rootContext(new MEditContext(root.get()));
+    FSharedHolder<MEditContext> lane(new MEditContext(rootContext.get(), strings));
+    FSharedHolder<MEvent> made(lane->createNewEvent(nullptr, 6.0));
+    ASSERT_NE(made.get(), nullptr) << "the draw tool has something to make";
+    ASSERT_TRUE(made->isKindOf("MMidiPartEvent"));
+    EXPECT_STREQ(made->getName()->getChars(), "Strings");
+    EXPECT_EQ(made->getNode()->getEventCount(), 0);
+    EXPECT_TRUE(made->getTimeDomain().isMusical()) << "the lane's time domain";
+    EXPECT_NEAR(lane->getStart(made.get()), 6.0, 1e-9);
+    EXPECT_TRUE(lane->canAccept(strings, made.get()));
 }
 
 TEST_F(MidiTrackTest, ThruEchoesTheInputOnTheTrackChannelAndEndsHeldNotes) {

@@ -18,9 +18,12 @@
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
+#include "testsupport/ColourContrast.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,46 @@ TEST_F(EventEditTest, TheRepeatDialogStartsAtOneUnsharedAndAnswersOk) {
     EXPECT_FALSE(startShared);
     EXPECT_EQ(count, 4);
     EXPECT_TRUE(shared);
+}
+
+// The count box's title "Count" shows left of its field inside the dialog, in both count dialogs.
+TEST_F(EventEditTest, TheCountDialogsShowTheCountTitleBesideTheField) {
+    const std::function<void()> runs[] {
+        [] {
+            int count = 0;
+            bool shared = false;
+            PEventEdit::askRepeatEvents(count, shared);
+        },
+        [] {
+            int count = 2;
+            PEventEdit::askCount("Repeat", count);
+        },
+    };
+    for (const auto& run : runs) {
+        int ink = -1;
+        ModalScript script(controller, [&](UWindow* front) {
+            pump();
+            auto boxes = controlsIn<UValueBox>(front);
+            ASSERT_EQ(boxes.size(), 1u);
+            UValueBox* box = boxes[0];
+            EXPECT_STREQ(box->getTitle().getChars(), "Count");
+            const URect client = box->getClientRect();
+            const URect field = box->getFieldRect();
+            std::map<std::uint32_t, int> counts;
+            for (int y = 0; y < box->getFrame().getHeight(); ++y) {
+                for (int x = 0; x < field.left; ++x) {
+                    UPoint point(x - client.left, y - client.top);
+                    box->localToWindow(point);
+                    if (point.x < 0 || point.x >= front->getWidth()) continue;
+                    ++counts[clientPixelAt(front, point.x, point.y) & 0xFFFFFFu];
+                }
+            }
+            ink = testsupport::readableInk(counts);
+            press(front, PParamDialog::cancelTag);
+        });
+        run();
+        EXPECT_GT(ink, 20) << "the title left of the field, inside the dialog";
+    }
 }
 
 TEST_F(EventEditTest, CancellingTheRepeatDialogLeavesNothing) {

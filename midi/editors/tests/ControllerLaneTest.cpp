@@ -157,7 +157,8 @@ TEST_F(ControllerLaneTest, OneDragIsOneEditControllerStepAndAltInsertsPerGridPos
     const auto made = controllers(7);
     ASSERT_GT(made.size(), 2u);
     for (std::size_t index = 2; index < made.size(); ++index) {
-        EXPECT_DOUBLE_EQ(made[index].first, std::round(made[index].first)) << "on a grid line";
+        const double sixteenths = made[index].first / 0.125;
+        EXPECT_DOUBLE_EQ(sixteenths, std::round(sixteenths)) << "on a quantize line (1/16 at 120 beats a minute)";
         if (index > 2) EXPECT_LT(made[index - 1].first, made[index].first) << "one event per grid position";
     }
     root->getHistory()->undo();

@@ -11,7 +11,9 @@
 #include "devices/PStudio.h"
 #include "engine/MEditContext.h"
 #include "engine/MListNode.h"
+#include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GDrawTool.h"
 #include "graphed/GSelection.h"
 #include "graphed/GTool.h"
 #include "gui/controls/UControl.h"
@@ -34,6 +36,7 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/tests/TrackViewFixture.h"
+#include "transport/TSignatureTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,38 @@ TEST_F(MidiTrackLaneTest, NoPartWithoutTheSelectToolOrWithReversedLocators) {
     doubleClickAt(0, 10.0);
     EXPECT_EQ(partCount(keys), 1) << "a click on a part belongs to the part";
     EXPECT_EQ(keys->getNode()->getEventAt(0), existing);
+}
+
+// The pencil on a MIDI lane: a click makes an empty part one bar long at the click (at 120
+// beats a minute in 4/4 a bar lasts 2 s), a drag one over the dragged span; each one undo step.
+TEST_F(MidiTrackLaneTest, ThePencilMakesAPartOneBarLongOrAsLongAsTheDrag) {
+    FSharedHolder<GTool> draw(new GDrawTool);
+    list->setTool(draw.get());
+    const int steps = undoCount();
+    gesture({ onScreen(0, 50, 10) });
+    ASSERT_EQ(partCount(keys), 1) << "a click with the pencil";
+    MEvent* clicked = keys->getNode()->getEventAt(0);
+    EXPECT_TRUE(clicked->isKindOf("MMidiPartEvent"));
+    EXPECT_STREQ(clicked->getName()->getChars(), "Keys");
+    EXPECT_EQ(clicked->getNode()->getEventCount(), 0);
+    EXPECT_NEAR(clicked->getStart(), 5.0, 1e-9);
+    EXPECT_NEAR(clicked->getLength(), 2.0, 1e-9);
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(root->getHistory()->peekUndo()->getTitle(), "Create Event");
+    root->getSignatureTrack()->setSignature(0, 3, 4);
+    gesture({ onScreen(0, 200, 10) });
+    ASSERT_EQ(partCount(keys), 2);
+    EXPECT_NEAR(keys->getNode()->getEventAt(1)->getLength(), 1.5, 1e-9) << "a bar of 3/4";
+    gesture({ onScreen(0, 400, 10), onScreen(0, 500, 10), onScreen(0, 650, 10) });
+    ASSERT_EQ(partCount(keys), 3);
+    MEvent* dragged = keys->getNode()->getEventAt(2);
+    EXPECT_NEAR(dragged->getStart(), 40.0, 1e-9);
+    EXPECT_NEAR(dragged->getLength(), 25.0, 1e-9) << "the dragged span";
+    EXPECT_EQ(undoCount(), steps + 3);
+    root->getHistory()->undo();
+    root->getHistory()->undo();
+    root->getHistory()->undo();
+    EXPECT_EQ(partCount(keys), 0);
 }
 
 TEST_F(MidiTrackLaneTest, MiniaturesShowThePitchesOfTheZoomedSpan) {

@@ -2,9 +2,12 @@
 // and sizing notes with the draw tool, snapping, colours, the zoom that
 // fills the window and the scroll to the part's notes.
 
+#include "collect/CmText.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PPort.h"
 #include "devices/PStudio.h"
+#include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GSelection.h"
 #include "graphed/GSizeManipulator.h"
@@ -27,9 +30,15 @@
 #include "midi/editors/tests/NoteDisplayFixture.h"
 #include "platform/midi/MidiLoopbackOutput.h"
 #include "platform/win/Keys.h"
+#include "timeedit/MEventViewer.h"
 #include "timeedit/PTimeScale.h"
+#include "transport/TTempoTrack.h"
+#include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -60,12 +69,13 @@ TEST_F(NoteDisplayTest, ADrawClickInsertsASnappedNoteUnlessItHitsOne) {
     addNote(10.0, 4.0, 64);
     setSnap(true);
     const int steps = undoCount();
-    gesture({ pointAt(12.8, 60) });
+    gesture({ pointAt(12.7, 60) });
     ASSERT_EQ(notes().size(), 2u) << "inside another pitch's span a click inserts";
     MMidiNote* inserted = notes()[1];
     EXPECT_EQ(inserted->getData1(), 60);
     EXPECT_EQ(inserted->getData2(), 127);
-    EXPECT_DOUBLE_EQ(inserted->getStart(), 12.0) << "the grid line before the click, not the nearer one";
+    EXPECT_DOUBLE_EQ(inserted->getStart(), 12.625)
+        << "the quantize line (1/16 at 120 beats a minute) before the click, not the nearer one";
     EXPECT_DOUBLE_EQ(inserted->getLength(), 0.5) << "the length snap's quarter note for a length of 0";
     EXPECT_EQ(undoCount(), steps + 1);
     EXPECT_EQ(undoTitle(), "Insert Note");
@@ -87,6 +97,48 @@ TEST_F(NoteDisplayTest, ADrawClickInsertsASnappedNoteUnlessItHitsOne) {
     root->getHistory()->undo();
     settle();
     EXPECT_EQ(notes().size(), 3u);
+}
+
+// With "1/16 Note" shown, drawn and moved notes land on sixteenths of the tempo map (at 100 beats
+// a minute 0.15 s apart), on a time axis in seconds as on a musical one.
+TEST_F(NoteDisplayTest, NotesSnapToTheQuantizeInBeatsWhateverTheAxisShows) {
+    root->getTempoTrack()->setTempoAt(0.0, 100.0f);
+    ASSERT_NEAR(partContext->ticksToSeconds(480.0), 0.6, 1e-6);
+    const MMidiQuantize* quantize = PMidiSetup::getSetup()->getQuantize();
+    CmText shown;
+    quantize->getDescription(shown);
+    ASSERT_STREQ(shown.getChars(), "1/16 Note");
+    TTimeDomain musical;
+    musical.setMusical(root->getTempoTrack(), root->getSignatureTrack());
+    const struct {
+        const char* axis;
+        TTimeDomain domain;
+    } axes[] { { "seconds", TTimeDomain() }, { "bars and beats", musical } };
+    setSnap(true);
+    for (const auto& axis : axes) {
+        SCOPED_TRACE(axis.axis);
+        editor->getTimeScale()->setDisplayDomain(axis.domain);
+        settle();
+        gesture({ pointAt(12.7, 60) });
+        const std::vector<MMidiNote*> all = notes();
+        const auto drawn = std::find_if(all.begin(), all.end(), [](MMidiNote* note) { return note->getData1() == 60; });
+        ASSERT_NE(drawn, all.end());
+        EXPECT_NEAR((*drawn)->getStart(), 12.6, 1e-5) << "the sixteenth at or before 12.7 s";
+        MMidiNote* moved = addNote(50.0, 1.0, 72);
+        viewer->getSelection()->removeAll();
+        viewer->getSelection()->add(moved);
+        FSharedHolder<GAction> move(new GAction("Edit", "Move"));
+        move->addObjectAttribute(MEventViewer::originAttribute, new UPoint(pointAt(50.0, 72)), true);
+        move->addObjectAttribute(MEventViewer::destinationAttribute, new UPoint(pointAt(53.0, 72)), true);
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, move.get(), false);
+        EXPECT_GT(viewer->handleMessage(&message), 0);
+        settle();
+        EXPECT_NEAR(moved->getStart(), 52.95, 1e-5) << "the sixteenth nearest to 53 s";
+        root->getHistory()->undo();
+        root->getHistory()->undo();
+        settle();
+    }
 }
 
 // The sizing itself is the event viewer's "Size" action; the display hands out the manipulator.
