@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,12 @@ protected:
         std::string found = runCommand("xdotool search --name '" + pattern + "' 2>/dev/null");
         found = found.substr(0, found.find('\n'));
         return found;
+    }
+
+    // The window's place and size on the screen.
+    static bool geometryOf(const std::string& window, int& left, int& top, int& width, int& height) {
+        const std::string shell = runCommand("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+        return std::sscanf(shell.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &left, &top, &width, &height) == 4;
     }
 
     // Asks the window to close as a window manager's close button does.
@@ -198,6 +205,62 @@ TEST_F(ProgramPeerTest, DevicesDeviceSetupRunsTheDialogAndEscapeClosesIt) {
     runCommand("import -window root device-setup-program.png 2>&1");
     std::system("xdotool key Escape");
     EXPECT_TRUE(peer::waitUntil([] { return windowId("^Device Setup$").empty(); })) << "Escape closes the dialog";
+    std::system("xdotool key ctrl+q");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
+}
+
+// Devices > Device Setup..., Add/Remove: "Generic Remote" clicked in the
+// classes and added, then clicked in the devices on the Setup pane: its setup
+// (the two control tables) shows, and the dialog grows to hold it. Places are
+// the dialog's layout from its top-left, as the scheme sets them out.
+TEST_F(ProgramPeerTest, AGenericRemoteAddedInDeviceSetupIsSelectedWithAClickAndShowsItsSetup) {
+    constexpr int tabTop = 16;
+    constexpr int setupTabLeft = 275;
+    constexpr int addRemoveTabLeft = 365;
+    constexpr int firstClassY = 58;
+    constexpr int classX = 280;
+    constexpr int addX = 272;
+    constexpr int addY = 294;
+    constexpr int deviceX = 45;
+    constexpr int firstDeviceY = 29;
+    constexpr int rowHeight = 17;
+    // The program's own devices come first; an added one follows them.
+    constexpr int addedRow = 4;
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    ASSERT_TRUE(clickMenuEntry("Devices", "Device Setup...")) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Device Setup$").empty(); })) << contentsOf(errors);
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const std::string dialog = windowId("^Device Setup$");
+    ASSERT_TRUE(peer::waitUntil([&] { return geometryOf(dialog, left, top, width, height) && width > 0; }));
+    const int firstWidth = width;
+    const int firstHeight = height;
+    peer::click(left + addRemoveTabLeft, top + tabTop);
+    Screenshot shot;
+    const int classTop = top + firstClassY - rowHeight / 2;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return shot.take(folder + "/screen.ppm") &&
+               shot.darkPixels(left + classX - 20, classTop, left + classX + 60, classTop + rowHeight) > 0;
+    })) << "the device classes show";
+    peer::click(left + classX, top + firstClassY);
+    peer::click(left + addX, top + addY);
+    peer::click(left + setupTabLeft, top + tabTop);
+    const int addedTop = top + firstDeviceY + rowHeight * addedRow - rowHeight / 2;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return shot.take(folder + "/screen.ppm") &&
+               shot.darkPixels(left + deviceX - 20, addedTop, left + deviceX + 60, addedTop + rowHeight) > 0;
+    })) << "the added device is listed";
+    peer::click(left + deviceX, top + firstDeviceY + rowHeight * addedRow);
+    EXPECT_TRUE(peer::waitUntil([&] {
+        return geometryOf(dialog, left, top, width, height) && width > firstWidth && height > firstHeight;
+    })) << "a click on the row shows the remote's setup, and the dialog grows to hold it";
+    runCommand("import -window root device-setup-generic-remote.png 2>&1");
+    std::system("xdotool key Escape");
+    EXPECT_TRUE(peer::waitUntil([] { return windowId("^Device Setup$").empty(); }));
     std::system("xdotool key ctrl+q");
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();

@@ -7,12 +7,14 @@
 #include "devices/tests/RecordingDevice.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UStringList.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/views/UMultiPane.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UDocWindow.h"
+#include "platform/win/Keys.h"
 #include "program/PComponentRegistry.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,23 @@ protected:
         press(title);
         dialog->release();
         dialog = nullptr;
+        pump();
+    }
+
+    // A click on the row, as the user makes it.
+    void clickRow(UStringList* list, int row) {
+        URect cell;
+        ASSERT_TRUE(list->getCellRect(0, row, cell)) << row;
+        UPoint point(cell.left + 5, (cell.top + cell.bottom) / 2);
+        list->getCellArea()->localToScreen(point);
+        backend->click(win::Point { point.x, point.y });
+        pump();
+    }
+
+    void key(int virtualKey) {
+        const bool extended = virtualKey >= win::VK_PRIOR && virtualKey <= win::VK_DOWN;
+        backend->pressKey(virtualKey, 0, extended);
+        backend->releaseKey(virtualKey, extended);
         pump();
     }
 
@@ -329,4 +348,29 @@ TEST_F(DeviceSetup, ResetReactivatesAndClosingStoresTheDeviceListEvenAfterCancel
     ASSERT_EQ(stored->getCount(), 2);
     EXPECT_STREQ(stored->getTypeName(0), "A");
     EXPECT_STREQ(stored->getTypeName(1), "B");
+}
+
+TEST_F(DeviceSetup, ClicksAndArrowKeysChooseTheClassToAddAndTheDeviceToSetUp) {
+    add<RecordingDevice>("Engine");
+    ASSERT_NE(open(), nullptr);
+    dialog->getPaneView()->selectPane(1);
+    pump();
+    clickRow(dialog->getClassList(), 1);
+    EXPECT_EQ(dialog->getSelectedClass(), 1) << "a click on a class chooses it";
+    clickRow(dialog->getClassList(), 0);
+    EXPECT_EQ(dialog->getSelectedClass(), 0);
+    press("Add");
+    ASSERT_EQ(rowsOf(dialog->getDeviceList()), (std::vector<std::string> { "Engine", "Synth" }));
+    dialog->getPaneView()->selectPane(0);
+    pump();
+    clickRow(dialog->getDeviceList(), 1);
+    EXPECT_EQ(dialog->getSelectedDevice(), studio->findDeviceByName("Synth")) << "a click on the added device";
+    EXPECT_NE(page(), nullptr) << "shows its setup";
+    EXPECT_EQ(controller->getFocusView(), dialog->getDeviceList()->getCellArea());
+    key(win::VK_UP);
+    EXPECT_EQ(dialog->getSelectedDevice(), studio->findDeviceByName("Engine")) << "the arrow keys choose too";
+    EXPECT_EQ(page(), nullptr);
+    key(win::VK_DOWN);
+    EXPECT_EQ(dialog->getSelectedDevice(), studio->findDeviceByName("Synth"));
+    EXPECT_NE(page(), nullptr);
 }

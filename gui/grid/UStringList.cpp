@@ -17,7 +17,7 @@ TARVEX_DEFINE_CLASS(UStringList, UMatrixView, 0)
 namespace {
 
 std::uint32_t listStyle(std::uint32_t style, const char* title) {
-    return (style & ~UStringList::refusedStyle) | (title ? UScrollView::headerFlag : 0);
+    return (style & ~UStringList::refusedStyle) | UStringList::alwaysStyle | (title ? UScrollView::headerFlag : 0);
 }
 
 int rowHeight() {

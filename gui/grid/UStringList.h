@@ -16,8 +16,10 @@ class CmContainer;
 class UStringList : public UMatrixView {
     TARVEX_CLASS(UStringList)
 
-    // Style bits a string list never takes.
+    // Style bits a string list never takes, and the one it always has: a
+    // click or an arrow key selects a row, whatever style the caller gave.
     static constexpr std::uint32_t refusedStyle { 0x1000 | 0x8000 };
+    static constexpr std::uint32_t alwaysStyle { UMatrixView::rowListMode };
     static constexpr int titledColumnWidth { 100 };
     static constexpr int widthMargin { 6 };
     static constexpr int rowHeightMetric { 7 };

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -329,6 +330,165 @@ TEST_F(FileDialogTest, TheDialogOpensWhereTheLastOneClosedOrAtItsFirstPlace) {
     FSharedHolder<UFileDialogWindow> next(new UFileDialogWindow(&selector, answer));
     EXPECT_EQ(locationOf(next.get()), UPoint(40, 50));
     next->close();
+}
+
+// A path typed into the name field: absolute as it is, relative below the
+// folder shown; a folder is gone into, a file is chosen in its own folder.
+TEST_F(FileDialogTest, ATypedPathGoesToItsFolderOrChoosesItsFile) {
+    testsupport::TemporaryFolder elsewhere;
+    testsupport::runCommand("mkdir " + elsewhere.file("Song"));
+    std::ofstream(elsewhere.file("Song/tone.wav")) << "a";
+    std::ofstream(folder.file("Takes/take.wav")) << "a";
+    struct Case {
+        std::string typed;
+        // The folder shown after it, and the names the dialog ends with (none: it stays open).
+        std::string folder;
+        std::vector<std::string> names;
+    };
+    const Case cases[] {
+        { elsewhere.file("Song"), elsewhere.file("Song"), {} },
+        { elsewhere.file("Song") + "/", elsewhere.file("Song"), {} },
+        { elsewhere.file("Song/tone.wav"), elsewhere.file("Song"), { "tone.wav" } },
+        { "Takes/take.wav", folder.file("Takes"), { "take.wav" } },
+        { "Takes/../Takes", folder.file("Takes"), {} },
+        { elsewhere.file("Song/new.wav"), elsewhere.file("Song"), { "new.wav" } },
+    };
+    for (const Case& c : cases) {
+        UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, nullptr);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        window->getNameField()->getValueObject()->fromString(c.typed.c_str());
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        window->confirm();
+        EXPECT_EQ(window->getAnswer().folder, c.folder) << c.typed;
+        EXPECT_EQ(window->isConfirmed(), !c.names.empty()) << c.typed;
+        if (window->isConfirmed()) EXPECT_EQ(window->getAnswer().names, c.names) << c.typed;
+        window->close();
+    }
+}
+
+// Through the selector, as the "Medium type not supported" report came: a
+// folder's full path and OK goes there, a name then is chosen in it.
+TEST_F(FileDialogTest, AFolderTypedAsAFullPathIsGoneIntoBeforeAFileThereIsChosen) {
+    std::ofstream(folder.file("Takes/take.wav")) << "a";
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+    const std::string takes = folder.file("Takes");
+    std::string shownAfterFolder;
+    {
+        ModalScript script(controller, [&](UWindow* window) {
+            auto* dialog = dynamic_cast<UFileDialogWindow*>(window);
+            ASSERT_NE(dialog, nullptr);
+            for (const std::string& typed : { takes, std::string("take.wav") }) {
+                dialog->getNameField()->getValueObject()->fromString(typed.c_str());
+                FDependencies::getGlobal()->flushDeferred(nullptr);
+                dialog->confirm();
+                if (shownAfterFolder.empty()) shownAfterFolder = dialog->getAnswer().folder;
+            }
+        });
+        ASSERT_EQ(selector.run(), 1);
+    }
+    EXPECT_EQ(shownAfterFolder, folder.file("Takes"));
+    EXPECT_EQ(selector.getPath(0)->fullPath(), folder.file("Takes/take.wav").c_str());
+}
+
+// A double click on a row, or Return in the list on it, goes into its folder or chooses its file.
+TEST_F(FileDialogTest, ADoubleClickOrReturnOnARowOpensItsFolderOrChoosesItsFile) {
+    std::ofstream(folder.file("Takes/take.wav")) << "a";
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.getPath();
+    FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+    window->show();
+    pump();
+    UMatrixView* list = window->getList();
+    const auto pointOf = [&](const char* name) {
+        const std::vector<std::string>& listed = window->getListedNames();
+        const int row = static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+        URect cell;
+        EXPECT_TRUE(list->getCellRect(0, row, cell)) << name;
+        UPoint point(cell.left + 5, (cell.top + cell.bottom) / 2);
+        list->getCellArea()->localToScreen(point);
+        return win::Point { point.x, point.y };
+    };
+    const auto doubleClick = [&](const char* name) {
+        const win::Point point = pointOf(name);
+        backend->click(point);
+        backend->click(point, win::MouseButton::left, 50 * ms);
+        runFor(200 * ms);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    };
+    doubleClick("Takes");
+    EXPECT_EQ(window->getAnswer().folder, folder.file("Takes")) << "a double click goes into a folder";
+    EXPECT_FALSE(window->isConfirmed());
+    doubleClick("..");
+    EXPECT_EQ(window->getAnswer().folder, folder.getPath()) << "and back out";
+    backend->click(pointOf("Takes"));
+    runFor(800 * ms);
+    EXPECT_EQ(controller->getFocusView(), list->getCellArea()) << "a click gives the list the keys";
+    backend->pressKey(win::VK_RETURN, '\r');
+    backend->releaseKey(win::VK_RETURN);
+    pump();
+    EXPECT_EQ(window->getAnswer().folder, folder.file("Takes")) << "Return goes into the selected folder";
+    doubleClick("take.wav");
+    EXPECT_TRUE(window->isConfirmed()) << "a double click chooses a file";
+    EXPECT_EQ(window->getAnswer().folder, folder.file("Takes"));
+    EXPECT_EQ(window->getAnswer().names, std::vector<std::string> { "take.wav" });
+}
+
+// Tab goes round the dialog through the list, and the arrows there fill the name field.
+TEST_F(FileDialogTest, TabReachesTheListAndTheArrowKeysChooseItsRows) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.getPath();
+    FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+    window->show();
+    pump();
+    controller->focusView(window->getNameField());
+    pump();
+    // One round of Tab from the name field, which ends back there.
+    for (int presses = 0; presses < 8 && controller->getFocusView() != window->getList()->getCellArea(); ++presses) {
+        backend->pressKey(win::VK_TAB, U'\t');
+        backend->releaseKey(win::VK_TAB);
+        pump();
+        if (controller->getFocusView() == window->getNameField()) break;
+    }
+    ASSERT_EQ(controller->getFocusView(), window->getList()->getCellArea());
+    // "..", "Takes", "Y.WAV", "link.wav", "x.wav": the fourth Down reaches the third file.
+    for (int i = 0; i < 4; ++i) {
+        backend->pressKey(win::VK_DOWN, 0, true);
+        backend->releaseKey(win::VK_DOWN, true);
+        pump();
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    CmText shown;
+    window->getNameField()->getText(shown);
+    EXPECT_STREQ(shown.getChars(), "link.wav");
+    window->close();
+}
+
+// A start remembered as a file's path (or a folder since removed) opens in the
+// nearest folder there is, never inside the file.
+TEST_F(FileDialogTest, TheDialogStartsInTheFolderOfARememberedFileNotInsideIt) {
+    const struct {
+        std::string remembered;
+        std::string start;
+    } cases[] {
+        { folder.file("x.wav"), folder.getPath() },
+        { folder.file("x.wav") + "/", folder.getPath() },
+        { folder.file("Gone/Deeper"), folder.getPath() },
+        { folder.file("Takes"), folder.file("Takes") },
+    };
+    for (const auto& c : cases) {
+        FNPath remembered(c.remembered.c_str(), FNPath::folderKind);
+        UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &remembered);
+        EXPECT_EQ(std::filesystem::path(selector.getStartFolder()).lexically_normal(),
+                  std::filesystem::path(c.start).lexically_normal())
+            << c.remembered;
+    }
 }
 
 }  // namespace

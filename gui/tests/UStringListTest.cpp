@@ -3,12 +3,15 @@
 #include "collect/CmLinkedList.h"
 #include "collect/CmString.h"
 #include "collect/FMessage.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UStringList.h"
 #include "gui/views/USeparatorView.h"
+#include "platform/win/Keys.h"
 
 namespace {
 
@@ -62,6 +65,52 @@ TEST_F(ListTest, TheSelectionFollowsTheRows) {
     list->removeAll();
     EXPECT_EQ(client.values, (std::vector<int> { -1 }));
     EXPECT_EQ(list->getSelectionValue()->getMax(), -1);
+    list->setClient(nullptr, 0);
+}
+
+// A list as dialogs build it (no grid flags): between a text field and a
+// button, reached by clicks, Tab and the arrow keys, each told to the client.
+TEST_F(ListTest, AClickTabAndTheArrowsSelectRowsOfAPlainListAndTellTheClient) {
+    TestWindow* window = openWindow(URect(100, 100, 500, 400));
+    auto* field = new UTextEdit(URect(10, 10, 210, 30), 0, "", nullptr, 0);
+    window->addSubview(field);
+    auto* list = new UStringList(URect(10, 40, 210, 140), 0, "Devices");
+    window->addSubview(list);
+    window->addSubview(new UTextButton(URect(10, 150, 90, 172), 0, nullptr, "Add"));
+    RecordingClient client(backend);
+    list->setClient(&client, 1005);
+    for (const char* text : { "MIDI Input", "Generic Remote", "Mixer" }) list->addString(text);
+    pump();
+    const auto rowPoint = [&](int row) {
+        URect cell;
+        EXPECT_TRUE(list->getCellRect(0, row, cell));
+        return onScreen(list->getCellArea(), UPoint(cell.left + 5, (cell.top + cell.bottom) / 2));
+    };
+    const auto key = [&](int virtualKey) {
+        const bool extended = virtualKey >= win::VK_PRIOR && virtualKey <= win::VK_DOWN;
+        backend->pressKey(virtualKey, virtualKey == win::VK_TAB ? U'\t' : 0, extended);
+        backend->releaseKey(virtualKey, extended);
+        pump();
+    };
+    const UPoint second = rowPoint(1);
+    backend->click(win::Point { second.x, second.y });
+    pump();
+    EXPECT_EQ(list->getSelection(), 1) << "a click selects its row";
+    EXPECT_EQ(client.changes(), (std::vector<int> { 1 }));
+    controller->focusView(field);
+    pump();
+    key(win::VK_TAB);
+    EXPECT_EQ(controller->getFocusView(), list->getCellArea()) << "Tab goes from the field to the list";
+    // Each arrow ends with the client told of the row it selected.
+    for (const auto& [arrow, row] : { std::pair { win::VK_DOWN, 2 }, { win::VK_UP, 1 }, { win::VK_UP, 0 } }) {
+        client.clear();
+        key(arrow);
+        EXPECT_EQ(list->getSelection(), row);
+        ASSERT_FALSE(client.values.empty());
+        EXPECT_EQ(client.values.back(), row);
+    }
+    key(win::VK_TAB);
+    EXPECT_NE(controller->getFocusView(), list->getCellArea()) << "Tab goes on from the list";
     list->setClient(nullptr, 0);
 }
 

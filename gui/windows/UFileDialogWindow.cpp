@@ -4,6 +4,8 @@
 #include "collect/FClass.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
@@ -20,6 +22,7 @@
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unistd.h>
 
 TARVEX_DEFINE_CLASS(UFileDialogWindow, UModalDialog, 0)
@@ -38,6 +41,44 @@ std::string parentOf(const std::string& folder) {
     const std::size_t slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
     return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
 }
+
+// Without "." and ".." steps and without a closing slash, as the caption shows folders.
+std::string dialogNormalPath(const std::string& path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+bool isDialogFolder(const std::string& path) {
+    auto* fileSystem = dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
+    FNPath probe(path.c_str(), FNPath::fileKind);
+    return fileSystem && fileSystem->folderExists(&probe);
+}
+
+// The dialog's rows: a double click or Return on one reaches the dialog.
+class FileDialogListDef : public UStringListDef {
+public:
+    FileDialogListDef(const std::vector<std::string>* names, UFileDialogWindow* dialog)
+        : UStringListDef(names), dialog(dialog) { }
+
+    bool cellClicked(UDrawPort*, const URect&, int, int row, bool byKeyboard) override {
+        UController* controller = UController::get();
+        if (byKeyboard || !controller || !controller->isDoubleClick()) return false;
+        dialog->activateRow(row);
+        return true;
+    }
+
+    bool keyDown(const UKeyCode& key) override {
+        if (key.getCode() != UKeyCode::codeReturn && key.getCode() != UKeyCode::codeEnter) return false;
+        const UMatrixView* list = dialog->getList();
+        if (!list || list->getSelectedCount() == 0) return false;
+        dialog->activateRow(list->getSelection().firstSet());
+        return true;
+    }
+
+private:
+    UFileDialogWindow* dialog { nullptr };
+};
 
 }  // namespace
 
@@ -111,7 +152,7 @@ void UFileDialogWindow::addControls() {
     const std::uint32_t selection = opensSeveral() ? 0 : UMatrixView::singleSelection;
     list = new UMatrixView(URect(m, m, m + width, bottom - 2 * (row + m)),
                            UScrollView::verticalBarFlag | UMatrixView::rowListMode | selection,
-                           new UStringListDef(&listed), columns);
+                           new FileDialogListDef(&listed, this), columns);
     columns->release();
     list->addDependent(this);
     addSubview(list);
@@ -178,7 +219,7 @@ void UFileDialogWindow::showFolder(const std::string& folder) {
     listedFolders.resize(listed.size(), false);
     // The view releases the definition it holds when it goes, not one it is given over.
     UMatrixDef* old = list->getDef();
-    list->setDef(new UStringListDef(&listed));
+    list->setDef(new FileDialogListDef(&listed, this));
     if (old) old->release();
     list->setRowCount(static_cast<int>(listed.size()));
     setTitle((std::string(selector->getCaption()) + " - [" + folder + "]").c_str());
@@ -260,8 +301,9 @@ void UFileDialogWindow::confirm() {
         nameField->getValueObject()->fromString("");
         return;
     }
+    if (name.find('/') != std::string::npos && name.front() != nameQuote) return followPath(name);
     const bool folders = selector->getMode() >= UFileSelectorFilter::chooseFolder;
-    if (!name.empty() && isFolderName(name) && !(folders && name.empty())) {
+    if (!name.empty() && isFolderName(name)) {
         showFolder(UFileSelector::joined(answer.folder, name));
         nameField->getValueObject()->fromString("");
         return;
@@ -272,4 +314,27 @@ void UFileDialogWindow::confirm() {
     if (answer.names.empty() && !folders) return;
     confirmed = true;
     close();
+}
+
+// The file's folder becomes the answer's, so the selector sees the name in
+// the folder it is in, as if the user had gone there first.
+void UFileDialogWindow::followPath(const std::string& typed) {
+    const std::string full = dialogNormalPath(UFileSelector::joined(answer.folder, typed));
+    nameField->getValueObject()->fromString("");
+    if (isDialogFolder(full)) return showFolder(full);
+    // Only a folder that is there can be chosen; a new one is made only where that is offered.
+    if (selector->getMode() == UFileSelectorFilter::chooseFolder) return;
+    const std::filesystem::path path(full);
+    answer.folder = path.parent_path().string();
+    answer.names = { path.filename().string() };
+    confirmed = true;
+    close();
+}
+
+void UFileDialogWindow::activateRow(int row) {
+    if (row < 0 || row >= static_cast<int>(listed.size())) return;
+    const std::string& name = listed[static_cast<std::size_t>(row)];
+    if (!listedFolders[static_cast<std::size_t>(row)]) return confirm();
+    nameField->getValueObject()->fromString("");
+    showFolder(name == parentName ? parentOf(answer.folder) : UFileSelector::joined(answer.folder, name));
 }

@@ -7,7 +7,10 @@
 // several files may be opened, the list takes several rows and the name
 // field shows their names in double quotes, one after another. The caller's
 // added view (not when a folder may be created) sits across the bottom of the
-// dialog above OK and Cancel. The dialog opens where the last one closed.
+// dialog above OK and Cancel. A typed name with a slash is a path, taken as
+// it is when absolute, else below the folder shown: a folder goes there, a
+// file is chosen. A double click or Return on a row goes into its folder or
+// chooses its file. The dialog opens where the last one closed.
 
 #include "gui/windows/UFileSelectorDialog.h"
 #include "gui/windows/UModalDialog.h"
@@ -54,6 +57,9 @@ class UFileDialogWindow : public UModalDialog {
     void showFolder(const std::string& folder);
     // What OK does: goes into a typed folder or ends the dialog with the names.
     void confirm();
+    // What a double click or Return on a row does: a folder's row goes into
+    // it, a file's row ends the dialog with the names shown.
+    void activateRow(int row);
     UMatrixView* getList() const { return list; }
     UTextEdit* getNameField() const { return nameField; }
     // The caller's view shown in the dialog; null when none is shown.
@@ -74,6 +80,8 @@ private:
     void entryChosen(int entry);
     void listSelectionChanged();
     bool isFolderName(const std::string& name) const;
+    // A typed path goes to its folder or ends the dialog with its file.
+    void followPath(const std::string& typed);
 
     UFileSelector* selector { nullptr };
     UFileSelectorDialog::Answer answer;

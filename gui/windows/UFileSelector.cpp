@@ -151,12 +151,21 @@ const char* UFileSelector::getCaption() const {
     }
 }
 
+// A remembered path may name a file (an older store kept the file chosen, not
+// its folder) or a folder since removed: the dialog starts in the nearest
+// folder that holds it, never inside a file.
 std::string UFileSelector::getStartFolder() const {
     if (!initialPath) return "";
     FNPath folder(*initialPath);
     if (!folder.isFolder()) folder.ascend();
     const CmText full = folder.fullPath();
-    return full.getChars() ? full.getChars() : "";
+    std::string start = full.getChars() ? full.getChars() : "";
+    std::error_code error;
+    while (start.size() > 1 && start.front() == '/' && !std::filesystem::is_directory(start, error)) {
+        while (start.size() > 1 && start.back() == '/') start.pop_back();
+        start = std::filesystem::path(start).parent_path().string();
+    }
+    return start;
 }
 
 int UFileSelector::notify(const char* event, const char* attributeName, CmObject* attribute) {

@@ -142,8 +142,28 @@ std::uint32_t InputRouter::mouseKeys() const {
     return keys;
 }
 
+const InputRouter::Pending* InputRouter::firstPendingRelease() const {
+    for (const Pending& pending : events) {
+        if (pending.event.kind == BackendEvent::Kind::mouseUp) return &pending;
+    }
+    return nullptr;
+}
+
 bool InputRouter::isDown(int virtualKey) const {
-    return virtualKey > 0 && virtualKey < static_cast<int>(keysDown.size()) && keysDown[virtualKey];
+    if (virtualKey <= 0 || virtualKey >= static_cast<int>(keysDown.size())) return false;
+    const std::uint32_t buttonBit = virtualKey == VK_LBUTTON   ? MK_LBUTTON
+                                    : virtualKey == VK_RBUTTON ? MK_RBUTTON
+                                    : virtualKey == VK_MBUTTON ? MK_MBUTTON
+                                                               : 0;
+    if (buttonBit) {
+        if (const Pending* release = firstPendingRelease()) return (release->keys & buttonBit) != 0;
+    }
+    return keysDown[virtualKey];
+}
+
+Point InputRouter::getMousePosition() const {
+    const Pending* release = firstPendingRelease();
+    return release ? release->event.point : mousePosition;
 }
 
 void InputRouter::forgetWindow(WindowHandle window) {

@@ -41,8 +41,11 @@ public:
     // every window of the application, and none got it back.
     bool takeFocusLoss();
 
+    // Keys as the host has them now. The mouse buttons and position as of the
+    // first release not yet turned into messages, when there is one: a press
+    // handled late answers as of its own release, not of a later press.
     bool isDown(int virtualKey) const;
-    Point getMousePosition() const { return mousePosition; }
+    Point getMousePosition() const;
     void forgetWindow(WindowHandle window);
 
 private:
@@ -62,6 +65,7 @@ private:
     };
 
     void updateState(const BackendEvent& event);
+    const Pending* firstPendingRelease() const;
     std::uint32_t mouseKeys() const;
     void translateMouse(const Pending& pending);
     bool activateOnPress(WindowHandle target, int hit, std::uint32_t message);

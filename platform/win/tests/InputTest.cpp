@@ -231,6 +231,32 @@ TEST_F(InputTest, KeyAndMouseStateFollowTheHostBeforeMessagesAreRead) {
     EXPECT_EQ(system->toAscii(VK_F5, 0), 0);
 }
 
+// A press handled after the host has gone on (a busy program) sees the mouse
+// as of its own release, not a later press: it must not take the button as
+// held and drag to where the next click happens.
+TEST_F(InputTest, APressHandledLateSeesTheMouseAsOfItsOwnRelease) {
+    std::vector<std::pair<bool, Point>> seen;
+    answer([&](WindowHandle window, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
+        if (window != child || message != WM_LBUTTONDOWN) return std::nullopt;
+        Point position;
+        system->getCursorPos(position);
+        seen.emplace_back((system->getAsyncKeyState(VK_LBUTTON) & 0x8000) != 0, position);
+        return 0;
+    });
+    backend->click(Point { 200, 180 });
+    backend->moveMouse(Point { 220, 200 });
+    backend->pressButton(MouseButton::left);
+    dispatchAll();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].first) << "released before the second press";
+    EXPECT_EQ(seen[0].second, (Point { 200, 180 }));
+    EXPECT_TRUE(seen[1].first) << "the second press is still held";
+    EXPECT_EQ(seen[1].second, (Point { 220, 200 }));
+    backend->releaseButton(MouseButton::left);
+    dispatchAll();
+    EXPECT_EQ(system->getAsyncKeyState(VK_LBUTTON), 0);
+}
+
 TEST_F(InputTest, TheWheelGoesToTheFocusWindow) {
     system->setFocus(child);
     backend->moveMouse(Point { 450, 350 });
