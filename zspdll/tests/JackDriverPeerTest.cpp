@@ -333,6 +333,10 @@ TEST(DriverRatePeer, AskingTheRateTheServerRunsAtKeepsTheClientAndItsConnections
     JackServer server;
     ASSERT_TRUE(server.running());
     openDriver("JACK/" + server.name());
+    // The engine's client goes before its server, however the test ends.
+    struct EngineCloser {
+        ~EngineCloser() { closeEngine(); }
+    } closer;
     JackCapture capture(server.name(), JackServer::rate);
     ASSERT_TRUE(capture.ready());
     ASSERT_TRUE(capture.listenTo("Tarvex:out_1"));
@@ -345,13 +349,14 @@ TEST(DriverRatePeer, AskingTheRateTheServerRunsAtKeepsTheClientAndItsConnections
         jack_free(connections);
         return count;
     };
-    ASSERT_EQ(listenerCount(), 1);
+    // The graph reports a connection a moment after it is made; on a busy machine a while after.
+    ASSERT_TRUE(waitFor([&] { return listenerCount() == 1; }))
+        << "the capture client never connected to the engine's output";
     EXPECT_EQ(VE_setSampleRate(JackServer::rate), 1);
     EXPECT_EQ(listenerCount(), 1) << "the engine's client was opened anew";
     std::int32_t rate = 0;
     VE_getSampleRates(&rate, 1);
     EXPECT_EQ(rate, JackServer::rate);
-    closeEngine();
 }
 
 }  // namespace zsp::test
