@@ -1,6 +1,8 @@
 #include "audio/PAudioClip.h"
 
 #include "audio/MAudioClipAccessor.h"
+#include "audio/PAudioCommand.h"
+#include "audio/PAudioEditData.h"
 #include "audio/PAudioImage.h"
 #include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioCluster.h"
@@ -79,6 +81,10 @@ PAudioClip::PAudioClip(const PAudioClip& source, std::int64_t start, std::int64_
 }
 
 PAudioClip::~PAudioClip() {
+    // The commands of the history go with the clip, not dropped by the undo history:
+    // a stored project may still name the files their audio reads.
+    for (int n = 0; n < getEditCount(); ++n)
+        if (PAudioCommand* command = getEditEntry(n)->getCommand()) command->setClip(nullptr);
     replaceImage(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio/PAudioClip.h"
 #include "audio/PAudioEditData.h"
+#include "audio/PAudioEditFiles.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
 #include "collect/CmText.h"
@@ -40,9 +41,23 @@ PAudioCommand::PAudioCommand(const PAudioCommand& other)
         other.undoAudio->retain();
         undoAudio.reset(other.undoAudio.get());
     }
+    if (other.projectFolder) {
+        other.projectFolder->retain();
+        projectFolder.reset(other.projectFolder.get());
+    }
 }
 
-PAudioCommand::~PAudioCommand() = default;
+PAudioCommand::~PAudioCommand() {
+    releaseKeptAudio(undoAudio);
+}
+
+void PAudioCommand::releaseKeptAudio(FSharedHolder<AudioCluster>& audio) {
+    if (clip == nullptr) {
+        audio.reset();
+        return;
+    }
+    PAudioEditFiles::releaseKeptAudio(audio, projectFolder.get());
+}
 
 void PAudioCommand::getAffectedObjects(NodeList* nodes, EventList*) const {
     if (nodes && clip) nodes->push_back(clip);
@@ -68,6 +83,10 @@ void PAudioCommand::setEditing(bool on) {
 void PAudioCommand::updateClip() {
     if (clip == nullptr) return;
     setEditing(false);
+    if (FNPath* folder = clip->getProjectFolder()) {
+        folder->retain();
+        projectFolder.reset(folder);
+    }
     const bool undoing = getState() == doneState;
     const std::int64_t end = (overwrite != undoing) ? start + length + lengthChange : start + length;
     clip->extendRange(static_cast<double>(start), static_cast<double>(end), true);

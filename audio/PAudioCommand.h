@@ -11,6 +11,7 @@
 
 class AudioCluster;
 class CmText;
+class FNPath;
 class PAudioClip;
 
 class PAudioCommand : public MCommand {
@@ -64,9 +65,15 @@ protected:
     // The cluster's frames start..start+count as audio the command keeps.
     AudioCluster* keepRange(std::int64_t from, std::int64_t count) const;
     static bool isReadable(const AudioCluster* audio);
+    // Lets go of the audio; its edit files nothing else holds are deleted, unless the
+    // command goes with its clip (then the stored project may still name them).
+    void releaseKeptAudio(FSharedHolder<AudioCluster>& audio);
     void setEditing(bool on);
 
     PAudioClip* clip { nullptr };  // not retained: the clip owns the command through its history
+    // The clip's project folder as the command last changed the clip: the edit files its
+    // audio alone holds go from there when the undo history drops the command.
+    FSharedHolder<FNPath> projectFolder;
     FSharedHolder<AudioCluster> undoAudio;
     std::int64_t start { 0 };
     std::int64_t length { 0 };

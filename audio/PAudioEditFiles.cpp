@@ -94,3 +94,19 @@ void PAudioEditFiles::deleteUnusedFiles(AudioCluster* cluster, const FNPath* pro
         if (file->remove()) forget(file->getPath());
     }
 }
+
+void PAudioEditFiles::releaseKeptAudio(FSharedHolder<AudioCluster>& audio, const FNPath* projectFolder) {
+    if (!audio) return;
+    std::vector<FSharedHolder<AudioFile>> files;
+    for (int n = 0; n < audio->getStreamCount(); ++n) {
+        AudioFile* file = audio->getStreamAt(n)->asAudioFile();
+        if (file == nullptr || !wasCreatedHere(file->getPath())) continue;
+        file->retain();
+        files.emplace_back(file);
+    }
+    audio.reset();
+    for (const auto& file : files) {
+        if (file->getRefCount() != 1 || !mayDelete(file->getPath(), projectFolder)) continue;
+        if (file->remove()) forget(file->getPath());
+    }
+}

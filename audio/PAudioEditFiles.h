@@ -5,6 +5,8 @@
 // resolved) inside the project's "Edits" folder, and no segment or kept undo
 // audio reads it any more. A file a stored project merely names is never deleted.
 
+#include "collect/FSharedHolder.h"
+
 class AudioCluster;
 class FNPath;
 
@@ -23,4 +25,7 @@ public:
     // Files of the cluster no segment reads and nothing else holds leave its list;
     // those mayDelete allows go from disk.
     static void deleteUnusedFiles(AudioCluster* cluster, const FNPath* projectFolder);
+    // Lets go of audio an undo step kept; of its files those that nothing else holds
+    // (no clip of the pool, no other step) and that mayDelete allows go from disk.
+    static void releaseKeptAudio(FSharedHolder<AudioCluster>& audio, const FNPath* projectFolder);
 };

@@ -45,7 +45,9 @@ PAudioProcessCommand::PAudioProcessCommand(const PAudioProcessCommand& other) : 
     retainInto(held, other.held.get());
 }
 
-PAudioProcessCommand::~PAudioProcessCommand() = default;
+PAudioProcessCommand::~PAudioProcessCommand() {
+    releaseKeptAudio(redoAudio);
+}
 
 // ---- The process ----------------------------------------------------------------------------
 

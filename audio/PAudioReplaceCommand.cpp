@@ -22,7 +22,9 @@ PAudioReplaceCommand::PAudioReplaceCommand(const PAudioReplaceCommand& other)
     insertedAudio.reset(other.insertedAudio.get());
 }
 
-PAudioReplaceCommand::~PAudioReplaceCommand() = default;
+PAudioReplaceCommand::~PAudioReplaceCommand() {
+    releaseKeptAudio(insertedAudio);
+}
 
 bool PAudioReplaceCommand::canReapply() const {
     return length == 0 || (insertedAudio && insertedAudio->isValid());

@@ -111,7 +111,9 @@ void PAudioChannel::keepRecordFile() {
 void PAudioChannel::setRecordName(const char* text) {
     recordName = safeRecordName(text);
     takeCounter = 0;
-    if (audioDevice()->isRecording()) return;
+    // Only a channel made ready to record holds a file; naming one that never
+    // records leaves nothing in the record folder.
+    if (recordFile == nullptr || audioDevice()->isRecording()) return;
     discardRecordFile();
     if (audioDevice()->getRecordFolder().getLength() > 0) createRecordFile(audioDevice()->getRecordFolder().getChars());
 }

@@ -31,7 +31,8 @@ public:
     // Refused while the device records, so an empty file is never deleted under the engine.
     bool discardRecordFile();
     void keepRecordFile();
-    // Makes the text a safe file name, at most 32 bytes; numbering restarts at 00.
+    // Makes the text a safe file name, at most 32 bytes; numbering restarts at 00. Creates no
+    // file: a file the channel already holds is renewed under the new name.
     void setRecordName(const char* text);
     const CmText& getRecordName() const { return recordName; }
     void setStereo(bool on);

@@ -23,6 +23,7 @@
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "program/PComponentRegistry.h"
+#include "timeedit/MEventDrawOrder.h"
 #include "timeedit/MEventViewer.h"
 #include "timeedit/MLockValue.h"
 #include "timeedit/MWindowFactory.h"
@@ -561,11 +562,7 @@ int MEventViewer::moveToFrontOrBack(GAction& action, bool front, bool query) {
     std::vector<MEvent*> events;
     collectSelection(collectEvents, events);
     std::erase_if(events, [](MEvent* event) { return event->hasFlag(MEvent::lockedForOthersFlag); });
-    std::stable_sort(events.begin(), events.end(), [](const MEvent* a, const MEvent* b) {
-        if (a->getVertical() != b->getVertical()) return a->getVertical() < b->getVertical();
-        if (a->getPriority() != b->getPriority()) return a->getPriority() < b->getPriority();
-        return a->getStart() < b->getStart();
-    });
+    MEventDrawOrder::sort(events);
     // Of events lying exactly on each other only the last in the order moves.
     std::vector<MEvent*> moved;
     for (std::size_t i = 0; i < events.size();) {

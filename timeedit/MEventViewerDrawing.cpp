@@ -10,6 +10,7 @@
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
+#include "timeedit/MEventDrawOrder.h"
 #include "timeedit/MEventViewer.h"
 #include "timeedit/MEventViewerSelection.h"
 #include "timeedit/PRangeSelection.h"
@@ -23,15 +24,8 @@
 
 namespace {
 
-// The drawing order of sorted views: later entries lie on top.
-bool drawnBelow(const MEvent* a, const MEvent* b) {
-    if (a->getVertical() != b->getVertical()) return a->getVertical() < b->getVertical();
-    if (a->getPriority() != b->getPriority()) return a->getPriority() < b->getPriority();
-    return a->getStart() < b->getStart();
-}
-
 std::vector<MEvent*> sortedForDrawing(std::vector<MEvent*> events) {
-    std::stable_sort(events.begin(), events.end(), drawnBelow);
+    MEventDrawOrder::sort(events);
     return events;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/grid/UScale.h"
+#include "timeedit/MEventDrawOrder.h"
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackListEntry.h"
@@ -61,12 +62,7 @@ void PTrackView::drawSorted(UDrawPort& port, const URect& updateRect, const URec
         if (eventStart(event) > right) break;
         if (eventEnd(event) > left && !event->hasFlag(transientFlag)) shown.push_back(event);
     }
-    // Priority, then vertical position, then start: the order the player and the drawing share.
-    std::stable_sort(shown.begin(), shown.end(), [this](const MEvent* a, const MEvent* b) {
-        if (a->getPriority() != b->getPriority()) return a->getPriority() < b->getPriority();
-        if (a->getVertical() != b->getVertical()) return a->getVertical() < b->getVertical();
-        return eventStart(a) < eventStart(b);
-    });
+    MEventDrawOrder::sort(shown);
     for (MEvent* event : shown) {
         URect box = lane;
         box.left = columnOf(eventStart(event));

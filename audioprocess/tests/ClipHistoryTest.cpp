@@ -117,6 +117,44 @@ TEST_F(ClipHistoryTest, ModifyingAProcessRunsItAgainWithItsNewSettings) {
     EXPECT_TRUE(user.texts.empty());
 }
 
+// The history's record of the next edit drops the undone one, and its edit file with it.
+TEST_F(ClipHistoryTest, AnUndoneEditsFileGoesWhenTheNextEditDropsIt) {
+    Applied undone = doubled(1000, 1000);
+    const std::vector<std::string> undoneFiles = editFiles();
+    ASSERT_EQ(undoneFiles.size(), 1u);
+    history->undo();
+    EXPECT_EQ(editFiles(), undoneFiles) << "redo still reads it";
+    undone = Applied {};
+    Applied next = doubled(4000, 1000);
+    ASSERT_EQ(history->getRedoCount(), 0);
+    const std::vector<std::string> left = editFiles();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left, undoneFiles);
+    EXPECT_EQ(framesOf(clip.get()), expected({ { 4000, 1000 } }));
+}
+
+// An edit over an earlier one keeps the earlier file as its undo audio: past the history's
+// limit the clip's own history still holds both; cleared, only the file the clip plays stays.
+TEST_F(ClipHistoryTest, ClearedEditsTakeTheFilesOnlyTheyHeldAndLeaveWhatTheClipPlays) {
+    struct DepthScope {
+        int saved { GActionProcessorBase::getMaximumUndo() };
+        ~DepthScope() { GActionProcessorBase::setMaximumUndo(saved); }
+    } depth;
+    GActionProcessorBase::setMaximumUndo(1);
+    doubled(1000, 1000);
+    const std::vector<std::string> first = editFiles();
+    doubled(1000, 1000);
+    ASSERT_EQ(history->getUndoCount(), 1) << "the first edit left the undo history";
+    ASSERT_EQ(editFiles().size(), 2u) << "the second edit's undo audio reads the first's file";
+    std::vector<std::string> played = editFiles();
+    std::erase(played, first.front());
+
+    clip->clearEditHistory();
+    history->clear();
+    EXPECT_EQ(editFiles(), played);
+    EXPECT_EQ(framesOf(clip.get()), expected({ { 1000, 1000 }, { 1000, 1000 } }));
+}
+
 TEST_F(ClipHistoryTest, AStoredHistoryKeepsItsProcessesAndRecomputesPositions) {
     Applied late = doubled(6000, 500);
     FSharedHolder<TestStretchProcess> stretch(new TestStretchProcess());

@@ -44,6 +44,7 @@ protected:
 
 TEST_F(AudioDeviceFiles, TakeNamesNumberFromTheRecordName) {
     device->setRecordName(0, "Vocal.take");
+    ASSERT_TRUE(device->createRecordFile(0));
     EXPECT_EQ(fileOf(0), "Vocal_take_00.wav");
     ASSERT_TRUE(device->discardRecordFile(0));
     ASSERT_TRUE(device->createRecordFile(0));
@@ -57,6 +58,7 @@ TEST_F(AudioDeviceFiles, TakeNamesNumberFromTheRecordName) {
 
 TEST_F(AudioDeviceFiles, KeptTakesAreNotedAndOnlyEmptyFilesNoChannelHoldsAreLeftovers) {
     device->setRecordName(0, "Vocal");
+    ASSERT_TRUE(device->createRecordFile(0));
     const std::string kept = device->audioChannel(0)->getRecordPath().getChars();
     testsupport::writeFile(kept, "samples");
     device->keepRecordFile(0);
@@ -83,10 +85,21 @@ TEST_F(AudioDeviceFiles, KeptTakesAreNotedAndOnlyEmptyFilesNoChannelHoldsAreLeft
     PRecordedTakes::forget(kept);
 }
 
+TEST_F(AudioDeviceFiles, NamingAChannelCreatesNoFileUntilItIsMadeReadyToRecord) {
+    device->setRecordName(0, "Vocal");
+    device->setRecordName(1, "Guitar");
+    device->setRecordName(1, "Bass");
+    EXPECT_FALSE(device->audioChannel(0)->hasRecordFile());
+    EXPECT_TRUE(testsupport::namesIn(folder.getPath()).empty());
+    ASSERT_TRUE(device->createRecordFile(1));
+    EXPECT_EQ(testsupport::namesIn(folder.getPath()), (std::vector<std::string> { "Bass_00.wav" }));
+}
+
 TEST_F(AudioDeviceFiles, AnExistingTakeIsPassedOver) {
     testsupport::writeFile(folder.file("Guitar_00.wav"), "kept");
     testsupport::writeFile(folder.file("Guitar_01.wav"), "kept");
     device->setRecordName(1, "Guitar");
+    ASSERT_TRUE(device->createRecordFile(1));
     EXPECT_EQ(fileOf(1), "Guitar_02.wav");
     EXPECT_EQ(testsupport::contentsOf(folder.file("Guitar_00.wav")), "kept") << "never emptied";
 }
@@ -102,6 +115,7 @@ TEST_F(AudioDeviceFiles, RecordNamesAreCutAndMadeSafe) {
         { "line\nbreak\x7f", "linebreak" },
         { "abcdefghijklmnopqrstuvwxyz01234\xc3\xa9", "abcdefghijklmnopqrstuvwxyz01234" },
     };
+    ASSERT_TRUE(device->createRecordFile(0));
     for (const Case& c : cases) {
         device->setRecordName(0, c.text);
         EXPECT_EQ(std::string(device->getRecordName(0).getChars()), c.name) << c.text;
@@ -113,6 +127,7 @@ TEST_F(AudioDeviceFiles, RecordNamesAreCutAndMadeSafe) {
 
 TEST_F(AudioDeviceFiles, ARateOrDepthChangeRenewsFromTheFirstFreeNumber) {
     device->setRecordName(0, "Bass");
+    device->createRecordFile(0);
     device->discardRecordFile(0);
     device->createRecordFile(0);
     device->createRecordFile(1);
@@ -143,6 +158,7 @@ TEST_F(AudioDeviceFiles, PunchInAndOutDeliverOneSegment) {
     device->addOutput(port, false);
     EXPECT_FALSE(device->punchIn(0, 1.0)) << "no record file yet";
     device->setRecordName(0, "Take");
+    ASSERT_TRUE(device->createRecordFile(0));
     ASSERT_TRUE(device->punchIn(0, 1.0));
     PAudioSegment* first = device->audioChannel(0)->getRecordingSegment();
     ASSERT_TRUE(device->punchIn(0, 2.0));
@@ -160,6 +176,7 @@ TEST_F(AudioDeviceFiles, TheTakeTimesArriveThroughTheMessenger) {
     auto* port = new PPort(device, "Out");
     device->addOutput(port, false);
     device->setRecordName(0, "Keys");
+    ASSERT_TRUE(device->createRecordFile(0));
     ASSERT_TRUE(device->punchIn(0, 0.0));
     FMessenger* messenger = FMessenger::getGlobal();
     ASSERT_NE(messenger, nullptr);
@@ -176,6 +193,7 @@ TEST(AudioDevice, AGoneDeviceLeavesNoMessageBehind) {
     device->setRecordFolder(folder.getPath().c_str());
     device->addOutput(new PPort(device, "Out"), false);
     device->setRecordName(0, "Drums");
+    ASSERT_TRUE(device->createRecordFile(0));
     ASSERT_TRUE(device->punchIn(0, 0.0));
     FMessenger* messenger = FMessenger::getGlobal();
     device->deactivate();

@@ -242,6 +242,9 @@ PArrangement* PApplication::openRead(PArrangement* document, FNPath* path) {
     }
     document->setPath(path);
     document->removeEmptyLeftoverTakes();
+    // A save killed before its rename leaves its replacement file beside the
+    // project; nothing will ever commit it, and the next save may be far off.
+    if (FNFileSystem* files = FNFileSystem::getCurrentNative()) files->removeStaleReplacements(path);
     addRecentDocument(path);
     document->openWindow(0);
     addProject(held.take());

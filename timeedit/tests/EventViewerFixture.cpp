@@ -35,7 +35,7 @@ bool TestEventViewer::getEventRect(MEvent* event, URect& out) {
     std::int32_t right = 0;
     timeToPixel(at(context->getStart(event)), left);
     timeToPixel(at(context->getEnd(event)), right);
-    const int top = rowTop(event->getVertical());
+    const int top = oneBand ? 0 : rowTop(event->getVertical());
     out = URect(left, top, std::max(right, left + 1), top + rowHeight);
     return true;
 }

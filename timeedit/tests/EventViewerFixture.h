@@ -54,6 +54,8 @@ public:
     int rowTop(int value);
 
     bool ranges { false };
+    // All events on one band, as in a view whose rows are not the events' vertical values.
+    bool oneBand { false };
     std::vector<int> verticalSteps;
     FSharedHolder<UScale> rows { new UScale };
 };

@@ -238,6 +238,22 @@ TEST_F(MEventViewerTest, HitTestsFollowTheDrawingOrder) {
     }
 }
 
+// The lanes stack by priority before the vertical value; the viewer's order is the same, so
+// where the vertical values do not part the events the higher priority lies on top.
+TEST_F(MEventViewerTest, PriorityStacksBeforeTheVerticalValueAsInTheLanes) {
+    viewer->oneBand = true;
+    viewer->setViewFlag(MEventViewer::sortedDrawingFlag, true);
+    addNote(1.0, 2.0, 61, 1);
+    NoteEvent* lowerHigh = addNote(1.0, 2.0, 60, 5);
+    NoteEvent* later = addNote(1.5, 2.0, 60, 5);
+    struct Click {
+        double time;
+        MEvent* expected;
+    };
+    for (const Click& click : { Click { 1.2, lowerHigh }, Click { 2.0, later }, Click { 3.2, later } })
+        EXPECT_EQ(viewer->findObjectAt(UPoint(pointAt(click.time, 60).x, 1)), click.expected) << click.time;
+}
+
 TEST_F(MEventViewerTest, RubberBandsAndRangesCollectWhatTheyTouch) {
     NoteEvent* a = addNote(1.0, 1.0, 60);
     NoteEvent* b = addNote(3.0, 1.0, 50);

@@ -25,6 +25,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
@@ -504,6 +505,35 @@ TEST_F(DeckRecording, AnArmedChannelRecordsItsInputBetweenThePunches) {
     const std::int64_t first = VE_getTrackRecordTriggerSamples(0);
     for (std::size_t i = 0; i < frames.size(); ++i)
         ASSERT_EQ(frames[i] / 32768.0f, ramp(0, first + static_cast<std::int64_t>(i))) << "frame " << i;
+}
+
+// Channels are named after their tracks as they come; only arming one for a take puts a
+// file in the record folder.
+TEST_F(DeckRecording, ChannelsThatNeverRecordLeaveNothingInTheRecordFolder) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false)->setName("Vox");
+    addChannel(1, false)->setName("Gtr");
+    ASSERT_TRUE(deck->activate());
+    ZSPChannel* added = deck->insertChannel(ZSPChannelLayout::kindAudio, 2);
+    ASSERT_NE(added, nullptr);
+    added->setName("Keys");
+    deck->idleTick();
+    EXPECT_EQ(testsupport::namesIn(folder.getPath()), std::vector<std::string> {});
+
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    render(8);
+    deck->punchOut(0.1);
+    render(2);
+    deck->setRecordEnable(0, false);
+    const std::vector<std::string> names = testsupport::namesIn(folder.getPath());
+    EXPECT_NE(std::find(names.begin(), names.end(), take.substr(take.rfind('/') + 1)), names.end());
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("Vox_", 0), 0u) << name;
+    EXPECT_GT(std::filesystem::file_size(take), 64u) << "the take holds samples";
 }
 
 // The transport's clock runs ahead of the engine's blocks, as on a loaded machine: the punches

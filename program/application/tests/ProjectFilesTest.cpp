@@ -260,6 +260,18 @@ TEST_F(ProjectFilesTest, OpeningRemovesTheEmptyTakesAKilledRunLeftAndKeepsFilesW
     EXPECT_EQ(testsupport::contentsOf(audio + "/Vocal_01.wav"), "samples");
 }
 
+TEST_F(ProjectFilesTest, OpeningRemovesTheReplacementsAKilledSaveLeftAndNothingElse) {
+    const std::string file = savedProject("Song/Song.tpr");
+    const std::string ownStale[] = { file + ".part", file + "-03.part", file + "-117.part" };
+    const std::string others[] = { file + "-x.part", file + "-3.part", folder.file("Song/Other.tpr.part"),
+                                   folder.file("Song/Song.tpr.partial") };
+    for (const std::string& name : ownStale) testsupport::writeFile(name, "half a project");
+    for (const std::string& name : others) testsupport::writeFile(name, "not ours");
+    ASSERT_NE(open(file), nullptr);
+    for (const std::string& name : ownStale) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const std::string& name : others) EXPECT_EQ(testsupport::contentsOf(name), "not ours") << name;
+}
+
 TEST_F(ProjectFilesTest, AProjectFirstNamedBySavingAtItsCloseIsOnTopOfTheRecentFiles) {
     GRecentDocumentPaths::get()->removeAll();
     PArrangement* document = newProjectWithContent();
