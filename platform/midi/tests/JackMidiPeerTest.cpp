@@ -323,7 +323,6 @@ TEST(JackMidiClientDeathTest, ClosingAfterTheServerWasKilledEndsCleanly) {
         if (!server.running()) std::_Exit(2);
         auto client = JackMidiClient::open();
         if (!client) std::_Exit(3);
-
         const int slot = client->addOutput("system:midi_playback_1");
         client->openOutput(slot);
         server.kill();
