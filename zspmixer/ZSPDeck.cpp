@@ -240,12 +240,13 @@ bool ZSPDeck::switchDriver(const std::string& name) {
         applyOptions();
         reconfigure(false);
         sendMixerMaster();
-    } else {
-        alertFailure();
     }
     VE_lockAudioProcessing(0);
     if (transport) transport->unlock();
-    if (switched) restartTransport(ran);
+    if (switched)
+        restartTransport(ran);
+    else
+        alertFailure();
     return switched;
 }
 

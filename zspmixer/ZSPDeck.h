@@ -326,6 +326,16 @@ private:
     ZSPDeckSettings settings;
     ZSPChannelLayout layout;
     ZSPSegmentFeeder segments;
+    // Lock order, outermost first; a thread holding one lock never waits for one above it:
+    //   1. TGTransport::lock (the transport's main lock; its timer thread holds it while it
+    //      calls the deck's listener and punch functions),
+    //   2. the engine's audio processing lock (VE_lockAudioProcessing),
+    //   3. driverLock, then maskLock, then growingLock,
+    //   4. the idle-task list's lock (UIdleTasks), a leaf held only while the list changes,
+    //      never while a task runs: the idle tick calls idleTick holding no lock, so that
+    //      switching the driver may wait for the transport while the transport's thread
+    //      adds or removes an idle task.
+    // Nothing that waits on the user (an alert) runs while one of them is held.
     // Guards the channel table against the feeder.
     mutable FLock driverLock;
     std::array<ZSPChannel*, ZSPChannelLayout::tableSize> table {};

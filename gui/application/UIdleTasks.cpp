@@ -6,24 +6,40 @@ UIdleTasks::UIdleTasks(int growStep) : tasks(0, growStep) {
 }
 
 void UIdleTasks::add(CmObject* receiver) {
-    FLockHolder locked(lock);
+    std::lock_guard<std::mutex> locked(lock);
     if (receiver && !tasks.includes(receiver)) tasks.add(receiver);
 }
 
 void UIdleTasks::remove(CmObject* receiver) {
-    FLockHolder locked(lock);
+    std::unique_lock<std::mutex> locked(lock);
     tasks.removeObject(receiver);
+    if (tickingThread == std::this_thread::get_id()) return;
+    taskEnded.wait(locked, [&] { return runningTask != receiver; });
 }
 
 void UIdleTasks::tick(std::int32_t messageId) {
-    if (tasks.isEmpty()) return;
-    FLockHolder locked(lock);
-    FMessage* idle = new FMessage(messageId);
-    for (int index = 0; index < tasks.getCount();) {
-        CmObject* task = tasks.at(index);
-        if (task) task->handleMessage(idle);
-        // A task that removed itself moved the next one to its place.
-        if (tasks.at(index) == task) ++index;
+    {
+        std::lock_guard<std::mutex> locked(lock);
+        if (tasks.isEmpty()) return;
+        tickingThread = std::this_thread::get_id();
     }
+    FMessage* idle = new FMessage(messageId);
+    int index = 0;
+    for (CmObject* task = next(nullptr, index); task; task = next(task, index)) task->handleMessage(idle);
     idle->release();
+    std::lock_guard<std::mutex> locked(lock);
+    tickingThread = {};
+}
+
+// A task that removed itself, or was removed, moved the next one to its place.
+CmObject* UIdleTasks::next(CmObject* previous, int& index) {
+    std::lock_guard<std::mutex> locked(lock);
+    if (previous) {
+        if (index < tasks.getCount() && tasks.at(index) == previous) ++index;
+        runningTask = nullptr;
+        taskEnded.notify_all();
+    }
+    while (index < tasks.getCount() && !tasks.at(index)) ++index;
+    runningTask = index < tasks.getCount() ? tasks.at(index) : nullptr;
+    return runningTask;
 }

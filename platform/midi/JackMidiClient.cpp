@@ -140,7 +140,7 @@ struct JackMidiClient::State {
     std::vector<std::uint8_t> inputBytes;
 
     static int process(jack_nframes_t frames, void* self);
-    static void shutdown(void* self);
+    static void shutdown(jack_status_t code, const char* reason, void* self);
     static int sampleRate(jack_nframes_t rate, void* self);
     Cycle currentCycle(jack_nframes_t frames) const;
     void measureClockOffset();
@@ -166,7 +166,7 @@ int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
     return 0;
 }
 
-void JackMidiClient::State::shutdown(void* self) {
+void JackMidiClient::State::shutdown(jack_status_t, const char*, void* self) {
     static_cast<State*>(self)->alive.store(false, std::memory_order_release);
 }
 
@@ -276,7 +276,7 @@ std::shared_ptr<JackMidiClient> JackMidiClient::open(const char* name) {
     state->inputBytes.reserve(ringBytes);
     sem_init(&state->inputReady, 0, 0);
     jack_set_process_callback(client, &State::process, state.get());
-    jack_on_shutdown(client, &State::shutdown, state.get());
+    jack_on_info_shutdown(client, &State::shutdown, state.get());
     State::sampleRate(jack_get_sample_rate(client), state.get());
     jack_set_sample_rate_callback(client, &State::sampleRate, state.get());
     state->measureClockOffset();
@@ -292,7 +292,8 @@ JackMidiClient::JackMidiClient(std::unique_ptr<State> state) : state(std::move(s
 }
 
 JackMidiClient::~JackMidiClient() {
-    jack_deactivate(state->client);
+    // Deactivating asks the server, and one that has gone leaves libjack nothing to ask.
+    if (isAlive()) jack_deactivate(state->client);
     jack_client_close(state->client);
     if (state->inputThread.joinable()) {
         state->running.store(false, std::memory_order_release);

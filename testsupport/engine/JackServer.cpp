@@ -55,16 +55,23 @@ bool JackServer::claim(int slot) {
 
 void JackServer::stop() {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    ::kill(pid, SIGTERM);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (waitpid(pid, nullptr, WNOHANG) != pid) {
         if (std::chrono::steady_clock::now() > limit) {
-            kill(pid, SIGKILL);
+            ::kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    pid = -1;
+}
+
+void JackServer::kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
     pid = -1;
 }
 

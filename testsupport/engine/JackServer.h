@@ -35,6 +35,9 @@ public:
     // Ends the server and waits for it to be gone; only a server that ignores the
     // request is killed, which leaves its shared memory behind.
     void stop();
+    // Kills the server at once, as a crash would: its clients learn of it only from
+    // the broken connection. Its shared memory stays behind for the next server of the name.
+    void kill();
 
 private:
     static constexpr int names = 4;

@@ -8,6 +8,7 @@
 #include "testsupport/engine/JackServer.h"
 
 #include "zspdll/EngineClock.h"
+#include "zspdll/JackDriver.h"
 #include "zspdll/VE.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,36 @@ TEST_F(DriverPeer, JackDriverPlaysTheSegmentAsRenderedAtItsTime) {
     EXPECT_EQ(inputLatency, static_cast<std::int32_t>(captureRange.max));
 
     playToneInto(capture, "Tarvex:out_1", 0);
+}
+
+// The latencies of the paths through the server's physical ports are known as soon as the
+// driver is open, before the server's latency callback told them: a recording started at
+// once is placed by them.
+TEST_F(DriverPeer, JackDriverKnowsThePathLatenciesAsSoonAsItIsOpen) {
+    jack_status_t status {};
+    jack_client_t* reader =
+        jack_client_open("latency reader", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                         server->name().c_str());
+    ASSERT_NE(reader, nullptr);
+    jack_latency_range_t playback {};
+    jack_port_get_latency_range(jack_port_by_name(reader, "system:playback_1"), JackPlaybackLatency, &playback);
+    jack_latency_range_t captureRange {};
+    jack_port_get_latency_range(jack_port_by_name(reader, "system:capture_1"), JackCaptureLatency, &captureRange);
+    jack_client_close(reader);
+    ASSERT_GT(playback.max, 0u) << "the dummy backend reports a playback latency";
+
+    JackDriver driver(server->name());
+    ASSERT_TRUE(driver.open(JackServer::rate, JackServer::period)) << driver.lastError();
+    EXPECT_EQ(driver.inputLatency(), static_cast<int>(captureRange.max));
+    EXPECT_EQ(driver.outputLatency(), static_cast<int>(playback.max));
+    driver.close();
+
+    openDriver("JACK/" + server->name());
+    std::int32_t inputLatency = 0;
+    std::int32_t outputLatency = 0;
+    VE_getLatencies(&inputLatency, &outputLatency);
+    EXPECT_EQ(inputLatency, static_cast<std::int32_t>(captureRange.max));
+    EXPECT_EQ(outputLatency, static_cast<std::int32_t>(playback.max));
 }
 
 // Started at once after a locate, the engine plays from the located frame: no block of the

@@ -313,3 +313,22 @@ TEST(JackMidiClient, WithoutAServerThereIsNoClient) {
     testsupport::EnvironmentScope noServer("JACK_DEFAULT_SERVER", "tarvex-no-such-server");
     EXPECT_EQ(JackMidiClient::open(), nullptr);
 }
+
+// A client outliving its server is closed without touching the server: run apart, so that
+// a crash fails the test instead of ending the test program.
+TEST(JackMidiClientDeathTest, ClosingAfterTheServerWasKilledEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openKillAndClose = [] {
+        JackServer server;
+        if (!server.running()) std::_Exit(2);
+        auto client = JackMidiClient::open();
+        if (!client) std::_Exit(3);
+        const int slot = client->addOutput("system:midi_playback_1");
+        client->openOutput(slot);
+        server.kill();
+        if (!waitUntil([&] { return !client->isAlive(); }, 10s, 10ms)) std::_Exit(4);
+        client.reset();
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(openKillAndClose(), testing::ExitedWithCode(0), "");
+}
