@@ -15,6 +15,6 @@ class ZSPVolumeValue : public PMixerGroupValue {
     CmObject* clone() const override { return new ZSPVolumeValue(*this); }
     // "%.2f" dB, or "-oo" for silence.
     void toString(CmText& out) const override;
-    // dB above 6 become 6; below -85, and "-oo", the -100 dB level.
+    // dB above 6 become 6, below -85 the -100 dB level; "-oo" is silence (position 0).
     void fromString(const char* text) override;
 };

@@ -82,7 +82,6 @@ bool UControl::isShiftHeld() {
 }
 
 int UControl::handleMessage(FMessage* message) {
-    if (message->isId(contextMenuMessage)) return 1;
     if (!message->isNamed(wheelMessage)) return 0;
     if (!value->isEnabled() || value->getKind() == UValue::kindBoolean) return 1;
     int distance = message->getIntAttribute(distanceAttribute);

@@ -13,7 +13,6 @@ class UValue;
 class UControl : public UView {
     TARVEX_CLASS(UControl)
 
-    static constexpr std::int32_t contextMenuMessage { 2005 };
     static constexpr const char* wheelMessage { "Wheel" };
     static constexpr const char* distanceAttribute { "Distance" };
     // Ranges narrower than this step by one per wheel notch.
@@ -34,7 +33,8 @@ class UControl : public UView {
     CmObject* clone() const override { return nullptr; }
     // Changes of the own value redraw the control; its end gives it a fresh one.
     void update(CmObject* sender, FChangeMessage message) override;
-    // Context menus are swallowed; the wheel steps or slides the value.
+    // The wheel steps or slides the value. A context-menu request is left to the views
+    // around the control, so that a right click on it opens their menu.
     int handleMessage(FMessage* message) override;
     // The value's enabled state, then the view's.
     bool setEnabled(bool on) override;

@@ -31,6 +31,8 @@ class UMatrixView : public UScrollView {
     static constexpr std::uint32_t dialogKeys { 0x10000 };
     static constexpr std::uint32_t typeAhead { 0x20000 };
     static constexpr std::uint32_t clickKeepsSelection { 0x40000 };
+    // Read by the data source alone: a press on a row may drag its item out (the finder's).
+    static constexpr std::uint32_t sourceDrags { 0x80000 };
     // Scheme metric of the row height; the column a view without a list gets.
     static constexpr int rowHeightMetric { 7 };
     static constexpr int defaultColumnWidth { 100 };

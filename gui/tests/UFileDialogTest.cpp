@@ -492,3 +492,29 @@ TEST_F(FileDialogTest, TheDialogStartsInTheFolderOfARememberedFileNotInsideIt) {
 }
 
 }  // namespace
+
+// Saving over a proposed file opens with its name, less the extension the chosen type adds
+// again, in the name field; a folder proposes no name.
+TEST_F(FileDialogTest, TheSaveDialogOpensWithTheProposedNameInTheNameField) {
+    struct Case {
+        std::string start;
+        std::int16_t kind;
+        const char* shown;
+    };
+    const Case cases[] { { folder.file("Mix 1.wav"), FNPath::fileKind, "Mix 1" },
+                         { folder.getPath(), FNPath::folderKind, "" } };
+    for (const Case& c : cases) {
+        FNPath start(c.start.c_str(), c.kind);
+        UFileSelector selector(UFileSelectorFilter::save, "Save", &wave, &start);
+        std::string shown = "(no dialog)";
+        ModalScript script(controller, [&](UWindow* front) {
+            auto* window = dynamic_cast<UFileDialogWindow*>(front);
+            ASSERT_NE(window, nullptr);
+            CmText text;
+            window->getNameField()->getText(text);
+            shown = text.getChars() ? text.getChars() : "";
+        });
+        EXPECT_EQ(selector.run(), 0) << "closed without OK";
+        EXPECT_EQ(shown, c.shown) << c.start;
+    }
+}

@@ -6,6 +6,7 @@
 #include "gui/application/UTimer.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/CmFileNameFilter.h"
@@ -359,4 +360,41 @@ TEST_F(UFinderDialogTest, FinderWindowReopensWhereItWasClosed) {
     second->close();
     FSharedHolder<UFileFinder> without(new UFileFinder);
     EXPECT_EQ(without->openWindow("Find", 0), nullptr);
+}
+
+// The drag style of a finder's grid is a bit of its own: a grid whose results may be dragged
+// out still selects rows by dragging over them, and only a plain click selects one row alone.
+TEST_F(UFinderDialogTest, DraggableResultsStillSelectRowsByDragging) {
+    FSharedHolder<CmFileNameFilter> filter(new CmFileNameFilter("take"));
+    FSharedHolder<EndlessFinder> finder(new EndlessFinder(filter.get()));
+    for (const char* name : { "/takes/a.wav", "/takes/b.wav", "/takes/c.wav", "/takes/d.wav" })
+        finder->addResult(FSharedHolder<FNPath>(new FNPath(name, FNPath::fileKind)).get());
+    TestWindow* window = openWindow(URect(100, 100, 700, 500));
+    auto* view = new UFinderView(URect(0, 0, 600, 400), finder.get(),
+                                 UFinderView::draggableResults | UFinderView::multipleSelection);
+    window->addSubview(view);
+    view->refreshRows();
+    pump();
+    UMatrixView* grid = view->getResultGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getRowCount(), 4);
+    EXPECT_TRUE(grid->getStyle() & UFinderView::dragStyle);
+    const auto rowPoint = [&](int row) {
+        URect cell;
+        grid->getCellRect(0, row, cell);
+        UPoint point(cell.left + 20, (cell.top + cell.bottom) / 2);
+        grid->getCellArea()->localToScreen(point);
+        return win::Point { point.x, point.y };
+    };
+    backend->moveMouse(rowPoint(0));
+    backend->pressButton(win::MouseButton::left);
+    backend->moveMouse(rowPoint(1), 20 * ms);
+    backend->moveMouse(rowPoint(2), 40 * ms);
+    backend->releaseButton(win::MouseButton::left, 60 * ms);
+    runFor(100 * ms);
+    std::vector<int> selected;
+    for (int row = 0; row < grid->getRowCount(); ++row)
+        if (grid->isRowSelected(row)) selected.push_back(row);
+    EXPECT_EQ(selected, (std::vector<int> { 0, 1, 2 })) << "dragging over rows selects them";
+    window->close();
 }

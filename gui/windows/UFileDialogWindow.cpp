@@ -89,6 +89,9 @@ UFileDialogWindow::UFileDialogWindow(UFileSelector* selector, const UFileSelecto
     placeAtStoredLocation();
     addControls();
     showFolder(start.folder.empty() ? currentFolder() : start.folder);
+    // Saving proposes a name, which the user may take with OK or type over.
+    if (selector->getMode() == UFileSelectorFilter::save && !start.names.empty())
+        nameField->getValueObject()->fromString(start.names.front().c_str());
 }
 
 UFileDialogWindow::~UFileDialogWindow() {

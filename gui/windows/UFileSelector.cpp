@@ -168,6 +168,13 @@ std::string UFileSelector::getStartFolder() const {
     return start;
 }
 
+std::string UFileSelector::getStartName() const {
+    if (!initialPath || initialPath->isFolder()) return "";
+    CmText name;
+    initialPath->getBaseName(name);
+    return name.getChars() ? name.getChars() : "";
+}
+
 int UFileSelector::notify(const char* event, const char* attributeName, CmObject* attribute) {
     if (!addedView) return -1;
     FMessage message(messageName);

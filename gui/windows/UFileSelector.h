@@ -89,6 +89,8 @@ class UFileSelector : public CmObject {
     const UFileSelectorFilter& getFilter() const { return *filter; }
     // The folder the dialog starts in; empty for the process's current folder.
     std::string getStartFolder() const;
+    // The name the dialog proposes: a file initial path's name without its extension, else empty.
+    std::string getStartName() const;
     // Tells the added view of an event; -1 without one, else its answer.
     int notify(const char* event, const char* attributeName = nullptr, CmObject* attribute = nullptr);
     void entryChosen(int entry);

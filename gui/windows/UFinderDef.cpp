@@ -11,6 +11,8 @@
 
 TARVEX_DEFINE_CLASS(UFinderDef, UMatrixDef, 0)
 
+static_assert(UFinderDef::dragFlag == UMatrixView::sourceDrags);
+
 bool UFinderDef::drawCell(UDrawPort* port, const URect& cell, int, int row) {
     if (finder == nullptr || port == nullptr) return false;
     FSharedHolder<CmObject> result(finder->copyResultAt(row));

@@ -11,7 +11,8 @@ class UFinderDef : public UMatrixDef {
     TARVEX_CLASS(UFinderDef)
 
     static constexpr int textInset { 3 };
-    static constexpr std::uint32_t dragFlag { 0x2000 };
+    // The grid's UMatrixView::sourceDrags.
+    static constexpr std::uint32_t dragFlag { 0x80000 };
 
     explicit UFinderDef(UFinder* finder = nullptr) : finder(finder) { }
 

@@ -24,6 +24,8 @@
 
 TARVEX_DEFINE_CLASS(UFinderView, UView, 0)
 
+static_assert(UFinderView::dragStyle == UFinderDef::dragFlag);
+
 UTranslationRecord UFinderView::startText { "Start" };
 UTranslationRecord UFinderView::stopText { "Stop" };
 

@@ -40,7 +40,8 @@ class UFinderView : public UView {
     // Grid styles.
     static constexpr std::uint32_t gridStyle { 0xA12 };
     static constexpr std::uint32_t wideGridStyle { 0x10A12 };
-    static constexpr std::uint32_t dragStyle { 0x2000 };
+    // UFinderDef::dragFlag, clear of the grid's own style bits.
+    static constexpr std::uint32_t dragStyle { 0x80000 };
     static constexpr std::uint32_t singleSelectionStyle { 0x400 };
     static constexpr std::uint32_t columnsStyle { 8 };
     // The autosize flags of the status line and its separator, which the finder dialog shares.

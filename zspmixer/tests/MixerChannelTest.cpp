@@ -3,6 +3,7 @@
 #include "collect/CmText.h"
 #include "collect/FDependencies.h"
 #include "gui/values/UValue.h"
+#include "zspdll/FaderLaw.h"
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPChannel.h"
@@ -322,3 +323,35 @@ TEST(ZSPChannel, TheDisplayShowsTheLevelOrThePanWhicheverMovedLast) {
     channel->refreshParameters();
     EXPECT_EQ(displayText(*channel), "0.00") << "a reset shows the level again";
 }
+
+namespace {
+
+// Silence is one level wherever it comes from: the fader at its bottom and a typed "-oo" both
+// give the engine no gain at all, and both read back as "-oo".
+TEST(ZSPChannel, TheFadersBottomAndATypedSilenceAreNoGainAndReadAsSilence) {
+    struct Case {
+        const char* how;
+        void (*set)(UValue& volume);
+    } cases[] { { "fader at its bottom", [](UValue& volume) { volume.userSetValue(volume.getMin()); } },
+                { "typed -oo", [](UValue& volume) { volume.fromString("-oo"); } } };
+    for (const Case& c : cases) {
+        Mixer mixer;
+        ZSPChannel* channel = mixer.device->createChannel(3, false, false);
+        channel->refreshParameters();
+        UValue& volume = *channel->getParameter(ZSPChannel::volumeId);
+        zsp::VeCallLog log;
+        c.set(volume);
+        EXPECT_EQ(zsp::FaderLaw::gain(volume.getValue()), 0.0) << c.how;
+        std::vector<ParamCall> gains;
+        for (const ParamCall& call : paramCalls(log))
+            if (call.param == VE_ParamGains) gains.push_back(call);
+        ASSERT_FALSE(gains.empty()) << c.how;
+        EXPECT_EQ(gains.back().value, 0) << c.how << ": left";
+        EXPECT_EQ(gains.back().fourth, 0) << c.how << ": right";
+        CmText text;
+        volume.toString(text);
+        EXPECT_STREQ(text.getChars(), "-oo") << c.how;
+    }
+}
+
+}  // namespace

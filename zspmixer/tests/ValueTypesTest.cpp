@@ -173,7 +173,7 @@ TEST(ZSPVolumeValue, TypedLevels) {
     const struct {
         const char* text;
         int value;
-    } typed[] { { "-oo", floorLevel },
+    } typed[] { { "-oo", 0 },
                 { "-90", floorLevel },
                 { "10", topLevel },
                 { "0", ZSPVolumeScale::gainToFader(1.0) },

@@ -24,6 +24,7 @@
 #include "gui/views/UScrollView.h"
 #include "gui/views/UToolTipCollection.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/win/Keys.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
@@ -653,6 +654,57 @@ TEST_F(MixerWindow, TheContextMenuLinksTheSelectedChannels) {
     menu.handleMessage(chosenItem(menu.getMenu()->getItemAt(1)->getTag()).get());
     EXPECT_EQ(channels[0]->getMixerGroup(), nullptr) << "Unlink Channels";
     EXPECT_EQ(channels[2]->getMixerGroup(), nullptr);
+}
+
+namespace {
+
+// The mixer window, noting the items of each context menu it was asked to fill.
+class MenuNotingMixerWindow : public JQMixerWindow {
+public:
+    using JQMixerWindow::JQMixerWindow;
+
+    int handleMessage(FMessage* message) override {
+        const int answer = JQMixerWindow::handleMessage(message);
+        if (message == nullptr || !message->isId(UContextMenu::contextMenuMessage)) return answer;
+        auto* menu = dynamic_cast<UContextMenu*>(message->getObjectAttribute(UContextMenu::contextMenuAttribute));
+        menus.emplace_back();
+        for (int i = 0; menu != nullptr && i < menu->getItemCount(); ++i)
+            menus.back().emplace_back(menu->getMenu()->getItemAt(i)->getText().getChars());
+        return answer;
+    }
+
+    std::vector<std::vector<std::string>> menus;
+};
+
+}  // namespace
+
+// A right click on any control of a strip climbs past the control to the window's menu.
+TEST_F(MixerWindow, ARightClickOnAStripsControlOpensTheContextMenu) {
+    ZSPChannel* channel = add(0, false);
+    auto* noting = new MenuNotingMixerWindow(mixer);
+    window = noting;
+    window->show();
+    pump();
+    JQChannelStrip& strip = *window->getStrip(0);
+    const struct {
+        const char* name;
+        UView* control;
+    } controls[] { { "fader", viewOn<UBitmapSlider>(strip, value(channel, ZSPChannel::volumeId)) },
+                   { "pan", viewOn<UBitmapSlider>(strip, value(channel, ZSPChannel::panId)) },
+                   { "mute", viewOn<USwitch>(strip, value(channel, ZSPChannel::muteId)) } };
+    for (const auto& c : controls) {
+        ASSERT_NE(c.control, nullptr) << c.name;
+        noting->menus.clear();
+        UPoint point(c.control->getFrame().getWidth() / 2, c.control->getFrame().getHeight() / 2);
+        c.control->localToScreen(point);
+        backend->moveMouse({ point.x, point.y });
+        backend->click({ point.x, point.y }, win::MouseButton::right, ms);
+        backend->pressKey(win::VK_ESCAPE, 0, false, 50 * ms);
+        runFor(300 * ms);
+        ASSERT_EQ(noting->menus.size(), 1u) << c.name << ": the window was asked for its menu";
+        ASSERT_FALSE(noting->menus[0].empty()) << c.name;
+        EXPECT_EQ(noting->menus[0].front(), "Link Channels") << c.name;
+    }
 }
 
 // A chosen settings item goes to the device's settings command; other tags do not.
