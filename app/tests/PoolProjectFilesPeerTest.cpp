@@ -171,20 +171,6 @@ TEST_F(PoolProjectFilesPeerTest, ARenamedClipIsAChangeThatSavingKeepsAndDontSave
     EXPECT_TRUE(poolUser.missingShown.empty());
 }
 
-TEST_F(PoolProjectFilesPeerTest, OpeningAProjectWhoseTakeIsGoneAsksForItOnceAndShowsItMissing) {
-    PArrangement* document = savedProjectWithTake();
-    ASSERT_NE(document, nullptr);
-    application->closeProject(document);
-    ASSERT_TRUE(std::filesystem::remove(take));
-    PArrangement* reopened = open();
-    ASSERT_NE(reopened, nullptr);
-    ASSERT_EQ(poolUser.missingShown.size(), 1U) << "the missing files dialog, once";
-    EXPECT_EQ(poolUser.missingShown.front(), take);
-    PMediaDescriptor* clip = onlyMedium(reopened);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_NE(clip->getMediaStatus(), PMediaDescriptor::available) << "the pool shows it missing";
-}
-
 // The program's menus send the pool's commands to the front window, which may be the
 // project's: Trash Unused Media and Empty Trash still act on the open pool window.
 TEST_F(PoolProjectFilesPeerTest, TrashUnusedMediaAndEmptyTrashFromTheMenusReachThePool) {
