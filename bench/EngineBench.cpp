@@ -1,6 +1,6 @@
 // The document model's event lists: 100,000 events inserted in random order
-// into one sorted list (each insertion scans back from the end), and one
-// macro that moves every event of a 50,000-event list 1.0 later, done,
+// into one sorted list, beside the same starts put into a std::multiset, and
+// one macro that moves every event of a 50,000-event list 1.0 later, done,
 // undone and redone (each move takes its event out and sorts it in again).
 
 #include "collect/FSharedHolder.h"
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <numeric>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -42,6 +43,16 @@ void insertInRandomOrder(benchmark::State& state) {
         state.PauseTiming();
         node.reset();
         state.ResumeTiming();
+    }
+}
+
+// The yardstick for the insertions above: the same starts into a balanced tree.
+void insertIntoMultiset(benchmark::State& state) {
+    const std::vector<double> starts = shuffledStarts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::multiset<double> sorted;
+        for (double start : starts) sorted.insert(start);
+        benchmark::DoNotOptimize(sorted.size());
     }
 }
 
@@ -75,6 +86,7 @@ void moveEveryEventInOneMacro(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(insertInRandomOrder)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(insertIntoMultiset)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveEveryEventInOneMacro)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

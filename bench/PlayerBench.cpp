@@ -1,7 +1,7 @@
 // The player's walk over a large project: 100 tracks of 50,000 events each
 // (one every 0.1 s), and one 0.25 s advance near the start and near the end
-// of the song. The walk begins at each list's first event, so a window near
-// the end passes over every earlier event of every track.
+// of the song. A walk that began at each list's first event would pass over
+// every earlier event of every track near the end; the two should cost alike.
 
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"

@@ -62,6 +62,7 @@ void CmChainList<Chain>::removeAll() {
     Node* node = chain.getHead();
     chain.clear();
     size = 0;
+    ++revision;
     while (node) {
         Node* next = Chain::following(node);
         CmObject* element = elementOf(node);
@@ -124,6 +125,7 @@ bool CmChainList<Chain>::linkAfter(Node* existing, Element* element) {
     }
     chain.linkAfter(existing, node);
     ++size;
+    ++revision;
     retainIfSharing(element);
     return true;
 }
@@ -167,6 +169,7 @@ bool CmChainList<Chain>::replaceAt(int index, Element* element) {
     if (old == element) return true;
     if constexpr (intrusive) {
         chain.replace(node, element);
+        ++revision;
         old->clearLinks();
     } else {
         node->element = element;
@@ -204,6 +207,7 @@ template <class Chain>
 typename CmChainList<Chain>::Element* CmChainList<Chain>::unlinkNode(Node* node) {
     chain.unlink(node);
     --size;
+    ++revision;
     Element* element = static_cast<Element*>(elementOf(node));
     if constexpr (!intrusive) delete node;
     return element;

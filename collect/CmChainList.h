@@ -6,6 +6,7 @@
 
 #include "collect/CmContainer.h"
 
+#include <cstdint>
 #include <type_traits>
 
 template <class Chain>
@@ -81,9 +82,15 @@ protected:
     // The first node after `existing` (null: at the head) for a new element.
     bool linkAfter(Node* existing, Element* element);
 
+    // Counts every change to the chain, so that a subclass keeping a side index
+    // can tell whether a change went past it.
+    std::uint64_t getRevision() const { return revision; }
+
     Chain chain {};
 
 private:
+    std::uint64_t revision { 0 };
+
     static Element* toElement(const CmObject* object);
     Node* nodeAt(int index) const;
     Node* nodeOf(const CmObject* element) const;

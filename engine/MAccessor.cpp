@@ -15,6 +15,11 @@ void MAccessor::setFilter(MEventFilter* newFilter) {
     first();
 }
 
+void MAccessor::seekFirstStartingFrom(double time) {
+    first();
+    while (!isDone() && current()->getStart() < time) next();
+}
+
 void MAccessor::seekTime(double time) {
     if (isDone()) first();
     if (isDone()) return;

@@ -39,6 +39,12 @@ class MAccessor : public FShared {
     virtual void last() { }
     // Ends on the last element that starts at or before the time, when there is one.
     virtual void seekTime(double time);
+    // To the first accepted element that starts at or after the time (in the
+    // node's own units), or done; without a faster way, first, then on.
+    virtual void seekFirstStartingFrom(double time);
+    // Whether a track or a part may be among the elements: a walk that must
+    // enter those cannot skip ahead by start.
+    virtual bool mayHoldTracksOrParts() const { return true; }
     // The element whose start is nearest the time; the earlier on a tie.
     virtual MEvent* findNearest(double time);
 

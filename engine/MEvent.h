@@ -24,6 +24,7 @@ class MContext;
 class MDataNode;
 class MEventEditHandler;
 class MEventFilter;
+struct MEventIndexBlock;
 class MMacroCommand;
 class MRoot;
 class MTrack;
@@ -216,6 +217,11 @@ private:
     void appendChildCommands(MContext& childContext, MContext& converted, MMacroCommand* macro,
                              const TTimeDomain& domain);
 
+    friend class MEventIndex;
+
     std::uint16_t flags { 0 };
     std::atomic<std::int32_t> refCount { 1 };
+    // The block of the position index of the list that holds the event; a
+    // copy starts without one.
+    MEventIndexBlock* indexBlock { nullptr };
 };

@@ -39,6 +39,19 @@ MEventList::MEventList(MEventList&& other) noexcept {
     size = other.size;
     other.chain.clear();
     other.size = 0;
+    markIndexStale();
+    other.index.clear();
+    other.markIndexCurrent();
+}
+
+const MEventIndex& MEventList::currentIndex() const {
+    if (indexedRevision.load(std::memory_order_acquire) == getRevision()) return index;
+    const std::lock_guard<std::mutex> guard(rebuildLock);
+    if (indexedRevision.load(std::memory_order_acquire) != getRevision()) {
+        index.rebuild(firstEvent());
+        indexedRevision.store(getRevision(), std::memory_order_release);
+    }
+    return index;
 }
 
 void MEventList::appendClonesOf(const MEventList& other) {
@@ -53,12 +66,88 @@ bool MEventList::add(CmObject* element) {
 
 bool MEventList::addEvent(MEvent* event) {
     if (!event) return false;
-    MEvent* first = firstEvent();
-    const double start = event->getStart();
-    if (first && start < first->getStart()) return prepend(event);
-    for (MEvent* candidate = lastEvent(); candidate; candidate = preceding(candidate))
-        if (candidate->getStart() <= start) return linkAfter(candidate, event);
-    return prepend(event);
+    // After the last event that starts at or before it; first when none does
+    // (a start that compares with nothing, too).
+    const int place = currentIndex().countStartingAtOrBefore(event->getStart());
+    MEvent* before = place > 0 ? index.at(place - 1) : nullptr;
+    if (!linkAfter(before, event)) return false;
+    index.insertAt(place, event);
+    markIndexCurrent();
+    return true;
+}
+
+bool MEventList::append(MEvent* event) {
+    const int place = currentIndex().count();
+    if (!CmIDLinkedList::append(event)) return false;
+    index.insertAt(place, event);
+    markIndexCurrent();
+    return true;
+}
+
+bool MEventList::prepend(MEvent* event) {
+    currentIndex();
+    if (!CmIDLinkedList::prepend(event)) return false;
+    index.insertAt(0, event);
+    markIndexCurrent();
+    return true;
+}
+
+bool MEventList::insertAfter(MEvent* existing, MEvent* event) {
+    const int place = currentIndex().indexOf(existing);
+    if (!CmIDLinkedList::insertAfter(existing, event)) return false;
+    if (place < 0) return true;  // not one of ours: the index is stale now
+    index.insertAt(place + 1, event);
+    markIndexCurrent();
+    return true;
+}
+
+bool MEventList::insertBefore(MEvent* existing, MEvent* event) {
+    const int place = currentIndex().indexOf(existing);
+    if (!CmIDLinkedList::insertBefore(existing, event)) return false;
+    if (place < 0) return true;
+    index.insertAt(place, event);
+    markIndexCurrent();
+    return true;
+}
+
+bool MEventList::remove(const MEvent* event) {
+    // Out of the index first: the list may release the event.
+    const bool indexed = currentIndex().indexOf(event) >= 0;
+    if (indexed) index.erase(event);
+    const bool removed = CmIDLinkedList::remove(event);
+    // Taken out of the links but not the index: the revision alone tells it.
+    if (indexed) {
+        if (removed)
+            markIndexCurrent();
+        else
+            markIndexStale();
+    }
+    return removed;
+}
+
+CmObject* MEventList::at(int place) const {
+    return currentIndex().at(place);
+}
+
+MEvent* MEventList::eventAt(int place) const {
+    return currentIndex().at(place);
+}
+
+int MEventList::indexOfEvent(const MEvent* event) const {
+    return currentIndex().indexOf(event);
+}
+
+MEvent* MEventList::firstStartingAtOrAfter(double time) const {
+    const MEventIndex& current = currentIndex();
+    return current.at(current.countStartingBefore(time));
+}
+
+int MEventList::countStartingBefore(double time) const {
+    return currentIndex().countStartingBefore(time);
+}
+
+bool MEventList::holdsTracksOrParts() const {
+    return currentIndex().holderCount() > 0;
 }
 
 MEvent* MEventList::firstEvent() const {

@@ -59,8 +59,17 @@ MEvent* MListAccessor::previous() {
 }
 
 void MListAccessor::seekTo(const MEvent* event) {
-    cursor = node->getEvents().firstEvent();
-    while (cursor && cursor != event) cursor = MEventList::following(cursor);
+    const MEventList& events = node->getEvents();
+    cursor = events.indexOfEvent(event) >= 0 ? const_cast<MEvent*>(event) : nullptr;
+}
+
+void MListAccessor::seekFirstStartingFrom(double time) {
+    cursor = node->getEvents().firstStartingAtOrAfter(time);
+    if (cursor && !accepts(cursor)) cursor = stepForward(cursor);
+}
+
+bool MListAccessor::mayHoldTracksOrParts() const {
+    return node->getEvents().holdsTracksOrParts();
 }
 
 void MListAccessor::first() {
@@ -160,7 +169,6 @@ bool MListAccessor::removeMatching() {
 }
 
 bool MListAccessor::seekStartAtOrAfter(double time) {
-    first();
-    while (!isDone() && current()->getStart() < time) next();
+    seekFirstStartingFrom(time);
     return isDone();
 }

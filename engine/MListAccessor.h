@@ -22,6 +22,9 @@ class MListAccessor : public MAccessor {
     void seekTo(const MEvent* event) override;
     void first() override;
     void last() override;
+    // By the list's index, not a walk.
+    void seekFirstStartingFrom(double time) override;
+    bool mayHoldTracksOrParts() const override;
 
     // Sorted insertion; widens the range, marked unless the event is disabled.
     bool insert(MEvent* event) override;

@@ -32,6 +32,11 @@ bool near(double a, double b) {
     return std::fabs(a - b) < MPlayer::epsilon;
 }
 
+// How far before a window a walk that skips ahead begins: well over the
+// tolerance of near and any rounding of a conversion to a node's units, so
+// that the events it passes over are only ones the walk would pass by anyway.
+constexpr double skipMargin { 0.01 };
+
 double inSeconds(const TTime& time) {
     return time.getValueIn(TTimeDomain::secondsDomain);
 }
@@ -235,7 +240,14 @@ void MPlayer::playRange(MEvent* holder, const MContext* context, double from, do
     FSharedHolder<MAccessor> accessor(holder->createAccessor(MAccessor::readMode));
     if (!accessor) return;
     accessor->setFilter(&playable);
-    for (accessor->first(); !accessor->isDone();) {
+    // A running window passes by every plain event that started before it,
+    // so a list of plain events only is entered where the window begins: the
+    // walk costs what it plays, wherever the song stands.
+    if (mode == windowMode && !(state.cycleActive && state.jumped) && !accessor->mayHoldTracksOrParts())
+        accessor->seekFirstStartingFrom(child.toLocal(from - skipMargin));
+    else
+        accessor->first();
+    while (!accessor->isDone()) {
         MEvent* event = accessor->next();
         const double start = child.getStart(event);
         const double end = child.getEnd(event);
@@ -296,8 +308,14 @@ bool MPlayer::playEvent(MEvent* part, const MContext* context, double from, doub
     FSharedHolder<MAccessor> accessor(part->createAccessor(MAccessor::readMode));
     if (!accessor) return false;
     accessor->setFilter(&playable);
+    // Children that start before the window (and after the part's start,
+    // which would pull them up to it) are passed by unless a cycle jumped.
+    if (!(state.jumped && state.cycleActive) && partStart < from - skipMargin)
+        accessor->seekFirstStartingFrom(inner.toLocal(from - skipMargin));
+    else
+        accessor->first();
     bool running = false;
-    for (accessor->first(); !accessor->isDone();) {
+    while (!accessor->isDone()) {
         MEvent* child = accessor->next();
         double start = inner.getStart(child);
         if (start < partStart && !near(start, partStart)) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -157,6 +159,48 @@ TEST_F(PlayerTest, ContextOfASourceTrack) {
     FSharedHolder<MContext> found(player.createPlayContext(track->getTrack()));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->getEvent(), track);
+}
+
+// Running windows late in a long list hand out exactly the events the rules
+// of the walk pick: those that start in the window (a start within the
+// tolerance of its beginning counts), not those that began before it and
+// still sound, nor those at its end.
+TEST_F(PlayerTest, RunningWindowsLateInALongListHandOutWhatTheyCover) {
+    std::vector<Span> notes;
+    for (int index = 0; index < 3000; ++index) notes.emplace_back(index * 0.03, 0.5);
+    // Around the windows' edges, within and beyond the tolerance.
+    for (double edge : { 60.0, 60.25, 60.5, 61.75 })
+        for (double shift : { -0.0002, -0.00005, 0.0, 0.00005, 0.0002 }) notes.emplace_back(edge + shift, 0.1);
+    for (const Span& span : notes) note(span.first, span.second);
+    const auto nearly = [](double a, double b) { return std::fabs(a - b) < MPlayer::epsilon; };
+    MPlayState state;
+    for (double from = 60.0; from < 61.9; from += 0.25) {
+        const double to = from + 0.25;
+        player.items.clear();
+        player.advance(from, to, state, MPlayer::windowMode);
+        std::vector<Span> expected;
+        for (const Span& span : notes) {
+            const double start = span.first;
+            const bool beforeEnd = !(start > to || nearly(start, to));
+            const bool notBefore = !(start < from && !nearly(start, from));
+            if (beforeEnd && notBefore) expected.emplace_back(start, start + span.second);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<Span> handedOut = player.items;
+        std::sort(handedOut.begin(), handedOut.end());
+        ASSERT_EQ(handedOut.size(), expected.size()) << from;
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            EXPECT_NEAR(handedOut[index].first, expected[index].first, 1e-9) << from;
+            EXPECT_NEAR(handedOut[index].second, expected[index].second, 1e-9) << from;
+        }
+    }
+    // Gathering up to a place still hands out what sounds there: the notes
+    // from 60.51 to 60.99.
+    player.items.clear();
+    player.advance(61.0, 61.1, state, MPlayer::collectMode);
+    const auto sounding = std::count_if(player.items.begin(), player.items.end(),
+                                        [](const Span& item) { return item.first < 61.0 - MPlayer::epsilon; });
+    EXPECT_EQ(sounding, 17);
 }
 
 }  // namespace
