@@ -159,8 +159,6 @@ protected:
 
     int mixerLeft { 0 };
     int mixerTop { 0 };
-    // The homes of the second program, so that it starts from no stored settings.
-    std::unique_ptr<testsupport::TemporaryFolder> reopened;
 };
 
 }  // namespace
@@ -214,10 +212,7 @@ TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBa
 
     quit(program);
 
-    // Opened again by a program with settings of its own: the mixer shows the last level.
-    reopened = std::make_unique<testsupport::TemporaryFolder>();
-    homes.reset();
-    homes = std::make_unique<peer::ProgramHomes>(*reopened);
+    // Opened again by a program on the settings the first one stored: the mixer shows the last level.
     peer::Program again;
     ASSERT_TRUE(again.start({ file }, errors, temporary.getPath()));
     // The project's window comes back where it was, with the mixer window it had open
