@@ -159,6 +159,8 @@ protected:
 
     int mixerLeft { 0 };
     int mixerTop { 0 };
+    // The homes of the second program, so that it starts from no stored settings.
+    std::unique_ptr<testsupport::TemporaryFolder> reopened;
 };
 
 }  // namespace
@@ -212,7 +214,10 @@ TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBa
 
     quit(program);
 
-    // Opened again by a program on the settings the first one stored: the mixer shows the last level.
+    // Opened again by a program with settings of its own: the mixer shows the last level.
+    reopened = std::make_unique<testsupport::TemporaryFolder>();
+    homes.reset();
+    homes = std::make_unique<peer::ProgramHomes>(*reopened);
     peer::Program again;
     ASSERT_TRUE(again.start({ file }, errors, temporary.getPath()));
     // The project's window comes back where it was, with the mixer window it had open
