@@ -226,6 +226,7 @@ TEST_F(AudioRoadPeerTest, ASavedProjectPlaysInASecondStartOnTheSameSettings) {
     openProjectWithAudioTrack();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(importTone());
+    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "an event on the lane";
     runCommand("xdotool key ctrl+s");
     ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); })) << contentsOf(errors);
     runCommand("xdotool type Song && xdotool key Return");
