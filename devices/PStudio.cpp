@@ -27,9 +27,6 @@
 TARVEX_DEFINE_CLASS(PStudio, GModel, 0)
 
 UTranslationRecord PStudio::cannotRemoveText { "This device \"%s\" can not be removed." };
-UTranslationRecord PStudio::unavailableDeviceText {
-    "The device \"%s\" can not be made here; it stays in the device list."
-};
 
 namespace {
 
@@ -243,6 +240,15 @@ PPreviewer* PStudio::lookupPreviewer(const char* mediumClassName) const {
     if (!mediumClassName) return nullptr;
     const auto found = previewers.find(mediumClassName);
     return found == previewers.end() ? nullptr : found->second;
+}
+
+bool PStudio::canCreateDevice(const char* typeName) {
+    if (!typeName) return false;
+    if (const PComponentRegistry* registry = PComponentRegistry::get()) {
+        for (int i = 0; i < registry->getCount(PComponentRegistry::studioDevices); ++i)
+            if (registry->getName(PComponentRegistry::studioDevices, i) == typeName) return true;
+    }
+    return FClassRegistry::findClass(typeName) != nullptr;
 }
 
 // The component registry's device kinds by display name first; a class of that name after.

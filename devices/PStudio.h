@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -48,8 +47,6 @@ class PStudio : public GModel {
     static constexpr std::int32_t soloIndicatorTag { 0x12002 };
     // "This device \"%s\" can not be removed."
     static UTranslationRecord cannotRemoveText;
-    // "The device \"%s\" can not be made here; it stays in the device list."
-    static UTranslationRecord unavailableDeviceText;
 
     // Device panels and the Device Setup dialog.
     static constexpr const char* devicesCategory { "Devices" };
@@ -114,16 +111,10 @@ class PStudio : public GModel {
     CmObject* readObjectSetting(const char* deviceName, const char* key) const;
     bool readIntSetting(const char* deviceName, const char* key, std::int32_t& value) const;
 
-    // The stored device list: every device but the hidden ones, then the listed kinds
-    // nothing could make, so that a start without them does not lose them for good.
+    // The stored device list.
     void storeDeviceList();
     void applyStoredSetup();
-    // A listed device that is there already stays; a missing one is made through the
-    // component registry's device kinds; one nothing can make is kept in the list and
-    // reported in an alert the first time only.
     void applySetup(const PStudioSetup* setup);
-    // The listed type names the last applySetup could not make.
-    const std::vector<std::string>& getUnavailableDevices() const { return unavailable; }
 
     // The project's device block: the devices flagged to go with the project.
     bool writeProjectDevices(FArchive* archive) const;
@@ -209,11 +200,10 @@ private:
 
     DeviceList::const_iterator findEntry(const PDevice* device) const;
     CmText uniqueName(const CmText& name) const;
-    // The component registry's device kind of that name makes it, else a class of that name.
+    // Stands in for the component registry: a device made by class name.
+    // Whether a device of that type name can be made (the component registry's device kinds, or a class).
+    static bool canCreateDevice(const char* typeName);
     static PDevice* createDeviceByName(const char* typeName);
-    // Marks the devices the list names that are there already; the others are to be made.
-    std::vector<bool> matchListedDevices(const PStudioSetup* setup, std::vector<std::string>& missing) const;
-    void reportUnavailableDevices(const std::vector<std::string>& names);
     void resolve(PConnection* connection);
     bool readProjectDevice(FArchive* archive);
     bool exclusiveSoloRequested() const;
@@ -245,9 +235,6 @@ private:
     std::map<std::string, PPreviewer*> previewers;
     bool activated { false };
     bool suspended { false };
-    std::vector<std::string> unavailable;
-    // Each unavailable kind is reported once in the studio's life.
-    std::set<std::string> reportedUnavailable;
     PPort* defaultOutputTarget { nullptr };
     PPort* defaultInputSource { nullptr };
     std::vector<FSharedHolder<PPanelMaker>> panelMakers;

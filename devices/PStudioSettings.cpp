@@ -3,18 +3,15 @@
 
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
-#include "collect/UTranslationRecord.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PStudio.h"
 #include "devices/PStudioSetup.h"
 #include "gui/application/UController.h"
-#include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
 
-#include <cstdio>
+#include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -52,10 +49,9 @@ bool PStudio::readIntSetting(const char* deviceName, const char* key, std::int32
 void PStudio::storeDeviceList() {
     auto* setup = new PStudioSetup;
     for (const auto& entry : devices) {
-        if (!entry->hasFlag(PDeviceDescription::hiddenFlag))
+        if (!entry->hasFlag(PDeviceDescription::fixedFlag))
             setup->addTypeName(entry->getDevice()->getDisplayName().getChars());
     }
-    for (const std::string& typeName : unavailable) setup->addTypeName(typeName.c_str());
     if (!writeObjectSetting(setupSection, deviceListKey, setup)) setup->release();
 }
 
@@ -68,63 +64,33 @@ void PStudio::applyStoredSetup() {
     if (stored) applySetup(static_cast<PStudioSetup*>(stored));
 }
 
-// Fixed devices stay where they are, and so does every device the list names that the
-// program made again at start (the transport, the engine deck): making them a second time
-// would leave two of a kind the program keeps one of. The missing ones follow in list order.
+// Fixed devices stay where they are; the stored ones follow them in the stored order.
+// A listed device that nothing can make again (the program's own, such as the transport,
+// made once at start) is kept where it is rather than removed for good.
 void PStudio::applySetup(const PStudioSetup* setup) {
     const bool wasActivated = activated;
     deactivateDevices();
-    std::vector<std::string> missing;
-    const std::vector<bool> keep = matchListedDevices(setup, missing);
-    for (int i = getDeviceCount() - 1; i >= 0; --i) {
-        if (!keep[i] && !devices[i]->hasFlag(PDeviceDescription::fixedFlag)) removeDevice(getDevice(i));
-    }
-    unavailable.clear();
-    for (const std::string& typeName : missing) {
-        PDevice* device = createDeviceByName(typeName.c_str());
-        if (!device) {
-            unavailable.push_back(typeName);
-            continue;
+    const auto listed = [setup](const char* name) {
+        for (int i = 0; setup && i < setup->getCount(); ++i) {
+            const char* typeName = setup->getTypeName(i);
+            if (typeName && std::strcmp(typeName, name) == 0) return true;
         }
+        return false;
+    };
+    for (int i = getDeviceCount() - 1; i >= 0; --i) {
+        if (devices[i]->hasFlag(PDeviceDescription::fixedFlag)) continue;
+        const CmText name = getDevice(i)->getDisplayName();
+        if (listed(name.getChars()) && !canCreateDevice(name.getChars())) continue;
+        removeDevice(getDevice(i));
+    }
+    for (int i = 0; setup && i < setup->getCount(); ++i) {
+        const char* typeName = setup->getTypeName(i);
+        PDevice* device = typeName && canCreateDevice(typeName) ? createDeviceByName(typeName) : nullptr;
+        if (!device) continue;
         addDevice(device, 0);
         device->release();
     }
-    reportUnavailableDevices(unavailable);
     if (wasActivated) activateDevices();
-}
-
-std::vector<bool> PStudio::matchListedDevices(const PStudioSetup* setup, std::vector<std::string>& missing) const {
-    std::vector<bool> keep(devices.size(), false);
-    for (int i = 0; setup && i < setup->getCount(); ++i) {
-        const char* typeName = setup->getTypeName(i);
-        if (!typeName) continue;
-        bool present = false;
-        for (std::size_t d = 0; d < devices.size() && !present; ++d) {
-            if (keep[d] || devices[d]->getDevice()->getDisplayName() != typeName) continue;
-            keep[d] = true;
-            present = true;
-        }
-        if (!present) missing.emplace_back(typeName);
-    }
-    return keep;
-}
-
-void PStudio::reportUnavailableDevices(const std::vector<std::string>& names) {
-    std::string text;
-    const char* format = getTranslatedString(&unavailableDeviceText);
-    for (const std::string& name : names) {
-        if (!reportedUnavailable.insert(name).second) continue;
-        std::string line(std::snprintf(nullptr, 0, format, name.c_str()) + 1, '\0');
-        std::snprintf(line.data(), line.size(), format, name.c_str());
-        line.pop_back();
-        text += (text.empty() ? "" : "\n") + line;
-    }
-    if (text.empty()) return;
-    if (UController::get()) {
-        UAlert::show(text.c_str());
-    } else {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
 }
 
 bool PStudio::writeProjectDevices(FArchive* archive) const {

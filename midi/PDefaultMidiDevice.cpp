@@ -5,7 +5,6 @@
 #include "devices/PInput.h"
 #include "devices/POutput.h"
 #include "devices/PStudio.h"
-#include "program/PComponentRegistry.h"
 
 TARVEX_DEFINE_CLASS(PDefaultMidiDevice, PMidiDevice, 0)
 
@@ -49,13 +48,7 @@ void PDefaultMidiDevice::storeCurrentDefaults() {
         storePort(section.getChars(), inputDeviceKey, inputPortKey, source);
 }
 
-CmObject* PDefaultMidiDevice::createForStudio(CmObject* /*studio*/) {
-    return new PDefaultMidiDevice();
-}
-
 bool PDefaultMidiDevice::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get())
-        registry->registerComponent(PComponentRegistry::studioDevices, deviceName, 1, &createForStudio);
     PStudio* studio = PStudio::get();
     if (!studio) return true;
     auto* device = new PDefaultMidiDevice();

@@ -28,6 +28,4 @@ class PDefaultMidiDevice : public PMidiDevice {
     void storeCurrentDefaults();
     // Makes the device and adds it to the studio.
     static bool startUp();
-    // The studio's device kind.
-    static CmObject* createForStudio(CmObject* studio);
 };

@@ -9,7 +9,6 @@
 #include "platform/midi/JackMidiClient.h"
 #include "platform/midi/JackMidiInput.h"
 #include "platform/midi/JackMidiOutput.h"
-#include "program/PComponentRegistry.h"
 
 TARVEX_DEFINE_CLASS(PJackMidiDevice, PDriverMidiInterface, 0)
 
@@ -37,21 +36,7 @@ PJackMidiDevice::PJackMidiDevice(std::shared_ptr<JackMidiClient> client)
 
 PJackMidiDevice::~PJackMidiDevice() = default;
 
-CmObject* PJackMidiDevice::createForStudio(CmObject* /*studio*/) {
-    std::shared_ptr<JackMidiClient> jack = JackMidiClient::open();
-    return jack ? new PJackMidiDevice(std::move(jack)) : nullptr;
-}
-
-CmObject* PJackMidiDevice::createAlsaForStudio(CmObject* /*studio*/) {
-    return PAlsaMidiDevice::create();
-}
-
 bool PJackMidiDevice::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get()) {
-        registry->registerComponent(PComponentRegistry::studioDevices, interfaceName, 1, &createForStudio);
-        registry->registerComponent(PComponentRegistry::studioDevices, PAlsaMidiDevice::interfaceName, 1,
-                                    &createAlsaForStudio);
-    }
     PStudio* studio = PStudio::get();
     if (!studio) return true;
     if (std::shared_ptr<JackMidiClient> jack = JackMidiClient::open())

@@ -11,7 +11,6 @@
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
 #include "gui/values/UStringListValue.h"
-#include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TPrerollValue.h"
@@ -119,17 +118,11 @@ void TransportDevice::createValues() {
 }
 
 bool TransportDevice::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get())
-        registry->registerComponent(PComponentRegistry::studioDevices, deviceName, 1, &createForStudio);
     auto* device = new TransportDevice;
     if (PStudio* studio = PStudio::get()) studio->addDevice(device, 0);
     registerCommands(GCommandManager::getGlobal());
     device->release();
     return true;
-}
-
-CmObject* TransportDevice::createForStudio(CmObject* /*studio*/) {
-    return current ? nullptr : new TransportDevice;
 }
 
 UValue* TransportDevice::switchValue(std::int32_t tag) const {

@@ -14,7 +14,6 @@
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
 #include "gui/windows/UAlert.h"
-#include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "storage/FFileSystem.h"
@@ -78,8 +77,6 @@ ZSPDeck* ZSPDeck::global() {
 
 bool ZSPDeck::startUp() {
     if (theDeck != nullptr) return true;
-    if (PComponentRegistry* registry = PComponentRegistry::get())
-        registry->registerComponent(PComponentRegistry::studioDevices, deviceName, 1, &createForStudio);
     new ZSPDeck;
     if (PStudio* studio = PStudio::get()) studio->addDevice(theDeck, deckEntryFlags);
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
@@ -92,14 +89,6 @@ bool ZSPDeck::startUp() {
         }
     }
     return true;
-}
-
-// The global keeps its own reference, as at start; the caller gets one more.
-CmObject* ZSPDeck::createForStudio(CmObject* /*studio*/) {
-    if (theDeck != nullptr) return nullptr;
-    new ZSPDeck;
-    theDeck->retain();
-    return theDeck;
 }
 
 // The studio keeps the device it was given; the global's own reference goes here.

@@ -16,7 +16,6 @@
 #include "platform/registry/RegistryFileBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/Keys.h"
-#include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TemporaryFolder.h"
@@ -157,10 +156,7 @@ TEST_F(PStudioTest, TheStoredListRecreatesDevicesAfterTheFixedOnes) {
     setup.addTypeName("StoredSynth");
     setup.addTypeName("NoSuchDevice");
     setup.addTypeName("StoredSynth");
-    {
-        ModalScript answer(controller, [](UWindow*) {});
-        studio->applySetup(&setup);
-    }
+    studio->applySetup(&setup);
     EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "Engine", "Driver", "StoredSynth", "StoredSynth 2" }));
     EXPECT_EQ(journal.front(), "Driver:deactivate");
     EXPECT_EQ(journal.back(), "StoredSynth 2:refresh") << "active again as before";
@@ -181,98 +177,6 @@ TEST_F(PStudioTest, AListedDeviceNothingCanMakeAgainStaysWhereItIs) {
     studio->applySetup(&withoutOld);
     EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "Engine", "Transport", "StoredSynth" }));
     EXPECT_EQ(studio->findDeviceByName("Transport"), transport) << "the same device, not a new one";
-}
-
-namespace {
-
-// The kinds the program registers for the devices it makes at start, under their display names.
-constexpr char transportKind[] { "Transport" };
-constexpr char deckKind[] { "ZSP Multitrack" };
-constexpr char jackMidiKind[] { "JACK MIDI" };
-constexpr char defaultMidiKind[] { "Default MIDI Ports" };
-Journal* madeKinds { nullptr };
-
-template <const char* Kind>
-CmObject* makeKind(CmObject* /*studio*/) {
-    if (madeKinds) madeKinds->push_back(Kind);
-    return new RecordingDevice(Kind);
-}
-
-std::vector<std::string> storedDeviceList() {
-    FDefaultPool* defaults = FDefaultPool::getGlobal();
-    CmObject* stored = defaults->getObject(PStudio::setupSection, PStudio::deviceListKey, "PStudioSetup");
-    std::vector<std::string> names;
-    for (int i = 0; stored && i < static_cast<PStudioSetup*>(stored)->getCount(); ++i) {
-        const char* name = static_cast<PStudioSetup*>(stored)->getTypeName(i);
-        names.emplace_back(name ? name : "");
-    }
-    return names;
-}
-
-}  // namespace
-
-// A start on the settings of an earlier one: the studio of the new start holds none of
-// the earlier devices, and every one of them, fixed or not, comes back through its kind.
-TEST_F(PStudioTest, AFreshStudioMakesEveryStoredDeviceAgainThroughTheRegisteredKinds) {
-    PComponentRegistry registry;
-    constexpr int devicesCategory = PComponentRegistry::studioDevices;
-    registry.registerComponent(devicesCategory, transportKind, 1, &makeKind<transportKind>);
-    registry.registerComponent(devicesCategory, deckKind, 1, &makeKind<deckKind>);
-    registry.registerComponent(devicesCategory, jackMidiKind, 1, &makeKind<jackMidiKind>);
-    registry.registerComponent(devicesCategory, defaultMidiKind, 1, &makeKind<defaultMidiKind>);
-    add(deckKind, PDeviceDescription::fixedFlag);
-    add("Effects", PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag);
-    add(transportKind);
-    add(jackMidiKind, PDeviceDescription::fixedFlag);
-    add(defaultMidiKind, PDeviceDescription::fixedFlag);
-    add(jackMidiKind);
-    studio->storeDeviceList();
-
-    studio.reset();
-    studio = std::make_unique<PStudio>();
-    Journal made;
-    madeKinds = &made;
-    studio->applyStoredSetup();
-    madeKinds = nullptr;
-    const std::vector<std::string> expected { deckKind, transportKind, jackMidiKind, defaultMidiKind,
-                                              std::string(jackMidiKind) + " 2" };
-    EXPECT_EQ(deviceNames(*studio), expected) << "every device but the hidden one, by name";
-    EXPECT_EQ(made, (Journal { deckKind, transportKind, jackMidiKind, defaultMidiKind, jackMidiKind }))
-        << "each made by its registered kind";
-    EXPECT_TRUE(studio->getUnavailableDevices().empty());
-
-    // The next start of the same program finds them made by its own start already: they stay.
-    PDevice* transport = studio->findDeviceByName(transportKind);
-    studio->storeDeviceList();
-    made.clear();
-    madeKinds = &made;
-    studio->applyStoredSetup();
-    madeKinds = nullptr;
-    EXPECT_EQ(deviceNames(*studio), expected);
-    EXPECT_TRUE(made.empty()) << "nothing made twice";
-    EXPECT_EQ(studio->findDeviceByName(transportKind), transport);
-}
-
-TEST_F(PStudioTest, AStoredDeviceOfAnUnknownKindStaysListedAndIsReportedOnce) {
-    add("StoredSynth");
-    PStudioSetup setup;
-    setup.addTypeName("StoredSynth");
-    setup.addTypeName("Vanished Sampler");
-    std::vector<std::string> alerts;
-    const auto noteAlert = [&alerts](UWindow* window) {
-        if (window->isKindOf("UAlert")) alerts.emplace_back(static_cast<UAlert*>(window)->getText().getChars());
-    };
-    for (int start = 0; start < 2; ++start) {
-        ModalScript answer(controller, noteAlert);
-        studio->applySetup(&setup);
-    }
-    EXPECT_EQ(alerts, (std::vector<std::string> {
-                          "The device \"Vanished Sampler\" can not be made here; it stays in the device list." }));
-    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "StoredSynth" }));
-    EXPECT_EQ(studio->getUnavailableDevices(), (std::vector<std::string> { "Vanished Sampler" }));
-    studio->storeDeviceList();
-    EXPECT_EQ(storedDeviceList(), (std::vector<std::string> { "StoredSynth", "Vanished Sampler" }))
-        << "still listed for a start that can make it";
 }
 
 TEST_F(PStudioTest, ShiftAloneAtStartSkipsTheStoredList) {
