@@ -35,7 +35,6 @@
 #include "program/project/PProjectInteraction.h"
 #include "program/project/PSwapSteps.h"
 #include "program/project/StudioAudioDevice.h"
-#include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackViewList.h"
@@ -94,13 +93,6 @@ int allowedTracks(const char* type) {
         return 0;
     }
     return free;
-}
-
-// A new lane shows a colour of the table, never the black of a colour never set.
-void colourNewTrack(MEvent* track, int place) {
-    auto* trackEvent = dynamic_cast<MTrackEvent*>(track);
-    if (trackEvent && trackEvent->getFirstValue() == 0)
-        trackEvent->setFirstValue(static_cast<std::int32_t>(PTrackColors::forNewTrack(place)));
 }
 
 bool hasAudioTracks(const MRoot* root) {
@@ -284,7 +276,6 @@ int PArrangeWindow::onAddTrack(GAction* action, bool query) {
             if (!track) break;
             if (std::strcmp(type, midiName) == 0 && track->getNode())
                 track->getNode()->setTimeDomain(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
-            colourNewTrack(track, tracks->getEventCount() + made);
             auto* insert = new MInsertTrackCommand(track, tracks, index);
             insert->setFlag(MInsertTrackCommand::uniqueNameFlag, numbered);
             macro->append(insert);

@@ -7,7 +7,6 @@
 
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
-#include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
@@ -33,7 +32,6 @@
 #include "storage/FNFileSystem.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
-#include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackControls.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
@@ -42,10 +40,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -432,29 +428,4 @@ TEST_F(PArrangeWindowTest, TheStoredWindowStateRoundTripsAndRefusesOlderOrDamage
     EXPECT_TRUE(previous->readBytes(rest, 4));
     EXPECT_EQ(std::string(rest, 4), "next");
     UWindowManager::getInstance()->setFlag(UWindowManager::openingDocumentFlag, false);
-}
-
-// Every new lane shows a colour of the track colour table, one after another, never black.
-TEST_F(PArrangeWindowTest, ANewTrackTakesAColourOfTheTableNeverBlack) {
-    ASSERT_NE(openProject(), nullptr);
-    for (const char* type : { "Audio", "MIDI", "Audio", "Group Channel" }) {
-        ASSERT_EQ(command("AddTrack", type), 1) << type;
-    }
-    PTrackList* list = window->getTrackList();
-    ASSERT_GE(list->countEntries(), 4);
-    std::vector<std::uint32_t> shown;
-    for (int index = 0; index < list->countEntries(); ++index) {
-        PTrackListEntry* entry = list->entryAt(index);
-        if (entry->getTrack()->getParent() != document->getRoot()->getNode()) continue;
-        const std::uint32_t rgb = entry->getColor().getRgb() & 0xFFFFFFu;
-        EXPECT_NE(rgb, 0u) << "lane " << index;
-        EXPECT_NE(std::find(std::begin(PTrackColors::values), std::end(PTrackColors::values), rgb),
-                  std::end(PTrackColors::values))
-            << "lane " << index << " shows " << std::hex << rgb;
-        EXPECT_EQ(static_cast<std::uint32_t>(entry->getTrack()->getFirstValue()) & 0xFFFFFFu, rgb)
-            << "the track keeps its colour";
-        shown.push_back(rgb);
-    }
-    ASSERT_EQ(shown.size(), 4u);
-    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]) << "neighbours differ";
 }
