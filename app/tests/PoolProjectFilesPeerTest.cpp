@@ -1,7 +1,8 @@
 // The pool's media in the program's project files: a clip renamed in the pool is a change
-// of the project that a save keeps and "Don't Save" takes back, and a project whose take
-// is gone asks for it once when it opens and shows it missing. The takes are made by sox.
+// of the project that a save keeps and "Don't Save" takes back, and the pool's commands
+// sent from the program's menus reach the open pool window. The takes are made by sox.
 
+#include "app/tests/HeadlessProgram.h"
 #include "audio/PAudioClip.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
@@ -35,10 +36,11 @@
 
 namespace {
 
-// The project questions answered from a queue (the first button when it is empty).
-class SaveQuestionUser : public PProjectInteraction {
+// The project questions answered from a queue (the first button when it is empty); the
+// rest as the quiet user answers it.
+class SaveQuestionUser : public peer::QuietUser {
 public:
-    explicit SaveQuestionUser(std::string folder) : folder(std::move(folder)) { }
+    using QuietUser::QuietUser;
     int ask(const char* text, const char*, const char*, const char*) override {
         asked.emplace_back(text ? text : "");
         if (answers.empty()) return 1;
@@ -46,22 +48,9 @@ public:
         answers.pop_front();
         return answer;
     }
-    FNPath* chooseProjectFolder() override { return new FNPath(folder.c_str(), FNPath::folderKind); }
-    FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override { return nullptr; }
-    bool chooseTemplate(FNPath*& templatePath) override {
-        templatePath = nullptr;
-        return true;
-    }
-    bool askName(const char*, const char*, CmText&) override { return false; }
-    void beginProgress(const char*, const char*, long long) override { }
-    void setProgress(long long) override { }
-    void endProgress() override { }
 
     std::deque<int> answers;
     std::vector<std::string> asked;
-
-private:
-    std::string folder;
 };
 
 class PoolProjectFilesPeerTest : public ::testing::Test {
