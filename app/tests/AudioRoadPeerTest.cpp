@@ -11,6 +11,7 @@
 
 #include "app/tests/AudioRoadTest.h"
 #include "program/project/PArrangeSetup.h"
+#include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -49,6 +52,10 @@ protected:
     static constexpr double keyTolerance { 0.25 };
     static constexpr double startTolerance { 1.0 };
     static constexpr long quietFrames { 4000 };
+    // What the waveform and the zero line need against the event's ground to be seen.
+    static constexpr double minimumContrast { testsupport::readableContrast };
+    // A colour, not a grey: its strongest and weakest primaries this far apart.
+    static constexpr std::uint32_t colourfulness { 0x40 };
 
     // Where the clicks begin: samples above half the click's level after a quiet stretch.
     static std::vector<long> clicksIn(const std::vector<double>& samples) {
@@ -62,34 +69,47 @@ protected:
         }
         return onsets;
     }
-    bool isDark(int x, int y) const {
-        const std::uint32_t rgb = shot.pixel(x, y);
-        return (rgb >> 16) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+    // The event's ground, the colour its body shows where nothing is drawn: the most common
+    // colour of the lane's lower half over the columns where the tone has faded to a third,
+    // short of the handles in the event's corners.
+    std::uint32_t eventGround(int eventLeft, int lastColumn) const {
+        std::map<std::uint32_t, int> counts;
+        const int middle = top + (laneTop + laneBottom) / 2;
+        for (int column = lastColumn * 3 / 4; column < lastColumn - handleWidth; ++column)
+            for (int y = middle + 2; y < top + laneBottom - 2; ++y) ++counts[shot.pixel(eventLeft + column, y)];
+        std::uint32_t ground = 0;
+        testsupport::readableInk(counts, &ground);
+        return ground;
     }
-    // The lowest dark row of a screen column between the centre and the lane's bottom; -1 for none.
+    // Drawn on the event: a pixel that reads on the event's ground. The waveform takes its
+    // track's colour, the zero line is black; the frame and the selection's red read on neither.
+    bool isInk(int x, int y) const { return testsupport::contrastRatio(shot.pixel(x, y), ground) >= minimumContrast; }
+    // The lowest inked row of a screen column between the centre and the lane's bottom; -1 for none.
     int waveBottom(int x, int centre) const {
         for (int y = centre + laneHeight / 2 + 1; y >= centre; --y)
-            if (isDark(x, y)) return y;
+            if (isInk(x, y)) return y;
         return -1;
     }
-    // The dark rows of a screen column inside the lane.
-    std::vector<int> darkRows(int x) const {
+    // The inked rows of a screen column inside the lane.
+    std::vector<int> inkedRows(int x) const {
         std::vector<int> rows;
         for (int y = top + laneTop + 1; y <= top + laneBottom + 3; ++y)
-            if (isDark(x, y)) rows.push_back(y);
+            if (isInk(x, y)) rows.push_back(y);
         return rows;
     }
     // The lower half of the event's waveform, column by column past the handles at its
     // corners, reaches as far below the zero line as the file's deepest sample in the
     // column's frames (a byte of 255 reaching half the lane), within a pixel. The zero line
-    // is the only dark row in the event's last column, where the tone has faded out.
+    // is the only inked row in the event's last column, where the tone has faded out. The
+    // waveform shows a colour, not the black of a track without one.
     void expectColumnsFollowThePeaks(const std::vector<double>& samples) {
         ASSERT_TRUE(screenshot());
         const int eventLeft = left + laneLeft;
         const int framesPerPixel = testsupport::JackServer::rate / pixelsPerSecond;
         const int lastColumn = static_cast<int>(samples.size()) / framesPerPixel - 1;
-        const std::vector<int> zeroLine = darkRows(eventLeft + lastColumn);
-        ASSERT_EQ(zeroLine.size(), 1u) << "the zero line alone";
+        ground = eventGround(eventLeft, lastColumn);
+        const std::vector<int> zeroLine = inkedRows(eventLeft + lastColumn);
+        ASSERT_EQ(zeroLine.size(), 1u) << "the zero line alone, on a ground of " << std::hex << ground;
         const int centre = zeroLine.front();
         int compared = 0;
         for (int column = handleWidth; column < lastColumn - handleWidth; ++column) {
@@ -102,6 +122,11 @@ protected:
             ++compared;
         }
         EXPECT_GT(compared, 20);
+        // Below the zero line where the tone is loudest, the waveform's own colour.
+        const std::uint32_t wave = shot.pixel(eventLeft + handleWidth + 2, centre + laneHeight / 4);
+        const std::uint32_t brightest = std::max({ wave >> 16, (wave >> 8) & 0xFFu, wave & 0xFFu });
+        const std::uint32_t darkest = std::min({ wave >> 16, (wave >> 8) & 0xFFu, wave & 0xFFu });
+        EXPECT_GE(brightest - darkest, colourfulness) << "the waveform shows " << std::hex << wave;
     }
     // Up to a new project holding "Audio 01": the program on the test's server, File > New
     // Project, Project > Add Track > Audio. Leaves the caption's top-left in left and top.
@@ -144,6 +169,7 @@ protected:
     peer::Program program;
     int left { 0 };
     int top { 0 };
+    std::uint32_t ground { 0 };
 };
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "storage/FDefaultPool.h"
+#include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
@@ -250,8 +251,8 @@ int PApplication::colorSelectedTracks(std::int32_t tag, bool perform) {
     FSharedHolder<GAction> action(new GAction(projectCategory, trackColorCommand));
     action->setTitle(getTranslatedString(&trackColorTitle));
     const std::int32_t index = tag - firstTrackColorTag;
-    if (index >= 0 && index < static_cast<std::int32_t>(std::size(trackColorValues)))
-        action->addObjectAttribute(colorAttribute, new UColor(UColor::fromRgb(trackColorValues[index])), true);
+    if (index >= 0 && index < static_cast<std::int32_t>(PTrackColors::count))
+        action->addObjectAttribute(colorAttribute, new UColor(UColor::fromRgb(PTrackColors::values[index])), true);
     if (!perform) return action->canPerform() ? 1 : -1;
     action->submit();
     return 1;
