@@ -461,6 +461,7 @@ TEST_F(PArrangeWindowTest, EveryWayOfMakingATrackGivesItAColourOfTheTable) {
         { "Add Track > MIDI", [&] { return command("AddTrack", "MIDI") == 1; }, 1 },
         { "Add Track > Group Channel", [&] { return command("AddTrack", "Group Channel") == 1; }, 1 },
         { "Add Track > Multiple", [&] { return addMultiple(1, 3, "OK") == 1; }, 3 },
+        { "Add Track > Marker", [&] { return command("AddTrack", "Marker") == 1; }, 1 },
         { "automating a device",
           [&] {
               FMessage automate(PArrangement::createAutomationMessage);
