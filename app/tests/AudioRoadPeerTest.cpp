@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -166,6 +167,59 @@ protected:
         EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
     }
 
+    // File > Import > Audiofile... of the tone, answered with the dialogs' defaults.
+    bool importTone() {
+        if (!choose({ "File", "Import", "Audiofile..." })) return false;
+        if (!peer::waitUntil([] { return windowShows("^Import Audio"); })) return false;
+        runCommand("xdotool type tone.wav && xdotool key Return");
+        if (!peer::waitUntil([] { return windowShows("^Import Options"); })) return false;
+        runCommand("xdotool key Return");
+        return true;
+    }
+    // Space plays the project from 0 while jack_capture records the first output into the
+    // file: it holds the tone as sox reads it, at the centre pan's gain.
+    void expectSpacePlaysTheTone(const std::string& name) {
+        const std::string played = temporary.file(name);
+        ASSERT_TRUE(captureOutput(5, played, [] { runCommand("xdotool key space"); }))
+            << "jack_capture did not connect";
+        runCommand("xdotool key space");
+        const std::vector<double> file = testsupport::soxSamples(temporary.file("tone.wav"));
+        const std::vector<double> got = testsupport::soxSamples(played);
+        const auto sounding = [](double s) { return s != 0.0; };
+        const std::size_t heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
+        const std::size_t written = std::find_if(file.begin(), file.end(), sounding) - file.begin();
+        ASSERT_LT(heard, got.size()) << "the first play was silent";
+        ASSERT_GE(heard, written);
+        const std::size_t offset = heard - written;
+        ASSERT_GE(got.size(), offset + file.size()) << "the file was cut short";
+        const std::size_t peak = std::max_element(file.begin(), file.end()) - file.begin();
+        const double gain = got[offset + peak] / file[peak];
+        EXPECT_NEAR(gain, centrePanGain, 1e-3);
+        int differing = 0;
+        for (std::size_t i = 0; i < file.size(); ++i)
+            if (std::fabs(got[offset + i] - gain * file[i]) > 1e-5) ++differing;
+        EXPECT_EQ(differing, 0) << "of " << file.size() << " samples";
+    }
+    // The first project file under the test's folder; empty while there is none.
+    std::string savedProject() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.getPath(), error))
+            if (entry.path().extension() == ".tpr") return entry.path().string();
+        return {};
+    }
+    // File > Quit; a question about a changed project is answered "Don't Save". The program
+    // ends by itself, without sanitizer reports.
+    void quit(peer::Program& running) {
+        ASSERT_TRUE(choose({ "File" }));
+        runCommand("sleep 0.5; xdotool key Up Return");
+        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !running.signal(0); }))
+            runCommand("xdotool key Tab Return");
+        EXPECT_EQ(running.wait(), 0) << contentsOf(errors);
+        const std::string output = contentsOf(errors);
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
+
     peer::Program program;
     int left { 0 };
     int top { 0 };
@@ -178,11 +232,7 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
     openProjectWithAudioTrack();
     if (HasFatalFailure()) return;
 
-    ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." }));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); }));
-    runCommand("xdotool type tone.wav && xdotool key Return");
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Options"); }));
-    runCommand("xdotool key Return");
+    ASSERT_TRUE(importTone());
     int columns = 0;
     EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "an event on the lane";
     EXPECT_NEAR(columns, toneSeconds * pixelsPerSecond, 2) << "as long as the file";
@@ -190,27 +240,38 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
     expectColumnsFollowThePeaks(testsupport::soxSamples(temporary.file("tone.wav")));
 
     // Space plays the project from 0: the first play already holds the imported file.
-    const std::string played = temporary.file("played.wav");
-    ASSERT_TRUE(captureOutput(5, played, [] { runCommand("xdotool key space"); })) << "jack_capture did not connect";
-    runCommand("xdotool key space");
-    const std::vector<double> file = testsupport::soxSamples(temporary.file("tone.wav"));
-    const std::vector<double> got = testsupport::soxSamples(played);
-    const auto sounding = [](double s) { return s != 0.0; };
-    const std::size_t heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
-    const std::size_t written = std::find_if(file.begin(), file.end(), sounding) - file.begin();
-    ASSERT_LT(heard, got.size()) << "the first play was silent";
-    ASSERT_GE(heard, written);
-    const std::size_t offset = heard - written;
-    ASSERT_GE(got.size(), offset + file.size()) << "the file was cut short";
-    const std::size_t peak = std::max_element(file.begin(), file.end()) - file.begin();
-    const double gain = got[offset + peak] / file[peak];
-    EXPECT_NEAR(gain, centrePanGain, 1e-3);
-    int differing = 0;
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (std::fabs(got[offset + i] - gain * file[i]) > 1e-5) ++differing;
-    EXPECT_EQ(differing, 0) << "of " << file.size() << " samples";
+    expectSpacePlaysTheTone("played.wav");
+    if (HasFatalFailure()) return;
 
     quitWithoutSaving();
+}
+
+// The program's own devices (the transport, the engine deck) come back in a second start on
+// the settings the first one stored at its end: the saved project opened there plays.
+TEST_F(AudioRoadPeerTest, ASavedProjectPlaysInASecondStartOnTheSameSettings) {
+    openProjectWithAudioTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(importTone());
+    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "an event on the lane";
+    runCommand("xdotool key ctrl+s");
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); })) << contentsOf(errors);
+    runCommand("xdotool type Song && xdotool key Return");
+    std::string project;
+    ASSERT_TRUE(peer::waitUntil([&] { return !(project = savedProject()).empty(); })) << "the project was saved";
+    quit(program);
+    if (HasFatalFailure()) return;
+
+    peer::Program again;
+    ASSERT_TRUE(again.start({ project }, errors, temporary.getPath()));
+    EXPECT_TRUE(peer::waitUntil([] {
+        return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+    })) << "the engine deck on the test's server; "
+        << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top) && drawnColumns(left, top) > 0; }))
+        << "the project's window with its event; " << contentsOf(errors);
+    keep("audio-road-second-start.png");
+    expectSpacePlaysTheTone("played-again.wav");
+    quit(again);
 }
 
 // The metronome on the program's first input; the header's record switch arms the track

@@ -191,6 +191,9 @@ private:
     MProject* projectList { nullptr };
     FJobThread* jobThread { nullptr };
     PStudio* ownStudio { nullptr };
+    // The studio's report of devices nothing can make, as before this program object.
+    void (*previousStudioReport)(const char*) { nullptr };
+    bool studioReportInstalled { false };
     bool storeOpened { false };
     bool started { false };
 };
