@@ -1,10 +1,10 @@
 // The project window as a large project shows it: 64 audio tracks holding
 // 2,000 events of one sox-made clip, in a 1920x1080 window of the program
-// (its own application object, the lanes and headers it registers), zoomed
-// so that every event lies on the screen. Timed: a full repaint, and a
-// resize by one pixel, each until the window system has presented the
-// pixels; on the headless window system and on a real X server (an Xvfb of
-// the bench's own, through SDL). With TARVEX_BENCH_PICTURE set to a path, the
+// (its own application object, the lanes and headers it registers). Timed:
+// a full repaint with every event on the screen, and a resize by one pixel
+// with the project fitted to the window or three times wider, each until the
+// window system has presented the pixels; on the headless window system and
+// on a real X server (an Xvfb of the bench's own, through SDL). With TARVEX_BENCH_PICTURE set to a path, the
 // repaint benchmarks leave the window's last picture there as PNG.
 
 #include "app/ProgramResources.h"
@@ -61,6 +61,9 @@ constexpr double sampleRate { 44100.0 };
 constexpr double eventSeconds { 2.0 };
 constexpr double eventStep { 2.5 };
 constexpr double clipSeconds { 10.0 };
+// The zooms of the benchmarks, in screen widths of project: every event on the screen, or a third of them.
+constexpr double fitted { 1.0 };
+constexpr double wider { 3.0 };
 
 enum class Screen { headless, x11 };
 
@@ -138,10 +141,11 @@ public:
     ProjectWindowBench& operator=(const ProjectWindowBench&) = delete;
 
     // Starts the program, opens the project and hands its window to timed; then the program ends.
-    void run(const std::function<void(PArrangeWindow*)>& timed) {
+    // At a zoom that shows the project across this many screen widths: 1 or less fits it in the window.
+    void run(double screens, const std::function<void(PArrangeWindow*)>& timed) {
         if (!system) return;
         auto* application = new BenchApplication([&] {
-            if (PArrangeWindow* window = openProject()) timed(window);
+            if (PArrangeWindow* window = openProject(screens)) timed(window);
             UDesktop::get()->closeAllWindows();
             settle();
             clip.reset();
@@ -160,7 +164,7 @@ public:
     std::string error;
 
 private:
-    PArrangeWindow* openProject() {
+    PArrangeWindow* openProject(double screens) {
         auto* chosen = new FMessage(UController::menuChosenMessage);
         chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
         UApplication::get()->handleMessage(chosen);
@@ -201,7 +205,7 @@ private:
             return nullptr;
         }
         const double seconds = (eventCount / trackCount + 1) * eventStep;
-        if (PTimeScale* scale = window->getTimeScale()) scale->setZoom(seconds / (screenWidth - 400));
+        if (PTimeScale* scale = window->getTimeScale()) scale->setZoom(seconds / (screens * (screenWidth - 400)));
         settle();
         return window;
     }
@@ -220,7 +224,7 @@ private:
 void repaint(benchmark::State& state, Screen screen) {
     ProjectWindowBench bench(screen);
     bool ran = false;
-    bench.run([&](PArrangeWindow* window) {
+    bench.run(fitted, [&](PArrangeWindow* window) {
         ran = true;
         for (auto _ : state) {
             window->invalidate();
@@ -229,17 +233,19 @@ void repaint(benchmark::State& state, Screen screen) {
         if (const char* png = std::getenv("TARVEX_BENCH_PICTURE")) {
             win::DrawTarget target;
             win::WindowSystem::get()->getDrawTarget(window->getHandle(), target);
-            target.surface.writePng(png, win::Rect { 0, 0, 1920, 1080 });
+            target.surface.writePng(png, win::Rect { 0, 0, screenWidth, screenHeight });
         }
     });
     if (!ran) state.SkipWithError(bench.error.empty() ? "the program did not start" : bench.error.c_str());
 }
 
 // Alternates one pixel narrower and back, as a drag of the window's edge does.
-void resizeByOnePixel(benchmark::State& state, Screen screen) {
+// A project that fits the window zooms with its width, and every lane is drawn
+// anew; one wider than the window keeps its zoom.
+void resizeByOnePixel(benchmark::State& state, Screen screen, double screens) {
     ProjectWindowBench bench(screen);
     bool ran = false;
-    bench.run([&](PArrangeWindow* window) {
+    bench.run(screens, [&](PArrangeWindow* window) {
         ran = true;
         int width = screenWidth;
         for (auto _ : state) {
@@ -256,20 +262,30 @@ void BM_ProjectWindowRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectWindowRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_ProjectWindowResizeByOnePixel(benchmark::State& state) {
-    resizeByOnePixel(state, Screen::headless);
+void BM_ProjectWindowResizeByOnePixelFitted(benchmark::State& state) {
+    resizeByOnePixel(state, Screen::headless, fitted);
 }
-BENCHMARK(BM_ProjectWindowResizeByOnePixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectWindowResizeByOnePixelFitted)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectWindowResizeByOnePixelWider(benchmark::State& state) {
+    resizeByOnePixel(state, Screen::headless, wider);
+}
+BENCHMARK(BM_ProjectWindowResizeByOnePixelWider)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenProjectWindowRepaint(benchmark::State& state) {
     repaint(state, Screen::x11);
 }
 BENCHMARK(BM_ScreenProjectWindowRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_ScreenProjectWindowResizeByOnePixel(benchmark::State& state) {
-    resizeByOnePixel(state, Screen::x11);
+void BM_ScreenProjectWindowResizeByOnePixelFitted(benchmark::State& state) {
+    resizeByOnePixel(state, Screen::x11, fitted);
 }
-BENCHMARK(BM_ScreenProjectWindowResizeByOnePixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenProjectWindowResizeByOnePixelFitted)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenProjectWindowResizeByOnePixelWider(benchmark::State& state) {
+    resizeByOnePixel(state, Screen::x11, wider);
+}
+BENCHMARK(BM_ScreenProjectWindowResizeByOnePixelWider)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
