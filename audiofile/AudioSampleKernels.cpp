@@ -79,26 +79,37 @@ std::int8_t floatToS8(float value) {
     if (f <= -1.0f) return -128;
     return static_cast<std::int8_t>(f * eightBitScale);
 }
+// The integer nearest to a float, ties to even, as lrintf rounds in the default mode,
+// in steps that vectorise: adding and taking away 2^23 rounds a smaller float to an
+// integer, and larger floats are integers already.
+float roundedToInteger(float value) {
+    constexpr float integerFloats = 8388608.0f;
+    const float step = std::copysign(integerFloats, value);
+    return std::fabs(value) < integerFloats ? (value + step) - step : value;
+}
+
 // The limits are chosen after rounding, so that the loops carry no branch and
-// vectorise; the product is kept in range first, the limits decide anyway.
-long roundedWithin(float f, float scale) {
-    return std::lrintf(std::clamp(f, -2.0f, 2.0f) * scale);
+// vectorise. Only full scale [-1, 1] is rounded, so that every rounded value fits the
+// 32 bits it becomes; beyond it the limits decide.
+std::int32_t roundedWithin(float f, float scale) {
+    return static_cast<std::int32_t>(roundedToInteger(std::clamp(f, -1.0f, 1.0f) * scale));
 }
 
 std::int16_t floatToS16(float value) {
     const float f = finite(value);
-    const auto rounded = static_cast<std::int32_t>(roundedWithin(f, s16FromFloat));
+    const std::int32_t rounded = roundedWithin(f, s16FromFloat);
     return static_cast<std::int16_t>(f >= 1.0f ? 32767 : f < -1.0f ? -32768 : rounded);
 }
 std::int32_t floatToS24(float value) {
     const float f = finite(value);
-    const auto rounded = static_cast<std::int32_t>(static_cast<std::int64_t>(roundedWithin(f, s24FromFloat)) >> 8);
+    const std::int32_t rounded = roundedWithin(f, s24FromFloat) >> 8;
     return f >= 1.0f ? 8388607 : f < -1.0f ? -8388608 : rounded;
 }
 std::int32_t floatToS32(float value) {
     const float f = finite(value);
-    const auto rounded = static_cast<std::int64_t>(roundedWithin(f, s32FromFloat));
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, INT32_MIN, INT32_MAX));
+    // 2^31 itself does not fit: full scale up is the largest integer.
+    const std::int32_t rounded = roundedWithin(std::min(f, 0.99999994f), s32FromFloat);
+    return f >= 1.0f ? INT32_MAX : f < -1.0f ? INT32_MIN : rounded;
 }
 float s24ToFloatValue(std::int32_t sample) {
     return static_cast<float>(sample * 256) * s24ToFloat;
