@@ -79,20 +79,12 @@ std::int8_t floatToS8(float value) {
     if (f <= -1.0f) return -128;
     return static_cast<std::int8_t>(f * eightBitScale);
 }
-// The integer nearest to a float, ties to even, as lrintf rounds in the default mode,
-// in steps that vectorise: adding and taking away 2^23 rounds a smaller float to an
-// integer, and larger floats are integers already.
-float roundedToInteger(float value) {
-    constexpr float integerFloats = 8388608.0f;
-    const float step = std::copysign(integerFloats, value);
-    return std::fabs(value) < integerFloats ? (value + step) - step : value;
-}
-
 // The limits are chosen after rounding, so that the loops carry no branch and
 // vectorise. Only full scale [-1, 1] is rounded, so that every rounded value fits the
-// 32 bits it becomes; beyond it the limits decide.
+// 32 bits it becomes and the rounding (lrintf's, in the current mode) is one vector
+// instruction; beyond full scale the limits decide.
 std::int32_t roundedWithin(float f, float scale) {
-    return static_cast<std::int32_t>(roundedToInteger(std::clamp(f, -1.0f, 1.0f) * scale));
+    return __builtin_irintf(std::clamp(f, -1.0f, 1.0f) * scale);
 }
 
 std::int16_t floatToS16(float value) {
@@ -167,8 +159,15 @@ void fToS8(const Byte* s, Byte* d, std::int64_t n) {
 void fToS16(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) store16(d + 2 * i, floatToS16(loadFloat(s + 4 * i)));
 }
+// Three-byte stores do not vectorise: the samples are worked out a block at a time first.
 void fToS24(const Byte* s, Byte* d, std::int64_t n) {
-    for (std::int64_t i = 0; i < n; ++i) store24(d + 3 * i, floatToS24(loadFloat(s + 4 * i)));
+    constexpr std::int64_t blockSamples = 256;
+    std::int32_t block[blockSamples];
+    for (std::int64_t at = 0; at < n; at += blockSamples) {
+        const std::int64_t count = std::min(blockSamples, n - at);
+        for (std::int64_t i = 0; i < count; ++i) block[i] = floatToS24(loadFloat(s + 4 * (at + i)));
+        for (std::int64_t i = 0; i < count; ++i) store24(d + 3 * (at + i), block[i]);
+    }
 }
 void fToS32(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) store32(d + 4 * i, floatToS32(loadFloat(s + 4 * i)));
