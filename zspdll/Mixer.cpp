@@ -343,8 +343,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     finishBlockRecords();
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
-    equaliseAudioStrips();
-    for (int c = 0; c < audioCount; ++c) runStrip(c);
+    equaliseAndRunAudioStrips();
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
         runSendEffects();
@@ -561,11 +560,19 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
     if (right != nullptr) std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
 }
 
-void Mixer::equaliseAudioStrips() {
+// Each group of equalisers runs just before the strips it filtered are mixed, while their
+// samples are still in the nearest cache; the strips mix in their order as ever.
+void Mixer::equaliseAndRunAudioStrips() {
     int count = 0;
     for (int c = 0; c < audioCount; ++c)
         if (needsEqualiser(c)) equalisedStrips[count++] = c;
-    equalise(equalisedStrips.data(), count);
+    int next = 0;
+    for (int first = 0; first < count; first += EqLanes::width) {
+        const int group = std::min(EqLanes::width, count - first);
+        equalise(equalisedStrips.data() + first, group);
+        for (const int last = equalisedStrips[first + group - 1]; next <= last; ++next) runStrip(next);
+    }
+    for (; next < audioCount; ++next) runStrip(next);
 }
 
 bool Mixer::needsEqualiser(int index) const {

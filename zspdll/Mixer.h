@@ -115,8 +115,9 @@ private:
     void record(int channel, const float* const* inputs, int from, int to);
     void runInserts(int strip);
     void runEffect(ZspEffect* effect, float* left, float* right);
-    // The equalisers of the audio strips that have one running or changing.
-    void equaliseAudioStrips();
+    // The equalisers of the audio strips that have one running or changing, then every
+    // audio strip.
+    void equaliseAndRunAudioStrips();
     bool needsEqualiser(int strip) const;
     // The strips' equalisers over the block, side by side; changes of an equaliser
     // scheduled inside the block apply at their frames.
