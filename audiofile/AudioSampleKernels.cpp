@@ -84,7 +84,12 @@ std::int8_t floatToS8(float value) {
 // 32 bits it becomes and the rounding (lrintf's, in the current mode) is one vector
 // instruction; beyond full scale the limits decide.
 std::int32_t roundedWithin(float f, float scale) {
+#if defined(__clang__)
+    // Clang has no 32-bit form; the value fits 32 bits, so the long one rounds alike.
+    return static_cast<std::int32_t>(__builtin_lrintf(std::clamp(f, -1.0f, 1.0f) * scale));
+#else
     return __builtin_irintf(std::clamp(f, -1.0f, 1.0f) * scale);
+#endif
 }
 
 std::int16_t floatToS16(float value) {
