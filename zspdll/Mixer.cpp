@@ -344,7 +344,13 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
     equaliseAudioStrips();
-    for (int c = 0; c < audioCount; ++c) runStrip(c);
+    int mixed = 0;
+    for (int c = 0; c < audioCount; ++c) {
+        if (processed[c]) continue;
+        runStrip(c);
+        ++mixed;
+    }
+    mixedChannelCount.store(mixed, std::memory_order_relaxed);
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
         runSendEffects();
@@ -442,6 +448,11 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     const float* input = inputBuffer(inputs, strip.input);
     if (strip.inputMeter) strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
     recordBlock(channel, inputs);
+    if (silentWhileStopped(channel)) {
+        // Nothing reads the strip's samples: it adds nothing to a bus, and its meter stays.
+        processed[channel] = true;
+        return;
+    }
     if (strip.monitored) {
         if (input != nullptr)
             std::memcpy(samples, input, frames * sizeof(float));
@@ -470,6 +481,18 @@ void Mixer::fetch(int channel, const float* const* inputs) {
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
+}
+
+// A channel standing still plays no stream; unless it hears its input, plays a scrub or
+// runs an equaliser or an insert that may ring on (a stereo pair's inserts run on its
+// left side), all it would add to the busses is zeros.
+bool Mixer::silentWhileStopped(int channel) const {
+    if (playing) return false;
+    const ChannelStrip& strip = strips[channel];
+    if (strip.monitored || strip.equalising() || scrubSide(channel) >= 0) return false;
+    const int anchor = strip.stereo && (channel & 1) ? channel - 1 : channel;
+    return std::none_of(std::begin(strips[anchor].insert), std::end(strips[anchor].insert),
+                        [](const ZspEffect* effect) { return effect != nullptr; });
 }
 
 int Mixer::scrubSide(int channel) const {
