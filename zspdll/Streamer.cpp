@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 
 namespace zsp {
@@ -15,6 +16,9 @@ namespace zsp {
 namespace {
 // What a cut while playing keeps, so that the audio thread never waits for the refeed.
 constexpr std::int64_t cutMarginFrames = 8192;
+constexpr std::chrono::milliseconds streamerServicePeriod { 2 };
+// The longest a settled streamer sleeps without being woken.
+constexpr std::chrono::milliseconds streamerRestPeriod { 250 };
 }  // namespace
 
 Streamer::Streamer(Engine& owner) : engine(owner) {
@@ -63,7 +67,12 @@ void Streamer::resizeChannels(int count, std::int64_t capacity) {
 }
 
 void Streamer::startThread() {
-    worker.start([this] { service(); }, std::chrono::milliseconds(2));
+    worker.start(
+        [this] {
+            service();
+            return !settled();
+        },
+        streamerServicePeriod, streamerRestPeriod);
 }
 
 void Streamer::stopThread() {
@@ -105,6 +114,13 @@ void Streamer::service() {
     feedParams();
     for (int i = 0; i < static_cast<int>(channels.size()); ++i) serviceChannel(i);
     serviceScrub();
+}
+
+// A locate, a start, a scrub, a new feeder or changed material wakes the thread.
+bool Streamer::settled() const {
+    if (!engine.standing() || engine.scrubber().active()) return false;
+    return std::none_of(channels.begin(), channels.end(),
+                        [](const std::unique_ptr<StreamChannel>& channel) { return channel->awaitingRequest; });
 }
 
 void Streamer::serviceChannel(int index) {

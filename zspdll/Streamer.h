@@ -36,6 +36,8 @@ public:
     void stopThread();
     // One pass over every channel; on the streaming thread or the driving thread.
     void service();
+    // Standing still with every stream served and no scrub: nothing to do until woken.
+    bool settled() const;
     void wake();
 
     // Any thread.
