@@ -482,8 +482,7 @@ void Mixer::fetch(int channel, const float* const* inputs) {
 bool Mixer::silentWhileStopped(int channel) const {
     if (playing) return false;
     const ChannelStrip& strip = strips[channel];
-    // A command for the strip this block (a level, a switch) is applied as the strip mixes.
-    if (strip.monitored || strip.equalising() || scrubSide(channel) >= 0 || events.first(channel) >= 0) return false;
+    if (strip.monitored || strip.equalising() || scrubSide(channel) >= 0) return false;
     const int anchor = strip.stereo && (channel & 1) ? channel - 1 : channel;
     return std::none_of(std::begin(strips[anchor].insert), std::end(strips[anchor].insert),
                         [](const ZspEffect* effect) { return effect != nullptr; });
