@@ -11,6 +11,7 @@
 #include "testsupport/BackgroundProcess.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/HangWatchdog.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackServer.h"
@@ -198,7 +199,9 @@ TEST_F(JackMidiPeerTest, JackMidiseqNotesArriveStampedOnTheProgramsClock) {
     JackMidiInput input(client, "tvxseq:out");
     const double opened = MidiClock::now();
     ASSERT_TRUE(waitUntil([&] { return input.open(&recorder); }, 30s, 20ms));
-    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 13; }, 30s, 20ms))
+    // Eight loops: on a busy machine most are stalled somewhere, and one whole loop is enough.
+    constexpr std::size_t loopsHeard = 8;
+    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 4 * loopsHeard + 1; }, 60s, 20ms))
         << recorder.count() << " messages; the client is " << (client->isAlive() ? "alive" : "gone");
     input.close();
     const double closed = MidiClock::now();
@@ -315,10 +318,11 @@ TEST(JackMidiClient, WithoutAServerThereIsNoClient) {
 }
 
 // A client outliving its server is closed without touching the server: run apart, so that
-// a crash fails the test instead of ending the test program.
+// a crash fails the test instead of ending the test program, and watched, so that a hang does.
 TEST(JackMidiClientDeathTest, ClosingAfterTheServerWasKilledEndsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto openKillAndClose = [] {
+        testsupport::HangWatchdog watchdog("closing a client of a killed server hung", 60s);
         JackServer server;
         if (!server.running()) std::_Exit(2);
         auto client = JackMidiClient::open();
@@ -331,4 +335,26 @@ TEST(JackMidiClientDeathTest, ClosingAfterTheServerWasKilledEndsCleanly) {
         std::_Exit(0);
     };
     EXPECT_EXIT(openKillAndClose(), testing::ExitedWithCode(0), "");
+}
+
+// Once a server has gone, libjack frees every client still open when the process opens
+// another, on any server: the program looks for a driver again after its server went, and
+// its clients of the lost server must still close cleanly at the end.
+TEST(JackMidiClientDeathTest, OpeningAfterTheServerWasKilledLeavesTheLostClientClosable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openKillOpenAndClose = [] {
+        testsupport::HangWatchdog watchdog("closing a client of a killed server hung", 60s);
+        {
+            JackServer server;
+            if (!server.running()) std::_Exit(2);
+            auto client = JackMidiClient::open();
+            if (!client) std::_Exit(3);
+            server.kill();
+            if (!waitUntil([&] { return !client->isAlive(); }, 10s, 10ms)) std::_Exit(4);
+            if (JackMidiClient::open("tvx-second")) std::_Exit(5);
+            client.reset();
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(openKillOpenAndClose(), testing::ExitedWithCode(0), "");
 }
