@@ -7,14 +7,17 @@
 #include "graphed/GTree.h"
 #include "graphed/GTreeView.h"
 #include "graphed/GTreeViewer.h"
+#include "graphed/GWindowsBrowserDialog.h"
 #include "graphed/GWindowsBrowserView.h"
 #include "graphed/GWindowsBrowserWindow.h"
 #include "graphed/GWindowsInformer.h"
+#include "gui/controls/UControl.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/values/UValue.h"
 #include "gui/windows/UDocWindow.h"
 
 #include <string>
@@ -161,4 +164,54 @@ TEST_F(GWindowsBrowserTest, TheWindowMenusWindowsItemOpensOneBrowserWindow) {
         EXPECT_EQ(browsers.getCount(), 1) << "choice " << time + 1;
     }
     bar->release();
+}
+
+namespace {
+
+class GWindowsBrowserDialogTest : public WindowTest {
+protected:
+    GWindowsBrowserDialogTest() { noMdi = 0; }
+
+    // The button of the browser's column with that tag; null when it has none.
+    static UControl* buttonOf(GWindowsBrowserView* view, std::int32_t tag) {
+        for (UView* child = view->getFirstSubview(); child; child = view->getNextSubview(child)) {
+            auto* control = dynamic_cast<UControl*>(child);
+            if (control && control->getValueObject() && control->getValueObject()->getTag() == tag) return control;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(GWindowsBrowserDialogTest, OkBringsTheFirstSelectedWindowToTheFrontAfterTheDialogHasClosed) {
+    auto* first = new UDocWindow(URect(20, 20, 320, 220), UDocWindow::defaultStyle(), "First");
+    desktop->addOwnedWindow(first);
+    first->show();
+    auto* second = new UDocWindow(URect(40, 40, 340, 240), UDocWindow::defaultStyle(), "Second");
+    desktop->addOwnedWindow(second);
+    second->show();
+    pump();
+    ASSERT_EQ(controller->getActiveDocumentWindow(), second);
+
+    auto* dialog = new GWindowsBrowserDialog("Windows");
+    GWindowsBrowserView* view = dialog->getBrowserView();
+    EXPECT_NE(buttonOf(view, GWindowsBrowserView::activateTag), nullptr) << "the dialog activates";
+    GTreeEntry* entry = view->getInformer()->getTree()->findEntry(first);
+    ASSERT_NE(entry, nullptr);
+    view->getTreeView()->getTreeViewer()->selectEntries({ entry });
+    UControl* ok = buttonOf(view, GWindowsBrowserView::okTag);
+    ASSERT_NE(ok, nullptr);
+    view->update(ok->getValueObject(), 0);
+    EXPECT_EQ(controller->getActiveDocumentWindow(), second) << "posted, not yet delivered";
+    FMessenger::getGlobal()->dispatch();
+    pump();
+    EXPECT_EQ(controller->getActiveDocumentWindow(), first);
+    dialog->release();
+
+    GWindowsBrowserWindow* window = GWindowsBrowserWindow::open();
+    EXPECT_EQ(buttonOf(window->getBrowserView(), GWindowsBrowserView::activateTag), nullptr)
+        << "the window of top-level mode has no Activate button";
+    window->close();
+    pump();
 }
