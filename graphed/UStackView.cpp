@@ -7,6 +7,6 @@ TARVEX_DEFINE_CLASS(UStackView, UMatrixView, 0)
 
 UStackView::UStackView(const URect& frame, UMatrixDef* def, UColumnList* list)
     : UMatrixView(frame, stackStyle, def, list) {
-    // Without a selection mode the grid would not take the focus, and the keys would never reach the marker.
+    // A grid without a selection mode keeps out of the focus; this one takes it back on a click, for the marker keys.
     getCellArea()->setWantsFocus(true);
 }

@@ -142,7 +142,7 @@ TEST_F(GActionStackTest, EndUndoesNewestFirstAndHomeRedoesOldestFirst) {
     dialog->release();
 }
 
-TEST_F(GActionStackTest, DraggingTheMarkerUndoesAndRedoesLiveAndBackAgain) {
+TEST_F(GActionStackTest, DraggingTheMarkerUndoesAndRedoesLiveAndBackAgainAndAClickJumps) {
     GActionStackDialog* dialog = openDialog();
     UStackView* grid = dialog->getStackView()->getGrid();
     const GActionStackDef* def = dialog->getStackView()->getDef();
@@ -168,6 +168,13 @@ TEST_F(GActionStackTest, DraggingTheMarkerUndoesAndRedoesLiveAndBackAgain) {
     EXPECT_EQ(processor->getRedoCount(), 1);
     EXPECT_EQ(processor->getRedoAt(0)->getTitle(), "C");
     EXPECT_EQ(rowTitles(def), (std::vector<std::string> { "C", "B", "A" })) << "rows keep their places";
+
+    // A click alone: the lower half of the last row puts the marker below everything.
+    actions.clear();
+    backend->click(screen(3 * row - 2), win::MouseButton::left, 10 * ms);
+    runFor(50 * ms);
+    EXPECT_EQ(steps(actions), (std::vector<std::string> { "undo", "undo" }));
+    EXPECT_EQ(def->getMarker(), 2);
     dialog->close();
     dialog->release();
 }
