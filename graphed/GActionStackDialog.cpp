@@ -12,13 +12,13 @@ TARVEX_DEFINE_CLASS(GActionStackDialog, UModalDialog, 0)
 
 namespace {
 
-UTranslationRecord historyTitle { "Edit History" };
+UTranslationRecord editHistoryTitle { "Edit History" };
 
 }  // namespace
 
 GActionStackDialog::GActionStackDialog(GActionProcessor* processor)
     : UModalDialog(URect(0, 0, GActionStackView::viewWidth, GActionStackView::viewHeight), 0,
-                   getTranslatedString(&historyTitle)),
+                   getTranslatedString(&editHistoryTitle)),
       processor(processor) {
     const UScheme* scheme = getScheme();
     const int m = scheme ? scheme->getMetric(marginMetric) : 0;

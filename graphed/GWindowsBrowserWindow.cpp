@@ -16,10 +16,10 @@ namespace {
 
 UTranslationRecord browserWindowTitle { "Windows" };
 
-constexpr const char* widthKey { "Width" };
-constexpr const char* heightKey { "Height" };
-constexpr const char* xKey { "XPos" };
-constexpr const char* yKey { "YPos" };
+constexpr const char* browserWidthKey { "Width" };
+constexpr const char* browserHeightKey { "Height" };
+constexpr const char* browserXKey { "XPos" };
+constexpr const char* browserYKey { "YPos" };
 
 std::int32_t browserGeometry(const char* key, std::int32_t fallback) {
     std::int32_t value = fallback;
@@ -34,10 +34,10 @@ bool initBrowserGeometry() {
     const struct {
         const char* key;
         std::int32_t value;
-    } defaults[] { { widthKey, GWindowsBrowserWindow::defaultSize },
-                   { heightKey, GWindowsBrowserWindow::defaultSize },
-                   { xKey, -1 },
-                   { yKey, -1 } };
+    } defaults[] { { browserWidthKey, GWindowsBrowserWindow::defaultSize },
+                   { browserHeightKey, GWindowsBrowserWindow::defaultSize },
+                   { browserXKey, -1 },
+                   { browserYKey, -1 } };
     for (const auto& entry : defaults) {
         std::int32_t stored = 0;
         if (!pool->readInt(GWindowsBrowserWindow::section, entry.key, stored))
@@ -56,12 +56,12 @@ GWindowsBrowserWindow::GWindowsBrowserWindow(const char* title)
     view->setFrame(getClientRect(), true);
     view->setAutosizeFlags(AutosizeMask);
     addSubview(view);
-    const std::int32_t x = browserGeometry(xKey, -1);
+    const std::int32_t x = browserGeometry(browserXKey, -1);
     if (x == -1) {
         center();
     } else {
-        setLocation(UPoint(x, browserGeometry(yKey, -1)));
-        setSize(UPoint(browserGeometry(widthKey, defaultSize), browserGeometry(heightKey, defaultSize)));
+        setLocation(UPoint(x, browserGeometry(browserYKey, -1)));
+        setSize(UPoint(browserGeometry(browserWidthKey, defaultSize), browserGeometry(browserHeightKey, defaultSize)));
     }
     if (const UScheme* scheme = getScheme()) {
         const int m = scheme->getMetric(UModalDialog::marginMetric);
@@ -81,10 +81,10 @@ GWindowsBrowserWindow::~GWindowsBrowserWindow() {
     getSize(size);
     UPoint location;
     getLocation(location);
-    pool->setInt(section, widthKey, size.x);
-    pool->setInt(section, heightKey, size.y);
-    pool->setInt(section, xKey, location.x);
-    pool->setInt(section, yKey, location.y);
+    pool->setInt(section, browserWidthKey, size.x);
+    pool->setInt(section, browserHeightKey, size.y);
+    pool->setInt(section, browserXKey, location.x);
+    pool->setInt(section, browserYKey, location.y);
 }
 
 void GWindowsBrowserWindow::update(CmObject* sender, FChangeMessage message) {
