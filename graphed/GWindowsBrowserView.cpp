@@ -108,8 +108,9 @@ void GWindowsBrowserView::addButtons(int left, int top, bool activate) {
     };
     button(&browserOkText, okTag);
     top += m;
-    auto* toggle = new UOptionToggle(URect(left, top, left + w, top + h - m / 2), 0, mode,
-                                     getTranslatedString(&browserModeText), w * 3 / 4);
+    // The title on the left; the mode names take two thirds of the column.
+    auto* toggle = new UOptionToggle(URect(left, top, left + w, top + h - m / 2), UTextDisplay::titleLeft, mode,
+                                     getTranslatedString(&browserModeText), w * 2 / 3);
     toggle->setAutosizeFlags(AutosizeFollowRight);
     addSubview(toggle);
     top += h - m / 2 + m;
