@@ -66,8 +66,8 @@ protected:
     FSharedHolder<GActionProcessor> processor;
 };
 
-// Which action a journal entry undid or redid: the target writes its own
-// name, so the test reads the action from the processor's order instead.
+// The kinds of the journal's entries, "undo" or "redo": one target serves
+// every action, so which action moved is read from the stacks instead.
 std::vector<std::string> steps(const ActionJournal& journal) {
     std::vector<std::string> kinds;
     for (const std::string& entry : journal) kinds.push_back(entry.substr(0, entry.find(' ')));
