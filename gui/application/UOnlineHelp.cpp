@@ -21,9 +21,6 @@ TARVEX_DEFINE_CLASS(UOnlineHelp, FShared, 0)
 namespace {
 
 UOnlineHelp* theOnlineHelp { nullptr };
-// The book shown last; another book's pages start a fresh viewer in the help
-// system this replaces, here the opener decides.
-int lastShownHelpFile { -1 };
 
 bool releaseOnlineHelp() {
     UOnlineHelp::unload();
@@ -196,7 +193,6 @@ UOnlineHelp* UOnlineHelp::get() {
 void UOnlineHelp::unload() {
     if (theOnlineHelp) theOnlineHelp->release();
     theOnlineHelp = nullptr;
-    lastShownHelpFile = -1;
 }
 
 bool UOnlineHelp::readFile(const std::string& folder) {
@@ -264,7 +260,6 @@ std::string UOnlineHelp::pageUrlOf(const std::string& name) const {
     }
     const std::string& helpFile = helpFiles[static_cast<std::size_t>(fileIndex)];
     if (!staysInsideHelpFolder(helpFile) || !staysInsideHelpFolder(target)) return {};
-    lastShownHelpFile = fileIndex;
     return fileUrlOf(helpFolder + "/" + bookFolderOf(helpFile) + "/" + target, fragment);
 }
 

@@ -3,6 +3,7 @@
 
 #include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UHelpButton.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/windows/UModalDialog.h"
 #include "platform/win/Keys.h"

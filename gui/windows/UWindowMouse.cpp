@@ -43,9 +43,11 @@ bool UWindow::mouseMoved(const UPoint&) {
     return true;
 }
 
-// The help key is the window's: it shows the window's help topic.
+// The help key is the window's: it shows the window's help topic (its name
+// with Shift, Alt and Ctrl held).
 bool UWindow::keyDown(const UKeyCode& key) {
-    if (key.getCode() == helpKeyCode && key.getModifiers() == 0) {
+    if (key.getCode() == helpKeyCode &&
+        (key.getModifiers() == 0 || key.getModifiers() == UOnlineHelp::showNameModifiers)) {
         if (UOnlineHelp::isAvailable() && !helpTopic.isEmpty()) UOnlineHelp::showTopic(helpTopic.getChars());
         return true;
     }

@@ -49,16 +49,20 @@ bool spawnChild(const std::vector<std::string>& argv, int outputFd, pid_t& child
 }  // namespace
 
 bool ProcessLauncher::isOnPath(const char* program) {
+    return !findOnPath(program).empty();
+}
+
+std::string ProcessLauncher::findOnPath(const char* program) {
     const char* path = std::getenv("PATH");
-    if (!path || !program || !*program) return false;
+    if (!path || !program || !*program) return {};
     std::stringstream folders(path);
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         if (folder.empty()) continue;
         const std::string candidate = folder + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
-    return false;
+    return {};
 }
 
 bool ProcessLauncher::run(const std::vector<std::string>& argv, std::string* output, int timeoutMs) {

@@ -14,6 +14,8 @@ public:
 
     // Whether an executable of that name is in one of PATH's folders.
     static bool isOnPath(const char* program);
+    // The path of that executable in the first of PATH's folders holding it; empty when none does.
+    static std::string findOnPath(const char* program);
     // Runs argv (argv[0] is the program, looked up on PATH) to its end; true when
     // it exits with 0 within timeoutMs, else it is killed and counts as failed.
     // Its standard output goes to output when asked for.
