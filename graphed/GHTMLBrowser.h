@@ -38,6 +38,7 @@ class GHTMLBrowser : public CmObject {
     static std::string mailtoOf(const char* address, const char* subject, const char* body);
     // Whether the address is one this browser opens.
     static bool isOpenableAddress(const char* address);
+    std::int32_t getKind() const { return kind; }
     const std::string& getBrowserProgram() const { return browserProgram; }
 
 private:
