@@ -21,19 +21,19 @@
 
 namespace {
 
-constexpr std::uint8_t ctrl = UKeyCode::controlModifier;
-constexpr std::uint8_t shift = UKeyCode::shiftModifier;
-constexpr std::uint8_t alt = UKeyCode::altModifier;
+constexpr std::uint8_t fileCtrl = UKeyCode::controlModifier;
+constexpr std::uint8_t fileShift = UKeyCode::shiftModifier;
+constexpr std::uint8_t fileAlt = UKeyCode::altModifier;
 
 const GCommandManager::Entry exchangedCommands[] {
-    { "File", "Save", 's', 0, ctrl },
+    { "File", "Save", 's', 0, fileCtrl },
     { "File", "Save", 0, UKeyCode::codeF1 + 1, 0 },
     { "File", "Close", 0, 0, 0 },
-    { "Window Layouts", "Toggle Lock State Now", 0, UKeyCode::codePad0, alt },
-    { "Edit", "Grow", '+', 0, ctrl },
+    { "Window Layouts", "Toggle Lock State Now", 0, UKeyCode::codePad0, fileAlt },
+    { "Edit", "Grow", '+', 0, fileCtrl },
     { "Edit", "Step", 0, 35, 0 },
-    { "Edit", "Select Up", 0, UKeyCode::codeUp, shift },
-    { "Edit", "Nudge", 0, UKeyCode::codeLeft, alt },
+    { "Edit", "Select Up", 0, UKeyCode::codeUp, fileShift },
+    { "Edit", "Nudge", 0, UKeyCode::codeLeft, fileAlt },
 };
 
 // Each command's key commands as their English texts, by "category/command".
@@ -101,7 +101,7 @@ TEST_F(GKeyCommandsFileTest, ExportWritesPaddedColumnsWithCarriageReturnsByteFor
                                  "\"Edit\"           \"Nudge\"                 \"Alt+Left Arrow\"\r\n" +
                                  rule;
     EXPECT_EQ(testsupport::contentsOf(path), expected);
-    EXPECT_EQ(std::string(GKeyCommandsFile::commandLine("File", "Save", UKeyCode('s', 0, ctrl)).getChars()),
+    EXPECT_EQ(std::string(GKeyCommandsFile::commandLine("File", "Save", UKeyCode('s', 0, fileCtrl)).getChars()),
               "\"File\"" + std::string(11, ' ') + "\"Save\"" + std::string(18, ' ') + "\"Ctrl+S\"");
 }
 
@@ -124,7 +124,7 @@ TEST_F(GKeyCommandsFileTest, ReplacingFromAnExportRestoresEveryKeyAlsoWithoutCar
         GCommandManager restored;
         restored.addCommands(exchangedCommands, static_cast<int>(std::size(exchangedCommands)));
         restored.clearKeys();
-        restored.registerKey("File", "Close", UKeyCode('w', 0, ctrl));
+        restored.registerKey("File", "Close", UKeyCode('w', 0, fileCtrl));
         const auto result = importFrom(restored, file, true);
         EXPECT_EQ(result.first, GKeyCommandsFile::Header::valid);
         auto expected = exported;
@@ -144,11 +144,11 @@ TEST_F(GKeyCommandsFileTest, KeysReadAsTheirFilesVersionWroteThem) {
         { "+", 1.1F, UKeyCode('+', 0, 0) },
         { "/", 0.5F, UKeyCode(0, 39, 0) },
         { ".", 1.1F, UKeyCode('.', 0, 0) },
-        { "Ctrl++", 1.1F, UKeyCode('+', 0, ctrl) },
-        { "Ctrl+Pad +", 1.1F, UKeyCode(0, 35, ctrl) },
+        { "Ctrl++", 1.1F, UKeyCode('+', 0, fileCtrl) },
+        { "Ctrl+Pad +", 1.1F, UKeyCode(0, 35, fileCtrl) },
         { "Shift+Left Arrow", 1.1F, UKeyCode() },
         { "Alt+Shift+Up Arrow", 1.0F, UKeyCode() },
-        { "Ctrl+Shift+K", 1.1F, UKeyCode('k', 0, ctrl | shift) },
+        { "Ctrl+Shift+K", 1.1F, UKeyCode('k', 0, fileCtrl | fileShift) },
         { "", 1.1F, UKeyCode() },
     };
     for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST_F(GKeyCommandsFileMenuTest, AnEmptyKeyTakesTheShortcutAwayAndOnlyReplacingT
         ASSERT_EQ(save->getKey().getCode(), UKeyCode::codeF1 + 1);
         EXPECT_EQ(importFrom(table, path, replace).second, 2);
         EXPECT_TRUE(GKeyCommand::isEmptyKey(save->getKey()));
-        EXPECT_EQ(close->getKey().getPackedValue(), UKeyCode('W', 0, ctrl).getPackedValue());
+        EXPECT_EQ(close->getKey().getPackedValue(), UKeyCode('W', 0, fileCtrl).getPackedValue());
         EXPECT_EQ(table.findKeysOfCommand("File", "Save").size(), replace ? 0u : 2u);
         EXPECT_EQ(table.findKeysOfCommand("Edit", "Grow").size(), replace ? 0u : 1u);
         controller->setMenuBar(nullptr);
