@@ -18,6 +18,7 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
+#include "gui/views/USeparatorView.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UFileSelectorFilter.h"
@@ -118,6 +119,7 @@ void GCommandEditorView::build() {
                                               getTranslatedString(&commandsTitle));
     commands->setClient(this, commandsTag);
     addSubview(commands);
+    addSubview(new USeparatorView(categories, commands, 0));
 
     const int groupLeft = 2 * (third + m);
     auto* group =

@@ -1,12 +1,14 @@
 #include "graphed/UListKeyDialog.h"
 
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixKeyView.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UScrollView.h"
+#include "storage/FDefaultPool.h"
 
 TARVEX_DEFINE_CLASS(UListKeyDialog, UModalDialog, 0)
 
@@ -23,7 +25,23 @@ ListKeyColumn listKeyColumns[] {
 };
 constexpr int listKeyColumnMinimum { 50 };
 
+const FInitializer listKeyDialogHook(&UListKeyDialog::startUp, UListKeyDialog::hookName);
+
 }  // namespace
+
+UColumnList* UListKeyDialog::makeStandardColumns() {
+    auto* columns = new UColumnList(0);
+    for (ListKeyColumn& column : listKeyColumns)
+        columns->addColumn(column.width, getTranslatedString(&column.title), listKeyColumnMinimum, 0);
+    return columns;
+}
+
+bool UListKeyDialog::startUp() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (defaults && !defaults->getObject(defaultsSection, columnsKey, "UColumnList"))
+        defaults->setObject(defaultsSection, columnsKey, makeStandardColumns());
+    return true;
+}
 
 UListKeyDialog::UListKeyDialog(const URect& frame, std::int32_t style, const char* title, const std::vector<Row>& rows)
     : UModalDialog(frame, style | WindowResizable | WindowSizeGrip, title) {
@@ -31,9 +49,9 @@ UListKeyDialog::UListKeyDialog(const URect& frame, std::int32_t style, const cha
     const int m = scheme ? scheme->getMetric(marginMetric) : 8;
     const int buttonHeight = scheme ? scheme->getMetric(buttonHeightMetric) : 22;
     setSizeLimits(URect(defaultMinWidth, minimumHeight, maximumSide, maximumSide));
-    auto* columns = new UColumnList(0);
-    for (ListKeyColumn& column : listKeyColumns)
-        columns->addColumn(column.width, getTranslatedString(&column.title), listKeyColumnMinimum, 0);
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    const CmObject* stored = defaults ? defaults->getObject(defaultsSection, columnsKey, "UColumnList") : nullptr;
+    auto* columns = stored ? static_cast<UColumnList*>(stored->clone()) : makeStandardColumns();
     std::vector<UMatrixKeyView::Row> shown;
     shown.reserve(rows.size());
     for (const Row& row : rows) shown.push_back({ { row.key, row.category, row.command }, row.packedCode });
@@ -57,4 +75,11 @@ void UListKeyDialog::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     UModalDialog::update(sender, message);
+}
+
+void UListKeyDialog::destroy() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (defaults && grid && grid->getColumnList())
+        defaults->setObject(defaultsSection, columnsKey, grid->getColumnList()->clone());
+    UModalDialog::destroy();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class UColumnList;
 class UMatrixKeyView;
 
 class UListKeyDialog : public UModalDialog {
@@ -26,6 +27,15 @@ class UListKeyDialog : public UModalDialog {
     static constexpr int minimumHeight { 80 };
     static constexpr int maximumSide { 5000 };
     static constexpr const char* helpTopic { "keycommands" };
+    // Where the grid's column layout is kept between runs.
+    static constexpr const char* defaultsSection { "ListKeyDialog" };
+    static constexpr const char* columnsKey { "Columns" };
+    static constexpr const char* hookName { "UListKeyDialog" };
+
+    // The start-up hook: an empty section gets the standard column layout.
+    static bool startUp();
+    // Keys 100, Categories 100, Commands 150 pixels, each at least 50.
+    static UColumnList* makeStandardColumns();
 
     UListKeyDialog() = default;
     // frame: the client area; the dialog is centred.
@@ -33,6 +43,8 @@ class UListKeyDialog : public UModalDialog {
 
     // OK, and any control reporting with tag 0, close the dialog.
     void update(CmObject* sender, FChangeMessage message) override;
+    // Keeps the grid's column layout for the next list.
+    void destroy() override;
 
     UMatrixKeyView* getGrid() const { return grid; }
 

@@ -7,6 +7,8 @@
 #include "graphed/UListKeyDialog.h"
 #include "gui/application/UTimer.h"
 #include "gui/controls/UKeyCodeEdit.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixKeyView.h"
 #include "gui/grid/UStringListWithTranslation.h"
 #include "gui/menus/UMenu.h"
@@ -15,6 +17,7 @@
 #include "gui/tests/ScriptedFileDialog.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "gui/views/USeparatorView.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UWindowPlane.h"
 #include "testsupport/FileContents.h"
@@ -279,7 +282,26 @@ TEST_F(GCommandEditorTest, TheListJumpsToTheRowOfAPressedKey) {
     EXPECT_TRUE(grid->isRowSelected(1));
     EXPECT_FALSE(grid->isRowSelected(0));
     EXPECT_FALSE(grid->jumpToKey(UKeyCode('q', 0, editorCtrl)));
+    EXPECT_EQ(grid->getColumnList()->getColumnAt(2)->getWidth(), 150);
+    grid->getColumnList()->setWidth(grid->getColumnList()->getColumnAt(0)->getId(), 180);
+    dialog->destroy();
     dialog->release();
+
+    dialog = new UListKeyDialog(URect(0, 0, 390, 330), 0, "List of key commands", rows);
+    EXPECT_EQ(dialog->getGrid()->getColumnList()->getColumnAt(0)->getWidth(), 180) << "the layout is kept";
+    dialog->release();
+}
+
+TEST_F(GCommandEditorTest, TheBarBetweenTheListsSharesTheirRoom) {
+    USeparatorView* bar = nullptr;
+    for (UView* each = view->getFirstSubview(); each; each = view->getNextSubview(each))
+        if (auto* found = dynamic_cast<USeparatorView*>(each)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    const int categoriesWidth = view->getCategoriesList()->getFrame().getWidth();
+    const int commandsLeft = view->getCommandsList()->getFrame().left;
+    bar->moveSeparator(30, false);
+    EXPECT_EQ(view->getCategoriesList()->getFrame().getWidth(), categoriesWidth + 30);
+    EXPECT_EQ(view->getCommandsList()->getFrame().left, commandsLeft + 30);
 }
 
 TEST_F(GCommandEditorTest, TheDialogRunsOverTheTableAndResetAllAsksFirst) {
@@ -292,7 +314,15 @@ TEST_F(GCommandEditorTest, TheDialogRunsOverTheTableAndResetAllAsksFirst) {
         EXPECT_GE(editor->getHeight(), GCommandEditor::minimumHeight);
     });
     table->openWindow(false);
-    EXPECT_EQ(keysOf("File", "Revert"), "Ctrl+R");
+    EXPECT_EQ(keysOf("File", "Revert"), "Ctrl+R") << "closing keeps what was edited";
+
+    for (const int answer : { 2, 1 }) {
+        AlertAnswers answers(controller, { answer });
+        view->resetAll(true);
+        EXPECT_EQ(answers.texts, (std::vector<std::string> { "Do you want to reset all key commands?" }));
+        EXPECT_EQ(keysOf("File", "Revert"), answer == 1 ? "" : "Ctrl+R") << answer;
+    }
+    EXPECT_EQ(menuKey(2), "");
 }
 
 }  // namespace
