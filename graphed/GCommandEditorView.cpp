@@ -65,7 +65,6 @@ namespace {
 // selection changes then are the refill's, not the user's.
 bool commandsRefilling { false };
 
-constexpr int commandEditorButtonRows { 3 };
 constexpr const char* commandEditorCancelKey { "Cancel" };
 
 // A translated question with its texts in the places of %s.
@@ -172,7 +171,6 @@ void GCommandEditorView::addButtons(UView* group, int top, int width) {
         control->setClient(this, button.tag);
         group->addSubview(control);
     }
-    static_assert(commandEditorButtonRows == 3);
 }
 
 void GCommandEditorView::update(CmObject* sender, FChangeMessage message) {
