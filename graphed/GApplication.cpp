@@ -136,9 +136,9 @@ const GApplication::StandardAction GApplication::standardActions[] = {
     { "File", "Save As", &GApplication::hasActiveDocument, &GApplication::fileSaveAs },
     { "File", "Revert", &GApplication::canRevert, &GApplication::fileRevert },
     { "File", "Quit", &GApplication::always, &GApplication::fileQuit },
-    // Neither the preference editor nor the key commands editor is part of the program yet.
+    // The preference editor is not part of the program yet.
     { "File", "Preferences", &GApplication::never, &GApplication::doNothing },
-    { "File", "Key Commands", &GApplication::never, &GApplication::doNothing },
+    { "File", "Key Commands", &GApplication::always, &GApplication::fileKeyCommands },
     { "Edit", "Undo", &GApplication::always, &GApplication::editUndo },
     { "Edit", "Redo", &GApplication::always, &GApplication::editRedo },
 };
@@ -488,6 +488,10 @@ void GApplication::fileRevert() {
 
 void GApplication::fileQuit() {
     quit();
+}
+
+void GApplication::fileKeyCommands() {
+    if (GCommandManager* table = GCommandManager::getGlobal()) table->openWindow(false);
 }
 
 void GApplication::editUndo() {

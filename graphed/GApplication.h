@@ -148,6 +148,8 @@ private:
     void fileSaveAs();
     void fileRevert();
     void fileQuit();
+    // The key commands dialog over the program's command table.
+    void fileKeyCommands();
     void editUndo();
     void editRedo();
     void save(bool newVersion);

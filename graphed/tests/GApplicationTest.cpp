@@ -136,7 +136,7 @@ TEST_F(GApplicationTest, FileActionsAreAvailableByTheActiveDocument) {
         { "Save As", -1, 1, 1 },
         { "Revert", -1, -1, 1 },
         { "Preferences", -1, -1, -1 },
-        { "Key Commands", -1, -1, -1 },
+        { "Key Commands", 1, 1, 1 },
         { "Quit", 1, 1, 1 },
     };
     FSharedHolder<GDocument> document(new GDocument);
