@@ -84,14 +84,19 @@ TEST(OperatorGraph, TheOrderLeavesOutUnfedOperatorsAndCycles) {
     }
 }
 
+// A small graph stays on the engine thread; forced, the workers take slices in every
+// block, which must not change a sample.
 TEST(OperatorGraph, SlicesGiveTheMasterOutputOfOneSlice) {
     struct Machine {
         int processors;
         int workers;
-    } machines[] = { { 1, 0 }, { 2, 1 }, { 4, 3 }, { 8, 3 } };
+        bool forced;
+        bool shared;
+    } machines[] = { { 1, 0, false, false }, { 2, 1, false, false }, { 4, 3, false, false },
+                     { 8, 3, false, false }, { 2, 1, true, true },   { 4, 3, true, true } };
     std::vector<float> reference;
     for (const Machine& m : machines) {
-        SCOPED_TRACE(m.processors);
+        SCOPED_TRACE(testing::Message() << m.processors << " processors, forced " << m.forced);
         GraphSession::Options options;
         options.processors = m.processors;
         options.multiprocessing = true;
@@ -117,9 +122,12 @@ TEST(OperatorGraph, SlicesGiveTheMasterOutputOfOneSlice) {
             ASSERT_TRUE(graph->connect(delay, i, inserts, i));
         }
         graph->rebuildOrder();
+        graphSettings().sharingForced = m.forced;
         const int before = graphtest::halfCalls();
         const std::vector<float> heard = session.render(8);
+        graphSettings().sharingForced = false;
         EXPECT_EQ(graphtest::halfCalls() - before, 8 * (m.workers + 1)) << "once per slice";
+        EXPECT_EQ(graph->isSharingSlices(), m.shared);
         if (reference.empty())
             reference = heard;
         else
