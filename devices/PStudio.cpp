@@ -27,6 +27,9 @@
 TARVEX_DEFINE_CLASS(PStudio, GModel, 0)
 
 UTranslationRecord PStudio::cannotRemoveText { "This device \"%s\" can not be removed." };
+UTranslationRecord PStudio::unavailableDeviceText {
+    "The device \"%s\" can not be made here; it stays in the device list."
+};
 
 namespace {
 
@@ -242,7 +245,15 @@ PPreviewer* PStudio::lookupPreviewer(const char* mediumClassName) const {
     return found == previewers.end() ? nullptr : found->second;
 }
 
-bool PStudio::canCreateDevice(const char* typeName) {
+void PStudio::registerDeviceKind(const char* name, std::int32_t maxInstances, CmObject* (*factory)(CmObject*)) {
+    PComponentRegistry* registry = PComponentRegistry::get();
+    if (!registry || !name) return;
+    for (int i = 0; i < registry->getCount(PComponentRegistry::studioDevices); ++i)
+        if (registry->getName(PComponentRegistry::studioDevices, i) == name) return;
+    registry->registerComponent(PComponentRegistry::studioDevices, name, maxInstances, factory);
+}
+
+bool PStudio::isKnownKind(const char* typeName) {
     if (!typeName) return false;
     if (const PComponentRegistry* registry = PComponentRegistry::get()) {
         for (int i = 0; i < registry->getCount(PComponentRegistry::studioDevices); ++i)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class PStudio : public GModel {
 
     static constexpr const char* setupSection { "Studio" };
     static constexpr const char* deviceListKey { "DeviceList" };
+    // The listed kinds of the device list nothing knows that the user has been told of.
+    static constexpr const char* reportedDevicesKey { "ReportedDevices" };
     static constexpr const char* menuTitle { "No Title" };
     static constexpr const char* notConnectedItem { "Not Connected" };
     static constexpr const char* nameSuffixFormat { " %d" };
@@ -47,6 +50,16 @@ class PStudio : public GModel {
     static constexpr std::int32_t soloIndicatorTag { 0x12002 };
     // "This device \"%s\" can not be removed."
     static UTranslationRecord cannotRemoveText;
+    // "The device \"%s\" can not be made here; it stays in the device list."
+    static UTranslationRecord unavailableDeviceText;
+    // Tells the user of listed devices nothing knows how to make (one line each).
+    using Report = void (*)(const char* text);
+    // Null restores the standard one (an alert, or standard error without a program
+    // window); answers the one replaced.
+    static Report setReport(Report report);
+    // A device kind of the component registry, by the display name its devices carry;
+    // a name registered already stays as it is.
+    static void registerDeviceKind(const char* name, std::int32_t maxInstances, CmObject* (*factory)(CmObject*));
 
     // Device panels and the Device Setup dialog.
     static constexpr const char* devicesCategory { "Devices" };
@@ -111,10 +124,17 @@ class PStudio : public GModel {
     CmObject* readObjectSetting(const char* deviceName, const char* key) const;
     bool readIntSetting(const char* deviceName, const char* key, std::int32_t& value) const;
 
-    // The stored device list.
+    // The stored device list: every device but the hidden ones, then the listed kinds
+    // nothing could make, so that a start without them does not lose them for good.
     void storeDeviceList();
     void applyStoredSetup();
+    // A listed device that is there already stays; a missing one is made through the
+    // component registry's device kinds. One that cannot be made stays in the list: a
+    // kind that fails now (its server is not running) silently, one of a kind nothing
+    // knows with a report, the first time only (the settings remember it).
     void applySetup(const PStudioSetup* setup);
+    // The listed type names the last applySetup could not make.
+    const std::vector<std::string>& getUnavailableDevices() const { return unavailable; }
 
     // The project's device block: the devices flagged to go with the project.
     bool writeProjectDevices(FArchive* archive) const;
@@ -200,10 +220,13 @@ private:
 
     DeviceList::const_iterator findEntry(const PDevice* device) const;
     CmText uniqueName(const CmText& name) const;
-    // Stands in for the component registry: a device made by class name.
-    // Whether a device of that type name can be made (the component registry's device kinds, or a class).
-    static bool canCreateDevice(const char* typeName);
+    // The component registry's device kind of that name makes it, else a class of that name.
     static PDevice* createDeviceByName(const char* typeName);
+    // Marks the devices the list names that are there already; the others are to be made.
+    std::vector<bool> matchListedDevices(const PStudioSetup* setup, std::vector<std::string>& missing) const;
+    // A registered kind of that name, or a class of that name.
+    static bool isKnownKind(const char* typeName);
+    void reportUnknownDevices(const std::vector<std::string>& names);
     void resolve(PConnection* connection);
     bool readProjectDevice(FArchive* archive);
     bool exclusiveSoloRequested() const;
@@ -235,6 +258,9 @@ private:
     std::map<std::string, PPreviewer*> previewers;
     bool activated { false };
     bool suspended { false };
+    std::vector<std::string> unavailable;
+    // The unknown kinds reported in this studio's life, beside those the settings remember.
+    std::set<std::string> reportedUnknown;
     PPort* defaultOutputTarget { nullptr };
     PPort* defaultInputSource { nullptr };
     std::vector<FSharedHolder<PPanelMaker>> panelMakers;

@@ -3,15 +3,19 @@
 
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
+#include "collect/UTranslationRecord.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PStudio.h"
 #include "devices/PStudioSetup.h"
 #include "gui/application/UController.h"
+#include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
 
-#include <cstring>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -24,7 +28,22 @@ bool fitsInStream(FStream* stream, std::int64_t count, std::int64_t unit) {
     return count >= 0 && available >= 0 && count <= available / unit;
 }
 
+PStudio::Report installedDeviceReport { nullptr };
+
+// An alert over the program's windows; without them, standard error.
+void standardDeviceReport(const char* text) {
+    if (UController::get()) {
+        UAlert::show(text);
+    } else {
+        std::fprintf(stderr, "%s\n", text);
+    }
+}
+
 }  // namespace
+
+PStudio::Report PStudio::setReport(Report report) {
+    return std::exchange(installedDeviceReport, report);
+}
 
 bool PStudio::writeObjectSetting(const char* deviceName, const char* key, CmObject* object) {
     FDefaultPool* defaults = FDefaultPool::getGlobal();
@@ -49,9 +68,10 @@ bool PStudio::readIntSetting(const char* deviceName, const char* key, std::int32
 void PStudio::storeDeviceList() {
     auto* setup = new PStudioSetup;
     for (const auto& entry : devices) {
-        if (!entry->hasFlag(PDeviceDescription::fixedFlag))
+        if (!entry->hasFlag(PDeviceDescription::hiddenFlag))
             setup->addTypeName(entry->getDevice()->getDisplayName().getChars());
     }
+    for (const std::string& typeName : unavailable) setup->addTypeName(typeName.c_str());
     if (!writeObjectSetting(setupSection, deviceListKey, setup)) setup->release();
 }
 
@@ -64,33 +84,79 @@ void PStudio::applyStoredSetup() {
     if (stored) applySetup(static_cast<PStudioSetup*>(stored));
 }
 
-// Fixed devices stay where they are; the stored ones follow them in the stored order.
-// A listed device that nothing can make again (the program's own, such as the transport,
-// made once at start) is kept where it is rather than removed for good.
+// Fixed devices stay where they are, and so does every device the list names that the
+// program made again at start (the transport, the engine deck): making them a second time
+// would leave two of a kind the program keeps one of. The missing ones follow in list order.
 void PStudio::applySetup(const PStudioSetup* setup) {
     const bool wasActivated = activated;
     deactivateDevices();
-    const auto listed = [setup](const char* name) {
-        for (int i = 0; setup && i < setup->getCount(); ++i) {
-            const char* typeName = setup->getTypeName(i);
-            if (typeName && std::strcmp(typeName, name) == 0) return true;
-        }
-        return false;
-    };
+    std::vector<std::string> missing;
+    const std::vector<bool> keep = matchListedDevices(setup, missing);
     for (int i = getDeviceCount() - 1; i >= 0; --i) {
-        if (devices[i]->hasFlag(PDeviceDescription::fixedFlag)) continue;
-        const CmText name = getDevice(i)->getDisplayName();
-        if (listed(name.getChars()) && !canCreateDevice(name.getChars())) continue;
-        removeDevice(getDevice(i));
+        if (!keep[i] && !devices[i]->hasFlag(PDeviceDescription::fixedFlag)) removeDevice(getDevice(i));
     }
+    unavailable.clear();
+    std::vector<std::string> unknown;
+    for (const std::string& typeName : missing) {
+        if (PDevice* device = createDeviceByName(typeName.c_str())) {
+            // A kind that puts its device in the studio itself gives it the flags it keeps.
+            if (findEntry(device) == devices.end()) addDevice(device, 0);
+            device->release();
+            continue;
+        }
+        unavailable.push_back(typeName);
+        if (!isKnownKind(typeName.c_str())) unknown.push_back(typeName);
+    }
+    reportUnknownDevices(unknown);
+    if (wasActivated) activateDevices();
+}
+
+std::vector<bool> PStudio::matchListedDevices(const PStudioSetup* setup, std::vector<std::string>& missing) const {
+    std::vector<bool> keep(devices.size(), false);
     for (int i = 0; setup && i < setup->getCount(); ++i) {
         const char* typeName = setup->getTypeName(i);
-        PDevice* device = typeName && canCreateDevice(typeName) ? createDeviceByName(typeName) : nullptr;
-        if (!device) continue;
-        addDevice(device, 0);
-        device->release();
+        if (!typeName) continue;
+        bool present = false;
+        for (std::size_t d = 0; d < devices.size() && !present; ++d) {
+            if (keep[d] || devices[d]->getDevice()->getDisplayName() != typeName) continue;
+            keep[d] = true;
+            present = true;
+        }
+        if (!present) missing.emplace_back(typeName);
     }
-    if (wasActivated) activateDevices();
+    return keep;
+}
+
+// The settings keep the names told of, as long as they stay unknown: a start that
+// finds one again says nothing, and one that vanishes again after a start that made it
+// is told of once more.
+void PStudio::reportUnknownDevices(const std::vector<std::string>& names) {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    CmObject* stored = defaults ? defaults->getObject(setupSection, reportedDevicesKey, "PStudioSetup") : nullptr;
+    const auto* told = static_cast<const PStudioSetup*>(stored);
+    const auto toldBefore = [&](const std::string& name) {
+        for (int i = 0; told && i < told->getCount(); ++i) {
+            const char* typeName = told->getTypeName(i);
+            if (typeName && name == typeName) return true;
+        }
+        return reportedUnknown.contains(name);
+    };
+    std::string text;
+    const char* format = getTranslatedString(&unavailableDeviceText);
+    for (const std::string& name : names) {
+        if (toldBefore(name)) continue;
+        std::string line(std::snprintf(nullptr, 0, format, name.c_str()) + 1, '\0');
+        std::snprintf(line.data(), line.size(), format, name.c_str());
+        line.pop_back();
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    reportedUnknown.insert(names.begin(), names.end());
+    if (defaults && (told || !names.empty())) {
+        auto* remembered = new PStudioSetup;
+        for (const std::string& name : names) remembered->addTypeName(name.c_str());
+        if (!writeObjectSetting(setupSection, reportedDevicesKey, remembered)) remembered->release();
+    }
+    if (!text.empty()) (installedDeviceReport ? installedDeviceReport : &standardDeviceReport)(text.c_str());
 }
 
 bool PStudio::writeProjectDevices(FArchive* archive) const {

@@ -48,7 +48,12 @@ void PDefaultMidiDevice::storeCurrentDefaults() {
         storePort(section.getChars(), inputDeviceKey, inputPortKey, source);
 }
 
+CmObject* PDefaultMidiDevice::createForStudio(CmObject* /*studio*/) {
+    return new PDefaultMidiDevice();
+}
+
 bool PDefaultMidiDevice::startUp() {
+    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
     PStudio* studio = PStudio::get();
     if (!studio) return true;
     auto* device = new PDefaultMidiDevice();

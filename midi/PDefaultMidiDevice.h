@@ -28,4 +28,6 @@ class PDefaultMidiDevice : public PMidiDevice {
     void storeCurrentDefaults();
     // Makes the device and adds it to the studio.
     static bool startUp();
+    // The studio's device kind.
+    static CmObject* createForStudio(CmObject* studio);
 };

@@ -36,7 +36,18 @@ PJackMidiDevice::PJackMidiDevice(std::shared_ptr<JackMidiClient> client)
 
 PJackMidiDevice::~PJackMidiDevice() = default;
 
+CmObject* PJackMidiDevice::createForStudio(CmObject* /*studio*/) {
+    std::shared_ptr<JackMidiClient> jack = JackMidiClient::open();
+    return jack ? new PJackMidiDevice(std::move(jack)) : nullptr;
+}
+
+CmObject* PJackMidiDevice::createAlsaForStudio(CmObject* /*studio*/) {
+    return PAlsaMidiDevice::create();
+}
+
 bool PJackMidiDevice::startUp() {
+    PStudio::registerDeviceKind(interfaceName, 1, &createForStudio);
+    PStudio::registerDeviceKind(PAlsaMidiDevice::interfaceName, 1, &createAlsaForStudio);
     PStudio* studio = PStudio::get();
     if (!studio) return true;
     if (std::shared_ptr<JackMidiClient> jack = JackMidiClient::open())

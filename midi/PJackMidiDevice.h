@@ -33,6 +33,9 @@ class PJackMidiDevice : public PDriverMidiInterface {
 
     // Adds the interfaces the system offers to the studio; true (a machine without MIDI still starts).
     static bool startUp();
+    // The studio's device kinds: an interface over a new client, null without a JACK server.
+    static CmObject* createForStudio(CmObject* studio);
+    static CmObject* createAlsaForStudio(CmObject* studio);
 
 private:
     std::shared_ptr<JackMidiClient> client;

@@ -240,7 +240,7 @@ private:
                      int flags, bool existingLane, double& pastedTime);
     static bool laneTakes(PTrackView* lane, CmObject* object);
     int selectedDestination(const MTransferMatrix& matrix);
-    MEditContext* newTrackFor(MCommandBatch& batch, CmObject* model);
+    MEditContext* newTrackFor(MCommandBatch& batch, CmObject* model, int madeBefore);
     void emptySelection();
     void scrollToTime(double time);
     PRangeSelection* rangeSelection();

@@ -22,6 +22,7 @@
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeEditor.h"
+#include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackListSelection.h"
@@ -206,6 +207,7 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
     if (!pasteObjects(batch, *matrix, time, destination, flags, objectTracks, pastedTime)) return false;
     // Rows without a lane of their kind go to new tracks at the end, one per missing lane.
     std::map<int, FSharedHolder<MEditContext>> newTracks;
+    int madeTracks = static_cast<int>(objectTracks.size());
     for (int row = 0; row < matrix->getTrackCount(); ++row) {
         MTransferTrack* source = matrix->getTrackAt(row);
         const int target = (flags & pasteOneLane) ? destination : destination + source->getIndex();
@@ -218,7 +220,10 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
         }
         if (lane && lane->getTrack() && lane->getTrack()->isLocked()) return false;
         FSharedHolder<MEditContext>& made = newTracks[target];
-        if (!made && !source->getEvents().empty()) made.reset(newTrackFor(batch, source->getEvents().front()));
+        if (!made && !source->getEvents().empty()) {
+            made.reset(newTrackFor(batch, source->getEvents().front(), madeTracks));
+            if (made) ++madeTracks;
+        }
         if (!made || !pasteRow(batch, *matrix, *source, made.get(), time, flags, false)) return false;
     }
     if (auto* selection = dynamic_cast<PTrackListSelection*>(eventSelection())) selection->markStale();
@@ -238,7 +243,7 @@ bool PTrackViewList::pasteObjects(MCommandBatch& batch, MTransferMatrix& matrix,
         MEditContext* target = lane && laneTakes(lane, object) ? lane->getContext() : nullptr;
         bool existingLane = target != nullptr;
         if (!target) {
-            FSharedHolder<MEditContext> made(newTrackFor(batch, object));
+            FSharedHolder<MEditContext> made(newTrackFor(batch, object, static_cast<int>(madeTracks.size())));
             if (made) {
                 target = made.get();
                 madeTracks.push_back(std::move(made));
@@ -289,13 +294,15 @@ bool PTrackViewList::pasteObject(MCommandBatch& batch, MTransferMatrix& matrix, 
 }
 
 // A track for events like the model, inserted after the last track when the batch is
-// performed; its level for the paste, or null when no kind takes the row.
-MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, CmObject* model) {
+// performed; its level for the paste, or null when no kind takes the row. It takes the
+// colour of its place behind the tracks there and those the batch made before it.
+MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, CmObject* model, int madeBefore) {
     MEditContext* context = getContext();
     MRoot* root = context ? context->getRoot() : nullptr;
     if (!root || !model) return nullptr;
     MEvent* track = MTrackKindRegistry::createTrackFor(model, root);
     if (!track) return nullptr;
+    PTrackColors::colourNewTrack(track, root->getNode()->getEventCount() + madeBefore);
     auto* level = new MEditContext(context, track);
     batch.addInsertTrack(track, root->getNode()->getEventCount(), true);
     return level;

@@ -87,6 +87,7 @@ int PTrackViewList::moveEvents(GAction* action, bool query) {
     const bool clearOverlaps = PEventEdit::isDeleteOverlapsOn() && !isShiftHeld();
     // Lanes past the last one become new tracks like the source's events, one per missing lane.
     std::map<int, FSharedHolder<MEditContext>> newTracks;
+    int madeTracks = 0;
     for (int index = 0; index < countLanes(); ++index) {
         PTrackView* source = laneAt(index);
         PTrackView* target = laneAt(index + laneOffset);
@@ -99,7 +100,10 @@ int PTrackViewList::moveEvents(GAction* action, bool query) {
         MEditContext* to = target ? target->getContext() : nullptr;
         if (!target) {
             FSharedHolder<MEditContext>& made = newTracks[index + laneOffset];
-            if (!made) made.reset(newTrackFor(batch, collected.front()));
+            if (!made) {
+                made.reset(newTrackFor(batch, collected.front(), madeTracks));
+                if (made) ++madeTracks;
+            }
             to = made.get();
         }
         if (!to) continue;

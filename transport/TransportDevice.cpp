@@ -118,11 +118,16 @@ void TransportDevice::createValues() {
 }
 
 bool TransportDevice::startUp() {
+    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
     auto* device = new TransportDevice;
     if (PStudio* studio = PStudio::get()) studio->addDevice(device, 0);
     registerCommands(GCommandManager::getGlobal());
     device->release();
     return true;
+}
+
+CmObject* TransportDevice::createForStudio(CmObject* /*studio*/) {
+    return current ? nullptr : new TransportDevice;
 }
 
 UValue* TransportDevice::switchValue(std::int32_t tag) const {

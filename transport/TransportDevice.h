@@ -89,6 +89,8 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static TransportDevice* get() { return current; }
     // The start-up hook: the device in the studio, its key commands registered.
     static bool startUp();
+    // The studio's device kind: a new transport while the program has none; null otherwise.
+    static CmObject* createForStudio(CmObject* studio);
     // The "Transport" key commands with their default keys.
     static void registerCommands(GCommandManager* table);
 

@@ -462,6 +462,7 @@ void Engine::setParamFeeder(VE_ParamFeeder feeder) {
 
 void Engine::startAt(double nanoseconds) {
     startNanoseconds.store(nanoseconds);
+    wakeServiceThreads();
     EngineCommand command;
     command.kind = EngineCommand::Kind::StartAt;
     command.nanoseconds = nanoseconds;
@@ -470,9 +471,15 @@ void Engine::startAt(double nanoseconds) {
 
 void Engine::startNow() {
     startNanoseconds.store(nowNanoseconds());
+    wakeServiceThreads();
     EngineCommand command;
     command.kind = EngineCommand::Kind::StartNow;
     post(command);
+}
+
+void Engine::wakeServiceThreads() {
+    streaming.wake();
+    writing.wake();
 }
 
 void Engine::stop() {

@@ -34,6 +34,9 @@ TARVEX_DEFINE_CLASS(ZSPDeck, PAudioDevice, 0)
 namespace {
 
 ZSPDeck* theDeck { nullptr };
+// A deck a stored device list made again belongs to the studio alone: it goes with that
+// studio, and the global forgets it then.
+bool deckHeldByGlobal { true };
 constexpr std::uint32_t deckEntryFlags { PDeviceDescription::fixedFlag };
 constexpr int clockSourceRoom { 16 };
 constexpr int preloadBaseSeconds { 2 };
@@ -76,7 +79,9 @@ ZSPDeck* ZSPDeck::global() {
 }
 
 bool ZSPDeck::startUp() {
+    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
     if (theDeck != nullptr) return true;
+    deckHeldByGlobal = true;
     new ZSPDeck;
     if (PStudio* studio = PStudio::get()) studio->addDevice(theDeck, deckEntryFlags);
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
@@ -91,11 +96,23 @@ bool ZSPDeck::startUp() {
     return true;
 }
 
+// Made as at start, in the studio with its flags; the global's reference goes to the caller.
+// A deck outside the studio outlived the studio it was made for (an earlier program object
+// of this process): it ends as at shut-down, and the new studio gets its own.
+CmObject* ZSPDeck::createForStudio(CmObject* studio) {
+    auto* into = dynamic_cast<PStudio*>(studio);
+    if (theDeck != nullptr && into != nullptr && into->findDeviceByName(deviceName) != theDeck) shutDown();
+    if (theDeck != nullptr) return nullptr;
+    startUp();
+    deckHeldByGlobal = false;
+    return theDeck;
+}
+
 // The studio keeps the device it was given; the global's own reference goes here.
 bool ZSPDeck::shutDown() {
     if (ZSPDeck* deck = std::exchange(theDeck, nullptr)) {
         deck->deactivate();
-        deck->release();
+        if (deckHeldByGlobal) deck->release();
     }
     return true;
 }

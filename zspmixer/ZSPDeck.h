@@ -121,6 +121,8 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     static ZSPDeck* global();
     // The start-up hook: the device made and added to the studio, its preferences' defaults stored.
     static bool startUp();
+    // The studio's device kind: the engine deck while the program has none; null otherwise.
+    static CmObject* createForStudio(CmObject* studio);
     static bool shutDown();
 
     CmObject* clone() const override { return nullptr; }

@@ -39,6 +39,9 @@ constexpr std::uint32_t mixerEntryFlags { PDeviceDescription::fixedFlag | PDevic
 constexpr std::uint32_t effectsEntryFlags { PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag };
 
 ZSPMixerDevice* theMixer { nullptr };
+// A mixer a stored device list made again belongs to the studio alone: it goes with that
+// studio, and the global forgets it then.
+bool mixerHeldByGlobal { true };
 
 // The studio's panel makers call a plain function with the device: one per panel.
 template <std::size_t... index>
@@ -72,6 +75,7 @@ ZSPMixerDevice::~ZSPMixerDevice() {
     }
     if (idleRegistered)
         if (UController* controller = UController::get()) controller->removeIdleTask(this);
+    if (theMixer == this) theMixer = nullptr;
 }
 
 ZSPMixerDevice* ZSPMixerDevice::global() {
@@ -79,7 +83,9 @@ ZSPMixerDevice* ZSPMixerDevice::global() {
 }
 
 bool ZSPMixerDevice::startUp() {
+    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
     if (theMixer != nullptr) return true;
+    mixerHeldByGlobal = true;
     theMixer = new ZSPMixerDevice;
     if (PStudio* studio = PStudio::get()) {
         studio->addDevice(theMixer, mixerEntryFlags);
@@ -98,8 +104,21 @@ bool ZSPMixerDevice::startUp() {
 
 // The studio keeps the device it was given; the global's own reference goes here.
 bool ZSPMixerDevice::shutDown() {
-    if (ZSPMixerDevice* mixer = std::exchange(theMixer, nullptr)) mixer->release();
+    ZSPMixerDevice* mixer = std::exchange(theMixer, nullptr);
+    if (mixer && mixerHeldByGlobal) mixer->release();
     return true;
+}
+
+// Made as at start, in the studio with its flags and panels; the global's reference goes
+// to the caller. A mixer outside the studio outlived the studio it was made for (an earlier
+// program object of this process): it ends as at shut-down, and the new studio gets its own.
+CmObject* ZSPMixerDevice::createForStudio(CmObject* studio) {
+    auto* into = dynamic_cast<PStudio*>(studio);
+    if (theMixer != nullptr && into != nullptr && into->findDeviceByName(deviceName) != theMixer) shutDown();
+    if (theMixer != nullptr) return nullptr;
+    startUp();
+    mixerHeldByGlobal = false;
+    return theMixer;
 }
 
 void ZSPMixerDevice::connectHost() {

@@ -134,6 +134,8 @@ class ZSPMixerDevice : public PMixerDevice {
     // The start-up hook: the device into the global and the studio, the defaults keys made.
     static bool startUp();
     static bool shutDown();
+    // The studio's device kind: the program's mixer while it has none; null otherwise.
+    static CmObject* createForStudio(CmObject* studio);
 
     // The master record, which the project keeps with the device: the effect slots and
     // their levels, the master, the output ports, the speaker arrangement and the mixer

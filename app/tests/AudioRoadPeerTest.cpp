@@ -11,6 +11,7 @@
 
 #include "app/tests/AudioRoadTest.h"
 #include "program/project/PArrangeSetup.h"
+#include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
@@ -25,6 +26,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -49,6 +53,10 @@ protected:
     static constexpr double keyTolerance { 0.25 };
     static constexpr double startTolerance { 1.0 };
     static constexpr long quietFrames { 4000 };
+    // What the waveform and the zero line need against the event's ground to be seen.
+    static constexpr double minimumContrast { testsupport::readableContrast };
+    // A colour, not a grey: its strongest and weakest primaries this far apart.
+    static constexpr std::uint32_t colourfulness { 0x40 };
 
     // Where the clicks begin: samples above half the click's level after a quiet stretch.
     static std::vector<long> clicksIn(const std::vector<double>& samples) {
@@ -62,34 +70,47 @@ protected:
         }
         return onsets;
     }
-    bool isDark(int x, int y) const {
-        const std::uint32_t rgb = shot.pixel(x, y);
-        return (rgb >> 16) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40;
+    // The event's ground, the colour its body shows where nothing is drawn: the most common
+    // colour of the lane's lower half over the columns where the tone has faded to a third,
+    // short of the handles in the event's corners.
+    std::uint32_t eventGround(int eventLeft, int lastColumn) const {
+        std::map<std::uint32_t, int> counts;
+        const int middle = top + (laneTop + laneBottom) / 2;
+        for (int column = lastColumn * 3 / 4; column < lastColumn - handleWidth; ++column)
+            for (int y = middle + 2; y < top + laneBottom - 2; ++y) ++counts[shot.pixel(eventLeft + column, y)];
+        std::uint32_t ground = 0;
+        testsupport::readableInk(counts, &ground);
+        return ground;
     }
-    // The lowest dark row of a screen column between the centre and the lane's bottom; -1 for none.
+    // Drawn on the event: a pixel that reads on the event's ground. The waveform takes its
+    // track's colour, the zero line is black; the frame and the selection's red read on neither.
+    bool isInk(int x, int y) const { return testsupport::contrastRatio(shot.pixel(x, y), ground) >= minimumContrast; }
+    // The lowest inked row of a screen column between the centre and the lane's bottom; -1 for none.
     int waveBottom(int x, int centre) const {
         for (int y = centre + laneHeight / 2 + 1; y >= centre; --y)
-            if (isDark(x, y)) return y;
+            if (isInk(x, y)) return y;
         return -1;
     }
-    // The dark rows of a screen column inside the lane.
-    std::vector<int> darkRows(int x) const {
+    // The inked rows of a screen column inside the lane.
+    std::vector<int> inkedRows(int x) const {
         std::vector<int> rows;
         for (int y = top + laneTop + 1; y <= top + laneBottom + 3; ++y)
-            if (isDark(x, y)) rows.push_back(y);
+            if (isInk(x, y)) rows.push_back(y);
         return rows;
     }
     // The lower half of the event's waveform, column by column past the handles at its
     // corners, reaches as far below the zero line as the file's deepest sample in the
     // column's frames (a byte of 255 reaching half the lane), within a pixel. The zero line
-    // is the only dark row in the event's last column, where the tone has faded out.
+    // is the only inked row in the event's last column, where the tone has faded out. The
+    // waveform shows a colour, not the black of a track without one.
     void expectColumnsFollowThePeaks(const std::vector<double>& samples) {
         ASSERT_TRUE(screenshot());
         const int eventLeft = left + laneLeft;
         const int framesPerPixel = testsupport::JackServer::rate / pixelsPerSecond;
         const int lastColumn = static_cast<int>(samples.size()) / framesPerPixel - 1;
-        const std::vector<int> zeroLine = darkRows(eventLeft + lastColumn);
-        ASSERT_EQ(zeroLine.size(), 1u) << "the zero line alone";
+        ground = eventGround(eventLeft, lastColumn);
+        const std::vector<int> zeroLine = inkedRows(eventLeft + lastColumn);
+        ASSERT_EQ(zeroLine.size(), 1u) << "the zero line alone, on a ground of " << std::hex << ground;
         const int centre = zeroLine.front();
         int compared = 0;
         for (int column = handleWidth; column < lastColumn - handleWidth; ++column) {
@@ -102,6 +123,11 @@ protected:
             ++compared;
         }
         EXPECT_GT(compared, 20);
+        // Below the zero line where the tone is loudest, the waveform's own colour.
+        const std::uint32_t wave = shot.pixel(eventLeft + handleWidth + 2, centre + laneHeight / 4);
+        const std::uint32_t brightest = std::max({ wave >> 16, (wave >> 8) & 0xFFu, wave & 0xFFu });
+        const std::uint32_t darkest = std::min({ wave >> 16, (wave >> 8) & 0xFFu, wave & 0xFFu });
+        EXPECT_GE(brightest - darkest, colourfulness) << "the waveform shows " << std::hex << wave;
     }
     // Up to a new project holding "Audio 01": the program on the test's server, File > New
     // Project, Project > Add Track > Audio. Leaves the caption's top-left in left and top.
@@ -141,9 +167,63 @@ protected:
         EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
     }
 
+    // File > Import > Audiofile... of the tone, answered with the dialogs' defaults.
+    bool importTone() {
+        if (!choose({ "File", "Import", "Audiofile..." })) return false;
+        if (!peer::waitUntil([] { return windowShows("^Import Audio"); })) return false;
+        runCommand("xdotool type tone.wav && xdotool key Return");
+        if (!peer::waitUntil([] { return windowShows("^Import Options"); })) return false;
+        runCommand("xdotool key Return");
+        return true;
+    }
+    // Space plays the project from 0 while jack_capture records the first output into the
+    // file: it holds the tone as sox reads it, at the centre pan's gain.
+    void expectSpacePlaysTheTone(const std::string& name) {
+        const std::string played = temporary.file(name);
+        ASSERT_TRUE(captureOutput(5, played, [] { runCommand("xdotool key space"); }))
+            << "jack_capture did not connect";
+        runCommand("xdotool key space");
+        const std::vector<double> file = testsupport::soxSamples(temporary.file("tone.wav"));
+        const std::vector<double> got = testsupport::soxSamples(played);
+        const auto sounding = [](double s) { return s != 0.0; };
+        const std::size_t heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
+        const std::size_t written = std::find_if(file.begin(), file.end(), sounding) - file.begin();
+        ASSERT_LT(heard, got.size()) << "the first play was silent";
+        ASSERT_GE(heard, written);
+        const std::size_t offset = heard - written;
+        ASSERT_GE(got.size(), offset + file.size()) << "the file was cut short";
+        const std::size_t peak = std::max_element(file.begin(), file.end()) - file.begin();
+        const double gain = got[offset + peak] / file[peak];
+        EXPECT_NEAR(gain, centrePanGain, 1e-3);
+        int differing = 0;
+        for (std::size_t i = 0; i < file.size(); ++i)
+            if (std::fabs(got[offset + i] - gain * file[i]) > 1e-5) ++differing;
+        EXPECT_EQ(differing, 0) << "of " << file.size() << " samples";
+    }
+    // The first project file under the test's folder; empty while there is none.
+    std::string savedProject() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.getPath(), error))
+            if (entry.path().extension() == ".tpr") return entry.path().string();
+        return {};
+    }
+    // File > Quit; a question about a changed project is answered "Don't Save". The program
+    // ends by itself, without sanitizer reports.
+    void quit(peer::Program& running) {
+        ASSERT_TRUE(choose({ "File" }));
+        runCommand("sleep 0.5; xdotool key Up Return");
+        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !running.signal(0); }))
+            runCommand("xdotool key Tab Return");
+        EXPECT_EQ(running.wait(), 0) << contentsOf(errors);
+        const std::string output = contentsOf(errors);
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
+
     peer::Program program;
     int left { 0 };
     int top { 0 };
+    std::uint32_t ground { 0 };
 };
 
 }  // namespace
@@ -152,11 +232,7 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
     openProjectWithAudioTrack();
     if (HasFatalFailure()) return;
 
-    ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." }));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); }));
-    runCommand("xdotool type tone.wav && xdotool key Return");
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Options"); }));
-    runCommand("xdotool key Return");
+    ASSERT_TRUE(importTone());
     int columns = 0;
     EXPECT_TRUE(peer::waitUntil([&] { return (columns = drawnColumns(left, top)) > 0; })) << "an event on the lane";
     EXPECT_NEAR(columns, toneSeconds * pixelsPerSecond, 2) << "as long as the file";
@@ -164,27 +240,38 @@ TEST_F(AudioRoadPeerTest, NewProjectAudioTrackAndAnImportedFileOnItsLane) {
     expectColumnsFollowThePeaks(testsupport::soxSamples(temporary.file("tone.wav")));
 
     // Space plays the project from 0: the first play already holds the imported file.
-    const std::string played = temporary.file("played.wav");
-    ASSERT_TRUE(captureOutput(5, played, [] { runCommand("xdotool key space"); })) << "jack_capture did not connect";
-    runCommand("xdotool key space");
-    const std::vector<double> file = testsupport::soxSamples(temporary.file("tone.wav"));
-    const std::vector<double> got = testsupport::soxSamples(played);
-    const auto sounding = [](double s) { return s != 0.0; };
-    const std::size_t heard = std::find_if(got.begin(), got.end(), sounding) - got.begin();
-    const std::size_t written = std::find_if(file.begin(), file.end(), sounding) - file.begin();
-    ASSERT_LT(heard, got.size()) << "the first play was silent";
-    ASSERT_GE(heard, written);
-    const std::size_t offset = heard - written;
-    ASSERT_GE(got.size(), offset + file.size()) << "the file was cut short";
-    const std::size_t peak = std::max_element(file.begin(), file.end()) - file.begin();
-    const double gain = got[offset + peak] / file[peak];
-    EXPECT_NEAR(gain, centrePanGain, 1e-3);
-    int differing = 0;
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (std::fabs(got[offset + i] - gain * file[i]) > 1e-5) ++differing;
-    EXPECT_EQ(differing, 0) << "of " << file.size() << " samples";
+    expectSpacePlaysTheTone("played.wav");
+    if (HasFatalFailure()) return;
 
     quitWithoutSaving();
+}
+
+// The program's own devices (the transport, the engine deck) come back in a second start on
+// the settings the first one stored at its end: the saved project opened there plays.
+TEST_F(AudioRoadPeerTest, ASavedProjectPlaysInASecondStartOnTheSameSettings) {
+    openProjectWithAudioTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(importTone());
+    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "an event on the lane";
+    runCommand("xdotool key ctrl+s");
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); })) << contentsOf(errors);
+    runCommand("xdotool type Song && xdotool key Return");
+    std::string project;
+    ASSERT_TRUE(peer::waitUntil([&] { return !(project = savedProject()).empty(); })) << "the project was saved";
+    quit(program);
+    if (HasFatalFailure()) return;
+
+    peer::Program again;
+    ASSERT_TRUE(again.start({ project }, errors, temporary.getPath()));
+    EXPECT_TRUE(peer::waitUntil([] {
+        return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+    })) << "the engine deck on the test's server; "
+        << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top) && drawnColumns(left, top) > 0; }))
+        << "the project's window with its event; " << contentsOf(errors);
+    keep("audio-road-second-start.png");
+    expectSpacePlaysTheTone("played-again.wav");
+    quit(again);
 }
 
 // The metronome on the program's first input; the header's record switch arms the track

@@ -11,8 +11,10 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PDevice.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PStudio.h"
+#include "devices/PStudioSetup.h"
 #include "engine/MCommandBatch.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
@@ -59,6 +61,8 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "transport/TransportDevice.h"
+#include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMixerSet.h"
@@ -120,6 +124,20 @@ private:
     std::function<void()> atStart;
 };
 
+// A device the settings remember that no later run knows how to make.
+class VanishedSampler : public PDevice {
+public:
+    VanishedSampler() : PDevice("Vanished Sampler") { }
+};
+
+std::vector<std::string> studioDeviceNames() {
+    std::vector<std::string> names;
+    const PStudio* studio = PStudio::get();
+    for (int i = 0; studio && i < studio->getDeviceCount(); ++i)
+        names.emplace_back(studio->getDevice(i)->getNameText().getChars());
+    return names;
+}
+
 // The save dialog answering one name in a folder.
 class NamingSaveDialog : public UFileSelectorDialog {
 public:
@@ -153,12 +171,15 @@ protected:
         RegistryStore::install(std::move(savedRegistry));
     }
 
-    // One whole run: start-up, the step, the end of the loop and the save at the end.
+    // One whole run: start-up, the step, the end of the loop and the save at the end. The
+    // test's user answers the run's questions, the start's among them.
     void runOnce(std::function<void()> step) {
+        PProjectInteraction* before = PProjectInteraction::install(&user);
         auto* run = new ScriptedApplication(0, std::move(step));
         run->setSplashWait(0);
         run->run();
         run->release();
+        PProjectInteraction::install(before);
     }
 
     void start(int noMdi) {
@@ -456,6 +477,40 @@ TEST_F(TarvexApplicationTest, AWindowLayoutAndTheDefaultsMadeInOneRunAreThereInT
     EXPECT_EQ(preRoll, 250);
     EXPECT_EQ(songs, "/home/user/Songs");
     EXPECT_NE(std::find(menuTexts.begin(), menuTexts.end(), "1 - Mixing"), menuTexts.end());
+}
+
+// A run of the program on the settings of the one before has the program's own devices again
+// (the transport plays, the deck and the mixer sound); one the settings name that nothing
+// knows stays named and the user is told of it once, without the start waiting on anyone.
+TEST_F(TarvexApplicationTest, ARunOnTheSettingsOfTheLastHasItsDevicesAndTellsOnceOfOneNothingKnows) {
+    const std::vector<std::string> own { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName };
+    runOnce([&own] {
+        // The start-up hooks run once in a process: a run after another test's has the
+        // program's devices only through the kinds they registered.
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const std::string& name : own) setup->addTypeName(name.c_str());
+        PStudio::get()->applySetup(setup.get());
+        auto* sampler = new VanishedSampler;
+        PStudio::get()->addDevice(sampler, 0);
+        sampler->release();
+    });
+    ASSERT_TRUE(user.alerts.empty()) << user.alerts.front();
+    std::vector<std::string> again;
+    bool transportRuns = false;
+    runOnce([&] {
+        again = studioDeviceNames();
+        transportRuns = TransportDevice::get() != nullptr && ZSPDeck::global() != nullptr;
+    });
+    for (const std::string& name : own)
+        EXPECT_NE(std::find(again.begin(), again.end(), name), again.end()) << name << " in the second run";
+    EXPECT_TRUE(transportRuns);
+    EXPECT_EQ(std::count(again.begin(), again.end(), TransportDevice::deviceName), 1);
+    const std::vector<std::string> told {
+        "The device \"Vanished Sampler\" can not be made here; it stays in the device list."
+    };
+    EXPECT_EQ(user.alerts, told);
+    runOnce([] {});
+    EXPECT_EQ(user.alerts, told) << "once";
 }
 
 TEST_F(TarvexApplicationTest, AStartThatHandedItsDocumentOverLeavesTheSettingsAlone) {

@@ -16,6 +16,7 @@
 #include "platform/registry/RegistryFileBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/Keys.h"
+#include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TemporaryFolder.h"
@@ -156,7 +157,10 @@ TEST_F(PStudioTest, TheStoredListRecreatesDevicesAfterTheFixedOnes) {
     setup.addTypeName("StoredSynth");
     setup.addTypeName("NoSuchDevice");
     setup.addTypeName("StoredSynth");
-    studio->applySetup(&setup);
+    {
+        ModalScript answer(controller, [](UWindow*) {});
+        studio->applySetup(&setup);
+    }
     EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "Engine", "Driver", "StoredSynth", "StoredSynth 2" }));
     EXPECT_EQ(journal.front(), "Driver:deactivate");
     EXPECT_EQ(journal.back(), "StoredSynth 2:refresh") << "active again as before";
@@ -177,6 +181,162 @@ TEST_F(PStudioTest, AListedDeviceNothingCanMakeAgainStaysWhereItIs) {
     studio->applySetup(&withoutOld);
     EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "Engine", "Transport", "StoredSynth" }));
     EXPECT_EQ(studio->findDeviceByName("Transport"), transport) << "the same device, not a new one";
+}
+
+namespace {
+
+// The kinds the program registers for the devices it makes at start, under their display names.
+constexpr char transportKind[] { "Transport" };
+constexpr char deckKind[] { "ZSP Multitrack" };
+constexpr char jackMidiKind[] { "JACK MIDI" };
+constexpr char defaultMidiKind[] { "Default MIDI Ports" };
+Journal* madeKinds { nullptr };
+
+template <const char* Kind>
+CmObject* makeKind(CmObject* /*studio*/) {
+    if (madeKinds) madeKinds->push_back(Kind);
+    return new RecordingDevice(Kind);
+}
+
+// As the engine deck: the kind puts its device in the studio itself, fixed, and hands
+// over a reference.
+CmObject* makeFixedInStudio(CmObject* studio) {
+    if (madeKinds) madeKinds->push_back(deckKind);
+    auto* device = new RecordingDevice(deckKind);
+    static_cast<PStudio*>(studio)->addDevice(device, PDeviceDescription::fixedFlag);
+    return device;
+}
+
+// A kind whose device cannot be made now, as JACK MIDI ports without a JACK server.
+CmObject* makeNothingNow(CmObject* /*studio*/) {
+    return nullptr;
+}
+
+std::vector<std::string> storedDeviceList() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    CmObject* stored = defaults->getObject(PStudio::setupSection, PStudio::deviceListKey, "PStudioSetup");
+    std::vector<std::string> names;
+    for (int i = 0; stored && i < static_cast<PStudioSetup*>(stored)->getCount(); ++i) {
+        const char* name = static_cast<PStudioSetup*>(stored)->getTypeName(i);
+        names.emplace_back(name ? name : "");
+    }
+    return names;
+}
+
+}  // namespace
+
+// A start on the settings of an earlier one: the studio of the new start holds none of
+// the earlier devices, and every one of them, fixed or not, comes back through its kind.
+TEST_F(PStudioTest, AFreshStudioMakesEveryStoredDeviceAgainThroughTheRegisteredKinds) {
+    PComponentRegistry registry;
+    constexpr int devicesCategory = PComponentRegistry::studioDevices;
+    registry.registerComponent(devicesCategory, transportKind, 1, &makeKind<transportKind>);
+    registry.registerComponent(devicesCategory, deckKind, 1, &makeFixedInStudio);
+    registry.registerComponent(devicesCategory, jackMidiKind, 1, &makeKind<jackMidiKind>);
+    registry.registerComponent(devicesCategory, defaultMidiKind, 1, &makeKind<defaultMidiKind>);
+    add(deckKind, PDeviceDescription::fixedFlag);
+    add("Effects", PDeviceDescription::fixedFlag | PDeviceDescription::hiddenFlag);
+    add(transportKind);
+    add(jackMidiKind, PDeviceDescription::fixedFlag);
+    add(defaultMidiKind, PDeviceDescription::fixedFlag);
+    add(jackMidiKind);
+    studio->storeDeviceList();
+
+    studio.reset();
+    studio = std::make_unique<PStudio>();
+    Journal made;
+    madeKinds = &made;
+    studio->applyStoredSetup();
+    madeKinds = nullptr;
+    const std::vector<std::string> expected { deckKind, transportKind, jackMidiKind, defaultMidiKind,
+                                              std::string(jackMidiKind) + " 2" };
+    EXPECT_EQ(deviceNames(*studio), expected) << "every device but the hidden one, by name, each once";
+    EXPECT_EQ(made, (Journal { deckKind, transportKind, jackMidiKind, defaultMidiKind, jackMidiKind }))
+        << "each made by its registered kind";
+    EXPECT_TRUE(studio->getUnavailableDevices().empty());
+    {
+        ModalScript answer(controller, [](UWindow*) {});
+        studio->removeDevice(studio->findDeviceByName(deckKind));
+    }
+    EXPECT_NE(studio->findDeviceByName(deckKind), nullptr) << "fixed, as its kind put it in the studio";
+
+    // The next start of the same program finds them made by its own start already: they stay.
+    PDevice* transport = studio->findDeviceByName(transportKind);
+    studio->storeDeviceList();
+    made.clear();
+    madeKinds = &made;
+    studio->applyStoredSetup();
+    madeKinds = nullptr;
+    EXPECT_EQ(deviceNames(*studio), expected);
+    EXPECT_TRUE(made.empty()) << "nothing made twice";
+    EXPECT_EQ(studio->findDeviceByName(transportKind), transport);
+}
+
+// Three starts on the same settings, none of which knows the sampler and none of which
+// can open JACK MIDI ports: both stay in the list for a start that can make them; the
+// user hears of the sampler once, of the ports never (their kind is there, their server
+// is not).
+TEST_F(PStudioTest, AStoredDeviceNothingKnowsStaysListedAndIsReportedOnceAKindThatFailsNowSilently) {
+    PComponentRegistry registry;
+    registry.registerComponent(PComponentRegistry::studioDevices, jackMidiKind, 1, &makeNothingNow);
+    auto* setup = new PStudioSetup;
+    for (const char* name : { "StoredSynth", "Vanished Sampler", jackMidiKind }) setup->addTypeName(name);
+    ASSERT_TRUE(studio->writeObjectSetting(PStudio::setupSection, PStudio::deviceListKey, setup));
+    std::vector<std::string> alerts;
+    const auto noteAlert = [&alerts](UWindow* window) {
+        if (window->isKindOf("UAlert")) alerts.emplace_back(static_cast<UAlert*>(window)->getText().getChars());
+    };
+    for (int start = 0; start < 3; ++start) {
+        studio = std::make_unique<PStudio>();
+        {
+            ModalScript answer(controller, noteAlert);
+            studio->applyStoredSetup();
+            studio->applyStoredSetup();
+        }
+        EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "StoredSynth" }));
+        EXPECT_EQ(studio->getUnavailableDevices(), (std::vector<std::string> { "Vanished Sampler", jackMidiKind }));
+        studio->storeDeviceList();
+        EXPECT_EQ(storedDeviceList(), (std::vector<std::string> { "StoredSynth", "Vanished Sampler", jackMidiKind }))
+            << "still listed after start " << start;
+    }
+    EXPECT_EQ(alerts, (std::vector<std::string> {
+                          "The device \"Vanished Sampler\" can not be made here; it stays in the device list." }));
+
+    // A start that knows the sampler makes it; one that does not know it again tells again.
+    {
+        PComponentRegistry withSampler;
+        withSampler.registerComponent(PComponentRegistry::studioDevices, jackMidiKind, 1, &makeNothingNow);
+        withSampler.registerComponent(PComponentRegistry::studioDevices, "Vanished Sampler", 1,
+                                      [](CmObject*) -> CmObject* { return new RecordingDevice("Vanished Sampler"); });
+        studio = std::make_unique<PStudio>();
+        ModalScript answer(controller, noteAlert);
+        studio->applyStoredSetup();
+        EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "StoredSynth", "Vanished Sampler" }));
+        studio->storeDeviceList();
+    }
+    alerts.clear();
+    studio = std::make_unique<PStudio>();
+    {
+        ModalScript answer(controller, noteAlert);
+        studio->applyStoredSetup();
+    }
+    EXPECT_EQ(alerts.size(), 1u) << "gone again after a start that had it";
+}
+
+// A program that has no one to ask (a test of the whole program, a start without windows)
+// hands the text to its own report and goes on.
+TEST_F(PStudioTest, TheReportOfUnknownDevicesGoesWhereTheProgramSends) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    const PStudio::Report previous = PStudio::setReport([](const char* text) { reported.emplace_back(text); });
+    PStudioSetup setup;
+    setup.addTypeName("Vanished Sampler");
+    setup.addTypeName("Lost Echo");
+    studio->applySetup(&setup);
+    PStudio::setReport(previous);
+    EXPECT_EQ(reported, (std::vector<std::string> {
+                            "The device \"Vanished Sampler\" can not be made here; it stays in the device list.\n"
+                            "The device \"Lost Echo\" can not be made here; it stays in the device list." }));
 }
 
 TEST_F(PStudioTest, ShiftAloneAtStartSkipsTheStoredList) {

@@ -72,6 +72,7 @@ bool UController::processNextMessage() {
             quitRequested = true;
         } else {
             if (currentMessage.message != win::WM_TIMER) lastMessageTime = currentMessage.time;
+            noteInput(currentMessage);
             routeMessage(currentMessage);
         }
         deliverNotifications();
@@ -169,6 +170,7 @@ bool UController::processInputFor(UWindow* window) {
     if (!found) return false;
     currentMessage = message;
     if (message.message != win::WM_TIMER) lastMessageTime = message.time;
+    noteInput(currentMessage);
     routeMessage(currentMessage);
     return true;
 }

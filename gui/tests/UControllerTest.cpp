@@ -286,6 +286,49 @@ TEST_F(UControllerTest, TheFrameTicksEveryTenMillisecondsOnTheVirtualClock) {
     runFor(20 * ms);
 }
 
+// Nothing new on the screen and no input for half a second: the frame tick rests at 100 ms,
+// so that a program standing still hardly wakes. A view drawing on the tick, or the user's
+// input, brings the full rate back.
+TEST_F(UControllerTest, AStillScreenLetsTheFrameTickRestUntilSomethingIsShownOrInputComes) {
+    auto* window = openWindow(URect(100, 100, 400, 300));
+    auto* view = new RecordingView(URect(0, 0, 10, 10), "moving");
+    window->addSubview(view);
+    bool moving = false;
+    Receiver idle;
+    std::vector<std::uint32_t> tickTimes;
+    idle.onMessage = [&](FMessage*) {
+        tickTimes.push_back(controller->getTickCount());
+        if (moving) view->invalidate();
+    };
+    controller->addIdleTask(&idle);
+    const auto lastGap = [&] { return tickTimes.back() - tickTimes[tickTimes.size() - 2]; };
+
+    runFor(400 * ms);
+    EXPECT_FALSE(controller->isFrameTickResting()) << "still for less than half a second";
+    EXPECT_EQ(lastGap(), 10u);
+    runFor(1000 * ms);
+    EXPECT_TRUE(controller->isFrameTickResting());
+    EXPECT_EQ(lastGap(), 100u);
+
+    moving = true;
+    runFor(300 * ms);
+    EXPECT_FALSE(controller->isFrameTickResting()) << "a view draws on every tick";
+    EXPECT_EQ(lastGap(), 10u);
+    moving = false;
+    runFor(1000 * ms);
+    EXPECT_TRUE(controller->isFrameTickResting());
+
+    backend->pressKey('K');
+    runFor(1 * ms);
+    EXPECT_FALSE(controller->isFrameTickResting()) << "input wakes it at once";
+    runFor(50 * ms);
+    EXPECT_EQ(lastGap(), 10u);
+
+    controller->removeIdleTask(&idle);
+    window->removeSubview(view);
+    view->release();
+}
+
 TEST_F(UControllerTest, ATickRightAfterTheLastOneWaitsFiveMilliseconds) {
     runFor(30 * ms);
     controller->onIdleTick();

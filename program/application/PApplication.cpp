@@ -29,9 +29,11 @@
 #include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "storage/FDefaultPool.h"
+#include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
+#include <cstdio>
 #include <iterator>
 
 TARVEX_DEFINE_CLASS(PApplication, GApplication, 0)
@@ -91,6 +93,16 @@ ULabel* addLabel(UView* parent, const URect& frame, const char* text) {
     return label;
 }
 
+// The studio's report goes to whoever answers the program's questions: the alert of the
+// program's dialogs, the scripted user of a test; the text is not lost without either.
+void reportStudioToUser(const char* text) {
+    if (PProjectInteraction::current()) {
+        PProjectInteraction::alert(text);
+    } else {
+        std::fprintf(stderr, "%s\n", text);
+    }
+}
+
 }  // namespace
 
 PApplication::PApplication() = default;
@@ -106,6 +118,8 @@ void PApplication::createSingletons() {
     projectList = new MProject;
     jobThread = new FJobThread;
     if (!PStudio::get()) ownStudio = new PStudio;
+    previousStudioReport = PStudio::setReport(&reportStudioToUser);
+    studioReportInstalled = true;
     if (!PProjectInteraction::current()) {
         projectDialogs = std::make_unique<PProjectDialogs>();
         PProjectInteraction::install(projectDialogs.get());
@@ -117,6 +131,7 @@ void PApplication::createSingletons() {
 }
 
 PApplication::~PApplication() {
+    if (studioReportInstalled) PStudio::setReport(previousStudioReport);
     if (projectDialogs && PProjectInteraction::current() == projectDialogs.get()) PProjectInteraction::install(nullptr);
     if (poolDialogs && PPoolInteraction::current() == poolDialogs.get()) PPoolInteraction::install(nullptr);
     if (!getController()) return;
@@ -250,8 +265,8 @@ int PApplication::colorSelectedTracks(std::int32_t tag, bool perform) {
     FSharedHolder<GAction> action(new GAction(projectCategory, trackColorCommand));
     action->setTitle(getTranslatedString(&trackColorTitle));
     const std::int32_t index = tag - firstTrackColorTag;
-    if (index >= 0 && index < static_cast<std::int32_t>(std::size(trackColorValues)))
-        action->addObjectAttribute(colorAttribute, new UColor(UColor::fromRgb(trackColorValues[index])), true);
+    if (index >= 0 && index < static_cast<std::int32_t>(PTrackColors::count))
+        action->addObjectAttribute(colorAttribute, new UColor(UColor::fromRgb(PTrackColors::values[index])), true);
     if (!perform) return action->canPerform() ? 1 : -1;
     action->submit();
     return 1;

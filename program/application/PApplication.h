@@ -68,9 +68,6 @@ class PApplication : public GApplication {
     // The Colorize Selected Tracks menu: tags 1000-1016 give the table's colours, 1031 none.
     static constexpr std::int32_t firstTrackColorTag { 1000 };
     static constexpr std::int32_t noTrackColorTag { 1031 };
-    static constexpr std::uint32_t trackColorValues[] { 0xFFFFFF, 0xA41B00, 0x2F9D4E, 0x29733E, 0x00F645, 0x3C3CB7,
-                                                        0x375F82, 0x97CFBE, 0xA681D0, 0x7E629E, 0xD0A8FF, 0xFFF867,
-                                                        0xE6D900, 0xFFFBA3, 0xFF7C11, 0xCD5B00, 0xFFAB66 };
     static constexpr const char* projectCategory { "Project" };
     static constexpr const char* trackColorCommand { "TrackColor" };
     static constexpr const char* colorAttribute { "Color" };
@@ -194,6 +191,9 @@ private:
     MProject* projectList { nullptr };
     FJobThread* jobThread { nullptr };
     PStudio* ownStudio { nullptr };
+    // The studio's report of devices nothing can make, as before this program object.
+    void (*previousStudioReport)(const char*) { nullptr };
+    bool studioReportInstalled { false };
     bool storeOpened { false };
     bool started { false };
 };

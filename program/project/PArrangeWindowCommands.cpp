@@ -35,6 +35,7 @@
 #include "program/project/PProjectInteraction.h"
 #include "program/project/PSwapSteps.h"
 #include "program/project/StudioAudioDevice.h"
+#include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackViewList.h"
@@ -258,6 +259,7 @@ int PArrangeWindow::onAddTrack(GAction* action, bool query) {
             return 1;
         }
         if (marker) {
+            PTrackColors::colourNewTrack(marker, tracks->getEventCount());
             marker->retain();
             macro->append(new MInsertTrackCommand(marker, tracks, index));
         }
@@ -276,6 +278,7 @@ int PArrangeWindow::onAddTrack(GAction* action, bool query) {
             if (!track) break;
             if (std::strcmp(type, midiName) == 0 && track->getNode())
                 track->getNode()->setTimeDomain(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
+            PTrackColors::colourNewTrack(track, tracks->getEventCount() + made);
             auto* insert = new MInsertTrackCommand(track, tracks, index);
             insert->setFlag(MInsertTrackCommand::uniqueNameFlag, numbered);
             macro->append(insert);

@@ -25,6 +25,7 @@
 #include "program/project/StudioAudioDevice.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 #include "zspmixer/ZSPGainTable.h"
@@ -357,6 +358,7 @@ int PArrangement::createAutomation(FMessage* message) {
         return -1;
     }
     FSharedHolder<MAutomationTrackEvent> track(new MAutomationTrackEvent(root, link));
+    PTrackColors::colourNewTrack(track.get(), root->getNode()->getEventCount());
     FSharedHolder<GAction> action(new GAction("AddTrack", "Automation"));
     FSharedHolder<MInsertTrackCommand> command(new MInsertTrackCommand(track.take(), root->getNode(), appendAtEnd));
     command->performWithAction(action.get(), getTranslatedString(&addTrackText), root);

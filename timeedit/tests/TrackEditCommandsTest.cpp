@@ -4,6 +4,7 @@
 
 #include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
+#include "collect/CmString.h"
 #include "collect/FMessage.h"
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
@@ -32,11 +33,17 @@
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeScale.h"
+#include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -731,6 +738,122 @@ TEST_F(TrackEditTest, ADragBelowTheLastLaneMovesTheEventsToANewTrack) {
     EXPECT_EQ(root->getNode()->getEventCount(), 3);
     EXPECT_EQ(spans(2), Spans({ { 14, 15 } }));
     MTrackKindRegistry::unregisterFactory(&kind);
+}
+
+// A file's name stands for a dropped file: a track kind takes it, and its lane makes a part
+// event of its own for it, as a lane makes an event of a dropped file.
+bool isDroppedFile(CmObject* object) {
+    return object && object->isKindOf("CmString");
+}
+
+class PlacingPartHandler : public PartDrawingHandler {
+public:
+    MEvent* placeEvent(MContext* context, CmObject* object, double time) override {
+        if (!isDroppedFile(object)) return nullptr;
+        auto* event = new MPartEvent;
+        event->setLength(1.0);
+        if (context) context->setStart(event, time);
+        return event;
+    }
+};
+
+class PlacingPartTrack : public MTrackEvent {
+public:
+    using MTrackEvent::MTrackEvent;
+    CmObject* clone() const override { return new PlacingPartTrack(*this); }
+    MEventEditHandler* getEditHandler() const override {
+        static PlacingPartHandler handler;
+        return &handler;
+    }
+};
+
+class PlacingPartTrackKind : public MTrackKindFactory {
+public:
+    MEvent* create(CmObject*, MRoot*) override {
+        FSharedHolder<MPartNode> node(new MPartNode("Made"));
+        return new PlacingPartTrack(node.get(), nullptr);
+    }
+    bool accepts(CmObject* object, MRoot*) override {
+        return isDroppedFile(object) || (object && object->isKindOf("MPartEvent"));
+    }
+};
+
+// Every way the lanes make a track for events (a drag below the last lane, rows inserted as
+// new tracks, an object dropped below the lanes, a paste past the last lane) gives it a
+// colour of the table, never the black of a colour never set; tracks made together differ.
+TEST_F(TrackEditTest, ATrackMadeForEventsTakesAColourOfTheTable) {
+    PlacingPartTrackKind kind;
+    MTrackKindRegistry::registerFactory(&kind);
+    const std::unique_ptr<PlacingPartTrackKind, void (*)(PlacingPartTrackKind*)> registered(
+        &kind, [](PlacingPartTrackKind* made) { MTrackKindRegistry::unregisterFactory(made); });
+    MPartEvent* a = addEvent(tracks[1], 1.0, 1.0);
+    MPartEvent* b = addEvent(tracks[2], 1.5, 1.0);
+    const auto insert = [&](MTransferMatrix* matrix) {
+        FSharedHolder<GAction> action(new GAction("Edit", "Insert"));
+        action->addObjectAttribute("Transfer", matrix, false);
+        action->addObjectAttribute("Time", new TTime(TTimeDomain(), 30.0), true);
+        action->addIntAttribute("NewTracks", 1);
+        return send(action.get());
+    };
+    struct Case {
+        const char* way;
+        std::function<int()> make;
+        int made;
+    };
+    const Case cases[] {
+        { "a drag below the last lane",
+          [&] {
+              select({ b });
+              const int below = lane(2)->getFrame().getHeight();
+              auto action = dragAction("Move", inList(2, 20, 5), inList(2, 20, 5 + below));
+              return send(action.get());
+          },
+          1 },
+        { "two rows inserted as new tracks",
+          [&] {
+              FSharedHolder<MTransferMatrix> matrix(new MTransferMatrix);
+              matrix->buildFrom(root.get(), { { lane(1)->getContext(), { a } }, { lane(2)->getContext(), { b } } });
+              return insert(matrix.get());
+          },
+          2 },
+        { "an object dropped below the lanes",
+          [&] {
+              FSharedHolder<MTransferMatrix> matrix(new MTransferMatrix);
+              matrix->addEntry({ 0.0, new CmString("take.wav") });
+              return insert(matrix.get());
+          },
+          1 },
+        { "a paste past the last lane",
+          [&] {
+              select({ a, b });
+              EXPECT_EQ(send("Copy"), 1);
+              selectRange(10.0, 12.0, 2, 2);
+              const int answer = send("Paste");
+              return answer;
+          },
+          1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_EQ(c.make(), 1);
+        ASSERT_EQ(root->getNode()->getEventCount(), 3 + c.made);
+        std::vector<std::uint32_t> colours;
+        for (int at = 3; at < 3 + c.made; ++at) {
+            auto* track = dynamic_cast<MTrackEvent*>(root->getNode()->getEventAt(at));
+            ASSERT_NE(track, nullptr);
+            const auto rgb = static_cast<std::uint32_t>(track->getFirstValue()) & 0xFFFFFFu;
+            EXPECT_NE(rgb, 0u) << "black, a colour never set";
+            EXPECT_NE(rgb, PTrackColors::values[0]) << "white shows no colour";
+            EXPECT_NE(std::find(std::begin(PTrackColors::values), std::end(PTrackColors::values), rgb),
+                      std::end(PTrackColors::values))
+                << std::hex << rgb;
+            for (const std::uint32_t other : colours) EXPECT_NE(rgb, other) << "tracks made together";
+            colours.push_back(rgb);
+        }
+        root->getHistory()->undo();
+        ASSERT_EQ(root->getNode()->getEventCount(), 3) << "undo takes the new tracks away";
+    }
+    UClipboard::getInstance()->removeAll();
 }
 
 TEST_F(TrackEditTest, ADragUpPastTheFirstLaneIsHeldAtLaneZero) {

@@ -17,6 +17,7 @@
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/values/UStringListValue.h"
+#include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TPrerollValue.h"
@@ -502,3 +503,24 @@ TEST_F(TransportDeviceTest, EditModeOnAsksToLocateTheSelection) {
 }
 
 }  // namespace
+
+// A start on the settings of an earlier one: the studio of the new start has no transport
+// until the stored device list makes it again through the kind the transport registers.
+TEST(TransportDeviceKind, AFreshStudioMakesTheStoredTransportAgain) {
+    PComponentRegistry registry;
+    {
+        PStudio earlier;
+        ASSERT_TRUE(TransportDevice::startUp());
+        ASSERT_NE(earlier.findDeviceByName(TransportDevice::deviceName), nullptr);
+        earlier.storeDeviceList();
+    }
+    ASSERT_EQ(TransportDevice::get(), nullptr) << "went with the earlier studio";
+    PStudio studio;
+    studio.applyStoredSetup();
+    PDevice* made = studio.findDeviceByName(TransportDevice::deviceName);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isKindOf("TransportDevice"));
+    EXPECT_EQ(TransportDevice::get(), made) << "the program's transport";
+    EXPECT_TRUE(studio.getUnavailableDevices().empty());
+    EXPECT_EQ(TransportDevice::createForStudio(&studio), nullptr) << "one transport while there is one";
+}

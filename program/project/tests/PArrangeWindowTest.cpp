@@ -5,13 +5,17 @@
 
 #include "program/project/tests/ArrangeWindowFixture.h"
 
+#include "collect/FArchive.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FStreamArchive.h"
+#include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GContextMenu.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
@@ -32,6 +36,7 @@
 #include "storage/FNFileSystem.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackControls.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
@@ -40,8 +45,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -428,4 +435,154 @@ TEST_F(PArrangeWindowTest, TheStoredWindowStateRoundTripsAndRefusesOlderOrDamage
     EXPECT_TRUE(previous->readBytes(rest, 4));
     EXPECT_EQ(std::string(rest, 4), "next");
     UWindowManager::getInstance()->setFlag(UWindowManager::openingDocumentFlag, false);
+}
+
+// The colour a track shows, 0xRRGGBB.
+std::uint32_t colourOf(const MTrackEvent* track) {
+    return static_cast<std::uint32_t>(track->getFirstValue()) & 0xFFFFFFu;
+}
+
+bool inTheTable(std::uint32_t rgb) {
+    return std::find(std::begin(PTrackColors::values), std::end(PTrackColors::values), rgb) !=
+           std::end(PTrackColors::values);
+}
+
+// Every way the project window makes a track gives the new lane a colour of the table, never
+// the black of a colour never set, and never the same as the track made just before it.
+TEST_F(PArrangeWindowTest, EveryWayOfMakingATrackGivesItAColourOfTheTable) {
+    ASSERT_NE(openProject(), nullptr);
+    struct Case {
+        const char* way;
+        std::function<bool()> make;
+        std::size_t made;
+    };
+    const Case cases[] {
+        { "Add Track > Audio", [&] { return command("AddTrack", "Audio") == 1; }, 1 },
+        { "Add Track > MIDI", [&] { return command("AddTrack", "MIDI") == 1; }, 1 },
+        { "Add Track > Group Channel", [&] { return command("AddTrack", "Group Channel") == 1; }, 1 },
+        { "Add Track > Multiple", [&] { return addMultiple(1, 3, "OK") == 1; }, 3 },
+        { "Add Track > Marker", [&] { return command("AddTrack", "Marker") == 1; }, 1 },
+        { "automating a device",
+          [&] {
+              FMessage automate(PArrangement::createAutomationMessage);
+              automate.addObjectAttribute(PArrangement::controllerAttribute, audio, false);
+              const int answer = document->handleMessage(&automate);
+              settle();
+              return answer == 1;
+          },
+          1 },
+    };
+    MListNode* tracks = static_cast<MListNode*>(document->getRoot()->getNode());
+    std::vector<MEvent*> known;
+    std::uint32_t previous = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_TRUE(c.make());
+        std::vector<MTrackEvent*> made;
+        for (int at = 0; at < tracks->getEventCount(); ++at)
+            if (std::find(known.begin(), known.end(), tracks->getEventAt(at)) == known.end())
+                made.push_back(dynamic_cast<MTrackEvent*>(tracks->getEventAt(at)));
+        ASSERT_EQ(made.size(), c.made);
+        for (MTrackEvent* track : made) {
+            ASSERT_NE(track, nullptr);
+            const std::uint32_t rgb = colourOf(track);
+            EXPECT_NE(rgb, 0u) << "black, a colour never set";
+            EXPECT_NE(rgb, PTrackColors::values[0]) << "white shows no colour";
+            EXPECT_TRUE(inTheTable(rgb)) << std::hex << rgb;
+            EXPECT_NE(rgb, previous) << "the same as the track made before";
+            PTrackListEntry* entry = window->getTrackList()->findEntry(track);
+            ASSERT_NE(entry, nullptr) << "a lane";
+            EXPECT_EQ(entry->getColor().getRgb() & 0xFFFFFFu, rgb) << "the lane shows the track's colour";
+            previous = rgb;
+            known.push_back(track);
+        }
+    }
+}
+
+// "Duplicate Track" of a header's context menu: the copy shows its source's colour, whether
+// the table gave it, the user chose another or took the colour away.
+TEST_F(PArrangeWindowTest, ADuplicatedTrackShowsItsSourcesColourNoneIncluded) {
+    ASSERT_NE(openProject(), nullptr);
+    ASSERT_EQ(command("AddTrack", "MIDI"), 1);
+    PTrackList* list = window->getTrackList();
+    MListNode* tracks = static_cast<MListNode*>(document->getRoot()->getNode());
+    struct Case {
+        const char* source;
+        std::function<void(PTrackListEntry*)> colour;
+    };
+    const Case cases[] {
+        { "the table's", [](PTrackListEntry*) {} },
+        { "one chosen", [](PTrackListEntry* entry) { entry->setColor(UColor::fromRgb(0x123456)); } },
+        { "none", [](PTrackListEntry* entry) { entry->resetColor(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        MTrackEvent* source = trackAt(0);
+        PTrackListEntry* entry = list->findEntry(source);
+        ASSERT_NE(entry, nullptr);
+        c.colour(entry);
+        const std::uint32_t rgb = colourOf(source);
+        const int before = tracks->getEventCount();
+        PTrackControls* header = window->getControlList()->panelOf(entry);
+        ASSERT_NE(header, nullptr);
+        FMessage chosen(UController::menuChosenMessage);
+        chosen.addIntAttribute("Tag", PTrackControls::duplicateTrackItem);
+        header->handleMessage(&chosen);
+        settle();
+        ASSERT_EQ(tracks->getEventCount(), before + 1);
+        MTrackEvent* copy = nullptr;
+        for (int at = 0; at < tracks->getEventCount(); ++at)
+            if (tracks->getEventAt(at) != source && colourOf(trackAt(at)) == rgb) copy = trackAt(at);
+        ASSERT_NE(copy, nullptr) << "no new track shows " << std::hex << rgb;
+        PTrackListEntry* shown = list->findEntry(copy);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getColor().getRgb() & 0xFFFFFFu, rgb);
+        document->getRoot()->getHistory()->undo();
+        settle();
+        ASSERT_EQ(tracks->getEventCount(), before);
+    }
+}
+
+// The colours are the project's: saved and opened again, every lane shows the colour it had,
+// and a track stored without one (as projects of before kept them) stays without.
+TEST_F(PArrangeWindowTest, AReopenedProjectShowsTheColoursItWasSavedWithAndNoneStaysNone) {
+    ASSERT_NE(openProject(), nullptr);
+    for (const char* type : { "Audio", "MIDI", "Audio" }) ASSERT_EQ(command("AddTrack", type), 1) << type;
+    window->getTrackList()->findEntry(trackAt(1))->resetColor();
+    std::vector<std::uint32_t> saved;
+    for (int at = 0; at < 3; ++at) saved.push_back(colourOf(trackAt(at)));
+    ASSERT_EQ(saved[1], 0u) << "a track without a colour";
+    EXPECT_NE(saved[0], 0u);
+    EXPECT_NE(saved[2], 0u);
+
+    FMemoryStream stream;
+    stream.swap = 1;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(document.get(), false));
+    }
+    user.answer = 2;
+    document->closeWindow();
+    window = nullptr;
+    settle();
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    CmObject* read = reader.readObject("PArrangement", false);
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->isKindOf("PArrangement"));
+    document.reset(static_cast<PArrangement*>(read));
+    window = dynamic_cast<PArrangeWindow*>(document->openWindow(0));
+    ASSERT_NE(window, nullptr);
+    desktop->addOwnedWindow(window);
+    window->show();
+    settle();
+
+    ASSERT_EQ(trackNames().size(), 3u);
+    for (int at = 0; at < 3; ++at) {
+        SCOPED_TRACE("track " + std::to_string(at));
+        EXPECT_EQ(colourOf(trackAt(at)), saved[static_cast<std::size_t>(at)]);
+        PTrackListEntry* entry = window->getTrackList()->findEntry(trackAt(at));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getColor().getRgb() & 0xFFFFFFu, saved[static_cast<std::size_t>(at)]) << "the lane's colour";
+    }
 }
