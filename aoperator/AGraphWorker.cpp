@@ -3,9 +3,9 @@
 #include "aoperator/AOperatorContainer.h"
 #include "collect/FLightSemaphore.h"
 
-AGraphWorker::AGraphWorker(AOperatorContainer* container, FLightSemaphore* own, FLightSemaphore* next,
+AGraphWorker::AGraphWorker(AOperatorContainer* container, int slice, FLightSemaphore* own, FLightSemaphore* next,
                            const std::atomic<bool>* stop)
-    : container(container), own(own), next(next), stop(stop) {
+    : container(container), slice(slice), own(own), next(next), stop(stop) {
 }
 
 void AGraphWorker::run(void*) {
@@ -13,6 +13,6 @@ void AGraphWorker::run(void*) {
         own->wait();
         if (stop->load(std::memory_order_acquire)) return;
         if (next != nullptr) next->signal();
-        container->joinBlock();
+        container->joinBlock(slice);
     }
 }

@@ -12,7 +12,7 @@ class FLightSemaphore;
 
 class AGraphWorker final : public FJob {
 public:
-    AGraphWorker(AOperatorContainer* container, FLightSemaphore* own, FLightSemaphore* next,
+    AGraphWorker(AOperatorContainer* container, int slice, FLightSemaphore* own, FLightSemaphore* next,
                  const std::atomic<bool>* stop);
 
     void run(void* argument) override;
@@ -21,6 +21,8 @@ public:
 
 private:
     AOperatorContainer* container { nullptr };
+    // The slice this worker runs in every block it is in time for.
+    int slice { 0 };
     FLightSemaphore* own { nullptr };
     // The engine thread wakes the first worker only; each wakes the next, so that the
     // engine thread pays for one wake per block.

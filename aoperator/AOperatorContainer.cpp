@@ -43,7 +43,7 @@ void AOperatorContainer::startWorkers() {
     workerPool = new FWorkerPool(workerPoolName, workerCount, timeCriticalPriority);
     for (int i = 1; i <= workerCount; ++i) {
         FLightSemaphore* next = i < workerCount ? &chainSemaphores[i + 1] : nullptr;
-        workerPool->addJob(new AGraphWorker(this, &chainSemaphores[i], next, &stopWorkers), nullptr);
+        workerPool->addJob(new AGraphWorker(this, i, &chainSemaphores[i], next, &stopWorkers), nullptr);
     }
 }
 

@@ -55,8 +55,9 @@ public:
 
     // Engine side.
     bool processBlock();
-    // A woken worker runs the slices of the current block nobody has taken yet.
-    void joinBlock();
+    // A woken worker runs its own slice of the current block, if nobody took it yet, and the
+    // later slices nobody has taken.
+    void joinBlock(int ownSlice);
     // Whether the workers took part in the last block.
     bool isSharingSlices() const { return sharing; }
     void lockAudio();
@@ -90,10 +91,10 @@ private:
     bool orderable(const AOperator* op) const;
     void preProcess();
     void processAllInOneSlice();
-    void processSlices();
+    bool processSlices();
     void runSlicesAlone(int slices);
     void shareSlices(int slices);
-    bool claimSlice();
+    bool claimSlice(int slice);
     void runSlice(int slice);
     void chooseSharing(std::int64_t nanoseconds);
     void switchSharing(bool on);
@@ -118,14 +119,14 @@ private:
     std::atomic<bool> stopWorkers { false };
 
     // Slice k of an operator runs once slice k - 1 of that operator is done; each slice
-    // counts the operators it finished, on a cache line of its own.
+    // counts the operators it finished, on a cache line of its own. A slice is taken by the
+    // first thread to claim it; between blocks every slice stays claimed.
     struct alignas(64) SliceProgress {
         std::atomic<int> finished { 0 };
+        std::atomic<bool> claimed { true };
     };
-    static constexpr int noSliceOpen { 1 << 30 };
     SliceProgress progress[AGraphSettings::maxSlices];
-    alignas(64) std::atomic<int> nextSlice { noSliceOpen };
-    std::atomic<int> openSlices { 0 };
+    alignas(64) std::atomic<int> openSlices { 0 };
     alignas(64) std::atomic<int> slicesDone { 0 };
     // Block times on one thread and shared (0: not measured yet), one thread's processor
     // time for a block, and whether the workers join the next block.

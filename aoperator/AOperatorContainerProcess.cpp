@@ -58,12 +58,13 @@ void advanceSliceProgress(std::atomic<int>& finished, int operators) {
 // On the engine's audio thread, once per block, with the processing lock held.
 bool AOperatorContainer::processBlock() {
     preProcess();
+    bool cleared = false;
     if (extraSlices == 0) {
         processAllInOneSlice();
     } else if (order != nullptr) {
-        processSlices();
+        cleared = processSlices();
     }
-    clearAllInputs();
+    if (!cleared) clearAllInputs();
     return true;
 }
 
@@ -86,13 +87,14 @@ void AOperatorContainer::clearAllInputs() {
 }
 
 // Slices run in order on whichever thread takes them; the block's time decides whether the
-// workers take part in the next one.
-void AOperatorContainer::processSlices() {
+// workers take part in the next one. True when the slices' threads silenced the inputs.
+bool AOperatorContainer::processSlices() {
     const int slices = extraSlices + 1;
     slicesDone.store(0, std::memory_order_relaxed);
     for (int k = 0; k < slices; ++k) progress[k].finished.store(0, std::memory_order_relaxed);
     const std::int64_t began = nowNanoseconds();
-    if (sharing) {
+    const bool shared = sharing;
+    if (shared) {
         shareSlices(slices);
     } else {
         const std::int64_t cpuBegan = threadCpuNanoseconds();
@@ -100,24 +102,29 @@ void AOperatorContainer::processSlices() {
         smoothBlockTime(singleBlockWork, threadCpuNanoseconds() - cpuBegan);
     }
     chooseSharing(nowNanoseconds() - began);
+    return shared;
 }
 
-// The engine thread wakes the first worker and runs slice 0, then takes the slices the
-// workers have not reached yet, and waits only for slices being run.
+// The engine thread wakes the first worker and runs slice 0, then takes the slices whose
+// workers have not started yet, and waits only for slices being run. Worker k runs slice k
+// whenever it is in time, so that each slice's buffers stay in one processor's cache from
+// block to block.
 void AOperatorContainer::shareSlices(int slices) {
     openSlices.store(slices, std::memory_order_relaxed);
-    nextSlice.store(1, std::memory_order_release);
+    for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
     chainSemaphores[1].signal();
     runSlice(0);
-    while (claimSlice()) { }
+    for (int k = 1; k < slices; ++k)
+        if (claimSlice(k)) runSlice(k);
     waitForSliceProgress(slicesDone, slices);
-    nextSlice.store(noSliceOpen, std::memory_order_release);
 }
 
-// One operator's slices one after the other keep its state in this processor's cache.
+// One operator's slices one after the other keep its state in this processor's cache; an
+// operator that can takes the whole block in one call, as it would with one slice.
 void AOperatorContainer::runSlicesAlone(int slices) {
     for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
         if (op->isEngineFed() || !op->isProcessing()) continue;
+        if (op->processWholeBlock()) continue;
         for (int k = 0; k < slices; ++k) {
             op->selectSlice(k);
             op->process(k);
@@ -125,15 +132,15 @@ void AOperatorContainer::runSlicesAlone(int slices) {
     }
 }
 
-void AOperatorContainer::joinBlock() {
-    while (claimSlice()) { }
+void AOperatorContainer::joinBlock(int ownSlice) {
+    const int slices = openSlices.load(std::memory_order_acquire);
+    for (int k = ownSlice; k < slices; ++k)
+        if (claimSlice(k)) runSlice(k);
 }
 
-bool AOperatorContainer::claimSlice() {
-    const int slice = nextSlice.fetch_add(1, std::memory_order_acq_rel);
-    if (slice >= openSlices.load(std::memory_order_acquire)) return false;
-    runSlice(slice);
-    return true;
+bool AOperatorContainer::claimSlice(int slice) {
+    std::atomic<bool>& claimed = progress[slice].claimed;
+    return !claimed.load(std::memory_order_relaxed) && !claimed.exchange(true, std::memory_order_acq_rel);
 }
 
 void AOperatorContainer::runSlice(int slice) {
@@ -149,6 +156,10 @@ void AOperatorContainer::runSlice(int slice) {
         ++done;
         if (done % sliceHandOverOperators == 0 || op->nextInOrder == nullptr) advanceSliceProgress(finished, done);
     }
+    // Nothing else touches this slice's buffers in this block, and they are still in this
+    // processor's cache: silencing them here spares the engine thread pulling every
+    // buffer of the block over to its own.
+    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) op->clearInputSlice(slice);
     slicesDone.fetch_add(1, std::memory_order_acq_rel);
     slicesDone.notify_all();
 }
