@@ -92,6 +92,7 @@ private:
     void preProcess();
     void processAllInOneSlice();
     bool processSlices();
+    bool measureThisBlock();
     void runSlicesAlone(int slices);
     void shareSlices(int slices);
     bool claimSlice(int slice);
@@ -132,10 +133,12 @@ private:
     // time for a block, and whether the workers join the next block.
     static constexpr int blocksToSettle { 6 };
     static constexpr int blocksBeforeRetry { 1024 };
+    static constexpr int aloneMeasureInterval { 16 };
     std::int64_t singleBlockTime { 0 };
     std::int64_t sharedBlockTime { 0 };
     std::int64_t singleBlockWork { 0 };
     int blocksThisWay { 0 };
+    int unmeasuredBlocks { 0 };
     bool sharing { false };
     AOperatorList* operatorList { nullptr };
 };

@@ -92,8 +92,13 @@ bool AOperatorContainer::processSlices() {
     const int slices = extraSlices + 1;
     slicesDone.store(0, std::memory_order_relaxed);
     for (int k = 0; k < slices; ++k) progress[k].finished.store(0, std::memory_order_relaxed);
-    const std::int64_t began = nowNanoseconds();
+    if (graphSettings().sharingForced) switchSharing(true);
     const bool shared = sharing;
+    if (!shared && !measureThisBlock()) {
+        runSlicesAlone(slices);
+        return false;
+    }
+    const std::int64_t began = nowNanoseconds();
     if (shared) {
         shareSlices(slices);
     } else {
@@ -103,6 +108,18 @@ bool AOperatorContainer::processSlices() {
     }
     chooseSharing(nowNanoseconds() - began);
     return shared;
+}
+
+// Reading the thread's processor time is a system call, dearer than a small graph's whole
+// block: one thread alone times one block in so many, which still follows a growing graph
+// within a fraction of a second.
+bool AOperatorContainer::measureThisBlock() {
+    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1) {
+        unmeasuredBlocks = 0;
+        return true;
+    }
+    ++unmeasuredBlocks;
+    return false;
 }
 
 // The engine thread wakes the first worker and runs slice 0, then takes the slices whose
@@ -180,7 +197,7 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     if (blocksThisWay < blocksToSettle) return;
     const bool enoughWork = singleBlockWork >= settings.sharingThreshold;
     const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
-    const bool retry = blocksThisWay >= blocksBeforeRetry;
+    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : blocksBeforeRetry / aloneMeasureInterval);
     if (sharing)
         switchSharing(enoughWork && sharingPays && !retry);
     else
@@ -203,6 +220,7 @@ void AOperatorContainer::switchSharing(bool on) {
     if (on == sharing) return;
     sharing = on;
     blocksThisWay = 0;
+    unmeasuredBlocks = 0;
 }
 
 // A resume that ends the last suspend reads the engine's block size, rate and the mixer's
