@@ -99,6 +99,7 @@ private:
     void runSlice(int slice);
     void chooseSharing(std::int64_t nanoseconds);
     void switchSharing(bool on);
+    void giveUpSharing();
     void smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const;
     void clearAllInputs();
     void reconfigure();
@@ -134,11 +135,13 @@ private:
     static constexpr int blocksToSettle { 6 };
     static constexpr int blocksBeforeRetry { 1024 };
     static constexpr int aloneMeasureInterval { 16 };
+    static constexpr int maxRetryScale { 16 };
     std::int64_t singleBlockTime { 0 };
     std::int64_t sharedBlockTime { 0 };
     std::int64_t singleBlockWork { 0 };
     int blocksThisWay { 0 };
     int unmeasuredBlocks { 0 };
+    int retryScale { 1 };
     bool sharing { false };
     AOperatorList* operatorList { nullptr };
 };

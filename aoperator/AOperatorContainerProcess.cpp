@@ -185,7 +185,9 @@ void AOperatorContainer::runSlice(int slice) {
 // work (its processor time, which preemption does not inflate) stays below the threshold,
 // one thread runs the block: a wake alone costs tens of microseconds. Above it the workers
 // join while that is faster than one thread, which on a loaded machine it may not be; every
-// so many blocks the other way is tried again for a few blocks.
+// so many blocks the other way is tried again for a few blocks. A try that is plainly
+// slower ends at its first measured block, and each failed try doubles the wait for the
+// next, so that trying costs a busy machine next to nothing.
 void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     const AGraphSettings& settings = graphSettings();
     smoothBlockTime(sharing ? sharedBlockTime : singleBlockTime, nanoseconds);
@@ -194,14 +196,30 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
         switchSharing(true);
         return;
     }
+    const bool plainlySlower = sharing && singleBlockTime > 0 && sharedBlockTime > 2 * singleBlockTime;
+    if (plainlySlower && blocksThisWay >= 2) {
+        giveUpSharing();
+        return;
+    }
     if (blocksThisWay < blocksToSettle) return;
     const bool enoughWork = singleBlockWork >= settings.sharingThreshold;
     const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
-    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : blocksBeforeRetry / aloneMeasureInterval);
-    if (sharing)
-        switchSharing(enoughWork && sharingPays && !retry);
-    else
+    const bool retry =
+        blocksThisWay >= (sharing ? blocksBeforeRetry : blocksBeforeRetry * retryScale / aloneMeasureInterval);
+    if (!sharing) {
         switchSharing(enoughWork && (sharingPays || retry));
+    } else if (enoughWork && sharingPays && !retry) {
+        retryScale = 1;
+    } else if (enoughWork && !sharingPays) {
+        giveUpSharing();
+    } else {
+        switchSharing(false);
+    }
+}
+
+void AOperatorContainer::giveUpSharing() {
+    retryScale = std::min(retryScale * 2, maxRetryScale);
+    switchSharing(false);
 }
 
 // The first block after a switch warms caches (and a new graph's first touches fault pages
