@@ -81,10 +81,16 @@ void RecordWriter::drain(int index) {
         service();
         return;
     }
+    // A busy machine slows the writer down; only a writer that stopped taking samples
+    // ends the wait, for the take must hold them all.
     using namespace std::chrono_literals;
-    for (int tries = 0; tries < 400 && record->samples().readable() > 0; ++tries) {
+    std::int64_t left = record->samples().readable();
+    for (int idle = 0; idle < 400 && left > 0; ++idle) {
         worker.wake();
         std::this_thread::sleep_for(5ms);
+        const std::int64_t now = record->samples().readable();
+        if (now < left) idle = 0;
+        left = now;
     }
     // The writer may still hold the last chunk it took; wait for it to finish.
     std::lock_guard guard(filesMutex);
