@@ -485,8 +485,7 @@ TEST(StreamingPeer, ChannelsOfOneInterleavedFileShareOneReadForManyChunks) {
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < frames; ++i)
             ASSERT_EQ(session.driver->kept(c)[i], interleavedValue(i, c, 1)) << c << " " << i;
-    EXPECT_EQ(Engine::instance().streamer().fileReads(), 1)
-        << "both channels' chunks come from one read of the file";
+    EXPECT_EQ(Engine::instance().streamer().fileReads(), 1) << "both channels' chunks come from one read of the file";
 }
 
 TEST(StreamingPeer, AFileRewrittenInPlacePlaysItsNewSamplesAfterAnInvalidate) {
