@@ -18,7 +18,6 @@
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
-#include "gui/windows/UCommonDialog.h"
 #include "testsupport/ColourContrast.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +168,10 @@ TEST_F(EventEditTest, TheCountDialogsShowTheCountTitleBesideTheField) {
             bool shared = false;
             PEventEdit::askRepeatEvents(count, shared);
         },
-        [] { askValue("Repeat", PEventEdit::getCountTitle(), 2, 1, PEventEdit::repeatCountMaximum); },
+        [] {
+            int count = 2;
+            PEventEdit::askCount("Repeat", count);
+        },
     };
     for (const auto& run : runs) {
         int ink = -1;
@@ -191,7 +193,7 @@ TEST_F(EventEditTest, TheCountDialogsShowTheCountTitleBesideTheField) {
                 }
             }
             ink = testsupport::readableInk(counts);
-            press(front, UCommonDialog::cancelTag);
+            press(front, PParamDialog::cancelTag);
         });
         run();
         EXPECT_GT(ink, 20) << "the title left of the field, inside the dialog";
