@@ -3,6 +3,7 @@
 // this process on the headless window system, with the registry in memory.
 // Usage: idle_project_maker <project folder> [tracks, default 64]
 
+#include "app/tests/HeadlessProgram.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackCreator.h"
 #include "audio/MAudioTrackEvent.h"
@@ -37,26 +38,6 @@ namespace {
 constexpr int defaultTracks { 64 };
 constexpr double clipSeconds { 30.0 };
 constexpr float projectRate { 48000.0f };
-
-// No template, the folder given, every alert's first button.
-class MakerUser : public PProjectInteraction {
-public:
-    explicit MakerUser(std::string folder) : folder(std::move(folder)) { }
-    int ask(const char*, const char*, const char*, const char*) override { return 1; }
-    FNPath* chooseProjectFolder() override { return new FNPath(folder.c_str(), FNPath::folderKind); }
-    FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override { return nullptr; }
-    bool chooseTemplate(FNPath*& templatePath) override {
-        templatePath = nullptr;
-        return true;
-    }
-    bool askName(const char*, const char*, CmText&) override { return false; }
-    void beginProgress(const char*, const char*, long long) override { }
-    void setProgress(long long) override { }
-    void endProgress() override { }
-
-private:
-    std::string folder;
-};
 
 bool failed(const char* why) {
     std::fprintf(stderr, "idle_project_maker: %s\n", why);
@@ -117,7 +98,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
     win::WindowSystem system(std::make_unique<win::HeadlessBackend>());
-    MakerUser user(folder);
+    peer::QuietUser user(folder);
     PProjectInteraction::install(&user);
     auto* program = new PApplication(0, "idle_project_maker");
     program->getController()->setApplication(program);

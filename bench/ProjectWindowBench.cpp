@@ -9,6 +9,7 @@
 
 #include "app/ProgramResources.h"
 #include "app/TarvexApplication.h"
+#include "app/tests/HeadlessProgram.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
@@ -74,25 +75,12 @@ bool startXServer(std::string& error) {
 }
 
 // No template, the bench's folder, every alert's first button, never save.
-class BenchUser : public PProjectInteraction {
+class BenchUser : public peer::QuietUser {
 public:
-    explicit BenchUser(std::string folder) : folder(std::move(folder)) { }
+    using QuietUser::QuietUser;
     int ask(const char* text, const char*, const char*, const char*) override {
         return std::string(text).starts_with("Do you want to save") ? 2 : 1;
     }
-    FNPath* chooseProjectFolder() override { return new FNPath(folder.c_str(), FNPath::folderKind); }
-    FNPath* chooseFileToOpen(const char*, const FFileType*, FNPath*) override { return nullptr; }
-    bool chooseTemplate(FNPath*& templatePath) override {
-        templatePath = nullptr;
-        return true;
-    }
-    bool askName(const char*, const char*, CmText&) override { return false; }
-    void beginProgress(const char*, const char*, long long) override { }
-    void setProgress(long long) override { }
-    void endProgress() override { }
-
-private:
-    std::string folder;
 };
 
 // A run of the program whose first step after the standard start is the bench's own.
