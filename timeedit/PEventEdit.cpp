@@ -191,21 +191,8 @@ bool PEventEdit::askRepeatEvents(int& count, bool& shared) {
     return dialog->isConfirmed();
 }
 
-bool PEventEdit::askCount(const char* title, int& count) {
-    const Metrics metrics = metricsOf(dialogScheme());
-    const URect frame(dialogPosition, dialogPosition, dialogPosition + dialogWidth(metrics),
-                      dialogPosition + repeatDialogHeight / 2 + metrics.buttonRow);
-    FSharedHolder<PParamDialog> dialog(new PParamDialog(frame, dialogStyle, title));
-    const URect countFrame(2 * metrics.margin, 2 * metrics.margin, dialog->getWidth() - 2 * metrics.margin,
-                           2 * metrics.margin + metrics.controlHeight);
-    auto* countBox = new UValueBox(countFrame, countBoxFlags, std::clamp(count, 1, repeatCountMaximum), 1,
-                                   repeatCountMaximum, getTranslatedString(&countTitle), countFieldWidth);
-    dialog->addSubview(countBox);
-    dialog->addOkCancelButtons(PParamDialog::okTag, PParamDialog::cancelTag, nullptr);
-    dialog->setFocusView(countBox);
-    dialog->run();
-    if (dialog->isConfirmed()) count = countBox->getValueObject()->getValue();
-    return dialog->isConfirmed();
+const char* PEventEdit::getCountTitle() {
+    return getTranslatedString(&countTitle);
 }
 
 bool PEventEdit::askLockEvents(int& bits) {

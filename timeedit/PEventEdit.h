@@ -52,8 +52,8 @@ public:
     static bool canOpenEditorFor(MEvent* event);
     // Both outputs 0 first; true when OK was pressed.
     static bool askRepeatEvents(int& count, bool& shared);
-    // A count of 1 to 100 under the title; true when OK was pressed.
-    static bool askCount(const char* title, int& count);
+    // The translated title of the count fields.
+    static const char* getCountTitle();
     // No bits asked for: the standard lock without a dialog.
     static bool askLockEvents(int& bits);
 

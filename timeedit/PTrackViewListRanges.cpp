@@ -14,6 +14,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
 #include "gui/dragdrop/UClipboard.h"
+#include "gui/windows/UCommonDialog.h"
 #include "timeedit/MTimeEditor.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PRangeSelection.h"
@@ -296,8 +297,9 @@ int PTrackViewList::repeatRange(GAction* action, bool query) {
     PRangeSelection* range = rangeSelection();
     if (!range || range->getCount() == noRange) return -1;
     if (query) return 1;
-    int count = 1;
-    if (!PEventEdit::askCount(getTranslatedString(&repeatRangeTitle), count) || count < 1) return -1;
+    const int count = askValue(getTranslatedString(&repeatRangeTitle), PEventEdit::getCountTitle(), 1, 1,
+                               PEventEdit::repeatCountMaximum);
+    if (count < 1) return -1;
     FSharedHolder<MTransferMatrix> matrix(createRangeTransfer(range, false));
     if (!matrix) return -1;
     return repeatTransfer(matrix.get(), count, false, action) ? 1 : -1;

@@ -4,6 +4,7 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessenger.h"
 #include "gui/views/UView.h"
+#include "platform/process/ProcessLauncher.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowSystem.h"
 
@@ -34,6 +35,7 @@ void UController::onIdleTick() {
         if (tickViews.includes(view)) view->tick();
     }
     idleTasks.tick(idleTickMessage);
+    ProcessLauncher::reapFinished();
     inFrameTick = false;
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->dispatch();
     if (FDependencies* dependencies = FDependencies::getGlobal()) dependencies->flushDeferred(nullptr);

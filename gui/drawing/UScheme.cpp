@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UHelpButton.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/UScrollBar.h"
 #include "gui/controls/UTextButton.h"
@@ -104,6 +105,7 @@ void UScheme::setCurrent(UScheme* scheme) {
 UControl* UScheme::createControl(int kind, const URect& rect, int number, UValue* value, const char* text) const {
     switch (kind) {
     case controlPushButton: return new UTextButton(rect, static_cast<std::uint32_t>(number), value, text);
+    case controlHelpButton: return new UHelpButton(rect, 0, text, nullptr);
     case controlCheckBox: return new UCheckBox(rect, value, text);
     case controlRadioButton: return new URadioButton(rect, value, text);
     case controlScrollBar: return new UScrollBar(rect, number, value);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The file selector's dialog as a test's user answers it: the next name in a folder, or
-// Cancel. The captions it was shown are kept, in order. Installed for its lifetime.
+// Cancel. The captions it was shown and the folders it started in are kept, in order. Installed for its lifetime.
 
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UFileSelectorDialog.h"
@@ -18,6 +18,7 @@ public:
 
     bool ask(UFileSelector& selector, Answer& answer) override {
         captions.emplace_back(selector.getCaption());
+        startFolders.push_back(selector.getStartFolder());
         answer.folder = folder;
         answer.names = { name };
         return !cancel;
@@ -27,4 +28,5 @@ public:
     std::string name;
     bool cancel { false };
     std::vector<std::string> captions;
+    std::vector<std::string> startFolders;
 };

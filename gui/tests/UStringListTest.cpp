@@ -9,6 +9,7 @@
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UStringList.h"
 #include "gui/views/USeparatorView.h"
 #include "platform/win/Keys.h"

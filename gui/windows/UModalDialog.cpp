@@ -4,7 +4,9 @@
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UHelpButton.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
@@ -125,8 +127,19 @@ void UModalDialog::addOkCancelButtons(std::int32_t okTag, std::int32_t cancelTag
     if (topLeft) *topLeft = rect.getTopLeft();
 }
 
-UControl* UModalDialog::addHelpButton(const char*) {
-    return nullptr;
+UControl* UModalDialog::addHelpButton(const char* helpTopic) {
+    const UScheme* scheme = getScheme();
+    if (!scheme || !UOnlineHelp::isAvailable()) return nullptr;
+    const int m = scheme->getMetric(marginMetric);
+    const int h = scheme->getMetric(buttonHeightMetric);
+    const int w = scheme->getMetric(buttonWidthMetric);
+    const URect rect(m, getHeight() - m - h, m + w, getHeight() - m);
+    auto* button = static_cast<UHelpButton*>(scheme->createControl(helpButtonKind, rect, 0, nullptr, nullptr));
+    if (!button) return nullptr;
+    button->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowBottom);
+    addSubview(button);
+    button->setTopic(helpTopic);
+    return button;
 }
 
 win::LResult UModalDialog::modalWindowProc(win::WindowHandle handle, std::uint32_t message, win::WParam wParam,

@@ -49,7 +49,7 @@ class UModalDialog : public UWindow {
     // style), Cancel to its left unless cancelTag is noCancelButton; OK is
     // the default button. topLeft receives OK's top-left corner.
     void addOkCancelButtons(std::int32_t okTag, std::int32_t cancelTag, UPoint* topLeft);
-    // Null: the program has no online help.
+    // A Help button for the topic at the bottom left; null when the program has no online help.
     UControl* addHelpButton(const char* helpTopic);
 
     static win::LResult modalWindowProc(win::WindowHandle handle, std::uint32_t message, win::WParam wParam,

@@ -2,6 +2,7 @@
 
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/application/UOnlineHelp.h"
 
 // ---- Mouse and keys --------------------------------------------------------------------
 
@@ -42,9 +43,13 @@ bool UWindow::mouseMoved(const UPoint&) {
     return true;
 }
 
-// The help key is the window's: there is no online help to show a topic
-// yet, so it is consumed without effect.
+// The help key is the window's: it shows the window's help topic (its name
+// with Shift, Alt and Ctrl held).
 bool UWindow::keyDown(const UKeyCode& key) {
-    if (key.getCode() == helpKeyCode && key.getModifiers() == 0) return true;
+    if (key.getCode() == helpKeyCode &&
+        (key.getModifiers() == 0 || key.getModifiers() == UOnlineHelp::showNameModifiers)) {
+        if (UOnlineHelp::isAvailable() && !helpTopic.isEmpty()) UOnlineHelp::showTopic(helpTopic.getChars());
+        return true;
+    }
     return UView::keyDown(key);
 }

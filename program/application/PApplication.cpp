@@ -12,7 +12,9 @@
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GDocument.h"
+#include "graphed/GHTMLBrowser.h"
 #include "gui/application/UController.h"
+#include "gui/application/UOnlineHelp.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UFont.h"
 #include "gui/resources/UBitmapResource.h"
@@ -29,11 +31,13 @@
 #include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FNPath.h"
 #include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 
 TARVEX_DEFINE_CLASS(PApplication, GApplication, 0)
@@ -206,6 +210,8 @@ bool PApplication::startUp() {
     // "Init Values" reaches the studio only now, with every device active.
     if (messenger) messenger->dispatch();
     started = true;
+    GHTMLBrowser::setGlobal(new GHTMLBrowser(GHTMLBrowser::desktopBrowserKind));
+    loadOnlineHelp();
     GApplication::startUp();
     if (controller) controller->setPendingMessagesSuppressed(false);
     return true;
@@ -285,6 +291,9 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (!perform) return getActiveDocument() ? 1 : -1;
         return saveAsTemplate();
     }
+    if (action->getCategory() == helpCategory) {
+        if (const int answer = handleHelpAction(action->getName(), perform); answer != 0) return answer;
+    }
     if (action->getCategory() == devicesCategory && action->getName() == deviceSetupCommand) {
         if (perform) runDeviceSetup();
         return 1;
@@ -298,6 +307,38 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     for (const char* category : forwardedCategories)
         if (action->getCategory() == category) return forwardToProjectWindow(message);
     return 0;
+}
+
+int PApplication::handleHelpAction(const CmText& name, bool perform) {
+    if (name == websiteCommand) {
+        GHTMLBrowser* browser = GHTMLBrowser::getGlobal();
+        if (!browser || browser->getBrowserProgram().empty()) return -1;
+        if (perform) browser->openURL(websiteAddress);
+        return 1;
+    }
+    const char* topic = name == contentsCommand ? UOnlineHelp::tocTopic
+                        : name == indexCommand  ? UOnlineHelp::indexTopic
+                                                : nullptr;
+    if (!topic) return 0;
+    if (!UOnlineHelp::isAvailable()) return -1;
+    if (perform) UOnlineHelp::showTopic(topic);
+    return 1;
+}
+
+void PApplication::loadOnlineHelp() {
+    const UController* controller = getController();
+    const FNPath* applicationFolder = controller ? controller->getApplicationFolder() : nullptr;
+    const FNPath* programFile = controller ? controller->getProgramFile() : nullptr;
+    if (applicationFolder && programFile) {
+        const std::filesystem::path programFolder =
+            std::filesystem::path(programFile->fullPath().getChars()).parent_path();
+        for (const char* bundled : bundledHelpFolders) {
+            if (UOnlineHelp::installDefaultHelp(applicationFolder->fullPath().getChars(),
+                                                (programFolder / bundled).string()))
+                break;
+        }
+    }
+    UOnlineHelp::load();
 }
 
 void PApplication::runDeviceSetup() {

@@ -47,6 +47,12 @@ class PApplication : public GApplication {
     static constexpr const char* mouseUpMessage { "MouseUp" };
     static constexpr const char* helpCategory { "Help" };
     static constexpr const char* aboutCommand { "About Tarvex" };
+    static constexpr const char* contentsCommand { "Contents" };
+    static constexpr const char* indexCommand { "Index" };
+    static constexpr const char* websiteCommand { "Tarvex Website" };
+    static constexpr const char* websiteAddress { "https://tarvex.org/" };
+    // The help bundled with the program: beside the built program, or in the installed share folder.
+    static constexpr const char* bundledHelpFolders[] { "Help", "../share/tarvex/Help" };
 
     // Project files: a chunk container of form "TRVX" with these entries.
     static constexpr const char* arrangementEntry { "Arrangement1" };
@@ -156,6 +162,10 @@ private:
     int handleAction(FMessage* message, bool perform);
     // The studio's Device Setup dialog, run modally; nothing while one is open.
     void runDeviceSetup();
+    // Help > Contents, Index and the website; 0 for other actions.
+    int handleHelpAction(const CmText& name, bool perform);
+    // Online help from the application folder, which gets the bundled help when it has none.
+    void loadOnlineHelp();
     // A track colour item chosen (perform) or asked whether it is enabled: 1, or -1 when not offered.
     int colorSelectedTracks(std::int32_t tag, bool perform);
     PArrangement* readProjectFile(FNPath* path, bool withProgress, bool& opened);

@@ -2,11 +2,11 @@
 #include "program/application/PProjectFileTypes.h"
 
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UCommonDialog.h"
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UFileSelectorFilter.h"
 #include "gui/windows/UProgressDialog.h"
 #include "media/PPool.h"
-#include "program/application/PNameDialog.h"
 #include "program/application/POpenTemplatePanel.h"
 #include "storage/FNPath.h"
 
@@ -47,12 +47,7 @@ bool PProjectDialogs::chooseTemplate(FNPath*& templatePath) {
 }
 
 bool PProjectDialogs::askName(const char* title, const char* label, CmText& name) {
-    auto* dialog = new PNameDialog(title, label);
-    dialog->run();
-    const bool given = !dialog->isCancelled();
-    if (given) name = dialog->getText();
-    dialog->release();
-    return given;
+    return askText(title, label, nullptr, name);
 }
 
 void PProjectDialogs::beginProgress(const char* title, const char* text, long long newRange) {

@@ -18,6 +18,7 @@
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
+#include "gui/windows/UCommonDialog.h"
 #include "testsupport/ColourContrast.h"
 
 #include <gtest/gtest.h>
@@ -168,10 +169,7 @@ TEST_F(EventEditTest, TheCountDialogsShowTheCountTitleBesideTheField) {
             bool shared = false;
             PEventEdit::askRepeatEvents(count, shared);
         },
-        [] {
-            int count = 2;
-            PEventEdit::askCount("Repeat", count);
-        },
+        [] { askValue("Repeat", PEventEdit::getCountTitle(), 2, 1, PEventEdit::repeatCountMaximum); },
     };
     for (const auto& run : runs) {
         int ink = -1;
@@ -193,7 +191,7 @@ TEST_F(EventEditTest, TheCountDialogsShowTheCountTitleBesideTheField) {
                 }
             }
             ink = testsupport::readableInk(counts);
-            press(front, PParamDialog::cancelTag);
+            press(front, UCommonDialog::cancelTag);
         });
         run();
         EXPECT_GT(ink, 20) << "the title left of the field, inside the dialog";

@@ -17,8 +17,10 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GDocument.h"
+#include "graphed/GHTMLBrowser.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/application/UOnlineHelp.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
@@ -36,6 +38,7 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/FakeDesktopTools.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/RuntimeFolder.h"
@@ -368,6 +371,38 @@ TEST_F(PApplicationTest, DeviceSetupRunsTheStudiosDialog) {
     }
     EXPECT_EQ(shown, "PStudioSetupDialog");
     EXPECT_EQ(UDesktop::get()->findWindow("PStudioSetupDialog", nullptr), nullptr) << "released after its run";
+}
+
+TEST_F(PApplicationTest, TheHelpMenuOpensTheHelpsContentsAndIndexAndTheWebsite) {
+    testsupport::FakeDesktopTools tools;
+    testsupport::TemporaryFolder help;
+    testsupport::writeFile(help.file(UOnlineHelp::mapFileName), "<Tarvex>\n");
+    const auto send = [this](const char* command, int id) {
+        FSharedHolder<GAction> action(new GAction(PApplication::helpCategory, command));
+        FMessage message(id);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return application->handleMessage(&message);
+    };
+    const struct {
+        const char* command;
+        std::string opened;
+    } items[] {
+        { PApplication::contentsCommand, "file://" + help.getPath() + "/Tarvex/toc.html" },
+        { PApplication::indexCommand, "file://" + help.getPath() + "/Tarvex/index.html" },
+        { PApplication::websiteCommand, PApplication::websiteAddress },
+    };
+    for (const auto& item : items) EXPECT_EQ(send(item.command, GAction::canPerformMessage), -1) << "neither yet";
+    ASSERT_TRUE(UOnlineHelp::loadFrom(help.getPath()));
+    GHTMLBrowser::setGlobal(new GHTMLBrowser(GHTMLBrowser::desktopBrowserKind));
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.command);
+        tools.forget("xdg-open");
+        EXPECT_EQ(send(item.command, GAction::canPerformMessage), 1);
+        EXPECT_EQ(send(item.command, GAction::submitMessage), 1);
+        EXPECT_EQ(tools.argumentsOf("xdg-open"), std::vector<std::string> { item.opened });
+    }
+    GHTMLBrowser::setGlobal(nullptr);
+    UOnlineHelp::unload();
 }
 
 TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {

@@ -10,7 +10,6 @@
 #include "gui/grid/UStringList.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
-#include "program/application/PNameDialog.h"
 #include "program/application/PTemplateList.h"
 #include "storage/FNPath.h"
 #include "testsupport/EnvironmentScope.h"
@@ -90,18 +89,6 @@ TEST_F(TemplatePanelTest, OkChoosesAndCancelLeavesThePanelCancelled) {
         ASSERT_NE(chosen.get(), nullptr);
         EXPECT_EQ(chosen->getNameText(), CmText("Band"));
     }
-}
-
-TEST_F(TemplatePanelTest, TheNameDialogGivesTheFieldsTextOnlyOnOk) {
-    FSharedHolder<PNameDialog> dialog(new PNameDialog("Save as Template", "Name"));
-    ModalScript script(controller, [&](UWindow* front) {
-        auto* shown = static_cast<PNameDialog*>(front);
-        shown->getField()->setText("Basic");
-        button(shown, "OK")->getValueObject()->userSetValue(1);
-    });
-    dialog->run();
-    EXPECT_FALSE(dialog->isCancelled());
-    EXPECT_EQ(dialog->getText(), CmText("Basic"));
 }
 
 }  // namespace
