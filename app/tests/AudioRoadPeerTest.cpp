@@ -171,7 +171,7 @@ protected:
     bool importTone() {
         if (!choose({ "File", "Import", "Audiofile..." })) return false;
         if (!peer::waitUntil([] { return windowShows("^Import Audio"); })) return false;
-        runCommand("xdotool type tone.wav && xdotool key Return");
+        runCommand("xdotool type '" + temporary.file("tone.wav") + "' && xdotool key Return");
         if (!peer::waitUntil([] { return windowShows("^Import Options"); })) return false;
         runCommand("xdotool key Return");
         return true;
@@ -324,7 +324,7 @@ TEST_F(AudioRoadPeerTest, AServerKilledWhilePlayingGivesAnAlertAndTheProgramStil
     if (HasFatalFailure()) return;
     ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." }));
     ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); }));
-    runCommand("xdotool type tone.wav && xdotool key Return");
+    runCommand("xdotool type '" + temporary.file("tone.wav") + "' && xdotool key Return");
     ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Options"); }));
     runCommand("xdotool key Return");
     ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "an event on the lane";

@@ -126,7 +126,9 @@ protected:
         if (!waitUntil([&] { return findActiveCaption(left, top); }) || windowsNamed("^Tarvex$") != 1) return false;
         if (!choose({ "Project", "Add Track", "Audio" }) || !choose({ "File", "Import", "Audiofile..." })) return false;
         if (!waitUntil([] { return windowShows("^Import Audio"); })) return false;
-        testsupport::runCommand("xdotool type " + name + " && xdotool key Return");
+        // The path is typed whole: the program works in its application folder once that
+        // exists, so a bare name would not be looked for where the test made the file.
+        testsupport::runCommand("xdotool type '" + temporary.file(name) + "' && xdotool key Return");
         if (!waitUntil([] { return windowShows("^Import Options"); })) return false;
         testsupport::runCommand("xdotool key Return");
         return waitUntil([&] { return drawnColumns(left, top) > 0; });

@@ -155,7 +155,7 @@ protected:
     void importFile(const std::string& name, int lane) {
         ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." })) << "the import menu";
         ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); })) << "the import dialog";
-        runCommand("xdotool type " + name + " && xdotool key Return");
+        runCommand("xdotool type '" + temporary.file(name) + "' && xdotool key Return");
         ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Options"); })) << "the import options";
         runCommand("xdotool key Return");
         int columns = 0;
