@@ -325,6 +325,10 @@ int PApplication::handleHelpAction(const CmText& name, bool perform) {
     return 1;
 }
 
+// The bundled help is copied into the application folder, where a help of the user's own
+// can take its place. The folder is not made for it: the program works in its application
+// folder once that exists, and a first start keeps working where it was started, reading the
+// bundled help where it lies.
 void PApplication::loadOnlineHelp() {
     const UController* controller = getController();
     const FNPath* applicationFolder = controller ? controller->getApplicationFolder() : nullptr;
@@ -332,10 +336,17 @@ void PApplication::loadOnlineHelp() {
     if (applicationFolder && programFile) {
         const std::filesystem::path programFolder =
             std::filesystem::path(programFile->fullPath().getChars()).parent_path();
+        const std::string folder = applicationFolder->fullPath().getChars();
+        std::error_code error;
+        const bool folderExists = std::filesystem::is_directory(folder, error);
         for (const char* bundled : bundledHelpFolders) {
-            if (UOnlineHelp::installDefaultHelp(applicationFolder->fullPath().getChars(),
-                                                (programFolder / bundled).string()))
-                break;
+            const std::filesystem::path source = programFolder / bundled;
+            if (folderExists) {
+                if (UOnlineHelp::installDefaultHelp(folder, source.string())) break;
+            } else if (std::filesystem::exists(source / UOnlineHelp::mapFileName, error)) {
+                UOnlineHelp::loadFrom(source.string());
+                return;
+            }
         }
     }
     UOnlineHelp::load();
