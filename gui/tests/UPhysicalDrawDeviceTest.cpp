@@ -261,6 +261,8 @@ TEST(UPhysicalDrawDevice, TextMeasuresOfTheDefaultFont) {
     EXPECT_TRUE(bounds.equals({ 0, 0, 36, 14 }));
 
     const UFont arial(1, 12, 0, 0);
+    // Another test of this program may have run the start-up hooks, which start measuring.
+    stopTextMeasure();
     EXPECT_EQ(measureTextWidth(arial, "Tarvex"), unmeasuredTextWidth);
     startTextMeasure();
     EXPECT_EQ(measureTextWidth(arial, "Tarvex"), 36);
