@@ -21,7 +21,7 @@ constexpr std::uint32_t lowStaticColors[] { 0x000000, 0x800000, 0x008000, 0x8080
                                             0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0 };
 constexpr std::uint32_t highStaticColors[] { 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
                                              0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF };
-constexpr int firstHighStatic = 246;
+constexpr int firstHighStaticEntry = 246;
 
 // The fields of a packed bitmap's header that the conversion reads and writes.
 struct PackedHeader {
@@ -33,13 +33,13 @@ struct PackedHeader {
     static constexpr std::size_t colorsUsedAt { 32 };
 };
 
-std::uint32_t readLittle(const std::uint8_t* at, int bytes) {
+std::uint32_t readPackedField(const std::uint8_t* at, int bytes) {
     std::uint32_t value = 0;
     for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
     return value;
 }
 
-void writeLittle(std::uint8_t* at, std::uint32_t value, int bytes) {
+void writePackedField(std::uint8_t* at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
@@ -90,8 +90,8 @@ void UColorSpace::makePalette() {
         if (i < static_cast<int>(std::size(lowStaticColors))) {
             color = lowStaticColors[i];
             usage = 1;
-        } else if (i >= firstHighStatic) {
-            color = highStaticColors[i - firstHighStatic];
+        } else if (i >= firstHighStaticEntry) {
+            color = highStaticColors[i - firstHighStaticEntry];
             usage = 1;
         }
         palette->setEntry(color, i, usage);
@@ -114,12 +114,12 @@ std::vector<std::uint8_t> UColorSpace::remapBitmap(const std::uint8_t* block, st
     // The header's counts are checked against the block before anything
     // behind the header is read.
     if (!palette || !block || size < PackedHeader::minimumSize) return {};
-    const std::size_t headerSize = readLittle(block, 4);
-    const auto width = static_cast<std::int32_t>(readLittle(block + PackedHeader::widthAt, 4));
-    const auto height = static_cast<std::int32_t>(readLittle(block + PackedHeader::heightAt, 4));
-    const std::uint32_t bitCount = readLittle(block + PackedHeader::bitCountAt, 2);
-    const std::uint32_t compression = readLittle(block + PackedHeader::compressionAt, 4);
-    std::uint32_t colors = readLittle(block + PackedHeader::colorsUsedAt, 4);
+    const std::size_t headerSize = readPackedField(block, 4);
+    const auto width = static_cast<std::int32_t>(readPackedField(block + PackedHeader::widthAt, 4));
+    const auto height = static_cast<std::int32_t>(readPackedField(block + PackedHeader::heightAt, 4));
+    const std::uint32_t bitCount = readPackedField(block + PackedHeader::bitCountAt, 2);
+    const std::uint32_t compression = readPackedField(block + PackedHeader::compressionAt, 4);
+    std::uint32_t colors = readPackedField(block + PackedHeader::colorsUsedAt, 4);
     if (colors == 0) colors = largestPalette;
     if (headerSize < PackedHeader::minimumSize || headerSize > size || bitCount != 8 || compression != 0 ||
         colors > largestPalette || width <= 0 || height == 0 || height == INT32_MIN) {
@@ -158,8 +158,8 @@ std::vector<std::uint8_t> UColorSpace::remapBitmap(const std::uint8_t* block, st
     const std::size_t newTableBytes = std::size_t { colorCount } * 4;
     std::vector<std::uint8_t> out(headerSize + newTableBytes + pixelBytes, 0);
     std::memcpy(out.data(), block, headerSize);
-    writeLittle(out.data() + PackedHeader::colorsUsedAt, colorCount, 4);
-    for (std::uint32_t i = 0; i < colorCount; ++i) writeLittle(out.data() + headerSize + i * 2, i, 2);
+    writePackedField(out.data() + PackedHeader::colorsUsedAt, colorCount, 4);
+    for (std::uint32_t i = 0; i < colorCount; ++i) writePackedField(out.data() + headerSize + i * 2, i, 2);
     std::uint8_t* newPixels = out.data() + headerSize + newTableBytes;
     std::memcpy(newPixels, pixels, pixelBytes);
     for (std::size_t row = 0; row < rows; ++row) {
