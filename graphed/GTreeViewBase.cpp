@@ -31,7 +31,8 @@ void GTreeViewBase::setShowHeader(bool show) {
 
 void GTreeViewBase::setColumns(UColumnList* list) {
     if (GTreeViewerBase* viewer = getViewer()) viewer->setColumns(list);
-    if (header) header->update(list, UColumnList::listChanged);
+    // The strip was made over the viewer's former list: it must show the new one.
+    if (header) header->setColumnList(list);
 }
 
 bool GTreeViewBase::layoutSubviews(const URect& oldClientRect) {

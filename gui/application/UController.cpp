@@ -6,6 +6,7 @@
 #include "collect/FMessenger.h"
 #include "collect/FTerminator.h"
 #include "gui/application/UApplication.h"
+#include "gui/drawing/UColorSpace.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/views/UToolTipCollection.h"
 #include "gui/windows/UAlert.h"
@@ -65,6 +66,7 @@ UController::UController(int noMdi, const char* applicationName)
     desktop = new UDesktop;
     UToolTipCollection::setGlobal(new UToolTipCollection);
     if (!startWindowSystem()) quitRequested = true;
+    UColorSpace::startUp();
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->setWakeUp(&wakeForMessages, nullptr);
     FNFileSystem::setLoopStep(&stepForFileSearch);
 }
@@ -77,6 +79,7 @@ UController::~UController() {
     UMenuBar::exchange(menuBar, nullptr, nullptr);
     timers.destroyAll(frameWindow);
     while (!menuBarsToUpdate.isEmpty()) menuBarsToUpdate.removeFirst()->release();
+    UColorSpace::shutDown();
     shutdownWindowSystem();
     // Windows the desktop still owns go with it; they find no desktop to leave.
     UDesktop* going = desktop;

@@ -5,7 +5,9 @@
 #include "gui/tests/SdlScreenFixture.h"
 
 #include "collect/FSharedHolder.h"
+#include "gui/controls/UKnob.h"
 #include "gui/controls/USlider.h"
+#include "gui/drawing/UColorSpace.h"
 #include "gui/values/UIntValue.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UProgressDialog.h"
@@ -18,6 +20,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 using testsupport::runCommand;
 
@@ -78,6 +81,55 @@ TEST_F(SdlControlsPeerTest, ASliderDraggedInEachMode) {
         EXPECT_TRUE(saveScreenshot(std::string("slider-") + c.name));
     }
     FDefaultPool::getGlobal()->setInt(USlider::modeSection, USlider::modeKey, USlider::modeJump);
+}
+
+// The knob of 80 pixels (radius 40) on 0..200: its left is 33, its top 100
+// and its right 166 in Circular mode.
+TEST_F(SdlControlsPeerTest, AKnobTurnedInEachMode) {
+    auto* window = new TestWindow(URect(100, 100, 500, 300));
+    window->show();
+    FSharedHolder<UIntValue> value(new UIntValue(0, 200));
+    auto* knob = new UKnob(URect(40, 40, 120, 120), 0, value.get());
+    window->addSubview(knob);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<UPoint> path;
+        int low;
+        int high;
+    };
+    const Case cases[] {
+        { "circular over the top", UKnob::modeCircular, { UPoint(2, 40), UPoint(40, 2), UPoint(78, 40) }, 160, 170 },
+        { "relative a quarter turn back", UKnob::modeRelative, { UPoint(78, 40), UPoint(40, 2) }, 28, 38 },
+        { "linear 20 right and 20 up", UKnob::modeLinear, { UPoint(40, 40), UPoint(60, 20) }, 136, 144 },
+    };
+    for (const Case& c : cases) {
+        value->setValue(100);
+        FDefaultPool::getGlobal()->setInt(UKnob::modeSection, UKnob::modeKey, c.mode);
+        controller->processPendingMessages();
+        std::string gesture = "xdotool";
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            UPoint point = c.path[i];
+            knob->localToScreen(point);
+            gesture += " mousemove " + at(point) + (i == 0 ? " mousedown 1" : "") + " sleep 0.4";
+        }
+        ASSERT_TRUE(runBeside(gesture + " mouseup 1")) << c.name;
+        ASSERT_TRUE(pumpUntil([&] { return controller->getMouseButtons() == 0; }));
+        EXPECT_GE(value->getValue(), c.low) << c.name;
+        EXPECT_LE(value->getValue(), c.high) << c.name;
+        EXPECT_FALSE(value->isUserEditLocked()) << c.name;
+        EXPECT_TRUE(saveScreenshot(std::string("knob-") + c.name));
+    }
+    FDefaultPool::getGlobal()->setInt(UKnob::modeSection, UKnob::modeKey, UKnob::modeCircular);
+}
+
+// Xvfb's 24-bit visual keeps four bytes a pixel: a true-colour screen.
+TEST_F(SdlControlsPeerTest, AnX11ScreenIsTrueColour) {
+    ASSERT_NE(UColorSpace::get(), nullptr);
+    EXPECT_EQ(UColorSpace::get()->getColorCount(), UColorSpace::manyColors);
+    EXPECT_EQ(UColorSpace::get()->getPalette(), nullptr);
+    EXPECT_EQ(UColorSpace::get()->getBitsPerPixel(), 32);
 }
 
 TEST_F(SdlControlsPeerTest, AnAlertAnsweredWithReturnAndEscape) {

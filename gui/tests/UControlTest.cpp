@@ -15,6 +15,9 @@
 #include "platform/win/Keys.h"
 #include "platform/win/ScrollBarControl.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <string>
 
 namespace {
@@ -120,6 +123,62 @@ TEST(UKeySelectorTest, PrefixesSelectWrapAndEndWithAModifier) {
 }
 
 class ControlTest : public WindowTest { };
+
+// The pauses run on the controller's virtual clock, its idle tick ending a prefix.
+TEST_F(ControlTest, TypeAheadPausesStartNewPrefixesAndCycle) {
+    ListSource source;
+    source.items = { "Apple", "Banana", "Berry", "Blue", "Cherry" };
+    FSharedHolder<UKeySelector> selector(new UKeySelector(&source));
+    const auto type = [&](char c) { return selector->keyTyped(UKeyCode(c, 0, 0)); };
+
+    EXPECT_TRUE(type('b'));
+    runFor(900 * ms);
+    EXPECT_TRUE(type('e')) << "a pause of a second or less goes on with the prefix";
+    EXPECT_EQ(source.current, 2);
+    runFor(1100 * ms);
+    EXPECT_FALSE(selector->isActive()) << "the idle tick ended the prefix";
+    EXPECT_EQ(selector->getPrefix(), "");
+    const int cycle[] { 3, 1, 2, 3 };
+    for (int expected : cycle) {
+        EXPECT_TRUE(type('b'));
+        EXPECT_EQ(source.current, expected) << "the same letter after a pause moves on, wrapping";
+        runFor(1100 * ms);
+    }
+    EXPECT_TRUE(type('b'));
+    EXPECT_FALSE(type('b')) << "at once it extends the prefix to bb";
+    EXPECT_EQ(source.current, 1);
+
+    runFor(1100 * ms);
+    source.current = -1;
+    EXPECT_FALSE(type('x')) << "without a selection a miss does not wrap around forever";
+    EXPECT_TRUE(type('a'));
+    EXPECT_EQ(source.current, 0) << "without a selection the first entry is tested too";
+}
+
+// Counts the idle messages that reach it.
+class IdleCounter : public CmObject {
+public:
+    int handleMessage(FMessage* message) override {
+        if (message->isId(UKeySelector::idleMessage)) ++heard;
+        return 1;
+    }
+    int heard { 0 };
+};
+
+// A selector that stayed among the idle tasks would be sent the idle message
+// at its old address: an object put there after it hears it instead.
+TEST_F(ControlTest, ATypeAheadSelectorLeavesTheIdleTasksWhenDestroyed) {
+    ListSource source;
+    alignas(std::max_align_t) unsigned char place[std::max(sizeof(UKeySelector), sizeof(IdleCounter))];
+    auto* selector = new (place) UKeySelector(&source);
+    EXPECT_TRUE(selector->keyTyped(UKeyCode('c', 0, 0)));
+    ASSERT_TRUE(selector->isActive());
+    selector->~UKeySelector();
+    auto* counter = new (place) IdleCounter;
+    runFor(100 * ms);
+    EXPECT_EQ(counter->heard, 0);
+    counter->~IdleCounter();
+}
 
 TEST_F(ControlTest, ScrollBarRequestsStepWithinTheRange) {
     TestWindow* window = openWindow(URect(100, 100, 500, 400));

@@ -33,6 +33,9 @@ public:
     // True when the host draws the caption and frame of top-level windows
     // with a caption or a sizing frame; the window system then leaves them out.
     virtual bool decoratesWindows() const = 0;
+    // Bits per pixel of the primary display as stored (a 24-bit X11 visual
+    // stores 32); 8 or fewer means a palette screen.
+    virtual int getBitsPerPixel() { return 32; }
 
     // Surfaces; 0 is never a surface.
     virtual int createSurface(const SurfaceParams& params) = 0;

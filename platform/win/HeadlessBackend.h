@@ -89,10 +89,13 @@ public:
     Point getMousePosition() const { return mousePosition; }
     int getPendingEventCount() const;
     std::string getClipboard() const { return clipboard; }
+    // The depth the display reports, so that palette screens can be tested.
+    void setBitsPerPixel(int bits) { bitsPerPixel = bits; }
 
     // Backend.
     std::vector<Monitor> getMonitors() override { return monitors; }
     bool decoratesWindows() const override { return true; }
+    int getBitsPerPixel() override { return bitsPerPixel; }
     int createSurface(const SurfaceParams& params) override;
     void destroySurface(int surface) override;
     void setSurfaceRect(int surface, const Rect& rect) override;
@@ -127,6 +130,7 @@ private:
     static BackendEvent surfaceEvent(BackendEvent::Kind kind, int surface, Point point);
 
     std::vector<Monitor> monitors;
+    int bitsPerPixel { 32 };
     std::map<int, Surface> surfaces;
     std::vector<int> stacking;
     int nextSurface { 1 };

@@ -222,6 +222,14 @@ std::vector<Monitor> SdlBackend::getMonitors() {
     return monitors;
 }
 
+int SdlBackend::getBitsPerPixel() {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return Backend::getBitsPerPixel();
+    // Bytes as stored: a 24-bit visual keeps each pixel in four bytes.
+    const int bits = static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8;
+    return bits > 0 ? bits : Backend::getBitsPerPixel();
+}
+
 SdlBackend::Surface* SdlBackend::surfaceFor(int surface) {
     const auto found = surfaces.find(surface);
     return found == surfaces.end() ? nullptr : &found->second;

@@ -46,6 +46,7 @@ public:
     // Backend.
     std::vector<Monitor> getMonitors() override;
     bool decoratesWindows() const override { return true; }
+    int getBitsPerPixel() override;
     int createSurface(const SurfaceParams& params) override;
     void destroySurface(int surface) override;
     void setSurfaceRect(int surface, const Rect& rect) override;
