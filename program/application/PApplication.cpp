@@ -32,6 +32,7 @@
 #include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
+#include "transport/editors/MBeatCalculator.h"
 
 #include <cstdio>
 #include <iterator>
@@ -284,6 +285,11 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     if (action->getCategory() == fileCategory && action->getName() == saveAsTemplateCommand) {
         if (!perform) return getActiveDocument() ? 1 : -1;
         return saveAsTemplate();
+    }
+    if (action->getCategory() == projectCategory && action->getName() == beatCalculatorCommand) {
+        if (!perform) return getActiveDocument() ? 1 : -1;
+        MBeatCalculator::showBeatCalculator();
+        return 1;
     }
     if (action->getCategory() == devicesCategory && action->getName() == deviceSetupCommand) {
         if (perform) runDeviceSetup();
