@@ -78,6 +78,8 @@ struct PTempoViewer::Stroke {
 
 PTempoViewer::PTempoViewer(const URect& frame, MEditContext* context) : MEventViewer(frame, context, context) {
     setViewFlag(noExtentFlag | distinctPositionsFlag | noSplitFlag | frameworkFeedbackFlag, true);
+    heldNode = getTempoNode();
+    if (heldNode) heldNode->retain();
     followedTrack = getTempoTrack();
     if (followedTrack) {
         followedTrack->retain();
@@ -93,6 +95,12 @@ PTempoViewer::~PTempoViewer() {
         followedTrack->release();
     }
     delete stroke;
+    // The last holder of the node: its end purges the tempo history. The
+    // base lets go of the node first.
+    if (heldNode) {
+        setContext(nullptr);
+        heldNode->release();
+    }
 }
 
 // ---- Mapping ----------------------------------------------------------------------------------

@@ -118,6 +118,7 @@ private:
     UIntValue* tempoDisplay { nullptr };
     PTempoScale* tempoRuler { nullptr };
     TTempoTrack* followedTrack { nullptr };  // retained while followed
+    PTempoTrack* heldNode { nullptr };  // retained: the editor hands its reference over to the lane
     Stroke* stroke { nullptr };
     bool refreshingControls { false };
     // The kind the Curve control was last given by the lane.
