@@ -6,6 +6,7 @@
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
 #include "graphed/GFilteredActionProcessor.h"
+#include "graphed/GSelectTool.h"
 #include "graphed/GSelection.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URationalValueBox.h"
@@ -103,6 +104,11 @@ void PMasterTrackEditor::build(PTempoTrack* node, MEditContext* context) {
         new PSignatureView(URect(0, signatureTop, panes.getWidth(), laneTop), root->getSignatureTrack(), context);
     installTimeView(signatureLane, URect(0, signatureTop, panes.getWidth(), laneTop), masterSignaturePaneFlags);
     attachTimeContext();
+    // The tool group is not there yet: both lanes start with the select tool.
+    for (GViewer* lane : { static_cast<GViewer*>(tempoLane), static_cast<GViewer*>(signatureLane) }) {
+        FSharedHolder<GSelectTool> tool(new GSelectTool);
+        lane->setTool(tool.get());
+    }
     tempoRuler = new PTempoScaleView(URect(a, 2 * a + 50, a + rulerWidth, height - a), laneTop - signatureTop, bar);
     tempoRuler->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowBottom);
     addSubview(tempoRuler);
