@@ -22,6 +22,8 @@ class TSigModifyCommand : public MCommand {
     void doIt() override;
     void undoIt() override { doIt(); }
 
+    TSignatureTrack* getTrack() const { return track; }
+
 private:
     std::int32_t position { 0 };
     std::int16_t numerator { 4 };

@@ -23,6 +23,7 @@ class TSigMoveCommand : public MCommand {
     void undoIt() override { doIt(); }
 
     std::int32_t getPosition() const { return position; }
+    TSignatureTrack* getTrack() const { return track; }
 
 private:
     std::int32_t position { 0 };

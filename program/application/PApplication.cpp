@@ -35,6 +35,7 @@
 #include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
+#include "transport/editors/MBeatCalculator.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -293,6 +294,11 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     }
     if (action->getCategory() == helpCategory) {
         if (const int answer = handleHelpAction(action->getName(), perform); answer != 0) return answer;
+    }
+    if (action->getCategory() == projectCategory && action->getName() == beatCalculatorCommand) {
+        if (!perform) return getActiveDocument() ? 1 : -1;
+        MBeatCalculator::showBeatCalculator();
+        return 1;
     }
     if (action->getCategory() == devicesCategory && action->getName() == deviceSetupCommand) {
         if (perform) runDeviceSetup();

@@ -76,6 +76,7 @@ class PApplication : public GApplication {
     static constexpr std::int32_t noTrackColorTag { 1031 };
     static constexpr const char* projectCategory { "Project" };
     static constexpr const char* trackColorCommand { "TrackColor" };
+    static constexpr const char* beatCalculatorCommand { "Beat Calculator" };
     static constexpr const char* colorAttribute { "Color" };
     static UTranslationRecord trackColorTitle;
 

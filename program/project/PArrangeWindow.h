@@ -43,6 +43,8 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr const char* titleFormat { "%s Project - %s" };
     static constexpr const char* recordTimeFormat { "Max Record Time: %dh %02dmin" };
     static constexpr std::uint32_t editorFlags { 0x800 };
+    // The window kind of the tempo track editor.
+    static constexpr int masterTrackKind { 4 };
     static constexpr int initialLeft { 20 };
     static constexpr int initialTop { 50 };
     static constexpr int initialRight { 545 };

@@ -41,8 +41,10 @@
 #include "timeedit/PTrackViewList.h"
 #include "tools/PRangeSelectTool.h"
 #include "transport/TGTransport.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
+#include "transport/editors/PMasterTrackEditor.h"
 #include "zspinterfaces/PAudioExport.h"
 
 #include <cstring>
@@ -329,8 +331,8 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
                   { "Open Trackmixer", 2 }, { "Open Browser", 3 }, { "Open Track Sheet", 6 } };
     for (const auto& opener : openers) {
         if (!named(action, opener.name)) continue;
-        // Only the pool's window exists so far; the others stay disabled.
-        if (opener.kind != 0) return refused;
+        // The pool's and the tempo track's windows exist so far; the others stay disabled.
+        if (opener.kind != 0 && opener.kind != masterTrackKind) return refused;
         if (!query) openWindowOfKind(opener.kind, true);
         return 1;
     }
@@ -373,6 +375,20 @@ int PArrangeWindow::onFileCommand(GAction* action, bool query) {
 // ---- Windows of the project ------------------------------------------------------------------
 
 UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
+    if (kind == masterTrackKind && root) {
+        UDesktop* desktop = UDesktop::get();
+        UWindow* window = desktop ? desktop->findWindow("PMasterTrackEditor", root->getTempoTrack()) : nullptr;
+        if (!window) {
+            window = PMasterTrackEditor::openForRoot(root);
+            if (!window) return nullptr;
+            addOwnedWindow(window);
+        }
+        if (show) {
+            window->show();
+            window->select();
+        }
+        return window;
+    }
     if (kind != 0 || !root) return nullptr;
     PPool* pool = PPool::findForRoot(root);
     if (!pool) return nullptr;

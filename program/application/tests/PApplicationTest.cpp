@@ -6,6 +6,7 @@
 
 #include "program/application/PApplication.h"
 
+#include "collect/CmArray.h"
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
@@ -419,6 +420,33 @@ TEST_F(PApplicationTest, ActiveDocumentComesFromTheProjectListsActiveRoot) {
     EXPECT_EQ(application->getActiveDocument(), made.get());
     list->removeRoot(root.get());
     EXPECT_EQ(application->getActiveDocument(), nullptr);
+}
+
+TEST_F(PApplicationTest, BeatCalculatorNeedsAProjectAndOpensOnePanel) {
+    const auto send = [this](int id) {
+        FSharedHolder<GAction> action(new GAction(PApplication::projectCategory, PApplication::beatCalculatorCommand));
+        FMessage message(id);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return application->handleMessage(&message);
+    };
+    EXPECT_EQ(send(GAction::canPerformMessage), -1) << "no project";
+    MProject* list = application->getProjectList();
+    FSharedHolder<GDocument> made(new GDocument);
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    root->setDocument(made.get());
+    list->addRoot(root.get());
+    list->setActiveRoot(root.get());
+    EXPECT_EQ(send(GAction::canPerformMessage), 1);
+    EXPECT_EQ(send(GAction::submitMessage), 1);
+    UWindow* panel = UDesktop::get()->findWindow("MBeatCalculator", nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_STREQ(panel->getTitle().getChars(), "Beat Calculator");
+    EXPECT_EQ(send(GAction::submitMessage), 1);
+    CmArray panels;
+    UDesktop::get()->collectWindows("MBeatCalculator", &panels);
+    EXPECT_EQ(panels.getCount(), 1) << "the open calculator comes to the front";
+    panel->close();
+    list->removeRoot(root.get());
 }
 
 // The window of a project document: notes the messages it is handed.

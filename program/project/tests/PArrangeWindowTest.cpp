@@ -5,6 +5,7 @@
 
 #include "program/project/tests/ArrangeWindowFixture.h"
 
+#include "collect/CmArray.h"
 #include "collect/FArchive.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
@@ -42,6 +43,7 @@
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
+#include "transport/TTempoTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -310,9 +312,20 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     EXPECT_EQ(height->getValue(), 10) << "the smallest height stays";
     EXPECT_EQ(command("Edit", "Zoom Out Vertical"), 1);
     EXPECT_EQ(height->getValue(), 20);
-    for (const char* later :
-         { "Open Markers", "Open MasterTrack", "Open Trackmixer", "Open Browser", "Open Track Sheet" })
+    for (const char* later : { "Open Markers", "Open Trackmixer", "Open Browser", "Open Track Sheet" })
         EXPECT_EQ(command("Project", later, true), -1) << later;
+    // The tempo track's window: one per project, found again through its tracks.
+    EXPECT_EQ(command("Project", "Open MasterTrack", true), 1);
+    EXPECT_EQ(command("Project", "Open MasterTrack"), 1);
+    UWindow* tempoWindow = desktop->findWindow("PMasterTrackEditor", document->getRoot()->getTempoTrack());
+    ASSERT_NE(tempoWindow, nullptr);
+    EXPECT_STREQ(tempoWindow->getTitle().getChars(), "Tempo Track");
+    EXPECT_EQ(command("Project", "Open MasterTrack"), 1);
+    CmArray tempoWindows;
+    desktop->collectWindows("PMasterTrackEditor", &tempoWindows);
+    EXPECT_EQ(tempoWindows.getCount(), 1) << "a second command brings the same window to the front";
+    tempoWindow->close();
+    settle();
     for (const char* later : { "Export OMF", "Export OpenTL" }) EXPECT_EQ(command("File", later, true), -1) << later;
     EXPECT_EQ(command("File", "Export AES31", true), -1) << "no audio track to export";
 }

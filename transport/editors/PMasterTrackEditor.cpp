@@ -1,0 +1,219 @@
+#include "transport/editors/PMasterTrackEditor.h"
+
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
+#include "engine/MEditContext.h"
+#include "engine/MRoot.h"
+#include "graphed/GFilteredActionProcessor.h"
+#include "graphed/GSelectTool.h"
+#include "graphed/GSelection.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/URationalValueBox.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/controls/UValueBox.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/grid/UScale.h"
+#include "gui/values/UIntValue.h"
+#include "gui/values/UStringListValue.h"
+#include "gui/views/UScrollView.h"
+#include "transport/TSignatureAccessor.h"
+#include "transport/TSignatureTrack.h"
+#include "transport/TSignatureValue.h"
+#include "transport/TTempoTrack.h"
+#include "transport/TTempoValue.h"
+#include "transport/TTimeSignature.h"
+#include "transport/editors/MTempoEvent.h"
+#include "transport/editors/MTempoHistoryFilter.h"
+#include "transport/editors/PSignatureView.h"
+#include "transport/editors/PTempoScale.h"
+#include "transport/editors/PTempoScaleView.h"
+#include "transport/editors/PTempoTrack.h"
+#include "transport/editors/PTempoViewer.h"
+
+#include <memory>
+
+TARVEX_DEFINE_CLASS(PMasterTrackEditor, MTimeEditor, 0)
+
+namespace {
+
+UTranslationRecord masterTitle { "Tempo Track" };
+UTranslationRecord masterSwitchText { "Master" };
+UTranslationRecord masterTempoText { "Tempo" };
+UTranslationRecord masterCurveText { "Curve" };
+UTranslationRecord masterInsertCurveText { "Insert Curve" };
+UTranslationRecord masterSignatureText { "Signature" };
+UTranslationRecord masterJumpText { "Jump" };
+UTranslationRecord masterRampText { "Ramp" };
+
+constexpr int masterMarginMetric { 0 };
+constexpr int masterBarMetric { 6 };
+constexpr int masterLabelWidth { 80 };
+constexpr int masterLabelHeight { 12 };
+constexpr int masterControlHeight { 18 };
+constexpr int masterGroupStep { 85 };
+constexpr int masterSwitchWidth { 60 };
+constexpr int masterGap { 20 };
+// Pane flags of the installed lanes.
+constexpr std::uint32_t masterTempoPaneFlags { 15 };
+constexpr std::uint32_t masterSignaturePaneFlags { 16 };
+constexpr std::uint16_t masterTempoDisplayStyle { 1 };
+constexpr int masterTempoDisplayFont { 5 };
+
+UStringListValue* newCurveValue() {
+    const char* const items[] { getTranslatedString(&masterJumpText), getTranslatedString(&masterRampText), nullptr };
+    return new UStringListValue(items);
+}
+
+}  // namespace
+
+PMasterTrackEditor::PMasterTrackEditor(PTempoTrack* node, MEditContext* context)
+    : MTimeEditor(URect(80, 80, 580, 410), windowStyle, context) {
+    if (node && context) build(node, context);
+    // The lane holds the node from here.
+    if (node) node->release();
+}
+
+PMasterTrackEditor::~PMasterTrackEditor() = default;
+
+PMasterTrackEditor* PMasterTrackEditor::openForRoot(MRoot* root) {
+    if (root == nullptr) return nullptr;
+    PTempoTrack* node = PTempoTrack::createForRoot(root);
+    if (node == nullptr) return nullptr;
+    FSharedHolder<MEditContext> context(new MEditContext(root, node));
+    return new PMasterTrackEditor(node, context.get());
+}
+
+void PMasterTrackEditor::build(PTempoTrack* node, MEditContext* context) {
+    MRoot* root = context->getRoot();
+    setTitle(getTranslatedString(&masterTitle));
+    const UScheme* scheme = getScheme();
+    const int a = scheme ? scheme->getMetric(masterMarginMetric) : 8;
+    const int bar = scheme ? scheme->getMetric(masterBarMetric) : 16;
+    const int width = getWidth();
+    const int height = getHeight();
+    const URect panes(a + rulerWidth, 2 * a + controlRow, width - a, height - a);
+    createTimeScale(panes);
+    zoom.reset(new UScale);
+    zoom->setFactor(1.0);
+    tempoLane = new PTempoViewer(URect(0, laneTop, panes.getWidth(), panes.getHeight()), context);
+    tempoLane->setVerticalScale(zoom.get());
+    installTimeView(tempoLane, URect(0, laneTop, panes.getWidth(), panes.getHeight()), masterTempoPaneFlags);
+    signatureLane =
+        new PSignatureView(URect(0, signatureTop, panes.getWidth(), laneTop), root->getSignatureTrack(), context);
+    installTimeView(signatureLane, URect(0, signatureTop, panes.getWidth(), laneTop), masterSignaturePaneFlags);
+    attachTimeContext();
+    // The tool group is not there yet: both lanes start with the select tool.
+    for (GViewer* lane : { static_cast<GViewer*>(tempoLane), static_cast<GViewer*>(signatureLane) }) {
+        FSharedHolder<GSelectTool> tool(new GSelectTool);
+        lane->setTool(tool.get());
+    }
+    tempoRuler = new PTempoScaleView(URect(a, 2 * a + 50, a + rulerWidth, height - a), laneTop - signatureTop, bar);
+    tempoRuler->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowBottom);
+    addSubview(tempoRuler);
+    tempoLane->setTempoRuler(tempoRuler->getScale());
+    tempoShown.reset(new UIntValue(1, 300));
+    auto* shown = new UTextDisplay(URect(a, 2 * a + controlRow, a + rulerWidth, 2 * a + 50), masterTempoDisplayStyle,
+                                   tempoShown.get(), nullptr);
+    if (scheme) shown->setFont(scheme->getFont(masterTempoDisplayFont));
+    addSubview(shown);
+    tempoLane->setTempoDisplay(tempoShown.get());
+    buildControls(a);
+    if (GActionProcessor* parent = root->getHistory())
+        history.reset(new GFilteredActionProcessor(parent, std::make_unique<MTempoHistoryFilter>(root)));
+    selectFirsts(node);
+}
+
+void PMasterTrackEditor::buildControls(int margin) {
+    const TTempoTrack* track = tempoLane->getTempoTrack();
+    int left = margin;
+    const int top = margin;
+    master.reset(new UValue);
+    master->setValue(track && !track->isFixedMode() ? 1 : 0);
+    auto* masterSwitch = new UTextSwitch(
+        URect(left, top + masterLabelHeight, left + masterSwitchWidth, top + masterLabelHeight + masterControlHeight),
+        nullptr, getTranslatedString(&masterSwitchText), 0, master.get());
+    master->setClient(this, masterTag);
+    addSubview(masterSwitch);
+    left += masterSwitchWidth + masterGap;
+    auto addLabel = [this, top](int x, const char* text) {
+        addSubview(new UTextDisplay(URect(x, top, x + masterLabelWidth, top + masterLabelHeight), 0, nullptr, text));
+    };
+    const URect row(0, top + masterLabelHeight, 0, top + masterLabelHeight + masterControlHeight);
+    tempo.reset(new TTempoValue);
+    tempo->setDecimals(4);
+    addLabel(left, getTranslatedString(&masterTempoText));
+    addSubview(new UValueBox(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, tempo.get(), nullptr, 0));
+    tempoLane->setTempoValue(tempo.get());
+    left += masterGroupStep;
+    curve.reset(newCurveValue());
+    addLabel(left, getTranslatedString(&masterCurveText));
+    addSubview(new UOptionMenu(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, curve.get(), nullptr, 0));
+    tempoLane->setCurveValue(curve.get());
+    left += masterGroupStep;
+    insertCurve.reset(newCurveValue());
+    addLabel(left, getTranslatedString(&masterInsertCurveText));
+    addSubview(
+        new UOptionMenu(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, insertCurve.get(), nullptr, 0));
+    tempoLane->setInsertCurveValue(insertCurve.get());
+    left += masterGroupStep + masterGap;
+    signature.reset(new TSignatureValue);
+    addLabel(left, getTranslatedString(&masterSignatureText));
+    addSubview(
+        new URationalValueBox(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, nullptr, signature.get()));
+    signatureLane->setSignatureValue(signature.get());
+}
+
+void PMasterTrackEditor::selectFirsts(PTempoTrack* node) {
+    if (node->getEventCount() > 0) {
+        tempoLane->selectObject(node->getEventAt(0), true);
+        tempoLane->showSelection(tempoLane->getSelection());
+        tempoLane->refreshControls();
+    }
+    TSignatureTrack* signatures = signatureLane->getSignatureTrack();
+    if (signatures == nullptr) return;
+    TSignatureAccessor reader(signatures, TSignatureAccessor::readMode);
+    reader.first();
+    if (const TTimeSignature* first = reader.current()) {
+        GSelection* selection = signatureLane->getSelection();
+        selection->add(const_cast<TTimeSignature*>(first));
+        signatureLane->showSelection(selection);
+    }
+}
+
+GActionProcessorBase* PMasterTrackEditor::getActionProcessor() const {
+    return history ? history.get() : MTimeEditor::getActionProcessor();
+}
+
+void PMasterTrackEditor::masterChanged() {
+    TTempoTrack* track = tempoLane ? tempoLane->getTempoTrack() : nullptr;
+    if (track == nullptr) return;
+    track->setFixedMode(master->getValue() == 0);
+}
+
+void PMasterTrackEditor::update(CmObject* sender, FChangeMessage message) {
+    if (sender != nullptr && sender == master.get()) {
+        masterChanged();
+        return;
+    }
+    MRoot* root = getModelRoot();
+    if (sender != nullptr && sender == root && tempoLane) {
+        const TTempoTrack* track = root->getTempoTrack();
+        if (track && (track->getChangeFlags() & TTempoTrack::fixedChanged))
+            master->setValue(track->isFixedMode() ? 0 : 1);
+    }
+    MTimeEditor::update(sender, message);
+}
+
+int PMasterTrackEditor::handleMessage(FMessage* message) {
+    if (message->isNamed(modelCompareMessage)) {
+        const CmObject* model = message->getObjectAttribute(modelAttribute);
+        MRoot* root = getModelRoot();
+        return root && model &&
+                       (model == root->getTempoTrack() || model == static_cast<CmObject*>(root->getSignatureTrack()))
+                   ? 1
+                   : 0;
+    }
+    return MTimeEditor::handleMessage(message);
+}

@@ -1,0 +1,219 @@
+// The signature lane in a time editor on the headless window system: 1000
+// pixels for 0 to 100 s, so that a 4/4 bar at 120 BPM is 20 pixels wide.
+
+#include "collect/FDependencies.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MEditContext.h"
+#include "engine/MRoot.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GDrawTool.h"
+#include "graphed/GNullManipulator.h"
+#include "graphed/GSelectTool.h"
+#include "graphed/GSelection.h"
+#include "gui/tests/WindowFixture.h"
+#include "platform/win/Keys.h"
+#include "timeedit/PTimeEditor.h"
+#include "transport/TGTransport.h"
+#include "transport/TSignatureAccessor.h"
+#include "transport/TSignatureTrack.h"
+#include "transport/TSignatureValue.h"
+#include "transport/TTime.h"
+#include "transport/TTimeSignature.h"
+#include "transport/editors/PSignatureMoveManip.h"
+#include "transport/editors/PSignatureView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class SignatureLaneTest : public WindowTest {
+protected:
+    static constexpr int laneHeight { 30 };
+    static constexpr int barWidth { 20 };
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        transport = std::make_unique<TGTransport>();
+        root.reset(new MRoot("Song"));
+        root->setLength(100.0);
+        context.reset(new MEditContext(root.get()));
+        editor = new PTimeEditor(URect(10, 10, 1110, 210), 0);
+        editor->setSize(UPoint(1100, 200));
+        editor->createTimeScale(URect(0, 40, 1004, 40 + laneHeight));
+        lane = new PSignatureView(URect(0, 0, 100, laneHeight), root->getSignatureTrack(), context.get());
+        editor->installTimeView(lane, URect(0, 0, 1004, laneHeight), 0);
+        editor->attachTimeContext();
+        lane->setSignatureValue(value.get());
+        editor->show();
+        editor->setVisibleRange(TTime(TTimeDomain(), 0.0), TTime(TTimeDomain(), 100.0), true);
+        lane->fitWidthToTimeRange();
+        settle();
+    }
+    void TearDown() override {
+        backend->releaseKey(win::VK_MENU);
+        WindowTest::TearDown();
+        context.reset();
+        root.reset();
+        transport.reset();
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
+    void settle() {
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        pump();
+    }
+    // The left edge of a bar, counted from 1.
+    int bar(int number) const { return lane->columnOfTicks((number - 1) * 1920); }
+    // "position n/d;" of every signature.
+    std::string signatures() const {
+        std::string text;
+        TSignatureAccessor reader(root->getSignatureTrack(), TSignatureAccessor::readMode);
+        for (reader.first(); const TTimeSignature* signature = reader.next();)
+            text += std::to_string(signature->position) + " " + std::to_string(signature->numerator) + "/" +
+                    std::to_string(signature->denominator) + ";";
+        return text;
+    }
+    GManipulator* press(GTool* tool, const UPoint& point) {
+        GManipulator* manipulator = lane->createManipulatorFor(tool, point);
+        settle();
+        return manipulator;
+    }
+    void altClick(int x) {
+        backend->pressKey(win::VK_MENU);
+        pump();
+        FSharedHolder<GManipulator> made(press(selectTool.get(), UPoint(x, laneHeight / 2)));
+        backend->releaseKey(win::VK_MENU);
+        pump();
+    }
+    int act(const char* name) {
+        FSharedHolder<GAction> action(new GAction("Edit", name));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        const int answer = lane->handleMessage(&message);
+        settle();
+        return answer;
+    }
+    int undoCount() const { return root->getHistory()->getUndoCount(); }
+    std::string undoTitle() const {
+        GAction* top = root->getHistory()->peekUndo();
+        return top ? top->getTitle().getChars() : "";
+    }
+    void undo() {
+        root->getHistory()->undo();
+        settle();
+    }
+
+    std::unique_ptr<TGTransport> transport;
+    FSharedHolder<MRoot> root;
+    FSharedHolder<MEditContext> context;
+    FSharedHolder<TSignatureValue> value { new TSignatureValue };
+    FSharedHolder<GSelectTool> selectTool { new GSelectTool };
+    FSharedHolder<GDrawTool> drawTool { new GDrawTool };
+    PTimeEditor* editor { nullptr };
+    PSignatureView* lane { nullptr };
+};
+
+TEST_F(SignatureLaneTest, TheFirstSignatureChangesButNeverMovesOrGoes) {
+    ASSERT_EQ(bar(2) - bar(1), barWidth);
+    EXPECT_EQ(signatures(), "0 4/4;");
+    FSharedHolder<GManipulator> pressed(press(selectTool.get(), UPoint(bar(1) + 3, laneHeight / 2)));
+    auto* still = dynamic_cast<GNullManipulator*>(pressed.get());
+    ASSERT_NE(still, nullptr) << "the first signature never moves";
+    EXPECT_FALSE(still->finish());
+    EXPECT_EQ(lane->getSelection()->getCount(), 1);
+    EXPECT_TRUE(value->isEnabled());
+    EXPECT_EQ(value->getNumerator(), 4);
+    EXPECT_EQ(act("Delete"), 0);
+    EXPECT_EQ(signatures(), "0 4/4;");
+    value->userSetRational(3, 4);
+    settle();
+    EXPECT_EQ(signatures(), "0 3/4;");
+    EXPECT_EQ(undoTitle(), "Modify Signature");
+    EXPECT_EQ(lane->getSelection()->getCount(), 1) << "the changed signature stays selected";
+    undo();
+    EXPECT_EQ(signatures(), "0 4/4;");
+}
+
+TEST_F(SignatureLaneTest, AltClickAddsAtTheNearestBar) {
+    struct Case {
+        int x;
+        const char* expected;
+    };
+    for (const Case& check : { Case { bar(5) + 5, "0 4/4;7680 4/4;" }, Case { bar(5) + 15, "0 4/4;9600 4/4;" } }) {
+        altClick(check.x);
+        EXPECT_EQ(signatures(), check.expected) << check.x;
+        EXPECT_EQ(undoTitle(), "Add Signature");
+        EXPECT_EQ(undoCount(), 1);
+        // Again where a signature starts: nothing.
+        altClick(check.x);
+        EXPECT_EQ(undoCount(), 1);
+        EXPECT_EQ(signatures(), check.expected) << check.x;
+        undo();
+        EXPECT_EQ(signatures(), "0 4/4;");
+        root->getHistory()->clear();
+    }
+    // Without Alt a press beside the marks adds nothing; the draw tool adds.
+    FSharedHolder<GManipulator> plain(press(selectTool.get(), UPoint(bar(9) + 5, laneHeight / 2)));
+    EXPECT_EQ(signatures(), "0 4/4;");
+    FSharedHolder<GManipulator> drawn(press(drawTool.get(), UPoint(bar(9) + 5, laneHeight / 2)));
+    EXPECT_EQ(signatures(), "0 4/4;15360 4/4;");
+}
+
+TEST_F(SignatureLaneTest, SelectAllAndDeleteIsOneStep) {
+    altClick(bar(5));
+    altClick(bar(9));
+    EXPECT_EQ(signatures(), "0 4/4;7680 4/4;15360 4/4;");
+    EXPECT_EQ(act("Select All"), 2);
+    EXPECT_EQ(lane->getSelection()->getCount(), 3);
+    EXPECT_EQ(act("Delete"), 1);
+    EXPECT_EQ(signatures(), "0 4/4;");
+    EXPECT_EQ(undoCount(), 3);
+    EXPECT_EQ(undoTitle(), "Delete Signatures");
+    undo();
+    EXPECT_EQ(signatures(), "0 4/4;7680 4/4;15360 4/4;");
+}
+
+TEST_F(SignatureLaneTest, ASignatureMovesToTheBarOfTheRelease) {
+    altClick(bar(5));
+    settle();
+    const int before = undoCount();
+    const TTimeSignature* added = root->getSignatureTrack()->findAt(7680);
+    ASSERT_NE(added, nullptr);
+    {
+        // Dropped on the first bar: back where it was, no step.
+        FSharedHolder<PSignatureMoveManip> move(new PSignatureMoveManip(lane, UPoint(bar(5), 5), added));
+        move->begin();
+        EXPECT_EQ(signatures(), "0 4/4;") << "out of the track while dragged";
+        EXPECT_FALSE(move->end(bar(1) + 3));
+        settle();
+        EXPECT_EQ(signatures(), "0 4/4;7680 4/4;");
+        EXPECT_EQ(undoCount(), before);
+    }
+    added = root->getSignatureTrack()->findAt(7680);
+    FSharedHolder<PSignatureMoveManip> move(new PSignatureMoveManip(lane, UPoint(bar(5), 5), added));
+    move->begin();
+    EXPECT_TRUE(move->end(bar(9) + 4));
+    settle();
+    EXPECT_EQ(signatures(), "0 4/4;15360 4/4;");
+    EXPECT_EQ(undoTitle(), "Move Signature");
+    EXPECT_EQ(lane->getSelection()->getCount(), 1) << "the moved signature is selected";
+    undo();
+    EXPECT_EQ(signatures(), "0 4/4;7680 4/4;");
+}
+
+TEST_F(SignatureLaneTest, TheSignatureControlNeedsExactlyOneSelected) {
+    altClick(bar(5));
+    EXPECT_EQ(act("Select All"), 2);
+    EXPECT_FALSE(value->isEnabled());
+    const int before = undoCount();
+    value->userSetRational(3, 4);
+    settle();
+    EXPECT_EQ(signatures(), "0 4/4;7680 4/4;");
+    EXPECT_EQ(undoCount(), before);
+}
+
+}  // namespace
