@@ -30,7 +30,7 @@ constexpr int editAlignRight { 2 };
 constexpr int modifierMask { UController::shiftBit | UController::altBit | UController::controlBit };
 constexpr std::uint8_t commandModifiers { UKeyCode::altModifier | UKeyCode::controlModifier | UKeyCode::metaModifier };
 
-bool isKeyMessage(std::uint32_t message) {
+bool isEditKeyStroke(std::uint32_t message) {
     return message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_KEYUP ||
            message == win::WM_SYSKEYUP;
 }
@@ -199,7 +199,7 @@ bool UTextEditCell::passKeyToField() {
     const UController* controller = UController::get();
     if (!field || !system || !controller) return false;
     const win::Message& message = controller->getCurrentMessage();
-    if (message.window != field || !isKeyMessage(message.message)) return false;
+    if (message.window != field || !isEditKeyStroke(message.message)) return false;
     system->translateMessage(message);
     system->dispatchMessage(message);
     // A paste may have brought more than the maximum.

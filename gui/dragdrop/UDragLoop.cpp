@@ -18,7 +18,7 @@ bool isMouseMessage(std::uint32_t message) {
            (message >= win::WM_NCMOUSEMOVE && message <= win::WM_NCMBUTTONDBLCLK);
 }
 
-bool isKeyMessage(std::uint32_t message) {
+bool isDragKeyMessage(std::uint32_t message) {
     return message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST;
 }
 
@@ -46,7 +46,7 @@ bool takeMessages(win::WindowSystem* system, UController* controller) {
             break;
         }
         if (isMouseMessage(message.message)) continue;
-        if (isKeyMessage(message.message)) {
+        if (isDragKeyMessage(message.message)) {
             if (message.message == win::WM_KEYDOWN && message.wParam == win::VK_ESCAPE) cancelled = true;
             continue;
         }
