@@ -9,9 +9,11 @@
 // The figures to track are realtime_fraction, the share of one block's duration that the
 // work takes on one core, and ratio_to_memcpy: that time over the time memcpy takes to
 // copy the bytes the work must at least touch once (the physical limit): the channels'
-// float samples of a block, and for decoding also their stored bytes. Each runs on the
-// kernels the processor chose (avx2_fma:1 where it has them) and on the portable
-// baseline (avx2_fma:0) that older machines run.
+// float samples of a block, and for decoding also their stored bytes. median_block_fraction
+// is the median block's share, which a busy machine's preemptions leave out (and with them,
+// when decoding, the blocks that read a file). Each runs on the
+// AVX-512 kernels (kernels:2, which the processor chooses where it has them), on AVX2 with
+// FMA (kernels:1) and on the portable baseline (kernels:0) that older machines run.
 
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/MemorySource.h"
@@ -41,6 +43,8 @@ constexpr double blockSeconds = static_cast<double>(blockFrames) / rate;
 constexpr std::int64_t sourceFrames = rate;
 constexpr int storedBytes = 3;
 constexpr int memcpyPasses = 2000;
+// Enough blocks for a steady median; reserved before timing starts.
+constexpr std::size_t keptBlockTimes = 1 << 20;
 
 std::unique_ptr<testsupport::MemorySource> memorySource;
 std::unique_ptr<testsupport::TemporaryFolder> fileFolder;
@@ -108,8 +112,9 @@ void removeFiles() {
 // processor lacks them.
 bool choosePath(benchmark::State& state) {
     using Path = zsp::SampleKernels::Path;
-    if (zsp::SampleKernels::choosePath(state.range(0) != 0 ? Path::Avx2Fma : Path::Baseline)) return true;
-    state.SkipWithError("the processor has no AVX2 and FMA");
+    const Path path = state.range(0) == 2 ? Path::Avx512 : state.range(0) == 1 ? Path::Avx2Fma : Path::Baseline;
+    if (zsp::SampleKernels::choosePath(path)) return true;
+    state.SkipWithError(path == Path::Avx512 ? "the processor has no AVX-512" : "the processor has no AVX2 and FMA");
     return false;
 }
 
@@ -164,10 +169,21 @@ double memcpySeconds(std::size_t bytes) {
     return (zsp::EngineClock::nowNanoseconds() - began) * 1e-9 / memcpyPasses;
 }
 
-void report(benchmark::State& state, double seconds, std::int64_t blocks, std::size_t bytesPerBlock) {
+// On a shared machine a block now and then loses its processor for a while; the median
+// block shows the work without those.
+double median(std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+void report(benchmark::State& state, double seconds, std::int64_t blocks, std::size_t bytesPerBlock,
+            std::vector<double>& blockTimes) {
     const double perBlock = seconds / std::max<std::int64_t>(blocks, 1);
     const double copy = memcpySeconds(bytesPerBlock);
     state.counters["realtime_fraction"] = perBlock / blockSeconds;
+    state.counters["median_block_fraction"] = median(blockTimes) / blockSeconds;
     state.counters["memcpy_fraction"] = copy / blockSeconds;
     state.counters["ratio_to_memcpy"] = perBlock / copy;
     state.counters["channels"] = channels;
@@ -183,15 +199,18 @@ void BlockRender(benchmark::State& state) {
     driver->renderBlocks(64, false);
     double seconds = 0.0;
     std::int64_t blocks = 0;
+    std::vector<double> blockTimes;
+    blockTimes.reserve(keptBlockTimes);
     for (auto _ : state) {
         driver->renderBlocks(1, false);
         const double rendered = zsp::Engine::instance().core().lastBlockLoad() * blockSeconds;
         state.SetIterationTime(rendered);
         seconds += rendered;
         ++blocks;
+        if (blockTimes.size() < keptBlockTimes) blockTimes.push_back(rendered);
     }
     closeEngine();
-    report(state, seconds, blocks, floatBytes);
+    report(state, seconds, blocks, floatBytes, blockTimes);
 }
 
 void BlockRenderAndDecode(benchmark::State& state) {
@@ -202,6 +221,8 @@ void BlockRenderAndDecode(benchmark::State& state) {
     driver->renderBlocks(64, false);
     double seconds = 0.0;
     std::int64_t blocks = 0;
+    std::vector<double> blockTimes;
+    blockTimes.reserve(keptBlockTimes);
     for (auto _ : state) {
         const double began = zsp::EngineClock::nowNanoseconds();
         driver->renderBlocks(1, false);
@@ -209,23 +230,27 @@ void BlockRenderAndDecode(benchmark::State& state) {
         state.SetIterationTime(spent);
         seconds += spent;
         ++blocks;
+        if (blockTimes.size() < keptBlockTimes) blockTimes.push_back(spent);
     }
     closeEngine();
     removeFiles();
-    report(state, seconds, blocks, floatBytes + static_cast<std::size_t>(channels) * blockFrames * storedBytes);
+    report(state, seconds, blocks, floatBytes + static_cast<std::size_t>(channels) * blockFrames * storedBytes,
+           blockTimes);
 }
 
 }  // namespace
 
 BENCHMARK(BlockRender)
-    ->ArgName("avx2_fma")
+    ->ArgName("kernels")
+    ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
 BENCHMARK(BlockRenderAndDecode)
-    ->ArgName("avx2_fma")
+    ->ArgName("kernels")
+    ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()

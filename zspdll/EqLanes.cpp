@@ -15,12 +15,13 @@ void EqLanes::equalise(const Block& block, const int* list, int count) {
 
 void EqLanes::equaliseGroup(const Block& block, const int* list, int count) {
     const BlockEvents& events = *block.events;
-    begin(block.silence);
+    used = 0;
     int pending[width];
     for (int lane = 0; lane < count; ++lane) {
         add(block.strips[list[lane]], block.samples + static_cast<std::ptrdiff_t>(list[lane]) * block.frames);
         pending[lane] = events.nextEqualiserChange(events.first(list[lane]));
     }
+    passLanesFrom(count, block.silence);
     for (int from = 0;;) {
         int at = block.frames;
         for (int lane = 0; lane < count; ++lane)
@@ -42,13 +43,14 @@ void EqLanes::equaliseGroup(const Block& block, const int* list, int count) {
     finish();
 }
 
-void EqLanes::begin(float* silence) {
-    for (int lane = 0; lane < width; ++lane) {
+// The lanes without a strip filter the silent block unchanged; each lane is set up once
+// per group, as loading takes as long as filtering a few frames.
+void EqLanes::passLanesFrom(int first, float* silence) {
+    for (int lane = first; lane < width; ++lane) {
         strips[lane] = nullptr;
         kernel.channel[lane] = silence;
         load(lane);
     }
-    used = 0;
 }
 
 void EqLanes::add(ChannelStrip& strip, float* samples) {

@@ -33,7 +33,7 @@ public:
 
 private:
     void equaliseGroup(const Block& block, const int* list, int count);
-    void begin(float* silence);
+    void passLanesFrom(int first, float* silence);
     void add(ChannelStrip& strip, float* samples);
     // Before a lane's strip changes its equaliser: the state its bands reached goes back
     // into the strip; load takes the strip's settings and state again afterwards.

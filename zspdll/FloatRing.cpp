@@ -64,6 +64,21 @@ std::int64_t FloatRing::skip(std::int64_t count) {
     return n;
 }
 
+void FloatRing::prefetch(std::int64_t count) const {
+    constexpr std::int64_t lineFloats = 64 / sizeof(float);
+    const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
+    const std::int64_t head = writeIndex.load(std::memory_order_acquire);
+    const std::int64_t n = std::min(count, head - tail);
+    if (n <= 0) return;
+    const std::int64_t at = tail % size;
+    const std::int64_t first = std::min(n, size - at);
+    const float* run = storage.get() + at;
+    for (std::int64_t i = 0; i < first; i += lineFloats) __builtin_prefetch(run + i, 0, 2);
+    __builtin_prefetch(run + first - 1, 0, 2);
+    for (std::int64_t i = 0; i < n - first; i += lineFloats) __builtin_prefetch(storage.get() + i, 0, 2);
+    if (n > first) __builtin_prefetch(storage.get() + (n - first) - 1, 0, 2);
+}
+
 void FloatRing::truncate(std::int64_t keep) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);

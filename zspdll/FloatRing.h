@@ -27,6 +27,9 @@ public:
     std::int64_t read(float* samples, std::int64_t count);
     // Consumer side: drops up to count samples.
     std::int64_t skip(std::int64_t count);
+    // Consumer side: starts moving the next count readable samples into the caches, so
+    // that reading them later does not wait for memory. Changes nothing.
+    void prefetch(std::int64_t count) const;
 
     // Consumer side while the producer waits for it: keeps only the first `keep`
     // readable samples.

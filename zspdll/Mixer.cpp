@@ -466,6 +466,9 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     const int anchor = (strip.stereo && (channel & 1)) ? channel - 1 : channel;
     const std::int64_t ahead = engine.latencyCompensation() ? strips[anchor].insertLatency() : 0;
     const bool complete = stream->read(position + playFrom + ahead, samples + playFrom, frames - playFrom);
+    // The ring runs far ahead of the block, so its next samples have long left the caches:
+    // they come in while this block is equalised and mixed instead of when the next one reads.
+    stream->prefetch(frames);
     if (!complete && stream->fed.load(std::memory_order_relaxed)) engine.raise(VE_ErrorDiskTooSlow, 0);
     if (strip.rampIn > 0 && playedFrames < strip.rampIn) {
         for (int i = playFrom; i < frames; ++i) {

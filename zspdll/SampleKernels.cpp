@@ -61,6 +61,48 @@ typedef std::int32_t IVec __attribute__((vector_size(32)));
 #pragma GCC pop_options
 #endif
 
+#if ZSP_WIDE_KERNELS
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw,avx2,fma")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+namespace widest {
+typedef float Vec __attribute__((vector_size(64)));
+typedef std::int32_t IVec __attribute__((vector_size(64)));
+
+// One step per bit of the row and column numbers: rows r and r | bit trade the columns
+// whose bit differs from their own, so that after the four steps every value stands at
+// its column's row.
+template <int Bit>
+[[gnu::always_inline]] inline void transposeStep(Vec* rows) {
+    IVec low;
+    IVec high;
+    for (int c = 0; c < 16; ++c) {
+        low[c] = (c & Bit) ? 16 + (c & ~Bit) : c;
+        high[c] = (c & Bit) ? 16 + c : (c | Bit);
+    }
+    for (int r = 0; r < 16; ++r) {
+        if (r & Bit) continue;
+        const Vec first = rows[r];
+        const Vec second = rows[r | Bit];
+        rows[r] = __builtin_shuffle(first, second, low);
+        rows[r | Bit] = __builtin_shuffle(first, second, high);
+    }
+}
+
+[[gnu::always_inline]] inline void transpose(Vec* rows) {
+    transposeStep<1>(rows);
+    transposeStep<2>(rows);
+    transposeStep<4>(rows);
+    transposeStep<8>(rows);
+}
+
+#include "zspdll/SampleKernelBodies.inc"
+}  // namespace widest
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
+
 struct Table {
     void (*mixWithGain)(float*, const float*, float, int);
     void (*applyGain)(float*, float, int);
@@ -76,6 +118,10 @@ constexpr Table baselineTable { baseline::mixWithGain,  baseline::applyGain,    
 #if ZSP_WIDE_KERNELS
 constexpr Table wideTable { wide::mixWithGain,  wide::applyGain,      wide::peak,
                             wide::mixToTargets, wide::runBiquadLanes, wide::decodeBlock };
+// Only the equaliser lanes gain from the widest registers: the other kernels stream
+// through buffers that are not aligned to them, where half as wide runs faster.
+constexpr Table widestTable { wide::mixWithGain,  wide::applyGain,        wide::peak,
+                              wide::mixToTargets, widest::runBiquadLanes, wide::decodeBlock };
 #endif
 
 std::atomic<const Table*> activeTable { nullptr };
@@ -83,6 +129,7 @@ std::atomic<const Table*> activeTable { nullptr };
 const Table* tableFor(Path path) {
 #if ZSP_WIDE_KERNELS
     if (path == Path::Avx2Fma) return &wideTable;
+    if (path == Path::Avx512) return &widestTable;
 #endif
     (void)path;
     return &baselineTable;
@@ -91,7 +138,9 @@ const Table* tableFor(Path path) {
 const Table& table() {
     const Table* chosen = activeTable.load(std::memory_order_relaxed);
     if (chosen == nullptr) {
-        chosen = tableFor(available(Path::Avx2Fma) ? Path::Avx2Fma : Path::Baseline);
+        chosen = tableFor(available(Path::Avx512)    ? Path::Avx512
+                          : available(Path::Avx2Fma) ? Path::Avx2Fma
+                                                     : Path::Baseline);
         activeTable.store(chosen, std::memory_order_relaxed);
     }
     return *chosen;
@@ -102,14 +151,21 @@ const Table& table() {
 bool available(Path path) {
     if (path == Path::Baseline) return true;
 #if ZSP_WIDE_KERNELS
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (path == Path::Avx2Fma) return avx2;
+    return avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
 #else
     return false;
 #endif
 }
 
 Path activePath() {
-    return &table() == &baselineTable ? Path::Baseline : Path::Avx2Fma;
+    const Table* chosen = &table();
+#if ZSP_WIDE_KERNELS
+    if (chosen == &widestTable) return Path::Avx512;
+#endif
+    return chosen == &baselineTable ? Path::Baseline : Path::Avx2Fma;
 }
 
 bool choosePath(Path path) {

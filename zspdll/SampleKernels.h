@@ -3,14 +3,14 @@
 // The engine's hot kernels, in one place: mixing with gains, a strip's fused mixing pass,
 // equaliser biquads of several channels side by side, peak scans and the conversions
 // between stored sample formats and float. Each block kernel is built for the portable
-// x86-64 baseline and for AVX2 with FMA; the processor chooses at start.
+// x86-64 baseline, for AVX2 with FMA and for AVX-512; the processor chooses at start.
 
 #include <cstdint>
 
 namespace zsp::SampleKernels {
 
 // The instruction set the block kernels run on.
-enum class Path { Baseline, Avx2Fma };
+enum class Path { Baseline, Avx2Fma, Avx512 };
 Path activePath();
 bool available(Path path);
 // Runs the block kernels on path from now on when the processor has it (tests compare
@@ -41,16 +41,18 @@ float mixToTargets(const float* src, int frames, const MixTarget* targets, int c
 // y = b0 x + s1, s1 = b1 x - a1 y + s2, s2 = b2 x - a2 y (transposed direct form II). A
 // lane that passes its samples unchanged has b0 1 and every other value 0.
 struct BiquadLanes {
-    static constexpr int width = 8;
+    // As many lanes as the widest registers hold: a narrower set runs them as several
+    // independent vectors, whose filters then overlap in the processor.
+    static constexpr int width = 16;
     static constexpr int bands = 4;
 
-    alignas(32) float b0[bands][width] {};
-    alignas(32) float b1[bands][width] {};
-    alignas(32) float b2[bands][width] {};
-    alignas(32) float a1[bands][width] {};
-    alignas(32) float a2[bands][width] {};
-    alignas(32) float s1[bands][width] {};
-    alignas(32) float s2[bands][width] {};
+    alignas(64) float b0[bands][width] {};
+    alignas(64) float b1[bands][width] {};
+    alignas(64) float b2[bands][width] {};
+    alignas(64) float a1[bands][width] {};
+    alignas(64) float a2[bands][width] {};
+    alignas(64) float s1[bands][width] {};
+    alignas(64) float s2[bands][width] {};
     // Each lane's samples, filtered in place.
     float* channel[width] {};
 };

@@ -34,6 +34,8 @@ public:
     bool read(std::int64_t position, float* dst, int frames);
     // Drops the samples before position.
     void skipTo(std::int64_t position);
+    // The next frames samples a read will take start on their way into the caches.
+    void prefetch(int frames) const { ring.prefetch(frames); }
 
     // Producer (streaming thread).
     // Asks the consumer to drop everything and restart at position.

@@ -303,9 +303,12 @@ void compareWithStored(const std::vector<std::vector<float>>& rendered) {
 
 TEST(ReferenceRender, TableOfStripsRendersAsStoredOnEveryKernelPath) {
     const SampleKernels::Path chosen = SampleKernels::activePath();
-    for (const SampleKernels::Path path : { SampleKernels::Path::Baseline, SampleKernels::Path::Avx2Fma }) {
+    using Path = SampleKernels::Path;
+    for (const Path path : { Path::Baseline, Path::Avx2Fma, Path::Avx512 }) {
         if (!SampleKernels::choosePath(path)) continue;
-        SCOPED_TRACE(path == SampleKernels::Path::Baseline ? "baseline kernels" : "AVX2 and FMA kernels");
+        SCOPED_TRACE(path == Path::Baseline  ? "baseline kernels"
+                     : path == Path::Avx2Fma ? "AVX2 and FMA kernels"
+                                             : "AVX-512 kernels");
         const std::vector<std::vector<float>> rendered = render();
         ASSERT_EQ(rendered.size(), static_cast<std::size_t>(2 * caseCount + sendStreams));
         for (const auto& stream : rendered) ASSERT_EQ(stream.size(), static_cast<std::size_t>(frames));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,18 @@ using SampleKernels::Path;
 
 std::vector<Path> availablePaths() {
     std::vector<Path> paths;
-    for (Path path : { Path::Baseline, Path::Avx2Fma })
+    for (Path path : { Path::Baseline, Path::Avx2Fma, Path::Avx512 })
         if (SampleKernels::available(path)) paths.push_back(path);
     return paths;
 }
 
 const char* pathName(Path path) {
-    return path == Path::Baseline ? "baseline" : "AVX2 and FMA";
+    switch (path) {
+    case Path::Baseline: return "baseline";
+    case Path::Avx2Fma: return "AVX2 and FMA";
+    case Path::Avx512: return "AVX-512";
+    }
+    return "?";
 }
 
 // Runs the kernels on path for the scope's life.
@@ -246,6 +252,125 @@ TEST(SampleKernels, BiquadLanesFilterEachChannelAsItsOwnCascade) {
                 EXPECT_EQ(lanes.s2[b][lane], s2) << "lane " << lane << ", band " << b;
             }
             EXPECT_EQ(channels[lane], expected) << "lane " << lane;
+        }
+    }
+}
+
+namespace {
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// One channel through the four bands of one lane, one sample at a time, as the equaliser
+// has always filtered.
+void filterOneLane(const SampleKernels::BiquadLanes& lanes, int lane, std::vector<float>& samples, float* s1,
+                   float* s2) {
+    for (int b = 0; b < SampleKernels::BiquadLanes::bands; ++b) {
+        for (float& x : samples) {
+            const float y = lanes.b0[b][lane] * x + s1[b];
+            s1[b] = lanes.b1[b][lane] * x - lanes.a1[b][lane] * y + s2[b];
+            s2[b] = lanes.b2[b][lane] * x - lanes.a2[b][lane] * y;
+            x = y;
+        }
+    }
+}
+
+}  // namespace
+
+// Edge values through every lane and every split of a range: zeros of both signs, values
+// below the smallest normal, the largest finite ones (whose products overflow), full
+// scale of alternating sign, and coefficients at the edge of stability. Each lane's
+// samples and state match the one-sample-at-a-time cascade to the bit, on every path.
+TEST(SampleKernels, BiquadLanesMatchTheCascadeToTheBitOnEdgeValues) {
+    constexpr int width = SampleKernels::BiquadLanes::width;
+    constexpr int bands = SampleKernels::BiquadLanes::bands;
+    const float edges[] = { 0.0f,     -0.0f, 1e-40f, -1e-42f,      1.17549435e-38f, 3.4e38f,
+                            -3.4e38f, 1.0f,  -1.0f,  0.999999940f, 16777216.0f,     5.9604645e-8f };
+    const float coefficients[][5] = {
+        { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f },  // passes its samples
+        { 0.5f, -1.9999f, 0.99995f, -1.9999f, 0.9999f },  // poles next to the unit circle
+        { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f },  // silences
+        { 2.5f, 1e-20f, -3e-39f, 1.5f, -0.75f },  // tiny and below-normal coefficients
+        { -1.0f, 2.0f, -1.0f, -1.99f, 0.995f },
+    };
+    struct Split {
+        int frames;
+        int at;  // the range is filtered as [0, at) and [at, frames)
+    };
+    const Split splits[] = { { 1, 0 }, { 15, 15 }, { 16, 3 }, { 17, 16 }, { 33, 7 }, { 47, 32 }, { 64, 40 } };
+    for (Path path : availablePaths()) {
+        OnPath on(path);
+        for (const Split& split : splits) {
+            SCOPED_TRACE("frames " + std::to_string(split.frames) + ", split at " + std::to_string(split.at));
+            std::vector<std::vector<float>> channels(width, std::vector<float>(split.frames));
+            for (int lane = 0; lane < width; ++lane)
+                for (int i = 0; i < split.frames; ++i) {
+                    const float edge = edges[(lane * 5 + i) % std::size(edges)];
+                    channels[lane][i] = (i + lane) % 2 ? -edge : edge;
+                }
+            const auto original = channels;
+            SampleKernels::BiquadLanes lanes;
+            for (int lane = 0; lane < width; ++lane) {
+                lanes.channel[lane] = channels[lane].data();
+                for (int b = 0; b < bands; ++b) {
+                    const float* c = coefficients[(lane + 2 * b) % std::size(coefficients)];
+                    lanes.b0[b][lane] = c[0];
+                    lanes.b1[b][lane] = c[1];
+                    lanes.b2[b][lane] = c[2];
+                    lanes.a1[b][lane] = c[3];
+                    lanes.a2[b][lane] = c[4];
+                    lanes.s1[b][lane] = edges[(lane + b) % std::size(edges)] * 0.5f;
+                    lanes.s2[b][lane] = -edges[(lane + 3 * b) % std::size(edges)] * 0.25f;
+                }
+            }
+            const SampleKernels::BiquadLanes before = lanes;
+            SampleKernels::runBiquadLanes(lanes, 0, split.at);
+            SampleKernels::runBiquadLanes(lanes, split.at, split.frames);
+            for (int lane = 0; lane < width; ++lane) {
+                std::vector<float> expected = original[lane];
+                float s1[bands];
+                float s2[bands];
+                for (int b = 0; b < bands; ++b) {
+                    s1[b] = before.s1[b][lane];
+                    s2[b] = before.s2[b][lane];
+                }
+                filterOneLane(before, lane, expected, s1, s2);
+                for (int i = 0; i < split.frames; ++i)
+                    EXPECT_TRUE(sameBits(channels[lane][i], expected[i]))
+                        << "lane " << lane << ", frame " << i << ": " << channels[lane][i] << " against "
+                        << expected[i];
+                for (int b = 0; b < bands; ++b) {
+                    EXPECT_TRUE(sameBits(lanes.s1[b][lane], s1[b])) << "lane " << lane << ", band " << b;
+                    EXPECT_TRUE(sameBits(lanes.s2[b][lane], s2[b])) << "lane " << lane << ", band " << b;
+                }
+            }
+        }
+    }
+}
+
+// Single-channel 24-bit samples at the edges of their range decode on every path as the
+// one-sample-at-a-time form does, whatever the length leaves after the vectors.
+TEST(SampleKernels, MonoInt24DecodesEdgeValuesAsOneSampleAtATime) {
+    const std::int32_t edges[] = { 0, 1, -1, 8388607, -8388608, 4194304, -4194305, 255, -256, 65536 };
+    SampleKernels::StoredFormat format;
+    format.bits = 24;
+    format.sampleType = 1;
+    for (Path path : availablePaths()) {
+        OnPath on(path);
+        for (int frames = 0; frames <= 40; ++frames) {
+            std::vector<unsigned char> stored(static_cast<std::size_t>(frames) * 3);
+            std::vector<float> expected(frames);
+            for (int i = 0; i < frames; ++i) {
+                const std::int32_t value = edges[(i * 3 + frames) % std::size(edges)];
+                for (int b = 0; b < 3; ++b) stored[i * 3 + b] = static_cast<unsigned char>(value >> (8 * b));
+                expected[i] = static_cast<float>(value) * (0.5f / 8388608.0f);
+            }
+            std::vector<float> decoded(frames + 1, 7.0f);
+            SampleKernels::decode(stored.data(), format, 1, 0, frames, 0.5f, decoded.data());
+            for (int i = 0; i < frames; ++i)
+                EXPECT_TRUE(sameBits(decoded[i], expected[i])) << frames << " frames, frame " << i;
+            EXPECT_EQ(decoded[frames], 7.0f) << "past the end, " << frames << " frames";
         }
     }
 }
