@@ -10,6 +10,7 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/GDocument.h"
 #include "graphed/GKeyCommand.h"
+#include "graphed/GPreferenceManager.h"
 #include "graphed/GRecentDocumentPaths.h"
 #include "graphed/GWindowLayoutMenuLayer.h"
 #include "gui/application/UController.h"
@@ -136,8 +137,8 @@ const GApplication::StandardAction GApplication::standardActions[] = {
     { "File", "Save As", &GApplication::hasActiveDocument, &GApplication::fileSaveAs },
     { "File", "Revert", &GApplication::canRevert, &GApplication::fileRevert },
     { "File", "Quit", &GApplication::always, &GApplication::fileQuit },
-    // Neither the preference editor nor the key commands editor is part of the program yet.
-    { "File", "Preferences", &GApplication::never, &GApplication::doNothing },
+    { "File", "Preferences", &GApplication::always, &GApplication::filePreferences },
+    // The key commands editor is not part of the program yet.
     { "File", "Key Commands", &GApplication::never, &GApplication::doNothing },
     { "Edit", "Undo", &GApplication::always, &GApplication::editUndo },
     { "Edit", "Redo", &GApplication::always, &GApplication::editRedo },
@@ -153,6 +154,7 @@ GApplication::GApplication(int noMdi, const char* name) : UApplication(noMdi, na
 
 void GApplication::construct() {
     actionProcessor.reset(new GActionProcessor);
+    preferenceManager.reset(new GPreferenceManager);
     GActionProcessor::setApplicationProcessor(actionProcessor.get());
     GRecentDocumentPaths::get()->setOpenTarget(this);
     GWindowLayoutMenuLayer::install();
@@ -488,6 +490,10 @@ void GApplication::fileRevert() {
 
 void GApplication::fileQuit() {
     quit();
+}
+
+void GApplication::filePreferences() {
+    if (preferenceManager) preferenceManager->showEditor();
 }
 
 void GApplication::editUndo() {

@@ -18,6 +18,7 @@ class FFileType;
 class GAction;
 class GActionProcessor;
 class GDocument;
+class GPreferenceManager;
 class UBitmap;
 
 class GApplication : public UApplication {
@@ -108,6 +109,7 @@ class GApplication : public UApplication {
     void removeDocument(GDocument* document);
     const std::vector<GDocument*>& getDocuments() const { return documents; }
     const std::vector<UMenu*>& getRecentMenus() const { return recentMenus; }
+    GPreferenceManager* getPreferenceManager() const { return preferenceManager.get(); }
 
 protected:
     // The document in the file; null when it cannot be read. The framework
@@ -148,6 +150,7 @@ private:
     void fileSaveAs();
     void fileRevert();
     void fileQuit();
+    void filePreferences();
     void editUndo();
     void editRedo();
     void save(bool newVersion);
@@ -159,4 +162,5 @@ private:
     std::int32_t autoSaveInterval { defaultAutoSaveInterval };
     std::int32_t startupAction { 0 };
     FSharedHolder<GActionProcessor> actionProcessor;
+    FSharedHolder<GPreferenceManager> preferenceManager;
 };

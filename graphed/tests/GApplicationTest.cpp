@@ -135,7 +135,7 @@ TEST_F(GApplicationTest, FileActionsAreAvailableByTheActiveDocument) {
         { "Save New Version", -1, -1, 1 },
         { "Save As", -1, 1, 1 },
         { "Revert", -1, -1, 1 },
-        { "Preferences", -1, -1, -1 },
+        { "Preferences", 1, 1, 1 },
         { "Key Commands", -1, -1, -1 },
         { "Quit", 1, 1, 1 },
     };
