@@ -200,8 +200,27 @@ void GApplication::storeApplicationDefaults() {
 
 bool GApplication::startUp() {
     lastAutoSaveTime = 0;
+    bool on = autoSave;
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+        std::int32_t state = on ? 1 : 0;
+        defaults->readInt(defaultsSection, autoSaveStateKey, state);
+        on = state != 0;
+        defaults->readInt(defaultsSection, autoSaveIntervalKey, autoSaveInterval);
+        defaults->readInt(defaultsSection, startupActionKey, startupAction);
+    }
+    // Only switching on makes the application an idle task.
+    autoSave = false;
+    setAutoSave(on);
     const bool started = UApplication::startUp();
     updateRecentMenus(nullptr);
+    // A document from the command line, or Ctrl held, overrides the stored action.
+    if (!documents.empty()) return started;
+    UController* controller = getController();
+    if (controller && (controller->pollModifiers() & UController::controlBit)) {
+        showOpenOptions();
+        return started;
+    }
+    performStartupAction(startupActionOf(startupAction));
     return started;
 }
 
