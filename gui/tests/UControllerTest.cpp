@@ -286,6 +286,20 @@ TEST_F(UControllerTest, TheFrameTicksEveryTenMillisecondsOnTheVirtualClock) {
     runFor(20 * ms);
 }
 
+TEST_F(UControllerTest, KeysAndTheMouseAreTheLastInputTicksAndTimersAreNot) {
+    openWindow(URect(100, 100, 400, 300));
+    runFor(50 * ms);
+    EXPECT_EQ(controller->getLastInputTime(), 0u);
+    const std::uint32_t start = controller->getTickCount();
+    backend->pressKey('X', 0, false, 100 * ms);
+    backend->releaseKey('X', false, 110 * ms);
+    runFor(300 * ms);
+    EXPECT_EQ(controller->getLastInputTime(), start + 110);
+    backend->moveMouse({ 200, 200 }, 400 * ms);
+    runFor(1000 * ms);
+    EXPECT_EQ(controller->getLastInputTime(), start + 300 + 400);
+}
+
 TEST_F(UControllerTest, ATickRightAfterTheLastOneWaitsFiveMilliseconds) {
     runFor(30 * ms);
     controller->onIdleTick();
