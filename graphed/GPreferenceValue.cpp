@@ -134,7 +134,11 @@ UView* GPreferenceValue::createEditor(const URect& rect) {
     case booleanKind: return new UCheckBox(rect, editorValue, title);
     case textKind: field = new UTextEdit(rect, preferenceFieldStyle, editorValue, title, 2 * width); break;
     case listKind: return new UOptionMenu(rect, preferenceFieldStyle, editorValue, title, 2 * width);
-    case integerKind: field = new UValueBox(rect, preferenceFieldStyle, editorValue, title, width); break;
+    case integerKind:
+        // A value box widens itself by its title: the rectangle given holds the title's room and the number.
+        field = new UValueBox(URect(rect.left, rect.top, rect.left + 2 * width, rect.bottom), preferenceFieldStyle,
+                              editorValue, title, width);
+        break;
     case sliderKind: return createSliderEditor(rect);
     default: return nullptr;
     }
