@@ -70,10 +70,23 @@ void ADelayOp::setDelay(int frames) {
 }
 
 bool ADelayOp::process(int) {
+    delayFrames(graphSettings().sliceLength);
+    return getCurrentInputs() != nullptr && getCurrentOutputs() != nullptr;
+}
+
+// Each frame comes out `delay` frames after it went in, whatever the length of the calls,
+// and the ring's runs wrap as often as a call needs.
+bool ADelayOp::processWholeBlock() {
+    if (!slicesAdjoin()) return false;
+    selectSlice(0);
+    delayFrames(graphSettings().blockFrames());
+    return true;
+}
+
+void ADelayOp::delayFrames(int length) {
     float** inputs = getCurrentInputs();
     float** outputs = getCurrentOutputs();
-    if (inputs == nullptr || outputs == nullptr) return false;
-    const int length = graphSettings().sliceLength;
+    if (inputs == nullptr || outputs == nullptr) return;
     int write = writePosition;
     int read = readPosition;
     for (int c = 0; c < builtCount; ++c) {
@@ -88,7 +101,6 @@ bool ADelayOp::process(int) {
     }
     writePosition = write;
     readPosition = read;
-    return true;
 }
 
 // Runs between the wrap points of the two positions; each frame is read before the frame

@@ -21,6 +21,7 @@ public:
     void resume() override;
     void prepareBuffers() override;
     bool process(int slice) override;
+    bool processWholeBlock() override;
     void setChannelCount(int count);
     void setDelay(int frames);
     int getLatency() const override { return delay; }
@@ -28,6 +29,7 @@ public:
     int getWritePosition() const { return writePosition; }
 
 private:
+    void delayFrames(int length);
     void delayChannel(float* ring, const float* in, float* out, int length, int& write, int& read) const;
 
     int channelCount { 1 };

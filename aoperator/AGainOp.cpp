@@ -99,3 +99,24 @@ bool AGainOp::process(int slice) {
     }
     return true;
 }
+
+// A steady gain scales every frame alike, however the block is cut; a ramp or due
+// automation is bound to the slices.
+bool AGainOp::processWholeBlock() {
+    if (!slicesAdjoin() || isAutomationPlaying()) return false;
+    for (int c = 0; c < builtCount; ++c)
+        if (targetGain[c].load(std::memory_order_acquire) != currentGain[c]) return false;
+    selectSlice(0);
+    float** inputs = getCurrentInputs();
+    float** outputs = getCurrentOutputs();
+    if (inputs == nullptr || outputs == nullptr) return true;
+    const int length = graphSettings().blockFrames();
+    for (int c = 0; c < builtCount; ++c) {
+        if (!active[c]) continue;
+        const float gain = currentGain[c];
+        const float* in = inputs[c];
+        float* out = outputs[c];
+        for (int f = 0; f < length; ++f) out[f] = in[f] * gain;
+    }
+    return true;
+}

@@ -26,6 +26,7 @@ public:
     void resume() override;
     void prepareBuffers() override;
     bool process(int slice) override;
+    bool processWholeBlock() override;
     void setChannelCount(int count);
     int getChannelCount() const { return channelCount; }
     void setGain(int channel, float gain);

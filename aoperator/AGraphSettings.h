@@ -11,6 +11,10 @@ struct AGraphSettings {
     static constexpr int unknownPriority { -10000 };
     static constexpr int startSliceLength { 1024 };
     static constexpr double startSampleRate { 44100.0 };
+    // Waking the workers costs tens of microseconds before they run, and each operator's
+    // state moves between caches once per slice; below this much work per block
+    // (nanoseconds on one thread) one thread is faster. Measured with bench/AoperatorBench.
+    static constexpr std::int64_t defaultSharingThreshold { 150000 };
 
     int sliceCount { 1 };
     int sliceLength { startSliceLength };
@@ -25,6 +29,9 @@ struct AGraphSettings {
     float* discardOutputBuffer { nullptr };
     std::int64_t pipeliningBudget { 0 };
     std::int64_t sliceDuration { 0 };
+    std::int64_t sharingThreshold { defaultSharingThreshold };
+    // The workers take part in every block, however little work there is (tests, benchmarks).
+    bool sharingForced { false };
 
     int blockFrames() const { return sliceCount * sliceLength; }
     int submixerCount() const { return groupChannels + otherSubmixers; }

@@ -1,7 +1,7 @@
 #pragma once
 
-// One "Audio Slave" worker's job: waits on its chain semaphore, runs its slice of every
-// operator in order, and hands each finished operator on to the next thread.
+// One "Audio Slave" worker's job: waits on its chain semaphore, wakes the next worker, and
+// runs the slices of the block that no other thread has taken.
 
 #include "collect/FJob.h"
 
@@ -12,8 +12,8 @@ class FLightSemaphore;
 
 class AGraphWorker final : public FJob {
 public:
-    AGraphWorker(AOperatorContainer* container, int index, FLightSemaphore* own, FLightSemaphore* next,
-                 FLightSemaphore* done, const std::atomic<bool>* stop);
+    AGraphWorker(AOperatorContainer* container, int slice, FLightSemaphore* own, FLightSemaphore* next,
+                 const std::atomic<bool>* stop);
 
     void run(void* argument) override;
     void finish() override { delete this; }
@@ -21,10 +21,11 @@ public:
 
 private:
     AOperatorContainer* container { nullptr };
-    int index { 0 };
+    // The slice this worker runs in every block it is in time for.
+    int slice { 0 };
     FLightSemaphore* own { nullptr };
+    // The engine thread wakes the first worker only; each wakes the next, so that the
+    // engine thread pays for one wake per block.
     FLightSemaphore* next { nullptr };
-    // Only the last worker tells the engine thread that the block is done.
-    FLightSemaphore* done { nullptr };
     const std::atomic<bool>* stop { nullptr };
 };

@@ -152,11 +152,25 @@ void ANode::bindExternalBuffer(float* address) {
     ownerPrepare();
 }
 
+// Slices that lie one after the other are cleared in one fill.
 void ANode::clear() {
     if (isOutput() || keepContents) return;
     const int length = graphSettings().sliceLength;
-    for (float* slice : slices) {
-        if (slice == nullptr) break;
-        std::fill_n(slice, length, 0.0f);
+    int run = 0;
+    for (int k = 0; k <= maxSlices; ++k) {
+        const bool extends =
+            k < maxSlices && slices[k] != nullptr && (run == 0 || slices[k] == slices[k - run] + run * length);
+        if (extends) {
+            ++run;
+            continue;
+        }
+        if (run > 0) std::fill_n(slices[k - run], run * length, 0.0f);
+        if (k == maxSlices || slices[k] == nullptr) break;
+        run = 1;
     }
+}
+
+void ANode::clearSlice(int slice) {
+    if (isOutput() || keepContents || slice < 0 || slice >= maxSlices || slices[slice] == nullptr) return;
+    std::fill_n(slices[slice], graphSettings().sliceLength, 0.0f);
 }

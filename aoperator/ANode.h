@@ -38,6 +38,7 @@ public:
     void releaseBuffer();
     // Silences an input's buffer, unless it keeps its contents.
     void clear();
+    void clearSlice(int slice);
     void setKeepContents(bool keep) { keepContents = keep; }
     int getBufferMode() const { return bufferMode; }
 

@@ -204,6 +204,18 @@ void AOperator::prepareBuffers() {
     fillTable(outputTable, outputCount, false);
     currentInputs = inputTable.empty() ? nullptr : inputTable.data();
     currentOutputs = outputTable.empty() ? nullptr : outputTable.data();
+    adjoiningSlices = tableAdjoins(inputTable, inputCount) && tableAdjoins(outputTable, outputCount);
+}
+
+bool AOperator::tableAdjoins(const std::vector<float*>& table, int count) {
+    const AGraphSettings& settings = graphSettings();
+    for (int i = 0; i < count; ++i) {
+        const float* first = table[static_cast<std::size_t>(i)];
+        if (first == nullptr) return false;
+        for (int k = 1; k < settings.sliceCount && k < slotRows; ++k)
+            if (table[static_cast<std::size_t>(i + k * count)] != first + k * settings.sliceLength) return false;
+    }
+    return settings.sliceCount <= slotRows;
 }
 
 // Entry i + k x count: slice k of port i's buffer, or of the shared stand-in when the port,
@@ -225,6 +237,10 @@ void AOperator::fillTable(std::vector<float*>& table, int count, bool inputs) {
 
 void AOperator::clearInputs() {
     for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->clear();
+}
+
+void AOperator::clearInputSlice(int slice) {
+    for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->clearSlice(slice);
 }
 
 AOperator* AOperator::instantiate() {

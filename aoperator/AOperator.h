@@ -48,6 +48,10 @@ public:
     bool isSuspended() const { return suspended; }
     // One slice of the block, reading the current input row and writing the current output row.
     virtual bool process(int slice);
+    // The whole block in one call, where that gives the very samples that slice after slice
+    // would; false leaves the slices to the caller. One long call costs less than one per
+    // slice when a single thread runs them all.
+    virtual bool processWholeBlock() { return false; }
     // Points the current rows at a slice of the tables.
     void selectSlice(int slice);
     float** getCurrentInputs() const { return currentInputs; }
@@ -71,6 +75,8 @@ public:
     virtual void prepareBuffers();
     // Silences every input buffer for the next block.
     void clearInputs();
+    // Silences one slice of every input buffer, on the thread that ran that slice.
+    void clearInputSlice(int slice);
 
     // Prototypes and instances.
     virtual AOperator* instantiate();
@@ -130,9 +136,13 @@ protected:
     }
     std::intptr_t dispatch(int opcode, int index, std::intptr_t value, void* pointer, float option) const;
     bool rowsPresent() const;
+    // Every port's slices lie one after the other in one buffer, so that slice 0's rows
+    // reach over the whole block.
+    bool slicesAdjoin() const { return adjoiningSlices; }
 
 private:
     void fillTable(std::vector<float*>& table, int count, bool inputs);
+    static bool tableAdjoins(const std::vector<float*>& table, int count);
 
     AParamEventRing eventQueue;
     AOperator* prototype { nullptr };
@@ -167,4 +177,5 @@ private:
     bool ownsEffect { false };
     // Set while the ports go, so that their disconnections do not rebuild the tables.
     bool releasing { false };
+    bool adjoiningSlices { false };
 };

@@ -37,15 +37,13 @@ AOperatorContainer::~AOperatorContainer() {
     stopWorkerThreads();
 }
 
-// Semaphore 0 tells the engine thread the block is done; semaphore k wakes worker k.
+// Semaphore k wakes worker k; semaphore 0 is left unused.
 void AOperatorContainer::startWorkers() {
     chainSemaphores = std::make_unique<FLightSemaphore[]>(workerCount + 1);
     workerPool = new FWorkerPool(workerPoolName, workerCount, timeCriticalPriority);
     for (int i = 1; i <= workerCount; ++i) {
-        const bool last = i == workerCount;
-        workerPool->addJob(new AGraphWorker(this, i, &chainSemaphores[i], last ? nullptr : &chainSemaphores[i + 1],
-                                            last ? &chainSemaphores[0] : nullptr, &stopWorkers),
-                           nullptr);
+        FLightSemaphore* next = i < workerCount ? &chainSemaphores[i + 1] : nullptr;
+        workerPool->addJob(new AGraphWorker(this, i, &chainSemaphores[i], next, &stopWorkers), nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 // slices spread over the engine thread and "Audio Slave" workers, and keeps the send
 // effect slots. Follows the transport so that queued automation plays while it runs.
 
+#include "aoperator/AGraphSettings.h"
 #include "aoperator/AOperator.h"
 #include "transport/TTransportListener.h"
 
@@ -54,7 +55,11 @@ public:
 
     // Engine side.
     bool processBlock();
-    bool processSlice(int slice, FLightSemaphore* own, FLightSemaphore* next);
+    // A woken worker runs its own slice of the current block, if nobody took it yet, and the
+    // later slices nobody has taken.
+    void joinBlock(int ownSlice);
+    // Whether the workers took part in the last block.
+    bool isSharingSlices() const { return sharing; }
     void lockAudio();
     void unlockAudio();
     void suspend() override;
@@ -86,6 +91,16 @@ private:
     bool orderable(const AOperator* op) const;
     void preProcess();
     void processAllInOneSlice();
+    bool processSlices();
+    bool measureThisBlock();
+    void runSlicesAlone(int slices);
+    void shareSlices(int slices);
+    bool claimSlice(int slice);
+    void runSlice(int slice);
+    void chooseSharing(std::int64_t nanoseconds);
+    void switchSharing(bool on);
+    void giveUpSharing();
+    void smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const;
     void clearAllInputs();
     void reconfigure();
     void reallocateShared();
@@ -104,5 +119,29 @@ private:
     int workerCount { 0 };
     int extraSlices { 0 };
     std::atomic<bool> stopWorkers { false };
+
+    // Slice k of an operator runs once slice k - 1 of that operator is done; each slice
+    // counts the operators it finished, on a cache line of its own. A slice is taken by the
+    // first thread to claim it; between blocks every slice stays claimed.
+    struct alignas(64) SliceProgress {
+        std::atomic<int> finished { 0 };
+        std::atomic<bool> claimed { true };
+    };
+    SliceProgress progress[AGraphSettings::maxSlices];
+    alignas(64) std::atomic<int> openSlices { 0 };
+    alignas(64) std::atomic<int> slicesDone { 0 };
+    // Block times on one thread and shared (0: not measured yet), one thread's processor
+    // time for a block, and whether the workers join the next block.
+    static constexpr int blocksToSettle { 6 };
+    static constexpr int blocksBeforeRetry { 1024 };
+    static constexpr int aloneMeasureInterval { 16 };
+    static constexpr int maxRetryScale { 16 };
+    std::int64_t singleBlockTime { 0 };
+    std::int64_t sharedBlockTime { 0 };
+    std::int64_t singleBlockWork { 0 };
+    int blocksThisWay { 0 };
+    int unmeasuredBlocks { 0 };
+    int retryScale { 1 };
+    bool sharing { false };
     AOperatorList* operatorList { nullptr };
 };

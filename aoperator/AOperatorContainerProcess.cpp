@@ -7,13 +7,50 @@
 #include "collect/FLightSemaphore.h"
 #include "zspdll/VE.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
-std::int64_t nowMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+std::int64_t nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// What the thread itself spent, without the time others had its processor.
+std::int64_t threadCpuNanoseconds() {
+    timespec spent {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return static_cast<std::int64_t>(spent.tv_sec) * 1000000000 + spent.tv_nsec;
+}
+
+// A slice waits for the one before it about one operator's time, far shorter than a sleep
+// and a wake, so it spins first. On a loaded machine the thread it waits for may have been
+// preempted: spinning on would keep that thread from a processor, so it then sleeps until
+// the count moves (a futex; the finishing thread wakes it).
+constexpr int sliceSpinsBeforeSleep { 2000 };
+// Each hand-over moves a cache line between processors; a few operators at a time keep
+// that small beside the work, and still let the next slice start early.
+constexpr int sliceHandOverOperators { 8 };
+
+void waitForSliceProgress(const std::atomic<int>& finished, int operators) {
+    int seen = finished.load(std::memory_order_acquire);
+    for (int spins = 0; seen < operators && spins < sliceSpinsBeforeSleep; ++spins) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        seen = finished.load(std::memory_order_acquire);
+    }
+    while (seen < operators) {
+        finished.wait(seen, std::memory_order_acquire);
+        seen = finished.load(std::memory_order_acquire);
+    }
+}
+
+void advanceSliceProgress(std::atomic<int>& finished, int operators) {
+    finished.store(operators, std::memory_order_release);
+    finished.notify_all();
 }
 
 }  // namespace
@@ -21,13 +58,13 @@ std::int64_t nowMicroseconds() {
 // On the engine's audio thread, once per block, with the processing lock held.
 bool AOperatorContainer::processBlock() {
     preProcess();
+    bool cleared = false;
     if (extraSlices == 0) {
         processAllInOneSlice();
     } else if (order != nullptr) {
-        processSlice(0, nullptr, &chainSemaphores[1]);
-        chainSemaphores[0].wait();
+        cleared = processSlices();
     }
-    clearAllInputs();
+    if (!cleared) clearAllInputs();
     return true;
 }
 
@@ -49,28 +86,159 @@ void AOperatorContainer::clearAllInputs() {
     for (AOperator* op = order; op != nullptr; op = op->nextInOrder) op->clearInputs();
 }
 
-// Thread k runs slice k of every operator, each only after thread k-1 finished it. While
-// the first 3 % of a slice's time lasts, finished operators are handed on in one batch.
-bool AOperatorContainer::processSlice(int slice, FLightSemaphore* own, FLightSemaphore* next) {
-    std::int64_t deadline = nowMicroseconds() + graphSettings().pipeliningBudget;
-    bool batching = true;
-    int pending = 1;
+// Slices run in order on whichever thread takes them; the block's time decides whether the
+// workers take part in the next one. True when the slices' threads silenced the inputs.
+bool AOperatorContainer::processSlices() {
+    const int slices = extraSlices + 1;
+    slicesDone.store(0, std::memory_order_relaxed);
+    for (int k = 0; k < slices; ++k) progress[k].finished.store(0, std::memory_order_relaxed);
+    if (graphSettings().sharingForced) switchSharing(true);
+    const bool shared = sharing;
+    if (!shared && !measureThisBlock()) {
+        runSlicesAlone(slices);
+        return false;
+    }
+    const std::int64_t began = nowNanoseconds();
+    if (shared) {
+        shareSlices(slices);
+    } else {
+        const std::int64_t cpuBegan = threadCpuNanoseconds();
+        runSlicesAlone(slices);
+        smoothBlockTime(singleBlockWork, threadCpuNanoseconds() - cpuBegan);
+    }
+    chooseSharing(nowNanoseconds() - began);
+    return shared;
+}
+
+// Reading the thread's processor time is a system call, dearer than a small graph's whole
+// block: one thread alone times one block in so many, which still follows a growing graph
+// within a fraction of a second.
+bool AOperatorContainer::measureThisBlock() {
+    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1) {
+        unmeasuredBlocks = 0;
+        return true;
+    }
+    ++unmeasuredBlocks;
+    return false;
+}
+
+// The engine thread wakes the first worker and runs slice 0, then takes the slices whose
+// workers have not started yet, and waits only for slices being run. Worker k runs slice k
+// whenever it is in time, so that each slice's buffers stay in one processor's cache from
+// block to block.
+void AOperatorContainer::shareSlices(int slices) {
+    openSlices.store(slices, std::memory_order_relaxed);
+    for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
+    chainSemaphores[1].signal();
+    runSlice(0);
+    for (int k = 1; k < slices; ++k)
+        if (claimSlice(k)) runSlice(k);
+    waitForSliceProgress(slicesDone, slices);
+}
+
+// One operator's slices one after the other keep its state in this processor's cache; an
+// operator that can takes the whole block in one call, as it would with one slice.
+void AOperatorContainer::runSlicesAlone(int slices) {
     for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
-        if (own != nullptr && op != order) own->wait();
+        if (op->isEngineFed() || !op->isProcessing()) continue;
+        if (op->processWholeBlock()) continue;
+        for (int k = 0; k < slices; ++k) {
+            op->selectSlice(k);
+            op->process(k);
+        }
+    }
+}
+
+void AOperatorContainer::joinBlock(int ownSlice) {
+    const int slices = openSlices.load(std::memory_order_acquire);
+    for (int k = ownSlice; k < slices; ++k)
+        if (claimSlice(k)) runSlice(k);
+}
+
+bool AOperatorContainer::claimSlice(int slice) {
+    std::atomic<bool>& claimed = progress[slice].claimed;
+    return !claimed.load(std::memory_order_relaxed) && !claimed.exchange(true, std::memory_order_acq_rel);
+}
+
+void AOperatorContainer::runSlice(int slice) {
+    const std::atomic<int>* before = slice > 0 ? &progress[slice - 1].finished : nullptr;
+    std::atomic<int>& finished = progress[slice].finished;
+    int done = 0;
+    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
+        if (before != nullptr) waitForSliceProgress(*before, done + 1);
         if (!op->isEngineFed() && op->isProcessing()) {
             op->selectSlice(slice);
             op->process(slice);
         }
-        if (next == nullptr) continue;
-        if (!batching || op->nextInOrder == nullptr || nowMicroseconds() > deadline) {
-            next->signal(pending);
-            pending = 1;
-            batching = false;
-        } else {
-            ++pending;
-        }
+        ++done;
+        if (done % sliceHandOverOperators == 0 || op->nextInOrder == nullptr) advanceSliceProgress(finished, done);
     }
-    return true;
+    // Nothing else touches this slice's buffers in this block, and they are still in this
+    // processor's cache: silencing them here spares the engine thread pulling every
+    // buffer of the block over to its own.
+    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) op->clearInputSlice(slice);
+    slicesDone.fetch_add(1, std::memory_order_acq_rel);
+    slicesDone.notify_all();
+}
+
+// Each way of running keeps its own block time, smoothed over 8 blocks. While one thread's
+// work (its processor time, which preemption does not inflate) stays below the threshold,
+// one thread runs the block: a wake alone costs tens of microseconds. Above it the workers
+// join while that is faster than one thread, which on a loaded machine it may not be; every
+// so many blocks the other way is tried again for a few blocks. A try that is plainly
+// slower ends at its first measured block, and each failed try doubles the wait for the
+// next, so that trying costs a busy machine next to nothing.
+void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
+    const AGraphSettings& settings = graphSettings();
+    smoothBlockTime(sharing ? sharedBlockTime : singleBlockTime, nanoseconds);
+    ++blocksThisWay;
+    if (settings.sharingForced) {
+        switchSharing(true);
+        return;
+    }
+    const bool plainlySlower = sharing && singleBlockTime > 0 && sharedBlockTime > 2 * singleBlockTime;
+    if (plainlySlower && blocksThisWay >= 2) {
+        giveUpSharing();
+        return;
+    }
+    if (blocksThisWay < blocksToSettle) return;
+    const bool enoughWork = singleBlockWork >= settings.sharingThreshold;
+    const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
+    const bool retry =
+        blocksThisWay >= (sharing ? blocksBeforeRetry : blocksBeforeRetry * retryScale / aloneMeasureInterval);
+    if (!sharing) {
+        switchSharing(enoughWork && (sharingPays || retry));
+    } else if (enoughWork && sharingPays && !retry) {
+        retryScale = 1;
+    } else if (enoughWork && !sharingPays) {
+        giveUpSharing();
+    } else {
+        switchSharing(false);
+    }
+}
+
+void AOperatorContainer::giveUpSharing() {
+    retryScale = std::min(retryScale * 2, maxRetryScale);
+    switchSharing(false);
+}
+
+// The first block after a switch warms caches (and a new graph's first touches fault pages
+// in), and a preempted block lasts far longer than its work: neither says what the next
+// blocks cost, so the first is skipped and a sample counts at most twice the estimate.
+void AOperatorContainer::smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const {
+    if (blocksThisWay == 0) return;
+    if (blocksThisWay == 1) {
+        estimate = nanoseconds;
+        return;
+    }
+    estimate += (std::min(nanoseconds, 2 * estimate) - estimate) / 8;
+}
+
+void AOperatorContainer::switchSharing(bool on) {
+    if (on == sharing) return;
+    sharing = on;
+    blocksThisWay = 0;
+    unmeasuredBlocks = 0;
 }
 
 // A resume that ends the last suspend reads the engine's block size, rate and the mixer's

@@ -4,6 +4,7 @@
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioImage.h"
 #include "audiofile/AudioStream.h"
+#include "audiofile/PeakCursor.h"
 #include "audiofile/PeakFilePaths.h"
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
@@ -223,9 +224,11 @@ void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn,
     double position = static_cast<double>(startColumn) * framesPerColumn / AudioImage::framesPerPeak;
     const std::int64_t half = truncated(std::ceil(step) * 0.5);
     const std::int64_t last = peakData->getPairCount() - 1;
+    // A column's pairs and the next column's lie in the same block nearly always: the cursor keeps it.
+    PeakCursor cursor(peakData.get());
     auto entry = [&](std::int64_t peak, int channel) -> const std::uint8_t* {
         const std::int64_t index = peak * channels + channel;
-        return index > last ? nullptr : peakData->pairAt(index);
+        return index > last ? nullptr : cursor.pairAt(index);
     };
     for (int column = 0; column < count; ++column, buffer += 2 * channels) {
         const std::int64_t p = truncated(position);

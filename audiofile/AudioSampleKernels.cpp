@@ -80,25 +80,33 @@ std::int8_t floatToS8(float value) {
     return static_cast<std::int8_t>(f * eightBitScale);
 }
 // The limits are chosen after rounding, so that the loops carry no branch and
-// vectorise; the product is kept in range first, the limits decide anyway.
-long roundedWithin(float f, float scale) {
-    return std::lrintf(std::clamp(f, -2.0f, 2.0f) * scale);
+// vectorise. Only full scale [-1, 1] is rounded, so that every rounded value fits the
+// 32 bits it becomes and the rounding (lrintf's, in the current mode) is one vector
+// instruction; beyond full scale the limits decide.
+std::int32_t roundedWithin(float f, float scale) {
+#if defined(__clang__)
+    // Clang has no 32-bit form; the value fits 32 bits, so the long one rounds alike.
+    return static_cast<std::int32_t>(__builtin_lrintf(std::clamp(f, -1.0f, 1.0f) * scale));
+#else
+    return __builtin_irintf(std::clamp(f, -1.0f, 1.0f) * scale);
+#endif
 }
 
 std::int16_t floatToS16(float value) {
     const float f = finite(value);
-    const auto rounded = static_cast<std::int32_t>(roundedWithin(f, s16FromFloat));
+    const std::int32_t rounded = roundedWithin(f, s16FromFloat);
     return static_cast<std::int16_t>(f >= 1.0f ? 32767 : f < -1.0f ? -32768 : rounded);
 }
 std::int32_t floatToS24(float value) {
     const float f = finite(value);
-    const auto rounded = static_cast<std::int32_t>(static_cast<std::int64_t>(roundedWithin(f, s24FromFloat)) >> 8);
+    const std::int32_t rounded = roundedWithin(f, s24FromFloat) >> 8;
     return f >= 1.0f ? 8388607 : f < -1.0f ? -8388608 : rounded;
 }
 std::int32_t floatToS32(float value) {
     const float f = finite(value);
-    const auto rounded = static_cast<std::int64_t>(roundedWithin(f, s32FromFloat));
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, INT32_MIN, INT32_MAX));
+    // 2^31 itself does not fit: full scale up is the largest integer.
+    const std::int32_t rounded = roundedWithin(std::min(f, 0.99999994f), s32FromFloat);
+    return f >= 1.0f ? INT32_MAX : f < -1.0f ? INT32_MIN : rounded;
 }
 float s24ToFloatValue(std::int32_t sample) {
     return static_cast<float>(sample * 256) * s24ToFloat;
@@ -156,8 +164,15 @@ void fToS8(const Byte* s, Byte* d, std::int64_t n) {
 void fToS16(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) store16(d + 2 * i, floatToS16(loadFloat(s + 4 * i)));
 }
+// Three-byte stores do not vectorise: the samples are worked out a block at a time first.
 void fToS24(const Byte* s, Byte* d, std::int64_t n) {
-    for (std::int64_t i = 0; i < n; ++i) store24(d + 3 * i, floatToS24(loadFloat(s + 4 * i)));
+    constexpr std::int64_t blockSamples = 256;
+    std::int32_t block[blockSamples];
+    for (std::int64_t at = 0; at < n; at += blockSamples) {
+        const std::int64_t count = std::min(blockSamples, n - at);
+        for (std::int64_t i = 0; i < count; ++i) block[i] = floatToS24(loadFloat(s + 4 * (at + i)));
+        for (std::int64_t i = 0; i < count; ++i) store24(d + 3 * (at + i), block[i]);
+    }
 }
 void fToS32(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) store32(d + 4 * i, floatToS32(loadFloat(s + 4 * i)));

@@ -2,8 +2,7 @@
 
 #include "audiofile/AudioImage.h"
 
-std::uint8_t* PeakCursor::pairAt(std::int64_t index) {
-    if (block != nullptr && index >= first && index < end) return block->data() + 2 * (index - first);
+std::uint8_t* PeakCursor::findPair(std::int64_t index) {
     first = end = 0;
     block = nullptr;
     if (index < 0) return nullptr;

@@ -12,11 +12,17 @@ class PeakCursor {
 public:
     explicit PeakCursor(AudioImage* image) : image(image) { }
 
-    // The two bytes of the pair, null beyond the blocks.
-    std::uint8_t* pairAt(std::int64_t index);
+    // The two bytes of the pair, null beyond the blocks. Inline while the
+    // index stays in the cached block: waveform drawing reads pair after pair.
+    std::uint8_t* pairAt(std::int64_t index) {
+        if (block != nullptr && index >= first && index < end) return block->data() + 2 * (index - first);
+        return findPair(index);
+    }
     void setPair(std::int64_t index, std::uint8_t positive, std::uint8_t negative);
 
 private:
+    std::uint8_t* findPair(std::int64_t index);
+
     AudioImage* image { nullptr };
     std::vector<std::uint8_t>* block { nullptr };
     std::int64_t first { 0 };  // index of the cached block's first pair

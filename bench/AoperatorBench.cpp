@@ -1,6 +1,11 @@
-// The audio operator graph's per-block cost: a chain of 32 operators, gains and delays in
-// turn, between a source and the master inserts, at 48 kHz in 1024-frame blocks, processed
-// in 1, 2 and 4 slices (the engine thread plus 0, 1 or 3 "Audio Slave" workers).
+// The audio operator graph's per-block cost: a chain of 32 or 256 operators, gains and delays
+// in turn, between a source and the master inserts, at 48 kHz in 1024-frame blocks, on a
+// machine of 1, 2, 4 or 8 processors (the engine thread plus up to 3 "Audio Slave" workers;
+// a block holds at most 4 slices, so 8 processors give 4).
+//
+// GraphBlockAlwaysShared wakes the workers in every block whatever the work, which shows
+// where sharing starts to pay: the graph's sharing threshold sits above the block cost at
+// which the shared rows stop losing to one slice.
 //
 // Each run times processBlock alone, as the engine's audio thread calls it. The figure to
 // track is realtime_fraction, the share of one block's duration that the block takes.
@@ -8,6 +13,7 @@
 #include "aoperator/ADelayOp.h"
 #include "aoperator/AGainOp.h"
 #include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AGraphSettings.h"
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorGraph.h"
 #include "aoperator/SplitIn2Op.h"
@@ -22,7 +28,6 @@ namespace {
 
 constexpr int rate = 48000;
 constexpr int blockFrames = 1024;
-constexpr int chainLength = 32;
 constexpr double blockSeconds = static_cast<double>(blockFrames) / rate;
 
 class BenchEnvironment : public AGraphEnvironment {
@@ -33,7 +38,7 @@ public:
 };
 
 // The chain's operators; the graph does not own operators added as instances.
-std::vector<AOperator*> buildChain(AOperatorContainer* graph) {
+std::vector<AOperator*> buildChain(AOperatorContainer* graph, int chainLength) {
     std::vector<AOperator*> chain;
     AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
     auto* source = new SplitIn2Op;
@@ -65,32 +70,53 @@ std::vector<AOperator*> buildChain(AOperatorContainer* graph) {
     return chain;
 }
 
-void GraphBlock(benchmark::State& state) {
-    const int slices = static_cast<int>(state.range(0));
+void runGraphBlock(benchmark::State& state, bool alwaysShared) {
+    const int processors = static_cast<int>(state.range(0));
+    const int chainLength = static_cast<int>(state.range(1));
     testsupport::EngineSession::Options options;
     options.blockSize = blockFrames;
     options.rate = rate;
     testsupport::EngineSession session(options);
     BenchEnvironment environment;
-    environment.processors = slices;
+    environment.processors = processors;
     AGraphEnvironment::install(&environment);
     AOperatorContainer* graph = buildOperatorGraph();
-    std::vector<AOperator*> chain = buildChain(graph);
+    std::vector<AOperator*> chain = buildChain(graph, chainLength);
+    graphSettings().sharingForced = alwaysShared;
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) graph->processBlock();
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
     state.counters["slices"] = graph->getExtraSlices() + 1;
+    state.counters["shared"] = graph->isSharingSlices() ? 1 : 0;
     state.counters["realtime_fraction"] = spent.count() / (blockSeconds * static_cast<double>(state.iterations()));
     for (AOperator* op : chain) {
         graph->removeOperator(op);
         op->release();
     }
+    graphSettings().sharingForced = false;
     destroyOperatorGraph();
     AGraphEnvironment::install(nullptr);
 }
 
+void GraphBlock(benchmark::State& state) {
+    runGraphBlock(state, false);
+}
+
+void GraphBlockAlwaysShared(benchmark::State& state) {
+    runGraphBlock(state, true);
+}
+
 }  // namespace
 
-BENCHMARK(GraphBlock)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(GraphBlock)
+    ->ArgNames({ "processors", "operators" })
+    ->ArgsProduct({ { 1, 2, 4, 8 }, { 32, 256 } })
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(GraphBlockAlwaysShared)
+    ->ArgNames({ "processors", "operators" })
+    ->ArgsProduct({ { 2, 4 }, { 16, 64, 128, 256 } })
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::int64_t hourFrames = 44100LL * 3600;
 constexpr int channels = 2;
-constexpr std::int64_t frameBytes = 2 * channels;
+constexpr std::int64_t imageFrameBytes = 2 * channels;
 constexpr std::int64_t writeFrames = 1 << 20;
 constexpr std::int64_t kernelFrames = 1 << 16;
 constexpr const char* hourFileName = "tarvex-peak-bench-hour.wav";
@@ -59,7 +59,7 @@ const std::string& hourFile() {
 }
 
 void reportHour(benchmark::State& state) {
-    state.SetBytesProcessed(state.iterations() * hourFrames * frameBytes);
+    state.SetBytesProcessed(state.iterations() * hourFrames * imageFrameBytes);
 }
 
 void BM_PeaksOfOneHourStereo(benchmark::State& state) {
@@ -92,7 +92,7 @@ void BM_PeakKernelStereo(benchmark::State& state) {
         AudioPeakKernels::scanPeaks(samples.data(), channels, kernelFrames, AudioImage::framesPerPeak, pairs.data());
         benchmark::DoNotOptimize(pairs.data());
     }
-    state.SetBytesProcessed(state.iterations() * kernelFrames * frameBytes);
+    state.SetBytesProcessed(state.iterations() * kernelFrames * imageFrameBytes);
 }
 BENCHMARK(BM_PeakKernelStereo);
 

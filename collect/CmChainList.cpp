@@ -17,6 +17,51 @@
 template <class Chain>
 CmChainList<Chain>::~CmChainList() {
     removeAll();
+    freeSpareLinks();
+}
+
+// Intrusive elements are their own links: only lists of link nodes keep spares.
+template <class Chain>
+typename CmChainList<Chain>::Node* CmChainList<Chain>::newLink(CmObject* element) {
+    if constexpr (intrusive) {
+        return toElement(element);
+    } else {
+        Node* node = spareLinks;
+        if (node != nullptr) {
+            spareLinks = Chain::following(node);
+            --spareCount;
+            *node = Node {};
+        } else {
+            node = new (std::nothrow) Node;
+            if (node == nullptr) return nullptr;
+        }
+        node->element = element;
+        return node;
+    }
+}
+
+template <class Chain>
+void CmChainList<Chain>::dropLink(Node* node) {
+    if constexpr (!intrusive) {
+        if (spareCount >= spareLimit) {
+            delete node;
+            return;
+        }
+        node->next = spareLinks;
+        spareLinks = node;
+        ++spareCount;
+    }
+}
+
+template <class Chain>
+void CmChainList<Chain>::freeSpareLinks() {
+    if constexpr (!intrusive) {
+        while (Node* node = spareLinks) {
+            spareLinks = Chain::following(node);
+            delete node;
+        }
+        spareCount = 0;
+    }
 }
 
 template <class Chain>
@@ -66,7 +111,7 @@ void CmChainList<Chain>::removeAll() {
     while (node) {
         Node* next = Chain::following(node);
         CmObject* element = elementOf(node);
-        if constexpr (!intrusive) delete node;
+        if constexpr (!intrusive) dropLink(node);
         releaseIfOwner(element);
         node = next;
     }
@@ -119,9 +164,8 @@ bool CmChainList<Chain>::linkAfter(Node* existing, Element* element) {
     if constexpr (intrusive) {
         node = element;
     } else {
-        node = new (std::nothrow) Node;
+        node = newLink(element);
         if (node == nullptr) return false;
-        node->element = element;
     }
     chain.linkAfter(existing, node);
     ++size;
@@ -209,7 +253,7 @@ typename CmChainList<Chain>::Element* CmChainList<Chain>::unlinkNode(Node* node)
     --size;
     ++revision;
     Element* element = static_cast<Element*>(elementOf(node));
-    if constexpr (!intrusive) delete node;
+    if constexpr (!intrusive) dropLink(node);
     return element;
 }
 

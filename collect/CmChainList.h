@@ -89,12 +89,23 @@ protected:
     Chain chain {};
 
 private:
+    // Links of removed elements, kept for the next insertions up to a bound, so that a
+    // list used as a queue allocates nothing once it has reached its usual length.
+    static constexpr int spareLimit = 256;
+
     std::uint64_t revision { 0 };
+    Node* spareLinks { nullptr };
+    int spareCount { 0 };
 
     static Element* toElement(const CmObject* object);
     Node* nodeAt(int index) const;
     Node* nodeOf(const CmObject* element) const;
     Node* firstEqualNode(const CmObject* probe) const;
+    // A link node holding element, a kept one when there is one; null when none can be had.
+    Node* newLink(CmObject* element);
+    // Keeps a link node that no longer holds an element, or frees it past the bound.
+    void dropLink(Node* node);
+    void freeSpareLinks();
     // Unlinks, frees a link node and answers the element it held.
     Element* unlinkNode(Node* node);
     // The same for a removal, after which an intrusive element is unlinked for good.

@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "graphed/GActionFilter.h"
+#include "graphed/GActionStackDialog.h"
 
 #include <algorithm>
 
@@ -119,6 +120,10 @@ GAction* GActionProcessor::findTopAction(GActionFilter& filter) {
 }
 
 void GActionProcessor::showHistory() {
+    if (undoStack.empty() && redoStack.empty()) return;
+    auto* dialog = new GActionStackDialog(this);
+    dialog->run();
+    dialog->release();
 }
 
 GAction* GActionProcessor::getUndoAt(int fromTop) const {

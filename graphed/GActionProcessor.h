@@ -33,8 +33,7 @@ class GActionProcessor : public GActionProcessorBase {
     GAction* findTopAction(GActionFilter& filter) override;
     GAction* peekUndo() const override { return undoStack.empty() ? nullptr : undoStack.back().get(); }
     GAction* peekRedo() const override { return redoStack.empty() ? nullptr : redoStack.back().get(); }
-    // Opens the edit history window; there is none to open with empty
-    // stacks, and the window itself is not part of the program yet.
+    // Runs the edit history dialog modally; there is none to open with empty stacks.
     void showHistory();
 
     // The stacks, counted from the top (0 is the next to undo or redo).

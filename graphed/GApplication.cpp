@@ -138,8 +138,7 @@ const GApplication::StandardAction GApplication::standardActions[] = {
     { "File", "Revert", &GApplication::canRevert, &GApplication::fileRevert },
     { "File", "Quit", &GApplication::always, &GApplication::fileQuit },
     { "File", "Preferences", &GApplication::always, &GApplication::filePreferences },
-    // The key commands editor is not part of the program yet.
-    { "File", "Key Commands", &GApplication::never, &GApplication::doNothing },
+    { "File", "Key Commands", &GApplication::always, &GApplication::fileKeyCommands },
     { "Edit", "Undo", &GApplication::always, &GApplication::editUndo },
     { "Edit", "Redo", &GApplication::always, &GApplication::editRedo },
 };
@@ -513,6 +512,10 @@ void GApplication::fileQuit() {
 
 void GApplication::filePreferences() {
     if (preferenceManager) preferenceManager->showEditor();
+}
+
+void GApplication::fileKeyCommands() {
+    if (GCommandManager* table = GCommandManager::getGlobal()) table->openWindow(false);
 }
 
 void GApplication::editUndo() {

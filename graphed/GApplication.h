@@ -197,6 +197,8 @@ private:
     void fileRevert();
     void fileQuit();
     void filePreferences();
+    // The key commands dialog over the program's command table.
+    void fileKeyCommands();
     void editUndo();
     void editRedo();
     void save(bool newVersion);

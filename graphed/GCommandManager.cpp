@@ -9,6 +9,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandCategory.h"
+#include "graphed/GCommandEditor.h"
 #include "graphed/GKeyCommand.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
@@ -200,7 +201,11 @@ bool GCommandManager::executeKey(const UKeyCode& key) {
     return true;
 }
 
-void GCommandManager::openWindow(bool) {
+void GCommandManager::openWindow(bool flag) {
+    if (flag) return;
+    auto* editor = new GCommandEditor(this);
+    editor->run();
+    editor->release();
 }
 
 // ---- Menu shortcuts ------------------------------------------------------------------------

@@ -94,8 +94,7 @@ class GCommandManager : public GModel {
     // The items of every menu bar whose target is the command show the key
     // (an empty key: no shortcut).
     void updateMenuShortcuts(GCommand* command, const UKeyCode& key);
-    // The key commands dialog: opened modally without the flag. It is not
-    // part of the program yet, so nothing opens.
+    // The key commands dialog, run modally over this table; with the flag nothing opens.
     void openWindow(bool flag);
 
 private:

@@ -16,8 +16,12 @@ namespace zsp {
 namespace {
 
 constexpr int minimumStreamFrames = 4 * Streamer::chunkFrames;
-// The longest a record stop waits for the audio thread to take it.
+// The longest a record stop waits for the audio thread's next block: longer, the driver
+// has stopped calling it.
 constexpr std::chrono::seconds recordCommandWait { 2 };
+// A stop stamped this far ahead of the blocks is no punch at the present time: it takes
+// effect where the engine is.
+constexpr std::chrono::seconds recordStampWait { 30 };
 // Without a driver thread blocks come only from whoever renders them; when none has come
 // for this long, nobody does.
 constexpr std::chrono::milliseconds stalledBlocksWait { 250 };
@@ -462,6 +466,7 @@ void Engine::setParamFeeder(VE_ParamFeeder feeder) {
 
 void Engine::startAt(double nanoseconds) {
     startNanoseconds.store(nanoseconds);
+    wakeServiceThreads();
     EngineCommand command;
     command.kind = EngineCommand::Kind::StartAt;
     command.nanoseconds = nanoseconds;
@@ -470,9 +475,15 @@ void Engine::startAt(double nanoseconds) {
 
 void Engine::startNow() {
     startNanoseconds.store(nowNanoseconds());
+    wakeServiceThreads();
     EngineCommand command;
     command.kind = EngineCommand::Kind::StartNow;
     post(command);
+}
+
+void Engine::wakeServiceThreads() {
+    streaming.wake();
+    writing.wake();
 }
 
 void Engine::stop() {
@@ -609,14 +620,19 @@ void Engine::awaitRecordCommands() {
     // Without a driver thread, commands at once take effect here; stamped ones wait for the
     // blocks of their samples.
     if (stepped) applyPosted();
-    const auto limit = Clock::now() + recordCommandWait;
+    // A stamped stop takes effect at its sample, however long the blocks up to it take on a
+    // busy machine: taken now, the take would end at the block the engine is at and lose
+    // what the user recorded up to the stop. Only blocks that stopped coming end the wait.
+    const auto stalled = stepped ? std::chrono::duration_cast<Clock::duration>(stalledBlocksWait)
+                                 : std::chrono::duration_cast<Clock::duration>(recordCommandWait);
+    const auto limit = Clock::now() + recordStampWait;
     std::uint64_t blocks = mixer.blocksRendered();
     auto lastBlock = Clock::now();
     while (mixer.recordCommandsTaken() < recordCommandsPosted && Clock::now() < limit) {
         if (mixer.blocksRendered() != blocks) {
             blocks = mixer.blocksRendered();
             lastBlock = Clock::now();
-        } else if (stepped && Clock::now() - lastBlock > stalledBlocksWait) {
+        } else if (Clock::now() - lastBlock > stalled) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

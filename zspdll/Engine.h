@@ -95,6 +95,8 @@ public:
     VE_ParamFeeder paramFeeder() const { return paramFeederFunction.load(std::memory_order_acquire); }
     void startAt(double nanoseconds);
     void startNow();
+    // A start gives the streaming and recording threads work again.
+    void wakeServiceThreads();
     void stop();
     void posit(std::int64_t position);
     std::int64_t nextBlockPosition() const;

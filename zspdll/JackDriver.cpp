@@ -3,9 +3,9 @@
 #include "zspdll/DriverHost.h"
 #include "zspdll/DriverRegistry.h"
 #include "zspdll/EngineClock.h"
+#include "zspdll/JackClients.h"
 #include "zspdll/RealtimeScope.h"
 #include "zspdll/SampleKernels.h"
-#include "zspdll/SystemAudioMessages.h"
 #include "zspdll/VE.h"
 
 #include <jack/jack.h>
@@ -26,10 +26,7 @@ constexpr jack_time_t offsetReadingLimit = 50;
 constexpr auto stopWaitLimit = std::chrono::seconds(2);
 
 jack_client_t* openClient(const std::string& server, const char* name) {
-    SystemAudioMessages::silence();
-    jack_status_t status {};
-    const auto options = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
-    return jack_client_open(name, options, &status, server.c_str());
+    return JackClients::open(name, server);
 }
 
 std::vector<std::string> listDrivers() {
@@ -75,6 +72,9 @@ struct JackDriver::Callbacks {
 
     static void shutdown(jack_status_t, const char*, void* self) {
         auto* driver = static_cast<JackDriver*>(self);
+        // Told before the engine hears of it, so that its switch to another driver opens
+        // no JACK client while another of the program is still open.
+        JackClients::serverLost();
         driver->serverGone.store(true);
         driver->conditions.report(VE_ErrorDriverReset, 0);
     }
@@ -89,7 +89,7 @@ std::vector<std::string> JackDriver::list() {
     const std::string server = defaultServer();
     jack_client_t* probe = openClient(server, "Tarvex probe");
     if (probe == nullptr) return {};
-    jack_client_close(probe);
+    JackClients::close(probe, false);
     return { std::string(family) + "/" + server };
 }
 
@@ -208,8 +208,7 @@ void JackDriver::measureLatencies() {
 void JackDriver::close() {
     stop();
     if (client != nullptr) {
-        if (!serverGone) jack_deactivate(client);
-        jack_client_close(client);
+        JackClients::close(client, serverGone);
         client = nullptr;
     }
     conditions.detach();

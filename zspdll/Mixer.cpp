@@ -343,8 +343,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     finishBlockRecords();
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
-    equaliseAudioStrips();
-    for (int c = 0; c < audioCount; ++c) runStrip(c);
+    mixedChannelCount.store(equaliseAndRunAudioStrips(), std::memory_order_relaxed);
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
         runSendEffects();
@@ -442,6 +441,11 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     const float* input = inputBuffer(inputs, strip.input);
     if (strip.inputMeter) strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
     recordBlock(channel, inputs);
+    if (silentWhileStopped(channel)) {
+        // Nothing reads the strip's samples: it adds nothing to a bus, and its meter stays.
+        processed[channel] = true;
+        return;
+    }
     if (strip.monitored) {
         if (input != nullptr)
             std::memcpy(samples, input, frames * sizeof(float));
@@ -470,6 +474,18 @@ void Mixer::fetch(int channel, const float* const* inputs) {
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
+}
+
+// A channel standing still plays no stream; unless it hears its input, plays a scrub or
+// runs an equaliser or an insert that may ring on (a stereo pair's inserts run on its
+// left side), all it would add to the busses is zeros.
+bool Mixer::silentWhileStopped(int channel) const {
+    if (playing) return false;
+    const ChannelStrip& strip = strips[channel];
+    if (strip.monitored || strip.equalising() || scrubSide(channel) >= 0) return false;
+    const int anchor = strip.stereo && (channel & 1) ? channel - 1 : channel;
+    return std::none_of(std::begin(strips[anchor].insert), std::end(strips[anchor].insert),
+                        [](const ZspEffect* effect) { return effect != nullptr; });
 }
 
 int Mixer::scrubSide(int channel) const {
@@ -561,11 +577,28 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
     if (right != nullptr) std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
 }
 
-void Mixer::equaliseAudioStrips() {
+// Each group of equalisers runs just before the strips it filtered are mixed, while their
+// samples are still in the nearest cache; the strips mix in their order as ever.
+int Mixer::equaliseAndRunAudioStrips() {
     int count = 0;
+    int mixed = 0;
     for (int c = 0; c < audioCount; ++c)
         if (needsEqualiser(c)) equalisedStrips[count++] = c;
-    equalise(equalisedStrips.data(), count);
+    int next = 0;
+    for (int first = 0; first < count; first += EqLanes::width) {
+        const int group = std::min(EqLanes::width, count - first);
+        equalise(equalisedStrips.data() + first, group);
+        for (const int last = equalisedStrips[first + group - 1]; next <= last; ++next) mixed += runStripOnce(next);
+    }
+    for (; next < audioCount; ++next) mixed += runStripOnce(next);
+    return mixed;
+}
+
+// A channel left silent while standing still was marked done when it was fetched.
+int Mixer::runStripOnce(int index) {
+    if (processed[index]) return 0;
+    runStrip(index);
+    return 1;
 }
 
 bool Mixer::needsEqualiser(int index) const {

@@ -78,6 +78,8 @@ public:
     float meterLevel(int strip) const;
     void resetMeters();
     int activeOutputs() const { return outputCount; }
+    // The audio channels the last block mixed; standing still, the silent ones are left out.
+    int mixedChannels() const { return mixedChannelCount.load(std::memory_order_relaxed); }
     int activeInputs() const { return inputCount; }
     void setExternalBus(int index, float* buffer) { externals[index].store(buffer, std::memory_order_release); }
 
@@ -102,6 +104,8 @@ private:
     bool streamsReady() const;
     void collectEvents();
     void fetch(int channel, const float* const* inputs);
+    // Standing still, the channel would give nothing but silence this block.
+    bool silentWhileStopped(int channel) const;
     // 0 or 1: the side of the scrub that plays on the channel this block; -1: none.
     int scrubSide(int channel) const;
     // Record commands: a stamped one waits for its sample; one at once waits behind them.
@@ -115,8 +119,11 @@ private:
     void record(int channel, const float* const* inputs, int from, int to);
     void runInserts(int strip);
     void runEffect(ZspEffect* effect, float* left, float* right);
-    // The equalisers of the audio strips that have one running or changing.
-    void equaliseAudioStrips();
+    // The equalisers of the audio strips that have one running or changing, then every
+    // audio strip.
+    // Answers how many strips it mixed.
+    int equaliseAndRunAudioStrips();
+    int runStripOnce(int index);
     bool needsEqualiser(int strip) const;
     // The strips' equalisers over the block, side by side; changes of an equaliser
     // scheduled inside the block apply at their frames.
@@ -175,6 +182,7 @@ private:
     int blockRecords { 0 };
     int recordFrame[RecordSchedule::capacity] {};
     std::vector<bool> processed;
+    std::atomic<int> mixedChannelCount { 0 };
     std::vector<int> equalisedStrips;
     EqLanes lanes;
 

@@ -3,6 +3,7 @@
 #include "zspdll/DriverHost.h"
 #include "zspdll/DriverRegistry.h"
 #include "zspdll/EngineClock.h"
+#include "zspdll/JackClients.h"
 #include "zspdll/SampleKernels.h"
 #include "zspdll/SystemAudioMessages.h"
 #include "zspdll/VE.h"
@@ -21,8 +22,9 @@ namespace {
 constexpr const char* jackClientName = "Tarvex";
 
 // PortAudio counts its initialisations; while one holds, the device list stays as it
-// was taken.
+// was taken. Its JACK host opens a JACK client on initialisation.
 bool initialise() {
+    if (!JackClients::mayOpen()) return false;
     SystemAudioMessages::silence();
     PaJack_SetClientName(jackClientName);
     return Pa_Initialize() == paNoError;

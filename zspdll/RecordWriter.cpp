@@ -2,6 +2,7 @@
 
 #include "zspdll/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -9,7 +10,9 @@ namespace zsp {
 
 namespace {
 constexpr int chunkSamples = 16384;
-}
+// The longest a settled writer sleeps without being woken.
+constexpr std::chrono::milliseconds writerRestPeriod { 250 };
+}  // namespace
 
 RecordWriter::RecordWriter(Engine& owner) : engine(owner), scratch(chunkSamples) {
 }
@@ -24,7 +27,12 @@ void RecordWriter::resize(int count) {
 }
 
 void RecordWriter::startThread() {
-    worker.start([this] { service(); }, std::chrono::milliseconds(5));
+    worker.start(
+        [this] {
+            service();
+            return !settled();
+        },
+        std::chrono::milliseconds(5), writerRestPeriod);
 }
 
 void RecordWriter::stopThread() {
@@ -35,6 +43,15 @@ void RecordWriter::service() {
     std::lock_guard guard(filesMutex);
     for (int i = 0; i < static_cast<int>(channels.size()); ++i)
         if (channels[i] != nullptr) serviceChannel(i);
+}
+
+// A start wakes the thread; so does a drain of what a stop left behind.
+bool RecordWriter::settled() {
+    if (!engine.standing()) return false;
+    std::lock_guard guard(filesMutex);
+    return std::none_of(channels.begin(), channels.end(), [](const std::unique_ptr<RecordChannel>& record) {
+        return record != nullptr && record->samples().readable() > 0;
+    });
 }
 
 void RecordWriter::serviceChannel(int index) {
@@ -64,10 +81,16 @@ void RecordWriter::drain(int index) {
         service();
         return;
     }
+    // A busy machine slows the writer down; only a writer that stopped taking samples
+    // ends the wait, for the take must hold them all.
     using namespace std::chrono_literals;
-    for (int tries = 0; tries < 400 && record->samples().readable() > 0; ++tries) {
+    std::int64_t left = record->samples().readable();
+    for (int idle = 0; idle < 400 && left > 0; ++idle) {
         worker.wake();
         std::this_thread::sleep_for(5ms);
+        const std::int64_t now = record->samples().readable();
+        if (now < left) idle = 0;
+        left = now;
     }
     // The writer may still hold the last chunk it took; wait for it to finish.
     std::lock_guard guard(filesMutex);

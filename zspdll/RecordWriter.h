@@ -32,6 +32,9 @@ public:
     void startThread();
     void stopThread();
     void service();
+    // Standing still with everything recorded on disk: nothing to do until woken.
+    bool settled();
+    void wake() { worker.wake(); }
     // Waits until what the channel recorded so far is on disk.
     void drain(int index);
     // With the audio thread kept out: a fresh recording side of fileChannels channels.

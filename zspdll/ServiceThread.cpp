@@ -17,17 +17,18 @@ ServiceThread::~ServiceThread() {
     sem_destroy(&signal);
 }
 
-void ServiceThread::start(std::function<void()> pass, std::chrono::milliseconds period) {
+void ServiceThread::start(std::function<bool()> pass, std::chrono::milliseconds period,
+                          std::chrono::milliseconds restPeriod) {
     if (worker.joinable()) return;
     stopping = false;
-    worker = std::thread([this, pass = std::move(pass), period] {
+    worker = std::thread([this, pass = std::move(pass), period, restPeriod] {
         const double periodNanoseconds = std::chrono::duration<double, std::nano>(period).count();
         while (!stopping.load()) {
             const double begin = EngineClock::nowNanoseconds();
-            pass();
+            const bool more = pass();
             const double busy = EngineClock::nowNanoseconds() - begin;
             busyFraction.store(busy / (busy + periodNanoseconds), std::memory_order_relaxed);
-            sleep(period);
+            sleep(more ? period : restPeriod);
         }
         pass();
     });

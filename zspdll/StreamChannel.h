@@ -6,6 +6,7 @@
 // which alone moves the ring's read side.
 
 #include "zspdll/FloatRing.h"
+#include "zspdll/ReadAhead.h"
 #include "zspdll/VE.h"
 
 #include <atomic>
@@ -52,6 +53,8 @@ public:
     std::int64_t writePosition { 0 };  // time line position of the ring's write side
     std::int64_t fedPosition { 0 };  // how far the feeder was asked
     bool awaitingRequest { false };
+    // The file bytes the last refill read, for the chunks that follow.
+    ReadAhead readAhead;
     // Set once the feeder supplied anything, so that a starving ring counts as an underrun.
     std::atomic<bool> fed { false };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 
 namespace zsp {
@@ -15,6 +16,9 @@ namespace zsp {
 namespace {
 // What a cut while playing keeps, so that the audio thread never waits for the refeed.
 constexpr std::int64_t cutMarginFrames = 8192;
+constexpr std::chrono::milliseconds streamerServicePeriod { 2 };
+// The longest a settled streamer sleeps without being woken.
+constexpr std::chrono::milliseconds streamerRestPeriod { 250 };
 }  // namespace
 
 Streamer::Streamer(Engine& owner) : engine(owner) {
@@ -63,7 +67,12 @@ void Streamer::resizeChannels(int count, std::int64_t capacity) {
 }
 
 void Streamer::startThread() {
-    worker.start([this] { service(); }, std::chrono::milliseconds(2));
+    worker.start(
+        [this] {
+            service();
+            return !settled();
+        },
+        streamerServicePeriod, streamerRestPeriod);
 }
 
 void Streamer::stopThread() {
@@ -98,10 +107,20 @@ void Streamer::releaseFiles() {
 }
 
 void Streamer::service() {
-    if (filesReleased.exchange(false)) files.closeAll();
+    if (filesReleased.exchange(false)) {
+        files.closeAll();
+        dropReadAhead();
+    }
     feedParams();
     for (int i = 0; i < static_cast<int>(channels.size()); ++i) serviceChannel(i);
     serviceScrub();
+}
+
+// A locate, a start, a scrub, a new feeder or changed material wakes the thread.
+bool Streamer::settled() const {
+    if (!engine.standing() || engine.scrubber().active()) return false;
+    return std::none_of(channels.begin(), channels.end(),
+                        [](const std::unique_ptr<StreamChannel>& channel) { return channel->awaitingRequest; });
 }
 
 void Streamer::serviceChannel(int index) {
@@ -145,6 +164,8 @@ bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* rig
     left.awaitingRequest = false;
     for (auto& segment : left.segments) releaseSegment(segment);
     left.segments.clear();
+    // What follows a locate or a changed arrangement reads the files afresh.
+    left.readAhead.drop();
     left.writePosition = left.fedPosition = left.resumePosition();
     return true;
 }
@@ -177,7 +198,7 @@ void Streamer::renderIntoRings(StreamChannel& left, StreamChannel* right, int fr
         float* rightRun = right != nullptr ? right->samples().writeRun(rightRoom) : nullptr;
         const int piece = static_cast<int>(std::min<std::int64_t>({ frames - done, leftRoom, rightRoom }));
         if (piece <= 0) return;
-        renderSegments(left.segments, left.writePosition, piece, leftRun, rightRun);
+        renderSegments(left.segments, left.writePosition, piece, leftRun, rightRun, &left.readAhead);
         left.samples().commit(piece);
         if (right != nullptr) right->samples().commit(piece);
         left.writePosition += piece;
@@ -222,7 +243,7 @@ void Streamer::serviceScrub() {
             appendingChannel = -1;
             appendTarget = nullptr;
         }
-        renderSegments(scrubSegments, first, Scrubber::chunkFrames, left, right);
+        renderSegments(scrubSegments, first, Scrubber::chunkFrames, left, right, nullptr);
         for (auto& segment : scrubSegments) releaseSegment(segment);
         scrubSegments.clear();
         scrub.finishFill(wanted[i]);
@@ -233,7 +254,7 @@ void Streamer::serviceScrub() {
 // segment that reaches into the range covers all of it, only what it could not read
 // needs clearing.
 void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames,
-                              float* left, float* right) {
+                              float* left, float* right, ReadAhead* ahead) {
     const auto silence = [left, right](int first, int count) {
         SampleKernels::clear(left + first, count);
         if (right != nullptr) SampleKernels::clear(right + first, count);
@@ -246,7 +267,7 @@ void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segment
             silence(0, frames);
             cleared = true;
         }
-        const int written = renderSegment(segment, from, frames, left, right);
+        const int written = renderSegment(segment, from, frames, left, right, ahead);
         if (!cleared) {
             silence(written, frames - written);
             cleared = true;
@@ -256,7 +277,7 @@ void Streamer::renderSegments(const std::vector<StreamChannel::Segment>& segment
 }
 
 int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left,
-                            float* right) {
+                            float* right, ReadAhead* ahead) {
     const VE_Segment& r = segment.record;
     const std::int64_t start = std::max(from, r.position);
     const std::int64_t stop = std::min(from + frames, segment.end());
@@ -275,8 +296,9 @@ int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t 
     if (firstFrame < 0) return 0;
     const std::int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;
     const std::size_t wanted = static_cast<std::size_t>(count * frameBytes);
-    const unsigned char* stored =
-        r.memory != nullptr ? r.memory + byteOffset : readFile(segment.path, byteOffset, wanted);
+    const unsigned char* stored = r.memory != nullptr
+                                      ? r.memory + byteOffset
+                                      : readFile(segment.path, byteOffset, wanted, ahead, sourceChannels > 1);
     if (stored == nullptr) return 0;
     const int readable = r.memory != nullptr ? count : static_cast<int>(bytesRead / frameBytes);
     float* leftAt = left + (start - from);
@@ -288,10 +310,17 @@ int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t 
     return readable;
 }
 
-const unsigned char* Streamer::readFile(const std::string& path, std::int64_t offset, std::size_t wanted) {
+const unsigned char* Streamer::readFile(const std::string& path, std::int64_t offset, std::size_t wanted,
+                                        ReadAhead* ahead, bool interleaved) {
     bytesRead = 0;
+    if (ahead != nullptr) {
+        if (const unsigned char* held = ahead->find(path, offset, wanted, bytesRead)) return held;
+        if (interleaved)
+            if (const unsigned char* held = heldElsewhere(path, offset, wanted)) return held;
+    }
     const int fd = fileFor(path);
     if (fd < 0) return nullptr;
+    if (ahead != nullptr && wanted <= ahead->capacity()) return ahead->fill(fd, path, offset, wanted, bytesRead);
     if (bytes.size() < wanted) bytes.resize(wanted);
     while (bytesRead < wanted) {
         const ssize_t n =
@@ -300,6 +329,23 @@ const unsigned char* Streamer::readFile(const std::string& path, std::int64_t of
         bytesRead += static_cast<std::size_t>(n);
     }
     return bytes.data();
+}
+
+// The other channels of an interleaved file are read by the channels that play them.
+const unsigned char* Streamer::heldElsewhere(const std::string& path, std::int64_t offset, std::size_t wanted) {
+    for (const auto& stream : channels)
+        if (const unsigned char* held = stream->readAhead.find(path, offset, wanted, bytesRead)) return held;
+    return nullptr;
+}
+
+void Streamer::dropReadAhead() {
+    for (const auto& stream : channels) stream->readAhead.drop();
+}
+
+std::int64_t Streamer::fileReads() const {
+    std::int64_t reads = 0;
+    for (const auto& stream : channels) reads += stream->readAhead.reads();
+    return reads;
 }
 
 void Streamer::dropSegmentsBefore(StreamChannel& stream, std::int64_t position) {

@@ -36,6 +36,8 @@ public:
     void stopThread();
     // One pass over every channel; on the streaming thread or the driving thread.
     void service();
+    // Standing still with every stream served and no scrub: nothing to do until woken.
+    bool settled() const;
     void wake();
 
     // Any thread.
@@ -51,6 +53,8 @@ public:
     static constexpr int chunkFrames = 4096;
 
     double load() const { return worker.load(); }
+    // The file reads the channels' refills made so far.
+    std::int64_t fileReads() const;
 
 private:
     void resizeChannels(int count, std::int64_t capacity);
@@ -59,13 +63,19 @@ private:
     void fill(int index, StreamChannel& left, StreamChannel* right);
     void serviceScrub();
     void renderIntoRings(StreamChannel& left, StreamChannel* right, int frames);
+    // File segments read through ahead (null: exactly the bytes each needs).
     void renderSegments(const std::vector<StreamChannel::Segment>& segments, std::int64_t from, int frames, float* left,
-                        float* right);
+                        float* right, ReadAhead* ahead);
     // Answers the frames written from the segment's first frame in the range.
-    int renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right);
-    // Reads wanted bytes from offset into the byte buffer, setting bytesRead; null when
-    // the file cannot be opened.
-    const unsigned char* readFile(const std::string& path, std::int64_t offset, std::size_t wanted);
+    int renderSegment(const StreamChannel::Segment& segment, std::int64_t from, int frames, float* left, float* right,
+                      ReadAhead* ahead);
+    // The wanted bytes from offset, setting bytesRead to how many the file had; null when
+    // the file cannot be opened. Through ahead when it can hold them; a file of several
+    // channels may be held by another channel's read already.
+    const unsigned char* readFile(const std::string& path, std::int64_t offset, std::size_t wanted, ReadAhead* ahead,
+                                  bool interleaved);
+    const unsigned char* heldElsewhere(const std::string& path, std::int64_t offset, std::size_t wanted);
+    void dropReadAhead();
     void dropSegmentsBefore(StreamChannel& stream, std::int64_t position);
     void releaseSegment(StreamChannel::Segment& segment);
     void feedParams();

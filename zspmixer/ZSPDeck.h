@@ -315,6 +315,7 @@ private:
     void rebuildWhenIdle();
     void countIdleTick();
     void sampleRateChanged();
+    void driverReset();
     void lostSync();
     void diskTooSlow(bool withSystemText, std::int32_t detail);
     void systemError(std::int32_t detail);

@@ -110,7 +110,7 @@ void ZSPDeck::reactToEngineErrors(std::uint32_t flags, std::int32_t detail) {
     if (flags & VE_ErrorSampleRateChanged)
         sampleRateChanged();
     else if (flags & VE_ErrorDriverReset)
-        switchDriver(std::string());
+        driverReset();
     if (flags & VE_ErrorLostSync) lostSync();
     if (flags & VE_ErrorOutOfMemory) showAlert(outOfMemoryText);
     if (flags & VE_ErrorRecordFileTooLong) {
@@ -130,6 +130,15 @@ void ZSPDeck::sampleRateChanged() {
     VE_getSampleRates(&rate, 1);
     showAlert(filled(rateChangedFormat, rate).c_str());
     if (rate > 0 && rate != static_cast<std::int32_t>(getSampleRate())) setSampleRate(static_cast<float>(rate));
+}
+
+// The driver asks to be opened anew (its block size changed) or has gone (its server quit).
+// The engine goes on with the default driver; a driver that cannot come back is named to
+// the user, who may not have chosen it (a failed switch to a chosen one is told already).
+void ZSPDeck::driverReset() {
+    const std::string before = engine.currentDriverName();
+    if (switchDriver(std::string()) && engine.currentDriverName() != before)
+        showAlert(filled(ZSPDeckEngine::driverFailedText, before.c_str()).c_str());
 }
 
 void ZSPDeck::lostSync() {

@@ -1,5 +1,6 @@
 #include "aoperator/ADelayOp.h"
 #include "aoperator/ADummyMaster.h"
+#include "aoperator/AGainOp.h"
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/AMasterBus.h"
 #include "aoperator/ANode.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using graphtest::GraphSession;
@@ -84,14 +87,19 @@ TEST(OperatorGraph, TheOrderLeavesOutUnfedOperatorsAndCycles) {
     }
 }
 
+// A small graph stays on the engine thread; forced, the workers take slices in every
+// block, which must not change a sample.
 TEST(OperatorGraph, SlicesGiveTheMasterOutputOfOneSlice) {
     struct Machine {
         int processors;
         int workers;
-    } machines[] = { { 1, 0 }, { 2, 1 }, { 4, 3 }, { 8, 3 } };
+        bool forced;
+        bool shared;
+    } machines[] = { { 1, 0, false, false }, { 2, 1, false, false }, { 4, 3, false, false },
+                     { 8, 3, false, false }, { 2, 1, true, true },   { 4, 3, true, true } };
     std::vector<float> reference;
     for (const Machine& m : machines) {
-        SCOPED_TRACE(m.processors);
+        SCOPED_TRACE(testing::Message() << m.processors << " processors, forced " << m.forced);
         GraphSession::Options options;
         options.processors = m.processors;
         options.multiprocessing = true;
@@ -117,15 +125,94 @@ TEST(OperatorGraph, SlicesGiveTheMasterOutputOfOneSlice) {
             ASSERT_TRUE(graph->connect(delay, i, inserts, i));
         }
         graph->rebuildOrder();
+        graphSettings().sharingForced = m.forced;
         const int before = graphtest::halfCalls();
         const std::vector<float> heard = session.render(8);
+        graphSettings().sharingForced = false;
         EXPECT_EQ(graphtest::halfCalls() - before, 8 * (m.workers + 1)) << "once per slice";
+        EXPECT_EQ(graph->isSharingSlices(), m.shared);
         if (reference.empty())
             reference = heard;
         else
             EXPECT_EQ(heard, reference);
         graph->removeOperator(delay);
         delay->release();
+    }
+}
+
+// A chain of steady gains and delays shorter than a slice, as long as one, and longer than
+// the block gives one slice's samples however the block is cut and whoever runs the slices;
+// a gain that changes ramps within the slices, so there only the same cut has to agree.
+TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
+    struct Machine {
+        int processors;
+        bool forced;
+    } machines[] = { { 1, false }, { 2, false }, { 2, true }, { 4, false }, { 4, true }, { 8, false } };
+    const int delays[] = { 0, 37, 64, 128, 300, 1000 };
+    const float gains[] = { 0.5f, 1.25f, 0.999f, -0.75f, 1.5f, 0.8f };
+    constexpr int steadyBlocks { 12 };
+    constexpr int changedBlocks { 8 };
+    std::vector<float> steadyReference;
+    std::vector<float> changedReference[5];
+    for (const Machine& m : machines) {
+        SCOPED_TRACE(testing::Message() << m.processors << " processors, forced " << m.forced);
+        GraphSession::Options options;
+        options.processors = m.processors;
+        options.multiprocessing = true;
+        options.input = wave;
+        GraphSession session(options);
+        AOperatorContainer* graph = session.graph;
+        monitorAndSend();
+        graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
+        graph->enableSend(0, true);
+        AOperator* effect = graph->getSendEffect(0);
+        ASSERT_NE(effect, nullptr);
+        AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+        std::vector<AOperator*> chain;
+        for (std::size_t i = 0; i < std::size(delays); ++i) {
+            auto* gain = new AGainOp(1);
+            gain->createPorts();
+            gain->setGain(0, gains[i]);
+            // A rebuild keeps the set gain as the current one, so that no ramp starts.
+            gain->setChannelCount(2);
+            chain.push_back(gain);
+            auto* delay = new ADelayOp(1);
+            delay->createPorts();
+            delay->setDelay(delays[i]);
+            chain.push_back(delay);
+        }
+        for (AOperator* op : chain) {
+            graph->addOperator(op, inserts);
+            op->setProcessing(true);
+        }
+        AOperator* from = effect;
+        for (AOperator* op : chain) {
+            ASSERT_TRUE(graph->connect(from, 0, op, 0));
+            from = op;
+        }
+        ASSERT_TRUE(graph->connect(from, 0, inserts, 0));
+        graph->rebuildOrder();
+        graphSettings().sharingForced = m.forced;
+        const std::vector<float> steady = session.render(steadyBlocks);
+        static_cast<AGainOp*>(chain[2])->setGain(0, 0.25f);
+        const std::vector<float> changed = session.render(changedBlocks);
+        graphSettings().sharingForced = false;
+        EXPECT_EQ(graph->isSharingSlices(), m.forced);
+        const float loudest = *std::max_element(steady.begin(), steady.end());
+        EXPECT_GT(loudest, 0.1f) << "the chain is heard";
+        if (steadyReference.empty())
+            steadyReference = steady;
+        else
+            EXPECT_EQ(steady, steadyReference);
+        std::vector<float>& sameCut = changedReference[graph->getExtraSlices() + 1];
+        if (sameCut.empty())
+            sameCut = changed;
+        else
+            EXPECT_EQ(changed, sameCut);
+        for (AOperator* op : chain) {
+            graph->removeOperator(op);
+            op->release();
+        }
     }
 }
 

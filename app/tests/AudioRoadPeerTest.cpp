@@ -316,3 +316,29 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
     keep("audio-road-take.png");
     quitWithoutSaving();
 }
+
+// The server dies while the project plays: the program says so in an alert, goes on with
+// the Null driver, and File > Quit still ends it.
+TEST_F(AudioRoadPeerTest, AServerKilledWhilePlayingGivesAnAlertAndTheProgramStillQuits) {
+    openProjectWithAudioTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(choose({ "File", "Import", "Audiofile..." }));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Audio"); }));
+    runCommand("xdotool type tone.wav && xdotool key Return");
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Options"); }));
+    runCommand("xdotool key Return");
+    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "an event on the lane";
+
+    // Space plays; the capture shows that it does, and the transport runs on past the file.
+    const std::string played = temporary.file("played.wav");
+    ASSERT_TRUE(captureOutput(1, played, [] { runCommand("xdotool key space"); })) << "jack_capture did not connect";
+    const std::vector<double> got = testsupport::soxSamples(played);
+    ASSERT_NE(std::find_if(got.begin(), got.end(), [](double s) { return s != 0.0; }), got.end()) << "silence";
+
+    jack.kill();
+    EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the alert";
+    keep("audio-road-lost-server.png");
+    runCommand("xdotool key Return");
+    EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 1; })) << "the alert went";
+    quitWithoutSaving();
+}

@@ -2,10 +2,11 @@
 
 // The real program on an X server and a jackd of the test's own (ProgramScreenTest with
 // JackServer): a sox sine in the test's folder, menus chosen by their texts, the first
-// lane of the project window read from screenshots, and jack_capture of the program's
-// first output.
+// lane of the project window read from screenshots, jack_capture of the program's first
+// output, a new project with a file imported on a track, and File > Quit.
 
 #include "app/tests/ProgramScreenTest.h"
+#include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/engine/JackServer.h"
 
@@ -109,6 +110,39 @@ protected:
         if (listening) action();
         capture.join();
         return listening;
+    }
+
+    // New project, an audio track and the file imported on it; false where the road stops.
+    bool projectWithImportedFile(const std::string& name) {
+        if (!choose({ "File", "New Project" })) return false;
+        for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+            if (!waitUntil([&] { return windowShows(dialog); })) return false;
+            testsupport::runCommand("xdotool key Return");
+            if (!waitUntil([&] { return !windowShows(dialog); })) return false;
+        }
+        // The new project starts at the server's rate: no alert comes.
+        int left = 0;
+        int top = 0;
+        if (!waitUntil([&] { return findActiveCaption(left, top); }) || windowsNamed("^Tarvex$") != 1) return false;
+        if (!choose({ "Project", "Add Track", "Audio" }) || !choose({ "File", "Import", "Audiofile..." })) return false;
+        if (!waitUntil([] { return windowShows("^Import Audio"); })) return false;
+        testsupport::runCommand("xdotool type " + name + " && xdotool key Return");
+        if (!waitUntil([] { return windowShows("^Import Options"); })) return false;
+        testsupport::runCommand("xdotool key Return");
+        return waitUntil([&] { return drawnColumns(left, top) > 0; });
+    }
+
+    // File > Quit; a question about the changed project is answered with its second
+    // button, "Don't Save". The program ends by itself, without sanitizer reports.
+    void quit(Program& program) {
+        ASSERT_TRUE(choose({ "File" }));
+        testsupport::runCommand("sleep 0.5; xdotool key Up Return");
+        if (waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.signal(0); }))
+            testsupport::runCommand("xdotool key Tab Return");
+        EXPECT_EQ(program.wait(), 0) << testsupport::contentsOf(errors);
+        const std::string output = testsupport::contentsOf(errors);
+        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
     }
 
     testsupport::JackServer jack;

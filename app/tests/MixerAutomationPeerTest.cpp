@@ -123,40 +123,6 @@ protected:
         const std::size_t number = stats.find_last_of(' ');
         return number == std::string::npos ? 0.0 : std::stod(stats.substr(number + 1));
     }
-    // New project, an audio track and the file imported on it; false where the road stops.
-    bool projectWithImportedFile(const std::string& name) {
-        if (!choose({ "File", "New Project" })) return false;
-        for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
-            if (!peer::waitUntil([&] { return windowShows(dialog); })) return false;
-            runCommand("xdotool key Return");
-            if (!peer::waitUntil([&] { return !windowShows(dialog); })) return false;
-        }
-        // The new project starts at the server's rate: no alert comes.
-        int left = 0;
-        int top = 0;
-        if (!peer::waitUntil([&] { return findActiveCaption(left, top); }) || windowsNamed("^Tarvex$") != 1)
-            return false;
-        if (!choose({ "Project", "Add Track", "Audio" }) || !choose({ "File", "Import", "Audiofile..." })) return false;
-        if (!peer::waitUntil([] { return windowShows("^Import Audio"); })) return false;
-        runCommand("xdotool type " + name + " && xdotool key Return");
-        if (!peer::waitUntil([] { return windowShows("^Import Options"); })) return false;
-        runCommand("xdotool key Return");
-        return peer::waitUntil([&] { return drawnColumns(left, top) > 0; });
-    }
-
-    // File > Quit; a question about the changed project is answered with its second
-    // button, "Don't Save". The program ends by itself, without sanitizer reports.
-    void quit(peer::Program& program) {
-        ASSERT_TRUE(choose({ "File" }));
-        runCommand("sleep 0.5; xdotool key Up Return");
-        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.signal(0); }))
-            runCommand("xdotool key Tab Return");
-        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-        const std::string output = contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    }
-
     int mixerLeft { 0 };
     int mixerTop { 0 };
     // The homes of the second program, so that it starts from no stored settings.

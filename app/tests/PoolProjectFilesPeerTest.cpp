@@ -8,10 +8,13 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GTree.h"
 #include "gui/application/UController.h"
 #include "gui/windows/UWindow.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolInformer.h"
+#include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "platform/registry/RegistryMemoryBackend.h"
@@ -158,6 +161,35 @@ TEST_F(PoolProjectFilesPeerTest, ARenamedClipIsAChangeThatSavingKeepsAndDontSave
     EXPECT_STREQ(clip->getNameText().getChars(), "Vocal");
     EXPECT_EQ(clip->getMediaStatus(), PMediaDescriptor::available);
     EXPECT_TRUE(poolUser.missingShown.empty());
+}
+
+TEST_F(PoolProjectFilesPeerTest, OpeningAProjectWhoseTakeIsGoneAsksForItOnceAndShowsItMissing) {
+    PArrangement* document = savedProjectWithTake();
+    ASSERT_NE(document, nullptr);
+    application->closeProject(document);
+    ASSERT_TRUE(std::filesystem::remove(take));
+    PArrangement* reopened = open();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(poolUser.missingShown.size(), 1U) << "the missing files dialog, once";
+    EXPECT_EQ(poolUser.missingShown.front(), take);
+    PMediaDescriptor* clip = onlyMedium(reopened);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->getMediaStatus(), PMediaDescriptor::missing);
+    // The pool window shows it unavailable, its path unknown.
+    auto* projectWindow = dynamic_cast<PArrangeWindow*>(reopened->getWindow());
+    ASSERT_NE(projectWindow, nullptr);
+    ASSERT_NE(projectWindow->openWindowOfKind(0, true), nullptr);
+    PPoolWindow* poolWindow = clip->getPool()->findPoolWindow();
+    ASSERT_NE(poolWindow, nullptr);
+    PPoolInformer* informer = poolWindow->getPoolView()->getInformer();
+    GTreeEntry* entry = clip->getPool()->getTree()->findEntryForObject(clip);
+    for (const auto& [column, shown] : { std::pair { PPoolInformer::status, PPoolInformer::unavailableText },
+                                         std::pair { PPoolInformer::path, PPoolInformer::missingPathText } }) {
+        CmText text;
+        EXPECT_TRUE(informer->getCellText(entry, column, text)) << column;
+        EXPECT_STREQ(text.getChars(), shown) << column;
+    }
+    EXPECT_EQ(poolUser.missingShown.size(), 1U) << "asked once only";
 }
 
 // The program's menus send the pool's commands to the front window, which may be the

@@ -309,6 +309,56 @@ TEST_F(ProgramPeerTest, TheFrameCarriesTheProgramsIconForTheDesktop) {
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
 }
 
+// File > Key Commands...: "Replace Audio in Videofile" chosen in File's
+// commands, Ctrl+Shift+K typed into the key field and assigned, OK: the File
+// menu shows the key on the command's row. Places are the dialog's layout
+// from its top-left, as the scheme sets them out.
+TEST_F(ProgramPeerTest, AKeyAssignedInTheKeyCommandsDialogShowsInTheMenu) {
+    constexpr int commandX = 280;
+    constexpr int replaceAudioY = 122;
+    constexpr int keyFieldX = 495;
+    constexpr int keyFieldY = 205;
+    constexpr int assignX = 541;
+    constexpr int assignY = 234;
+    constexpr int okX = 467;
+    constexpr int okY = 362;
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    ASSERT_TRUE(clickMenuEntry("File", "Key Commands...")) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Key Commands$").empty(); })) << contentsOf(errors);
+    const std::string dialog = windowId("^Key Commands$");
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return geometryOf(dialog, left, top, width, height) && width > 0; }));
+    EXPECT_GE(width, 540);
+    EXPECT_GE(height, 330);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(waitForText(TextProbe("Replace Audio in Videofile", win::COLOR_WINDOWTEXT, win::COLOR_WINDOW), x, y,
+                            left, top, left + width, top + height))
+        << "the File category's commands are listed";
+    EXPECT_NEAR(y, top + replaceAudioY, 4);
+    peer::click(left + commandX, top + replaceAudioY);
+    peer::click(left + keyFieldX, top + keyFieldY);
+    std::system("xdotool key ctrl+shift+k");
+    peer::click(left + assignX, top + assignY);
+    peer::click(left + okX, top + okY);
+    ASSERT_TRUE(peer::waitUntil([] { return windowId("^Key Commands$").empty(); })) << "OK closes the dialog";
+    int rowX = 0;
+    int rowY = 0;
+    ASSERT_TRUE(waitForText(TextProbe("File"), x, y, 0, 0, -1, menuRowHeight));
+    peer::click(x, y);
+    EXPECT_TRUE(waitForText(TextProbe("Replace Audio in Videofile..."), rowX, rowY, 0, menuRowHeight));
+    EXPECT_TRUE(waitForText(TextProbe("Ctrl+Shift+K"), x, y, 0, menuRowHeight)) << "the key shows in the menu";
+    EXPECT_NEAR(y, rowY, 2) << "on the command's row";
+    ASSERT_TRUE(waitForText(TextProbe("Ctrl+Q"), x, y, 0, menuRowHeight));
+    peer::click(x, y);
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
+}
+
 TEST(DesktopEntryPeer, TheDesktopEntryIsValid) {
     const std::string report =
         runCommand("desktop-file-validate " TARVEX_SOURCE_DIR "/resources/tarvex.desktop 2>&1; echo status $?");

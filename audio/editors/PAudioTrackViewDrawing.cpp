@@ -3,7 +3,6 @@
 // and volume lines and selection edges.
 
 #include "audio/MAudioEvent.h"
-#include "audio/MEventArray.h"
 #include "audio/editors/PAEventDrawer.h"
 #include "audio/editors/PAudioTrackView.h"
 #include "engine/MAccessor.h"
@@ -15,11 +14,13 @@
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPen.h"
+#include "timeedit/MEventDrawOrder.h"
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTrackListEntry.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -95,19 +96,23 @@ void PAudioTrackView::drawPartEvents(MEvent* part, UDrawPort& port, const URect&
     if (!context || !node) return;
     FSharedHolder<MEditContext> inner(new MEditContext(context, part));
     const double visibleEnd = secondsAt(clip.right);
-    MEventArray events(partEventCapacity, partEventCapacity);
+    // Stacked events inside a part draw in the lanes' one order, so the one drawn on top is
+    // the one the lanes and the event viewer hit first.
+    std::vector<MEvent*> events;
+    events.reserve(partEventCapacity);
     FSharedHolder<MAccessor> accessor(node->createAccessor(MAccessor::readMode));
     for (accessor->first(); !accessor->isDone();) {
         MEvent* event = accessor->next();
         if (!event->isKindOf("MAudioEvent")) continue;
-        events.add(event);
+        events.push_back(event);
         if (inner->getStart(event) >= visibleEnd) break;
     }
+    MEventDrawOrder::sort(events);
     const int shift = columnOf(context->getStart(part)) - box.left;
     const UColor entryColor = getTrackListEntry() ? getTrackListEntry()->getColor() : UColor(UColor::Named::black);
     const bool colorize = PTimeEditor::isColorizeEventBackground() && entryColor.getRgb() != 0;
-    for (std::int32_t index = 0; index < events.count(); ++index) {
-        auto* event = static_cast<MAudioEvent*>(*events.at(index));
+    for (MEvent* shown : events) {
+        auto* event = static_cast<MAudioEvent*>(shown);
         const int left = columnOf(inner->getStart(event)) - shift;
         const int right = columnOf(inner->getEnd(event)) - shift;
         if (right <= wave.left || right <= clip.left) continue;

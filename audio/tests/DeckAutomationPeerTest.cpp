@@ -113,6 +113,7 @@ TEST_F(DeckPlaybackPeerTest, VolumeWrittenWhilePlayingIsHeardWhenRead) {
     mixer->handleMessage(tick);
     tick->release();
     EXPECT_NEAR(volume->getValue(), lowered, 2) << "and moves with it";
+    ASSERT_TRUE(heardFor(capture, end - toneStart)) << "captured " << capture.captured() << " samples";
     transport.stop();
     transport.waitForCommands();
 
@@ -245,6 +246,7 @@ void HeldLevelsPeerTest::writeAndRead(bool oneTouch) {
     ASSERT_TRUE(capture.listenTo("Tarvex"));
     transport.start();
     ASSERT_TRUE(at(end));
+    ASSERT_TRUE(heardFor(capture, end)) << "captured " << capture.captured() << " samples";
     transport.stop();
     transport.waitForCommands();
 

@@ -175,6 +175,19 @@ protected:
         return samples;
     }
 
+    // The engine runs ahead of what the server has passed on to the capture, the more so on
+    // a busy machine: waits until the capture holds the span from its first sound on.
+    static bool heardFor(const JackCapture& capture, double seconds) {
+        const auto span = static_cast<std::size_t>(seconds * JackServer::rate);
+        return testsupport::waitUntil(
+            [&] {
+                const std::vector<float> got = capture.samples();
+                const std::size_t at = firstSound(got);
+                return at < got.size() && got.size() >= at + span;
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(10));
+    }
+
     // The start-up hooks run before the test's studio exists, so a deck they make is no
     // device of it.
     const bool hooksRun { (registerAudioHandlers(), true) };

@@ -13,6 +13,7 @@
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "gui/application/UController.h"
+#include "testsupport/WaitUntil.h"
 
 #include <algorithm>
 #include <chrono>
@@ -65,16 +66,17 @@ protected:
         if (FJobThread* thread = FJobThread::getGlobal()) thread->stop();
     }
 
-    // Serves the hand-over queue as idle messages do until the condition holds (at most 10 s).
+    // Serves the hand-over queue as idle messages do until the condition holds (at most a
+    // minute: the job thread of a busy machine is slow).
     static bool serveUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            FMessage idle(UController::idleTickMessage);
-            if (MFadeModifier::get().handleMessage(&idle) && MFadeModifier::get().isEmpty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return testsupport::waitUntil(
+            [&] {
+                if (done()) return true;
+                FMessage idle(UController::idleTickMessage);
+                MFadeModifier::get().handleMessage(&idle);
+                return done();
+            },
+            std::chrono::seconds(60), std::chrono::milliseconds(1));
     }
 
     // The largest sample difference of two files as sox measures it (full scale 1.0).

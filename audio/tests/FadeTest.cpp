@@ -308,13 +308,16 @@ protected:
         if (FJobThread* thread = FJobThread::getGlobal()) thread->stop();
         WindowTest::TearDown();
     }
-    // Runs the loop until the condition holds or a minute of virtual time passed.
+    // Runs the loop in steps of virtual time until the condition holds, for at most a minute
+    // of real time: the job thread renders on the real clock, slowly on a busy machine.
     bool runUntil(const std::function<bool()>& done) {
-        for (int n = 0; n < 6000 && !done(); ++n) {
-            runFor(10 * ms);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
+        return testsupport::waitUntil(
+            [&] {
+                if (done()) return true;
+                runFor(10 * ms);
+                return done();
+            },
+            std::chrono::seconds(60), std::chrono::milliseconds(1));
     }
     std::string wave(const std::string& name, std::int64_t frames) {
         std::vector<std::int16_t> samples(static_cast<std::size_t>(frames), 1000);

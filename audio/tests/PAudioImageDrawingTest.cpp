@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -430,6 +431,77 @@ TEST(PAudioImageFades, ACrossfadeZoneSumsBothImagesUnderTheirCurves) {
     EXPECT_FALSE(out->drawCrossfade(canvas.port, URect(0, 0, 99, 100), *stereoImage, 0, 0, 256.0, fadeOut.get(),
                                     fadeIn.get(), 1.0, PWaveDrawStyle(1.0, 0)))
         << "images of different channel counts";
+}
+
+}  // namespace
+
+namespace {
+
+// Waveform columns on real pixels. Lanes of 255 rows make a step of peak half
+// a row, so the reference needs no rounding of its own: a column lights the
+// rows from centre - ceil(top x step) down to, not including, centre +
+// floor(bottom x step), as far as its lane and the clip reach (the device
+// draws segments as lines that leave out their last pixel); an empty pair,
+// or one too small to reach a row, lights none.
+struct PeakPixelCase {
+    const char* name;
+    int channels;
+    URect rect;
+    std::optional<URect> clip;
+    double zoom;
+    // Per column, per channel: top peak, bottom peak.
+    Bytes columns;
+};
+
+Pixels referencePeakPixels(const PeakPixelCase& c) {
+    const int laneHeight = (c.rect.bottom - c.rect.top) / c.channels;
+    const double step = laneHeight / 510.0 * c.zoom;
+    const int count = c.rect.right - c.rect.left + 1;
+    Pixels lit;
+    for (int column = 0; column < count; ++column) {
+        const int x = c.rect.left + column;
+        for (int channel = 0; channel < c.channels; ++channel) {
+            const std::uint8_t top = c.columns[static_cast<std::size_t>((column * c.channels + channel) * 2)];
+            const std::uint8_t bottom = c.columns[static_cast<std::size_t>((column * c.channels + channel) * 2 + 1)];
+            if (top == 0 && bottom == 0) continue;
+            const int laneTop = c.rect.top + channel * laneHeight;
+            const int centre = laneTop + laneHeight / 2;
+            const int first = centre - static_cast<int>(std::ceil(top * step));
+            const int last = centre + static_cast<int>(std::floor(bottom * step));
+            for (int y = std::max(first, laneTop); y < std::min(last, laneTop + laneHeight); ++y) {
+                if (c.clip && !c.clip->contains(UPoint(x, y))) continue;
+                lit.insert({ x, y });
+            }
+        }
+    }
+    return lit;
+}
+
+TEST(PAudioImagePixels, PlainColumnsLightTheRowsBetweenTheirPeaksWithinLaneAndClip) {
+    const Bytes mono { 0, 0, 0, 1, 1, 0, 3, 5, 100, 60, 255, 255, 2, 254, 255, 0, 40, 40 };
+    const Bytes stereo { 10, 10, 255, 255, 0, 0, 1, 1, 7, 200, 0, 0, 255, 0, 0, 255 };
+    const std::vector<PeakPixelCase> cases {
+        { "mono: empty, too small, one row, both ways, full", 1, URect(4, 3, 12, 258), {}, 1.0, mono },
+        { "mono at twice the zoom: high peaks stop at the lane", 1, URect(4, 3, 12, 258), {}, 2.0, mono },
+        { "mono under a clip that cuts columns and rows", 1, URect(4, 3, 12, 258), URect(6, 100, 10, 200), 1.0, mono },
+        { "a clip of a single pixel", 1, URect(4, 3, 12, 258), URect(9, 130, 10, 131), 1.0, mono },
+        { "stereo: each channel in its own lane", 2, URect(2, 1, 5, 511), {}, 1.0, stereo },
+        { "stereo under a clip across both lanes", 2, URect(2, 1, 5, 511), URect(3, 200, 6, 300), 1.0, stereo },
+    };
+    const DrawColor ink = 0x2050A0;
+    for (const auto& c : cases) {
+        auto stream = memoryStream(c.channels, std::vector<std::int16_t>(static_cast<std::size_t>(256 * c.channels)));
+        auto image = builtImage(stream.get());
+        TestCanvas canvas(20, 520);
+        UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 20, 520));
+        if (c.clip) port.setClipRect(*c.clip);
+        PWaveDrawStyle style(c.zoom, 0);
+        style.setColor(UColor::fromRgb(ink));
+        ASSERT_TRUE(image->drawPeakColumns(&port, c.rect, c.columns.data(), 0, style)) << c.name;
+        const Pixels lit = canvas.other();
+        EXPECT_EQ(lit, referencePeakPixels(c)) << c.name;
+        for (const auto& [x, y] : lit) EXPECT_EQ(canvas.at(x, y), ink) << c.name << " at " << x << ", " << y;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -187,6 +191,93 @@ TEST(AudioSampleKernels, SplitBlocksInterleaveAndBack) {
     ASSERT_TRUE(AudioSampleKernels::splitChannels(frames, back, 16, 2, 3));
     EXPECT_EQ(std::memcmp(back, split, sizeof split), 0);
     EXPECT_FALSE(AudioSampleKernels::interleave(split, frames, 24, 2, 1));
+}
+
+// The rounding the integer kernels have always had, one sample at a time: lrintf of the
+// scaled float kept within twice full scale, the limits chosen after it.
+std::int64_t referenceFromFloat(Kind to, float value) {
+    const float f = std::isfinite(value) ? value : 0.0f;
+    const auto rounded = [f](float scale) {
+        return static_cast<std::int64_t>(std::lrintf(std::clamp(f, -2.0f, 2.0f) * scale));
+    };
+    switch (to) {
+    case Kind::s16: return f >= 1.0f ? 32767 : f < -1.0f ? -32768 : rounded(32767.0f);
+    case Kind::s24: return f >= 1.0f ? 8388607 : f < -1.0f ? -8388608 : rounded(2147483392.0f) >> 8;
+    default: return std::clamp<std::int64_t>(rounded(2147483648.0f), INT32_MIN, INT32_MAX);
+    }
+}
+
+// Floats where rounding and the limits could go wrong: halves between integers at each
+// scale, the edges of full scale, of exact float integers (2^23) and of float faults,
+// then random samples and random bit patterns.
+std::vector<float> roundingProbes() {
+    std::vector<float> probes { 0.0f,
+                                -0.0f,
+                                1.0f,
+                                -1.0f,
+                                2.0f,
+                                -2.0f,
+                                3.0f,
+                                -1e30f,
+                                std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::lowest(),
+                                std::numeric_limits<float>::denorm_min(),
+                                -std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::min(),
+                                std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+    for (float edge : { 1.0f, -1.0f, 0.5f, -0.5f, 2.0f, -2.0f })
+        for (int steps = 1; steps <= 3; ++steps) {
+            float up = edge;
+            float down = edge;
+            for (int s = 0; s < steps; ++s) {
+                up = std::nextafter(up, 10.0f);
+                down = std::nextafter(down, -10.0f);
+            }
+            probes.push_back(up);
+            probes.push_back(down);
+        }
+    for (float scale : { 32767.0f, 2147483392.0f, 2147483648.0f })
+        for (float k : { 0.0f, 1.0f, 2.0f, 3.0f, 100.0f, 101.0f, 32766.0f, 4194303.0f, 8388606.0f, 8388607.0f }) {
+            for (float half : { k + 0.5f, -(k + 0.5f), k, -k }) {
+                probes.push_back(half / scale);
+                probes.push_back(std::nextafter(half / scale, 10.0f));
+                probes.push_back(std::nextafter(half / scale, -10.0f));
+            }
+        }
+    std::uint32_t seed = 2024;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) probes.push_back(static_cast<float>(next() >> 8) / 5592405.0f - 1.5f);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = next();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        probes.push_back(value);
+    }
+    return probes;
+}
+
+TEST(AudioSampleKernels, FloatsRoundToIntegersAsTheyAlwaysHave) {
+    const std::vector<float> probes = roundingProbes();
+    for (Kind to : { Kind::s16, Kind::s24, Kind::s32 }) {
+        SCOPED_TRACE(static_cast<int>(to));
+        const int width = AudioSampleKernels::bytesOf(to);
+        // Whole blocks and a tail: every probe at every position of the vector loop.
+        for (std::size_t shift = 0; shift < 8; ++shift) {
+            const std::vector<float> samples(probes.begin() + static_cast<std::ptrdiff_t>(shift), probes.end());
+            std::vector<std::uint8_t> out(samples.size() * width);
+            ASSERT_TRUE(AudioSampleKernels::convertSamples(Kind::f32, samples.data(), to, out.data(),
+                                                           static_cast<std::int64_t>(samples.size())));
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                ASSERT_EQ(sampleValue(to, out.data() + i * width), referenceFromFloat(to, samples[i]))
+                    << "float " << samples[i] << " (bits " << std::hex << std::bit_cast<std::uint32_t>(samples[i])
+                    << ")";
+        }
+    }
 }
 
 }  // namespace

@@ -345,6 +345,41 @@ TEST(CmILinkedList, RemoveFindsTheElementAndClearsItsLink) {
     EXPECT_TRUE(list.isEmpty());
 }
 
+// Links of taken elements serve later insertions: rounds of traffic longer and shorter
+// than the links a list keeps, between other changes, keep order and references.
+TEST(CmStackAndQueue, QueuesKeepOrderAndReferencesWhileTheirLinksAreReused) {
+    liveElements = 0;
+    CmQueue queue;
+    queue.setOwnership(Ownership::owns);
+    struct Round {
+        int put;
+        int get;
+    };
+    int nextNumber = 0;
+    int firstNumber = 0;
+    for (const Round& round : { Round { 3, 2 }, Round { 300, 250 }, Round { 600, 651 }, Round { 40, 0 },
+                                Round { 1, 41 }, Round { 1000, 500 } }) {
+        for (int i = 0; i < round.put; ++i) ASSERT_TRUE(queue.put(new SharedItem(nextNumber++)));
+        for (int i = 0; i < round.get; ++i) {
+            CmObject* got = queue.get();
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(static_cast<SharedItem*>(got)->number, firstNumber++);
+            got->release();
+        }
+        ASSERT_EQ(queue.getCount(), nextNumber - firstNumber);
+        ASSERT_EQ(liveElements, nextNumber - firstNumber);
+    }
+    EXPECT_TRUE(queue.insertAt(1, new SharedItem(-1)));
+    EXPECT_EQ(static_cast<SharedItem*>(queue.at(1))->number, -1);
+    EXPECT_TRUE(queue.removeAtIndex(1));
+    EXPECT_EQ(static_cast<SharedItem*>(queue.front())->number, firstNumber);
+    queue.removeAll();
+    EXPECT_EQ(queue.get(), nullptr);
+    EXPECT_EQ(liveElements, 0);
+    ASSERT_TRUE(queue.put(new SharedItem(7)));
+    EXPECT_EQ(static_cast<SharedItem*>(queue.front())->number, 7);
+}
+
 TEST(CmStackAndQueue, TakeFromTheirHeads) {
     liveElements = 0;
     CmStack stack;

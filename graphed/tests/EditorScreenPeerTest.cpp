@@ -4,6 +4,7 @@
 
 #include "collect/FFileType.h"
 #include "graphed/GSelectTool.h"
+#include "graphed/tests/ActionRecorder.h"
 #include "graphed/tests/EditorFixture.h"
 #include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UFileDialog.h"
@@ -109,6 +110,26 @@ TEST_F(EditorScreenPeerTest, TheFileDialogOpensAWaveChosenByTypingItsNameAndRetu
     ASSERT_EQ(chosen, 1);
     EXPECT_EQ(selector.getPath(0)->fullPath(), folder.file("x.wav").c_str());
     EXPECT_EQ(runCommand("identify -format '%wx%h' file-dialog.png 2>/dev/null"), "1024x768");
+}
+
+TEST_F(EditorScreenPeerTest, DownInTheEditHistoryUndoesTheNewestAction) {
+    ActionJournal actions;
+    RecordingTarget target("T", &actions);
+    for (const char* title : { "First", "Second" }) {
+        FSharedHolder<GAction> action(targetedAction(&target, title));
+        processor->record(action.get());
+    }
+    std::future<std::string> typing = std::async(std::launch::async, [] {
+        return runCommand("xdotool search --sync --onlyvisible --name '^Edit History$' windowfocus --sync "
+                          "sleep 0.5; xdotool key Down; sleep 0.5; import -window root edit-history.png; "
+                          "xdotool key Return");
+    });
+    processor->showHistory();
+    typing.wait();
+    EXPECT_EQ(actions, (ActionJournal { "undo T" }));
+    ASSERT_EQ(processor->getRedoCount(), 1);
+    EXPECT_EQ(processor->getRedoAt(0)->getTitle(), "Second");
+    EXPECT_EQ(runCommand("identify -format '%wx%h' edit-history.png 2>/dev/null"), "1024x768");
 }
 
 }  // namespace

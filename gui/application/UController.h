@@ -59,6 +59,10 @@ class UController : public CmObject {
     // The frame timer: id 1, every 10 ms; an early tick waits 5 ms first.
     static constexpr std::uintptr_t frameTimerId { 1 };
     static constexpr std::uint32_t tickPeriod { 10 };
+    // Once this many ticks in a row showed nothing new and no input came, the frame timer
+    // rests at the longer period until something is shown or input comes again.
+    static constexpr int quietTicksBeforeRest { 50 };
+    static constexpr std::uint32_t restPeriod { 100 };
     static constexpr std::uint32_t earlyTickSleep { 5 };
     static constexpr int idleTaskGrowStep { 10 };
     // Frame window class: the application's name followed by this.
@@ -218,6 +222,8 @@ class UController : public CmObject {
 
     // Idle work.
     void onIdleTick();
+    // Whether the frame timer rests at its longer period, the screen standing still.
+    bool isFrameTickResting() const { return frameTickResting; }
     // Any thread.
     void addIdleTask(CmObject* receiver);
     void removeIdleTask(CmObject* receiver);
@@ -321,6 +327,11 @@ private:
     void hideTooltips();
     // Waits for input until the tick count reaches deadline; false when it passed.
     bool waitForInput(std::uint32_t deadline);
+    // After a tick of the frame timer: the timer rests once the screen stood still long enough.
+    void paceFrameTick();
+    // Input came: a resting frame timer ticks at its full rate again.
+    void noteInput(const win::Message& message);
+    void setFrameTickResting(bool on);
     static void wakeForMessages(void* context);
     // A file search lets the loop run between folders.
     static void stepForFileSearch();
@@ -364,6 +375,10 @@ private:
     bool closingAllWindows { false };
     bool closeDuringModalAllowed { false };
     std::uint32_t nextTickTime { 0 };
+    bool frameTickResting { false };
+    bool inputSinceTick { false };
+    int quietTicks { 0 };
+    std::uint64_t presentedAtTick { 0 };
     bool pendingMessagesSuppressed { false };
     bool tooltipsEnabled { true };
     UPoint lastClickPosition;

@@ -154,6 +154,7 @@ win::LResult UController::onFrameCommand(win::WParam wParam) {
 win::LResult UController::onTimer(win::WParam wParam) {
     if (wParam == frameTimerId) {
         onIdleTick();
+        paceFrameTick();
     } else if (UTimer* timer = timers.find(wParam)) {
         dispatchTimerMessage(timer);
     }

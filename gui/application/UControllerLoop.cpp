@@ -41,12 +41,6 @@ bool isFilteredMouseMessage(std::uint32_t message) {
     }
 }
 
-// Keys and the mouse: what counts as the user at work.
-bool isUserInputMessage(std::uint32_t message) {
-    return (message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST) ||
-           (message >= win::WM_MOUSEFIRST && message <= win::WM_MOUSELAST);
-}
-
 }  // namespace
 
 // ---- The loop --------------------------------------------------------------------------
@@ -78,7 +72,7 @@ bool UController::processNextMessage() {
             quitRequested = true;
         } else {
             if (currentMessage.message != win::WM_TIMER) lastMessageTime = currentMessage.time;
-            if (isUserInputMessage(currentMessage.message)) noteUserInput(currentMessage.time);
+            noteInput(currentMessage);
             routeMessage(currentMessage);
         }
         deliverNotifications();
@@ -176,7 +170,7 @@ bool UController::processInputFor(UWindow* window) {
     if (!found) return false;
     currentMessage = message;
     if (message.message != win::WM_TIMER) lastMessageTime = message.time;
-    if (isUserInputMessage(message.message)) noteUserInput(message.time);
+    noteInput(currentMessage);
     routeMessage(currentMessage);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessenger.h"
 #include "gui/views/UView.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WindowSystem.h"
 
 #include <vector>
@@ -36,6 +37,35 @@ void UController::onIdleTick() {
     inFrameTick = false;
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->dispatch();
     if (FDependencies* dependencies = FDependencies::getGlobal()) dependencies->flushDeferred(nullptr);
+}
+
+// Meters, cursors and animations show something on every tick while they move, and input
+// starts what moves; when neither happened for a while the tick has nothing to show at the
+// full rate, and the program, standing still, wakes ten times a second instead of a hundred.
+void UController::paceFrameTick() {
+    if (!system) return;
+    const std::uint64_t presented = system->getPresentedCount();
+    const bool moved = inputSinceTick || presented != presentedAtTick;
+    presentedAtTick = presented;
+    inputSinceTick = false;
+    quietTicks = moved ? 0 : quietTicks + 1;
+    const bool rest = quietTicks >= quietTicksBeforeRest;
+    if (rest != frameTickResting) setFrameTickResting(rest);
+}
+
+void UController::noteInput(const win::Message& message) {
+    const bool input = (message.message >= win::WM_KEYFIRST && message.message <= win::WM_KEYLAST) ||
+                       (message.message >= win::WM_MOUSEFIRST && message.message <= win::WM_MOUSELAST);
+    if (!input) return;
+    noteUserInput(message.time);
+    inputSinceTick = true;
+    quietTicks = 0;
+    if (frameTickResting) setFrameTickResting(false);
+}
+
+void UController::setFrameTickResting(bool on) {
+    frameTickResting = on;
+    if (system && frameWindow) system->setTimer(frameWindow, frameTimerId, on ? restPeriod : tickPeriod);
 }
 
 void UController::addIdleTask(CmObject* receiver) {

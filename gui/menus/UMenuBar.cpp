@@ -1,5 +1,6 @@
 #include "gui/menus/UMenuBar.h"
 
+#include "collect/CmLinkedList.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
@@ -17,6 +18,9 @@
 TARVEX_DEFINE_CLASS(UMenuBar, FShared, 0)
 
 namespace {
+
+// The windows browser (a class above the menus, known by name) keeps its place when windows are arranged.
+constexpr const char* windowsBrowserWindowClass { "GWindowsBrowserWindow" };
 
 std::uint32_t greyFlags(bool enabled) {
     return enabled ? std::uint32_t { win::MF_ENABLED } : std::uint32_t { win::MF_DISABLED | win::MF_GRAYED };
@@ -230,13 +234,19 @@ int UMenuBar::handleMessage(FMessage* message) {
     case UWindowMenu::tileHorizontallyTag:
     case UWindowMenu::tileVerticallyTag:
         if (desktop) {
+            CmLinkedList browsers;
+            desktop->collectWindows(windowsBrowserWindowClass, &browsers);
             desktop->tileOwnedWindows(message->getIntAttribute(UController::tagAttribute) ==
                                           UWindowMenu::tileHorizontallyTag,
-                                      nullptr, nullptr);
+                                      nullptr, &browsers);
         }
         break;
     case UWindowMenu::cascadeTag:
-        if (desktop) desktop->cascadeOwnedWindows(nullptr, nullptr);
+        if (desktop) {
+            CmLinkedList browsers;
+            desktop->collectWindows(windowsBrowserWindowClass, &browsers);
+            desktop->cascadeOwnedWindows(nullptr, &browsers);
+        }
         break;
     case UWindowMenu::closeAllTag:
         // A window that closes takes its entry with it; one that refuses is passed over.
@@ -244,6 +254,9 @@ int UMenuBar::handleMessage(FMessage* message) {
             UWindow* window = windowMenu->getWindowAt(index);
             if (!window || !window->close()) ++index;
         }
+        break;
+    case UWindowMenu::windowsBrowserTag:
+        if (UWindowMenu::BrowserOpener open = UWindowMenu::getBrowserOpener()) open();
         break;
     case UWindowMenu::closeTag:
         if (controller && controller->getActiveDocumentWindow()) controller->getActiveDocumentWindow()->close();

@@ -16,6 +16,7 @@ UTranslationRecord UWindowMenu::restoreAllText { "Restore All" };
 UTranslationRecord UWindowMenu::tileHorizontallyText { "Tile Horizontally" };
 UTranslationRecord UWindowMenu::tileVerticallyText { "Tile Vertically" };
 UTranslationRecord UWindowMenu::cascadeText { "Cascade" };
+UTranslationRecord UWindowMenu::windowsBrowserText { "Windows..." };
 
 UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(getTranslatedString(&titleText)), bar(bar) {
     struct Fixed {
@@ -28,6 +29,7 @@ UWindowMenu::UWindowMenu(UMenuBar* bar) : UMenu(getTranslatedString(&titleText))
         { &closeAllText, closeAllTag },
         { &minimizeAllText, minimizeAllTag },
         { &restoreAllText, restoreAllTag },
+        { &windowsBrowserText, windowsBrowserTag },
         { nullptr, 0 },
         { &tileHorizontallyText, tileHorizontallyTag },
         { &tileVerticallyText, tileVerticallyTag },
@@ -56,6 +58,7 @@ bool UWindowMenu::update() {
             if (UMenuItem* item = findItemByTag(tag)) item->setEnabled(listsWindows);
         }
         if (UMenuItem* close = findItemByTag(closeTag)) close->setEnabled(active != nullptr);
+        if (UMenuItem* browser = findItemByTag(windowsBrowserTag)) browser->setEnabled(browserOpener != nullptr);
         for (int index = firstWindowIndex; index < getItemCount(); ++index) {
             getItemAt(index)->setChecked(getWindowAt(index) == active);
         }

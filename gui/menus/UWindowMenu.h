@@ -26,6 +26,7 @@ public:
     static constexpr std::int32_t tileHorizontallyTag { -994 };
     static constexpr std::int32_t tileVerticallyTag { -993 };
     static constexpr std::int32_t cascadeTag { -992 };
+    static constexpr std::int32_t windowsBrowserTag { -996 };
     static constexpr std::int32_t windowEntryTag { -995 };
     // A menu with this many window entries is full.
     static constexpr int maxWindowEntries { 10 };
@@ -41,6 +42,12 @@ public:
     static UTranslationRecord tileHorizontallyText;
     static UTranslationRecord tileVerticallyText;
     static UTranslationRecord cascadeText;
+    static UTranslationRecord windowsBrowserText;
+
+    // Opens the windows browser, which lives above the menus; without one the item stays disabled.
+    using BrowserOpener = void (*)();
+    static void setBrowserOpener(BrowserOpener opener) { browserOpener = opener; }
+    static BrowserOpener getBrowserOpener() { return browserOpener; }
 
     // The fixed items, their target the bar.
     explicit UWindowMenu(UMenuBar* bar);
@@ -76,6 +83,8 @@ private:
     // The index an owned window's entry goes to: after the last entry of its
     // owner or of a window owned (further up) by it.
     int placeFor(const UWindow* window) const;
+
+    static inline BrowserOpener browserOpener { nullptr };
 
     UMenuBar* bar { nullptr };
     CmLinkedList overflowWindows;

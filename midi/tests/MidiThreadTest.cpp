@@ -8,9 +8,11 @@
 #include "midi/PMidiOutputQueue.h"
 #include "midi/PMidiOutputThread.h"
 #include "platform/midi/MidiLoopbackOutput.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -30,11 +32,8 @@ public:
         thread.wake(start);
     }
     bool waitForSent(std::size_t count) {
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            if (port.sentSoFar().size() >= count) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return testsupport::waitUntil([&] { return port.sentSoFar().size() >= count; }, std::chrono::seconds(60),
+                                      std::chrono::milliseconds(2));
     }
 
     MidiLoopbackOutput port { "Out" };
@@ -83,8 +82,9 @@ TEST(MidiOutputThreads, ProducersOnThreeThreadsAndAStopLeaveNoNoteSounding) {
     ASSERT_TRUE(output.thread.begin());
     constexpr int notesPerProducer { 200 };
     std::vector<std::thread> producers;
+    std::atomic<int> pushed { 0 };
     for (int channel = 0; channel < 3; ++channel) {
-        producers.emplace_back([&output, channel] {
+        producers.emplace_back([&output, &pushed, channel] {
             for (int index = 0; index < notesPerProducer; ++index) {
                 const double start = PMidiOutputThread::now() + 0.001 * (index % 7);
                 output.push(note(channel, index % 128, start, 0.002).get());
@@ -93,11 +93,13 @@ TEST(MidiOutputThreads, ProducersOnThreeThreadsAndAStopLeaveNoNoteSounding) {
                 controller->setChannel(static_cast<std::uint8_t>(channel));
                 controller->setStart(index % 5 == 0 ? -1.0 : start);
                 output.push(controller.get());
+                ++pushed;
             }
         });
     }
     // The transport stops on the GUI thread while the producers still push.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pushed.load() >= notesPerProducer / 4; }, std::chrono::seconds(60),
+                                       std::chrono::milliseconds(0)));
     output.queue.flushNoteOffs();
     for (std::thread& producer : producers) producer.join();
     output.thread.end();

@@ -182,8 +182,16 @@ void DrawContext::lineTo(int x, int y) {
 
 // Pixel i of a line lies at i steps along the major axis and at the nearest
 // pixel across it; i runs from the start up to, not including, the end. Only
-// the steps that reach the clip bounds are visited.
+// the steps that reach the clip bounds are visited. Lines along an axis (a
+// waveform's columns, a grid's rules) are spans: they are written clip
+// rectangle by clip rectangle without testing each pixel, as are slanted
+// lines that lie wholly inside one clip rectangle.
 void DrawContext::thinLine(DrawPoint from, DrawPoint to, bool dotted) {
+    target->beginDirectAccess();
+    target->endDirectAccess(thinLinePixels(from, to, dotted));
+}
+
+DrawRect DrawContext::thinLinePixels(DrawPoint from, DrawPoint to, bool dotted) {
     const std::int64_t x0 = std::int64_t { from.x } + origin.x;
     const std::int64_t y0 = std::int64_t { from.y } + origin.y;
     const std::int64_t dx = std::int64_t { to.x } - from.x;
@@ -192,7 +200,7 @@ void DrawContext::thinLine(DrawPoint from, DrawPoint to, bool dotted) {
     const std::int64_t ady = std::llabs(dy);
     const bool xMajor = adx >= ady;
     const std::int64_t steps = xMajor ? adx : ady;
-    if (steps == 0 || clipRects.empty()) return;
+    if (steps == 0 || clipRects.empty()) return {};
     const std::int64_t major0 = xMajor ? x0 : y0;
     const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
@@ -203,17 +211,60 @@ void DrawContext::thinLine(DrawPoint from, DrawPoint to, bool dotted) {
     std::int64_t last = majorSign > 0 ? high - major0 : major0 - low;
     first = std::max<std::int64_t>(first, 0);
     last = std::min<std::int64_t>(last, steps - 1);
-    target->beginDirectAccess();
-    for (std::int64_t i = first; i <= last; ++i) {
-        if (dotted && (i & 1)) continue;
-        const std::int64_t major = major0 + majorSign * i;
-        const std::int64_t minor = (xMajor ? y0 : x0) + minorSign * ((2 * i * minorDelta + steps) / (2 * steps));
-        if (minor < INT32_MIN || minor > INT32_MAX) continue;
-        const int px = static_cast<int>(xMajor ? major : minor);
-        const int py = static_cast<int>(xMajor ? minor : major);
-        plot(px, py, pen->getColor());
+    if (first > last) return {};
+    auto minorAt = [&](std::int64_t i) {
+        return (xMajor ? y0 : x0) + minorSign * ((2 * i * minorDelta + steps) / (2 * steps));
+    };
+    // The pixels from step first to step last lie in this box (major ends within the clip bounds).
+    const std::int64_t majorLow = std::min(major0 + majorSign * first, major0 + majorSign * last);
+    const std::int64_t majorHigh = std::max(major0 + majorSign * first, major0 + majorSign * last);
+    const std::int64_t minorLow = std::min(minorAt(first), minorAt(last));
+    const std::int64_t minorHigh = std::max(minorAt(first), minorAt(last));
+    if (minorHigh < (xMajor ? clipBounds.top : clipBounds.left)) return {};
+    if (minorLow >= (xMajor ? clipBounds.bottom : clipBounds.right)) return {};
+    const auto clampToInt = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, -coordinateLimit, coordinateLimit));
+    };
+    const DrawRect box = xMajor ? DrawRect { clampToInt(majorLow), clampToInt(minorLow), clampToInt(majorHigh + 1),
+                                             clampToInt(minorHigh + 1) }
+                                : DrawRect { clampToInt(minorLow), clampToInt(majorLow), clampToInt(minorHigh + 1),
+                                             clampToInt(majorHigh + 1) };
+    const std::uint32_t color = pen->getColor();
+    if (minorDelta == 0 && !dotted) {
+        for (const DrawRect& r : clipRects) fillSpan(box.intersected(r), color);
+    } else {
+        const bool inside = std::any_of(clipRects.begin(), clipRects.end(),
+                                        [&box](const DrawRect& r) { return box.intersected(r) == box; });
+        for (std::int64_t i = first; i <= last; ++i) {
+            if (dotted && (i & 1)) continue;
+            const std::int64_t major = major0 + majorSign * i;
+            const std::int64_t minor = minorAt(i);
+            if (minor < INT32_MIN || minor > INT32_MAX) continue;
+            const int px = static_cast<int>(xMajor ? major : minor);
+            const int py = static_cast<int>(xMajor ? minor : major);
+            if (inside) {
+                std::uint32_t& pixel = target->getRow(py)[px];
+                pixel = combine(pixel, color);
+            } else {
+                plot(px, py, color);
+            }
+        }
     }
-    target->endDirectAccess(clipBounds);
+    return box.intersected(clipBounds);
+}
+
+// Pen pixels over a rectangle already inside the clip (surface coordinates).
+void DrawContext::fillSpan(const DrawRect& area, std::uint32_t color) {
+    if (area.isEmpty()) return;
+    if (rop2 == DrawRop2::copyPen) {
+        const std::uint32_t word = drawOpaque(color);
+        for (int y = area.top; y < area.bottom; ++y) std::fill_n(target->getRow(y) + area.left, area.width(), word);
+        return;
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::uint32_t* row = target->getRow(y);
+        for (int x = area.left; x < area.right; ++x) row[x] = combine(row[x], color);
+    }
 }
 
 void DrawContext::wideLine(DrawPoint from, DrawPoint to) {
@@ -253,9 +304,10 @@ void DrawContext::wideLine(DrawPoint from, DrawPoint to) {
 void DrawContext::outline(const DrawPoint* points, int count, bool closed) {
     if (count < 2 || pen->getStyle() == DrawPenStyle::null) return;
     if (pen->isThin()) {
-        const bool dotted = pen->getStyle() == DrawPenStyle::dot;
-        for (int i = 0; i + 1 < count; ++i) thinLine(points[i], points[i + 1], dotted);
-        if (closed) thinLine(points[count - 1], points[0], dotted);
+        target->beginDirectAccess();
+        DrawRect written;
+        thinPolyline(points, count, closed, written);
+        target->endDirectAccess(written);
         return;
     }
     const DrawPoint shift = origin;
@@ -268,6 +320,19 @@ void DrawContext::outline(const DrawPoint* points, int count, bool closed) {
             if (closed) cairo_close_path(c);
         },
         true, pen->getWidth(), pen->hasFlatEnds(), pen->getColor());
+}
+
+void DrawContext::thinPolyline(const DrawPoint* points, int count, bool closed, DrawRect& written) {
+    const bool dotted = pen->getStyle() == DrawPenStyle::dot;
+    auto add = [&written](const DrawRect& box) {
+        if (box.isEmpty()) return;
+        written = written.isEmpty()
+                      ? box
+                      : DrawRect { std::min(written.left, box.left), std::min(written.top, box.top),
+                                   std::max(written.right, box.right), std::max(written.bottom, box.bottom) };
+    };
+    for (int i = 0; i + 1 < count; ++i) add(thinLinePixels(points[i], points[i + 1], dotted));
+    if (closed && count >= 2) add(thinLinePixels(points[count - 1], points[0], dotted));
 }
 
 void DrawContext::rasterize(const DrawRect& bounds, const PathBuilder& path, bool stroke, double lineWidth,
@@ -309,10 +374,77 @@ void DrawContext::polyline(const DrawPoint* points, int count) {
 
 void DrawContext::polyPolyline(const DrawPoint* points, const int* counts, int polylines) {
     if (!points || !counts) return;
+    if (pen->isThin() && pen->getStyle() != DrawPenStyle::null) {
+        // One direct access for them all: a waveform hands thousands of segments at once.
+        const bool solid = pen->getStyle() == DrawPenStyle::solid;
+        target->beginDirectAccess();
+        DrawRect written;
+        runTops.clear();
+        runBottoms.clear();
+        for (int i = 0; i < polylines; ++i) {
+            const DrawPoint* line = points;
+            points += counts[i];
+            if (solid && counts[i] == 2 && line[0].x == line[1].x && line[0].y != line[1].y) {
+                addToColumnRun(line[0], line[1], written);
+                continue;
+            }
+            drawColumnRun(written);
+            thinPolyline(line, counts[i], false, written);
+        }
+        drawColumnRun(written);
+        target->endDirectAccess(written);
+        return;
+    }
     for (int i = 0; i < polylines; ++i) {
         outline(points, counts[i], false);
         points += counts[i];
     }
+}
+
+// A vertical line lights the rows from its start up to, not including, its
+// end; held in surface coordinates until the run of columns ends.
+void DrawContext::addToColumnRun(DrawPoint from, DrawPoint to, DrawRect& written) {
+    const int x = shifted(from.x, origin.x);
+    if (!runTops.empty() && x != runLeft + static_cast<int>(runTops.size())) drawColumnRun(written);
+    if (runTops.empty()) runLeft = x;
+    const bool down = to.y > from.y;
+    runTops.push_back(shifted(down ? from.y : std::int64_t { to.y } + 1, origin.y));
+    runBottoms.push_back(shifted(down ? to.y : std::int64_t { from.y } + 1, origin.y));
+}
+
+// The run row by row, so that neighbouring columns share the memory they
+// write; within each clip rectangle a pixel is lit when its row lies in its
+// column's span.
+void DrawContext::drawColumnRun(DrawRect& written) {
+    if (runTops.empty()) return;
+    const DrawRect box { runLeft, *std::min_element(runTops.begin(), runTops.end()),
+                         shifted(runLeft, static_cast<std::int64_t>(runTops.size())),
+                         *std::max_element(runBottoms.begin(), runBottoms.end()) };
+    const std::uint32_t color = pen->getColor();
+    const std::uint32_t word = drawOpaque(color);
+    const bool copy = rop2 == DrawRop2::copyPen;
+    for (const DrawRect& r : clipRects) {
+        const DrawRect part = box.intersected(r);
+        if (part.isEmpty()) continue;
+        const int* tops = runTops.data() + (part.left - runLeft);
+        const int* bottoms = runBottoms.data() + (part.left - runLeft);
+        const int width = part.width();
+        for (int y = part.top; y < part.bottom; ++y) {
+            std::uint32_t* row = target->getRow(y) + part.left;
+            if (copy) {
+                for (int i = 0; i < width; ++i) row[i] = y >= tops[i] && y < bottoms[i] ? word : row[i];
+                continue;
+            }
+            for (int i = 0; i < width; ++i)
+                if (y >= tops[i] && y < bottoms[i]) row[i] = combine(row[i], color);
+        }
+        written = written.isEmpty()
+                      ? part
+                      : DrawRect { std::min(written.left, part.left), std::min(written.top, part.top),
+                                   std::max(written.right, part.right), std::max(written.bottom, part.bottom) };
+    }
+    runTops.clear();
+    runBottoms.clear();
 }
 
 void DrawContext::polygon(const DrawPoint* points, int count) {

@@ -140,10 +140,18 @@ private:
     void updateClip();
     bool inClip(int x, int y) const;
     void plot(int x, int y, std::uint32_t color);
+    void fillSpan(const DrawRect& area, std::uint32_t color);
     void fillArea(const DrawRect& rect, DrawColor color);
     std::uint32_t combine(std::uint32_t destination, std::uint32_t color) const;
 
     void thinLine(DrawPoint from, DrawPoint to, bool dotted);
+    // Sets a thin line's pixels inside a direct access the caller holds; answers the box written.
+    DrawRect thinLinePixels(DrawPoint from, DrawPoint to, bool dotted);
+    // Every segment of a thin polyline; widens written by the boxes they wrote.
+    void thinPolyline(const DrawPoint* points, int count, bool closed, DrawRect& written);
+    // Vertical solid lines in adjacent columns (a waveform's peaks) are gathered into a run and written row by row.
+    void addToColumnRun(DrawPoint from, DrawPoint to, DrawRect& written);
+    void drawColumnRun(DrawRect& written);
     void wideLine(DrawPoint from, DrawPoint to);
     void outline(const DrawPoint* points, int count, bool closed);
     // Renders a path without smoothing into a coverage mask over bounds
@@ -175,4 +183,9 @@ private:
     DrawBkMode bkMode { DrawBkMode::opaque };
     DrawRop2 rop2 { DrawRop2::copyPen };
     DrawTextAlign textAlign { DrawTextAlign::top };
+
+    // The column run being gathered: its first column and each column's rows [top, bottom), surface coordinates.
+    int runLeft { 0 };
+    std::vector<int> runTops;
+    std::vector<int> runBottoms;
 };

@@ -3,8 +3,8 @@
 #include "platform/midi/MidiClock.h"
 #include "platform/midi/MidiInputDriver.h"
 #include "platform/midi/MidiOutputDriver.h"
+#include "zspdll/JackClients.h"
 #include "zspdll/RealtimeScope.h"
-#include "zspdll/SystemAudioMessages.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -167,6 +167,7 @@ int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
 }
 
 void JackMidiClient::State::shutdown(jack_status_t, const char*, void* self) {
+    zsp::JackClients::serverLost();
     static_cast<State*>(self)->alive.store(false, std::memory_order_release);
 }
 
@@ -267,9 +268,7 @@ InputSlot* JackMidiClient::State::input(int slot) const {
 }
 
 std::shared_ptr<JackMidiClient> JackMidiClient::open(const char* name) {
-    zsp::SystemAudioMessages::silence();
-    jack_status_t status {};
-    jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+    jack_client_t* client = zsp::JackClients::open(name);
     if (!client) return nullptr;
     auto state = std::make_unique<State>();
     state->client = client;
@@ -292,9 +291,7 @@ JackMidiClient::JackMidiClient(std::unique_ptr<State> state) : state(std::move(s
 }
 
 JackMidiClient::~JackMidiClient() {
-    // Deactivating asks the server, and one that has gone leaves libjack nothing to ask.
-    if (isAlive()) jack_deactivate(state->client);
-    jack_client_close(state->client);
+    zsp::JackClients::close(state->client, !isAlive());
     if (state->inputThread.joinable()) {
         state->running.store(false, std::memory_order_release);
         sem_post(&state->inputReady);

@@ -312,8 +312,11 @@ void SdlBackend::resizeBuffer(Surface& surface, int width, int height) {
     surface.source = nullptr;
     const SurfaceBuffer buffer = surface.pixels.getBuffer();
     if (buffer.isValid()) {
+        // Shown without blending, the backing store's alpha byte is never
+        // seen: read as the X server's own 32-bit layout, a present is a
+        // plain copy instead of a conversion of every pixel.
         surface.source = SDL_CreateRGBSurfaceWithFormatFrom(buffer.pixels, buffer.width, buffer.height, 32,
-                                                            buffer.stride, SDL_PIXELFORMAT_ARGB8888);
+                                                            buffer.stride, SDL_PIXELFORMAT_RGB888);
         if (surface.source != nullptr) {
             SDL_SetSurfaceBlendMode(surface.source, SDL_BLENDMODE_NONE);
         }

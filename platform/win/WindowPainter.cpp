@@ -265,6 +265,7 @@ void WindowPainter::presentSurfaceArea(WindowHandle window, const Region& client
     Region area = clientArea;
     const Point origin = system.tree.getClientOriginInSurface(window);
     area.translate(origin.x, origin.y);
+    ++presentedCount;
     system.backend->presentSurface(root->surface, area);
 }
 
@@ -290,6 +291,7 @@ void WindowPainter::presentFrame(WindowHandle window, const Region& windowArea) 
     Region area = windowArea;
     const Point origin = system.tree.getSurfaceRect(window).topLeft();
     area.translate(origin.x, origin.y);
+    ++presentedCount;
     system.backend->presentSurface(root->surface, area);
 }
 

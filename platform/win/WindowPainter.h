@@ -56,6 +56,8 @@ public:
     void redrawFrame(WindowHandle window);
     void presentFrame(WindowHandle window, const Region& windowArea);
     void setPressedFrameButton(WindowHandle window, int button);
+    // How many times drawn pixels went to the screen: a still screen leaves it as it is.
+    std::uint64_t getPresentedCount() const { return presentedCount; }
     int getPressedFrameButton(WindowHandle window) const {
         return window == pressedFrameWindow ? pressedFrameButton : 0;
     }
@@ -71,6 +73,7 @@ private:
     WindowSystem& system;
     // Counts beginPaint and validations, so dispatchPaint sees whether a WM_PAINT was answered.
     std::uint64_t paintCount { 0 };
+    std::uint64_t presentedCount { 0 };
     WindowHandle pressedFrameWindow;
     int pressedFrameButton { 0 };
 };

@@ -200,6 +200,8 @@ public:
     // The caption button held down with the mouse (an HT* code, 0 for none), drawn pressed.
     void setPressedFrameButton(WindowHandle window, int button);
     int getPressedFrameButton(WindowHandle window) const { return painter.getPressedFrameButton(window); }
+    // Grows whenever drawn pixels go to the screen; a loop tells a still screen from a moving one.
+    std::uint64_t getPresentedCount() const { return painter.getPresentedCount(); }
     // The pixels the window draws into now; not valid once the window is gone.
     // A buffer taken earlier is stale when this one differs from it.
     SurfaceBuffer getSurfaceBuffer(WindowHandle window) const;

@@ -19,6 +19,23 @@ namespace {
 // Where minimised top-level windows go: off every screen, out of the way of hit tests.
 constexpr int minimizedPosition = -32000;
 
+// A top-level window's backing store keeps its pixels where they were when
+// the window changes size: the frame is drawn anew, and of the client only
+// what lies beyond its former size, unless the client itself moved within
+// the window (a menu bar that wrapped). Surface and window coordinates are
+// the same for a top-level window.
+Region resizedTopLevelArea(const Rect& surface, const Rect& client, const Rect& oldClient) {
+    Region area(surface);
+    if (client.left != oldClient.left || client.top != oldClient.top) {
+        return area;
+    }
+    area.subtractRect(client);
+    Region grown(client);
+    grown.subtractRect(Rect::ofSize(client.left, client.top, oldClient.width(), oldClient.height()));
+    area.unionRegion(grown);
+    return area;
+}
+
 }  // namespace
 
 FrameLayout WindowSystem::layoutOf(const NativeWindow& window) const {
@@ -211,7 +228,10 @@ bool WindowSystem::applyWindowPos(WindowHandle handle, WindowHandle insertAfter,
             painter.exposeSurfaceArea(root, area,
                                       reordered ? std::vector<WindowHandle> {} : painter.windowsAbove(handle));
         } else if (shown && (!wasShown || resized || (flags & SWP_FRAMECHANGED))) {
-            painter.exposeSurfaceArea(handle, Region(tree.getSurfaceRect(handle)));
+            const bool keepsPicture = wasShown && !(flags & SWP_FRAMECHANGED) && !stateChanged;
+            const Rect surface = tree.getSurfaceRect(handle);
+            painter.exposeSurfaceArea(handle, keepsPicture ? resizedTopLevelArea(surface, window->client, oldClient)
+                                                           : Region(surface));
         }
     }
     if (wasShown && !shown) {

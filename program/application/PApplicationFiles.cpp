@@ -237,6 +237,8 @@ PArrangement* PApplication::openRead(PArrangement* document, FNPath* path) {
     if (PPool* pool = PPool::findForRoot(document->getRoot())) {
         pool->readPoolCache(path, PPool::getProjectCacheFileType());
         if (pool->countMedia() > 0 && !pool->connectMedia(path, true)) return nullptr;
+        // What the folders' mappers did not find the user is asked for, once, before anything plays.
+        if (pool->countMedia() > 0) pool->checkFiles(false, true);
     }
     document->setPath(path);
     document->removeEmptyLeftoverTakes();

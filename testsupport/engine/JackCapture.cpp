@@ -13,7 +13,13 @@ namespace testsupport {
 static_assert(std::is_same_v<jack_nframes_t, std::uint32_t>);
 static_assert(std::is_same_v<jack_time_t, std::uint64_t>);
 
-JackCapture::JackCapture(const std::string& server, std::size_t capacity) : storage(capacity) {
+namespace {
+// The shortest period a server is started with here: room for every cycle's times.
+constexpr std::size_t shortestPeriod = 16;
+}  // namespace
+
+JackCapture::JackCapture(const std::string& server, std::size_t capacity)
+    : storage(capacity), cycles(capacity / shortestPeriod + 1) {
     jack_status_t status {};
     client = jack_client_open("capture", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
                               server.c_str());
@@ -51,8 +57,23 @@ double JackCapture::monotonicNanosecondsAt(std::size_t index) const {
         narrowest = after - before;
         offset = now.tv_sec * 1e9 + now.tv_nsec - (before + after) * 500.0;
     }
-    const auto frame = static_cast<jack_nframes_t>(firstFrame() + index);
-    return jack_frames_to_time(client, frame) * 1000.0 + offset;
+    return jackMicrosecondsAt(index) * 1000.0 + offset;
+}
+
+// From the times of the cycle that captured the sample; JACK's present estimate only for
+// samples whose cycle found no room.
+double JackCapture::jackMicrosecondsAt(std::size_t index) const {
+    const std::size_t known = cycleCount.load(std::memory_order_acquire);
+    const auto end = cycles.begin() + static_cast<std::ptrdiff_t>(known);
+    const auto after = std::upper_bound(cycles.begin(), end, index,
+                                        [](std::size_t at, const CycleTimes& cycle) { return at < cycle.firstSample; });
+    if (after == cycles.begin() || (after == end && known == cycles.size())) {
+        const auto frame = static_cast<jack_nframes_t>(firstFrame() + index);
+        return static_cast<double>(jack_frames_to_time(client, frame));
+    }
+    const CycleTimes& cycle = *(after - 1);
+    const double perFrame = static_cast<double>(cycle.next - cycle.start) / std::max<std::uint32_t>(cycle.frames, 1);
+    return static_cast<double>(cycle.start) + static_cast<double>(index - cycle.firstSample) * perFrame;
 }
 
 std::size_t JackCapture::captured() const {
@@ -76,6 +97,11 @@ int JackCapture::process(jack_nframes_t frames, void* self) {
         const jack_time_t late = now > cycleStart ? now - cycleStart : 0;
         capture->worstLateness.store(std::max(capture->worstLateness.load(std::memory_order_relaxed), late),
                                      std::memory_order_relaxed);
+        const std::size_t cycle = capture->cycleCount.load(std::memory_order_relaxed);
+        if (cycle < capture->cycles.size() && at < capture->storage.size()) {
+            capture->cycles[cycle] = { at, cycleStart, nextCycle, frames };
+            capture->cycleCount.store(cycle + 1, std::memory_order_release);
+        }
     }
     const auto* in = static_cast<const float*>(jack_port_get_buffer(capture->port, frames));
     const std::size_t n =

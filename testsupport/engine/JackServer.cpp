@@ -1,78 +1,153 @@
 #include "testsupport/engine/JackServer.h"
 
+#include "testsupport/FileContents.h"
+#include "testsupport/WaitUntil.h"
 #include "zspdll/SystemAudioMessages.h"
 
 #include <jack/jack.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <regex>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
-JackServer::JackServer() {
-    zsp::SystemAudioMessages::silence();
-    // When every name is taken by the servers of other tests, one of them ends soon.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    while (!ready && std::chrono::steady_clock::now() < limit) {
-        for (int slot = 0; slot < names && !ready; ++slot) {
-            if (!claim(slot)) continue;
-            // A server left by a process that did not end it still answers to the name.
-            if (!answers()) launch();
-            if (!ready) {
-                close(claimed);
-                claimed = -1;
-            }
-        }
-        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long one jackd may take to answer, and how long a test waits for room in the registry.
+constexpr auto answerLimit = 30s;
+constexpr auto registryLimit = 180s;
+constexpr auto termLimit = 20s;
+// Between two tries while the registry is full.
+constexpr auto retryPause = 250ms;
+constexpr int notInstalled = 127;
+constexpr const char* namePrefix = "tarvex-test-";
+constexpr const char* registryFile = "/dev/shm/jack-shm-registry";
+
+std::atomic<int> serversMade { 0 };
+
+// True once the process behind the descriptor has ended (it is then still to be reaped).
+bool endedWithin(int watch, std::chrono::milliseconds limit) {
+    if (watch < 0) return false;
+    pollfd entry { watch, POLLIN, 0 };
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int result = poll(&entry, 1, static_cast<int>(std::max(left.count(), 0L)));
+        if (result > 0) return true;
+        if (result == 0 || errno != EINTR) return false;
     }
-    if (ready) defaultServer.emplace("JACK_DEFAULT_SERVER", serverName.c_str());
+}
+
+bool processAlive(pid_t process) {
+    return ::kill(process, 0) == 0 || errno != ESRCH;
+}
+
+// Names of the servers of test processes that have ended without ending their server: a
+// test process killed while its server was killed (a test of a lost server) leaves one.
+// The names of this project's test servers hold the id of the test process that made them.
+std::vector<std::string> leftoverNames() {
+    std::vector<std::string> names;
+    const std::string registry = contentsOf(registryFile);
+    const std::regex pattern("jack-" + std::to_string(getuid()) + ":(tarvex-[a-z]+-([0-9]+)(-[0-9]+)?):");
+    for (std::sregex_iterator match(registry.begin(), registry.end(), pattern), end; match != end; ++match)
+        if (!processAlive(static_cast<pid_t>(std::stol((*match)[2])))) names.push_back((*match)[1]);
+    return names;
+}
+
+}  // namespace
+
+JackServer::JackServer() : serverName(namePrefix + std::to_string(getpid()) + "-" + std::to_string(++serversMade)) {
+    zsp::SystemAudioMessages::silence();
+    static std::once_flag swept;
+    std::call_once(swept, [] {
+        for (const std::string& name : leftoverNames()) {
+            JackServer leftover(Leftover {}, name);
+        }
+    });
+    if (start(std::chrono::steady_clock::now() + registryLimit))
+        defaultServer.emplace("JACK_DEFAULT_SERVER", serverName.c_str());
+}
+
+JackServer::JackServer(Leftover, std::string name) : serverName(std::move(name)), killed(true) {
 }
 
 JackServer::~JackServer() {
     stop();
-    if (claimed >= 0) close(claimed);
+    reclaim();
 }
 
-bool JackServer::claim(int slot) {
-    serverName = "tarvex-test-" + std::to_string(slot);
-    const std::string lockFile = "/tmp/" + serverName + "-" + std::to_string(getuid()) + ".lock";
-    const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) return false;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        close(descriptor);
-        return false;
+bool JackServer::start(std::chrono::steady_clock::time_point limit) {
+    while (std::chrono::steady_clock::now() < limit) {
+        launch();
+        if (pid <= 0) return false;
+        bool ended = false;
+        waitUntil([&] { return (ended = endedWithin(exitWatch, 0ms)) || answers(); }, answerLimit, 20ms);
+        if (!ended && answers()) return true;
+        int status = 0;
+        if (ended) {
+            waitpid(pid, &status, 0);
+            forget();
+        } else {
+            stop();
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == notInstalled) return false;
+        // The registry was full: another test's server ends soon.
+        std::this_thread::sleep_for(retryPause);
     }
-    claimed = descriptor;
-    return true;
+    return false;
 }
 
 void JackServer::stop() {
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(pid, nullptr, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > limit) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!endedWithin(exitWatch, termLimit)) {
+        ::kill(pid, SIGKILL);
+        killed = true;
     }
-    pid = -1;
+    waitpid(pid, nullptr, 0);
+    forget();
 }
 
 void JackServer::kill() {
     if (pid <= 0) return;
     ::kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    forget();
+    killed = true;
+}
+
+void JackServer::forget() {
+    if (exitWatch >= 0) close(exitWatch);
+    exitWatch = -1;
     pid = -1;
+}
+
+// A server starting under a dead server's name takes over its entry, and ends cleanly.
+void JackServer::reclaim() {
+    if (!killed) return;
+    killed = false;
+    launch();
+    if (pid <= 0) return;
+    waitUntil([&] { return endedWithin(exitWatch, 0ms) || answers(); }, answerLimit, 20ms);
+    stop();
+    // One that had to be killed too is left to the sweep of a later test process.
+    killed = false;
 }
 
 bool JackServer::answers() const {
@@ -81,12 +156,6 @@ bool JackServer::answers() const {
                                             &status, serverName.c_str());
     if (probe != nullptr) jack_client_close(probe);
     return probe != nullptr;
-}
-
-bool JackServer::exited() {
-    if (waitpid(pid, nullptr, WNOHANG) != pid) return false;
-    pid = -1;
-    return true;
 }
 
 void JackServer::launch() {
@@ -101,20 +170,9 @@ void JackServer::launch() {
         execlp("jackd", "jackd", "-n", serverName.c_str(), "--no-realtime", "--sync", "--timeout", "4000", "-d",
                "dummy", "-r", rateText.c_str(), "-p", periodText.c_str(), "-C", "2", "-P", "2",
                static_cast<char*>(nullptr));
-        _exit(127);
+        _exit(notInstalled);
     }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (pid > 0 && !exited() && std::chrono::steady_clock::now() < limit) {
-        // A server of another process that took the name at the same moment answers
-        // too; ours then gives up shortly, which the second look sees.
-        if (answers()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ready = !exited();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    stop();
+    exitWatch = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
 }
 
 }  // namespace testsupport

@@ -3,17 +3,19 @@
 // A jackd with the dummy backend for one test: made the process's default server, no
 // real-time scheduling, synchronous mode so that a slow machine delays cycles instead
 // of dropping them; ended when the test ends whatever happens, and when the test
-// process dies. jackd keeps a registry of at most eight servers by name in shared
-// memory and reclaims a dead server's entry only for its own name, so the tests use a
-// few fixed names. A test process claims a name with a lock file (released when the
-// process ends however it ends), so that two processes never start servers of one
-// name at the same moment; it waits for a name to come free when the servers of
-// other tests hold them all.
+// process dies. Each server has a name of its own (the test process's id and a count),
+// so that the test processes of one machine never wait on each other's servers nor
+// find another's clients on theirs. jackd keeps a registry of at most eight servers in
+// shared memory and frees a killed server's entry only when a server of that name
+// starts again: a server that was killed is started once more under its name and ended
+// cleanly, a test process first does so for the servers of test processes that died
+// before they could, and a server that finds the registry full waits for room.
 
 #include "testsupport/EnvironmentScope.h"
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -29,28 +31,32 @@ public:
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
 
-    bool running() const { return ready && pid > 0; }
+    bool running() const { return pid > 0; }
     const std::string& name() const { return serverName; }
 
     // Ends the server and waits for it to be gone; only a server that ignores the
-    // request is killed, which leaves its shared memory behind.
+    // request is killed.
     void stop();
     // Kills the server at once, as a crash would: its clients learn of it only from
-    // the broken connection. Its shared memory stays behind for the next server of the name.
+    // the broken connection. Its registry entry is freed when this object ends.
     void kill();
 
 private:
-    static constexpr int names = 4;
+    // Only frees the registry entry of a server of this name that was killed.
+    struct Leftover { };
+    JackServer(Leftover, std::string name);
 
-    bool claim(int slot);
+    bool start(std::chrono::steady_clock::time_point limit);
     bool answers() const;
-    bool exited();
     void launch();
+    // The server has ended and was reaped.
+    void forget();
+    void reclaim();
 
     std::string serverName;
     pid_t pid { -1 };
-    int claimed { -1 };
-    bool ready { false };
+    int exitWatch { -1 };
+    bool killed { false };
     std::optional<EnvironmentScope> defaultServer;
 };
 

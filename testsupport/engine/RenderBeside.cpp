@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-int renderBeside(const std::function<void()>& call, int blockLimit) {
+int renderBeside(const std::function<void()>& call, int blockLimit, std::chrono::milliseconds pause) {
     using namespace std::chrono_literals;
     zsp::Engine& engine = zsp::Engine::instance();
     zsp::NullDriver* driver = zsp::NullDriver::current();
@@ -33,6 +33,7 @@ int renderBeside(const std::function<void()>& call, int blockLimit) {
     while (!done.load() && blocks < blockLimit && driver != nullptr) {
         driver->renderBlocks(1, false);
         ++blocks;
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
     side.join();
     return blocks;

@@ -5,11 +5,14 @@
 // one while it waits. The blocks begin once the call has posted its first engine
 // command, so that a sample it stamped still lies ahead of them.
 
+#include <chrono>
 #include <functional>
 
 namespace testsupport {
 
-// Answers the blocks rendered; stops rendering at blockLimit.
-int renderBeside(const std::function<void()>& call, int blockLimit = 100000);
+// Answers the blocks rendered; stops rendering at blockLimit. A pause between the blocks
+// stands for a machine too busy to render them at once.
+int renderBeside(const std::function<void()>& call, int blockLimit = 100000,
+                 std::chrono::milliseconds pause = std::chrono::milliseconds(0));
 
 }  // namespace testsupport

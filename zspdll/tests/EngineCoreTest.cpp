@@ -1,4 +1,7 @@
 #include "testsupport/engine/EngineSession.h"
+#include "zspdll/Engine.h"
+#include "zspdll/Mixer.h"
+#include "zspdll/ZspEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,70 @@ void countingHook() {
     ++hookCalls;
 }
 
+// An insert that sounds whatever comes in, as a ringing effect's tail goes on after its input stopped.
+void soundQuarter(ZspEffect*, float**, float** outputs, std::int32_t frames) {
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < frames; ++i) outputs[side][i] = 0.25f;
+}
+
+ZspEffect quarterInsert() {
+    ZspEffect effect {};
+    effect.magic = ZspEffectMagic;
+    effect.numInputs = 2;
+    effect.numOutputs = 2;
+    effect.flags = ZspFlagReplacing;
+    effect.processReplacing = soundQuarter;
+    return effect;
+}
+
 }  // namespace
+
+// Standing still, a channel that can give only silence is left out of the block; what can
+// sound (a monitored input, an insert, an equaliser, a playing transport) is still mixed
+// and heard as before.
+TEST(EngineCore, StandingStillOnlyTheChannelsThatCanSoundAreMixed) {
+    static ZspEffect insert = quarterInsert();
+    struct Case {
+        const char* what;
+        void (*arrange)();
+        int mixed;
+        float heard;
+    };
+    const Case cases[] = {
+        { "nothing can sound", [] {}, 0, 0.0f },
+        { "a monitored input", [] { VE_monitor(1, 0); }, 1, 1.0f },
+        { "an insert's tail", [] { VE_setInsert(2, 0, &insert); }, 1, 0.25f },
+        { "an equaliser", [] { VE_setParam(3, VE_ParamEqEnable, 1, 0, 0); }, 1, 0.0f },
+        { "a playing transport",
+          [] {
+              VE_posit(0);
+              VE_startNow();
+          },
+          4, 0.0f },
+    };
+    for (const Case& c : cases) {
+        inputLevel = 1.0f;
+        EngineSession session(monitoredInput());
+        c.arrange();
+        session.render(3);
+        EXPECT_EQ(zsp::Engine::instance().core().mixedChannels(), c.mixed) << c.what;
+        EXPECT_FLOAT_EQ(session.driver->kept(0).back(), c.heard) << c.what;
+    }
+}
+
+// A strip left out of a still block still takes the commands sent to it then: the level
+// set while nothing sounds is the one heard once the input is monitored.
+TEST(EngineCore, ALevelSetWhileAChannelStandsSilentIsHeardOnceItSounds) {
+    inputLevel = 1.0f;
+    EngineSession session(monitoredInput());
+    session.render(2);
+    VE_setParam(0, VE_ParamGains, 8192, 8192, 0);
+    session.render(2);
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    session.render(2);
+    EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 0.5f);
+    EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 0.5f);
+}
 
 TEST(EngineCore, MonitoredInputReachesOutputsWithChannelGains) {
     inputLevel = 1.0f;

@@ -239,6 +239,8 @@ struct StampedTake {
     std::int64_t stopStamp;  // -1: at once
     std::int64_t trigger;
     std::int64_t frames;
+    // Between the blocks rendered while the stop waits.
+    std::chrono::milliseconds pause { 0 };
 };
 
 void PrintTo(const StampedTake& take, std::ostream* out) {
@@ -275,11 +277,13 @@ TEST_P(StampedRecording, TheTakeHoldsTheSamplesBetweenItsStamps) {
         VE_setTimeStamp(-1);
         session.render(take.blocksBeforeStop);
         std::uint32_t stopped = 0;
-        testsupport::renderBeside([&] {
-            VE_setTimeStamp(take.stopStamp);
-            stopped = VE_record(0, 0x1);
-            VE_setTimeStamp(-1);
-        });
+        testsupport::renderBeside(
+            [&] {
+                VE_setTimeStamp(take.stopStamp);
+                stopped = VE_record(0, 0x1);
+                VE_setTimeStamp(-1);
+            },
+            100000, take.pause);
         EXPECT_EQ(stopped, 0x1u);
         EXPECT_EQ(VE_isRecording(), 0);
         EXPECT_EQ(VE_getTrackRecordTriggerSamples(0), take.trigger);
@@ -304,7 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StampedTake { "StartAndStopInOneBlock", 0, 0, 1000, 0, 1030, 1000, 30 },
                       StampedTake { "StartAlreadyPast", 0, 0, 10, 0, 700, 128, 700 - 128 },
                       StampedTake { "StampsCountInTheInputsSongTime", 100, 300, 2000, 0, 3001, 2000, 1001 },
-                      StampedTake { "AStopAtOnceWaitsForTheStampedStartBeforeIt", 0, 0, 1000, 0, -1, 1000, 0 }),
+                      StampedTake { "AStopAtOnceWaitsForTheStampedStartBeforeIt", 0, 0, 1000, 0, -1, 1000, 0 },
+                      // Blocks that come slowly, as on a busy machine, still reach the stop's
+                      // sample: the take is not cut where the engine was when the stop came.
+                      StampedTake { "AStopWaitsForItsSampleThroughSlowBlocks", 0, 0, -1, 0, 128 * 110, 128,
+                                    128 * 110 - 128, std::chrono::milliseconds(30) }),
     [](const ::testing::TestParamInfo<StampedTake>& info) { return std::string(info.param.name); });
 
 }  // namespace zsp::test

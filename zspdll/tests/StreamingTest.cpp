@@ -1,6 +1,7 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
 #include "testsupport/engine/MemorySource.h"
+#include "zspdll/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,80 @@ TEST(Streaming, AnInvalidateWhileStandingRefeedsFromTheLocatedPosition) {
         ASSERT_EQ(heardPosition[i], 1000 + i) << "positions run on from the locate";
         ASSERT_EQ(heard[i], rampDown(heardPosition[i])) << "frame " << i;
     }
+}
+
+namespace {
+
+// Writes frames of 16-bit samples, channel c of frame i being (i + c * 1000) * sign(c) * 2,
+// with python3's struct module.
+void writeInterleaved(const std::string& path, int frames, int channels, int sign) {
+    const std::string command = "python3 -c \"import struct; open('" + path +
+                                "','wb').write(b''.join(struct.pack('<h', " + std::to_string(sign) +
+                                " * ((i + c * 1000) % 16000) * 2) for i in range(" + std::to_string(frames) +
+                                ") for c in range(" + std::to_string(channels) + ")))\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+float interleavedValue(std::int64_t frame, int channel, int sign) {
+    return static_cast<float>(sign * ((frame + channel * 1000) % 16000) * 2) / 32768.0f;
+}
+
+// Channel c plays channel c of the file from position 0, alone on output port c.
+void offerChannelsOf(const std::string& path, int channels, std::int64_t frames) {
+    offered.clear();
+    for (int c = 0; c < channels; ++c) {
+        VE_Segment segment;
+        segment.path = path.c_str();
+        segment.channel = c;
+        segment.position = 0;
+        segment.length = frames;
+        segment.dataOffset = 2 * c;
+        segment.bits = 16;
+        segment.format = VE_FormatMulti;
+        segment.sourceChannels = channels;
+        offered.push_back(segment);
+        VE_setParam(c, VE_ParamGains, c == 0 ? 16384 : 0, c == 1 ? 16384 : 0, 0);
+    }
+}
+
+}  // namespace
+
+TEST(StreamingPeer, ChannelsOfOneInterleavedFileShareOneReadForManyChunks) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("pair.raw");
+    constexpr int frames = 12288;  // three of the streaming side's chunks
+    // A frame more, so that the second channel's last sample, two bytes on, is in the file.
+    writeInterleaved(path, frames + 1, 2, 1);
+    EngineSession session;
+    offerChannelsOf(path, 2, frames);
+    VE_install_feeder(feedOffered);
+    VE_posit(0);
+    VE_startNow();
+    session.render(frames / 64);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+            ASSERT_EQ(session.driver->kept(c)[i], interleavedValue(i, c, 1)) << c << " " << i;
+    EXPECT_EQ(Engine::instance().streamer().fileReads(), 1) << "both channels' chunks come from one read of the file";
+}
+
+TEST(StreamingPeer, AFileRewrittenInPlacePlaysItsNewSamplesAfterAnInvalidate) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("take.raw");
+    constexpr int frames = 20000;
+    writeInterleaved(path, frames, 1, 1);
+    EngineSession session;
+    offerChannelsOf(path, 1, frames);
+    VE_install_feeder(feedOffered);
+    VE_posit(0);
+    VE_startNow();
+    std::vector<float> out = session.render(4);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(out[i], interleavedValue(i, 0, 1)) << i;
+
+    writeInterleaved(path, frames, 1, -1);
+    VE_invalidate(0);
+    VE_posit(10000);
+    out = session.render(4);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(out[i], interleavedValue(10000 + i, 0, -1)) << i;
 }
 
 }  // namespace zsp::test

@@ -9,6 +9,7 @@
 #include "devices/PStudio.h"
 #include "gui/application/UIdleTasks.h"
 #include "storage/FNFileSystem.h"
+#include "testsupport/HangWatchdog.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
@@ -23,12 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,39 +35,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Ends the test program when the test has not finished in time: a deadlocked thread
-// cannot be cleaned up, and the report must say why the test ended.
-class LostServerWatchdog {
-public:
-    explicit LostServerWatchdog(std::chrono::seconds limit)
-        : watcher([this, limit] {
-              std::unique_lock<std::mutex> locked(lock);
-              if (finished.wait_for(locked, limit, [this] { return done; })) return;
-              std::fprintf(stderr, "Failure: the deck hung after its JACK server was killed (%s)\n", stage.c_str());
-              std::fflush(stderr);
-              std::_Exit(1);
-          }) { }
-    ~LostServerWatchdog() {
-        {
-            std::lock_guard<std::mutex> locked(lock);
-            done = true;
-        }
-        finished.notify_all();
-        watcher.join();
-    }
-    void at(const char* where) {
-        std::lock_guard<std::mutex> locked(lock);
-        stage = where;
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable finished;
-    bool done { false };
-    std::string stage { "setting up" };
-    std::thread watcher;
-};
 
 class LostServerDeck : public ZSPDeck {
 public:
@@ -124,7 +90,7 @@ struct DeckLostServer : ::testing::Test {
         return {};
     }
 
-    LostServerWatchdog watchdog { 120s };
+    testsupport::HangWatchdog watchdog { "the deck hung after its JACK server was killed", 120s };
     testsupport::JackServer server;
     PStudio studio;
     TGTransport transport;

@@ -46,6 +46,14 @@ struct Canvas {
     }
 };
 
+// Every pixel of the box from first to last, both included.
+Pixels litBetween(DrawPoint first, DrawPoint last) {
+    Pixels result;
+    for (int y = first.y; y <= last.y; ++y)
+        for (int x = first.x; x <= last.x; ++x) result.insert({ x, y });
+    return result;
+}
+
 void line(Canvas& canvas, int x0, int y0, int x1, int y1) {
     canvas->moveTo(x0, y0);
     canvas->lineTo(x1, y1);
@@ -298,4 +306,139 @@ TEST(DrawContext, ExtremeCoordinatesAreSafe) {
     canvas->selectClipRect({ low, low, high, high });
     canvas->fillRect({ low, low, high, high }, &brush);
     EXPECT_TRUE(canvas.other(red).empty());
+}
+
+// A clip only takes pixels away: under a clip of one or several rectangles a
+// line lights exactly the pixels it lights without one that lie in the clip,
+// whichever way it runs, wherever the origin lies, whatever the pen combines.
+TEST(DrawContext, ClippedLinesLightTheirUnclippedPixelsThatLieInTheClip) {
+    struct Line {
+        const char* name;
+        int x0, y0, x1, y1;
+    };
+    const Line lines[] {
+        { "right", 1, 6, 37, 6 },        { "left", 37, 6, 1, 6 },
+        { "down", 9, 0, 9, 29 },         { "up", 9, 29, 9, 0 },
+        { "one pixel", 12, 12, 12, 13 }, { "shallow", 0, 3, 39, 17 },
+        { "steep back", 30, 29, 24, 0 }, { "far out", -5000, 11, 5000, 11 },
+    };
+    std::vector<std::pair<const char*, std::vector<DrawRect>>> clips {
+        { "one rectangle", { { 4, 2, 20, 25 } } },
+        { "one holding everything", { { -10, -10, 60, 60 } } },
+        { "two side by side", { { 0, 0, 8, 30 }, { 11, 0, 40, 30 } } },
+        { "three stacked", { { 0, 0, 40, 5 }, { 5, 8, 30, 14 }, { 0, 20, 40, 24 } } },
+        { "a single pixel", { { 9, 6, 10, 7 } } },
+        { "outside", { { 100, 100, 120, 120 } } },
+    };
+    const DrawPoint origins[] { { 0, 0 }, { 3, -2 } };
+    for (const DrawRop2 rop : { DrawRop2::copyPen, DrawRop2::notXorPen }) {
+        for (const bool dotted : { false, true }) {
+            DrawPen pen(dotted ? DrawPenStyle::dot : DrawPenStyle::solid, 1, red);
+            for (const DrawPoint origin : origins) {
+                for (const Line& l : lines) {
+                    Canvas plain;
+                    plain->setOrigin(origin.x, origin.y);
+                    plain->selectPen(&pen);
+                    plain->setRop2(rop);
+                    line(plain, l.x0, l.y0, l.x1, l.y1);
+                    for (const auto& [clipName, rects] : clips) {
+                        DrawRegion region;
+                        for (const DrawRect& r : rects) region.unionRect(r);
+                        Canvas clipped;
+                        clipped->setOrigin(origin.x, origin.y);
+                        clipped->selectPen(&pen);
+                        clipped->setRop2(rop);
+                        clipped->selectClipRegion(&region);
+                        line(clipped, l.x0, l.y0, l.x1, l.y1);
+                        std::vector<std::uint32_t> expected = plain.words();
+                        const std::vector<std::uint32_t> untouched = Canvas().words();
+                        for (int y = 0; y < 30; ++y)
+                            for (int x = 0; x < 40; ++x)
+                                if (!region.contains(x - origin.x, y - origin.y))
+                                    expected[static_cast<std::size_t>(y * 40 + x)] =
+                                        untouched[static_cast<std::size_t>(y * 40 + x)];
+                        EXPECT_EQ(clipped.words(), expected)
+                            << l.name << " under " << clipName << (dotted ? ", dotted" : "")
+                            << (rop == DrawRop2::copyPen ? "" : ", not-xor") << ", origin " << origin.x << ","
+                            << origin.y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Lines along an axis light every pixel from the start up to the end, in
+// either direction, in the pen's colour combined as the raster mode says.
+TEST(DrawContext, AxisLinesLightTheirWholeSpanInTheRasterModesColour) {
+    struct Case {
+        int x0, y0, x1, y1;
+        Pixels lit;
+    };
+    const Case cases[] {
+        { 3, 4, 9, 4, litBetween({ 3, 4 }, { 8, 4 }) },       { 9, 4, 3, 4, litBetween({ 4, 4 }, { 9, 4 }) },
+        { 5, 2, 5, 7, litBetween({ 5, 2 }, { 5, 6 }) },       { 5, 7, 5, 2, litBetween({ 5, 3 }, { 5, 7 }) },
+        { 0, 29, 40, 29, litBetween({ 0, 29 }, { 39, 29 }) },
+    };
+    const DrawColor ground { 0x00FF00 };
+    struct Mode {
+        DrawRop2 rop;
+        DrawColor shown;
+    };
+    for (const Mode mode : { Mode { DrawRop2::copyPen, red }, Mode { DrawRop2::mergePen, 0xFFFF00 },
+                             Mode { DrawRop2::notXorPen, 0x00FF00 ^ 0xFFFFFF ^ red } }) {
+        for (const Case& c : cases) {
+            Canvas canvas(40, 30, ground);
+            DrawPen pen(DrawPenStyle::solid, 1, red);
+            canvas->selectPen(&pen);
+            canvas->setRop2(mode.rop);
+            line(canvas, c.x0, c.y0, c.x1, c.y1);
+            EXPECT_EQ(canvas.other(ground), c.lit) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+            for (auto [x, y] : c.lit) EXPECT_EQ(canvas.at(x, y), mode.shown) << x << "," << y;
+        }
+    }
+}
+
+// Separate polylines light what their lines light one by one, in order:
+// vertical lines in neighbouring columns (as a waveform hands them) too,
+// whichever way they run, between slanted ones, under a clip, not-xor.
+TEST(DrawContext, PolyPolylinesLightWhatTheirLinesLightOneByOne) {
+    const std::vector<DrawPoint> points {
+        { 3, 5 },  { 3, 20 },  { 4, 20 }, { 4, 6 },  { 5, 9 },   { 5, 10 }, { 6, 12 }, { 6, 12 },
+        { 7, 0 },  { 7, 29 },  { 9, 4 },  { 9, 14 }, { 10, 14 }, { 10, 3 }, { 10, 3 }, { 18, 9 },
+        { 11, 2 }, { 11, 25 }, { 12, 8 }, { 12, 9 }, { 11, 5 },  { 11, 7 }, { 2, 28 }, { 30, 1 },
+    };
+    const std::vector<int> counts(points.size() / 2, 2);
+    struct Case {
+        const char* name;
+        std::vector<DrawRect> clip;
+        DrawRop2 rop;
+    };
+    const Case cases[] {
+        { "no clip", {}, DrawRop2::copyPen },
+        { "no clip, not-xor", {}, DrawRop2::notXorPen },
+        { "two rectangles", { { 0, 0, 6, 30 }, { 8, 10, 40, 18 } }, DrawRop2::copyPen },
+        { "two rectangles, not-xor", { { 0, 0, 6, 30 }, { 8, 10, 40, 18 } }, DrawRop2::notXorPen },
+        { "a single pixel", { { 4, 12, 5, 13 } }, DrawRop2::copyPen },
+    };
+    for (const DrawPoint origin : { DrawPoint { 0, 0 }, DrawPoint { 2, -3 } }) {
+        for (const Case& c : cases) {
+            DrawRegion region;
+            for (const DrawRect& r : c.clip) region.unionRect(r);
+            DrawPen pen(DrawPenStyle::solid, 1, red);
+            Canvas together;
+            Canvas apart;
+            for (Canvas* canvas : { &together, &apart }) {
+                (*canvas)->setOrigin(origin.x, origin.y);
+                (*canvas)->selectPen(&pen);
+                (*canvas)->setRop2(c.rop);
+                if (!c.clip.empty()) (*canvas)->selectClipRegion(&region);
+            }
+            together->polyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
+            for (std::size_t i = 0; i < points.size(); i += 2)
+                line(apart, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+            EXPECT_EQ(together.words(), apart.words()) << c.name << ", origin " << origin.x << "," << origin.y;
+            EXPECT_NE(together.words(), Canvas().words()) << c.name;
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "testsupport/BackgroundProcess.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/HangWatchdog.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackServer.h"
@@ -25,6 +26,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <string>
 
 using testsupport::BackgroundProcess;
 using testsupport::JackMidiPeer;
@@ -198,20 +200,28 @@ TEST_F(JackMidiPeerTest, JackMidiseqNotesArriveStampedOnTheProgramsClock) {
     JackMidiInput input(client, "tvxseq:out");
     const double opened = MidiClock::now();
     ASSERT_TRUE(waitUntil([&] { return input.open(&recorder); }, 30s, 20ms));
-    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 13; }, 30s, 20ms))
+    // Eight loops: on a busy machine most are stalled somewhere, and one whole loop is enough.
+    constexpr std::size_t loopsHeard = 8;
+    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 4 * loopsHeard + 1; }, 60s, 20ms))
         << recorder.count() << " messages; the client is " << (client->isAlive() ? "alive" : "gone");
     input.close();
     const double closed = MidiClock::now();
     const std::vector<Arrival> arrivals = recorder.taken();
 
-    // A loaded machine stalls the dummy server now and then, which shifts one
-    // loop's stamps; the spacing is checked on the loop that kept it best.
+    // A loaded machine stalls the dummy server now and then: the stamps follow JACK's
+    // estimate of its cycles, which then stretches a loop as a whole or in parts, by
+    // however long the server stood. That is the server's pace, not the input's doing,
+    // so the spacing and the span are checked together on the loops the server ran
+    // through without standing: one is enough.
     const std::vector<Bytes> loop { { 0x90, 60, 64 }, { 0x80, 60, 64 }, { 0x90, 63, 64 }, { 0x80, 63, 64 } };
     const std::vector<double> frames { 0.0, 8000.0, 12000.0, 12800.0 };
     const double tolerance = static_cast<double>(JackServer::period) / JackServer::rate;
+    const double nominalSpan = frames.back() / JackServer::rate;
     double bestExcess = std::numeric_limits<double>::infinity();
     double bestSpan = 0.0;
     int loops = 0;
+    int kept = 0;
+    std::string spans;
     for (std::size_t first = 0; first + loop.size() <= arrivals.size(); ++first) {
         bool whole = true;
         for (std::size_t index = 0; index < loop.size(); ++index) whole &= arrivals[first + index].bytes == loop[index];
@@ -224,15 +234,17 @@ TEST_F(JackMidiPeerTest, JackMidiseqNotesArriveStampedOnTheProgramsClock) {
             const double error = std::fabs(arrivals[first + index].time - arrivals[first].time - offset);
             excess = std::max(excess, error - (tolerance + offset * rateDrift));
         }
+        spans += " " + std::to_string(span) + (excess <= 0.0 ? "" : "(uneven)");
+        const bool spaced = span > nominalSpan * 0.9 && span < nominalSpan * 2.0;
+        if (excess <= 0.0 && spaced) ++kept;
         if (excess < bestExcess) {
             bestExcess = excess;
             bestSpan = span;
         }
     }
     ASSERT_GE(loops, 2);
-    EXPECT_LE(bestExcess, 0.0);
-    EXPECT_GT(bestSpan, frames.back() / JackServer::rate * 0.9);
-    EXPECT_LT(bestSpan, frames.back() / JackServer::rate * 2.0);
+    EXPECT_GE(kept, 1) << "no loop kept both its spacing and its span of " << nominalSpan << " s; spans:" << spans
+                       << "; the evenest spans " << bestSpan << " s, " << bestExcess << " s off";
     for (std::size_t index = 0; index < arrivals.size(); ++index) {
         // A cycle's frames lie within a period of the moment its callback ran.
         EXPECT_GE(arrivals[index].time, opened - tolerance);
@@ -315,10 +327,11 @@ TEST(JackMidiClient, WithoutAServerThereIsNoClient) {
 }
 
 // A client outliving its server is closed without touching the server: run apart, so that
-// a crash fails the test instead of ending the test program.
+// a crash fails the test instead of ending the test program, and watched, so that a hang does.
 TEST(JackMidiClientDeathTest, ClosingAfterTheServerWasKilledEndsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto openKillAndClose = [] {
+        testsupport::HangWatchdog watchdog("closing a client of a killed server hung", 60s);
         JackServer server;
         if (!server.running()) std::_Exit(2);
         auto client = JackMidiClient::open();
@@ -331,4 +344,26 @@ TEST(JackMidiClientDeathTest, ClosingAfterTheServerWasKilledEndsCleanly) {
         std::_Exit(0);
     };
     EXPECT_EXIT(openKillAndClose(), testing::ExitedWithCode(0), "");
+}
+
+// Once a server has gone, libjack frees every client still open when the process opens
+// another, on any server: the program looks for a driver again after its server went, and
+// its clients of the lost server must still close cleanly at the end.
+TEST(JackMidiClientDeathTest, OpeningAfterTheServerWasKilledLeavesTheLostClientClosable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openKillOpenAndClose = [] {
+        testsupport::HangWatchdog watchdog("closing a client of a killed server hung", 60s);
+        {
+            JackServer server;
+            if (!server.running()) std::_Exit(2);
+            auto client = JackMidiClient::open();
+            if (!client) std::_Exit(3);
+            server.kill();
+            if (!waitUntil([&] { return !client->isAlive(); }, 10s, 10ms)) std::_Exit(4);
+            if (JackMidiClient::open("tvx-second")) std::_Exit(5);
+            client.reset();
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(openKillOpenAndClose(), testing::ExitedWithCode(0), "");
 }

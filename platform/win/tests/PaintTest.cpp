@@ -104,6 +104,33 @@ TEST_F(PaintTest, InvalidationReachesChildrenOnlyWhenTheParentPaintsOverThem) {
     EXPECT_FALSE(system->getUpdateRect(right, nullptr)) << "a hidden window keeps no update region";
 }
 
+// A top-level window keeps its picture when it changes size: of its client
+// only what it gained is painted (its frame is drawn anew), and nothing when
+// it shrinks; a frame change still paints it whole.
+TEST_F(PaintTest, ResizingATopLevelWindowPaintsOnlyTheClientItGained) {
+    const WindowHandle framed = createTop(Rect { 300, 0, 420, 80 }, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    dispatchAll();
+    Rect before;
+    system->getClientRect(framed, before);
+    const std::uint32_t keep = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    system->setWindowPos(framed, {}, 0, 0, 150, 95, keep);
+    Rect after;
+    system->getClientRect(framed, after);
+    ASSERT_GT(after.width(), before.width());
+    ASSERT_GT(after.height(), before.height());
+    EXPECT_TRUE(updateOf(framed).equals(regionOf({ Rect { before.width(), 0, after.width(), after.height() },
+                                                   Rect { 0, before.height(), before.width(), after.height() } })));
+    dispatchAll();
+
+    system->setWindowPos(framed, {}, 0, 0, 149, 95, keep);
+    EXPECT_FALSE(system->getUpdateRect(framed, nullptr)) << "one pixel narrower: the client lost a column only";
+    dispatchAll();
+
+    system->setWindowPos(framed, {}, 0, 0, 140, 90, keep | SWP_FRAMECHANGED);
+    system->getClientRect(framed, after);
+    EXPECT_TRUE(updateOf(framed).equals(Region(after)));
+}
+
 TEST_F(PaintTest, BeginPaintClipsToTheVisiblePartAndEndsThePass) {
     system->invalidateRect(left, nullptr, false);
     PaintStruct paint;
