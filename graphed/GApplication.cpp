@@ -10,6 +10,7 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/GDocument.h"
 #include "graphed/GKeyCommand.h"
+#include "graphed/GOpenDocumentOptions.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GRecentDocumentPaths.h"
 #include "graphed/GWindowLayoutMenuLayer.h"
@@ -412,6 +413,7 @@ const GApplication::StandardAction* GApplication::findAction(const GAction* acti
 }
 
 int GApplication::handleMessage(FMessage* message) {
+    if (message->isNamed(GOpenDocumentOptions::startupActionMessage)) return handleStartupAction(message);
     const bool perform = message->isId(GAction::submitMessage);
     if (perform || message->isId(GAction::canPerformMessage)) {
         CmObject* object = message->getObjectAttribute(GAction::actionAttribute);

@@ -135,8 +135,12 @@ class GApplication : public UApplication {
     // The apply callback of the standard preferences, by the value's tag.
     static void applyApplicationPreference(UValue* value, int flag);
     static int getKnobMode() { return knobMode; }
-    // The dialog of the ways to open or make a document; none in the framework.
-    virtual void showOpenOptions() { }
+    // The dialog of the ways to open or make a document, run modally; nothing
+    // while it is open already.
+    virtual void showOpenOptions();
+    // The choice the open options dialog posted: a new document, an open
+    // (of the path, else through the open dialog), or the dialog dismissed.
+    int handleStartupAction(FMessage* message);
     // The action a stored start-up value stands for in this window mode.
     static std::int32_t startupActionOf(std::int32_t stored);
     void performStartupAction(std::int32_t action);

@@ -4,8 +4,10 @@
 #include "graphed/GApplication.h"
 
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
 #include "graphed/GActionProcessorBase.h"
 #include "graphed/GMaxUndoValue.h"
+#include "graphed/GOpenDocumentOptions.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
 #include "graphed/GRecentDocumentPaths.h"
@@ -228,4 +230,37 @@ void GApplication::performStartupAction(std::int32_t action) {
     case templateDialogAction: newDocument(0); break;
     default: showOpenOptions(); break;
     }
+}
+
+// ---- The open options dialog ------------------------------------------------------------
+
+void GApplication::showOpenOptions() {
+    if (GOpenDocumentOptions::isOpen()) return;
+    auto* dialog = new GOpenDocumentOptions;
+    dialog->run();
+    dialog->release();
+}
+
+int GApplication::handleStartupAction(FMessage* message) {
+    switch (message->getIntAttribute(GOpenDocumentOptions::typeAttribute)) {
+    case GOpenDocumentOptions::newDocumentType: newDocument(0); break;
+    case GOpenDocumentOptions::openDocumentType: {
+        CmObject* path = message->getObjectAttribute(GOpenDocumentOptions::pathAttribute);
+        if (path && path->isKindOf("FNPath")) {
+            FSharedHolder<FNPath> copy(static_cast<FNPath*>(path->clone()));
+            openDocumentPath(copy.get(), false);
+        } else {
+            openDocumentPath(nullptr, false);
+        }
+        GOpenDocumentOptions::postStartupAction(GOpenDocumentOptions::dismissedType, nullptr);
+        break;
+    }
+    default:
+        // Without a document a top-level run has no window: the choice is
+        // offered again, unless the user quit from the dialog.
+        if (topLevelWindowRun() && documents.empty() && !(getController() && getController()->isQuitting()))
+            showOpenOptions();
+        break;
+    }
+    return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/UTranslationRecord.h"
 #include "graphed/GPreference.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
