@@ -15,6 +15,7 @@
 #include "gui/controls/USlider.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/windows/UDesktop.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 
@@ -257,8 +258,10 @@ int GApplication::handleStartupAction(FMessage* message) {
     }
     default:
         // Without a document a top-level run has no window: the choice is
-        // offered again, unless the user quit from the dialog.
-        if (topLevelWindowRun() && documents.empty() && !(getController() && getController()->isQuitting()))
+        // offered again, unless the user quit from the dialog or a window of
+        // the program's own shows a document.
+        if (topLevelWindowRun() && documents.empty() && !(getController() && getController()->isQuitting()) &&
+            !(UDesktop::get() && UDesktop::get()->getFrontDocumentWindow()))
             showOpenOptions();
         break;
     }

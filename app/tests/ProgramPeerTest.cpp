@@ -165,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Endings, LayoutAcrossRunsPeerTest, testing::Values(Endi
 
 TEST_F(ProgramPeerTest, WithoutMdiClosingTheOnlyWindowEndsTheProgram) {
     Program program;
-    ASSERT_TRUE(start(program, { "--no-mdi" }, "^Untitled 1$")) << contentsOf(errors);
+    // A first start in this mode offers the ways to open a project; Escape declines them.
+    ASSERT_TRUE(start(program, { "--no-mdi" }, "Open Document Options$")) << contentsOf(errors);
+    std::system("xdotool key Escape");
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Untitled 1$").empty(); })) << contentsOf(errors);
+    EXPECT_TRUE(windowId("Open Document Options$").empty()) << "declined, the offer does not come back";
     EXPECT_TRUE(requestClose(windowId("^Untitled 1$")));
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();

@@ -15,6 +15,8 @@
 #include "gui/grid/UStringList.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UDocWindow.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
@@ -213,4 +215,18 @@ TEST_F(GOpenDocumentOptionsTest, CtrlQQuitsOnlyInTopLevelWindowMode) {
         EXPECT_EQ(std::string(dialog->getCancelButton()->getTitle().getChars()), noMdi ? "Quit" : "Cancel");
         dialog->release();
     }
+}
+
+TEST_F(GOpenDocumentOptionsTest, ADismissedDialogStaysAwayWhileAWindowShowsADocument) {
+    restart(1);
+    GOpenDocumentOptions::postStartupAction(GOpenDocumentOptions::dismissedType, nullptr);
+    deliver();
+    EXPECT_EQ(application->callText(), "options") << "no document and no window: the offer comes back";
+    auto* window = new UDocWindow(URect(20, 20, 320, 220), UDocWindow::defaultStyle(), "Notes");
+    UDesktop::get()->addOwnedWindow(window);
+    window->show();
+    GOpenDocumentOptions::postStartupAction(GOpenDocumentOptions::dismissedType, nullptr);
+    deliver();
+    EXPECT_EQ(application->callText(), "options") << "the program has a window of its own";
+    window->close();
 }
