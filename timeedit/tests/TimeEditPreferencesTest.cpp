@@ -10,12 +10,14 @@
 #include "graphed/GTreeEntry.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 #include "timeedit/MLockValue.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScaleView.h"
 #include "timeedit/PTimeView.h"
+#include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +182,51 @@ TEST_F(TimeEditPreferencesTest, RegisteringAgainAddsNoSecondLine) {
     for (GTreeEntry* entry = manager->findPage(editing, false)->getFirstChild(); entry; entry = entry->getNextSibling())
         ++lines;
     EXPECT_EQ(lines, 4);
+}
+
+namespace {
+
+class TimeEditPreferencesRedrawTest : public TrackViewTest {
+protected:
+    void TearDown() override {
+        if (manager) manager->release();
+        PTimeEditor::setColorizeEventBackground(false);
+        PTimeView::setCursorWidth(PTimeView::defaultCursorWidth);
+        TrackViewTest::TearDown();
+    }
+
+    bool editorInvalid() const {
+        win::Rect update {};
+        return win::WindowSystem::get()->getUpdateRect(editor->getHandle(), &update) && update.right > update.left;
+    }
+
+    GPreferenceManager* manager { nullptr };
+};
+
+}  // namespace
+
+TEST_F(TimeEditPreferencesRedrawTest, ApplyingADisplaySettingRedrawsTheOpenEditor) {
+    struct Case {
+        std::vector<const char*> path;
+        int edited;
+    };
+    const Case cases[] = {
+        { { "User Interface", "Event Display", "Colorize Event Background", nullptr }, 1 },
+        { { "Transport", "Cursor Width", nullptr }, 4 },
+    };
+    addEvent(addTrack("Drums"), 1.0, 2.0);
+    tracksChanged();
+    ASSERT_NE(lane(0), nullptr);
+    manager = new GPreferenceManager;
+    PTimeEditor::startUp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path[c.path.size() - 2]);
+        CmObject* found = manager->getPreference(c.path.data());
+        ASSERT_TRUE(found && found->isKindOf("GPreferenceValue"));
+        settle();
+        ASSERT_FALSE(editorInvalid());
+        // What Apply does with the page's value.
+        static_cast<GPreferenceValue*>(found)->getLiveValue()->userSetValue(c.edited);
+        EXPECT_TRUE(editorInvalid()) << "the open editor draws anew";
+    }
 }
