@@ -16,6 +16,7 @@ class AiffRexData;
 class MRoot;
 class PAudioClip;
 class PRegionClip;
+class UValue;
 
 class MAudioEditMethods : public MEventEditHandler {
 public:
@@ -36,6 +37,18 @@ public:
     // The program-wide switch "Adjust Events when Framecount is Modified" (on).
     static bool adjustsEventsToFrameCount() { return adjustEvents; }
     static void setAdjustsEventsToFrameCount(bool on) { adjustEvents = on; }
+
+    // The audio preferences of the track kind's start-up hook, on the page
+    // "Audio": the frame-count switch and the cycle record mode, stored in
+    // the defaults section "Audio". None without a preference manager.
+    static constexpr const char* preferencesHookName { "MAudioTrackEditMethods" };
+    static constexpr const char* preferenceSection { "Audio" };
+    static constexpr const char* adjustEventsKey { "Adjust Events when Framecount is Modified" };
+    static constexpr const char* cycleRecordKey { "Cycle Record" };
+    static constexpr std::int32_t cycleRecordId { 1 };
+    static bool registerPreferences();
+    // Flag 0 loads the cycle record mode into the value, 1 sets the mode.
+    static void applyCycleRecordPreference(UValue* value, int flag);
 
     // argument: content mode (the content stays while an edge moves).
     bool getSizeLimits(MContext* context, MEvent* event, int argument, double& minimumStart, double& maximumStart,

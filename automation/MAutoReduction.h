@@ -12,6 +12,7 @@
 class MAutoListNode;
 class MMacroCommand;
 class MParamEvent;
+class UValue;
 
 class MAutoReduction {
 public:
@@ -25,6 +26,18 @@ public:
     // The program-wide tolerance, set from the reduction level preference.
     static double getTolerance();
     static void setTolerance(double tolerance);
+
+    // "Automation Reduction Level" on the page "User Interface", "Editing": the
+    // tolerance in levels 0..500, stored in section "Automation".
+    static constexpr const char* preferenceHookName { "MAutomationTrackEvent" };
+    static constexpr const char* preferenceSection { "Automation" };
+    static constexpr const char* reductionLevelKey { "Reduction Level" };
+    static constexpr std::int32_t reductionLevelId { 1000 };
+    static constexpr int maximumLevel { 500 };
+    // The start-up hook: the preference, when the program has a preference manager.
+    static bool registerPreference();
+    // Flag 0 shows the tolerance as a level (truncated), 1 takes the level.
+    static void applyPreference(UValue* value, int flag);
 
     // The points of the tag in the list, in time order (the list keeps its references).
     static std::vector<MParamEvent*> pointsOf(const MAutoListNode& list, std::int32_t tag);

@@ -10,6 +10,8 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/GDocument.h"
 #include "graphed/GKeyCommand.h"
+#include "graphed/GOpenDocumentOptions.h"
+#include "graphed/GPreferenceManager.h"
 #include "graphed/GRecentDocumentPaths.h"
 #include "graphed/GWindowLayoutMenuLayer.h"
 #include "gui/application/UController.h"
@@ -136,8 +138,7 @@ const GApplication::StandardAction GApplication::standardActions[] = {
     { "File", "Save As", &GApplication::hasActiveDocument, &GApplication::fileSaveAs },
     { "File", "Revert", &GApplication::canRevert, &GApplication::fileRevert },
     { "File", "Quit", &GApplication::always, &GApplication::fileQuit },
-    // The preference editor is not part of the program yet.
-    { "File", "Preferences", &GApplication::never, &GApplication::doNothing },
+    { "File", "Preferences", &GApplication::always, &GApplication::filePreferences },
     { "File", "Key Commands", &GApplication::always, &GApplication::fileKeyCommands },
     { "Edit", "Undo", &GApplication::always, &GApplication::editUndo },
     { "Edit", "Redo", &GApplication::always, &GApplication::editRedo },
@@ -153,6 +154,7 @@ GApplication::GApplication(int noMdi, const char* name) : UApplication(noMdi, na
 
 void GApplication::construct() {
     actionProcessor.reset(new GActionProcessor);
+    preferenceManager.reset(new GPreferenceManager);
     GActionProcessor::setApplicationProcessor(actionProcessor.get());
     GRecentDocumentPaths::get()->setOpenTarget(this);
     GWindowLayoutMenuLayer::install();
@@ -198,8 +200,27 @@ void GApplication::storeApplicationDefaults() {
 
 bool GApplication::startUp() {
     lastAutoSaveTime = 0;
+    bool on = autoSave;
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+        std::int32_t state = on ? 1 : 0;
+        defaults->readInt(defaultsSection, autoSaveStateKey, state);
+        on = state != 0;
+        defaults->readInt(defaultsSection, autoSaveIntervalKey, autoSaveInterval);
+        defaults->readInt(defaultsSection, startupActionKey, startupAction);
+    }
+    // Only switching on makes the application an idle task.
+    autoSave = false;
+    setAutoSave(on);
     const bool started = UApplication::startUp();
     updateRecentMenus(nullptr);
+    // A document from the command line, or Ctrl held, overrides the stored action.
+    if (!documents.empty()) return started;
+    UController* controller = getController();
+    if (controller && (controller->pollModifiers() & UController::controlBit)) {
+        showOpenOptions();
+        return started;
+    }
+    performStartupAction(startupActionOf(startupAction));
     return started;
 }
 
@@ -392,6 +413,7 @@ const GApplication::StandardAction* GApplication::findAction(const GAction* acti
 }
 
 int GApplication::handleMessage(FMessage* message) {
+    if (message->isNamed(GOpenDocumentOptions::startupActionMessage)) return handleStartupAction(message);
     const bool perform = message->isId(GAction::submitMessage);
     if (perform || message->isId(GAction::canPerformMessage)) {
         CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
@@ -488,6 +510,10 @@ void GApplication::fileRevert() {
 
 void GApplication::fileQuit() {
     quit();
+}
+
+void GApplication::filePreferences() {
+    if (preferenceManager) preferenceManager->showEditor();
 }
 
 void GApplication::fileKeyCommands() {

@@ -18,7 +18,9 @@ class FFileType;
 class GAction;
 class GActionProcessor;
 class GDocument;
+class GPreferenceManager;
 class UBitmap;
+class UValue;
 
 class GApplication : public UApplication {
     TARVEX_CLASS(GApplication)
@@ -35,6 +37,38 @@ class GApplication : public UApplication {
     static constexpr const char* editCategory { "Edit" };
     static constexpr const char* openFolderKey { "Project" };
     static constexpr const char* recentItemFormat { "%d %s" };
+
+    // The standard preferences of addStandardPreferences, and their ids.
+    static constexpr std::uint32_t knobModePreference { 0x01 };
+    static constexpr std::uint32_t showTipsPreference { 0x02 };
+    static constexpr std::uint32_t maximumUndoPreference { 0x04 };
+    static constexpr std::uint32_t autoSavePreferences { 0x08 };
+    static constexpr std::uint32_t startupPreference { 0x10 };
+    static constexpr std::uint32_t dragDelayPreference { 0x20 };
+    static constexpr std::uint32_t sliderModePreference { 0x40 };
+    static constexpr std::uint32_t allStandardPreferences { 0x7F };
+    enum PreferenceId : std::int32_t {
+        showTipsId = 1000,
+        maximumUndoId,
+        autoSaveId,
+        autoSaveIntervalId,
+        startupActionId,
+        knobModeId,
+        dragDelayId,
+        sliderModeId
+    };
+    static constexpr int standardDragDelay { 200 };
+    static constexpr std::int32_t minuteMilliseconds { 60000 };
+    // Start-up actions (in top-level window mode the stored value is one less).
+    enum StartupAction : std::int32_t {
+        doNothingAction,
+        openLastAction,
+        openDefaultAction,
+        openDialogAction,
+        templateDialogAction,
+        openOptionsAction
+    };
+    static constexpr const char* defaultProjectName { "default" };
 
     static UTranslationRecord preferencesText;
     static UTranslationRecord keyCommandsText;
@@ -95,7 +129,24 @@ class GApplication : public UApplication {
     // The given recent menu, or every one for null.
     virtual void updateRecentMenus(UMenu* menu);
 
-    void setAutoSave(bool on) { autoSave = on; }
+    // Registers the preferences of the flags; false when there is no
+    // manager or the last one did not go in.
+    bool addStandardPreferences(std::uint32_t flags);
+    // The apply callback of the standard preferences, by the value's tag.
+    static void applyApplicationPreference(UValue* value, int flag);
+    static int getKnobMode() { return knobMode; }
+    // The dialog of the ways to open or make a document, run modally; nothing
+    // while it is open already.
+    virtual void showOpenOptions();
+    // The choice the open options dialog posted: a new document, an open
+    // (of the path, else through the open dialog), or the dialog dismissed.
+    int handleStartupAction(FMessage* message);
+    // The action a stored start-up value stands for in this window mode.
+    static std::int32_t startupActionOf(std::int32_t stored);
+    void performStartupAction(std::int32_t action);
+
+    // Switching on restarts the interval and makes the application an idle task.
+    void setAutoSave(bool on);
     bool isAutoSave() const { return autoSave; }
     void setAutoSaveInterval(std::int32_t milliseconds) { autoSaveInterval = milliseconds; }
     std::int32_t getAutoSaveInterval() const { return autoSaveInterval; }
@@ -108,6 +159,7 @@ class GApplication : public UApplication {
     void removeDocument(GDocument* document);
     const std::vector<GDocument*>& getDocuments() const { return documents; }
     const std::vector<UMenu*>& getRecentMenus() const { return recentMenus; }
+    GPreferenceManager* getPreferenceManager() const { return preferenceManager.get(); }
 
 protected:
     // The document in the file; null when it cannot be read. The framework
@@ -148,11 +200,14 @@ private:
     void fileSaveAs();
     void fileRevert();
     void fileQuit();
+    void filePreferences();
     // The key commands dialog over the program's command table.
     void fileKeyCommands();
     void editUndo();
     void editRedo();
     void save(bool newVersion);
+
+    static int knobMode;
 
     std::vector<GDocument*> documents;
     std::vector<UMenu*> recentMenus;
@@ -161,4 +216,5 @@ private:
     std::int32_t autoSaveInterval { defaultAutoSaveInterval };
     std::int32_t startupAction { 0 };
     FSharedHolder<GActionProcessor> actionProcessor;
+    FSharedHolder<GPreferenceManager> preferenceManager;
 };

@@ -4,6 +4,7 @@
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
+#include "graphed/GPreferenceManager.h"
 #include "collect/FMessage.h"
 #include "collect/FStream.h"
 #include "collect/FTerminator.h"
@@ -63,6 +64,7 @@ bool PMidiSetup::startUp() {
     if (instance) return true;
     instance = new PMidiSetup;
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) pool->addAutoSaver(instance, autoSaveIndex, false, nullptr);
+    registerPreferences(GPreferenceManager::getGlobal());
     return true;
 }
 

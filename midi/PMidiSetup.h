@@ -17,7 +17,9 @@
 #include <vector>
 
 class GAction;
+class GPreferenceManager;
 class UMenuBar;
+class UValue;
 
 class PMidiSetup : public CmObject {
     TARVEX_CLASS(PMidiSetup)
@@ -89,6 +91,13 @@ class PMidiSetup : public CmObject {
     static void setPanelOpener(PanelOpener opener) { panelOpener = opener; }
     // Opens or brings forward the quantize panel, when its library is loaded.
     static void showQuantizePanel();
+    // The setup's entries on the preference page "MIDI" (the filter's page is
+    // its editor's); none without a manager, none twice.
+    static bool registerPreferences(GPreferenceManager* manager);
+    // By the value's tag: flag 0 shows the field or bit, 1 sets it.
+    static void applyPreference(UValue* value, int flag);
+    static constexpr const char* preferencePage { "MIDI" };
+    static constexpr const char* functionParametersPage { "Function Parameters" };
 
     // The current quantize; a default grid on first use.
     MMidiQuantize* getQuantize();

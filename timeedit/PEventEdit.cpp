@@ -5,6 +5,7 @@
 #include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MEvent.h"
+#include "graphed/GPreferenceManager.h"
 #include "gui/application/UApplication.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UValueBox.h"
@@ -18,6 +19,7 @@
 #include "timeedit/MLockValue.h"
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PParamDialog.h"
+#include "timeedit/PTimeEditPreferences.h"
 
 #include <algorithm>
 #include <array>
@@ -91,7 +93,7 @@ bool isTicked(UCheckBox* box) {
 }  // namespace
 
 bool PEventEdit::registerEventEditPreferences() {
-    // No preference manager yet: the settings are read from the defaults store.
+    PTimeEditPreferences::addEventEditPreferences(GPreferenceManager::getGlobal());
     if (!lockBitmap) lockBitmap = new UBitmapResource(lockBitmapResource, nullptr);
     PEventDrawing::setLockBitmap(lockBitmap);
     return true;
@@ -197,7 +199,7 @@ const char* PEventEdit::getCountTitle() {
 
 bool PEventEdit::askLockEvents(int& bits) {
     if (bits == 0) {
-        bits = getStandardLock();
+        bits = PTimeEditPreferences::standardLock();
         return true;
     }
     const Metrics metrics = metricsOf(dialogScheme());

@@ -181,11 +181,14 @@ class PTimeEditor : public GEditor {
     static void setQuickZoom(bool on) { quickZoom = on; }
     static bool isColorizeEventBackground() { return colorizeEventBackground; }
     static void setColorizeEventBackground(bool on) { colorizeEventBackground = on; }
+    // The flags themselves, for the preferences bound to them.
+    static bool* stationaryCursorsFlag() { return &stationaryCursors; }
+    static bool* quickZoomFlag() { return &quickZoom; }
     // The key commands of the tools and of zooming, with their default keys.
     static void registerKeyCommands();
     // The start-up hook: key commands, the preferences and the layout options "Zoom" and "Position".
     static bool startUp();
-    // The preferences go through the defaults store until the preference manager keeps them.
+    // The settings in the defaults store (the preferences keep them once registered).
     static void loadPreferences();
     static void savePreferences();
     // The stamp of the tick clock that all time editors share.

@@ -7,6 +7,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/GPreferenceManager.h"
 #include "graphed/GTool.h"
 #include "graphed/GToolGroup.h"
 #include "gui/application/UController.h"
@@ -16,8 +17,10 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UScrollValue.h"
 #include "storage/FDefaultPool.h"
+#include "timeedit/PTimeEditPreferences.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
+#include "timeedit/PTimeScaleView.h"
 #include "timeedit/PTimeView.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeValue.h"
@@ -75,6 +78,11 @@ bool PTimeEditor::startUp() {
     registerKeyCommands();
     loadPreferences();
     PTimeView::loadPreferences();
+    PTimeScaleView::loadPreferences();
+    GPreferenceManager* preferences = GPreferenceManager::getGlobal();
+    PTimeEditPreferences::addTimeEditorPreferences(preferences);
+    PTimeEditPreferences::addTimeViewPreferences(preferences);
+    PTimeEditPreferences::addTimeScalePreferences(preferences);
     UWindowManager* manager = UWindowManager::getInstance();
     manager->registerLayoutOption(UWindowManager::zoomOption, true);
     manager->registerLayoutOption(UWindowManager::positionOption, true);

@@ -85,6 +85,7 @@ class PTimeScaleView : public PTimeView {
     static int tickHeight(int rulerHeight, int kind) { return (rulerHeight / 8) * (kind + 1); }
     static bool isZoomWhileLocating() { return zoomWhileLocating; }
     static void setZoomWhileLocating(bool on) { zoomWhileLocating = on; }
+    static bool* zoomWhileLocatingFlag() { return &zoomWhileLocating; }
     static void loadPreferences();
     static void savePreferences();
 

@@ -118,7 +118,10 @@ class PTimeView : public GViewer {
     static void setAutoSelect(bool on) { autoSelect = on; }
     static bool isLocateOnClick() { return locateOnClick; }
     static void setLocateOnClick(bool on) { locateOnClick = on; }
-    // The settings go through the defaults store until the preference manager keeps them.
+    // The flags themselves, for the preferences bound to them.
+    static bool* autoSelectFlag() { return &autoSelect; }
+    static bool* locateOnClickFlag() { return &locateOnClick; }
+    // The settings in the defaults store (the preferences keep them once registered).
     static void loadPreferences();
     static void savePreferences();
     // The columns the cursor strip at x covers: [left, right).

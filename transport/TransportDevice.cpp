@@ -9,6 +9,8 @@
 #include "collect/FStream.h"
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
 #include "gui/application/UController.h"
 #include "gui/values/UStringListValue.h"
 #include "storage/FDefaultPool.h"
@@ -19,6 +21,7 @@
 #include "transport/TTimeDomainValue.h"
 #include "transport/TTimeValue.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -149,6 +152,55 @@ void TransportDevice::press(std::int32_t tag) {
 
 void TransportDevice::toggle(std::int32_t tag) {
     switchValue(tag)->userSetValue(isOn(tag) ? 0 : 1);
+}
+
+namespace {
+
+// The stop and punch preferences by the tag of their values.
+struct TransportPreference {
+    std::int32_t tag;
+    const char* key;
+};
+constexpr TransportPreference transportPreferences[] = {
+    { 1, TransportDevice::returnToStartKey },
+    { 2, TransportDevice::deactivatePunchInKey },
+    { 3, TransportDevice::stopAfterPunchoutKey },
+};
+
+}  // namespace
+
+bool TransportDevice::addPreferences(GPreferenceManager* manager) {
+    if (!manager) return false;
+    const char* const page[] = { preferencePage, nullptr };
+    bool added = true;
+    for (const TransportPreference& each : transportPreferences) {
+        auto* preference = new GPreferenceValue(GPreferenceValue::booleanKind, each.key,
+                                                &TransportDevice::applyPreference, each.tag, nullptr);
+        preference->setDefaultsKey(defaultsSection, each.key);
+        added = manager->addPreference(preference, page, nullptr) && added;
+    }
+    return added;
+}
+
+void TransportDevice::applyPreference(UValue* value, int flag) {
+    if (!value) return;
+    const auto found = std::find_if(std::begin(transportPreferences), std::end(transportPreferences),
+                                    [value](const TransportPreference& each) { return each.tag == value->getTag(); });
+    if (found == std::end(transportPreferences)) return;
+    TransportDevice* device = current;
+    bool* setting = nullptr;
+    if (device) {
+        bool* const settings[] = { &device->returnToStart, &device->deactivatePunchInOnStop,
+                                   &device->stopAfterPunchout };
+        setting = settings[found - std::begin(transportPreferences)];
+    }
+    if (flag == GPreferenceValue::loadSetting) {
+        value->setValue(setting ? *setting : readDefault(found->key, true));
+        return;
+    }
+    const bool on = value->getValue() != 0;
+    if (setting) *setting = on;
+    writeDefault(found->key, on);
 }
 
 void TransportDevice::readPreferences() {

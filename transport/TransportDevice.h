@@ -17,6 +17,7 @@
 class FMessage;
 class GAction;
 class GCommandManager;
+class GPreferenceManager;
 class TGTransport;
 class TMarkerTarget;
 class TPrerollValue;
@@ -36,6 +37,8 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static constexpr const char* returnToStartKey { "Return to Start Position on Stop" };
     static constexpr const char* deactivatePunchInKey { "Deactivate Punch In on Stop" };
     static constexpr const char* stopAfterPunchoutKey { "Stop after Automatic Punchout" };
+    // The preference page of the three stop and punch settings above.
+    static constexpr const char* preferencePage { "Transport" };
     static constexpr const char* metronomeKey { "MetronomeOn" };
     static constexpr const char* editModeKey { "EditMode" };
     static constexpr const char* usePrePostKey { "UsePrePost" };
@@ -93,6 +96,10 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static CmObject* createForStudio(CmObject* studio);
     // The "Transport" key commands with their default keys.
     static void registerCommands(GCommandManager* table);
+    // The stop and punch settings as switches on their preference page; false
+    // without a manager. Without a device they are read from and written to the store.
+    static bool addPreferences(GPreferenceManager* manager);
+    static void applyPreference(UValue* value, int flag);
 
     CmObject* clone() const override { return nullptr; }
     // Value changes by tag; the transport's changes.

@@ -12,6 +12,7 @@
 #include "collect/FTerminator.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PStudio.h"
+#include "graphed/GPreferenceManager.h"
 #include "gui/application/UController.h"
 #include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
@@ -93,6 +94,7 @@ bool ZSPDeck::startUp() {
             section->setInt(recordImagesKey, 1);
         }
     }
+    registerPreferences(GPreferenceManager::getGlobal());
     return true;
 }
 

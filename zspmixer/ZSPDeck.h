@@ -32,6 +32,8 @@ class ZSPMixerDevice;
 class ZSPPreviewer;
 class ZSPPreviewSource;
 class ZSPSyncLink;
+class GPreferenceManager;
+class UValue;
 
 class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordListener, public TTransportCallback {
     TARVEX_CLASS(ZSPDeck)
@@ -169,6 +171,11 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     // Preferences: apply copies the value into the program, preferenceValue reads it back.
     void applyPreference(const char* key, int value);
     int preferenceValue(const char* key) const;
+    // The preferences on their pages ("Audio", "ZSP", "Event Display"), stored
+    // under their keys in the section "ZSPDeck"; none without a manager, none twice.
+    static bool registerPreferences(GPreferenceManager* manager);
+    // The callback of the deck's preferences, by the value's tag.
+    static void applyDeckPreference(UValue* value, int flag);
     int getAutoMonitoring() const { return autoMonitoring; }
     void setAutoMonitoring(int mode);
     bool isCreatingImagesDuringRecord() const { return createImagesDuringRecord; }

@@ -165,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Endings, LayoutAcrossRunsPeerTest, testing::Values(Endi
 
 TEST_F(ProgramPeerTest, WithoutMdiClosingTheOnlyWindowEndsTheProgram) {
     Program program;
-    ASSERT_TRUE(start(program, { "--no-mdi" }, "^Untitled 1$")) << contentsOf(errors);
+    // A first start in this mode offers the ways to open a project; Escape declines them.
+    ASSERT_TRUE(start(program, { "--no-mdi" }, "Open Document Options$")) << contentsOf(errors);
+    std::system("xdotool key Escape");
+    ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Untitled 1$").empty(); })) << contentsOf(errors);
+    EXPECT_TRUE(windowId("Open Document Options$").empty()) << "declined, the offer does not come back";
     EXPECT_TRUE(requestClose(windowId("^Untitled 1$")));
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     expectCleanEnd();
@@ -363,4 +367,57 @@ TEST(DesktopEntryPeer, TheDesktopEntryIsValid) {
     const std::string report =
         runCommand("desktop-file-validate " TARVEX_SOURCE_DIR "/resources/tarvex.desktop 2>&1; echo status $?");
     EXPECT_EQ(report, "status 0\n");
+}
+
+// The Show Tips switch is the first line of the User Interface page, which the
+// editor shows first; its place in the 550 by 350 dialog and the cross inside
+// its box, as the dialog scheme draws them.
+TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart) {
+    constexpr int boxLeft = 210;
+    constexpr int boxTop = 58;
+    constexpr int boxSize = 9;
+    constexpr int okX = 417;
+    constexpr int okY = 331;
+    // Opens the editor and answers the dark pixels of the switch's cross.
+    const auto openPreferences = [&](int& left, int& top) {
+        if (!clickMenuEntry("File", "Preferences...")) return -1;
+        if (!peer::waitUntil([] { return !windowId("^Preferences$").empty(); })) return -1;
+        int width = 0;
+        int height = 0;
+        if (!geometryOf(windowId("^Preferences$"), left, top, width, height)) return -1;
+        int dark = -1;
+        Screenshot shot;
+        // Painted once the page is in: the cross or its empty box.
+        peer::waitUntil([&] {
+            if (!shot.take(folder + "/screen.ppm")) return false;
+            dark = shot.darkPixels(left + boxLeft, top + boxTop, left + boxLeft + boxSize, top + boxTop + boxSize);
+            return shot.darkPixels(left, top, left + width, top + height) > 0;
+        });
+        return dark;
+    };
+    int left = 0;
+    int top = 0;
+    {
+        Program program;
+        ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+        ASSERT_GT(openPreferences(left, top), 5) << "tips are shown at first; " << contentsOf(errors);
+        peer::click(left + boxLeft + boxSize / 2, top + boxTop + boxSize / 2);
+        Screenshot shot;
+        EXPECT_TRUE(peer::waitUntil([&] {
+            return shot.take(folder + "/screen.ppm") &&
+                   shot.darkPixels(left + boxLeft, top + boxTop, left + boxLeft + boxSize, top + boxTop + boxSize) == 0;
+        })) << "the switch is off";
+        peer::click(left + okX, top + okY);
+        EXPECT_TRUE(peer::waitUntil([] { return windowId("^Preferences$").empty(); })) << "OK closes the editor";
+        runCommand("xdotool key ctrl+q");
+        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    }
+    Program program;
+    ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
+    EXPECT_EQ(openPreferences(left, top), 0) << "the stored setting is read back";
+    peer::click(left + okX, top + okY);
+    EXPECT_TRUE(peer::waitUntil([] { return windowId("^Preferences$").empty(); }));
+    runCommand("xdotool key ctrl+q");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    expectCleanEnd();
 }

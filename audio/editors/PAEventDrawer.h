@@ -19,6 +19,8 @@ class MTimeView;
 class PAudioClip;
 class PWaveDrawStyle;
 class UDrawPort;
+class GPreferenceManager;
+class UValue;
 
 class PAEventDrawer {
 public:
@@ -95,9 +97,15 @@ public:
     static void setWaveStyle(int style) { waveStyle = style; }
     static bool isShowVolumeCurvesAlways() { return showVolumeCurvesAlways; }
     static void setShowVolumeCurvesAlways(bool on) { showVolumeCurvesAlways = on; }
-    // The start-up hook: the preferences from the defaults store.
+    // The start-up hook: the preferences from the defaults store, and on the
+    // "Event Display" page once the program has a preference manager.
     static bool startUp();
     static void savePreferences();
+    // False without a manager; preferences already there stay.
+    static bool addPreferences(GPreferenceManager* manager);
+    // Flag 0 loads the setting into the value; 1 takes a changed value, stores
+    // it and redraws the open time editors.
+    static void applyPreference(UValue* value, int flag);
 
 private:
     int pixelOf(double globalSeconds) const;

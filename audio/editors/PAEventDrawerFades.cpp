@@ -10,6 +10,7 @@
 #include "collect/UTranslationRecord.h"
 #include "engine/MContext.h"
 #include "engine/MInterpolator.h"
+#include "graphed/GPreferenceManager.h"
 #include "graphed/GSelection.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
@@ -231,6 +232,7 @@ bool PAEventDrawer::startUp() {
     defaults->readInt(preferenceSection, volumeCurvesKey, curves);
     waveStyle = std::clamp<std::int32_t>(style, solid, solidAndFramed);
     showVolumeCurvesAlways = curves != 0;
+    addPreferences(GPreferenceManager::getGlobal());
     return true;
 }
 

@@ -130,9 +130,8 @@ TEST_F(GApplicationTest, FileActionsAreAvailableByTheActiveDocument) {
         int modifiedWithPath;
     };
     const Case cases[] = {
-        { "New", 1, 1, 1 },          { "Save", -1, -1, 1 },   { "Save New Version", -1, -1, 1 },
-        { "Save As", -1, 1, 1 },     { "Revert", -1, -1, 1 }, { "Preferences", -1, -1, -1 },
-        { "Key Commands", 1, 1, 1 }, { "Quit", 1, 1, 1 },
+        { "New", 1, 1, 1 },      { "Save", -1, -1, 1 },      { "Save New Version", -1, -1, 1 }, { "Save As", -1, 1, 1 },
+        { "Revert", -1, -1, 1 }, { "Preferences", 1, 1, 1 }, { "Key Commands", 1, 1, 1 },       { "Quit", 1, 1, 1 },
     };
     FSharedHolder<GDocument> document(new GDocument);
     FSharedHolder<FNPath> path(new FNPath(folder.file("Song.tvx").c_str(), FNPath::fileKind));

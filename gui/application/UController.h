@@ -215,6 +215,10 @@ class UController : public CmObject {
     void setModifierFlag(int bits, bool on) { modifiers = on ? (modifiers | bits) : (modifiers & ~bits); }
     std::uint32_t getEventTime() const;
     std::uint32_t getTickCount() const;
+    // When the user last pressed a key or moved or used the mouse (0: not yet);
+    // background work such as auto save waits for a pause after it.
+    std::uint32_t getLastInputTime() const { return lastInputTime; }
+    void noteUserInput(std::uint32_t time) { lastInputTime = time; }
 
     // Idle work.
     void onIdleTick();
@@ -381,6 +385,7 @@ private:
     int clickButton { 0 };
     int clickState { clickNew };
     int dragDelay { 0 };
+    std::uint32_t lastInputTime { 0 };
     // The window that had the mouse capture before the application went inactive or a modal loop began.
     win::WindowHandle savedCaptureWindow;
     std::unique_ptr<win::InstanceChannel> instanceChannel;

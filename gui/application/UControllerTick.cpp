@@ -59,6 +59,7 @@ void UController::noteInput(const win::Message& message) {
     const bool input = (message.message >= win::WM_KEYFIRST && message.message <= win::WM_KEYLAST) ||
                        (message.message >= win::WM_MOUSEFIRST && message.message <= win::WM_MOUSELAST);
     if (!input) return;
+    noteUserInput(message.time);
     inputSinceTick = true;
     quietTicks = 0;
     if (frameTickResting) setFrameTickResting(false);

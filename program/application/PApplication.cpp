@@ -199,6 +199,9 @@ void PApplication::didStart() {
 bool PApplication::startUp() {
     UController* controller = getController();
     if (controller) controller->setPendingMessagesSuppressed(true);
+    // Before the stored objects come back: the restore reads every preference's stored value.
+    addStandardPreferences(allStandardPreferences);
+    TransportDevice::addPreferences(getPreferenceManager());
     if (FDefaultPool* defaults = FDefaultPool::getGlobal()) defaults->restoreAutoSavers();
     FMessenger* messenger = FMessenger::getGlobal();
     if (PStudio* studio = PStudio::get()) {

@@ -67,6 +67,8 @@ class PApplication : public GApplication {
     static constexpr const char* autoplayPrefix { "autoplay" };
     static constexpr const char* previousBackupMark { "#" };
     static constexpr int idleMessage { 1000 };
+    // Auto save waits this many milliseconds after the user's last key or mouse input.
+    static constexpr std::uint32_t autoSaveInputPause { 2000 };
     static constexpr const char* fileCategory { "File" };
     static constexpr const char* saveAsTemplateCommand { "Save As Template" };
     static constexpr const char* replaceAudioCommand { "Replace Audio in Videofile" };

@@ -466,6 +466,10 @@ int PApplication::autoSaveStep(std::uint32_t now) {
         if (UController* controller = getController()) controller->removeIdleTask(this);
         return 0;
     }
+    // Not while the user is at work: a backup of a large project stalls the loop.
+    if (const UController* controller = getController();
+        controller && controller->getLastInputTime() != 0 && now - controller->getLastInputTime() < autoSaveInputPause)
+        return 0;
     if (const TGTransport* transport = TGTransport::get();
         transport && transport->getRequestedState() == TGTransport::running)
         return 0;

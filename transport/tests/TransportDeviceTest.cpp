@@ -14,9 +14,14 @@
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GKeyCommand.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/geometry/URect.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/views/UView.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
@@ -523,4 +528,44 @@ TEST(TransportDeviceKind, AFreshStudioMakesTheStoredTransportAgain) {
     EXPECT_EQ(TransportDevice::get(), made) << "the program's transport";
     EXPECT_TRUE(studio.getUnavailableDevices().empty());
     EXPECT_EQ(TransportDevice::createForStudio(&studio), nullptr) << "one transport while there is one";
+}
+
+TEST_F(TransportDeviceTest, StopSettingsRoundTripThroughTheirPreferencePage) {
+    // The switches' look comes from a scheme; the program's stays for later tests.
+    static UScheme* switchScheme = new UScheme;
+    UScheme* previousScheme = UScheme::getCurrent();
+    UScheme::setCurrent(switchScheme);
+    activate(true, true);
+    FSharedHolder<GPreferenceManager> manager(new GPreferenceManager);
+    ASSERT_TRUE(TransportDevice::addPreferences(manager.get()));
+    for (const char* key : { TransportDevice::returnToStartKey, TransportDevice::stopAfterPunchoutKey }) {
+        SCOPED_TRACE(key);
+        const char* const path[] = { TransportDevice::preferencePage, key, nullptr };
+        CmObject* found = manager->getPreference(path);
+        ASSERT_TRUE(found && found->isKindOf("GPreferenceValue"));
+        auto* preference = static_cast<GPreferenceValue*>(found);
+        FSharedHolder<UView> line(preference->createEditor(URect(0, 0, 300, 20)));
+        ASSERT_NE(line.get(), nullptr);
+        EXPECT_EQ(preference->getEditorValue()->getValue(), 1);
+        // Unticked and applied: the device and the store follow.
+        preference->getEditorValue()->userSetValue(0);
+        preference->applyEditor(nullptr);
+        manager->saveAll();
+        std::int32_t stored = -1;
+        EXPECT_TRUE(FDefaultPool::getGlobal()->readInt(TransportDevice::defaultsSection, key, stored));
+        EXPECT_EQ(stored, 0);
+    }
+    EXPECT_FALSE(device->isReturnToStartOnStop());
+    // A new device reads the settings back, and the page shows them.
+    device->deactivate();
+    device->release();
+    device = new TransportDevice;
+    ASSERT_TRUE(device->activate());
+    ASSERT_TRUE(clock.waitForSleeper());
+    EXPECT_FALSE(device->isReturnToStartOnStop());
+    const char* const path[] = { TransportDevice::preferencePage, TransportDevice::returnToStartKey, nullptr };
+    auto* preference = static_cast<GPreferenceValue*>(manager->getPreference(path));
+    FSharedHolder<UView> line(preference->createEditor(URect(0, 0, 300, 20)));
+    EXPECT_EQ(preference->getEditorValue()->getValue(), 0);
+    UScheme::setCurrent(previousScheme);
 }

@@ -20,6 +20,8 @@
 #include "devices/PStudio.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -334,6 +336,52 @@ TEST_F(Deck, PreferencesApplyAndReadBack) {
     EXPECT_EQ(ZSPGainTable::instance().getPanMode(), ZSPGainTable::panMinus6);
     EXPECT_EQ(deck->getRecordFileType(), PAudioDevice::aiffFile);
     EXPECT_EQ(VE_getInsertsLatencyCompensation(), 0);
+}
+
+// The preference page's value reaches the deck, is stored under the key the
+// deck's setting always had, and comes back from the store at the next start.
+TEST_F(Deck, PreferencesApplyToTheDeckAndKeepTheirKeys) {
+    struct Case {
+        std::vector<const char*> path;
+        const char* key;
+        int edited;
+    };
+    const Case cases[] = {
+        { { "Audio", "Record Files Type" }, ZSPDeck::recordFileTypeKey, PAudioDevice::aiffFile },
+        { { "ZSP", "Stereo Pan Law" }, ZSPDeck::panLawKey, ZSPGainTable::panMinus6 },
+        { { "ZSP", "Insert Plug-in Delay Compensation" }, ZSPDeck::delayCompensationKey, 0 },
+        { { "ZSP", "Scrub Response (Speed)" }, ZSPDeck::scrubResponseKey, 20 },
+        { { "ZSP", "Auto Monitoring" }, ZSPDeck::autoMonitoringKey, ZSPDeck::whileRunning },
+        { { "User Interface", "Event Display", "Create Images During Record" }, ZSPDeck::recordImagesKey, 0 },
+    };
+    ASSERT_TRUE(deck->activate());
+    auto* manager = new GPreferenceManager;
+    EXPECT_TRUE(ZSPDeck::registerPreferences(manager));
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<const char*> path = c.path;
+        path.push_back(nullptr);
+        CmObject* found = manager->getPreference(path.data());
+        ASSERT_TRUE(found && found->isKindOf("GPreferenceValue")) << "no preference on its page";
+        auto* preference = static_cast<GPreferenceValue*>(found);
+        ASSERT_NE(deck->preferenceValue(c.key), c.edited);
+        // What Apply does with the page's value.
+        preference->getLiveValue()->userSetValue(c.edited);
+        EXPECT_EQ(deck->preferenceValue(c.key), c.edited);
+        manager->saveAll();
+        std::int32_t stored = -1;
+        pool->readInt(ZSPDeck::preferencesSection, c.key, stored);
+        EXPECT_EQ(stored, c.edited);
+    }
+    // The next start: the deck at its old settings, the store read back into it.
+    for (const Case& c : cases) {
+        const int other = c.key == std::string(ZSPDeck::scrubResponseKey) ? 30 : 1;
+        deck->applyPreference(c.key, other);
+    }
+    manager->loadAll();
+    for (const Case& c : cases) EXPECT_EQ(deck->preferenceValue(c.key), c.edited) << c.key;
+    manager->release();
 }
 
 namespace {

@@ -537,6 +537,12 @@ TEST_F(ProjectFilesTest, TheIdleStepBacksUpEveryModifiedProjectBesideIt) {
     EXPECT_TRUE(second->hasUnsavedChanges());
     EXPECT_EQ(application->autoSaveStep(application->getLastAutoSaveTime() + 1001), 1);
     EXPECT_TRUE(std::filesystem::exists(secondFolder + "/#Untitled2.bak")) << "the previous generation";
+    // Two seconds after the user's last input at the earliest.
+    const std::uint32_t due = application->getLastAutoSaveTime() + 1001;
+    application->getController()->noteUserInput(due - 1999);
+    EXPECT_EQ(application->autoSaveStep(due), 0) << "the user is at work";
+    application->getController()->noteUserInput(due - 2000);
+    EXPECT_EQ(application->autoSaveStep(due), 1);
 }
 
 TEST_F(ProjectFilesTest, SaveAsTemplateIsOfferedOnlyWithAProjectAndMakesOneFileName) {
