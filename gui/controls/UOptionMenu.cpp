@@ -1,4 +1,5 @@
 #include "gui/controls/UOptionMenu.h"
+#include "gui/drawing/USchemeOrDefault.h"
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
@@ -32,13 +33,6 @@ UMenu* buildValueMenu(UValue* value, bool columnBreak, bool checkItems) {
     value->setValue(old);
     value->setNotifyEnabled(true);
     return menu;
-}
-
-// Displays made before any scheme is current take the default look.
-const UScheme& scheme() {
-    static const UScheme fallback;
-    const UScheme* current = UScheme::getCurrent();
-    return current ? *current : fallback;
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ void UOptionMenu::updateClientRect() {
 void UOptionMenu::sizeToFitSubviews(int, int) {
     if (getTitle().isEmpty()) return;
     updateClientRect();
-    const UFont& titleFont = scheme().getFont(isFlat() ? flatFontIndex : titleFontIndex);
+    const UFont& titleFont = currentSchemeOrDefault().getFont(isFlat() ? flatFontIndex : titleFontIndex);
     int needed = measureTextWidth(titleFont, getTitle().getChars()) + getWidth() + 4 + getStripWidth();
     if (isFramed()) needed += isFlat() ? 1 : 2 * getFrameMetric();
     setWidthKeepingLeft(needed);

@@ -1,4 +1,5 @@
 #include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/USchemeOrDefault.h"
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
@@ -20,13 +21,6 @@ UValue* valueOrText(UValue* value) {
     return value ? value : new UStringValue("");
 }
 
-// Displays made before any scheme is current take the default look.
-const UScheme& scheme() {
-    static const UScheme fallback;
-    const UScheme* current = UScheme::getCurrent();
-    return current ? *current : fallback;
-}
-
 }  // namespace
 
 UTextDisplay::UTextDisplay(const URect& frame, std::uint16_t displayFlags, UValue* value, const char* title, int indent)
@@ -38,12 +32,12 @@ UTextDisplay::UTextDisplay(const URect& frame, std::uint16_t displayFlags, UValu
 void UTextDisplay::initializeDisplay() {
     if (isFlat()) {
         background = UBrush(flatBackgroundColor);
-        font = scheme().getFont(flatFontIndex);
+        font = currentSchemeOrDefault().getFont(flatFontIndex);
         font.setColor(UColor(flatTextColor));
     } else {
-        background = scheme().getBrush(backgroundIndex);
-        font = scheme().getFont(textFontIndex);
-        font.setColor(scheme().getColor(textColorIndex));
+        background = currentSchemeOrDefault().getBrush(backgroundIndex);
+        font = currentSchemeOrDefault().getFont(textFontIndex);
+        font.setColor(currentSchemeOrDefault().getColor(textColorIndex));
     }
     font.setTextMode(UFont::textModeOpaque);
     const int width = getFrame().getWidth();
@@ -59,7 +53,7 @@ void UTextDisplay::initializeDisplay() {
 }
 
 int UTextDisplay::getFrameMetric() const {
-    return scheme().getMetric(frameMetric);
+    return currentSchemeOrDefault().getMetric(frameMetric);
 }
 
 void UTextDisplay::updateClientRect() {
@@ -126,7 +120,7 @@ const UBrush& UTextDisplay::textBackground() const {
 
 UFont UTextDisplay::textFont() const {
     UFont shown = font;
-    if (!getValueObject()->isEnabled()) shown.setColor(scheme().getColor(disabledColorIndex));
+    if (!getValueObject()->isEnabled()) shown.setColor(currentSchemeOrDefault().getColor(disabledColorIndex));
     return shown;
 }
 
@@ -183,12 +177,13 @@ URect UTextDisplay::titleRect(const URect& field, int width) const {
 }
 
 void UTextDisplay::drawTitle(UDrawDevice& port, const URect& field) {
-    UFont titleFont = isFlat() ? scheme().getFont(flatFontIndex) : scheme().getFont(titleFontIndex);
+    UFont titleFont =
+        isFlat() ? currentSchemeOrDefault().getFont(flatFontIndex) : currentSchemeOrDefault().getFont(titleFontIndex);
     if (isFlat()) {
         titleFont.setColor(UColor(flatTextColor));
     } else {
         const bool enabled = getValueObject()->isEnabled();
-        titleFont.setColor(scheme().getColor(enabled ? titleColorIndex : disabledColorIndex));
+        titleFont.setColor(currentSchemeOrDefault().getColor(enabled ? titleColorIndex : disabledColorIndex));
     }
     titleFont.setTextMode(0);
     port.setFont(titleFont);
@@ -245,9 +240,10 @@ void UTextDisplay::drawFocusMark(bool on) {
     if (isFlat() || getTitle().isEmpty()) return;
     UDrawPort port(this);
     port.enterFrameCoordinates();
-    URect mark = titleRect(getFieldRect(), measureTextWidth(scheme().getFont(titleFontIndex), getTitle().getChars()));
+    URect mark = titleRect(getFieldRect(),
+                           measureTextWidth(currentSchemeOrDefault().getFont(titleFontIndex), getTitle().getChars()));
     mark.inset(-1);
-    outline(port, mark, scheme().getPen(focusPenIndex));
+    outline(port, mark, currentSchemeOrDefault().getPen(focusPenIndex));
     if (!on) return;
     UPen dots { UColor(0) };
     dots.setStyle(UPen::styleDotted);
@@ -285,7 +281,7 @@ bool UTextDisplay::layoutSubviews(const URect& oldClientRect) {
 
 void UTextDisplay::sizeToFitSubviews(int, int) {
     if (getTitle().isEmpty()) return;
-    const UFont& titleFont = scheme().getFont(isFlat() ? flatFontIndex : titleFontIndex);
+    const UFont& titleFont = currentSchemeOrDefault().getFont(isFlat() ? flatFontIndex : titleFontIndex);
     int needed = measureTextWidth(titleFont, getTitle().getChars()) + getWidth() + 4;
     if (isFramed()) needed += isFlat() ? 1 : 2 * getFrameMetric();
     URect rect = getFrame();
