@@ -292,7 +292,9 @@ TEST_F(UIWizardTest, CustomWindowStylesAndDoubleClicks) {
         int style;
         std::intptr_t extended;
         bool systemMenu;
-    } styles[] = { { 0, win::WS_EX_TOOLWINDOW, false }, { 3, win::WS_EX_APPWINDOW, true } };
+        win::SurfaceKind surface;
+    } styles[] = { { 0, win::WS_EX_TOOLWINDOW, false, win::SurfaceKind::tool },
+                   { 3, win::WS_EX_APPWINDOW, true, win::SurfaceKind::normal } };
     for (const auto& s : styles) {
         SCOPED_TRACE(s.style);
         auto* window = new UCustomWindow(URect(10, 10, 110, 60), s.style, "Custom");
@@ -301,6 +303,12 @@ TEST_F(UIWizardTest, CustomWindowStylesAndDoubleClicks) {
         EXPECT_NE(style & win::WS_POPUP, 0);
         EXPECT_EQ((style & win::WS_SYSMENU) != 0, s.systemMenu);
         EXPECT_EQ(extended & (win::WS_EX_TOOLWINDOW | win::WS_EX_APPWINDOW), s.extended);
+        window->show();
+        const win::HeadlessBackend::Surface* surface =
+            backend->findSurface(system->getWindowSurface(window->getHandle()));
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->params.kind, s.surface);
+        EXPECT_TRUE(surface->params.borderless);
         window->destroy();
     }
 
