@@ -1,9 +1,12 @@
 #include "gui/controls/UFrameControl.h"
 
 #include "collect/FClass.h"
-#include "gui/drawing/UColor.h"
-#include "gui/drawing/UDrawPort.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UWindow.h"
+#include "platform/win/DrawTarget.h"
+#include "platform/win/NonClientPainter.h"
+#include "platform/win/TargetPainter.h"
+#include "platform/win/WindowSystem.h"
 
 TARVEX_DEFINE_CLASS(UFrameControl, USwitch, 0)
 
@@ -17,39 +20,45 @@ void UFrameControl::setKind(std::int32_t newKind) {
     if (isVisible()) invalidateFrame();
 }
 
-// A face with the glyph of the kind: sunken while pressed, grey while disabled.
+bool UFrameControl::paintWithSystemPainter(UView* view,
+                                           const std::function<void(win::TargetPainter&, const win::Rect&)>& drawing) {
+    UWindow* window = view->getWindow();
+    win::WindowSystem* system = win::WindowSystem::get();
+    if (window == nullptr || system == nullptr || !window->getHandle()) return false;
+    win::DrawTarget target;
+    if (!system->getDrawTarget(window->getHandle(), target)) return false;
+    UPoint origin { 0, 0 };
+    view->frameLocalToWindow(origin);
+    const win::Rect bounds { 0, 0, view->getFrame().getWidth(), view->getFrame().getHeight() };
+    // The view's corner becomes the painter's origin, and it paints nothing outside the view.
+    target.origin.x += origin.x;
+    target.origin.y += origin.y;
+    target.clip.translate(-origin.x, -origin.y);
+    target.clip.intersectRect(bounds);
+    {
+        win::TargetPainter painter(target);
+        if (!painter.isValid()) return false;
+        drawing(painter, bounds);
+    }
+    system->present(window->getHandle(),
+                    win::Rect { origin.x, origin.y, origin.x + bounds.right, origin.y + bounds.bottom });
+    return true;
+}
+
 bool UFrameControl::drawSubviews(const URect&) {
-    UDrawPort port(this);
-    port.enterFrameCoordinates();
-    const URect face(getWidth(), getHeight());
-    const bool pressed = isHilited();
-    const UValue* own = getValueObject();
-    const bool enabled = own == nullptr || own->isEnabled();
-    port.setBrushColorIndex(pressed ? UColor::Named::gray60 : UColor::Named::gray80);
-    port.fillRect(face);
-    port.setPenColorIndex(pressed ? UColor::Named::gray30 : UColor::Named::white);
-    port.frameRect(face);
-    port.setPenColorIndex(enabled ? UColor::Named::black : UColor::Named::gray50);
-    const int shift = pressed ? 1 : 0;
-    const URect glyph(4 + shift, 3 + shift, face.right - 4 + shift, face.bottom - 3 + shift);
+    win::NonClientPainter::Button glyph = win::NonClientPainter::Button::close;
     switch (kind) {
-    case 1:
-        port.moveTo(glyph.getTopLeft());
-        port.lineTo({ glyph.right, glyph.bottom });
-        port.moveTo({ glyph.right, glyph.top });
-        port.lineTo({ glyph.left, glyph.bottom });
-        break;
-    case 2: port.drawTextInRect("?", face, 0x25, 0); break;
-    case 4: port.frameRect(glyph); break;
-    case 8:
-        port.frameRect(URect(glyph.left + 2, glyph.top, glyph.right, glyph.bottom - 2));
-        port.frameRect(URect(glyph.left, glyph.top + 2, glyph.right - 2, glyph.bottom));
-        break;
-    case 16:
-        port.moveTo({ glyph.left, glyph.bottom });
-        port.lineTo({ glyph.right, glyph.bottom });
-        break;
+    case 2: glyph = win::NonClientPainter::Button::help; break;
+    case 4: glyph = win::NonClientPainter::Button::maximize; break;
+    case 8: glyph = win::NonClientPainter::Button::restore; break;
+    case 16: glyph = win::NonClientPainter::Button::minimize; break;
     default: break;
     }
+    const UValue* own = getValueObject();
+    const bool enabled = own == nullptr || own->isEnabled();
+    const bool pressed = isHilited();
+    paintWithSystemPainter(this, [&](win::TargetPainter& painter, const win::Rect& bounds) {
+        win::NonClientPainter::paintButton(painter, bounds, glyph, pressed, enabled);
+    });
     return true;
 }

@@ -7,14 +7,17 @@
 #include "gui/application/UController.h"
 #include "gui/controls/UFrameControl.h"
 #include "gui/description/UBaseView.h"
-#include "gui/drawing/UColor.h"
-#include "gui/drawing/UDrawPort.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowOwner.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Messages.h"
+#include "platform/win/NonClientPainter.h"
+#include "platform/win/TargetPainter.h"
 #include "platform/win/WindowSystem.h"
+
+#include <algorithm>
+#include <string>
 
 TARVEX_DEFINE_CLASS(UTitleBar, UView, 0)
 
@@ -109,19 +112,17 @@ int UTitleBar::handleMessage(FMessage* message) {
 }
 
 bool UTitleBar::drawSubviews(const URect& updateRect) {
-    UDrawPort port(this);
-    port.enterFrameCoordinates();
-    const URect bounds(getWidth(), getHeight());
-    const bool active = (style & activeStyle) != 0;
-    port.setBrushColorIndex(active ? UColor::Named::darkBlue : UColor::Named::gray50);
-    port.fillRect(bounds);
     const UWindow* window = getWindow();
-    const char* text = window != nullptr ? window->getTitle().getChars() : "";
-    if (*text != '\0') {
-        port.setPenColorIndex(active ? UColor::Named::white : UColor::Named::gray80);
-        const int indent = (style & iconStyle) != 0 ? bounds.getHeight() + 2 : 4;
-        port.drawTextInRect(text, URect(indent, 0, bounds.right, bounds.bottom), 0x24, 0);
-    }
+    const std::string text = window != nullptr ? window->getTitle().getChars() : "";
+    const bool active = (style & activeStyle) != 0;
+    const bool withIcon = (style & iconStyle) != 0;
+    // The title stops before the leftmost button.
+    int textRight = getFrame().getWidth();
+    for (UView* button = getFirstSubview(); button != nullptr; button = getNextSubview(button))
+        textRight = std::min(textRight, button->getFrame().left);
+    UFrameControl::paintWithSystemPainter(this, [&](win::TargetPainter& painter, const win::Rect& bounds) {
+        win::NonClientPainter::paintCaptionStrip(painter, bounds, text, active, withIcon, textRight);
+    });
     return UView::drawSubviews(updateRect);
 }
 

@@ -15,7 +15,9 @@
 #include "gui/windows/UWindowShape.h"
 #include "platform/draw/DrawRegion.h"
 #include "platform/win/Commands.h"
+#include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
+#include "platform/win/TargetPainter.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -356,6 +358,40 @@ TEST_F(UIWizardTest, CaptionBarButtonsAndSizes) {
         EXPECT_EQ(rectEdges(small->getFrame()), n.fitted) << n.style;
         small->release();
     }
+}
+
+TEST_F(UIWizardTest, CaptionBarsPaintWithTheSystemsCaptionAndButtons) {
+    TestWindow* window = openWindow(URect(40, 40, 300, 140));
+    auto* bar =
+        new UTitleBar(URect(0, 0, 200, 20), UTitleBar::activeStyle, UTitleBar::closeButton | UTitleBar::helpButton);
+    window->addSubview(bar);
+    window->invalidateFrame();
+    pump();
+    const auto opaque = [](int colorIndex) { return drawOpaque(win::TargetPainter::systemColor(colorIndex)); };
+    EXPECT_EQ(clientPixelAt(window, 6, 2), opaque(win::COLOR_ACTIVECAPTION));
+    UFrameControl* help = bar->findButton(UTitleBar::helpButton);
+    UFrameControl* close = bar->findButton(UTitleBar::closeButton);
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(close, nullptr);
+    // The glyphs differ; both are drawn in button text on a button face.
+    const auto glyphOf = [&](const UView* button) {
+        std::string picture;
+        const URect& r = button->getFrame();
+        for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+            for (int x = r.left + 2; x < r.right - 2; ++x)
+                picture += clientPixelAt(window, x, y) == opaque(win::COLOR_BTNTEXT) ? '#' : '.';
+        }
+        return picture;
+    };
+    const std::string helpGlyph = glyphOf(help);
+    const std::string closeGlyph = glyphOf(close);
+    EXPECT_NE(helpGlyph.find('#'), std::string::npos);
+    EXPECT_NE(closeGlyph.find('#'), std::string::npos);
+    EXPECT_NE(helpGlyph, closeGlyph);
+
+    bar->setWindowActive(false);
+    pump();
+    EXPECT_EQ(clientPixelAt(window, 6, 2), opaque(win::COLOR_INACTIVECAPTION));
 }
 
 TEST_F(UIWizardTest, MaximizeTurnsIntoRestoreAndBack) {
