@@ -94,6 +94,21 @@ FXmlReader::~FXmlReader() {
     if (stream != nullptr) stream->release();
 }
 
+void FXmlReader::restart(FStream* source) {
+    if (source != nullptr) source->retain();
+    if (stream != nullptr) stream->release();
+    stream = source;
+    started = false;
+    lineCount = 0;
+    openBreak = 0;
+    fill = 0;
+    readPosition = 0;
+    pushedBack.clear();
+    while (CmObject* open = elements.pop()) open->release();
+    errorCode = noError;
+    skipMode = 0;
+}
+
 bool FXmlReader::startElement(const char*, const CmLinkedList*, bool, void*) {
     return true;
 }
@@ -420,6 +435,15 @@ bool FXmlReader::textEndsHere() {
     return lookingAt(endTag.c_str());
 }
 
+bool FXmlReader::markupStartsHere() {
+    const int open = nextByte();
+    const int next = nextByte();
+    pushBack(next);
+    pushBack(open);
+    const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next >= 0x80;
+    return letter || next == '_' || next == ':' || next == '/' || next == '!' || next == '?';
+}
+
 void FXmlReader::readText(void* clientValue) {
     openBreak = 0;
     char piece[textPieceSize];
@@ -429,7 +453,7 @@ void FXmlReader::readText(void* clientValue) {
         if (byte < 0) return fail(endOfInputError);
         if (byte == '<') {
             pushBack(byte);
-            if (textEndsHere()) break;
+            if (textEndsHere() || ((options & textEndsAtMarkup) != 0 && markupStartsHere())) break;
             nextByte();
         }
         noteContentByte(byte);

@@ -29,6 +29,10 @@ public:
 
     // Option bit: comments go to the comment handler instead of being skipped.
     static constexpr int passComments = 1;
+    // Option bit: text ends at any markup ("<" before a name, "/", "!" or
+    // "?"), not only at the end tag of its element, so that text standing
+    // before a child element does not take the child in.
+    static constexpr int textEndsAtMarkup = 2;
 
     static constexpr int bufferSize = 2048;
     static constexpr int textPieceSize = 4096;
@@ -60,7 +64,11 @@ public:
     // The same without calling any handler.
     void skipElement();
     // The translated text of the current error code; "" for codes without one.
-    const char* getErrorText() const;
+    // Clients with codes of their own answer their texts for them.
+    virtual const char* getErrorText() const;
+    // Reads another stream from its start (retained; null for none): the
+    // open elements, the error and the bytes still buffered are forgotten.
+    void restart(FStream* source);
 
     int getErrorCode() const { return errorCode; }
     void setErrorCode(int code) { errorCode = code; }
@@ -105,6 +113,8 @@ private:
     bool readAttribute(CmLinkedList& attributes);
     bool readAttributeValue(std::string& value);
     bool textEndsHere();
+    // After a "<" given back: whether markup starts there.
+    bool markupStartsHere();
     void returnAttributes(CmLinkedList& attributes);
 
     std::int8_t cComments { 0 };

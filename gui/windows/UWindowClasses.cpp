@@ -1,6 +1,7 @@
 #include "gui/windows/UWindowClasses.h"
 
 #include "gui/resources/UResLoader.h"
+#include "gui/windows/UCustomWindow.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UDocWindow.h"
 #include "gui/windows/UModalDialog.h"
@@ -64,7 +65,7 @@ bool UWindowClasses::registerAll(const char* frameClassName, win::WindowProc fra
         { panelWindowClass, &UPanel::panelWindowProc, 0, 0 },
         { popupWindowClass, &UWindow::commonWindowProc, 0, 0 },
         { modalWindowClass, &UModalDialog::modalWindowProc, 0, programIcon },
-        { customWindowClass, &UWindow::commonWindowProc, win::CS_DBLCLKS, programIcon },
+        { customWindowClass, &UCustomWindow::customWindowProc, win::CS_DBLCLKS, programIcon },
     };
     const std::shared_ptr<const win::IconImage> icon = loadIcon(programIcon);
     for (const ClassEntry& entry : entries) {

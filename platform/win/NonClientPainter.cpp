@@ -120,6 +120,21 @@ void NonClientPainter::paint(WindowSystem& system, WindowHandle handle) {
     system.presentFrame(handle, target.clip);
 }
 
+void NonClientPainter::paintCaptionStrip(TargetPainter& painter, const Rect& rect, const std::string& title,
+                                         bool active, bool withIcon, int textRight) {
+    painter.fill(rect, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    if (title.empty()) return;
+    DrawContext& context = painter.get();
+    DrawFont* previous = context.selectFont(TargetPainter::boldSystemFont());
+    const int left = rect.left + captionTextIndent + (withIcon ? rect.height() : 0);
+    context.selectClipRect(Rect { left, rect.top, std::max(left, textRight - 2), rect.bottom });
+    context.setTextColor(TargetPainter::systemColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    const int top = rect.top + (rect.height() - context.getTextMetrics().height) / 2;
+    context.textOut(left, top, title.c_str(), static_cast<int>(title.size()));
+    context.selectClipRegion(nullptr);
+    context.selectFont(previous);
+}
+
 void NonClientPainter::paintButton(TargetPainter& painter, const Rect& rect, Button button, bool pressed,
                                    bool enabled) {
     painter.fill(rect, COLOR_BTNFACE);
@@ -146,6 +161,15 @@ void NonClientPainter::paintButton(TargetPainter& painter, const Rect& rect, But
         painter.fill(Rect { cx - 4, cy - 1, cx + 3, cy }, color);
         break;
     case Button::minimize: painter.fill(Rect { cx - 4, cy + 2, cx + 2, cy + 4 }, color); break;
+    case Button::help:
+        // A question mark: the hook, the stem and the dot.
+        painter.fill(Rect { cx - 2, cy - 4, cx + 2, cy - 3 }, color);
+        painter.fill(Rect { cx - 3, cy - 3, cx - 1, cy - 2 }, color);
+        painter.fill(Rect { cx + 1, cy - 3, cx + 3, cy - 1 }, color);
+        painter.fill(Rect { cx, cy - 1, cx + 2, cy }, color);
+        painter.fill(Rect { cx - 1, cy, cx + 1, cy + 1 }, color);
+        painter.fill(Rect { cx - 1, cy + 2, cx + 1, cy + 4 }, color);
+        break;
     }
 }
 

@@ -73,6 +73,7 @@ Uint32 windowFlags(const SurfaceParams& params) {
     case SurfaceKind::popup: flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR; break;
     case SurfaceKind::tooltip: flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR; break;
     }
+    if (params.borderless) flags |= SDL_WINDOW_BORDERLESS;
     if (params.resizable && !isPopupKind(params.kind)) {
         flags |= SDL_WINDOW_RESIZABLE;
     }

@@ -28,6 +28,8 @@ struct SurfaceParams {
     int owner { 0 };
     bool resizable { false };
     bool topmost { false };
+    // A normal or tool surface without the host's frame: the program draws the whole window.
+    bool borderless { false };
     // What the host shows for the window (its class's icon); null for none.
     std::shared_ptr<const IconImage> icon;
 };

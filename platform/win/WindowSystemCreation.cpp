@@ -100,6 +100,17 @@ bool WindowSystem::createSurface(NativeWindow& window) {
                   : (exStyle & WS_EX_TOOLWINDOW)                   ? SurfaceKind::tool
                   : (window.owner && !(exStyle & WS_EX_APPWINDOW)) ? SurfaceKind::dialog
                                                                    : SurfaceKind::normal;
+    // A frameless window that asks for a task-bar entry, or a frameless tool
+    // window not kept above the others, is a window of its own, not a popup.
+    if (!window.hostFramed && params.kind == SurfaceKind::popup) {
+        if ((exStyle & WS_EX_APPWINDOW) != 0) {
+            params.kind = SurfaceKind::normal;
+            params.borderless = true;
+        } else if ((exStyle & WS_EX_TOOLWINDOW) != 0 && (exStyle & WS_EX_TOPMOST) == 0) {
+            params.kind = SurfaceKind::tool;
+            params.borderless = true;
+        }
+    }
     // An application window stands on its own on the desktop, whoever owns it.
     const NativeWindow* ownerWindow = (exStyle & WS_EX_APPWINDOW) ? nullptr : find(window.owner);
     params.owner = ownerWindow == nullptr ? 0 : ownerWindow->surface;

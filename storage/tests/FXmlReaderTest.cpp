@@ -44,6 +44,32 @@ TEST(FXmlReader, TagsTextAndComments) {
     for (const auto& good : cases) EXPECT_EQ(eventsOf(good.xml), good.events) << good.xml;
 }
 
+TEST(FXmlReader, TextEndsAtMarkupWhenAsked) {
+    const struct {
+        const char* xml;
+        const char* events;
+    } cases[] = {
+        { "<a>see <b>bold</b> here</a>", "<a>T[see ]<b>T[bold]</b>T[here]</a>" },
+        { "<a>1 < 2 <!-- c --></a>", "<a>T[1 < 2 ]C[ c |]</a>" },
+        { "<a>x<?pi?>y</a>", "<a>T[x]T[y]</a>" },
+    };
+    for (const auto& good : cases) {
+        Reading reading(good.xml, true, FXmlReader::passComments | FXmlReader::textEndsAtMarkup);
+        EXPECT_EQ(reading.events(), good.events) << good.xml;
+    }
+}
+
+TEST(FXmlReader, RestartReadsAnotherStreamAfterAnError) {
+    Reading reading("<a><b>");
+    EXPECT_FALSE(reading.reader.parse(nullptr));
+    auto next = streamOf("<c/>");
+    reading.reader.restart(next.get());
+    reading.reader.log.clear();
+    EXPECT_TRUE(reading.reader.parse(nullptr));
+    EXPECT_EQ(reading.reader.log, "<c/>");
+    EXPECT_EQ(reading.reader.getDepth(), 0);
+}
+
 TEST(FXmlReader, ErrorsByCode) {
     const struct {
         std::string xml;
