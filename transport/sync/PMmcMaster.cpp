@@ -54,6 +54,7 @@ PMmcMaster::PMmcMaster() : PMidiDevice(deviceName) {
 
 PMmcMaster::~PMmcMaster() {
     disconnect();
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
 }
 
 CmObject* PMmcMaster::clone() const {
