@@ -1,5 +1,8 @@
 #include "transport/sync/P2Master.h"
 
+#include "transport/sync/P2ControlPanel.h"
+#include "transport/sync/P2MasterSetupView.h"
+
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
@@ -93,8 +96,15 @@ P2Master::P2Master(const char* name) : P2Device(name) {
 }
 
 P2Master::~P2Master() {
+    for (P2ControlPanel* panel : panels) panel->dropDevice();
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (PStudio* studio = PStudio::get()) studio->removePanelMaker(getNameText().getChars(), this);
+}
+
+CmObject* P2Master::openWindow(int kind) {
+    if (kind == panelViewKind) return new P2ControlPanel(this);
+    if (kind == setupViewKind) return new P2MasterSetupView(this);
+    return P2Device::openWindow(kind);
 }
 
 CmObject* P2Master::openPanel(void* device) {
@@ -156,6 +166,10 @@ int P2Master::handleMessage(FMessage* message) {
     if (message->isNamed("SyncActivate")) syncOff = false;
     if (message->isNamed("TransportActivate")) openPort();
     if (message->isNamed("TransportDeactivate")) closePort();
+    if (message->isNamed(tracksChangedMessage)) {
+        const std::vector<P2ControlPanel*> open = panels;
+        for (P2ControlPanel* panel : open) panel->build();
+    }
     if (message->isNamed("Locate")) {
         const auto* time = dynamic_cast<const TTime*>(message->getObjectAttribute("Time"));
         const TGTransport* transport = TGTransport::get();

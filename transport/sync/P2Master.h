@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+class P2ControlPanel;
+
 class P2Master : public P2Device, public TTransportListener, public TRecordListener {
     TARVEX_CLASS(P2Master)
 
@@ -76,6 +78,10 @@ class P2Master : public P2Device, public TTransportListener, public TRecordListe
     void setTrackArmed(int index, bool on);
     void setTrackCount(std::int32_t count);
     void autoEdit();
+    // 101: the setup page; 203: the control panel.
+    CmObject* openWindow(int kind) override;
+    void addPanel(P2ControlPanel* panel) { panels.push_back(panel); }
+    void removePanel(P2ControlPanel* panel) { std::erase(panels, panel); }
 
     // The record-enable preset of the armed tracks.
     Frame buildEditPreset() const;
@@ -145,4 +151,5 @@ private:
     TTime preRoll { TTimeDomain::secondsDomain, 2.0 };
     std::vector<bool> armed = std::vector<bool>(defaultTracks, false);
     bool stepping { false };
+    std::vector<P2ControlPanel*> panels;
 };
