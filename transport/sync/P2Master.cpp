@@ -584,11 +584,11 @@ bool P2Master::locate(const TTime& time) {
 }
 
 void P2Master::punchIn(double) {
-    if (getTrackCount() > 0 && std::find(armed.begin(), armed.end(), true) != armed.end()) sendFrame(punchInFrame);
+    if (anyTrackArmed.load()) sendFrame(punchInFrame);
 }
 
 void P2Master::punchOut(double) {
-    if (getTrackCount() > 0 && std::find(armed.begin(), armed.end(), true) != armed.end()) sendFrame(punchOutFrame);
+    if (anyTrackArmed.load()) sendFrame(punchOutFrame);
 }
 
 // --- Tracks ------------------------------------------------------------------------------
@@ -600,6 +600,7 @@ bool P2Master::isTrackArmed(int index) const {
 void P2Master::setTrackArmed(int index, bool on) {
     if (index < 0 || index >= getTrackCount()) return;
     armed[static_cast<std::size_t>(index)] = on;
+    anyTrackArmed.store(std::find(armed.begin(), armed.end(), true) != armed.end());
     sendFrame(buildEditPreset());
     step();
 }
@@ -607,6 +608,7 @@ void P2Master::setTrackArmed(int index, bool on) {
 // The count fits the frame's count nibble: 2 to 48 tracks.
 void P2Master::setTrackCount(std::int32_t count) {
     armed.resize(static_cast<std::size_t>(std::clamp(count, fewestTracks, mostTracks)), false);
+    anyTrackArmed.store(std::find(armed.begin(), armed.end(), true) != armed.end());
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->post(this, new FMessage(tracksChangedMessage));
 }
 
@@ -669,6 +671,7 @@ void P2Master::closePort() {
     sendFrame(stopFrame);
     if (std::find(armed.begin(), armed.end(), true) != armed.end()) {
         std::fill(armed.begin(), armed.end(), false);
+        anyTrackArmed.store(false);
         sendFrame(buildEditPreset());
     }
     if (speedCorrection != 0) {

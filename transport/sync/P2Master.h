@@ -16,6 +16,7 @@
 #include "transport/sync/P2Device.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -152,4 +153,6 @@ private:
     std::vector<bool> armed = std::vector<bool>(defaultTracks, false);
     bool stepping { false };
     std::vector<P2ControlPanel*> panels;
+    // What the punches on the timer thread read of the armed tracks.
+    std::atomic<bool> anyTrackArmed { false };
 };
