@@ -7,6 +7,7 @@
 #include "gui/drawing/UColor.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomain.h"
+#include "transport/TimeDisplaySetupView.h"
 #include "transport/TimeDisplayWindow.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ CmObject* TimeDisplayDevice::openPanel(void* device) {
 
 CmObject* TimeDisplayDevice::openWindow(int kind) {
     if (kind == windowKind) return new TimeDisplayWindow(this);
+    if (kind == setupViewKind) return new TimeDisplaySetupView(this);
     return nullptr;
 }
 

@@ -3,12 +3,16 @@
 
 #include "collect/FMessage.h"
 #include "devices/PStudio.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UColor.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
 #include "program/PComponentRegistry.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeText.h"
 #include "transport/TimeDisplayDevice.h"
+#include "transport/TimeDisplaySetupView.h"
 #include "transport/TimeDisplayWindow.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +136,28 @@ TEST_F(TimeDisplayTest, TheChosenFormatIsStoredAndLocatesShowInIt) {
     EXPECT_EQ(stored, TTimeDomain::samples);
     window->handleMessage(&locate);
     EXPECT_EQ(shownText(*window), "00066150") << "1.5 s at the transport's rate";
+    window->close();
+}
+
+TEST_F(TimeDisplayTest, TheSetupPageStoresItsChoicesOnApplyAndTheWindowTakesTheColours) {
+    TimeDisplayDevice* device = addDisplay();
+    auto* window = static_cast<TimeDisplayWindow*>(device->openWindow(TimeDisplayDevice::windowKind));
+    auto* page = static_cast<TimeDisplaySetupView*>(device->openWindow(TimeDisplayDevice::setupViewKind));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPendingTextColor(), 1);
+    std::vector<UValue*> values;
+    for (UView* sub = page->getFirstSubview(); sub; sub = page->getNextSubview(sub))
+        if (auto* control = dynamic_cast<UControl*>(sub)) values.push_back(control->getValueObject());
+    ASSERT_EQ(values.size(), 3u);
+    values[0]->userSetValue(5);
+    values[2]->userSetValue(TTimeDomain::frames30);
+    EXPECT_EQ(device->getTextColor(), 1) << "nothing before Apply";
+    FMessage apply("Apply");
+    EXPECT_EQ(page->handleMessage(&apply), 1);
+    EXPECT_EQ(device->getTextColor(), 5);
+    EXPECT_EQ(device->getTimeFormat(), TTimeDomain::frames30);
+    EXPECT_TRUE(window->getDisplay()->getFont().getColor().equals(UColor(5))) << "the window took the new colour";
+    page->release();
     window->close();
 }
 
