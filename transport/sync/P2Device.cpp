@@ -1,5 +1,7 @@
 #include "transport/sync/P2Device.h"
 
+#include "transport/sync/P2DeviceSetupView.h"
+
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
@@ -87,6 +89,10 @@ bool P2Device::reactivate(std::intptr_t ignored) {
         openPort();
     }
     return done;
+}
+
+CmObject* P2Device::openWindow(int kind) {
+    return kind == setupViewKind ? new P2DeviceSetupView(this) : nullptr;
 }
 
 std::string P2Device::openFailureText(int portIndex) {

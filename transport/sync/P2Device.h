@@ -47,6 +47,8 @@ class P2Device : public PDevice {
     bool deactivate() override;
     // An open line is opened again, on the possibly changed port.
     bool reactivate(std::intptr_t ignored) override;
+    // 101: the page that chooses the port.
+    CmObject* openWindow(int kind) override;
 
     // A complete known reply.
     virtual void handleFrame(const std::uint8_t* frame, int length);

@@ -1,11 +1,15 @@
 // The 9-pin port device: replies cut from the bytes that arrive, split, broken
 // or mixed with noise, and the line itself on a pseudo-terminal pair.
 
+#include "collect/FMessage.h"
 #include "devices/PStudio.h"
+#include "gui/controls/UControl.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "transport/TTime.h"
 #include "transport/sync/P2Device.h"
+#include "transport/sync/P2DeviceSetupView.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,25 @@ TEST_F(P2DevicePeer, TheStoredPortIsOpenedAndPolledAndAnIndexOutsideTheTableClam
     studio->writeIntSetting(device->getNameText().getChars(), P2Device::serialPortKey, -2);
     device->activate();
     EXPECT_EQ(device->getPortIndex(), 0);
+}
+
+TEST_F(P2DevicePeer, TheSetupPageStoresThePortOnlyOnApply) {
+    device->setPortIndex(1);
+    auto* page = static_cast<P2DeviceSetupView*>(device->openWindow(P2Device::setupViewKind));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPendingPort(), 1);
+    auto* menu = static_cast<UControl*>(page->getFirstSubview());
+    menu->getValueObject()->userSetValue(3);
+    EXPECT_EQ(page->getPendingPort(), 3);
+    std::int32_t stored = -1;
+    EXPECT_FALSE(studio->readIntSetting(device->getNameText().getChars(), P2Device::serialPortKey, stored));
+    EXPECT_EQ(device->getPortIndex(), 1) << "nothing before Apply";
+    FMessage apply("Apply");
+    EXPECT_EQ(page->handleMessage(&apply), 1);
+    ASSERT_TRUE(studio->readIntSetting(device->getNameText().getChars(), P2Device::serialPortKey, stored));
+    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(device->getPortIndex(), 3) << "the device was activated again on it";
+    page->release();
 }
 
 TEST_F(P2DevicePeer, ALineHeldElsewhereGivesTheAlert) {
