@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int fullLineWaitMs { 200 };
+constexpr const char* pseudoTerminalFolder { "/dev/pts/" };
 
 const std::array<const char*, SerialPort::portCount> standardPaths {
     "/dev/ttyS0",   "/dev/ttyS1",   "/dev/ttyS2",   "/dev/ttyS3",
@@ -60,14 +61,15 @@ bool SerialPort::open(const std::string& path) {
     descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return false;
     // Another program holding the line keeps it: the lock fails, or exclusive mode refuses a second open.
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::ioctl(descriptor, TIOCEXCL) != 0 || !configure()) {
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::ioctl(descriptor, TIOCEXCL) != 0 ||
+        !configure(path.rfind(pseudoTerminalFolder, 0) == 0)) {
         close();
         return false;
     }
     return true;
 }
 
-bool SerialPort::configure() {
+bool SerialPort::configure(bool pseudoTerminal) {
     termios settings {};
     if (::tcgetattr(descriptor, &settings) != 0) return false;
     ::cfmakeraw(&settings);
@@ -79,7 +81,13 @@ bool SerialPort::configure() {
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
     if (::cfsetispeed(&settings, B38400) != 0 || ::cfsetospeed(&settings, B38400) != 0) return false;
-    if (::tcsetattr(descriptor, TCSANOW, &settings) != 0) return false;
+    if (::tcsetattr(descriptor, TCSANOW, &settings) != 0) {
+        // A pseudo-terminal has no parity to generate: its driver drops the bit the first time
+        // and refuses it on a later open. Only there is the line taken without it.
+        if (!pseudoTerminal) return false;
+        settings.c_cflag &= ~static_cast<tcflag_t>(PARENB);
+        if (::tcsetattr(descriptor, TCSANOW, &settings) != 0) return false;
+    }
     ::tcflush(descriptor, TCIOFLUSH);
     driveRts();
     return true;

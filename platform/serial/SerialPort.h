@@ -37,7 +37,7 @@ public:
     int write(const std::uint8_t* bytes, int count);
 
 private:
-    bool configure();
+    bool configure(bool pseudoTerminal);
     void driveRts();
 
     int descriptor { -1 };

@@ -81,6 +81,8 @@ TEST(SerialPortPeer, ALineHeldElsewhereIsRefused) {
     ASSERT_TRUE(port.open(pty.path));
     SerialPort second;
     EXPECT_FALSE(second.open(pty.path)) << "one opener at a time";
+    port.close();
+    EXPECT_TRUE(second.open(pty.path)) << "set up again after a close";
     EXPECT_FALSE(SerialPort().open("/dev/no-such-line"));
 }
 

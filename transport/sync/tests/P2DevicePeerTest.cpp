@@ -146,8 +146,10 @@ TEST_F(P2DevicePeer, TheStoredPortIsOpenedAndPolledAndAnIndexOutsideTheTableClam
     EXPECT_EQ(device->getPortIndex(), 0);
 }
 
-TEST_F(P2DevicePeer, TheSetupPageStoresThePortOnlyOnApply) {
+TEST_F(P2DevicePeer, TheSetupPageStoresThePortOnlyOnApplyAndReopensTheLine) {
+    SerialPort::setPortPath(1, line.path);
     device->setPortIndex(1);
+    ASSERT_TRUE(device->openPort());
     auto* page = static_cast<P2DeviceSetupView*>(device->openWindow(P2Device::setupViewKind));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getPendingPort(), 1);
@@ -162,7 +164,9 @@ TEST_F(P2DevicePeer, TheSetupPageStoresThePortOnlyOnApply) {
     ASSERT_TRUE(studio->readIntSetting(device->getNameText().getChars(), P2Device::serialPortKey, stored));
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(device->getPortIndex(), 3) << "the device was activated again on it";
+    EXPECT_TRUE(device->isPortOpen()) << "open again, on the line of entry 3";
     page->release();
+    SerialPort::setPortPath(1, "");
 }
 
 TEST_F(P2DevicePeer, ALineHeldElsewhereGivesTheAlert) {
