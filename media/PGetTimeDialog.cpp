@@ -1,11 +1,11 @@
 #include "media/PGetTimeDialog.h"
 
 #include "collect/FClass.h"
-#include "gui/controls/UValueBox.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
 #include "transport/TTime.h"
+#include "transport/TTimeControl.h"
 #include "transport/TTimeValue.h"
 
 TARVEX_DEFINE_CLASS(PGetTimeDialog, UModalDialog, 0)
@@ -13,7 +13,7 @@ TARVEX_DEFINE_CLASS(PGetTimeDialog, UModalDialog, 0)
 namespace {
 
 constexpr std::int32_t dialogStyle { 1 };
-constexpr std::uint16_t fieldFlags { 0 };
+constexpr std::uint16_t fieldFlags { UTextDisplay::framed };
 
 int metric(const UScheme* scheme, int index, int fallback) {
     return scheme ? scheme->getMetric(index) : fallback;
@@ -36,7 +36,7 @@ PGetTimeDialog::PGetTimeDialog(const TTime* time, const char* title)
     addSubview(frame);
     const int top = inner.top + (inner.getHeight() - controlHeight) / 2;
     const URect field(inner.left + inset, top, inner.left + inset + controlWidth, top + controlHeight);
-    timeControl = new UValueBox(field, fieldFlags, timeValue.get(), positionTitle, titleWidth);
+    timeControl = new TTimeControl(field, fieldFlags, timeValue.get(), positionTitle, titleWidth);
     addSubview(timeControl);
     addOkCancelButtons(okTag, cancelTag, nullptr);
 }

@@ -10,7 +10,7 @@
 
 class TTime;
 class TTimeValue;
-class UValueBox;
+class TTimeControl;
 
 class PGetTimeDialog : public UModalDialog {
     TARVEX_CLASS(PGetTimeDialog)
@@ -36,10 +36,10 @@ class PGetTimeDialog : public UModalDialog {
     bool isCancelled() const { return cancelled; }
     const TTime& getTime() const;
     TTimeValue* getTimeValue() const { return timeValue.get(); }
-    UValueBox* getTimeControl() const { return timeControl; }
+    TTimeControl* getTimeControl() const { return timeControl; }
 
 private:
-    UValueBox* timeControl { nullptr };
+    TTimeControl* timeControl { nullptr };
     FSharedHolder<TTimeValue> timeValue;
     bool cancelled { true };
 };

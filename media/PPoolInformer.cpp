@@ -34,6 +34,7 @@
 #include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
 #include "transport/TGTransport.h"
+#include "transport/TTimeControl.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 
@@ -326,7 +327,7 @@ bool PPoolInformer::editOriginCell(GTreeEntry* entry, const URect& rect, GTreeVi
     URect area = rect;
     area.left += originEditIndent;
     // The viewer takes over the control as its subview.
-    auto* control = new UTextEdit(area, originEditFlags, value.get(), nullptr, 0);
+    auto* control = new TTimeControl(area, originEditFlags, value.get(), nullptr, 0);
     control->setDisplayOption(UTextDisplay::alignLeft);
     control->setBackground(getStyle().getBrush());
     if (getStyle().hasFont()) control->setFont(getStyle().textStyleFont());

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* locateSelectionAction { "Locate Selection" };
 
-void sendTo(PDevice* device, const char* name) {
+void sendMessageTo(PDevice* device, const char* name) {
     FMessage message(name);
     device->handleMessage(&message);
 }
@@ -193,7 +193,7 @@ void TransportDevice::onRecord(UValue* value) {
 void TransportDevice::onAutoPunchRecord() {
     if (endCountIn()) return;
     if (metronomeDevice && isOn(tagMetronome)) {
-        sendTo(metronomeDevice, "CountIn");
+        sendMessageTo(metronomeDevice, "CountIn");
         countIn = true;
         recording = false;
         stopWinding();
@@ -348,7 +348,7 @@ void TransportDevice::onUsePrePost(UValue*) {
 }
 
 void TransportDevice::onMetronome(UValue* value) {
-    if (metronomeDevice) sendTo(metronomeDevice, value->getValue() ? "Activate" : "Deactivate");
+    if (metronomeDevice) sendMessageTo(metronomeDevice, value->getValue() ? "Activate" : "Deactivate");
     setModified();
 }
 
@@ -362,7 +362,7 @@ void TransportDevice::onSyncOnline(UValue* value) {
 // While a count-in runs, Start, Stop and Record end it instead of acting.
 bool TransportDevice::endCountIn() {
     if (!countIn || !metronomeDevice) return false;
-    sendTo(metronomeDevice, "CountInStop");
+    sendMessageTo(metronomeDevice, "CountInStop");
     countIn = false;
     return true;
 }
@@ -425,15 +425,15 @@ void TransportDevice::shuttle(bool begin) {
 }
 
 void TransportDevice::syncOn() {
-    if (timecodeSource) sendTo(timecodeSource, "SyncActivate");
-    if (machineControl) sendTo(machineControl, "TransportActivate");
+    if (timecodeSource) sendMessageTo(timecodeSource, "SyncActivate");
+    if (machineControl) sendMessageTo(machineControl, "TransportActivate");
     if (!playRequested()) locateTarget(displayValue->getTime());
 }
 
 void TransportDevice::syncOff() {
     if (playRequested()) press(tagStop);
-    if (timecodeSource) sendTo(timecodeSource, "SyncDeactivate");
-    if (machineControl) sendTo(machineControl, "TransportDeactivate");
+    if (timecodeSource) sendMessageTo(timecodeSource, "SyncDeactivate");
+    if (machineControl) sendMessageTo(machineControl, "TransportDeactivate");
     if (!playRequested()) locateTarget(displayValue->getTime());
 }
 

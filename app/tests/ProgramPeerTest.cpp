@@ -229,8 +229,9 @@ TEST_F(ProgramPeerTest, AGenericRemoteAddedInDeviceSetupIsSelectedWithAClickAndS
     constexpr int deviceX = 45;
     constexpr int firstDeviceY = 29;
     constexpr int rowHeight = 17;
-    // The program's own devices come first; an added one follows them.
-    constexpr int addedRow = 4;
+    // The program's own devices come first (the two 9-pin masters, the MMC master, the
+    // default MIDI ports, the mixer, the multitrack, the transport); an added one follows them.
+    constexpr int addedRow = 7;
     Program program;
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
     ASSERT_TRUE(clickMenuEntry("Devices", "Device Setup...")) << contentsOf(errors);

@@ -4,10 +4,10 @@
 #include "audiofile/engines/WaveBroadcastEngine.h"
 
 #include "gui/controls/UTextEdit.h"
-#include "gui/controls/UValueBox.h"
 #include "gui/geometry/URect.h"
 #include "gui/views/UView.h"
 #include "transport/TGTransport.h"
+#include "transport/TTimeControl.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 
@@ -62,8 +62,9 @@ UView* WaveBroadcastEngine::createExtraOptionView() {
     const TTimeDomain domain(TTimeDomain::samples, sampleRate);
     timecode.reset(new TTimeValue(domain, false));
     timecode->setTime(TTime(TTimeDomain::secondsDomain, timeReference - displayOffset()));
-    view->addSubview(new UValueBox(URect(0, top, labelWidth + wideFieldWidth, top + fieldHeight), 0, timecode.get(),
-                                   getTranslatedString(&fieldLabels[fieldCount]), labelWidth));
+    view->addSubview(new TTimeControl(URect(0, top, labelWidth + wideFieldWidth, top + fieldHeight),
+                                      UTextDisplay::framed, timecode.get(),
+                                      getTranslatedString(&fieldLabels[fieldCount]), labelWidth));
     view->setFrame(URect(0, 0, extraViewWidth, top + fieldHeight), false);
     return view;
 }

@@ -17,6 +17,7 @@
 #include "graphed/GTreeInformerView.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/drawing/UDrawPort.h"
@@ -37,6 +38,7 @@
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "media/PAudioClipFilter.h"
+#include "media/PGetTimeDialog.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PMediaFinder.h"
 #include "media/PPool.h"
@@ -52,6 +54,8 @@
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "transport/TTime.h"
+#include "transport/TTimeControl.h"
 #include "transport/TTimeValue.h"
 
 #include <gtest/gtest.h>
@@ -487,11 +491,30 @@ TEST_F(PoolWindowTest, TheOriginTimeCellEditsInPlace) {
     EXPECT_EQ(std::string(shown.getChars()), cell(medium, PPoolInformer::originTime));
     value->fromString("00:00:25.000");
     EXPECT_DOUBLE_EQ(medium->getOriginTime(), 25.0);
+    auto* timeControl = dynamic_cast<TTimeControl*>(control);
+    ASSERT_NE(timeControl, nullptr) << "the cell edits field by field";
+    timeControl->selectField(2);
+    timeControl->keyDown(UKeyCode(0, UKeyCode::codeUp, 0));
+    EXPECT_DOUBLE_EQ(medium->getOriginTime(), 26.0) << "the seconds stepped up";
     viewer->endEdit();
 
     // Folders and other columns take no origin editor.
     EXPECT_FALSE(view->getInformer()->clickCell(pool->getAudioFolder(), box, PPoolInformer::originTime, viewer, 0));
     EXPECT_FALSE(viewer->isEditing());
+}
+
+TEST_F(PoolWindowTest, TheTimeDialogTakesDigitsTypedIntoItsTimeControl) {
+    const TTime start(TTimeDomain::secondsDomain, 10.0);
+    FSharedHolder<PGetTimeDialog> dialog(new PGetTimeDialog(&start, "Position"));
+    TTimeControl* control = dialog->getTimeControl();
+    ASSERT_NE(control, nullptr);
+    control->focusGained();
+    ASSERT_TRUE(control->isEditing());
+    control->selectField(1);
+    for (const char digit : { '1', '2' }) control->keyDown(UKeyCode(digit, 0, 0));
+    EXPECT_DOUBLE_EQ(dialog->getTime().getValue(), 10.0) << "nothing before Return";
+    control->keyDown(UKeyCode(0, UKeyCode::codeReturn, 0));
+    EXPECT_DOUBLE_EQ(dialog->getTime().getValueIn(TTimeDomain::secondsDomain), 12 * 60.0 + 10.0);
 }
 
 TEST_F(PoolWindowTest, TheInfoCellShowsTheDescriptionAboveIt) {

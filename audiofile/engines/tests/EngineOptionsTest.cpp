@@ -19,6 +19,7 @@
 #include "gui/views/UFrame.h"
 #include "storage/FDefaults.h"
 #include "transport/TTime.h"
+#include "transport/TTimeControl.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 
@@ -291,6 +292,28 @@ TEST_F(BroadcastOptionsTest, OptionsShowsTheTextsAndOkTakesThemAndTheTimecodeBac
     EXPECT_STREQ(engine->getOriginationDate().getChars(), "2026-12-24");
     EXPECT_STREQ(engine->getDescription().getChars(), "Mix");
     EXPECT_DOUBLE_EQ(engine->getTimeReference(), 3600.0) << "a day or more is the next day's time";
+}
+
+// The time control over the timecode: here the one whose value is the engine's timecode.
+TTimeControl* timecodeControlIn(UView* parent, const UValue* timecode) {
+    for (UView* sub = parent->getFirstSubview(); sub != nullptr; sub = parent->getNextSubview(sub)) {
+        auto* control = dynamic_cast<TTimeControl*>(sub);
+        if (control != nullptr && control->getValueObject() == timecode) return control;
+        if (TTimeControl* inner = timecodeControlIn(sub, timecode)) return inner;
+    }
+    return nullptr;
+}
+
+TEST_F(BroadcastOptionsTest, TheTimecodeIsSteppedInTheTimeControl) {
+    engine->setSampleRate(48000);
+    runDialog([&](POptionDialog* dialog) {
+        TTimeControl* control = timecodeControlIn(dialog, engine->getTimecodeValue());
+        ASSERT_NE(control, nullptr) << "the timecode edits through a time control";
+        EXPECT_TRUE(control->keyDown(UKeyCode(0, UKeyCode::codeUp, 0)));
+        EXPECT_TRUE(control->keyDown(UKeyCode(0, UKeyCode::codeUp, 0)));
+        controlTagged(dialog, POptionDialog::okTag)->getValueObject()->userSetValue(1);
+    });
+    EXPECT_DOUBLE_EQ(engine->getTimeReference(), 3600.0 + 2.0 / 48000.0) << "two samples up";
 }
 
 TEST_F(BroadcastOptionsTest, CancelAndASwitchedFileTypeLeaveTheSettings) {
