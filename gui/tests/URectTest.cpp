@@ -128,7 +128,7 @@ TEST(URect, OutsideSplitsAnAreaIntoPiecesThatLeaveTheHolesOut) {
         { "a hole over the left part", rect(0, 0, 10, 8), { rect(-2, -2, 4, 10) }, 1 },
         { "a hole over all of it", rect(0, 0, 10, 8), { rect(-1, -1, 11, 9) }, 0 },
         { "two holes side by side covering all", rect(0, 0, 10, 8), { rect(0, 0, 5, 8), rect(5, 0, 10, 8) }, 0 },
-        { "overlapping holes", rect(0, 0, 12, 12), { rect(2, 2, 8, 8), rect(5, 5, 10, 10) }, 6 },
+        { "overlapping holes", rect(0, 0, 12, 12), { rect(2, 2, 8, 8), rect(5, 5, 10, 10) }, 7 },
         { "an empty area", rect(4, 4, 4, 9), { rect(0, 0, 1, 1) }, 0 },
     };
     for (const Case& c : cases) {

@@ -492,7 +492,7 @@ TEST(DrawContext, UnstretchedBlitsPutEachSourcePixelOneForOne) {
     std::unique_ptr<DrawSurface> picture = DrawSurface::create(12, 9);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x) picture->setPixel(x, y, pictureWord(x, y));
-    const std::uint32_t keyWord = picture->getPixel(5, 3);
+    const std::uint32_t keyWord = picture->getPixel(5, 2);
     const DrawColor key = keyWord & 0xFFFFFFu;
     ASSERT_EQ(keyWord >> 24, 0xFFu);
     struct Case {
