@@ -121,9 +121,7 @@ void DrawContext::setSystemClip(const DrawRegion* region) {
     hasSystemClip = region != nullptr;
     if (region) {
         systemClip = *region;
-        const int count = region->getRectCount();
-        systemIsRect = count <= 1;
-        systemRect = count == 1 ? region->getRect(0) : DrawRect {};
+        systemRects = region->getRects();
     }
     updateClip();
 }
@@ -161,8 +159,8 @@ DrawRegion DrawContext::getClipRegion() const {
 
 const DrawRegion& DrawContext::clipRegion() const {
     if (clipRegionStale) {
-        // Only a clip of at most one rectangle is left to be made here.
         clip = clipRects.empty() ? DrawRegion() : DrawRegion(clipRects.front());
+        for (std::size_t i = 1; i < clipRects.size(); ++i) clip.unionRect(clipRects[i]);
         clipRegionStale = false;
     }
     return clip;
@@ -170,23 +168,36 @@ const DrawRegion& DrawContext::clipRegion() const {
 
 void DrawContext::updateClip() {
     cairoClipStale = true;
-    if ((!hasSystemClip || systemIsRect) && (!hasSelectedClip || selectedIsRect)) {
-        DrawRect area = hasSystemClip ? systemRect.intersected(bounds) : bounds;
+    if (!hasSelectedClip || selectedIsRect) {
+        // Each rectangle of the system clip cut by the selected one: the same pixels as the regions' intersection.
+        DrawRect area = bounds;
         if (hasSelectedClip)
             area = area.intersected(selectedRect.isEmpty()
                                         ? DrawRect {}
                                         : DrawRect { selectedRect.left + origin.x, selectedRect.top + origin.y,
                                                      selectedRect.right + origin.x, selectedRect.bottom + origin.y });
         clipRects.clear();
-        if (!area.isEmpty()) clipRects.push_back(area);
-        clipBounds = area.isEmpty() ? DrawRect {} : area;
+        clipBounds = {};
+        if (!hasSystemClip) {
+            if (!area.isEmpty()) clipRects.push_back(area);
+        } else {
+            for (const DrawRect& r : systemRects) {
+                const DrawRect part = r.intersected(area);
+                if (!part.isEmpty()) clipRects.push_back(part);
+            }
+        }
+        for (const DrawRect& r : clipRects)
+            clipBounds = clipBounds.isEmpty()
+                             ? r
+                             : DrawRect { std::min(clipBounds.left, r.left), std::min(clipBounds.top, r.top),
+                                          std::max(clipBounds.right, r.right), std::max(clipBounds.bottom, r.bottom) };
         clipRegionStale = true;
         return;
     }
     clip = hasSystemClip ? systemClip : DrawRegion(bounds);
     clip.intersectRect(bounds);
     if (hasSelectedClip) {
-        DrawRegion selected = selectedIsRect ? DrawRegion(selectedRect) : selectedClip;
+        DrawRegion selected = selectedClip;
         selected.translate(origin.x, origin.y);
         clip.intersectRegion(selected);
     }

@@ -166,9 +166,8 @@ private:
     DrawPoint position;
     bool hasSystemClip { false };
     DrawRegion systemClip;
-    // A system clip of at most one rectangle, as that rectangle (empty for none).
-    bool systemIsRect { false };
-    DrawRect systemRect;
+    // The system clip's rectangles.
+    std::vector<DrawRect> systemRects;
     bool hasSelectedClip { false };
     DrawRegion selectedClip;
     // A selected clip of at most one rectangle is kept as that rectangle only.
