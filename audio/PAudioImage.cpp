@@ -224,12 +224,9 @@ void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn,
     double position = static_cast<double>(startColumn) * framesPerColumn / AudioImage::framesPerPeak;
     const std::int64_t half = truncated(std::ceil(step) * 0.5);
     const std::int64_t last = peakData->getPairCount() - 1;
-    // A column's pairs and the next column's lie in the same block nearly always: the cursor keeps it.
+    // A column's pairs and the next column's lie in the same block nearly always: the cursor keeps it, and
+    // the pairs of one channel within a block are read as one strided run.
     PeakCursor cursor(peakData.get());
-    auto entry = [&](std::int64_t peak, int channel) -> const std::uint8_t* {
-        const std::int64_t index = peak * channels + channel;
-        return index > last ? nullptr : cursor.pairAt(index);
-    };
     for (int column = 0; column < count; ++column, buffer += 2 * channels) {
         const std::int64_t p = truncated(position);
         position += step;
@@ -238,11 +235,25 @@ void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn,
         if (aligned < 0) continue;
         const std::int64_t peaks = pick ? 1 : truncated(position - static_cast<double>(aligned) + 0.5);
         const std::int64_t first = pick ? aligned + half : aligned;
-        for (int c = 0; c < channels; ++c)
-            for (std::int64_t k = 0; k < peaks; ++k)
-                if (const std::uint8_t* pair = entry(first + k, c)) {
-                    buffer[2 * c] = std::max(buffer[2 * c], pair[0]);
-                    buffer[2 * c + 1] = std::max(buffer[2 * c + 1], pair[1]);
+        for (int c = 0; c < channels; ++c) {
+            std::int64_t index = first * channels + c;
+            const std::int64_t stop = std::min((first + peaks - 1) * channels + c, last);
+            std::uint8_t positive = 0;
+            std::uint8_t negative = 0;
+            while (index <= stop) {
+                std::int64_t inBlock = 0;
+                const std::uint8_t* pair = cursor.runAt(index, inBlock);
+                if (pair == nullptr) break;
+                const std::int64_t run = std::min((stop - index) / channels, (inBlock - 1) / channels) + 1;
+                const std::ptrdiff_t stride = 2 * channels;
+                for (std::int64_t k = 0; k < run; ++k, pair += stride) {
+                    positive = std::max(positive, pair[0]);
+                    negative = std::max(negative, pair[1]);
                 }
+                index += run * channels;
+            }
+            buffer[2 * c] = positive;
+            buffer[2 * c + 1] = negative;
+        }
     }
 }

@@ -18,6 +18,13 @@ public:
         if (block != nullptr && index >= first && index < end) return block->data() + 2 * (index - first);
         return findPair(index);
     }
+    // As pairAt, also answering how many pairs from index on lie in the same
+    // block, so that a caller can read them as one run.
+    const std::uint8_t* runAt(std::int64_t index, std::int64_t& pairs) {
+        const std::uint8_t* pair = pairAt(index);
+        pairs = pair != nullptr ? end - index : 0;
+        return pair;
+    }
     void setPair(std::int64_t index, std::uint8_t positive, std::uint8_t negative);
 
 private:

@@ -179,6 +179,8 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int handleMessage(FMessage* message) override;
     bool layoutSubviews(const URect& oldClientRect) override;
     bool drawSubviews(const URect& updateRect) override;
+    // The background fill covers the whole update area before the lanes draw.
+    bool paintsWholeClient() const override { return true; }
     bool redrawRect(const URect& rect) override;
     bool drawGrid(UDrawPort& port, const URect& rect) override;
     bool setTimeScale(PTimeScale* scale) override;

@@ -129,6 +129,31 @@ void URect::subtract(const URect& other) {
     }
 }
 
+std::vector<URect> URect::outside(const std::vector<URect>& holes) const {
+    std::vector<URect> pieces;
+    if (!isEmpty()) pieces.push_back(*this);
+    for (const URect& hole : holes) {
+        if (hole.isEmpty()) continue;
+        std::vector<URect> left;
+        for (const URect& piece : pieces) {
+            URect covered;
+            if (!piece.intersection(hole, &covered) || covered.isEmpty()) {
+                left.push_back(piece);
+                continue;
+            }
+            // Above and below the hole at full width, then beside it at its height.
+            const URect strips[] { URect(piece.left, piece.top, piece.right, covered.top),
+                                   URect(piece.left, covered.bottom, piece.right, piece.bottom),
+                                   URect(piece.left, covered.top, covered.left, covered.bottom),
+                                   URect(covered.right, covered.top, piece.right, covered.bottom) };
+            for (const URect& strip : strips)
+                if (!strip.isEmpty()) left.push_back(strip);
+        }
+        pieces = std::move(left);
+    }
+    return pieces;
+}
+
 bool URect::moveInside(const URect& limit) {
     if (getWidth() > limit.getWidth() || getHeight() > limit.getHeight()) return false;
     if (left < limit.left) {

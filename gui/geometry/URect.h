@@ -7,6 +7,8 @@
 #include "gui/geometry/UPoint.h"
 #include "platform/draw/DrawTypes.h"
 
+#include <vector>
+
 class URect : public CmObject {
     TARVEX_CLASS(URect)
 
@@ -59,6 +61,9 @@ class URect : public CmObject {
     bool unionWith(const URect& other);
     // Removes what other covers when the rest is still one rectangle.
     void subtract(const URect& other);
+    // The parts of this rectangle that none of holes covers, as rectangles
+    // that do not overlap (none when the holes cover it all).
+    std::vector<URect> outside(const std::vector<URect>& holes) const;
     // Shifts into limit; false and unchanged when it does not fit.
     bool moveInside(const URect& limit);
     void centerIn(const URect& other);

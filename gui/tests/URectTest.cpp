@@ -112,6 +112,42 @@ TEST(URect, UnionSubtractMoveAndCentre) {
     EXPECT_EQ(printed.str(), "1 -2 3 4\n");
 }
 
+// Every point of the area is in exactly one piece unless a hole covers it, in no piece then.
+TEST(URect, OutsideSplitsAnAreaIntoPiecesThatLeaveTheHolesOut) {
+    struct Case {
+        const char* name;
+        URect area;
+        std::vector<URect> holes;
+        std::size_t pieces;
+    };
+    const std::vector<Case> cases {
+        { "no hole", rect(0, 0, 10, 8), {}, 1 },
+        { "an empty hole", rect(0, 0, 10, 8), { rect(3, 3, 3, 6) }, 1 },
+        { "a hole elsewhere", rect(0, 0, 10, 8), { rect(20, 0, 30, 8) }, 1 },
+        { "a hole in the middle", rect(0, 0, 10, 8), { rect(3, 2, 6, 5) }, 4 },
+        { "a hole over the left part", rect(0, 0, 10, 8), { rect(-2, -2, 4, 10) }, 1 },
+        { "a hole over all of it", rect(0, 0, 10, 8), { rect(-1, -1, 11, 9) }, 0 },
+        { "two holes side by side covering all", rect(0, 0, 10, 8), { rect(0, 0, 5, 8), rect(5, 0, 10, 8) }, 0 },
+        { "overlapping holes", rect(0, 0, 12, 12), { rect(2, 2, 8, 8), rect(5, 5, 10, 10) }, 7 },
+        { "an empty area", rect(4, 4, 4, 9), { rect(0, 0, 1, 1) }, 0 },
+    };
+    for (const Case& c : cases) {
+        const std::vector<URect> pieces = c.area.outside(c.holes);
+        EXPECT_EQ(pieces.size(), c.pieces) << c.name;
+        for (int y = c.area.top - 2; y < c.area.bottom + 2; ++y) {
+            for (int x = c.area.left - 2; x < c.area.right + 2; ++x) {
+                const UPoint point(x, y);
+                int holding = 0;
+                for (const URect& piece : pieces) holding += piece.contains(point) ? 1 : 0;
+                bool inHole = false;
+                for (const URect& hole : c.holes) inHole = inHole || hole.contains(point);
+                const int expected = c.area.contains(point) && !inHole ? 1 : 0;
+                EXPECT_EQ(holding, expected) << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(URect, ClipLineKeepsThePartInside) {
     const URect box(0, 0, 10, 10);
     struct Case {

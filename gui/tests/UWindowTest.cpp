@@ -1,7 +1,9 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "gui/drawing/UDrawDevice.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/views/UScrollView.h"
 #include "gui/windows/UWindowOwner.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Keys.h"
@@ -23,6 +25,18 @@ public:
     int answer { 1 };
     std::vector<std::int32_t> heard;
     std::vector<UWindow*> windows;
+};
+
+// A view that may say it paints its whole client area while drawing nothing,
+// so that whatever was beneath it stays visible.
+class ClaimingView : public UView {
+public:
+    ClaimingView(const URect& frame, bool claims) : UView(frame, "claiming"), claims(claims) { }
+    bool paintsWholeClient() const override { return claims; }
+    bool drawSubviews(const URect&) override { return true; }
+
+private:
+    bool claims { false };
 };
 
 }  // namespace
@@ -376,4 +390,54 @@ TEST_F(UWindowTest, AHeldDeviceFollowsItsWindowsPixelsAndStopsWithIt) {
     device->setBrushColorIndex(UColor::Named::red);
     device->fillRect(URect(0, 0, 10, 10));
     device->release();
+}
+
+// The erase before a repaint leaves the area of a view that paints its whole
+// client area to that view (here one that draws nothing, so that the marker
+// beneath stays); every other part of the window is erased as before,
+// including the areas of such views that are hidden or do not say so.
+TEST_F(UWindowTest, TheRepaintEraseLeavesOutTheViewsThatPaintTheirWholeArea) {
+    constexpr std::uint32_t marker { 0xC80000u };
+    auto* window = openWindow(URect(100, 100, 500, 400));
+    auto* whole = new ClaimingView(URect(10, 10, 110, 60), true);
+    auto* plain = new ClaimingView(URect(120, 10, 220, 60), false);
+    auto* hidden = new ClaimingView(URect(230, 10, 330, 60), true);
+    auto* inner = new ClaimingView(URect(20, 30, 60, 50), true);
+    auto* holder = new ClaimingView(URect(10, 100, 110, 200), false);
+    // A scroll view whose content paints its whole area: neither the window
+    // nor the scroll view's background goes under it, but beside it.
+    auto* content = new ClaimingView(URect(0, 0, 50, 50), true);
+    auto* scroll = new UScrollView(URect(150, 100, 250, 200), 0, content);
+    window->addSubview(whole);
+    window->addSubview(plain);
+    window->addSubview(hidden);
+    window->addSubview(holder);
+    window->addSubview(scroll);
+    holder->addSubview(inner);
+    hidden->hide();
+    pump();
+    {
+        UDrawPort port(window);
+        port.setBrush(UBrush(UColor::fromRgb(marker)));
+        port.fillRect(URect(0, 0, 400, 300));
+    }
+    window->invalidate();
+    pump();
+    struct Probe {
+        const char* name;
+        UPoint at;
+        bool keepsMarker;
+    };
+    const Probe probes[] {
+        { "a view that paints its whole area", UPoint(60, 30), true },
+        { "a view that does not say so", UPoint(170, 30), false },
+        { "a hidden view that would", UPoint(280, 30), false },
+        { "a nested view that paints its whole area", UPoint(50, 145), true },
+        { "its holder beside it", UPoint(15, 105), false },
+        { "scroll content that paints its whole area", UPoint(170, 120), true },
+        { "the scroll view beside its content", UPoint(230, 180), false },
+        { "the window between the views", UPoint(115, 80), false },
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ((clientPixelAt(window, p.at.x, p.at.y) & 0xFFFFFFu) == marker, p.keepsMarker) << p.name;
 }

@@ -26,7 +26,15 @@ bool UScrollClient::drawSubviews(const URect& updateRect) {
     if (scrollView && !(scrollView->getStyle() & UScrollView::ownBackgroundFlag)) {
         UDrawPort port(this);
         port.setBrush(scrollView->getBackgroundBrush());
-        port.fillRect(updateRect);
+        // The content covers its own area when it paints all of it.
+        std::vector<URect> painted;
+        const UView* content = getFirstSubview();
+        if (content && (content->getFlags() & Visible) && content->paintsWholeClient()) {
+            URect area = content->getClientRect();
+            area.offset(content->getFrame().left, content->getFrame().top);
+            painted.push_back(area);
+        }
+        for (const URect& part : updateRect.outside(painted)) port.fillRect(part);
     }
     return UView::drawSubviews(updateRect);
 }

@@ -600,6 +600,23 @@ bool UView::drawContent(const URect&) {
     return true;
 }
 
+void UView::collectWholePainters(std::vector<URect>& out) const {
+    if (!subviews) return;
+    for (const UView* view : subviewsInOrder()) {
+        if (!(view->flags & Visible)) continue;
+        if (view->paintsWholeClient()) {
+            URect area;
+            if (!view->getVisibleClientRect(area)) continue;
+            UPoint offset;
+            view->getWindowOffset(offset);
+            area.offset(offset.x, offset.y);
+            out.push_back(area);
+            continue;
+        }
+        view->collectWholePainters(out);
+    }
+}
+
 void UView::drawWithClip(const URect& rect) {
     drawContent(rect);
     URect client = rect;

@@ -71,6 +71,12 @@ class UView : public FShared {
     virtual bool drawSubviews(const URect& updateRect);
     // Draws in frame-local coordinates (borders); the base draws nothing.
     virtual bool drawContent(const URect& updateRect);
+    // True when drawing the view sets every pixel of its client area, so that
+    // nothing beneath it needs erasing or filling first.
+    virtual bool paintsWholeClient() const { return false; }
+    // The visible client areas, in window coordinates, of the visible
+    // subviews (at any depth) that paint their whole client area.
+    void collectWholePainters(std::vector<URect>& out) const;
     virtual bool setHilited(bool on);
     // Passed to every subview, front-most first; false without a list or while Disabled.
     virtual bool setWindowActive(bool active);

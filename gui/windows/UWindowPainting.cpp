@@ -66,8 +66,11 @@ void UWindow::paint(bool) {
     if (!area.isEmpty() && paintPass.getDevice()) {
         paintPass.getDevice()->setClipRect(area);
         if (!(style & WindowNoErase)) {
+            // What views paint whole is left to them: a large window would otherwise be filled twice.
+            std::vector<URect> painted;
+            collectWholePainters(painted);
             UDrawPort port(this);
-            port.eraseRect(area);
+            for (const URect& part : area.outside(painted)) port.eraseRect(part);
         }
         drawWindow(area);
     }

@@ -59,6 +59,27 @@ std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
     return result;
 }
 
+// Four columns at a time: a pixel takes the word where its row lies in its column's span.
+typedef std::int32_t ColumnRunLanes __attribute__((vector_size(16)));
+
+void lightColumnRunRow(std::uint32_t* row, const int* tops, const int* bottoms, int width, int y, std::uint32_t word) {
+    const ColumnRunLanes rowY { y, y, y, y };
+    const auto wordLanes = ColumnRunLanes {} + static_cast<std::int32_t>(word);
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+        ColumnRunLanes top;
+        ColumnRunLanes bottom;
+        ColumnRunLanes pixels;
+        std::memcpy(&top, tops + i, sizeof top);
+        std::memcpy(&bottom, bottoms + i, sizeof bottom);
+        std::memcpy(&pixels, row + i, sizeof pixels);
+        const ColumnRunLanes lit = (rowY >= top) & (rowY < bottom);
+        pixels = (pixels & ~lit) | (wordLanes & lit);
+        std::memcpy(row + i, &pixels, sizeof pixels);
+    }
+    for (; i < width; ++i) row[i] = y >= tops[i] && y < bottoms[i] ? word : row[i];
+}
+
 }  // namespace
 
 DrawContext::DrawContext(DrawSurface* target)
@@ -98,23 +119,81 @@ void DrawContext::setOrigin(int x, int y) {
 
 void DrawContext::setSystemClip(const DrawRegion* region) {
     hasSystemClip = region != nullptr;
-    if (region) systemClip = *region;
+    if (region) {
+        systemClip = *region;
+        systemRects = region->getRects();
+    }
     updateClip();
 }
 
 void DrawContext::selectClipRegion(const DrawRegion* region) {
     hasSelectedClip = region != nullptr;
-    if (region) selectedClip = *region;
+    if (region) {
+        const int count = region->getRectCount();
+        selectedIsRect = count <= 1;
+        if (selectedIsRect) {
+            selectedRect = count == 1 ? region->getRect(0) : DrawRect {};
+        } else {
+            selectedClip = *region;
+        }
+    }
+    updateClip();
+}
+
+// Views clip to one rectangle after another while a window paints: no region is made for them.
+void DrawContext::selectClipRect(const DrawRect& rect) {
+    hasSelectedClip = true;
+    selectedIsRect = true;
+    // As a region holds it: within the coordinate limit, and nothing when empty.
+    selectedRect = rect.isEmpty() ? DrawRect {}
+                                  : DrawRect { shifted(rect.left, 0), shifted(rect.top, 0), shifted(rect.right, 0),
+                                               shifted(rect.bottom, 0) };
     updateClip();
 }
 
 DrawRegion DrawContext::getClipRegion() const {
-    DrawRegion result = clip;
+    DrawRegion result = clipRegion();
     result.translate(-origin.x, -origin.y);
     return result;
 }
 
+const DrawRegion& DrawContext::clipRegion() const {
+    if (clipRegionStale) {
+        clip = clipRects.empty() ? DrawRegion() : DrawRegion(clipRects.front());
+        for (std::size_t i = 1; i < clipRects.size(); ++i) clip.unionRect(clipRects[i]);
+        clipRegionStale = false;
+    }
+    return clip;
+}
+
 void DrawContext::updateClip() {
+    cairoClipStale = true;
+    if (!hasSelectedClip || selectedIsRect) {
+        // Each rectangle of the system clip cut by the selected one: the same pixels as the regions' intersection.
+        DrawRect area = bounds;
+        if (hasSelectedClip)
+            area = area.intersected(selectedRect.isEmpty()
+                                        ? DrawRect {}
+                                        : DrawRect { selectedRect.left + origin.x, selectedRect.top + origin.y,
+                                                     selectedRect.right + origin.x, selectedRect.bottom + origin.y });
+        clipRects.clear();
+        clipBounds = {};
+        if (!hasSystemClip) {
+            if (!area.isEmpty()) clipRects.push_back(area);
+        } else {
+            for (const DrawRect& r : systemRects) {
+                const DrawRect part = r.intersected(area);
+                if (!part.isEmpty()) clipRects.push_back(part);
+            }
+        }
+        for (const DrawRect& r : clipRects)
+            clipBounds = clipBounds.isEmpty()
+                             ? r
+                             : DrawRect { std::min(clipBounds.left, r.left), std::min(clipBounds.top, r.top),
+                                          std::max(clipBounds.right, r.right), std::max(clipBounds.bottom, r.bottom) };
+        clipRegionStale = true;
+        return;
+    }
     clip = hasSystemClip ? systemClip : DrawRegion(bounds);
     clip.intersectRect(bounds);
     if (hasSelectedClip) {
@@ -125,7 +204,7 @@ void DrawContext::updateClip() {
     clipRects.clear();
     for (int i = 0; i < clip.getRectCount(); ++i) clipRects.push_back(clip.getRect(i));
     clipBounds = clip.getBounds();
-    cairoClipStale = true;
+    clipRegionStale = false;
 }
 
 bool DrawContext::inClip(int x, int y) const {
@@ -432,7 +511,7 @@ void DrawContext::drawColumnRun(DrawRect& written) {
         for (int y = part.top; y < part.bottom; ++y) {
             std::uint32_t* row = target->getRow(y) + part.left;
             if (copy) {
-                for (int i = 0; i < width; ++i) row[i] = y >= tops[i] && y < bottoms[i] ? word : row[i];
+                lightColumnRunRow(row, tops, bottoms, width, y, word);
                 continue;
             }
             for (int i = 0; i < width; ++i)
@@ -619,8 +698,34 @@ void DrawContext::blit(const DrawRect& destination, const DrawSurface* source, c
     const_cast<DrawSurface*>(source)->beginDirectAccess();
     target->beginDirectAccess();
     const std::uint32_t keyWord = drawOpaque(key);
+    // Unstretched (a control's bitmap, a tile): each row is a run of source pixels one for one.
+    const bool unstretched =
+        std::int64_t { area.right } - area.left == std::int64_t { sourceRect.right } - sourceRect.left &&
+        std::int64_t { area.bottom } - area.top == std::int64_t { sourceRect.bottom } - sourceRect.top;
     for (const DrawRect& r : clipRects) {
         const DrawRect part = area.intersected(r);
+        if (unstretched) {
+            // Source x = destination x + shift, kept within the source's bounds.
+            const std::int64_t shift = std::int64_t { sourceRect.left } - area.left;
+            const int left = static_cast<int>(std::max<std::int64_t>(part.left, sourceBounds.left - shift));
+            const int right = static_cast<int>(std::min<std::int64_t>(part.right, sourceBounds.right - shift));
+            for (int y = part.top; y < part.bottom && left < right; ++y) {
+                const std::int64_t sy = std::int64_t { sourceRect.top } + (y - area.top);
+                if (sy < sourceBounds.top || sy >= sourceBounds.bottom) continue;
+                const std::uint32_t* from = source->getRow(static_cast<int>(sy)) + (left + shift);
+                std::uint32_t* to = target->getRow(y) + left;
+                const int count = right - left;
+                if (mode == BlitMode::copy) {
+                    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+                } else if (mode == BlitMode::key) {
+                    for (int i = 0; i < count; ++i)
+                        if (from[i] != keyWord) to[i] = from[i];
+                } else {
+                    for (int i = 0; i < count; ++i) to[i] = over(from[i], to[i]);
+                }
+            }
+            continue;
+        }
         for (int y = part.top; y < part.bottom; ++y) {
             const int sy = nearestSource(y - area.top, sourceRect.top,
                                          std::int64_t { sourceRect.bottom } - sourceRect.top, area.height());
@@ -643,7 +748,7 @@ void DrawContext::blit(const DrawRect& destination, const DrawSurface* source, c
 void DrawContext::scroll(const DrawRect& rect, int dx, int dy, DrawRegion* uncovered) {
     const DrawRect area = toSurface(rect);
     DrawRegion visible(area);
-    visible.intersectRegion(clip);
+    visible.intersectRegion(clipRegion());
     DrawRegion moved = visible;
     moved.translate(dx, dy);
     moved.intersectRegion(visible);

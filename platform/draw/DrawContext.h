@@ -47,10 +47,7 @@ public:
     void setSystemClip(const DrawRegion* region);
     // The program's clip region in context coordinates; null removes it.
     void selectClipRegion(const DrawRegion* region);
-    void selectClipRect(const DrawRect& rect) {
-        const DrawRegion region(rect);
-        selectClipRegion(&region);
-    }
+    void selectClipRect(const DrawRect& rect);
     // What drawing may touch now, in context coordinates.
     DrawRegion getClipRegion() const;
 
@@ -138,6 +135,8 @@ private:
     using PathBuilder = std::function<void(_cairo*)>;
 
     void updateClip();
+    // The effective clip as a region, made from the rectangles when asked for.
+    const DrawRegion& clipRegion() const;
     bool inClip(int x, int y) const;
     void plot(int x, int y, std::uint32_t color);
     void fillSpan(const DrawRect& area, std::uint32_t color);
@@ -167,10 +166,17 @@ private:
     DrawPoint position;
     bool hasSystemClip { false };
     DrawRegion systemClip;
+    // The system clip's rectangles.
+    std::vector<DrawRect> systemRects;
     bool hasSelectedClip { false };
     DrawRegion selectedClip;
-    // The effective clip in surface coordinates, also as rectangles for pixel tests.
-    DrawRegion clip;
+    // A selected clip of at most one rectangle is kept as that rectangle only.
+    bool selectedIsRect { false };
+    DrawRect selectedRect;
+    // The effective clip in surface coordinates, as rectangles for pixel tests
+    // and as a region made from them when one is needed.
+    mutable DrawRegion clip;
+    mutable bool clipRegionStale { false };
     std::vector<DrawRect> clipRects;
     DrawRect clipBounds;
     bool cairoClipStale { true };

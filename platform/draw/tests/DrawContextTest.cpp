@@ -442,3 +442,197 @@ TEST(DrawContext, PolyPolylinesLightWhatTheirLinesLightOneByOne) {
         }
     }
 }
+
+// A waveform's long run of neighbouring columns, drawn several columns at a
+// time, lights what its lines light one by one: at every width of run (the
+// columns left over after whole groups included), under clips that cut it.
+TEST(DrawContext, LongColumnRunsLightWhatTheirLinesLightOneByOne) {
+    std::srand(73);
+    for (const int columns : { 1, 3, 4, 5, 8, 11, 37 }) {
+        std::vector<DrawPoint> points;
+        for (int x = 1; x <= columns; ++x) {
+            const int from = std::rand() % 30;
+            int to = std::rand() % 30;
+            if (to == from) to = (from + 7) % 30;
+            points.push_back({ x, from });
+            points.push_back({ x, to });
+        }
+        const std::vector<int> counts(points.size() / 2, 2);
+        for (const std::vector<DrawRect>& clip : { std::vector<DrawRect> {}, std::vector<DrawRect> { { 3, 2, 30, 25 } },
+                                                   std::vector<DrawRect> { { 0, 0, 6, 30 }, { 8, 10, 40, 18 } } }) {
+            DrawRegion region;
+            for (const DrawRect& r : clip) region.unionRect(r);
+            DrawPen pen(DrawPenStyle::solid, 1, red);
+            Canvas together;
+            Canvas apart;
+            for (Canvas* canvas : { &together, &apart }) {
+                (*canvas)->selectPen(&pen);
+                if (!clip.empty()) (*canvas)->selectClipRegion(&region);
+            }
+            together->polyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
+            for (std::size_t i = 0; i < points.size(); i += 2)
+                line(apart, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+            EXPECT_EQ(together.words(), apart.words()) << columns << " columns, " << clip.size() << " clip rectangles";
+        }
+    }
+}
+
+// A blit without stretching puts source pixel (sx, sy) at the destination
+// pixel as far from the destination's corner as it is from the source
+// rectangle's: wherever the source rectangle runs past the picture (nothing
+// there), under a clip of two rectangles and a moved origin, in every mode,
+// and from the target itself (read as it was before).
+TEST(DrawContext, UnstretchedBlitsPutEachSourcePixelOneForOne) {
+    const auto pictureWord = [](int x, int y) {
+        // Opaque, transparent (every fourth) and half-transparent pixels that tell their places apart.
+        const std::uint32_t alpha = (x + y) % 4 == 0 ? 0u : (x + y) % 4 == 1 ? 0x80u : 0xFFu;
+        const std::uint32_t level = std::min<std::uint32_t>(alpha, static_cast<std::uint32_t>(x * 13 + y * 5));
+        return alpha << 24 | level << 16 | (alpha == 0xFF ? 0x40u : 0u) << 8 | std::min(alpha, 0x33u);
+    };
+    std::unique_ptr<DrawSurface> picture = DrawSurface::create(12, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) picture->setPixel(x, y, pictureWord(x, y));
+    const std::uint32_t keyWord = picture->getPixel(5, 2);
+    const DrawColor key = keyWord & 0xFFFFFFu;
+    ASSERT_EQ(keyWord >> 24, 0xFFu);
+    struct Case {
+        const char* name;
+        DrawRect destination;
+        DrawRect source;
+    };
+    const Case cases[] {
+        { "inside", { 4, 3, 14, 10 }, { 1, 1, 11, 8 } },
+        { "past the picture's right and bottom", { 20, 14, 32, 26 }, { 6, 4, 18, 16 } },
+        { "before the picture's left and top", { 0, 0, 10, 8 }, { -4, -3, 6, 5 } },
+        { "past the surface", { 33, 25, 45, 34 }, { 0, 0, 12, 9 } },
+    };
+    DrawRegion clip;
+    clip.unionRect({ 0, 0, 17, 30 });
+    clip.unionRect({ 21, 5, 40, 22 });
+    for (const Case& c : cases) {
+        for (int mode = 0; mode < 3; ++mode) {
+            Canvas canvas;
+            canvas->setOrigin(1, 2);
+            canvas->selectClipRegion(&clip);
+            std::vector<std::uint32_t> expected = canvas.words();
+            const DrawRect area = c.destination.offsetBy(1, 2);
+            for (int y = area.top; y < area.bottom; ++y) {
+                for (int x = area.left; x < area.right; ++x) {
+                    const int sx = c.source.left + (x - area.left);
+                    const int sy = c.source.top + (y - area.top);
+                    if (x >= 40 || y >= 30 || sx < 0 || sy < 0 || sx >= 12 || sy >= 9) continue;
+                    if (!clip.contains(x - 1, y - 2)) continue;
+                    std::uint32_t& word = expected[static_cast<std::size_t>(y * 40 + x)];
+                    const std::uint32_t from = pictureWord(sx, sy);
+                    if (mode == 0) word = from;
+                    if (mode == 1 && from != keyWord) word = from;
+                    if (mode == 2) {
+                        std::uint32_t blended = 0;
+                        const std::uint32_t alpha = from >> 24;
+                        for (int shift = 0; shift < 32; shift += 8) {
+                            const std::uint32_t s = (from >> shift) & 0xFF;
+                            const std::uint32_t d = (word >> shift) & 0xFF;
+                            blended |= std::min<std::uint32_t>(0xFF, s + (d * (0xFF - alpha) + 127) / 0xFF) << shift;
+                        }
+                        word = blended;
+                    }
+                }
+            }
+            if (mode == 0) canvas->stretchBlt(c.destination, picture.get(), c.source);
+            if (mode == 1) canvas->transparentBlt(c.destination, picture.get(), c.source, key);
+            if (mode == 2) canvas->alphaBlt(c.destination, picture.get(), c.source);
+            EXPECT_EQ(canvas.words(), expected) << c.name << ", mode " << mode;
+        }
+    }
+    // From the target itself: the rows read are those before the copy.
+    Canvas canvas(12, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) canvas.surface->setPixel(x, y, pictureWord(x, y) | 0xFF000000u);
+    canvas->bitBlt(2, 1, 10, 8, canvas.surface.get(), 0, 0);
+    for (int y = 1; y < 9; ++y)
+        for (int x = 2; x < 12; ++x)
+            EXPECT_EQ(canvas.surface->getPixel(x, y), pictureWord(x - 2, y - 1) | 0xFF000000u) << x << "," << y;
+}
+
+// A clip is the surface, the system clip and the selected clip (moved by the
+// origin) together, however each was given: a fill lights exactly the pixels
+// of that intersection, and the context answers it as its clip region.
+TEST(DrawContext, TheClipIsTheIntersectionOfSurfaceSystemAndSelectedClips) {
+    struct Case {
+        const char* name;
+        std::vector<DrawRect> system;  // none: no system clip
+        std::vector<DrawRect> selected;  // none: no selected clip
+        bool selectAsRect;
+        DrawPoint origin;
+    };
+    constexpr int far { 1 << 30 };
+    const std::vector<Case> cases {
+        { "no clip at all", {}, {}, false, { 0, 0 } },
+        { "a rectangle", {}, { { 3, 4, 20, 12 } }, true, { 0, 0 } },
+        { "a rectangle as a region", {}, { { 3, 4, 20, 12 } }, false, { 0, 0 } },
+        { "a rectangle moved by the origin", {}, { { 3, 4, 20, 12 } }, true, { 5, -2 } },
+        { "a rectangle beyond the surface", {}, { { 30, 20, 60, 50 } }, true, { 0, 0 } },
+        { "a rectangle far away on every side", {}, { { -far, -far, far, far } }, true, { 7, 3 } },
+        { "an empty rectangle", {}, { { 9, 9, 9, 20 } }, true, { 0, 0 } },
+        { "a system rectangle and a rectangle", { { 0, 0, 15, 30 } }, { { 10, 2, 30, 9 } }, true, { 1, 1 } },
+        { "a system rectangle apart from the selected one",
+          { { 0, 0, 5, 5 } },
+          { { 10, 10, 20, 20 } },
+          true,
+          { 0, 0 } },
+        { "a system clip of two rectangles",
+          { { 0, 0, 8, 30 }, { 20, 0, 30, 30 } },
+          { { 4, 4, 25, 20 } },
+          true,
+          { 0, 0 } },
+        { "a selected region of two rectangles",
+          { { 2, 2, 38, 28 } },
+          { { 0, 0, 6, 6 }, { 10, 10, 16, 16 } },
+          false,
+          { 3, 0 } },
+        { "an empty system clip", { { 4, 4, 4, 4 } }, { { 0, 0, 40, 30 } }, true, { 0, 0 } },
+    };
+    DrawBrush brush(red);
+    for (const Case& c : cases) {
+        Canvas canvas;
+        canvas->setOrigin(c.origin.x, c.origin.y);
+        DrawRegion expected({ 0, 0, 40, 30 });
+        if (!c.system.empty()) {
+            DrawRegion system;
+            for (const DrawRect& r : c.system) system.unionRect(r);
+            canvas->setSystemClip(&system);
+            expected.intersectRegion(system);
+        }
+        if (!c.selected.empty()) {
+            DrawRegion selected;
+            for (const DrawRect& r : c.selected) selected.unionRect(r);
+            if (c.selectAsRect) {
+                canvas->selectClipRect(c.selected.front());
+            } else {
+                canvas->selectClipRegion(&selected);
+            }
+            selected.translate(c.origin.x, c.origin.y);
+            expected.intersectRegion(selected);
+        }
+        canvas->fillRect({ -far, -far, far, far }, &brush);
+        Pixels lit;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (expected.contains(x, y)) lit.insert({ x, y });
+        EXPECT_EQ(canvas.other(), lit) << c.name;
+        DrawRegion answered = canvas->getClipRegion();
+        answered.translate(c.origin.x, c.origin.y);
+        EXPECT_TRUE(answered.equals(expected)) << c.name;
+        // Selecting no clip gives back the system clip alone.
+        canvas->selectClipRegion(nullptr);
+        DrawRegion systemOnly({ 0, 0, 40, 30 });
+        if (!c.system.empty()) {
+            DrawRegion system;
+            for (const DrawRect& r : c.system) system.unionRect(r);
+            systemOnly.intersectRegion(system);
+        }
+        DrawRegion answeredAfter = canvas->getClipRegion();
+        answeredAfter.translate(c.origin.x, c.origin.y);
+        EXPECT_TRUE(answeredAfter.equals(systemOnly)) << c.name;
+    }
+}
