@@ -5,18 +5,11 @@
 // picture at its new place. Beside it, Cairo copying the same rectangles
 // from a face picture onto an image surface, the floor of such a repaint.
 
+#include "bench/HeadlessDesk.h"
 #include "collect/FSharedHolder.h"
-#include "gui/application/UController.h"
 #include "gui/controls/UBitmapKnob.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/values/UIntValue.h"
-#include "gui/windows/UDesktop.h"
-#include "gui/windows/UWindow.h"
-#include "platform/win/HeadlessBackend.h"
-#include "platform/win/Styles.h"
-#include "platform/win/WindowClass.h"
-#include "platform/win/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -33,46 +26,20 @@ constexpr int knobSize = 32;
 constexpr int indicatorSize = 6;
 constexpr int knobRange = 127;
 
-class KnobWindow : public UWindow {
-public:
-    explicit KnobWindow(const URect& frame) : UWindow(frame, WindowResizable, "Knobs") {
-        attachNativeWindow(win::WindowSystem::get()->createWindow(0, knobWindowClass, "Knobs",
-                                                                  win::WS_OVERLAPPED | win::WS_CAPTION, frame.left,
-                                                                  frame.top, frame.getWidth(), frame.getHeight(), {}));
-        UController::get()->addDocumentWindow(this);
-    }
-};
-
 class KnobBench {
 public:
-    KnobBench() {
-        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
-        win::WindowClass windowClass;
-        windowClass.name = knobWindowClass;
-        windowClass.procedure = &UWindow::commonWindowProc;
-        system->registerClass(windowClass);
-        scheme = new UScheme;
-        scheme->loadSystemColors();
-        UScheme::setCurrent(scheme);
-        controller = new UController(1, "Tarvex");
-        window = new KnobWindow(URect(0, 0, knobColumns * knobSize, knobRows * knobSize));
-        window->show();
+    KnobBench() : desk(knobWindowClass, "Knobs", URect(0, 0, knobColumns * knobSize, knobRows * knobSize)) {
         face.reset(new UBitmap(UPoint(knobSize, knobSize)));
         indicator.reset(new UBitmap(UPoint(indicatorSize, indicatorSize)));
         face->createCompatible();
         indicator->createCompatible();
         for (int i = 0; i < knobColumns * knobRows; ++i) addKnob(i);
-        controller->processPendingMessages();
+        desk.getController()->processPendingMessages();
     }
 
     ~KnobBench() {
-        UDesktop::get()->closeAllWindows();
-        controller->processPendingMessages();
+        desk.closeWindows();
         values.clear();
-        delete controller;
-        scheme->release();
-        UScheme::setCurrent(nullptr);
-        system.reset();
     }
 
     KnobBench(const KnobBench&) = delete;
@@ -94,13 +61,10 @@ private:
         auto* knob =
             new UBitmapKnob(URect(x, y, x + knobSize, y + knobSize), 0, value, indicator.get(), face.get(), UPoint());
         knob->setAutosizeFlags(UView::AutosizeKeepLeft);
-        window->addSubview(knob);
+        desk.getWindow()->addSubview(knob);
     }
 
-    std::unique_ptr<win::WindowSystem> system;
-    UScheme* scheme { nullptr };
-    UController* controller { nullptr };
-    KnobWindow* window { nullptr };
+    HeadlessDesk desk;
     FSharedHolder<UBitmap> face;
     FSharedHolder<UBitmap> indicator;
     std::vector<FSharedHolder<UIntValue>> values;

@@ -3,18 +3,11 @@
 // meters follow the engine: the time of one tick is setting the 256 values,
 // each meter drawing its lit, unlit and peak parts at once.
 
+#include "bench/HeadlessDesk.h"
 #include "collect/FSharedHolder.h"
-#include "gui/application/UController.h"
 #include "gui/controls/UBitmapScale.h"
-#include "gui/drawing/UScheme.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/values/UIntValue.h"
-#include "gui/windows/UDesktop.h"
-#include "gui/windows/UWindow.h"
-#include "platform/win/HeadlessBackend.h"
-#include "platform/win/Styles.h"
-#include "platform/win/WindowClass.h"
-#include "platform/win/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,47 +23,21 @@ constexpr int meterWidth = 24;
 constexpr int meterHeight = 70;
 constexpr int meterRange = 127;
 
-class MeterWindow : public UWindow {
-public:
-    explicit MeterWindow(const URect& frame) : UWindow(frame, WindowResizable, "Meters") {
-        attachNativeWindow(win::WindowSystem::get()->createWindow(0, meterWindowClass, "Meters",
-                                                                  win::WS_OVERLAPPED | win::WS_CAPTION, frame.left,
-                                                                  frame.top, frame.getWidth(), frame.getHeight(), {}));
-        UController::get()->addDocumentWindow(this);
-    }
-};
-
 class MeterBench {
 public:
-    MeterBench() {
-        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
-        win::WindowClass windowClass;
-        windowClass.name = meterWindowClass;
-        windowClass.procedure = &UWindow::commonWindowProc;
-        system->registerClass(windowClass);
-        scheme = new UScheme;
-        scheme->loadSystemColors();
-        UScheme::setCurrent(scheme);
-        controller = new UController(1, "Tarvex");
-        window = new MeterWindow(URect(0, 0, meterColumns * meterWidth, meterRows * meterHeight));
-        window->show();
+    MeterBench() : desk(meterWindowClass, "Meters", URect(0, 0, meterColumns * meterWidth, meterRows * meterHeight)) {
         lit.reset(new UBitmap(UPoint(meterWidth, meterHeight)));
         unlit.reset(new UBitmap(UPoint(meterWidth, meterHeight)));
         lit->createCompatible();
         unlit->createCompatible();
         for (int i = 0; i < meterColumns * meterRows; ++i) addMeter(i);
-        controller->processPendingMessages();
+        desk.getController()->processPendingMessages();
     }
 
     ~MeterBench() {
-        UDesktop::get()->closeAllWindows();
-        controller->processPendingMessages();
+        desk.closeWindows();
         values.clear();
         peaks.clear();
-        delete controller;
-        scheme->release();
-        UScheme::setCurrent(nullptr);
-        system.reset();
     }
 
     MeterBench(const MeterBench&) = delete;
@@ -94,14 +61,11 @@ private:
         peaks.emplace_back(peak);
         const int x = (index % meterColumns) * meterWidth;
         const int y = (index / meterColumns) * meterHeight;
-        window->addSubview(new UBitmapScale(URect(x, y, x + meterWidth, y + meterHeight), value, peak,
-                                            UBitmapScale::vertical, lit.get(), unlit.get(), UPoint()));
+        desk.getWindow()->addSubview(new UBitmapScale(URect(x, y, x + meterWidth, y + meterHeight), value, peak,
+                                                      UBitmapScale::vertical, lit.get(), unlit.get(), UPoint()));
     }
 
-    std::unique_ptr<win::WindowSystem> system;
-    UScheme* scheme { nullptr };
-    UController* controller { nullptr };
-    MeterWindow* window { nullptr };
+    HeadlessDesk desk;
     FSharedHolder<UBitmap> lit;
     FSharedHolder<UBitmap> unlit;
     std::vector<FSharedHolder<UIntValue>> values;
