@@ -1,4 +1,5 @@
 #include "gui/controls/UJoyPad.h"
+#include "gui/values/UValueReset.h"
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
@@ -127,17 +128,9 @@ void UJoyPad::update(CmObject* sender, FChangeMessage message) {
     if (sender && (sender == horizontal || sender == vertical)) redrawRect(URect(getWidth(), getHeight()));
 }
 
-void UJoyPad::resetValue(UValue* value, int target) {
-    if (value->getValue() == target) return;
-    value->lockUserEdit();
-    value->userSetValue(value->getValue());
-    value->userSetValue(target);
-    value->unlockUserEdit();
-}
-
 void UJoyPad::resetToDefaults() {
-    resetValue(horizontal, defaultX);
-    resetValue(vertical, defaultY);
+    userResetValue(horizontal, defaultX);
+    userResetValue(vertical, defaultY);
 }
 
 bool UJoyPad::mouseDown(const UPoint& point) {

@@ -54,7 +54,6 @@ class UJoyPad : public UControl {
 
 private:
     void resetToDefaults();
-    static void resetValue(UValue* value, int target);
     static void nudge(UValue* value, float delta);
 
     std::uint32_t style { 0 };

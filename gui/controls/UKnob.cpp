@@ -1,4 +1,5 @@
 #include "gui/controls/UKnob.h"
+#include "gui/values/UValueReset.h"
 
 #include "collect/FClass.h"
 #include "gui/application/UController.h"
@@ -145,12 +146,7 @@ void UKnob::drawIndicator(UDrawPort& port, const UPoint& end, bool) {
 // ---- Mouse ---------------------------------------------------------------------------
 
 void UKnob::resetToDefault() {
-    UValue* value = getValueObject();
-    if (defaultValue == value->getValue()) return;
-    value->lockUserEdit();
-    value->userSetValue(value->getValue());
-    value->userSetValue(defaultValue);
-    value->unlockUserEdit();
+    userResetValue(getValueObject(), defaultValue);
 }
 
 bool UKnob::mouseDown(const UPoint& point) {

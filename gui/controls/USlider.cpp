@@ -1,4 +1,5 @@
 #include "gui/controls/USlider.h"
+#include "gui/values/UValueReset.h"
 
 #include "collect/FClass.h"
 #include "gui/application/UController.h"
@@ -213,12 +214,7 @@ bool USlider::redrawRect(const URect& rect) {
 // ---- Mouse and keys --------------------------------------------------------------------
 
 void USlider::resetToDefault() {
-    UValue* value = getValueObject();
-    if (defaultValue == value->getValue()) return;
-    value->lockUserEdit();
-    value->userSetValue(value->getValue());
-    value->userSetValue(defaultValue);
-    value->unlockUserEdit();
+    userResetValue(getValueObject(), defaultValue);
 }
 
 bool USlider::mouseDown(const UPoint& point) {
