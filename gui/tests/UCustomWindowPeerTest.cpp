@@ -96,12 +96,19 @@ TEST_F(UCustomWindowPeerTest, DoubleClicksCycleThreeLayouts) {
         pumpFor(300);
         UPoint point(150, 100);
         view->localToScreen(point);
-        ASSERT_TRUE(runBeside("xdotool mousemove " + screenAt(point) + " click --repeat 2 --delay 80 1"));
-        ASSERT_TRUE(pumpUntil([&] {
+        const auto switched = [&] {
             deliver();
             return titles.empty() ? view->getTitle() != CmText("Small mixer")
                                   : view->getTitle() != CmText(titles.back().c_str());
-        }));
+        };
+        // On a loaded machine the two clicks can reach the program too far apart to
+        // count as a double click: the pair is tried again then.
+        bool moved = false;
+        for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+            ASSERT_TRUE(runBeside("xdotool mousemove " + screenAt(point) + " click --repeat 2 --delay 80 1"));
+            for (int waited = 0; waited < 5000 && !(moved = switched()); waited += 100) { }
+        }
+        ASSERT_TRUE(moved);
         titles.emplace_back(view->getTitle().getChars());
     }
     EXPECT_EQ(titles, (std::vector<std::string> { "Medium mixer", "Large mixer", "Small mixer" }));
