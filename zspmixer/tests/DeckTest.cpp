@@ -473,6 +473,8 @@ TEST_F(Deck, AsTheTransportsClockItFollowsTheEngineFromASecondAfterTheLocate) {
 }
 
 TEST(ZSPDeckStartUp, TheHookMakesTheGlobalDeckInTheStudio) {
+    // A first start's store: other tests of this program store the deck's preferences.
+    FDefaultPool::getGlobal()->clear();
     PStudio studio;
     ASSERT_EQ(ZSPDeck::global(), nullptr);
     ASSERT_TRUE(ZSPDeck::startUp());
