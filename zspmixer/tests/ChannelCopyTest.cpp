@@ -163,7 +163,9 @@ TEST(ChannelPorts, AreMadeByClassName) {
         CmObject* port = FClassRegistry::newInstance(name);
         ASSERT_NE(port, nullptr) << name;
         EXPECT_TRUE(port->isKindOf(name));
-        if (auto* in = dynamic_cast<ZSPChannelInput*>(port)) EXPECT_EQ(in->getOwner(), nullptr);
+        if (auto* in = dynamic_cast<ZSPChannelInput*>(port)) {
+            EXPECT_EQ(in->getOwner(), nullptr);
+        }
         port->release();
     }
 }
