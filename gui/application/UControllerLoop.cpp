@@ -55,6 +55,8 @@ void UController::run(UApplication* runApplication) {
         while (processNextMessage()) { }
         if (closingAllWindows) break;
         closingAllWindows = true;
+        // The questions closing asks (save the changes?) run their own loops.
+        quitRequested = false;
         quitRequested = desktop->closeAllWindows();
         closingAllWindows = false;
         if (quitRequested) break;

@@ -36,7 +36,9 @@ void UController::runModal(UWindow* dialog) {
     }
     const bool outer = inModalLoop;
     inModalLoop = true;
-    while (inModalLoop && system) processNextMessage();
+    // A quit (the session ending, SIGTERM) ends the dialog too; the main loop then
+    // closes the windows as for any quit.
+    while (inModalLoop && system && processNextMessage()) { }
     // A dialog destroyed inside the loop has left the plane already.
     if (dialog && modalPlane->holds(dialog)) {
         hideTooltips();

@@ -193,6 +193,22 @@ TEST_F(UModalDialogTest, AnAlertAnswersTheButtonPressedOrNothing) {
     alert->release();
 }
 
+// The session ending while a dialog waits: the quit ends the dialog's loop, which
+// otherwise went on with no window left to answer.
+TEST_F(UModalDialogTest, AQuitMessageEndsTheModalLoop) {
+    auto* dialog = new TestDialog(URect(100, 100, 500, 300), 0);
+    dialog->addOkCancelButtons(1, -1, nullptr);
+    dialog->closeOnPress = true;
+    // Unheard, the quit would leave the dialog to this Escape a second later.
+    typeKey(win::VK_ESCAPE, 0x1B, 1000 * ms);
+    const std::int64_t start = backend->now();
+    win::WindowSystem::get()->postQuitMessage(0);
+    dialog->run();
+    EXPECT_LT(backend->now() - start, 1000 * ms);
+    EXPECT_TRUE(dialog->tags.empty());
+    dialog->release();
+}
+
 TEST_F(UModalDialogTest, ALanguageSwitchTellsOfTheRestartInAnAlert) {
     FInitializer::runInitializers();
     UTranslator* translator = UTranslator::get();
