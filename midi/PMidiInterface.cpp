@@ -62,8 +62,7 @@ TTransportListener* PMidiInterface::getTransportListener() const {
 bool PMidiInterface::activate() {
     if (!joinedTransport && (joinedTransport = TGTransport::get())) {
         joinedTransport->addListener(listener.get());
-        scheduledTick = joinedTransport->addScheduledCallback(listener.get(), tickCallbackId, tickPeriod, 1, true,
-                                                              !sendsWhileStopped());
+        scheduledTick = joinedTransport->addScheduledCallback(listener.get(), tickCallbackId, tickPeriod, 1, true);
     }
     PDevice::activate();
     restoreDisplayNames();

@@ -8,7 +8,6 @@
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTimedCallback.h"
-#include "transport/TTimer.h"
 #include "transport/TTransportDisplay.h"
 
 #include <algorithm>
@@ -49,15 +48,8 @@ TGTransport::~TGTransport() {
 }
 
 void TGTransport::queueCommand(std::int32_t code, double time) {
-    {
-        std::lock_guard<std::mutex> holder(commandLock);
-        commands.push_back({ code, time });
-    }
-    wakeClock();
-}
-
-void TGTransport::wakeClock() {
-    TTimer::wakeUp();
+    std::lock_guard<std::mutex> holder(commandLock);
+    commands.push_back({ code, time });
 }
 
 double TGTransport::gatherStartDelay() {
@@ -72,7 +64,6 @@ bool TGTransport::start() {
         requestedState = running;
     }
     if (isOffline()) processCommands();
-    wakeClock();
     return true;
 }
 
@@ -84,7 +75,6 @@ bool TGTransport::stop() {
         requestedState = stopped;
     }
     if (isOffline()) processCommands();
-    wakeClock();
     return true;
 }
 
@@ -98,7 +88,6 @@ bool TGTransport::locate(const TTime& target) {
         requestedState = located;
     }
     if (isOffline()) processCommands();
-    wakeClock();
     return true;
 }
 
@@ -111,15 +100,12 @@ void TGTransport::startAt(double referenceSeconds, const TTime& songTime) {
     }
     refClock->setReferenceStart(referenceSeconds);
     refClock->setSongStart(song);
-    {
-        std::lock_guard<std::mutex> holder(commandLock);
-        commands.push_back({ TTransportCommand::stop, 0.0 });
-        commands.push_back({ TTransportCommand::locate, refClock->getSongStart() });
-        commands.push_back({ TTransportCommand::synchronisedStart, 0.0 });
-        locateTarget = TTime(TTimeDomain::secondsDomain, refClock->getSongStart());
-        requestedState = running;
-    }
-    wakeClock();
+    std::lock_guard<std::mutex> holder(commandLock);
+    commands.push_back({ TTransportCommand::stop, 0.0 });
+    commands.push_back({ TTransportCommand::locate, refClock->getSongStart() });
+    commands.push_back({ TTransportCommand::synchronisedStart, 0.0 });
+    locateTarget = TTime(TTimeDomain::secondsDomain, refClock->getSongStart());
+    requestedState = running;
 }
 
 void TGTransport::forceLocate(const TTime& target) {
@@ -142,8 +128,6 @@ void TGTransport::relocate() {
 void TGTransport::setAutoStop(double seconds, bool locateBack) {
     autoStopTime = seconds;
     locateBackAfterStop = locateBack;
-    // A stopped transport's tick drops an automatic stop that locates back.
-    wakeClock();
 }
 
 bool TGTransport::hasPendingCommands() const {
@@ -161,18 +145,13 @@ void TGTransport::waitForCommands() {
 
 bool TGTransport::setPlayMode(std::int32_t mode) {
     TTransport::setPlayMode(mode);
-    {
-        std::lock_guard<std::recursive_mutex> holder(mainLock);
-        realign(realTimeClients, mode == offlinePlayMode ? clockPosition.getValue() : clockNow.getValue());
-    }
-    wakeClock();
+    std::lock_guard<std::recursive_mutex> holder(mainLock);
+    realign(realTimeClients, mode == offlinePlayMode ? clockPosition.getValue() : clockNow.getValue());
     return true;
 }
 
 double TGTransport::getClockNow() const {
-    if (isOffline()) return clockPosition.getValue();
-    if (rested.load(std::memory_order_acquire) && clock && clock->getTimer()) return clock->getTimer()->getGridTime();
-    return clockNow.getValue();
+    return isOffline() ? clockPosition.getValue() : clockNow.getValue();
 }
 
 TTime TGTransport::getDisplayOrigin() const {

@@ -2,8 +2,7 @@
 
 // A callback the global transport fires every period: in ticks (musical
 // clients), song seconds (linear clients) or reference-clock seconds
-// (real-time clients, fired also while stopped, unless they rest while
-// stopped: those have nothing to do then, and the timer need not wake for them).
+// (real-time clients, fired also while stopped).
 
 #include <cstdint>
 
@@ -16,5 +15,4 @@ struct TPeriodicCallback {
     double nextDue { 0.0 };
     double period { 0.0 };
     bool realTime { false };
-    bool restsWhileStopped { false };
 };

@@ -22,9 +22,7 @@ struct TimerProcessState {
     std::mutex control;
     std::unique_ptr<TTimerThread> thread;
     TTimer* owner { nullptr };  // the timer whose start made the thread
-    // Set under the control lock; read without it by wakeUp.
-    std::atomic<TTimeSource*> source { TTimeSource::monotonic() };
-    TTimerThread::Alarm alarm;
+    TTimeSource* source { TTimeSource::monotonic() };
     // Held by the thread while it ticks: a timer leaves the current place only
     // between ticks. Recursive, as a tick may construct or destroy a timer.
     FLock tickLock;
@@ -75,23 +73,10 @@ bool TTimer::tick() {
     return isRunning();
 }
 
-std::int64_t TTimer::quietUntil() {
-    TTimerClient* ticked = getClient();
-    return isRunning() && ticked ? ticked->quietUntil() : 0;
-}
-
-std::int64_t TTimer::tickCurrent(std::int64_t nanoseconds) {
+void TTimer::tickCurrent(std::int64_t nanoseconds) {
     state().clock.store(nanoseconds, std::memory_order_release);
     FLockHolder holder(state().tickLock);
-    TTimer* ticked = state().current;
-    if (!ticked) return 0;
-    ticked->tick();
-    // The tick may have replaced the current timer.
-    return state().current == ticked ? ticked->quietUntil() : 0;
-}
-
-void TTimer::wakeUp() {
-    state().alarm.raise(state().source.load());
+    if (state().current) state().current->tick();
 }
 
 bool TTimer::setClient(TTimerClient* newClient) {
@@ -144,20 +129,12 @@ double TTimer::getTime() const {
     return static_cast<double>(state().clock.load(std::memory_order_acquire)) * secondsPerNanosecond;
 }
 
-double TTimer::getGridTime() const {
-    std::int64_t last = state().clock.load(std::memory_order_acquire);
-    const std::int64_t now = state().source.load()->now();
-    if (now > last) last += (now - last) / tickNanoseconds * tickNanoseconds;
-    return static_cast<double>(last) * secondsPerNanosecond;
-}
-
 bool TTimer::startThread() {
     TimerProcessState& shared = state();
-    auto thread = std::make_unique<TTimerThread>(shared.source.load(), tickNanoseconds, &TTimer::tickCurrent,
-                                                 &shared.alarm, restLimitNanoseconds);
+    auto thread = std::make_unique<TTimerThread>(shared.source, tickNanoseconds, &TTimer::tickCurrent);
     // Above normal: the highest of the framework's levels short of time-critical.
     thread->setPriority(FThread::highestPriority);
-    shared.clock.store(shared.source.load()->now(), std::memory_order_release);
+    shared.clock.store(shared.source->now(), std::memory_order_release);
     thread->start(threadName);
     if (!thread->hasHandle()) return false;
     shared.thread = std::move(thread);
