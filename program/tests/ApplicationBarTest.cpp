@@ -12,10 +12,13 @@
 #include "gui/controls/UTextButton.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "gui/tests/SdlScreenFixture.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/views/UImage.h"
 #include "gui/views/URowColumn.h"
+#include "testsupport/RunCommand.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,51 @@ TEST_F(ApplicationBarTest, WindowsTwiceOpensOneBrowserAndBringsItToTheFront) {
     browser->close();
     bar->close();
     pump();
+}
+
+// The bar on an Xvfb screen: two real clicks on "Windows" leave one browser
+// window on the screen.
+class ApplicationBarPeerTest : public SdlScreenFixture {
+protected:
+    void SetUp() override {
+        SdlScreenFixture::SetUp();
+        savedResources = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&programTestResources);
+    }
+
+    void TearDown() override {
+        SdlScreenFixture::TearDown();
+        UResLoader::getDefault()->setModule(savedResources);
+    }
+
+    static int visibleBrowsers() {
+        const std::string found =
+            testsupport::runCommand("timeout 10 xdotool search --onlyvisible --name '^Windows$' 2>/dev/null");
+        return static_cast<int>(std::count(found.begin(), found.end(), '\n'));
+    }
+
+    const UResModule* savedResources { nullptr };
+};
+
+TEST_F(ApplicationBarPeerTest, ClickingWindowsTwiceShowsOneBrowser) {
+    auto* bar = static_cast<PApplicationBar*>(FClassRegistry::newInstance("PApplicationBar"));
+    ASSERT_NE(bar, nullptr);
+    auto* column = static_cast<URowColumn*>(bar->getSubviews()->at(0));
+    auto* windows = static_cast<UView*>(column->getSubviews()->at(10));
+    ASSERT_STREQ(windows->getTitle().getChars(), "Windows");
+    pumpFor(300);
+    EXPECT_EQ(visibleBrowsers(), 0);
+    for (int click = 1; click <= 2; ++click) {
+        UPoint middle(PApplicationBar::buttonWidth / 2, PApplicationBar::buttonHeight / 2);
+        windows->localToScreen(middle);
+        ASSERT_TRUE(runBeside("timeout 10 xdotool mousemove " + std::to_string(middle.x) + " " +
+                              std::to_string(middle.y) + " sleep 0.2 click 1"));
+        ASSERT_TRUE(pumpUntil([] { return visibleBrowsers() >= 1; })) << "click " << click;
+        pumpFor(300);
+        EXPECT_EQ(visibleBrowsers(), 1) << "click " << click;
+    }
+    if (UWindow* browser = UDesktop::get()->findWindow("GWindowsBrowserWindow", nullptr)) browser->close();
+    bar->close();
 }
 
 }  // namespace
