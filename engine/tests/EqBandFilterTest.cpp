@@ -21,18 +21,18 @@ constexpr double eqTestRate = 44100.0;
 constexpr int eqGridPoints = 512;
 
 // Gain in dB as the band's control counts it, in steps of 6 dB.
-float gainSteps(double db) {
+float eqGainSteps(double db) {
     return static_cast<float>(db / MEqBandFilter::gainStepDb);
 }
 
-MEqBandFilter bandOf(int kind, float hz, double db, float width = 0.5f) {
+MEqBandFilter eqBandOf(int kind, float hz, double db, float width = 0.5f) {
     MEqBandFilter filter;
     filter.setSampleRate(eqTestRate);
-    filter.setBand(kind, hz, gainSteps(db), width);
+    filter.setBand(kind, hz, eqGainSteps(db), width);
     return filter;
 }
 
-double magnitudeAt(const MEqBandFilter& filter, double hz) {
+double eqMagnitudeAt(const MEqBandFilter& filter, double hz) {
     std::complex<double> value;
     double minimum = 0.0, maximum = 0.0;
     filter.getResponse(&value, hz / eqTestRate, 0.9, 1, minimum, maximum);
@@ -41,15 +41,15 @@ double magnitudeAt(const MEqBandFilter& filter, double hz) {
     return std::abs(value);
 }
 
-std::vector<std::complex<double>> responseOverTheBand(const MEqBandFilter& filter) {
+std::vector<std::complex<double>> eqResponseOverTheBand(const MEqBandFilter& filter) {
     std::vector<std::complex<double>> values(eqGridPoints);
     double minimum = 0.0, maximum = 0.0;
     filter.getResponse(values.data(), 0.0, 0.5, eqGridPoints, minimum, maximum);
     return values;
 }
 
-void expectFlat(const MEqBandFilter& filter, const std::string& what) {
-    for (const std::complex<double>& value : responseOverTheBand(filter)) {
+void expectFlatEqBand(const MEqBandFilter& filter, const std::string& what) {
+    for (const std::complex<double>& value : eqResponseOverTheBand(filter)) {
         ASSERT_EQ(value, std::complex<double>(1.0, 0.0)) << what;
     }
 }
@@ -67,41 +67,41 @@ TEST(EqBandFilterTest, QuietBandsTheResonatorAndAFreshFilterAreExactlyFlat) {
         { "low shelf at -0.25 dB", MEqBandFilter::LowShelf, -0.25 },
         { "resonator at 12 dB", MEqBandFilter::Resonator, 12.0 },
     };
-    for (const Case& c : cases) expectFlat(bandOf(c.kind, 1000.0f, c.db), c.what);
-    expectFlat(MEqBandFilter(), "a filter before its first design");
-    MEqBandFilter reused = bandOf(MEqBandFilter::Peak, 1000.0f, 12.0);
-    reused.setBand(MEqBandFilter::Resonator, 1000.0f, gainSteps(12.0), 0.5f);
-    expectFlat(reused, "a peak made a resonator");
+    for (const Case& c : cases) expectFlatEqBand(eqBandOf(c.kind, 1000.0f, c.db), c.what);
+    expectFlatEqBand(MEqBandFilter(), "a filter before its first design");
+    MEqBandFilter reused = eqBandOf(MEqBandFilter::Peak, 1000.0f, 12.0);
+    reused.setBand(MEqBandFilter::Resonator, 1000.0f, eqGainSteps(12.0), 0.5f);
+    expectFlatEqBand(reused, "a peak made a resonator");
 }
 
 TEST(EqBandFilterTest, APeakReachesItsGainAtItsFrequencyAndNinetyFivePercentAtItsEdge) {
     const float width = 0.5f;  // 18 after the scale of 36
     const double lowerEdge = 1000.0 / std::sqrt(1.0 + 1.0 / (width * 36.0));
     const double boost = std::pow(10.0, 6.0 / 20.0);
-    const MEqBandFilter up = bandOf(MEqBandFilter::Peak, 1000.0f, 6.0, width);
-    EXPECT_NEAR(magnitudeAt(up, 1000.0), boost, 1e-9);
-    EXPECT_NEAR(magnitudeAt(up, lowerEdge), 0.95 * boost, 1e-9);
-    EXPECT_NEAR(magnitudeAt(up, 20.0), 1.0, 1e-3) << "far below the band";
-    const MEqBandFilter down = bandOf(MEqBandFilter::Peak, 1000.0f, -6.0, width);
+    const MEqBandFilter up = eqBandOf(MEqBandFilter::Peak, 1000.0f, 6.0, width);
+    EXPECT_NEAR(eqMagnitudeAt(up, 1000.0), boost, 1e-9);
+    EXPECT_NEAR(eqMagnitudeAt(up, lowerEdge), 0.95 * boost, 1e-9);
+    EXPECT_NEAR(eqMagnitudeAt(up, 20.0), 1.0, 1e-3) << "far below the band";
+    const MEqBandFilter down = eqBandOf(MEqBandFilter::Peak, 1000.0f, -6.0, width);
     for (double hz : { 20.0, lowerEdge, 1000.0, 5000.0 })
-        EXPECT_NEAR(magnitudeAt(down, hz), 1.0 / magnitudeAt(up, hz), 1e-9) << hz;
+        EXPECT_NEAR(eqMagnitudeAt(down, hz), 1.0 / eqMagnitudeAt(up, hz), 1e-9) << hz;
     EXPECT_DOUBLE_EQ(down.getGainDb(), -6.0);
 }
 
 TEST(EqBandFilterTest, ShelvesAimAtTheirTargetAtTheBandFrequency) {
     const double g6 = std::pow(10.0, 6.0 / 20.0);
-    const MEqBandFilter steep = bandOf(MEqBandFilter::HighShelf, 1000.0f, 6.0);
-    EXPECT_NEAR(magnitudeAt(steep, 1000.0), 1.402, 1e-9);
-    EXPECT_NEAR(magnitudeAt(steep, 1.0), 1.0, 1e-3);
-    EXPECT_NEAR(magnitudeAt(steep, 22049.0), g6, 0.01);
-    const MEqBandFilter gentle = bandOf(MEqBandFilter::HighShelf, 1000.0f, 2.0);
+    const MEqBandFilter steep = eqBandOf(MEqBandFilter::HighShelf, 1000.0f, 6.0);
+    EXPECT_NEAR(eqMagnitudeAt(steep, 1000.0), 1.402, 1e-9);
+    EXPECT_NEAR(eqMagnitudeAt(steep, 1.0), 1.0, 1e-3);
+    EXPECT_NEAR(eqMagnitudeAt(steep, 22049.0), g6, 0.01);
+    const MEqBandFilter gentle = eqBandOf(MEqBandFilter::HighShelf, 1000.0f, 2.0);
     // 2 dB is a third of a gain step, not exact in a float.
-    EXPECT_NEAR(magnitudeAt(gentle, 1000.0), 0.98 * std::pow(10.0, gentle.getGainDb() / 20.0), 1e-9);
-    const MEqBandFilter low = bandOf(MEqBandFilter::LowShelf, 1000.0f, 6.0);
-    EXPECT_NEAR(magnitudeAt(low, 1.0), g6, 1e-3);
-    EXPECT_NEAR(magnitudeAt(low, 22049.0), 1.0, 1e-3);
-    EXPECT_EQ(bandOf(MEqBandFilter::HighShelf, 10.0f, 6.0).getNumerator(),
-              bandOf(MEqBandFilter::HighShelf, 50.0f, 6.0).getNumerator())
+    EXPECT_NEAR(eqMagnitudeAt(gentle, 1000.0), 0.98 * std::pow(10.0, gentle.getGainDb() / 20.0), 1e-9);
+    const MEqBandFilter low = eqBandOf(MEqBandFilter::LowShelf, 1000.0f, 6.0);
+    EXPECT_NEAR(eqMagnitudeAt(low, 1.0), g6, 1e-3);
+    EXPECT_NEAR(eqMagnitudeAt(low, 22049.0), 1.0, 1e-3);
+    EXPECT_EQ(eqBandOf(MEqBandFilter::HighShelf, 10.0f, 6.0).getNumerator(),
+              eqBandOf(MEqBandFilter::HighShelf, 50.0f, 6.0).getNumerator())
         << "a high shelf starts at 50 Hz";
 }
 
@@ -118,14 +118,14 @@ TEST(EqBandFilterTest, PassFiltersKeepTheirFrequencyInsideTheirLimits) {
         { "high-pass beyond the top", MEqBandFilter::HighPass, 30000.0f, 22000.0f },
     };
     for (const Case& c : cases) {
-        const MEqBandFilter asked = bandOf(c.kind, c.asked, 0.0);
-        const MEqBandFilter designed = bandOf(c.kind, c.designed, 0.0);
+        const MEqBandFilter asked = eqBandOf(c.kind, c.asked, 0.0);
+        const MEqBandFilter designed = eqBandOf(c.kind, c.designed, 0.0);
         EXPECT_EQ(asked.getNumerator(), designed.getNumerator()) << c.what;
         EXPECT_EQ(asked.getDenominator(), designed.getDenominator()) << c.what;
     }
-    const MEqBandFilter lowPass = bandOf(MEqBandFilter::LowPass, 15000.0f, 0.0);
-    EXPECT_NEAR(magnitudeAt(lowPass, 0.0), 1.0, 1e-12);
-    EXPECT_NEAR(magnitudeAt(lowPass, 22050.0), 0.0, 1e-12);
+    const MEqBandFilter lowPass = eqBandOf(MEqBandFilter::LowPass, 15000.0f, 0.0);
+    EXPECT_NEAR(eqMagnitudeAt(lowPass, 0.0), 1.0, 1e-12);
+    EXPECT_NEAR(eqMagnitudeAt(lowPass, 22050.0), 0.0, 1e-12);
     EXPECT_NE(lowPass.getDenominator()[0], 1.0) << "a pass filter keeps its a0";
 }
 
@@ -148,17 +148,17 @@ TEST(EqBandFilterTest, ADesignThatIsNotFiniteLeavesTheBandFlat) {
         { "high-pass at no gain", MEqBandFilter::HighPass, 1000.0f, nan, 0.5f, eqTestRate },
     };
     for (const Case& c : cases) {
-        MEqBandFilter filter = bandOf(MEqBandFilter::Peak, 1000.0f, 12.0);
+        MEqBandFilter filter = eqBandOf(MEqBandFilter::Peak, 1000.0f, 12.0);
         filter.setSampleRate(c.rate);
         filter.setBand(c.kind, c.hz, c.gain, c.width);
-        expectFlat(filter, c.what);
+        expectFlatEqBand(filter, c.what);
     }
 }
 
 TEST(EqBandFilterTest, AnUnknownKindKeepsTheDesignButStoresTheValues) {
-    MEqBandFilter filter = bandOf(MEqBandFilter::Peak, 1000.0f, 12.0);
+    MEqBandFilter filter = eqBandOf(MEqBandFilter::Peak, 1000.0f, 12.0);
     const auto numerator = filter.getNumerator();
-    filter.setBand(6, 4000.0f, gainSteps(-6.0), 0.25f);
+    filter.setBand(6, 4000.0f, eqGainSteps(-6.0), 0.25f);
     EXPECT_EQ(filter.getNumerator(), numerator);
     EXPECT_EQ(filter.getKind(), 6);
     EXPECT_EQ(filter.getFrequency(), 4000.0f);
@@ -166,7 +166,7 @@ TEST(EqBandFilterTest, AnUnknownKindKeepsTheDesignButStoresTheValues) {
 }
 
 TEST(EqBandFilterTest, TheResponseGridRunsFromF0ToF1AndGivesItsBounds) {
-    const MEqBandFilter filter = bandOf(MEqBandFilter::Peak, 1000.0f, 6.0);
+    const MEqBandFilter filter = eqBandOf(MEqBandFilter::Peak, 1000.0f, 6.0);
     std::vector<std::complex<double>> values(3);
     double minimum = 0.0, maximum = 0.0;
     filter.getResponse(values.data(), 0.0, 2000.0 / eqTestRate, 3, minimum, maximum);
@@ -196,7 +196,7 @@ TEST(EqBandFilterPeerTest, EveryKindsResponseEqualsScipysFreqz) {
     program.precision(17);
     program << "import numpy, scipy.signal as s\nw = numpy.linspace(0.0, 0.5, " << eqGridPoints << ") * 2 * numpy.pi\n";
     for (const Case& c : cases) {
-        const MEqBandFilter filter = bandOf(c.kind, c.hz, c.db, c.width);
+        const MEqBandFilter filter = eqBandOf(c.kind, c.hz, c.db, c.width);
         const auto& b = filter.getNumerator();
         const auto& a = filter.getDenominator();
         program << "for v in s.freqz([" << b[0] << ", " << b[1] << ", " << b[2] << "], [" << a[0] << ", " << a[1]
@@ -206,7 +206,7 @@ TEST(EqBandFilterPeerTest, EveryKindsResponseEqualsScipysFreqz) {
     ASSERT_EQ(expected.size(), std::size(cases) * eqGridPoints) << "python3 with scipy did not answer";
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const std::vector<std::complex<double>> values =
-            responseOverTheBand(bandOf(cases[k].kind, cases[k].hz, cases[k].db, cases[k].width));
+            eqResponseOverTheBand(eqBandOf(cases[k].kind, cases[k].hz, cases[k].db, cases[k].width));
         int off = 0;
         for (int i = 0; i < eqGridPoints; ++i) {
             const double scipy = expected[k * eqGridPoints + static_cast<std::size_t>(i)];

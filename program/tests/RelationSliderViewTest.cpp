@@ -27,7 +27,7 @@ public:
     CmObject* lastSender { nullptr };
 };
 
-std::string shownText(const UTextDisplay* display) {
+std::string relationShownText(const UTextDisplay* display) {
     CmText text;
     display->getValueObject()->toDisplayString(text);
     return text.getChars();
@@ -46,7 +46,7 @@ TEST(RelationSliderViewTest, EachSideShowsItsOwnTruncatedPercentage) {
         EXPECT_EQ(view->getLeftDisplay()->getValue(), c.left) << c.ratio;
         EXPECT_EQ(view->getRightDisplay()->getValue(), c.right) << c.ratio;
         EXPECT_EQ(view->getSlider()->getValue(), c.right) << c.ratio;
-        EXPECT_EQ(shownText(view->getLeftDisplay()), std::to_string(c.left));
+        EXPECT_EQ(relationShownText(view->getLeftDisplay()), std::to_string(c.left));
         EXPECT_EQ(ratio, c.ratio) << "building leaves the ratio alone";
     }
 }
