@@ -1,7 +1,7 @@
 // The curve editor in a real window of its own: the SDL backend on an Xvfb
 // server, xdotool dragging an inner point out of the editor (it goes) and back
-// in away from the others (a point is added there), then the screen
-// (ImageMagick's import) showing the handle where the mouse let go.
+// in near the other inner point (which is picked and follows the mouse), then
+// the screen (ImageMagick's import) showing the handles where they are now.
 
 #include "collect/FSharedHolder.h"
 #include "engine/MCurveEditor.h"
@@ -40,7 +40,7 @@ long screenshotPixel(const std::string& shot, const UPoint& point) {
 
 class CurveEditorScreenPeerTest : public SdlScreenFixture { };
 
-TEST_F(CurveEditorScreenPeerTest, APointDraggedOutGoesAndComingBackAddsOneWhereTheMouseIs) {
+TEST_F(CurveEditorScreenPeerTest, APointDraggedOutGoesAndComingBackNearAnotherDragsThatOne) {
     FSharedHolder<MLinearInterpolator> curve(
         curveThrough<MLinearInterpolator>({ { 0.0, 0.0 }, { 0.25, 0.5 }, { 0.5, 0.25 }, { 1.0, 1.0 } }).take());
     auto* window = new TestWindow(URect(100, 100, 500, 400), TestWindow::defaultStyle, "Curve Editor Peer");
@@ -56,14 +56,15 @@ TEST_F(CurveEditorScreenPeerTest, APointDraggedOutGoesAndComingBackAddsOneWhereT
         editor->localToScreen(point);
         return point;
     };
-    // Down on the point at pixel (50, 50), 19 columns left of the editor, then back in at (150, 40).
+    // Down on the point at pixel (50, 50), 19 columns left of the editor, then back in at (115, 30),
+    // 15 pixels from the point at (100, 75).
     ASSERT_TRUE(runBeside("xdotool mousemove " + screenSpot(onScreen(50, 50)) + " mousedown 1 sleep 0.4 mousemove " +
-                          screenSpot(onScreen(-19, 50)) + " sleep 0.6 mousemove " + screenSpot(onScreen(150, 40)) +
+                          screenSpot(onScreen(-19, 50)) + " sleep 0.6 mousemove " + screenSpot(onScreen(115, 30)) +
                           " sleep 0.6 mouseup 1"));
     ASSERT_TRUE(pumpUntil([&] { return controller->getMouseButtons() == 0; }));
     pumpFor(300);
     const PointList after = pointsOf(*curve);
-    const PointList expected { { 0.0, 0.0 }, { 0.5, 0.25 }, { 0.75, 0.6 }, { 1.0, 1.0 } };
+    const PointList expected { { 0.0, 0.0 }, { 0.575, 0.7 }, { 1.0, 1.0 } };
     ASSERT_EQ(after.size(), expected.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         EXPECT_NEAR(after[i].first, expected[i].first, 1e-9) << i;
@@ -74,8 +75,9 @@ TEST_F(CurveEditorScreenPeerTest, APointDraggedOutGoesAndComingBackAddsOneWhereT
     pumpFor(200);
     const std::string shot = "curve-editor.png";
     runCommand("import -window root " + shot + " 2>&1");
-    EXPECT_EQ(screenshotPixel(shot, onScreen(150, 40)), 0x000000) << "the new point's handle";
+    EXPECT_EQ(screenshotPixel(shot, onScreen(115, 30)), 0x000000) << "the dragged point's handle";
     EXPECT_EQ(screenshotPixel(shot, onScreen(50, 50)), 0xFFFFFF) << "no handle where the removed point was";
+    EXPECT_EQ(screenshotPixel(shot, onScreen(100, 75)), 0xFFFFFF) << "nor where the dragged one was";
     EXPECT_EQ(screenshotPixel(shot, onScreen(30, 50)), 0xFFFFFF) << "the white background";
 }
 
