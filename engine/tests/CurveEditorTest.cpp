@@ -8,6 +8,7 @@
 #include "engine/MLinearInterpolator.h"
 #include "engine/tests/TestCurves.h"
 #include "gui/tests/ControlFixture.h"
+#include "platform/draw/DrawSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,66 @@ TEST_F(CurveEditorTest, ASecondViewFollowsEveryStepAndTheEditorTellsItsOwnDepend
     // The editor's own steps pass it by; the removal it hears like any owner.
     ASSERT_EQ(editorHeard.codes.size(), 2u);
     EXPECT_TRUE(sameCurvePoints(editorHeard.shown.back(), curveInPixels(*curve, curveEditorWidth, curveEditorHeight)));
+}
+
+TEST_F(CurveEditorTest, TheViewDrawsBackgroundCurveAndHandlesInsideItsBorder) {
+    const std::uint32_t white = drawOpaque(0xFFFFFF);
+    const std::uint32_t black = drawOpaque(0x000000);
+    struct Case {
+        const char* name;
+        std::int32_t background;
+        std::int32_t border;
+        int clientWidth;
+        // Client pixels: the inner point at (50, 50), beside it, and where the line frame would be.
+        std::uint32_t handle;
+        std::uint32_t beside;
+        std::uint32_t edge;
+    };
+    const Case cases[] {
+        { "white, no border", 1, MCurveView::borderNone, 200, black, white, white },
+        { "white, a line frame", 1, MCurveView::borderLine, 200, black, white, black },
+        { "black: white handles", 0, MCurveView::borderNone, 200, white, black, black },
+        { "framed by the scheme: drawn 2 pixels in", 1, MCurveView::borderFramed, 196, black, white, white },
+    };
+    for (const Case& c : cases) {
+        TestWindow* window = openWindow(URect(100, 100, 500, 400));
+        auto* view = new MCurveView(URect(40, 40, 240, 140), curve.get(), c.background, c.border);
+        window->addSubview(view);
+        window->invalidate();
+        pump();
+        ASSERT_EQ(view->getWidth(), c.clientWidth) << c.name;
+        UPoint origin;
+        view->localToWindow(origin);
+        const int inset = c.border == MCurveView::borderFramed ? MCurveView::frameInset : 0;
+        EXPECT_EQ(origin, UPoint(40 + inset, 40 + inset)) << c.name;
+        const MPoint* inner = view->getPixelCurve()->getPoint(1);
+        const int x = origin.x + static_cast<int>(inner->x);
+        const int y = origin.y + view->getHeight() - static_cast<int>(inner->y);
+        EXPECT_EQ(clientPixelAt(window, x, y), c.handle) << c.name << ": the handle";
+        EXPECT_EQ(clientPixelAt(window, x - 20, y), c.beside) << c.name << ": the background";
+        EXPECT_EQ(clientPixelAt(window, origin.x, y), c.edge) << c.name << ": the left edge";
+        if (c.border == MCurveView::borderFramed)
+            EXPECT_NE(clientPixelAt(window, 40, y), white) << c.name << ": the scheme's frame outside the client area";
+        window->close();
+        pump();
+    }
+}
+
+TEST_F(CurveEditorTest, ResizingRescalesThePixelCurveAndAChangedCurveIsCopiedAnew) {
+    TestWindow* window = openWindow(URect(100, 100, 600, 400));
+    auto* view = new MCurveView(URect(0, 0, 200, 100), curve.get(), 1, MCurveView::borderNone);
+    window->addSubview(view);
+    pump();
+    const MInterpolator* before = view->getPixelCurve();
+    view->setFrame(URect(0, 0, 400, 50), true);
+    EXPECT_EQ(view->getPixelCurve(), before) << "a new size keeps the copy";
+    EXPECT_TRUE(sameCurvePoints(pointsOf(*view->getPixelCurve()), curveInPixels(*curve, 400, 50)))
+        << describeCurvePoints(pointsOf(*view->getPixelCurve()));
+    curve->setPointY(MPoint(0.5, 0.75));
+    curve->update();
+    EXPECT_TRUE(sameCurvePoints(pointsOf(*view->getPixelCurve()), curveInPixels(*curve, 400, 50)))
+        << describeCurvePoints(pointsOf(*view->getPixelCurve()));
+    EXPECT_EQ(view->getPixelCurve()->getClassName(), std::string("MLinearInterpolator"));
 }
 
 // Closes the window of the view as soon as the shared curve changes.
