@@ -342,8 +342,9 @@ TEST_F(CurveEditorTest, TheViewDrawsBackgroundCurveAndHandlesInsideItsBorder) {
         EXPECT_EQ(clientPixelAt(window, x, y), c.handle) << c.name << ": the handle";
         EXPECT_EQ(clientPixelAt(window, x - 20, y), c.beside) << c.name << ": the background";
         EXPECT_EQ(clientPixelAt(window, origin.x, y), c.edge) << c.name << ": the left edge";
-        if (c.border == MCurveView::borderFramed)
+        if (c.border == MCurveView::borderFramed) {
             EXPECT_NE(clientPixelAt(window, 40, y), white) << c.name << ": the scheme's frame outside the client area";
+        }
         window->close();
         pump();
     }
