@@ -84,11 +84,10 @@ bool MCurveEditor::moveOrAddPoint(const UPoint& mouse, bool add) {
     }
     if (index < 0) return false;
     selectedPoint = index;
-    setListening(false);
+    OwnEditScope quiet(*this);
     if (MInterpolator* current = getPixelCurve()) current->update();
     model->update();
     redrawNow();
-    setListening(true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "engine/MInterpolator.h"
 #include "engine/MPoint.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawDevice.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UOffscreen.h"
@@ -35,14 +36,12 @@ MCurveView::MCurveView(const URect& frame, MInterpolator* curve, std::int32_t ba
 
 MCurveView::MCurveView(const MCurveView& other)
     : UView(other), backgroundColor(other.backgroundColor), borderStyle(other.borderStyle), options(other.options) {
-    if (other.pixelCurve) pixelCurve = static_cast<MInterpolator*>(other.pixelCurve->clone());
+    if (other.pixelCurve) pixelCurve.reset(static_cast<MInterpolator*>(other.pixelCurve->clone()));
     link.assign(other.getModel(), this);
 }
 
 MCurveView::~MCurveView() {
     link.assign(nullptr, nullptr);
-    if (pixelCurve) pixelCurve->release();
-    pixelCurve = nullptr;
 }
 
 void MCurveView::setModel(MInterpolator* curve) {
@@ -54,9 +53,8 @@ void MCurveView::setModel(MInterpolator* curve) {
 
 void MCurveView::refreshCurve(bool reclone) {
     if (reclone) {
-        if (pixelCurve) pixelCurve->release();
         MInterpolator* model = getModel();
-        pixelCurve = model ? static_cast<MInterpolator*>(model->clone()) : nullptr;
+        pixelCurve.reset(model ? static_cast<MInterpolator*>(model->clone()) : nullptr);
     }
     if (!pixelCurve) return;
     pixelCurve->setRanges(0.0, getWidth(), 0.0, getHeight());
@@ -126,12 +124,12 @@ void MCurveView::paintBackground(UDrawPort& port) {
     port.setBrushColorIndex(backgroundColor);
     port.fillRect(client);
     if (borderStyle != borderLine) return;
-    port.setPenColorIndex(0);
+    port.setPenColorIndex(UColor::Named::black);
     port.frameRect(client);
 }
 
 void MCurveView::paintCurve(UDrawPort& port) {
-    port.setPenColorIndex(0);
+    port.setPenColorIndex(UColor::Named::black);
     if (!pixelCurve) return;
     UPolygon line;
     line.moveTo(UPoint(0, pixelRow(pixelCurve->getValue(0.0))));
@@ -141,7 +139,8 @@ void MCurveView::paintCurve(UDrawPort& port) {
 
 void MCurveView::paintHandles(UDrawPort& port) {
     if (!(options & optionShowHandles) || !pixelCurve) return;
-    port.setBrushColorIndex(backgroundColor != 0 ? 0 : 1);
+    // Black handles, but white ones on a black background.
+    port.setBrushColorIndex(backgroundColor != UColor::Named::black ? UColor::Named::black : UColor::Named::white);
     const int count = pixelCurve->getPointCount();
     for (int i = 0; i < count; ++i) {
         if ((i == 0 || i == count - 1) && !(options & optionEndHandles)) continue;

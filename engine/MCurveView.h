@@ -5,6 +5,7 @@
 // (x 0 to width, y 0 to height, y upwards), made again on every change of the
 // shared curve and rescaled whenever the client area changes size.
 
+#include "collect/FSharedHolder.h"
 #include "engine/MCurveModelLink.h"
 #include "gui/views/UView.h"
 
@@ -44,7 +45,7 @@ class MCurveView : public UView {
     // Shows another shared curve (null for none).
     void setModel(MInterpolator* curve);
     MInterpolator* getModel() const { return link.getCurve(); }
-    MInterpolator* getPixelCurve() const { return pixelCurve; }
+    MInterpolator* getPixelCurve() const { return pixelCurve.get(); }
     std::uint16_t getOptions() const { return options; }
     void setOptions(std::uint16_t bits) { options = bits; }
     void setOption(std::uint16_t bit, bool on) { options = on ? (options | bit) : (options & ~bit); }
@@ -75,11 +76,21 @@ protected:
     void paintHandles(UDrawPort& port);
     // The pixel y of a curve value: height minus the value, truncated.
     int pixelRow(double value) const;
-    // Lets this view's own edits of the shared curve pass without its update.
-    void setListening(bool on) { link.setOwner(on ? this : nullptr); }
+    // While it lives, the view's own edits of the shared curve pass the view by:
+    // the other owners hear them, the view does not copy its curve anew.
+    class OwnEditScope {
+    public:
+        explicit OwnEditScope(MCurveView& view) : view(view) { view.link.setOwner(nullptr); }
+        ~OwnEditScope() { view.link.setOwner(&view); }
+        OwnEditScope(const OwnEditScope&) = delete;
+        OwnEditScope& operator=(const OwnEditScope&) = delete;
+
+    private:
+        MCurveView& view;
+    };
 
 private:
-    MInterpolator* pixelCurve { nullptr };
+    FSharedHolder<MInterpolator> pixelCurve;
     std::int32_t backgroundColor { 0 };
     std::int32_t borderStyle { 0 };
     std::uint16_t options { 0 };
