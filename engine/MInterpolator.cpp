@@ -83,6 +83,12 @@ void MInterpolator::clearPoints() {
     points.removeAll();
 }
 
+bool MInterpolator::removePointAt(int index) {
+    if (getPoint(index) == nullptr) return false;
+    points.removeAtIndex(index);
+    return true;
+}
+
 void MInterpolator::copyPoints(const MInterpolator* other) {
     if (other == nullptr) return;
     clearPoints();

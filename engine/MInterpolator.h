@@ -34,6 +34,8 @@ class MInterpolator : public FShared {
     // -1, with the old point back in place, when the new point's x is taken.
     virtual int replacePointAt(int index, const MPoint& newPoint);
     virtual void clearPoints();
+    // False when there is no point at index.
+    bool removePointAt(int index);
     // The other's points, not its ranges; nothing for null.
     virtual void copyPoints(const MInterpolator* other);
     bool offset(double dx, double dy) { return offsetX(dx) && offsetY(dy); }
