@@ -5,6 +5,7 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
@@ -21,6 +22,9 @@ UTranslationRecord PPresetView::storeText { "Store" };
 UTranslationRecord PPresetView::removeText { "Remove" };
 
 namespace {
+
+// The end of a selection that reaches the end of the text.
+constexpr int wholeText { -1 };
 
 int presetViewMetric(const UScheme* scheme, int index) {
     return scheme ? scheme->getMetric(index) : 0;
@@ -85,8 +89,18 @@ void PPresetView::store() {
     if (!value || value->getValue() != PPresetListValue::noPreset || !value->getTarget()) return;
     auto* copy = static_cast<FShared*>(value->getTarget()->clone());
     if (!copy) return;
-    value->addPreset(new PPreset(copy, nullptr));
-    if (UController* controller = UController::get()) controller->focusView(menu->getFirstSubview());
+    {
+        // The name field shows the new preset's text before it takes the focus, not after.
+        const bool wasImmediate = (value->getFlags() & UValue::immediateBit) != 0;
+        value->setImmediateNotify(true);
+        value->addPreset(new PPreset(copy, nullptr));
+        value->setImmediateNotify(wasImmediate);
+    }
+    UView* nameField = menu->getFirstSubview();
+    if (UController* controller = UController::get()) controller->focusView(nameField);
+    // The field shows "Preset N": what the user types replaces it rather than joining it.
+    if (auto* field = dynamic_cast<UTextEdit*>(nameField); field && field->isEditing())
+        field->getCell().select(0, wholeText);
 }
 
 void PPresetView::remove() {
