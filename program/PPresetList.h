@@ -3,6 +3,7 @@
 // The presets of one kind under the kind's name, in the order they were added: the
 // factory presets components register at start-up, then the user's.
 
+#include "collect/CmObject.h"
 #include "collect/CmText.h"
 
 #include <memory>
@@ -10,12 +11,21 @@
 
 class PPreset;
 
-class PPresetList {
-public:
+class PPresetList : public CmObject {
+    TARVEX_CLASS(PPresetList)
+
+    PPresetList() = default;
     explicit PPresetList(const char* name);
     PPresetList(const PPresetList&) = delete;
     PPresetList& operator=(const PPresetList&) = delete;
-    ~PPresetList();
+    ~PPresetList() override;
+
+    // Lists are the pool's; a list is not copied.
+    CmObject* clone() const override { return nullptr; }
+    // The name, then a container of the user presets only. Reading appends the stored
+    // presets and makes nothing but presets.
+    bool readFrom(FArchive* archive) override;
+    bool writeTo(FArchive* archive) const override;
 
     const CmText& getName() const { return name; }
     int getCount() const { return static_cast<int>(presets.size()); }
@@ -30,6 +40,8 @@ public:
     bool removePresetAt(int index);
     // Deletes every preset, factory ones too (the program's end, a test's reset).
     void clear();
+    // Moves every preset of the other list behind this list's.
+    void takePresets(PPresetList& other);
 
 private:
     CmText name;

@@ -238,14 +238,25 @@ bool FDefaultPool::restoreFromFile(const FAutoSaver* saver) const {
     FNPath path = autoSaverFile(saver);
     FFileStream* file = fileSystem != nullptr ? fileSystem->openFile(&path, FFileStream::readAccess) : nullptr;
     if (file == nullptr) return false;
+    bool whole = false;
     {
         FBufferedStream buffered(file, FBufferedStream::readBlockSize, false);
         FStream* stream = buffered.isValid() ? static_cast<FStream*>(&buffered) : file;
         FStreamArchive archive(stream, false);
-        saver->getObject()->readFrom(&archive);
+        whole = saver->getObject()->readFrom(&archive) && archive.getError() == 0;
     }
     fileSystem->closeFile(file);
+    if (!whole) moveAside(fileSystem, saver);
     return true;
+}
+
+// The save at exit replaces the file: what could not be read is kept beside it for a look.
+void FDefaultPool::moveAside(FFileSystem* fileSystem, const FAutoSaver* saver) {
+    FNPath path = autoSaverFile(saver);
+    const CmText asideName = saver->getStorageName() + autoSaverFileExtension + damagedFileSuffix;
+    FNPath aside(asideName.getChars(), FSpecialFolders::applicationFolder, FNPath::fileKind, nullptr, false);
+    if (fileSystem->exists(&aside)) fileSystem->deleteFile(&aside);
+    fileSystem->rename(&path, asideName.getChars());
 }
 
 bool FDefaultPool::writeAutoSaverFile(const FAutoSaver* saver, const void* bytes, int size) const {

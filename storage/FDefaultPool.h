@@ -14,6 +14,7 @@
 
 class FAutoSaver;
 class FDefaults;
+class FFileSystem;
 class FNPath;
 
 class FDefaultPool : public FShared {
@@ -30,6 +31,8 @@ class FDefaultPool : public FShared {
     static constexpr const char* autoSaversKey = "AutoSavers";
     // The extension of the files objects are saved in.
     static constexpr const char* autoSaverFileExtension = ".bin";
+    // Appended to the file name of an object whose file could not be read whole.
+    static constexpr const char* damagedFileSuffix = ".damaged";
 
     using Callback = void (*)();
 
@@ -108,6 +111,7 @@ private:
     void writeAutoSavers() const;
     // The object's ".bin" file in the application folder.
     static FNPath autoSaverFile(const FAutoSaver* saver);
+    static void moveAside(FFileSystem* fileSystem, const FAutoSaver* saver);
     // Writes the bytes to the object's ".bin" file; false when it could not be written.
     bool writeAutoSaverFile(const FAutoSaver* saver, const void* bytes, int size) const;
 

@@ -30,11 +30,14 @@ constexpr int labelOffset { 6 };
 }  // namespace
 
 SpeakerArrangementView::SpeakerArrangementView(const URect& frame, ZSPSpeakerArrangement* arrangement)
-    : UView(frame, nullptr), arrangement(arrangement) {
-    if (arrangement) arrangement->retain();
+    : UView(frame, nullptr), arrangement(arrangement, nullptr) {
 }
 
 SpeakerArrangementView::~SpeakerArrangementView() = default;
+
+ZSPSpeakerArrangement* SpeakerArrangementView::getArrangement() const {
+    return static_cast<ZSPSpeakerArrangement*>(arrangement.getPreset());
+}
 
 UPoint SpeakerArrangementView::getCentre() const {
     return UPoint(getWidth() / 2, getHeight() / 2);
@@ -55,10 +58,10 @@ bool SpeakerArrangementView::getSpeakerPoint(const ZSPSpeakerProperties& speaker
 }
 
 int SpeakerArrangementView::speakerAt(const UPoint& point) const {
-    if (!arrangement) return -1;
-    for (int i = 0; i < arrangement->getSpeakerCount(); ++i) {
+    if (!getArrangement()) return -1;
+    for (int i = 0; i < getArrangement()->getSpeakerCount(); ++i) {
         UPoint place;
-        if (!getSpeakerPoint(*arrangement->getSpeaker(i), place)) continue;
+        if (!getSpeakerPoint(*getArrangement()->getSpeaker(i), place)) continue;
         if (std::abs(place.x - point.x) <= pickDistance && std::abs(place.y - point.y) <= pickDistance) return i;
     }
     return -1;
@@ -78,8 +81,9 @@ bool SpeakerArrangementView::drawContent(const URect&) {
     const int radius = static_cast<int>(std::lround(getPlotRadius()));
     port.setPen(UPen(UColor::fromRgb(circleColor)));
     port.frameOval(URect(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius));
-    if (arrangement)
-        for (int i = 0; i < arrangement->getSpeakerCount(); ++i) drawSpeaker(port, *arrangement->getSpeaker(i));
+    if (getArrangement())
+        for (int i = 0; i < getArrangement()->getSpeakerCount(); ++i)
+            drawSpeaker(port, *getArrangement()->getSpeaker(i));
     return true;
 }
 
@@ -111,7 +115,7 @@ bool SpeakerArrangementView::mouseDown(const UPoint& point) {
 }
 
 void SpeakerArrangementView::dragSpeaker(int index, const UPoint& point, int modifiers) {
-    ZSPSpeakerProperties* speaker = arrangement ? arrangement->getSpeaker(index) : nullptr;
+    ZSPSpeakerProperties* speaker = getArrangement() ? getArrangement()->getSpeaker(index) : nullptr;
     if (!speaker) return;
     const UPoint centre = getCentre();
     const double dx = point.x - centre.x;
@@ -124,6 +128,6 @@ void SpeakerArrangementView::dragSpeaker(int index, const UPoint& point, int mod
         if (dx == 0 && dy == 0) return;
         speaker->setAzimuth(static_cast<float>(std::atan2(dy, dx) * degreesPerRadian), false);
     }
-    arrangement->changed(1);
+    getArrangement()->changed(1);
     invalidate();
 }

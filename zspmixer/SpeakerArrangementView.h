@@ -4,9 +4,9 @@
 // azimuth and radius put it. Dragging a speaker turns it around the circle; with the
 // control modifier held the drag sets its radius instead.
 
-#include "collect/FSharedHolder.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/views/UView.h"
+#include "program/PPresetPointer.h"
 
 class UDrawPort;
 class ZSPSpeakerArrangement;
@@ -45,9 +45,11 @@ class SpeakerArrangementView : public UView {
     // The drag's work: the speaker follows the point around the circle, or with the radius
     // modifier takes its distance from the centre as its radius; the arrangement announces it.
     void dragSpeaker(int index, const UPoint& point, int modifiers);
+    ZSPSpeakerArrangement* getArrangement() const;
 
 private:
     void drawSpeaker(UDrawPort& port, const ZSPSpeakerProperties& speaker) const;
 
-    FSharedHolder<ZSPSpeakerArrangement> arrangement;
+    // Through a preset pointer: a preset chosen for the arrangement reaches the view too.
+    PPresetPointer arrangement;
 };

@@ -7,11 +7,13 @@
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/values/UIntValue.h"
+#include "program/PPresetView.h"
 #include "zspmixer/SpeakerArrangementView.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPSpeakerListDef.h"
+#include "zspmixer/ZSPSpeakerPresets.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
 
 #include <algorithm>
@@ -47,25 +49,29 @@ constexpr int viewTop { listBottom + margin };
 }  // namespace
 
 ZSPMultiChannelSetup::ZSPMultiChannelSetup(ZSPMixerDevice* mixer)
-    : UModalDialog(URect(0, 0, dialogWidth, dialogHeight), dialogStyle, getTranslatedString(&titleText)),
-      mixer(mixer),
-      arrangement(mixer ? static_cast<ZSPSpeakerArrangement*>(mixer->getMasterOutputs().getSpeakerArrangement().clone())
-                        : new ZSPSpeakerArrangement) {
-    arrangement->addDependent(this);
+    : UModalDialog(URect(0, 0, dialogWidth, dialogHeight), dialogStyle, getTranslatedString(&titleText)), mixer(mixer) {
+    FSharedHolder<ZSPSpeakerArrangement> copy(
+        mixer ? static_cast<ZSPSpeakerArrangement*>(mixer->getMasterOutputs().getSpeakerArrangement().clone())
+              : new ZSPSpeakerArrangement);
+    arrangement.assign(copy.get(), this);
     addControls();
     addOkCancelButtons(okTag, cancelTag, nullptr);
     addHelpButton(helpTopic);
 }
 
 ZSPMultiChannelSetup::~ZSPMultiChannelSetup() {
-    arrangement->removeDependent(this);
+    arrangement.setOwner(nullptr);
+}
+
+ZSPSpeakerArrangement* ZSPMultiChannelSetup::getArrangement() const {
+    return static_cast<ZSPSpeakerArrangement*>(arrangement.getPreset());
 }
 
 void ZSPMultiChannelSetup::addControls() {
     const int width = dialogWidth - 2 * margin;
     FSharedHolder<UIntValue> count(new UIntValue(minChannels, maxChannels));
     countValue = count.get();
-    countValue->setValue(std::clamp(arrangement->getSpeakerCount(), minChannels, maxChannels));
+    countValue->setValue(std::clamp(getArrangement()->getSpeakerCount(), minChannels, maxChannels));
     countBox = new UValueBox(URect(margin, margin, margin + width / 2, margin + boxHeight), 0, countValue,
                              getTranslatedString(&countText), -1);
     countBox->setClient(this, countTag);
@@ -76,16 +82,19 @@ void ZSPMultiChannelSetup::addControls() {
     listDef = new ZSPSpeakerListDef(this);
     speakerList = new UMatrixView(URect(margin, listTop, margin + width, listBottom), listStyle, listDef, columns);
     columns->release();
-    speakerList->setRowCount(arrangement->getSpeakerCount());
+    speakerList->setRowCount(getArrangement()->getSpeakerCount());
     addSubview(speakerList);
 
     speakerView =
-        new SpeakerArrangementView(URect(margin, viewTop, margin + viewSize, viewTop + viewSize), arrangement.get());
+        new SpeakerArrangementView(URect(margin, viewTop, margin + viewSize, viewTop + viewSize), getArrangement());
     addSubview(speakerView);
+    presetView =
+        new PPresetView(UPoint(margin + viewSize + margin, viewTop), getArrangement(), ZSPSpeakerPresets::listName);
+    addSubview(presetView);
 }
 
 void ZSPMultiChannelSetup::update(CmObject* sender, FChangeMessage message) {
-    if (sender == arrangement.get()) return arrangementChanged();
+    if (sender == getArrangement()) return arrangementChanged();
     auto* value = dynamic_cast<UValue*>(sender);
     if (!value || message != UValue::valueChanged) return UModalDialog::update(sender, message);
     switch (value->getTag()) {
@@ -177,23 +186,23 @@ int ZSPMultiChannelSetup::outputPortOf(int speaker) const {
 }
 
 void ZSPMultiChannelSetup::countChanged() {
-    if (countValue->getValue() == arrangement->getSpeakerCount()) return;
-    arrangement->setSpeakerCount(countValue->getValue());
-    arrangement->changed(1);
+    if (countValue->getValue() == getArrangement()->getSpeakerCount()) return;
+    getArrangement()->setSpeakerCount(countValue->getValue());
+    getArrangement()->changed(1);
 }
 
 void ZSPMultiChannelSetup::speakerEdited(std::int32_t tag, const UValue& field) {
     CmText text;
     field.toString(text);
-    ZSPSpeakerProperties* speaker = arrangement->getSpeaker(editedSpeaker);
-    if (speaker && applyEdit(*speaker, tag, text.getChars())) arrangement->changed(1);
+    ZSPSpeakerProperties* speaker = getArrangement()->getSpeaker(editedSpeaker);
+    if (speaker && applyEdit(*speaker, tag, text.getChars())) getArrangement()->changed(1);
 }
 
 // The box shows the count of an arrangement set as a whole too.
 void ZSPMultiChannelSetup::arrangementChanged() {
-    const int count = std::clamp(arrangement->getSpeakerCount(), minChannels, maxChannels);
+    const int count = std::clamp(getArrangement()->getSpeakerCount(), minChannels, maxChannels);
     if (countValue->getValue() != count) countValue->setValue(count);
-    speakerList->setRowCount(arrangement->getSpeakerCount());
+    speakerList->setRowCount(getArrangement()->getSpeakerCount());
     speakerList->invalidate();
     speakerView->invalidate();
 }
@@ -202,7 +211,7 @@ void ZSPMultiChannelSetup::arrangementChanged() {
 void ZSPMultiChannelSetup::accept() {
     if (isEditing()) return;
     if (mixer) {
-        FSharedHolder<ZSPSpeakerArrangement> copy(static_cast<ZSPSpeakerArrangement*>(arrangement->clone()));
+        FSharedHolder<ZSPSpeakerArrangement> copy(static_cast<ZSPSpeakerArrangement*>(getArrangement()->clone()));
         mixer->setSpeakerArrangement(*copy);
     }
     accepted = true;

@@ -7,9 +7,11 @@
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
 #include "gui/windows/UModalDialog.h"
+#include "program/PPresetPointer.h"
 
 #include <cstdint>
 
+class PPresetView;
 class SpeakerArrangementView;
 class UIntValue;
 class UMatrixView;
@@ -68,7 +70,8 @@ class ZSPMultiChannelSetup : public UModalDialog {
     // The mixer's output port the speaker plays on: the speakers take the active ports in order.
     int outputPortOf(int speaker) const;
 
-    ZSPSpeakerArrangement* getArrangement() const { return arrangement.get(); }
+    ZSPSpeakerArrangement* getArrangement() const;
+    PPresetView* getPresetView() const { return presetView; }
     UIntValue* getCountValue() const { return countValue; }
     UValueBox* getCountBox() const { return countBox; }
     UMatrixView* getSpeakerList() const { return speakerList; }
@@ -86,12 +89,15 @@ private:
     void cancel();
 
     ZSPMixerDevice* mixer { nullptr };
-    FSharedHolder<ZSPSpeakerArrangement> arrangement;
+    // The working copy, through a preset pointer: a chosen preset replaces it here and in
+    // the speaker view at once.
+    PPresetPointer arrangement;
     UIntValue* countValue { nullptr };  // held by the box
     UValueBox* countBox { nullptr };  // subviews from here on
     UMatrixView* speakerList { nullptr };
     ZSPSpeakerListDef* listDef { nullptr };  // owned by the list
     SpeakerArrangementView* speakerView { nullptr };
+    PPresetView* presetView { nullptr };
     int editedSpeaker { -1 };
     bool accepted { false };
 };

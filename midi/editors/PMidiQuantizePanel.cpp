@@ -19,6 +19,7 @@
 #include "midi/editors/MQuantizeTypeValue.h"
 #include "midi/editors/MTupletValue.h"
 #include "midi/editors/PQuantizeDisplay.h"
+#include "program/PPresetView.h"
 
 #include <cmath>
 
@@ -39,7 +40,6 @@ UTranslationRecord randomQuantizeLabel { "Random Quantize" };
 UTranslationRecord ticksUnit { "Ticks" };
 UTranslationRecord autoLabel { "Auto" };
 UTranslationRecord applyLabel { "Apply" };
-UTranslationRecord presetLabel { "Preset" };
 
 // The dialog scheme's metrics.
 constexpr int panelMarginMetric { 0 };
@@ -99,11 +99,12 @@ void PMidiQuantizePanel::build() {
     display = new PQuantizeDisplay(URect(m, top, width - m, top + displayHeight), "");
     addSubview(display);
     top += displayHeight + m;
+    // The view's menu holds the value; the panel hears of a chosen preset through the setup.
     presets = new MQuantDlgPresetValue;
-    adopt(new UOptionMenu(URect(m, top, width - m, top + rowHeight), 0, presets, getTranslatedString(&presetLabel),
-                          labelWidth),
-          0);
-    top += rowHeight + m;
+    auto* presetView = new PPresetView(UPoint(m, top), presets);
+    presets->release();
+    addSubview(presetView);
+    top += presetView->getFrame().getHeight() + m;
     nonQuantize = new UIntValue(0, PMidiSetup::highestNonQuantize);
     nonQuantize->setValue(setup() ? setup()->nonQuantize : 0);
     top = addValueBox(top, width, nonQuantize, getTranslatedString(&nonQuantizeLabel), nonQuantizeTag,

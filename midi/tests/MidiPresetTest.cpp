@@ -2,13 +2,17 @@
 // setup's current quantize.
 
 #include "collect/CmText.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FStreamArchive.h"
 #include "midi/MGridQuantize.h"
 #include "midi/MQuantDlgPresetValue.h"
 #include "midi/MQuantizePresetValue.h"
 #include "midi/MQuantizePresets.h"
 #include "midi/PMidiSetup.h"
 #include "midi/tests/ValueText.h"
+#include "program/PPreset.h"
 #include "program/PPresetList.h"
+#include "program/PPresetPool.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,14 @@ protected:
     }
 
     static inline int panelOpenings { 0 };
+};
+
+class QuantizeChangeCounter : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage message) override {
+        if (message == PMidiSetup::quantizeChanged) ++quantizeChanges;
+    }
+    int quantizeChanges { 0 };
 };
 
 }  // namespace
@@ -111,4 +123,53 @@ TEST_F(MidiPresetTest, AStoredSettingIsNamedByItsDescriptionAndRenamedAutomatica
     MQuantizePresets::renameAutomatic();
     EXPECT_STREQ(added.getName().getChars(), "1/16 Sw-50%");
     EXPECT_STREQ(eighths.getName().getChars(), "Eighths");
+}
+
+// What the defaults store does with the "Presets" file at exit and at the next start: the
+// defaults fill only an empty list, so a stored list comes back as it was, once.
+TEST_F(MidiPresetTest, AStoredQuantizeListComesBackWholeAfterARestart) {
+    MQuantDlgPresetValue value;
+    setSwing(0.25);
+    ASSERT_EQ(value.addPreset(), 16);
+    FMemoryStream stream;
+    {
+        FStreamArchive archive(&stream, true);
+        ASSERT_TRUE(PPresetPool::get().writeTo(&archive));
+    }
+
+    MQuantizePresets::reset();
+    stream.rewind();
+    FStreamArchive archive(&stream, false);
+    ASSERT_TRUE(PPresetPool::get().readFrom(&archive));
+    MQuantizePresets::renameAutomatic();
+    const PPresetList& list = MQuantizePresets::getQuantizePresets();
+    ASSERT_EQ(list.getCount(), 17);
+    EXPECT_STREQ(list.getPresetAt(0)->getName().getChars(), "1/1 Note");
+    EXPECT_STREQ(list.getPresetAt(15)->getName().getChars(), "1/32 Note D");
+    const PPreset& stored = *list.getPresetAt(16);
+    EXPECT_STREQ(stored.getName().getChars(), "1/16 Sw-25%");
+    EXPECT_TRUE(MQuantizePresets::settingOf(stored)->isEqual(current()));
+}
+
+TEST_F(MidiPresetTest, TheDialogValueHandsAChosenPresetToTheSetup) {
+    MQuantDlgPresetValue value;
+    QuantizeChangeCounter setupWatcher;
+    PMidiSetup::getSetup()->addDependent(&setupWatcher);
+    const MMidiQuantize* before = PMidiSetup::getSetup()->getQuantize();
+    value.userSetValue(3);
+    const MMidiQuantize* chosen = PMidiSetup::getSetup()->getQuantize();
+    EXPECT_NE(chosen, before);
+    EXPECT_EQ(value.getTarget(), chosen);
+    EXPECT_NE(chosen, MQuantizePresets::settingOf(*MQuantizePresets::getQuantizePresets().getPresetAt(3)))
+        << "the setup gets a copy";
+    EXPECT_EQ(setupWatcher.quantizeChanges, 1);
+    EXPECT_EQ(miditest::textOf(value), "1/8 Note");
+
+    // Another quantize set on the setup is followed.
+    auto* other = static_cast<MMidiQuantize*>(MQuantizePresets::getDefaults()[1]->clone());
+    PMidiSetup::getSetup()->setQuantize(other);
+    other->release();
+    EXPECT_EQ(value.getTarget(), other);
+    EXPECT_EQ(value.getValue(), 1);
+    PMidiSetup::getSetup()->removeDependent(&setupWatcher);
 }

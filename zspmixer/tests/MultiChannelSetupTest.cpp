@@ -16,6 +16,8 @@
 #include "platform/win/Keys.h"
 #include "program/PPreset.h"
 #include "program/PPresetList.h"
+#include "program/PPresetListValue.h"
+#include "program/PPresetView.h"
 #include "testsupport/ChildProcess.h"
 #include "zspmixer/SpeakerArrangementView.h"
 #include "zspmixer/ZSPMasterOutputs.h"
@@ -436,4 +438,38 @@ TEST_F(SpeakerViewTest, DraggingTurnsASpeakerAndWithControlSetsItsRadius) {
     drag(view, UPoint(100, 100), UPoint(150, 150));
     EXPECT_FLOAT_EQ(arrangement->getSpeaker(3)->getAzimuth(false), -45.0f) << "a press beside every speaker";
     arrangement->removeDependent(&heard);
+}
+
+TEST_F(MultiChannelSetupTest, ThePresetChooserReplacesTheWorkingCopyInTheDialogAndItsSpeakerView) {
+    const ZSPSpeakerArrangement* surround = factoryPreset("5.1 Surround");
+    ASSERT_NE(surround, nullptr);
+    FSharedHolder<ZSPMultiChannelSetup> dialog(new ZSPMultiChannelSetup(mixer));
+    PPresetView* chooser = dialog->getPresetView();
+    ASSERT_NE(chooser, nullptr);
+    PPresetListValue* presets = chooser->getValue();
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->getList(), &ZSPSpeakerPresets::getPresets());
+    const PPresetList& list = ZSPSpeakerPresets::getPresets();
+    int surroundIndex = -1;
+    for (int index = 0; index < list.getCount(); ++index)
+        if (list.getPresetAt(index)->getData() == surround) surroundIndex = index;
+    ASSERT_GE(surroundIndex, 0);
+
+    const ZSPSpeakerArrangement* before = dialog->getArrangement();
+    presets->userSetValue(surroundIndex);
+    ZSPSpeakerArrangement* chosen = dialog->getArrangement();
+    EXPECT_NE(chosen, before);
+    EXPECT_NE(chosen, surround) << "the dialog edits a copy of the preset";
+    EXPECT_TRUE(chosen->isEqual(surround));
+    EXPECT_EQ(dialog->getSpeakerView()->getArrangement(), chosen);
+    EXPECT_EQ(dialog->getCountValue()->getValue(), 6);
+    EXPECT_EQ(dialog->getSpeakerList()->getRowCount(), 6);
+    EXPECT_EQ(mixer->getMasterOutputs().getSpeakerCount(), 2) << "the mixer keeps its own until OK";
+
+    EXPECT_EQ(presets->removeCurrent(), -1);
+    EXPECT_EQ(list.getCount(), static_cast<int>(ZSPSpeakerPresets::factoryCount)) << "factory presets stay";
+    chosen->setSpeakerCount(3);
+    chosen->changed(1);
+    EXPECT_EQ(presets->getValue(), -1) << "an edited copy matches no preset";
+    EXPECT_EQ(surround->getSpeakerCount(), 6);
 }

@@ -21,6 +21,10 @@
 #include "midi/editors/PMidiQuantizePanel.h"
 #include "midi/editors/PMidiQuantizePanelFactory.h"
 #include "midi/editors/PQuantizeDisplay.h"
+#include "program/PPreset.h"
+#include "program/PPresetList.h"
+#include "program/PPresetListValue.h"
+#include "program/PPresetView.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +228,33 @@ TEST(MTupletValue, BelowTwoReadsOff) {
     EXPECT_STREQ(text.getChars(), "5");
     value.fromString("x");
     EXPECT_EQ(value.getValue(), 1);
+}
+
+TEST_F(QuantizePanelTest, ThePresetViewStoresTheQuantizeAndAChosenPresetReachesThePanel) {
+    PMidiQuantizePanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    PPresetView* view = nullptr;
+    for (int at = 0; at < panel->getSubviews()->getCount() && !view; ++at)
+        view = dynamic_cast<PPresetView*>(panel->getSubviews()->at(at));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->getValue(), panel->getPresetValue());
+
+    panel->getSwingValue()->userSetValue(30);
+    pump();
+    EXPECT_EQ(panel->getPresetValue()->getValue(), -1);
+    view->store();
+    const PPresetList& list = MQuantizePresets::getQuantizePresets();
+    ASSERT_EQ(list.getCount(), 17);
+    EXPECT_STREQ(list.getPresetAt(16)->getName().getChars(), "1/16 Sw-30%");
+    EXPECT_EQ(panel->getPresetValue()->getValue(), 16);
+    EXPECT_NEAR(grid()->getSwing(), 0.3, 1e-6);
+
+    panel->getPresetValue()->userSetValue(2);
+    pump();
+    EXPECT_EQ(panel->getGridValue()->getValue(), 2) << "the panel shows the chosen preset";
+    EXPECT_EQ(panel->getSwingValue()->getValue(), 0);
+    panel->getPresetValue()->userSetValue(16);
+    view->remove();
+    EXPECT_EQ(list.getCount(), 16);
+    EXPECT_EQ(panel->getPresetValue()->getValue(), -1);
 }
