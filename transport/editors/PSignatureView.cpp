@@ -48,6 +48,8 @@ constexpr const char* signatureObjectAttribute { "Object" };
 
 PSignatureView::PSignatureView(const URect& frame, TSignatureTrack* track, MEditContext* context)
     : MTimeView(frame, context, nullptr), track(track) {
+    // The editor's tool choice reaches this lane too: the draw tool adds signatures.
+    setViewerFlags(getViewerFlags() | GViewer::followsTool);
     if (track) {
         track->retain();
         track->addDependent(this);
