@@ -276,8 +276,8 @@ GManipulator* PSignatureView::createManipulatorFor(GTool* tool, const UPoint& po
     if (!dynamic_cast<GSelectTool*>(tool) || (modifiers & UController::shiftBit)) return nullptr;
     auto* signature = dynamic_cast<TTimeSignature*>(findObjectAt(point));
     if (signature == nullptr) {
-        const bool doubleClick = controller && controller->isDoubleClick();
-        if (!(modifiers & UController::altBit) && !doubleClick) return nullptr;
+        // An Alt-click adds at once; a plain press adds only as the first of a double click.
+        if (!(modifiers & UController::altBit) && !(controller && controller->isDoubleClick())) return nullptr;
         addSignatureAt(point);
         return new GNullManipulator(true);
     }

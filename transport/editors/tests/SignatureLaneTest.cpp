@@ -241,6 +241,24 @@ TEST_F(SignatureLaneTest, ADoubleClickBesideTheMarksAddsAtTheNearestBar) {
     EXPECT_EQ(undoCount(), 1);
 }
 
+TEST_F(SignatureLaneTest, APressedSignatureIsDraggedToTheBarOfTheRelease) {
+    altClick(bar(5));
+    settle();
+    root->getHistory()->clear();
+    lane->setTool(selectTool.get());
+    UPoint from(bar(5) + 3, laneHeight / 2);
+    lane->localToScreen(from);
+    backend->moveMouse({ from.x, from.y }, 600 * ms);
+    backend->pressButton(win::MouseButton::left, 610 * ms);
+    for (int step = 1; step <= 8; ++step) backend->moveMouse({ from.x + 10 * step, from.y }, (610 + 30 * step) * ms);
+    backend->releaseButton(win::MouseButton::left, 1000 * ms);
+    runFor(2000 * ms);
+    settle();
+    // 80 pixels on: bar 9.
+    EXPECT_EQ(signatures(), "0 4/4;15360 4/4;");
+    EXPECT_EQ(undoTitle(), "Move Signature");
+}
+
 TEST_F(SignatureLaneTest, TheDraggedSignatureShowsAsASpriteThatFollowsBarByBar) {
     altClick(bar(5));
     settle();
