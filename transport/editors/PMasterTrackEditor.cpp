@@ -5,9 +5,14 @@
 #include "collect/UTranslationRecord.h"
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
+#include "graphed/GDrawTool.h"
 #include "graphed/GFilteredActionProcessor.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GSelection.h"
+#include "graphed/GToolGroup.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URationalValueBox.h"
 #include "gui/controls/UTextDisplay.h"
@@ -15,9 +20,16 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UScale.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/views/UScrollView.h"
+#include "gui/views/UToolBar.h"
+#include "program/PStdButton.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TSignatureValue.h"
@@ -61,6 +73,40 @@ constexpr std::uint32_t masterSignaturePaneFlags { 16 };
 constexpr std::uint16_t masterTempoDisplayStyle { 1 };
 constexpr int masterTempoDisplayFont { 5 };
 
+// The menus of the window's own menu bar: category, name and shown text of
+// each command; a line without a category is a separator.
+struct MasterMenuLine {
+    const char* category;
+    const char* name;
+    UTranslationRecord* title;
+};
+UTranslationRecord masterMenuClose { "Close" };
+UTranslationRecord masterMenuUndo { "Undo" };
+UTranslationRecord masterMenuRedo { "Redo" };
+UTranslationRecord masterMenuDelete { "Delete" };
+UTranslationRecord masterMenuSelectAll { "Select All" };
+UTranslationRecord masterMenuSelectNone { "Select None" };
+UTranslationRecord masterMenuSelectinLoop { "Select in Loop" };
+UTranslationRecord masterMenuLocatorstoSelection { "Locators to Selection" };
+UTranslationRecord masterMenuLocateSelection { "Locate Selection" };
+UTranslationRecord masterMenuLoopSelection { "Loop Selection" };
+const MasterMenuLine masterFileMenu[] { { "File", "Close", &masterMenuClose } };
+const MasterMenuLine masterEditMenu[] {
+    { "Edit", "Undo", &masterMenuUndo },
+    { "Edit", "Redo", &masterMenuRedo },
+    { nullptr, nullptr, nullptr },
+    { "Edit", "Delete", &masterMenuDelete },
+    { nullptr, nullptr, nullptr },
+    { "Edit", "Select All", &masterMenuSelectAll },
+    { "Edit", "Select None", &masterMenuSelectNone },
+    { "Edit", "Select in Loop", &masterMenuSelectinLoop },
+    { "Edit", "Locators to Selection", &masterMenuLocatorstoSelection },
+    { "Edit", "Locate Selection", &masterMenuLocateSelection },
+    { "Edit", "Loop Selection", &masterMenuLoopSelection },
+};
+UTranslationRecord masterFileText { "File" };
+UTranslationRecord masterEditText { "Edit" };
+
 UStringListValue* newCurveValue() {
     const char* const items[] { getTranslatedString(&masterJumpText), getTranslatedString(&masterRampText), nullptr };
     return new UStringListValue(items);
@@ -96,7 +142,9 @@ void PMasterTrackEditor::build(PTempoTrack* node, MEditContext* context) {
     const URect panes(a + rulerWidth, 2 * a + controlRow, width - a, height - a);
     createTimeScale(panes);
     zoom.reset(new UScale);
-    zoom->setFactor(1.0);
+    zoom->setMaximumFactor(highestZoom);
+    zoom->setMinimumFactor(lowestZoom);
+    zoom->setFactor(lowestZoom);
     tempoLane = new PTempoViewer(URect(0, laneTop, panes.getWidth(), panes.getHeight()), context);
     tempoLane->setVerticalScale(zoom.get());
     installTimeView(tempoLane, URect(0, laneTop, panes.getWidth(), panes.getHeight()), masterTempoPaneFlags);
@@ -113,56 +161,101 @@ void PMasterTrackEditor::build(PTempoTrack* node, MEditContext* context) {
     tempoRuler->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowBottom);
     addSubview(tempoRuler);
     tempoLane->setTempoRuler(tempoRuler->getScale());
+    // The ruler scrolls with the lane: both panes read one position.
+    if (UScrollView* pane = tempoLane->getPane())
+        tempoRuler->getScrollView()->setVerticalScrollValue(pane->getVerticalScrollValue());
     tempoShown.reset(new UIntValue(1, 300));
     auto* shown = new UTextDisplay(URect(a, 2 * a + controlRow, a + rulerWidth, 2 * a + 50), masterTempoDisplayStyle,
                                    tempoShown.get(), nullptr);
     if (scheme) shown->setFont(scheme->getFont(masterTempoDisplayFont));
     addSubview(shown);
     tempoLane->setTempoDisplay(tempoShown.get());
-    buildControls(a);
+    buildControls();
     if (GActionProcessor* parent = root->getHistory())
         history.reset(new GFilteredActionProcessor(parent, std::make_unique<MTempoHistoryFilter>(root)));
     selectFirsts(node);
+    tempoLane->layoutLane();
+    if (const UController* controller = UController::get(); controller && controller->isNoMdi()) buildMenuBar();
 }
 
-void PMasterTrackEditor::buildControls(int margin) {
+void PMasterTrackEditor::buildMenuBar() {
+    GCommandManager* table = GCommandManager::getGlobal();
+    if (table == nullptr) return;
+    auto addLines = [table](UMenu* menu, const MasterMenuLine* line, const MasterMenuLine* end) {
+        for (; line != end; ++line) {
+            if (line->category == nullptr) {
+                menu->appendItem(UMenuItem::separatorText, 0, nullptr);
+                continue;
+            }
+            const char* title = getTranslatedString(line->title);
+            menu->appendItem(title, 0, table->findOrAddCommand(line->category, line->name, title));
+        }
+    };
+    auto* bar = new UMenuBar;
+    auto* file = new UMenu(getTranslatedString(&masterFileText));
+    addLines(file, std::begin(masterFileMenu), std::end(masterFileMenu));
+    auto* edit = new UMenu(getTranslatedString(&masterEditText));
+    addLines(edit, std::begin(masterEditMenu), std::end(masterEditMenu));
+    bar->addMenu(file);
+    bar->addMenu(edit);
+    setMenuBar(bar);
+    bar->release();
+}
+
+void PMasterTrackEditor::buildControls() {
     const TTempoTrack* track = tempoLane->getTempoTrack();
-    int left = margin;
-    const int top = margin;
+    auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), masterLabelHeight + masterControlHeight), "Tools");
+    // The erase and zoom tools of the edit tools join the group between
+    // these two (select, erase, zoom, draw) once they exist.
+    auto* group = new GToolGroup(0);
+    group->addTool(new GSelectTool);
+    group->addTool(new GDrawTool);
+    bar->addSubview(group);
+    int left = group->getFrame().right + masterGap;
+    const int top = 0;
     master.reset(new UValue);
     master->setValue(track && !track->isFixedMode() ? 1 : 0);
     auto* masterSwitch = new UTextSwitch(
         URect(left, top + masterLabelHeight, left + masterSwitchWidth, top + masterLabelHeight + masterControlHeight),
         nullptr, getTranslatedString(&masterSwitchText), 0, master.get());
     master->setClient(this, masterTag);
-    addSubview(masterSwitch);
+    bar->addSubview(masterSwitch);
     left += masterSwitchWidth + masterGap;
-    auto addLabel = [this, top](int x, const char* text) {
-        addSubview(new UTextDisplay(URect(x, top, x + masterLabelWidth, top + masterLabelHeight), 0, nullptr, text));
+    const int button = PStdButton::getStandardWidth();
+    bar->addSubview(new PStdButton(left, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));
+    left += button;
+    bar->addSubview(new PStdButton(left, PStdButton::snap, getSnapValue(), 1, nullptr));
+    left += button + masterGap;
+    auto addLabel = [bar, top](int x, const char* text) {
+        bar->addSubview(
+            new UTextDisplay(URect(x, top, x + masterLabelWidth, top + masterLabelHeight), 0, nullptr, text));
     };
     const URect row(0, top + masterLabelHeight, 0, top + masterLabelHeight + masterControlHeight);
     tempo.reset(new TTempoValue);
     tempo->setDecimals(4);
     addLabel(left, getTranslatedString(&masterTempoText));
-    addSubview(new UValueBox(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, tempo.get(), nullptr, 0));
+    bar->addSubview(
+        new UValueBox(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, tempo.get(), nullptr, 0));
     tempoLane->setTempoValue(tempo.get());
     left += masterGroupStep;
     curve.reset(newCurveValue());
     addLabel(left, getTranslatedString(&masterCurveText));
-    addSubview(new UOptionMenu(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, curve.get(), nullptr, 0));
+    bar->addSubview(
+        new UOptionMenu(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, curve.get(), nullptr, 0));
     tempoLane->setCurveValue(curve.get());
     left += masterGroupStep;
     insertCurve.reset(newCurveValue());
     addLabel(left, getTranslatedString(&masterInsertCurveText));
-    addSubview(
+    bar->addSubview(
         new UOptionMenu(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, insertCurve.get(), nullptr, 0));
     tempoLane->setInsertCurveValue(insertCurve.get());
     left += masterGroupStep + masterGap;
     signature.reset(new TSignatureValue);
     addLabel(left, getTranslatedString(&masterSignatureText));
-    addSubview(
+    bar->addSubview(
         new URationalValueBox(URect(left, row.top, left + masterLabelWidth, row.bottom), 0, nullptr, signature.get()));
     signatureLane->setSignatureValue(signature.get());
+    setToolBar(bar);
 }
 
 void PMasterTrackEditor::selectFirsts(PTempoTrack* node) {
@@ -216,4 +309,62 @@ int PMasterTrackEditor::handleMessage(FMessage* message) {
                    : 0;
     }
     return MTimeEditor::handleMessage(message);
+}
+
+// ---- Stored state -------------------------------------------------------------------------------
+
+FDefaults* PMasterTrackEditor::stateSection() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    return pool ? pool->getSection(settingsKey, 0) : nullptr;
+}
+
+bool PMasterTrackEditor::show() {
+    if (!shownBefore && tempoLane) {
+        shownBefore = true;
+        restoreState();
+    }
+    return MTimeEditor::show();
+}
+
+void PMasterTrackEditor::destroy() {
+    if (tempoLane && shownBefore) storeState();
+    MTimeEditor::destroy();
+}
+
+void PMasterTrackEditor::restoreState() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    if (pool == nullptr) return;
+    if (auto* size = dynamic_cast<UPoint*>(pool->getObject(settingsKey, sizeKey, "UPoint"))) setSize(*size);
+    if (auto* location = dynamic_cast<UPoint*>(pool->getObject(settingsKey, locationKey, "UPoint")))
+        setLocation(*location);
+    FDefaults* values = stateSection();
+    if (values == nullptr || values->isEmpty()) return;
+    loadDefaults(values, 0);
+    double factor = lowestZoom;
+    if (values->readDouble(verticalZoomKey, factor)) zoom->setFactor(factor);
+    std::int32_t position = 0;
+    UScrollView* pane = tempoLane->getPane();
+    if (pane && values->readInt(verticalScrollKey, position)) pane->setVerticalPosition(position);
+}
+
+void PMasterTrackEditor::storeState() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    FDefaults* values = stateSection();
+    if (pool == nullptr || values == nullptr) return;
+    auto* size = new UPoint;
+    getSize(*size);
+    pool->setObject(settingsKey, sizeKey, size);
+    auto* location = new UPoint;
+    getLocation(*location);
+    pool->setObject(settingsKey, locationKey, location);
+    saveDefaults(values, 0);
+    values->setDouble(verticalZoomKey, zoom->getFactor());
+    const UScrollView* pane = tempoLane->getPane();
+    values->setInt(verticalScrollKey, pane ? pane->getVerticalPosition() : 0);
+}
+
+bool PMasterTrackEditor::layoutSubviews(const URect& oldClientRect) {
+    const bool done = MTimeEditor::layoutSubviews(oldClientRect);
+    if (tempoLane) tempoLane->layoutLane();
+    return done;
 }

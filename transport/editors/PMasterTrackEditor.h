@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class FDefaults;
 class GFilteredActionProcessor;
 class MEditContext;
 class PSignatureView;
@@ -35,6 +36,12 @@ class PMasterTrackEditor : public MTimeEditor {
     static constexpr int tempoDisplayHeight { 20 };
     static constexpr int signatureTop { 20 };
     static constexpr int laneTop { 40 };
+    // The tempo lane's vertical zoom.
+    static constexpr double lowestZoom { 1.0 };
+    static constexpr double highestZoom { 100.0 };
+    // Keys of the window's stored state beside its size and location.
+    static constexpr const char* verticalZoomKey { "Vertical Zoom" };
+    static constexpr const char* verticalScrollKey { "Vertical Scroll" };
 
     // For the class factory: no content.
     PMasterTrackEditor() = default;
@@ -48,6 +55,14 @@ class PMasterTrackEditor : public MTimeEditor {
     GActionProcessorBase* getActionProcessor() const override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
+    // The first show brings back the state the last editor left.
+    bool show() override;
+    // Keeps the window's state for the next editor, in this run and the next.
+    void destroy() override;
+    bool layoutSubviews(const URect& oldClientRect) override;
+
+    // The settings section of the window's state; null without a settings store.
+    static FDefaults* stateSection();
 
     PTempoViewer* getTempoLane() const { return tempoLane; }
     PSignatureView* getSignatureLane() const { return signatureLane; }
@@ -57,10 +72,14 @@ class PMasterTrackEditor : public MTimeEditor {
     UStringListValue* getCurveValue() const { return curve.get(); }
     UStringListValue* getInsertCurveValue() const { return insertCurve.get(); }
     TSignatureValue* getSignatureValue() const { return signature.get(); }
+    UScale* getVerticalZoom() const { return zoom.get(); }
 
 private:
     void build(PTempoTrack* node, MEditContext* context);
-    void buildControls(int margin);
+    void buildControls();
+    void buildMenuBar();
+    void restoreState();
+    void storeState();
     void selectFirsts(PTempoTrack* node);
     void masterChanged();
 
@@ -75,4 +94,5 @@ private:
     FSharedHolder<TSignatureValue> signature;
     FSharedHolder<UIntValue> tempoShown;
     FSharedHolder<UScale> zoom;
+    bool shownBefore { false };
 };

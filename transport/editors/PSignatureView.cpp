@@ -48,6 +48,8 @@ constexpr const char* signatureObjectAttribute { "Object" };
 
 PSignatureView::PSignatureView(const URect& frame, TSignatureTrack* track, MEditContext* context)
     : MTimeView(frame, context, nullptr), track(track) {
+    // The editor's tool choice reaches this lane too: the draw tool adds signatures.
+    setViewerFlags(getViewerFlags() | GViewer::followsTool);
     if (track) {
         track->retain();
         track->addDependent(this);
@@ -174,12 +176,12 @@ bool PSignatureView::constrainPoint(UPoint& point, CmObject*) {
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
-void PSignatureView::drawMark(UDrawPort& port, const TTimeSignature& signature, bool selected) {
+void PSignatureView::drawMarkAt(UDrawPort& port, const TTimeSignature& signature, const UPoint& at, bool selected) {
     UScheme* scheme = getScheme();
-    const int x = columnOfTicks(signature.position);
-    const int middle = getHeight() / 2;
+    const int x = at.x;
+    const int middle = at.y + getHeight() / 2;
     port.setPen(UPen(scheme ? scheme->getColor(markColor) : UColor()));
-    port.moveTo(UPoint(x, 0));
+    port.moveTo(UPoint(x, at.y));
     port.lineTo(UPoint(x, middle));
     port.lineTo(UPoint(x + markTick, middle));
     char text[24];
@@ -191,10 +193,8 @@ void PSignatureView::drawMark(UDrawPort& port, const TTimeSignature& signature, 
     }
     port.drawText(text, UPoint(x + textOffset, middle + 5));
     if (selected) {
-        URect bounds;
-        markBounds(signature, bounds);
         port.setPenColorIndex(frameColor);
-        port.frameRect(bounds);
+        port.frameRect(URect(x - boundsLeft, at.y + 1, x + boundsRight, at.y + getHeight() - 1));
     }
 }
 
@@ -207,7 +207,7 @@ bool PSignatureView::drawGrid(UDrawPort& port, const URect& rect) {
         const int x = columnOfTicks(signature->position);
         if (x > rect.right) break;
         if (x < rect.left - drawMargin) continue;
-        drawMark(port, *signature, selectionShown && selection && selection->includes(signature));
+        drawMarkAt(port, *signature, UPoint(x, 0), selectionShown && selection && selection->includes(signature));
     }
     refreshValue();
     return true;
@@ -276,7 +276,8 @@ GManipulator* PSignatureView::createManipulatorFor(GTool* tool, const UPoint& po
     if (!dynamic_cast<GSelectTool*>(tool) || (modifiers & UController::shiftBit)) return nullptr;
     auto* signature = dynamic_cast<TTimeSignature*>(findObjectAt(point));
     if (signature == nullptr) {
-        if (!(modifiers & UController::altBit)) return nullptr;
+        // An Alt-click adds at once; a plain press adds only as the first of a double click.
+        if (!(modifiers & UController::altBit) && !(controller && controller->isDoubleClick())) return nullptr;
         addSignatureAt(point);
         return new GNullManipulator(true);
     }

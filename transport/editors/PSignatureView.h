@@ -64,11 +64,13 @@ class PSignatureView : public MTimeView {
     TSignatureTrack* getSignatureTrack() const { return track; }
     bool isSelectionShown() const { return selectionShown; }
     void setReselect(std::int32_t position) { reselect = position; }
+    // The mark's bounds at its position.
+    void markBounds(const TTimeSignature& signature, URect& out) const;
+    // The mark with its line at column x and its top at y 0 of the port's coordinates moved by offset.
+    void drawMarkAt(UDrawPort& port, const TTimeSignature& signature, const UPoint& at, bool selected);
 
 private:
     TTempoTrack* tempoTrack() const;
-    void markBounds(const TTimeSignature& signature, URect& out) const;
-    void drawMark(UDrawPort& port, const TTimeSignature& signature, bool selected);
     void refreshValue();
     void modifySelected();
     void redraw();

@@ -1,5 +1,6 @@
 #include "transport/editors/PTempoViewer.h"
 
+#include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
 #include "engine/MEditContext.h"
@@ -11,13 +12,17 @@
 #include "graphed/GDrawTool.h"
 #include "graphed/GNullManipulator.h"
 #include "graphed/GSelectTool.h"
+#include "graphed/GStringFeedbackManipHook.h"
 #include "gui/application/UController.h"
+#include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UBrush.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPen.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/grid/UScale.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
+#include "gui/views/UScrollView.h"
 #include "timeedit/MEventViewerSelection.h"
 #include "timeedit/PTimeScale.h"
 #include "transport/TSignatureTrack.h"
@@ -327,6 +332,10 @@ void PTempoViewer::tempoChanged() {
 }
 
 void PTempoViewer::update(CmObject* sender, FChangeMessage message) {
+    if (sender != nullptr && sender == getVerticalScale()) {
+        layoutLane();
+        return;
+    }
     if (sender != nullptr && sender == followedTrack) {
         if (!isTempoTrackOff()) getTempoNode()->syncWithTempoTrack();
         invalidateRect(URect(getWidth(), getHeight()));
@@ -486,13 +495,27 @@ GManipulator* PTempoViewer::insertAt(const UPoint& point) {
     FSharedHolder<MMacroCommand> macro(new MMacroCommand);
     macro->append(new MInsertCommand(event, node));
     macro->performIfNotEmpty(insertTitle, context->getRoot());
-    if (node->contains(event)) {
+    const bool inserted = node->contains(event);
+    if (inserted) {
         selectObject(event, true);
         showSelection(getSelection());
     }
     event->release();
     FDependencies::getGlobal()->flushDeferred(nullptr);
+    if (inserted) dragInserted();
     return new GNullManipulator(true);
+}
+
+// The press that inserted an event goes on as a drag of it once the mouse
+// leaves the press area, so that the new event lands where the mouse lets go.
+void PTempoViewer::dragInserted() {
+    UController* controller = UController::get();
+    if (controller == nullptr || !controller->waitForDragStart()) return;
+    GSelection* selection = getSelection();
+    FSharedHolder<UDragPack> pack(new UDragPack(selection, this, GSelectTool::dragOptions));
+    URect bounds;
+    if (getSelectionRect(selection, bounds)) pack->setDragRect(bounds);
+    pack->doDragDrop();
 }
 
 GManipulator* PTempoViewer::hitSegment(const UPoint& point) {
@@ -533,6 +556,7 @@ GManipulator* PTempoViewer::hitSegment(const UPoint& point) {
 }
 
 bool PTempoViewer::trackObject(GManipulator* manipulator, const UPoint& point) {
+    showTempoAt(point.y);
     if (stroke && stroke->manipulator == manipulator) {
         strokeStep(manipulator, point);
         return true;
@@ -556,6 +580,7 @@ void PTempoViewer::strokeStep(GManipulator* manipulator, const UPoint& point) {
     GSelection* selection = getSelection();
     const int phase = manipulator->getPhase();
     if (phase == GManipulator::phaseEnd) {
+        manipulator->notifyPhase(point, phase, false);
         if (stroke->macro && stroke->macro->getCount() > 0)
             stroke->macro->performDone(drawTitle, context->getRoot(), true);
         if (stroke->macro) stroke->macro->release();
@@ -567,7 +592,13 @@ void PTempoViewer::strokeStep(GManipulator* manipulator, const UPoint& point) {
         hideSelection(selection);
         selection->removeAll();
         showSelection(selection);
-        if (stroke->macro == nullptr) stroke->macro = new MMacroCommand;
+        if (stroke->macro == nullptr) {
+            stroke->macro = new MMacroCommand;
+            manipulator->addHook(new GStringFeedbackManipHook([](UView* view, const UPoint& at, CmText& text) {
+                auto* lane = dynamic_cast<PTempoViewer*>(view);
+                return lane && lane->getPositionText(at, 0, text);
+            }));
+        }
         stroke->lastX = stroke->placedX = point.x;
         stroke->lastPlaced = nullptr;
     }
@@ -594,7 +625,7 @@ void PTempoViewer::strokeStep(GManipulator* manipulator, const UPoint& point) {
     }
     for (MTempoEvent* event : events()) {
         if (event->getStart() != ticks) continue;
-        if (!isEditable(event)) return;
+        if (!isEditable(event)) return finishStrokeStep(manipulator, point);
         removeEvent(event);
     }
     auto* event = new MTempoEvent(ticks, tempo, insertKind());
@@ -604,5 +635,117 @@ void PTempoViewer::strokeStep(GManipulator* manipulator, const UPoint& point) {
     stroke->macro->append(command);
     if (node->contains(event)) selectObject(event, true);
     if (!near) stroke->placedX = point.x;
-    if (tempoDisplay) tempoDisplay->setValue(static_cast<int>(tempo));
+    finishStrokeStep(manipulator, point);
+}
+
+// The display follows the stroke, and its hooks (the text feedback) hear the step.
+void PTempoViewer::finishStrokeStep(GManipulator* manipulator, const UPoint& point) {
+    if (UController* controller = UController::get()) controller->onIdleTick();
+    manipulator->notifyPhase(point, manipulator->getPhase(), false);
+}
+
+// ---- Pointer ----------------------------------------------------------------------------------
+
+void PTempoViewer::showTempoAt(int y) {
+    if (tempoDisplay == nullptr) return;
+    tempoDisplay->setEnabled(true);
+    tempoDisplay->setValue(static_cast<int>(tempoAtY(y)));
+}
+
+bool PTempoViewer::getPositionText(const UPoint& point, std::int32_t mode, CmText& out) {
+    CmText position;
+    if (!MEventViewer::getPositionText(point, mode, position)) return false;
+    char text[160];
+    std::snprintf(text, sizeof text, hoverFormat, position.getChars(), tempoAtY(point.y));
+    out.assign(text);
+    return true;
+}
+
+bool PTempoViewer::mouseMoved(const UPoint& point) {
+    showTempoAt(point.y);
+    return MEventViewer::mouseMoved(point);
+}
+
+bool PTempoViewer::mouseExited(const UPoint& point) {
+    if (tempoDisplay) tempoDisplay->setEnabled(false);
+    return MEventViewer::mouseExited(point);
+}
+
+// ---- Dropping ---------------------------------------------------------------------------------
+
+bool PTempoViewer::isOwnDrag(CmObject* dragged) {
+    auto* pack = dynamic_cast<UDragPack*>(dragged);
+    if (pack == nullptr || pack->getCount() == 0) return false;
+    CmObject* first = pack->getObjectAt(UDataPackage::kindObject, 0, nullptr, nullptr);
+    if (first != nullptr && first == getSelection()) return true;
+    auto* event = dynamic_cast<MTempoEvent*>(first);
+    PTempoTrack* node = getTempoNode();
+    return event && node && node->contains(event) && event->isSelected();
+}
+
+bool PTempoViewer::constrainPoint(UPoint& point, CmObject* dragged) {
+    auto* pack = dynamic_cast<UDragPack*>(dragged);
+    if (pack == nullptr) return MEventViewer::constrainPoint(point, dragged);
+    if (isTempoTrackOff()) return true;
+    // The lane's own events move as the event viewer moves them: by whole
+    // tempo steps and the grid, the tempo under the pointer shown meanwhile.
+    if (isOwnDrag(pack)) {
+        MEventViewer::constrainPoint(point, dragged);
+        showTempoAt(point.y);
+        return true;
+    }
+    if (point.x < 0) point.x = 0;
+    if (!isSnapOn()) return true;
+    std::int32_t column = point.x;
+    timeToPixel(TTime(TTimeDomain::secondsDomain, snappedSecondsAt(point.x)), column);
+    point.x = column;
+    return true;
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+UScrollView* PTempoViewer::getPane() const {
+    UView* clip = getSuperview();
+    return clip ? dynamic_cast<UScrollView*>(clip->getSuperview()) : nullptr;
+}
+
+void PTempoViewer::layoutLane() {
+    UScrollView* pane = getPane();
+    if (pane == nullptr || layingOut) return;
+    URect viewport;
+    pane->getViewportRect(viewport);
+    const UScale* zoom = getVerticalScale();
+    const int height = static_cast<int>((zoom ? zoom->getFactor() : 1.0) * viewport.getHeight());
+    if (height <= 0) return;
+    auto resizeRuler = [this, height] {
+        if (tempoRuler == nullptr || tempoRuler->getHeight() == height) return;
+        URect frame(tempoRuler->getFrame());
+        frame.bottom = frame.top + height;
+        tempoRuler->setFrame(frame, true);
+    };
+    if (height == getHeight()) {
+        resizeRuler();
+        return;
+    }
+    layingOut = true;
+    auto* scroll = dynamic_cast<UIntValue*>(pane->getVerticalScrollValue());
+    double fraction = 0.5;
+    if (scroll && scroll->getMax() > scroll->getMin())
+        fraction = static_cast<double>(scroll->getValue() - scroll->getMin()) / (scroll->getMax() - scroll->getMin());
+    URect frame(getFrame());
+    frame.bottom = frame.top + height;
+    setFrame(frame, true);
+    resizeRuler();
+    pane->updateScrollRanges();
+    if (scroll)
+        scroll->setValue(
+            static_cast<int>(std::lround(scroll->getMin() + fraction * (scroll->getMax() - scroll->getMin()))));
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    layingOut = false;
+}
+
+bool PTempoViewer::layoutSubviews(const URect& oldClientRect) {
+    const bool done = MEventViewer::layoutSubviews(oldClientRect);
+    if (isVisible() && oldClientRect.getHeight() != getClientRect().getHeight()) layoutLane();
+    return done;
 }

@@ -21,6 +21,7 @@ class PTempoTrack;
 class TTempoTrack;
 class UFloatValue;
 class UIntValue;
+class UScrollView;
 class UValue;
 
 class PTempoViewer : public MEventViewer {
@@ -49,6 +50,7 @@ class PTempoViewer : public MEventViewer {
     static constexpr const char* drawTitle { "Insert Tempi" };
     static constexpr const char* kindTitle { "Set Tempo Kind" };
     static constexpr const char* tempoTitle { "Set Tempo" };
+    static constexpr const char* hoverFormat { "%s / %.2lf bpm" };
 
     PTempoViewer() = default;
     PTempoViewer(const URect& frame, MEditContext* context);
@@ -81,6 +83,12 @@ class PTempoViewer : public MEventViewer {
     double tempoAtY(int y) const { return yToTempo(y, getHeight()); }
     // The global time under the column, snapped for inserts and drawing.
     double snappedSecondsAt(int x);
+    // Makes the lane as high as its zoom factor times its pane's visible
+    // height, keeps the ruler as high and the scroll position at the same
+    // fraction of the range.
+    void layoutLane();
+    // The scroll view whose content the lane is, or null.
+    UScrollView* getPane() const;
 
     // MEventViewer.
     bool getEventRect(MEvent* event, URect& out) override;
@@ -94,6 +102,13 @@ class PTempoViewer : public MEventViewer {
     bool trackObject(GManipulator* manipulator, const UPoint& point) override;
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawSubviews(const URect& updateRect) override;
+    // The position text followed by the tempo under the point.
+    bool getPositionText(const UPoint& point, std::int32_t mode, CmText& out) override;
+    bool mouseMoved(const UPoint& point) override;
+    bool mouseExited(const UPoint& point) override;
+    // Drops from elsewhere land at or right of the start, snapped as inserts are.
+    bool constrainPoint(UPoint& point, CmObject* dragged) override;
+    bool layoutSubviews(const URect& oldClientRect) override;
 
 private:
     struct Stroke;
@@ -108,6 +123,10 @@ private:
     GManipulator* hitSegment(const UPoint& point);
     void strokeStep(GManipulator* manipulator, const UPoint& point);
     void setFixedTempoAt(int y);
+    void showTempoAt(int y);
+    void finishStrokeStep(GManipulator* manipulator, const UPoint& point);
+    void dragInserted();
+    bool isOwnDrag(CmObject* dragged);
     void curveChanged();
     void tempoChanged();
 
@@ -121,6 +140,7 @@ private:
     PTempoTrack* heldNode { nullptr };  // retained: the editor hands its reference over to the lane
     Stroke* stroke { nullptr };
     bool refreshingControls { false };
+    bool layingOut { false };
     // The kind the Curve control was last given by the lane.
     int shownCurve { -1 };
 };

@@ -5,8 +5,16 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GToolGroup.h"
+#include "gui/grid/UScale.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/views/UScrollView.h"
+#include "program/PStdButton.h"
+#include "timeedit/PTimeScale.h"
 #include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TSignatureValue.h"
@@ -17,12 +25,17 @@
 #include "transport/editors/MSetTempoCommand.h"
 #include "transport/editors/MTempoEvent.h"
 #include "transport/editors/PMasterTrackEditor.h"
+#include "transport/editors/PSignatureView.h"
+#include "transport/editors/PTempoScale.h"
+#include "transport/editors/PTempoScaleView.h"
 #include "transport/editors/PTempoTrack.h"
 #include "transport/editors/PTempoViewer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +77,19 @@ protected:
         pump();
     }
     TTempoTrack* track() const { return root->getTempoTrack(); }
+    int viewportHeight() const {
+        URect viewport;
+        editor->getTempoLane()->getPane()->getViewportRect(viewport);
+        return viewport.getHeight();
+    }
+    // The switch of the tool bar bound to the value, or null.
+    PStdButton* buttonOf(UValue* value) const {
+        UView* bar = editor->getToolBar();
+        for (UView* view = bar ? bar->getFirstSubview() : nullptr; view; view = bar->getNextSubview(view))
+            if (auto* button = dynamic_cast<PStdButton*>(view); button && button->getValueObject() == value)
+                return button;
+        return nullptr;
+    }
 
     std::unique_ptr<TGTransport> transport;
     TransportDevice* device { nullptr };
@@ -142,6 +168,103 @@ TEST_F(MasterTrackEditorTest, ClosingTheEditorPurgesTheTempoHistory) {
     settle();
     EXPECT_EQ(root->getHistory()->getUndoCount(), 0);
     EXPECT_NEAR(track()->getTempoAt(0), 90.0, 1e-3);
+}
+
+TEST_F(MasterTrackEditorTest, TheVerticalZoomSizesTheLaneAndItsRulerWhichScrollTogether) {
+    PTempoViewer* lane = editor->getTempoLane();
+    PTempoScale* ruler = editor->getTempoRuler()->getScale();
+    UScale* zoom = editor->getVerticalZoom();
+    const int visible = viewportHeight();
+    ASSERT_GT(visible, 0);
+    EXPECT_EQ(lane->getHeight(), visible);
+    EXPECT_EQ(ruler->getHeight(), visible);
+    UScrollView* pane = lane->getPane();
+    ASSERT_EQ(editor->getTempoRuler()->getScrollView()->getVerticalScrollValue(), pane->getVerticalScrollValue());
+    struct Case {
+        double asked;
+        double factor;
+    };
+    for (const Case& check : { Case { 4.0, 4.0 }, Case { 2.0, 2.0 }, Case { 1000.0, 100.0 }, Case { 0.25, 1.0 } }) {
+        const int position = pane->getVerticalPosition();
+        const int before = lane->getHeight() - visible;
+        zoom->setFactor(check.asked);
+        settle();
+        EXPECT_DOUBLE_EQ(zoom->getFactor(), check.factor);
+        const int height = static_cast<int>(check.factor * visible);
+        EXPECT_EQ(lane->getHeight(), height) << check.asked;
+        EXPECT_EQ(ruler->getHeight(), height) << check.asked;
+        // The same share of the scroll range; the middle when there was none.
+        const double share = before > 0 ? static_cast<double>(position) / before : 0.5;
+        EXPECT_NEAR(pane->getVerticalPosition(), share * (height - visible), 1.0) << check.asked;
+        EXPECT_EQ(lane->getFrame().top, -pane->getVerticalPosition());
+        EXPECT_EQ(ruler->getFrame().top, lane->getFrame().top) << "the ruler scrolls with the lane";
+    }
+    zoom->setFactor(3.0);
+    settle();
+    pane->setVerticalPosition(visible / 3);
+    settle();
+    EXPECT_EQ(lane->getFrame().top, -(visible / 3));
+    EXPECT_EQ(ruler->getFrame().top, -(visible / 3));
+}
+
+TEST_F(MasterTrackEditorTest, TheToolBarHoldsTheToolsMasterAutoscrollAndSnap) {
+    GToolGroup* tools = editor->findToolGroup();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->countToolButtons(), 2) << "select and draw";
+    EXPECT_EQ(tools->getSelectedToolIndex(), 0);
+    PStdButton* autoscroll = buttonOf(editor->getAutoScrollValue());
+    PStdButton* snap = buttonOf(editor->getSnapValue());
+    ASSERT_NE(autoscroll, nullptr);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_LT(autoscroll->getFrame().left, snap->getFrame().left);
+    for (int on : { 1, 0 }) {
+        snap->getValueObject()->userSetValue(on);
+        settle();
+        EXPECT_EQ(editor->isSnapOn(), on == 1);
+    }
+    // The draw tool reaches both lanes.
+    tools->selectToolAt(1);
+    settle();
+    EXPECT_TRUE(editor->getTempoLane()->getTool()->isKindOf("GDrawTool"));
+    EXPECT_TRUE(editor->getSignatureLane()->getTool()->isKindOf("GDrawTool"));
+}
+
+TEST_F(MasterTrackEditorTest, WithAMenuBarPerWindowItHasItsFileAndEditMenus) {
+    ASSERT_TRUE(controller->isNoMdi());
+    UMenuBar* bar = editor->getMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->getMenuCount(), 2);
+    std::vector<std::string> lines;
+    for (int menu = 0; menu < bar->getMenuCount(); ++menu) {
+        lines.push_back(std::string(bar->getMenuAt(menu)->getTitle().getChars()) + ":");
+        for (int item = 0; item < bar->getMenuAt(menu)->getItemCount(); ++item)
+            lines.push_back(bar->getMenuAt(menu)->getItemAt(item)->getText().getChars());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string> { "File:", "Close", "Edit:", "Undo", "Redo", "-", "Delete", "-",
+                                                 "Select All", "Select None", "Select in Loop", "Locators to Selection",
+                                                 "Locate Selection", "Loop Selection" }));
+}
+
+TEST_F(MasterTrackEditorTest, TheNextEditorOpensWithTheSizePlaceAndZoomTheLastOneLeft) {
+    editor->setSize(UPoint(640, 420));
+    editor->setLocation(UPoint(150, 90));
+    editor->getVerticalZoom()->setFactor(3.0);
+    editor->getSnapValue()->setValue(1);
+    settle();
+    editor->close();
+    settle();
+    editor = PMasterTrackEditor::openForRoot(root.get());
+    editor->show();
+    settle();
+    UPoint size;
+    editor->getSize(size);
+    EXPECT_EQ(size, UPoint(640, 420));
+    UPoint location;
+    editor->getLocation(location);
+    EXPECT_EQ(location, UPoint(150, 90));
+    EXPECT_DOUBLE_EQ(editor->getVerticalZoom()->getFactor(), 3.0);
+    EXPECT_EQ(editor->getTempoLane()->getHeight(), 3 * viewportHeight());
+    EXPECT_TRUE(editor->isSnapOn());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "graphed/GNullManipulator.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GSelection.h"
+#include "gui/dragdrop/USprite.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "timeedit/PTimeEditor.h"
@@ -98,6 +99,25 @@ protected:
         return answer;
     }
     int undoCount() const { return root->getHistory()->getUndoCount(); }
+    UPoint inWindow(int x, int y) const {
+        UPoint point;
+        lane->getWindowOffset(point);
+        return UPoint(point.x + x, point.y + y);
+    }
+    // Pixels of the window that differ between two rectangles of the same size (window coordinates).
+    int differing(const URect& a, const URect& b) const {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += clientPixelAt(editor, a.left + x, a.top + y) != clientPixelAt(editor, b.left + x, b.top + y);
+        return count;
+    }
+    // The window rectangle of a mark at a bar.
+    URect markAt(int number) const {
+        const UPoint at = inWindow(bar(number), 0);
+        return URect(at.x - PSignatureView::boundsLeft, at.y + 1, at.x + PSignatureView::boundsRight,
+                     at.y + laneHeight - 1);
+    }
     std::string undoTitle() const {
         GAction* top = root->getHistory()->peekUndo();
         return top ? top->getTitle().getChars() : "";
@@ -203,6 +223,65 @@ TEST_F(SignatureLaneTest, ASignatureMovesToTheBarOfTheRelease) {
     EXPECT_EQ(lane->getSelection()->getCount(), 1) << "the moved signature is selected";
     undo();
     EXPECT_EQ(signatures(), "0 4/4;7680 4/4;");
+}
+
+TEST_F(SignatureLaneTest, ADoubleClickBesideTheMarksAddsAtTheNearestBar) {
+    lane->setTool(selectTool.get());
+    UPoint at(bar(5) + 5, laneHeight / 2);
+    lane->localToScreen(at);
+    backend->moveMouse({ at.x, at.y });
+    backend->pressButton(win::MouseButton::left, ms);
+    backend->releaseButton(win::MouseButton::left, 5 * ms);
+    backend->pressButton(win::MouseButton::left, 40 * ms);
+    backend->releaseButton(win::MouseButton::left, 45 * ms);
+    runFor(1000 * ms);
+    settle();
+    EXPECT_EQ(signatures(), "0 4/4;7680 4/4;");
+    EXPECT_EQ(undoTitle(), "Add Signature");
+    EXPECT_EQ(undoCount(), 1);
+}
+
+TEST_F(SignatureLaneTest, APressedSignatureIsDraggedToTheBarOfTheRelease) {
+    altClick(bar(5));
+    settle();
+    root->getHistory()->clear();
+    lane->setTool(selectTool.get());
+    UPoint from(bar(5) + 3, laneHeight / 2);
+    lane->localToScreen(from);
+    backend->moveMouse({ from.x, from.y }, 600 * ms);
+    backend->pressButton(win::MouseButton::left, 610 * ms);
+    for (int step = 1; step <= 8; ++step) backend->moveMouse({ from.x + 10 * step, from.y }, (610 + 30 * step) * ms);
+    backend->releaseButton(win::MouseButton::left, 1000 * ms);
+    runFor(2000 * ms);
+    settle();
+    // 80 pixels on: bar 9.
+    EXPECT_EQ(signatures(), "0 4/4;15360 4/4;");
+    EXPECT_EQ(undoTitle(), "Move Signature");
+}
+
+TEST_F(SignatureLaneTest, TheDraggedSignatureShowsAsASpriteThatFollowsBarByBar) {
+    altClick(bar(5));
+    settle();
+    // Bars 20 and 25 stand for the lane without a signature.
+    const URect empty = markAt(20);
+    ASSERT_EQ(differing(markAt(25), empty), 0);
+    ASSERT_GT(differing(markAt(5), empty), 20);
+    FSharedHolder<PSignatureMoveManip> move(
+        new PSignatureMoveManip(lane, UPoint(bar(5), 5), root->getSignatureTrack()->findAt(7680)));
+    move->begin();
+    ASSERT_NE(move->getSprite(), nullptr);
+    EXPECT_TRUE(move->getSprite()->isShown());
+    EXPECT_EQ(move->getSprite()->getRect(), markAt(5));
+    EXPECT_GT(differing(markAt(5), empty), 20) << "the sprite shows the mark the track no longer has";
+    move->follow(UPoint(bar(9) + 4, laneHeight / 2));
+    EXPECT_EQ(move->getSnapped(), UPoint(bar(9), 0));
+    EXPECT_EQ(move->getSprite()->getRect(), markAt(9));
+    EXPECT_EQ(differing(markAt(5), empty), 0) << "what lay under the sprite is back";
+    EXPECT_GT(differing(markAt(9), empty), 20);
+    EXPECT_TRUE(move->end(move->getSnapped().x));
+    EXPECT_EQ(move->getSprite(), nullptr);
+    settle();
+    EXPECT_EQ(signatures(), "0 4/4;15360 4/4;");
 }
 
 TEST_F(SignatureLaneTest, TheSignatureControlNeedsExactlyOneSelected) {

@@ -1,6 +1,7 @@
 // The tempo lane and the tempo ruler in a time editor on the headless window
 // system: 1000 pixels for 0 to 100 s, a lane 300 pixels high.
 
+#include "collect/CmText.h"
 #include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MEditContext.h"
@@ -10,12 +11,15 @@
 #include "graphed/GDirectManipulator.h"
 #include "graphed/GDrawTool.h"
 #include "graphed/GSelectTool.h"
+#include "gui/dragdrop/UDragPack.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "platform/win/Keys.h"
 #include "timeedit/PTimeEditor.h"
+#include "timeedit/PTimeScale.h"
 #include "transport/TGTransport.h"
+#include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
 #include "transport/editors/MTempoAccessor.h"
@@ -109,6 +113,11 @@ protected:
         return column;
     }
     static int y(double bpm) { return PTempoViewer::tempoToY(bpm, laneHeight); }
+    UPoint screen(int laneX, int laneY) const {
+        UPoint point(laneX, laneY);
+        lane->localToScreen(point);
+        return point;
+    }
     void add(double ticks, float bpm, int kind) {
         auto* event = new MTempoEvent(ticks, bpm, kind);
         MTempoAccessor writer(node.get(), MAccessor::writeMode);
@@ -210,7 +219,9 @@ TEST_F(TempoLaneTest, ASlowStrokeLeavesOneEventPerEightPixelsAndUndoesAsOne) {
         const int gap = x(root->getTempoTrack()->ticksToSeconds(node->eventAt(index)->getStart())) -
                         x(root->getTempoTrack()->ticksToSeconds(node->eventAt(index - 1)->getStart()));
         EXPECT_GE(gap, 1) << index;
-        if (index < node->getEventCount() - 1) EXPECT_EQ(gap, 8) << index;
+        if (index < node->getEventCount() - 1) {
+            EXPECT_EQ(gap, 8) << index;
+        }
     }
     EXPECT_EQ(root->getHistory()->getUndoCount(), 1);
     EXPECT_EQ(undoTitle(), "Insert Tempi");
@@ -273,6 +284,118 @@ TEST_F(TempoLaneTest, WithTheTempoTrackOffADragSetsTheFixedTempo) {
     pump();
     press(selectTool.get(), UPoint(x(20.0), y(200)));
     EXPECT_EQ(node->getEventCount(), 2);
+}
+
+TEST_F(TempoLaneTest, TheEventAnAltPressInsertsFollowsTheMouseUntilItIsLetGo) {
+    lane->setTool(selectTool.get());
+    const UPoint from = screen(x(10.0), y(90));
+    const UPoint to = screen(x(20.0), y(150));
+    backend->pressKey(win::VK_MENU);
+    pump();
+    backend->moveMouse({ from.x, from.y });
+    backend->pressButton(win::MouseButton::left, ms);
+    backend->moveMouse({ from.x + 10, from.y }, 10 * ms);
+    // Alt let go before the drop: the new event moves rather than being copied.
+    backend->releaseKey(win::VK_MENU, false, 15 * ms);
+    backend->moveMouse({ to.x, to.y }, 20 * ms);
+    backend->moveMouse({ to.x, to.y }, 30 * ms);
+    backend->releaseButton(win::MouseButton::left, 40 * ms);
+    runFor(300 * ms);
+    settle();
+    // The move is 10 s on the curve the new event made: 20 beats at 120 BPM,
+    // then 15 at its 90 BPM.
+    EXPECT_EQ(events(), "0:120/0 16800:150/0* ");
+    EXPECT_EQ(root->getHistory()->getUndoCount(), 2);
+    root->getHistory()->undo();
+    settle();
+    EXPECT_EQ(events(), "0:120/0 9600:90/0* ");
+    EXPECT_EQ(undoTitle(), "Insert Tempo");
+}
+
+TEST_F(TempoLaneTest, ThePointerShowsItsTempoInTheTextAndTheDisplay) {
+    FSharedHolder<UIntValue> display(new UIntValue(1, 300));
+    lane->setTempoDisplay(display.get());
+    struct Case {
+        int y;
+        const char* tail;
+        int shown;
+    };
+    for (const Case& check : { Case { y(120), " / 120.00 bpm", 120 }, Case { y(90), " / 90.00 bpm", 90 },
+                               Case { 0, " / 300.00 bpm", 300 }, Case { laneHeight, " / 1.00 bpm", 1 } }) {
+        CmText text;
+        ASSERT_TRUE(lane->getPositionText(UPoint(x(10.0), check.y), 0, text));
+        const std::string shown = text.getChars();
+        ASSERT_GT(shown.size(), std::string(check.tail).size()) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - std::string(check.tail).size()), check.tail) << shown;
+        lane->mouseMoved(UPoint(x(10.0), check.y));
+        EXPECT_TRUE(display->isEnabled());
+        EXPECT_EQ(display->getValue(), check.shown) << check.y;
+    }
+    lane->mouseExited(UPoint(x(10.0), -5));
+    EXPECT_FALSE(display->isEnabled());
+}
+
+TEST_F(TempoLaneTest, AStrokeShowsItsTextFeedbackAndTempo) {
+    FSharedHolder<UIntValue> display(new UIntValue(1, 300));
+    lane->setTempoDisplay(display.get());
+    display->setEnabled(false);
+    const int start = x(30.0);
+    FSharedHolder<GManipulator> stroke(lane->createManipulatorFor(drawTool.get(), UPoint(start, y(120))));
+    stroke->notifyPhase(UPoint(start, y(120)), GManipulator::phaseBegin, false);
+    lane->trackObject(stroke.get(), UPoint(start, y(120)));
+    EXPECT_EQ(stroke->getHookCount(), 1);
+    stroke->notifyPhase(UPoint(start + 20, y(60)), GManipulator::phaseMove, false);
+    lane->trackObject(stroke.get(), UPoint(start + 20, y(60)));
+    EXPECT_TRUE(display->isEnabled());
+    EXPECT_EQ(display->getValue(), 60);
+    stroke->notifyPhase(UPoint(start + 20, y(60)), GManipulator::phaseEnd, false);
+    lane->trackObject(stroke.get(), UPoint(start + 20, y(60)));
+    settle();
+    EXPECT_EQ(undoTitle(), "Insert Tempi");
+}
+
+TEST_F(TempoLaneTest, DropsSnapToTheLanesTimeOnlyWhenTheyComeFromElsewhere) {
+    add(9600, 90, 0);
+    settle();
+    select({ 1 });
+    // In bars at 120 BPM in 4/4 a bar is 2 s, 20 pixels.
+    editor->getTimeScale()->setDisplayDomain(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
+    // An event of another lane's, selected there.
+    FSharedHolder<MTempoEvent> foreignObject(new MTempoEvent(0.0, 100.0f, 0));
+    FSharedHolder<UDragPack> foreign(new UDragPack(foreignObject.get(), nullptr, GSelectTool::dragOptions));
+    FSharedHolder<UDragPack> own(new UDragPack(lane->getSelection(), lane, GSelectTool::dragOptions));
+    struct Case {
+        bool snap;
+        UDragPack* pack;
+        UPoint point;
+        int expectedX;
+    };
+    const int origin = x(0.0);
+    for (const Case& check : {
+             Case { false, foreign.get(), UPoint(-5, 100), 0 },  // never left of the start
+             Case { false, foreign.get(), UPoint(origin + 33, 100), origin + 33 },
+             Case { true, foreign.get(), UPoint(origin + 33, 100), origin + 40 },  // to the nearest bar
+             Case { true, foreign.get(), UPoint(origin + 29, 100), origin + 20 },
+             Case { true, foreign.get(), UPoint(-5, 100), origin },
+         }) {
+        editor->getSnapValue()->setValue(check.snap ? 1 : 0);
+        UPoint point = check.point;
+        lane->constrainPoint(point, check.pack);
+        EXPECT_EQ(point.x, check.expectedX) << check.snap << " " << check.point.x;
+        EXPECT_EQ(point.y, check.point.y);
+    }
+    // The lane's own events keep to whole tempo steps as the event viewer moves them.
+    editor->getSnapValue()->setValue(0);
+    UPoint point(origin + 33, y(120) + 2);
+    lane->constrainPoint(point, own.get());
+    EXPECT_EQ(point.x, origin + 33);
+    EXPECT_EQ(point.y, y(120));
+    // At a fixed tempo nothing is snapped.
+    root->getTempoTrack()->setFixedMode(true);
+    editor->getSnapValue()->setValue(1);
+    point = UPoint(-5, 100);
+    lane->constrainPoint(point, foreign.get());
+    EXPECT_EQ(point, UPoint(-5, 100));
 }
 
 }  // namespace
