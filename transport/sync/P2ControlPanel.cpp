@@ -40,8 +40,9 @@ void P2ControlPanel::build() {
     const int width = scheme ? scheme->getMetric(2) : statusWidth;
     const int height = scheme ? scheme->getMetric(1) : statusHeight;
     const int margin = scheme ? scheme->getMetric(0) : 4;
-    auto* status = new UTextDisplay(URect(edge, edge, edge + width, edge + height), 0, nullptr, nullptr);
-    if (device) status->setText(device->getStatusText().c_str());
+    // Bound to the device's status value, so a recognised model or "Offline" shows at once.
+    auto* status = new UTextDisplay(URect(edge, edge, edge + width, edge + height), 0,
+                                    device ? device->getParameter(P2Master::statusParameter) : nullptr, nullptr);
     addSubview(status);
     auto* autoEdit =
         new UTextButton(URect(edge + width + margin, edge, edge + width + margin + autoEditWidth, edge + height), 0,

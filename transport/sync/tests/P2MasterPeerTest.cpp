@@ -3,8 +3,10 @@
 
 #include "devices/PStudio.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/windows/UAlert.h"
 #include "transport/TGTransport.h"
+#include "transport/TTimeValue.h"
 #include "transport/sync/P2Master.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +232,68 @@ TEST_F(P2MasterPeer, PunchesWithoutArmedTracksSendNothingAndArmedOnesWaitForTheI
     timer.join();
     ASSERT_TRUE(idleUntil([&] { return sent({ 0x20, 0x65, 0x85 }); }));
     EXPECT_EQ(machine.frames().size(), 1u);
+}
+
+TEST_F(P2MasterPeer, TheParametersAreTheMachineStateItsTimecodeAndItsStatusText) {
+    struct Case {
+        int index;
+        std::int32_t id;
+        const char* name;
+    };
+    for (const Case& expected : { Case { 0, 4096, "Stopped" }, Case { 1, 4097, "Running" }, Case { 2, 4098, "Cueing" },
+                                  Case { 3, 4099, "Position" } }) {
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(master->getParameterId(expected.index), expected.id);
+        CmText name;
+        EXPECT_TRUE(master->getParameterName(expected.id, name));
+        EXPECT_STREQ(name.getChars(), expected.name);
+        ASSERT_NE(master->getParameter(expected.id), nullptr);
+        EXPECT_EQ(master->getParameter(expected.id)->getValue(), 0);
+    }
+    EXPECT_EQ(master->getNumParameters(), 4);
+    EXPECT_EQ(master->getParameterId(4), -1);
+    CmText untouched("kept");
+    EXPECT_FALSE(master->getParameterName(4100, untouched));
+    EXPECT_STREQ(untouched.getChars(), "kept");
+    EXPECT_EQ(master->getParameter(4101), nullptr);
+
+    auto* status = dynamic_cast<UStringValue*>(master->getParameter(4100));
+    auto* position = dynamic_cast<TTimeValue*>(master->getParameter(4099));
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(position, nullptr);
+    EXPECT_STREQ(status->getText().getChars(), "Offline");
+    machine.setScript([](const Bytes& frame) {
+        if (frame == Bytes { 0x00, 0x11, 0x11 }) return Bytes { 0x12, 0x11, 0x21, 0x25, 0x69 };
+        // 01:00:02:05
+        if (frame == Bytes { 0x61, 0x0C, 0x03, 0x70 }) return Bytes { 0x74, 0x04, 0x05, 0x02, 0x00, 0x01, 0x80 };
+        return Bytes { 0x10, 0x01, 0x11 };
+    });
+    ASSERT_TRUE(master->openPort());
+    ASSERT_TRUE(idleUntil([&] { return std::string(status->getText().getChars()) == "BVW-75"; }));
+    ASSERT_TRUE(idleUntil([&] { return position->getTime().getValueIn(TTimeDomain::secondsDomain) >= 3602.0; }));
+    EXPECT_LT(position->getTime().getValueIn(TTimeDomain::secondsDomain), 3603.0);
+    const int kind = position->getDomain().getKind();
+    EXPECT_TRUE(kind >= TTimeDomain::frames24 && kind <= TTimeDomain::dropFrames30) << kind;
+    master->closePort();
+    EXPECT_STREQ(status->getText().getChars(), "Offline");
+}
+
+// The transport's callback moves the queue on as the idle message does, but
+// leaves reading the line to the idle message.
+TEST_F(P2MasterPeer, TheTransportCallbackSendsTheNextFrameWithoutReadingTheLine) {
+    ASSERT_TRUE(master->openPort());
+    ASSERT_TRUE(idleUntil([&] { return machine.frames().size() >= 1; }));
+    // The acknowledge of the device type request is on the line, unread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    master->onTransportTime(0, 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(machine.frames().size(), 1u);
+    master->pollPort();
+    master->onTransportTime(0, 0.0);
+    const auto sentTwo = [&] { return machine.frames().size() >= 2; };
+    for (int round = 0; round < 1000 && !sentTwo(); ++round) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(machine.frames().size(), 2u);
+    EXPECT_EQ(machine.frames()[1], (Bytes { 0x61, 0x20, 0x08, 0x89 }));
 }
 
 }  // namespace
