@@ -2,6 +2,7 @@
 // thread steps it and arms tracks; every punch must reach the machine once,
 // written by the GUI thread alone. Run under ThreadSanitizer by `make tsan`.
 
+#include "collect/FMessage.h"
 #include "devices/PStudio.h"
 #include "transport/TGTransport.h"
 #include "transport/sync/P2Master.h"
