@@ -1,10 +1,13 @@
 #include "transport/sync/P2ControlPanel.h"
 
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
+#include "collect/FTerminator.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/resources/UBitmapResource.h"
 #include "gui/values/UValue.h"
 #include "transport/sync/P2Master.h"
 
@@ -19,7 +22,32 @@ constexpr int statusWidth { 120 };
 constexpr int statusHeight { 20 };
 constexpr int autoEditWidth { 70 };
 
+UBitmap* p2SwitchBitmap { nullptr };
+const FInitializer p2PanelHook(&P2ControlPanel::loadSwitchBitmap, P2ControlPanel::hookName);
+const FTerminator p2PanelEnd(&P2ControlPanel::releaseSwitchBitmap, P2ControlPanel::hookName);
+
 }  // namespace
+
+bool P2ControlPanel::loadSwitchBitmap() {
+    if (p2SwitchBitmap) return true;
+    auto* bitmap = new UBitmapResource(switchBitmapId, nullptr);
+    if (bitmap->getHandle()) {
+        p2SwitchBitmap = bitmap;
+    } else {
+        bitmap->release();
+    }
+    return true;
+}
+
+bool P2ControlPanel::releaseSwitchBitmap() {
+    if (p2SwitchBitmap) p2SwitchBitmap->release();
+    p2SwitchBitmap = nullptr;
+    return true;
+}
+
+UBitmap* P2ControlPanel::getSwitchBitmap() {
+    return p2SwitchBitmap;
+}
 
 P2ControlPanel::P2ControlPanel(P2Master* device)
     : UPanel(URect(200, 200, 400, 400), p2PanelStyle, device ? device->getNameText().getChars() : ""), device(device) {
@@ -57,8 +85,8 @@ void P2ControlPanel::buildTrackSwitches(int left, int top, int count) {
     int x = left;
     int y = top;
     for (int track = 0; track < count; ++track) {
-        auto* trackSwitch =
-            new UTextSwitch(URect(x, y, x + switchSize, y + switchSize), nullptr, std::to_string(track + 1).c_str(), 0);
+        auto* trackSwitch = new UTextSwitch(URect(x, y, x + switchSize, y + switchSize), p2SwitchBitmap,
+                                            std::to_string(track + 1).c_str(), 0);
         trackSwitch->setClient(this, firstTrackTag + track);
         if (device && device->isTrackArmed(track)) trackSwitch->getValueObject()->setValue(1);
         addSubview(trackSwitch);
