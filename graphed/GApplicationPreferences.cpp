@@ -19,6 +19,8 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 
+#include <cstddef>
+
 int GApplication::knobMode { 0 };
 
 namespace {
@@ -35,15 +37,21 @@ UTranslationRecord autoSaveTitle { "Auto Save" };
 UTranslationRecord autoSaveIntervalTitle { "Auto Save Interval" };
 UTranslationRecord onStartupTitle { "On Startup" };
 
-constexpr const char* knobModeNames[] = { "Circular", "Relative Circular", "Linear", nullptr };
-constexpr const char* sliderModeNames[] = { "Jump", "Touch", "Ramp", nullptr };
-constexpr const char* startupNames[] = { "Do Nothing",
-                                         "Open Last Project",
-                                         "Open Default Project",
-                                         "Show Open Dialog",
-                                         "Show Template Dialog",
-                                         "Show Open Options Dialog",
-                                         nullptr };
+UTranslationRecord knobModeNames[] { { "Circular" }, { "Relative Circular" }, { "Linear" } };
+UTranslationRecord sliderModeNames[] { { "Jump" }, { "Touch" }, { "Ramp" } };
+UTranslationRecord startupNames[] {
+    { "Do Nothing" },       { "Open Last Project" },    { "Open Default Project" },
+    { "Show Open Dialog" }, { "Show Template Dialog" }, { "Show Open Options Dialog" }
+};
+
+// A choice list in the current language, from the first record on.
+template <std::size_t count>
+UStringListValue* translatedChoices(UTranslationRecord (&records)[count], std::size_t first = 0) {
+    const char* texts[count + 1] {};
+    for (std::size_t i = first; i < count; ++i) texts[i - first] = getTranslatedString(&records[i]);
+    return new UStringListValue(texts);
+}
+
 constexpr const char* controlsGroup { "z Controls" };
 constexpr const char* autoSaveGroup { "autoSave" };
 constexpr int dragDelayMaximum { 500 };
@@ -154,10 +162,10 @@ bool GApplication::addStandardPreferences(std::uint32_t flags) {
         added = manager->addPreference(preference, path, group);
     };
     if (flags & knobModePreference)
-        add(GPreferenceValue::listKind, &knobModeTitle, knobModeId, new UStringListValue(knobModeNames), controlsPath,
+        add(GPreferenceValue::listKind, &knobModeTitle, knobModeId, translatedChoices(knobModeNames), controlsPath,
             "Knob Mode", nullptr, controlsGroup);
     if (flags & sliderModePreference)
-        add(GPreferenceValue::listKind, &sliderModeTitle, sliderModeId, new UStringListValue(sliderModeNames),
+        add(GPreferenceValue::listKind, &sliderModeTitle, sliderModeId, translatedChoices(sliderModeNames),
             controlsPath, USlider::modeKey, nullptr, controlsGroup);
     if (flags & showTipsPreference)
         add(GPreferenceValue::booleanKind, &showTipsTitle, showTipsId, nullptr, interfacePath, "Show Tips", nullptr,
@@ -179,9 +187,8 @@ bool GApplication::addStandardPreferences(std::uint32_t flags) {
     }
     if (flags & startupPreference) {
         // In top-level window mode there is always a document or the options dialog.
-        const char* const* names = topLevelWindowRun() ? startupNames + 1 : startupNames;
-        add(GPreferenceValue::listKind, &onStartupTitle, startupActionId, new UStringListValue(names), interfacePath,
-            nullptr, nullptr, nullptr);
+        add(GPreferenceValue::listKind, &onStartupTitle, startupActionId,
+            translatedChoices(startupNames, topLevelWindowRun() ? 1 : 0), interfacePath, nullptr, nullptr, nullptr);
     }
     return added;
 }

@@ -9,6 +9,7 @@
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/resources/UCursorCache.h"
 #include "gui/windows/UModalDialog.h"
 #include "gui/windows/UWindow.h"
 #include "transport/TGTransport.h"
@@ -520,8 +521,21 @@ void TTimeControl::repeatStep(int field, int step) {
     release();
 }
 
-bool TTimeControl::mouseMoved(const UPoint&) {
-    return false;
+bool TTimeControl::mouseEntered(const UPoint& point) {
+    mouseMoved(point);
+    return true;
+}
+
+// The step zones show what a press there does; the middle keeps the arrow.
+bool TTimeControl::mouseMoved(const UPoint& point) {
+    if (!valueEnabled() || !URect(getWidth(), getHeight()).contains(point)) {
+        setCursor(nullptr);
+        return false;
+    }
+    const int height = getHeight();
+    const int zone = point.y <= height / 4 ? 1 : (point.y >= height - height / 4 ? -1 : 0);
+    setCursor(zone == 0 ? nullptr : getCursorForResource(nullptr, zone > 0 ? stepUpCursor : stepDownCursor));
+    return true;
 }
 
 bool TTimeControl::dragEnter(const UPoint&, UDragPack* pack) {

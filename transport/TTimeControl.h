@@ -52,7 +52,8 @@ class TTimeControl : public UTextDisplay {
     bool redrawRect(const URect& rect) override;
     bool mouseDown(const UPoint& point) override;
     bool mouseMoved(const UPoint& point) override;
-    bool mouseEntered(const UPoint&) override { return true; }
+    // Entering shows the zone's cursor at once.
+    bool mouseEntered(const UPoint& point) override;
     bool keyDown(const UKeyCode& key) override;
     bool keyUp(const UKeyCode& key) override;
     void focusGained() override;

@@ -5,6 +5,8 @@
 #include "collect/FInitializer.h"
 #include "devices/PStudio.h"
 #include "gui/drawing/UColor.h"
+#include "gui/geometry/UPoint.h"
+#include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TimeDisplaySetupView.h"
@@ -54,6 +56,11 @@ TimeDisplayDevice::~TimeDisplayDevice() {
 
 bool TimeDisplayDevice::startUp() {
     PStudio::registerDeviceKind(baseName, unlimitedInstances, &createForStudio);
+    // The displays' windows keep their place in the defaults; a first run puts them here.
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal();
+        defaults && !defaults->getObject(TimeDisplayWindow::defaultsSection, TimeDisplayWindow::locationKey, "UPoint"))
+        defaults->setObject(TimeDisplayWindow::defaultsSection, TimeDisplayWindow::locationKey,
+                            new UPoint(TimeDisplayWindow::firstLocation, TimeDisplayWindow::firstLocation));
     return true;
 }
 

@@ -18,7 +18,9 @@ class TimeDisplayWindow : public UPanel {
     static constexpr const char* defaultsSection { "TimeDisplayWindow" };
     static constexpr const char* widthKey { "Width" };
     static constexpr const char* heightKey { "Height" };
+    // Where the window shows, stored by the window itself (it remembers its location).
     static constexpr const char* locationKey { "Location" };
+    static constexpr int firstLocation { 300 };
     static constexpr int defaultWidth { 300 };
     static constexpr int defaultHeight { 80 };
     static constexpr int defaultLocation { 300 };

@@ -152,6 +152,8 @@ class ZSPChannel : public PMixerChannel {
     UValue* getParameter(std::int32_t id) const override;
     // Every value to its default, sent to the gain table.
     void refreshParameters() override;
+    // The pan value tells its views again, whose level texts depend on the pan law.
+    void announcePan();
     std::int32_t getChannelKind() const override;
     // Ignored for instrument and rewire channels; submixer numbers below 0x90000000 move down.
     void setPositionNumber(std::uint32_t number) override;

@@ -328,3 +328,7 @@ void ZSPChannel::takeInput(ZSPInputPorts& ports, int first) {
     }
     switchInputMeter(switchedOn(*meterInput));
 }
+
+void ZSPChannel::announcePan() {
+    pan->changed(UValue::valueChanged);
+}

@@ -13,6 +13,7 @@
 #include "devices/PDeviceDescription.h"
 #include "devices/PStudio.h"
 #include "graphed/GPreferenceManager.h"
+#include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
 #include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
@@ -405,6 +406,9 @@ void ZSPDeck::applyPreference(const char* key, int value) {
         renewRecordFiles(-1);
     } else if (name == panLawKey) {
         ZSPGainTable::instance().setPanMode(value);
+        if (UApplication* program = UApplication::get()) program->setPanMode(ZSPGainTable::instance().getPanMode());
+        if (ZSPMixerDevice* mixer = ZSPMixerDevice::global())
+            for (int i = 0; i < mixer->getNumChannels(); ++i) mixer->channelAt(i)->announcePan();
     } else if (name == delayCompensationKey) {
         delayCompensation = value != 0;
         VE_setInsertsLatencyCompensation(value != 0 ? 1 : 0);
@@ -416,6 +420,8 @@ void ZSPDeck::applyPreference(const char* key, int value) {
         VE_setScrubResponse(std::clamp(value, minScrubResponse, maxScrubResponse) / scrubScale);
     } else if (name == autoMonitoringKey) {
         setAutoMonitoring(value);
+    } else if (name == peakHoldKey) {
+        if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->setMeterHoldTime(value);
     } else if (name == recordImagesKey) {
         createImagesDuringRecord = value != 0;
     }
@@ -429,6 +435,10 @@ int ZSPDeck::preferenceValue(const char* key) const {
     if (name == scrubResponseKey) return static_cast<int>(VE_getScrubResponse() * scrubScale + 0.5);
     if (name == autoMonitoringKey) return autoMonitoring;
     if (name == recordImagesKey) return createImagesDuringRecord ? 1 : 0;
+    if (name == peakHoldKey) {
+        const ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+        return mixer ? mixer->getMeterHoldTime() : ZSPMixerDevice::defaultMeterHoldMilliseconds;
+    }
     return 0;
 }
 

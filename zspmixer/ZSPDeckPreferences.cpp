@@ -1,6 +1,6 @@
 // The deck's preferences: the record files' type, the pan law, insert delay
-// compensation, scrub response, auto monitoring and waveform images while
-// recording. The deck applies and reads them by key; the preferences keep
+// compensation, scrub response, auto monitoring, the meters' peak hold time and
+// waveform images while recording. The deck applies and reads them by key; the preferences keep
 // the keys the values were always stored under.
 
 #include "zspmixer/ZSPDeck.h"
@@ -10,6 +10,7 @@
 #include "graphed/GPreferenceValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
+#include "zspmixer/ZSPMixerDevice.h"
 
 #include <algorithm>
 #include <iterator>
@@ -25,6 +26,7 @@ UTranslationRecord stereoPanLawTitle { "Stereo Pan Law" };
 UTranslationRecord insertDelayTitle { "Insert Plug-in Delay Compensation" };
 UTranslationRecord scrubResponseTitle { "Scrub Response (Speed)" };
 UTranslationRecord autoMonitoringTitle { "Auto Monitoring" };
+UTranslationRecord peakHoldTitle { "VU-Meter Peak's Hold Time" };
 UTranslationRecord recordImagesTitle { "Create Images During Record" };
 UTranslationRecord aiffFileText { "AIFF File" };
 UTranslationRecord waveFileText { "Wave File" };
@@ -43,6 +45,7 @@ struct DeckPreferenceKey {
 constexpr DeckPreferenceKey deckPreferenceKeys[] = {
     { 1, ZSPDeck::recordFileTypeKey }, { 2, ZSPDeck::panLawKey },         { 3, ZSPDeck::delayCompensationKey },
     { 4, ZSPDeck::scrubResponseKey },  { 5, ZSPDeck::autoMonitoringKey }, { 6, ZSPDeck::recordImagesKey },
+    { 7, ZSPDeck::peakHoldKey },
 };
 
 }  // namespace
@@ -87,6 +90,8 @@ bool ZSPDeck::registerPreferences(GPreferenceManager* manager) {
           new UIntValue(minScrubResponse, maxScrubResponse) },
         { 5, &autoMonitoringTitle, GPreferenceValue::listKind, engine, "Func", new UStringListValue(monitoring) },
         { 6, &recordImagesTitle, GPreferenceValue::booleanKind, display, "Audio", nullptr },
+        { 7, &peakHoldTitle, GPreferenceValue::integerKind, engine, "Func",
+          new UIntValue(ZSPMixerDevice::shortestMeterHoldMilliseconds, ZSPMixerDevice::longestMeterHoldMilliseconds) },
     };
     bool added = true;
     for (const Entry& entry : entries) {
@@ -104,6 +109,7 @@ bool ZSPDeck::registerPreferences(GPreferenceManager* manager) {
         const auto key = std::find_if(std::begin(deckPreferenceKeys), std::end(deckPreferenceKeys),
                                       [&entry](const DeckPreferenceKey& each) { return each.id == entry.id; });
         preference->setDefaultsKey(preferencesSection, key->key);
+        if (entry.id == 7) preference->setUnit("ms");
         added = manager->addPreference(preference, entry.page, entry.group) && added;
     }
     return added;

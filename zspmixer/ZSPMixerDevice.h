@@ -54,6 +54,8 @@ class ZSPMixerDevice : public PMixerDevice {
     static constexpr int slowMeterFall { 26 };
     static constexpr int overloadHoldTicks { 20 };
     static constexpr int defaultMeterHoldMilliseconds { 3000 };
+    static constexpr int shortestMeterHoldMilliseconds { 500 };
+    static constexpr int longestMeterHoldMilliseconds { 30000 };
 
     // Value tags.
     enum : std::int32_t {
@@ -223,6 +225,10 @@ class ZSPMixerDevice : public PMixerDevice {
     int getOutputMeterUsers() const { return outputMeterUsers; }
     void setLoadMeasurement(bool on);
     int getMeterFallRate() const { return meterFallRate; }
+    // How long a held peak stays before it falls to the level, within 0.5 s and 30 s;
+    // a new time starts its first period now.
+    void setMeterHoldTime(int milliseconds);
+    int getMeterHoldTime() const { return meterHoldMilliseconds; }
     // Read and Write of the device to whether any of the effects device's or a channel's is on.
     void refreshReadWriteAll();
     // Around a mixdown: false saves and clears every Read switch (channels, device, effects

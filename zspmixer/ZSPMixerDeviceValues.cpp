@@ -16,6 +16,7 @@
 #include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPVolumeValue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -272,6 +273,11 @@ std::int64_t ZSPMixerDevice::tickCount() const {
 
 int ZSPMixerDevice::readActivity(float& loadA, float& loadB) {
     return VE_GetActivity(&loadA, &loadB);
+}
+
+void ZSPMixerDevice::setMeterHoldTime(int milliseconds) {
+    meterHoldMilliseconds = std::clamp(milliseconds, shortestMeterHoldMilliseconds, longestMeterHoldMilliseconds);
+    nextHoldResetTick = tickCount() + meterHoldMilliseconds;
 }
 
 void ZSPMixerDevice::clearPeakHolds() {

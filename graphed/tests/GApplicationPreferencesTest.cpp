@@ -24,13 +24,16 @@
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
+#include "storage/UTranslator.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,5 +287,56 @@ TEST_F(GApplicationPreferencesTest, StartupActionFollowsWindowModeCtrlAndTheComm
         std::string calls;
         for (const std::string& call : application->calls) calls += (calls.empty() ? "" : ", ") + call;
         EXPECT_EQ(calls, c.expected) << "mode " << c.noMdi << ", stored " << c.stored << ", ctrl " << c.ctrl;
+    }
+}
+
+// Every text the standard preferences show, titles and choices, comes from the
+// built-in table in French, German and Spanish.
+TEST_F(GApplicationPreferencesTest, TheStandardTextsHaveTheirTranslations) {
+    ASSERT_TRUE(application->addStandardPreferences(GApplication::allStandardPreferences));
+    struct Shown {
+        const char* page;
+        const char* title;
+        std::vector<const char*> choices;
+    };
+    const Shown shown[] = {
+        { "Controls", "Knob Mode", { "Circular", "Relative Circular", "Linear" } },
+        { "Controls", "Slider Mode", { "Jump", "Touch", "Ramp" } },
+        { "Editing", "Drag Delay", {} },
+        { nullptr, "Show Tips", {} },
+        { nullptr, "Maximum Undo", {} },
+        { nullptr, "Auto Save", {} },
+        { nullptr, "Auto Save Interval", {} },
+        { nullptr,
+          "On Startup",
+          { "Do Nothing", "Open Last Project", "Open Default Project", "Show Open Dialog", "Show Template Dialog",
+            "Show Open Options Dialog" } },
+    };
+    // The table is what the pages show, so a new text cannot go untranslated unseen.
+    std::vector<const char*> texts { "User Interface", "Controls", "Editing" };
+    for (const Shown& each : shown) {
+        GPreferenceValue* found = preference(each.page, each.title);
+        ASSERT_NE(found, nullptr) << each.title;
+        texts.push_back(each.title);
+        if (each.choices.empty()) continue;
+        const auto* list = static_cast<UStringListValue*>(found->getLiveValue());
+        ASSERT_EQ(list->getItemCount(), static_cast<int>(each.choices.size())) << each.title;
+        for (std::size_t i = 0; i < each.choices.size(); ++i) {
+            EXPECT_STREQ(list->getItemAt(static_cast<int>(i))->getChars(), each.choices[i]);
+            texts.push_back(each.choices[i]);
+        }
+    }
+    // The words these languages share with English.
+    const std::vector<std::pair<std::string, std::string>> alike { { "de", "Linear" }, { "es", "Circular" } };
+    for (const char* language : { "fr", "de", "es" }) {
+        UTranslator translator;
+        translator.setLanguageCode(language);
+        ASSERT_TRUE(translator.loadResource(UTranslator::builtInTableId));
+        for (const char* text : texts) {
+            if (std::find(alike.begin(), alike.end(), std::pair<std::string, std::string>(language, text)) !=
+                alike.end())
+                continue;
+            EXPECT_STRNE(translator.translate(text), text) << language << ": " << text;
+        }
     }
 }

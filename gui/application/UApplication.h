@@ -127,6 +127,10 @@ class UApplication : public FShared {
     // Keys nobody else took: the menu bar's shortcuts, unless a modal window is in front.
     virtual bool keyDown(const UKeyCode& key);
 
+    // The mixer's stereo pan law (0 -6 dB, 1 -3 dB, 2 0 dB), which the program's pan texts follow.
+    void setPanMode(int mode) { panMode = mode; }
+    int getPanMode() const { return panMode; }
+
     UWindow* getSplashWindow() const { return splashWindow; }
     void setSplashWindow(UWindow* window) { splashWindow = window; }
     // Shortens the splash's wait before the main loop (automated runs); never past the limit.
@@ -142,6 +146,7 @@ private:
     void waitForSplash(std::uint32_t startTime);
 
     std::uint8_t flags { 0 };
+    int panMode { 1 };
     UMenu* fileMenu { nullptr };
     UMenu* editMenu { nullptr };
     UWindow* splashWindow { nullptr };

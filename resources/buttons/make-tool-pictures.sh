@@ -32,3 +32,10 @@ convert frame.png +antialias -fill "$ink" -stroke none \
 # pressed; it was cut once from a four-state picture's first and last states with:
 #   convert four-states.png \( -clone 0 -crop 30x28+0+0 \) \( -clone 0 -crop 30x28+0+84 \) \
 #     -delete 0 -append +repage PNG24:frame-alternative.png
+# The 9-pin machine panel's track switches: the standard frame's four states,
+# each scaled to a 26 x 26 face, one above the other.
+convert frame.png \( -clone 0 -crop 30x28+0+0 +repage -resize 26x26\! \) \
+  \( -clone 0 -crop 30x28+0+28 +repage -resize 26x26\! \) \
+  \( -clone 0 -crop 30x28+0+56 +repage -resize 26x26\! \) \
+  \( -clone 0 -crop 30x28+0+84 +repage -resize 26x26\! \) \
+  -delete 0 -append +repage PNG24:track-switch.png

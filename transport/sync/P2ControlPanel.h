@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class P2Master;
+class UBitmap;
 
 class P2ControlPanel : public UPanel {
     TARVEX_CLASS(P2ControlPanel)
@@ -21,6 +22,9 @@ class P2ControlPanel : public UPanel {
     static constexpr int switchGap { 2 };
     static constexpr int edge { 10 };
     static constexpr int switchesTop { 40 };
+    // Four 26 x 26 faces shared by every track switch.
+    static constexpr int switchBitmapId { 19797 };
+    static constexpr const char* hookName { "P2ControlPanel" };
 
     P2ControlPanel() = default;
     explicit P2ControlPanel(P2Master* device);
@@ -32,6 +36,12 @@ class P2ControlPanel : public UPanel {
     P2Master* getDevice() const { return device; }
     // The device is gone.
     void dropDevice() { device = nullptr; }
+
+    // The start-up hook loads the switches' faces, the shut-down hook lets them go.
+    static bool loadSwitchBitmap();
+    static bool releaseSwitchBitmap();
+    // Not retained for the caller; null before loading or when missing.
+    static UBitmap* getSwitchBitmap();
 
 private:
     void buildTrackSwitches(int left, int top, int count);

@@ -13,13 +13,14 @@
 #include "collect/UTranslationRecord.h"
 #include "devices/PDevice.h"
 #include "platform/serial/SerialPort.h"
+#include "transport/TTransportCallback.h"
 
 #include <cstdint>
 #include <string>
 
 class TTime;
 
-class P2Device : public PDevice {
+class P2Device : public PDevice, public TTransportCallback {
     TARVEX_CLASS(P2Device)
 
     static constexpr const char* serialPortKey { "SerialPort" };
@@ -55,6 +56,9 @@ class P2Device : public PDevice {
     // True when open; tells the user when the line cannot be had.
     virtual bool openPort();
     virtual void closePort();
+
+    // Nothing here: the master does its idle work.
+    void onTransportTime(std::int32_t, double) override { }
 
     void pollPort();
     int readPort(std::uint8_t* buffer, int count);

@@ -10,9 +10,12 @@
 #include "collect/FMessenger.h"
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
+#include "gui/values/UStringValue.h"
+#include "gui/values/UValue.h"
 #include "transport/MachineLocatePending.h"
 #include "transport/TGTransport.h"
 #include "transport/TRefClock.h"
+#include "transport/TTimeValue.h"
 #include "transport/TransportDevice.h"
 
 #include <algorithm>
@@ -91,7 +94,13 @@ double p2SystemSeconds() {
 
 }  // namespace
 
-P2Master::P2Master(const char* name) : P2Device(name) {
+P2Master::P2Master(const char* name)
+    : P2Device(name),
+      stoppedValue(new UValue),
+      runningValue(new UValue),
+      cueingValue(new UValue),
+      positionValue(new TTimeValue(TTimeDomain::secondsDomain, false)),
+      statusValue(new UStringValue("")) {
     if (PStudio* studio = PStudio::get(); studio && name && *name) studio->addPanelMaker(name, this, &openPanel);
 }
 
@@ -99,6 +108,43 @@ P2Master::~P2Master() {
     for (P2ControlPanel* panel : panels) panel->dropDevice();
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (PStudio* studio = PStudio::get()) studio->removePanelMaker(getNameText().getChars(), this);
+    for (UValue* value : { stoppedValue, runningValue, cueingValue }) value->release();
+    positionValue->release();
+    statusValue->release();
+}
+
+std::int32_t P2Master::getParameterId(int index) const {
+    return index >= 0 && index < getNumParameters() ? stoppedParameter + index : -1;
+}
+
+bool P2Master::getParameterName(std::int32_t id, CmText& name) const {
+    static constexpr const char* names[] { "Stopped", "Running", "Cueing", "Position" };
+    if (id < stoppedParameter || id > positionParameter) return false;
+    name = names[id - stoppedParameter];
+    return true;
+}
+
+UValue* P2Master::getParameter(std::int32_t id) const {
+    switch (id) {
+    case stoppedParameter: return stoppedValue;
+    case runningParameter: return runningValue;
+    case cueingParameter: return cueingValue;
+    case positionParameter: return positionValue;
+    case statusParameter: return statusValue;
+    default: return nullptr;
+    }
+}
+
+std::string P2Master::getStatusText() const {
+    return statusValue->getText().getChars();
+}
+
+const TTime& P2Master::getMachineTime() const {
+    return positionValue->getTime();
+}
+
+void P2Master::setStatusText(const char* text) {
+    statusValue->setText(text);
 }
 
 CmObject* P2Master::openWindow(int kind) {
@@ -134,7 +180,7 @@ bool P2Master::activate() {
         studio->readIntSetting(getNameText().getChars(), genericKey, generic);
     }
     setTrackCount(tracks);
-    statusText = offlineText;
+    setStatusText(offlineText);
     return done;
 }
 
@@ -155,11 +201,7 @@ bool P2Master::statusBit(int byte, int bit) const {
 
 int P2Master::handleMessage(FMessage* message) {
     if (message->isId(idleMessageId)) {
-        if (replyAwaited) {
-            checkReplyTimeout();
-        } else {
-            step();
-        }
+        idleWork();
         return P2Device::handleMessage(message);
     }
     if (message->isNamed("SyncDeactivate")) syncOff = true;
@@ -180,6 +222,18 @@ int P2Master::handleMessage(FMessage* message) {
         }
     }
     return 0;
+}
+
+void P2Master::idleWork() {
+    if (replyAwaited) {
+        checkReplyTimeout();
+    } else {
+        step();
+    }
+}
+
+void P2Master::onTransportTime(std::int32_t, double) {
+    idleWork();
 }
 
 // --- The queues ---------------------------------------------------------------------------
@@ -243,7 +297,7 @@ void P2Master::handleFrame(const std::uint8_t* frame, int length) {
             length >= 7)
             takeTimecode(frame + 2);
         if (command == 0x0D) {
-            position.setValue(cueTarget);
+            positionValue->setRawValue(cueTarget);
             positionStamp = getLastReadTime();
         }
         if (command == 0x20) {
@@ -263,14 +317,14 @@ void P2Master::handleFrame(const std::uint8_t* frame, int length) {
 void P2Master::recogniseDevice(std::uint8_t first, std::uint8_t second) {
     if (generic) {
         show(genericText);
-        statusText = genericText;
+        setStatusText(genericText);
         return;
     }
     for (const P2Model& model : p2Models) {
         if (model.group != (first >> 4) || model.type != second) continue;
         show(model.name);
         if (model.flags & 1) setTrackCount(model.tracks);
-        statusText = model.name;
+        setStatusText(model.name);
         return;
     }
     show(unknownText);
@@ -278,9 +332,10 @@ void P2Master::recogniseDevice(std::uint8_t first, std::uint8_t second) {
 
 void P2Master::takeTimecode(const std::uint8_t* data) {
     TTimeComponents fields { p2FromBcd(data[3]), p2FromBcd(data[2]), p2FromBcd(data[1]), p2FromBcd(data[0] & 0x3F), 0 };
-    if (position.getKind() < TTimeDomain::frames24 || position.getKind() > TTimeDomain::dropFrames30)
-        position = TTime(p2TimecodeDomain(), 0.0);
-    position.setValue(position.joinComponents(fields));
+    const int kind = positionValue->getDomain().getKind();
+    if (kind < TTimeDomain::frames24 || kind > TTimeDomain::dropFrames30) positionValue->setDomain(p2TimecodeDomain());
+    positionValue->setRawValue(getMachineTime().joinComponents(fields));
+    const TTime& position = getMachineTime();
     positionStamp = getLastReadTime();
     if (mode != following || !sendSpeedSetting || syncOff || clockNow() < nextSpeedCheck) return;
     const TGTransport* transport = TGTransport::get();
@@ -376,6 +431,7 @@ void P2Master::stepStarting() {
         return;
     }
     if (statusBit(1, 0) || statusBit(1, 1)) {
+        const TTime& position = getMachineTime();
         if (position.getValue() > 0.0) {
             if (!syncOff && transport) {
                 if (TRefClock* clock = transport->getRefClock()) clock->setSpeed(1.0);
@@ -413,6 +469,7 @@ void P2Master::stepFollowing() {
         mode = idle;
         return;
     }
+    const TTime& position = getMachineTime();
     if (static_cast<std::int64_t>(position.getValue()) == static_cast<std::int64_t>(lastMachineTime)) {
         if (stallPassed()) {
             mode = idle;
@@ -443,7 +500,7 @@ void P2Master::stepCueing() {
         userStopped = 1;
         return;
     }
-    const double at = position.getValue();
+    const double at = getMachineTime().getValue();
     if (statusBit(1, 5) || statusBit(2, 0) || statusBit(2, 1)) {
         if (at >= cueTarget - cueWindowFrames && at <= cueTarget + cueWindowFrames) {
             mode = idle;
@@ -500,7 +557,7 @@ void P2Master::carryOutCommand() {
     case startCommand:
         if (mode == following) return;
         mode = starting;
-        position.setValue(-1.0);
+        positionValue->setRawValue(-1.0);
         statusA = 0;
         statusB = 0;
         sendFrame(playFrame);
@@ -577,7 +634,7 @@ bool P2Master::locate(const TTime& time) {
     const TGTransport* transport = TGTransport::get();
     startOffset = transport ? transport->getStartTime() : TTime();
     const TTimeDomain domain = p2TimecodeDomain();
-    if (position.getKind() != domain.getKind()) position = TTime(domain, position);
+    positionValue->setDomain(domain);
     const double target = std::floor(time.getValueIn(domain) + startOffset.getValueIn(domain));
     queueCommand({ locateCommand, std::max(0.0, target) });
     return true;
@@ -653,7 +710,7 @@ bool P2Master::openPort() {
     speedCorrection = 0;
     nextSpeedCheck = std::numeric_limits<float>::max();
     speedVotes = 0;
-    statusText = offlineText;
+    setStatusText(offlineText);
     mode = idle;
     userStopped = 1;
     if (!P2Device::openPort()) return false;
@@ -714,5 +771,5 @@ void P2Master::closePort() {
         transportDevice->removeShuttleClient(this);
     }
     show(offlineText);
-    statusText = offlineText;
+    setStatusText(offlineText);
 }

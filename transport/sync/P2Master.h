@@ -24,6 +24,9 @@
 #include <vector>
 
 class P2ControlPanel;
+class TTimeValue;
+class UStringValue;
+class UValue;
 
 class P2Master : public P2Device, public TTransportListener, public TRecordListener {
     TARVEX_CLASS(P2Master)
@@ -55,6 +58,12 @@ class P2Master : public P2Device, public TTransportListener, public TRecordListe
     static constexpr double replyTimeout { 1.0 };
     static constexpr double closeDrainSeconds { 1.0 };
     static constexpr int largestSpeed { 125 };
+    // The values a remote surface or panel can bind to.
+    static constexpr std::int32_t stoppedParameter { 4096 };
+    static constexpr std::int32_t runningParameter { 4097 };
+    static constexpr std::int32_t cueingParameter { 4098 };
+    static constexpr std::int32_t positionParameter { 4099 };
+    static constexpr std::int32_t statusParameter { 4100 };
 
     P2Master() : P2Master("") { }
     explicit P2Master(const char* name);
@@ -65,6 +74,14 @@ class P2Master : public P2Device, public TTransportListener, public TRecordListe
     void handleFrame(const std::uint8_t* frame, int length) override;
     bool openPort() override;
     void closePort() override;
+    // The idle work without reading the line; it touches the line, so it
+    // belongs on the GUI thread like the idle message.
+    void onTransportTime(std::int32_t id, double time) override;
+
+    int getNumParameters() const override { return 4; }
+    std::int32_t getParameterId(int index) const override;
+    bool getParameterName(std::int32_t id, CmText& name) const override;
+    UValue* getParameter(std::int32_t id) const override;
 
     // The transport device's target.
     bool start() override;
@@ -93,7 +110,9 @@ class P2Master : public P2Device, public TTransportListener, public TRecordListe
     void step();
 
     Mode getMode() const { return mode; }
-    const std::string& getStatusText() const { return statusText; }
+    std::string getStatusText() const;
+    // The machine's timecode as last reported.
+    const TTime& getMachineTime() const;
     std::vector<Command> getQueuedCommands();
     std::int32_t getSpeedCorrection() const { return speedCorrection; }
     bool isUserStopped() const { return userStopped != 0; }
@@ -117,6 +136,8 @@ private:
     void sendSpeed();
     void sendTimecodeFrame(std::uint8_t first, std::uint8_t second, const TTime& time);
     void show(const char* text);
+    void setStatusText(const char* text);
+    void idleWork();
     bool statusBit(int byte, int bit) const;
     bool isLocalMode() const { return statusBit(0, 0); }
     double clockNow() const;
@@ -137,8 +158,11 @@ private:
     std::mutex lock;
     std::deque<Frame> sendQueue;
     std::deque<Command> commandQueue;
-    TTime position;
-    std::string statusText;
+    UValue* stoppedValue { nullptr };
+    UValue* runningValue { nullptr };
+    UValue* cueingValue { nullptr };
+    TTimeValue* positionValue { nullptr };
+    UStringValue* statusValue { nullptr };
     Mode mode { idle };
     std::int32_t userStopped { 1 };
     std::int32_t sendSpeedSetting { 0 };

@@ -5,6 +5,9 @@
 #include "collect/FSharedHolder.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/controls/UTextEditCell.h"
+#include "gui/resources/UCursor.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "transport/TGTransport.h"
@@ -15,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+extern const UResModule tarvexProgramResourcesForTransport;
 
 namespace {
 
@@ -227,6 +232,46 @@ TEST_F(TimeControlTest, APressInTheUpperOrLowerQuarterStepsTheFieldUnderIt) {
         EXPECT_EQ(client.updates, c.y == 15 ? 0 : 1) << "one commit after the release, at y " << c.y;
     }
     value->setClient(nullptr, 0);
+}
+
+// Over the upper quarter the arrow with a plus (cursor resource 1020), over the
+// lower quarter the one with a minus (1019), in between the standard arrow; a
+// disabled value changes nothing.
+TEST_F(TimeControlTest, TheStepQuartersShowTheirStepCursors) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForTransport);
+    FSharedHolder<TTimeValue> value(new TTimeValue(TTimeDomain::secondsDomain, false));
+    TTimeControl* control = controlFor(value.get());
+    pump();
+    struct Case {
+        int y;
+        int resource;
+    };
+    for (const Case& c :
+         { Case { 2, TTimeControl::stepUpCursor }, Case { 15, 0 }, Case { 28, TTimeControl::stepDownCursor } }) {
+        UPoint point(30, c.y);
+        control->localToScreen(point);
+        controller->trackMouseHover(point);
+        UCursor* shown = controller->getCursor();
+        if (c.resource == 0) {
+            EXPECT_EQ(shown, nullptr) << "at y " << c.y;
+            continue;
+        }
+        ASSERT_NE(shown, nullptr) << "at y " << c.y;
+        EXPECT_EQ(shown->getResource().getId(), c.resource) << "at y " << c.y;
+        EXPECT_TRUE(shown->isLoaded()) << "the program's own picture, at y " << c.y;
+        EXPECT_EQ(controller->getCursorView(), control);
+    }
+    value->setEnabled(false);
+    UPoint middle(30, 15);
+    control->localToScreen(middle);
+    controller->trackMouseHover(middle);
+    UPoint upper(30, 2);
+    control->localToScreen(upper);
+    controller->trackMouseHover(upper);
+    EXPECT_EQ(controller->getCursor(), nullptr) << "a disabled value keeps the arrow";
+    value->setClient(nullptr, 0);
+    UResLoader::getDefault()->setModule(saved);
 }
 
 TEST_F(TimeControlTest, ASingleFieldFormatIsTypedWholeInPlace) {

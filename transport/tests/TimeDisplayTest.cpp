@@ -9,6 +9,7 @@
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "program/PComponentRegistry.h"
+#include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeText.h"
 #include "transport/TimeDisplayDevice.h"
@@ -87,6 +88,38 @@ TEST_F(TimeDisplayTest, AddedDisplaysAndTheirSettingsAreBackAfterARestart) {
     auto* second = dynamic_cast<TimeDisplayDevice*>(studio->findDeviceByName("Time Display 2"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getTimeFormat(), TTimeDomain::frames25);
+}
+
+// A first run places the display at (300, 300); a moved display is back where
+// it was left, and the start-up keeps that place.
+TEST_F(TimeDisplayTest, TheWindowStartsAt300And300ThenWhereItWasLeft) {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    defaults->clear();
+    TimeDisplayDevice::startUp();
+    const auto stored = [&] {
+        auto* point =
+            dynamic_cast<UPoint*>(defaults->getObject(TimeDisplayWindow::defaultsSection, "Location", "UPoint"));
+        return point ? *point : UPoint(-1, -1);
+    };
+    EXPECT_EQ(stored(), UPoint(300, 300));
+    TimeDisplayDevice* device = addDisplay();
+    auto* window = dynamic_cast<TimeDisplayWindow*>(device->openWindow(0));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    UPoint at;
+    window->getLocation(at);
+    EXPECT_EQ(at, UPoint(300, 300));
+    window->setLocation(UPoint(40, 50));
+    window->destroy();
+    EXPECT_EQ(stored(), UPoint(40, 50));
+    TimeDisplayDevice::startUp();
+    EXPECT_EQ(stored(), UPoint(40, 50)) << "a stored place is kept";
+    window = dynamic_cast<TimeDisplayWindow*>(device->openWindow(0));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->getLocation(at);
+    EXPECT_EQ(at, UPoint(40, 50));
+    window->destroy();
 }
 
 TEST_F(TimeDisplayTest, StoredIndexesOutsideTheirRangesAreClamped) {

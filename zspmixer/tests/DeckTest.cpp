@@ -11,6 +11,7 @@
 #include "audiofile/AudioStream.h"
 #include "audiofile/WaveFileHandler.h"
 #include "collect/CmString.h"
+#include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
@@ -22,6 +23,7 @@
 #include "engine/MRoot.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
+#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -327,6 +329,9 @@ TEST_F(Deck, PreferencesApplyAndReadBack) {
         { ZSPDeck::delayCompensationKey, 0, 0 },
         { ZSPDeck::recordImagesKey, 0, 0 },
         { ZSPDeck::recordFileTypeKey, PAudioDevice::aiffFile, PAudioDevice::aiffFile },
+        { ZSPDeck::peakHoldKey, 1000, 1000 },
+        { ZSPDeck::peakHoldKey, 100, 500 },
+        { ZSPDeck::peakHoldKey, 99999, 30000 },
     };
     ASSERT_TRUE(deck->activate());
     for (const auto& c : cases) {
@@ -353,6 +358,7 @@ TEST_F(Deck, PreferencesApplyToTheDeckAndKeepTheirKeys) {
         { { "ZSP", "Scrub Response (Speed)" }, ZSPDeck::scrubResponseKey, 20 },
         { { "ZSP", "Auto Monitoring" }, ZSPDeck::autoMonitoringKey, ZSPDeck::whileRunning },
         { { "User Interface", "Event Display", "Create Images During Record" }, ZSPDeck::recordImagesKey, 0 },
+        { { "ZSP", "VU-Meter Peak's Hold Time" }, ZSPDeck::peakHoldKey, 1500 },
     };
     ASSERT_TRUE(deck->activate());
     auto* manager = new GPreferenceManager;
@@ -376,11 +382,55 @@ TEST_F(Deck, PreferencesApplyToTheDeckAndKeepTheirKeys) {
     }
     // The next start: the deck at its old settings, the store read back into it.
     for (const Case& c : cases) {
-        const int other = c.key == std::string(ZSPDeck::scrubResponseKey) ? 30 : 1;
+        const int other = c.key == std::string(ZSPDeck::scrubResponseKey) ? 30
+                          : c.key == std::string(ZSPDeck::peakHoldKey)    ? 5000
+                                                                          : 1;
         deck->applyPreference(c.key, other);
     }
     manager->loadAll();
     for (const Case& c : cases) EXPECT_EQ(deck->preferenceValue(c.key), c.edited) << c.key;
+    manager->release();
+}
+
+namespace {
+
+// Counts the notifications of the values it hears.
+class HeardChanges : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage message) override {
+        if (message == UValue::valueChanged) ++count;
+    }
+    int count { 0 };
+};
+
+}  // namespace
+
+// The pan law's Apply reaches the gain table and the program object, and each
+// channel's pan tells its views again, whose level texts follow the law.
+TEST_F(Deck, ApplyingThePanLawTellsTheProgramAndEveryChannelsPanViews) {
+    TestApplication program(nullptr);
+    ASSERT_EQ(UApplication::get(), &program);
+    ZSPChannel* mono = addChannel(0, false);
+    ZSPChannel* stereo = addChannel(1, true);
+    ASSERT_TRUE(deck->activate());
+    FDependencies* table = FDependencies::getGlobal();
+    table->flushDeferred(nullptr);
+    HeardChanges heard[2];
+    table->addDependent(mono->getParameter(ZSPChannel::panId), &heard[0]);
+    table->addDependent(stereo->getParameter(ZSPChannel::panId), &heard[1]);
+    auto* manager = new GPreferenceManager;
+    ASSERT_TRUE(ZSPDeck::registerPreferences(manager));
+    const char* path[] { "ZSP", "Stereo Pan Law", nullptr };
+    auto* preference = dynamic_cast<GPreferenceValue*>(manager->getPreference(path));
+    ASSERT_NE(preference, nullptr);
+    preference->getLiveValue()->userSetValue(ZSPGainTable::panZero);
+    table->flushDeferred(nullptr);
+    EXPECT_EQ(ZSPGainTable::instance().getPanMode(), ZSPGainTable::panZero);
+    EXPECT_EQ(program.getPanMode(), ZSPGainTable::panZero);
+    EXPECT_GE(heard[0].count, 1);
+    EXPECT_GE(heard[1].count, 1);
+    table->removeDependent(nullptr, &heard[0]);
+    table->removeDependent(nullptr, &heard[1]);
     manager->release();
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -122,6 +123,7 @@ public:
 
 protected:
     ZSPMeterReader& meterReader() const override { return reader; }
+    std::int64_t tickCount() const override { return reader.now; }
 };
 
 TEST(MixerMeters, TheIdleTickShowsLevelsPeaksAndClipsOfEachChannel) {
@@ -192,6 +194,47 @@ TEST(MeterReaderLatency, TheRingShowsLevelsOneRingLengthLate) {
     reader.now += 50;
     reader.poll();
     EXPECT_NEAR(reader.level(0), displayOf(0.5f), 1e-3f) << "rows 3 and 4 of the loud time";
+    mixer->release();
+}
+
+// A held peak stays for the hold time set, then falls to the level.
+TEST(MixerMeters, AHeldPeakFallsAfterTheHoldTime) {
+    testsupport::EngineSession session { MeterReader::options() };
+    auto* mixer = new ReadingMixer;
+    ZSPChannel* channel = mixer->createChannel(0, false, false);
+    channel->refreshParameters();
+    VE_monitor(1, 0);
+    mixer->enableChannelMeters(true);
+    mixer->getParameter(ZSPMixerDevice::meterHoldTag)->userSetValue(1);
+    const auto tick = [&](float input) {
+        amplitude = input;
+        session.render(4);
+        mixer->reader.now += 25;
+        mixer->idleTick();
+    };
+    tick(0.0f);
+    mixer->setMeterHoldTime(1000);
+    EXPECT_EQ(mixer->getMeterHoldTime(), 1000);
+    const std::int64_t start = mixer->reader.now;
+    tick(1.0f);
+    const int loud = channel->getParameterValue(ZSPChannel::meterMaxId);
+    ASSERT_GT(loud, 0);
+    float quiet = 0.1f;
+    while (mixer->reader.now + 25 < start + 1000) {
+        tick(quiet);
+        quiet = quiet == 0.1f ? 0.05f : 0.1f;
+        ASSERT_EQ(channel->getParameterValue(ZSPChannel::meterMaxId), loud) << mixer->reader.now - start;
+    }
+    for (int round = 0; round < 4; ++round) {
+        tick(quiet);
+        quiet = quiet == 0.1f ? 0.05f : 0.1f;
+    }
+    EXPECT_LT(channel->getParameterValue(ZSPChannel::meterMaxId), loud) << "the hold fell after 1 s";
+    for (const auto& [asked, kept] : { std::pair { 100, 500 }, std::pair { 40000, 30000 } }) {
+        mixer->setMeterHoldTime(asked);
+        EXPECT_EQ(mixer->getMeterHoldTime(), kept);
+    }
+    mixer->enableChannelMeters(false);
     mixer->release();
 }
 

@@ -6,7 +6,13 @@
 #include "collect/FMessenger.h"
 #include "devices/PStudio.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "transport/TGTransport.h"
 #include "transport/sync/P2Master.h"
@@ -16,6 +22,8 @@
 
 #include <memory>
 #include <vector>
+
+extern const UResModule tarvexProgramResourcesForSync;
 
 namespace {
 
@@ -79,6 +87,40 @@ TEST_F(P2ControlPanelTest, TrackSwitchesLieEightToARowAndFollowTheTrackCount) {
     taggedControl(panel, P2ControlPanel::firstTrackTag + 2)->getValueObject()->userSetValue(1);
     EXPECT_TRUE(master->isTrackArmed(2));
     EXPECT_FALSE(master->isTrackArmed(1));
+    panel->close();
+}
+
+// Every track switch draws the one bitmap of four 26 x 26 faces, and the status
+// line shows the machine's status text as it changes.
+TEST_F(P2ControlPanelTest, SwitchesShareTheFacesAndTheStatusLineFollowsTheMachine) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForSync);
+    P2ControlPanel::releaseSwitchBitmap();
+    ASSERT_TRUE(P2ControlPanel::loadSwitchBitmap());
+    UResLoader::getDefault()->setModule(saved);
+    UBitmap* faces = P2ControlPanel::getSwitchBitmap();
+    ASSERT_NE(faces, nullptr) << "bitmap " << P2ControlPanel::switchBitmapId << " is in the resources";
+    EXPECT_EQ(faces->getSize(), UPoint(26, 104));
+    master->setTrackCount(10);
+    auto* panel = static_cast<P2ControlPanel*>(master->openWindow(203));
+    ASSERT_NE(panel, nullptr);
+    for (int track = 0; track < 10; ++track) {
+        auto* trackSwitch = dynamic_cast<UTextSwitch*>(taggedControl(panel, P2ControlPanel::firstTrackTag + track));
+        ASSERT_NE(trackSwitch, nullptr) << track;
+        EXPECT_EQ(trackSwitch->getBitmap(), faces) << track;
+    }
+    UTextDisplay* status = nullptr;
+    for (UView* sub = panel->getFirstSubview(); sub && !status; sub = panel->getNextSubview(sub))
+        status = dynamic_cast<UTextDisplay*>(sub);
+    ASSERT_NE(status, nullptr);
+    auto* text = dynamic_cast<UStringValue*>(master->getParameter(P2Master::statusParameter));
+    ASSERT_NE(text, nullptr);
+    for (const char* shown : { "BVW-75", "Offline" }) {
+        text->setText(shown);
+        CmText line;
+        status->getValueObject()->toString(line);
+        EXPECT_STREQ(line.getChars(), shown);
+    }
     panel->close();
 }
 

@@ -3,9 +3,12 @@
 
 #include "devices/PStudio.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/windows/UAlert.h"
 #include "transport/TGTransport.h"
+#include "transport/TTimeValue.h"
 #include "transport/sync/P2Master.h"
+#include "transport/sync/tests/ScriptedMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,72 +28,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A machine on the master side of a pseudo-terminal: it cuts what arrives into
-// frames (count nibble + 3 bytes) and answers each one with the reply the
-// script gives (an acknowledge by default).
-class ScriptedMachine {
-public:
-    using Script = std::function<Bytes(const Bytes&)>;
-
-    ScriptedMachine() {
-        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-        if (const char* name = ::ptsname(master)) path = name;
-        worker = std::thread([this] { run(); });
-    }
-    ~ScriptedMachine() {
-        running = false;
-        if (worker.joinable()) worker.join();
-        if (master >= 0) ::close(master);
-    }
-    void setScript(Script given) {
-        std::lock_guard<std::mutex> guard(lock);
-        script = std::move(given);
-    }
-    std::vector<Bytes> frames() {
-        std::lock_guard<std::mutex> guard(lock);
-        return received;
-    }
-    void clear() {
-        std::lock_guard<std::mutex> guard(lock);
-        received.clear();
-    }
-
-    std::string path;
-
-private:
-    void run() {
-        Bytes pending;
-        while (running) {
-            pollfd ready { master, POLLIN, 0 };
-            if (::poll(&ready, 1, 5) <= 0) continue;
-            std::uint8_t buffer[64];
-            const ssize_t got = ::read(master, buffer, sizeof buffer);
-            if (got <= 0) continue;
-            pending.insert(pending.end(), buffer, buffer + got);
-            while (!pending.empty() && pending.size() >= static_cast<std::size_t>((pending[0] & 0x0F) + 3)) {
-                const std::size_t length = static_cast<std::size_t>((pending[0] & 0x0F) + 3);
-                const Bytes frame(pending.begin(), pending.begin() + static_cast<long>(length));
-                pending.erase(pending.begin(), pending.begin() + static_cast<long>(length));
-                Bytes reply { 0x10, 0x01, 0x11 };
-                {
-                    std::lock_guard<std::mutex> guard(lock);
-                    received.push_back(frame);
-                    if (script) reply = script(frame);
-                }
-                if (!reply.empty()) (void)!::write(master, reply.data(), reply.size());
-            }
-        }
-    }
-
-    int master { -1 };
-    std::atomic<bool> running { true };
-    std::thread worker;
-    std::mutex lock;
-    Script script;
-    std::vector<Bytes> received;
-};
+using p2test::ScriptedMachine;
 
 class P2MasterPeer : public WindowTest {
 protected:
@@ -230,6 +168,68 @@ TEST_F(P2MasterPeer, PunchesWithoutArmedTracksSendNothingAndArmedOnesWaitForTheI
     timer.join();
     ASSERT_TRUE(idleUntil([&] { return sent({ 0x20, 0x65, 0x85 }); }));
     EXPECT_EQ(machine.frames().size(), 1u);
+}
+
+TEST_F(P2MasterPeer, TheParametersAreTheMachineStateItsTimecodeAndItsStatusText) {
+    struct Case {
+        int index;
+        std::int32_t id;
+        const char* name;
+    };
+    for (const Case& expected : { Case { 0, 4096, "Stopped" }, Case { 1, 4097, "Running" }, Case { 2, 4098, "Cueing" },
+                                  Case { 3, 4099, "Position" } }) {
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(master->getParameterId(expected.index), expected.id);
+        CmText name;
+        EXPECT_TRUE(master->getParameterName(expected.id, name));
+        EXPECT_STREQ(name.getChars(), expected.name);
+        ASSERT_NE(master->getParameter(expected.id), nullptr);
+        EXPECT_EQ(master->getParameter(expected.id)->getValue(), 0);
+    }
+    EXPECT_EQ(master->getNumParameters(), 4);
+    EXPECT_EQ(master->getParameterId(4), -1);
+    CmText untouched("kept");
+    EXPECT_FALSE(master->getParameterName(4100, untouched));
+    EXPECT_STREQ(untouched.getChars(), "kept");
+    EXPECT_EQ(master->getParameter(4101), nullptr);
+
+    auto* status = dynamic_cast<UStringValue*>(master->getParameter(4100));
+    auto* position = dynamic_cast<TTimeValue*>(master->getParameter(4099));
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(position, nullptr);
+    EXPECT_STREQ(status->getText().getChars(), "Offline");
+    machine.setScript([](const Bytes& frame) {
+        if (frame == Bytes { 0x00, 0x11, 0x11 }) return Bytes { 0x12, 0x11, 0x21, 0x25, 0x69 };
+        // 01:00:02:05
+        if (frame == Bytes { 0x61, 0x0C, 0x03, 0x70 }) return Bytes { 0x74, 0x04, 0x05, 0x02, 0x00, 0x01, 0x80 };
+        return Bytes { 0x10, 0x01, 0x11 };
+    });
+    ASSERT_TRUE(master->openPort());
+    ASSERT_TRUE(idleUntil([&] { return std::string(status->getText().getChars()) == "BVW-75"; }));
+    ASSERT_TRUE(idleUntil([&] { return position->getTime().getValueIn(TTimeDomain::secondsDomain) >= 3602.0; }));
+    EXPECT_LT(position->getTime().getValueIn(TTimeDomain::secondsDomain), 3603.0);
+    const int kind = position->getDomain().getKind();
+    EXPECT_TRUE(kind >= TTimeDomain::frames24 && kind <= TTimeDomain::dropFrames30) << kind;
+    master->closePort();
+    EXPECT_STREQ(status->getText().getChars(), "Offline");
+}
+
+// The transport's callback moves the queue on as the idle message does, but
+// leaves reading the line to the idle message.
+TEST_F(P2MasterPeer, TheTransportCallbackSendsTheNextFrameWithoutReadingTheLine) {
+    ASSERT_TRUE(master->openPort());
+    ASSERT_TRUE(idleUntil([&] { return machine.frames().size() >= 1; }));
+    // The acknowledge of the device type request is on the line, unread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    master->onTransportTime(0, 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(machine.frames().size(), 1u);
+    master->pollPort();
+    master->onTransportTime(0, 0.0);
+    const auto sentTwo = [&] { return machine.frames().size() >= 2; };
+    for (int round = 0; round < 1000 && !sentTwo(); ++round) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(machine.frames().size(), 2u);
+    EXPECT_EQ(machine.frames()[1], (Bytes { 0x61, 0x20, 0x08, 0x89 }));
 }
 
 }  // namespace
