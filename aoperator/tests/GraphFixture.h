@@ -28,8 +28,11 @@ public:
     int pluginCount() const override { return 1; }
     const char* pluginName(int) const override { return halfName; }
     ZspEffect* pluginRecord(int) const override { return halfEffect(); }
+    int speakerCount() const override { return speakers; }
 
     int processors { 1 };
+    // The engine device's arrangement: -1 for none.
+    int speakers { -1 };
     bool multi { false };
     int outputs { 4 };
 };
@@ -40,6 +43,7 @@ public:
         int processors { 1 };
         bool multiprocessing { false };
         int blockSize { 256 };
+        int outputPorts { 4 };
         std::function<float(int, std::int64_t)> input;
         // Answers the graph in place of the session's own environment; the caller keeps it.
         TestEnvironment* environment { nullptr };
