@@ -209,6 +209,10 @@ void AMasterInsert::applySpeakerArrangement(bool rename) {
     rebuildRouting();
 }
 
+bool AMasterInsert::fillSpeakerArrangement(void* record) {
+    return record != nullptr && AGraphEnvironment::current().fillSpeakerArrangement(record);
+}
+
 AOperator* AMasterInsert::processingOperator(AOperatorContainer& graph, int id) {
     AOperator* op = id >= 0 ? graph.findOperatorById(id) : nullptr;
     return op != nullptr && op->isProcessing() ? op : nullptr;

@@ -58,6 +58,9 @@ public:
     // Wires the virtual busses to the inputs and, asked to, names them after the speakers.
     void applySpeakerArrangement(bool rename);
     void rebuildRouting();
+    // The engine device's speaker arrangement into a plug-in's speaker record; false when it
+    // has none. Plug-ins that ask the host for the output arrangement get it so.
+    static bool fillSpeakerArrangement(void* record);
 
     // The eight patches; reading rebuilds the routing.
     bool writePatches(FStream& stream) const;

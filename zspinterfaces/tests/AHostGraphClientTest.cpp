@@ -1,12 +1,18 @@
 #include "PluginTestSupport.h"
 
+#include "aoperator/ANode.h"
 #include "aoperator/AOperator.h"
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorGraph.h"
+#include "collect/FSharedHolder.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/VE.h"
+#include "zspdll/ZspEffect.h"
 #include "zspinterfaces/AHostGraphClient.h"
+#include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +129,38 @@ TEST(AHostGraphClient, TheLatencyFixtureLandsAnImpulseOnOneFrameOfBothChannels) 
             if (std::fabs(heard[f]) > 1e-4f) loud.push_back(static_cast<int>(f));
         EXPECT_EQ(loud, std::vector<int> { 256 });
     }
+}
+
+}  // namespace zsp::test
+
+namespace zsp::test {
+
+// A plug-in asking for the output arrangement gets the mixer's speakers, which also set how
+// many master channels run through the insert slots.
+TEST(AHostGraphClient, TheOutputArrangementIsTheMixersSpeakers) {
+    EngineSession session;
+    PluginFolder folder;
+    ManagerSession manager;
+    EXPECT_EQ(AFxManager::hostCallback(nullptr, ZspHostOutputSpeakerArrangement, 0, 0, nullptr, 0.0f), 0)
+        << "no mixer, no arrangement";
+    ASSERT_TRUE(ZSPMixerDevice::startUp());
+    ZSPSpeakerArrangement six;
+    six.setSpeakerCount(6);
+    ZSPMixerDevice::global()->setSpeakerArrangement(six);
+    AHostGraphEnvironment environment;
+    AGraphEnvironment::install(&environment);
+    const auto* record = reinterpret_cast<const ZSPSpeakerArrangement::PluginRecord*>(
+        AFxManager::hostCallback(nullptr, ZspHostOutputSpeakerArrangement, 0, 0, nullptr, 0.0f));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->channelCount, 6);
+    AOperatorContainer* graph = buildOperatorGraph();
+    AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+    AOperator* gain = graph->findOperator(AOperatorContainer::masterGainName);
+    EXPECT_EQ(inserts->getOutputNode(5)->getDestination(), gain->getInputNode(5));
+    EXPECT_NE(inserts->getOutputNode(6)->getDestination(), gain->getInputNode(6)) << "past the speakers";
+    destroyOperatorGraph();
+    AGraphEnvironment::install(nullptr);
+    ZSPMixerDevice::shutDown();
 }
 
 }  // namespace zsp::test
