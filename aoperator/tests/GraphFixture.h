@@ -7,6 +7,7 @@
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/ZspEffect.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     const char* pluginName(int) const override { return halfName; }
     ZspEffect* pluginRecord(int) const override { return halfEffect(); }
     int speakerCount() const override { return speakers; }
+    // Speakers "S1", "S2", ... up to the count.
+    bool speakerName(int index, char* name, int size) const override {
+        if (index < 0 || index >= speakers) return false;
+        std::snprintf(name, static_cast<std::size_t>(size), "S%d", index + 1);
+        return true;
+    }
 
     int processors { 1 };
     // The engine device's arrangement: -1 for none.

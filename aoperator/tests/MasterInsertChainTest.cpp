@@ -2,6 +2,7 @@
 #include "aoperator/AMasterInsert.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOPatch.h"
+#include "aoperator/AOpVirtualBus.h"
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorList.h"
 #include "aoperator/tests/GraphFixture.h"
@@ -333,4 +334,19 @@ TEST(MasterInsertChain, TheRenderRunsThroughTheInserts) {
             if (std::abs(heard[f]) > 1e-4f) loud.push_back(static_cast<int>(f));
         EXPECT_EQ(loud, std::vector<int> { 256 });
     }
+}
+
+// Renamed after the arrangement, the virtual busses take the speakers' names and "Ext n" past
+// them, and still feed their channels.
+TEST(MasterInsertChain, TheVirtualBussesTakeTheSpeakersNames) {
+    ChainSession chain(2);
+    chain.inserts->applySpeakerArrangement(true);
+    const char* expected[] = { "S1", "S2", "Ext 3", "Ext 4", "Ext 5", "Ext 6", "Ext 7", "Ext 8" };
+    for (int i = 0; i < 8; ++i) {
+        AOperator* bus = chain.inserts->getVirtualBus(i);
+        ASSERT_NE(bus, nullptr) << i;
+        EXPECT_STREQ(bus->getNameText().getChars(), expected[i]);
+        EXPECT_EQ(bus->getOutputNode(0)->getDestination(), chain.inserts->getInputNode(i));
+    }
+    EXPECT_EQ(feeds(chain.inserts, 0), gainAt(0)) << "the chain is rebuilt";
 }
