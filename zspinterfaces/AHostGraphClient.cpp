@@ -66,7 +66,19 @@ void AHostGraphClient::effectsSuspended() {
 }
 
 void AHostGraphClient::driverChanged() {
-    if (AOperatorContainer* graph = AOperatorContainer::instance()) graph->refreshMasterSection();
+    AOperatorContainer* graph = AOperatorContainer::instance();
+    if (graph == nullptr) return;
+    graph->refreshMasterSection();
+    forwardSlots();
+}
+
+void AHostGraphClient::forwardSlots() {
+    AFxManager* manager = AFxManager::global();
+    if (manager == nullptr || AOperatorContainer::instance() == nullptr) return;
+    for (int slot = 0; slot < graphSlots; ++slot) {
+        if (ANEffect* send = manager->getSendEffect(slot)) slotFilled(ANEffect::slotSend, slot, send);
+        if (ANEffect* master = manager->getMasterEffect(slot)) slotFilled(ANEffect::slotMasterInsert, slot, master);
+    }
 }
 
 void AHostGraphClient::allEffectsRemoved() {

@@ -18,6 +18,9 @@ public:
     void effectsSuspended() override;
     void driverChanged() override;
     void allEffectsRemoved() override;
+    // Hands the graph every send and master effect the host holds now, switched as they are:
+    // those loaded while no graph listened.
+    void forwardSlots();
 
 private:
     // The graph finds an effect's operator type by name: one offered under the plug-in's name.

@@ -52,7 +52,10 @@ bool AMixerHostLink::shutDown() {
 void AMixerHostLink::engineOpened() {
     createHostBusses();
     AGraphEnvironment::install(&hostEnvironment);
-    if (AFxManager* manager = AFxManager::global()) manager->setGraph(&graphClient);
+    if (AFxManager* manager = AFxManager::global()) {
+        manager->setGraph(&graphClient);
+        graphClient.forwardSlots();
+    }
     PAudioExportHost::install(&exportHost);
     AHostInputPorts::install();
 }

@@ -89,6 +89,21 @@ TEST(AHostGraphClient, AGainInAMasterSlotScalesTheRender) {
     EXPECT_EQ(graphOn.graph->getMasterInsert(0), nullptr);
 }
 
+// Effects loaded while no graph listened reach it when the driver changes, switched as they are.
+TEST(AHostGraphClient, ADriverChangeHandsTheGraphTheLoadedEffects) {
+    GraphClientSession graphOn(steadyOnFirstPort);
+    graphOn.manager->setGraph(nullptr);
+    ASSERT_EQ(graphOn.manager->setMasterEffect(2, graphOn.manager.index("Gain")), 1);
+    ANEffect* gain = graphOn.manager->getMasterEffect(2);
+    ASSERT_EQ(gain->setActive(true), 1);
+    EXPECT_EQ(graphOn.graph->getMasterInsert(2), nullptr);
+    graphOn.manager->setGraph(&graphOn.client);
+    graphOn.client.driverChanged();
+    AOperator* insert = graphOn.graph->getMasterInsert(2);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_TRUE(insert->isProcessing());
+}
+
 // A mono-to-stereo gain as a send effect returns into the master mix in proportion to its gain.
 TEST(AHostGraphClient, AGainInASendReturnsToTheMaster) {
     GraphClientSession graphOn(steadyOnFirstPort);
