@@ -44,6 +44,12 @@ public:
     // A channel's panner instance now serves that engine channel.
     virtual void pannerServesChannel(ZspEffect* /*effect*/, int /*channel*/) { }
 
+    // The engine device's speaker arrangement: its speaker count, or -1 when it has none;
+    // a speaker's name; and the arrangement filled into a plug-in's speaker record.
+    virtual int speakerCount() const { return -1; }
+    virtual bool speakerName(int /*index*/, char* /*name*/, int /*size*/) const { return false; }
+    virtual bool fillSpeakerArrangement(void* /*record*/) const { return false; }
+
     static AGraphEnvironment& current();
     // Null restores the defaults; the caller keeps the object alive while it is set.
     static void install(AGraphEnvironment* environment);

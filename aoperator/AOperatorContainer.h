@@ -76,6 +76,12 @@ public:
     void routeSendEffects();
     void refreshMasterSection();
 
+    // Master insert slots 0..7: the plug-in's instance sits before "Master" and the master
+    // inserts route their channels through it.
+    void setMasterInsert(int slot, ZspEffect* record, const char* name);
+    void enableMasterInsert(int slot, bool on);
+    AOperator* getMasterInsert(int slot) const;
+
     void setOperatorList(AOperatorList* list) { operatorList = list; }
     AOperatorList* getOperatorList() const { return operatorList; }
 
@@ -144,4 +150,10 @@ private:
     int retryScale { 1 };
     bool sharing { false };
     AOperatorList* operatorList { nullptr };
+    struct MasterSlot {
+        ZspEffect* record { nullptr };
+        int operatorId { -1 };
+        bool enabled { false };
+    };
+    MasterSlot masterSlots[effectSlots];
 };

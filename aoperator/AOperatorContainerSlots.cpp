@@ -6,11 +6,16 @@
 #include "aoperator/AOperatorList.h"
 #include "aoperator/ASendEffectOp.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int sendX { 80 };
 constexpr int sendRowHeight { 30 };
 constexpr int sendTop { 4 };
+constexpr int masterInsertX { 320 };
+constexpr int masterInsertRowHeight { 40 };
+constexpr int masterInsertTop { 60 };
 
 bool validSlot(int slot) {
     return slot >= 0 && slot < AOperatorContainer::effectSlots;
@@ -76,10 +81,59 @@ void AOperatorContainer::routeSendEffects() {
     for (int slot = 0; slot < effectSlots; ++slot) routeSendEffect(slot);
 }
 
-// The master bus and the master inserts take the driver's active outputs.
+// The master bus and the master inserts take the driver's active outputs, and the chain is
+// wired again for them.
 void AOperatorContainer::refreshMasterSection() {
     const int outputs = AGraphEnvironment::current().activeOutputCount();
     if (auto* master = dynamic_cast<AMasterBus*>(findOperator(masterName))) master->setChannelCount(outputs);
-    if (auto* inserts = dynamic_cast<AMasterInsert*>(findOperator(masterInsertsName)))
+    if (auto* inserts = dynamic_cast<AMasterInsert*>(findOperator(masterInsertsName))) {
         inserts->setChannelCount(outputs);
+        inserts->applySpeakerArrangement(false);
+    }
+}
+
+// The same plug-in given again keeps its instance. A new instance starts switched off; the
+// slot is switched on by enableMasterInsert.
+void AOperatorContainer::setMasterInsert(int slot, ZspEffect* record, const char* name) {
+    if (!validSlot(slot)) return;
+    MasterSlot& entry = masterSlots[slot];
+    AOperator* old = getMasterInsert(slot);
+    if (old != nullptr && record != nullptr && entry.record == record && name != nullptr &&
+        std::strcmp(old->getNameText().getChars(), name) == 0)
+        return;
+    if (old != nullptr) removeOperator(old);
+    entry = MasterSlot {};
+    entry.record = record;
+    AOperator* made = nullptr;
+    if (record != nullptr) {
+        AOperator* prototype =
+            operatorList != nullptr && name != nullptr ? operatorList->lookupPrototype(name) : nullptr;
+        if (prototype == nullptr) return;
+        prototype->setEffect(record);
+        made = addOperator(prototype, findOperator(masterName));
+        if (made == nullptr) return;
+        made->setReplacing(made->getCanReplace());
+        made->setPosition(masterInsertX, masterInsertRowHeight * slot + masterInsertTop);
+        made->setSlotIndex(slot);
+        entry.operatorId = made->getId();
+    }
+    if (auto* inserts = dynamic_cast<AMasterInsert*>(findOperator(masterInsertsName))) inserts->setInsert(slot, made);
+    rebuildOrder();
+}
+
+void AOperatorContainer::enableMasterInsert(int slot, bool on) {
+    if (!validSlot(slot)) return;
+    auto* inserts = dynamic_cast<AMasterInsert*>(findOperator(masterInsertsName));
+    if (inserts == nullptr) return;
+    MasterSlot& entry = masterSlots[slot];
+    const bool changed = entry.enabled != on;
+    entry.enabled = on;
+    if (AOperator* insert = getMasterInsert(slot)) insert->setProcessing(on);
+    if (changed) inserts->rebuildRouting();
+    rebuildOrder();
+}
+
+AOperator* AOperatorContainer::getMasterInsert(int slot) const {
+    if (!validSlot(slot) || masterSlots[slot].operatorId < 0) return nullptr;
+    return findOperatorById(masterSlots[slot].operatorId);
 }

@@ -211,6 +211,7 @@ private:
     std::intptr_t onCopyText(void* pointer, const char* text);
     std::intptr_t onCanDo(const void* pointer);
     std::intptr_t onLanguage();
+    std::intptr_t onOutputSpeakerArrangement();
     std::intptr_t onOpenWindow(void* pointer);
     std::intptr_t onCloseWindow(void* pointer);
     std::intptr_t onPluginLocation(ANEffect* effect);

@@ -1,5 +1,6 @@
 // AFxManager: the host callback, one handler per opcode the host answers.
 
+#include "aoperator/AMasterInsert.h"
 #include "zspinterfaces/AFxManager.h"
 
 #include "gui/application/UController.h"
@@ -11,6 +12,7 @@
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,6 +54,8 @@ constexpr std::intptr_t otherLanguage = 1;
 
 // One path buffer per thread: callbacks arrive on the engine's threads as well.
 thread_local char locationBuffer[PATH_MAX + 1];
+// The output arrangement handed out lives on, as plug-ins keep the address they are given.
+thread_local ZSPSpeakerArrangement::PluginRecord outputArrangement;
 
 }  // namespace
 
@@ -62,7 +66,7 @@ std::intptr_t AFxManager::hostCallback(ZspEffect* record, std::int32_t opcode, s
 }
 
 // Opcodes not handled here answer 0 without further action; 6, 7, 8 and 10 belong to the
-// instrument device and 31 to the operator graph's master inserts.
+// instrument device.
 std::intptr_t AFxManager::hostDispatch(ZspEffect* record, std::int32_t opcode, std::int32_t index, std::intptr_t,
                                        void* pointer, float option) {
     ANEffect* effect = record != nullptr ? findEffectByRecord(record) : nullptr;
@@ -83,6 +87,7 @@ std::intptr_t AFxManager::hostDispatch(ZspEffect* record, std::int32_t opcode, s
     case ZspHostProcessingModeSecond: return onProcessingMode(effect);
     case ZspHostProcessingState: return onProcessingState();
     case ZspHostAutomationState: return onAutomationState();
+    case ZspHostOutputSpeakerArrangement: return onOutputSpeakerArrangement();
     case ZspHostVendorText: return onCopyText(pointer, vendorText);
     case ZspHostProductText: return onCopyText(pointer, productText);
     case ZspHostFixedAnswer34: return answerOf34;
@@ -289,4 +294,11 @@ std::intptr_t AFxManager::onCurrentFile(void* pointer) {
     std::memcpy(pointer, file.data(), length);
     static_cast<char*>(pointer)[length] = '\0';
     return 1;
+}
+
+// The master's speaker arrangement as the master inserts see it, or 0 when there is none.
+std::intptr_t AFxManager::onOutputSpeakerArrangement() {
+    outputArrangement = ZSPSpeakerArrangement::PluginRecord {};
+    if (!AMasterInsert::fillSpeakerArrangement(&outputArrangement)) return 0;
+    return reinterpret_cast<std::intptr_t>(&outputArrangement);
 }

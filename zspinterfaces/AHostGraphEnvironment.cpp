@@ -2,6 +2,21 @@
 
 #include "zspdll/VE.h"
 #include "zspinterfaces/AHostBusses.h"
+#include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPSpeakerProperties.h"
+
+#include <cstdio>
+
+namespace {
+
+const ZSPSpeakerArrangement* mixerArrangement() {
+    const ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    return mixer != nullptr ? &mixer->getMasterOutputs().getSpeakerArrangement() : nullptr;
+}
+
+}  // namespace
 
 int AHostGraphEnvironment::activeOutputCount() const {
     const AHostBusses* busses = AHostBusses::global();
@@ -40,4 +55,23 @@ int AHostGraphEnvironment::busPortIndex(int handle, bool /*output*/) const {
 
 void AHostGraphEnvironment::routeChannel(int channel, int port) {
     if (port >= 0) VE_setChannelBus(channel, port);
+}
+
+int AHostGraphEnvironment::speakerCount() const {
+    const ZSPSpeakerArrangement* arrangement = mixerArrangement();
+    return arrangement != nullptr ? arrangement->getSpeakerCount() : AGraphEnvironment::speakerCount();
+}
+
+bool AHostGraphEnvironment::speakerName(int index, char* name, int size) const {
+    const ZSPSpeakerArrangement* arrangement = mixerArrangement();
+    const ZSPSpeakerProperties* speaker = arrangement != nullptr ? arrangement->getSpeaker(index) : nullptr;
+    if (speaker == nullptr || name == nullptr || size <= 0) return false;
+    std::snprintf(name, static_cast<std::size_t>(size), "%s", speaker->getName().getChars());
+    return true;
+}
+
+bool AHostGraphEnvironment::fillSpeakerArrangement(void* record) const {
+    const ZSPSpeakerArrangement* arrangement = mixerArrangement();
+    return arrangement != nullptr &&
+           arrangement->fillPluginRecord(static_cast<ZSPSpeakerArrangement::PluginRecord*>(record));
 }

@@ -17,4 +17,8 @@ public:
     // The engine bus a bus-list entry feeds, and a channel sent to an engine bus.
     int busPortIndex(int handle, bool output) const override;
     void routeChannel(int channel, int port) override;
+    // The mixer's speaker arrangement.
+    int speakerCount() const override;
+    bool speakerName(int index, char* name, int size) const override;
+    bool fillSpeakerArrangement(void* record) const override;
 };

@@ -4,6 +4,7 @@
 #include "collect/FTerminator.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AHostBusses.h"
+#include "zspinterfaces/AHostGraphClient.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/AHostInputPorts.h"
 #include "zspinterfaces/ANEffect.h"
@@ -14,6 +15,7 @@ namespace {
 
 AMixerHostLink programLink;
 AHostGraphEnvironment hostEnvironment;
+AHostGraphClient graphClient;
 PDeckExportHost exportHost;
 
 const FInitializer linkStartUp(&AMixerHostLink::startUp, AMixerHostLink::startUpHookName,
@@ -50,6 +52,10 @@ bool AMixerHostLink::shutDown() {
 void AMixerHostLink::engineOpened() {
     createHostBusses();
     AGraphEnvironment::install(&hostEnvironment);
+    if (AFxManager* manager = AFxManager::global()) {
+        manager->setGraph(&graphClient);
+        graphClient.forwardSlots();
+    }
     PAudioExportHost::install(&exportHost);
     AHostInputPorts::install();
 }
@@ -57,6 +63,8 @@ void AMixerHostLink::engineOpened() {
 void AMixerHostLink::engineClosing() {
     AHostInputPorts::uninstall();
     if (PAudioExportHost::current() == &exportHost) PAudioExportHost::install(nullptr);
+    if (AFxManager* manager = AFxManager::global(); manager != nullptr && manager->getGraph() == &graphClient)
+        manager->setGraph(nullptr);
     if (&AGraphEnvironment::current() == &hostEnvironment) AGraphEnvironment::install(nullptr);
     deleteHostBusses();
 }

@@ -1,5 +1,8 @@
 #include "zspmixer/ZSPMasterRecord.h"
 
+#include "aoperator/AMasterInsert.h"
+#include "aoperator/AOPatch.h"
+#include "aoperator/AOperatorContainer.h"
 #include "collect/FArchive.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStream.h"
@@ -14,6 +17,7 @@
 #include "zspmixer/ZspMixerSets.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -76,7 +80,7 @@ bool ZSPMasterRecord::write(FArchive& archive, const ZSPMixerDevice& mixer) {
     for (int pair = 0; ok && pair < ports / 2; ++pair) ok = out.writeInt32(outputs.getPairLinked(pair)->getValue());
     for (int port = 0; ok && port < ports; ++port) ok = out.writeInt32(outputs.getOutputVolume(port)->getValue());
     ok = ok && out.writeInt32(0) && out.writeInt16(1) && writeArrangement(out, mixer);
-    ok = ok && out.writeInt16(0) && out.writeInt16(1) && mixer.getMixerSets().writeTo(&archive);
+    ok = ok && writeMasterInserts(out) && out.writeInt16(1) && mixer.getMixerSets().writeTo(&archive);
     return ok && out.writeInt16(0);
 }
 
@@ -93,6 +97,16 @@ bool ZSPMasterRecord::writeArrangement(FStream& stream, const ZSPMixerDevice& mi
         if (!archive.writeObject(&mixer.getMasterOutputs().getSpeakerArrangement(), false)) return false;
     }
     return stream.writeInt32(block->getLength()) && stream.writeBytes(block->getData(), block->getLength());
+}
+
+// The master insert chain's patches, when the operator graph runs one; else a 0 flag.
+bool ZSPMasterRecord::writeMasterInserts(FStream& stream) {
+    AOperatorContainer* graph = AOperatorContainer::instance();
+    auto* inserts = graph != nullptr
+                        ? dynamic_cast<AMasterInsert*>(graph->findOperator(AOperatorContainer::masterInsertsName))
+                        : nullptr;
+    if (inserts == nullptr) return stream.writeInt16(0);
+    return stream.writeInt16(1) && inserts->writePatches(stream);
 }
 
 // ---- Reading --------------------------------------------------------------------------
@@ -192,10 +206,10 @@ bool ZSPMasterRecord::readArrangement(FStream& stream) {
     return static_cast<bool>(arrangement);
 }
 
-// The master inserts' record has no reader here: a record that holds one cannot be read on.
 bool ZSPMasterRecord::readLaterSections(FArchive& archive, FStream& stream) {
     std::int16_t flag = 0;
-    if (version > masterInsertsAbove && (!stream.readInt16(flag) || flag != 0)) return false;
+    if (version > masterInsertsAbove && (!stream.readInt16(flag) || (flag != 0 && !readMasterInserts(stream))))
+        return false;
     if (version > masterEffectStatesAbove) {
         if (!stream.readInt16(flag)) return false;
         if (flag != 0) {
@@ -205,6 +219,27 @@ bool ZSPMasterRecord::readLaterSections(FArchive& archive, FStream& stream) {
     }
     if (version <= inputEffectsAbove) return true;
     return stream.readInt16(flag) && (flag == 0 || readInputEffects(stream));
+}
+
+// The patches are checked as they are read and kept as their bytes, which the chain reads
+// when the record is applied: it maps stored plug-ins to those loaded then.
+bool ZSPMasterRecord::readMasterInserts(FStream& stream) {
+    const std::int64_t start = stream.tell();
+    std::int32_t count = 0;
+    if (!stream.readInt32(count) || count < 0) return false;
+    for (std::int32_t s = 0; s < count; ++s) {
+        AOPatch patch(0, std::min<int>(s, slots - 1));
+        if (!patch.read(stream)) return false;
+    }
+    const std::int64_t length = stream.tell() - start;
+    FSharedHolder<FMemoryStream> block(new FMemoryStream);
+    block->swap = stream.swap;
+    if (length < 0 || stream.seek(start, FStream::fromStart) != start || !block->reserve(static_cast<int>(length)) ||
+        !stream.copyTo(block.get(), length))
+        return false;
+    block->rewind();
+    masterInserts = std::move(block);
+    return true;
 }
 
 // Never filled: the host installs nothing for input effects.
@@ -231,6 +266,17 @@ void ZSPMasterRecord::applyTo(ZSPMixerDevice& mixer) const {
     if (hasOutputs) applyOutputs(mixer);
     if (arrangement) mixer.setSpeakerArrangement(*arrangement);
     if (mixerSets) mixer.getMixerSets().assign(*mixerSets);
+    applyMasterInserts();
+}
+
+void ZSPMasterRecord::applyMasterInserts() const {
+    AOperatorContainer* graph = AOperatorContainer::instance();
+    auto* inserts = graph != nullptr
+                        ? dynamic_cast<AMasterInsert*>(graph->findOperator(AOperatorContainer::masterInsertsName))
+                        : nullptr;
+    if (!masterInserts || inserts == nullptr) return;
+    masterInserts->rewind();
+    inserts->readPatches(*masterInserts);
 }
 
 void ZSPMasterRecord::applyMasterEffectsTo(ZSPMixerDevice& mixer) const {

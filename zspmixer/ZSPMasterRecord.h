@@ -14,6 +14,7 @@
 #include <vector>
 
 class FArchive;
+class FMemoryStream;
 class FStream;
 class ZSPMixerDevice;
 class ZSPSpeakerArrangement;
@@ -65,6 +66,9 @@ private:
     bool readArrangement(FStream& stream);
     bool readLaterSections(FArchive& archive, FStream& stream);
     bool readInputEffects(FStream& stream);
+    bool readMasterInserts(FStream& stream);
+    static bool writeMasterInserts(FStream& stream);
+    void applyMasterInserts() const;
     static bool writeArrangement(FStream& stream, const ZSPMixerDevice& mixer);
     void applyOutputs(ZSPMixerDevice& mixer) const;
 
@@ -82,4 +86,6 @@ private:
     std::vector<std::int32_t> portVolumes;
     FSharedHolder<ZSPSpeakerArrangement> arrangement;
     FSharedHolder<ZspMixerSets> mixerSets;
+    // The master insert chain's patches as stored.
+    FSharedHolder<FMemoryStream> masterInserts;
 };

@@ -34,6 +34,7 @@ ZspEffect makeHalf() {
 testsupport::EngineSession::Options engineOptions(const GraphSession::Options& options) {
     testsupport::EngineSession::Options engine;
     engine.blockSize = options.blockSize;
+    engine.outputPorts = options.outputPorts;
     engine.input = options.input;
     return engine;
 }

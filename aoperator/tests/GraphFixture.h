@@ -7,6 +7,7 @@
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/ZspEffect.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -28,8 +29,17 @@ public:
     int pluginCount() const override { return 1; }
     const char* pluginName(int) const override { return halfName; }
     ZspEffect* pluginRecord(int) const override { return halfEffect(); }
+    int speakerCount() const override { return speakers; }
+    // Speakers "S1", "S2", ... up to the count.
+    bool speakerName(int index, char* name, int size) const override {
+        if (index < 0 || index >= speakers) return false;
+        std::snprintf(name, static_cast<std::size_t>(size), "S%d", index + 1);
+        return true;
+    }
 
     int processors { 1 };
+    // The engine device's arrangement: -1 for none.
+    int speakers { -1 };
     bool multi { false };
     int outputs { 4 };
 };
@@ -40,6 +50,7 @@ public:
         int processors { 1 };
         bool multiprocessing { false };
         int blockSize { 256 };
+        int outputPorts { 4 };
         std::function<float(int, std::int64_t)> input;
         // Answers the graph in place of the session's own environment; the caller keeps it.
         TestEnvironment* environment { nullptr };

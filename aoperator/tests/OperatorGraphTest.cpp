@@ -352,9 +352,8 @@ TEST(OperatorGraph, EngineOutFeedsTheMasterInserts) {
     AOperator* engineOut = session.graph->addOperator(prototype, nullptr);
     ASSERT_NE(engineOut, nullptr);
     AOperator* inserts = session.graph->findOperator(AOperatorContainer::masterInsertsName);
-    ASSERT_EQ(inserts->getNumInputs(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(engineOut->isOutputConnected(i)) << i;
-    EXPECT_FALSE(engineOut->isOutputConnected(4)) << "the inserts have four inputs";
+    ASSERT_EQ(inserts->getNumInputs(), 8) << "four outputs still make the eight master channels";
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(engineOut->isOutputConnected(i)) << i;
     EXPECT_EQ(engineOut->getOutputNode(0)->getDestination(), inserts->getInputNode(0));
     EXPECT_EQ(inserts->getInputNode(0)->getConnectionCount(), 2) << "beside the first virtual bus";
     EXPECT_NE(session.graph->addOperator(prototype, nullptr), nullptr) << "one per call";

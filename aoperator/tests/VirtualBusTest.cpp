@@ -98,12 +98,8 @@ TEST_F(VirtualBusses, EightBussesAreRegisteredNamedAndPlacedBeforeTheMasterInser
         EXPECT_EQ(op->getX(), 150);
         EXPECT_EQ(op->getY(), 200 + 30 * k);
         const ANode* target = op->getOutputNode(0)->getDestination();
-        // The test machine has four outputs, so only four master channels take a bus.
-        if (k < 4) {
-            EXPECT_EQ(target, inserts->getInputNode(k));
-        } else {
-            EXPECT_EQ(target, nullptr);
-        }
+        // The master inserts keep eight channels on the test machine's four outputs.
+        EXPECT_EQ(target, inserts->getInputNode(k));
     }
     int position = 0;
     while (session->graph->getOperator(position) != inserts) ++position;

@@ -3,11 +3,16 @@
 #include "SendEffectTags.h"
 #include "TableHostLink.h"
 
+#include "aoperator/AMasterInsert.h"
+#include "aoperator/AOPatch.h"
+#include "aoperator/AOperatorContainer.h"
+#include "aoperator/AOperatorGraph.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "devices/PDeviceDescription.h"
 #include "devices/PStudio.h"
 #include "gui/values/UValue.h"
+#include "testsupport/engine/EngineSession.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMasterRecord.h"
@@ -330,3 +335,32 @@ TEST_F(MixerState, TheProjectsDeviceBlockKeepsSpeakersAndMixerSets) {
 }
 
 }  // namespace
+
+// With the operator graph running, the record keeps the master insert chain's patches and
+// brings them back when it is applied.
+TEST_F(MixerState, TheMasterRecordKeepsTheMasterInsertPatches) {
+    testsupport::EngineSession session;
+    buildOperatorGraph();
+    auto* inserts = dynamic_cast<AMasterInsert*>(
+        AOperatorContainer::instance()->findOperator(AOperatorContainer::masterInsertsName));
+    ASSERT_NE(inserts, nullptr);
+    AOPatch changed(8, 3);
+    changed.setInput(1, AOPatch::none, AOPatch::passThrough);
+    changed.setOutput(1, AOPatch::none, AOPatch::passThrough);
+    ASSERT_TRUE(inserts->setPatch(3, changed));
+    FSharedHolder<FMemoryStream> stream = written(*mixer);
+    ASSERT_TRUE(inserts->setPatch(3, AOPatch(8, 3)));
+
+    ASSERT_TRUE(readInto(*other, *stream));
+    EXPECT_EQ(stream->tell(), stream->getSize()) << "the whole record is read";
+    AOPatch read;
+    ASSERT_TRUE(inserts->getPatch(3, read));
+    int op = 0, index = 0;
+    ASSERT_TRUE(read.getInput(1, op, index));
+    EXPECT_EQ(op, AOPatch::none);
+    ASSERT_TRUE(read.getOutput(1, op, index));
+    EXPECT_EQ(op, AOPatch::none);
+    ASSERT_TRUE(read.getInput(0, op, index));
+    EXPECT_EQ(op, AOPatch::passThrough);
+    destroyOperatorGraph();
+}
