@@ -6,6 +6,7 @@
 #include "automation/MAutomationTrack.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
+#include "automation/lanes/PAutoTrackControls.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "devices/PController.h"
@@ -424,6 +425,8 @@ void PAutoTrackView::registerViews() {
     PComponentRegistry* registry = PComponentRegistry::get();
     if (!registry) return;
     registry->registerView(modelClass, PViewClass::trackLane, "Auto Track View", &makeLane);
+    registry->registerView(modelClass, PViewClass::trackControls, "Auto Track Controls",
+                           &PAutoTrackControls::makeControls);
 }
 
 CmObject* PAutoTrackView::makeLane(CmObject* model, CmObject* argument) {

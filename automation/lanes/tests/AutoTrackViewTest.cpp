@@ -7,6 +7,7 @@
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
 #include "automation/lanes/PAutoTrackView.h"
+#include "automation/lanes/tests/AutoLaneFixture.h"
 #include "collect/CmText.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceLink.h"
@@ -25,100 +26,6 @@
 #include <cmath>
 #include <map>
 #include <vector>
-
-namespace {
-
-constexpr std::int32_t volumeTag { 1025 };
-constexpr std::int32_t muteTag { 1027 };
-constexpr std::int32_t depthTag { 1040 };
-
-// A device with a level (0..127), a switch and a reversed depth (0 at the top).
-class LaneDevice : public PDevice {
-public:
-    LaneDevice() : PDevice("Mixer") {
-        values[volumeTag] = new UIntValue(0, 127);
-        values[muteTag] = new UValue;
-        auto* depth = new UIntValue(0, 100);
-        depth->setKind(UValue::kindReversed);
-        values[depthTag] = depth;
-    }
-    ~LaneDevice() override {
-        for (auto& [tag, value] : values) value->release();
-    }
-    int getNumParameters() const override { return 3; }
-    std::int32_t getParameterId(int index) const override {
-        static constexpr std::int32_t ids[] { volumeTag, muteTag, depthTag };
-        return index >= 0 && index < 3 ? ids[index] : -1;
-    }
-    bool getParameterName(std::int32_t id, CmText& name) const override {
-        if (!values.count(id)) return false;
-        name = id == volumeTag ? "Volume" : id == muteTag ? "Mute" : "Depth";
-        return true;
-    }
-    UValue* getParameter(std::int32_t id) const override {
-        const auto found = values.find(id);
-        return found == values.end() ? nullptr : found->second;
-    }
-    std::map<std::int32_t, UValue*> values;
-};
-
-struct Point {
-    double time;
-    float value;
-};
-
-class AutoLaneTest : public TrackViewTest {
-protected:
-    void SetUp() override {
-        TrackViewTest::SetUp();
-        PAutoTrackView::registerViews();
-        automation = new MAutomationTrackEvent(root.get(), PDeviceLink());
-        static_cast<MListNode*>(root->getNode())->insertEvent(automation);
-        track().activate();
-        track().setDevice(&device);
-        track().getAutomation().setRead(true);
-        tracksChanged();
-        ASSERT_NE(autoLane(), nullptr);
-    }
-    void TearDown() override {
-        track().deactivate();
-        TrackViewTest::TearDown();
-    }
-    MAutomationTrack& track() { return *automation->getAutomationTrack(); }
-    PAutoTrackView* autoLane() { return dynamic_cast<PAutoTrackView*>(lane(0)); }
-    void addPoints(std::int32_t tag, const std::vector<Point>& points) {
-        track().addParameter(tag, points.empty() ? 0.0f : points.front().value);
-        for (const Point& p : points)
-            automation->getPointList()->insertEvent(new MParamEvent(p.time, tag, p.value, false));
-        settle();
-    }
-    std::vector<Point> pointsOf(std::int32_t tag) {
-        std::vector<Point> found;
-        MAutoListNode* list = automation->getPointList();
-        for (int i = 0; i < list->getEventCount(); ++i) {
-            auto* point = dynamic_cast<MParamEvent*>(list->getEventAt(i));
-            if (point && point->getTag() == tag) found.push_back({ point->getStart(), point->getValue() });
-        }
-        return found;
-    }
-    void useTool(GTool* tool) {
-        list->setTool(tool);
-        tool->release();
-    }
-    int laneHeight() { return autoLane()->getFrame().getHeight(); }
-    // The row of a value in the shown lane.
-    int rowOf(float value) { return PAutoTrackView::valueToY(value, laneHeight(), autoLane()->getReductionMode()); }
-    UPoint at(int x, int y) { return onScreen(0, x, y); }
-    std::string lastUndoTitle() {
-        GAction* action = root->getHistory()->peekUndo();
-        return action ? action->getTitle().getChars() : "";
-    }
-
-    LaneDevice device;
-    MAutomationTrackEvent* automation { nullptr };  // the root's list holds it
-};
-
-}  // namespace
 
 // Values and rows both ways: 0 at the bottom, a reversed parameter upside down, a
 // switch reads back as 0 or 1, rows outside the lane clamp.
@@ -181,7 +88,7 @@ TEST_F(AutoLaneTest, TheFirstPointFromATimeSkipsOtherTags) {
 TEST_F(AutoLaneTest, ALockedTrackOnlySelects) {
     addPoints(volumeTag, { { 20.0, 0.5f }, { 40.0, 0.5f } });
     automation->setFlag(MEvent::positionLockedFlag, true);
-    const std::vector<Point> before = pointsOf(volumeTag);
+    const std::vector<LanePoint> before = pointsOf(volumeTag);
     const int middle = rowOf(0.5f);
     struct Gesture {
         const char* tool;
@@ -200,7 +107,7 @@ TEST_F(AutoLaneTest, ALockedTrackOnlySelects) {
         else
             useTool(new GLineTool);
         gesture(g.points);
-        const std::vector<Point> after = pointsOf(volumeTag);
+        const std::vector<LanePoint> after = pointsOf(volumeTag);
         ASSERT_EQ(after.size(), before.size()) << g.tool;
         for (std::size_t i = 0; i < after.size(); ++i) {
             EXPECT_DOUBLE_EQ(after[i].time, before[i].time) << g.tool;
@@ -246,7 +153,7 @@ TEST_F(AutoLaneTest, AMovedPointNeverPassesANeighbourOrZero) {
         const int row = rowOf(0.5f);
         const int toY = c.toY == 18 ? row : c.toY;
         gesture({ at(c.pressX, row), at((c.pressX + c.toX) / 2, row), at(c.toX, toY) });
-        const std::vector<Point> after = pointsOf(volumeTag);
+        const std::vector<LanePoint> after = pointsOf(volumeTag);
         ASSERT_EQ(after.size(), 3u) << c.toX;
         EXPECT_GE(after[c.index].time, c.lowest) << c.toX;
         EXPECT_LE(after[c.index].time, c.highest) << c.toX;
@@ -267,9 +174,9 @@ TEST_F(AutoLaneTest, ASwitchTakesStepsAndNoLines) {
     EXPECT_EQ(undoCount(), 0);
     useTool(new GDrawTool);
     gesture({ at(200, laneHeight() / 2 - 3), at(240, laneHeight() / 2 - 2), at(300, 8) });
-    const std::vector<Point> after = pointsOf(muteTag);
+    const std::vector<LanePoint> after = pointsOf(muteTag);
     EXPECT_GT(after.size(), 2u);
-    for (const Point& p : after) EXPECT_TRUE(p.value == 0.0f || p.value == 1.0f) << p.value;
+    for (const LanePoint& p : after) EXPECT_TRUE(p.value == 0.0f || p.value == 1.0f) << p.value;
 }
 
 // A reversed parameter has 0 at the top: a stroke along the top draws 0.
@@ -279,9 +186,9 @@ TEST_F(AutoLaneTest, AReversedParameterIsDrawnUpsideDown) {
     EXPECT_EQ(autoLane()->getReductionMode(), MAutomationTrack::reduceKind4);
     useTool(new GDrawTool);
     gesture({ at(300, 2), at(320, 2), at(360, 2) });
-    const std::vector<Point> after = pointsOf(depthTag);
+    const std::vector<LanePoint> after = pointsOf(depthTag);
     ASSERT_FALSE(after.empty());
-    for (const Point& p : after) EXPECT_FLOAT_EQ(p.value, 0.0f);
+    for (const LanePoint& p : after) EXPECT_FLOAT_EQ(p.value, 0.0f);
 }
 
 // With Read off a drag on the live value's line moves the parameter, not the points.
@@ -294,7 +201,7 @@ TEST_F(AutoLaneTest, ReadOffDragsTheLiveValue) {
     useTool(new GSelectTool);
     gesture({ at(300, rowOf(0.0f)), at(300, rowOf(0.5f)), at(300, rowOf(1.0f)) });
     EXPECT_EQ(volume->getValue(), 127);
-    const std::vector<Point> after = pointsOf(volumeTag);
+    const std::vector<LanePoint> after = pointsOf(volumeTag);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_FLOAT_EQ(after[0].value, 0.2f);
     EXPECT_EQ(undoCount(), 0);
@@ -310,7 +217,7 @@ TEST_F(AutoLaneTest, AStrokeIsThinnedInItsOwnStep) {
     std::vector<UPoint> stroke;
     for (int x = 100; x <= 400; x += 10) stroke.push_back(at(x, rowOf(0.2f)));
     gesture(stroke);
-    const std::vector<Point> after = pointsOf(volumeTag);
+    const std::vector<LanePoint> after = pointsOf(volumeTag);
     EXPECT_GE(after.size(), 1u);
     EXPECT_LE(after.size(), 2u) << "a level stroke keeps its ends only";
     EXPECT_EQ(undoCount(), 1);
@@ -325,7 +232,7 @@ TEST_F(AutoLaneTest, TheLineToolReplacesTheSpan) {
     addPoints(volumeTag, { { 5.0, 0.5f }, { 20.0, 0.1f }, { 30.0, 0.9f }, { 70.0, 0.5f } });
     useTool(new GLineTool);
     gesture({ at(100, rowOf(0.0f)), at(300, rowOf(0.5f)), at(500, rowOf(1.0f)) });
-    const std::vector<Point> after = pointsOf(volumeTag);
+    const std::vector<LanePoint> after = pointsOf(volumeTag);
     ASSERT_EQ(after.size(), 4u);
     EXPECT_DOUBLE_EQ(after[0].time, 5.0);
     EXPECT_NEAR(after[1].time, 10.0, 0.11);
