@@ -6,12 +6,15 @@
 #include "aoperator/ANode.h"
 #include "aoperator/AOperator.h"
 #include "aoperator/AOperatorContainer.h"
+#include "aoperator/AOperatorList.h"
 #include "aoperator/ASampleBufferPool.h"
 #include "aoperator/Merge2to1Op.h"
 #include "aoperator/SplitIn2Op.h"
 #include "aoperator/views/ANodeView.h"
 #include "aoperator/views/AOperatorContainerView.h"
+#include "aoperator/views/AOperatorListView.h"
 #include "aoperator/views/AOperatorView.h"
+#include "aoperator/views/AOperatorWindow.h"
 #include "collect/CmString.h"
 #include "collect/FSharedHolder.h"
 #include "gui/dragdrop/UDragPack.h"
@@ -204,4 +207,26 @@ TEST_F(GraphViewTest, ADroppedPrototypeLandsThere) {
     EXPECT_FALSE(canvas->dragOver(UPoint(10, 10), other.get()));
     EXPECT_EQ(canvas->drop(UPoint(10, 10), other.get()), 0);
     EXPECT_EQ(container->getOperatorCount(), before + 1);
+}
+
+// "Routing" lists the prototypes beside the canvas; opened twice, the open window comes back.
+TEST_F(GraphViewTest, RoutingShowsThePrototypesBesideTheCanvas) {
+    FSharedHolder<AOperatorList> list(new AOperatorList);
+    prototype.reset(new EchoPrototype);
+    list->addPrototype(prototype.get());
+    container->setOperatorList(list.get());
+    AOperatorWindow* routing = AOperatorWindow::openOperatorWindow(container);
+    ASSERT_NE(routing, nullptr);
+    pump();
+    EXPECT_STREQ(routing->getTitle().getChars(), AOperatorWindow::titleText);
+    ASSERT_NE(routing->getCanvas(), nullptr);
+    EXPECT_EQ(routing->getCanvas()->getFrame().getWidth(), AOperatorWindow::canvasWidth);
+    EXPECT_EQ(routing->getCanvas()->getFrame().getHeight(), AOperatorWindow::canvasHeight);
+    EXPECT_EQ(routing->getCanvas()->getBoxCount(), 2);
+    ASSERT_EQ(routing->getListView()->getCount(), 1);
+    EXPECT_STREQ(routing->getListView()->getString(0), "Echo");
+    EXPECT_EQ(AOperatorWindow::openOperatorWindow(container), routing);
+    routing->close();
+    pump();
+    container->setOperatorList(nullptr);
 }
