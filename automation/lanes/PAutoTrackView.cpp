@@ -6,6 +6,7 @@
 #include "automation/MAutomationTrack.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
+#include "automation/lanes/PAutoInfoView.h"
 #include "automation/lanes/PAutoTrackControls.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
@@ -427,6 +428,7 @@ void PAutoTrackView::registerViews() {
     registry->registerView(modelClass, PViewClass::trackLane, "Auto Track View", &makeLane);
     registry->registerView(modelClass, PViewClass::trackControls, "Auto Track Controls",
                            &PAutoTrackControls::makeControls);
+    registry->registerView("MParamEvent", infoViewKind, "Auto Event Info", &PAutoInfoView::makeInfo);
 }
 
 CmObject* PAutoTrackView::makeLane(CmObject* model, CmObject* argument) {
