@@ -77,7 +77,8 @@ public:
         pen = std::make_unique<DrawPen>(DrawPenStyle::solid, 2, drawRgb(0, 0, 255));
         context2d->selectPen(pen.get());
         // The visible segments, as the lane computes them.
-        for (MParamEvent* p = lane->lastPointBefore(lane->secondsAt(left)); p; p = p->nextSameTag()) {
+        MParamEvent* first = lane->lastPointBefore(lane->secondsAt(left));
+        for (MParamEvent* p = first ? first : lane->firstPointFrom(lane->secondsAt(left)); p; p = p->nextSameTag()) {
             const int x = lane->pointX(p) - left;
             segments.push_back({ x, lane->pointY(p) });
             if (x > viewWidth) break;

@@ -390,24 +390,41 @@ void PAutoTrackView::drawCurve(UDrawPort& port, const URect& updateRect) {
         }
     }
     std::vector<MParamEvent*> drawn;
+    // Segments inside one pixel column make one vertical span: zoomed out, the lane draws a
+    // line per column rather than one per point. A square is drawn once per place.
+    int spanX = INT_MIN;
+    int spanTop = 0;
+    int spanBottom = 0;
+    auto drawSpan = [&] {
+        if (spanX == INT_MIN || spanTop == spanBottom) return;
+        port.moveTo(UPoint(spanX, spanTop));
+        port.lineTo(UPoint(spanX, spanBottom));
+    };
     for (; point; point = point->nextSameTag()) {
         const int x = pointX(point);
         const int y = pointY(point);
-        drawn.push_back(point);
+        if (drawn.empty() || pointX(drawn.back()) != x || pointY(drawn.back()) != y) drawn.push_back(point);
         MParamEvent* next = point->nextSameTag();
         const int nextX = next ? pointX(next) : updateRect.right;
         if (nextX >= updateRect.left && x <= updateRect.right) {
             const int nextY = next ? pointY(next) : y;
-            port.moveTo(UPoint(x, y));
-            if (steps || !next) {
-                port.lineTo(UPoint(nextX, y));
-                port.lineTo(UPoint(nextX, nextY));
+            if (!steps && next && nextX == x) {
+                if (spanX != x) {
+                    drawSpan();
+                    spanX = x;
+                    spanTop = spanBottom = y;
+                }
+                spanTop = std::min({ spanTop, y, nextY });
+                spanBottom = std::max({ spanBottom, y, nextY });
             } else {
+                port.moveTo(UPoint(x, y));
+                if (steps || !next) port.lineTo(UPoint(nextX, y));
                 port.lineTo(UPoint(nextX, nextY));
             }
         }
         if (x > updateRect.right) break;
     }
+    drawSpan();
     GSelection* selection = getSelection();
     for (MParamEvent* each : drawn) drawPoint(port, each, selection);
 }
