@@ -173,6 +173,7 @@ namespace {
 
 ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
+ZSPMixerDevice::WindowMaker routingWindowMaker { nullptr };
 
 }  // namespace
 
@@ -184,9 +185,14 @@ void ZSPMixerDevice::setMasterWindowMaker(WindowMaker maker) {
     masterWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setRoutingWindowMaker(WindowMaker maker) {
+    routingWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
+    if (kind == routingWindow) return routingWindowMaker != nullptr ? routingWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
     return channel != nullptr ? channel->openWindow(0) : nullptr;

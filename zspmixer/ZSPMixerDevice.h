@@ -108,6 +108,7 @@ class ZSPMixerDevice : public PMixerDevice {
         inputsWindow = 1006,
         instrumentsWindow = 1009,
         channelSettingsWindow = 1010,
+        routingWindow = 1011,
     };
 
     struct Panel {
@@ -124,6 +125,7 @@ class ZSPMixerDevice : public PMixerDevice {
         { "ZSP Inputs", inputsWindow },
         { "ZSP Performance", performanceWindow },
         { "ZSP Instruments", instrumentsWindow },
+        { "Routing", routingWindow },
     };
 
     ZSPMixerDevice();
@@ -160,6 +162,8 @@ class ZSPMixerDevice : public PMixerDevice {
     static void setMixerWindowMaker(WindowMaker maker);
     // The master window's maker, registered the same way.
     static void setMasterWindowMaker(WindowMaker maker);
+    // The "Routing" window's maker (the operator graph's views sit above this library).
+    static void setRoutingWindowMaker(WindowMaker maker);
     // Value 4108 starts the mixdown export, which registers how (it sits above this library).
     using ExportStarter = void (*)();
     static void setExportStarter(ExportStarter starter);

@@ -105,7 +105,7 @@ class PAudioTrackControls : public PTrackControls {
     bool setFrame(const URect& frame, bool invalidate) override;
 
     void layoutControls();
-    // Shows or hides the track's automation (its lanes come with the automation lanes of the list).
+    // Shows or hides the rows of the automation track (of this track, or of every audio track).
     void showAutomation(bool show, bool usedOnly, bool allTracks);
 
     int getLayoutMode() const { return layoutMode; }

@@ -8,6 +8,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/editors/PAudioTrackControls.h"
+#include "automation/MAutomationTrackEvent.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "devices/PChannel.h"
@@ -25,9 +26,13 @@
 #include "gui/controls/USwitch.h"
 #include "gui/menus/UContextMenu.h"
 #include "gui/values/UStringValue.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
 #include "transport/TTimeDomain.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -240,12 +245,38 @@ void PAudioTrackControls::soloOrMuteChanged(bool solo) {
         studio->setMute(state, muteSwitch->getValueObject()->getValue() != 0);
 }
 
-// The automation lanes themselves come with the list's automation lanes; until
-// then the switch records the choice.
-void PAudioTrackControls::showAutomation(bool show, bool, bool) {
+// Shown, the folder's automation track gets a row right after the folder's (the list makes
+// its automation lane and header); hidden, every row of it goes. For all tracks every audio
+// track of the list does the same, and their switches follow.
+void PAudioTrackControls::showAutomation(bool show, bool, bool allTracks) {
     updating = true;
     automationValue->setValue(show);
     updating = false;
+    PTrackListEntry* own = getTrackListEntry();
+    PTrackList* list = own ? own->getList() : nullptr;
+    if (!list) return;
+    std::vector<MAudioTrackFolder*> folders;
+    if (allTracks) {
+        for (int index = 0; index < list->countEntries(); ++index)
+            if (auto* each = dynamic_cast<MAudioTrackFolder*>(list->entryAt(index)->getTrack()))
+                if (std::find(folders.begin(), folders.end(), each) == folders.end()) folders.push_back(each);
+    } else if (folder) {
+        folders.push_back(folder.get());
+    }
+    for (MAudioTrackFolder* each : folders) {
+        MAutomationTrackEvent* automation = each->getAutomationTrackEvent();
+        if (!automation) continue;
+        if (show && !list->containsTrack(automation)) list->insertTrackAfter(each, automation);
+        if (!show) list->removeTrack(automation);
+        PTrackListEntry* entry = list->findEntry(each);
+        for (int index = 0; entry && index < entry->countViews(); ++index) {
+            auto* header = dynamic_cast<PAudioTrackControls*>(entry->viewAt(index));
+            if (!header || header == this) continue;
+            header->updating = true;
+            header->automationValue->setValue(show);
+            header->updating = false;
+        }
+    }
 }
 
 // ---- Messages -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/editors/PAudioTrackControls.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
+#include "automation/MAutomationTrackEvent.h"
 #include "collect/FMessage.h"
 #include "engine/MDataNode.h"
 #include "graphed/GAction.h"
@@ -20,6 +21,8 @@
 #include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
 #include "testsupport/ColourContrast.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
 #include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +213,41 @@ TEST_F(AudioTrackControlsTest, DisablingTheTrackGreysThePanelAndMutesTheFolderWi
     EXPECT_FALSE(track->isMuted());
     EXPECT_EQ(panel->getBackground().getColor().getRgb(), PAudioTrackControls::enabledRgb);
     EXPECT_EQ(undoCount(), steps);
+}
+
+// "Show Automation" gives the folder's automation track a row after the folder's, and hiding
+// takes it away; "for All Tracks" does so for every audio track, whose switches follow.
+TEST_F(AudioTrackControlsTest, ShowAutomationGivesTheAutomationTrackARow) {
+    MAudioTrackFolder* other = addAudioTrack("Bass");
+    FSharedHolder<PAudioTrackControls> otherPanel(new PAudioTrackControls(other));
+    panel->setTrackListEntry(trackList->findEntry(track));
+    trackList->findEntry(other)->addView(otherPanel.get());
+    otherPanel->setTrackListEntry(trackList->findEntry(other));
+    auto choose = [this](std::int32_t item) {
+        FMessage message(UController::menuChosenMessage);
+        message.addIntAttribute("Tag", item);
+        EXPECT_EQ(panel->handleMessage(&message), 1);
+        settle();
+    };
+    MAutomationTrackEvent* automation = track->getAutomationTrackEvent();
+    MAutomationTrackEvent* otherAutomation = other->getAutomationTrackEvent();
+    ASSERT_NE(automation, nullptr);
+    ASSERT_NE(otherAutomation, nullptr);
+    choose(PAudioTrackControls::showAutomationItem);
+    EXPECT_EQ(trackList->indexOfTrack(automation), trackList->indexOfTrack(track) + 1);
+    EXPECT_FALSE(trackList->containsTrack(otherAutomation));
+    EXPECT_EQ(panel->getAutomationValue()->getValue(), 1);
+    choose(PAudioTrackControls::showAutomationItem);
+    EXPECT_FALSE(trackList->containsTrack(automation));
+    choose(PAudioTrackControls::showAllAutomationItem);
+    EXPECT_EQ(trackList->indexOfTrack(automation), trackList->indexOfTrack(track) + 1);
+    EXPECT_EQ(trackList->indexOfTrack(otherAutomation), trackList->indexOfTrack(other) + 1);
+    EXPECT_EQ(otherPanel->getAutomationValue()->getValue(), 1);
+    choose(PAudioTrackControls::showAllAutomationItem);
+    EXPECT_FALSE(trackList->containsTrack(automation));
+    EXPECT_FALSE(trackList->containsTrack(otherAutomation));
+    EXPECT_EQ(otherPanel->getAutomationValue()->getValue(), 0);
+    trackList->findEntry(other)->removeView(otherPanel.get());
 }
 
 // The program's own pictures, served while it lives.

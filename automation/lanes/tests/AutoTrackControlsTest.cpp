@@ -1,0 +1,193 @@
+// The automation lane's header: rows of one track, the parameter menu and
+// "Add Parameter", removing a parameter, and the Lock button.
+
+#include "automation/MAutoTrackRemoveTagCommand.h"
+#include "automation/lanes/PAutoTagListValue.h"
+#include "automation/lanes/PAutoTrackControls.h"
+#include "automation/lanes/PSelectParamDialog.h"
+#include "automation/lanes/tests/AutoLaneFixture.h"
+#include "collect/FMessage.h"
+#include "engine/tests/TestTree.h"
+#include "gui/controls/USwitch.h"
+#include "gui/grid/UStringList.h"
+#include "timeedit/PTrackListEntry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A header whose "Add Parameter" answers what the test says, as the dialog would.
+class AnsweringControls : public PAutoTrackControls {
+public:
+    using PAutoTrackControls::PAutoTrackControls;
+    std::int32_t answer { -1 };
+    int asked { 0 };
+
+protected:
+    std::int32_t askForParameter() override {
+        ++asked;
+        if (answer >= 0) getAutomationTrack()->addParameter(answer, 0.0f);
+        return answer;
+    }
+};
+
+class AutoControlsTest : public AutoLaneTest {
+protected:
+    void SetUp() override {
+        AutoLaneTest::SetUp();
+        header = new AnsweringControls(automation);
+        PTrackListEntry* entry = trackList->entryAt(0);
+        header->setTrackListEntry(entry);
+        entry->addView(header);
+    }
+    void TearDown() override {
+        if (PTrackListEntry* entry = header->getTrackListEntry()) entry->removeView(header);
+        header->release();
+        AutoLaneTest::TearDown();
+    }
+    std::vector<std::string> menuTexts() {
+        PAutoTagListValue* menu = header->getMenuValue();
+        std::vector<std::string> texts;
+        const int old = menu->getValue();
+        for (int i = 0; i <= menu->getMax(); ++i) {
+            menu->setValue(i);
+            CmText text;
+            menu->toString(text);
+            texts.emplace_back(text.getChars());
+        }
+        menu->setValue(old);
+        return texts;
+    }
+    int removeRowAnswer() {
+        FMessage message(PAutoTrackControls::removeRowMessage);
+        return header->handleMessage(&message);
+    }
+
+    AnsweringControls* header { nullptr };
+};
+
+}  // namespace
+
+// A track without parameters offers "-" and "Add" only; nothing is chosen.
+TEST(AutoTagList, AnEmptyTableOffersTheSeparatorAndAdd) {
+    TestRoot root;
+    FSharedHolder<MAutomationTrackEvent> track(new MAutomationTrackEvent(&root, PDeviceLink()));
+    FSharedHolder<PAutoTagListValue> menu(new PAutoTagListValue(track.get()));
+    EXPECT_EQ(menu->getValue(), -1);
+    EXPECT_EQ(menu->getTagValue(), -1);
+    EXPECT_EQ(menu->getMax(), 1);
+    CmText text;
+    menu->toString(text);
+    EXPECT_STREQ(text.getChars(), "");
+    const char* expected[] { "-", "Add" };
+    for (int i = 0; i < 2; ++i) {
+        menu->setValue(i);
+        menu->toString(text);
+        EXPECT_STREQ(text.getChars(), expected[i]) << i;
+    }
+    EXPECT_FALSE(menu->setTagValue(1025));
+}
+
+TEST_F(AutoControlsTest, TheMenuListsTheTableThenSeparatorAndAdd) {
+    track().addParameter(muteTag, 0.0f);
+    header->getMenuValue()->refreshRange();
+    const std::vector<std::string> expected { "Volume", "Mute", "-", "Add" };
+    EXPECT_EQ(menuTexts(), expected);
+    EXPECT_EQ(header->getMenuValue()->getTagValue(), volumeTag);
+}
+
+// The last row of a track cannot be hidden; a second one can.
+TEST_F(AutoControlsTest, TheLastRowStays) {
+    EXPECT_EQ(removeRowAnswer(), -1);
+    EXPECT_EQ(trackList->countEntriesOfTrack(automation), 1);
+    track().addParameter(muteTag, 0.0f);
+    header->appendRows(false);
+    settle();
+    ASSERT_EQ(trackList->countEntriesOfTrack(automation), 2);
+    auto* second = dynamic_cast<PAutoTrackView*>(lane(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getTag(), muteTag) << "the appended row shows the next parameter";
+    EXPECT_EQ(removeRowAnswer(), 1);
+    settle();
+    EXPECT_EQ(trackList->countEntriesOfTrack(automation), 1);
+}
+
+// "Remove Parameter" takes the points and the table entry in one undo step; the only
+// parameter keeps its entry.
+TEST_F(AutoControlsTest, RemoveParameterIsOneStep) {
+    struct Case {
+        bool second;
+        bool entryStays;
+    };
+    for (const Case& c : { Case { true, false }, Case { false, true } }) {
+        addPoints(volumeTag, { { 10.0, 0.2f }, { 20.0, 0.4f }, { 30.0, 0.6f } });
+        if (c.second) addPoints(muteTag, { { 15.0, 1.0f } });
+        autoLane()->selectParameter(volumeTag);
+        const int undosBefore = undoCount();
+        header->removeParameter();
+        settle();
+        EXPECT_TRUE(pointsOf(volumeTag).empty()) << c.second;
+        EXPECT_EQ(track().findParameter(volumeTag) >= 0, c.entryStays) << c.second;
+        EXPECT_EQ(undoCount(), undosBefore + 1) << c.second;
+        EXPECT_EQ(lastUndoTitle(), PAutoTrackControls::removeParameterTitle);
+        root->getHistory()->undo();
+        settle();
+        EXPECT_EQ(pointsOf(volumeTag).size(), 3u) << c.second;
+        EXPECT_GE(track().findParameter(volumeTag), 0) << c.second;
+        if (c.second) {
+            MAutoListNode* list = automation->getPointList();
+            for (int i = list->getEventCount() - 1; i >= 0; --i) {
+                MEvent* old = list->getEventAt(i);
+                list->removeEvent(old);
+                old->release();
+            }
+            track().removeParameter(muteTag);
+            settle();
+        }
+    }
+}
+
+// Locking switches Write off and disables it; unlocking enables it again.
+TEST_F(AutoControlsTest, LockSwitchesWriteOff) {
+    track().getAutomation().setWrite(true);
+    header->getLockValue()->userSetValue(1);
+    settle();
+    EXPECT_TRUE(automation->isLocked());
+    EXPECT_TRUE(automation->hasFlag(MEvent::positionLockedFlag | MEvent::sizeLockedFlag));
+    EXPECT_FALSE(track().getAutomation().getWrite());
+    EXPECT_FALSE(header->getWriteSwitch()->isEnabled());
+    header->getLockValue()->userSetValue(0);
+    settle();
+    EXPECT_FALSE(automation->isLocked());
+    EXPECT_TRUE(header->getWriteSwitch()->isEnabled());
+}
+
+// Choosing "Add" and cancelling returns the menu to its item; an answer shows the new one.
+TEST_F(AutoControlsTest, ACancelledAddReturns) {
+    PAutoTagListValue* menu = header->getMenuValue();
+    ASSERT_EQ(menu->getValue(), 0);
+    menu->userSetValue(menu->getAddIndex());
+    EXPECT_EQ(header->asked, 1);
+    EXPECT_EQ(menu->getValue(), 0);
+    EXPECT_EQ(autoLane()->getTag(), volumeTag);
+    header->answer = depthTag;
+    menu->userSetValue(menu->getAddIndex());
+    EXPECT_EQ(header->asked, 2);
+    EXPECT_EQ(menu->getTagValue(), depthTag);
+    EXPECT_EQ(autoLane()->getTag(), depthTag);
+}
+
+// The dialog lists the controller's parameters; OK adds the chosen one with its value.
+TEST_F(AutoControlsTest, TheDialogAddsTheChosenParameter) {
+    device.getParameter(depthTag)->setValue(25);
+    FSharedHolder<PSelectParamDialog> dialog(new PSelectParamDialog(automation));
+    UStringList* list = dialog->getList();
+    ASSERT_EQ(list->getCount(), 3);
+    EXPECT_STREQ(list->getString(2), "Depth");
+    EXPECT_EQ(dialog->getResult(), -1);
+    list->selectRow(2);
+    dialog->addChosen();
+    EXPECT_EQ(dialog->getResult(), depthTag);
+    ASSERT_GE(track().findParameter(depthTag), 0);
+    EXPECT_FLOAT_EQ(track().getParameterValue(depthTag), 0.25f);
+}
