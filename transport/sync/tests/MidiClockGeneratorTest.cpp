@@ -4,6 +4,7 @@
 // clock rate, bar-aligned starts, and a generator with no send ports.
 
 #include "collect/FMessage.h"
+#include "transport/TTempoTrack.h"
 #include "transport/sync/SyncSendPorts.h"
 #include "transport/sync/TMCLGenerator.h"
 #include "transport/sync/tests/GeneratorFixture.h"
@@ -128,6 +129,27 @@ TEST_F(MidiClockGeneratorTest, ClocksAreStampedNoMoreThanAQuarterSecondAhead) {
         const double now = transport->getClockNow();
         for (const Sent& message : sent()) EXPECT_LE(message.due, now + TMCLGenerator::lookAhead + 1e-9);
     }
+}
+
+TEST_F(MidiClockGeneratorTest, ATempoEditThatPutsTheClockBehindSendsAtMostASecondAndGoesOnFromNow) {
+    locateTo(0.0);
+    startRunning();
+    run(5.0);
+    sent();
+    // Twice the tempo: the ticks ahead now fall 2.5 s in the past.
+    auto* faster = new TTempoTrack(240.0f);
+    transport->setTempoTrack(faster);
+    faster->release();
+    run(0.02);
+    const double now = transport->getClockNow();
+    const std::vector<Sent> clocks = clocksOf(sent());
+    ASSERT_FALSE(clocks.empty());
+    EXPECT_LE(clocks.size(), static_cast<std::size_t>((TMCLGenerator::catchUpLimit + 0.3) * 96));
+    EXPECT_GE(clocks.front().due, now - TMCLGenerator::catchUpLimit);
+    run(1.0);
+    const std::vector<Sent> after = clocksOf(sent());
+    ASSERT_GT(after.size(), 90u);
+    EXPECT_NEAR(after[1].due - after[0].due, 1.0 / 96.0, 1e-9) << "96 clocks a second at 240 BPM";
 }
 
 TEST_F(MidiClockGeneratorTest, WithoutSendPortsTheGeneratorStaysSilent) {
