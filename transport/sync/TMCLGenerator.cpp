@@ -4,6 +4,8 @@
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "devices/PStudio.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
 #include "storage/FDefaultPool.h"
@@ -13,6 +15,7 @@
 #include "transport/TTime.h"
 #include "transport/sync/SyncSendPorts.h"
 
+#include <atomic>
 #include <cmath>
 
 TARVEX_DEFINE_CLASS(TMCLGenerator, PMidiDevice, 0)
@@ -46,6 +49,7 @@ CmObject* TMCLGenerator::createForStudio(CmObject*) {
 }
 
 bool TMCLGenerator::startUp() {
+    addPreference();
     PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
     PStudio* studio = PStudio::get();
     if (!studio) return true;
@@ -56,14 +60,28 @@ bool TMCLGenerator::startUp() {
 }
 
 bool TMCLGenerator::isAlwaysStart() {
-    FDefaultPool* defaults = FDefaultPool::getGlobal();
-    std::int32_t on = 0;
-    return defaults && defaults->readInt(syncsendports::defaultsSection, alwaysStartKey, on) && on != 0;
+    return std::atomic_ref<bool>(alwaysStart).load(std::memory_order_relaxed);
 }
 
 void TMCLGenerator::setAlwaysStart(bool on) {
+    std::atomic_ref<bool>(alwaysStart).store(on, std::memory_order_relaxed);
     if (FDefaultPool* defaults = FDefaultPool::getGlobal())
         defaults->setInt(syncsendports::defaultsSection, alwaysStartKey, on ? 1 : 0);
+}
+
+bool TMCLGenerator::addPreference() {
+    std::int32_t stored = 0;
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal())
+        if (defaults->readInt(syncsendports::defaultsSection, alwaysStartKey, stored))
+            std::atomic_ref<bool>(alwaysStart).store(stored != 0, std::memory_order_relaxed);
+    GPreferenceManager* manager = GPreferenceManager::getGlobal();
+    if (!manager) return false;
+    const char* const path[] { preferencePage, alwaysStartTitle, nullptr };
+    if (manager->getPreference(path)) return true;
+    auto* preference = new GPrefBoolValue(alwaysStartTitle, &alwaysStart);
+    preference->setDefaultsKey(syncsendports::defaultsSection, alwaysStartKey);
+    const char* const page[] { preferencePage, nullptr };
+    return manager->addPreference(preference, page, nullptr);
 }
 
 int TMCLGenerator::handleMessage(FMessage* message) {

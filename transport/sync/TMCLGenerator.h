@@ -25,6 +25,8 @@ class TMCLGenerator : public PMidiDevice {
     static constexpr const char* outputName { "MIDI Clock Output" };
     static constexpr const char* sendPortsKey { "MCLSendPorts" };
     static constexpr const char* alwaysStartKey { "Use MIDI Clock Start Always" };
+    static constexpr const char* preferencePage { "Transport" };
+    static constexpr const char* alwaysStartTitle { "Always Use MIDI Clock Start" };
     static constexpr const char* activateMessage { "Activate" };
     static constexpr const char* clockActivateMessage { "ClockActivate" };
     static constexpr double ticksPerClock { 20.0 };
@@ -54,9 +56,12 @@ class TMCLGenerator : public PMidiDevice {
     double getNextClockPosition() const { return nextClockPosition; }
     TTransportListener* getListener() { return &listener; }
 
-    // "Use MIDI Clock Start Always" of the "Transport" defaults section.
+    // "Use MIDI Clock Start Always" of the "Transport" defaults section, as
+    // the preference keeps it; read on the timer thread, set on the GUI thread.
     static bool isAlwaysStart();
     static void setAlwaysStart(bool on);
+    // The preference on the "Transport" page, bound to the setting (once).
+    static bool addPreference();
     // The first clock position at or after a position (ticks): the next
     // sixteenth, or with the setting on, the bar of a position on a beat,
     // else the next bar.
@@ -89,6 +94,8 @@ private:
     void send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, double time);
     double referenceTimeOf(const TGTransport& transport, double ticks) const;
     bool isOffline() const { return listener.playMode == 1; }
+
+    static inline bool alwaysStart { false };
 
     Listener listener { *this };
     Ticker ticker { *this };

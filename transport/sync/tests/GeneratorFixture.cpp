@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace generatortest {
@@ -85,6 +86,8 @@ void GeneratorTest::startRunning() {
 }
 
 std::vector<Sent> GeneratorTest::sent() {
+    // The output thread sends timed items when it wakes; what is queued goes now, in order.
+    loopback->getOutSocket(0)->processDue(std::numeric_limits<double>::infinity());
     std::vector<Sent> messages;
     for (const auto& message : wire()->takeSent()) messages.push_back({ message.bytes, message.dueTime });
     return messages;

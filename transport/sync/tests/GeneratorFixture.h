@@ -37,6 +37,7 @@ protected:
     void locateTo(double seconds);
     // Starts and ticks until the transport runs.
     void startRunning();
+    // Takes what the loopback sent, the queued timed messages first sent out.
     std::vector<Sent> sent();
 
     FakeTimeSource clock;

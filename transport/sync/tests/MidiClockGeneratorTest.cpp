@@ -4,6 +4,9 @@
 // clock rate, bar-aligned starts, and a generator with no send ports.
 
 #include "collect/FMessage.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
+#include "storage/FDefaultPool.h"
 #include "transport/TTempoTrack.h"
 #include "transport/sync/SyncSendPorts.h"
 #include "transport/sync/TMCLGenerator.h"
@@ -150,6 +153,25 @@ TEST_F(MidiClockGeneratorTest, ATempoEditThatPutsTheClockBehindSendsAtMostASecon
     const std::vector<Sent> after = clocksOf(sent());
     ASSERT_GT(after.size(), 90u);
     EXPECT_NEAR(after[1].due - after[0].due, 1.0 / 96.0, 1e-9) << "96 clocks a second at 240 BPM";
+}
+
+TEST_F(MidiClockGeneratorTest, ThePreferenceOnTheTransportPageSwitchesBarAlignedStarts) {
+    auto* manager = new GPreferenceManager;
+    ASSERT_TRUE(TMCLGenerator::addPreference());
+    const char* const path[] { "Transport", "Always Use MIDI Clock Start", nullptr };
+    auto* preference = dynamic_cast<GPreferenceValue*>(manager->getPreference(path));
+    ASSERT_NE(preference, nullptr);
+    FDefaultPool::getGlobal()->setInt("Transport", "Use MIDI Clock Start Always", 1);
+    preference->loadDefault();
+    EXPECT_TRUE(TMCLGenerator::isAlwaysStart());
+    locateTo(secondsOfTicks(960.0));
+    EXPECT_TRUE(sent().empty()) << "no song position with the preference on";
+    startRunning();
+    EXPECT_EQ(generatortest::decodedByMido({ sent().at(0) }).at(0), "start");
+    FDefaultPool::getGlobal()->setInt("Transport", "Use MIDI Clock Start Always", 0);
+    preference->loadDefault();
+    EXPECT_FALSE(TMCLGenerator::isAlwaysStart());
+    manager->release();
 }
 
 TEST_F(MidiClockGeneratorTest, WithoutSendPortsTheGeneratorStaysSilent) {
