@@ -4,6 +4,7 @@
 // the clicks across a cycle jump.
 
 #include "collect/FMessage.h"
+#include "midi/PMidiDriverOutSocket.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/sync/TMetronome.h"
@@ -82,6 +83,24 @@ TEST_F(MetronomeTest, FourFourAt120ClicksEveryHalfSecondTheFirstOfEachBarHigh) {
     const auto stops = log.callsTo("VE_click");
     ASSERT_FALSE(stops.empty());
     EXPECT_EQ(stops.back().integer(0), -1) << "the stop silences the click";
+}
+
+TEST_F(MetronomeTest, TheMidiClickIsANoteOnChannel10HighThenLowAsMidoReadsIt) {
+    PMidiDevice::storePort(metronome->getNameText().getChars(), PMidiDevice::outputDeviceKey,
+                           PMidiDevice::outputPortKey, loopback->getOutSocket(0));
+    switchOn();
+    locateTo(0.0);
+    startRunning();
+    run(0.6);
+    const std::vector<generatortest::Sent> notes = sent();
+    ASSERT_GE(notes.size(), 4u);
+    const std::vector<std::string> decoded = generatortest::decodedByMido(notes);
+    EXPECT_EQ(decoded[0], "note_on channel=9 note=60 velocity=100");
+    EXPECT_NEAR(transport->toTransportTime(notes[0].due), 0.0, 1e-9);
+    EXPECT_EQ(decoded[1].rfind("note_off channel=9 note=60", 0), 0u) << decoded[1];
+    EXPECT_NEAR(notes[1].due - notes[0].due, TMetronome::noteLength, 1e-9);
+    EXPECT_EQ(decoded[2], "note_on channel=9 note=60 velocity=80");
+    EXPECT_NEAR(transport->toTransportTime(notes[2].due), 0.5, 1e-9);
 }
 
 TEST_F(MetronomeTest, SixEightClicksSixEighthNotesABar) {
