@@ -174,6 +174,8 @@ void MRoot::update(CmObject* sender, FChangeMessage message) {
 }
 
 void MRoot::tempoChanged() {
+    // Content placed in musical time ends elsewhere in seconds.
+    noteContentChange();
     if (TGTransport* transport = TGTransport::get()) transport->update(tempoTrack, 1);
     MEditContext::updateContextsOf(this, tempoTrack, 1);
     setModified();
@@ -209,6 +211,8 @@ void MRoot::sendTestConstraints(FMessage* actionMessage) {
 void MRoot::setLength(double length) {
     if (length == getLength()) return;
     MGroupEvent::setLength(length);
+    // A length set short of the content grows back at the next idle step.
+    noteContentChange();
     changed(1);
 }
 
@@ -221,6 +225,8 @@ const CmText* MRoot::getName() const {
 }
 
 bool MRoot::deferNotify(MDataNode* node) {
+    // Every change of a node of the tree passes here, delivered or not.
+    noteContentChange();
     if (!updater || hasFlag(lockedForOthersFlag)) return false;
     updater->collect(node, 1);
     return true;
@@ -263,6 +269,7 @@ void MRoot::setTempoTrack(TTempoTrack* track) {
     if (tempoTrack) tempoTrack->removeDependent(this);
     replaceRetained(tempoTrack, track);
     if (tempoTrack) tempoTrack->addDependent(this);
+    noteContentChange();
 }
 
 void MRoot::setSignatureTrack(TSignatureTrack* track) {

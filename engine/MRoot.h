@@ -11,6 +11,7 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MGroupEvent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -105,6 +106,11 @@ class MRoot : public MGroupEvent {
     // The length becomes the content's end plus the reserve when the content reaches past it.
     void extendLengthToContent();
     double getContentEnd();
+    // extendLengthToContent, only when the content, the tempo or the length changed
+    // since the last call: an idle project is not walked again at every tick.
+    void followContentEnd();
+    // Any thread: the content's end may have moved.
+    void noteContentChange() { contentChanges.fetch_add(1, std::memory_order_acq_rel); }
 
     // Numbered events.
     // The class version a root's stored form needs: wide ids only when an id needs them.
@@ -210,4 +216,7 @@ private:
     std::unique_ptr<FMemoryStream> deviceSetup;
     FRwLock lock;
     std::vector<ActivationHook*> activationHooks;
+    std::atomic<std::uint64_t> contentChanges { 1 };
+    // The count of changes the length last followed (GUI thread).
+    std::uint64_t lengthFollowedAt { 0 };
 };

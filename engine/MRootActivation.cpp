@@ -13,6 +13,8 @@
 #include "transport/TGTransport.h"
 
 bool MRoot::activate() {
+    // The tree may have been built while changes went unnoted: measure it again.
+    noteContentChange();
     if (PStudio* studio = PStudio::get()) {
         if (deviceSetup) {
             FStreamArchive archive(deviceSetup.get(), false);

@@ -105,3 +105,11 @@ void MRoot::extendLengthToContent() {
     const double end = getContentEnd();
     if (getLength() < end) setLength(end + lengthReserve);
 }
+
+void MRoot::followContentEnd() {
+    // Read before the walk: a change made while it runs brings another.
+    const std::uint64_t seen = contentChanges.load(std::memory_order_acquire);
+    if (seen == lengthFollowedAt) return;
+    lengthFollowedAt = seen;
+    extendLengthToContent();
+}

@@ -208,5 +208,5 @@ void MRootUpdater::idleStep(MRoot* root, FMessage* message) {
             if (parent && hasRange(parent) && !contains(copy, parent)) copy.push_back(parent);
         }
     }
-    root->extendLengthToContent();
+    root->followContentEnd();
 }

@@ -18,6 +18,8 @@
 #include "storage/FNPath.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
+#include "transport/TTempoTrackAccessor.h"
+#include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +311,47 @@ TEST_F(RootTest, IdleStepGrowsTheProjectToItsContentPlusTen) {
     EXPECT_DOUBLE_EQ(root->getLength(), 20.0) << "the part ends at 10";
     root->handleMessage(&idle);
     EXPECT_DOUBLE_EQ(root->getLength(), 20.0);
+}
+
+// The idle step measures the content again only after a change; every kind of
+// change that moves the content's end still reaches the length.
+TEST_F(RootTest, TheLengthFollowsEditsTheirUndoAndRedoAndTheTempo) {
+    FMessage idle(1000);
+    root->handleMessage(&idle);
+    const double empty = root->getLength();
+    insertNote(50.0);
+    root->handleMessage(&idle);
+    EXPECT_DOUBLE_EQ(root->getLength(), 61.0) << "an edit past the end";
+    root->handleMessage(&idle);
+    EXPECT_DOUBLE_EQ(root->getLength(), 61.0);
+
+    root->getHistory()->undo();
+    root->setLength(empty);
+    root->handleMessage(&idle);
+    EXPECT_DOUBLE_EQ(root->getLength(), empty) << "nothing reaches past the length set";
+    root->getHistory()->redo();
+    root->handleMessage(&idle);
+    EXPECT_DOUBLE_EQ(root->getLength(), 61.0) << "a redo past the end";
+
+    root->setLength(5.0);
+    root->handleMessage(&idle);
+    EXPECT_DOUBLE_EQ(root->getLength(), 61.0) << "a length set short of the content grows back";
+
+    // A part in musical time: 240 quarters last 120 s at 120 bpm, 240 s at 60.
+    MEvent* part = nullptr;
+    addTrackWithPart("Keys", 0.0, part);
+    part->getNode()->setTimeDomain(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
+    part->setLength(240.0 * TTimeDomain::ticksPerQuarter);
+    root->handleMessage(&idle);
+    EXPECT_DOUBLE_EQ(root->getLength(), 130.0);
+    root->handleMessage(&idle);
+    {
+        TTempoTrackAccessor tempo(root->getTempoTrack(), 1);
+        ASSERT_TRUE(tempo.setTempo(0.0, 60.0f));
+    }
+    deliverChanges();
+    root->handleMessage(&idle);
+    EXPECT_DOUBLE_EQ(root->getLength(), 250.0) << "a slower tempo moves the end of musical content";
 }
 
 TEST_F(RootTest, UniqueNamesCountTheEventsOfTheClass) {
