@@ -410,7 +410,7 @@ TEST_P(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
     ASSERT_LT(onset, got.size()) << "nothing reached JACK";
     // sox starts the tone at 0 at 48 kHz, so the first sound is the file's second sample; at
     // 44.1 kHz its first sample is already above the threshold.
-    const std::size_t first = reference[0] == 0.0 ? onset - 1 : onset;
+    const std::size_t first = std::fabs(reference[0]) > 1e-3 ? onset : onset - 1;
     ASSERT_GE(got.size(), first + reference.size() + 256);
     const float gain = got[first + 1] / reference[1];
     EXPECT_GT(gain, 0.3f);
