@@ -14,6 +14,11 @@
 // when decoding, the blocks that read a file). Each runs on the
 // AVX-512 kernels (kernels:2, which the processor chooses where it has them), on AVX2 with
 // FMA (kernels:1) and on the portable baseline (kernels:0) that older machines run.
+//
+// ResampleStereo converts ten minutes of a 48 kHz stereo sine to 44.1 kHz through the
+// streaming side's band-limited kernel, in the chunks the streaming thread reads;
+// SoxResampleStereo times `sox in.wav -r 44100 out.wav` on the same ten minutes beside it.
+// realtime_factor is the audio's duration over the time taken.
 
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/MemorySource.h"
@@ -21,6 +26,7 @@
 #include "zspdll/EngineClock.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/SampleKernels.h"
+#include "zspdll/Streamer.h"
 #include "zspdll/VE.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -238,6 +245,55 @@ void BlockRenderAndDecode(benchmark::State& state) {
            blockTimes);
 }
 
+constexpr int resampleSeconds = 600;
+constexpr int resampleFrom = 48000;
+constexpr int resampleTo = 44100;
+
+void ResampleStereo(benchmark::State& state) {
+    const std::size_t sourceFrames = static_cast<std::size_t>(resampleSeconds) * resampleFrom;
+    std::vector<float> left(sourceFrames);
+    std::vector<float> right(sourceFrames);
+    const double pi = std::acos(-1.0);
+    for (std::size_t k = 0; k < sourceFrames; ++k) {
+        left[k] = static_cast<float>(0.5 * std::sin(2 * pi * 1000.0 * static_cast<double>(k) / resampleFrom));
+        right[k] = static_cast<float>(0.5 * std::sin(2 * pi * 1500.0 * static_cast<double>(k) / resampleFrom));
+    }
+    const double step = static_cast<double>(resampleFrom) / resampleTo;
+    const int chunk = zsp::Streamer::chunkFrames;
+    const auto outFrames = static_cast<std::int64_t>(static_cast<double>(sourceFrames - 1) / step);
+    std::vector<float> out(static_cast<std::size_t>(chunk));
+    for (auto _ : state) {
+        for (std::int64_t first = 0; first < outFrames; first += chunk) {
+            const int frames = static_cast<int>(std::min<std::int64_t>(chunk, outFrames - first));
+            for (const std::vector<float>* channel : { &left, &right }) {
+                zsp::SampleKernels::resample(channel->data(), static_cast<int>(sourceFrames),
+                                             static_cast<double>(first) * step, step, out.data(), frames);
+                benchmark::DoNotOptimize(out.data());
+            }
+        }
+    }
+    state.counters["realtime_factor"] = benchmark::Counter(
+        static_cast<double>(resampleSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void SoxResampleStereo(benchmark::State& state) {
+    testsupport::TemporaryFolder folder;
+    const std::string in = folder.file("in.wav");
+    const std::string out = folder.file("out.wav");
+    const std::string make = "sox -n -r " + std::to_string(resampleFrom) + " -b 16 -c 2 '" + in + "' synth " +
+                             std::to_string(resampleSeconds) + " sine 1000 sine 1500 gain -6";
+    if (std::system(make.c_str()) != 0) {
+        state.SkipWithError("sox could not make the input");
+        return;
+    }
+    const std::string convert = "sox '" + in + "' -r " + std::to_string(resampleTo) + " '" + out + "'";
+    for (auto _ : state) {
+        if (std::system(convert.c_str()) != 0) state.SkipWithError("sox failed");
+    }
+    state.counters["realtime_factor"] = benchmark::Counter(
+        static_cast<double>(resampleSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK(BlockRender)
@@ -256,5 +312,8 @@ BENCHMARK(BlockRenderAndDecode)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
+
+BENCHMARK(ResampleStereo)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(SoxResampleStereo)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -75,4 +75,12 @@ void decode(const unsigned char* stored, const StoredFormat& format, int channel
 // Encodes interleaved samples into the stored format; integers are rounded and clipped.
 void encode(const float* src, int samples, const StoredFormat& format, unsigned char* stored);
 
+// Band-limited resampling of one channel: dst[i] is the source at position + i * step (in
+// source frames, src[k] being frame k), through a windowed sinc whose cutoff follows the
+// lower of the two rates; source frames outside [0, srcFrames) count as silence. A step
+// above 1 reads a faster source, so the kernel widens to filter what the output cannot hold.
+void resample(const float* src, int srcFrames, double position, double step, float* dst, int frames);
+// The source frames the kernel reaches on each side of a position at that step.
+int resampleReach(double step);
+
 }  // namespace zsp::SampleKernels

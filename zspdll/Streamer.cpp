@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 
 namespace zsp {
@@ -292,6 +293,30 @@ int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t 
     if (!format.valid() || sourceChannels > 64) return 0;
     const int count = static_cast<int>(stop - start);
     const std::int64_t frameBytes = static_cast<std::int64_t>(format.bytes()) * sourceChannels;
+    const double engineRate = engine.sampleRate();
+    if (r.memory == nullptr && r.sampleRate > 0.0 && engineRate > 0.0 && std::fabs(r.sampleRate - engineRate) > 0.5) {
+        const double step = r.sampleRate / engineRate;
+        const double position = static_cast<double>(r.fileOffset) + static_cast<double>(start - r.position) * step;
+        const int reach = SampleKernels::resampleReach(step);
+        const std::int64_t firstSource =
+            std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(position)) - reach);
+        const std::int64_t lastSource = static_cast<std::int64_t>(std::ceil(position + (count - 1) * step)) + reach;
+        const std::size_t sourceBytes = static_cast<std::size_t>((lastSource - firstSource + 1) * frameBytes);
+        const unsigned char* source =
+            readFile(segment.path, r.dataOffset + firstSource * frameBytes, sourceBytes, ahead, sourceChannels > 1);
+        if (source == nullptr) return 0;
+        const int sourceFrames = static_cast<int>(bytesRead / frameBytes);
+        if (resampleSource.size() < static_cast<std::size_t>(sourceFrames)) resampleSource.resize(sourceFrames);
+        const double at = position - static_cast<double>(firstSource);
+        SampleKernels::decode(source, format, sourceChannels, 0, sourceFrames, r.gain, resampleSource.data());
+        SampleKernels::resample(resampleSource.data(), sourceFrames, at, step, left + (start - from), count);
+        if (right != nullptr) {
+            SampleKernels::decode(source, format, sourceChannels, sourceChannels > 1 ? 1 : 0, sourceFrames, r.gain2,
+                                  resampleSource.data());
+            SampleKernels::resample(resampleSource.data(), sourceFrames, at, step, right + (start - from), count);
+        }
+        return count;
+    }
     const std::int64_t firstFrame = r.fileOffset + (start - r.position);
     if (firstFrame < 0) return 0;
     const std::int64_t byteOffset = r.dataOffset + firstFrame * frameBytes;

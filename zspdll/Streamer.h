@@ -99,6 +99,8 @@ private:
     std::vector<StreamChannel::Segment> scrubSegments;
 
     std::vector<unsigned char> bytes;
+    // One channel of a segment at another rate than the engine's, decoded for resampling.
+    std::vector<float> resampleSource;
     std::size_t bytesRead { 0 };
     OpenFiles files;
 

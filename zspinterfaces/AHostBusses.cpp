@@ -6,6 +6,7 @@
 #include "zspdll/FaderLaw.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AHostBussesClient.h"
+#include "zspmixer/ZSPMixerMessage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +21,16 @@ constexpr int unityGain = 16384;
 constexpr int levelTableSize = 128;
 constexpr int remapAnswer = 1;
 
+// The mixer's numbered texts this file shows.
+constexpr std::int16_t mixerMessageNotWhileRecording = 4;
+constexpr std::int16_t mixerMessageCancel = 14;
+constexpr std::int16_t mixerMessageOutputRemap = 96;
+constexpr std::int16_t mixerMessageInputRemap = 98;
+constexpr std::int16_t mixerMessageNoInput = 99;
+
 UTranslationRecord leftSuffix { " L" };
 UTranslationRecord rightSuffix { " R" };
-UTranslationRecord noInputText { "No Input" };
-UTranslationRecord outputRemapQuestion { "Some channels, sends, or effects refer to this bus. Remap them?" };
-UTranslationRecord inputRemapQuestion { "Some channel input buses refer to this bus. Remap them?" };
 UTranslationRecord remapButton { "Remap" };
-UTranslationRecord cancelButton { "Cancel" };
-UTranslationRecord notWhileRecordingText { "Not while recording, please." };
 
 std::unique_ptr<AHostBusses> programBusses;
 
@@ -176,7 +179,8 @@ bool AHostBusses::outputPairInUse(int activeIndex) const {
 }
 
 bool AHostBusses::askRemap(const char* question) const {
-    return UAlert::show(question, getTranslatedString(&remapButton), getTranslatedString(&cancelButton)) == remapAnswer;
+    return UAlert::show(question, getTranslatedString(&remapButton), getMixerMessage(mixerMessageCancel)) ==
+           remapAnswer;
 }
 
 bool AHostBusses::deactivateOutputPair(int position, bool quiet) {
@@ -187,7 +191,7 @@ bool AHostBusses::deactivateOutputPair(int position, bool quiet) {
     outputMarker = marker;
     markerWidth = 2;
     markerAdded = false;
-    if (!quiet && outputPairInUse(marker) && !askRemap(getTranslatedString(&outputRemapQuestion))) {
+    if (!quiet && outputPairInUse(marker) && !askRemap(getMixerMessage(mixerMessageOutputRemap))) {
         outputMarker = -1;
         return false;
     }
@@ -208,7 +212,7 @@ void AHostBusses::activateInputPair(int port) {
     const int pair = port & ~1;
     if (pair < 0 || pair + 1 >= getInputPortCount() || (inputs[pair].inUse && inputs[pair + 1].inUse)) return;
     if (VE_isRecording()) {
-        UAlert::show(getTranslatedString(&notWhileRecordingText));
+        UAlert::show(getMixerMessage(mixerMessageNotWhileRecording));
         return;
     }
     const bool someInUse = countActiveInputs() > 0;
@@ -222,14 +226,14 @@ bool AHostBusses::deactivateInputPair(int port, bool quiet) {
     if (pair < 0 || pair + 1 >= getInputPortCount()) return false;
     if (!inputs[pair].inUse && !inputs[pair + 1].inUse) return true;
     if (VE_isRecording()) {
-        UAlert::show(getTranslatedString(&notWhileRecordingText));
+        UAlert::show(getMixerMessage(mixerMessageNotWhileRecording));
         return false;
     }
     const int first = activeInputIndex(inputs[pair].inUse ? pair : pair + 1);
     const int width = (inputs[pair].inUse ? 1 : 0) + (inputs[pair + 1].inUse ? 1 : 0);
     auto onPair = [first, width](int input) { return input >= first && input < first + width; };
     const bool used = std::any_of(channelInput.begin(), channelInput.end(), onPair);
-    if (!quiet && used && !askRemap(getTranslatedString(&inputRemapQuestion))) return false;
+    if (!quiet && used && !askRemap(getMixerMessage(mixerMessageInputRemap))) return false;
     for (int channel = 0; channel < AEngineLayout::audioChannels; ++channel) {
         int& input = channelInput[channel];
         if (onPair(input)) {
@@ -405,7 +409,7 @@ void AHostBusses::setOutputName(int position, const std::string& name) {
 }
 
 std::string AHostBusses::getInputName(int port) const {
-    if (port < 0 || port >= getInputPortCount()) return getTranslatedString(&noInputText);
+    if (port < 0 || port >= getInputPortCount()) return getMixerMessage(mixerMessageNoInput);
     return inputs[port].name;
 }
 

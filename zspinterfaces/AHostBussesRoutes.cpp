@@ -2,17 +2,17 @@
 
 #include "zspinterfaces/AHostBusses.h"
 
-#include "collect/UTranslationRecord.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AHostBussesClient.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPMixerMessage.h"
 
 #include <utility>
 
 namespace {
 
-UTranslationRecord noEffectText { "No Effect" };
+constexpr std::int16_t mixerMessageNoEffect = 97;
 
 bool isEngineChannel(int channel) {
     return channel >= 0 && channel < AEngineLayout::engineChannels;
@@ -198,7 +198,7 @@ bool AHostBusses::getSendTargetName(int target, std::string& name) const {
     if (target < firstSendPortTarget) {
         const AFxManager* manager = AFxManager::global();
         const ANEffect* effect = manager != nullptr ? manager->getSendEffect(target) : nullptr;
-        name = effect != nullptr ? effect->getName() : getTranslatedString(&noEffectText);
+        name = effect != nullptr ? effect->getName() : getMixerMessage(mixerMessageNoEffect);
         return true;
     }
     const int ports = countActiveOutputs();

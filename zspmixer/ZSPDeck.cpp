@@ -59,6 +59,7 @@ ZSPDeck::ZSPDeck() : PAudioDevice(deviceName, channelCount) {
     }
     previewer = new ZSPPreviewer(this);
     previewSource = std::make_unique<ZSPPreviewSource>(*this, *previewer);
+    segments.setSourceRatePort(previewSource.get());
     reference.word = &referenceWord;
     if (PStudio* studio = PStudio::get()) {
         studio->registerDataHandler(this, "PAudioClip");
@@ -69,6 +70,7 @@ ZSPDeck::ZSPDeck() : PAudioDevice(deviceName, channelCount) {
 ZSPDeck::~ZSPDeck() {
     activateClock(false);
     if (PStudio* studio = PStudio::get()) studio->unregisterPreviewer(previewer);
+    segments.setSourceRatePort(nullptr);
     previewSource.reset();
     previewer->release();
     if (idleRegistered)

@@ -88,8 +88,8 @@ bool ZSPPreviewer::takeCluster(CmObject* clip, std::int64_t first, std::int64_t&
     AudioCluster* cluster = clusterOf(clip);
     if (cluster == nullptr) return false;
     if (count == 0) count = std::max<std::int64_t>(cluster->getLength() - first, 0);
+    // Seconds of the clip: the engine resamples a clip at another rate than its own.
     const double clipRate = cluster->getSampleRate();
-    const double factor = clipRate != driverRate() ? clipRate / driverRate() : 1.0;
     std::vector<AClusterSegment> runs;
     if (count > 0) cluster->collectSegments(runs, first, first + count - 1);
     std::vector<PAudioSegment*> taken;
@@ -100,9 +100,9 @@ bool ZSPPreviewer::takeCluster(CmObject* clip, std::int64_t first, std::int64_t&
         if (to <= from) continue;
         auto* segment = new PAudioSegment;
         segment->setTarget(run.getStream());
-        segment->setStart((from - first) / clipRate * factor);
-        segment->setLength((to - from) / clipRate * factor);
-        segment->setOffset(run.sourceFrameOf(from) / clipRate * factor);
+        segment->setStart((from - first) / clipRate);
+        segment->setLength((to - from) / clipRate);
+        segment->setOffset(run.sourceFrameOf(from) / clipRate);
         if (gain != 1.0f) segment->setGain(gain);
         taken.push_back(segment);
     }
@@ -131,7 +131,10 @@ bool ZSPPreviewer::playClip(CmObject* clip, std::int64_t first, std::int64_t cou
     if (!hasCluster) clearList();
     if (list.empty()) return false;
     beginFeeding(channels);
-    loopLength = isLooping() && count >= shortestLoopFrames ? count / driverRate() : 0.0;
+    // The clip's own frames: a clip at another rate loops at its own length in seconds.
+    AudioCluster* cluster = hasCluster ? clusterOf(clip) : nullptr;
+    const double clipRate = cluster != nullptr ? cluster->getSampleRate() : driverRate();
+    loopLength = isLooping() && count >= shortestLoopFrames ? count / clipRate : 0.0;
     deck->startPreview();
     PPreviewer::play(clip, first, count, argument, 1.0f);
     return true;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -83,7 +84,7 @@ void ZSPSegmentFeeder::feed(PPort* source, int channel, std::int64_t first, std:
             state->held = segment;
             break;
         }
-        first = appendSegment(segment, channel, first, end);
+        first = appendSegment(segment, channel, first, end, source == sourceRatePort);
         segment->release();
     }
     if (first < end) {
@@ -108,8 +109,8 @@ PAudioSegment* ZSPSegmentFeeder::nextSegment(Channel& state, PPort* source, std:
     return static_cast<PAudioSegment*>(pulled);
 }
 
-std::int64_t ZSPSegmentFeeder::appendSegment(PAudioSegment* segment, int channel, std::int64_t first,
-                                             std::int64_t end) {
+std::int64_t ZSPSegmentFeeder::appendSegment(PAudioSegment* segment, int channel, std::int64_t first, std::int64_t end,
+                                             bool atSourceRate) {
     if (segment->getLength() <= 0.0) return first;
     const std::int64_t start = toSamples(segment->getStart());
     const std::int64_t stop = toSamples(segment->getEnd());
@@ -124,6 +125,15 @@ std::int64_t ZSPSegmentFeeder::appendSegment(PAudioSegment* segment, int channel
     record.channel = channel;
     record.position = first;
     record.fileOffset = toSamples(segment->getOffset()) + (first - start);
+    if (atSourceRate && !inMemory) {
+        const double fileRate = static_cast<AudioStream*>(segment->getTarget())->getSampleRate();
+        const double engineRate = sampleRate.load();
+        if (fileRate > 0.0 && engineRate > 0.0 && std::fabs(fileRate - engineRate) > 0.5) {
+            record.sampleRate = fileRate;
+            record.fileOffset = std::llround(segment->getOffset() * fileRate +
+                                             static_cast<double>(first - start) * fileRate / engineRate);
+        }
+    }
     record.length = stop - first;
     if (const std::int64_t limit = feedLimit.load(); limit >= 0 && record.position + record.length > limit) {
         record.length = limit - record.position;

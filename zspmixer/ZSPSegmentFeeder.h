@@ -34,6 +34,9 @@ public:
     // Samples past the limit are not fed; negative: no limit.
     void setFeedLimit(std::int64_t samples) { feedLimit.store(samples); }
     std::int64_t getFeedLimit() const { return feedLimit.load(); }
+    // Segments from this source play their files at the files' own rates: their times are
+    // the engine's, their offsets the file's, and the engine resamples them.
+    void setSourceRatePort(PPort* port) { sourceRatePort = port; }
 
     // Every channel is fed from the position on; segments held back are dropped at the next feed.
     void locate(std::int64_t position);
@@ -63,7 +66,8 @@ private:
     void dropHeld(Channel& state);
     PAudioSegment* nextSegment(Channel& state, PPort* source, std::int64_t end);
     // Appends what of the segment lies in the range from first on; answers the new first.
-    std::int64_t appendSegment(PAudioSegment* segment, int channel, std::int64_t first, std::int64_t end);
+    std::int64_t appendSegment(PAudioSegment* segment, int channel, std::int64_t first, std::int64_t end,
+                               bool atSourceRate);
     // The source's layout, gains and file; false for a stream of another kind.
     bool describe(PAudioSegment* segment, VE_Segment& record, bool& inMemory);
     void appendSilence(int channel, std::int64_t first, std::int64_t end);
@@ -71,6 +75,7 @@ private:
 
     Append append { nullptr };
     std::atomic<double> sampleRate { 44100.0 };
+    PPort* sourceRatePort { nullptr };
     std::atomic<std::int64_t> feedLimit { noLimit };
     std::atomic<std::uint32_t> locateCount { 0 };
     std::array<Channel, channelCount> channels {};

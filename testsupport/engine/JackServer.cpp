@@ -72,7 +72,11 @@ std::vector<std::string> leftoverNames() {
 
 }  // namespace
 
-JackServer::JackServer() : serverName(namePrefix + std::to_string(getpid()) + "-" + std::to_string(++serversMade)) {
+JackServer::JackServer() : JackServer(rate) {
+}
+
+JackServer::JackServer(int sampleRate)
+    : serverName(namePrefix + std::to_string(getpid()) + "-" + std::to_string(++serversMade)), serverRate(sampleRate) {
     zsp::SystemAudioMessages::silence();
     static std::once_flag swept;
     std::call_once(swept, [] {
@@ -159,7 +163,7 @@ bool JackServer::answers() const {
 }
 
 void JackServer::launch() {
-    const std::string rateText = std::to_string(rate);
+    const std::string rateText = std::to_string(serverRate);
     const std::string periodText = std::to_string(period);
     pid = fork();
     if (pid == 0) {

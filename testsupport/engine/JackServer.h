@@ -27,12 +27,15 @@ public:
     static constexpr int period = 256;
 
     JackServer();
+    // A server running at another rate than the usual one.
+    explicit JackServer(int sampleRate);
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
 
     bool running() const { return pid > 0; }
     const std::string& name() const { return serverName; }
+    int sampleRate() const { return serverRate; }
 
     // Ends the server and waits for it to be gone; only a server that ignores the
     // request is killed.
@@ -54,6 +57,7 @@ private:
     void reclaim();
 
     std::string serverName;
+    int serverRate { rate };
     pid_t pid { -1 };
     int exitWatch { -1 };
     bool killed { false };

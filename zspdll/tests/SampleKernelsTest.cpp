@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -386,6 +387,53 @@ TEST(SampleKernels, ApplyGainOnEveryPathAndLength) {
                 EXPECT_EQ(samples[static_cast<std::size_t>(i)], (static_cast<float>(i) - 4.0f) * -0.5f) << frames;
             EXPECT_EQ(samples.back(), 3.0f) << "nothing past the frames is touched";
         }
+    }
+}
+
+namespace {
+
+struct ResampleCase {
+    double fromRate;
+    double toRate;
+    double frequency;
+    double tolerance;
+};
+
+}  // namespace
+
+// A sine well inside both bands comes out as the same sine at the new rate, away from the
+// edges where the kernel runs out of source; one above the lower Nyquist frequency is filtered.
+TEST(SampleKernels, ResamplingKeepsWhatBothRatesHoldAndFiltersWhatTheLowerCannot) {
+    const ResampleCase cases[] = {
+        { 48000.0, 44100.0, 1000.0, 2e-3 },
+        { 44100.0, 48000.0, 1000.0, 2e-3 },
+        { 48000.0, 44100.0, 15000.0, 5e-3 },
+        { 96000.0, 44100.0, 30000.0, 0.0 },
+    };
+    const double pi = std::acos(-1.0);
+    for (const auto& c : cases) {
+        const int sourceFrames = static_cast<int>(c.fromRate / 10);
+        std::vector<float> source(static_cast<std::size_t>(sourceFrames));
+        for (int k = 0; k < sourceFrames; ++k)
+            source[static_cast<std::size_t>(k)] =
+                static_cast<float>(0.5 * std::sin(2 * pi * c.frequency * k / c.fromRate));
+        const double step = c.fromRate / c.toRate;
+        const int frames = static_cast<int>((sourceFrames - 1) / step);
+        std::vector<float> out(static_cast<std::size_t>(frames));
+        SampleKernels::resample(source.data(), sourceFrames, 0.0, step, out.data(), frames);
+        const int margin = SampleKernels::resampleReach(step) * 2;
+        double worst = 0.0;
+        double loudest = 0.0;
+        for (int i = margin; i < frames - margin; ++i) {
+            const double expected =
+                c.frequency < c.toRate / 2 ? 0.5 * std::sin(2 * pi * c.frequency * i / c.toRate) : 0.0;
+            worst = std::max(worst, std::fabs(out[static_cast<std::size_t>(i)] - expected));
+            loudest = std::max(loudest, static_cast<double>(std::fabs(out[static_cast<std::size_t>(i)])));
+        }
+        if (c.tolerance > 0.0)
+            EXPECT_LT(worst, c.tolerance) << c.frequency << " Hz from " << c.fromRate << " to " << c.toRate;
+        else
+            EXPECT_LT(loudest, 0.5 * 0.01) << c.frequency << " Hz is 40 dB down at " << c.toRate;
     }
 }
 

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,9 +157,10 @@ TEST_F(Previewing, AListPlaysOnThePreviewPairUntilItFinishes) {
     EXPECT_TRUE(deck->stop()) << "the transport has the engine again";
 }
 
-// Cluster ranges: short ranges play once, a loop of 800 frames at 44100 Hz moves every round by
-// 800 frames, and a clip at another rate than the engine's keeps its frames.
-TEST_F(Previewing, ClusterRangesLoopAndKeepTheirFramesAtTheEnginesRate) {
+// Cluster ranges: short ranges play once, a loop of 800 frames of a 48000 Hz clip moves every
+// round by 800 frames of the clip, and a clip at another rate than the engine's keeps its own
+// seconds: the engine resamples it, so its times are not scaled to the engine's rate.
+TEST_F(Previewing, ClusterRangesLoopAndKeepTheirSecondsAtAnotherRate) {
     open(44100);
     FSharedHolder<AudioFile> file = tone(48000, 1.0);
     FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
@@ -168,20 +171,20 @@ TEST_F(Previewing, ClusterRangesLoopAndKeepTheirFramesAtTheEnginesRate) {
     previewer().stop();
 
     ASSERT_TRUE(previewer().playClip(cluster.get(), 1000, 800, nullptr, 0.5f));
-    EXPECT_DOUBLE_EQ(previewer().getLoopLength(), 800.0 / 44100);
-    const double factor = 48000.0 / 44100.0;
-    const double frame = 1.0 / 44100;
+    EXPECT_DOUBLE_EQ(previewer().getLoopLength(), 800.0 / 48000);
+    const double frame = 1.0 / 48000;
     for (const double roundStart : { 0.0, 800 * frame, 1600 * frame }) {
         FSharedHolder<PAudioSegment> next(previewer().nextSegment());
         ASSERT_NE(next.get(), nullptr);
         EXPECT_NEAR(next->getStart(), roundStart, 1e-12);
-        EXPECT_NEAR(next->getLength(), 800 / 48000.0 * factor, 1e-12) << "800 frames at the engine's rate";
-        EXPECT_NEAR(next->getOffset(), 1000 / 48000.0 * factor, 1e-12);
+        EXPECT_NEAR(next->getLength(), 800 * frame, 1e-12) << "800 frames at the clip's rate";
+        EXPECT_NEAR(next->getOffset(), 1000 * frame, 1e-12);
         EXPECT_FLOAT_EQ(next->getGain(), 0.5f);
-        EXPECT_NEAR(previewer().getLoopOffset(), roundStart, 1e-12) << "about 0.0181 s a round";
+        EXPECT_NEAR(previewer().getLoopOffset(), roundStart, 1e-12) << "about 0.0167 s a round";
     }
     previewer().seekTo(2000);
-    EXPECT_NEAR(previewer().getLoopOffset(), 1600 * frame, 1e-12) << "the sample lies in the third round";
+    EXPECT_NEAR(previewer().getLoopOffset(), 1600 * frame, 1e-12)
+        << "engine sample 2000 (0.0454 s) lies in the third round";
     previewer().stop();
     EXPECT_EQ(previewer().getSegmentCount(), 0u);
     previewer().setLoop(false);
@@ -334,9 +337,9 @@ INSTANTIATE_TEST_SUITE_P(Latencies, PreviewDelay, ::testing::Values(std::pair { 
 
 namespace {
 
-// The deck on a jackd with the dummy backend, its first output captured.
-struct PreviewOnJack : ::testing::Test {
-    PreviewOnJack() {
+// The deck on a jackd with the dummy backend at the parameter's rate, its first output captured.
+struct PreviewOnJack : ::testing::TestWithParam<int> {
+    PreviewOnJack() : server(GetParam()) {
         WaveFileHandler::registerWaveFileHandler();
         studio.writeObjectSetting(ZSPDeck::deviceName, ZSPDeck::driverKey,
                                   new CmString(("JACK/" + server.name()).c_str()));
@@ -348,6 +351,30 @@ struct PreviewOnJack : ::testing::Test {
         ZSPMixerDevice::shutDown();
     }
 
+    // Plays the file through the deck's previewer until the preview ends by itself; answers
+    // what JACK got from the deck's first output, with what it still had to hand the capture.
+    std::vector<float> previewAndCapture(const std::string& path, std::size_t tail) {
+        FSharedHolder<FNPath> name(new FNPath(path.c_str(), FNPath::fileKind));
+        FSharedHolder<AudioFile> file(new AudioFile(name.get()));
+        FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
+        testsupport::JackCapture capture(server.name(), static_cast<std::size_t>(server.sampleRate()) * 20);
+        if (!capture.ready() || !capture.listenTo("Tarvex")) return {};
+        if (!deck->getPreviewer()->playClip(cluster.get(), 0, 0, nullptr, 1.0f)) return {};
+        const bool ended = testsupport::waitUntil(
+            [&] {
+                deck->idleTick();
+                return deck->getPreviewState() == ZSPDeck::previewNone;
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(10));
+        EXPECT_TRUE(ended) << "the preview did not end by itself";
+        EXPECT_FALSE(deck->getPreviewer()->isPlaying());
+        // The engine is done before JACK has handed the capture its last blocks.
+        const std::size_t wanted = capture.captured() + tail;
+        testsupport::waitUntil([&] { return capture.captured() >= wanted; }, std::chrono::seconds(5),
+                               std::chrono::milliseconds(10));
+        return capture.samples();
+    }
+
     testsupport::JackServer server;
     PStudio studio;
     TGTransport transport;
@@ -355,49 +382,35 @@ struct PreviewOnJack : ::testing::Test {
     QuietDeck* deck { new QuietDeck };
 };
 
+// The first sample above what one step of 16 bits is, or the end.
+std::size_t previewOnsetOf(const std::vector<float>& got) {
+    const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return std::fabs(s) > 1e-3f; });
+    return static_cast<std::size_t>(onset - got.begin());
+}
+
 }  // namespace
 
-// A previewed file reaches JACK whole: what the deck's first output played is sox's reading of
-// the file, sample for sample at one gain, and then the preview ends by itself.
-TEST_F(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
+// A previewed file at the engine's rate reaches JACK whole: what the deck's first output
+// played is sox's reading of the file, sample for sample at one gain, and then the preview
+// ends by itself.
+TEST_P(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
+    const int rate = GetParam();
     ASSERT_TRUE(server.running()) << "jackd did not start";
     ASSERT_TRUE(deck->activate());
-    ASSERT_TRUE(deck->setEngineSampleRate(testsupport::JackServer::rate));
+    ASSERT_TRUE(deck->setEngineSampleRate(rate));
     const std::string path = folder.file("tone.wav");
-    testsupport::runCommand("sox -n -r 48000 -b 16 -c 1 '" + path + "' synth 0.3 sine 440 gain -6 2>&1");
+    testsupport::runCommand("sox -n -r " + std::to_string(rate) + " -b 16 -c 1 '" + path +
+                            "' synth 0.3 sine 440 gain -6 2>&1");
     const std::vector<double> reference = testsupport::soxSamples(path);
-    ASSERT_EQ(reference.size(), 14400u);
-    FSharedHolder<FNPath> name(new FNPath(path.c_str(), FNPath::fileKind));
-    FSharedHolder<AudioFile> file(new AudioFile(name.get()));
-    FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
+    ASSERT_EQ(reference.size(), static_cast<std::size_t>(rate * 3 / 10));
 
-    testsupport::JackCapture capture(server.name(), testsupport::JackServer::rate * 20);
-    ASSERT_TRUE(capture.ready());
-    ASSERT_TRUE(capture.listenTo("Tarvex"));
-    ASSERT_TRUE(deck->getPreviewer()->playClip(cluster.get(), 0, 0, nullptr, 1.0f));
-    const bool ended = testsupport::waitUntil(
-        [&] {
-            deck->idleTick();
-            return deck->getPreviewState() == ZSPDeck::previewNone;
-        },
-        std::chrono::seconds(20), std::chrono::milliseconds(10));
-    ASSERT_TRUE(ended) << "the preview did not end by itself";
-    EXPECT_FALSE(deck->getPreviewer()->isPlaying());
-    EXPECT_EQ(deck->getPreviewEnd(), 14400);
-
-    std::vector<float> got = capture.samples();
-    // Above what one step of 16 bits is (the engine's start may round a step into the sample before).
-    const auto onset = std::find_if(got.begin(), got.end(), [](float s) { return std::fabs(s) > 1e-3f; });
-    ASSERT_NE(onset, got.end()) << "nothing reached JACK";
-    // The file's first sample is 0: the first sound is its second.
-    const std::size_t first = static_cast<std::size_t>(onset - got.begin()) - 1;
-    // The engine is done before JACK has handed the capture its last blocks.
-    testsupport::waitUntil(
-        [&] {
-            got = capture.samples();
-            return got.size() >= first + reference.size() + 256;
-        },
-        std::chrono::seconds(5), std::chrono::milliseconds(10));
+    std::vector<float> got = previewAndCapture(path, 4096);
+    EXPECT_EQ(deck->getPreviewEnd(), static_cast<std::int64_t>(reference.size()));
+    const std::size_t onset = previewOnsetOf(got);
+    ASSERT_LT(onset, got.size()) << "nothing reached JACK";
+    // sox starts the tone at 0 at 48 kHz, so the first sound is the file's second sample; at
+    // 44.1 kHz its first sample is already above the threshold.
+    const std::size_t first = std::fabs(reference[0]) > 1e-3 ? onset : onset - 1;
     ASSERT_GE(got.size(), first + reference.size() + 256);
     const float gain = got[first + 1] / reference[1];
     EXPECT_GT(gain, 0.3f);
@@ -408,3 +421,43 @@ TEST_F(PreviewOnJack, APreviewedFileReachesJackAsSoxReadsItPeer) {
     for (std::size_t i = reference.size(); i < reference.size() + 256; ++i)
         EXPECT_EQ(got[first + i], 0.0f) << "silence after the preview, at " << i;
 }
+
+// A clip at another rate than the engine's plays at its own speed and pitch: a 48 kHz sine of
+// 1 kHz on a 44.1 kHz engine is 1 kHz to sox and lasts as long as the clip.
+TEST_P(PreviewOnJack, AClipAtAnotherRateKeepsItsPitchAndLengthPeer) {
+    const int rate = GetParam();
+    const int clipRate = rate == 48000 ? 44100 : 48000;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setEngineSampleRate(rate));
+    const std::string path = folder.file("sine.wav");
+    testsupport::runCommand("sox -n -r " + std::to_string(clipRate) + " -b 16 -c 1 '" + path +
+                            "' synth 0.5 sine 1000 gain -6 2>&1");
+
+    const std::vector<float> got = previewAndCapture(path, 4096);
+    const std::int64_t clipLength = rate / 2;
+    EXPECT_NEAR(static_cast<double>(deck->getPreviewEnd()), static_cast<double>(clipLength), 2.0)
+        << "half a second on the engine's time line";
+    const std::size_t onset = previewOnsetOf(got);
+    ASSERT_LT(onset, got.size()) << "nothing reached JACK";
+    std::size_t last = got.size();
+    while (last > onset && std::fabs(got[last - 1]) <= 1e-3f) --last;
+    EXPECT_NEAR(static_cast<double>(last - onset), static_cast<double>(clipLength), 64.0)
+        << "as long as the clip, the kernel's reach aside";
+
+    // sox's rough frequency of the sound, read at the engine's rate.
+    const std::string raw = folder.file("played.f32");
+    {
+        std::ofstream out(raw, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(got.data() + onset),
+                  static_cast<std::streamsize>((last - onset) * sizeof(float)));
+    }
+    const std::string stat =
+        testsupport::runCommand("sox -t f32 -r " + std::to_string(rate) + " -c 1 '" + raw + "' -n stat 2>&1");
+    const auto at = stat.find("Rough   frequency:");
+    ASSERT_NE(at, std::string::npos) << stat;
+    const double frequency = std::stod(stat.substr(at + std::strlen("Rough   frequency:")));
+    EXPECT_NEAR(frequency, 1000.0, 10.0) << stat;
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineRates, PreviewOnJack, ::testing::Values(48000, 44100));
