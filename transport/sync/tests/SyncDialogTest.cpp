@@ -9,12 +9,15 @@
 #include "collect/FSharedHolder.h"
 #include "devices/PPort.h"
 #include "devices/PStudio.h"
+#include "graphed/GAction.h"
 #include "gui/controls/UControl.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiDevice.h"
 #include "storage/FDefaultPool.h"
+#include "transport/TGTransport.h"
+#include "transport/TransportDevice.h"
 #include "transport/sync/TSyncDialog.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +198,30 @@ TEST_F(SyncDialogTest, TheQornButtonFollowsTheEnginesAnswer) {
         ASSERT_NE(qorn, nullptr) << c.name;
         EXPECT_EQ(qorn->isEnabled(), c.enabled) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SyncDialogTest, TheTransportDevicesSyncSetupCommandRunsTheDialog) {
+    TGTransport transport;
+    auto* transportDevice = new TransportDevice;
+    bool shown = false;
+    ModalScript script(controller, [&](UWindow* front) {
+        auto* dialog = dynamic_cast<TSyncDialog*>(front);
+        shown = dialog != nullptr;
+        if (!dialog) return;
+        dialog->findValue(TSyncDialog::firstSourceTag + 1)->userSetValue(1);
+        syncTaggedControl(dialog, TSyncDialog::okTag)->getValueObject()->userSetValue(1);
+    });
+    FSharedHolder<GAction> action(new GAction(TransportDevice::commandCategory, "Sync Setup"));
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    EXPECT_EQ(transportDevice->handleMessage(&message), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_STREQ(defaults->findString(TSyncDialog::section, TSyncDialog::timecodeSourceKey), "MTC Reader");
+    transportDevice->release();
 }
 
 }  // namespace
