@@ -136,7 +136,7 @@ void TMtcReader::start() {
         ignoreHours = hoursIgnored != 0;
         state = idle;
         previousValue = -1.0;
-        previousPiece = -1;
+        previousQuarter = -1;
         skipNext = true;
         standstillCounter = standstillFrames;
         standstillShown = false;
@@ -258,21 +258,21 @@ void TMtcReader::takeTimecode(std::uint8_t hoursByte, std::uint8_t minutesByte, 
 }
 
 void TMtcReader::receiveQuarterFrame(std::uint8_t data, double stamp) {
-    const int piece = (data >> 4) & 7;
-    if (piece != ((previousPiece + 1) & 7)) {
+    const int quarter = (data >> 4) & 7;
+    if (quarter != ((previousQuarter + 1) & 7)) {
         skipNext = true;
-        previousPiece = piece;
+        previousQuarter = quarter;
         return;
     }
-    previousPiece = piece;
+    previousQuarter = quarter;
     const std::uint8_t nibble = data & 0x0F;
-    if (piece == 0) pieceZeroStamp = stamp;
-    if ((piece & 1) == 0) {
+    if (quarter == 0) firstQuarterStamp = stamp;
+    if ((quarter & 1) == 0) {
         lowNibble = nibble;
         return;
     }
     const int value = lowNibble | (nibble << 4);
-    switch (piece) {
+    switch (quarter) {
     case 1: frames = value; break;
     case 3: seconds = value; break;
     case 5: minutes = value; break;
@@ -316,7 +316,7 @@ void TMtcReader::evaluate() {
         skipNext = false;
         return;
     }
-    stampCopy = pieceZeroStamp;
+    stampCopy = firstQuarterStamp;
     TGTransport* transport = TGTransport::get();
     const double value = received.getValue();
     if (value == previousValue) {

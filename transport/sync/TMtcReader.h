@@ -8,7 +8,7 @@
 // move or drive the transport while nothing is chased.
 //
 // Messages arrive on the MIDI input thread and the drop-out tick runs on the
-// transport's timer thread: every piece of chase state is under chaseLock.
+// transport's timer thread: every quarter of chase state is under chaseLock.
 
 #include "midi/PMidiDevice.h"
 #include "midi/PMidiReceiver.h"
@@ -116,14 +116,14 @@ private:
     bool ignoreHours { true };
     std::int32_t dropOutFrames { defaultDropOutFrames };
     std::int32_t lockFrames { defaultLockFrames };
-    int previousPiece { -1 };
+    int previousQuarter { -1 };
     std::uint8_t lowNibble { 0 };
     int kind { 3 };
     int hours { 0 };
     int minutes { 0 };
     int seconds { 0 };
     int frames { 0 };
-    double pieceZeroStamp { 0.0 };
+    double firstQuarterStamp { 0.0 };
     double stampCopy { 0.0 };
     std::int32_t dropOutCounter { 0 };
     std::int32_t lockCounter { 0 };

@@ -40,10 +40,10 @@ std::vector<Bytes> bytesOfHexLines(const std::string& text) {
 
 // The quarter frames of count timecodes from h:m:s:f at 25 frames a second,
 // each step frames after the last (MTC advances two frames a timecode), as
-// mido builds them; a piece listed in missing is left out of the timecode
+// mido builds them; a quarter frame listed in missing is left out of the timecode
 // with that index.
 std::vector<Bytes> quarterFramesByMido(int hours, int minutes, int seconds, int frames, int count, int step = 2,
-                                       int missingTimecode = -1, int missingPiece = -1) {
+                                       int missingTimecode = -1, int missingQuarter = -1) {
     const std::string script = "import mido,sys\n"
                                "h,m,s,f,n,st,mt,mp=map(int,sys.argv[1:])\n"
                                "fps=25\n"
@@ -56,7 +56,7 @@ std::vector<Bytes> quarterFramesByMido(int hours, int minutes, int seconds, int 
                                "  print(mido.Message('quarter_frame',frame_type=i,frame_value=v[i]).hex())\n";
     std::ostringstream arguments;
     arguments << hours << ' ' << minutes << ' ' << seconds << ' ' << frames << ' ' << count << ' ' << step << ' '
-              << missingTimecode << ' ' << missingPiece;
+              << missingTimecode << ' ' << missingQuarter;
     return bytesOfHexLines(
         testsupport::runCommand("/usr/bin/python3 -c \"" + script + "\" " + arguments.str() + " 2>&1"));
 }
@@ -163,7 +163,7 @@ TEST_F(MtcReaderTest, AMissingQuarterFrameDiscardsTheTimecodeItBelongsTo) {
     settings(1, 25, 1);
     for (const bool missing : { false, true }) {
         switchOn();
-        // 00, 02 (starts locking), then 04, with its piece 3 left out when missing.
+        // 00, 02 (starts locking), then 04, with its quarter frame 3 left out when missing.
         feed(quarterFramesByMido(1, 0, 0, 0, 3, 2, missing ? 2 : -1, 3));
         EXPECT_EQ(running(), !missing) << "missing " << missing;
         if (missing) {
