@@ -144,7 +144,7 @@ void TMtcReader::start() {
         kind = transport ? transport->getTimecodeKind() : TTimeDomain::frames25;
         received = TTime(TTimeDomain(kind, 1.0), 0.0);
     }
-    if (transport) periodic = transport->addScheduledCallback(&ticker, 0, tickPeriod, 0, true);
+    if (transport) periodic = transport->addScheduledCallback(&ticker, 0, tickPeriod, 1, true);
     PMidiDevice::activate();
     working = true;
     std::lock_guard<std::mutex> holder(chaseLock);

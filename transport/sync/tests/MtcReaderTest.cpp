@@ -12,7 +12,9 @@
 #include "testsupport/RunCommand.h"
 #include "transport/TGTransport.h"
 #include "transport/TRefClock.h"
+#include "transport/TTimer.h"
 #include "transport/sync/TMtcReader.h"
+#include "transport/tests/FakeTimeSource.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +205,30 @@ TEST_F(MtcReaderTest, DropOutFramesTenStopsTheTransportAfterHalfASecondWithoutTi
     EXPECT_FALSE(running()) << "after " << 10 * TMtcReader::tickPeriod << " s";
     EXPECT_EQ(reader->getChaseState(), TMtcReader::idle);
     EXPECT_EQ(reader->getStatusText(), "Idle");
+}
+
+// The transport's own timer on a fake time source drives the drop-out count.
+TEST_F(MtcReaderTest, TheTransportsTimerCountsTheDropOutEveryTwentiethOfASecond) {
+    FakeTimeSource clock;
+    ASSERT_TRUE(TTimer::setTimeSource(&clock));
+    ASSERT_TRUE(transport.openClock());
+    ASSERT_TRUE(clock.waitForSleeper());
+    lockWithFrames(1, 10);
+    constexpr std::int64_t step = 10'000'000;  // the transport's 10 ms tick
+    int elapsedSteps = 0;
+    while (elapsedSteps < 100 && reader->getChaseState() == TMtcReader::locked) {
+        clock.advance(step);
+        ASSERT_TRUE(clock.waitForSleeper());
+        ++elapsedSteps;
+    }
+    transport.closeClock();
+    EXPECT_TRUE(TTimer::setTimeSource(nullptr));
+    EXPECT_EQ(reader->getChaseState(), TMtcReader::idle);
+    EXPECT_EQ(reader->getStatusText(), "Idle");
+    // Ten ticks of 0.05 s; each may fall one 10 ms step late, as the
+    // transport fires a callback at the first step at or past its due time.
+    EXPECT_GE(elapsedSteps, 45);
+    EXPECT_LE(elapsedSteps, 60);
 }
 
 TEST_F(MtcReaderTest, AStandingTimecodeStopsAndShowsTwoFramesBack) {
