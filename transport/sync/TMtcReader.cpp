@@ -94,6 +94,12 @@ int TMtcReader::handleMessage(FMessage* message) {
         enabled = false;
         return 0;
     }
+    if (message->isNamed(showPositionMessage)) {
+        const auto* time = dynamic_cast<const TTime*>(message->getObjectAttribute(timeAttribute));
+        TransportDevice* device = TransportDevice::get();
+        if (time && device) device->showPosition(*time);
+        return 1;
+    }
     return PMidiDevice::handleMessage(message);
 }
 
@@ -384,11 +390,15 @@ bool TMtcReader::transportRunning() const {
     return transport && transport->getRequestedState() == TGTransport::running;
 }
 
+// The displayed time belongs to the GUI thread: the position goes there as a message.
 void TMtcReader::showPosition(double songSeconds) {
     if (songSeconds < 0.0) songSeconds = 0.0;
     shownSeconds = songSeconds;
-    if (TransportDevice* device = TransportDevice::get())
-        device->showPosition(TTime(TTimeDomain::secondsDomain, songSeconds));
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (!messenger) return;
+    auto* message = new FMessage(showPositionMessage);
+    message->addObjectAttribute(timeAttribute, new TTime(TTimeDomain::secondsDomain, songSeconds), true);
+    messenger->post(this, message);
 }
 
 void TMtcReader::setStatus(const char* text) {

@@ -36,6 +36,9 @@ class TMtcReader : public PMidiDevice {
     static constexpr const char* syncOnMessage { "SyncActivate" };
     static constexpr const char* syncOffMessage { "SyncDeactivate" };
     static constexpr const char* locateDisplaysMessage { "LocateDisplays" };
+    // Carries a received position to the transport device on the GUI thread.
+    static constexpr const char* showPositionMessage { "MtcShowPosition" };
+    static constexpr const char* timeAttribute { "Time" };
     static constexpr double tickPeriod { 0.05 };
     static constexpr std::int32_t defaultDropOutFrames { 25 };
     static constexpr std::int32_t defaultLockFrames { 5 };
@@ -48,7 +51,8 @@ class TMtcReader : public PMidiDevice {
     ~TMtcReader() override;
 
     CmObject* clone() const override { return new TMtcReader(); }
-    // "SyncActivate" and "SyncDeactivate"; both are answered as not handled.
+    // "SyncActivate" and "SyncDeactivate", both answered as not handled, and
+    // the positions posted from the input thread.
     int handleMessage(FMessage* message) override;
     bool activate() override;
     bool deactivate() override;

@@ -4,6 +4,7 @@
 // control with its bounds.
 
 #include "collect/FMessage.h"
+#include "collect/FMessenger.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
@@ -13,6 +14,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TRefClock.h"
 #include "transport/TTimer.h"
+#include "transport/TransportDevice.h"
 #include "transport/sync/TMtcReader.h"
 #include "transport/tests/FakeTimeSource.h"
 
@@ -159,6 +161,21 @@ TEST_F(MtcReaderTest, AFullFrameShowsTheSongTimeWithTheHoursFoldedWhenIgnored) {
         EXPECT_EQ(transport.getTimecodeKind(), TTimeDomain::frames25) << c.name;
         reader->deactivate();
     }
+}
+
+TEST_F(MtcReaderTest, AReceivedPositionReachesTheTransportDeviceOnlyOnTheGuiThread) {
+    auto* transportDevice = new TransportDevice;
+    settings(1, 25, 5);
+    switchOn();
+    feed(fullFrameByMido(0x21, 0, 7, 0));
+    EXPECT_DOUBLE_EQ(reader->getShownSeconds(), 7.0);
+    EXPECT_NE(transportDevice->getDisplayTime().getValueIn(TTimeDomain::secondsDomain), 7.0)
+        << "the input thread leaves the display alone";
+    FMessenger::getGlobal()->dispatch();
+    EXPECT_DOUBLE_EQ(transportDevice->getDisplayTime().getValueIn(TTimeDomain::secondsDomain), 7.0);
+    reader->deactivate();
+    FMessenger::getGlobal()->removePending(reader, nullptr);
+    transportDevice->release();
 }
 
 TEST_F(MtcReaderTest, AMissingQuarterFrameDiscardsTheTimecodeItBelongsTo) {
