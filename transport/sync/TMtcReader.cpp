@@ -94,6 +94,10 @@ int TMtcReader::handleMessage(FMessage* message) {
         enabled = false;
         return 0;
     }
+    if (message->isNamed(machineCommandMessage)) {
+        performMachineCommand(message->getIntAttribute(commandAttribute));
+        return 1;
+    }
     if (message->isNamed(showPositionMessage)) {
         const auto* time = dynamic_cast<const TTime*>(message->getObjectAttribute(timeAttribute));
         TransportDevice* device = TransportDevice::get();
@@ -227,7 +231,7 @@ void TMtcReader::receiveMachineControl(const std::uint8_t* bytes, int count) {
         switch (command) {
         case mmcStop:
             if (device)
-                device->stop();
+                postMachineCommand(command);
             else if (transport)
                 transport->stop();
             break;
@@ -235,16 +239,13 @@ void TMtcReader::receiveMachineControl(const std::uint8_t* bytes, int count) {
         case mmcDeferredPlay:
             if (state != idle) break;
             if (device)
-                device->start();
+                postMachineCommand(command);
             else if (transport)
                 transport->start();
             break;
         case mmcFastForward:
         case mmcRewind:
-            if (device) {
-                const auto tag = command == mmcFastForward ? TransportDevice::tagForward : TransportDevice::tagRewind;
-                if (UValue* value = device->getParameter(tag)) value->userSetValue(1);
-            }
+            if (device) postMachineCommand(command);
             break;
         default: break;
         }
@@ -388,6 +389,33 @@ void TMtcReader::tick() {
 bool TMtcReader::transportRunning() const {
     const TGTransport* transport = TGTransport::get();
     return transport && transport->getRequestedState() == TGTransport::running;
+}
+
+// The transport device's values and their views belong to the GUI thread:
+// machine control reaches them as a message.
+void TMtcReader::postMachineCommand(std::uint8_t command) {
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (!messenger) return;
+    auto* message = new FMessage(machineCommandMessage);
+    message->addIntAttribute(commandAttribute, command);
+    messenger->post(this, message);
+}
+
+void TMtcReader::performMachineCommand(std::int32_t command) {
+    TransportDevice* device = TransportDevice::get();
+    if (!device) return;
+    switch (command) {
+    case mmcStop: device->stop(); break;
+    case mmcPlay:
+    case mmcDeferredPlay: device->start(); break;
+    case mmcFastForward:
+    case mmcRewind: {
+        const auto tag = command == mmcFastForward ? TransportDevice::tagForward : TransportDevice::tagRewind;
+        if (UValue* value = device->getParameter(tag)) value->userSetValue(1);
+        break;
+    }
+    default: break;
+    }
 }
 
 // The displayed time belongs to the GUI thread: the position goes there as a message.

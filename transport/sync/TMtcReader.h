@@ -39,6 +39,9 @@ class TMtcReader : public PMidiDevice {
     // Carries a received position to the transport device on the GUI thread.
     static constexpr const char* showPositionMessage { "MtcShowPosition" };
     static constexpr const char* timeAttribute { "Time" };
+    // Carries a machine-control command to the transport device on the GUI thread.
+    static constexpr const char* machineCommandMessage { "MtcMachineCommand" };
+    static constexpr const char* commandAttribute { "Command" };
     static constexpr double tickPeriod { 0.05 };
     static constexpr std::int32_t defaultDropOutFrames { 25 };
     static constexpr std::int32_t defaultLockFrames { 5 };
@@ -104,6 +107,8 @@ private:
     // folded away when they are ignored.
     double songSecondsOf(double timecodeSeconds) const;
     void showPosition(double songSeconds);
+    void postMachineCommand(std::uint8_t command);
+    void performMachineCommand(std::int32_t command);
     void setStatus(const char* text);
     bool transportRunning() const;
 

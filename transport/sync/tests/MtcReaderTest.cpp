@@ -5,6 +5,7 @@
 
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
+#include "gui/values/UValue.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PSysexEvent.h"
 #include "midi/tests/MidiSocketFixture.h"
@@ -173,6 +174,24 @@ TEST_F(MtcReaderTest, AReceivedPositionReachesTheTransportDeviceOnlyOnTheGuiThre
         << "the input thread leaves the display alone";
     FMessenger::getGlobal()->dispatch();
     EXPECT_DOUBLE_EQ(transportDevice->getDisplayTime().getValueIn(TTimeDomain::secondsDomain), 7.0);
+    reader->deactivate();
+    FMessenger::getGlobal()->removePending(reader, nullptr);
+    transportDevice->release();
+}
+
+TEST_F(MtcReaderTest, MachineControlReachesTheTransportDeviceOnlyOnTheGuiThread) {
+    auto* transportDevice = new TransportDevice;
+    switchOn();
+    const struct {
+        std::uint8_t command;
+        std::int32_t tag;
+    } cases[] { { 0x04, TransportDevice::tagForward }, { 0x05, TransportDevice::tagRewind } };
+    for (const auto& c : cases) {
+        feed(Bytes { 0xF0, 0x7F, 0x7F, 0x06, c.command, 0xF7 });
+        EXPECT_EQ(transportDevice->getParameter(c.tag)->getValue(), 0) << "the input thread leaves the value alone";
+        FMessenger::getGlobal()->dispatch();
+        EXPECT_EQ(transportDevice->getParameter(c.tag)->getValue(), 1) << "command " << int(c.command);
+    }
     reader->deactivate();
     FMessenger::getGlobal()->removePending(reader, nullptr);
     transportDevice->release();
