@@ -5,12 +5,14 @@
 
 #include "collect/CmString.h"
 #include "collect/FClass.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/windows/UModalDialog.h"
 #include "transport/TGTransport.h"
 #include "transport/TMarkerTarget.h"
 #include "transport/TTimeValue.h"
@@ -145,6 +147,20 @@ int markerNumber(const std::string& name, const char* prefix, const char* left, 
     return std::stoi(name.substr(start.size()));
 }
 
+// The sync and metronome dialogs live above this library: made by class name,
+// run modally and released. False when the class is not in the program.
+bool runTransportDialogByName(const char* className) {
+    CmObject* made = FClassRegistry::newInstance(className);
+    auto* dialog = dynamic_cast<UModalDialog*>(made);
+    if (!dialog) {
+        if (made) made->release();
+        return false;
+    }
+    dialog->run();
+    dialog->release();
+    return true;
+}
+
 }  // namespace
 
 void TransportDevice::registerCommands(GCommandManager* table) {
@@ -213,6 +229,7 @@ bool TransportDevice::performCommand(const char* name) {
     }
     if (command == "Nudge Up") return press(tagNudgeUp), true;
     if (command == "Nudge Down") return press(tagNudgeDown), true;
+    if (command == "Sync Setup") return runTransportDialogByName("TSyncDialog"), true;
     return performMarkerCommand(name);
 }
 
