@@ -28,7 +28,7 @@ MCurveView::MCurveView() = default;
 
 MCurveView::MCurveView(const URect& frame, MInterpolator* curve, std::int32_t backgroundColor, std::int32_t borderStyle)
     : UView(frame, nullptr), backgroundColor(backgroundColor), borderStyle(borderStyle) {
-    link.assign(curve, this);
+    modelPointer.assign(curve, this);
     updateClientRect();
     refreshCurve(true);
     options |= optionShowHandles;
@@ -37,18 +37,22 @@ MCurveView::MCurveView(const URect& frame, MInterpolator* curve, std::int32_t ba
 MCurveView::MCurveView(const MCurveView& other)
     : UView(other), backgroundColor(other.backgroundColor), borderStyle(other.borderStyle), options(other.options) {
     if (other.pixelCurve) pixelCurve.reset(static_cast<MInterpolator*>(other.pixelCurve->clone()));
-    link.assign(other.getModel(), this);
+    modelPointer.assign(other.getModel(), this);
 }
 
 MCurveView::~MCurveView() {
-    link.assign(nullptr, nullptr);
+    modelPointer.assign(nullptr, nullptr);
 }
 
 void MCurveView::setModel(MInterpolator* curve) {
     if (curve == getModel()) return;
-    link.setCurve(curve);
+    modelPointer.setPreset(curve);
     refreshCurve(true);
     redrawNow();
+}
+
+MInterpolator* MCurveView::getModel() const {
+    return static_cast<MInterpolator*>(modelPointer.getPreset());
 }
 
 void MCurveView::refreshCurve(bool reclone) {

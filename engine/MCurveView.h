@@ -6,8 +6,8 @@
 // shared curve and rescaled whenever the client area changes size.
 
 #include "collect/FSharedHolder.h"
-#include "engine/MCurveModelLink.h"
 #include "gui/views/UView.h"
+#include "program/PPresetPointer.h"
 
 #include <cstdint>
 
@@ -44,7 +44,7 @@ class MCurveView : public UView {
 
     // Shows another shared curve (null for none).
     void setModel(MInterpolator* curve);
-    MInterpolator* getModel() const { return link.getCurve(); }
+    MInterpolator* getModel() const;
     MInterpolator* getPixelCurve() const { return pixelCurve.get(); }
     std::uint16_t getOptions() const { return options; }
     void setOptions(std::uint16_t bits) { options = bits; }
@@ -80,8 +80,8 @@ protected:
     // the other owners hear them, the view does not copy its curve anew.
     class OwnEditScope {
     public:
-        explicit OwnEditScope(MCurveView& view) : view(view) { view.link.setOwner(nullptr); }
-        ~OwnEditScope() { view.link.setOwner(&view); }
+        explicit OwnEditScope(MCurveView& view) : view(view) { view.modelPointer.setOwner(nullptr); }
+        ~OwnEditScope() { view.modelPointer.setOwner(&view); }
         OwnEditScope(const OwnEditScope&) = delete;
         OwnEditScope& operator=(const OwnEditScope&) = delete;
 
@@ -94,5 +94,6 @@ private:
     std::int32_t backgroundColor { 0 };
     std::int32_t borderStyle { 0 };
     std::uint16_t options { 0 };
-    MCurveModelLink link;
+    // The shared curve, with this view as owner.
+    PPresetPointer modelPointer;
 };

@@ -7,8 +7,8 @@
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
+#include "gui/drawing/UFontMetrics.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/drawing/UTextMeasure.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UWindow.h"
 
@@ -41,10 +41,12 @@ void GStringFeedbackManipHook::drawBox(UView* view, const UPoint& point, const c
     UFont font(scheme->getFont(fontIndex));
     font.setTextMode(0);
     font.setColor(UColor(textColorIndex));
-    URect box;
-    measureTextBounds(font, text, &box);
+    // Measured by the port that draws it, with the font it draws with, so that the box
+    // (the only area restored when it goes) holds every pixel of the text.
     UDrawPort port(window);
     port.setFont(font);
+    URect box;
+    port.getTextBounds(text, &box);
     box.insetXY(-textMargin, -textMargin);
     UPoint at(point);
     view->localToWindow(at);
@@ -53,6 +55,9 @@ void GStringFeedbackManipHook::drawBox(UView* view, const UPoint& point, const c
     port.fillRect(box);
     port.setPenColorIndex(textColorIndex);
     port.frameRect(box);
-    port.drawText(text, UPoint(box.left + textMargin, box.top + textMargin));
+    // Text is drawn on its baseline, one ascent below the top of its line.
+    UFontMetrics metrics;
+    port.getFontMetrics(&metrics);
+    port.drawText(text, UPoint(box.left + textMargin, box.top + textMargin + metrics.ascent));
     shown = box;
 }

@@ -9,6 +9,7 @@
 #include "engine/tests/TestCurves.h"
 #include "gui/tests/ControlFixture.h"
 #include "platform/draw/DrawSurface.h"
+#include "program/PPresetPointerList.h"
 
 #include <gtest/gtest.h>
 
@@ -405,3 +406,39 @@ TEST_F(CurveEditorTest, ClosingTheWindowMidDragEndsTheDragWhileTheButtonIsHeld) 
 }
 
 }  // namespace
+
+TEST_F(CurveEditorTest, ReplacingTheSharedCurveEverywhereSwapsItInEveryViewAndRedrawsAllButTheExcluded) {
+    TestWindow* window = openWindow(URect(100, 100, 600, 400));
+    auto* told = new MCurveView(URect(0, 0, 200, 100), curve.get(), 1, MCurveView::borderNone);
+    auto* excluded = new MCurveView(URect(0, 150, 200, 250), curve.get(), 1, MCurveView::borderNone);
+    window->addSubview(told);
+    window->addSubview(excluded);
+    pump();
+    const PointList replacementPoints { { 0.0, 1.0 }, { 0.5, 0.0 }, { 1.0, 1.0 } };
+    FSharedHolder<MLinearInterpolator> replacement = curveThrough<MLinearInterpolator>(replacementPoints);
+    ViewFollower toldHeard;
+    ViewFollower excludedHeard;
+    told->addDependent(&toldHeard);
+    excluded->addDependent(&excludedHeard);
+    PPresetPointerList::get().replaceEverywhere(curve.get(), replacement.get(), excluded);
+    told->removeDependent(&toldHeard);
+    excluded->removeDependent(&excludedHeard);
+    EXPECT_EQ(told->getModel(), replacement.get());
+    EXPECT_EQ(excluded->getModel(), replacement.get()) << "the excluded view is swapped too, only not told";
+    ASSERT_EQ(toldHeard.codes.size(), 1u) << "the told view copies the new curve and tells its dependents";
+    EXPECT_EQ(toldHeard.codes[0], MCurveView::curveChanged);
+    EXPECT_TRUE(sameCurvePoints(pointsOf(*told->getPixelCurve()), curveInPixels(*replacement, 200, 100)))
+        << describeCurvePoints(pointsOf(*told->getPixelCurve()));
+    EXPECT_TRUE(excludedHeard.codes.empty());
+    // The old curve is no longer watched: its changes reach neither view.
+    curve->setPointY(MPoint(0.5, 0.75));
+    curve->update();
+    EXPECT_TRUE(sameCurvePoints(pointsOf(*told->getPixelCurve()), curveInPixels(*replacement, 200, 100)));
+    // The new one is: a change of it reaches both.
+    replacement->setPointY(MPoint(0.5, 0.5));
+    replacement->update();
+    EXPECT_TRUE(sameCurvePoints(pointsOf(*excluded->getPixelCurve()), curveInPixels(*replacement, 200, 100)))
+        << describeCurvePoints(pointsOf(*excluded->getPixelCurve()));
+    window->close();
+    pump();
+}

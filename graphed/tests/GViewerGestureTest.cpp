@@ -1,14 +1,20 @@
 // Mouse gestures in a test editor: the select, size and draw tools, their
 // manipulators and the one undoable action each gesture leaves.
 
+#include "collect/CmText.h"
+#include "collect/FSharedHolder.h"
 #include "graphed/GDirectManipulator.h"
 #include "graphed/GDrawTool.h"
+#include "graphed/GLineManipulator.h"
 #include "graphed/GLineTool.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GSizeManipulator.h"
 #include "graphed/GSizeTool.h"
+#include "graphed/GStringFeedbackManipHook.h"
 #include "graphed/tests/EditorFixture.h"
+#include "platform/win/DrawTarget.h"
 #include "platform/win/Keys.h"
+#include "platform/win/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +220,62 @@ TEST_F(GestureTest, ATextBoxFollowsTheMoveAndIsGoneAtTheEnd) {
     EXPECT_EQ(viewer->textAsked.front(), UPoint(100, 100)) << "the box shows from the press";
     EXPECT_EQ(viewer->textAsked.back(), UPoint(140, 120)) << "no text is asked for at the end";
     EXPECT_EQ(viewer->lineEnds.size(), 2u);
+}
+
+// The client points, in window coordinates, where two copies of a window's backing store differ.
+std::vector<UPoint> changedClientPixels(const std::vector<std::uint32_t>& before,
+                                        const std::vector<std::uint32_t>& after, int width,
+                                        const UPoint& clientOrigin) {
+    std::vector<UPoint> changed;
+    for (std::size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        changed.emplace_back(x - clientOrigin.x, y - clientOrigin.y);
+    }
+    return changed;
+}
+
+TEST_F(GestureTest, TheTextBoxDrawsOnlyInsideTheRectangleItRestoresAndLeavesTheWindowAsItWas) {
+    UWindow* window = viewer->getWindow();
+    win::DrawTarget target;
+    ASSERT_TRUE(system->getDrawTarget(window->getHandle(), target));
+    const UPoint clientOrigin(target.origin.x, target.origin.y);
+    const int width = pixelsOf(window).width;
+    const std::vector<std::uint32_t> before = allPixelsOf(window);
+    FSharedHolder<GLineManipulator> line(new GLineManipulator(viewer, UPoint(100, 100)));
+    auto* hook = new GStringFeedbackManipHook([](UView*, const UPoint&, CmText& text) {
+        text.assign("Tempo 120.000 gjpqy");
+        return true;
+    });
+    line->addHook(hook);
+    line->notifyPhase(UPoint(100, 100), GManipulator::phaseBegin, false);
+    pump();
+    const URect shown = hook->getShownRect();
+    ASSERT_FALSE(shown.isEmpty());
+    const std::vector<UPoint> drawn = changedClientPixels(before, allPixelsOf(window), width, clientOrigin);
+    EXPECT_FALSE(drawn.empty()) << "the box is on screen";
+    int outside = 0;
+    for (const UPoint& point : drawn) outside += shown.contains(point) ? 0 : 1;
+    EXPECT_EQ(outside, 0) << "pixels drawn outside the box's rectangle, which alone is restored";
+    line->notifyPhase(UPoint(100, 100), GManipulator::phaseEnd, false);
+    pump();
+    EXPECT_TRUE(hook->getShownRect().isEmpty());
+    EXPECT_EQ(changedClientPixels(before, allPixelsOf(window), width, clientOrigin).size(), 0u);
+}
+
+TEST_F(GestureTest, ALineGestureWithItsTextBoxLeavesTheWindowAsItWas) {
+    useTool(new GLineTool);
+    viewer->lineTextHook = true;
+    pump();
+    const std::vector<std::uint32_t> before = allPixelsOf(editor);
+    gesture({ at(100, 100), at(120, 110), at(140, 120) });
+    ASSERT_GE(viewer->textAsked.size(), 2u);
+    const std::vector<std::uint32_t> after = allPixelsOf(editor);
+    ASSERT_EQ(after.size(), before.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
+    EXPECT_EQ(changed, 0u);
 }
 
 }  // namespace

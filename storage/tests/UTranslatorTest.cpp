@@ -273,6 +273,31 @@ TEST(UTranslator, BuiltInTable) {
     EXPECT_FALSE(translator.loadResource(UTranslator::builtInTableId + 1));
 }
 
+TEST(UTranslator, BuiltInTableTranslatesThePresetTexts) {
+    const struct {
+        const char* key;
+        const char* fr;
+        const char* de;
+        const char* es;
+    } texts[] = {
+        { "Presets", "Pr\xC3\xA9r\xC3\xA9glages", "Voreinstellungen", "Preajustes" },
+        { "Store", "Enregistrer", "Speichern", "Guardar" },
+        { "Remove", "Retirer", "Entfernen", "Quitar" },
+        { "Preset %d", "Pr\xC3\xA9r\xC3\xA9glage %d", "Voreinstellung %d", "Preajuste %d" },
+        { "Relation", "Rapport", "Verh\xC3\xA4ltnis", "Relaci\xC3\xB3n" },
+    };
+    for (const char* code : { "fr", "de", "es" }) {
+        UTranslator translator;
+        translator.setLanguageCode(code);
+        ASSERT_TRUE(translator.loadResource(UTranslator::builtInTableId)) << code;
+        for (const auto& text : texts) {
+            const std::string language = code;
+            const char* expected = language == "fr" ? text.fr : language == "de" ? text.de : text.es;
+            EXPECT_STREQ(translator.translate(text.key), expected) << code << ": " << text.key;
+        }
+    }
+}
+
 TEST(UTranslator, RecordsTranslateThroughTheGlobalTranslator) {
     // The global translator stays in American English, so that the texts of
     // other tests keep their keys; the table gives words of this test only.

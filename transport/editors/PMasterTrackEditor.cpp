@@ -18,6 +18,10 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UFontMetrics.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UScale.h"
 #include "gui/menus/UMenu.h"
@@ -44,6 +48,8 @@
 #include "transport/editors/PTempoTrack.h"
 #include "transport/editors/PTempoViewer.h"
 
+#include <algorithm>
+
 #include <memory>
 
 TARVEX_DEFINE_CLASS(PMasterTrackEditor, MTimeEditor, 0)
@@ -63,6 +69,7 @@ constexpr int masterMarginMetric { 0 };
 constexpr int masterBarMetric { 6 };
 constexpr int masterLabelWidth { 80 };
 constexpr int masterLabelHeight { 12 };
+constexpr int masterLabelFont { 2 };
 constexpr int masterControlHeight { 18 };
 constexpr int masterGroupStep { 85 };
 constexpr int masterSwitchWidth { 60 };
@@ -204,7 +211,22 @@ void PMasterTrackEditor::buildMenuBar() {
 
 void PMasterTrackEditor::buildControls() {
     const TTempoTrack* track = tempoLane->getTempoTrack();
-    auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), masterLabelHeight + masterControlHeight), "Tools");
+    // The label's text is its shown value: as a title it would sit right of an empty
+    // value field that takes most of the width, leaving the text a few pixels. A label
+    // font taller than the usual label row makes the row as tall as the font.
+    const UScheme* labelScheme = getScheme();
+    UFont labelFont;
+    if (labelScheme) labelFont = labelScheme->getFont(masterLabelFont);
+    labelFont.setColor(UColor(0));
+    int labelHeight = masterLabelHeight;
+    {
+        UDrawPort port(this);
+        port.setFont(labelFont);
+        UFontMetrics metrics;
+        port.getFontMetrics(&metrics);
+        labelHeight = std::max(labelHeight, metrics.ascent + metrics.descent);
+    }
+    auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), labelHeight + masterControlHeight), "Tools");
     // The erase and zoom tools of the edit tools join the group between
     // these two (select, erase, zoom, draw) once they exist.
     auto* group = new GToolGroup(0);
@@ -216,8 +238,8 @@ void PMasterTrackEditor::buildControls() {
     master.reset(new UValue);
     master->setValue(track && !track->isFixedMode() ? 1 : 0);
     auto* masterSwitch = new UTextSwitch(
-        URect(left, top + masterLabelHeight, left + masterSwitchWidth, top + masterLabelHeight + masterControlHeight),
-        nullptr, getTranslatedString(&masterSwitchText), 0, master.get());
+        URect(left, top + labelHeight, left + masterSwitchWidth, top + labelHeight + masterControlHeight), nullptr,
+        getTranslatedString(&masterSwitchText), 0, master.get());
     master->setClient(this, masterTag);
     bar->addSubview(masterSwitch);
     left += masterSwitchWidth + masterGap;
@@ -226,11 +248,14 @@ void PMasterTrackEditor::buildControls() {
     left += button;
     bar->addSubview(new PStdButton(left, PStdButton::snap, getSnapValue(), 1, nullptr));
     left += button + masterGap;
-    auto addLabel = [bar, top](int x, const char* text) {
-        bar->addSubview(
-            new UTextDisplay(URect(x, top, x + masterLabelWidth, top + masterLabelHeight), 0, nullptr, text));
+    auto addLabel = [bar, top, labelHeight, &labelFont](int x, const char* text) {
+        auto* label = new UTextDisplay(URect(x, top, x + masterLabelWidth, top + labelHeight), 0, nullptr, nullptr);
+        label->setDisplayOption(UTextDisplay::alignLeft);
+        label->setFont(labelFont);
+        label->setText(text);
+        bar->addSubview(label);
     };
-    const URect row(0, top + masterLabelHeight, 0, top + masterLabelHeight + masterControlHeight);
+    const URect row(0, top + labelHeight, 0, top + labelHeight + masterControlHeight);
     tempo.reset(new TTempoValue);
     tempo->setDecimals(4);
     addLabel(left, getTranslatedString(&masterTempoText));

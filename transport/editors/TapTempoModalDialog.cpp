@@ -6,7 +6,9 @@
 #include "gui/application/UKeyCode.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextLayout.h"
 #include "gui/values/UFloatValue.h"
+#include "gui/views/UTextView.h"
 
 #include <cmath>
 
@@ -33,9 +35,10 @@ TapTempoModalDialog::TapTempoModalDialog(float initialBpm)
     const UScheme* scheme = getScheme();
     const int m = scheme ? scheme->getMetric(tapDialogMarginMetric) : 8;
     const int width = dialogWidth;
-    auto* prompt =
-        new UTextDisplay(URect(m, m, width - m, m + tapPromptHeight), 0, nullptr, getTranslatedString(&promptText));
-    addSubview(prompt);
+    // Two lines of instructions: a text view wraps them over its whole width, where a
+    // text display would squeeze them as a one-line title beside an empty field.
+    addSubview(new UTextView(URect(m, m, width - m, m + tapPromptHeight), getTranslatedString(&promptText),
+                             UTextLayout::alignLeft));
     tempo = new UFloatValue(lowestTempo, highestTempo);
     tempo->setDecimals(1);
     tempo->setFloat(initialBpm);

@@ -1,15 +1,20 @@
 // The Beat Calculator and its tapping dialog on the headless window system,
 // timed on its virtual clock.
 
+#include "collect/CmIterator.h"
+#include "collect/CmLinkedList.h"
 #include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/controls/UControl.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UTextLayout.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
+#include "gui/views/UTextView.h"
 #include "gui/windows/UAlert.h"
 #include "timeedit/MTimeEditor.h"
 #include "transport/TTempoTrack.h"
@@ -112,6 +117,29 @@ TEST_F(BeatCalculatorTest, WithoutASelectionTheControlsAreDisabled) {
     EXPECT_FALSE(insertEnabled(panel));
     EXPECT_FLOAT_EQ(panel->getTempoValue()->getFloat(), MBeatCalculator::initialTempo);
     EXPECT_EQ(MBeatCalculator::showBeatCalculator(), panel) << "a second command brings the same panel";
+}
+
+TEST_F(BeatCalculatorTest, TheTapDialogsInstructionsFitTheirViewWhole) {
+    FSharedHolder<TapTempoModalDialog> dialog(new TapTempoModalDialog(90.0f));
+    dialog->show();
+    pump();
+    UTextView* prompt = nullptr;
+    auto walk = dialog->getSubviews()->createIterator();
+    while (!walk->isDone()) {
+        if (auto* view = dynamic_cast<UTextView*>(static_cast<CmObject*>(walk->next()))) prompt = view;
+    }
+    ASSERT_NE(prompt, nullptr) << "the instructions wrap in a text view";
+    const std::string text = prompt->getTitle().getChars();
+    EXPECT_NE(text.find("Press the ESC key"), std::string::npos) << "both lines are there";
+    // Laid out as the view lays it out, between its side margins.
+    UDrawPort port(prompt);
+    URect area(prompt->getWidth(), prompt->getHeight());
+    area.insetXY(UTextView::defaultMargin, 0);
+    const int used = layoutText(&port, text.c_str(), area, prompt->getTextFlags(), prompt->getFont(), 0);
+    EXPECT_GT(used, 0);
+    EXPECT_LE(used, prompt->getHeight()) << "the last line is cut off";
+    dialog->hide();
+    pump();
 }
 
 TEST_F(BeatCalculatorTest, TapsHalfASecondApartShow120AndAPauseRestarts) {

@@ -1,11 +1,17 @@
 // The "Tempo Track" window on the headless window system.
 
+#include "collect/CmIterator.h"
+#include "collect/CmLinkedList.h"
+#include "collect/CmText.h"
 #include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GToolGroup.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFontMetrics.h"
 #include "gui/grid/UScale.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
@@ -108,6 +114,37 @@ TEST_F(MasterTrackEditorTest, ItOpensWithTheFirstTempoAndSignatureSelected) {
     EXPECT_EQ(editor->getSignatureValue()->getNumerator(), 4);
     EXPECT_EQ(editor->getSignatureValue()->getDenominator(), 4);
     EXPECT_EQ(editor->getCurveValue()->getItemCount(), 2);
+}
+
+TEST_F(MasterTrackEditorTest, TheToolBarLabelsShowTheirWholeTextAndNoControlCoversThem) {
+    std::vector<UView*> views;
+    auto walk = editor->getSubviews()->createIterator();
+    while (!walk->isDone()) views.push_back(static_cast<UView*>(walk->next()));
+    for (const char* name : { "Tempo", "Curve", "Insert Curve", "Signature" }) {
+        SCOPED_TRACE(name);
+        UTextDisplay* label = nullptr;
+        for (UView* view : views) {
+            auto* display = dynamic_cast<UTextDisplay*>(view);
+            CmText shown;
+            if (display) display->getText(shown);
+            if (display && shown == name) label = display;
+        }
+        ASSERT_NE(label, nullptr) << "a label showing the whole text";
+        UDrawPort port(label);
+        port.setFont(label->getFont());
+        const int width = port.getTextWidth(name);
+        EXPECT_GT(width, 0);
+        EXPECT_LE(width, label->getClientRect().getWidth());
+        UFontMetrics metrics;
+        port.getFontMetrics(&metrics);
+        EXPECT_LE(metrics.ascent + metrics.descent, label->getClientRect().getHeight());
+        for (UView* view : views) {
+            if (view == label) continue;
+            URect overlap = view->getFrame();
+            overlap.intersect(label->getFrame());
+            EXPECT_TRUE(overlap.isEmpty()) << view->getClassName() << " covers the label";
+        }
+    }
 }
 
 TEST_F(MasterTrackEditorTest, ModelCompareFindsItForBothTracks) {
