@@ -29,7 +29,7 @@ int countDevicePanelSubviews(const UView* view) {
     return count;
 }
 
-class DevicePanelTest : public WindowTest {};
+class DevicePanelTest : public WindowTest { };
 
 }  // namespace
 
