@@ -117,9 +117,11 @@ TEST_F(MasterTrackEditorTest, ItOpensWithTheFirstTempoAndSignatureSelected) {
 }
 
 TEST_F(MasterTrackEditorTest, TheToolBarLabelsShowTheirWholeTextAndNoControlCoversThem) {
+    // The labels sit in the tool bar beside the controls they name.
+    UView* bar = editor->getToolBar();
+    ASSERT_NE(bar, nullptr);
     std::vector<UView*> views;
-    auto walk = editor->getSubviews()->createIterator();
-    while (!walk->isDone()) views.push_back(static_cast<UView*>(walk->next()));
+    for (UView* view = bar->getFirstSubview(); view; view = bar->getNextSubview(view)) views.push_back(view);
     for (const char* name : { "Tempo", "Curve", "Insert Curve", "Signature" }) {
         SCOPED_TRACE(name);
         UTextDisplay* label = nullptr;
