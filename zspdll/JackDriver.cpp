@@ -189,14 +189,25 @@ void JackDriver::connectPorts() {
 }
 
 // The latencies of the whole paths: what the server reports for the engine's ports,
-// which it computes from the physical ports they reach.
+// which it computes from the physical ports they reach. Right after the connections
+// are made the server may not have told the engine's ports yet, so the ports they
+// reach are asked too: their latencies are known from the server's start.
 void JackDriver::measureLatencies() {
-    const auto longest = [](const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode) {
+    const auto longest = [this](const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode) {
         jack_nframes_t most = 0;
         for (jack_port_t* port : ports) {
             jack_latency_range_t range {};
             jack_port_get_latency_range(port, mode, &range);
             most = std::max(most, range.max);
+            const char** reached = jack_port_get_connections(port);
+            for (std::size_t i = 0; reached != nullptr && reached[i] != nullptr; ++i) {
+                if (jack_port_t* other = jack_port_by_name(client, reached[i])) {
+                    jack_latency_range_t otherRange {};
+                    jack_port_get_latency_range(other, mode, &otherRange);
+                    most = std::max(most, otherRange.max);
+                }
+            }
+            jack_free(reached);
         }
         return static_cast<int>(most);
     };
