@@ -53,6 +53,9 @@ protected:
     static constexpr double keyTolerance { 0.25 };
     static constexpr double startTolerance { 1.0 };
     static constexpr long quietFrames { 4000 };
+    // The metronome's click lasts 20 ms: one heard within that of the take's start may have
+    // begun before the take, so its onset is not where the take's first sample shows it.
+    static constexpr long clickFrames { 20L * testsupport::JackServer::rate / 1000 };
     // What the waveform and the zero line need against the event's ground to be seen.
     static constexpr double minimumContrast { testsupport::readableContrast };
     // A colour, not a grey: its strongest and weakest primaries this far apart.
@@ -65,7 +68,7 @@ protected:
         for (std::size_t i = 0; i < samples.size(); ++i) {
             if (std::fabs(samples[i]) < 0.4) continue;
             const long at = static_cast<long>(i);
-            if (at - last >= quietFrames) onsets.push_back(at);
+            if (at - last >= quietFrames && at > clickFrames) onsets.push_back(at);
             last = at;
         }
         return onsets;

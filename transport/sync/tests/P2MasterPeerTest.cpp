@@ -214,22 +214,33 @@ TEST_F(P2MasterPeer, TheParametersAreTheMachineStateItsTimecodeAndItsStatusText)
     EXPECT_STREQ(status->getText().getChars(), "Offline");
 }
 
-// The transport's callback moves the queue on as the idle message does, but
-// leaves reading the line to the idle message.
-TEST_F(P2MasterPeer, TheTransportCallbackSendsTheNextFrameWithoutReadingTheLine) {
+// The transport's callback does the idle work but leaves reading the line to
+// the idle message. The machine answers only the device type request, so the
+// next frame waits for its reply in vain and nothing else goes out.
+TEST_F(P2MasterPeer, TheTransportCallbackLeavesReadingTheLineToTheIdleMessage) {
+    const Bytes typeRequest { 0x00, 0x11, 0x11 };
+    machine.setScript([typeRequest](const Bytes& frame) {
+        return frame == typeRequest ? Bytes { 0x10, 0x01, 0x11 } : Bytes {};
+    });
+    const auto sentAtLeast = [&](std::size_t count) {
+        for (int round = 0; round < 1000 && machine.frames().size() < count; ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return machine.frames().size();
+    };
     ASSERT_TRUE(master->openPort());
-    ASSERT_TRUE(idleUntil([&] { return machine.frames().size() >= 1; }));
+    ASSERT_EQ(sentAtLeast(1), 1u);
     // The acknowledge of the device type request is on the line, unread.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     master->onTransportTime(0, 0.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(machine.frames().size(), 1u);
+    // Reading it sends the next frame.
     master->pollPort();
-    master->onTransportTime(0, 0.0);
-    const auto sentTwo = [&] { return machine.frames().size() >= 2; };
-    for (int round = 0; round < 1000 && !sentTwo(); ++round) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(machine.frames().size(), 2u);
+    ASSERT_EQ(sentAtLeast(2), 2u);
     EXPECT_EQ(machine.frames()[1], (Bytes { 0x61, 0x20, 0x08, 0x89 }));
+    master->onTransportTime(0, 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(machine.frames().size(), 2u) << "the reply is awaited";
 }
 
 }  // namespace
