@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,7 +179,14 @@ bool Program::start(const std::vector<std::string>& arguments, const std::string
 int Program::wait() {
     int status = 0;
     const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-    if (!ended) return -1;
+    if (!ended) {
+        // Where a program that does not end is held shows in its threads' stacks.
+        const std::string command = "timeout 120 gdb -nx -batch -p " + std::to_string(pid) +
+                                    " -ex 'thread apply all bt 25' 2>&1 | grep -E '^(Thread|#)' >&2";
+        std::cerr << "the program did not end; its threads:\n" << std::flush;
+        (void)!std::system(command.c_str());
+        return -1;
+    }
     pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
