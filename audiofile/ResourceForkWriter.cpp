@@ -26,7 +26,7 @@ void appendForkInt32(std::string& bytes, std::uint32_t value) {
     putForkInt32(bytes, bytes.size() - 4, value);
 }
 
-constexpr int noName = -1;
+constexpr int forkNoName = -1;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ std::string ResourceForkWriter::bytes() const {
         for (std::size_t i : entry.second) {
             const Resource& resource = resources[i];
             appendForkInt16(fork, resource.id);
-            appendForkInt16(fork, resource.name.empty() ? noName : static_cast<int>(names.size()));
+            appendForkInt16(fork, resource.name.empty() ? forkNoName : static_cast<int>(names.size()));
             if (!resource.name.empty()) names += static_cast<char>(resource.name.size()) + resource.name;
             appendForkInt32(fork, dataOffsets[i] & 0xFFFFFFu);
             appendForkInt32(fork, 0);

@@ -28,11 +28,11 @@ UTranslationRecord SDIIFileHandler::sdiiDescription { "SoundDesigner II File" };
 
 namespace {
 
-constexpr char stringType[] = "STR ";
-constexpr const char* sampleSizeName = "sample-size";
-constexpr const char* sampleRateName = "sample-rate";
-constexpr const char* channelsName = "channels";
-constexpr int floatBytes = 4;
+constexpr char sdiiStringType[] = "STR ";
+constexpr const char* sdiiSampleSizeName = "sample-size";
+constexpr const char* sdiiSampleRateName = "sample-rate";
+constexpr const char* sdiiChannelsName = "channels";
+constexpr int sdiiFloatBytes = 4;
 constexpr double lowestSdiiRate = 1.0;
 constexpr double highestSdiiRate = 2147483647.0;
 
@@ -129,14 +129,14 @@ private:
 };
 
 // The text of a Pascal string resource of which got bytes were read.
-std::string pascalText(const unsigned char* bytes, int got) {
+std::string sdiiPascalText(const unsigned char* bytes, int got) {
     if (got <= 0) return {};
     const int length = std::min<int>(bytes[0], got - 1);
     return std::string(reinterpret_cast<const char*>(bytes + 1), static_cast<std::size_t>(length));
 }
 
 // As "%d" and "%f" read them: blanks, then a number; what follows is ignored.
-const char* skipBlanks(const std::string& text) {
+const char* skipSdiiBlanks(const std::string& text) {
     const char* at = text.c_str();
     while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
     if (*at == '+') ++at;
@@ -144,20 +144,20 @@ const char* skipBlanks(const std::string& text) {
 }
 
 bool parseSdiiInteger(const std::string& text, int& value) {
-    const char* at = skipBlanks(text);
+    const char* at = skipSdiiBlanks(text);
     return std::from_chars(at, text.c_str() + text.size(), value).ec == std::errc();
 }
 
 bool parseSdiiReal(const std::string& text, double& value) {
-    const char* at = skipBlanks(text);
+    const char* at = skipSdiiBlanks(text);
     return std::from_chars(at, text.c_str() + text.size(), value).ec == std::errc();
 }
 
 // A resource of the fork as text; false when it is missing.
 bool readSdiiString(ResourceForkReader& reader, int id, std::string& text) {
     unsigned char bytes[SDIIFileHandler::largestResource];
-    const int got = reader.getResource(stringType, id, bytes, SDIIFileHandler::largestResource);
-    text = pascalText(bytes, got);
+    const int got = reader.getResource(sdiiStringType, id, bytes, SDIIFileHandler::largestResource);
+    text = sdiiPascalText(bytes, got);
     return got > 0;
 }
 
@@ -195,8 +195,8 @@ bool SDIIFileHandler::probeSdiiFile(FPath* path) {
     ResourceForkReader* reader = fork.getReader();
     if (reader == nullptr) return false;
     unsigned char bytes[largestResource];
-    return reader->getResource(stringType, sampleSizeId, bytes, largestResource) > 0 &&
-           reader->getResource(stringType, sampleRateId, bytes, largestResource) > 0;
+    return reader->getResource(sdiiStringType, sampleSizeId, bytes, largestResource) > 0 &&
+           reader->getResource(sdiiStringType, sampleRateId, bytes, largestResource) > 0;
 }
 
 bool SDIIFileHandler::registerSdiiFileHandler() {
@@ -242,8 +242,8 @@ bool SDIIFileHandler::readHeader() {
     }
     if (!channelsRead) channels = file->getStoredChannelCount();
     // No frame size could divide the data fork by these: the file is refused.
-    const bool floats = bytesPerSample == floatBytes;
-    if (!rateRead || bytesPerSample <= 0 || bytesPerSample > floatBytes || !isStoredChannelCount(channels) ||
+    const bool floats = bytesPerSample == sdiiFloatBytes;
+    if (!rateRead || bytesPerSample <= 0 || bytesPerSample > sdiiFloatBytes || !isStoredChannelCount(channels) ||
         !std::isfinite(rate) || rate < lowestSdiiRate || rate > highestSdiiRate)
         return false;
     file->setByteSwapped(true);
@@ -264,7 +264,7 @@ bool SDIIFileHandler::readHeader() {
 bool SDIIFileHandler::create() {
     const int bits = file->getStoredBitsPerSample();
     const bool floats = file->getStoredSampleType() == AudioStream::floatSamples;
-    if (bits == 8 * floatBytes && !floats) return false;
+    if (bits == 8 * sdiiFloatBytes && !floats) return false;
     if (file->getStoredSampleType() == AudioStream::unsignedSamples) return false;
     if (!isStoredSampleFormat(bits, floats) || !isStoredChannelCount(file->getStoredChannelCount())) return false;
     return AudioFileHandler::create();
@@ -274,9 +274,9 @@ std::string SDIIFileHandler::resourceForkFor(int bytesPerSample, double sampleRa
     char rate[64];
     std::snprintf(rate, sizeof rate, "%f", sampleRate);
     ResourceForkWriter writer;
-    writer.addString(sampleSizeId, sampleSizeName, std::to_string(bytesPerSample));
-    writer.addString(sampleRateId, sampleRateName, rate);
-    writer.addString(channelsId, channelsName, std::to_string(channels));
+    writer.addString(sampleSizeId, sdiiSampleSizeName, std::to_string(bytesPerSample));
+    writer.addString(sampleRateId, sdiiSampleRateName, rate);
+    writer.addString(channelsId, sdiiChannelsName, std::to_string(channels));
     return writer.bytes();
 }
 
