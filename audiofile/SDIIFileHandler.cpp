@@ -205,8 +205,11 @@ bool SDIIFileHandler::registerSdiiFileHandler() {
     registered = true;
     const_cast<FFileType*>(sdiiFileType(sdiiKind))->setDescription(getTranslatedString(&sdiiDescription));
     FFileType::registerType(sdiiFileType(sdiiKind));
+    // Written by its export engine, not offered as a target of file conversion:
+    // the conversion settings keep their formats by position in that list.
     registerAudioFileHandler(sdiiFileType(sdiiKind), &createSdiiFileHandler, &probeSdiiFile,
-                             AMetaHandler::listedInFilters | AMetaHandler::canWrite);
+                             AMetaHandler::listedInFilters | AMetaHandler::canWrite |
+                                 AMetaHandler::notConversionTarget);
     return true;
 }
 

@@ -376,3 +376,27 @@ TEST_F(SDIIFileHandlerTest, NewFilesCarryTheForkAsAnAttributeWhereTheFileSystemT
 }
 
 }  // namespace
+
+namespace {
+
+bool listsSdii(std::uint32_t required, std::uint32_t excluded) {
+    std::vector<const FFileType*> types;
+    collectAudioFileTypes(types, required, excluded);
+    return std::any_of(types.begin(), types.end(),
+                       [](const FFileType* type) { return type->getTypeCode() == FFileType::codeFrom("Sd2f"); });
+}
+
+}  // namespace
+
+// Listed among the formats files are opened and written in, but kept out of the
+// conversion targets, whose stored choice is a position in their list.
+TEST_F(SDIIFileHandlerTest, TheTypeIsWritableButNoConversionTarget) {
+    EXPECT_TRUE(listsSdii(AMetaHandler::listedInFilters | AMetaHandler::canWrite, 0));
+    EXPECT_FALSE(listsSdii(AMetaHandler::canWrite, AMetaHandler::notConversionTarget));
+    EXPECT_EQ(SDIIFileHandler::sdiiFileType(1), nullptr);
+    const FFileType* type = SDIIFileHandler::sdiiFileType(SDIIFileHandler::sdiiKind);
+    EXPECT_EQ(type->getTypeCode(), FFileType::codeFrom("Sd2f"));
+    const FFileType* found = FFileType::findByName("sd2");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getTypeCode(), type->getTypeCode());
+}
