@@ -205,6 +205,13 @@ PChannel* AOpXYZ::channelOfPlugin(const ZspEffect* key) const {
     return nullptr;
 }
 
+PChannel* AOpXYZ::channelOfEditorWindow(const UWindow* window) const {
+    if (window == nullptr) return nullptr;
+    for (const Entry& entry : entries)
+        if (!entry.listed && entry.op->getEditorWindow() == window) return entry.channel;
+    return nullptr;
+}
+
 AOpXYZ::Entry* AOpXYZ::instanceEntry(const PChannel* channel) {
     for (Entry& entry : entries)
         if (!entry.listed && entry.channel == channel) return &entry;
