@@ -136,6 +136,8 @@ void AOpXYZ::detachChannel(PChannel* channel) {
 void AOpXYZ::removeInstance(std::size_t index) {
     const Entry entry = entries[index];
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    // The channel's panner window goes with the channel's panner, whoever still holds the panner.
+    entry.op->closeEditor();
     entry.op->setProcessing(false);
     VE_setChannelBus(entry.engineChannel, 0);
     if (entry.stereo) VE_setChannelBus(entry.engineChannel + 1, 0);

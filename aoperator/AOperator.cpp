@@ -25,11 +25,7 @@ AOperator::AOperator(const char* name, ZspEffect* record) : PDevice(name ? name 
 }
 
 AOperator::~AOperator() {
-    if (UWindow* window = editorWindow) {
-        editorWindow = nullptr;
-        window->removeDependent(this);
-        window->close();
-    }
+    closeEditor();
     releasePorts();
     if (ownsEffect) AGraphEnvironment::current().releaseEffect(effect);
 }
@@ -105,6 +101,14 @@ void AOperator::setEditorWindow(UWindow* window) {
     if (window == nullptr) return;
     window->addDependent(this);
     window->show();
+}
+
+void AOperator::closeEditor() {
+    UWindow* window = editorWindow;
+    if (window == nullptr) return;
+    editorWindow = nullptr;
+    window->removeDependent(this);
+    window->close();
 }
 
 void AOperator::update(CmObject* sender, FChangeMessage message) {

@@ -90,6 +90,8 @@ public:
     UWindow* getEditorWindow() const { return editorWindow; }
     // Keeps and shows the window; null forgets the one kept.
     void setEditorWindow(UWindow* window);
+    // Closes the open editor window, which shows nothing once the operator has left its place.
+    void closeEditor();
     // The editor window going: forgotten.
     void update(CmObject* sender, FChangeMessage message) override;
 

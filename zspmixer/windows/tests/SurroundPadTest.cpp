@@ -310,3 +310,22 @@ TEST_F(SurroundPad, TheFactoryRecordRoundTrips) {
     EXPECT_EQ(displays().size(), 2u);
     UWindowManager::getInstance()->removeFactory(factory.get());
 }
+
+// A channel that leaves its panner closes the panner's window, even while something else
+// (a box of the Routing window) still holds the panner: the window has nothing left to show.
+TEST_F(SurroundPad, LeavingThePannerClosesItsWindow) {
+    openWithPanner(1);
+    ASSERT_NE(panner, nullptr);
+    ZSPChannel* channel = mixer->channelAt(1);
+    ASSERT_NE(AOpSurroundView::openPannerWindow(channel, channel->getParameter(ZSPChannel::panId),
+                                                channel->getParameter(ZSPChannel::panFrontRearId)),
+              nullptr);
+    pump();
+    ASSERT_EQ(displays().size(), 1u);
+    FSharedHolder<AOpSurround> held(panner);
+    panner->retain();
+    AOpXYZ::instance().detachChannel(channel);
+    pump();
+    EXPECT_TRUE(displays().empty());
+    EXPECT_EQ(held->getEditorWindow(), nullptr);
+}
