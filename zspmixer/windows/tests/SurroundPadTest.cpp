@@ -329,3 +329,31 @@ TEST_F(SurroundPad, LeavingThePannerClosesItsWindow) {
     EXPECT_TRUE(displays().empty());
     EXPECT_EQ(held->getEditorWindow(), nullptr);
 }
+
+// The large pad of the panner's window moves the same panner: its handle dragged to the rear
+// left corner leaves only the left surround speaker, and the strip's pad shows the same place.
+TEST_F(SurroundPad, TheWindowsLargePadMovesThePanner) {
+    JQChannelStrip* strip = openWithPanner(1);
+    ASSERT_NE(panner, nullptr);
+    ZSPChannel* channel = mixer->channelAt(1);
+    auto* display = dynamic_cast<AOpSurroundDisplay*>(AOpSurroundView::openPannerWindow(
+        channel, channel->getParameter(ZSPChannel::panId), channel->getParameter(ZSPChannel::panFrontRearId)));
+    ASSERT_NE(display, nullptr);
+    display->setLocation(UPoint(500, 200));
+    pump();
+    UBitmapJoyPad* large = display->getPadView()->getPad();
+    EXPECT_EQ(large->getFrame(), URect(10, 10, 312, 272));
+    EXPECT_EQ(large->getHandleSize(), 32);
+    URect handle;
+    large->getHandleRect(handle, large->getHorizontalValue()->getNormalized(),
+                         large->getVerticalValue()->getNormalized());
+    drag(onScreen(large, UPoint((handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2)),
+         onScreen(large, UPoint(-30, large->getHeight() + 30)));
+    const AOpSurround::Gains gains = panner->getGains();
+    for (int speaker = 0; speaker < AOpSurround::outputCount; ++speaker)
+        EXPECT_FLOAT_EQ(gains.speaker[speaker], speaker == AOpSurround::leftSurround ? 1.0f : 0.0f) << speaker;
+    AOpSurroundView* small = padOf(strip);
+    ASSERT_NE(small, nullptr);
+    EXPECT_FLOAT_EQ(small->getXValue()->getNormalized(), 0.0f);
+    EXPECT_FLOAT_EQ(small->getYValue()->getNormalized(), 1.0f);
+}
