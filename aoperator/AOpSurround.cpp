@@ -10,9 +10,21 @@ TARVEX_DEFINE_CLASS(AOpSurround, AOperator, 0)
 
 AOpSurround::AOpSurround(const char* name) : AOperator(name, nullptr) {
     setPannerKinds(true, true);
+    setHasEditor(true);
     // Left and right at half, as at the centre front; the centre starts silent until the
     // position is first set.
     records[0] = Gains { { 0.5f, 0.5f, 0.0f, 0.0f, 0.0f } };
+}
+
+CmObject* AOpSurround::clone() const {
+    const char* name = getNameText().getChars();
+    auto* copy = new AOpSurround(name != nullptr ? name : "");
+    copy->x = x;
+    copy->y = y;
+    copy->z = z;
+    copy->records[0] = getGains();
+    copy->published.store(0, std::memory_order_release);
+    return copy;
 }
 
 float AOpSurround::getEffectParameter(int index) const {

@@ -26,6 +26,10 @@ public:
     AOpSurround() : AOpSurround(unknownName) { }
     explicit AOpSurround(const char* name);
 
+    // The same name, position and gains, without ports: a prototype.
+    CmObject* clone() const override;
+    // The panner's window is the pad's display, not a plug-in editor.
+    UWindow* createEditor() override { return nullptr; }
     float getEffectParameter(int index) const override;
     void setEffectParameter(int index, float value) override;
     bool createPorts() override;

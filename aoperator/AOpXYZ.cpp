@@ -136,6 +136,8 @@ void AOpXYZ::detachChannel(PChannel* channel) {
 void AOpXYZ::removeInstance(std::size_t index) {
     const Entry entry = entries[index];
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    // The channel's panner window goes with the channel's panner, whoever still holds the panner.
+    entry.op->closeEditor();
     entry.op->setProcessing(false);
     VE_setChannelBus(entry.engineChannel, 0);
     if (entry.stereo) VE_setChannelBus(entry.engineChannel + 1, 0);
@@ -202,6 +204,13 @@ PChannel* AOpXYZ::channelOfPlugin(const ZspEffect* key) const {
     if (key == nullptr) return nullptr;
     for (const Entry& entry : entries)
         if (!entry.listed && entry.op->isChannelPanner() && entry.op->getEffect() == key) return entry.channel;
+    return nullptr;
+}
+
+PChannel* AOpXYZ::channelOfEditorWindow(const UWindow* window) const {
+    if (window == nullptr) return nullptr;
+    for (const Entry& entry : entries)
+        if (!entry.listed && entry.op->getEditorWindow() == window) return entry.channel;
     return nullptr;
 }
 

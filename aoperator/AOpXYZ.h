@@ -12,6 +12,7 @@
 class AOperator;
 class CmText;
 class PChannel;
+class UWindow;
 struct ZspEffect;
 
 class AOpXYZ : public CmObject {
@@ -53,6 +54,8 @@ class AOpXYZ : public CmObject {
     AOperator* instanceOf(const PChannel* channel) const;
     // The channel whose own panner hosts that plug-in instance, or null.
     PChannel* channelOfPlugin(const ZspEffect* key) const;
+    // The channel whose own panner has that editor window open, or null.
+    PChannel* channelOfEditorWindow(const UWindow* window) const;
     int getListedCount() const { return listedCount; }
 
 private:

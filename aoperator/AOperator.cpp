@@ -5,6 +5,8 @@
 #include "aoperator/ANode.h"
 #include "collect/FClass.h"
 #include "devices/PParamEvent.h"
+#include "gui/views/UView.h"
+#include "gui/windows/UWindow.h"
 #include "zspdll/VE.h"
 #include "zspdll/ZspEffect.h"
 
@@ -23,6 +25,7 @@ AOperator::AOperator(const char* name, ZspEffect* record) : PDevice(name ? name 
 }
 
 AOperator::~AOperator() {
+    closeEditor();
     releasePorts();
     if (ownsEffect) AGraphEnvironment::current().releaseEffect(effect);
 }
@@ -79,6 +82,39 @@ bool AOperator::getParameterName(std::int32_t index, CmText& name) const {
     text[parameterNameSize - 1] = '\0';
     name = CmText(text);
     return true;
+}
+
+UWindow* AOperator::openEditor() {
+    if (!instantiated || !hasEditor) return nullptr;
+    if (editorWindow != nullptr) {
+        editorWindow->select();
+        return editorWindow;
+    }
+    if (UWindow* made = createEditor()) setEditorWindow(made);
+    return editorWindow;
+}
+
+void AOperator::setEditorWindow(UWindow* window) {
+    if (window == editorWindow) return;
+    if (editorWindow != nullptr) editorWindow->removeDependent(this);
+    editorWindow = window;
+    if (window == nullptr) return;
+    window->addDependent(this);
+    window->show();
+}
+
+void AOperator::closeEditor() {
+    UWindow* window = editorWindow;
+    if (window == nullptr) return;
+    editorWindow = nullptr;
+    window->removeDependent(this);
+    window->close();
+}
+
+void AOperator::update(CmObject* sender, FChangeMessage message) {
+    if (sender == nullptr || sender != editorWindow) return PDevice::update(sender, message);
+    // The window drops its dependents itself as it goes.
+    if (message == UView::viewDestroyed) editorWindow = nullptr;
 }
 
 bool AOperator::setProcessing(bool on) {

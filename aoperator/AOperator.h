@@ -12,6 +12,7 @@
 
 class ANode;
 class PParamEvent;
+class UWindow;
 struct ZspEffect;
 
 class AOperator : public PDevice {
@@ -77,6 +78,22 @@ public:
     void clearInputs();
     // Silences one slice of every input buffer, on the thread that ran that slice.
     void clearInputSlice(int slice);
+
+    // Editor window. The plug-in's own editor, when it has one, comes from createEditor; the
+    // open window is kept until it goes, and the operator closes it when it goes first.
+    bool getHasEditor() const { return hasEditor; }
+    void setHasEditor(bool on) { hasEditor = on; }
+    // Plug-in editors have no window of ours yet: none for every kind.
+    virtual UWindow* createEditor() { return nullptr; }
+    // Shows the open editor window, else one createEditor makes; only instances with an editor.
+    UWindow* openEditor();
+    UWindow* getEditorWindow() const { return editorWindow; }
+    // Keeps and shows the window; null forgets the one kept.
+    void setEditorWindow(UWindow* window);
+    // Closes the open editor window, which shows nothing once the operator has left its place.
+    void closeEditor();
+    // The editor window going: forgotten.
+    void update(CmObject* sender, FChangeMessage message) override;
 
     // Prototypes and instances.
     virtual AOperator* instantiate();
@@ -146,6 +163,8 @@ private:
 
     AParamEventRing eventQueue;
     AOperator* prototype { nullptr };
+    // Not retained: a window lives until it closes, and tells its dependents then.
+    UWindow* editorWindow { nullptr };
     ZspEffect* effect { nullptr };
     std::vector<float*> inputTable;
     std::vector<float*> outputTable;

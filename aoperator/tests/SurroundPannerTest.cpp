@@ -127,3 +127,28 @@ TEST_F(SurroundPanner, TheCentreIsContinuousAndMirrored) {
         }
     }
 }
+
+// A copy is a prototype at the same position: same name, parameters and gains, no ports. The
+// panner's window is its own, so it asks for no plug-in editor.
+TEST_F(SurroundPanner, ACloneKeepsThePositionWithoutPorts) {
+    place(0.8f, 0.3f);
+    panner->setEffectParameter(AOpSurround::parameterZ, 0.6f);
+    auto* copy = dynamic_cast<AOpSurround*>(panner->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->getNameText().getChars(), panner->getNameText().getChars());
+    for (int index : { AOpSurround::parameterX, AOpSurround::parameterY, AOpSurround::parameterZ })
+        EXPECT_FLOAT_EQ(copy->getEffectParameter(index), panner->getEffectParameter(index)) << index;
+    for (int o = 0; o < AOpSurround::outputCount; ++o)
+        EXPECT_FLOAT_EQ(copy->getGains().speaker[o], panner->getGains().speaker[o]) << o;
+    EXPECT_FALSE(copy->isInstantiated());
+    EXPECT_EQ(copy->getNumInputs(), 0);
+    EXPECT_TRUE(copy->isPanner());
+    EXPECT_TRUE(copy->isEnginePannerKind());
+    EXPECT_TRUE(copy->getHasEditor());
+    EXPECT_EQ(copy->createEditor(), nullptr);
+    EXPECT_EQ(panner->openEditor(), nullptr);
+    // The copy moves on its own.
+    copy->setEffectParameter(AOpSurround::parameterX, 0.1f);
+    EXPECT_FLOAT_EQ(panner->getEffectParameter(AOpSurround::parameterX), 0.8f);
+    copy->release();
+}

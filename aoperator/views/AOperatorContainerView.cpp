@@ -158,6 +158,11 @@ void AOperatorContainerView::pressNode(ANodeView* pressed, const UPoint& point) 
     graphChanged();
 }
 
+// Entering decides whether the canvas is the drop target at all.
+bool AOperatorContainerView::dragEnter(const UPoint& point, UDragPack* pack) {
+    return dragOver(point, pack);
+}
+
 bool AOperatorContainerView::dragOver(const UPoint&, UDragPack* pack) {
     return pack && pack->testObject(UDataPackage::kindObject, 0, nullptr, operatorClass);
 }

@@ -23,6 +23,7 @@ class AOperatorContainerView : public UView {
 
     bool drawSubviews(const URect& updateRect) override;
     bool mouseDown(const UPoint& point) override;
+    bool dragEnter(const UPoint& point, UDragPack* pack) override;
     bool dragOver(const UPoint& point, UDragPack* pack) override;
     int drop(const UPoint& point, UDragPack* pack) override;
 

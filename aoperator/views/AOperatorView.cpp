@@ -3,8 +3,10 @@
 #include "aoperator/AOperator.h"
 #include "aoperator/views/ANodeView.h"
 #include "aoperator/views/AOperatorContainerView.h"
+#include "aoperator/views/AOperatorDisplay.h"
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "devices/PStudio.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UPressTracker.h"
 #include "gui/drawing/UBrush.h"
@@ -107,7 +109,19 @@ bool AOperatorView::mouseDown(const UPoint& point) {
     return true;
 }
 
-// Plug-in editors and the parameter window come with the effect racks; until then a double
-// click opens nothing.
+// The plug-in's own editor when it has one; else the parameter window, except for a send
+// effect, whose window is the mixer's.
 void AOperatorView::openEditor() {
+    if (op == nullptr) return;
+    if (op->getHasEditor()) {
+        op->openEditor();
+        return;
+    }
+    if (op->getSlotIndex() == AOperator::noSlot) {
+        if (op->isInstantiable()) AOperatorDisplay::openFor(op);
+        return;
+    }
+    PStudio* studio = PStudio::get();
+    if (PDevice* mixer = studio != nullptr ? studio->findDeviceByClass(mixerDeviceClass) : nullptr)
+        mixer->openWindow(sendEffectsWindow);
 }

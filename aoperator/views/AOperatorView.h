@@ -27,6 +27,9 @@ class AOperatorView : public UView {
     static constexpr int processingColorIndex { 24 };
     static constexpr int orderedColorIndex { 15 };
     static constexpr int outsideColorIndex { 1 };
+    // A send effect's window: the mixer's send effects.
+    static constexpr const char* mixerDeviceClass { "ZSPMixerDevice" };
+    static constexpr int sendEffectsWindow { 1001 };
 
     AOperatorView() = default;
     // A box at the operator's position (the operator is retained).

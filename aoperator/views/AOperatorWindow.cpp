@@ -5,6 +5,8 @@
 #include "aoperator/views/AOperatorListView.h"
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
 
@@ -13,6 +15,11 @@ TARVEX_DEFINE_CLASS(AOperatorWindow, GEditor, 0)
 namespace {
 
 UTranslationRecord operatorWindowTitle { AOperatorWindow::titleText };
+UTranslationRecord operatorListTitle { AOperatorListView::columnTitle };
+
+// Rows selected one at a time; a press on a row may drag its prototype out.
+constexpr std::uint32_t listStyle { UMatrixView::rowListMode | UMatrixView::singleSelection |
+                                    UMatrixView::plainClickSelectsOne | UMatrixView::sourceDrags };
 
 }  // namespace
 
@@ -25,10 +32,14 @@ AOperatorWindow::AOperatorWindow(const URect& frame, AOperatorContainer* contain
                                      UScrollView::horizontalBarFlag | UScrollView::verticalBarFlag, canvas);
     scroller->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
     addSubview(scroller);
-    listView = new AOperatorListView(URect(margin, margin, listRight, height - margin),
-                                     container ? container->getOperatorList() : nullptr);
-    listView->setAutosizeFlags(AutosizeFollowBottom);
-    addSubview(listView);
+    listView = new AOperatorListView(container ? container->getOperatorList() : nullptr);
+    auto* columns = new UColumnList();
+    columns->addColumn(AOperatorListView::columnWidth, getTranslatedString(&operatorListTitle), -1, 0);
+    listGrid = new UMatrixView(URect(margin, margin, listRight, height - margin), listStyle, listView, columns);
+    columns->release();
+    listGrid->setRowCount(listView->getRowCount());
+    listGrid->setAutosizeFlags(AutosizeFollowBottom);
+    addSubview(listGrid);
 }
 
 AOperatorWindow* AOperatorWindow::openOperatorWindow(AOperatorContainer* container) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// "Routing": the operator prototypes on the left, the graph's canvas in a
+// "Routing": the operator prototypes in a grid on the left, the graph's canvas in a
 // scroll view on the right.
 
 #include "graphed/GEditor.h"
@@ -8,6 +8,7 @@
 class AOperatorContainer;
 class AOperatorContainerView;
 class AOperatorListView;
+class UMatrixView;
 
 class AOperatorWindow : public GEditor {
     TARVEX_CLASS(AOperatorWindow)
@@ -27,9 +28,12 @@ class AOperatorWindow : public GEditor {
     static AOperatorWindow* openOperatorWindow(AOperatorContainer* container);
 
     AOperatorContainerView* getCanvas() const { return canvas; }
+    // The prototypes' grid and its rows.
+    UMatrixView* getListGrid() const { return listGrid; }
     AOperatorListView* getListView() const { return listView; }
 
 private:
     AOperatorContainerView* canvas { nullptr };
+    UMatrixView* listGrid { nullptr };
     AOperatorListView* listView { nullptr };
 };

@@ -51,6 +51,11 @@ class UJoyPad : public UControl {
     UValue* getVerticalValue() const { return vertical; }
     int getDefaultX() const { return defaultX; }
     int getDefaultY() const { return defaultY; }
+    // Where Ctrl+click puts the values (half of each range unless set).
+    void setDefaults(int x, int y) {
+        defaultX = x;
+        defaultY = y;
+    }
 
 private:
     void resetToDefaults();

@@ -1,5 +1,6 @@
 #include "zspmixer/windows/JQChannelStrip.h"
 
+#include "aoperator/views/AOpSurroundView.h"
 #include "collect/CmLinkedList.h"
 #include "collect/FClass.h"
 #include "devices/PDevice.h"
@@ -40,6 +41,7 @@ constexpr std::uint16_t muteStyle { 0x301 };
 constexpr std::uint16_t displayStyle { 256 };
 constexpr int panParameterKind { 0 };
 constexpr int surroundPannerKind { 1 };
+const URect surroundPadFrame(0, 55, 60, 100);
 constexpr const char* meterTip { "Meter (click: Peak Hold)" };
 
 struct SwitchPlace {
@@ -179,6 +181,13 @@ void JQChannelStrip::addFaderAndPan(int shift) {
     fader->setDefaultValue(volumeReset);
     fader->setTooltip("Volume");
     addSubview(fader);
+    if (isSurround()) {
+        auto* pad = new AOpSurroundView(surroundPadFrame, getChannel(), true, parameter(ZSPChannel::panId),
+                                        parameter(ZSPChannel::panFrontRearId));
+        pad->setTooltip("Surround Pan (double click: Surround Panner)");
+        addSubview(pad);
+        return;
+    }
     if (pannerKindValue == nullptr || pannerKindValue->getValue() != panParameterKind) return;
     auto* pan = new UBitmapSlider(URect(4, 58, 57, 70), panStyle, parameter(ZSPChannel::panId), B::get(B::panHandle),
                                   B::get(getChannel()->isStereo() ? B::stereoFader : B::monoFader), UPoint(4, 5));

@@ -12,13 +12,21 @@
 #include "aoperator/SplitIn2Op.h"
 #include "aoperator/views/ANodeView.h"
 #include "aoperator/views/AOperatorContainerView.h"
+#include "aoperator/views/AOperatorDisplay.h"
 #include "aoperator/views/AOperatorListView.h"
 #include "aoperator/views/AOperatorView.h"
 #include "aoperator/views/AOperatorWindow.h"
 #include "collect/CmString.h"
 #include "collect/FSharedHolder.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/dragdrop/UDragPack.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UFloatValue.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindowPlane.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +42,34 @@ public:
         instance->createOutputs(2);
         return instance;
     }
+};
+
+// An operator with two parameters of its own and no editor, its box with one node each side.
+class KnobOperator : public AOperator {
+public:
+    KnobOperator() : AOperator("Knobs", nullptr) {
+        setInstantiable(true);
+        setInstantiated(true);
+        createInputs(1, 0);
+        createOutputs(1);
+    }
+    int getNumParameters() const override { return 2; }
+    bool getParameterName(std::int32_t id, CmText& name) const override {
+        name = CmText(id == 0 ? "Depth" : "Rate");
+        return true;
+    }
+    float getEffectParameter(int index) const override { return index >= 0 && index < 2 ? knobs[index] : 0.0f; }
+    void setEffectParameter(int index, float value) override {
+        if (index >= 0 && index < 2) knobs[index] = value;
+    }
+    float knobs[2] { 0.25f, 0.75f };
+};
+
+// Takes an operator the test added out of the graph again, whatever the test's outcome.
+struct GraphLeave {
+    AOperatorContainer* container;
+    AOperator* op;
+    ~GraphLeave() { container->removeOperator(op); }
 };
 
 class GraphViewTest : public WindowTest {
@@ -84,6 +120,18 @@ protected:
             if (node->getNode() == (input ? op->getInputNode(index) : op->getOutputNode(index)))
                 return node->centreInContainer();
         return UPoint(-1, -1);
+    }
+    void doubleClickAt(const UPoint& point) {
+        const UPoint screen = screenOf(point);
+        backend->click({ screen.x, screen.y }, win::MouseButton::left, 0);
+        backend->click({ screen.x, screen.y }, win::MouseButton::left, 50 * ms);
+        runFor(400 * ms);
+    }
+    std::vector<AOperatorDisplay*> displays() const {
+        std::vector<AOperatorDisplay*> found;
+        for (UWindow* each : desktop->getDocumentPlane()->getWindows())
+            if (auto* display = dynamic_cast<AOperatorDisplay*>(each)) found.push_back(display);
+        return found;
     }
     void drag(const UPoint& from, const UPoint& to) {
         backend->moveMouse({ screenOf(from).x, screenOf(from).y });
@@ -223,9 +271,115 @@ TEST_F(GraphViewTest, RoutingShowsThePrototypesBesideTheCanvas) {
     EXPECT_EQ(routing->getCanvas()->getFrame().getWidth(), AOperatorWindow::canvasWidth);
     EXPECT_EQ(routing->getCanvas()->getFrame().getHeight(), AOperatorWindow::canvasHeight);
     EXPECT_EQ(routing->getCanvas()->getBoxCount(), 2);
-    ASSERT_EQ(routing->getListView()->getCount(), 1);
-    EXPECT_STREQ(routing->getListView()->getString(0), "Echo");
+    ASSERT_NE(routing->getListGrid(), nullptr);
+    EXPECT_EQ(routing->getListGrid()->getRowCount(), 1);
+    EXPECT_STREQ(routing->getListView()->getRowText(0), "Echo");
+    EXPECT_EQ(routing->getListView()->getRowText(1), nullptr);
+    UColumnList* columns = routing->getListGrid()->getColumnList();
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->getColumnCount(), 1);
+    EXPECT_STREQ(columns->getColumnAt(0)->getTitle().getChars(), AOperatorListView::columnTitle);
+    EXPECT_EQ(columns->getColumnAt(0)->getWidth(), AOperatorListView::columnWidth);
     EXPECT_EQ(AOperatorWindow::openOperatorWindow(container), routing);
+    routing->close();
+    pump();
+    container->setOperatorList(nullptr);
+}
+
+// A double click on a box opens the operator's parameter window, a box of its value per
+// parameter, and a second double click brings that window back instead of another. An edited
+// box sets its parameter.
+TEST_F(GraphViewTest, ADoubleClickOnABoxOpensItsDisplay) {
+    FSharedHolder<KnobOperator> knobs(new KnobOperator);
+    add(knobs.get(), 300, 60);
+    const GraphLeave leave { container, knobs.get() };
+    canvas->invalidate();
+    pump();
+    const UPoint inside(knobs->getX() + 20, knobs->getY() + 8);
+    ASSERT_NE(canvas->findBox(knobs.get()), nullptr);
+    doubleClickAt(inside);
+    ASSERT_EQ(displays().size(), 1u);
+    AOperatorDisplay* display = displays()[0];
+    EXPECT_EQ(knobs->getEditorWindow(), display);
+    EXPECT_EQ(display->getOperator(), knobs.get());
+    ASSERT_EQ(display->getBoxCount(), 2);
+    EXPECT_FLOAT_EQ(display->getValue(0)->getFloat(), 0.25f);
+    EXPECT_FLOAT_EQ(display->getValue(1)->getFloat(), 0.75f);
+    EXPECT_EQ(display->getBox(1)->getValueObject(), display->getValue(1));
+    display->getValue(1)->userSetFloat(0.5f);
+    EXPECT_FLOAT_EQ(knobs->knobs[1], 0.5f);
+    EXPECT_FLOAT_EQ(knobs->knobs[0], 0.25f);
+
+    doubleClickAt(inside);
+    EXPECT_EQ(displays().size(), 1u) << "no second window";
+    EXPECT_EQ(knobs->getEditorWindow(), display);
+    display->close();
+    pump();
+    EXPECT_EQ(knobs->getEditorWindow(), nullptr);
+}
+
+// Which boxes open nothing: a send effect (its window is the mixer's, which has none yet), a
+// plug-in with an editor of its own (none yet), an operator that is not instantiable.
+TEST_F(GraphViewTest, BoxesWithoutADisplayOpenNothing) {
+    struct Case {
+        const char* what;
+        int slot;
+        bool hasEditor;
+        bool instantiable;
+    };
+    for (const Case& c : { Case { "send effect", 0, false, true }, Case { "own editor", AOperator::noSlot, true, true },
+                           Case { "not instantiable", AOperator::noSlot, false, false } }) {
+        SCOPED_TRACE(c.what);
+        FSharedHolder<KnobOperator> knobs(new KnobOperator);
+        knobs->setSlotIndex(c.slot);
+        knobs->setHasEditor(c.hasEditor);
+        knobs->setInstantiable(c.instantiable);
+        add(knobs.get(), 300, 60);
+        const GraphLeave leave { container, knobs.get() };
+        canvas->invalidate();
+        pump();
+        ASSERT_NE(canvas->findBox(knobs.get()), nullptr);
+        doubleClickAt(UPoint(knobs->getX() + 20, knobs->getY() + 8));
+        EXPECT_TRUE(displays().empty());
+        EXPECT_EQ(knobs->getEditorWindow(), nullptr);
+    }
+}
+
+// A prototype pressed in the list and dragged onto the canvas joins the graph where it was
+// dropped.
+TEST_F(GraphViewTest, APrototypeDraggedFromTheListLandsOnTheCanvas) {
+    FSharedHolder<AOperatorList> list(new AOperatorList);
+    prototype.reset(new EchoPrototype);
+    list->addPrototype(prototype.get());
+    container->setOperatorList(list.get());
+    AOperatorWindow* routing = AOperatorWindow::openOperatorWindow(container);
+    ASSERT_NE(routing, nullptr);
+    pump();
+    URect row;
+    ASSERT_TRUE(routing->getListGrid()->getCellRect(0, 0, row));
+    UView* cells = routing->getListGrid()->getContentView();
+    ASSERT_NE(cells, nullptr);
+    UPoint from((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    cells->localToScreen(from);
+    AOperatorContainerView* target = routing->getCanvas();
+    UPoint to(220, 140);
+    target->localToScreen(to);
+    const int before = container->getOperatorCount();
+    backend->moveMouse({ from.x, from.y });
+    backend->pressButton(win::MouseButton::left, ms);
+    backend->moveMouse({ from.x + 30, from.y + 10 }, 300 * ms);
+    backend->moveMouse({ to.x - 10, to.y }, 400 * ms);
+    backend->moveMouse({ to.x, to.y }, 500 * ms);
+    backend->releaseButton(win::MouseButton::left, 600 * ms);
+    runFor(1000 * ms);
+    ASSERT_EQ(container->getOperatorCount(), before + 1);
+    AOperator* added = nullptr;
+    for (int i = 0; i < container->getOperatorCount(); ++i)
+        if (container->getOperator(i)->getPrototype() == prototype.get()) added = container->getOperator(i);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getX(), 220);
+    EXPECT_EQ(added->getY(), 140);
+    EXPECT_NE(target->findBox(added), nullptr);
     routing->close();
     pump();
     container->setOperatorList(nullptr);

@@ -2,8 +2,11 @@
 // a fader dragged with xdotool as a user would, screenshots (ImageMagick's import) kept
 // beside the test for a look.
 
+#include "aoperator/views/AOpSurroundView.h"
+#include "collect/CmLinkedList.h"
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UBitmapJoyPad.h"
 #include "gui/controls/UBitmapSlider.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
@@ -17,6 +20,7 @@
 #include "zspmixer/windows/JQChannelStrip.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQMixerWindow.h"
+#include "zspmixer/windows/tests/SurroundPannerSetup.h"
 
 #include <string>
 
@@ -53,6 +57,7 @@ protected:
         SdlScreenFixture::TearDown();
         mixer->release();
         JQMixerBitmaps::releaseAll();
+        AOpSurroundView::releaseBitmaps();
         UResLoader::getDefault()->setModule(savedModule);
     }
     UBitmapSlider* faderOf(int position) {
@@ -69,6 +74,7 @@ protected:
     testsupport::EngineSession session;
     zsp::VeCallLog log;
     PStudio studio;
+    SurroundPannerSetup panners;
     ZSPMixerDevice* mixer { new ZSPMixerDevice };
     JQMixerWindow* window { nullptr };
     const UResModule* savedModule { nullptr };
@@ -135,6 +141,40 @@ TEST_F(MixerWindowPeer, TheContextMenuOfAStripLinksTheSelectedChannels) {
         runCommand("compare -metric AE mixer-window-before-menu.png mixer-window-context-menu.png null: 2>&1");
     EXPECT_NE(shown, "0") << "the menu was on the screen";
     EXPECT_EQ(runCommand("identify -format '%wx%h' mixer-window-context-menu.png 2>/dev/null"), "1024x768");
+}
+
+// The first channel panned in surround: its strip's pad dragged to the rear right corner puts
+// the whole sound on the right surround speaker.
+TEST_F(MixerWindowPeer, DraggingTheSurroundPadMovesThePanner) {
+    AOpSurround* panner = panners.attach(mixer->channelAt(0));
+    ASSERT_NE(panner, nullptr);
+    pumpFor(300);
+    AOpSurroundView* pad = nullptr;
+    const CmLinkedList* list = window->getStrip(0)->getSubviews();
+    for (int i = 0; list != nullptr && i < list->getCount() && pad == nullptr; ++i)
+        pad = dynamic_cast<AOpSurroundView*>(list->at(i));
+    ASSERT_NE(pad, nullptr);
+    UBitmapJoyPad* handle = pad->getPad();
+    URect shown;
+    handle->getHandleRect(shown, pad->getXValue()->getNormalized(), pad->getYValue()->getNormalized());
+    UPoint press((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
+    UPoint release(handle->getWidth() + 15, handle->getHeight() + 15);
+    handle->localToScreen(press);
+    handle->localToScreen(release);
+    EXPECT_EQ(screenshot("mixer-window-surround.png"), "1024x768");
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(press) + " mousedown 1 sleep 0.4 mousemove " + at(release) +
+                          " sleep 0.6 mouseup 1"));
+    ASSERT_TRUE(pumpUntil([&] {
+        return controller->getMouseButtons() == 0 && panner->getGains().speaker[AOpSurround::rightSurround] > 0.99f;
+    })) << panner->getEffectParameter(AOpSurround::parameterX)
+        << ", " << panner->getEffectParameter(AOpSurround::parameterY);
+    const AOpSurround::Gains gains = panner->getGains();
+    for (int speaker = 0; speaker < AOpSurround::rightSurround; ++speaker)
+        EXPECT_FLOAT_EQ(gains.speaker[speaker], 0.0f) << "speaker " << speaker;
+    EXPECT_FLOAT_EQ(pad->getXValue()->getNormalized(), 1.0f);
+    EXPECT_FLOAT_EQ(pad->getYValue()->getNormalized(), 1.0f);
+    pumpFor(300);
+    EXPECT_EQ(screenshot("mixer-window-surround-moved.png"), "1024x768");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "aoperator/views/AOpSurroundView.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmText.h"
 #include "collect/FMessage.h"
@@ -124,6 +125,7 @@ protected:
         pump();
         mixer->release();
         JQMixerBitmaps::releaseAll();
+        AOpSurroundView::releaseBitmaps();
         UResLoader::getDefault()->setModule(savedModule);
         WindowTest::TearDown();
     }
