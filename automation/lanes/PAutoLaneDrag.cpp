@@ -13,17 +13,20 @@ PAutoLaneDrag::PAutoLaneDrag(GViewer* view, const UPoint& start, CmObject* objec
 bool PAutoLaneDrag::track() {
     if (!view) return false;
     UPressTracker tracker(view);
+    // The lane changes the points first; the hooks then show what they became.
     setPhase(phaseBegin);
     view->trackObject(this, start);
-    setPhase(phaseMove);
+    notifyPhase(start, phaseBegin, false);
     UPoint last = start;
     while (tracker.waitAndPaint()) {
         const UPoint point = tracker.getMouse();
         if (point.equals(last)) continue;
+        setPhase(phaseMove);
         view->trackObject(this, point);
+        notifyPhase(point, phaseMove, false);
         last = point;
     }
-    setPhase(phaseEnd);
+    notifyPhase(last, phaseEnd, false);
     view->trackObject(this, last);
     return true;
 }

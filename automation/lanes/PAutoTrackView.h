@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class CmText;
 class MAutoListNode;
 class MAutomationTrack;
 class MAutomationTrackEvent;
@@ -48,6 +49,7 @@ class PAutoTrackView : public PTrackView {
     // A moved point stops this far (seconds) short of a neighbour that stays.
     static constexpr double neighbourGap { 1e-10 };
     static constexpr const char* editTitle { "Edit Automation" };
+    static constexpr const char* feedbackSeparator { " \\ " };
     static constexpr const char* startUpHookName { "PAutoTrackView" };
     static constexpr const char* modelClass { "MAutomationTrackEvent" };
     static constexpr std::int32_t infoViewKind { 207 };
@@ -80,6 +82,13 @@ class PAutoTrackView : public PTrackView {
     float curveValueAt(double globalSeconds) const;
     int pointX(const MParamEvent* point) const;
     int pointY(const MParamEvent* point) const;
+    // "time \ value" for a global time and a normalized value: the time as the editor shows
+    // times, the value as the parameter's own text; the time alone for a parameter without
+    // a value object.
+    void feedbackText(double globalSeconds, float value, CmText& out) const;
+    // The text a drag of points shows next to the mouse: the point it holds; false for a
+    // drag of the live value or when no drag runs.
+    bool dragFeedbackText(CmText& out) const;
 
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawEvents(UDrawPort& port, const URect& updateRect) override;
@@ -118,6 +127,8 @@ private:
     void drawStroke(const UPoint& point);
     void movePoints(const UPoint& point, int modifiers);
     void endDrag(int modifiers);
+    // While the transport stands in edit mode the song position follows moved points.
+    static bool followsSongPosition();
     void replaceByLine(const UPoint& from, const UPoint& to);
     void drawCurve(UDrawPort& port, const URect& updateRect);
     void drawPoint(UDrawPort& port, MParamEvent* point, GSelection* selection);
