@@ -132,11 +132,17 @@ PAutoTrackView* PAutoTrackControls::getLane() const {
     return nullptr;
 }
 
+// The row keeps its parameter: a row made again shows it; a new row keeps what the
+// header shows.
 void PAutoTrackControls::setTrackListEntry(PTrackListEntry* newEntry) {
     PTrackControls::setTrackListEntry(newEntry);
-    // A new row's lane shows what its header shows.
-    if (PAutoTrackView* lane = getLane(); lane && menuValue && menuValue->getTagValue() >= 0)
-        lane->selectParameter(menuValue->getTagValue());
+    MAutomationTrack* automation = getAutomationTrack();
+    if (!newEntry || !menuValue || !automation) return;
+    const std::int32_t stored = newEntry->getReservedIndex();
+    if (stored >= 0 && automation->findParameter(stored) >= 0)
+        showTagInGroup(stored);
+    else if (menuValue->getTagValue() >= 0)
+        showTagInGroup(menuValue->getTagValue());
 }
 
 // ---- The controls -----------------------------------------------------------------------------
@@ -226,17 +232,22 @@ void PAutoTrackControls::setLocked(bool locked) {
 
 // ---- Tags -------------------------------------------------------------------------------------
 
+void PAutoTrackControls::showTagInRow(PTrackListEntry* row, std::int32_t tag) {
+    row->setReservedIndex(tag);
+    for (int index = 0; index < row->countViews(); ++index) {
+        UView* view = row->viewAt(index);
+        if (auto* lane = dynamic_cast<PAutoTrackView*>(view)) lane->selectParameter(tag);
+        if (auto* header = dynamic_cast<PAutoTrackControls*>(view)) header->showTag(tag);
+    }
+}
+
 void PAutoTrackControls::showTagInGroup(std::int32_t tag) {
     PTrackListEntry* entry = getTrackListEntry();
     if (!entry) {
         showTag(tag);
         return;
     }
-    for (int index = 0; index < entry->countViews(); ++index) {
-        UView* view = entry->viewAt(index);
-        if (auto* lane = dynamic_cast<PAutoTrackView*>(view)) lane->selectParameter(tag);
-        if (auto* header = dynamic_cast<PAutoTrackControls*>(view)) header->showTag(tag);
-    }
+    showTagInRow(entry, tag);
     if (!entry->hasView(this)) showTag(tag);
 }
 
@@ -310,12 +321,7 @@ void PAutoTrackControls::appendRows(bool all) {
         list->insertTrack(row, autoTrack);
         // The row's header and lane come with the list's change.
         FDependencies::getGlobal()->flushDeferred(nullptr);
-        PTrackListEntry* added = list->entryAt(row);
-        for (int index = 0; added && tag >= 0 && index < added->countViews(); ++index) {
-            UView* view = added->viewAt(index);
-            if (auto* lane = dynamic_cast<PAutoTrackView*>(view)) lane->selectParameter(tag);
-            if (auto* header = dynamic_cast<PAutoTrackControls*>(view)) header->showTag(tag);
-        }
+        if (PTrackListEntry* added = list->entryAt(row); added && tag >= 0) showTagInRow(added, tag);
     }
 }
 

@@ -90,6 +90,8 @@ class PAutoTrackView : public PTrackView {
     // drag of the live value or when no drag runs.
     bool dragFeedbackText(CmText& out) const;
 
+    // A row made again (a project opened, a lane rebuilt) shows the parameter its entry keeps.
+    void setTrackListEntry(PTrackListEntry* newEntry) override;
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawEvents(UDrawPort& port, const URect& updateRect) override;
     MAccessor* createEventAccessor(std::int32_t mode) override;
@@ -112,6 +114,10 @@ private:
 
     // Ends a drag that is still open (the lane goes during one).
     void dropDrag();
+    // Shows a tag without touching the selection: the lane is being set up.
+    void takeTag(std::int32_t newTag);
+    // The parameter the lane's row keeps, when the track still has it; else -1.
+    std::int32_t rowTag() const;
     void bindLiveValue();
     void unbindLiveValue();
     void installEditHandler();

@@ -6,7 +6,9 @@
 #include "automation/lanes/PAutoTrackControls.h"
 #include "automation/lanes/PSelectParamDialog.h"
 #include "automation/lanes/tests/AutoLaneFixture.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FStreamArchive.h"
 #include "engine/tests/TestTree.h"
 #include "gui/controls/USwitch.h"
 #include "gui/grid/UStringList.h"
@@ -190,4 +192,62 @@ TEST_F(AutoControlsTest, TheDialogAddsTheChosenParameter) {
     EXPECT_EQ(dialog->getResult(), depthTag);
     ASSERT_GE(track().findParameter(depthTag), 0);
     EXPECT_FLOAT_EQ(track().getParameterValue(depthTag), 0.25f);
+}
+
+// A row keeps its parameter in its entry: the entry stores it with the project, and a lane
+// and header made again for the entry show it, or the table's first parameter once the
+// track lost it.
+TEST_F(AutoControlsTest, ARowKeepsItsParameterInItsEntry) {
+    track().addParameter(muteTag, 0.0f);
+    track().addParameter(depthTag, 0.0f);
+    header->getMenuValue()->userSetValue(1);
+    settle();
+    ASSERT_EQ(autoLane()->getTag(), muteTag);
+    EXPECT_EQ(trackList->entryAt(0)->getReservedIndex(), muteTag);
+    header->appendRows(false);
+    settle();
+    ASSERT_EQ(trackList->countEntriesOfTrack(automation), 2);
+    EXPECT_EQ(trackList->entryAt(1)->getReservedIndex(), depthTag) << "the appended row keeps the next parameter";
+
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeSharedObject(root->getNode()));
+        ASSERT_TRUE(writer.writeSharedObject(trackList));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<CmObject> tracks(reader.readSharedObject("MTrackList"));
+    FSharedHolder<CmObject> back(reader.readSharedObject("PTrackList"));
+    ASSERT_EQ(reader.getError(), 0);
+    auto* read = dynamic_cast<PTrackList*>(back.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->countEntries(), 2);
+    EXPECT_EQ(read->entryAt(0)->getReservedIndex(), muteTag);
+    EXPECT_EQ(read->entryAt(1)->getReservedIndex(), depthTag);
+
+    struct Case {
+        std::int32_t kept;
+        std::int32_t shown;
+    };
+    const Case cases[] { { depthTag, depthTag }, { muteTag, muteTag }, { 4242, volumeTag }, { -1, volumeTag } };
+    PTrackListEntry* second = trackList->entryAt(1);
+    for (const Case& c : cases) {
+        // The row's lane goes and comes back, as when the project opens.
+        FSharedHolder<PTrackListEntry> row(second);
+        second->retain();
+        ASSERT_TRUE(trackList->removeEntry(second));
+        settle();
+        second->setReservedIndex(c.kept);
+        ASSERT_TRUE(trackList->insertEntry(1, second));
+        settle();
+        auto* lane = dynamic_cast<PAutoTrackView*>(this->lane(1));
+        ASSERT_NE(lane, nullptr) << c.kept;
+        EXPECT_EQ(lane->getTag(), c.shown) << c.kept;
+        FSharedHolder<AnsweringControls> again(new AnsweringControls(automation));
+        again->setTrackListEntry(second);
+        EXPECT_EQ(again->getMenuValue()->getTagValue(), c.shown) << c.kept;
+        EXPECT_EQ(second->getReservedIndex(), c.shown) << c.kept;
+        again->setTrackListEntry(nullptr);
+    }
 }
