@@ -47,6 +47,8 @@ UTranslationRecord autoAppendTip { "Append Automation Track" };
 UTranslationRecord autoHideTip { "Hide Automation Track" };
 UTranslationRecord autoCloseText { "Close Automation Track" };
 UTranslationRecord autoRemoveParameterText { PAutoTrackControls::removeParameterTitle };
+UTranslationRecord autoSelectAllText { "Select All Events" };
+UTranslationRecord autoRemoveTrackText { "Remove Track" };
 constexpr std::uint16_t autoSwitchStyle { 1 };
 constexpr std::uint16_t autoFieldFlags { 1 };
 constexpr std::uint32_t autoBottomAutosize { 0x800 };
@@ -391,7 +393,7 @@ void PAutoTrackControls::update(CmObject* sender, FChangeMessage message) {
 
 int PAutoTrackControls::handleMessage(FMessage* message) {
     if (message->isNamed(removeRowMessage)) return removeRow() ? 1 : -1;
-    if (message->isId(UContextMenu::contextMenuMessage)) onContextMenu(message);
+    if (message->isId(UContextMenu::contextMenuMessage)) return onContextMenu(message);
     if (message->isId(UController::menuChosenMessage)) {
         const int handled = onCommand(message->getIntAttribute("Tag"));
         if (handled) return handled;
@@ -407,9 +409,18 @@ int PAutoTrackControls::onContextMenu(FMessage* message) {
     if (list && list->countEntriesOfTrack(autoTrack) > 1)
         menu->addItem(getTranslatedString(&autoCloseText), hideItem, this);
     menu->addItem(getTranslatedString(&autoAppendTip), appendItem, this);
+    if (selectsAllEvents()) menu->addItem(getTranslatedString(&autoSelectAllText), selectAllEventsItem, this);
     if (automation->getParameterCount() > 1)
         menu->addItem(getTranslatedString(&autoRemoveParameterText), removeParameterItem, this);
+    if (canRemoveTrack()) menu->addItem(getTranslatedString(&autoRemoveTrackText), removeTrackItem, this);
+    addRemoveSelectedItem(menu);
     return 1;
+}
+
+// The points are chosen only while the lane shows them: Read on, and the switch usable.
+bool PAutoTrackControls::selectsAllEvents() const {
+    MAutomationTrack* automation = getAutomationTrack();
+    return automation && automation->getAutomation().getRead() && readSwitch && readSwitch->isEnabled();
 }
 
 int PAutoTrackControls::onCommand(std::int32_t tag) {
@@ -421,6 +432,9 @@ int PAutoTrackControls::onCommand(std::int32_t tag) {
     }
     case hideItem: return removeRow() ? 1 : -1;
     case removeParameterItem: removeParameter(); return 1;
+    // The menu may have stayed open while Read went off or recording began.
+    case selectAllEventsItem: return selectsAllEvents() ? 0 : -1;
+    case removeTrackItem: return canRemoveTrack() ? 0 : -1;
     default: return 0;
     }
 }

@@ -91,6 +91,7 @@ private:
     void setLocked(bool locked);
     USwitch* addSwitch(const URect& frame, UValue* value, int picture, const char* tip);
     int onContextMenu(FMessage* message);
+    bool selectsAllEvents() const;
     int onCommand(std::int32_t tag);
     PTrackList* trackList() const;
 

@@ -10,9 +10,16 @@
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 #include "engine/tests/TestTree.h"
+#include "graphed/GContextMenu.h"
+#include "graphed/GSelection.h"
+#include "gui/application/UController.h"
 #include "gui/controls/USwitch.h"
 #include "gui/grid/UStringList.h"
+#include "gui/menus/UContextMenu.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "timeedit/PTrackListEntry.h"
+#include "transport/TGTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +257,94 @@ TEST_F(AutoControlsTest, ARowKeepsItsParameterInItsEntry) {
         EXPECT_EQ(second->getReservedIndex(), c.shown) << c.kept;
         again->setTrackListEntry(nullptr);
     }
+}
+
+namespace {
+
+std::vector<std::string> autoMenuTexts(PAutoTrackControls* header, UWindow* window) {
+    GContextMenu menu("Context", window);
+    FMessage message(UContextMenu::contextMenuMessage);
+    message.addObjectAttribute(UContextMenu::contextMenuAttribute, &menu, false);
+    EXPECT_EQ(header->handleMessage(&message), 1);
+    std::vector<std::string> texts;
+    for (int index = 0; index < menu.getItemCount(); ++index)
+        texts.emplace_back(menu.getMenu()->getItemAt(index)->getText().getChars());
+    return texts;
+}
+
+int chooseAutoItem(PAutoTrackControls* header, std::int32_t item) {
+    FMessage message(UController::menuChosenMessage);
+    message.addIntAttribute("Tag", item);
+    return header->handleMessage(&message);
+}
+
+}  // namespace
+
+// The header's menu: "Select All Events" only while Read is on, "Remove Track" only while
+// the transport does not record, "Close" with a second row, "Remove Parameter" with a
+// second parameter.
+TEST_F(AutoControlsTest, TheMenuFollowsReadRowsParametersAndRecording) {
+    struct Case {
+        bool read;
+        bool recording;
+        bool more;
+        std::vector<std::string> items;
+    };
+    const Case cases[] {
+        { true, false, false, { "Append Automation Track", "Select All Events", "Remove Track" } },
+        { false, false, false, { "Append Automation Track", "Remove Track" } },
+        { true, true, false, { "Append Automation Track", "Select All Events" } },
+        { false, true, false, { "Append Automation Track" } },
+        { true,
+          false,
+          true,
+          { "Close Automation Track", "Append Automation Track", "Select All Events", "Remove Parameter",
+            "Remove Track" } },
+    };
+    TGTransport* transport = TGTransport::get();
+    ASSERT_NE(transport, nullptr);
+    for (const Case& c : cases) {
+        if (c.more && trackList->countEntriesOfTrack(automation) == 1) {
+            track().addParameter(muteTag, 0.0f);
+            header->appendRows(false);
+            settle();
+        }
+        track().getAutomation().setRead(c.read);
+        if (c.recording) transport->punchIn(0.0);
+        settle();
+        EXPECT_EQ(autoMenuTexts(header, editor), c.items) << "read " << c.read << " recording " << c.recording;
+        if (c.recording) transport->punchOut(0.0);
+        settle();
+    }
+}
+
+// An item chosen from a menu that stayed open does nothing once Read went off or
+// recording began.
+TEST_F(AutoControlsTest, StaleMenuItemsDoNothing) {
+    addPoints(volumeTag, { { 10.0, 0.2f }, { 20.0, 0.4f } });
+    GSelection* selection = list->getSelection();
+    struct Case {
+        bool read;
+        std::size_t selected;
+    };
+    for (const Case& c : { Case { false, 0 }, Case { true, 2 } }) {
+        selection->removeAll();
+        selection->changeDone();
+        track().getAutomation().setRead(c.read);
+        settle();
+        chooseAutoItem(header, PTrackControls::selectAllEventsItem);
+        settle();
+        std::size_t selected = 0;
+        for (MParamEvent* point : autoLane()->tagPoints()) selected += selection->includes(point) ? 1 : 0;
+        EXPECT_EQ(selected, c.selected) << "read " << c.read;
+    }
+    TGTransport::get()->punchIn(0.0);
+    settle();
+    const int undos = undoCount();
+    chooseAutoItem(header, PTrackControls::removeTrackItem);
+    settle();
+    TGTransport::get()->punchOut(0.0);
+    settle();
+    EXPECT_EQ(automation->getParent(), root->getNode()) << "a recording project kept the track";
+    EXPECT_EQ(undoCount(), undos);
 }
