@@ -13,11 +13,13 @@
 #include "graphed/GContextMenu.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/USwitch.h"
 #include "gui/grid/UStringList.h"
 #include "gui/menus/UContextMenu.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
+#include "timeedit/PParamDialog.h"
 #include "timeedit/PTrackListEntry.h"
 #include "transport/TGTransport.h"
 
@@ -347,4 +349,56 @@ TEST_F(AutoControlsTest, StaleMenuItemsDoNothing) {
     settle();
     EXPECT_EQ(automation->getParent(), root->getNode()) << "a recording project kept the track";
     EXPECT_EQ(undoCount(), undos);
+}
+
+// "Add Parameter" adds every chosen parameter in one go, in list order, and the row shows
+// the first of them; a cancelled dialog, or OK with nothing chosen, adds nothing and the
+// menu goes back to its item.
+TEST_F(AutoControlsTest, AddParameterTakesEveryChosenRowAndCancelNone) {
+    struct Case {
+        std::vector<int> rows;
+        bool ok;
+        std::vector<std::int32_t> table;
+        std::int32_t shown;
+    };
+    const Case cases[] {
+        { { 1, 2 }, false, { volumeTag }, volumeTag },
+        { {}, true, { volumeTag }, volumeTag },
+        { { 2, 1 }, true, { volumeTag, muteTag, depthTag }, muteTag },
+    };
+    FSharedHolder<PAutoTrackControls> real(new PAutoTrackControls(automation));
+    real->setTrackListEntry(trackList->entryAt(0));
+    for (const Case& c : cases) {
+        PAutoTagListValue* menu = real->getMenuValue();
+        bool asked = false;
+        ModalScript script(controller, [&](UWindow* front) {
+            auto* dialog = dynamic_cast<PSelectParamDialog*>(front);
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            for (int row : c.rows) dialog->getList()->selectRow(row);
+            const std::int32_t button = c.ok ? PParamDialog::okTag : PParamDialog::cancelTag;
+            for (UView* each = front->getFirstSubview(); each; each = front->getNextSubview(each)) {
+                auto* control = dynamic_cast<UControl*>(each);
+                UValue* value = control ? control->getValueObject() : nullptr;
+                if (value && value->getTag() == button && value->getClient() == front) {
+                    value->userSetValue(1);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << button;
+        });
+        menu->userSetValue(menu->getAddIndex());
+        settle();
+        EXPECT_TRUE(asked);
+        std::vector<std::int32_t> table;
+        for (int i = 0; i < track().getParameterCount(); ++i) {
+            std::int32_t tag = -1;
+            track().getParameterTag(i, tag);
+            table.push_back(tag);
+        }
+        EXPECT_EQ(table, c.table) << "ok " << c.ok << " rows " << c.rows.size();
+        EXPECT_EQ(menu->getTagValue(), c.shown) << "ok " << c.ok << " rows " << c.rows.size();
+        EXPECT_EQ(autoLane()->getTag(), c.shown) << "ok " << c.ok << " rows " << c.rows.size();
+    }
+    real->setTrackListEntry(nullptr);
 }
