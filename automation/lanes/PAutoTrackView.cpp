@@ -145,10 +145,7 @@ void PAutoTrackView::setTrackListEntry(PTrackListEntry* newEntry) {
 
 void PAutoTrackView::selectParameter(std::int32_t newTag) {
     if (tag >= 0 && newTag != tag) deselectOwnPoints();
-    tag = newTag;
-    filter.tag = tag;
-    installEditHandler();
-    bindLiveValue();
+    takeTag(newTag);
     redraw();
 }
 
