@@ -1,5 +1,6 @@
-// The automation lane's header: rows of one track, the parameter menu and
-// "Add Parameter", removing a parameter, and the Lock button.
+// The automation lane's header: rows of one track and the parameter each keeps, the
+// parameter menu and "Add Parameter", removing a parameter, the Lock button and the
+// context menu.
 
 #include "automation/MAutoTrackRemoveTagCommand.h"
 #include "automation/lanes/PAutoTagListValue.h"
