@@ -149,20 +149,27 @@ int PTrackControls::onRequestFocus() {
 int PTrackControls::onContextMenu(FMessage* message) {
     auto* menu = dynamic_cast<UContextMenu*>(message->getObjectAttribute(UContextMenu::contextMenuAttribute));
     if (!menu) return -1;
-    MRoot* root = rootOf(track);
-    TGTransport* transport = TGTransport::get();
-    const bool recording = transport && transport->isRecording();
-    MListNode* parent = track ? track->getParent() : nullptr;
-    if (parent && root && !recording && parent == root->getNode())
-        menu->addItem(getTranslatedString(&removeTrackText), removeTrackItem, this);
-    auto* contextMenu = dynamic_cast<GContextMenu*>(menu);
-    GCommandManager* commands = GCommandManager::getGlobal();
-    if (contextMenu && commands && commands->findCommand("Project", "Remove Track"))
-        contextMenu->addCommandItem("Project", "Remove Track", getTranslatedString(&removeSelectedText), 0);
+    if (canRemoveTrack()) menu->addItem(getTranslatedString(&removeTrackText), removeTrackItem, this);
+    addRemoveSelectedItem(menu);
     menu->addItem(getTranslatedString(&selectAllEventsText), selectAllEventsItem, this);
     if (track && track->isEnabled() && !track->hasFlag(noDuplicateFlag))
         menu->addItem(getTranslatedString(&duplicateTrackText), duplicateTrackItem, this);
     return 1;
+}
+
+bool PTrackControls::canRemoveTrack() const {
+    MRoot* root = rootOf(track);
+    TGTransport* transport = TGTransport::get();
+    const bool recording = transport && transport->isRecording();
+    MListNode* parent = track ? track->getParent() : nullptr;
+    return parent && root && !recording && parent == root->getNode();
+}
+
+void PTrackControls::addRemoveSelectedItem(UContextMenu* menu) {
+    auto* contextMenu = dynamic_cast<GContextMenu*>(menu);
+    GCommandManager* commands = GCommandManager::getGlobal();
+    if (contextMenu && commands && commands->findCommand("Project", "Remove Track"))
+        contextMenu->addCommandItem("Project", "Remove Track", getTranslatedString(&removeSelectedText), 0);
 }
 
 int PTrackControls::onItemChosen(std::int32_t tag) {

@@ -43,6 +43,13 @@ class PTrackControls : public UView {
     bool mouseDown(const UPoint& point) override;
     void updateClientRect() override;
 
+protected:
+    // "Remove Track" is offered for a track at the top of a project while the transport
+    // does not record.
+    bool canRemoveTrack() const;
+    // "Remove Selected Tracks", when the project's command exists.
+    void addRemoveSelectedItem(UContextMenu* menu);
+
 private:
     int onRequestFocus();
     int onContextMenu(FMessage* message);

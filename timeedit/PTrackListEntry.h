@@ -47,7 +47,10 @@ class PTrackListEntry : public FShared {
     // Stores the pixels with the track; the base height rounds up so the lane shows them.
     void setHeight(std::int32_t pixels);
     std::int32_t getBaseHeight() const { return baseHeight; }
+    // A number the entry keeps and stores for the views that show it (an automation row
+    // keeps its parameter there); the list itself never reads it.
     std::int32_t getReservedIndex() const { return reservedIndex; }
+    void setReservedIndex(std::int32_t index) { reservedIndex = index; }
 
     const UColor& getColor() const { return color; }
     // Stores the colour with the track and repaints every view of the entry.

@@ -47,6 +47,8 @@ UTranslationRecord autoAppendTip { "Append Automation Track" };
 UTranslationRecord autoHideTip { "Hide Automation Track" };
 UTranslationRecord autoCloseText { "Close Automation Track" };
 UTranslationRecord autoRemoveParameterText { PAutoTrackControls::removeParameterTitle };
+UTranslationRecord autoSelectAllText { "Select All Events" };
+UTranslationRecord autoRemoveTrackText { "Remove Track" };
 constexpr std::uint16_t autoSwitchStyle { 1 };
 constexpr std::uint16_t autoFieldFlags { 1 };
 constexpr std::uint32_t autoBottomAutosize { 0x800 };
@@ -132,11 +134,17 @@ PAutoTrackView* PAutoTrackControls::getLane() const {
     return nullptr;
 }
 
+// The row keeps its parameter: a row made again shows it; a new row keeps what the
+// header shows.
 void PAutoTrackControls::setTrackListEntry(PTrackListEntry* newEntry) {
     PTrackControls::setTrackListEntry(newEntry);
-    // A new row's lane shows what its header shows.
-    if (PAutoTrackView* lane = getLane(); lane && menuValue && menuValue->getTagValue() >= 0)
-        lane->selectParameter(menuValue->getTagValue());
+    MAutomationTrack* automation = getAutomationTrack();
+    if (!newEntry || !menuValue || !automation) return;
+    const std::int32_t stored = newEntry->getReservedIndex();
+    if (stored >= 0 && automation->findParameter(stored) >= 0)
+        showTagInGroup(stored);
+    else if (menuValue->getTagValue() >= 0)
+        showTagInGroup(menuValue->getTagValue());
 }
 
 // ---- The controls -----------------------------------------------------------------------------
@@ -226,17 +234,22 @@ void PAutoTrackControls::setLocked(bool locked) {
 
 // ---- Tags -------------------------------------------------------------------------------------
 
+void PAutoTrackControls::showTagInRow(PTrackListEntry* row, std::int32_t tag) {
+    row->setReservedIndex(tag);
+    for (int index = 0; index < row->countViews(); ++index) {
+        UView* view = row->viewAt(index);
+        if (auto* lane = dynamic_cast<PAutoTrackView*>(view)) lane->selectParameter(tag);
+        if (auto* header = dynamic_cast<PAutoTrackControls*>(view)) header->showTag(tag);
+    }
+}
+
 void PAutoTrackControls::showTagInGroup(std::int32_t tag) {
     PTrackListEntry* entry = getTrackListEntry();
     if (!entry) {
         showTag(tag);
         return;
     }
-    for (int index = 0; index < entry->countViews(); ++index) {
-        UView* view = entry->viewAt(index);
-        if (auto* lane = dynamic_cast<PAutoTrackView*>(view)) lane->selectParameter(tag);
-        if (auto* header = dynamic_cast<PAutoTrackControls*>(view)) header->showTag(tag);
-    }
+    showTagInRow(entry, tag);
     if (!entry->hasView(this)) showTag(tag);
 }
 
@@ -310,12 +323,7 @@ void PAutoTrackControls::appendRows(bool all) {
         list->insertTrack(row, autoTrack);
         // The row's header and lane come with the list's change.
         FDependencies::getGlobal()->flushDeferred(nullptr);
-        PTrackListEntry* added = list->entryAt(row);
-        for (int index = 0; added && tag >= 0 && index < added->countViews(); ++index) {
-            UView* view = added->viewAt(index);
-            if (auto* lane = dynamic_cast<PAutoTrackView*>(view)) lane->selectParameter(tag);
-            if (auto* header = dynamic_cast<PAutoTrackControls*>(view)) header->showTag(tag);
-        }
+        if (PTrackListEntry* added = list->entryAt(row); added && tag >= 0) showTagInRow(added, tag);
     }
 }
 
@@ -385,7 +393,7 @@ void PAutoTrackControls::update(CmObject* sender, FChangeMessage message) {
 
 int PAutoTrackControls::handleMessage(FMessage* message) {
     if (message->isNamed(removeRowMessage)) return removeRow() ? 1 : -1;
-    if (message->isId(UContextMenu::contextMenuMessage)) onContextMenu(message);
+    if (message->isId(UContextMenu::contextMenuMessage)) return onContextMenu(message);
     if (message->isId(UController::menuChosenMessage)) {
         const int handled = onCommand(message->getIntAttribute("Tag"));
         if (handled) return handled;
@@ -401,9 +409,18 @@ int PAutoTrackControls::onContextMenu(FMessage* message) {
     if (list && list->countEntriesOfTrack(autoTrack) > 1)
         menu->addItem(getTranslatedString(&autoCloseText), hideItem, this);
     menu->addItem(getTranslatedString(&autoAppendTip), appendItem, this);
+    if (selectsAllEvents()) menu->addItem(getTranslatedString(&autoSelectAllText), selectAllEventsItem, this);
     if (automation->getParameterCount() > 1)
         menu->addItem(getTranslatedString(&autoRemoveParameterText), removeParameterItem, this);
+    if (canRemoveTrack()) menu->addItem(getTranslatedString(&autoRemoveTrackText), removeTrackItem, this);
+    addRemoveSelectedItem(menu);
     return 1;
+}
+
+// The points are chosen only while the lane shows them: Read on, and the switch usable.
+bool PAutoTrackControls::selectsAllEvents() const {
+    MAutomationTrack* automation = getAutomationTrack();
+    return automation && automation->getAutomation().getRead() && readSwitch && readSwitch->isEnabled();
 }
 
 int PAutoTrackControls::onCommand(std::int32_t tag) {
@@ -415,6 +432,9 @@ int PAutoTrackControls::onCommand(std::int32_t tag) {
     }
     case hideItem: return removeRow() ? 1 : -1;
     case removeParameterItem: removeParameter(); return 1;
+    // The menu may have stayed open while Read went off or recording began.
+    case selectAllEventsItem: return selectsAllEvents() ? 0 : -1;
+    case removeTrackItem: return canRemoveTrack() ? 0 : -1;
     default: return 0;
     }
 }

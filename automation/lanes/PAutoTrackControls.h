@@ -65,8 +65,9 @@ class PAutoTrackControls : public PTrackControls {
     // The first lane of the row, or null.
     PAutoTrackView* getLane() const;
 
-    // The row's lanes and headers show the tag.
+    // The row's lanes and headers show the tag, and the row keeps it.
     void showTagInGroup(std::int32_t tag);
+    static void showTagInRow(PTrackListEntry* row, std::int32_t tag);
     // The menu, the Mute button and the value control follow the tag.
     void showTag(std::int32_t tag);
     // A row after this one: with all, one for each parameter no lane shows yet.
@@ -90,6 +91,7 @@ private:
     void setLocked(bool locked);
     USwitch* addSwitch(const URect& frame, UValue* value, int picture, const char* tip);
     int onContextMenu(FMessage* message);
+    bool selectsAllEvents() const;
     int onCommand(std::int32_t tag);
     PTrackList* trackList() const;
 

@@ -22,6 +22,7 @@
 #include "program/PComponentRegistry.h"
 #include "program/PViewClass.h"
 #include "timeedit/PEventDrawing.h"
+#include "timeedit/PTrackListEntry.h"
 #include "transport/TTime.h"
 
 #include <algorithm>
@@ -120,12 +121,31 @@ bool PAutoTrackView::isEditable() const {
     return tag >= 0 && automation && automation->isActive();
 }
 
-void PAutoTrackView::selectParameter(std::int32_t newTag) {
-    if (tag >= 0 && newTag != tag) deselectOwnPoints();
+void PAutoTrackView::takeTag(std::int32_t newTag) {
     tag = newTag;
     filter.tag = tag;
     installEditHandler();
     bindLiveValue();
+}
+
+std::int32_t PAutoTrackView::rowTag() const {
+    PTrackListEntry* row = getTrackListEntry();
+    MAutomationTrack* automation = getAutomationTrack();
+    const std::int32_t stored = row ? row->getReservedIndex() : -1;
+    return stored >= 0 && automation && automation->findParameter(stored) >= 0 ? stored : -1;
+}
+
+void PAutoTrackView::setTrackListEntry(PTrackListEntry* newEntry) {
+    PTrackView::setTrackListEntry(newEntry);
+    if (const std::int32_t stored = rowTag(); stored >= 0 && stored != tag) {
+        takeTag(stored);
+        redraw();
+    }
+}
+
+void PAutoTrackView::selectParameter(std::int32_t newTag) {
+    if (tag >= 0 && newTag != tag) deselectOwnPoints();
+    takeTag(newTag);
     redraw();
 }
 
@@ -353,8 +373,8 @@ bool PAutoTrackView::drawEvents(UDrawPort& port, const URect& updateRect) {
     MAutomationTrack* automation = getAutomationTrack();
     if (!automation || !automation->isActive()) return true;
     if (tag < 0) {
-        std::int32_t first = -1;
-        if (automation->getParameterTag(0, first)) {
+        std::int32_t first = rowTag();
+        if (first >= 0 || automation->getParameterTag(0, first)) {
             tag = first;
             filter.tag = tag;
             installEditHandler();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class CmText;
 class MAutoListNode;
 class MAutomationTrack;
 class MAutomationTrackEvent;
@@ -48,6 +49,7 @@ class PAutoTrackView : public PTrackView {
     // A moved point stops this far (seconds) short of a neighbour that stays.
     static constexpr double neighbourGap { 1e-10 };
     static constexpr const char* editTitle { "Edit Automation" };
+    static constexpr const char* feedbackSeparator { " \\ " };
     static constexpr const char* startUpHookName { "PAutoTrackView" };
     static constexpr const char* modelClass { "MAutomationTrackEvent" };
     static constexpr std::int32_t infoViewKind { 207 };
@@ -80,7 +82,16 @@ class PAutoTrackView : public PTrackView {
     float curveValueAt(double globalSeconds) const;
     int pointX(const MParamEvent* point) const;
     int pointY(const MParamEvent* point) const;
+    // "time \ value" for a global time and a normalized value: the time as the editor shows
+    // times, the value as the parameter's own text; the time alone for a parameter without
+    // a value object.
+    void feedbackText(double globalSeconds, float value, CmText& out) const;
+    // The text a drag of points shows next to the mouse: the point it holds; false for a
+    // drag of the live value or when no drag runs.
+    bool dragFeedbackText(CmText& out) const;
 
+    // A row made again (a project opened, a lane rebuilt) shows the parameter its entry keeps.
+    void setTrackListEntry(PTrackListEntry* newEntry) override;
     void update(CmObject* sender, FChangeMessage message) override;
     bool drawEvents(UDrawPort& port, const URect& updateRect) override;
     MAccessor* createEventAccessor(std::int32_t mode) override;
@@ -103,6 +114,10 @@ private:
 
     // Ends a drag that is still open (the lane goes during one).
     void dropDrag();
+    // Shows a tag without touching the selection: the lane is being set up.
+    void takeTag(std::int32_t newTag);
+    // The parameter the lane's row keeps, when the track still has it; else -1.
+    std::int32_t rowTag() const;
     void bindLiveValue();
     void unbindLiveValue();
     void installEditHandler();
@@ -118,6 +133,8 @@ private:
     void drawStroke(const UPoint& point);
     void movePoints(const UPoint& point, int modifiers);
     void endDrag(int modifiers);
+    // While the transport stands in edit mode the song position follows moved points.
+    static bool followsSongPosition();
     void replaceByLine(const UPoint& from, const UPoint& to);
     void drawCurve(UDrawPort& port, const URect& updateRect);
     void drawPoint(UDrawPort& port, MParamEvent* point, GSelection* selection);

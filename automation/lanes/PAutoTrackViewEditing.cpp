@@ -9,7 +9,9 @@
 #include "automation/MParamValueCommand.h"
 #include "automation/lanes/PAutoLaneDrag.h"
 #include "automation/lanes/PAutoTrackView.h"
+#include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PController.h"
 #include "engine/MEditContext.h"
 #include "engine/MInsertCommand.h"
 #include "engine/MMacroCommand.h"
@@ -21,10 +23,13 @@
 #include "graphed/GNullManipulator.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GSelection.h"
+#include "graphed/GStringFeedbackManipHook.h"
 #include "gui/application/UController.h"
 #include "gui/values/UValue.h"
 #include "timeedit/PSnapper.h"
 #include "transport/TTime.h"
+#include "transport/TTimeValue.h"
+#include "transport/TransportDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +57,9 @@ struct PAutoTrackView::Drag {
     float lineFromValue { 0.0f };
     double lineToTime { 0.0 };
     float lineToValue { 0.0f };
+    // Moving: the earliest time (global seconds) of the moved points, once they moved.
+    bool moved { false };
+    double earliest { 0.0 };
 };
 
 namespace {
@@ -63,6 +71,15 @@ bool lineHeld(int modifiers) {
 int autoLaneModifiers() {
     UController* controller = UController::get();
     return controller ? controller->pollModifiers() : 0;
+}
+
+// A drag of points shows where the held point is and what it is worth next to the mouse.
+PAutoLaneDrag* withLaneFeedback(PAutoLaneDrag* manipulator) {
+    manipulator->addHook(new GStringFeedbackManipHook([](UView* view, const UPoint&, CmText& text) {
+        auto* lane = dynamic_cast<PAutoTrackView*>(view);
+        return lane && lane->dragFeedbackText(text);
+    }));
+    return manipulator;
 }
 
 }  // namespace
@@ -92,7 +109,7 @@ GManipulator* PAutoTrackView::createManipulatorFor(GTool* tool, const UPoint& po
             delete drag;
             drag = new Drag;
             drag->current = hit;
-            return new PAutoLaneDrag(this, point, hit);
+            return withLaneFeedback(new PAutoLaneDrag(this, point, hit));
         }
         const float onCurve = curveValueAt(secondsAt(point.x));
         if (std::abs(valueToY(onCurve, getFrame().getHeight(), getReductionMode()) - point.y) > hitDistance)
@@ -100,7 +117,7 @@ GManipulator* PAutoTrackView::createManipulatorFor(GTool* tool, const UPoint& po
         delete drag;
         drag = new Drag;
         drag->createsPoint = true;
-        return new PAutoLaneDrag(this, point, nullptr);
+        return withLaneFeedback(new PAutoLaneDrag(this, point, nullptr));
     }
     if (tool->isKindOf("GLineTool")) {
         if (getReductionMode() == MAutomationTrack::reduceSteps || isLocked()) return new GNullManipulator(true);
@@ -114,7 +131,7 @@ GManipulator* PAutoTrackView::createManipulatorFor(GTool* tool, const UPoint& po
         delete drag;
         drag = new Drag;
         drag->kind = Drag::Kind::draw;
-        return new PAutoLaneDrag(this, point, nullptr);
+        return withLaneFeedback(new PAutoLaneDrag(this, point, nullptr));
     }
     return PTrackView::createManipulatorFor(tool, point);
 }
@@ -322,13 +339,48 @@ void PAutoTrackView::movePoints(const UPoint& point, int modifiers) {
         setPointTime(each, newTime);
     }
     drag->last = point;
+    drag->moved = true;
+    drag->earliest = *std::min_element(drag->startTimes.begin(), drag->startTimes.end()) + change;
+    if (followsSongPosition()) TransportDevice::get()->showPosition(TTime(TTimeDomain(), drag->earliest));
+}
+
+bool PAutoTrackView::followsSongPosition() {
+    TransportDevice* device = TransportDevice::get();
+    return device && device->isEditMode() && device->isStopped();
+}
+
+void PAutoTrackView::feedbackText(double globalSeconds, float value, CmText& out) const {
+    FSharedHolder<TTimeValue> time(new TTimeValue(TTime(TTimeDomain(), globalSeconds), true));
+    time->toString(out);
+    MAutomationTrack* automation = getAutomationTrack();
+    PController* controller = automation ? automation->getController() : nullptr;
+    const UValue* live = liveValue ? liveValue : controller && tag >= 0 ? controller->getParameter(tag) : nullptr;
+    if (!live) return;
+    // A copy takes the value: the parameter itself and whoever follows it hear nothing.
+    FSharedHolder<UValue> shown(static_cast<UValue*>(live->clone()));
+    if (!shown) return;
+    shown->setNotifyEnabled(false);
+    shown->setNormalized(value);
+    CmText valueText;
+    shown->toString(valueText);
+    out.append(feedbackSeparator);
+    out.append(valueText.getChars());
+}
+
+bool PAutoTrackView::dragFeedbackText(CmText& out) const {
+    if (!drag || drag->kind == Drag::Kind::live || !drag->current) return false;
+    feedbackText(eventStart(drag->current), drag->current->getValue(), out);
+    return true;
 }
 
 void PAutoTrackView::endDrag(int modifiers) {
     FSharedHolder<MMacroCommand> macro(std::move(drag->macro));
     const bool reduces = drag->kind == Drag::Kind::draw || (modifiers & UController::altBit);
+    const bool locates = drag->moved && followsSongPosition();
+    const double earliest = drag->earliest;
     delete drag;
     drag = nullptr;
+    if (locates) TransportDevice::get()->setPosition(TTime(TTimeDomain(), earliest));
     MAutomationTrackEvent* track = getAutoTrack();
     if (!macro || macro->isEmpty() || !track) return;
     MRoot* root = track->getRoot();

@@ -249,7 +249,7 @@ TEST_F(MixerState, ADamagedRecordIsRefusedAndChangesNothing) {
         { "a bus table above 100000 bytes", record(noSlots, masterTail(0, 100001, 0, 0)) },
         { "a bus table longer than the record", record(noSlots, masterTail(0, 90000, 0, 0)) },
         { "a speaker arrangement longer than the record", record(noSlots, masterTail(0, 0, 4096, 0)) },
-        { "a master inserts record", record(noSlots, masterTail(0, 0, 0, 1)) },
+        { "master inserts whose patch count takes the flags after it", record(noSlots, masterTail(0, 0, 0, 1)) },
     };
     value(*mixer, mfx0).setValue(7);
     for (const auto& row : damaged) {

@@ -1,16 +1,28 @@
-// The automation lane's header: rows of one track, the parameter menu and
-// "Add Parameter", removing a parameter, and the Lock button.
+// The automation lane's header: rows of one track and the parameter each keeps, the
+// parameter menu and "Add Parameter", removing a parameter, the Lock button and the
+// context menu.
 
 #include "automation/MAutoTrackRemoveTagCommand.h"
 #include "automation/lanes/PAutoTagListValue.h"
 #include "automation/lanes/PAutoTrackControls.h"
 #include "automation/lanes/PSelectParamDialog.h"
 #include "automation/lanes/tests/AutoLaneFixture.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FStreamArchive.h"
 #include "engine/tests/TestTree.h"
+#include "graphed/GContextMenu.h"
+#include "graphed/GSelection.h"
+#include "gui/application/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/USwitch.h"
 #include "gui/grid/UStringList.h"
+#include "gui/menus/UContextMenu.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
+#include "timeedit/PParamDialog.h"
 #include "timeedit/PTrackListEntry.h"
+#include "transport/TGTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +202,204 @@ TEST_F(AutoControlsTest, TheDialogAddsTheChosenParameter) {
     EXPECT_EQ(dialog->getResult(), depthTag);
     ASSERT_GE(track().findParameter(depthTag), 0);
     EXPECT_FLOAT_EQ(track().getParameterValue(depthTag), 0.25f);
+}
+
+// A row keeps its parameter in its entry: the entry stores it with the project, and a lane
+// and header made again for the entry show it, or the table's first parameter once the
+// track lost it.
+TEST_F(AutoControlsTest, ARowKeepsItsParameterInItsEntry) {
+    track().addParameter(muteTag, 0.0f);
+    track().addParameter(depthTag, 0.0f);
+    header->getMenuValue()->userSetValue(1);
+    settle();
+    ASSERT_EQ(autoLane()->getTag(), muteTag);
+    EXPECT_EQ(trackList->entryAt(0)->getReservedIndex(), muteTag);
+    header->appendRows(false);
+    settle();
+    ASSERT_EQ(trackList->countEntriesOfTrack(automation), 2);
+    EXPECT_EQ(trackList->entryAt(1)->getReservedIndex(), depthTag) << "the appended row keeps the next parameter";
+
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeSharedObject(root->getNode()));
+        ASSERT_TRUE(writer.writeSharedObject(trackList));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<CmObject> tracks(reader.readSharedObject("MTrackList"));
+    FSharedHolder<CmObject> back(reader.readSharedObject("PTrackList"));
+    ASSERT_EQ(reader.getError(), 0);
+    auto* read = dynamic_cast<PTrackList*>(back.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->countEntries(), 2);
+    EXPECT_EQ(read->entryAt(0)->getReservedIndex(), muteTag);
+    EXPECT_EQ(read->entryAt(1)->getReservedIndex(), depthTag);
+
+    struct Case {
+        std::int32_t kept;
+        std::int32_t shown;
+    };
+    const Case cases[] { { depthTag, depthTag }, { muteTag, muteTag }, { 4242, volumeTag }, { -1, volumeTag } };
+    PTrackListEntry* second = trackList->entryAt(1);
+    for (const Case& c : cases) {
+        // The row's lane goes and comes back, as when the project opens.
+        FSharedHolder<PTrackListEntry> row(second);
+        second->retain();
+        ASSERT_TRUE(trackList->removeEntry(second));
+        settle();
+        second->setReservedIndex(c.kept);
+        ASSERT_TRUE(trackList->insertEntry(1, second));
+        settle();
+        auto* lane = dynamic_cast<PAutoTrackView*>(this->lane(1));
+        ASSERT_NE(lane, nullptr) << c.kept;
+        EXPECT_EQ(lane->getTag(), c.shown) << c.kept;
+        FSharedHolder<AnsweringControls> again(new AnsweringControls(automation));
+        again->setTrackListEntry(second);
+        EXPECT_EQ(again->getMenuValue()->getTagValue(), c.shown) << c.kept;
+        EXPECT_EQ(second->getReservedIndex(), c.shown) << c.kept;
+        again->setTrackListEntry(nullptr);
+    }
+}
+
+namespace {
+
+std::vector<std::string> autoMenuTexts(PAutoTrackControls* header, UWindow* window) {
+    GContextMenu menu("Context", window);
+    FMessage message(UContextMenu::contextMenuMessage);
+    message.addObjectAttribute(UContextMenu::contextMenuAttribute, &menu, false);
+    EXPECT_EQ(header->handleMessage(&message), 1);
+    std::vector<std::string> texts;
+    for (int index = 0; index < menu.getItemCount(); ++index)
+        texts.emplace_back(menu.getMenu()->getItemAt(index)->getText().getChars());
+    return texts;
+}
+
+int chooseAutoItem(PAutoTrackControls* header, std::int32_t item) {
+    FMessage message(UController::menuChosenMessage);
+    message.addIntAttribute("Tag", item);
+    return header->handleMessage(&message);
+}
+
+}  // namespace
+
+// The header's menu: "Select All Events" only while Read is on, "Remove Track" only while
+// the transport does not record, "Close" with a second row, "Remove Parameter" with a
+// second parameter.
+TEST_F(AutoControlsTest, TheMenuFollowsReadRowsParametersAndRecording) {
+    struct Case {
+        bool read;
+        bool recording;
+        bool more;
+        std::vector<std::string> items;
+    };
+    const Case cases[] {
+        { true, false, false, { "Append Automation Track", "Select All Events", "Remove Track" } },
+        { false, false, false, { "Append Automation Track", "Remove Track" } },
+        { true, true, false, { "Append Automation Track", "Select All Events" } },
+        { false, true, false, { "Append Automation Track" } },
+        { true,
+          false,
+          true,
+          { "Close Automation Track", "Append Automation Track", "Select All Events", "Remove Parameter",
+            "Remove Track" } },
+    };
+    TGTransport* transport = TGTransport::get();
+    ASSERT_NE(transport, nullptr);
+    for (const Case& c : cases) {
+        if (c.more && trackList->countEntriesOfTrack(automation) == 1) {
+            track().addParameter(muteTag, 0.0f);
+            header->appendRows(false);
+            settle();
+        }
+        track().getAutomation().setRead(c.read);
+        if (c.recording) transport->punchIn(0.0);
+        settle();
+        EXPECT_EQ(autoMenuTexts(header, editor), c.items) << "read " << c.read << " recording " << c.recording;
+        if (c.recording) transport->punchOut(0.0);
+        settle();
+    }
+}
+
+// An item chosen from a menu that stayed open does nothing once Read went off or
+// recording began.
+TEST_F(AutoControlsTest, StaleMenuItemsDoNothing) {
+    addPoints(volumeTag, { { 10.0, 0.2f }, { 20.0, 0.4f } });
+    GSelection* selection = list->getSelection();
+    struct Case {
+        bool read;
+        std::size_t selected;
+    };
+    for (const Case& c : { Case { false, 0 }, Case { true, 2 } }) {
+        selection->removeAll();
+        selection->changeDone();
+        track().getAutomation().setRead(c.read);
+        settle();
+        chooseAutoItem(header, PTrackControls::selectAllEventsItem);
+        settle();
+        std::size_t selected = 0;
+        for (MParamEvent* point : autoLane()->tagPoints()) selected += selection->includes(point) ? 1 : 0;
+        EXPECT_EQ(selected, c.selected) << "read " << c.read;
+    }
+    TGTransport::get()->punchIn(0.0);
+    settle();
+    const int undos = undoCount();
+    chooseAutoItem(header, PTrackControls::removeTrackItem);
+    settle();
+    TGTransport::get()->punchOut(0.0);
+    settle();
+    EXPECT_EQ(automation->getParent(), root->getNode()) << "a recording project kept the track";
+    EXPECT_EQ(undoCount(), undos);
+}
+
+// "Add Parameter" adds every chosen parameter in one go, in list order, and the row shows
+// the first of them; a cancelled dialog, or OK with nothing chosen, adds nothing and the
+// menu goes back to its item.
+TEST_F(AutoControlsTest, AddParameterTakesEveryChosenRowAndCancelNone) {
+    struct Case {
+        std::vector<int> rows;
+        bool ok;
+        std::vector<std::int32_t> table;
+        std::int32_t shown;
+    };
+    const Case cases[] {
+        { { 1, 2 }, false, { volumeTag }, volumeTag },
+        { {}, true, { volumeTag }, volumeTag },
+        { { 2, 1 }, true, { volumeTag, muteTag, depthTag }, muteTag },
+    };
+    FSharedHolder<PAutoTrackControls> real(new PAutoTrackControls(automation));
+    real->setTrackListEntry(trackList->entryAt(0));
+    for (const Case& c : cases) {
+        PAutoTagListValue* menu = real->getMenuValue();
+        bool asked = false;
+        ModalScript script(controller, [&](UWindow* front) {
+            auto* dialog = dynamic_cast<PSelectParamDialog*>(front);
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            for (int row : c.rows) dialog->getList()->selectRow(row);
+            const std::int32_t button = c.ok ? PParamDialog::okTag : PParamDialog::cancelTag;
+            for (UView* each = front->getFirstSubview(); each; each = front->getNextSubview(each)) {
+                auto* control = dynamic_cast<UControl*>(each);
+                UValue* value = control ? control->getValueObject() : nullptr;
+                if (value && value->getTag() == button && value->getClient() == front) {
+                    value->userSetValue(1);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << button;
+        });
+        menu->userSetValue(menu->getAddIndex());
+        settle();
+        EXPECT_TRUE(asked);
+        std::vector<std::int32_t> table;
+        for (int i = 0; i < track().getParameterCount(); ++i) {
+            std::int32_t tag = -1;
+            track().getParameterTag(i, tag);
+            table.push_back(tag);
+        }
+        EXPECT_EQ(table, c.table) << "ok " << c.ok << " rows " << c.rows.size();
+        EXPECT_EQ(menu->getTagValue(), c.shown) << "ok " << c.ok << " rows " << c.rows.size();
+        EXPECT_EQ(autoLane()->getTag(), c.shown) << "ok " << c.ok << " rows " << c.rows.size();
+    }
+    real->setTrackListEntry(nullptr);
 }

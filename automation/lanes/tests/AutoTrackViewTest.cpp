@@ -16,15 +16,19 @@
 #include "graphed/GActionProcessor.h"
 #include "graphed/GDrawTool.h"
 #include "graphed/GLineTool.h"
+#include "graphed/GManipulator.h"
 #include "graphed/GSelectTool.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
 #include "timeedit/tests/TrackViewFixture.h"
+#include "transport/TTime.h"
+#include "transport/TransportDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 // Values and rows both ways: 0 at the bottom, a reversed parameter upside down, a
@@ -242,4 +246,126 @@ TEST_F(AutoLaneTest, TheLineToolReplacesTheSpan) {
     EXPECT_DOUBLE_EQ(after[3].time, 70.0);
     EXPECT_EQ(undoCount(), 1);
     EXPECT_EQ(lastUndoTitle(), PAutoTrackView::editTitle);
+}
+
+namespace {
+
+class LaneValueWatcher : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage message) override {
+        if (message == UValue::valueChanged) ++count;
+    }
+    int count { 0 };
+};
+
+}  // namespace
+
+// The drag's text is the time as the editor writes it, then the value in the parameter's
+// own words; a parameter without a value object shows the time alone. The parameter is
+// neither changed nor told.
+TEST_F(AutoLaneTest, TheDragTextShowsTheTimeAndTheParametersOwnText) {
+    track().addParameter(muteTag, 0.0f);
+    track().addParameter(depthTag, 0.0f);
+    constexpr std::int32_t unboundTag { 2000 };
+    track().addParameter(unboundTag, 0.0f);
+    UValue* volume = device.getParameter(volumeTag);
+    volume->setValue(10);
+    settle();
+    LaneValueWatcher watcher;
+    for (auto& [tag, value] : device.values) value->addDependent(&watcher);
+    struct Case {
+        std::int32_t tag;
+        double time;
+        float value;
+        const char* valueText;  // null: the time alone
+    };
+    const Case cases[] {
+        { volumeTag, 20.0, 0.5f, "64" }, { volumeTag, 35.0, 1.0f, "127" }, { muteTag, 20.0, 1.0f, "On" },
+        { muteTag, 50.0, 0.0f, "Off" },  { depthTag, 70.0, 0.25f, "25" },  { unboundTag, 20.0, 0.5f, nullptr },
+    };
+    for (const Case& c : cases) {
+        autoLane()->selectParameter(c.tag);
+        CmText time;
+        ASSERT_TRUE(autoLane()->getPositionText(UPoint(autoLane()->columnOf(c.time), 0), 0, time));
+        std::string expected = time.getChars();
+        if (c.valueText) expected += std::string(PAutoTrackView::feedbackSeparator) + c.valueText;
+        CmText text;
+        autoLane()->feedbackText(c.time, c.value, text);
+        EXPECT_EQ(std::string(text.getChars()), expected) << c.tag << " at " << c.time;
+    }
+    settle();
+    EXPECT_EQ(volume->getValue(), 10);
+    EXPECT_EQ(watcher.count, 0) << "the parameters heard of the text";
+    for (auto& [tag, value] : device.values) value->removeDependent(&watcher);
+}
+
+// Drags of points carry the text next to the mouse; a drag of the live value does not.
+TEST_F(AutoLaneTest, DragsOfPointsCarryTheirText) {
+    addPoints(volumeTag, { { 20.0, 0.5f } });
+    struct Case {
+        const char* tool;
+        bool readOn;
+        int x;
+        float value;
+        int hooks;
+    };
+    const Case cases[] {
+        { "select", true, 200, 0.5f, 1 },  // on a point
+        { "select", true, 500, 0.5f, 1 },  // on the curve between points
+        { "draw", true, 600, 0.8f, 1 },
+        { "select", false, 500, 0.0f, 0 },  // the live value's line
+    };
+    device.getParameter(volumeTag)->setValue(0);
+    for (const Case& c : cases) {
+        track().getAutomation().setRead(c.readOn);
+        settle();
+        GTool* tool = std::string(c.tool) == "draw" ? static_cast<GTool*>(new GDrawTool) : new GSelectTool;
+        FSharedHolder<GManipulator> manipulator(autoLane()->createManipulatorFor(tool, UPoint(c.x, rowOf(c.value))));
+        tool->release();
+        ASSERT_NE(manipulator.get(), nullptr) << c.tool << " at " << c.x;
+        EXPECT_EQ(manipulator->getHookCount(), c.hooks) << c.tool << " at " << c.x;
+    }
+}
+
+// While the stopped transport stands in edit mode, the song position goes to the earliest
+// moved point when the drag ends; drawing, or a transport out of edit mode, leaves it.
+TEST_F(AutoLaneTest, MovedPointsTakeTheSongPositionInEditMode) {
+    struct Case {
+        bool editMode;
+        const char* tool;
+        double position;
+    };
+    const Case cases[] {
+        { true, "select", 25.0 },
+        { false, "select", 3.0 },
+        { true, "draw", 3.0 },
+    };
+    for (const Case& c : cases) {
+        MAutoListNode* points = automation->getPointList();
+        for (int i = points->getEventCount() - 1; i >= 0; --i) {
+            MEvent* old = points->getEventAt(i);
+            points->removeEvent(old);
+            old->release();
+        }
+        addPoints(volumeTag, { { 20.0, 0.5f }, { 40.0, 0.5f } });
+        list->getSelection()->removeAll();
+        for (int i = 0; i < points->getEventCount(); ++i) list->getSelection()->add(points->getEventAt(i));
+        list->getSelection()->changeDone();
+        settle();
+        TrackViewTest::device->getParameter(TransportDevice::tagEditMode)->setValue(c.editMode ? 1 : 0);
+        TrackViewTest::device->setPosition(TTime(TTimeDomain(), 3.0));
+        settle();
+        if (std::string(c.tool) == "draw")
+            useTool(new GDrawTool);
+        else
+            useTool(new GSelectTool);
+        const int row = rowOf(0.5f);
+        if (std::string(c.tool) == "draw")
+            gesture({ at(600, rowOf(0.2f)), at(640, rowOf(0.3f)), at(680, rowOf(0.4f)) });
+        else
+            gesture({ at(200, row), at(225, row), at(250, row) });
+        EXPECT_DOUBLE_EQ(TrackViewTest::device->getPosition().getValue(), c.position)
+            << c.tool << " edit mode " << c.editMode;
+    }
+    TrackViewTest::device->getParameter(TransportDevice::tagEditMode)->setValue(0);
 }
