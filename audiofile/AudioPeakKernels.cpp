@@ -45,59 +45,163 @@ void scanRun(const std::int16_t* samples, int channels, std::int64_t frames, std
     scanRunAny(samples, channels, frames, pairs);
 }
 
-// One sample's value as computePeakPairs takes it.
-inline float floatAt(const std::uint8_t* p, bool swapped) {
-    std::uint32_t bits;
-    std::memcpy(&bits, p, sizeof bits);
-    if (swapped) bits = __builtin_bswap32(bits);
-    return std::bit_cast<float>(bits);
-}
+// How computePeakPairs reads one sample, its size known to the compiler. Floats
+// are read by their bits (below).
+template <bool swappedBytes>
+struct FloatSample {
+    static constexpr int size = 4;
+    static constexpr bool isFloat = true;
+    static constexpr bool swapped = swappedBytes;
+};
 
-inline int int16At(const std::uint8_t* p, bool swapped) {
-    return static_cast<std::int16_t>(swapped ? (p[0] << 8) | p[1] : p[0] | (p[1] << 8));
-}
+template <bool swapped>
+struct Int16Sample {
+    static constexpr int size = 2;
+    static constexpr bool isFloat = false;
+    float operator()(const std::uint8_t* p) const {
+        return static_cast<std::int16_t>(swapped ? (p[0] << 8) | p[1] : p[0] | (p[1] << 8));
+    }
+};
 
-inline int upper16Of24At(const std::uint8_t* p, bool swapped) {
-    return static_cast<std::int16_t>(swapped ? (p[0] << 8) | p[1] : (p[2] << 8) | p[1]);
-}
+// The upper 16 bits of a 24-bit sample.
+template <bool swapped>
+struct Int24Sample {
+    static constexpr int size = 3;
+    static constexpr bool isFloat = false;
+    float operator()(const std::uint8_t* p) const {
+        return static_cast<std::int16_t>(swapped ? (p[0] << 8) | p[1] : (p[2] << 8) | p[1]);
+    }
+};
 
-// Frames of one peak, the channel count known to the compiler when it is not 0.
-// A value above zero can only raise the positive peak and one at or below only
-// the negative one, so both maxima run without a branch; -32768 counts as 32767.
-template <int fixedChannels, class Read>
-void scanPeakFrames(const std::uint8_t* bytes, int frames, int channels, int sampleBytes, float* positive,
-                    float* negative, Read read) {
-    if constexpr (fixedChannels != 0) channels = fixedChannels;
+// Widths without a 16-bit reading: every sample counts as 0.
+struct ZeroSample {
+    static constexpr int size = 0;
+    static constexpr bool isFloat = false;
+    float operator()(const std::uint8_t*) const { return 0.0f; }
+};
+
+// Frames of one peak, the channel count known to the compiler. A value above zero
+// can only raise the positive peak and one at or below only the negative one, so
+// both maxima run without a branch; -32768 counts as 32767 when the pair is made.
+// The maxima stay in locals: stores through the peak pointers could alias the
+// sample bytes, and the compiler would reload every one of them per sample.
+template <int channels, class Read>
+void scanPeakFramesFixed(const std::uint8_t* bytes, int frames, float* positive, float* negative) {
+    const Read read;
+    std::array<float, channels> highest;
+    std::array<float, channels> lowest;
+    std::copy_n(positive, channels, highest.begin());
+    std::copy_n(negative, channels, lowest.begin());
     for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < channels; ++c) {
-            const float v = read(bytes + (f * channels + c) * sampleBytes);
-            positive[c] = std::max(positive[c], v);
-            negative[c] = std::max(negative[c], -v);
+            const float v = read(bytes + (f * channels + c) * Read::size);
+            highest[c] = std::max(highest[c], v);
+            lowest[c] = std::max(lowest[c], -v);
         }
+    }
+    std::copy_n(highest.begin(), channels, positive);
+    std::copy_n(lowest.begin(), channels, negative);
+}
+
+template <class Read>
+void scanPeakFramesAny(const std::uint8_t* bytes, int frames, int channels, float* positive, float* negative) {
+    const Read read;
+    for (int c = 0; c < channels; ++c) {
+        float highest = positive[c];
+        float lowest = negative[c];
+        for (int f = 0; f < frames; ++f) {
+            const float v = read(bytes + (f * channels + c) * Read::size);
+            highest = std::max(highest, v);
+            lowest = std::max(lowest, -v);
+        }
+        positive[c] = highest;
+        negative[c] = lowest;
+    }
+}
+
+// Float samples compared by their bits: below the NaNs, the magnitudes of IEEE
+// floats order as their bits without the sign, so both maxima are exact integer
+// maxima without a branch. A NaN counts as 0.
+template <bool swapped>
+inline void floatMagnitudes(std::uint32_t bits, std::uint32_t& above, std::uint32_t& below) {
+    if constexpr (swapped) bits = __builtin_bswap32(bits);
+    std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+    magnitude &= static_cast<std::uint32_t>(magnitude > 0x7F800000u) - 1u;
+    const std::uint32_t negative = 0u - (bits >> 31);
+    above = magnitude & ~negative;
+    below = magnitude & negative;
+}
+
+template <int channels, bool swapped>
+void scanFloatFramesFixed(const std::uint8_t* bytes, int frames, float* positive, float* negative) {
+    std::array<std::uint32_t, channels> highest;
+    std::array<std::uint32_t, channels> lowest;
+    for (int c = 0; c < channels; ++c) {
+        highest[c] = std::bit_cast<std::uint32_t>(positive[c]);
+        lowest[c] = std::bit_cast<std::uint32_t>(negative[c]);
+    }
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+            std::uint32_t bits;
+            std::memcpy(&bits, bytes + 4 * (f * channels + c), sizeof bits);
+            std::uint32_t above;
+            std::uint32_t below;
+            floatMagnitudes<swapped>(bits, above, below);
+            highest[c] = std::max(highest[c], above);
+            lowest[c] = std::max(lowest[c], below);
+        }
+    }
+    for (int c = 0; c < channels; ++c) {
+        positive[c] = std::bit_cast<float>(highest[c]);
+        negative[c] = std::bit_cast<float>(lowest[c]);
+    }
+}
+
+template <bool swapped>
+void scanFloatFramesAny(const std::uint8_t* bytes, int frames, int channels, float* positive, float* negative) {
+    for (int c = 0; c < channels; ++c) {
+        std::uint32_t highest = std::bit_cast<std::uint32_t>(positive[c]);
+        std::uint32_t lowest = std::bit_cast<std::uint32_t>(negative[c]);
+        for (int f = 0; f < frames; ++f) {
+            std::uint32_t above;
+            std::uint32_t below;
+            std::uint32_t bits;
+            std::memcpy(&bits, bytes + 4 * (f * channels + c), sizeof bits);
+            floatMagnitudes<swapped>(bits, above, below);
+            highest = std::max(highest, above);
+            lowest = std::max(lowest, below);
+        }
+        positive[c] = std::bit_cast<float>(highest);
+        negative[c] = std::bit_cast<float>(lowest);
     }
 }
 
 template <class Read>
-void scanPeakRun(const std::uint8_t* bytes, int frames, int channels, int sampleBytes, float* positive, float* negative,
-                 Read read) {
-    if (channels == 1) return scanPeakFrames<1>(bytes, frames, channels, sampleBytes, positive, negative, read);
-    if (channels == 2) return scanPeakFrames<2>(bytes, frames, channels, sampleBytes, positive, negative, read);
-    scanPeakFrames<0>(bytes, frames, channels, sampleBytes, positive, negative, read);
+void scanPeakRun(const std::uint8_t* bytes, int frames, int channels, float* positive, float* negative) {
+    if constexpr (Read::size == 0) return;
+    if constexpr (Read::isFloat) {
+        constexpr bool swapped = Read::swapped;
+        if (channels == 1) return scanFloatFramesFixed<1, swapped>(bytes, frames, positive, negative);
+        if (channels == 2) return scanFloatFramesFixed<2, swapped>(bytes, frames, positive, negative);
+        return scanFloatFramesAny<swapped>(bytes, frames, channels, positive, negative);
+    } else {
+        if (channels == 1) return scanPeakFramesFixed<1, Read>(bytes, frames, positive, negative);
+        if (channels == 2) return scanPeakFramesFixed<2, Read>(bytes, frames, positive, negative);
+        scanPeakFramesAny<Read>(bytes, frames, channels, positive, negative);
+    }
 }
 
 template <class Read, class PairByte>
-int computePairsOf(const std::uint8_t* bytes, int frameCount, int channels, int sampleBytes, std::uint8_t* out,
-                   float* positive, float* negative, int& framesInPeak, int framesPerPeak, Read read,
-                   PairByte pairByte) {
+int computePairsOf(const std::uint8_t* bytes, int frameCount, int channels, int frameBytes, std::uint8_t* out,
+                   float* positive, float* negative, int& framesInPeak, int framesPerPeak, PairByte pairByte) {
     int completed = 0;
-    const int frameBytes = channels * sampleBytes;
     while (frameCount > 0) {
         if (framesInPeak == 0) {
             std::fill(positive, positive + channels, 0.0f);
             std::fill(negative, negative + channels, 0.0f);
         }
         const int run = std::min(frameCount, framesPerPeak - framesInPeak);
-        scanPeakRun(bytes, run, channels, sampleBytes, positive, negative, read);
+        scanPeakRun<Read>(bytes, run, channels, positive, negative);
         bytes += run * frameBytes;
         frameCount -= run;
         framesInPeak += run;
@@ -110,6 +214,17 @@ int computePairsOf(const std::uint8_t* bytes, int frameCount, int channels, int 
         ++completed;
     }
     return completed;
+}
+
+template <template <bool> class Sample, class PairByte>
+int computePairsSwappedOrNot(bool swapped, const std::uint8_t* bytes, int frameCount, int channels, int frameBytes,
+                             std::uint8_t* out, float* positive, float* negative, int& framesInPeak, int framesPerPeak,
+                             PairByte pairByte) {
+    if (swapped)
+        return computePairsOf<Sample<true>>(bytes, frameCount, channels, frameBytes, out, positive, negative,
+                                            framesInPeak, framesPerPeak, pairByte);
+    return computePairsOf<Sample<false>>(bytes, frameCount, channels, frameBytes, out, positive, negative, framesInPeak,
+                                         framesPerPeak, pairByte);
 }
 
 }  // namespace
@@ -128,23 +243,21 @@ std::uint8_t pairByteOfFloat(float magnitude) {
 int computePeakPairs(const std::uint8_t* bytes, int frameCount, const SampleLayout& layout, std::uint8_t* out,
                      float* positive, float* negative, int& framesInPeak, int framesPerPeak) {
     const int channels = layout.channels;
-    const int sampleBytes = layout.bits / 8;
-    assert(channels > 0 && framesPerPeak > 0 && sampleBytes > 0);
-    if (channels <= 0 || framesPerPeak <= 0 || sampleBytes <= 0 || frameCount <= 0) return 0;
+    const int frameBytes = channels * (layout.bits / 8);
+    assert(channels > 0 && framesPerPeak > 0 && frameBytes > 0);
+    if (channels <= 0 || framesPerPeak <= 0 || frameBytes <= 0 || frameCount <= 0) return 0;
     const bool swapped = layout.byteSwapped;
     if (layout.sampleType == 2)
-        return computePairsOf(
-            bytes, frameCount, channels, sampleBytes, out, positive, negative, framesInPeak, framesPerPeak,
-            [swapped](const std::uint8_t* p) { return floatAt(p, swapped); }, pairByteOfFloat);
-    auto integer = [&](auto read) {
-        return computePairsOf(bytes, frameCount, channels, sampleBytes, out, positive, negative, framesInPeak,
-                              framesPerPeak, read, pairByteOfInteger);
-    };
+        return computePairsSwappedOrNot<FloatSample>(swapped, bytes, frameCount, channels, frameBytes, out, positive,
+                                                     negative, framesInPeak, framesPerPeak, pairByteOfFloat);
     if (layout.bits == 16)
-        return integer([swapped](const std::uint8_t* p) { return static_cast<float>(int16At(p, swapped)); });
+        return computePairsSwappedOrNot<Int16Sample>(swapped, bytes, frameCount, channels, frameBytes, out, positive,
+                                                     negative, framesInPeak, framesPerPeak, pairByteOfInteger);
     if (layout.bits == 24)
-        return integer([swapped](const std::uint8_t* p) { return static_cast<float>(upper16Of24At(p, swapped)); });
-    return integer([](const std::uint8_t*) { return 0.0f; });
+        return computePairsSwappedOrNot<Int24Sample>(swapped, bytes, frameCount, channels, frameBytes, out, positive,
+                                                     negative, framesInPeak, framesPerPeak, pairByteOfInteger);
+    return computePairsOf<ZeroSample>(bytes, frameCount, channels, frameBytes, out, positive, negative, framesInPeak,
+                                      framesPerPeak, pairByteOfInteger);
 }
 
 void scanPeaks(const std::int16_t* samples, int channels, std::int64_t frames, int framesPerRun, std::uint8_t* pairs) {

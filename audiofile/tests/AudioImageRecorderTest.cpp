@@ -229,7 +229,7 @@ TEST(AudioImageRecorder, RegularFlushesCarryTheImageAcrossRingRestarts) {
     EXPECT_EQ(RecordedAudio::pairsOf(*audio.image), audio.builtPairs());
 }
 
-TEST(AudioImageRecorder, ARecordedSineMatchesThePeakFileBuiltFromItsTakeWithinOneStep) {
+TEST(AudioImageRecorder, ARecordedSinesPeakFileMatchesTheImageBuiltFromItsTakeWithinOneStep) {
     registerAudioHandlers();
     TemporaryFolder folder;
     const std::string path = folder.file("take.wav");
@@ -245,7 +245,8 @@ TEST(AudioImageRecorder, ARecordedSineMatchesThePeakFileBuiltFromItsTakeWithinOn
     }
     ASSERT_TRUE(writeWave(path, WaveFormat { 44100.0f, 16, 2 }, written.data(), frames));
     auto file = audioFileAt(path);
-    FSharedHolder<AudioImage> image(new AudioImage(file.get(), nullptr, false));
+    auto peakPath = nativePath(folder.file("take.peaks"));
+    FSharedHolder<AudioImage> image(new AudioImage(file.get(), peakPath.get(), false));
     auto recorder = image->createRecorder();
     recorder->setSampleLayout({ 2, 32, AudioStream::floatSamples, false });
     recorder->reset();
@@ -256,11 +257,14 @@ TEST(AudioImageRecorder, ARecordedSineMatchesThePeakFileBuiltFromItsTakeWithinOn
         if (f % 10000 == 0) recorder->flush();
     }
     ASSERT_TRUE(recorder->finish());
+    ASSERT_TRUE(image->saveComplete());
+    FSharedHolder<AudioImage> saved(new AudioImage(file.get(), peakPath.get(), true));
 
     FSharedHolder<AudioImage> built(new AudioImage(file.get(), nullptr, false));
     ASSERT_TRUE(built->build(0, 0));
     const Pairs expected = RecordedAudio::pairsOf(*built);
-    const Pairs live = RecordedAudio::pairsOf(*image);
+    const Pairs live = RecordedAudio::pairsOf(*saved);
+    EXPECT_EQ(live, RecordedAudio::pairsOf(*image)) << "the peak file holds the recorded pairs";
     ASSERT_EQ(live.size(), expected.size());
     ASSERT_EQ(expected.size(), 2u * 2u * ((frames + 255) / 256));
     int different = 0;
