@@ -22,6 +22,7 @@ class MAudioInput;
 class MAudioOutput;
 class MContext;
 class MMacroCommand;
+class MTakePeaks;
 class PAudioClip;
 class PAudioSegment;
 class UValue;
@@ -112,6 +113,7 @@ private:
         FSharedHolder<MAudioEvent> event;
         FSharedHolder<PAudioClip> clip;
         FSharedHolder<MContext> context;
+        std::shared_ptr<MTakePeaks> peaks;  // the take's waveform as it records
     };
 
     void makePortsAndValues();

@@ -7,6 +7,7 @@
 #include "audio/MAudioTrack.h"
 #include "audio/MRecordSettings.h"
 #include "audio/MTakeLayout.h"
+#include "audio/MTakePeaks.h"
 #include "audio/PAudioClip.h"
 #include "collect/FMessage.h"
 #include "devices/PAudioSegment.h"
@@ -124,6 +125,7 @@ bool MAudioTrack::openTakeEvent(PAudioSegment* take) {
     writtenMax.store(0);
     auto target = std::make_shared<RecordTarget>();
     target->event.reset(event);
+    target->peaks = std::make_shared<MTakePeaks>(clip.get());
     target->clip = std::move(clip);
     context->retain();
     target->context.reset(context);
@@ -131,10 +133,12 @@ bool MAudioTrack::openTakeEvent(PAudioSegment* take) {
     return true;
 }
 
-// Without a live waveform (it is built once the take ends) the blocks only mark how far
-// the file has grown, for the idle tick to announce.
-bool MAudioTrack::onRecordedBlock(const float* /*samples*/, int frames, FStream* /*file*/) {
-    if (!recording.load() || frames <= 0) return false;
+// The blocks grow the take's waveform and mark how far the file has grown, for the idle
+// tick to announce.
+bool MAudioTrack::onRecordedBlock(const float* samples, int frames, FStream* /*file*/) {
+    const std::shared_ptr<const RecordTarget> target = recording.load();
+    if (!target || frames <= 0) return false;
+    target->peaks->feed(samples, frames);
     const std::int64_t written = writtenMax.fetch_add(frames);
     std::int64_t low = writtenMin.load();
     while (written < low && !writtenMin.compare_exchange_weak(low, written)) { }
@@ -177,6 +181,7 @@ void MAudioTrack::idleTick() {
         target->clip->setChangeFlag(PAudioClip::fileChanged, true);
         target->clip->deferChanged(1);
     }
+    target->peaks->tick();
     growRecordEvent(*target, clockNow());
 }
 
@@ -244,6 +249,8 @@ void MAudioTrack::finishTake(PAudioSegment* take, bool dropped) {
     if (const std::shared_ptr<const RecordTarget> target = recording.exchange(nullptr)) {
         last = placeTake(*target, b, c, fileStart, dropped);
         if (last) last->retain();
+        // The file is closed and its length known: the image recorded so far is completed.
+        if (!dropped) target->peaks->finish();
     }
     if (last && PEventEdit::isDeleteOverlapsOn()) removeOverlapsUnder(last);
     if (recordBatch)

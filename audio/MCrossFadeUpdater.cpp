@@ -1,6 +1,5 @@
 #include "audio/MCrossFadeUpdater.h"
 
-#include "audio/AudioMemoryStream.h"
 #include "audio/MCrossFade.h"
 #include "audio/MFadeFiles.h"
 #include "audio/MFadedEvent.h"
@@ -9,6 +8,7 @@
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
+#include "audiofile/AudioMemoryStream.h"
 #include "collect/FClass.h"
 #include "collect/FRwLock.h"
 #include "engine/MContext.h"
@@ -110,7 +110,7 @@ bool MCrossFadeUpdater::createOutputFile() {
 }
 
 AudioStream* MCrossFadeUpdater::makeMemoryOutput() {
-    return new AudioMemoryStream(left.source->getChannelCount(), left.source->getSampleRate());
+    return AudioMemoryStream::forFloatFrames(left.source->getChannelCount(), left.source->getSampleRate());
 }
 
 AudioFile* MCrossFadeUpdater::makeTemporaryFile() {

@@ -1,6 +1,5 @@
 #include "audio/MFadeUpdater.h"
 
-#include "audio/AudioMemoryStream.h"
 #include "audio/MFade.h"
 #include "audio/MFadeFiles.h"
 #include "audio/PAudioClip.h"
@@ -8,6 +7,7 @@
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
+#include "audiofile/AudioMemoryStream.h"
 #include "collect/FClass.h"
 #include "collect/FRwLock.h"
 #include "engine/MEvent.h"
@@ -77,7 +77,7 @@ bool MFadeUpdater::createOutputFile() {
 }
 
 AudioStream* MFadeUpdater::makeMemoryOutput() {
-    return new AudioMemoryStream(source->getChannelCount(), source->getSampleRate());
+    return AudioMemoryStream::forFloatFrames(source->getChannelCount(), source->getSampleRate());
 }
 
 AudioFile* MFadeUpdater::makeTemporaryFile() {

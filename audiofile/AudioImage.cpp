@@ -1,6 +1,7 @@
 #include "audiofile/AudioImage.h"
 
 #include "audiofile/AudioAccessor.h"
+#include "audiofile/AudioImageRecorder.h"
 #include "audiofile/AudioPeakKernels.h"
 #include "audiofile/AudioStream.h"
 #include "audiofile/PeakCursor.h"
@@ -155,6 +156,32 @@ std::int64_t AudioImage::reserve(std::int64_t frames) {
         return 0;
     }
     return bytes;
+}
+
+bool AudioImage::ensureCapacity(std::int64_t frames, std::int64_t chunk) {
+    const std::int64_t step = channelCount() * chunk;
+    if (step <= 0) return false;
+    const std::int64_t target = step * ((bytesFor(frames) + 2 * step / 3) / step + 1);
+    std::erase_if(blocks, [](const std::vector<std::uint8_t>& block) { return block.empty(); });
+    std::int64_t wanted = target;
+    for (const auto& block : blocks) {
+        if (static_cast<std::int64_t>(block.size()) > wanted) {
+            wanted = 0;
+            break;
+        }
+        wanted -= static_cast<std::int64_t>(block.size());
+    }
+    if (wanted <= 0) return true;
+    try {
+        blocks.emplace_back(static_cast<std::size_t>(blocks.empty() ? wanted : std::max(wanted, step)), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<AudioImageRecorder> AudioImage::createRecorder() {
+    return std::make_unique<AudioImageRecorder>(this);
 }
 
 void AudioImage::clear() {

@@ -15,9 +15,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AudioAccessor;
+class AudioImageRecorder;
 class AudioStream;
 class FFileStream;
 class FStream;
@@ -100,6 +102,13 @@ class AudioImage : public FShared {
     void clear();
     // Sizes the blocks for frames (-1: the stream's length); the byte count, or 0 when allocation fails.
     std::int64_t reserve(std::int64_t frames);
+
+    // While a file is recorded: grows the block list for frames, in blocks of at
+    // least channels x chunk zero bytes, keeping more than two thirds of such a
+    // step spare; false when the blocks cannot grow. Blocks may exceed maxBlockBytes.
+    bool ensureCapacity(std::int64_t frames, std::int64_t chunk);
+    // A recorder that fills the image from the bytes of a recording.
+    std::unique_ptr<AudioImageRecorder> createRecorder();
 
     // The archived record: frames per peak, the byte count twice, the pairs.
     bool readPeaks(FArchive* archive);

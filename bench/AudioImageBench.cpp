@@ -1,7 +1,8 @@
 // Waveform overviews: the peaks of one hour of 16-bit stereo audio, built from
 // a WAVE file through an accessor as views have them built, in MB/s of audio
 // read, beside `sox f.wav -n stat` reading the same file, and the peak kernel
-// alone over samples in memory.
+// alone over samples in memory; and the pairs of one record block as a
+// recording computes them.
 
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioImage.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,5 +97,61 @@ void BM_PeakKernelStereo(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kernelFrames * imageFrameBytes);
 }
 BENCHMARK(BM_PeakKernelStereo);
+
+// While recording: the pairs of one record block of 512 float stereo frames, as
+// the recorder computes them from the bytes written, beside the 16-bit kernel
+// over a block of the same frames and a plain copy of the float block.
+constexpr int recordBlockFrames = 512;
+
+std::vector<float> recordBlock() {
+    std::vector<std::int16_t> integers(static_cast<std::size_t>(recordBlockFrames * channels));
+    fillSignal(integers, 0);
+    std::vector<float> block(integers.size());
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(integers[i]) / 32768.0f;
+    return block;
+}
+
+void BM_RecordPeakPairsFloatStereoBlock(benchmark::State& state) {
+    const std::vector<float> block = recordBlock();
+    const AudioPeakKernels::SampleLayout layout { channels, 32, 2, false };
+    std::vector<std::uint8_t> pairs(static_cast<std::size_t>(2 * channels * (recordBlockFrames / 256 + 1)));
+    float positive[channels] = {};
+    float negative[channels] = {};
+    int framesInPeak = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AudioPeakKernels::computePeakPairs(reinterpret_cast<const std::uint8_t*>(block.data()),
+                                                                    recordBlockFrames, layout, pairs.data(), positive,
+                                                                    negative, framesInPeak, AudioImage::framesPerPeak));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * recordBlockFrames * channels * 4);
+}
+BENCHMARK(BM_RecordPeakPairsFloatStereoBlock)->Unit(benchmark::kNanosecond);
+
+void BM_ScanPeaks16BitStereoBlock(benchmark::State& state) {
+    std::vector<std::int16_t> block(static_cast<std::size_t>(recordBlockFrames * channels));
+    fillSignal(block, 0);
+    std::vector<std::uint8_t> pairs(static_cast<std::size_t>(2 * channels * (recordBlockFrames / 256)));
+    for (auto _ : state) {
+        AudioPeakKernels::scanPeaks(block.data(), channels, recordBlockFrames, AudioImage::framesPerPeak, pairs.data());
+        benchmark::DoNotOptimize(pairs.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * recordBlockFrames * channels * 2);
+}
+BENCHMARK(BM_ScanPeaks16BitStereoBlock)->Unit(benchmark::kNanosecond);
+
+// The floor: copying the float block's bytes once.
+void BM_CopyFloatStereoBlock(benchmark::State& state) {
+    const std::vector<float> block = recordBlock();
+    std::vector<float> copy(block.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), block.data(), block.size() * sizeof(float));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * recordBlockFrames * channels * 4);
+}
+BENCHMARK(BM_CopyFloatStereoBlock)->Unit(benchmark::kNanosecond);
 
 }  // namespace

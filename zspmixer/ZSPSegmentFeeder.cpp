@@ -145,7 +145,7 @@ std::int64_t ZSPSegmentFeeder::appendSegment(PAudioSegment* segment, int channel
     if (inMemory) {
         // The block holds exactly the frames to play.
         auto* stream = static_cast<AudioStream*>(segment->getTarget());
-        const std::size_t bytes = static_cast<std::size_t>(record.length) * record.sourceChannels * sizeof(float);
+        const std::size_t bytes = static_cast<std::size_t>(record.length) * stream->getFrameSize();
         auto* block = new (std::nothrow) unsigned char[memoryHeader + bytes] {};
         if (!block || stream->seek(record.fileOffset) < 0 ||
             stream->readFrames(record.length, block + memoryHeader) != record.length) {

@@ -2,7 +2,6 @@
 // due, the files' names and folders, stored forms, the hand-over queue and the
 // delayed deletion of replaced files on the controller's virtual clock.
 
-#include "audio/AudioMemoryStream.h"
 #include "audio/MCrossFade.h"
 #include "audio/MCrossFadeUpdateChecker.h"
 #include "audio/MFadeFiles.h"
@@ -14,6 +13,7 @@
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioImage.h"
+#include "audiofile/AudioMemoryStream.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStream.h"
 #include "collect/FStreamArchive.h"

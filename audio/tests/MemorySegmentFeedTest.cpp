@@ -1,7 +1,7 @@
 // Rendered fades reach the engine from memory: the segment feeder copies the frames a
 // memory stream holds into a block for the engine and frees it once the engine lets go.
 
-#include "audio/AudioMemoryStream.h"
+#include "audiofile/AudioMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PInput.h"
@@ -40,7 +40,7 @@ private:
 
 TEST(MemorySegmentFeed, FramesAreCopiedIntoABlockFreedOnceTheEngineLetsGo) {
     appended.clear();
-    FSharedHolder<AudioMemoryStream> memory(new AudioMemoryStream(1, static_cast<float>(feedRate)));
+    FSharedHolder<AudioMemoryStream> memory(AudioMemoryStream::forFloatFrames(1, static_cast<float>(feedRate)));
     std::vector<float> frames(400);
     for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i);
     ASSERT_EQ(memory->writeFrames(static_cast<std::int64_t>(frames.size()), frames.data()), 400);

@@ -11,8 +11,12 @@
 #include "audio/MRecordSettings.h"
 #include "audio/MRegionMarker.h"
 #include "audio/MTakeLayout.h"
+#include "audio/PAudioClip.h"
+#include "audio/PAudioImage.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audio/tests/TextOf.h"
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioImage.h"
 #include "collect/FMessage.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PDeviceLink.h"
@@ -186,6 +190,50 @@ TEST_F(TakeRecordingTest, WhileATakeIsWrittenItsEventIsDisabledAndASecondTakeIsR
     FSharedHolder<MContext> context(MAudioPlayer::get()->createPlayContext(track()));
     EXPECT_NEAR(context->getOffset(event.get()), 0.5, 1e-9);
     EXPECT_TRUE(track()->getAudioInput()->onRecordedBlock(nullptr, 256, nullptr));
+}
+
+// The engine hands the written blocks over as floats; the file holds them as 16-bit samples.
+TEST_F(TakeRecordingTest, ATakesWaveformGrowsAsItRecordsAndIsCompleteWhenItEnds) {
+    FSharedHolder<AudioFile> file(new AudioFile(nativePath(recordFile).get()));
+    ASSERT_TRUE(file->open(AudioStream::openRead));
+    constexpr int recorded = 48000;
+    std::vector<std::int16_t> samples(recorded);
+    ASSERT_EQ(file->readFrames(recorded, samples.data()), recorded);
+    file->close();
+    std::vector<float> blocks(samples.begin(), samples.end());
+    for (float& sample : blocks) sample /= 32768.0f;
+
+    track()->setRecordArmed(true);
+    FSharedHolder<PAudioSegment> take = takeOver(2.0);
+    ASSERT_TRUE(track()->getAudioInput()->pushData(take.get()));
+    PAudioClip* clip = recordedClip();
+    ASSERT_NE(clip, nullptr);
+    FSharedHolder<FMessage> idle(new FMessage(MAudioTrack::idleMessage));
+    for (int f = 0; f < recorded; f += 4800) {
+        ASSERT_TRUE(track()->getAudioInput()->onRecordedBlock(blocks.data() + f, 4800, nullptr));
+        if (f + 4800 == 24000) track()->handleMessage(idle.get());
+    }
+    PAudioImage* image = clip->getAudioImage(false);
+    ASSERT_NE(image, nullptr);
+    AudioImage* peaks = image->getPeakData();
+    EXPECT_EQ(peaks->getPairCount(), 24000 / AudioImage::framesPerPeak) << "what the first tick found";
+    track()->handleMessage(idle.get());
+    EXPECT_EQ(peaks->getPairCount(), recorded / AudioImage::framesPerPeak) << "one pair per completed peak";
+
+    take->setEnd(3.0);
+    take->setFlag(PAudioSegment::recordingFlag, false);
+    ASSERT_TRUE(track()->getAudioInput()->pushData(take.get()));
+    ASSERT_EQ(clip->getAudioImage(false), image);
+    EXPECT_FALSE(peaks->isOutOfDate()) << "complete without a build from the whole file";
+    FSharedHolder<AudioImage> built(new AudioImage(peaks->getStream(), nullptr, false));
+    ASSERT_TRUE(built->build(0, 0));
+    ASSERT_EQ(peaks->getPairCount(), built->getPairCount());
+    for (std::int64_t i = 0; i < built->getPairCount(); ++i) {
+        const std::uint8_t* live = peaks->pairAt(i);
+        const std::uint8_t* expected = built->pairAt(i);
+        ASSERT_LE(std::abs(live[0] - expected[0]), 1) << "pair " << i;
+        ASSERT_LE(std::abs(live[1] - expected[1]), 1) << "pair " << i;
+    }
 }
 
 TEST_F(TakeRecordingTest, TakesThatLeaveNothingAreTakenBack) {
