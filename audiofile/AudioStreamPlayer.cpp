@@ -26,16 +26,8 @@ bool AudioStreamPlayer::open(int mode) {
     framesWritten.store(0, std::memory_order_release);
     if (opened) return true;
     host = &AudioPreviewHost::current();
-    capacity = ringCapacity;
     monoGain = host->getMonoGain();
-    rings.reset(new (std::nothrow) SampleRing[static_cast<std::size_t>(channels)]);
-    if (rings == nullptr) return false;
-    for (int k = 0; k < channels; ++k) {
-        if (!rings[k].allocate(capacity)) {
-            freeRings();
-            return false;
-        }
-    }
+    if (!allocateRings()) return false;
     previewer = host->makePreviewer(*this, std::max(channels, minimumOutputs));
     if (previewer == nullptr) {
         freeRings();
@@ -64,6 +56,19 @@ bool AudioStreamPlayer::close() {
     previewer.reset();
     freeRings();
     opened = false;
+    return true;
+}
+
+bool AudioStreamPlayer::allocateRings() {
+    capacity = ringCapacity;
+    rings.reset(new (std::nothrow) SampleRing[static_cast<std::size_t>(channels)]);
+    if (rings == nullptr) return false;
+    for (int k = 0; k < channels; ++k) {
+        if (!rings[k].allocate(capacity)) {
+            freeRings();
+            return false;
+        }
+    }
     return true;
 }
 

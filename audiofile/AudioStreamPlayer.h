@@ -86,6 +86,7 @@ private:
     // One piece shorter than a ring; channel k's samples at block + k x stride.
     std::int64_t writePiece(std::int64_t count, const float* block, std::int64_t stride);
     void copyIntoRings(std::int32_t count, const float* block, std::int64_t stride);
+    bool allocateRings();
     void freeRings();
 
     float rate { 44100.0f };
