@@ -29,7 +29,8 @@ constexpr int previewBlockSize { 64 };
 
 // The step-mode engine with the operator graph and the program's preview host.
 struct PreviewGraphSession {
-    PreviewGraphSession() {
+    PreviewGraphSession() : PreviewGraphSession(EngineSession::Options {}) { }
+    explicit PreviewGraphSession(const EngineSession::Options& options) : session(options) {
         graph = buildOperatorGraph();
         AudioPreviewHost::install(&host);
     }
@@ -105,6 +106,23 @@ TEST(APreviewerHost, AMonoPlayerSoundsOnBothOutputsAtHalfGainUnderTheMinus6Law) 
     expectNear(on.session.render(previewBlocks, 0), part(halved, 0, frames / 2), "left");
     expectNear(on.session.render(previewBlocks, 1), part(halved, frames / 2, frames / 2), "right");
     player.abort();
+}
+
+// The program's own sound goes on under a preview: the two add up at the master gain.
+TEST(APreviewerHost, APreviewAddsToWhatTheMasterAlreadyCarries) {
+    EngineSession::Options options;
+    options.input = [](int port, std::int64_t) { return port == 0 ? 0.5f : 0.0f; };
+    PreviewGraphSession on(options);
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    const float programSound = on.session.render(2).back();
+    ASSERT_GT(programSound, 0.1f);
+    AudioStreamPlayer player(48000.0f, 2);
+    ASSERT_TRUE(player.open(AudioStream::openReadWrite));
+    const std::vector<float> constant(2 * 4 * previewBlockSize, 0.25f);
+    ASSERT_EQ(player.writeFrames(4 * previewBlockSize, constant.data()), 4 * previewBlockSize);
+    EXPECT_FLOAT_EQ(on.session.render(2).back(), programSound + 0.25f);
+    player.abort();
+    EXPECT_FLOAT_EQ(on.session.render(2).back(), programSound) << "an aborted preview is silent";
 }
 
 TEST(APreviewerHost, ThePreviewerSitsBeforeTheMasterGainOnlyWhileThePlayerIsOpen) {
