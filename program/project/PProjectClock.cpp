@@ -25,13 +25,16 @@ void PProjectClock::forget(const void* project) {
     rate.store(defaultSampleRate, std::memory_order_release);
 }
 
-// The transport shows the active project's times in its display format, and follows the
+// The transport shows the active project's times in its display format and follows the
 // user's later changes of it; without a transport the format the project applied stands.
+// Samples count at the project's rate, bars and beats on the transport's tempo.
 void PProjectClock::formatTime(double seconds, CmText& text) const {
+    const TGTransport* transport = TGTransport::get();
+    const std::int32_t kind = transport != nullptr ? transport->getDisplayDomain().getKind() : getDisplayFormat();
     TTimeDomain domain;
-    if (const TGTransport* transport = TGTransport::get()) {
+    if (kind == TTimeDomain::musical && transport != nullptr) {
         domain = transport->getDisplayDomain();
-    } else if (getDisplayFormat() == TTimeDomain::musical || !domain.setKind(getDisplayFormat(), getSampleRate())) {
+    } else if (kind == TTimeDomain::musical || !domain.setKind(kind, getSampleRate())) {
         AudioProjectClock::formatTime(seconds, text);
         return;
     }

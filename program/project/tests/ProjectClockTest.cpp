@@ -1,10 +1,12 @@
 // The active project's clock reaches audio files: a Broadcast Wave take of a project
-// stamps its origin in samples at the project's rate, as sndfile-info reads the file.
+// stamps its origin in samples at the project's rate, as sndfile-info reads the file, and
+// info texts show origins in the project's display format.
 
 #include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioProjectClock.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "collect/CmText.h"
 #include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioDevice.h"
@@ -19,6 +21,7 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "transport/TGTransport.h"
+#include "transport/TTimeDomain.h"
 #include "zspmixer/ZSPRecordFile.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +52,7 @@ public:
     AnyRateAudioDevice() : PAudioDevice("Audio", 2) { }
 };
 
-class ProjectClockPeer : public testing::Test {
+class ProjectClockTest : public testing::Test {
 protected:
     void SetUp() override {
         FDefaultPool::getGlobal()->clear();
@@ -104,6 +107,9 @@ protected:
     AnyRateAudioDevice* device { nullptr };
 };
 
+// The tests that read files back with sndfile-info.
+using ProjectClockPeer = ProjectClockTest;
+
 TEST_F(ProjectClockPeer, ABroadcastWaveTakeCountsItsOriginAtTheProjectsRate) {
     const struct {
         float projectRate;
@@ -121,7 +127,26 @@ TEST_F(ProjectClockPeer, ABroadcastWaveTakeCountsItsOriginAtTheProjectsRate) {
     }
 }
 
-TEST_F(ProjectClockPeer, ClosingTheProjectGivesTheDefaultClockBack) {
+// Info texts show a take's origin in the project's display format.
+TEST_F(ProjectClockTest, OriginTimesShowInTheProjectsDisplayFormat) {
+    const struct {
+        std::int32_t displayFormat;
+        const char* text;
+    } cases[] = { { TTimeDomain::samples, "178728000" },
+                  { TTimeDomain::seconds, "01:02:03.500" },
+                  { TTimeDomain::frames25, "01:02:03:12" } };
+    FSharedHolder<PArrangement> document(new PArrangement(nullptr));
+    document->getSetup()->sampleRate = 48000.0f;
+    for (const auto& c : cases) {
+        document->getSetup()->displayFormat = c.displayFormat;
+        ASSERT_TRUE(document->applySetup(true));
+        CmText text;
+        AudioProjectClock::current().formatTime(3723.5, text);
+        EXPECT_STREQ(text.getChars(), c.text) << "format " << c.displayFormat;
+    }
+}
+
+TEST_F(ProjectClockTest, ClosingTheProjectGivesTheDefaultClockBack) {
     {
         FSharedHolder<PArrangement> document(new PArrangement(nullptr));
         document->getSetup()->sampleRate = 48000.0f;
