@@ -4,7 +4,7 @@
 #include "audio/PAudioClip.h"
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioCluster.h"
-#include "audioprocess/PAudioPreviewPlayer.h"
+#include "audiofile/AudioStreamPlayer.h"
 #include "audioprocess/PAudioPreviewThread.h"
 #include "audioprocess/PAudioProcess.h"
 #include "audioprocess/PAudioRunState.h"
@@ -52,8 +52,8 @@ void PAudioProcess::runPreview(int) {
 void PAudioProcess::previewLoop() {
     AudioCluster* cluster = source ? source->getAudioCluster() : nullptr;
     if (cluster == nullptr) return;
-    const FSharedHolder<PAudioPreviewPlayer> player(
-        new PAudioPreviewPlayer(cluster->getSampleRate(), cluster->getChannelCount()));
+    const FSharedHolder<AudioStreamPlayer> player(
+        new AudioStreamPlayer(cluster->getSampleRate(), cluster->getChannelCount()));
     preAnalysis.reset(createPreAnalysis());
     if (!runPreAnalysis() || PAudioRunState::cancelRequested) {
         preAnalysis.reset();
@@ -70,6 +70,8 @@ void PAudioProcess::previewLoop() {
             if (!requestValueTest()) break;
             passed = processRange(reader.get(), writer.get());
         }
+        // A stopped preview goes quiet at once instead of playing out what is buffered.
+        if (PAudioRunState::cancelRequested) player->abort();
     }
     preAnalysis.reset();
 }

@@ -8,6 +8,7 @@
 #include "zspinterfaces/AHostGraphEnvironment.h"
 #include "zspinterfaces/AHostInputPorts.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/APreviewerHost.h"
 #include "zspinterfaces/PDeckExportHost.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
@@ -17,6 +18,7 @@ AMixerHostLink programLink;
 AHostGraphEnvironment hostEnvironment;
 AHostGraphClient graphClient;
 PDeckExportHost exportHost;
+APreviewerHost previewerHost;
 
 const FInitializer linkStartUp(&AMixerHostLink::startUp, AMixerHostLink::startUpHookName,
                                ZSPMixerDevice::startUpHookName);
@@ -38,12 +40,14 @@ ANEffect* insertOf(int channel, int slot) {
 
 bool AMixerHostLink::startUp() {
     install(&programLink);
+    AudioPreviewHost::install(&previewerHost);
     if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->connectHost();
     return true;
 }
 
 bool AMixerHostLink::shutDown() {
     if (&current() == &programLink) install(nullptr);
+    if (&AudioPreviewHost::current() == &previewerHost) AudioPreviewHost::install(nullptr);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "audio/PAudioClip.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "audiofile/tests/FakePreviewHost.h"
 #include "audioprocess/PAudioRunState.h"
 #include "audioprocess/tests/TestProcesses.h"
 
@@ -16,6 +17,7 @@ namespace {
 class PreviewThreadTest : public testing::Test {
 protected:
     void SetUp() override {
+        previewHost.engineThread = true;
         registerAudioHandlers();
         std::vector<float> samples(4410, 0.25f);
         FSharedHolder<AudioFile> wave(audioFileAt(folder.file("short.wav")));
@@ -46,6 +48,8 @@ protected:
         }
     }
 
+    // The preview plays through a host whose engine thread takes its frames.
+    audiofile::test::FakePreviewHost previewHost;
     TemporaryFolder folder;
     FSharedHolder<PAudioClip> clip;
     FSharedHolder<TestGainProcess> process;

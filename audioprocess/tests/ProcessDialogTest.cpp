@@ -3,6 +3,7 @@
 
 #include "audio/PAudioClip.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "audiofile/tests/FakePreviewHost.h"
 #include "audioprocess/PAudioAnalyze.h"
 #include "audioprocess/PAudioProcessDialog.h"
 #include "audioprocess/PAudioRunState.h"
@@ -42,6 +43,7 @@ class ProcessDialogTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        previewHost.engineThread = true;
         registerAudioHandlers();
         std::vector<float> samples(44100, 0.25f);
         FSharedHolder<AudioFile> wave(audioFileAt(folder.file("one-second.wav")));
@@ -96,6 +98,8 @@ protected:
         EXPECT_FLOAT_EQ(d, dry);
     }
 
+    // The preview plays through a host whose engine thread takes its frames.
+    audiofile::test::FakePreviewHost previewHost;
     TemporaryFolder folder;
     FSharedHolder<PAudioClip> clip;
     FSharedHolder<TestGainProcess> process;

@@ -21,6 +21,7 @@
 #include "gui/windows/UWindow.h"
 #include "media/PPool.h"
 #include "program/project/PArrangeSetup.h"
+#include "program/project/PProjectClock.h"
 #include "program/project/PProjectInteraction.h"
 #include "program/project/StudioAudioDevice.h"
 #include "storage/FNFileSystem.h"
@@ -95,6 +96,7 @@ PArrangement::~PArrangement() {
     if (root) {
         root->removeDependent(this);
         if (root->getDocument() == this) {
+            PProjectClock::program().forget(root);
             root->setDocument(nullptr);
             if (MProject* list = MProject::get()) list->removeRoot(root);
         }
@@ -167,6 +169,8 @@ bool PArrangement::applySetup(bool full) {
     const bool deviceRateChanged = applyToAudioDevice();
     bool rootRateChanged = false;
     takeSetupIntoRoot(rootRateChanged);
+    // Audio files stamp and show times at the rate the device took.
+    PProjectClock::program().follow(root, setup->sampleRate, setup->displayFormat);
     if (rootRateChanged) {
         FMessage message(rateChangedMessage);
         message.addObjectAttribute(rootAttribute, root, false);
@@ -238,6 +242,8 @@ void PArrangement::syncSetupFromTransport() {
     if (const TGTransport* transport = TGTransport::get()) {
         setup->frameType = transport->getTimecodeKind();
         setup->displayFormat = transport->getDisplayDomain().getKind();
+        if (root && PProjectClock::program().isFollowing(root))
+            PProjectClock::program().follow(root, setup->sampleRate, setup->displayFormat);
     }
     if (root) setup->length = TTime(TTimeDomain::secondsDomain, root->getLength());
 }

@@ -1,5 +1,7 @@
 #include "PluginTestSupport.h"
 
+#include "aoperator/AOperatorGraph.h"
+#include "audiofile/AudioStreamPlayer.h"
 #include "collect/CmText.h"
 #include "testsupport/engine/EngineSession.h"
 #include "transport/TGTransport.h"
@@ -154,6 +156,23 @@ TEST_F(MixerOnTheHost, SendEffectsThatWereOnGoOffAndComeBackAroundAPreview) {
     link.suspendSendEffects(true);
     EXPECT_TRUE(effects->getSendEffect(0)->isActive());
     EXPECT_FALSE(effects->getSendEffect(1)->isActive()) << "it was off before";
+}
+
+// The link brings the preview route up with it: a stream player reaches the operator graph
+// while it is up, and nothing once it is down.
+TEST_F(MixerOnTheHost, AStreamPlayerReachesTheOperatorGraphOnlyWhileTheLinkIsUp) {
+    buildOperatorGraph();
+    {
+        AudioStreamPlayer player(48000.0f, 2);
+        EXPECT_TRUE(player.open(AudioStream::openReadWrite));
+        player.abort();
+    }
+    AMixerHostLink::shutDown();
+    {
+        AudioStreamPlayer player(48000.0f, 2);
+        EXPECT_FALSE(player.open(AudioStream::openReadWrite));
+    }
+    destroyOperatorGraph();
 }
 
 TEST_F(MixerOnTheHost, AnInsertChosenOnTheChannelRunsInTheEngine) {
