@@ -6,12 +6,12 @@
 
 #include "collect/FShared.h"
 #include "collect/FSharedHolder.h"
+#include "storage/FNPath.h"
 
 #include <atomic>
 #include <cstdint>
 
 class AudioFile;
-class FNPath;
 
 class AudioStream : public FShared {
     TARVEX_CLASS(AudioStream)

@@ -332,6 +332,9 @@ void TGTransport::rebuildDomains() {
 }
 
 void TGTransport::setTempoTrack(TTempoTrack* track) {
+    // The timer thread reckons musical times through the track: it must not find
+    // one half replaced or already gone.
+    std::lock_guard<std::recursive_mutex> holder(mainLock);
     // The musical times leave the old track before it goes.
     musicalLeftLocator.setDomain(TTimeDomain::secondsDomain);
     musicalRightLocator.setDomain(TTimeDomain::secondsDomain);
@@ -350,6 +353,7 @@ void TGTransport::setTempoTrack(TTempoTrack* track) {
 }
 
 void TGTransport::setSignatureTrack(TSignatureTrack* track) {
+    std::lock_guard<std::recursive_mutex> holder(mainLock);
     musicalLeftLocator.setDomain(TTimeDomain::secondsDomain);
     musicalRightLocator.setDomain(TTimeDomain::secondsDomain);
     musicalPosition.setDomain(TTimeDomain::secondsDomain);

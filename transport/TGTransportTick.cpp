@@ -98,6 +98,9 @@ bool TGTransport::takeHead(TTransportCommand& command) {
 }
 
 void TGTransport::processCommands() {
+    // Callers other than the tick hold no lock: the commands read the tracks the
+    // GUI thread may be replacing.
+    std::lock_guard<std::recursive_mutex> holder(mainLock);
     TTransportCommand command;
     while (takeHead(command)) {
         carryOut(command);

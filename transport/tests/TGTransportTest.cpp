@@ -6,6 +6,7 @@
 #include "transport/TGTransportClock.h"
 #include "transport/TPeriodicCallback.h"
 #include "transport/TRecordListener.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
 #include "transport/tests/PunchLog.h"
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,6 +113,27 @@ TEST(TGTransportWithoutClockTest, WaitingForCommandsReturnsAtOnce) {
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(TGTransport::waitLimitMs / 2)), std::future_status::ready);
     waiting.wait();
     EXPECT_TRUE(transport.hasPendingCommands()) << "nothing carried the locate out";
+}
+
+// The project replaces the tempo track on the GUI thread while the timer thread
+// carries locates out through the track: it never reads one that is gone.
+TEST_F(TGTransportTest, ATempoTrackReplacedWhileLocatesAreCarriedOutIsNeverReadHalfGone) {
+    std::atomic<bool> replaced { false };
+    std::thread gui([&] {
+        for (int round = 0; round < 200; ++round) {
+            auto* track = new TTempoTrack;
+            transport->setTempoTrack(track);
+            track->release();
+        }
+        replaced = true;
+    });
+    for (int round = 0; !replaced; ++round) {
+        transport->locate(seconds(1.0 + round % 7));
+        ticks(1);
+    }
+    gui.join();
+    locateNow(4.0);
+    EXPECT_DOUBLE_EQ(transport->getMusicalPosition(), transport->getTempoTrack()->secondsToTicks(4.0));
 }
 
 TEST_F(TGTransportTest, ALocateWhileRunningStopsFirst) {
