@@ -112,6 +112,22 @@ public:
     virtual void engineOpened() { }
     virtual void engineClosing() { }
 
+    // The send (kind 0) and master (kind 1) effect slots 0..7 of the plug-in host: whether
+    // there is a host at all, whether a plug-in sits in a slot and is on, and its switch
+    // (the engine follows).
+    static constexpr int sendEffectKind = 0;
+    static constexpr int masterEffectKind = 1;
+    virtual bool hasEffectHost() const { return false; }
+    virtual bool hasSlotEffect(int /*kind*/, int /*slot*/) const { return false; }
+    virtual bool isSlotEffectOn(int /*kind*/, int /*slot*/) const { return false; }
+    virtual void switchSlotEffect(int /*kind*/, int /*slot*/, bool /*on*/) { }
+    virtual bool anySlotEffectOn(int /*kind*/) const { return false; }
+    // The dither after the master, made from its plug-in on first use and shared by the
+    // program; false when there is no such plug-in (the engine then has no post-master
+    // effect). Released when the mixer goes.
+    virtual bool setDitherOn(bool /*on*/) { return false; }
+    virtual void releaseDither() { }
+
     // The installed link, or the one without host.
     static ZSPHostLink& current();
     // Null restores the link without host; the caller keeps the object alive while it is set.
