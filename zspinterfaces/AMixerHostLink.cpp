@@ -315,3 +315,19 @@ void AMixerHostLink::releaseDither() {
     ditherManager = nullptr;
     ditherId = -1;
 }
+
+int AMixerHostLink::installEffect(int kind, int channel, int slot, int pluginIndex) {
+    // Inputs take no plug-in: there is nothing to install.
+    if (kind == inputEffectKind) return 1;
+    return manager() != nullptr ? manager()->setEffect(kind, channel, slot, pluginIndex) : 0;
+}
+
+std::string AMixerHostLink::getInsertName(int channel, int slot) const {
+    const ANEffect* effect = insertOf(channel, slot);
+    return effect != nullptr ? effect->getName() : std::string();
+}
+
+int AMixerHostLink::getInsertInputCount(int channel, int slot) const {
+    const ANEffect* effect = insertOf(channel, slot);
+    return effect != nullptr ? effect->getRecord()->numInputs : 0;
+}

@@ -71,6 +71,9 @@ public:
     static constexpr const char* ditherPluginName { "ZorvanDither" };
     bool setDitherOn(bool on) override;
     void releaseDither() override;
+    int installEffect(int kind, int channel, int slot, int pluginIndex) override;
+    std::string getInsertName(int channel, int slot) const override;
+    int getInsertInputCount(int channel, int slot) const override;
 
     // The start-up hook: makes the program's plug-in manager unless there is one, installs
     // the program's link and gives the mixer device its host.

@@ -127,6 +127,16 @@ public:
     // effect). Released when the mixer goes.
     virtual bool setDitherOn(bool /*on*/) { return false; }
     virtual void releaseDither() { }
+    // Installs a plug-in (-1 removes) into a slot of a kind (0 send, 1 master, 2 channel
+    // insert, 4 instrument, 6 input): above 0 done, 0 failed, -1 refused by the slot (its
+    // width), below -1 out of memory.
+    static constexpr int insertEffectKind = 2;
+    static constexpr int instrumentEffectKind = 4;
+    static constexpr int inputEffectKind = 6;
+    virtual int installEffect(int /*kind*/, int /*channel*/, int /*slot*/, int /*pluginIndex*/) { return 0; }
+    // The name and the number of inputs of the plug-in in a channel's insert slot.
+    virtual std::string getInsertName(int /*channel*/, int /*slot*/) const { return {}; }
+    virtual int getInsertInputCount(int /*channel*/, int /*slot*/) const { return 0; }
 
     // The installed link, or the one without host.
     static ZSPHostLink& current();

@@ -246,6 +246,12 @@ class ZSPMixerDevice : public PMixerDevice {
     bool setEffectActive(int kind, int slot, bool on);
     // The send and master effect buttons show whether any effect of theirs is on.
     void refreshEffectButtons();
+    // Installs a plug-in into an effect slot (-1 removes), tells the user of a failure and
+    // brings the slot's values and the buttons in step; the host's answer.
+    int installEffect(int kind, int channel, int slot, int pluginIndex);
+    // Once per plug-in and channel name: a plug-in without two inputs in a stereo channel.
+    void warnOfMonoInsert(int channel, int slot);
+    static constexpr const char* monoWarningKey { "Mono2StereoWarningDisplay" };
     // The first selected channel's settings into the channel clipboard, and from there into
     // the first selected channel (which keeps its name, input and output).
     void copySelectedChannel();
@@ -322,6 +328,8 @@ private:
     UValue* taggedValue(std::int32_t tag) const;
     UValue* effectValue(std::int32_t tag) const;
     void onValueChanged(UValue* value);
+    // The user hears of failures here.
+    virtual void showAlert(const char* text);
     void masterSoloChanged(int slot, bool on);
     void masterActiveChanged(int slot, bool on);
     void masterBypassChanged(bool on);

@@ -6,13 +6,78 @@
 
 #include "zspmixer/ZSPMixerDevice.h"
 
+#include "collect/CmText.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr int masterKind = ZSPHostLink::masterEffectKind;
+constexpr const char* installFailedText { "Sorry, but the plug-in failed to install." };
+constexpr const char* stereoRequiredText { "Sorry, a stereo effect is required here." };
+constexpr const char* monoRequiredText { "Sorry, a mono effect is required here." };
+constexpr const char* notInstalledText { "The effect could not be installed." };
+constexpr const char* outOfMemoryText { "Not enough memory." };
+constexpr const char* monoOnStereoText { "You will use the mono plug-in \"%s\" with the stereo channel \"%s\" !" };
+
+const char* installFailure(int kind, int result) {
+    if (result > 0) return nullptr;
+    if (result == 0) return installFailedText;
+    if (result < -1) return outOfMemoryText;
+    if (kind == masterKind) return stereoRequiredText;
+    if (kind == ZSPHostLink::sendEffectKind) return monoRequiredText;
+    return notInstalledText;
+}
 
 }  // namespace
+
+void ZSPMixerDevice::showAlert(const char* text) {
+    UAlert::show(text);
+}
+
+int ZSPMixerDevice::installEffect(int kind, int channel, int slot, int pluginIndex) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    const int result = host.hasEffectHost() ? host.installEffect(kind, channel, slot, pluginIndex) : 0;
+    if (const char* failure = installFailure(kind, result)) showAlert(failure);
+    if (kind == ZSPHostLink::sendEffectKind && slot >= 0 && slot < effectSlots) {
+        sendEffectOutputBus[slot]->changed(UValue::valueChanged);
+    } else if (kind == ZSPHostLink::insertEffectKind) {
+        if (ZSPChannel* strip = channelNumbered(channel)) {
+            if (result > 0 && pluginIndex != -1) warnOfMonoInsert(channel, slot);
+            if (UValue* chosen = strip->getParameter(ZSPChannel::insertEffectFirstId + slot)) {
+                if (pluginIndex + 1 > chosen->getMax()) chosen->setMax(pluginIndex + 1);
+                chosen->setValue(pluginIndex + 1);
+            }
+            if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
+        }
+    }
+    refreshEffectButtons();
+    setModified();
+    return result;
+}
+
+void ZSPMixerDevice::warnOfMonoInsert(int channel, int slot) {
+    const ZSPHostLink& host = ZSPHostLink::current();
+    const ZSPChannel* strip = channelNumbered(channel);
+    if (strip == nullptr || !strip->isStereo() || host.getInsertInputCount(channel, slot) == 2) return;
+    const std::string plugin = host.getInsertName(channel, slot);
+    const std::string channelName = strip->getNameText().getChars();
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    FDefaults* section = pool != nullptr ? pool->getSection((plugin + channelName).c_str(), 0) : nullptr;
+    if (section != nullptr && section->getInt(monoWarningKey) != 0) return;
+    char text[512];
+    std::snprintf(text, sizeof text, monoOnStereoText, plugin.c_str(), channelName.c_str());
+    showAlert(text);
+    if (section != nullptr) section->setInt(monoWarningKey, 1);
+}
 
 bool ZSPMixerDevice::setEffectActive(int kind, int slot, bool on) {
     ZSPHostLink& host = ZSPHostLink::current();

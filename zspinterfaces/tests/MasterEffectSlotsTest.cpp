@@ -6,12 +6,14 @@
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 using testsupport::EngineSession;
@@ -184,6 +186,100 @@ TEST_F(DitherOnTheHost, TheProgramsMixerTakesTheDitherAlongWhenItGoes) {
     ZSPMixerDevice::shutDown();
     EXPECT_EQ(postMasterEffects(log), (std::vector<std::int64_t> { 0 })) << "the engine lets go first";
     EXPECT_TRUE((*manager)->getEffects().empty());
+}
+
+}  // namespace zsp::test
+
+namespace zsp::test {
+
+namespace {
+
+// A mixer device that keeps what it would tell the user.
+class AlertingMixer : public ZSPMixerDevice {
+public:
+    std::vector<std::string> alerts;
+
+private:
+    void showAlert(const char* text) override { alerts.emplace_back(text); }
+};
+
+struct EffectInstalls : ::testing::Test {
+    EffectInstalls() {
+        folder.add({ "Gain", "Mono", "SixOutputs", "Throwing" });
+        manager.emplace();
+        mixer = new AlertingMixer;
+        createHostBusses();
+        AMixerHostLink::startUp();
+    }
+    ~EffectInstalls() override {
+        mixer->release();
+        AMixerHostLink::shutDown();
+        deleteHostBusses();
+    }
+
+    EngineSession session;
+    PluginFolder folder;
+    std::optional<ManagerSession> manager;
+    AlertingMixer* mixer { nullptr };
+};
+
+}  // namespace
+
+TEST_F(EffectInstalls, EachRefusalTellsTheUserWhy) {
+    struct Case {
+        int kind;
+        const char* fixture;
+        int result;
+        std::vector<std::string> alerts;
+    };
+    const std::vector<Case> cases {
+        { ZSPHostLink::insertEffectKind, "Gain", 1, {} },
+        { ZSPHostLink::sendEffectKind, "Mono", -1, { "Sorry, a mono effect is required here." } },
+        { ZSPHostLink::insertEffectKind, "SixOutputs", -1, { "The effect could not be installed." } },
+        { ZSPHostLink::instrumentEffectKind, "Gain", -1, { "The effect could not be installed." } },
+        { ZSPHostLink::sendEffectKind, "Throwing", 0, { "Sorry, but the plug-in failed to install." } },
+        { ZSPHostLink::inputEffectKind, "Gain", 1, {} },
+    };
+    for (const Case& c : cases) {
+        mixer->alerts.clear();
+        EXPECT_EQ(mixer->installEffect(c.kind, 0, 1, manager->index(c.fixture)), c.result) << c.fixture;
+        EXPECT_EQ(mixer->alerts, c.alerts) << c.fixture << " in slot kind " << c.kind;
+    }
+    ZSPHostLink::install(nullptr);
+    mixer->alerts.clear();
+    EXPECT_EQ(mixer->installEffect(ZSPHostLink::masterEffectKind, 0, 1, manager->index("Gain")), 0);
+    EXPECT_EQ(mixer->alerts, (std::vector<std::string> { "Sorry, but the plug-in failed to install." }))
+        << "without a host";
+}
+
+TEST_F(EffectInstalls, TheMonoWarningComesOncePerPluginAndChannelName) {
+    ZSPChannel* left = mixer->createChannel(0, false, true);
+    ZSPChannel* right = mixer->createChannel(2, false, true);
+    ASSERT_TRUE(left->isStereo());
+    left->setName("Vocals");
+    right->setName("Drums");
+    const int mono = manager->index("Mono");
+    const int gain = manager->index("Gain");
+    struct Step {
+        int channel;
+        int slot;
+        int plugin;
+        std::vector<std::string> alerts;
+    };
+    const std::vector<Step> steps {
+        { 0, 0, mono, { "You will use the mono plug-in \"Mono\" with the stereo channel \"Vocals\" !" } },
+        { 0, 1, mono, {} },
+        { 2, 0, mono, { "You will use the mono plug-in \"Mono\" with the stereo channel \"Drums\" !" } },
+        { 2, 1, gain, {} },
+    };
+    for (const Step& step : steps) {
+        mixer->alerts.clear();
+        ASSERT_EQ(mixer->installEffect(ZSPHostLink::insertEffectKind, step.channel, step.slot, step.plugin), 1);
+        EXPECT_EQ(mixer->alerts, step.alerts) << step.channel << "/" << step.slot;
+        EXPECT_EQ(
+            mixer->channelNumbered(step.channel)->getParameter(ZSPChannel::insertEffectFirstId + step.slot)->getValue(),
+            step.plugin + 1);
+    }
 }
 
 }  // namespace zsp::test
