@@ -205,7 +205,7 @@ private:
 
 struct EffectInstalls : ::testing::Test {
     EffectInstalls() {
-        folder.add({ "Gain", "Mono", "SixOutputs", "Throwing" });
+        folder.add({ "Gain", "Mono", "SixOutputs", "Throwing", "Instrument" });
         manager.emplace();
         mixer = new AlertingMixer;
         createHostBusses();
@@ -235,6 +235,7 @@ TEST_F(EffectInstalls, EachRefusalTellsTheUserWhy) {
     const std::vector<Case> cases {
         { ZSPHostLink::insertEffectKind, "Gain", 1, {} },
         { ZSPHostLink::sendEffectKind, "Mono", -1, { "Sorry, a mono effect is required here." } },
+        { ZSPHostLink::masterEffectKind, "Instrument", -1, { "Sorry, a stereo effect is required here." } },
         { ZSPHostLink::insertEffectKind, "SixOutputs", -1, { "The effect could not be installed." } },
         { ZSPHostLink::instrumentEffectKind, "Gain", -1, { "The effect could not be installed." } },
         { ZSPHostLink::sendEffectKind, "Throwing", 0, { "Sorry, but the plug-in failed to install." } },
@@ -280,6 +281,27 @@ TEST_F(EffectInstalls, TheMonoWarningComesOncePerPluginAndChannelName) {
             mixer->channelNumbered(step.channel)->getParameter(ZSPChannel::insertEffectFirstId + step.slot)->getValue(),
             step.plugin + 1);
     }
+}
+
+// The running program has only the manager the link's start-up makes; one already made
+// (a test's) is kept and stays after the link goes.
+TEST(MixerHostLinkStartUp, MakesThePluginManagerUnlessThereIsOne) {
+    EngineSession session;
+    PluginFolder folder;
+    folder.add({ "Gain" });
+    ASSERT_EQ(AFxManager::global(), nullptr);
+    ASSERT_TRUE(AMixerHostLink::startUp());
+    ASSERT_NE(AFxManager::global(), nullptr);
+    EXPECT_GE(AFxManager::global()->findPluginInfoByName("Gain", 0), 0) << "the program's plug-in folder was read";
+    AMixerHostLink::shutDown();
+    EXPECT_EQ(AFxManager::global(), nullptr);
+
+    ManagerSession own;
+    AFxManager* kept = AFxManager::global();
+    AMixerHostLink::startUp();
+    EXPECT_EQ(AFxManager::global(), kept);
+    AMixerHostLink::shutDown();
+    EXPECT_EQ(AFxManager::global(), kept);
 }
 
 }  // namespace zsp::test
