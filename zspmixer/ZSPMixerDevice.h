@@ -242,8 +242,9 @@ class ZSPMixerDevice : public PMixerDevice {
     void setEqAll(bool on);
     // Every channel, effect and mixer value to its defaults.
     void resetAll();
-    // Switches the effect in a send or master slot; false without a host or an effect there.
-    bool setEffectActive(int kind, int slot, bool on);
+    // Switches the effect in a slot (channel counts for inserts only); false without a host
+    // or an effect there.
+    bool setEffectActive(int kind, int channel, int slot, bool on);
     // The send and master effect buttons show whether any effect of theirs is on.
     void refreshEffectButtons();
     // Installs a plug-in into an effect slot (-1 removes), tells the user of a failure and

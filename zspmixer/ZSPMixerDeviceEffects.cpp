@@ -79,11 +79,22 @@ void ZSPMixerDevice::warnOfMonoInsert(int channel, int slot) {
     if (section != nullptr) section->setInt(monoWarningKey, 1);
 }
 
-bool ZSPMixerDevice::setEffectActive(int kind, int slot, bool on) {
+bool ZSPMixerDevice::setEffectActive(int kind, int channel, int slot, bool on) {
     ZSPHostLink& host = ZSPHostLink::current();
-    if (!host.hasEffectHost() || !host.hasSlotEffect(kind, slot)) return false;
-    setModified();
-    host.switchSlotEffect(kind, slot, on);
+    if (!host.hasEffectHost()) return false;
+    if (kind == ZSPHostLink::insertEffectKind) {
+        if (host.getInsertEffect(channel, slot) == -1) return false;
+        setModified();
+        host.setInsertActive(channel, slot, on);
+        if (ZSPChannel* strip = channelNumbered(channel)) {
+            if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
+            if (UValue* slotOn = strip->getParameter(ZSPChannel::insertActiveFirstId + slot)) slotOn->setValue(on);
+        }
+    } else {
+        if (!host.hasSlotEffect(kind, slot)) return false;
+        setModified();
+        host.switchSlotEffect(kind, slot, on);
+    }
     refreshEffectButtons();
     return true;
 }
@@ -151,7 +162,7 @@ void ZSPMixerDevice::masterActiveChanged(int slot, bool on) {
     }
     if (!masterSoloActive) {
         if (on) masterEffectsBypassValue->setValue(0);
-        setEffectActive(masterKind, slot, on);
+        setEffectActive(masterKind, 0, slot, on);
         return;
     }
     masterEffectsBypassValue->setValue(0);

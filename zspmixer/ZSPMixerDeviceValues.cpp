@@ -230,7 +230,7 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
         else if (inRange(tag, masterEffectActiveFirstTag, effectSlots))
             masterActiveChanged(tag - masterEffectActiveFirstTag, on);
         else if (inRange(tag, sendEffectActiveFirstTag, effectSlots))
-            setEffectActive(ZSPHostLink::sendEffectKind, tag - sendEffectActiveFirstTag, on);
+            setEffectActive(ZSPHostLink::sendEffectKind, 0, tag - sendEffectActiveFirstTag, on);
         break;
     }
     }

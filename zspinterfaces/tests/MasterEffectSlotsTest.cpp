@@ -283,6 +283,31 @@ TEST_F(EffectInstalls, TheMonoWarningComesOncePerPluginAndChannelName) {
     }
 }
 
+TEST_F(EffectInstalls, SwitchingAnInsertSetsTheChannelsSwitches) {
+    ZSPChannel* strip = mixer->createChannel(0, false, false);
+    ASSERT_EQ(mixer->installEffect(ZSPHostLink::insertEffectKind, 0, 1, manager->index("Gain")), 1);
+    struct Step {
+        int kind;
+        int slot;
+        bool on;
+        bool answer;
+        int anyInsertOn;
+        int slotOn;
+    };
+    const std::vector<Step> steps {
+        { ZSPHostLink::insertEffectKind, 1, true, true, 1, 1 },
+        { ZSPHostLink::insertEffectKind, 2, true, false, 1, 1 },
+        { ZSPHostLink::insertEffectKind, 1, false, true, 0, 0 },
+        { ZSPHostLink::sendEffectKind, 1, true, false, 0, 0 },
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(mixer->setEffectActive(step.kind, 0, step.slot, step.on), step.answer) << step.slot;
+        EXPECT_EQ(strip->getParameter(ZSPChannel::insertId)->getValue(), step.anyInsertOn) << step.slot;
+        EXPECT_EQ(strip->getParameter(ZSPChannel::insertActiveFirstId + 1)->getValue(), step.slotOn) << step.slot;
+        EXPECT_EQ((*manager)->getInsertEffect(0, 1)->isActive(), step.slotOn != 0) << step.slot;
+    }
+}
+
 // The running program has only the manager the link's start-up makes; one already made
 // (a test's) is kept and stays after the link goes.
 TEST(MixerHostLinkStartUp, MakesThePluginManagerUnlessThereIsOne) {
