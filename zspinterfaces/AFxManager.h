@@ -118,6 +118,9 @@ class AFxManager : public CmObject {
     int setInsertEffect(int channel, int slot, int pluginIndex);
     int setInstrumentEffect(int slot, int pluginIndex);
     int setEffect(int slotKind, int channel, int slot, int pluginIndex);
+    // An instance of a slot kind held outside the slot tables (the dither after the master),
+    // opened and off; removeEffect ends it. Null when it does not load.
+    ANEffect* createLooseEffect(int pluginIndex, int slotKind, int slot);
     ANEffect* getEffect(int slotKind, int channel, int slot) const;
     ANEffect* getSendEffect(int slot) const;
     ANEffect* getMasterEffect(int slot) const;

@@ -120,6 +120,17 @@ int AFxManager::fillSlot(int slotKind, int slot, int pluginIndex) {
     return 1;
 }
 
+ANEffect* AFxManager::createLooseEffect(int pluginIndex, int slotKind, int slot) {
+    ANEffect* instance = loadInstance(pluginIndex);
+    if (instance == nullptr) return nullptr;
+    instance->pluginIndex = pluginIndex;
+    instance->on = false;
+    instance->placeIn(slotKind, -1, slot);
+    sendRateAndBlockSize(instance);
+    instance->dispatch(ZspOpOpen);
+    return instance;
+}
+
 void AFxManager::emptySlot(int slotKind, int slot, bool& wasOn) {
     ANEffect** table = slotTable(slotKind);
     ANEffect* old = table[slot];

@@ -2,6 +2,7 @@
 
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
+#include "zspdll/VE.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphClient.h"
@@ -19,6 +20,8 @@ AHostGraphEnvironment hostEnvironment;
 AHostGraphClient graphClient;
 PDeckExportHost exportHost;
 APreviewerHost previewerHost;
+// The running program has no manager but the one its start-up makes; tests bring their own.
+bool linkMadeManager = false;
 
 const FInitializer linkStartUp(&AMixerHostLink::startUp, AMixerHostLink::startUpHookName,
                                ZSPMixerDevice::startUpHookName);
@@ -39,6 +42,7 @@ ANEffect* insertOf(int channel, int slot) {
 }  // namespace
 
 bool AMixerHostLink::startUp() {
+    if (AFxManager::global() == nullptr) linkMadeManager = createEffectManager(nullptr);
     install(&programLink);
     AudioPreviewHost::install(&previewerHost);
     if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->connectHost();
@@ -46,8 +50,13 @@ bool AMixerHostLink::startUp() {
 }
 
 bool AMixerHostLink::shutDown() {
-    if (&current() == &programLink) install(nullptr);
+    if (&current() == &programLink) {
+        programLink.releaseDither();
+        install(nullptr);
+    }
     if (&AudioPreviewHost::current() == &previewerHost) AudioPreviewHost::install(nullptr);
+    if (linkMadeManager) deleteEffectManager();
+    linkMadeManager = false;
     return true;
 }
 
@@ -248,4 +257,81 @@ void AMixerHostLink::removeAllEffects() {
 
 void AMixerHostLink::suspendSendEffects(bool restore) {
     if (manager() != nullptr) manager()->suspendSendEffects(restore);
+}
+
+// ---------------------------------------------------------------------------------------
+// Send and master effect slots, the dither
+
+bool AMixerHostLink::hasEffectHost() const {
+    return manager() != nullptr;
+}
+
+bool AMixerHostLink::hasSlotEffect(int kind, int slot) const {
+    return manager() != nullptr && manager()->getEffect(kind, 0, slot) != nullptr;
+}
+
+bool AMixerHostLink::isSlotEffectOn(int kind, int slot) const {
+    const ANEffect* effect = manager() != nullptr ? manager()->getEffect(kind, 0, slot) : nullptr;
+    return effect != nullptr && effect->isActive();
+}
+
+void AMixerHostLink::switchSlotEffect(int kind, int slot, bool on) {
+    if (ANEffect* effect = manager() != nullptr ? manager()->getEffect(kind, 0, slot) : nullptr) effect->setActive(on);
+}
+
+bool AMixerHostLink::anySlotEffectOn(int kind) const {
+    for (int slot = 0; slot < ZSPMixerDevice::effectSlots; ++slot)
+        if (isSlotEffectOn(kind, slot)) return true;
+    return false;
+}
+
+ANEffect* AMixerHostLink::findDither() const {
+    if (manager() == nullptr || manager() != ditherManager) return nullptr;
+    return manager()->findEffectById(ditherId);
+}
+
+bool AMixerHostLink::setDitherOn(bool on) {
+    ANEffect* dither = findDither();
+    if (dither == nullptr && manager() != nullptr) {
+        const int index = manager()->findPluginInfoByName(ditherPluginName, 0);
+        // Past the eight master slots: the engine takes it as its post-master effect.
+        dither = index >= 0
+                     ? manager()->createLooseEffect(index, ANEffect::slotMasterInsert, ZSPMixerDevice::effectSlots)
+                     : nullptr;
+        ditherManager = dither != nullptr ? manager() : nullptr;
+        ditherId = dither != nullptr ? dither->getEffectId() : -1;
+    }
+    if (dither == nullptr) {
+        VE_setPostMasterFx(nullptr);
+        return false;
+    }
+    if (!on) VE_setPostMasterFx(nullptr);
+    dither->setActive(on);
+    if (on) VE_setPostMasterFx(dither->getRecord());
+    return true;
+}
+
+void AMixerHostLink::releaseDither() {
+    if (ANEffect* dither = findDither()) {
+        if (dither->isActive()) VE_setPostMasterFx(nullptr);
+        manager()->removeEffect(dither);
+    }
+    ditherManager = nullptr;
+    ditherId = -1;
+}
+
+int AMixerHostLink::installEffect(int kind, int channel, int slot, int pluginIndex) {
+    // Inputs take no plug-in: there is nothing to install.
+    if (kind == inputEffectKind) return 1;
+    return manager() != nullptr ? manager()->setEffect(kind, channel, slot, pluginIndex) : 0;
+}
+
+std::string AMixerHostLink::getInsertName(int channel, int slot) const {
+    const ANEffect* effect = insertOf(channel, slot);
+    return effect != nullptr ? effect->getName() : std::string();
+}
+
+int AMixerHostLink::getInsertInputCount(int channel, int slot) const {
+    const ANEffect* effect = insertOf(channel, slot);
+    return effect != nullptr ? effect->getRecord()->numInputs : 0;
 }

@@ -6,6 +6,11 @@
 
 #include "zspmixer/ZSPHostLink.h"
 
+#include <cstdint>
+
+class AFxManager;
+class ANEffect;
+
 class AMixerHostLink : public ZSPHostLink {
 public:
     static constexpr const char* startUpHookName { "AMixerHostLink" };
@@ -57,7 +62,28 @@ public:
     void removeAllEffects() override;
     void suspendSendEffects(bool restore) override;
 
-    // The start-up hook: installs the program's link and gives the mixer device its host.
+    bool hasEffectHost() const override;
+    bool hasSlotEffect(int kind, int slot) const override;
+    bool isSlotEffectOn(int kind, int slot) const override;
+    void switchSlotEffect(int kind, int slot, bool on) override;
+    bool anySlotEffectOn(int kind) const override;
+    // The dither is the plug-in of this name; none ships with the program.
+    static constexpr const char* ditherPluginName { "ZorvanDither" };
+    bool setDitherOn(bool on) override;
+    void releaseDither() override;
+    int installEffect(int kind, int channel, int slot, int pluginIndex) override;
+    std::string getInsertName(int channel, int slot) const override;
+    int getInsertInputCount(int channel, int slot) const override;
+
+    // The start-up hook: makes the program's plug-in manager unless there is one, installs
+    // the program's link and gives the mixer device its host.
     static bool startUp();
     static bool shutDown();
+
+private:
+    ANEffect* findDither() const;
+
+    // The dither instance, by the manager that made it and its id.
+    const AFxManager* ditherManager { nullptr };
+    std::int32_t ditherId { -1 };
 };

@@ -31,7 +31,8 @@ int ANEffect::setActive(bool switchOn) {
     try {
         bool graphTook = false;
         AFxGraphClient* graph = manager != nullptr ? manager->getGraph() : nullptr;
-        if (graph != nullptr && (slotKind == slotSend || slotKind == slotMasterInsert || slotKind == slotInstrument)) {
+        if (graph != nullptr && slot < AEngineLayout::effectSlots &&
+            (slotKind == slotSend || slotKind == slotMasterInsert || slotKind == slotInstrument)) {
             graph->switchSlot(slotKind, slot, switchOn);
             graphTook = true;
         }
@@ -51,6 +52,8 @@ int ANEffect::setActive(bool switchOn) {
 }
 
 void ANEffect::tellEngine() {
+    // Past the engine's slots (the dither) the caller hands the engine the record itself.
+    if ((slotKind == slotSend || slotKind == slotMasterInsert) && slot >= AEngineLayout::effectSlots) return;
     switch (slotKind) {
     case slotSend: VE_setParam(0, VE_ParamSendEffectOn, on ? 1 : 0, 0, slot); break;
     case slotMasterInsert: VE_setParam(0, VE_ParamMasterInsertOn, on ? 1 : 0, 1, slot); break;

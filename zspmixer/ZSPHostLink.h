@@ -112,6 +112,32 @@ public:
     virtual void engineOpened() { }
     virtual void engineClosing() { }
 
+    // The send (kind 0) and master (kind 1) effect slots 0..7 of the plug-in host: whether
+    // there is a host at all, whether a plug-in sits in a slot and is on, and its switch
+    // (the engine follows).
+    static constexpr int sendEffectKind = 0;
+    static constexpr int masterEffectKind = 1;
+    virtual bool hasEffectHost() const { return false; }
+    virtual bool hasSlotEffect(int /*kind*/, int /*slot*/) const { return false; }
+    virtual bool isSlotEffectOn(int /*kind*/, int /*slot*/) const { return false; }
+    virtual void switchSlotEffect(int /*kind*/, int /*slot*/, bool /*on*/) { }
+    virtual bool anySlotEffectOn(int /*kind*/) const { return false; }
+    // The dither after the master, made from its plug-in on first use and shared by the
+    // program; false when there is no such plug-in (the engine then has no post-master
+    // effect). Released when the mixer goes.
+    virtual bool setDitherOn(bool /*on*/) { return false; }
+    virtual void releaseDither() { }
+    // Installs a plug-in (-1 removes) into a slot of a kind (0 send, 1 master, 2 channel
+    // insert, 4 instrument, 6 input): above 0 done, 0 failed, -1 refused by the slot (its
+    // width), below -1 out of memory.
+    static constexpr int insertEffectKind = 2;
+    static constexpr int instrumentEffectKind = 4;
+    static constexpr int inputEffectKind = 6;
+    virtual int installEffect(int /*kind*/, int /*channel*/, int /*slot*/, int /*pluginIndex*/) { return 0; }
+    // The name and the number of inputs of the plug-in in a channel's insert slot.
+    virtual std::string getInsertName(int /*channel*/, int /*slot*/) const { return {}; }
+    virtual int getInsertInputCount(int /*channel*/, int /*slot*/) const { return 0; }
+
     // The installed link, or the one without host.
     static ZSPHostLink& current();
     // Null restores the link without host; the caller keeps the object alive while it is set.

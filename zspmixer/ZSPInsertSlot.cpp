@@ -3,6 +3,7 @@
 #include "gui/values/UValue.h"
 #include "zspmixer/ZSPEffectTypeValue.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMixerDevice.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ int ZSPInsertSlot::getPluginIndex() const {
 int ZSPInsertSlot::place() {
     ZSPHostLink& host = ZSPHostLink::current();
     const int placed = host.setInsertEffect(channelNumber, slotNumber, getPluginIndex());
-    if (placed > 0 && getPluginIndex() != noPlugin) sendActive(active->getValue() != 0);
+    if (placed > 0 && getPluginIndex() != noPlugin) {
+        if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->warnOfMonoInsert(channelNumber, slotNumber);
+        sendActive(active->getValue() != 0);
+    }
     return placed;
 }
 

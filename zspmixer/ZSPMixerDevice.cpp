@@ -105,6 +105,8 @@ bool ZSPMixerDevice::startUp() {
 // The studio keeps the device it was given; the global's own reference goes here.
 bool ZSPMixerDevice::shutDown() {
     ZSPMixerDevice* mixer = std::exchange(theMixer, nullptr);
+    // The dither is the program's, kept while its mixer lives.
+    if (mixer) ZSPHostLink::current().releaseDither();
     if (mixer && mixerHeldByGlobal) mixer->release();
     return true;
 }

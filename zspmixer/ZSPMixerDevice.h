@@ -242,6 +242,17 @@ class ZSPMixerDevice : public PMixerDevice {
     void setEqAll(bool on);
     // Every channel, effect and mixer value to its defaults.
     void resetAll();
+    // Switches the effect in a slot (channel counts for inserts only); false without a host
+    // or an effect there.
+    bool setEffectActive(int kind, int channel, int slot, bool on);
+    // The send and master effect buttons show whether any effect of theirs is on.
+    void refreshEffectButtons();
+    // Installs a plug-in into an effect slot (-1 removes), tells the user of a failure and
+    // brings the slot's values and the buttons in step; the host's answer.
+    int installEffect(int kind, int channel, int slot, int pluginIndex);
+    // Once per plug-in and channel name: a plug-in without two inputs in a stereo channel.
+    void warnOfMonoInsert(int channel, int slot);
+    static constexpr const char* monoWarningKey { "Mono2StereoWarningDisplay" };
     // The first selected channel's settings into the channel clipboard, and from there into
     // the first selected channel (which keeps its name, input and output).
     void copySelectedChannel();
@@ -318,6 +329,15 @@ private:
     UValue* taggedValue(std::int32_t tag) const;
     UValue* effectValue(std::int32_t tag) const;
     void onValueChanged(UValue* value);
+    // The user hears of failures here.
+    virtual void showAlert(const char* text);
+    void masterSoloChanged(int slot, bool on);
+    void masterActiveChanged(int slot, bool on);
+    void masterBypassChanged(bool on);
+    void soloMasterEffect(int slot);
+    void endMasterSolo(int keptOffSlot);
+    void saveMasterActive();
+    void ditherOnChanged(bool on);
     void resetSelectedChannel();
     void pasteInto(ZSPChannel& target);
     void askResetAll();
@@ -386,6 +406,9 @@ private:
     FSharedHolder<UValue> overloadLampB;
     FSharedHolder<UValue> overloadLampA;
     FSharedHolder<UValue> masterEffectsBypassValue;
+    // The master effects' on states from before a solo or a bypass of all, and solo mode.
+    std::array<bool, effectSlots> savedMasterActive {};
+    bool masterSoloActive { false };
     FSharedHolder<UValue> eqAllValue;
     FSharedHolder<UValue> ditherOnValue;
     FSharedHolder<UValue> ditherEditValue;

@@ -221,7 +221,18 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
     case exportTag:
         if (on && exportStarter != nullptr) exportStarter();
         break;
-    default: break;
+    case masterEffectsBypassTag: masterBypassChanged(on); break;
+    case ditherOnTag: ditherOnChanged(on); break;
+    default: {
+        const std::int32_t tag = value->getTag();
+        if (inRange(tag, masterEffectSoloFirstTag, effectSlots))
+            masterSoloChanged(tag - masterEffectSoloFirstTag, on);
+        else if (inRange(tag, masterEffectActiveFirstTag, effectSlots))
+            masterActiveChanged(tag - masterEffectActiveFirstTag, on);
+        else if (inRange(tag, sendEffectActiveFirstTag, effectSlots))
+            setEffectActive(ZSPHostLink::sendEffectKind, 0, tag - sendEffectActiveFirstTag, on);
+        break;
+    }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -51,7 +52,7 @@ std::vector<std::string> PluginFolder::calls() const {
 std::vector<int> PluginFolder::opcodes() const {
     std::vector<int> codes;
     for (const std::string& line : calls())
-        if (line.rfind("host", 0) != 0) codes.push_back(std::stoi(line));
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) codes.push_back(std::stoi(line));
     return codes;
 }
 

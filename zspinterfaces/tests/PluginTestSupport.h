@@ -33,7 +33,8 @@ public:
     void add(std::initializer_list<const char*> fixtures, const std::string& subfolder = "");
     static std::string fixturePath(const char* fixture);
 
-    // This process's lines of the fixtures' log: "<opcode> <index> <value>" or "host ...".
+    // This process's lines of the fixtures' log: "<opcode> <index> <value>", "host ..." or
+    // "event ...".
     std::vector<std::string> calls() const;
     // The opcodes this process sent, in order.
     std::vector<int> opcodes() const;

@@ -1,0 +1,186 @@
+// The send and master effect slots as the mixer device drives them: switching, the
+// effect buttons, solo and bypass of the master effects, and the dither after the master.
+//
+// Values set here with setValue do not come back to the device; those set through a user
+// change do, and their reactions switch the effects.
+
+#include "zspmixer/ZSPMixerDevice.h"
+
+#include "collect/CmText.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPFxOutputBusValue.h"
+#include "zspmixer/ZSPHostLink.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int masterKind = ZSPHostLink::masterEffectKind;
+constexpr const char* installFailedText { "Sorry, but the plug-in failed to install." };
+constexpr const char* stereoRequiredText { "Sorry, a stereo effect is required here." };
+constexpr const char* monoRequiredText { "Sorry, a mono effect is required here." };
+constexpr const char* notInstalledText { "The effect could not be installed." };
+constexpr const char* outOfMemoryText { "Not enough memory." };
+constexpr const char* monoOnStereoText { "You will use the mono plug-in \"%s\" with the stereo channel \"%s\" !" };
+
+const char* installFailure(int kind, int result) {
+    if (result > 0) return nullptr;
+    if (result == 0) return installFailedText;
+    if (result < -1) return outOfMemoryText;
+    if (kind == masterKind) return stereoRequiredText;
+    if (kind == ZSPHostLink::sendEffectKind) return monoRequiredText;
+    return notInstalledText;
+}
+
+}  // namespace
+
+void ZSPMixerDevice::showAlert(const char* text) {
+    UAlert::show(text);
+}
+
+int ZSPMixerDevice::installEffect(int kind, int channel, int slot, int pluginIndex) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    const int result = host.hasEffectHost() ? host.installEffect(kind, channel, slot, pluginIndex) : 0;
+    if (const char* failure = installFailure(kind, result)) showAlert(failure);
+    if (kind == ZSPHostLink::sendEffectKind && slot >= 0 && slot < effectSlots) {
+        sendEffectOutputBus[slot]->changed(UValue::valueChanged);
+    } else if (kind == ZSPHostLink::insertEffectKind) {
+        if (ZSPChannel* strip = channelNumbered(channel)) {
+            if (result > 0 && pluginIndex != -1) warnOfMonoInsert(channel, slot);
+            if (UValue* chosen = strip->getParameter(ZSPChannel::insertEffectFirstId + slot)) {
+                if (pluginIndex + 1 > chosen->getMax()) chosen->setMax(pluginIndex + 1);
+                chosen->setValue(pluginIndex + 1);
+            }
+            if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
+        }
+    }
+    refreshEffectButtons();
+    setModified();
+    return result;
+}
+
+void ZSPMixerDevice::warnOfMonoInsert(int channel, int slot) {
+    const ZSPHostLink& host = ZSPHostLink::current();
+    const ZSPChannel* strip = channelNumbered(channel);
+    if (strip == nullptr || !strip->isStereo() || host.getInsertInputCount(channel, slot) == 2) return;
+    const std::string plugin = host.getInsertName(channel, slot);
+    const std::string channelName = strip->getNameText().getChars();
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    FDefaults* section = pool != nullptr ? pool->getSection((plugin + channelName).c_str(), 0) : nullptr;
+    if (section != nullptr && section->getInt(monoWarningKey) != 0) return;
+    char text[512];
+    std::snprintf(text, sizeof text, monoOnStereoText, plugin.c_str(), channelName.c_str());
+    showAlert(text);
+    if (section != nullptr) section->setInt(monoWarningKey, 1);
+}
+
+bool ZSPMixerDevice::setEffectActive(int kind, int channel, int slot, bool on) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    if (!host.hasEffectHost()) return false;
+    if (kind == ZSPHostLink::insertEffectKind) {
+        if (host.getInsertEffect(channel, slot) == -1) return false;
+        setModified();
+        host.setInsertActive(channel, slot, on);
+        if (ZSPChannel* strip = channelNumbered(channel)) {
+            if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
+            if (UValue* slotOn = strip->getParameter(ZSPChannel::insertActiveFirstId + slot)) slotOn->setValue(on);
+        }
+    } else {
+        if (!host.hasSlotEffect(kind, slot)) return false;
+        setModified();
+        host.switchSlotEffect(kind, slot, on);
+    }
+    refreshEffectButtons();
+    return true;
+}
+
+void ZSPMixerDevice::refreshEffectButtons() {
+    const ZSPHostLink& host = ZSPHostLink::current();
+    if (!host.hasEffectHost()) return;
+    sendEffectsButton->setValue(host.anySlotEffectOn(ZSPHostLink::sendEffectKind));
+    masterEffectsButton->setValue(host.anySlotEffectOn(masterKind));
+}
+
+void ZSPMixerDevice::saveMasterActive() {
+    for (int slot = 0; slot < effectSlots; ++slot) savedMasterActive[slot] = masterEffectActive[slot]->getValue() != 0;
+}
+
+// Slot alone on: the others off, their active and solo values 0.
+void ZSPMixerDevice::soloMasterEffect(int slot) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    for (int other = 0; other < effectSlots; ++other) {
+        if (other == slot) continue;
+        if (host.hasSlotEffect(masterKind, other)) host.switchSlotEffect(masterKind, other, false);
+        masterEffectActive[other]->setValue(0);
+        masterEffectSolo[other]->setValue(0);
+    }
+    masterEffectSolo[slot]->setValue(1);
+    masterEffectActive[slot]->setValue(1);
+    if (host.hasSlotEffect(masterKind, slot)) host.switchSlotEffect(masterKind, slot, true);
+    refreshEffectButtons();
+}
+
+// Every slot back to its state from before the solo, but keptOffSlot (-1 for none) stays off.
+void ZSPMixerDevice::endMasterSolo(int keptOffSlot) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    masterSoloActive = false;
+    for (int slot = 0; slot < effectSlots; ++slot) {
+        const bool on = slot != keptOffSlot && savedMasterActive[slot];
+        masterEffectSolo[slot]->setValue(0);
+        masterEffectActive[slot]->setValue(on);
+        if (host.hasSlotEffect(masterKind, slot)) host.switchSlotEffect(masterKind, slot, on);
+    }
+    refreshEffectButtons();
+}
+
+void ZSPMixerDevice::masterSoloChanged(int slot, bool on) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    if (!on) {
+        endMasterSolo(-1);
+        return;
+    }
+    if (host.hasEffectHost() && !host.hasSlotEffect(masterKind, slot)) {
+        masterEffectSolo[slot]->setValue(0);
+        return;
+    }
+    masterEffectsBypassValue->setValue(0);
+    if (!masterSoloActive) saveMasterActive();
+    masterSoloActive = true;
+    soloMasterEffect(slot);
+}
+
+void ZSPMixerDevice::masterActiveChanged(int slot, bool on) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    if (!host.hasSlotEffect(masterKind, slot)) {
+        masterEffectActive[slot]->setValue(0);
+        return;
+    }
+    if (!masterSoloActive) {
+        if (on) masterEffectsBypassValue->setValue(0);
+        setEffectActive(masterKind, 0, slot, on);
+        return;
+    }
+    masterEffectsBypassValue->setValue(0);
+    if (on)
+        soloMasterEffect(slot);
+    else if (masterEffectSolo[slot]->getValue() != 0)
+        endMasterSolo(slot);
+}
+
+void ZSPMixerDevice::masterBypassChanged(bool on) {
+    for (const auto& solo : masterEffectSolo) solo->setValue(0);
+    if (on && !masterSoloActive) saveMasterActive();
+    masterSoloActive = false;
+    for (int slot = 0; slot < effectSlots; ++slot)
+        masterEffectActive[slot]->userSetValue(on ? 0 : savedMasterActive[slot]);
+    refreshEffectButtons();
+}
+
+void ZSPMixerDevice::ditherOnChanged(bool on) {
+    if (!ZSPHostLink::current().setDitherOn(on) && on) ditherOnValue->setValue(0);
+}
