@@ -262,6 +262,7 @@ void ZspLink::updateDefaultName() {
 }
 
 void ZspLink::applySettings() {
+    if (&engine == &ZspLinkEngine::program()) applyCableDefaults();
     if (linkId.load() == 0) {
         const auto clock = static_cast<std::uint32_t>(static_cast<std::int64_t>(engine.getNanoSeconds()));
         linkId.store(engine.getUniqueId() | (clock << 8));
