@@ -93,16 +93,14 @@ bool ZspLink::startUp() {
 }
 
 void ZspLink::applyCableDefaults() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    FDefaults* section = pool != nullptr ? pool->getSection(cableSection, 0) : nullptr;
+    if (section == nullptr) return;  // the cable keeps its own defaults
     int base = zsp::LinkCable::defaultBase;
     std::string destination = zsp::LinkCable::defaultDestination;
-    if (FDefaultPool* pool = FDefaultPool::getGlobal()) {
-        if (FDefaults* section = pool->getSection(cableSection, 0)) {
-            if (const std::int32_t stored = section->getInt(cableBaseKey); stored > 0 && stored < 65536 - 64)
-                base = stored;
-            if (const char* stored = section->getString(cableDestinationKey); stored != nullptr && *stored != '\0')
-                destination = stored;
-        }
-    }
+    if (const std::int32_t stored = section->getInt(cableBaseKey); stored > 0 && stored < 65536 - 64) base = stored;
+    if (const char* stored = section->getString(cableDestinationKey); stored != nullptr && *stored != '\0')
+        destination = stored;
     zsp::LinkCable::engineCable().setEndpoint(base, destination);
 }
 
