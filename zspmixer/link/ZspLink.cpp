@@ -15,6 +15,7 @@
 #include "zspdll/LinkCable.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/link/ZspLinkEngine.h"
+#include "zspmixer/link/ZspLinkSetupView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -202,8 +203,7 @@ int ZspLink::handleMessage(FMessage* message) {
 }
 
 CmObject* ZspLink::openWindow(int kind) {
-    (void)kind;
-    return nullptr;
+    return kind == setupViewKind ? new ZspLinkSetupView() : nullptr;
 }
 
 void ZspLink::setMachineName(const char* text) {
