@@ -4,10 +4,14 @@
 #include "collect/FMessage.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UIntValue.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
@@ -16,6 +20,9 @@
 #include "zspmixer/link/ZspLink.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 TARVEX_DEFINE_CLASS(UBlink, UControl, 0)
 TARVEX_DEFINE_CLASS(ZspLinkSetupView, UView, 0)
@@ -128,6 +135,18 @@ ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkView
                                 linkTitleIndent);
     midiOutsBox->setClient(this, midiOutsTag);
     addSubview(midiOutsBox);
+
+    auto* columns = new UColumnList();
+    columns->addColumn(30, "N", 20, 0);
+    columns->addColumn(180, "Device", 30, 0);
+    columns->addColumn(40, "Online", 30, 0);
+    columns->addColumn(30, "", 30, 0);
+    const int gridTop = linkRow(8, 0, 0).top;
+    peerGrid = new UMatrixView(URect(linkMargin, gridTop, linkViewWidth - linkMargin, linkViewHeight - linkMargin), 0,
+                               new ZspLinkPeerList(), columns);
+    columns->release();
+    peerGrid->setRowCount(link->getPeerCount());
+    addSubview(peerGrid);
     requestTicks();
 }
 
@@ -297,8 +316,55 @@ bool ZspLinkSetupView::tick() {
         dataOnlyBox->getValueObject()->setValue(wide ? 1 : 0);
         if (wide) wideWarningShown = true;
         onlineBox->getValueObject()->setValue(link->isOnline() ? 1 : 0);
+        peerGrid->setRowCount(link->getPeerCount());
+        peerGrid->invalidate();
     }
     updateLamp(sendLamp, link->getPacketsSent(), lastSent, sendHold);
     updateLamp(receiveLamp, link->getPacketsReceived(), lastReceived, receiveHold);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// ZspLinkPeerList
+
+std::string ZspLinkPeerList::cellText(const ZspLinkPeer& peer, int columnId, int row) {
+    switch (columnId) {
+    case 0: return std::to_string(row + 1);
+    case 1: return std::string(peer.name, strnlen(peer.name, sizeof peer.name));
+    case 2: return peer.online != 0 ? " * " : " - ";
+    default: return "";
+    }
+}
+
+bool ZspLinkPeerList::drawCell(UDrawPort* port, const URect& cell, int columnId, int row) {
+    ZspLink* link = ZspLink::get();
+    if (link == nullptr || port == nullptr) return true;
+    const std::vector<ZspLinkPeer> peers = link->copyPeers();
+    if (row < 0 || row >= static_cast<int>(peers.size())) return true;
+    const std::string text = cellText(peers[static_cast<std::size_t>(row)], columnId, row);
+    if (!text.empty()) port->drawTextInRect(text.c_str(), cell, 0, 0);
+    return true;
+}
+
+bool ZspLinkPeerList::cellClicked(UDrawPort*, const URect& cell, int columnId, int row, bool) {
+    ZspLink* link = ZspLink::get();
+    if (link == nullptr || columnId != 1 || getView() == nullptr) return false;
+    const std::vector<ZspLinkPeer> peers = link->copyPeers();
+    if (row < 0 || row >= static_cast<int>(peers.size()) ||
+        peers[static_cast<std::size_t>(row)].linkId != static_cast<std::int32_t>(link->getLinkId()))
+        return false;
+    auto* value = new UStringValue(link->getMachineName().c_str());
+    value->setClient(this, nameTag);
+    auto* edit = new UTextEdit(cell, 0, value, nullptr);
+    value->release();
+    getView()->setEditControl(edit);
+    return true;
+}
+
+void ZspLinkPeerList::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UStringValue*>(sender);
+    ZspLink* link = ZspLink::get();
+    if (value == nullptr || value->getTag() != nameTag || message == 2 || link == nullptr) return;
+    link->setName(value->getText().getChars());
+    link->applySettings();
 }

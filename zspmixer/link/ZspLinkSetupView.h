@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/grid/UMatrixDef.h"
+#include "zspmixer/link/ZspLinkPeer.h"
+
 class UCheckBox;
+class UMatrixView;
 class UOptionMenu;
 class UValueBox;
 class ZspLink;
@@ -28,6 +32,19 @@ class UBlink : public UControl {
 private:
     std::int32_t onColour { 0 };
     std::string caption;
+};
+
+// The machines on the ring in ring order; this machine's name can be edited in place.
+class ZspLinkPeerList : public UMatrixDef {
+public:
+    static constexpr std::int32_t nameTag { 1007 };
+
+    bool drawCell(UDrawPort* port, const URect& cell, int columnId, int row) override;
+    bool cellClicked(UDrawPort* port, const URect& cell, int columnId, int row, bool byKeyboard) override;
+    void update(CmObject* sender, FChangeMessage message) override;
+
+    // What a cell shows: the row number from 1, the name, " * " online or " - ".
+    static std::string cellText(const ZspLinkPeer& peer, int columnId, int row);
 };
 
 class ZspLinkSetupView : public UView {
@@ -65,6 +82,7 @@ class ZspLinkSetupView : public UView {
 
     UValue* valueOf(std::int32_t tag) const;
     UBlink* getSendLamp() const { return sendLamp; }
+    UMatrixView* getPeerGrid() const { return peerGrid; }
     UBlink* getReceiveLamp() const { return receiveLamp; }
 
 private:
@@ -88,6 +106,7 @@ private:
     UValueBox* offsetBox { nullptr };
     UValueBox* midiInsBox { nullptr };
     UValueBox* midiOutsBox { nullptr };
+    UMatrixView* peerGrid { nullptr };
     std::int32_t lastSent { 0 };
     std::int32_t lastReceived { 0 };
     std::int32_t sendHold { 0 };

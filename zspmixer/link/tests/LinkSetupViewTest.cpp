@@ -1,5 +1,6 @@
 #include "zspmixer/link/ZspLinkSetupView.h"
 
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TransportDevice.h"
@@ -164,6 +165,37 @@ TEST_F(LinkSetupViewTest, SendLampStaysLitThreeTicksAfterTheLastPacket) {
         EXPECT_EQ(page.getSendLamp()->isOn(), step.lit);
         EXPECT_FALSE(page.getReceiveLamp()->isOn());
     }
+}
+
+TEST(LinkPeerList, CellsShowNumberNameAndOnline) {
+    ZspLinkPeer peer;
+    std::strcpy(peer.name, "Studio B");
+    peer.online = 1;
+    struct Case {
+        int column;
+        int row;
+        bool online;
+        const char* text;
+    };
+    const Case cases[] { { 0, 0, true, "1" },   { 0, 4, true, "5" },    { 1, 0, true, "Studio B" },
+                         { 2, 0, true, " * " }, { 2, 0, false, " - " }, { 3, 0, true, "" } };
+    for (const Case& c : cases) {
+        peer.online = c.online ? 1 : 0;
+        EXPECT_EQ(ZspLinkPeerList::cellText(peer, c.column, c.row), c.text) << c.column << "," << c.row;
+    }
+}
+
+TEST_F(LinkSetupViewTest, AnEditedNameBecomesTheMachineName) {
+    open();
+    ZspLinkPeerList list;
+    UStringValue name("Edited Name");
+    name.setClient(&list, ZspLinkPeerList::nameTag);
+    list.update(&name, 1);
+    EXPECT_EQ(link->getMachineName(), "Edited Name");
+    UStringValue other("Other");
+    other.setClient(&list, 1006);
+    list.update(&other, 1);
+    EXPECT_EQ(link->getMachineName(), "Edited Name");
 }
 
 }  // namespace
