@@ -225,6 +225,8 @@ void ZspLink::setName(const char* newName) {
 }
 
 bool ZspLink::activate() {
+    // The deck may be made after the start-up hooks; by activation it exists.
+    if (ZSPDeck* deck = ZSPDeck::global(); deck != nullptr && current == this) deck->setSyncLink(this);
     if (TGTransport* transport = TGTransport::get(); transport != nullptr && !listening) {
         transport->addListener(&listener);
         transport->addDependent(this);
