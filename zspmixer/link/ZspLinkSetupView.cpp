@@ -164,6 +164,12 @@ UValue* ZspLinkSetupView::valueOf(std::int32_t tag) const {
     }
 }
 
+bool ZspLinkSetupView::mouseDown(const UPoint& point) {
+    fillInputMenu();
+    fillOutputMenu();
+    return UView::mouseDown(point);
+}
+
 void ZspLinkSetupView::fillInputMenu() {
     fillMenu(inputMenu, false);
 }

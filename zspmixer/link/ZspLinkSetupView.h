@@ -4,13 +4,12 @@
 // only mode, time offset, port counts, and two lamps that flash while packets come and go.
 
 #include "gui/controls/UControl.h"
+#include "gui/grid/UMatrixDef.h"
 #include "gui/views/UView.h"
+#include "zspmixer/link/ZspLinkPeer.h"
 
 #include <cstdint>
 #include <string>
-
-#include "gui/grid/UMatrixDef.h"
-#include "zspmixer/link/ZspLinkPeer.h"
 
 class UCheckBox;
 class UMatrixView;
@@ -70,6 +69,8 @@ class ZspLinkSetupView : public UView {
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage*) override { return 0; }
     bool tick() override;
+    // The driver's ports may have changed since the menus were filled.
+    bool mouseDown(const UPoint& point) override;
 
     void fillInputMenu();
     void fillOutputMenu();

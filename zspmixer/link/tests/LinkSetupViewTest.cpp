@@ -1,5 +1,6 @@
 #include "zspmixer/link/ZspLinkSetupView.h"
 
+#include "gui/geometry/UPoint.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
@@ -105,6 +106,16 @@ TEST_F(LinkSetupViewTest, PortMenusListUsablePortsOnly) {
         view->release();
         view = nullptr;
     }
+}
+
+TEST_F(LinkSetupViewTest, AClickRefillsThePortMenusFromTheDriver) {
+    link->setInputPort(5);
+    ZspLinkSetupView& page = open();
+    EXPECT_EQ(page.valueOf(ZspLinkSetupView::inputTag)->getValue(), 2);
+    engine.usable = { 1, 5 };
+    page.mouseDown(UPoint(1, 1));
+    EXPECT_EQ(page.valueOf(ZspLinkSetupView::inputTag)->getValue(), 1);
+    EXPECT_EQ(page.valueOf(ZspLinkSetupView::inputTag)->getMax(), 1);
 }
 
 TEST_F(LinkSetupViewTest, DataOnlyWhileInactiveWarnsOnceWhenActiveFollows) {
