@@ -3,6 +3,7 @@
 #include "zspdll/AudioDriver.h"
 #include "zspdll/DriverRegistry.h"
 #include "zspdll/Engine.h"
+#include "zspdll/LinkCable.h"
 #include "zspdll/Mixer.h"
 #include "zspdll/VeCallLog.h"
 
@@ -367,16 +368,19 @@ void VE_startAt(double nanoseconds) {
 void VE_startNow() {
     VE_NOTE_CALL();
     engine().startNow();
+    zsp::LinkCable::engineCable().writeTimecode(zsp::LinkCable::timecodeStart, engine().nextBlockPosition());
 }
 
 void VE_stop() {
     VE_NOTE_CALL();
     engine().stop();
+    zsp::LinkCable::engineCable().writeTimecode(zsp::LinkCable::timecodeStop, engine().nextBlockPosition());
 }
 
 void VE_posit(std::int64_t position) {
     VE_NOTE_CALL(position);
     engine().posit(position);
+    zsp::LinkCable::engineCable().writeTimecode(zsp::LinkCable::timecodeLocate, position);
 }
 
 void VE_locateParamFeeder(std::int64_t position) {
@@ -779,4 +783,88 @@ void VE_setClickVolume(int volume) {
     command.kind = EngineCommand::Kind::ClickVolume;
     command.value = std::clamp(volume, 0, 32767);
     engine().post(command);
+}
+
+// ---------------------------------------------------------------------------------------
+// Engine link
+
+namespace {
+
+// Transport timecode from the ring reaches the program as status flags, as a timecode
+// reader's would.
+void raiseLinkTimecode(int kind, std::int64_t position) {
+    switch (kind) {
+    case zsp::LinkCable::timecodeStart: engine().raise(VE_ErrorTimecodeStart, 0); break;
+    case zsp::LinkCable::timecodeStop: engine().raise(VE_ErrorTimecodeStop, 0); break;
+    case zsp::LinkCable::timecodeLocate: engine().raise(VE_ErrorTimecodePosition, static_cast<int>(position)); break;
+    default: break;
+    }
+}
+
+zsp::LinkCable& linkCable() {
+    zsp::LinkCable& cable = zsp::LinkCable::engineCable();
+    cable.setTimecodeCallback(&raiseLinkTimecode);
+    return cable;
+}
+
+}  // namespace
+
+void VE_ZspLinkSetReceiverCallback(VE_ZspLinkReceiver callback, void* context) {
+    VE_NOTE_CALL(callback, context);
+    linkCable().setPacketCallback(callback, context);
+}
+
+void VE_ZspLinkSetEventCallback(VE_ZspLinkEventReceiver callback, void* context) {
+    VE_NOTE_CALL(callback, context);
+    linkCable().setEventCallback(callback, context);
+}
+
+void VE_ZspLinkSetInput(int port) {
+    VE_NOTE_CALL(port);
+    linkCable().setInputPort(port);
+}
+
+void VE_ZspLinkSetOutput(int port) {
+    VE_NOTE_CALL(port);
+    linkCable().setOutputPort(port);
+}
+
+void VE_ZspLinkSetActive(int on) {
+    VE_NOTE_CALL(on);
+    linkCable().setActive(on != 0);
+}
+
+void VE_ZspLinkSetOnline(int on) {
+    VE_NOTE_CALL(on);
+    linkCable().setOnline(on != 0);
+}
+
+void VE_ZspLinkSetTransmitTimecode(int on) {
+    VE_NOTE_CALL(on);
+    linkCable().setTransmitTimecode(on != 0);
+}
+
+void VE_ZspLinkSetBitwidth(int bits) {
+    VE_NOTE_CALL(bits);
+    linkCable().setBitWidth(bits);
+}
+
+void VE_ZspLinkSetTimeOffset(int offset) {
+    VE_NOTE_CALL(offset);
+    linkCable().setTimeOffset(offset);
+}
+
+std::uint32_t VE_ZspLinkGetUniqueID() {
+    VE_NOTE_CALL();
+    return linkCable().getOrigin() & 0xFFu;
+}
+
+int VE_ZspLinkWritePacket(const void* payload, int size, int type, int sender, int channel) {
+    VE_NOTE_CALL(payload, size, type, sender, channel);
+    return linkCable().writePacket(payload, size, type, sender, channel);
+}
+
+int VE_ZspLinkWriteEvent(double time, double sampleRate, const unsigned char* bytes, int running) {
+    VE_NOTE_CALL(time, sampleRate, bytes, running);
+    return linkCable().writeEvent(time, sampleRate, bytes, running);
 }

@@ -322,3 +322,25 @@ void VE_makeClick(const std::int16_t* high, const std::int16_t* low, int highLev
 void VE_click(int kind, std::int64_t position);
 void VE_clickInStop(int kind, std::int64_t position);
 void VE_setClickVolume(int volume);
+
+// ---------------------------------------------------------------------------------------
+// Engine link
+
+// record: the received packet (payload size at byte 8, sender at 20, type at 24, payload
+// from 32).
+using VE_ZspLinkReceiver = void (*)(const void* record, void* context);
+// bytes: MIDI status, data 1, data 2, link port.
+using VE_ZspLinkEventReceiver = void (*)(double time, const unsigned char* bytes, int running, void* context);
+
+void VE_ZspLinkSetReceiverCallback(VE_ZspLinkReceiver callback, void* context);
+void VE_ZspLinkSetEventCallback(VE_ZspLinkEventReceiver callback, void* context);
+void VE_ZspLinkSetInput(int port);
+void VE_ZspLinkSetOutput(int port);
+void VE_ZspLinkSetActive(int on);
+void VE_ZspLinkSetOnline(int on);
+void VE_ZspLinkSetTransmitTimecode(int on);
+void VE_ZspLinkSetBitwidth(int bits);
+void VE_ZspLinkSetTimeOffset(int offset);
+std::uint32_t VE_ZspLinkGetUniqueID();
+int VE_ZspLinkWritePacket(const void* payload, int size, int type, int sender, int channel);
+int VE_ZspLinkWriteEvent(double time, double sampleRate, const unsigned char* bytes, int running);

@@ -26,6 +26,7 @@
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSyncLink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -233,6 +234,7 @@ bool ZSPDeck::deactivate() {
 }
 
 void ZSPDeck::close() {
+    if (syncLink != nullptr && engine.isOpen()) syncLink->leave();
     if (previewState.load() != previewNone) previewer->stop();
     VE_set_reference(nullptr);
     if (ZSPMixerDevice* device = mixer()) device->removeParameterFeeder();

@@ -223,7 +223,7 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     bool isTimecodeSync() const { return timecodeSync; }
     // The engine link, whose timecode drives the transport while it is active and online;
     // null without one. The caller keeps it alive while it is set.
-    void setSyncLink(const ZSPSyncLink* link) { syncLink = link; }
+    void setSyncLink(ZSPSyncLink* link) { syncLink = link; }
 
     // The engine's segment feeder (its streaming thread).
     static int feeder(std::int64_t first, std::int64_t end, int channel);
@@ -355,7 +355,7 @@ private:
     std::atomic<bool> reconfigurePending { false };
     TPeriodicCallback* clockCallback { nullptr };
     bool timecodeSync { false };
-    const ZSPSyncLink* syncLink { nullptr };
+    ZSPSyncLink* syncLink { nullptr };
     int idleTickCount { 0 };
     bool wasRunning { false };
     bool ranBeforeRelease { false };

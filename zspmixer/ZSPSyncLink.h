@@ -9,4 +9,6 @@ public:
 
     virtual bool isActive() const = 0;
     virtual bool isOnline() const = 0;
+    // The deck is about to close the engine: the link says goodbye while it still can.
+    virtual void leave() { }
 };

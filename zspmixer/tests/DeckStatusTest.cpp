@@ -109,8 +109,10 @@ struct CountingHost : ZSPHostLink {
 struct Link : ZSPSyncLink {
     bool isActive() const override { return active; }
     bool isOnline() const override { return online; }
+    void leave() override { ++left; }
     bool active { false };
     bool online { false };
+    int left { 0 };
 };
 
 // The transport's effects on the engine, in order: "stop", "locate <sample>", "start".
@@ -429,6 +431,19 @@ TEST_F(DeckStatus, TimecodeStartsStopsAndLocatesTheTransport) {
     poll({ { VE_ErrorTimecodeStop, 0 } });
     EXPECT_FALSE(transport.hasPendingCommands()) << "a stopped transport is not stopped again";
     EXPECT_EQ(deck->statuses, (std::vector<std::string> { "Lock", "Idle", "Idle" }));
+}
+
+// The link says goodbye while the engine can still carry it, and only then.
+TEST_F(DeckStatus, ClosingTheEngineLetsTheLinkLeaveFirst) {
+    Link link;
+    link.active = true;
+    deck->setSyncLink(&link);
+    deck->close();
+    EXPECT_EQ(link.left, 0) << "no engine, nothing to say goodbye over";
+    open();
+    deck->deactivate();  // closes the engine
+    EXPECT_EQ(link.left, 1);
+    deck->setSyncLink(nullptr);
 }
 
 // An active, online link starts the transport where it stands; its positions move it.

@@ -1,0 +1,145 @@
+#pragma once
+
+// The engine link's cable: UDP datagrams between machines of one ring. Output port n sends
+// to UDP port base + n of the destination (the limited broadcast unless told otherwise),
+// input port n listens on base + n. A receive thread hands every packet and event to the
+// callbacks, and forwards the engine's own traffic (events and transport timecode) until it
+// comes back to the machine that made it.
+//
+// Every datagram is one record: the header below, then the payload. The callbacks get the
+// record itself, so the header layout is what readers of the record rely on.
+//
+//   0  uint32 magic "ZLnk"     4  uint16 version   6  uint8 kind   7  uint8 hops
+//   8  int32 payload size     12  int32 channel (the writer's fifth argument)
+//  16  uint32 origin cable    20  int32 sender id  24  int32 type  28  int32 reserved
+//  32  payload (at most maxPayload bytes)
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace zsp {
+
+class LinkCable {
+public:
+    static constexpr std::uint32_t magic { 0x5A4C6E6Bu };  // "ZLnk"
+    static constexpr std::uint16_t version { 1 };
+    static constexpr int headerSize { 32 };
+    static constexpr int maxPayload { 320 };
+    static constexpr int maxHops { 64 };
+    static constexpr int defaultBase { 47800 };
+    static constexpr const char* defaultDestination { "255.255.255.255" };
+
+    enum Kind : std::uint8_t { kindPacket = 0, kindEvent = 1, kindTimecode = 2 };
+    enum Timecode : std::int32_t { timecodeStart = 1, timecodeStop = 2, timecodeLocate = 3 };
+
+    struct Record {
+        std::uint32_t magic;
+        std::uint16_t version;
+        std::uint8_t kind;
+        std::uint8_t hops;
+        std::int32_t size;
+        std::int32_t channel;
+        std::uint32_t origin;
+        std::int32_t sender;
+        std::int32_t type;
+        std::int32_t reserved;
+        unsigned char payload[maxPayload];
+    };
+    static_assert(offsetof(Record, size) == 8 && offsetof(Record, sender) == 20 && offsetof(Record, type) == 24 &&
+                  offsetof(Record, payload) == headerSize);
+
+    // An event's payload.
+    struct EventPayload {
+        double time;
+        double sampleRate;
+        unsigned char bytes[4];
+        std::int32_t running;
+    };
+    // A timecode's payload.
+    struct TimecodePayload {
+        std::int64_t position;
+    };
+
+    using PacketCallback = void (*)(const void* record, void* context);
+    using EventCallback = void (*)(double time, const unsigned char* bytes, int running, void* context);
+    // Timecode that reached an online machine (kind: Timecode, position in samples).
+    using TimecodeCallback = void (*)(int kind, std::int64_t position);
+
+    // The engine's own cable, which the VE_ZspLink calls drive.
+    static LinkCable& engineCable();
+
+    LinkCable();
+    ~LinkCable();
+    LinkCable(const LinkCable&) = delete;
+    LinkCable& operator=(const LinkCable&) = delete;
+
+    // Where the cable goes: the first UDP port and the destination address. Takes effect
+    // when the sockets are next opened.
+    void setEndpoint(int base, const std::string& destination);
+    void setPacketCallback(PacketCallback callback, void* context);
+    void setEventCallback(EventCallback callback, void* context);
+    void setTimecodeCallback(TimecodeCallback callback);
+    void setInputPort(int port);
+    void setOutputPort(int port);
+    // Active opens the sockets and runs the receive thread; inactive closes them.
+    void setActive(bool on);
+    void setOnline(bool on) { online.store(on); }
+    void setBitWidth(int bits) { bitWidth.store(bits); }
+    void setTransmitTimecode(bool on) { transmitTimecode.store(on); }
+    void setTimeOffset(int offset) { timeOffset.store(offset); }
+
+    bool isActive() const { return active.load(); }
+    bool isOnline() const { return online.load(); }
+    int getBitWidth() const { return bitWidth.load(); }
+    int getTimeOffset() const { return timeOffset.load(); }
+    std::uint32_t getOrigin() const { return origin; }
+    // Datagrams refused: wrong magic or version, too many hops, foreign subnet, bad size.
+    int getDropped() const { return dropped.load(); }
+    // The time to live of the sending socket, -1 while there is none.
+    int getSendTimeToLive() const;
+
+    int writePacket(const void* payload, int size, int type, int sender, int channel);
+    int writeEvent(double time, double sampleRate, const unsigned char* bytes, int running);
+    // The transport of this machine, carried round when timecode transmission is on.
+    void writeTimecode(int kind, std::int64_t position);
+
+    // True when the datagram's source belongs to a network of this machine (or is loopback).
+    static bool isLocalSource(std::uint32_t sourceAddress);
+
+private:
+    void openSockets();
+    void closeSockets();
+    void receiveLoop();
+    void handleDatagram(Record& record, int length, std::uint32_t sourceAddress);
+    bool send(const Record& record);
+
+    mutable std::mutex lock;  // sockets, endpoint, ports and callbacks
+    int base { defaultBase };
+    std::string destination { defaultDestination };
+    int inputPort { 0 };
+    int outputPort { 0 };
+    int sendSocket { -1 };
+    int receiveSocket { -1 };
+    std::thread receiver;
+    std::atomic<bool> stopping { false };
+
+    PacketCallback packetCallback { nullptr };
+    void* packetContext { nullptr };
+    EventCallback eventCallback { nullptr };
+    void* eventContext { nullptr };
+    TimecodeCallback timecodeCallback { nullptr };
+
+    std::atomic<bool> active { false };
+    std::atomic<bool> online { false };
+    std::atomic<bool> transmitTimecode { true };
+    std::atomic<int> bitWidth { 1 };
+    std::atomic<int> timeOffset { 0 };
+    std::atomic<int> dropped { 0 };
+    const std::uint32_t origin;
+};
+
+}  // namespace zsp

@@ -1,0 +1,376 @@
+#include "zspmixer/link/ZspLinkSetupView.h"
+
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "gui/controls/UCheckBox.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/controls/UValueBox.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixView.h"
+#include "gui/menus/UMenu.h"
+#include "gui/values/UIntValue.h"
+#include "gui/values/UStringValue.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
+#include "storage/FDefaultPool.h"
+#include "transport/TransportDevice.h"
+#include "zspmixer/link/ZSPLinkMidiDevice.h"
+#include "zspmixer/link/ZspLink.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+TARVEX_DEFINE_CLASS(UBlink, UControl, 0)
+TARVEX_DEFINE_CLASS(ZspLinkSetupView, UView, 0)
+
+namespace {
+
+constexpr int linkViewWidth { 300 };
+constexpr int linkViewHeight { 360 };
+constexpr int linkRowHeight { 22 };
+constexpr int linkMargin { 4 };
+constexpr int linkLampSize { 18 };
+constexpr std::uint16_t linkMenuFlags { 1025 };
+constexpr std::uint16_t linkValueBoxFlags { 1537 };
+constexpr int linkTitleIndent { 120 };
+constexpr int linkReceiveColour { 13 };
+constexpr int linkSendColour { 15 };
+constexpr int linkOffColour { 4 };
+
+URect linkRow(int row, int left, int width) {
+    const int top = linkMargin + row * (linkRowHeight + linkMargin);
+    return URect(left, top, left + width, top + linkRowHeight);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// UBlink
+
+UBlink::UBlink() : UControl(URect(0, 0, linkLampSize, linkLampSize), nullptr, 0, 0, 1) {
+}
+
+UBlink::UBlink(const URect& frame, const char* caption, std::int32_t onColour)
+    : UControl(frame, nullptr, 0, 0, 1), onColour(onColour), caption(caption != nullptr ? caption : "") {
+    if (this->caption.size() > 63) this->caption.resize(63);
+}
+
+bool UBlink::isOn() const {
+    return getValueObject() != nullptr && getValueObject()->getValue() != 0;
+}
+
+bool UBlink::drawContent(const URect&) {
+    UDrawPort port(this);
+    port.enterFrameCoordinates();
+    URect area(getFrame().getWidth(), getFrame().getHeight());
+    port.setPenColorIndex(0);
+    port.frameRect(area);
+    area.inset(2);
+    port.setBrushColorIndex(isOn() ? onColour : linkOffColour);
+    port.fillRect(area);
+    if (!caption.empty()) port.drawTextInRect(caption.c_str(), area, 0, 0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// ZspLinkSetupView
+
+ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkViewHeight), nullptr) {
+    if (ZspLink::get() == nullptr) ZspLink::setCurrent(new ZspLink());
+    ZspLink* link = ZspLink::get();
+    link->applySettings();
+    setTitle(linkSourceName);
+
+    const int width = linkViewWidth - 2 * linkMargin;
+    activeBox = new UCheckBox(linkRow(0, linkMargin, width - 2 * (linkLampSize + linkMargin)), nullptr, "Active");
+    activeBox->getValueObject()->setValue(link->isActive() ? 1 : 0);
+    activeBox->setClient(this, activeTag);
+    addSubview(activeBox);
+    receiveLamp =
+        new UBlink(linkRow(0, linkViewWidth - 2 * (linkLampSize + linkMargin), linkLampSize), "R", linkReceiveColour);
+    addSubview(receiveLamp);
+    sendLamp = new UBlink(linkRow(0, linkViewWidth - (linkLampSize + linkMargin), linkLampSize), "T", linkSendColour);
+    addSubview(sendLamp);
+
+    dataOnlyBox = new UCheckBox(linkRow(1, linkMargin, width), nullptr, "Active QORN Ports for Data only");
+    const bool wide = link->getBitWidth() > 1;
+    dataOnlyBox->getValueObject()->setValue(wide ? 1 : 0);
+    if (wide) wideWarningShown = true;
+    dataOnlyBox->setClient(this, dataOnlyTag);
+    addSubview(dataOnlyBox);
+
+    inputMenu = new UOptionMenu(linkRow(2, linkMargin, width), linkMenuFlags, new UMenu(), "QORN Input",
+                                linkTitleIndent, false);
+    addSubview(inputMenu);
+    outputMenu = new UOptionMenu(linkRow(3, linkMargin, width), linkMenuFlags, new UMenu(), "QORN Output",
+                                 linkTitleIndent, false);
+    addSubview(outputMenu);
+    fillInputMenu();
+    fillOutputMenu();
+    inputMenu->setClient(this, inputTag);
+    outputMenu->setClient(this, outputTag);
+
+    onlineBox = new UCheckBox(linkRow(4, linkMargin, width), nullptr, "Online");
+    onlineBox->getValueObject()->setValue(link->isOnline() ? 1 : 0);
+    onlineBox->setClient(this, onlineTag);
+    addSubview(onlineBox);
+
+    const int boxWidth = linkViewWidth / 4 + linkTitleIndent;
+    offsetBox = new UValueBox(linkRow(5, linkMargin, boxWidth), linkValueBoxFlags, link->getTimeOffset(), -100000,
+                              100000, "Offset", linkTitleIndent);
+    offsetBox->setClient(this, offsetTag);
+    addSubview(offsetBox);
+    ZSPLinkMidiDevice* midi = ZSPLinkMidiDevice::get();
+    midiInsBox = new UValueBox(linkRow(6, linkMargin, boxWidth), linkValueBoxFlags,
+                               midi != nullptr ? midi->getVisibleOutputs() : 0, 0, ZSPLinkMidiDevice::maxPorts,
+                               "Ins    MIDI", linkTitleIndent);
+    midiInsBox->setClient(this, midiInsTag);
+    addSubview(midiInsBox);
+    midiOutsBox = new UValueBox(linkRow(7, linkMargin, boxWidth), linkValueBoxFlags,
+                                midi != nullptr ? midi->getVisibleInputs() : 0, 0, ZSPLinkMidiDevice::maxPorts, "Outs",
+                                linkTitleIndent);
+    midiOutsBox->setClient(this, midiOutsTag);
+    addSubview(midiOutsBox);
+
+    auto* columns = new UColumnList();
+    columns->addColumn(30, "N", 20, 0);
+    columns->addColumn(180, "Device", 30, 0);
+    columns->addColumn(40, "Online", 30, 0);
+    columns->addColumn(30, "", 30, 0);
+    const int gridTop = linkRow(8, 0, 0).top;
+    peerGrid = new UMatrixView(URect(linkMargin, gridTop, linkViewWidth - linkMargin, linkViewHeight - linkMargin), 0,
+                               new ZspLinkPeerList(), columns);
+    columns->release();
+    peerGrid->setRowCount(link->getPeerCount());
+    addSubview(peerGrid);
+    requestTicks();
+}
+
+UValue* ZspLinkSetupView::valueOf(std::int32_t tag) const {
+    switch (tag) {
+    case inputTag: return inputMenu->getValueObject();
+    case outputTag: return outputMenu->getValueObject();
+    case activeTag: return activeBox->getValueObject();
+    case dataOnlyTag: return dataOnlyBox->getValueObject();
+    case onlineTag: return onlineBox->getValueObject();
+    case offsetTag: return offsetBox->getValueObject();
+    case midiInsTag: return midiInsBox->getValueObject();
+    case midiOutsTag: return midiOutsBox->getValueObject();
+    default: return nullptr;
+    }
+}
+
+bool ZspLinkSetupView::mouseDown(const UPoint& point) {
+    fillInputMenu();
+    fillOutputMenu();
+    return UView::mouseDown(point);
+}
+
+void ZspLinkSetupView::fillInputMenu() {
+    fillMenu(inputMenu, false);
+}
+
+void ZspLinkSetupView::fillOutputMenu() {
+    fillMenu(outputMenu, true);
+}
+
+void ZspLinkSetupView::fillMenu(UOptionMenu* menu, bool output) {
+    ZspLink* link = ZspLink::get();
+    if (link == nullptr || menu == nullptr) return;
+    auto* items = new UMenu();
+    const int count = output ? link->getNumOutputPorts() : link->getNumInputPorts();
+    const int current = output ? link->getOutputPort() : link->getInputPort();
+    int added = 0;
+    int selected = 0;
+    for (int index = 0; index < count; ++index) {
+        if (!(output ? link->isOutputPortValid(index) : link->isInputPortValid(index))) continue;
+        char name[64] {};
+        if (output)
+            link->getOutputPortInfo(index, name);
+        else
+            link->getInputPortInfo(index, name);
+        name[63] = '\0';
+        if (index == current) selected = added;
+        items->appendItem(name, added + 1, nullptr);
+        ++added;
+    }
+    menu->setMenu(items);
+    UValue* value = menu->getValueObject();
+    value->setMax(std::max(0, added - 1));
+    value->setValue(selected);
+}
+
+int ZspLinkSetupView::portAtPosition(int position, bool output) {
+    ZspLink* link = ZspLink::get();
+    const int count = output ? link->getNumOutputPorts() : link->getNumInputPorts();
+    int usable = 0;
+    for (int index = 0; index < count; ++index) {
+        if (!(output ? link->isOutputPortValid(index) : link->isInputPortValid(index))) continue;
+        if (usable == position) return index;
+        ++usable;
+    }
+    return -1;
+}
+
+void ZspLinkSetupView::showWideWarning() {
+    if (alertShower != nullptr)
+        alertShower(wideWarningText);
+    else
+        UAlert::show(wideWarningText);
+    wideWarningShown = true;
+}
+
+void ZspLinkSetupView::setSyncFollowing(bool on) {
+    TransportDevice* transport = TransportDevice::get();
+    if (transport != nullptr) transport->setParameterValue(TransportDevice::tagSyncOnline, on ? 1 : 0);
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal())
+        defaults->setString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey,
+                            on ? linkSourceName : "None");
+    if (transport != nullptr) {
+        FMessage message("SyncSetupChange");
+        transport->handleMessage(&message);
+    }
+}
+
+void ZspLinkSetupView::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UValue*>(sender);
+    ZspLink* link = ZspLink::get();
+    if (value == nullptr || link == nullptr) return UView::update(sender, message);
+    const int v = value->getValue();
+    switch (value->getTag()) {
+    case inputTag:
+        if (const int port = portAtPosition(v, false); port >= 0) link->setInputPort(port);
+        break;
+    case outputTag:
+        if (const int port = portAtPosition(v, true); port >= 0) link->setOutputPort(port);
+        break;
+    case activeTag: {
+        if (v != 0 && !wideWarningShown && link->getBitWidth() > 1) showWideWarning();
+        // Switching off drops online as well: whether the transport followed the link is
+        // known only before.
+        const bool wasOnline = link->isOnline();
+        link->setActive(v != 0);
+        if (v == 0) {
+            FDefaultPool* defaults = FDefaultPool::getGlobal();
+            const char* source = defaults != nullptr ? defaults->getString(TransportDevice::defaultsSection,
+                                                                           TransportDevice::timecodeSourceKey)
+                                                     : nullptr;
+            if (wasOnline && source != nullptr && std::string(source) == linkSourceName) {
+                TransportDevice* transport = TransportDevice::get();
+                if (transport != nullptr) transport->setParameterValue(TransportDevice::tagSyncOnline, 0);
+                defaults->setString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey, "None");
+                if (transport != nullptr) {
+                    FMessage change("SyncSetupChange");
+                    transport->handleMessage(&change);
+                }
+            }
+            link->setOnline(false);
+            onlineBox->getValueObject()->setValue(0);
+        }
+        break;
+    }
+    case dataOnlyTag:
+        if (v != 0 && !wideWarningShown && link->isActive()) showWideWarning();
+        link->setBitWidth(v != 0 ? wideBitWidth : 1);
+        dataOnlyBox->getValueObject()->setValue(link->getBitWidth() > 1 ? 1 : 0);
+        break;
+    case onlineTag:
+        if (v != 0 && !link->isActive()) {
+            link->setActive(true);
+            activeBox->getValueObject()->setValue(1);
+        }
+        link->setOnline(v != 0);
+        setSyncFollowing(v != 0);
+        link->setOnline(v != 0);
+        break;
+    case offsetTag: link->setTimeOffset(v); break;
+    case midiInsTag:
+        if (ZSPLinkMidiDevice* midi = ZSPLinkMidiDevice::get()) {
+            midi->setVisibleOutputs(v);
+            value->setValue(midi->getVisibleOutputs());
+        }
+        break;
+    case midiOutsTag:
+        if (ZSPLinkMidiDevice* midi = ZSPLinkMidiDevice::get()) {
+            midi->setVisibleInputs(v);
+            value->setValue(midi->getVisibleInputs());
+        }
+        break;
+    default: UView::update(sender, message); break;
+    }
+}
+
+void ZspLinkSetupView::updateLamp(UBlink* lamp, std::int32_t count, std::int32_t& last, std::int32_t& hold) {
+    if (count != last) {
+        last = count;
+        lamp->getValueObject()->setValue(1);
+        hold = lampHoldTicks;
+    } else if (hold > 0) {
+        if (--hold == 0) lamp->getValueObject()->setValue(0);
+    }
+}
+
+bool ZspLinkSetupView::tick() {
+    ZspLink* link = ZspLink::get();
+    if (link == nullptr) return false;
+    if (link->takeChanged()) {
+        const bool wide = link->getBitWidth() > 1;
+        dataOnlyBox->getValueObject()->setValue(wide ? 1 : 0);
+        if (wide) wideWarningShown = true;
+        onlineBox->getValueObject()->setValue(link->isOnline() ? 1 : 0);
+        peerGrid->setRowCount(link->getPeerCount());
+        peerGrid->invalidate();
+    }
+    updateLamp(sendLamp, link->getPacketsSent(), lastSent, sendHold);
+    updateLamp(receiveLamp, link->getPacketsReceived(), lastReceived, receiveHold);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// ZspLinkPeerList
+
+std::string ZspLinkPeerList::cellText(const ZspLinkPeer& peer, int columnId, int row) {
+    switch (columnId) {
+    case 0: return std::to_string(row + 1);
+    case 1: return std::string(peer.name, strnlen(peer.name, sizeof peer.name));
+    case 2: return peer.online != 0 ? " * " : " - ";
+    default: return "";
+    }
+}
+
+bool ZspLinkPeerList::drawCell(UDrawPort* port, const URect& cell, int columnId, int row) {
+    ZspLink* link = ZspLink::get();
+    if (link == nullptr || port == nullptr) return true;
+    const std::vector<ZspLinkPeer> peers = link->copyPeers();
+    if (row < 0 || row >= static_cast<int>(peers.size())) return true;
+    const std::string text = cellText(peers[static_cast<std::size_t>(row)], columnId, row);
+    if (!text.empty()) port->drawTextInRect(text.c_str(), cell, 0, 0);
+    return true;
+}
+
+bool ZspLinkPeerList::cellClicked(UDrawPort*, const URect& cell, int columnId, int row, bool) {
+    ZspLink* link = ZspLink::get();
+    if (link == nullptr || columnId != 1 || getView() == nullptr) return false;
+    const std::vector<ZspLinkPeer> peers = link->copyPeers();
+    if (row < 0 || row >= static_cast<int>(peers.size()) ||
+        peers[static_cast<std::size_t>(row)].linkId != static_cast<std::int32_t>(link->getLinkId()))
+        return false;
+    auto* value = new UStringValue(link->getMachineName().c_str());
+    value->setClient(this, nameTag);
+    auto* edit = new UTextEdit(cell, 0, value, nullptr);
+    value->release();
+    getView()->setEditControl(edit);
+    return true;
+}
+
+void ZspLinkPeerList::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UStringValue*>(sender);
+    ZspLink* link = ZspLink::get();
+    if (value == nullptr || value->getTag() != nameTag || message == 2 || link == nullptr) return;
+    link->setName(value->getText().getChars());
+    link->applySettings();
+}

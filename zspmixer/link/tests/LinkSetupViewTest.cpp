@@ -1,0 +1,212 @@
+#include "zspmixer/link/ZspLinkSetupView.h"
+
+#include "gui/geometry/UPoint.h"
+#include "gui/values/UStringValue.h"
+#include "gui/values/UValue.h"
+#include "storage/FDefaultPool.h"
+#include "transport/TransportDevice.h"
+#include "zspmixer/link/ZSPLinkMidiDevice.h"
+#include "zspmixer/link/ZspLink.h"
+#include "zspmixer/link/ZspLinkEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+// Six driver ports of which 0, 2 and 5 can carry the link.
+class SetupViewEngine : public ZspLinkEngine {
+public:
+    void setReceiverCallback(VE_ZspLinkReceiver, void*) override { }
+    void setEventCallback(VE_ZspLinkEventReceiver, void*) override { }
+    void setInput(int) override { }
+    void setOutput(int) override { }
+    void setActive(bool) override { }
+    void setOnline(bool) override { }
+    void setBitWidth(int) override { }
+    void setTransmitTimecode(bool) override { }
+    void setTimeOffset(int) override { }
+    std::uint32_t getUniqueId() override { return 3; }
+    double getNanoSeconds() override { return 1; }
+    void writePacket(const void*, int, int, int) override { }
+    void writeEvent(double, double, const unsigned char*, int) override { }
+    void getNumPorts(std::int32_t* inputs, std::int32_t* outputs) override { *inputs = *outputs = 6; }
+    void getPortInfo(int, int index, char* name, std::int16_t* info) override {
+        std::snprintf(name, 64, "Port %d", index);
+        *info = usable.count(index) != 0 ? 1 : 0;
+    }
+    void getSampleRate(std::int32_t* rate) override { *rate = 44100; }
+    void getLatencies(std::int32_t* input, std::int32_t* output) override { *input = *output = 0; }
+    void getDriverName(char* buffer) override { std::strcpy(buffer, "Fake"); }
+
+    std::set<int> usable { 0, 2, 5 };
+};
+
+int setupViewAlerts = 0;
+void countSetupViewAlert(const char*) {
+    ++setupViewAlerts;
+}
+
+class LinkSetupViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setupViewAlerts = 0;
+        ZspLinkSetupView::setAlertShower(&countSetupViewAlert);
+        ZspLinkSetupView::resetWideWarning();
+        link = new ZspLink(engine);
+        ZspLink::setCurrent(link);
+        midi = new ZSPLinkMidiDevice();
+        ZSPLinkMidiDevice::setCurrent(midi);
+    }
+    void TearDown() override {
+        if (view != nullptr) view->release();
+        ZSPLinkMidiDevice::setCurrent(nullptr);
+        ZspLink::setCurrent(nullptr);
+        midi->release();
+        link->release();
+        ZspLinkSetupView::setAlertShower(nullptr);
+    }
+    ZspLinkSetupView& open() {
+        view = new ZspLinkSetupView();
+        return *view;
+    }
+    void user(std::int32_t tag, int value) { view->valueOf(tag)->userSetValue(value); }
+
+    SetupViewEngine engine;
+    ZspLink* link { nullptr };
+    ZSPLinkMidiDevice* midi { nullptr };
+    ZspLinkSetupView* view { nullptr };
+};
+
+TEST_F(LinkSetupViewTest, PortMenusListUsablePortsOnly) {
+    struct Case {
+        const char* name;
+        int storedPort;
+        int shownPosition;
+        int chosenPosition;
+        int resultingPort;
+    };
+    const Case cases[] {
+        { "the third usable port is driver port 5", 0, 0, 2, 5 },
+        { "a stored port that is not usable shows the first item", 1, 0, 1, 2 },
+        { "a stored usable port is shown at its place", 2, 1, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->setInputPort(c.storedPort);
+        ZspLinkSetupView& page = open();
+        EXPECT_EQ(page.valueOf(ZspLinkSetupView::inputTag)->getValue(), c.shownPosition);
+        EXPECT_EQ(link->getInputPort(), c.storedPort) << "showing changes nothing";
+        user(ZspLinkSetupView::inputTag, c.chosenPosition);
+        EXPECT_EQ(link->getInputPort(), c.resultingPort);
+        view->release();
+        view = nullptr;
+    }
+}
+
+TEST_F(LinkSetupViewTest, AClickRefillsThePortMenusFromTheDriver) {
+    link->setInputPort(5);
+    ZspLinkSetupView& page = open();
+    EXPECT_EQ(page.valueOf(ZspLinkSetupView::inputTag)->getValue(), 2);
+    engine.usable = { 1, 5 };
+    page.mouseDown(UPoint(1, 1));
+    EXPECT_EQ(page.valueOf(ZspLinkSetupView::inputTag)->getValue(), 1);
+    EXPECT_EQ(page.valueOf(ZspLinkSetupView::inputTag)->getMax(), 1);
+}
+
+TEST_F(LinkSetupViewTest, DataOnlyWhileInactiveWarnsOnceWhenActiveFollows) {
+    open();
+    user(ZspLinkSetupView::dataOnlyTag, 1);
+    EXPECT_EQ(link->getBitWidth(), 16);
+    EXPECT_EQ(setupViewAlerts, 0);
+    user(ZspLinkSetupView::activeTag, 1);
+    EXPECT_TRUE(link->isActive());
+    EXPECT_EQ(setupViewAlerts, 1);
+    user(ZspLinkSetupView::activeTag, 0);
+    user(ZspLinkSetupView::activeTag, 1);
+    EXPECT_EQ(setupViewAlerts, 1) << "once per run";
+}
+
+TEST_F(LinkSetupViewTest, OnlineOnAnInactiveLinkSwitchesActiveAndTheTimecodeSource) {
+    open();
+    user(ZspLinkSetupView::onlineTag, 1);
+    EXPECT_TRUE(link->isActive());
+    EXPECT_TRUE(link->isOnline());
+    EXPECT_EQ(view->valueOf(ZspLinkSetupView::activeTag)->getValue(), 1);
+    const char* source =
+        FDefaultPool::getGlobal()->getString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey);
+    ASSERT_NE(source, nullptr);
+    EXPECT_STREQ(source, "ZSP System Link");
+    user(ZspLinkSetupView::activeTag, 0);
+    EXPECT_FALSE(link->isOnline());
+    EXPECT_EQ(view->valueOf(ZspLinkSetupView::onlineTag)->getValue(), 0);
+    EXPECT_STREQ(
+        FDefaultPool::getGlobal()->getString(TransportDevice::defaultsSection, TransportDevice::timecodeSourceKey),
+        "None");
+}
+
+TEST_F(LinkSetupViewTest, MidiPortCountsAreClampedAndShown) {
+    open();
+    user(ZspLinkSetupView::midiOutsTag, 20);
+    EXPECT_EQ(midi->getNumInputs(), 16);
+    EXPECT_EQ(view->valueOf(ZspLinkSetupView::midiOutsTag)->getValue(), 16);
+    user(ZspLinkSetupView::midiInsTag, 3);
+    EXPECT_EQ(midi->getNumOutputs(), 3);
+}
+
+TEST_F(LinkSetupViewTest, SendLampStaysLitThreeTicksAfterTheLastPacket) {
+    ZspLinkSetupView& page = open();
+    page.tick();
+    const unsigned char bytes[4] {};
+    struct Step {
+        bool packet;
+        bool lit;
+    };
+    const Step steps[] { { true, true },  { true, true },   { false, true },
+                         { false, true }, { false, false }, { false, false } };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        if (step.packet) link->writeEvent(-1.0, 44100.0, bytes, 0);
+        page.tick();
+        EXPECT_EQ(page.getSendLamp()->isOn(), step.lit);
+        EXPECT_FALSE(page.getReceiveLamp()->isOn());
+    }
+}
+
+TEST(LinkPeerList, CellsShowNumberNameAndOnline) {
+    ZspLinkPeer peer;
+    std::strcpy(peer.name, "Studio B");
+    peer.online = 1;
+    struct Case {
+        int column;
+        int row;
+        bool online;
+        const char* text;
+    };
+    const Case cases[] { { 0, 0, true, "1" },   { 0, 4, true, "5" },    { 1, 0, true, "Studio B" },
+                         { 2, 0, true, " * " }, { 2, 0, false, " - " }, { 3, 0, true, "" } };
+    for (const Case& c : cases) {
+        peer.online = c.online ? 1 : 0;
+        EXPECT_EQ(ZspLinkPeerList::cellText(peer, c.column, c.row), c.text) << c.column << "," << c.row;
+    }
+}
+
+TEST_F(LinkSetupViewTest, AnEditedNameBecomesTheMachineName) {
+    open();
+    ZspLinkPeerList list;
+    UStringValue name("Edited Name");
+    name.setClient(&list, ZspLinkPeerList::nameTag);
+    list.update(&name, 1);
+    EXPECT_EQ(link->getMachineName(), "Edited Name");
+    UStringValue other("Other");
+    other.setClient(&list, 1006);
+    list.update(&other, 1);
+    EXPECT_EQ(link->getMachineName(), "Edited Name");
+}
+
+}  // namespace
