@@ -60,11 +60,11 @@ bool TMCLGenerator::startUp() {
 }
 
 bool TMCLGenerator::isAlwaysStart() {
-    return std::atomic_ref<bool>(alwaysStart).load(std::memory_order_relaxed);
+    return alwaysStart.load(std::memory_order_relaxed);
 }
 
 void TMCLGenerator::setAlwaysStart(bool on) {
-    std::atomic_ref<bool>(alwaysStart).store(on, std::memory_order_relaxed);
+    alwaysStart.store(on, std::memory_order_relaxed);
     if (FDefaultPool* defaults = FDefaultPool::getGlobal())
         defaults->setInt(syncsendports::defaultsSection, alwaysStartKey, on ? 1 : 0);
 }
@@ -73,7 +73,7 @@ bool TMCLGenerator::addPreference() {
     std::int32_t stored = 0;
     if (FDefaultPool* defaults = FDefaultPool::getGlobal())
         if (defaults->readInt(syncsendports::defaultsSection, alwaysStartKey, stored))
-            std::atomic_ref<bool>(alwaysStart).store(stored != 0, std::memory_order_relaxed);
+            alwaysStart.store(stored != 0, std::memory_order_relaxed);
     GPreferenceManager* manager = GPreferenceManager::getGlobal();
     if (!manager) return false;
     const char* const path[] { preferencePage, alwaysStartTitle, nullptr };
