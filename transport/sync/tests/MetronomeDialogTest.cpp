@@ -197,10 +197,12 @@ TEST_F(MetronomeDialogTest, OkStoresEveryValueAndReactivatesAndCancelStoresNothi
     ASSERT_NE(metronomeButton(dialog.get(), TMetronomeDialog::okTag), nullptr);
     metronomeButton(dialog.get(), TMetronomeDialog::okTag)->getValueObject()->userSetValue(1);
     EXPECT_TRUE(dialog->isAccepted());
-    for (const auto& [tag, value] : chosen)
-        for (const MetronomeSetting& setting : metronomeSettings)
-            if (setting.tag == tag)
-                EXPECT_EQ(stored(setting.key), tag == TMetronomeDialog::channelTag ? value - 1 : value) << setting.key;
+    for (const auto& [tag, value] : chosen) {
+        for (const MetronomeSetting& setting : metronomeSettings) {
+            if (setting.tag != tag) continue;
+            EXPECT_EQ(stored(setting.key), tag == TMetronomeDialog::channelTag ? value - 1 : value) << setting.key;
+        }
+    }
     EXPECT_EQ(PMidiDevice::readTextSetting(section(), PMidiDevice::outputPortKey), ports[0]->getNameText());
     EXPECT_EQ(PMidiDevice::readTextSetting(section(), PMidiDevice::outputDeviceKey),
               ports[0]->getDevice()->getNameText());
