@@ -13,6 +13,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTime.h"
+#include "transport/sync/SyncDeviceStartUp.h"
 #include "transport/sync/SyncSendPorts.h"
 
 #include <atomic>
@@ -25,7 +26,6 @@ namespace {
 const FInitializer midiClockGeneratorHook(&TMCLGenerator::startUp, TMCLGenerator::startUpHookName);
 
 constexpr std::int32_t clockCallbackId { 1 };
-constexpr std::uint32_t generatorDeviceFlags { 5 };
 constexpr int songPositionBits { 7 };
 constexpr int wholeNoteTicks { 1920 };
 constexpr int quarterNoteTicks { 480 };
@@ -50,13 +50,7 @@ CmObject* TMCLGenerator::createForStudio(CmObject*) {
 
 bool TMCLGenerator::startUp() {
     addPreference();
-    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
-    PStudio* studio = PStudio::get();
-    if (!studio) return true;
-    auto* device = new TMCLGenerator();
-    studio->addDevice(device, generatorDeviceFlags);
-    device->release();
-    return true;
+    return syncdevices::addToStudio(deviceName, &createForStudio, syncdevices::studioFlags);
 }
 
 bool TMCLGenerator::isAlwaysStart() {

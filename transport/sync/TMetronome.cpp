@@ -10,6 +10,7 @@
 #include "transport/TSignatureTrack.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
+#include "transport/sync/SyncDeviceStartUp.h"
 #include "zspdll/VE.h"
 
 #include <cmath>
@@ -20,7 +21,6 @@ namespace {
 
 const FInitializer metronomeHook(&TMetronome::startUp, TMetronome::startUpHookName);
 
-constexpr std::uint32_t metronomeDeviceFlags { 5 };
 constexpr int metronomeWholeNoteTicks { 1920 };
 constexpr int metronomeQuarterTicks { 480 };
 constexpr int fullClickLevel { 32767 };
@@ -52,13 +52,7 @@ CmObject* TMetronome::createForStudio(CmObject*) {
 }
 
 bool TMetronome::startUp() {
-    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
-    PStudio* studio = PStudio::get();
-    if (!studio) return true;
-    auto* device = new TMetronome();
-    studio->addDevice(device, metronomeDeviceFlags);
-    device->release();
-    return true;
+    return syncdevices::addToStudio(deviceName, &createForStudio, syncdevices::studioFlags);
 }
 
 bool TMetronome::activate() {
