@@ -3,11 +3,13 @@
 // defaults, the marker buttons, the input commands and the device's "Panel".
 
 #include "transport/sync/TransportWindow.h"
+#include "collect/CmText.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "graphed/GAction.h"
 #include "gui/controls/UControl.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmap.h"
@@ -24,6 +26,7 @@
 #include "transport/TTimeValue.h"
 #include "transport/TransportDevice.h"
 #include "transport/sync/TransportWindowBuilder.h"
+#include "transport/sync/TransportWindowFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +308,47 @@ TEST_F(TransportWindowTest, TheBitmapsComeFromTheResourcesAndTheFirstPanelIsPlac
     EXPECT_EQ(TransportWindow::getBitmap(TransportWindowBuilder::startFace)->getSize(), UPoint(24, 64));
     EXPECT_NE(defaults->getObject(TransportWindow::defaultsSection, TransportWindow::locationKey, "UPoint"), nullptr);
     TransportWindow::releaseBitmaps();
+}
+
+TEST_F(TransportWindowTest, ActivationOpensThePanelUnlessTheDefaultsSayNot) {
+    struct Case {
+        const char* stored;
+        std::int32_t value;
+        bool opens;
+    };
+    const Case cases[] { { "nothing stored", -1, true }, { "PanelOpen 0", 0, false }, { "PanelOpen 1", 1, true } };
+    for (const Case& entry : cases) {
+        defaults->clear();
+        if (entry.value >= 0)
+            defaults->setInt(TransportDevice::defaultsSection, TransportDevice::panelOpenKey, entry.value);
+        ASSERT_TRUE(device->activate()) << entry.stored;
+        pump();
+        EXPECT_EQ(device->findPanel() != nullptr, entry.opens) << entry.stored;
+        device->deactivate();
+        if (UWindow* open = device->findPanel()) open->close();
+        pump();
+    }
+}
+
+TEST_F(TransportWindowTest, TheFactoryKeepsThePanelUnderItsNameAndBringsUpAnOpenOne) {
+    TransportWindowFactory factory;
+    EXPECT_TRUE(factory.matchesName("TransportWindow"));
+    EXPECT_FALSE(factory.matchesName("TimeDisplayWindow"));
+    UWindow* made = factory.createWindow(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isKindOf("TransportWindow")) << "the device opens a new panel";
+    desktop->addOwnedWindow(made);
+    made->show();
+    pump();
+    CmText key;
+    ASSERT_TRUE(factory.describeWindow(made, key));
+    EXPECT_EQ(key, CmText("TransportWindow"));
+    EXPECT_TRUE(factory.isInScope(made, nullptr));
+    EXPECT_EQ(factory.createWindow(nullptr), made) << "an open panel is brought up, not a second made";
+    TestWindow* other = openWindow(URect(0, 0, 100, 100));
+    EXPECT_FALSE(factory.handlesWindow(other));
+    made->close();
+    UWindowManager::getInstance()->removeFactory(&factory);
 }
 
 }  // namespace
