@@ -29,19 +29,20 @@ TARVEX_DEFINE_CLASS(TransportWindow, UPanel, 0)
 namespace {
 
 // The first panel shows this far right of the screen's left edge and above its bottom.
-constexpr int firstLocationRight { 200 };
-constexpr int firstLocationAbove { 300 };
-constexpr int panelLeft { 50 };
-constexpr int panelTop { 400 };
-constexpr int panelRight { 300 };
-constexpr int panelBottom { 450 };
-constexpr std::int32_t allSections { (1 << TransportWindow::partCount) - 1 };
-constexpr const char* partNames[TransportWindow::partCount] = { "Locators", "Pre/Postroll", "Main Transport",
-                                                                "Master + Sync", "Marker" };
-constexpr const char* inputCommands[] = { "Input Position", "Input Left Locator", "Input Right Locator" };
+constexpr int transportPanelFirstLocationRight { 200 };
+constexpr int transportPanelFirstLocationAbove { 300 };
+constexpr int transportPanelLeft { 50 };
+constexpr int transportPanelTop { 400 };
+constexpr int transportPanelRight { 300 };
+constexpr int transportPanelBottom { 450 };
+constexpr std::int32_t transportPanelAllSections { (1 << TransportWindow::partCount) - 1 };
+constexpr const char* transportPanelPartNames[TransportWindow::partCount] = { "Locators", "Pre/Postroll",
+                                                                              "Main Transport", "Master + Sync",
+                                                                              "Marker" };
+constexpr const char* transportPanelInputCommands[] = { "Input Position", "Input Left Locator", "Input Right Locator" };
 
 UTranslationRecord transportTitle { TransportWindow::title };
-UTranslationRecord partsMenuTitle { "No Title" };
+UTranslationRecord transportPanelPartsMenuTitle { "No Title" };
 
 std::map<int, UBitmap*>& transportBitmaps() {
     static std::map<int, UBitmap*> loaded;
@@ -51,7 +52,7 @@ std::map<int, UBitmap*>& transportBitmaps() {
 const FInitializer transportWindowHook(&TransportWindow::loadBitmaps, TransportWindow::hookName);
 const FTerminator transportWindowEnd(&TransportWindow::releaseBitmaps, TransportWindow::hookName);
 
-bool isSpecialLayout(std::int32_t parts) {
+bool transportPanelIsSpecialLayout(std::int32_t parts) {
     return parts == TransportWindow::buttonsOnly || parts == TransportWindow::timeDisplayOnly;
 }
 
@@ -71,7 +72,8 @@ bool TransportWindow::loadBitmaps() {
     if (defaults && !defaults->getObject(defaultsSection, locationKey, "UPoint")) {
         const URect screen = UDesktop::getScreenRect();
         defaults->setObject(defaultsSection, locationKey,
-                            new UPoint(screen.left + firstLocationRight, screen.bottom - firstLocationAbove));
+                            new UPoint(screen.left + transportPanelFirstLocationRight,
+                                       screen.bottom - transportPanelFirstLocationAbove));
     }
     return true;
 }
@@ -91,7 +93,8 @@ TransportWindow::TransportWindow() : TransportWindow(TransportDevice::get()) {
 }
 
 TransportWindow::TransportWindow(TransportDevice* device)
-    : UPanel(URect(panelLeft, panelTop, panelRight, panelBottom), panelStyle, getTranslatedString(&transportTitle)),
+    : UPanel(URect(transportPanelLeft, transportPanelTop, transportPanelRight, transportPanelBottom), panelStyle,
+             getTranslatedString(&transportTitle)),
       device(device) {
     if (FDefaultPool* defaults = FDefaultPool::getGlobal())
         defaults->readInt(defaultsSection, visiblePartsKey, visibleParts);
@@ -120,15 +123,16 @@ void TransportWindow::buildContent() {
 }
 
 bool TransportWindow::isPartVisible(int index) const {
-    return !isSpecialLayout(visibleParts) && index >= 0 && index < partCount && (visibleParts & (1 << index));
+    return !transportPanelIsSpecialLayout(visibleParts) && index >= 0 && index < partCount &&
+           (visibleParts & (1 << index));
 }
 
 void TransportWindow::setPartVisible(int index, bool on) {
     if (index < 0 || index >= partCount) return;
-    std::int32_t parts = isSpecialLayout(visibleParts) ? 0 : visibleParts;
+    std::int32_t parts = transportPanelIsSpecialLayout(visibleParts) ? 0 : visibleParts;
     parts = on ? (parts | (1 << index)) : (parts & ~(1 << index));
     // The panel always shows at least one section.
-    if (!(parts & allSections)) return;
+    if (!(parts & transportPanelAllSections)) return;
     setVisibleParts(parts);
 }
 
@@ -139,9 +143,9 @@ void TransportWindow::setVisibleParts(std::int32_t parts) {
 }
 
 void TransportWindow::fillPartsMenu(UMenu& menu) const {
-    bool allShown = !isSpecialLayout(visibleParts);
+    bool allShown = !transportPanelIsSpecialLayout(visibleParts);
     for (int part = 0; part < partCount; ++part) {
-        UMenuItem* item = menu.appendItem(partNames[part], part + 1, nullptr);
+        UMenuItem* item = menu.appendItem(transportPanelPartNames[part], part + 1, nullptr);
         item->setChecked(isPartVisible(part));
         allShown = allShown && isPartVisible(part);
     }
@@ -163,7 +167,7 @@ void TransportWindow::choosePartsItem(std::int32_t item) {
 }
 
 void TransportWindow::popupParts(const UPoint& screenPoint) {
-    UMenu menu(getTranslatedString(&partsMenuTitle));
+    UMenu menu(getTranslatedString(&transportPanelPartsMenuTitle));
     fillPartsMenu(menu);
     std::int32_t tag = 0;
     if (menu.trackPopup(screenPoint, -1, &tag, 0) >= 0 && tag > 0) choosePartsItem(tag);
@@ -185,7 +189,7 @@ int TransportWindow::handleMessage(FMessage* message) {
     if (!action || !(action->getCategory() == TransportDevice::commandCategory)) return UPanel::handleMessage(message);
     TTimeControl* const displays[] = { positionDisplay, leftDisplay, rightDisplay };
     for (int index = 0; index < 3; ++index) {
-        if (std::strcmp(action->getName().getChars(), inputCommands[index]) != 0) continue;
+        if (std::strcmp(action->getName().getChars(), transportPanelInputCommands[index]) != 0) continue;
         UController* controller = UController::get();
         if (displays[index] && controller) controller->focusView(displays[index]);
         return 1;

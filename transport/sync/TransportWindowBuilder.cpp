@@ -22,47 +22,48 @@
 
 namespace {
 
-constexpr int largeFontIndex { 6 };
-constexpr int smallFontIndex { 4 };
-constexpr int mediumFontIndex { 5 };
-constexpr int menuFontIndex { 3 };
+constexpr int transportPanelLargeFontIndex { 6 };
+constexpr int transportPanelSmallFontIndex { 4 };
+constexpr int transportPanelMediumFontIndex { 5 };
+constexpr int transportPanelMenuFontIndex { 3 };
 // The panel's text colour (16-bit channels).
-constexpr std::uint16_t textRed { 0xd600 };
-constexpr std::uint16_t textGreen { 0xeb00 };
-constexpr std::uint16_t textBlue { 0xef00 };
+constexpr std::uint16_t transportPanelTextRed { 0xd600 };
+constexpr std::uint16_t transportPanelTextGreen { 0xeb00 };
+constexpr std::uint16_t transportPanelTextBlue { 0xef00 };
 // The displays' ground under that text.
-constexpr std::uint16_t groundRed { 0x1800 };
-constexpr std::uint16_t groundGreen { 0x1a00 };
-constexpr std::uint16_t groundBlue { 0x1e00 };
-constexpr int sliderHorizontal { 0 };
-constexpr int markersPerRow { 4 };
-constexpr int markerWidth { 20 };
-constexpr int markerStep { 24 };
-constexpr int markerWindowWidth { 40 };
-constexpr int nudgeSize { 12 };
+constexpr std::uint16_t transportPanelGroundRed { 0x1800 };
+constexpr std::uint16_t transportPanelGroundGreen { 0x1a00 };
+constexpr std::uint16_t transportPanelGroundBlue { 0x1e00 };
+constexpr int transportPanelSliderHorizontal { 0 };
+constexpr int transportPanelMarkersPerRow { 4 };
+constexpr int transportPanelMarkerWidth { 20 };
+constexpr int transportPanelMarkerStep { 24 };
+constexpr int transportPanelMarkerWindowWidth { 40 };
+constexpr int transportPanelNudgeSize { 12 };
 
-UTranslationRecord leftRecord { "Left" };
-UTranslationRecord rightRecord { "Right" };
+UTranslationRecord transportPanelLeftRecord { "Left" };
+UTranslationRecord transportPanelRightRecord { "Right" };
 
 // A display or edit of the panel: its font in the panel's text colour on a dark ground.
 template <class Display>
-Display* dressed(Display* display, const UFont& font) {
+Display* transportPanelDressed(Display* display, const UFont& font) {
     display->setFont(font);
-    display->setBackground(UBrush(UColor(groundRed, groundGreen, groundBlue)));
+    display->setBackground(
+        UBrush(UColor(transportPanelGroundRed, transportPanelGroundGreen, transportPanelGroundBlue)));
     return display;
 }
 
-UFont panelFont(int index) {
+UFont transportPanelFont(int index) {
     const UScheme* scheme = UScheme::getCurrent();
     UFont font = scheme ? scheme->getFont(index) : UFont();
-    font.setColor(UColor(textRed, textGreen, textBlue));
+    font.setColor(UColor(transportPanelTextRed, transportPanelTextGreen, transportPanelTextBlue));
     return font;
 }
 
 // "L", "R", then 3 to 8: the first letters of the translated locator names.
-std::string markerLabel(int number) {
+std::string transportPanelMarkerLabel(int number) {
     if (number > 2) return std::to_string(number);
-    const char* name = getTranslatedString(number == 1 ? &leftRecord : &rightRecord);
+    const char* name = getTranslatedString(number == 1 ? &transportPanelLeftRecord : &transportPanelRightRecord);
     return name && *name ? std::string(1, name[0]) : std::string();
 }
 
@@ -70,10 +71,10 @@ std::string markerLabel(int number) {
 
 TransportWindowBuilder::TransportWindowBuilder(TransportWindow& window)
     : window(window),
-      large(panelFont(largeFontIndex)),
-      small(panelFont(smallFontIndex)),
-      medium(panelFont(mediumFontIndex)),
-      menuFont(panelFont(menuFontIndex)) {
+      large(transportPanelFont(transportPanelLargeFontIndex)),
+      small(transportPanelFont(transportPanelSmallFontIndex)),
+      medium(transportPanelFont(transportPanelMediumFontIndex)),
+      menuFont(transportPanelFont(transportPanelMenuFontIndex)) {
 }
 
 void TransportWindowBuilder::build() {
@@ -118,11 +119,12 @@ USwitch* TransportWindowBuilder::panelSwitch(UView* parent, const URect& frame, 
 }
 
 void TransportWindowBuilder::addPositionAndFormat(UView* parent, const URect& position, const URect& format) {
-    auto* display = dressed(new TTimeControl(position, 0, parameter(TransportDevice::tagPosition)), large);
+    auto* display =
+        transportPanelDressed(new TTimeControl(position, 0, parameter(TransportDevice::tagPosition)), large);
     parent->addSubview(display);
     window.positionDisplay = display;
-    parent->addSubview(
-        dressed(new UOptionMenu(format, 0, parameter(TransportDevice::tagDisplayFormat), nullptr, -1), menuFont));
+    parent->addSubview(transportPanelDressed(
+        new UOptionMenu(format, 0, parameter(TransportDevice::tagDisplayFormat), nullptr, -1), menuFont));
 }
 
 // Return to zero and go to end are the panel's own switches; the others the device's values.
@@ -194,7 +196,7 @@ void TransportWindowBuilder::buildLocators(UView* section) {
     deviceSwitch(section, 56, 4, TransportDevice::tagAutoPunchOut, punchOutFace, USwitch::toggle);
     auto* left = new TTimeControl(URect(4, 22, 131, 38), 0, parameter(TransportDevice::tagLeftLocator));
     auto* right = new TTimeControl(URect(4, 40, 131, 56), 0, parameter(TransportDevice::tagRightLocator));
-    for (TTimeControl* display : { left, right }) section->addSubview(dressed(display, small));
+    for (TTimeControl* display : { left, right }) section->addSubview(transportPanelDressed(display, small));
     window.leftDisplay = left;
     window.rightDisplay = right;
 }
@@ -202,7 +204,8 @@ void TransportWindowBuilder::buildLocators(UView* section) {
 void TransportWindowBuilder::buildPrePostRoll(UView* section) {
     int top = 22;
     for (const std::int32_t id : { TransportDevice::tagPreRoll, TransportDevice::tagPostRoll }) {
-        section->addSubview(dressed(new UTextEdit(URect(4, top, 44, top + 16), 0, parameter(id), nullptr), small));
+        section->addSubview(
+            transportPanelDressed(new UTextEdit(URect(4, top, 44, top + 16), 0, parameter(id), nullptr), small));
         top += 18;
     }
 }
@@ -216,40 +219,40 @@ void TransportWindowBuilder::buildMainTransport(UView* section) {
                          URect(wellRight - 54, timeDisplayTop + 2, wellRight - 2, timeDisplayBottom - 2));
     addTransportRow(section, wellLeft, timeDisplayBottom + 2, 2);
     const int bottom = panelHeight - 2;
-    auto* slider = new UBitmapSlider(URect(4, bottom - nudgeSize, 176, bottom), sliderHorizontal,
-                                     parameter(TransportDevice::tagPosition), TransportWindow::getBitmap(sliderHandle),
-                                     nullptr, UPoint());
+    auto* slider = new UBitmapSlider(URect(4, bottom - transportPanelNudgeSize, 176, bottom),
+                                     transportPanelSliderHorizontal, parameter(TransportDevice::tagPosition),
+                                     TransportWindow::getBitmap(sliderHandle), nullptr, UPoint());
     slider->setDefaultValue(0);
     section->addSubview(slider);
-    auto* down =
-        new USwitch(URect(180, bottom - nudgeSize, 180 + nudgeSize, bottom), parameter(TransportDevice::tagNudgeDown),
-                    TransportWindow::getBitmap(nudgeDownFace), USwitch::momentary);
-    auto* up =
-        new USwitch(URect(194, bottom - nudgeSize, 194 + nudgeSize, bottom), parameter(TransportDevice::tagNudgeUp),
-                    TransportWindow::getBitmap(nudgeUpFace), USwitch::momentary);
+    auto* down = new USwitch(URect(180, bottom - transportPanelNudgeSize, 180 + transportPanelNudgeSize, bottom),
+                             parameter(TransportDevice::tagNudgeDown), TransportWindow::getBitmap(nudgeDownFace),
+                             USwitch::momentary);
+    auto* up = new USwitch(URect(194, bottom - transportPanelNudgeSize, 194 + transportPanelNudgeSize, bottom),
+                           parameter(TransportDevice::tagNudgeUp), TransportWindow::getBitmap(nudgeUpFace),
+                           USwitch::momentary);
     section->addSubview(down);
     section->addSubview(up);
 }
 
 void TransportWindowBuilder::buildMasterSync(UView* section) {
     deviceSwitch(section, 4, 4, TransportDevice::tagSyncOnline, syncFace, USwitch::toggle);
-    section->addSubview(
-        dressed(new UTextDisplay(URect(30, 4, 89, 20), 0, parameter(TransportDevice::tagStatus), nullptr), medium));
-    section->addSubview(
-        dressed(new UTextEdit(URect(4, 22, 44, 38), 0, parameter(TransportDevice::tagTempo), nullptr), medium));
-    section->addSubview(
-        dressed(new UTextEdit(URect(48, 22, 89, 38), 0, parameter(TransportDevice::tagSignature), nullptr), medium));
+    section->addSubview(transportPanelDressed(
+        new UTextDisplay(URect(30, 4, 89, 20), 0, parameter(TransportDevice::tagStatus), nullptr), medium));
+    section->addSubview(transportPanelDressed(
+        new UTextEdit(URect(4, 22, 44, 38), 0, parameter(TransportDevice::tagTempo), nullptr), medium));
+    section->addSubview(transportPanelDressed(
+        new UTextEdit(URect(48, 22, 89, 38), 0, parameter(TransportDevice::tagSignature), nullptr), medium));
     deviceSwitch(section, 4, 40, TransportDevice::tagMetronome, metronomeFace, USwitch::toggle);
     deviceSwitch(section, 30, 40, TransportDevice::tagMastertrack, masterTrackFace, USwitch::toggle);
 }
 
 void TransportWindowBuilder::buildMarker(UView* section) {
-    for (int index = 0; index < 2 * markersPerRow; ++index) {
-        const int x = 4 + (index % markersPerRow) * markerStep;
-        const int y = 4 + (index / markersPerRow) * 18;
-        panelSwitch(section, URect(x, y, x + markerWidth, y + switchHeight), TransportWindow::firstMarkerTag + index,
-                    markerFace, markerLabel(index + 1).c_str());
+    for (int index = 0; index < 2 * transportPanelMarkersPerRow; ++index) {
+        const int x = 4 + (index % transportPanelMarkersPerRow) * transportPanelMarkerStep;
+        const int y = 4 + (index / transportPanelMarkersPerRow) * 18;
+        panelSwitch(section, URect(x, y, x + transportPanelMarkerWidth, y + switchHeight),
+                    TransportWindow::firstMarkerTag + index, markerFace, transportPanelMarkerLabel(index + 1).c_str());
     }
-    panelSwitch(section, URect(4, 40, 4 + markerWindowWidth, 40 + switchHeight), TransportWindow::markerWindowTag,
-                markerWindowFace, nullptr);
+    panelSwitch(section, URect(4, 40, 4 + transportPanelMarkerWindowWidth, 40 + switchHeight),
+                TransportWindow::markerWindowTag, markerWindowFace, nullptr);
 }
