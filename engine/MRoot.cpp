@@ -26,6 +26,7 @@
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
+#include "transport/TransportDevice.h"
 
 #include <algorithm>
 #include <atomic>
@@ -214,6 +215,8 @@ void MRoot::setLength(double length) {
     // A length set short of the content grows back at the next idle step.
     noteContentChange();
     changed(1);
+    if (TransportDevice* device = TransportDevice::get(); device && isActiveRoot())
+        device->setEndTime(TTime(TTimeDomain::secondsDomain, length));
 }
 
 const CmText* MRoot::getName() const {

@@ -11,6 +11,9 @@
 #include "engine/MTrack.h"
 #include "gui/application/UController.h"
 #include "transport/TGTransport.h"
+#include "transport/TMarkerTarget.h"
+#include "transport/TTime.h"
+#include "transport/TransportDevice.h"
 
 bool MRoot::activate() {
     // The tree may have been built while changes went unnoted: measure it again.
@@ -28,6 +31,11 @@ bool MRoot::activate() {
         transport->setTempoTrack(tempoTrack);
         transport->setSignatureTrack(signatureTrack);
     }
+    if (TransportDevice* device = TransportDevice::get()) {
+        // A root made outside a project document has no length yet: the end stays.
+        if (getLength() > 0.0) device->setEndTime(TTime(TTimeDomain::secondsDomain, getLength()));
+        device->setMarkerDevice(dynamic_cast<TMarkerTarget*>(markerDevice));
+    }
     MGroupEvent::activate();
     // A track may leave the list while it refreshes.
     const std::vector<MTrack*> tracks = activeTracks;
@@ -39,6 +47,7 @@ bool MRoot::activate() {
         setFlag(lockedForOthersFlag, false);
     }
     if (TGTransport* transport = TGTransport::get()) transport->locate(transport->getPosition());
+    if (TransportDevice* device = TransportDevice::get()) device->setPosition(device->getPosition());
     if (UController* controller = UController::get()) controller->addIdleTask(this);
     return true;
 }
@@ -46,6 +55,9 @@ bool MRoot::activate() {
 bool MRoot::deactivate() {
     runActivationHooks();
     storeDeviceSetup();
+    if (TransportDevice* device = TransportDevice::get();
+        device && device->getMarkerTarget() && device->getMarkerTarget() == dynamic_cast<TMarkerTarget*>(markerDevice))
+        device->setMarkerDevice(nullptr);
     if (TGTransport* transport = TGTransport::get()) {
         transport->setTempoTrack(nullptr);
         transport->setSignatureTrack(nullptr);

@@ -223,33 +223,53 @@ GPrefBoolValue::GPrefBoolValue(const char* title, bool* flag)
     getDefaultValue()->setValue(*flag ? 1 : 0);
 }
 
+GPrefBoolValue::GPrefBoolValue(const char* title, std::atomic<bool>* sharedFlag)
+    : GPreferenceValue(booleanKind, title, nullptr, 0, nullptr), sharedFlag(sharedFlag) {
+    if (!sharedFlag) return;
+    getLiveValue()->setValue(readFlag() ? 1 : 0);
+    getDefaultValue()->setValue(readFlag() ? 1 : 0);
+}
+
+bool GPrefBoolValue::readFlag() const {
+    if (sharedFlag) return sharedFlag->load(std::memory_order_relaxed);
+    return flag && *flag;
+}
+
+void GPrefBoolValue::writeFlag(bool on) {
+    if (sharedFlag)
+        sharedFlag->store(on, std::memory_order_relaxed);
+    else if (flag)
+        *flag = on;
+}
+
 void GPrefBoolValue::update(CmObject* sender, FChangeMessage message) {
-    if (sender && sender == getLiveValue() && message == UValue::valueChanged && flag) {
-        *flag = getLiveValue()->getValue() != 0;
+    if (sender && sender == getLiveValue() && message == UValue::valueChanged && hasFlag()) {
+        writeFlag(getLiveValue()->getValue() != 0);
         return;
     }
     GPreferenceValue::update(sender, message);
 }
 
 UView* GPrefBoolValue::createEditor(const URect& rect) {
-    if (flag) getLiveValue()->setValue(*flag ? 1 : 0);
+    if (hasFlag()) getLiveValue()->setValue(readFlag() ? 1 : 0);
     return GPreferenceValue::createEditor(rect);
 }
 
 // The base stores the live value when the key is missing: it takes the flag first.
 void GPrefBoolValue::setDefaultsKey(const char* newSection, const char* newKey) {
-    if (flag) getLiveValue()->setValue(*flag ? 1 : 0);
+    if (hasFlag()) getLiveValue()->setValue(readFlag() ? 1 : 0);
     GPreferenceValue::setDefaultsKey(newSection, newKey);
 }
 
 void GPrefBoolValue::saveDefault() {
-    if (!isStored() || !flag) return;
-    if (FDefaults* stored = preferenceSection(getDefaultsSection())) stored->setInt(getDefaultsKey().getChars(), *flag);
+    if (!isStored() || !hasFlag()) return;
+    if (FDefaults* stored = preferenceSection(getDefaultsSection()))
+        stored->setInt(getDefaultsKey().getChars(), readFlag() ? 1 : 0);
 }
 
 void GPrefBoolValue::loadDefault() {
     FDefaultPool* pool = FDefaultPool::getGlobal();
     std::int32_t number = 0;
-    if (!isStored() || !flag || !pool) return;
-    if (pool->readInt(getDefaultsSection().getChars(), getDefaultsKey().getChars(), number)) *flag = number != 0;
+    if (!isStored() || !hasFlag() || !pool) return;
+    if (pool->readInt(getDefaultsSection().getChars(), getDefaultsKey().getChars(), number)) writeFlag(number != 0);
 }

@@ -12,6 +12,7 @@
 
 #include "collect/CmText.h"
 
+#include <atomic>
 #include <cstdint>
 
 class UValue;
@@ -112,6 +113,8 @@ class GPrefBoolValue : public GPreferenceValue {
     GPrefBoolValue() = default;
     // The flag is not owned and outlives the preference.
     GPrefBoolValue(const char* title, bool* flag);
+    // A flag other threads read while the preference writes it.
+    GPrefBoolValue(const char* title, std::atomic<bool>* sharedFlag);
 
     void update(CmObject* sender, FChangeMessage message) override;
     UView* createEditor(const URect& rect) override;
@@ -120,5 +123,10 @@ class GPrefBoolValue : public GPreferenceValue {
     void setDefaultsKey(const char* section, const char* key) override;
 
 private:
+    bool hasFlag() const { return flag || sharedFlag; }
+    bool readFlag() const;
+    void writeFlag(bool on);
+
     bool* flag { nullptr };
+    std::atomic<bool>* sharedFlag { nullptr };
 };

@@ -83,8 +83,8 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     // Seconds of the first marker clearly after the time; 0 when there is none.
     double getNextMarkerTime(const TTime& time) const;
     // Following the transport device's locator values, as its marker target.
-    void attachLocators();
-    void detachLocators();
+    void attachLocators() override;
+    void detachLocators() override;
 
     // The transport device's marker commands.
     void setMarker(int number, const TTime& time) override { storeMarker(number, time); }

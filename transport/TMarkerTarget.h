@@ -16,4 +16,8 @@ public:
     // False when no marker lies after the time.
     virtual bool findNextMarker(const TTime& from, TTime& found) = 0;
     virtual void insertMarker(const TTime& time) = 0;
+    // Start and stop following the transport device's locators; attaching
+    // makes the target the device's marker target.
+    virtual void attachLocators() { }
+    virtual void detachLocators() { }
 };

@@ -225,6 +225,7 @@ bool TransportDevice::activate() {
     setQuietly(tagEditMode, readDefault(editModeKey, false));
     setQuietly(tagUsePrePost, readDefault(usePrePostKey, false));
     if (metronomeDevice) sendTo(metronomeDevice, isOn(tagMetronome) ? "Activate" : "Deactivate");
+    openPanelOnActivation();
     return PDevice::activate();
 }
 

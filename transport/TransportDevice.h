@@ -27,6 +27,7 @@ class TTimeDomainValue;
 class TTimeValue;
 class TTransportListener;
 class UStringListValue;
+class UWindow;
 
 class TransportDevice : public PDevice, public TTransportDisplay {
     TARVEX_CLASS(TransportDevice)
@@ -45,6 +46,11 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static constexpr const char* syncActiveKey { "SyncActive" };
     static constexpr const char* timecodeSourceKey { "TimecodeSource" };
     static constexpr const char* machineControlKey { "MachineControl" };
+    static constexpr const char* panelOpenKey { "PanelOpen" };
+    // The panel and the metronome dialog live above this library: made by class name.
+    static constexpr const char* panelClassName { "TransportWindow" };
+    static constexpr const char* metronomeDialogClassName { "TMetronomeDialog" };
+    static constexpr const char* syncDialogClassName { "TSyncDialog" };
     static constexpr const char* displayMessageName { "DisplayMessage" };
     static constexpr const char* textAttribute { "Text" };
     static constexpr std::int32_t settingsMagic { 0x54320000 };
@@ -111,6 +117,8 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     int handleMessage(FMessage* message) override;
     bool activate() override;
     bool deactivate() override;
+    // The transport panel, made by class name; null when the program has none.
+    CmObject* openWindow(int kind) override;
     int getNumParameters() const override;
     std::int32_t getParameterId(int index) const override;
     bool getParameterName(std::int32_t id, CmText& name) const override;
@@ -139,6 +147,15 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     // Null restores the global transport as the target.
     void setTarget(TTransportListener* listener);
     void setMarkerTarget(TMarkerTarget* markers) { markerTarget = markers; }
+    // The project's marker device: the old one stops, the new one starts
+    // following the locators (null for none).
+    void setMarkerDevice(TMarkerTarget* markers);
+    // The open panel, else null.
+    UWindow* findPanel() const;
+    // Brings the open panel to the front, else opens and shows a new one.
+    UWindow* openPanel();
+    // "Panel": opens the panel, or closes it when open.
+    void togglePanel();
     // The devices transport control is routed to (not owned).
     void setMetronomeDevice(PDevice* device);
     void setClockDevice(PDevice* device);
@@ -222,6 +239,10 @@ private:
     bool performCommand(const char* name);
     bool canPerform(const GAction* action) const;
     bool performMarkerCommand(const char* name);
+    // "Input Position" and the locator inputs go to the open panel.
+    bool forwardToPanel(FMessage* message, const GAction* action);
+    // "PanelOpen" (default on) opens the panel.
+    void openPanelOnActivation();
 
     static inline TransportDevice* current { nullptr };
 

@@ -176,6 +176,7 @@ int TransportDevice::handleMessage(FMessage* message) {
         const GAction* action = transportAction(message);
         if (!action) return 0;
         if (message->isId(GAction::canPerformMessage)) return canPerform(action) ? 1 : 0;
+        if (forwardToPanel(message, action)) return 1;
         return performCommand(action->getName().getChars()) ? 1 : 0;
     }
     if (message->isNamed("Locate")) {
@@ -229,7 +230,9 @@ bool TransportDevice::performCommand(const char* name) {
     }
     if (command == "Nudge Up") return press(tagNudgeUp), true;
     if (command == "Nudge Down") return press(tagNudgeDown), true;
-    if (command == "Sync Setup") return runTransportDialogByName("TSyncDialog"), true;
+    if (command == "Sync Setup") return runTransportDialogByName(syncDialogClassName), true;
+    if (command == "Metronome Setup") return runTransportDialogByName(metronomeDialogClassName), true;
+    if (command == "Panel") return togglePanel(), true;
     return performMarkerCommand(name);
 }
 

@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -150,6 +153,54 @@ TEST_F(GPreferenceTest, BoolPreferenceIsBoundToItsFlag) {
     defaults->setInt("PreferenceTest", "Flag", 1);
     preference->loadDefault();
     EXPECT_TRUE(flag);
+}
+
+// The flag of a preference that a timer thread reads (the clock generator's
+// "Always Use MIDI Clock Start"): every path that sets it reaches a reader on
+// another thread, which never waits for the GUI thread.
+TEST_F(GPreferenceTest, BoolPreferenceOverASharedFlagReachesAReaderThread) {
+    std::atomic<bool> flag { false };
+    auto* preference = new GPrefBoolValue("Shared", &flag);
+    ASSERT_TRUE(manager->addPreference(preference, audioPath, nullptr));
+    preference->setDefaultsKey("PreferenceTest", "Shared");
+    std::atomic<bool> stop { false };
+    std::atomic<int> seenOn { 0 };
+    std::thread reader([&] {
+        bool last = false;
+        while (!stop.load()) {
+            const bool now = flag.load(std::memory_order_relaxed);
+            if (now && !last) seenOn.fetch_add(1);
+            last = now;
+        }
+    });
+    struct Step {
+        const char* how;
+        std::function<void()> apply;
+        bool expected;
+    };
+    const Step steps[] = {
+        { "the live value on", [&] { preference->getLiveValue()->userSetValue(1); }, true },
+        { "the live value off", [&] { preference->getLiveValue()->userSetValue(0); }, false },
+        { "a stored 1 loaded",
+          [&] {
+              defaults->setInt("PreferenceTest", "Shared", 1);
+              preference->loadDefault();
+          },
+          true },
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(flag.load(), step.expected) << step.how;
+        while (step.expected && seenOn.load() == 0) std::this_thread::yield();
+    }
+    stop = true;
+    reader.join();
+    EXPECT_GE(seenOn.load(), 1);
+    flag = false;
+    preference->saveDefault();
+    std::int32_t value = -1;
+    EXPECT_TRUE(defaults->readInt("PreferenceTest", "Shared", value));
+    EXPECT_EQ(value, 0) << "saving stores the flag as it stands";
 }
 
 TEST_F(GPreferenceTest, PageLinesFollowTheirGroups) {

@@ -2,6 +2,7 @@
 #include "collect/FClassRegistry.h"
 #include "collect/FDependencies.h"
 #include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "engine/MContext.h"
@@ -421,6 +422,40 @@ TEST_F(MarkerTest, TheActiveProjectsDeviceAnswersTheProgramWideEntryPoints) {
     PMarkerDevice::locateToMarkerInActiveProject(5);
     EXPECT_DOUBLE_EQ(locatedPosition(), 6.0);
     list->removeRoot(project.get());
+}
+
+// The active project hands the transport device its length as the end of the
+// position and its marker device, for the marker commands.
+TEST_F(MarkerTest, TheActiveProjectGivesTheTransportItsLengthAndItsMarkerDevice) {
+    FSharedHolder<MProject> list(new MProject);
+    FSharedHolder<MRoot> project(new MRoot("Song"));
+    project->setLength(90.0);
+    auto* projectDevice = static_cast<PMarkerDevice*>(project->getMarkerDevice());
+    auto end = [&] {
+        TTime upper;
+        static_cast<TTimeValue*>(transportDevice->getParameter(TransportDevice::tagPosition))->getUpperBound(upper);
+        return upper.getValueIn(TTimeDomain());
+    };
+    list->addRoot(project.get());
+    ASSERT_TRUE(list->setActiveRoot(project.get()));
+    EXPECT_EQ(transportDevice->getMarkerTarget(), static_cast<TMarkerTarget*>(projectDevice));
+    EXPECT_DOUBLE_EQ(end(), 90.0);
+    project->setLength(120.0);
+    EXPECT_DOUBLE_EQ(end(), 120.0) << "a new length of the active project is the new end";
+    transportDevice->setPosition(seconds(30.0));
+    ticks(2);
+    PMarkerDevice::storeMarkerInActiveProject(3);
+    FSharedHolder<GAction> locate(new GAction(TransportDevice::commandCategory, "To Marker 3"));
+    transportDevice->setPosition(seconds(0.0));
+    ticks(2);
+    FMessage command(GAction::submitMessage);
+    command.addObjectAttribute(GAction::actionAttribute, locate.get(), false);
+    EXPECT_EQ(transportDevice->handleMessage(&command), 1);
+    ticks(2);
+    EXPECT_DOUBLE_EQ(locatedPosition(), 30.0) << "the transport's marker command reaches the project's device";
+
+    list->removeRoot(project.get());
+    EXPECT_EQ(transportDevice->getMarkerTarget(), nullptr) << "the transport forgets a deactivated project's device";
 }
 
 }  // namespace

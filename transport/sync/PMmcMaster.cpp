@@ -11,6 +11,7 @@
 #include "transport/MachineLocatePending.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
+#include "transport/sync/SyncDeviceStartUp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,13 +71,7 @@ CmObject* PMmcMaster::createForStudio(CmObject*) {
 }
 
 bool PMmcMaster::startUp() {
-    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
-    PStudio* studio = PStudio::get();
-    if (!studio) return true;
-    auto* device = new PMmcMaster();
-    studio->addDevice(device, 0);
-    device->release();
-    return true;
+    return syncdevices::addToStudio(deviceName, &createForStudio, 0);
 }
 
 bool PMmcMaster::activate() {

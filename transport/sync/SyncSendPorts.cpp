@@ -30,10 +30,6 @@ const CmContainer* readPairs(const char* key) {
 void storePairs(const char* key, const char* const* names, int count) {
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     if (!defaults) return;
-    if (count <= 0) {
-        defaults->setObject(defaultsSection, key, nullptr);
-        return;
-    }
     auto* pairs = new CmArray();
     pairs->setOwnership(CmContainer::Ownership::owns);
     for (int index = 0; index < count; ++index) pairs->add(new CmString(names[index]));

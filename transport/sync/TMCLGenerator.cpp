@@ -13,6 +13,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTime.h"
+#include "transport/sync/SyncDeviceStartUp.h"
 #include "transport/sync/SyncSendPorts.h"
 
 #include <atomic>
@@ -25,7 +26,6 @@ namespace {
 const FInitializer midiClockGeneratorHook(&TMCLGenerator::startUp, TMCLGenerator::startUpHookName);
 
 constexpr std::int32_t clockCallbackId { 1 };
-constexpr std::uint32_t generatorDeviceFlags { 5 };
 constexpr int songPositionBits { 7 };
 constexpr int wholeNoteTicks { 1920 };
 constexpr int quarterNoteTicks { 480 };
@@ -50,21 +50,15 @@ CmObject* TMCLGenerator::createForStudio(CmObject*) {
 
 bool TMCLGenerator::startUp() {
     addPreference();
-    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
-    PStudio* studio = PStudio::get();
-    if (!studio) return true;
-    auto* device = new TMCLGenerator();
-    studio->addDevice(device, generatorDeviceFlags);
-    device->release();
-    return true;
+    return syncdevices::addToStudio(deviceName, &createForStudio, syncdevices::studioFlags);
 }
 
 bool TMCLGenerator::isAlwaysStart() {
-    return std::atomic_ref<bool>(alwaysStart).load(std::memory_order_relaxed);
+    return alwaysStart.load(std::memory_order_relaxed);
 }
 
 void TMCLGenerator::setAlwaysStart(bool on) {
-    std::atomic_ref<bool>(alwaysStart).store(on, std::memory_order_relaxed);
+    alwaysStart.store(on, std::memory_order_relaxed);
     if (FDefaultPool* defaults = FDefaultPool::getGlobal())
         defaults->setInt(syncsendports::defaultsSection, alwaysStartKey, on ? 1 : 0);
 }
@@ -73,7 +67,7 @@ bool TMCLGenerator::addPreference() {
     std::int32_t stored = 0;
     if (FDefaultPool* defaults = FDefaultPool::getGlobal())
         if (defaults->readInt(syncsendports::defaultsSection, alwaysStartKey, stored))
-            std::atomic_ref<bool>(alwaysStart).store(stored != 0, std::memory_order_relaxed);
+            alwaysStart.store(stored != 0, std::memory_order_relaxed);
     GPreferenceManager* manager = GPreferenceManager::getGlobal();
     if (!manager) return false;
     const char* const path[] { preferencePage, alwaysStartTitle, nullptr };

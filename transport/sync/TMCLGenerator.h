@@ -95,7 +95,8 @@ private:
     double referenceTimeOf(const TGTransport& transport, double ticks) const;
     bool isOffline() const { return listener.playMode == 1; }
 
-    static inline bool alwaysStart { false };
+    // Read by the clock ticks on the timer thread, written by the preference on the GUI thread.
+    static inline std::atomic<bool> alwaysStart { false };
 
     Listener listener { *this };
     Ticker ticker { *this };

@@ -9,6 +9,7 @@
 #include "midi/PSysexEvent.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
+#include "transport/sync/SyncDeviceStartUp.h"
 #include "transport/sync/SyncSendPorts.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ namespace {
 const FInitializer timecodeGeneratorHook(&TMTCGenerator::startUp, TMTCGenerator::startUpHookName);
 
 constexpr std::int32_t timecodeCallbackId { 1 };
-constexpr std::uint32_t timecodeDeviceFlags { 5 };
 constexpr int quarterFramesPerCycle { 8 };
 constexpr int timecodeSecondsPerMinute { 60 };
 constexpr int timecodeMinutesPerHour { 60 };
@@ -95,13 +95,7 @@ CmObject* TMTCGenerator::createForStudio(CmObject*) {
 }
 
 bool TMTCGenerator::startUp() {
-    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
-    PStudio* studio = PStudio::get();
-    if (!studio) return true;
-    auto* device = new TMTCGenerator();
-    studio->addDevice(device, timecodeDeviceFlags);
-    device->release();
-    return true;
+    return syncdevices::addToStudio(deviceName, &createForStudio, syncdevices::studioFlags);
 }
 
 int TMTCGenerator::handleMessage(FMessage* message) {

@@ -10,6 +10,7 @@
 #include "transport/TSignatureTrack.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
+#include "transport/sync/SyncDeviceStartUp.h"
 #include "zspdll/VE.h"
 
 #include <cmath>
@@ -20,7 +21,6 @@ namespace {
 
 const FInitializer metronomeHook(&TMetronome::startUp, TMetronome::startUpHookName);
 
-constexpr std::uint32_t metronomeDeviceFlags { 5 };
 constexpr int metronomeWholeNoteTicks { 1920 };
 constexpr int metronomeQuarterTicks { 480 };
 constexpr int fullClickLevel { 32767 };
@@ -52,13 +52,7 @@ CmObject* TMetronome::createForStudio(CmObject*) {
 }
 
 bool TMetronome::startUp() {
-    PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
-    PStudio* studio = PStudio::get();
-    if (!studio) return true;
-    auto* device = new TMetronome();
-    studio->addDevice(device, metronomeDeviceFlags);
-    device->release();
-    return true;
+    return syncdevices::addToStudio(deviceName, &createForStudio, syncdevices::studioFlags);
 }
 
 bool TMetronome::activate() {
@@ -120,12 +114,40 @@ void TMetronome::readSettings() {
     for (const auto& entry : keys) studio->readIntSetting(name, entry.key, *entry.value);
 }
 
+void TMetronome::takeSignatureTrack(const TGTransport& transport) {
+    TSignatureTrack* track = transport.getSignatureTrack();
+    if (track == signatureTrack.get()) return;
+    if (track) track->retain();
+    signatureTrack.reset(track);
+}
+
+const TSignatureTrack* TMetronome::getSignatureTrack() {
+    std::lock_guard<std::recursive_mutex> holder(stateLock);
+    return signatureTrack.get();
+}
+
+void TMetronome::update(CmObject* sender, FChangeMessage message) {
+    TGTransport* transport = TGTransport::get();
+    if (!transport || sender != transport || message != 1) return PMidiDevice::update(sender, message);
+    std::lock_guard<std::recursive_mutex> holder(stateLock);
+    if (!switchedOn || transport->getSignatureTrack() == signatureTrack.get()) return;
+    takeSignatureTrack(*transport);
+    relocate(*transport, transport->getPositionSeconds() + (state == running ? leadTime : 0.0));
+    if (state == running)
+        nextClickReference = transport->toReferenceTime(transport->ticksToSeconds(next.barStart) + clickOffset);
+}
+
 void TMetronome::switchOn() {
     if (switchedOn) return;
     PMidiDevice::activate();
     readSettings();
     TGTransport* transport = TGTransport::get();
     if (transport) {
+        {
+            std::lock_guard<std::recursive_mutex> holder(stateLock);
+            takeSignatureTrack(*transport);
+        }
+        transport->addDependent(this);
         transport->addListener(&listener);
         callback = transport->addScheduledCallback(&ticker, tickId, tickPeriod, 1, true);
         leadTime = transport->getStartDelay() + leadMargin;
@@ -147,8 +169,13 @@ void TMetronome::switchOff() {
     if (TGTransport* transport = TGTransport::get()) {
         transport->removeScheduledCallback(callback);
         transport->removeListener(&listener);
+        transport->removeDependent(this);
     }
     callback = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> holder(stateLock);
+        signatureTrack.reset();
+    }
     PMidiDevice::deactivate();
     switchedOn = false;
 }
@@ -158,7 +185,7 @@ int TMetronome::beatTicks() const {
 }
 
 void TMetronome::relocate(const TGTransport& transport, double songSeconds) {
-    const TSignatureTrack* signatures = transport.getSignatureTrack();
+    const TSignatureTrack* signatures = signatureTrack.get();
     if (!signatures) return;
     const double ticks = transport.secondsToTicks(songSeconds);
     const auto whole = static_cast<std::int32_t>(std::floor(ticks));
@@ -214,7 +241,7 @@ void TMetronome::playClick(const TGTransport& transport, double time, bool high,
     }
 }
 
-void TMetronome::advanceBeat(const TGTransport& transport) {
+void TMetronome::advanceBeat(const TGTransport&) {
     const int beatLength = beatTicks();
     next.barStart += beatLength;
     if (next.barStart < next.nextSignature) {
@@ -224,7 +251,7 @@ void TMetronome::advanceBeat(const TGTransport& transport) {
         }
         return;
     }
-    if (const TSignatureTrack* signatures = transport.getSignatureTrack()) {
+    if (const TSignatureTrack* signatures = signatureTrack.get()) {
         const std::int32_t clickTicks = next.barStart;
         signatures->ticksToBarBeat(clickTicks, next);
         next.barStart = clickTicks;
@@ -271,8 +298,12 @@ void TMetronome::tick(double now) {
 
 void TMetronome::countIn() {
     TGTransport* transport = TGTransport::get();
-    const TSignatureTrack* signatures = transport ? transport->getSignatureTrack() : nullptr;
-    if (!transport || !signatures || !switchedOn) return;
+    if (!transport || !switchedOn) return;
+    std::unique_lock<std::recursive_mutex> taking(stateLock);
+    takeSignatureTrack(*transport);
+    const TSignatureTrack* signatures = signatureTrack.get();
+    taking.unlock();
+    if (!signatures) return;
     leadTime = transport->getStartDelay() + leadMargin;
     const TTime left = transport->getLeftLocator();
     const double tempo = transport->getTempoAtTime(left);

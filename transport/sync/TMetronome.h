@@ -9,6 +9,7 @@
 // ("CountIn", "CountInStop"). Listener and tick run on the timer thread,
 // messages on the GUI thread; one lock keeps the click state.
 
+#include "collect/FSharedHolder.h"
 #include "midi/PMidiDevice.h"
 #include "transport/TBarPosition.h"
 #include "transport/TTransportCallback.h"
@@ -77,6 +78,8 @@ class TMetronome : public PMidiDevice {
 
     CmObject* clone() const override;
     int handleMessage(FMessage* message) override;
+    // The transport's change: a new signature track replaces the one in use.
+    void update(CmObject* sender, FChangeMessage message) override;
     bool activate() override;
     bool deactivate() override;
 
@@ -85,6 +88,8 @@ class TMetronome : public PMidiDevice {
     bool isSwitchedOn() const { return switchedOn; }
     const Settings& getSettings() const { return settings; }
     TTransportListener* getListener() { return &listener; }
+    // The signature track the clicks are placed by (the transport's when it was taken).
+    const TSignatureTrack* getSignatureTrack();
 
     static TMetronome* getCurrent() { return current; }
     static bool startUp();
@@ -113,6 +118,8 @@ private:
     void switchOn();
     void switchOff();
     void readSettings();
+    // Under the lock: holds the transport's signature track.
+    void takeSignatureTrack(const TGTransport& transport);
     void tick(double now);
     // Under the lock.
     void relocate(const TGTransport& transport, double songSeconds);
@@ -135,6 +142,9 @@ private:
     bool active { false };
     bool switchedOn { false };
     bool relocated { false };
+    // The timer thread reads it under the lock; retained, so a replaced track
+    // stays alive until the metronome lets it go.
+    FSharedHolder<TSignatureTrack> signatureTrack;
     // The next click: its tick position in barStart, then bar, beat and signature.
     TBarPosition next;
     double clickOffset { 0.0 };

@@ -16,6 +16,7 @@
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeFormat.h"
 #include "transport/TransportDevice.h"
+#include "transport/sync/SyncDeviceStartUp.h"
 
 TARVEX_DEFINE_CLASS(TMtcReader, PMidiDevice, 0)
 
@@ -75,12 +76,9 @@ TMtcReader::~TMtcReader() {
 }
 
 bool TMtcReader::startUp() {
-    PStudio* studio = PStudio::get();
-    if (!studio) return true;
-    auto* reader = new TMtcReader();
-    studio->addDevice(reader, studioFlags);
-    reader->release();
-    return true;
+    // The reader is not offered as a kind: the program has its one.
+    return syncdevices::addToStudio(
+        nullptr, [](CmObject*) -> CmObject* { return new TMtcReader(); }, studioFlags);
 }
 
 int TMtcReader::handleMessage(FMessage* message) {

@@ -1,6 +1,6 @@
 #include "transport/sync/TSyncDialog.h"
 
-#include "collect/CmArray.h"
+#include "collect/CmContainer.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
@@ -18,6 +18,7 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "transport/TransportDevice.h"
+#include "transport/sync/SyncSendPorts.h"
 #include "zspdll/VE.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ int syncStoredInt(const char* key, int missing) {
 // Device name, input name pairs.
 std::vector<std::pair<CmText, CmText>> syncStoredPorts(const char* key) {
     std::vector<std::pair<CmText, CmText>> pairs;
-    auto* texts = dynamic_cast<CmContainer*>(FDefaultPool::getGlobal()->getObject(TSyncDialog::section, key, nullptr));
+    const CmContainer* texts = syncsendports::readPairs(key);
     if (!texts) return pairs;
     for (int index = 0; index + 1 < texts->getCount(); index += 2) {
         const auto* device = dynamic_cast<const CmString*>(texts->at(index));
@@ -265,18 +266,19 @@ void TSyncDialog::apply() {
 }
 
 void TSyncDialog::storePorts(std::int32_t firstTag, const char* key, const char* generatorName) const {
-    auto* texts = new CmArray();
-    texts->setOwnership(CmContainer::Ownership::owns);
+    std::vector<CmText> texts;
     for (std::int32_t tag = firstTag; tag < firstTag + static_cast<std::int32_t>(inputs.size()); ++tag) {
         const auto found =
             std::find_if(choices.begin(), choices.end(), [tag](const Choice& c) { return c.tag == tag; });
         if (found == choices.end() || !found->port || found->value->getValue() == 0) continue;
         const PDevice* device = found->port->getDevice();
         if (!device) continue;
-        texts->add(new CmString(device->getNameText().getChars()));
-        texts->add(new CmString(found->port->getNameText().getChars()));
+        texts.push_back(device->getNameText());
+        texts.push_back(found->port->getNameText());
     }
-    FDefaultPool::getGlobal()->setObject(section, key, texts);
+    std::vector<const char*> names;
+    for (const CmText& text : texts) names.push_back(text.getChars());
+    syncsendports::storePairs(key, names.data(), static_cast<int>(names.size()));
     PStudio* studio = PStudio::get();
     if (PDevice* generator = studio ? studio->findDeviceByName(generatorName) : nullptr) generator->reactivate(0);
 }

@@ -4,6 +4,7 @@
 // the clicks across a cycle jump.
 
 #include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "midi/PMidiDriverOutSocket.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
@@ -116,6 +117,29 @@ TEST_F(MetronomeTest, SixEightClicksSixEighthNotesABar) {
               (std::vector<std::int64_t> { 0, 1, 1, 1, 1, 1, 0 }));
     for (std::size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(made[i].position, static_cast<std::int64_t>(i) * 11025) << "click " << i;
+}
+
+// A project activated while the clicks run replaces the transport's signature
+// track: the metronome lets the old one go and places the clicks by the new one.
+TEST_F(MetronomeTest, ASignatureTrackReplacedWhileRunningPlacesTheFollowingClicks) {
+    switchOn();
+    locateTo(0.0);
+    startRunning();
+    run(1.0);
+    FSharedHolder<TSignatureTrack> threeFour(new TSignatureTrack(3, 4));
+    transport->setSignatureTrack(threeFour.get());
+    EXPECT_EQ(metronome->getSignatureTrack(), threeFour.get());
+    run(3.5);
+    std::vector<Click> later;
+    for (const Click& click : clicks())
+        if (click.position > 55125) later.push_back(click);
+    ASSERT_GE(later.size(), 6u);
+    for (const Click& click : later) {
+        const bool barStart = click.position % 66150 == 0;
+        EXPECT_EQ(click.kind, barStart ? TMetronome::highClick : TMetronome::lowClick) << "at " << click.position;
+    }
+    transport->setSignatureTrack(nullptr);
+    EXPECT_EQ(metronome->getSignatureTrack(), transport->getSignatureTrack()) << "the stand-in track is followed too";
 }
 
 TEST_F(MetronomeTest, ALocateBetweenBeatsClicksFirstOnTheNextBeat) {

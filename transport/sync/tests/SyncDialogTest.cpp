@@ -18,12 +18,14 @@
 #include "storage/FDefaultPool.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
+#include "transport/sync/SyncSendPorts.h"
 #include "transport/sync/TSyncDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,28 @@ TEST_F(SyncDialogTest, AFirstStartStoresNoneNoneTenFiveAndOne) {
     std::int32_t kept = 0;
     defaults->readInt(TSyncDialog::section, TSyncDialog::dropOutFramesKey, kept);
     EXPECT_EQ(kept, 40) << "a later start keeps what the user chose";
+}
+
+// The send port lists as the dialog and the generators share them: no pairs
+// leave an empty list in the store, which reads back as none.
+TEST_F(SyncDialogTest, SendPortPairsStoreAsListsAndAnEmptyListReadsAsNone) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> names;
+        int storedCount;
+        bool readBack;
+    };
+    const Case cases[] {
+        { "one pair", { "Loopback", "Out 1" }, 2, true },
+        { "two pairs", { "Loopback", "Out 1", "Loopback", "Out 2" }, 4, true },
+        { "none", {}, 0, false },
+    };
+    for (const Case& entry : cases) {
+        syncsendports::storePairs(TSyncDialog::mtcSendPortsKey, entry.names.data(),
+                                  static_cast<int>(entry.names.size()));
+        EXPECT_EQ(storedPortCount(TSyncDialog::mtcSendPortsKey), entry.storedCount) << entry.what;
+        EXPECT_EQ(syncsendports::readPairs(TSyncDialog::mtcSendPortsKey) != nullptr, entry.readBack) << entry.what;
+    }
 }
 
 TEST_F(SyncDialogTest, NoSendPortsStoreEmptyListsAndAChosenInputIsStoredByDeviceAndName) {
