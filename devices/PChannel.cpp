@@ -6,3 +6,13 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(PChannel, PController, 0)
 
 PChannel::PChannel(const char* name, PDevice* device, int index) : PController(name), device(device), index(index) {
 }
+
+PChannel::~PChannel() {
+    announceGoingAway();
+}
+
+void PChannel::announceGoingAway() {
+    if (announcedGoing) return;
+    announcedGoing = true;
+    changed(goingAwayMessage);
+}

@@ -94,6 +94,13 @@ int PMixerSet::countShown() const {
     return shown;
 }
 
+int PMixerSet::flatIndexOf(int folder, int channel) const {
+    if (folder < 0 || folder >= getFolderCount() || channel < 0 || channel >= getFolderChannelCount(folder)) return -1;
+    int flat = channel;
+    for (int earlier = 0; earlier < folder; ++earlier) flat += getFolderChannelCount(earlier);
+    return flat;
+}
+
 int PMixerSet::flatIndexOfShown(int n) const {
     if (n < 0) return -1;
     int flat = 0;

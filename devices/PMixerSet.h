@@ -56,6 +56,9 @@ class PMixerSet : public FShared {
     int countShown() const;
     int countShownInFolder(int folder) const;
     int countHiddenInFolder(int folder) const;
+    // The channels of the earlier folders, then the channel's index in its folder; -1 for
+    // a channel the set does not have.
+    int flatIndexOf(int folder, int channel) const;
     // The flat index of the n-th shown channel over all folders, or -1.
     int flatIndexOfShown(int n) const;
     std::int32_t getSetting(int index) const { return index >= 0 && index < settingCount ? settings[index] : 0; }

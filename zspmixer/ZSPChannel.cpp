@@ -149,10 +149,26 @@ ZSPChannel::ZSPChannel(const char* channelName, PDevice* device, int number, boo
 }
 
 ZSPChannel::~ZSPChannel() {
+    // The strips let go while the channel's values are still there.
+    announceGoingAway();
     AOpXYZ::instance().detachChannel(this);
     inputPort->disconnectAll();
     outputPort->disconnectAll();
     unbindValues();
+}
+
+namespace {
+
+constinit ZSPChannel::StripMaker channelStripMaker { nullptr };
+
+}  // namespace
+
+void ZSPChannel::setStripMaker(StripMaker maker) {
+    channelStripMaker = maker;
+}
+
+CmObject* ZSPChannel::openWindow(int kind) {
+    return kind == stripKind && channelStripMaker != nullptr ? channelStripMaker(this) : nullptr;
 }
 
 void ZSPChannel::unbindValues() {

@@ -195,8 +195,12 @@ class ZSPChannel : public PMixerChannel {
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
-    // No settings window or strip yet.
-    CmObject* openWindow(int /*kind*/) override { return nullptr; }
+    // The strip of kind 1000 through the maker the windows library installed (it sits above
+    // this one); nothing of other kinds, nor without a maker.
+    CmObject* openWindow(int kind) override;
+    static constexpr int stripKind { 1000 };
+    using StripMaker = CmObject* (*)(ZSPChannel* channel);
+    static void setStripMaker(StripMaker maker);
 
     // time above 0: scheduled at that engine time; else now. Repeated for the stereo partner.
     void sendParam(std::int64_t time, int param, std::intptr_t value, int fourth, int slot) const;

@@ -30,6 +30,27 @@ TEST(URowColumn, ARowPlacesItsViewsAfterTheMarginWithSpacingAndFitsThem) {
     row->release();
 }
 
+// While suspended, views join where they are and the row keeps its size; resumed, one
+// layout lines them all up.
+TEST(URowColumn, ASuspendedRowLaysOutOnlyWhenAskedAfterResuming) {
+    auto* row = new URowColumn(URect(0, 0, 5, 5), "row", URowColumn::layoutRow);
+    row->setLayoutSuspended(true);
+    UView* first = new UView(URect(100, 100, 110, 120), nullptr);
+    UView* second = new UView(URect(200, 50, 230, 60), nullptr);
+    row->addSubview(first);
+    row->insertViewAt(second, 0);
+    EXPECT_EQ(first->getFrame(), URect(100, 100, 110, 120));
+    EXPECT_EQ(second->getFrame(), URect(200, 50, 230, 60));
+    EXPECT_EQ(row->getFrame(), URect(0, 0, 5, 5));
+    row->setLayoutSuspended(false);
+    EXPECT_EQ(row->getFrame(), URect(0, 0, 5, 5)) << "resuming alone lays nothing out";
+    row->layout();
+    EXPECT_EQ(second->getFrame(), URect(0, 0, 30, 10));
+    EXPECT_EQ(first->getFrame(), URect(30, 0, 40, 20));
+    EXPECT_EQ(row->getFrame(), URect(0, 0, 40, 20));
+    row->release();
+}
+
 TEST(URowColumn, AColumnStacksItsViewsAndSpacingSetsBothMarginsAndGaps) {
     auto* column = new URowColumn(URect(0, 0, 0, 0), "column", 0);
     column->addSubview(sized(40, 10));

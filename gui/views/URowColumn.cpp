@@ -60,6 +60,7 @@ void URowColumn::setMarginsAndSpacing(int newMarginX, int newMarginY, int newSpa
 }
 
 void URowColumn::layout() {
+    if (layoutSuspended) return;
     const std::vector<UView*> views = subviewsInOrder();
     if (views.empty()) return;
     int position = isRow() ? marginX : marginY;

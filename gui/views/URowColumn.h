@@ -38,6 +38,10 @@ class URowColumn : public UView {
     void setLayoutFlags(std::int32_t flags) { layoutFlags = flags; }
     std::int32_t getLayoutFlags() const { return layoutFlags; }
     bool isRow() const { return layoutFlags & layoutRow; }
+    // Nothing is laid out while suspended, so that many changes cost one layout; resuming
+    // does not lay out by itself.
+    void setLayoutSuspended(bool on) { layoutSuspended = on; }
+    bool isLayoutSuspended() const { return layoutSuspended; }
     void layout();
 
 private:
@@ -48,4 +52,5 @@ private:
     std::int32_t spacingX { 0 };
     std::int32_t spacingY { 0 };
     std::int32_t layoutFlags { 0 };
+    bool layoutSuspended { false };
 };

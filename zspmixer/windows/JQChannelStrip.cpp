@@ -66,6 +66,14 @@ URect shifted(URect rect, int dy) {
     return rect;
 }
 
+CmObject* makeEngineChannelStrip(ZSPChannel* channel) {
+    return new JQChannelStrip(channel);
+}
+
+// Every engine channel answers its strip kind with this strip while the library is in the
+// program, whether or not the start-up hooks ran.
+[[maybe_unused]] const bool engineChannelStripInstalled = (ZSPChannel::setStripMaker(&makeEngineChannelStrip), true);
+
 }  // namespace
 
 JQChannelStrip::JQChannelStrip(ZSPChannel* newChannel) : PChannelView(nullptr, URect(0, 0, width, height), "") {
@@ -121,6 +129,11 @@ void JQChannelStrip::setIndex(int newIndex) {
     char text[16] {};
     std::snprintf(text, sizeof text, "%d", index + 1);
     numberLabel->setTitle(text);
+}
+
+void JQChannelStrip::setViewTag(std::uint32_t tag) {
+    PChannelView::setViewTag(tag);
+    setIndex(static_cast<int>(tag));
 }
 
 bool JQChannelStrip::isSubmixerBased() const {

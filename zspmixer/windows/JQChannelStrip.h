@@ -36,6 +36,8 @@ class JQChannelStrip : public PChannelView {
     void build();
     // The strip's place in the row; the number label shows it counted from 1.
     void setIndex(int newIndex);
+    // The row's owner tags each strip with its place: the number follows.
+    void setViewTag(std::uint32_t tag) override;
     int getIndex() const { return index; }
     // Stereo or panner kind changed: rebuilt; the channel going: dropped.
     void update(CmObject* sender, FChangeMessage message) override;

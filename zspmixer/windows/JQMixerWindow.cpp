@@ -28,7 +28,7 @@
 #include <cstring>
 #include <iterator>
 
-TARVEX_DEFINE_CLASS(JQMixerWindow, GEditor, 0)
+TARVEX_DEFINE_CLASS(JQMixerWindow, PMixerWindow, 0)
 
 namespace {
 
@@ -105,23 +105,17 @@ int JQMixerWindow::scrollBarHeight() {
 }
 
 JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
-    : GEditor(URect(left, top, left + initialWidth, top + stripHeight + scrollBarHeight()), windowStyle),
+    : PMixerWindow(URect(left, top, left + initialWidth, top + stripHeight + scrollBarHeight()), windowStyle, device),
       mixer(device) {
     setTitle(windowTitle);
     const int height = stripHeight + scrollBarHeight();
     URect client = getClientRect();
-    row = new UView(URect(0, 0, 0, stripHeight), "Strips");
-    rowView = new UScrollView(
-        URect(JQControlStrip::width, 0, std::max<int>(client.getWidth(), JQControlStrip::width + 1), height),
-        UScrollView::horizontalBarFlag, row);
     // Sizing the window stretches the row beside the control strip, which stays where it is.
-    rowView->setAutosizeFlags(UView::AutosizeKeepLeft | UView::AutosizeFollowRight | UView::AutosizeKeepTop |
-                              UView::AutosizeFollowBottom);
-    addSubview(rowView);
+    getRowView()->setFrame(
+        URect(JQControlStrip::width, 0, std::max<int>(client.getWidth(), JQControlStrip::width + 1), height), true);
     showMasterValue.reset(new UValue);
     addSubview(new JQControlStrip(height, mixer, getShowMasterValue()));
-    mixer->addDependent(this);
-    followChannels();
+    PMixerWindow::update(mixer, UValue::valueChanged);
     mixer->enableChannelMeters(true);
     resizeToFit();
     std::int32_t shown = 0;
@@ -136,7 +130,6 @@ JQMixerWindow::~JQMixerWindow() {
         showMasterValue->setClient(nullptr, 0);
     }
     if (mixer == nullptr) return;
-    mixer->removeDependent(this);
     mixer->enableChannelMeters(false);
     mixer->setWrite(false);
 }
@@ -149,6 +142,7 @@ UValue* JQMixerWindow::getShowMasterValue() {
 
 // The master section takes its width from the right of the strips' row.
 void JQMixerWindow::showMaster(int mode) {
+    UScrollView* rowView = getRowView();
     const bool existed = masterView != nullptr;
     if (existed && mode != addMaster) {
         const int masterWidth = masterView->getFrame().getWidth();
@@ -177,40 +171,13 @@ void JQMixerWindow::showMaster(int mode) {
 
 void JQMixerWindow::update(CmObject* sender, FChangeMessage message) {
     if (sender == mixer && message == ZSPMixerDevice::speakersChangedMessage) return showMaster(rebuildMaster);
-    if (sender == mixer) return followChannels();
     if (showMasterValue && sender == showMasterValue.get())
         showMaster(showMasterValue->getValue() != 0 ? addMaster : hideMaster);
-    GEditor::update(sender, message);
+    PMixerWindow::update(sender, message);
 }
 
-// Strips of channels that left go; the others take the device's order; new channels get a strip.
-void JQMixerWindow::followChannels() {
-    std::vector<JQChannelStrip*> kept;
-    for (JQChannelStrip* strip : strips) {
-        ZSPChannel* channel = strip->getChannel();
-        if (channel != nullptr && mixer->indexOfChannel(channel) >= 0) {
-            kept.push_back(strip);
-            continue;
-        }
-        row->removeSubview(strip);
-        strip->release();
-    }
-    strips.clear();
-    for (int i = 0; i < mixer->getNumChannels(); ++i) {
-        ZSPChannel* channel = mixer->channelAt(i);
-        auto found = std::find_if(kept.begin(), kept.end(), [channel](auto* s) { return s->getChannel() == channel; });
-        JQChannelStrip* strip = found != kept.end() ? *found : nullptr;
-        if (strip == nullptr) {
-            strip = new JQChannelStrip(channel);
-            row->addSubview(strip);
-        }
-        strip->setFrame(URect(i * JQChannelStrip::width, 0, (i + 1) * JQChannelStrip::width, stripHeight), true);
-        strip->setIndex(i);
-        strips.push_back(strip);
-    }
-    row->setFrame(URect(0, 0, std::max<int>(1, getStripCount() * JQChannelStrip::width), stripHeight), true);
-    rowView->setContentView(row);
-    resizeToFit();
+JQChannelStrip* JQMixerWindow::getStrip(int position) const {
+    return dynamic_cast<JQChannelStrip*>(getStripAt(position));
 }
 
 void JQMixerWindow::resizeToFit() {
@@ -227,7 +194,7 @@ bool JQMixerWindow::keyDown(const UKeyCode& key) {
     case UKeyCode::codeRight: return stepCurrentChannel(1), true;
     case UKeyCode::codeUp: return nudgeSelectedVolumes(volumeStep), true;
     case UKeyCode::codeDown: return nudgeSelectedVolumes(-volumeStep), true;
-    default: return GEditor::keyDown(key);
+    default: return PMixerWindow::keyDown(key);
     }
 }
 
@@ -248,26 +215,24 @@ void JQMixerWindow::nudgeSelectedVolumes(int step) {
 }
 
 int JQMixerWindow::handleMessage(FMessage* message) {
-    if (message == nullptr) return GEditor::handleMessage(message);
+    if (message == nullptr) return PMixerWindow::handleMessage(message);
     if (message->isId(UContextMenu::contextMenuMessage)) return fillContextMenu(message);
     if (message->isId(UController::menuChosenMessage)) return menuChosen(message);
     const bool perform = message->isId(performAction);
-    if (!perform && !message->isId(mayPerformAction)) return GEditor::handleMessage(message);
+    if (!perform && !message->isId(mayPerformAction)) return PMixerWindow::handleMessage(message);
     auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
     if (action == nullptr || std::strcmp(action->getCategory().getChars(), editCategory) != 0)
-        return GEditor::handleMessage(message);
+        return PMixerWindow::handleMessage(message);
     for (const ActionTarget& target : actionTargets)
         if (std::strcmp(action->getName().getChars(), target.command) == 0)
             return toggleSelected(target.id, perform), 1;
-    if (std::strcmp(action->getName().getChars(), groupCommand) == 0) return linkSelected(true, perform), 1;
-    if (std::strcmp(action->getName().getChars(), ungroupCommand) == 0) return linkSelected(false, perform), 1;
-    return GEditor::handleMessage(message);
+    return PMixerWindow::handleMessage(message);
 }
 
 // Link and Unlink, then the mixer settings commands in pairs.
 int JQMixerWindow::fillContextMenu(FMessage* message) {
     auto* menu = dynamic_cast<GContextMenu*>(message->getObjectAttribute(UContextMenu::contextMenuAttribute));
-    if (menu == nullptr) return GEditor::handleMessage(message);
+    if (menu == nullptr) return PMixerWindow::handleMessage(message);
     addLinkItem(*menu, groupCommand, linkTitle);
     addLinkItem(*menu, ungroupCommand, unlinkTitle);
     for (std::size_t i = 0; i < std::size(settingsItems); ++i) {
@@ -286,19 +251,9 @@ void JQMixerWindow::addLinkItem(GContextMenu& menu, const char* command, const c
 }
 
 int JQMixerWindow::menuChosen(FMessage* message) {
-    const int answer = GEditor::handleMessage(message);
+    const int answer = PMixerWindow::handleMessage(message);
     mixer->mixerSettingsCommand(message->getIntAttribute(UController::tagAttribute));
     return answer;
-}
-
-// Every selected channel into one new group, or the first selected channel's group dissolved.
-bool JQMixerWindow::linkSelected(bool link, bool perform) {
-    if (!perform) return mixer->getSelectedChannel(0) != nullptr;
-    if (link)
-        mixer->groupSelectedChannels();
-    else
-        mixer->ungroupSelectedChannels();
-    return true;
 }
 
 // Shift keeps each change from the channel's link group.

@@ -1,15 +1,14 @@
 #pragma once
 
 // The mixer window: the common control strip at the left, then one strip per channel of
-// the engine mixer device in a row that scrolls horizontally. The strips follow the
-// device's channel list; the arrow keys step the current channel and raise or lower the
-// volume of the selected channels.
+// the engine mixer device in a row that scrolls horizontally. The strips are the channels'
+// own and follow the device's channel list; the arrow keys step the current channel and
+// raise or lower the volume of the selected channels.
 
 #include "collect/FSharedHolder.h"
-#include "graphed/GEditor.h"
+#include "devices/PMixerWindow.h"
 
 #include <cstdint>
-#include <vector>
 
 class GContextMenu;
 class JQChannelStrip;
@@ -19,7 +18,7 @@ class UValue;
 class UView;
 class ZSPMixerDevice;
 
-class JQMixerWindow : public GEditor {
+class JQMixerWindow : public PMixerWindow {
     TARVEX_CLASS(JQMixerWindow)
 
     static constexpr const char* windowTitle { "ZSP Mixer" };
@@ -34,9 +33,6 @@ class JQMixerWindow : public GEditor {
     static constexpr int widestRow { 3060 };
     static constexpr int volumeStep { 127 };
     static constexpr int scrollBarMetric { 6 };
-    static constexpr const char* editCategory { "Edit" };
-    static constexpr const char* groupCommand { "Group" };
-    static constexpr const char* ungroupCommand { "Ungroup" };
     static constexpr const char* linkTitle { "Link Channels" };
     static constexpr const char* unlinkTitle { "Unlink Channels" };
     static constexpr const char* defaultsSection { "MixerWindow" };
@@ -58,14 +54,17 @@ class JQMixerWindow : public GEditor {
     static bool startUp();
     static bool shutDown();
 
-    // The device's channel list changed: the strips follow it.
+    // A new speaker arrangement builds the master section again; the Show Master value
+    // shows or hides it; the rest is the base's (the strips follow the device).
     void update(CmObject* sender, FChangeMessage message) override;
-    // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001), Link and
-    // Unlink, the context menu (2005) and its mixer settings commands (1002).
+    // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001), the
+    // context menu (2005) and its mixer settings commands (1002); Link and Unlink are the
+    // base's Group and Ungroup.
     int handleMessage(FMessage* message) override;
     bool keyDown(const UKeyCode& key) override;
     // Only the width can change, up to the control strip and fifty strips beside the master section.
     void resizeToFit();
+    void fitToStrips() override { resizeToFit(); }
     // Removes the master section (0), adds it when hidden (1) or builds it again when shown (2).
     void showMaster(int mode);
     // The control strip's Show Master switch is bound to it; the window is its client.
@@ -73,16 +72,13 @@ class JQMixerWindow : public GEditor {
     UView* getMasterView() const { return masterView; }
 
     ZSPMixerDevice* getMixer() const { return mixer; }
-    int getStripCount() const { return static_cast<int>(strips.size()); }
-    JQChannelStrip* getStrip(int position) const { return strips[static_cast<std::size_t>(position)]; }
-    UScrollView* getRowView() const { return rowView; }
+    JQChannelStrip* getStrip(int position) const;
+    UScrollView* getRowView() const { return getScrollView(); }
 
 private:
-    void followChannels();
     void stepCurrentChannel(int step);
     void nudgeSelectedVolumes(int step);
     bool toggleSelected(std::int32_t id, bool perform);
-    bool linkSelected(bool link, bool perform);
     int fillContextMenu(FMessage* message);
     void addLinkItem(GContextMenu& menu, const char* command, const char* title);
     int menuChosen(FMessage* message);
@@ -90,10 +86,6 @@ private:
 
     // Not retained: the device lives from start-up to program end.
     ZSPMixerDevice* mixer { nullptr };
-    UScrollView* rowView { nullptr };
-    UView* row { nullptr };
-    // Held by the row; in the device's order.
-    std::vector<JQChannelStrip*> strips;
     FSharedHolder<UValue> showMasterValue;
     // A subview while shown, else null.
     UView* masterView { nullptr };

@@ -1,0 +1,64 @@
+#include "devices/PMixerSetView.h"
+
+#include "collect/FClass.h"
+#include "devices/PChannel.h"
+#include "devices/PMixerDevice.h"
+#include "gui/views/URowColumn.h"
+
+TARVEX_DEFINE_CLASS(PMixerSetView, PMixerView, 0)
+
+PMixerSetView::PMixerSetView(const URect& frame, PMixerDevice* device, PMixerSet* newSet) : PMixerView(frame, device) {
+    follow(newSet);
+    rebuild();
+}
+
+PMixerSetView::~PMixerSetView() {
+    follow(nullptr);
+}
+
+void PMixerSetView::follow(PMixerSet* newSet) {
+    if (newSet == set.get()) return;
+    if (set) set->removeDependent(this);
+    if (newSet != nullptr) newSet->retain();
+    set.reset(newSet);
+    if (set) set->addDependent(this);
+}
+
+void PMixerSetView::update(CmObject* sender, FChangeMessage message) {
+    if (indexOfShown(sender) >= 0 && message != PChannel::goingAwayMessage) return;
+    if (auto* reporting = dynamic_cast<PMixerSet*>(sender)) follow(reporting);
+    // A channel on its way out may still be listed by its device: it gets no strip again.
+    leaving = message == PChannel::goingAwayMessage ? sender : nullptr;
+    rebuild();
+    leaving = nullptr;
+}
+
+PChannel* PMixerSetView::channelForEntry(int folder, int channel, int, int& flatIndex, bool& more) {
+    more = false;
+    flatIndex = set ? set->flatIndexOf(folder, channel) : -1;
+    if (flatIndex < 0 || getDevice() == nullptr || flatIndex >= getDevice()->getNumChannels()) return nullptr;
+    return getDevice()->getChannel(flatIndex);
+}
+
+void PMixerSetView::rebuild() {
+    URowColumn* row = getRow();
+    row->setLayoutSuspended(true);
+    while (getStripCount() > 0) removeChannelStrip(getShownChannel(0));
+    int position = 0;
+    for (int folder = 0; set && folder < set->getFolderCount(); ++folder) {
+        for (int channel = 0; channel < set->getFolderChannelCount(folder); ++channel) {
+            if (!set->isChannelShown(folder, channel)) continue;
+            bool more = false;
+            int flatIndex = -1;
+            for (int k = 0;; ++k) {
+                PChannel* entry = channelForEntry(folder, channel, k, flatIndex, more);
+                if (entry == nullptr) break;
+                if (entry != leaving && addChannelStrip(entry, position)) ++position;
+                if (!more) break;
+            }
+        }
+    }
+    row->setLayoutSuspended(false);
+    getStrips().layOut();
+    fit();
+}
