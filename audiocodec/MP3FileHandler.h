@@ -43,6 +43,7 @@ class MP3FileHandler : public AudioFileHandler {
     std::int64_t tell() override { return position; }
     float getBitRate() override { return bitRate; }
     bool isCoded() override { return vbr; }
+    bool decodesSamples() override { return true; }
 
     // 0 "MPEG Layer 3 File", 1 "MPEG Layer 2 File", 2 "MPEG File"; else null.
     static const FFileType* mpegFileType(int index);
