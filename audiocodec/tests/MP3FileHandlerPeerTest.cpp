@@ -74,6 +74,7 @@ TEST_F(MP3FileHandlerPeerTest, WalkedFilesHaveThePeersLengthAndSamples) {
         { "crc.mp3", "lame --quiet -p -t SRC DST", 1152, 2, 44100.0f },
         { "mpeg25.mp3", "lame --quiet -t --resample 8 SRC DST", 576, 2, 8000.0f },
         { "mono.mp3", "lame --quiet -t -m m -b 64 SRC DST", 1152, 1, 44100.0f },
+        { "id3v1.mp3", "lame --quiet -t -b 128 --id3v1-only --tt Title --ty 1999 SRC DST", 1152, 2, 44100.0f },
         { "layer2.mp2", "ffmpeg -loglevel error -y -i SRC -c:a mp2 -b:a 192k DST", 1152, 2, 44100.0f },
     };
     for (const WalkedCase& c : cases) {
