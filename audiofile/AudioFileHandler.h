@@ -68,6 +68,9 @@ class AudioFileHandler : public FShared {
     // Bits per second.
     virtual float getBitRate();
     virtual bool isCoded() { return false; }
+    // The file is coded, yet readFrames gives plain samples of the file's format:
+    // the handler decodes them itself.
+    virtual bool decodesSamples() { return false; }
 
     AudioFile* getFile() const { return file; }
     FFileStream* getStream() const { return stream; }

@@ -6,7 +6,9 @@
 #include "platform/codec/CodecMediaFile.h"
 #include "storage/FNPath.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -55,7 +57,10 @@ PImportSource::~PImportSource() = default;
 bool PImportSource::open(FNPath* path, int stream) {
     if (path == nullptr || isOpen()) return false;
     FSharedHolder<AudioFile> file(stream == 0 ? new AudioFile(path) : nullptr);
-    if (file && file->isValid() && file->hasPlainSamples()) {
+    const bool valid = file && file->isValid();
+    const bool decoded = valid && !file->hasPlainSamples() && file->getHandler()->decodesSamples();
+    if (valid && (decoded || file->hasPlainSamples())) {
+        decodedByHandler = decoded;
         plain = std::move(file);
         sampleRate = plain->getSampleRate();
         bitsPerSample = plain->getBitsPerSample();
@@ -102,7 +107,33 @@ AudioFile* PImportSource::createTarget(FNPath* path, float rate, int bits, int c
 
 PImportSource::Result PImportSource::copyInto(AudioFile* target, const Progress& progress) {
     if (target == nullptr || !isOpen()) return Result::failed;
+    if (decodedByHandler) return copyDecoded(target, progress);
     return codedFile ? copyCoded(target, progress) : copyPlain(target, progress);
+}
+
+// The handler's decoder gives the source's own format; the writer converts.
+PImportSource::Result PImportSource::copyDecoded(AudioFile* target, const Progress& progress) {
+    FSharedHolder<AudioAccessor> writer(new AudioAccessor(target, AudioAccessor::writeAccess, true));
+    if (!writer->isValid() || !plain->open(AudioStream::openRead)) return Result::failed;
+    showDecodedFormat(*writer, decodingTarget(sampleRate, bitsPerSample, AudioStream::signedSamples), channels);
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames * plain->getFrameSize()));
+    std::int64_t done = 0;
+    Result result = Result::done;
+    while (done < frames) {
+        const std::int64_t read = plain->readFrames(std::min<std::int64_t>(blockFrames, frames - done), block.data());
+        if (read <= 0) break;
+        done += read;
+        if (writer->writeFrames(read, block.data(), done >= frames) <= 0) {
+            result = Result::failed;
+            break;
+        }
+        if (progress && !progress(done)) {
+            result = Result::aborted;
+            break;
+        }
+    }
+    plain->close();
+    return done == 0 && result == Result::done ? Result::failed : result;
 }
 
 // The writer on the target shows the source's own format, so the target's
@@ -174,6 +205,29 @@ PImportSource::Result PImportSource::splitInto(const std::vector<AudioFile*>& ta
                 return !progress || progress(done);
             });
         return failed ? Result::failed : resultOf(result);
+    }
+    if (decodedByHandler) {
+        const auto decoding = decodingTarget(sampleRate, bitsPerSample, AudioStream::signedSamples);
+        for (auto& writer : writers) showDecodedFormat(*writer, decoding, 1);
+        if (!plain->open(AudioStream::openRead)) return Result::failed;
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames * plain->getFrameSize()));
+        Result result = Result::done;
+        while (done < frames) {
+            const std::int64_t read =
+                plain->readFrames(std::min<std::int64_t>(blockFrames, frames - done), block.data());
+            if (read <= 0) break;
+            done += read;
+            if (!distribute(block.data(), read, plain->getFrameSize() / channels, done >= frames)) {
+                result = Result::failed;
+                break;
+            }
+            if (progress && !progress(done)) {
+                result = Result::aborted;
+                break;
+            }
+        }
+        plain->close();
+        return done == 0 && result == Result::done ? Result::failed : result;
     }
     FSharedHolder<AudioAccessor> reader(new AudioAccessor(plain.get(), 0, true));
     if (!reader->isValid()) return Result::failed;

@@ -37,7 +37,9 @@ public:
     // audio. The stream counts the audio streams of a coded file (a video's).
     bool open(FNPath* path, int stream = 0);
     bool isOpen() const { return plain.get() != nullptr || codedFile != nullptr; }
-    bool isCoded() const { return codedFile != nullptr; }
+    // A coded source is converted on import: decoded by the codec layer, or by
+    // the file's own handler.
+    bool isCoded() const { return codedFile != nullptr || decodedByHandler; }
     // Plain files only: the file the handlers read.
     AudioFile* getFile() const { return plain.get(); }
     float getSampleRate() const { return sampleRate; }
@@ -58,9 +60,11 @@ public:
 private:
     Result copyPlain(AudioFile* target, const Progress& progress);
     Result copyCoded(AudioFile* target, const Progress& progress);
+    Result copyDecoded(AudioFile* target, const Progress& progress);
 
     FSharedHolder<AudioFile> plain;
     std::unique_ptr<CodecMediaFile> codedFile;
+    bool decodedByHandler { false };
     float sampleRate { 0.0f };
     int bitsPerSample { 0 };
     int channels { 0 };

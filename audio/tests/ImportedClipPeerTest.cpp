@@ -6,6 +6,7 @@
 #include "audio/tests/ClipFixtures.h"
 #include "engine/MRoot.h"
 #include "gui/dragdrop/UConverter.h"
+#include "media/PImportSource.h"
 #include "media/PPool.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "storage/FNFileSystem.h"
@@ -46,6 +47,12 @@ TEST_F(ImportedClipPeerTest, ImportedFilesBecomeClipsOnTheProjectsFiles) {
     const std::string wave = sox("song.wav", "-r 44100 -b 16 -c 2", "synth 1 sine 300 sine 500 gain -3");
     const std::string mp3 = file("song.mp3");
     run("lame --quiet " + quoted("song.wav") + " " + quoted("song.mp3"));
+    {
+        PImportSource source;
+        ASSERT_TRUE(source.open(nativePath(mp3).get()));
+        EXPECT_NE(source.getFile(), nullptr) << "the MP3 is read through its own file handler";
+        EXPECT_TRUE(source.isCoded()) << "and still converted";
+    }
     const std::string high = sox("high.wav", "-r 48000 -b 24 -c 1", "synth 0.5 sine 440");
     const std::string wide = sox("wide.wav", "-r 44100 -b 16 -c 4", "synth 0.5 sine 100 sine 200 sine 300 sine 400");
     PPool::setImportMode(PPool::convertIfNeededMode);

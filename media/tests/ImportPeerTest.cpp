@@ -16,6 +16,7 @@
 #include "graphed/GTreeEntry.h"
 #include "media/ImportOptionsBatch.h"
 #include "media/PImportOptions.h"
+#include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
 #include "media/tests/MediaFileFacts.h"
 #include "media/tests/ScriptedInteraction.h"
@@ -541,4 +542,30 @@ TEST_F(ImportPeerTest, AVideoImportBringsItsPicturesAndOnceItsSound) {
     ASSERT_EQ(imported.size(), 1u);
     EXPECT_EQ(std::string(imported[0]->getNameText().getChars()), "take (2)");
     EXPECT_EQ(audioFolderFiles(), (std::vector<std::string> { "take.wav" }));
+}
+
+// An MP3 file opens through its own handler, which decodes it: the import
+// still converts it, and the samples are the peer decoder's.
+TEST_F(ImportPeerTest, AnMp3IsReadThroughItsFileHandler) {
+    const std::string wave = make(outside("tune.wav"), "-r 44100 -b 16 -c 2", "1 sine 300 sine 500");
+    const std::string mp3 = outside("tune.mp3");
+    runCommand("lame --quiet -t '" + wave + "' '" + mp3 + "'");
+    FSharedHolder<FNPath> path(new FNPath(mp3.c_str(), FNPath::fileKind));
+    PImportSource source;
+    ASSERT_TRUE(source.open(path.get()));
+    EXPECT_NE(source.getFile(), nullptr);
+    EXPECT_TRUE(source.isCoded());
+    EXPECT_EQ(source.getChannelCount(), 2);
+    EXPECT_EQ(source.getBitsPerSample(), 16);
+
+    const std::string converted = outside("tune-converted.wav");
+    FSharedHolder<FNPath> targetPath(new FNPath(converted.c_str(), FNPath::fileKind));
+    AudioFile* target = source.createTarget(targetPath.get(), 44100.0f, 16, 2);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(source.copyInto(target, nullptr), PImportSource::Result::done);
+    target->close();
+    target->release();
+    const std::string expected = runCommand("mpg123 -q --no-gapless -s '" + mp3 + "' 2>/dev/null");
+    ASSERT_GT(expected.size(), 100000u);
+    EXPECT_TRUE(runCommand("sox '" + converted + "' -t raw -") == expected);
 }

@@ -1,0 +1,187 @@
+#include "audiocodec/MP3FileHandler.h"
+
+#include "audiocodec/MPEGDecoder.h"
+#include "audiofile/AMetaHandler.h"
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioFileHandlerRegistry.h"
+#include "collect/CmString.h"
+#include "collect/CmText.h"
+#include "collect/FClass.h"
+#include "collect/FFileType.h"
+#include "collect/FInitializer.h"
+#include "collect/UTranslationRecord.h"
+#include "storage/FBlockStreamReader.h"
+#include "storage/FFileStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+TARVEX_DEFINE_CLASS_NO_FACTORY(MP3FileHandler, AudioFileHandler, 0)
+
+UTranslationRecord MP3FileHandler::layer3Description { "MPEG Layer 3 File" };
+UTranslationRecord MP3FileHandler::layer2Description { "MPEG Layer 2 File" };
+UTranslationRecord MP3FileHandler::mpegDescription { "MPEG File" };
+
+namespace {
+
+// After the WAVE handler's hook, which runs after the AIFF one: MPEG entries
+// are appended behind theirs.
+const FInitializer mp3Hook(&MP3FileHandler::registerMP3FileHandler, MP3FileHandler::hookName, "WaveFileHandler");
+
+constexpr const char* infoStringName = "Info String Attribute";
+
+}  // namespace
+
+MP3FileHandler::MP3FileHandler(AudioFile* audioFile) : AudioFileHandler(audioFile) {
+    if (file != nullptr) file->setStatus(AudioFile::codedData, true);
+}
+
+MP3FileHandler::~MP3FileHandler() {
+    releaseDecoder();
+}
+
+const FFileType* MP3FileHandler::mpegFileType(int index) {
+    static FFileType types[3] = {
+        FFileType(layer3Description.text.load(), "Mp3 ", "mp3", "mp3", "audio/x-mpeg", nullptr),
+        FFileType(layer2Description.text.load(), "Mp2 ", "mp2", "mp2", "audio/x-mpeg", nullptr),
+        FFileType(mpegDescription.text.load(), "MPEG", "mpeg", "mpeg", "audio/x-mpeg", nullptr),
+    };
+    return index >= 0 && index < 3 ? &types[index] : nullptr;
+}
+
+AudioFileHandler* MP3FileHandler::createMP3FileHandler(AudioFile* audioFile) {
+    return new MP3FileHandler(audioFile);
+}
+
+bool MP3FileHandler::registerMP3FileHandler() {
+    static bool registered = false;
+    if (registered) return true;
+    registered = true;
+    UTranslationRecord* descriptions[3] = { &layer3Description, &layer2Description, &mpegDescription };
+    for (int i = 0; i < 3; ++i) {
+        auto* type = const_cast<FFileType*>(mpegFileType(i));
+        type->setDescription(getTranslatedString(descriptions[i]));
+        FFileType::registerType(type);
+        // Chosen by file type alone: no content probe.
+        registerAudioFileHandler(type, &createMP3FileHandler, nullptr,
+                                 AMetaHandler::listedInFilters | AMetaHandler::canWrite |
+                                     AMetaHandler::notConversionTarget);
+    }
+    return true;
+}
+
+void MP3FileHandler::releaseDecoder() {
+    if (frameReader != nullptr) {
+        frameReader->release();
+        frameReader = nullptr;
+    }
+    if (decoder != nullptr) {
+        decoder->close();
+        decoder->release();
+        decoder = nullptr;
+    }
+}
+
+bool MP3FileHandler::open(int accessFlags) {
+    if (accessFlags & accessWrite) return false;
+    if (!AudioFileHandler::open(accessFlags)) return false;
+    releaseDecoder();
+    decoder = new MPEGDecoder();
+    if (!decoder->open(stream, file, 0)) {
+        decoder->release();
+        decoder = nullptr;
+        closeStream();
+        return false;
+    }
+    frameReader = new FBlockStreamReader(decoder, blockSize);
+    stream->rewind();
+    frameReader->flush();
+    position = 0;
+    state = readingState;
+    return true;
+}
+
+bool MP3FileHandler::close() {
+    releaseDecoder();
+    return AudioFileHandler::close();
+}
+
+bool MP3FileHandler::readHeader() {
+    if (stream == nullptr) return false;
+    file->setByteSwapped(false);
+    file->setRegionLimit(0);
+    file->setChannelLayout(0);
+    file->clearAttributes();
+
+    const std::int64_t fileLength = stream->getSize();
+    std::int64_t audioEnd = fileLength;
+    if (fileLength >= id3v1Size) {
+        char tag[3] = {};
+        stream->seek(fileLength - id3v1Size, FStream::fromStart);
+        if (stream->read(tag, 3) == 3 && std::memcmp(tag, "TAG", 3) == 0) audioEnd = fileLength - id3v1Size;
+    }
+    vbr = false;
+    if (!walkFrames(audioEnd, fileLength)) return false;
+    file->setSampleType(1);
+    file->setBitsPerSample(16);
+    return true;
+}
+
+bool MP3FileHandler::walkFrames(std::int64_t audioEnd, std::int64_t fileLength) {
+    stream->rewind();
+    FBlockStreamReader* reader = new FBlockStreamReader(stream, blockSize);
+    bool ok = header.findSync(reader, true);
+    std::int64_t total = 0;
+    if (ok) {
+        file->setDataOffset(reader->tell() - 4);
+        file->setSampleRate(static_cast<float>(header.getSampleRate()));
+        file->setChannelCount(header.getChannelCount());
+        total = header.getSamplesPerFrame();
+        reader->seek(header.getFrameLength() - 4, FStream::fromCurrent);
+        while (reader->tell() < audioEnd) {
+            if (header.findSync(reader, false)) {
+                total += header.getSamplesPerFrame();
+                reader->seek(header.getFrameLength() - 4, FStream::fromCurrent);
+            } else if (reader->tell() != audioEnd) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    reader->release();
+    stream->rewind();
+    if (!ok) return false;
+    file->setLength(total);
+    if (file->getObjectAttribute(infoStringName) == nullptr) {
+        CmText text;
+        header.describe(text);
+        file->setObjectAttribute(infoStringName, new CmString(text.getChars()));
+    }
+    bitRate = total == 0 ? 0.0f
+                         : static_cast<float>(static_cast<double>(file->getSampleRate()) *
+                                              static_cast<double>(fileLength) * 8.0 / static_cast<double>(total));
+    return true;
+}
+
+std::int64_t MP3FileHandler::readFrames(std::int64_t count, void* buffer) {
+    const int frameSize = file != nullptr ? file->getFrameSize() : 0;
+    if (frameReader == nullptr || count <= 0 || frameSize == 0 || state != readingState) return -1;
+    const std::int64_t wanted = count * frameSize;
+    std::int64_t got = 0;
+    auto* bytes = static_cast<char*>(buffer);
+    while (got < wanted) {
+        const int n = frameReader->read(bytes + got, static_cast<int>(std::min<std::int64_t>(wanted - got, 1 << 30)));
+        if (n <= 0) break;
+        got += n;
+    }
+    const std::int64_t frames = got / frameSize;
+    position += frames;
+    return frames;
+}
+
+std::int64_t MP3FileHandler::seek(std::int64_t frame) {
+    if (frame == position) return frame;
+    // Files read through the all-layer decoder have no stream information to
+    // find a byte offset by: only the current position can be sought.
+    return -1;
+}

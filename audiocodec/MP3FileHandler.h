@@ -1,0 +1,69 @@
+#pragma once
+
+// The format handler of MPEG audio files (".mp3", ".mp2", ".mpeg"; MPEG-1, 2
+// and 2.5, layers I to III). The file holds coded data: what the rest of the
+// system reads are 16-bit interleaved samples from a decoder pulled through
+// the file. The length comes from walking the frame headers.
+
+#include "audiocodec/MPEGAudioFrameHeader.h"
+#include "audiofile/AudioFileHandler.h"
+
+#include <cstdint>
+#include <memory>
+
+class AudioDecoder;
+class FBlockStreamReader;
+class FFileType;
+class FPath;
+struct UTranslationRecord;
+
+class MP3FileHandler : public AudioFileHandler {
+    TARVEX_CLASS(MP3FileHandler)
+
+    static constexpr const char* hookName = "MP3FileHandler";
+    static constexpr int readingState = 0;
+    static constexpr int writingState = 3;
+    static constexpr int blockSize = 65536;
+    // An ID3 version 1 tag at the end of a file.
+    static constexpr int id3v1Size = 128;
+
+    // Marks the file as holding coded data.
+    explicit MP3FileHandler(AudioFile* file);
+    ~MP3FileHandler() override;
+
+    // Read-only: the write access flag fails.
+    bool open(int accessFlags) override;
+    bool close() override;
+    bool readHeader() override;
+    bool writeHeader() override { return true; }
+    bool updateHeader() override { return true; }
+    std::int64_t readFrames(std::int64_t count, void* buffer) override;
+    std::int64_t writeFrames(std::int64_t, const void*) override { return -1; }
+    std::int64_t seek(std::int64_t frame) override;
+    std::int64_t tell() override { return position; }
+    float getBitRate() override { return bitRate; }
+    bool isCoded() override { return vbr; }
+    bool decodesSamples() override { return true; }
+
+    // 0 "MPEG Layer 3 File", 1 "MPEG Layer 2 File", 2 "MPEG File"; else null.
+    static const FFileType* mpegFileType(int index);
+    static AudioFileHandler* createMP3FileHandler(AudioFile* file);
+    // Registers the three types and their handler entries. Runs once.
+    static bool registerMP3FileHandler();
+
+    static UTranslationRecord layer3Description;
+    static UTranslationRecord layer2Description;
+    static UTranslationRecord mpegDescription;
+
+private:
+    bool walkFrames(std::int64_t audioEnd, std::int64_t fileLength);
+    void releaseDecoder();
+
+    int state { readingState };
+    std::int64_t position { 0 };
+    float bitRate { 0.0f };
+    bool vbr { false };
+    MPEGAudioFrameHeader header;
+    AudioDecoder* decoder { nullptr };
+    FBlockStreamReader* frameReader { nullptr };
+};
