@@ -122,6 +122,8 @@ TEST_F(MP3FhEncoderPeerTest, ConstantAndVariableBitRateFilesHaveTheFramesOfTheir
         SCOPED_TRACE(each.name);
         FSharedHolder<MP3EncoderAttribute> settings(new MP3EncoderAttribute);
         settings->setSampleRate(44100.0F);
+        // Bit 7: the stream starts with a header frame.
+        settings->setFlags(0x80U);
         if (each.vbr)
             settings->setVBRQuality(60);
         else

@@ -26,6 +26,9 @@ int lameQualityOf(int quality) {
 CodecMp3Encoder::CodecMp3Encoder(int rate, int channelCount, int quality)
     : sampleRate(rate), channels(channelCount), lameQuality(lameQualityOf(quality)) {
     selected = { rate, channelCount, rate >= 32000 ? 128000 : rate >= 16000 ? 64000 : 32000 };
+    // The library's own defaults: original bit set, a header frame first.
+    options[originalField] = 1;
+    options[vbrHeaderField] = 1;
 }
 
 std::unique_ptr<CodecMp3Encoder> CodecMp3Encoder::open(int rate, int channelCount, int quality) {
@@ -60,7 +63,7 @@ bool CodecMp3Encoder::restart() {
     lame_set_strict_ISO(handle, options[strictField] != 0);
     lame_set_disable_reservoir(handle, options[noReservoirField] != 0);
     lame_set_emphasis(handle, std::clamp(options[emphasisField], 0, 3));
-    lame_set_bWriteVbrTag(handle, options[noVbrHeaderField] == 0);
+    lame_set_bWriteVbrTag(handle, options[vbrHeaderField] != 0);
     const int vbrQuality = options[vbrQualityField];
     if (vbrQuality > 0) {
         lame_set_VBR(handle, vbr_default);

@@ -20,13 +20,13 @@ public:
     static constexpr int inputFormatField { 0 };  // 0: 16-bit integer, 1: 32-bit float
     static constexpr int modeField { 1 };  // 0: joint stereo, 1: stereo, 2: dual channel, 3: mono
     static constexpr int copyrightField { 2 };
-    static constexpr int originalField { 3 };
+    static constexpr int strictField { 3 };
     static constexpr int crcField { 4 };
-    static constexpr int strictField { 5 };
+    static constexpr int originalField { 5 };
     static constexpr int vbrQualityField { 6 };  // 1 (smallest) to 100 (best), 0: constant bit rate
-    static constexpr int noVbrHeaderField { 7 };
-    static constexpr int noReservoirField { 8 };
-    static constexpr int emphasisField { 9 };
+    static constexpr int noReservoirField { 7 };
+    static constexpr int emphasisField { 8 };
+    static constexpr int vbrHeaderField { 9 };  // 1: the stream starts with a VBR header (Info) frame
     using Options = std::array<std::int32_t, optionFieldCount>;
 
     struct Format {
