@@ -6,6 +6,7 @@
 #include "collect/FInitializer.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/values/UValue.h"
 #include "platform/codec/CodecMp3Encoder.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
@@ -215,4 +216,26 @@ bool MP3FhEngine::commitOutput() {
     clearOutputPaths();
     if (committed) addOutputPath(outputPath.get());
     return committed;
+}
+
+UView* MP3FhEngine::createExtraOptionView() {
+    return tag->createOptionView();
+}
+
+void MP3FhEngine::update(CmObject* sender, FChangeMessage message) {
+    CoderEngine::update(sender, message);
+    const auto* value = dynamic_cast<UValue*>(sender);
+    if (value == nullptr) return;
+    switch (value->getTag()) {
+    case dialogOkTag: tag->storeDefaults(); break;
+    case optionsTag:
+        if (value->getValue() != 0) {
+            tag->loadDefaults();
+            openOptionsDialog();
+        }
+        break;
+    case formatTag: selectFormat(value->getValue()); break;
+    case qualityTag: setQuality(value->getValue()); break;
+    default: break;
+    }
 }

@@ -52,6 +52,19 @@ class MP3FhEngine : public CoderEngine {
     // The replacement takes the target's name.
     bool commitOutput() override;
 
+    // Value tags the engine answers.
+    enum : std::int32_t {
+        dialogOkTag = 1,
+        formatTag = 1002,
+        qualityTag = 1003,
+    };
+
+    // The tag editor of the engine's tag; one reference for the caller.
+    UView* createExtraOptionView() override;
+    // The options dialog's OK keeps the tag's texts as the defaults; the Options button
+    // starts the editor on them; the format and quality popups choose.
+    void update(CmObject* sender, FChangeMessage message) override;
+
     // The encoder for the engine's rate, channels and quality with its fixed options.
     std::unique_ptr<CodecMp3Encoder> openEncoder() const;
     // The texts of the formats for the current rate and channels; the count.

@@ -5,6 +5,8 @@
 #include "audiocodec/MP3FhEngine.h"
 #include "audiofile/engines/ID3Tag.h"
 #include "collect/FSharedHolder.h"
+#include "gui/values/UIntValue.h"
+#include "gui/views/UView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
@@ -117,6 +119,41 @@ TEST_F(MP3FhEnginePeerTest, AnExportNeverCommittedLeavesTheOldFile) {
          std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         ++files;
     EXPECT_EQ(files, 1) << "no replacement is left behind";
+}
+
+TEST_F(MP3FhEnginePeerTest, ThePopupsChooseAndTheDialogsOkKeepsTheTagAsDefaults) {
+    FSharedHolder<MP3FhEngine> engine = stereoEngine();
+    struct Choice {
+        std::int32_t tag;
+        int value;
+        int format;
+        int quality;
+    };
+    const Choice choices[] {
+        { MP3FhEngine::qualityTag, 0, 8, 0 },  { MP3FhEngine::qualityTag, 7, 8, 0 },
+        { MP3FhEngine::formatTag, 3, 3, 0 },   { MP3FhEngine::formatTag, 99, 28, 0 },
+        { MP3FhEngine::qualityTag, 1, 28, 1 },
+    };
+    for (const Choice& each : choices) {
+        UIntValue value(0, 100);
+        value.setValue(each.value);
+        value.setTag(each.tag);
+        engine->update(&value, 0);
+        EXPECT_EQ(engine->getFormatIndex(), each.format) << each.tag << " = " << each.value;
+        EXPECT_EQ(engine->getQuality(), each.quality) << each.tag << " = " << each.value;
+    }
+
+    engine->getTag()->setAlbum("Kept Album");
+    UIntValue ok(0, 1);
+    ok.setTag(MP3FhEngine::dialogOkTag);
+    engine->update(&ok, 0);
+    ID3Tag stored;
+    stored.loadDefaults();
+    EXPECT_STREQ(stored.getAlbum().getChars(), "Kept Album");
+
+    FSharedHolder<UView> editor(engine->createExtraOptionView());
+    ASSERT_NE(editor.get(), nullptr);
+    EXPECT_STREQ(editor->getTitle().getChars(), "MPEG Layer 3 Options");
 }
 
 }  // namespace
