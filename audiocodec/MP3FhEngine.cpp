@@ -6,7 +6,15 @@
 #include "collect/FInitializer.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/controls/UControl.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/URadioButton.h"
+#include "gui/geometry/URect.h"
+#include "gui/menus/UMenu.h"
+#include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
+#include "gui/views/UView.h"
 #include "platform/codec/CodecMp3Encoder.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
@@ -18,6 +26,16 @@
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(MP3FhEngine, CoderEngine, 0)
+
+const int MP3FhEngine::popupRates[rateCount] { 8000, 11025, 16000, 22050, 32000, 44100, 48000 };
+UTranslationRecord MP3FhEngine::rateTexts[rateCount] { { "8.000 kHz" },  { "11.025 kHz" }, { "16.000 kHz" },
+                                                       { "22.050 kHz" }, { "32.000 kHz" }, { "44.100 kHz" },
+                                                       { "48.000 kHz" } };
+UTranslationRecord MP3FhEngine::qualityTexts[3] { { "Fast" }, { "Medium" }, { "Highest" } };
+UTranslationRecord MP3FhEngine::attributesLabel { "Attributes:" };
+UTranslationRecord MP3FhEngine::qualityLabel { "Quality:" };
+UTranslationRecord MP3FhEngine::channelsTitle { "Channels" };
+UTranslationRecord MP3FhEngine::rateTitle { "Sample Rate" };
 
 namespace {
 
@@ -235,7 +253,129 @@ void MP3FhEngine::update(CmObject* sender, FChangeMessage message) {
         }
         break;
     case formatTag: selectFormat(value->getValue()); break;
-    case qualityTag: setQuality(value->getValue()); break;
-    default: break;
+    case qualityTag:
+        setQuality(value->getValue());
+        fillFormatPopup();
+        break;
+    case rateTag: takeRateItem(value->getValue()); break;
+    case monoTag:
+        if (value->getValue() != 0) takeChannels(1);
+        break;
+    case stereoTag:
+        if (value->getValue() != 0) takeChannels(2);
+        break;
+    default: fillFormatPopup(); break;
     }
+}
+
+// A rate without formats hands the choice on to the next item.
+void MP3FhEngine::takeRateItem(int item) {
+    if (item < 0 || item >= rateCount) return;
+    selectFormat(0);
+    setSampleRate(static_cast<std::uint32_t>(popupRates[item]));
+    if (fillFormatPopup() != 0 || !ratePopup) return;
+    ratePopup->getValueObject()->userSetValue(item + 1 == rateCount ? item - 1 : item + 1);
+}
+
+// Stereo without formats falls back to mono.
+void MP3FhEngine::takeChannels(int channels) {
+    selectFormat(0);
+    channelCount = channels;
+    if (monoButton) monoButton->getValueObject()->setValue(channels == 1 ? 1 : 0);
+    if (stereoButton) stereoButton->getValueObject()->setValue(channels == 2 ? 1 : 0);
+    if (fillFormatPopup() != 0 || channels == 1) return;
+    channelCount = 1;
+    if (stereoButton) stereoButton->getValueObject()->setValue(0);
+    if (monoButton) monoButton->getValueObject()->setValue(1);
+    fillFormatPopup();
+}
+
+int MP3FhEngine::fillFormatPopup() {
+    std::vector<std::string> texts;
+    const int count = listFormats(texts);
+    auto* popup = dynamic_cast<UOptionMenu*>(formatPopup.get());
+    if (popup == nullptr) return count;
+    auto* menu = new UMenu();
+    for (const std::string& text : texts) menu->appendItem(text.c_str(), 0, nullptr);
+    popup->setMenu(menu);
+    popup->setValue(formatIndex >= 0 && formatIndex < count ? formatIndex : 0);
+    return count;
+}
+
+UControl* MP3FhEngine::getControl(std::int32_t tag) const {
+    switch (tag) {
+    case formatTag: return formatPopup.get();
+    case qualityTag: return qualityPopup.get();
+    case rateTag: return ratePopup.get();
+    case monoTag: return monoButton.get();
+    case stereoTag: return stereoButton.get();
+    default: return getOptionBox(tag);
+    }
+}
+
+UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
+    const int m = schemeMetric(marginMetric);
+    const int h = schemeMetric(rowHeightMetric);
+    constexpr int labelIndent { 70 };
+    constexpr int popupHeight { 20 };
+    auto* panel = new UView(URect(0, 0, panelWidth, optionPanelHeight), nullptr);
+    const int topWidth = panelWidth - optionsButtonWidth - m;
+    auto* top = new UView(URect(0, 0, topWidth, topGroupHeight), nullptr);
+    auto* formats = new UOptionMenu(URect(0, m, topWidth, m + popupHeight), 0, new UMenu(),
+                                    getTranslatedString(&attributesLabel), labelIndent, false);
+    formats->setClient(this, formatTag);
+    formats->retain();
+    formatPopup.reset(formats);
+    top->addSubview(formats);
+    auto* qualities = new UMenu();
+    for (UTranslationRecord& text : qualityTexts) qualities->appendItem(getTranslatedString(&text), 0, nullptr);
+    const int qualityTop = 2 * m + popupHeight;
+    auto* qualityMenu = new UOptionMenu(URect(0, qualityTop, topWidth, qualityTop + popupHeight), 0, qualities,
+                                        getTranslatedString(&qualityLabel), labelIndent, false);
+    qualityMenu->setValue(quality);
+    qualityMenu->setClient(this, qualityTag);
+    qualityMenu->retain();
+    qualityPopup.reset(qualityMenu);
+    top->addSubview(qualityMenu);
+    panel->addSubview(top);
+
+    const int rowTop = topGroupHeight + m;
+    const int width = groupWidth();
+    if (withIncludeBox) panel->addSubview(createIncludeBox(0, rowTop));
+    const int channelsLeft = width + m;
+    auto* channels = new UFrame(URect(channelsLeft, rowTop, channelsLeft + width, rowTop + 3 * m + 2 * h + 7),
+                                UFrame::etchedStyle, getTranslatedString(&channelsTitle));
+    FSharedHolder<UControl>* buttons[] { &monoButton, &stereoButton };
+    for (int row = 0; row < 2; ++row) {
+        FSharedHolder<UIntValue> value(new UIntValue(0, 1));
+        value->setValue(channelCount == row + 1 ? 1 : 0);
+        value->setClient(this, monoTag + row);
+        const int buttonTop = m + row * (h + 3);
+        auto* button = new URadioButton(URect(m, buttonTop, width - m, buttonTop + h), value.get(),
+                                        getTranslatedString(row == 0 ? &monoWord : &stereoWord));
+        button->retain();
+        buttons[row]->reset(button);
+        channels->addSubview(button);
+    }
+    panel->addSubview(channels);
+    const int rateLeft = 2 * (width + m);
+    auto* rateGroup = new UFrame(URect(rateLeft, rowTop, rateLeft + width, rowTop + popupHeight + 3 * m),
+                                 UFrame::etchedStyle, getTranslatedString(&rateTitle));
+    rateGroup->setClientSize(URect(0, 0, rateGroup->getWidth(), popupHeight + m), false);
+    auto* rates = new UMenu();
+    int rateItem = 0;
+    for (int i = 0; i < rateCount; ++i) {
+        rates->appendItem(getTranslatedString(&rateTexts[i]), 0, nullptr);
+        if (static_cast<std::uint32_t>(popupRates[i]) == sampleRate) rateItem = i;
+    }
+    auto* rateMenu = new UOptionMenu(URect(m, 0, width - m, popupHeight), 0, rates, nullptr, 0, false);
+    rateMenu->setValue(rateItem);
+    rateMenu->setClient(this, rateTag);
+    rateMenu->retain();
+    ratePopup.reset(rateMenu);
+    rateGroup->addSubview(rateMenu);
+    panel->addSubview(rateGroup);
+    panel->addSubview(createOptionsButton(panelWidth - optionsButtonWidth, 0));
+    fillFormatPopup();
+    return panel;
 }

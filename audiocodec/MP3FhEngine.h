@@ -7,6 +7,7 @@
 
 #include "audiofile/engines/CoderEngine.h"
 #include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,7 @@
 class CodecMp3Encoder;
 class FFileStream;
 class ID3Tag;
+class UControl;
 
 class MP3FhEngine : public CoderEngine {
     TARVEX_CLASS(MP3FhEngine)
@@ -55,9 +57,30 @@ class MP3FhEngine : public CoderEngine {
     // Value tags the engine answers.
     enum : std::int32_t {
         dialogOkTag = 1,
+        rateTag = 100,
+        monoTag = 1000,
+        stereoTag = 1001,
         formatTag = 1002,
         qualityTag = 1003,
     };
+
+    static constexpr int rateCount { 7 };
+    static const int popupRates[rateCount];
+    static UTranslationRecord rateTexts[rateCount];
+    static UTranslationRecord qualityTexts[3];
+    static UTranslationRecord attributesLabel;
+    static UTranslationRecord qualityLabel;
+    static UTranslationRecord channelsTitle;
+    static UTranslationRecord rateTitle;
+    static constexpr int optionPanelHeight { 170 };
+    static constexpr int topGroupHeight { 100 };
+
+    // Format and quality, the Include group when asked, Channels, Sample Rate and the
+    // Options button; one reference for the caller.
+    UView* createOptionView(bool withIncludeBox) override;
+    // The format popup's items anew; the format count.
+    int fillFormatPopup();
+    UControl* getControl(std::int32_t tag) const;
 
     // The tag editor of the engine's tag; one reference for the caller.
     UView* createExtraOptionView() override;
@@ -81,6 +104,8 @@ class MP3FhEngine : public CoderEngine {
 
 private:
     void discardOutput();
+    void takeRateItem(int item);
+    void takeChannels(int channels);
 
     std::unique_ptr<CodecMp3Encoder> encoder;
     FSharedHolder<FNPath> outputPath;
@@ -92,4 +117,9 @@ private:
     std::array<std::int32_t, 6> optionValues { 0, 0, 0, 1, 0, 1 };
     std::vector<unsigned char> buffer;
     FSharedHolder<ID3Tag> tag;
+    FSharedHolder<UControl> formatPopup;
+    FSharedHolder<UControl> qualityPopup;
+    FSharedHolder<UControl> ratePopup;
+    FSharedHolder<UControl> monoButton;
+    FSharedHolder<UControl> stereoButton;
 };
