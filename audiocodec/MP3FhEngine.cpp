@@ -3,6 +3,7 @@
 #include "audiofile/engines/ID3Tag.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FFileType.h"
 #include "collect/FInitializer.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
@@ -36,6 +37,7 @@ UTranslationRecord MP3FhEngine::attributesLabel { "Attributes:" };
 UTranslationRecord MP3FhEngine::qualityLabel { "Quality:" };
 UTranslationRecord MP3FhEngine::channelsTitle { "Channels" };
 UTranslationRecord MP3FhEngine::rateTitle { "Sample Rate" };
+UTranslationRecord MP3FhEngine::fileTypeDescription { "MPEG Layer 3 File" };
 
 namespace {
 
@@ -378,4 +380,9 @@ UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
     panel->addSubview(createOptionsButton(panelWidth - optionsButtonWidth, 0));
     fillFormatPopup();
     return panel;
+}
+
+const FFileType* MP3FhEngine::getFileType() const {
+    static FFileType type(getTranslatedString(&fileTypeDescription), "Mp3 ", "mp3", "mp3", "audio/x-mpeg", nullptr);
+    return &type;
 }

@@ -88,6 +88,10 @@ class MP3FhEngine : public CoderEngine {
     // starts the editor on them; the format and quality popups choose.
     void update(CmObject* sender, FChangeMessage message) override;
 
+    // "MPEG Layer 3 File".
+    const FFileType* getFileType() const override;
+    static UTranslationRecord fileTypeDescription;
+
     // The encoder for the engine's rate, channels and quality with its fixed options.
     std::unique_ptr<CodecMp3Encoder> openEncoder() const;
     // The texts of the formats for the current rate and channels; the count.

@@ -77,6 +77,7 @@ TEST_F(MP3FhEnginePeerTest, NinetySixKilohertzHasNoFormatsAndMakesNoFile) {
     EXPECT_FALSE(engine->openOutput(target.get()));
     EXPECT_EQ(engine->writeSamples(0, 4, "\0\0\0\0"), -1);
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_STREQ(engine->getFileType()->getDescriptionText().getChars(), "MPEG Layer 3 File");
 }
 
 TEST_F(MP3FhEnginePeerTest, TheFileHasTheFramesOfItsSamplesAndTheTagWhenAsked) {
