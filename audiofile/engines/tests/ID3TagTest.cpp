@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -301,6 +302,18 @@ TEST_F(ID3TagTest, AnEmptySectionGetsTheInitialValuesOnceAndTheyLoad) {
     other.loadDefaults();
     EXPECT_STREQ(other.getAlbum().getChars(), "Stored");
     EXPECT_FALSE(other.isInserted());
+}
+
+TEST_F(ID3TagTest, TheStartUpHookStartsTheYearOnTheCurrentOne) {
+    ASSERT_TRUE(ID3Tag::registerDefaults());
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    ID3Tag tag;
+    tag.loadDefaults();
+    EXPECT_EQ(tag.getYear(), local.tm_year + 1900);
+    EXPECT_EQ(tag.getGenre(), 0);
+    EXPECT_TRUE(tag.isInserted());
 }
 
 }  // namespace
