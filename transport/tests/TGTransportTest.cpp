@@ -6,6 +6,7 @@
 #include "transport/TGTransportClock.h"
 #include "transport/TPeriodicCallback.h"
 #include "transport/TRecordListener.h"
+#include "transport/TRefClock.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
 #include "transport/tests/PunchLog.h"
@@ -360,6 +361,57 @@ TEST_F(TGTransportTest, RealTimeClientsAreServedOnTimeWhileTheTimerRests) {
     EXPECT_TRUE(transport->mayRest());
     EXPECT_GT(clock.sleeperDeadline(), clock.now() + tick);
     transport->removeScheduledCallback(quiet);
+}
+
+// A recording started from a standing transport starts at the same reference time and
+// from the same song time whether the timer rested before the request or kept every
+// tick: the request is carried out at the next tick of the grid and reckons from the
+// tick of the grid before it, after a short rest, a rest past the limit, and wherever
+// between two ticks the request comes.
+TEST_F(TGTransportTest, ARecordingStartedAfterARestStartsWhereATickingTimerStartsIt) {
+    struct Case {
+        const char* name;
+        bool keepAwake;
+        int standingTicks;
+        std::int64_t intoStep;
+    };
+    const Case cases[] = {
+        { "ticking, at a tick", true, 3, 0 },
+        { "ticking, mid-step", true, 3, tick / 2 },
+        { "ticking, late in the step", true, 7, tick - 1000 },
+        { "rested briefly, at a tick", false, 3, 0 },
+        { "rested briefly, mid-step", false, 3, tick / 2 },
+        { "rested past the limit, late in the step", false, 70, tick - 1000 },
+    };
+    PunchLog punches;
+    transport->addRecordListener(&punches);
+    CallbackLog awake;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TPeriodicCallback* keeper =
+            test.keepAwake ? transport->addScheduledCallback(&awake, 7, TTimer::defaultPeriod, 1, true) : nullptr;
+        locateNow(1.5);
+        ticks(test.standingTicks);
+        ASSERT_EQ(transport->mayRest(), !test.keepAwake);
+        const std::int64_t gridTick = clock.now();
+        clock.advance(test.intoStep);
+        punches.events.clear();
+        transport->start();
+        transport->queuePunchIn();
+        ASSERT_TRUE(clock.waitForSleeper());
+        ASSERT_EQ(clock.sleeperDeadline(), gridTick + tick) << "carried out at the next tick of the grid";
+        clock.advance(tick - test.intoStep);
+        ASSERT_TRUE(clock.waitForSleeper());
+        EXPECT_EQ(transport->getRunState(), TGTransport::starting);
+        EXPECT_DOUBLE_EQ(transport->getRefClock()->getReferenceStart(),
+                         static_cast<double>(gridTick) * 1e-9 + transport->getStartDelay());
+        EXPECT_DOUBLE_EQ(transport->getRefClock()->getSongStart(), 1.5);
+        EXPECT_EQ(punches.events, (std::vector<std::string> { "in 1.500000" }));
+        transport->stop();
+        ticks(1);
+        transport->removeScheduledCallback(keeper);
+    }
+    transport->removeRecordListener(&punches);
 }
 
 TEST_F(TGTransportTest, PunchPointsReachTheRecordListeners) {
