@@ -34,6 +34,7 @@ class PDriverMidiInterface : public PMidiInterface, private PMidiOutputThread::O
 protected:
     // Adds the socket as an input port, registered with the studio, served by the thread.
     void addOutSocket(PMidiDriverOutSocket* socket);
+    bool sendsWhileStopped() const override { return false; }
 
 private:
     // Every open output socket, up to the lead ahead of the time.

@@ -42,6 +42,9 @@ class PLoopbackMidiInterface : public PMidiInterface, private PMidiOutputThread:
     MidiLoopbackInput* getLoopbackInput(int index) const;
     PMidiOutputThread* getOutputThread() const { return outputThread.get(); }
 
+protected:
+    bool sendsWhileStopped() const override { return false; }
+
 private:
     // Every output socket, open or not.
     double processOutputs(double time) override;

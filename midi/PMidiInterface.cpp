@@ -62,7 +62,8 @@ TTransportListener* PMidiInterface::getTransportListener() const {
 bool PMidiInterface::activate() {
     if (!joinedTransport && (joinedTransport = TGTransport::get())) {
         joinedTransport->addListener(listener.get());
-        scheduledTick = joinedTransport->addScheduledCallback(listener.get(), tickCallbackId, tickPeriod, 1, true);
+        scheduledTick = joinedTransport->addScheduledCallback(listener.get(), tickCallbackId, tickPeriod, 1, true,
+                                                              !sendsWhileStopped());
     }
     PDevice::activate();
     restoreDisplayNames();

@@ -61,6 +61,11 @@ class PMidiInterface : public PDevice {
     std::int32_t getPlayMode() const { return playMode.load(std::memory_order_acquire); }
     TTransportListener* getTransportListener() const;
 
+protected:
+    // Whether the tick sends anything while the transport stands still; an
+    // interface whose sockets are served elsewhere lets the timer rest.
+    virtual bool sendsWhileStopped() const { return true; }
+
 private:
     class TransportLink;
 

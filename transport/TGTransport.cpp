@@ -8,6 +8,7 @@
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTimedCallback.h"
+#include "transport/TTimer.h"
 #include "transport/TTransportDisplay.h"
 
 #include <algorithm>
@@ -48,8 +49,15 @@ TGTransport::~TGTransport() {
 }
 
 void TGTransport::queueCommand(std::int32_t code, double time) {
-    std::lock_guard<std::mutex> holder(commandLock);
-    commands.push_back({ code, time });
+    {
+        std::lock_guard<std::mutex> holder(commandLock);
+        commands.push_back({ code, time });
+    }
+    wakeClock();
+}
+
+void TGTransport::wakeClock() {
+    TTimer::wakeUp();
 }
 
 double TGTransport::gatherStartDelay() {
@@ -64,6 +72,7 @@ bool TGTransport::start() {
         requestedState = running;
     }
     if (isOffline()) processCommands();
+    wakeClock();
     return true;
 }
 
@@ -75,6 +84,7 @@ bool TGTransport::stop() {
         requestedState = stopped;
     }
     if (isOffline()) processCommands();
+    wakeClock();
     return true;
 }
 
@@ -88,6 +98,7 @@ bool TGTransport::locate(const TTime& target) {
         requestedState = located;
     }
     if (isOffline()) processCommands();
+    wakeClock();
     return true;
 }
 
@@ -100,12 +111,15 @@ void TGTransport::startAt(double referenceSeconds, const TTime& songTime) {
     }
     refClock->setReferenceStart(referenceSeconds);
     refClock->setSongStart(song);
-    std::lock_guard<std::mutex> holder(commandLock);
-    commands.push_back({ TTransportCommand::stop, 0.0 });
-    commands.push_back({ TTransportCommand::locate, refClock->getSongStart() });
-    commands.push_back({ TTransportCommand::synchronisedStart, 0.0 });
-    locateTarget = TTime(TTimeDomain::secondsDomain, refClock->getSongStart());
-    requestedState = running;
+    {
+        std::lock_guard<std::mutex> holder(commandLock);
+        commands.push_back({ TTransportCommand::stop, 0.0 });
+        commands.push_back({ TTransportCommand::locate, refClock->getSongStart() });
+        commands.push_back({ TTransportCommand::synchronisedStart, 0.0 });
+        locateTarget = TTime(TTimeDomain::secondsDomain, refClock->getSongStart());
+        requestedState = running;
+    }
+    wakeClock();
 }
 
 void TGTransport::forceLocate(const TTime& target) {
@@ -128,6 +142,8 @@ void TGTransport::relocate() {
 void TGTransport::setAutoStop(double seconds, bool locateBack) {
     autoStopTime = seconds;
     locateBackAfterStop = locateBack;
+    // A stopped transport's tick drops an automatic stop that locates back.
+    wakeClock();
 }
 
 bool TGTransport::hasPendingCommands() const {
@@ -145,13 +161,18 @@ void TGTransport::waitForCommands() {
 
 bool TGTransport::setPlayMode(std::int32_t mode) {
     TTransport::setPlayMode(mode);
-    std::lock_guard<std::recursive_mutex> holder(mainLock);
-    realign(realTimeClients, mode == offlinePlayMode ? clockPosition.getValue() : clockNow.getValue());
+    {
+        std::lock_guard<std::recursive_mutex> holder(mainLock);
+        realign(realTimeClients, mode == offlinePlayMode ? clockPosition.getValue() : clockNow.getValue());
+    }
+    wakeClock();
     return true;
 }
 
 double TGTransport::getClockNow() const {
-    return isOffline() ? clockPosition.getValue() : clockNow.getValue();
+    if (isOffline()) return clockPosition.getValue();
+    if (rested.load(std::memory_order_acquire) && clock && clock->getTimer()) return clock->getTimer()->getGridTime();
+    return clockNow.getValue();
 }
 
 TTime TGTransport::getDisplayOrigin() const {

@@ -5,6 +5,9 @@
 // Requests from any thread are only queued; the transport clock's tick (the
 // timer thread, every 20 ms) carries them out, advances the position in
 // 0.01 s steps, stops, folds the cycle, fires callbacks and tells listeners.
+// Standing still with nothing queued, the transport lets the timer rest until
+// a real-time client is due; every request wakes it, and the tick that
+// carries the request out comes when it would have come anyway.
 // Offline play mode carries requests out on the calling thread instead.
 
 #include "collect/FSharedHolder.h"
@@ -79,6 +82,14 @@ class TGTransport : public TTransport {
     // The timer thread's heartbeat, and the queue carried out.
     void tick();
     void processCommands();
+    // The timer clock's time (ns) before which the tick has nothing to do
+    // unless a request wakes the timer: the first real-time client due while
+    // stopped, TTimer::untilWoken when none is; 0 while playing or requests wait.
+    std::int64_t quietUntil() const;
+    // Nothing but a request needs the timer.
+    bool mayRest() const;
+    // The clock's question after each tick (timer thread): quietUntil, noted for getClockNow.
+    std::int64_t restTimer();
     // Offline advance to a song time (mixdown).
     void advanceTo(const TTime& time);
     bool setPlayMode(std::int32_t mode) override;
@@ -91,6 +102,7 @@ class TGTransport : public TTransport {
     double getMusicalPosition() const { return musicalPosition.getValue(); }
     double getPositionSamples() const { return position.getValue() * sampleRate; }
     double getPositionFrames() const { return position.getValue() * frameRate; }
+    // The clock's time at the last tick, or at the tick due last while the timer rests.
     double getClockNow() const;
     bool isRecording() const { return recording; }
     bool isCycleOn() const { return cycleOn; }
@@ -159,9 +171,10 @@ class TGTransport : public TTransport {
     double ticksToSeconds(double ticks) const;
     std::int32_t setSignature(std::int32_t bar, int numerator, int denominator);
 
-    // Callbacks and listeners. A period of 0 or less is refused (null).
+    // Callbacks and listeners. A period of 0 or less is refused (null). A real-time
+    // client that rests while stopped is fired only while the timer ticks anyway.
     TPeriodicCallback* addScheduledCallback(TTransportCallback* target, std::int32_t id, double period,
-                                            std::int32_t linear, bool realTime);
+                                            std::int32_t linear, bool realTime, bool restsWhileStopped = false);
     void removeScheduledCallback(TPeriodicCallback* callback);
     TTimedCallback* addTimedCallback(TTransportCallback* target, std::int32_t id, double time, bool oneShot);
     void removeTimedCallback(TTimedCallback* callback);
@@ -191,6 +204,8 @@ private:
     };
 
     void queueCommand(std::int32_t code, double time);
+    // The timer, resting or not, ticks on time again.
+    static void wakeClock();
     double gatherStartDelay();
     bool takeHead(TTransportCommand& command);
     void carryOut(const TTransportCommand& command);
@@ -228,7 +243,7 @@ private:
     int commandsInHand { 0 };
     std::mutex recordLock;
     std::vector<TRecordListener*> recordListeners;
-    std::recursive_mutex mainLock;
+    mutable std::recursive_mutex mainLock;
     TTime position;
     TTime locateTarget;
     TTime clockPosition;
@@ -259,6 +274,8 @@ private:
     std::atomic<std::int32_t> runState { stopped };
     std::atomic<std::int32_t> requestedState { stopped };
     double startDelay { minimumStartDelay };
+    // The last tick let the timer rest: the clock's time stands still till the next.
+    std::atomic<bool> rested { false };
     std::unique_ptr<TGTransportClock> clock;
     FSharedHolder<TRefClock> refClock;
     TTempoTrack* tempoTrack { nullptr };  // retained

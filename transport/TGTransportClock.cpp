@@ -19,3 +19,7 @@ bool TGTransportClock::tick() {
     if (transport) transport->tick();
     return true;
 }
+
+std::int64_t TGTransportClock::quietUntil() {
+    return transport ? transport->restTimer() : 0;
+}

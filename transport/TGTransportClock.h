@@ -17,6 +17,8 @@ class TGTransportClock : public TClock {
 
     // The transport's tick; nothing without a transport.
     bool tick() override;
+    // The transport's; 0 without a transport.
+    std::int64_t quietUntil() override;
 
 private:
     TGTransport* transport { nullptr };

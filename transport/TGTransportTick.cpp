@@ -7,12 +7,21 @@
 #include "transport/TRefClock.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTimedCallback.h"
+#include "transport/TTimer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 void TGTransport::tick() {
     if (isOffline()) return;
     std::lock_guard<std::recursive_mutex> holder(mainLock);
+    if (rested.load(std::memory_order_acquire) && clock) {
+        // A start reckons from the clock's time of the tick before, as though the timer had not rested.
+        constexpr double tickSeconds = static_cast<double>(TTimer::tickNanoseconds) * 1e-9;
+        clockNow = TTime(TTimeDomain::secondsDomain, clock->getTimerTime() - tickSeconds);
+    }
+    rested.store(false, std::memory_order_release);
     if (hasPendingCommands()) processCommands();
     if (runState == stopped && locateBackAfterStop) autoStopTime = -1.0;
     clockNow = TTime(TTimeDomain::secondsDomain, clock ? clock->getTimerTime() : clockNow.getValue());
@@ -27,6 +36,33 @@ void TGTransport::tick() {
         fireTimedCallbacks();
     }
     fire(realTimeClients, clockNow.getValue());
+}
+
+std::int64_t TGTransport::quietUntil() const {
+    if (isOffline()) return TTimer::untilWoken;
+    std::lock_guard<std::recursive_mutex> holder(mainLock);
+    if (runState == starting || runState == running || hasPendingCommands()) return 0;
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& client : realTimeClients)
+        if (!client->restsWhileStopped) due = std::min(due, client->nextDue);
+    if (due == std::numeric_limits<double>::infinity()) return TTimer::untilWoken;
+    // A microsecond early: a tick that finds it not quite due only comes one period sooner.
+    constexpr double nanosecondsPerSecond = 1e9;
+    constexpr std::int64_t margin = 1000;
+    const double nanoseconds = due * nanosecondsPerSecond;
+    if (!(nanoseconds > 0.0)) return 0;
+    if (nanoseconds >= static_cast<double>(TTimer::untilWoken / 2)) return TTimer::untilWoken;
+    return std::max<std::int64_t>(static_cast<std::int64_t>(nanoseconds) - margin, 0);
+}
+
+bool TGTransport::mayRest() const {
+    return quietUntil() == TTimer::untilWoken;
+}
+
+std::int64_t TGTransport::restTimer() {
+    const std::int64_t quiet = quietUntil();
+    rested.store(quiet != 0, std::memory_order_release);
+    return quiet;
 }
 
 bool TGTransport::stepOnce() {
@@ -231,12 +267,14 @@ void TGTransport::dropOneShotCallbacks() {
 }
 
 TPeriodicCallback* TGTransport::addScheduledCallback(TTransportCallback* target, std::int32_t id, double period,
-                                                     std::int32_t linear, bool realTime) {
+                                                     std::int32_t linear, bool realTime, bool restsWhileStopped) {
     // A period of 0 or less would fire without end in one tick.
     if (!(period > 0.0)) return nullptr;
+    // A real-time client is served from the next tick on, rested or not.
+    if (realTime && linear && !restsWhileStopped) wakeClock();
     std::lock_guard<std::recursive_mutex> holder(mainLock);
     auto callback = std::make_unique<TPeriodicCallback>();
-    *callback = { target, id, linear, 0.0, period, realTime };
+    *callback = { target, id, linear, 0.0, period, realTime, restsWhileStopped };
     TPeriodicCallback* made = callback.get();
     if (realTime && linear) {
         made->nextDue = clockNow.getValue();

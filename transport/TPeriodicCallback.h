@@ -2,7 +2,8 @@
 
 // A callback the global transport fires every period: in ticks (musical
 // clients), song seconds (linear clients) or reference-clock seconds
-// (real-time clients, fired also while stopped).
+// (real-time clients, fired also while stopped, unless they rest while
+// stopped: those have nothing to do then, and the timer need not wake for them).
 
 #include <cstdint>
 
@@ -15,4 +16,5 @@ struct TPeriodicCallback {
     double nextDue { 0.0 };
     double period { 0.0 };
     bool realTime { false };
+    bool restsWhileStopped { false };
 };

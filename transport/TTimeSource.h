@@ -18,6 +18,9 @@ public:
     // Returns once now() reaches the deadline, or earlier once cancel is set
     // and wake() has been called.
     virtual void sleepUntil(std::int64_t deadline, const std::atomic<bool>& cancel) = 0;
+    // As sleepUntil, for a deadline that may lie far ahead: wake() must end it
+    // at once when cancel is set.
+    virtual void restUntil(std::int64_t deadline, const std::atomic<bool>& cancel) { sleepUntil(deadline, cancel); }
     // Lets a sleeper whose cancel flag is set return.
     virtual void wake() { }
 };

@@ -22,7 +22,9 @@ struct TimerProcessState {
     std::mutex control;
     std::unique_ptr<TTimerThread> thread;
     TTimer* owner { nullptr };  // the timer whose start made the thread
-    TTimeSource* source { TTimeSource::monotonic() };
+    // Set under the control lock; read without it by wakeUp.
+    std::atomic<TTimeSource*> source { TTimeSource::monotonic() };
+    TTimerThread::Alarm alarm;
     // Held by the thread while it ticks: a timer leaves the current place only
     // between ticks. Recursive, as a tick may construct or destroy a timer.
     FLock tickLock;
@@ -73,10 +75,23 @@ bool TTimer::tick() {
     return isRunning();
 }
 
-void TTimer::tickCurrent(std::int64_t nanoseconds) {
+std::int64_t TTimer::quietUntil() {
+    TTimerClient* ticked = getClient();
+    return isRunning() && ticked ? ticked->quietUntil() : 0;
+}
+
+std::int64_t TTimer::tickCurrent(std::int64_t nanoseconds) {
     state().clock.store(nanoseconds, std::memory_order_release);
     FLockHolder holder(state().tickLock);
-    if (state().current) state().current->tick();
+    TTimer* ticked = state().current;
+    if (!ticked) return 0;
+    ticked->tick();
+    // The tick may have replaced the current timer.
+    return state().current == ticked ? ticked->quietUntil() : 0;
+}
+
+void TTimer::wakeUp() {
+    state().alarm.raise(state().source.load());
 }
 
 bool TTimer::setClient(TTimerClient* newClient) {
@@ -129,12 +144,20 @@ double TTimer::getTime() const {
     return static_cast<double>(state().clock.load(std::memory_order_acquire)) * secondsPerNanosecond;
 }
 
+double TTimer::getGridTime() const {
+    std::int64_t last = state().clock.load(std::memory_order_acquire);
+    const std::int64_t now = state().source.load()->now();
+    if (now > last) last += (now - last) / tickNanoseconds * tickNanoseconds;
+    return static_cast<double>(last) * secondsPerNanosecond;
+}
+
 bool TTimer::startThread() {
     TimerProcessState& shared = state();
-    auto thread = std::make_unique<TTimerThread>(shared.source, tickNanoseconds, &TTimer::tickCurrent);
+    auto thread = std::make_unique<TTimerThread>(shared.source.load(), tickNanoseconds, &TTimer::tickCurrent,
+                                                 &shared.alarm, restLimitNanoseconds);
     // Above normal: the highest of the framework's levels short of time-critical.
     thread->setPriority(FThread::highestPriority);
-    shared.clock.store(shared.source->now(), std::memory_order_release);
+    shared.clock.store(shared.source.load()->now(), std::memory_order_release);
     thread->start(threadName);
     if (!thread->hasHandle()) return false;
     shared.thread = std::move(thread);

@@ -7,13 +7,16 @@
 // runs the thread at a time: starting another stops the first.
 //
 // The period a client gives is stored and reported; the thread wakes every
-// 20 ms whatever it is. Start and stop belong to the thread that runs the
-// transport clock (the GUI thread); the tick runs on the timer thread.
+// 20 ms whatever it is, except while the ticked client says nothing is due:
+// then it sleeps until wakeUp is called, the client's next due time or a
+// second has passed, and takes up the same 20 ms grid again. Start and stop belong to the thread that runs
+// the transport clock (the GUI thread); the tick runs on the timer thread.
 
 #include "collect/CmObject.h"
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 class TTimeSource;
@@ -25,6 +28,10 @@ class TTimer : public CmObject {
 
     static constexpr double defaultPeriod = 0.02;
     static constexpr std::int64_t tickNanoseconds = 20000000;
+    // The longest a resting thread sleeps without a wake-up.
+    static constexpr std::int64_t restLimitNanoseconds = 50 * tickNanoseconds;
+    // A client's quiet time when only a wake-up brings something to do.
+    static constexpr std::int64_t untilWoken = std::numeric_limits<std::int64_t>::max();
     // Longest wait for the thread to end when stopping.
     static constexpr int stopWaitMs = 1000;
 
@@ -40,6 +47,8 @@ class TTimer : public CmObject {
 
     // The client's tick when running with a client; else the running flag.
     virtual bool tick();
+    // The client's quiet time when running with a client; else 0.
+    virtual std::int64_t quietUntil();
     virtual bool setClient(TTimerClient* newClient);
     // Nothing when running; else the position goes to 0.0 and the thread
     // starts, ticking this timer. False, and the timer stays stopped, when
@@ -57,6 +66,9 @@ class TTimer : public CmObject {
     virtual double getPosition() const { return position.load(std::memory_order_relaxed); }
     // Seconds of the timer clock.
     virtual double getTime() const;
+    // The timer clock moved on by the whole periods passed since its last
+    // tick: the time of the latest tick of the grid, had the thread not rested.
+    virtual double getGridTime() const;
 
     bool isRunning() const { return running.load(std::memory_order_acquire); }
     TTimerClient* getClient() const { return client.load(std::memory_order_acquire); }
@@ -65,11 +77,16 @@ class TTimer : public CmObject {
     // clock. Refused (false) while the thread runs.
     static bool setTimeSource(TTimeSource* source);
     static TTimeSource* getTimeSource();
+    // Brings a resting thread back to its grid: the next tick comes when it
+    // would have come had the thread not rested. Any thread; takes no lock
+    // and costs a read of the clock while the thread does not rest.
+    static void wakeUp();
 
     CmObject* clone() const override;
 
 private:
-    static void tickCurrent(std::int64_t nanoseconds);
+    // Answers the current timer's quiet time.
+    static std::int64_t tickCurrent(std::int64_t nanoseconds);
     void becomeCurrent();
     // Under the process-wide control lock: a thread that ticks this timer,
     // and the running thread taken out of the shared state, told to stop.

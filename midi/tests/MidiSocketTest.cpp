@@ -2,8 +2,10 @@
 // sockets: assembling system-exclusive input; when driver ports open.
 
 #include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiDriverOutSocket.h"
+#include "midi/PMidiInterface.h"
 #include "midi/PMidiOutput.h"
 #include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
@@ -273,6 +275,22 @@ TEST_F(MidiStudioTest, ActiveInterfacesHearTheGlobalTransport) {
     EXPECT_EQ(transport.getListenerCount(), before + 1);
     loopback->deactivate();
     EXPECT_EQ(transport.getListenerCount(), before);
+}
+
+// An interface whose sockets are served by its own thread has nothing for the
+// transport's tick while the transport stands, so the timer may rest; one whose
+// sockets the tick serves keeps the timer ticking.
+TEST_F(MidiStudioTest, OnlyInterfacesServedByTheTickKeepAStoppedTransportsTimerAwake) {
+    TGTransport transport;
+    ASSERT_TRUE(transport.mayRest());
+    loopback->activate();
+    EXPECT_TRUE(transport.mayRest()) << "the loopback interface sends from its own thread";
+    FSharedHolder<PMidiInterface> plain(new PMidiInterface("Ticked"));
+    plain->activate();
+    EXPECT_FALSE(transport.mayRest()) << "the plain interface sends from the tick";
+    plain->deactivate();
+    EXPECT_TRUE(transport.mayRest());
+    loopback->deactivate();
 }
 
 TEST_F(MidiStudioTest, ThruRequestsNeedAnOutputAndAnInputSocket) {

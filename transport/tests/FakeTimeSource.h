@@ -23,9 +23,11 @@ public:
         std::unique_lock<std::mutex> holder(mutex);
         sleeping = true;
         sleepDeadline = deadline;
+        sleepCancel = &cancel;
         changed.notify_all();
         changed.wait(holder, [&] { return nanoseconds >= deadline || cancel.load(); });
         sleeping = false;
+        sleepCancel = nullptr;
     }
 
     void wake() override {
@@ -39,12 +41,19 @@ public:
         changed.notify_all();
     }
 
-    // True once a thread sleeps towards a deadline still ahead (every tick
-    // due is done); false when none does within ten seconds.
+    // True once a thread sleeps towards a deadline still ahead and has not
+    // been told to wake (every tick due is done); false when none does
+    // within ten seconds.
     bool waitForSleeper() {
         std::unique_lock<std::mutex> holder(mutex);
         return changed.wait_for(holder, std::chrono::seconds(10),
-                                [&] { return sleeping && sleepDeadline > nanoseconds; });
+                                [&] { return sleeping && sleepDeadline > nanoseconds && !sleepCancel->load(); });
+    }
+
+    // The deadline of the thread asleep now; 0 when none sleeps.
+    std::int64_t sleeperDeadline() {
+        std::lock_guard<std::mutex> holder(mutex);
+        return sleeping ? sleepDeadline : 0;
     }
 
 private:
@@ -52,5 +61,6 @@ private:
     std::condition_variable changed;
     std::int64_t nanoseconds { start };
     std::int64_t sleepDeadline { 0 };
+    const std::atomic<bool>* sleepCancel { nullptr };
     bool sleeping { false };
 };

@@ -6,6 +6,7 @@
 #include "transport/TGTransportClock.h"
 #include "transport/TPeriodicCallback.h"
 #include "transport/TRecordListener.h"
+#include "transport/TRefClock.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -284,6 +286,156 @@ TEST_F(TGTransportTest, PeriodicCallbacksFollowTheirLists) {
     ticks(25);
     EXPECT_GE(linear.calls.size(), 4u);
     EXPECT_TRUE(never.calls.empty());
+}
+
+// Standing still with nothing to do, the transport lets the timer sleep until a
+// request; the request is carried out at the tick the running grid would give it.
+TEST_F(TGTransportTest, AStoppedTransportLetsTheTimerRestUntilARequest) {
+    ticks(1);
+    EXPECT_GT(clock.sleeperDeadline(), clock.now() + tick) << "the timer rests";
+    ticks(30);
+    transport->locate(seconds(2.0));
+    ASSERT_TRUE(clock.waitForSleeper());
+    EXPECT_EQ(clock.sleeperDeadline(), clock.now() + tick) << "the request woke it to its next tick";
+    ticks(1);
+    EXPECT_EQ(transport->getRunState(), TGTransport::located);
+    EXPECT_EQ(transport->getPositionSeconds(), 2.0);
+    EXPECT_FALSE(transport->hasPendingCommands());
+    EXPECT_GT(clock.sleeperDeadline(), clock.now() + tick) << "done, it rests again";
+}
+
+TEST_F(TGTransportTest, EveryKindOfRequestWakesARestingTimer) {
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+    };
+    CallbackLog callbacks;
+    TPeriodicCallback* client = nullptr;
+    const Case cases[] = {
+        { "locate", [&] { transport->locate(seconds(1.0)); } },
+        { "start", [&] { transport->start(); } },
+        { "stop", [&] { transport->stop(); } },
+        { "synchronised start", [&] { transport->startAt(transport->getClockNow() + 1.0, seconds(0.5)); } },
+        { "punch in", [&] { transport->queuePunchIn(); } },
+        { "automatic stop", [&] { transport->setAutoStop(3.0, true); } },
+        { "play mode", [&] { transport->setPlayMode(0); } },
+        { "real-time client", [&] { client = transport->addScheduledCallback(&callbacks, 4, 0.1, 1, true); } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        transport->stop();
+        ASSERT_TRUE(clock.waitForSleeper());
+        for (int i = 0; i < 40 && clock.sleeperDeadline() <= clock.now() + tick; ++i) ticks(1);
+        ASSERT_GT(clock.sleeperDeadline(), clock.now() + tick) << "the timer rests";
+        test.request();
+        ASSERT_TRUE(clock.waitForSleeper());
+        EXPECT_EQ(clock.sleeperDeadline(), clock.now() + tick);
+        ticks(1);
+        transport->stop();
+        ticks(1);
+        transport->setAutoStop(-1.0, false);
+    }
+    transport->removeScheduledCallback(client);
+}
+
+// The clock keeps its pace for those who read it while the timer rests, and a
+// start after a long rest plays from where it was located, not from the time lost.
+TEST_F(TGTransportTest, AStartAfterALongRestReckonsFromTheClockOfTheTickBefore) {
+    locateNow(5.0);
+    const double located = transport->getClockNow();
+    ticks(120);
+    EXPECT_NEAR(transport->getClockNow() - located, 120 * 0.02, 1e-9);
+    transport->start();
+    ticks(1);
+    EXPECT_EQ(transport->getRunState(), TGTransport::starting);
+    ticks(10);
+    ASSERT_EQ(transport->getRunState(), TGTransport::running);
+    EXPECT_NEAR(transport->getPositionSeconds(), 5.0, 0.05);
+    ticks(50);
+    EXPECT_NEAR(transport->getPositionSeconds(), 6.0, 0.05);
+    EXPECT_EQ(clock.sleeperDeadline(), clock.now() + tick) << "playing, the timer keeps every tick";
+}
+
+// A real-time client is fired while stopped, so the timer rests only until it
+// is due, and it fires at the ticks it would have without a rest; a client that
+// rests while stopped keeps the timer from none of its rest.
+TEST_F(TGTransportTest, RealTimeClientsAreServedOnTimeWhileTheTimerRests) {
+    CallbackLog resting;
+    CallbackLog served;
+    TPeriodicCallback* quiet = transport->addScheduledCallback(&resting, 5, 0.1, 1, true, true);
+    ticks(2);
+    EXPECT_TRUE(transport->mayRest());
+    EXPECT_EQ(transport->quietUntil(), TTimer::untilWoken);
+    EXPECT_GT(clock.sleeperDeadline(), clock.now() + tick);
+    TPeriodicCallback* callback = transport->addScheduledCallback(&served, 6, 0.1, 1, true);
+    ASSERT_TRUE(clock.waitForSleeper());
+    ticks(51);
+    EXPECT_FALSE(transport->mayRest());
+    ASSERT_GE(served.calls.size(), 10u) << "fired every period while stopped";
+    // Each call comes at the first tick of the grid at or past its due time.
+    for (std::size_t index = 1; index < served.calls.size(); ++index) {
+        const double due = served.calls[index - 1].time + 0.1;
+        EXPECT_GE(served.calls[index].time, due) << index;
+        EXPECT_LT(served.calls[index].time - 0.02, due) << index;
+    }
+    const auto lastCall = static_cast<std::int64_t>(std::llround(served.calls.back().time * 1e9));
+    EXPECT_EQ(clock.sleeperDeadline(), lastCall + 5 * tick) << "the timer sleeps until the client is due";
+    transport->removeScheduledCallback(callback);
+    ticks(5);
+    EXPECT_TRUE(transport->mayRest());
+    EXPECT_GT(clock.sleeperDeadline(), clock.now() + tick);
+    transport->removeScheduledCallback(quiet);
+}
+
+// A recording started from a standing transport starts at the same reference time and
+// from the same song time whether the timer rested before the request or kept every
+// tick: the request is carried out at the next tick of the grid and reckons from the
+// tick of the grid before it, after a short rest, a rest past the limit, and wherever
+// between two ticks the request comes.
+TEST_F(TGTransportTest, ARecordingStartedAfterARestStartsWhereATickingTimerStartsIt) {
+    struct Case {
+        const char* name;
+        bool keepAwake;
+        int standingTicks;
+        std::int64_t intoStep;
+    };
+    const Case cases[] = {
+        { "ticking, at a tick", true, 3, 0 },
+        { "ticking, mid-step", true, 3, tick / 2 },
+        { "ticking, late in the step", true, 7, tick - 1000 },
+        { "rested briefly, at a tick", false, 3, 0 },
+        { "rested briefly, mid-step", false, 3, tick / 2 },
+        { "rested past the limit, late in the step", false, 70, tick - 1000 },
+    };
+    PunchLog punches;
+    transport->addRecordListener(&punches);
+    CallbackLog awake;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TPeriodicCallback* keeper =
+            test.keepAwake ? transport->addScheduledCallback(&awake, 7, TTimer::defaultPeriod, 1, true) : nullptr;
+        locateNow(1.5);
+        ticks(test.standingTicks);
+        ASSERT_EQ(transport->mayRest(), !test.keepAwake);
+        const std::int64_t gridTick = clock.now();
+        clock.advance(test.intoStep);
+        punches.events.clear();
+        transport->start();
+        transport->queuePunchIn();
+        ASSERT_TRUE(clock.waitForSleeper());
+        ASSERT_EQ(clock.sleeperDeadline(), gridTick + tick) << "carried out at the next tick of the grid";
+        clock.advance(tick - test.intoStep);
+        ASSERT_TRUE(clock.waitForSleeper());
+        EXPECT_EQ(transport->getRunState(), TGTransport::starting);
+        EXPECT_DOUBLE_EQ(transport->getRefClock()->getReferenceStart(),
+                         static_cast<double>(gridTick) * 1e-9 + transport->getStartDelay());
+        EXPECT_DOUBLE_EQ(transport->getRefClock()->getSongStart(), 1.5);
+        EXPECT_EQ(punches.events, (std::vector<std::string> { "in 1.500000" }));
+        transport->stop();
+        ticks(1);
+        transport->removeScheduledCallback(keeper);
+    }
+    transport->removeRecordListener(&punches);
 }
 
 TEST_F(TGTransportTest, PunchPointsReachTheRecordListeners) {

@@ -179,6 +179,89 @@ TEST_F(TTimerOnFakeClock, ATickMayStopItsOwnTimer) {
     timer.stop();
 }
 
+// A client with nothing to do between requests.
+class RestingTimerClient : public CountingTimerClient {
+public:
+    std::int64_t quietUntil() override { return quiet.load(); }
+    std::atomic<std::int64_t> quiet { TTimer::untilWoken };
+};
+
+// After a tick its client lets pass, the thread sleeps until woken or the rest
+// limit, not one period; woken, it ticks where its grid of periods falls next.
+TEST_F(TTimerOnFakeClock, AClientThatMayRestIsTickedWhenWokenOnTheGridOrAfterTheRestLimit) {
+    RestingTimerClient resting;
+    TTimer timer(&resting, TTimer::defaultPeriod);
+    ASSERT_TRUE(timer.start());
+    ASSERT_TRUE(clock.waitForSleeper());
+    runTicks(1);
+    const std::int64_t firstTick = FakeTimeSource::start + tick;
+    EXPECT_EQ(clock.sleeperDeadline(), firstTick + TTimer::restLimitNanoseconds);
+    runTicks(10);
+    EXPECT_EQ(resting.ticks.load(), 1) << "a resting thread leaves out the ticks of its grid";
+
+    TTimer::wakeUp();
+    ASSERT_TRUE(clock.waitForSleeper());
+    EXPECT_EQ(clock.sleeperDeadline(), firstTick + 11 * tick) << "woken, it sleeps to the next tick of its grid";
+    EXPECT_EQ(resting.ticks.load(), 1);
+    runTicks(1);
+    EXPECT_EQ(resting.ticks.load(), 2);
+    EXPECT_DOUBLE_EQ(timer.getTime(), (firstTick + 11 * tick) * 1e-9);
+
+    // Unwoken, it ticks once the rest limit has passed.
+    const int restTicks = static_cast<int>(TTimer::restLimitNanoseconds / tick);
+    runTicks(restTicks - 1);
+    EXPECT_EQ(resting.ticks.load(), 2);
+    runTicks(1);
+    EXPECT_EQ(resting.ticks.load(), 3);
+
+    // A client due at a time is ticked at the first tick of the grid at or past it.
+    const std::int64_t lastTick = firstTick + 61 * tick;
+    resting.quiet = lastTick + 7 * tick + 5;
+    TTimer::wakeUp();
+    runTicks(1);
+    ASSERT_EQ(resting.ticks.load(), 4);
+    EXPECT_EQ(clock.sleeperDeadline(), lastTick + 8 * tick);
+    runTicks(6);
+    EXPECT_EQ(resting.ticks.load(), 4);
+    runTicks(1);
+    EXPECT_EQ(resting.ticks.load(), 5);
+
+    // A client that needs its ticks again gets every one.
+    resting.quiet = 0;
+    TTimer::wakeUp();
+    runTicks(5);
+    EXPECT_EQ(resting.ticks.load(), 10);
+    timer.stop();
+}
+
+// A clock that stands still while the thread rests moves on by whole periods for a reader.
+TEST_F(TTimerOnFakeClock, TheGridTimeMovesOnWhileTheThreadRests) {
+    RestingTimerClient resting;
+    TTimer timer(&resting, TTimer::defaultPeriod);
+    ASSERT_TRUE(timer.start());
+    ASSERT_TRUE(clock.waitForSleeper());
+    runTicks(1);
+    runTicks(7);
+    clock.advance(tick / 2);
+    ASSERT_TRUE(clock.waitForSleeper());
+    EXPECT_DOUBLE_EQ(timer.getTime(), (FakeTimeSource::start + tick) * 1e-9);
+    EXPECT_DOUBLE_EQ(timer.getGridTime(), (FakeTimeSource::start + 8 * tick) * 1e-9);
+    timer.stop();
+}
+
+// A stop reaches a thread that rests without a wake-up of its own.
+TEST_F(TTimerOnFakeClock, AStopEndsARest) {
+    RestingTimerClient resting;
+    TTimer timer(&resting, TTimer::defaultPeriod);
+    ASSERT_TRUE(timer.start());
+    ASSERT_TRUE(clock.waitForSleeper());
+    runTicks(1);
+    ASSERT_GT(clock.sleeperDeadline(), FakeTimeSource::start + 2 * tick);
+    EXPECT_TRUE(timer.stop());
+    EXPECT_FALSE(timer.isRunning());
+    EXPECT_EQ(clock.sleeperDeadline(), 0) << "the thread ended";
+}
+
 TEST(TTimer, AThreadThatCannotBeCreatedLeavesTheTimerStopped) {
     pthread_attr_t defaults;
     ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
@@ -197,6 +280,27 @@ TEST(TTimer, AThreadThatCannotBeCreatedLeavesTheTimerStopped) {
     EXPECT_FALSE(timer.isRunning());
     EXPECT_TRUE(timer.start());
     timer.stop();
+}
+
+// The program's clock ends a rest an hour long at the wake-up.
+TEST(TTimer, AWakeUpEndsARestOnTheMonotonicClock) {
+    TTimeSource* source = TTimeSource::monotonic();
+    constexpr std::int64_t hour = 3600LL * 1000000000LL;
+    std::atomic<bool> cancel { false };
+    std::atomic<bool> returned { false };
+    LambdaThread rester([&] {
+        source->restUntil(source->now() + hour, cancel);
+        returned = true;
+        return 0;
+    });
+    rester.start("Rester");
+    ASSERT_TRUE(rester.hasHandle());
+    sleepMs(settleMs);
+    EXPECT_FALSE(returned.load()) << "a rest without a wake-up goes on";
+    cancel = true;
+    source->wake();
+    EXPECT_TRUE(eventually([&] { return returned.load(); }));
+    rester.waitForExit(10000);
 }
 
 TEST(TTimer, TicksOnTheMonotonicClock) {
