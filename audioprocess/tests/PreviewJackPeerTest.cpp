@@ -14,6 +14,7 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackCaptureProgram.h"
 #include "testsupport/engine/JackServer.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/APreviewerHost.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -32,8 +32,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr int previewCaptureSeconds { 3 };
@@ -41,40 +39,6 @@ constexpr int previewCaptureSeconds { 3 };
 class TwoOutputGraph : public AGraphEnvironment {
 public:
     int activeOutputCount() const override { return 2; }
-};
-
-// jack_capture on the engine's two outputs for whole seconds, stopped by us when it
-// outlives them.
-class PreviewCapture {
-public:
-    PreviewCapture(const std::string& path, int seconds) {
-        std::vector<std::string> words {
-            "jack_capture", "--daemon", "-d", std::to_string(seconds), "-p", "Tarvex:out_1", "-p",
-            "Tarvex:out_2", "-fn",      path
-        };
-        std::vector<char*> arguments;
-        for (std::string& word : words) arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        if (posix_spawnp(&pid, "jack_capture", nullptr, nullptr, arguments.data(), environ) != 0) pid = -1;
-    }
-    ~PreviewCapture() { finish(std::chrono::seconds(0)); }
-    PreviewCapture(const PreviewCapture&) = delete;
-    PreviewCapture& operator=(const PreviewCapture&) = delete;
-
-    bool started() const { return pid > 0; }
-    void finish(std::chrono::milliseconds patience) {
-        if (pid <= 0) return;
-        int status = 0;
-        if (!testsupport::waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, patience,
-                                    std::chrono::milliseconds(20))) {
-            kill(pid, SIGINT);
-            waitpid(pid, &status, 0);
-        }
-        pid = -1;
-    }
-
-private:
-    pid_t pid { -1 };
 };
 
 std::vector<float> floatsOf(const std::string& path) {
@@ -123,7 +87,7 @@ protected:
     std::vector<float> captured(const std::function<void()>& action) {
         const std::string path = folder.file("heard.wav");
         {
-            PreviewCapture capture(path, previewCaptureSeconds);
+            testsupport::JackCaptureProgram capture(path, previewCaptureSeconds);
             EXPECT_TRUE(capture.started());
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             action();

@@ -12,6 +12,7 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackCaptureProgram.h"
 #include "testsupport/engine/JackServer.h"
 #include "testsupport/engine/MemorySource.h"
 #include "zspdll/VE.h"
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -33,8 +33,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 using testsupport::JackServer;
 using testsupport::runCommand;
@@ -61,41 +59,6 @@ public:
     double rightLocator() const override { return 5.0; }
     double projectSampleRate() const override { return serverRate; }
     double engineSampleRate() const override { return serverRate; }
-};
-
-// jack_capture recording the engine's ports for a while; ended by us when it outlives that.
-class Recorder {
-public:
-    Recorder(const std::string& path, double seconds) {
-        const std::string duration = std::to_string(static_cast<int>(std::ceil(seconds)));
-        std::vector<std::string> words { "jack_capture", "--daemon", "-d",           duration, "-p",
-                                         "Tarvex:out_1", "-p",       "Tarvex:out_2", "-fn",    path };
-        std::vector<char*> arguments;
-        for (std::string& word : words) arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        if (posix_spawnp(&pid, "jack_capture", nullptr, nullptr, arguments.data(), environ) != 0) pid = -1;
-    }
-    ~Recorder() { finish(std::chrono::seconds(0)); }
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
-
-    bool started() const { return pid > 0; }
-    // Waits for the recording to end by itself, then stops it.
-    bool finish(std::chrono::milliseconds patience) {
-        if (pid <= 0) return false;
-        int status = 0;
-        const bool ended = testsupport::waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, patience,
-                                                  std::chrono::milliseconds(20));
-        if (!ended) {
-            kill(pid, SIGINT);
-            waitpid(pid, &status, 0);
-        }
-        pid = -1;
-        return ended;
-    }
-
-private:
-    pid_t pid { -1 };
 };
 
 std::vector<float> floatsOf(const std::string& path) {
@@ -138,7 +101,7 @@ TEST(AudioExportJackPeer, TheExportEqualsARecordingOfTheRangeAlignedByLatency) {
 
     const std::string recording = folder.file("capture.wav");
     {
-        Recorder recorder(recording, playedSeconds + 2.0);
+        testsupport::JackCaptureProgram recorder(recording, playedSeconds + 2.0);
         ASSERT_TRUE(recorder.started());
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         // Started a little ahead, so that the first frames are streamed when they are due.

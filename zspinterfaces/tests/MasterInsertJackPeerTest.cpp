@@ -6,6 +6,7 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackCaptureProgram.h"
 #include "testsupport/engine/JackServer.h"
 #include "testsupport/engine/MemorySource.h"
 #include "zspdll/VE.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -24,8 +24,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace zsp::test {
 
@@ -39,39 +37,6 @@ class StereoSpeakers : public AGraphEnvironment {
 public:
     int activeOutputCount() const override { return 2; }
     int speakerCount() const override { return 2; }
-};
-
-// jack_capture on the engine's two outputs for whole seconds, stopped by us when it outlives them.
-class ImpulseCapture {
-public:
-    ImpulseCapture(const std::string& path, int seconds) {
-        std::vector<std::string> words {
-            "jack_capture", "--daemon", "-d", std::to_string(seconds), "-p", "Tarvex:out_1", "-p",
-            "Tarvex:out_2", "-fn",      path
-        };
-        std::vector<char*> arguments;
-        for (std::string& word : words) arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        if (posix_spawnp(&pid, "jack_capture", nullptr, nullptr, arguments.data(), environ) != 0) pid = -1;
-    }
-    ~ImpulseCapture() { finish(std::chrono::seconds(0)); }
-    ImpulseCapture(const ImpulseCapture&) = delete;
-    ImpulseCapture& operator=(const ImpulseCapture&) = delete;
-
-    bool started() const { return pid > 0; }
-    void finish(std::chrono::milliseconds patience) {
-        if (pid <= 0) return;
-        int status = 0;
-        if (!testsupport::waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, patience,
-                                    std::chrono::milliseconds(20))) {
-            kill(pid, SIGINT);
-            waitpid(pid, &status, 0);
-        }
-        pid = -1;
-    }
-
-private:
-    pid_t pid { -1 };
 };
 
 // The frames of one channel of an interleaved stereo recording that carry sound.
@@ -117,7 +82,7 @@ TEST(MasterInsertJackPeer, AnImpulseThroughTheLatencyFixtureLandsOnOneFrameOfBot
         auto feed = std::make_unique<testsupport::StereoFeed>(left, right);
         const std::string path = folder.file("impulse.wav");
         {
-            ImpulseCapture capture(path, 3);
+            testsupport::JackCaptureProgram capture(path, 3);
             ASSERT_TRUE(capture.started());
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             VE_posit(0);
