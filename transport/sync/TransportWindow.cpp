@@ -44,8 +44,10 @@ constexpr const char* transportPanelInputCommands[] = { "Input Position", "Input
 UTranslationRecord transportTitle { TransportWindow::title };
 UTranslationRecord transportPanelPartsMenuTitle { "No Title" };
 
-std::map<int, UBitmap*>& transportBitmaps() {
-    static std::map<int, UBitmap*> loaded;
+// Held, so that a map outliving the shut-down hook (a second run in one process)
+// still lets its bitmaps go.
+std::map<int, FSharedHolder<UBitmap>>& transportBitmaps() {
+    static std::map<int, FSharedHolder<UBitmap>> loaded;
     return loaded;
 }
 
@@ -59,12 +61,12 @@ bool transportPanelIsSpecialLayout(std::int32_t parts) {
 }  // namespace
 
 bool TransportWindow::loadBitmaps() {
-    std::map<int, UBitmap*>& loaded = transportBitmaps();
+    std::map<int, FSharedHolder<UBitmap>>& loaded = transportBitmaps();
     for (int id = TransportWindowBuilder::firstBitmap; id <= TransportWindowBuilder::lastBitmap; ++id) {
         if (loaded.count(id)) continue;
         auto* bitmap = new UBitmapResource(id, nullptr);
         if (bitmap->getHandle())
-            loaded[id] = bitmap;
+            loaded[id].reset(bitmap);
         else
             bitmap->release();
     }
@@ -79,14 +81,13 @@ bool TransportWindow::loadBitmaps() {
 }
 
 bool TransportWindow::releaseBitmaps() {
-    for (auto& [id, bitmap] : transportBitmaps()) bitmap->release();
     transportBitmaps().clear();
     return true;
 }
 
 UBitmap* TransportWindow::getBitmap(int id) {
     const auto found = transportBitmaps().find(id);
-    return found == transportBitmaps().end() ? nullptr : found->second;
+    return found == transportBitmaps().end() ? nullptr : found->second.get();
 }
 
 TransportWindow::TransportWindow() : TransportWindow(TransportDevice::get()) {
