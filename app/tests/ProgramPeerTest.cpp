@@ -230,8 +230,9 @@ TEST_F(ProgramPeerTest, AGenericRemoteAddedInDeviceSetupIsSelectedWithAClickAndS
     constexpr int firstDeviceY = 29;
     constexpr int rowHeight = 17;
     // The program's own devices come first (the two 9-pin masters, the MMC master, the
-    // default MIDI ports, the mixer, the multitrack, the transport); an added one follows them.
-    constexpr int addedRow = 7;
+    // default MIDI ports, the mixer, the multitrack, the engine link, the transport); an
+    // added one follows them.
+    constexpr int addedRow = 8;
     Program program;
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
     ASSERT_TRUE(clickMenuEntry("Devices", "Device Setup...")) << contentsOf(errors);

@@ -30,12 +30,20 @@ protected:
     static constexpr int columnTop { 118 };
     static constexpr int columnBottom { 300 };
     static constexpr int pointInColumn { 200 };
-    // A 160 by 35 header in the scheme's dark panel colour.
+    // A 160 by 35 header in a dark panel colour.
     static constexpr int headerPixels { 2000 };
 
+    // Pixels well darker than the column's light ground: a header of any track kind
+    // (the audio header's ground is 0x505161, the others' darker still).
     int columnDarkPixels(int left, int top) {
         if (!screenshot()) return -1;
-        return shot.darkPixels(left + columnLeft, top + columnTop, left + columnRight, top + columnBottom);
+        int count = 0;
+        for (int y = top + columnTop; y < top + columnBottom; ++y)
+            for (int x = left + columnLeft; x < left + columnRight; ++x) {
+                const std::uint32_t rgb = shot.pixel(x, y);
+                count += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 0x70;
+            }
+        return count;
     }
 };
 
