@@ -1,5 +1,6 @@
 #include "audiocodec/MP3FhEngine.h"
 
+#include "audiocodec/MP3FileHandler.h"
 #include "audiofile/engines/ID3Tag.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
@@ -37,7 +38,6 @@ UTranslationRecord MP3FhEngine::attributesLabel { "Attributes:" };
 UTranslationRecord MP3FhEngine::qualityLabel { "Quality:" };
 UTranslationRecord MP3FhEngine::channelsTitle { "Channels" };
 UTranslationRecord MP3FhEngine::rateTitle { "Sample Rate" };
-UTranslationRecord MP3FhEngine::fileTypeDescription { "MPEG Layer 3 File" };
 
 namespace {
 
@@ -382,7 +382,7 @@ UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
     return panel;
 }
 
+// The file type the MP3 file handler registers, so exports open through it.
 const FFileType* MP3FhEngine::getFileType() const {
-    static FFileType type(getTranslatedString(&fileTypeDescription), "Mp3 ", "mp3", "mp3", "audio/x-mpeg", nullptr);
-    return &type;
+    return MP3FileHandler::mpegFileType(0);
 }

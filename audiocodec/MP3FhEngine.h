@@ -90,7 +90,6 @@ class MP3FhEngine : public CoderEngine {
 
     // "MPEG Layer 3 File".
     const FFileType* getFileType() const override;
-    static UTranslationRecord fileTypeDescription;
 
     // The encoder for the engine's rate, channels and quality with its fixed options.
     std::unique_ptr<CodecMp3Encoder> openEncoder() const;
