@@ -7,6 +7,7 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FSpecialFolders.h"
 #include "zspinterfaces/AFxFolderScanner.h"
+#include "zspinterfaces/AFxPluginFolders.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/AFxWarnings.h"
 #include "zspinterfaces/ANEffect.h"
@@ -26,6 +27,8 @@ constexpr int refreshBlockSize = 1024;
 void AFxManager::scanForPlugins() {
     AFxFolderScanner scanner;
     std::vector<AFxFolderScanner::Found> found;
+    const std::string bundled = AFxPluginFolders::bundled();
+    if (!bundled.empty()) scanner.scan(bundled, found);
     CmText programFolder;
     if (FSpecialFolders::getFolder(FSpecialFolders::programFolder, programFolder))
         scanner.scan(std::string(programFolder.getChars()) + "/" + pluginFolderName + "/", found);

@@ -84,15 +84,6 @@ int ac3IndexOfSpeaker(std::uint32_t bit, const AC3SpeakerIndexes& indexes, bool 
     }
 }
 
-// Decoded floats to 16-bit samples: what is not a number, or beyond full scale, is
-// settled before the conversion, which would otherwise be undefined.
-std::int16_t ac3SampleOf(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 1.0f) return 32767;
-    if (value < -1.0f) return -32768;
-    return static_cast<std::int16_t>(std::lround(value * 32767.0f));
-}
-
 void ac3PutWord(std::uint8_t* at, std::uint16_t word) {
     at[0] = static_cast<std::uint8_t>(word & 0xFF);
     at[1] = static_cast<std::uint8_t>(word >> 8);
@@ -176,6 +167,15 @@ AC3FileHandler::mapChannels(int acmod, bool lfeon, const std::vector<std::uint32
         if (!used[static_cast<std::size_t>(index)])
             map[static_cast<std::size_t>(entries++)] = static_cast<std::int16_t>(index);
     return map;
+}
+
+// What is not a number, or beyond full scale, is settled before the conversion, which
+// would otherwise be undefined.
+std::int16_t AC3FileHandler::sampleOf(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 1.0f) return 32767;
+    if (value < -1.0f) return -32768;
+    return static_cast<std::int16_t>(std::lround(value * 32767.0f));
 }
 
 // Reading
@@ -291,7 +291,7 @@ void AC3FileHandler::appendDecoded(int frames) {
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) {
             const auto& source = channelBuffers[static_cast<std::size_t>(channelMap[static_cast<std::size_t>(c)])];
-            converted[static_cast<std::size_t>(f * channels + c)] = ac3SampleOf(source[static_cast<std::size_t>(f)]);
+            converted[static_cast<std::size_t>(f * channels + c)] = sampleOf(source[static_cast<std::size_t>(f)]);
         }
     ring.append(converted.data(), samples);
     position += frames;

@@ -93,6 +93,8 @@ class AC3FileHandler : public AudioFileHandler {
     // The position bits of the output speakers the decoded channels are laid out for.
     using ArrangementSource = bool (*)(std::vector<std::uint32_t>& speakerBits);
     static void setArrangementSource(ArrangementSource source);
+    // A decoded float as a 16-bit sample: full scale and beyond clip, what is not a number is 0.
+    static std::int16_t sampleOf(float value);
 
     static const FFileType* ac3FileType();
     static AudioFileHandler* createAC3FileHandler(AudioFile* file);
