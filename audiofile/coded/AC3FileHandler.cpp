@@ -392,8 +392,10 @@ bool AC3FileHandler::create() {
 }
 
 bool AC3FileHandler::writeHeader() {
-    encoder = FSharedHolder<ANEffect>(dynamic_cast<ANEffect*>(file->getObjectAttribute(encoderAttribute)));
-    if (encoder.get() == nullptr || stream == nullptr) return false;
+    auto* attached = dynamic_cast<ANEffect*>(file->getObjectAttribute(encoderAttribute));
+    if (attached != nullptr) attached->retain();
+    encoder.reset(attached);
+    if (attached == nullptr || stream == nullptr) return false;
     stream->rewind();
     stream->swap = 0;
     file->setByteSwapped(false);
