@@ -5,7 +5,7 @@
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFileHandlerRegistry.h"
 #include "audiofile/WaveFileHandler.h"
-#include "audiofile/coded/GuiThreadAlert.h"
+#include "audiofile/coded/GuiThreadCall.h"
 #include "collect/CmString.h"
 #include "collect/CmText.h"
 #include "collect/FClass.h"
@@ -233,11 +233,15 @@ bool AC3FileHandler::readHeader() {
 
 bool AC3FileHandler::bindDecoder() {
     if (decoder != nullptr) return true;
-    AFxManager* manager = AFxManager::global();
-    const int index = manager != nullptr ? manager->findPluginInfoByName(decoderName, 0) : -1;
-    decoder = index >= 0 ? manager->createLooseEffect(index, ANEffect::slotGraphInsert, 0) : nullptr;
+    const auto load = [this] {
+        AFxManager* manager = AFxManager::global();
+        const int index = manager != nullptr ? manager->findPluginInfoByName(decoderName, 0) : -1;
+        decoder = index >= 0 ? manager->createLooseEffect(index, ANEffect::slotGraphInsert, 0) : nullptr;
+    };
+    // The plug-in host's lists belong to the user-interface thread.
+    if (!GuiThreadCall::run(load)) load();
     if (decoder == nullptr) {
-        GuiThreadAlert::ask(getTranslatedString(&missingDecoderText));
+        GuiThreadCall::ask(getTranslatedString(&missingDecoderText));
         return false;
     }
     return true;
@@ -246,14 +250,17 @@ bool AC3FileHandler::bindDecoder() {
 void AC3FileHandler::unbindDecoder() {
     if (decoder == nullptr) return;
     decoder->dispatch(ZspOpSwitch, 0, 0);
-    if (AFxManager* manager = AFxManager::global()) manager->removeEffect(decoder);
+    const auto unload = [this] {
+        if (AFxManager* manager = AFxManager::global()) manager->removeEffect(decoder);
+    };
+    if (!GuiThreadCall::run(unload)) unload();
     decoder = nullptr;
 }
 
 bool AC3FileHandler::askToContinue(bool& continued) {
     char text[512];
     std::snprintf(text, sizeof text, getTranslatedString(&badFrameText), static_cast<int>(frameCounter));
-    const int pressed = GuiThreadAlert::ask(text, getTranslatedString(&continueText), getTranslatedString(&cancelText));
+    const int pressed = GuiThreadCall::ask(text, getTranslatedString(&continueText), getTranslatedString(&cancelText));
     if (pressed != continueButton) return false;
     continued = true;
     return true;
@@ -447,7 +454,7 @@ std::int64_t AC3FileHandler::writeFrames(std::int64_t count, const void* buffer)
     const auto* floats = static_cast<const float*>(buffer);
     if (samples > 0) block.insert(block.end(), floats, floats + samples);
     if (channel < lastChannel) {
-        GuiThreadAlert::ask(getTranslatedString(&tooFewChannelsText));
+        GuiThreadCall::ask(getTranslatedString(&tooFewChannelsText));
         return -1;
     }
     lastChannel = channel;

@@ -2,7 +2,7 @@
 
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFileHandlerRegistry.h"
-#include "audiofile/coded/GuiThreadAlert.h"
+#include "audiofile/coded/GuiThreadCall.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/CmString.h"
 #include "collect/CmText.h"
@@ -43,7 +43,7 @@ AskedQuestions asked;
 int recordQuestion(const char* text, const char*, const char*) {
     std::lock_guard<std::mutex> hold(asked.lock);
     asked.texts.emplace_back(text);
-    asked.onGuiThread.push_back(GuiThreadAlert::onGuiThread());
+    asked.onGuiThread.push_back(GuiThreadCall::onGuiThread());
     return asked.answer;
 }
 
@@ -62,14 +62,14 @@ protected:
         deleteEffectManager();
         createEffectManager(nullptr);
         ASSERT_GE(manager.index(AC3FileHandler::decoderName), 0);
-        GuiThreadAlert::setPresenter(&recordQuestion);
+        GuiThreadCall::setPresenter(&recordQuestion);
         std::lock_guard<std::mutex> hold(asked.lock);
         asked.texts.clear();
         asked.onGuiThread.clear();
         asked.answer = 0;
     }
 
-    void TearDown() override { GuiThreadAlert::setPresenter(nullptr); }
+    void TearDown() override { GuiThreadCall::setPresenter(nullptr); }
 
     std::string encode(const std::string& name, const std::string& input, const std::string& options) {
         const std::string path = folder.file(name);

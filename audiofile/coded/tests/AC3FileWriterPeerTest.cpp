@@ -1,7 +1,7 @@
 #include "audiofile/coded/AC3FileHandler.h"
 
 #include "audiofile/AudioFile.h"
-#include "audiofile/coded/GuiThreadAlert.h"
+#include "audiofile/coded/GuiThreadCall.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
@@ -54,12 +54,12 @@ protected:
         ASSERT_GE(index, 0);
         encoder = manager->createLooseEffect(index, ANEffect::slotGraphInsert, 0);
         ASSERT_NE(encoder, nullptr);
-        GuiThreadAlert::setPresenter(&recordWriterAlert);
+        GuiThreadCall::setPresenter(&recordWriterAlert);
         writerAlerts.clear();
     }
 
     void TearDown() override {
-        GuiThreadAlert::setPresenter(nullptr);
+        GuiThreadCall::setPresenter(nullptr);
         if (encoder != nullptr) manager->removeEffect(encoder);
     }
 
