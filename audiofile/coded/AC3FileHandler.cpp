@@ -16,6 +16,8 @@
 #include "storage/FFileSystem.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 
 #include <algorithm>
@@ -49,7 +51,21 @@ constexpr int ac3SignedIntegerSamples = 1;
 constexpr int ac3SampleBits = 16;
 constexpr int ac3WaveChannels = 2;
 
-std::atomic<AC3FileHandler::ArrangementSource> ac3ArrangementSource { nullptr };
+// The speakers the master outputs are laid out for.
+bool ac3MasterSpeakers(std::vector<std::uint32_t>& speakerBits) {
+    ZSPMixerDevice* device = ZSPMixerDevice::global();
+    if (device == nullptr) return false;
+    const ZSPSpeakerArrangement& arrangement = device->getMasterOutputs().getSpeakerArrangement();
+    std::uint32_t bits[ZSPSpeakerArrangement::maxSpeakers] {};
+    int order[ZSPSpeakerArrangement::maxSpeakers] {};
+    arrangement.classifySpeakers(bits, order);
+    const int count =
+        std::clamp(arrangement.getSpeakerCount(), 0, static_cast<int>(ZSPSpeakerArrangement::maxSpeakers));
+    speakerBits.assign(bits, bits + count);
+    return true;
+}
+
+std::atomic<AC3FileHandler::ArrangementSource> ac3ArrangementSource { &ac3MasterSpeakers };
 
 // Left, centre, right, the surrounds and the LFE channel by coding mode: the decoder's
 // channel index of each speaker kind, -1 for a kind the mode lacks.
@@ -144,7 +160,7 @@ bool AC3FileHandler::registerAC3FileHandler() {
 }
 
 void AC3FileHandler::setArrangementSource(ArrangementSource source) {
-    ac3ArrangementSource = source;
+    ac3ArrangementSource = source != nullptr ? source : &ac3MasterSpeakers;
 }
 
 std::array<std::int16_t, AC3FileHandler::channelBufferCount>
@@ -212,8 +228,11 @@ bool AC3FileHandler::readHeader() {
     }
     const int channels = header.getChannelCount();
     std::vector<std::uint32_t> speakers;
-    const ArrangementSource source = ac3ArrangementSource.load();
-    if (source == nullptr || !source(speakers)) speakers.clear();
+    bool arranged = false;
+    const auto readArrangement = [&speakers, &arranged] { arranged = ac3ArrangementSource.load()(speakers); };
+    // The mixer's arrangement is the user-interface thread's.
+    if (!GuiThreadCall::run(readArrangement)) readArrangement();
+    if (!arranged) speakers.clear();
     channelMap = mapChannels(header.acmod, header.lfeon, speakers);
     CmText info;
     header.describe(info);

@@ -90,7 +90,8 @@ class AC3FileHandler : public AudioFileHandler {
     // arrangement has fewer speakers than the stream has channels, or a mode below 2.
     static std::array<std::int16_t, channelBufferCount> mapChannels(int acmod, bool lfeon,
                                                                     const std::vector<std::uint32_t>& speakerBits);
-    // The position bits of the output speakers the decoded channels are laid out for.
+    // The position bits of the output speakers the decoded channels are laid out for; the
+    // master outputs' arrangement by default (null restores it).
     using ArrangementSource = bool (*)(std::vector<std::uint32_t>& speakerBits);
     static void setArrangementSource(ArrangementSource source);
     // A decoded float as a 16-bit sample: full scale and beyond clip, what is not a number is 0.

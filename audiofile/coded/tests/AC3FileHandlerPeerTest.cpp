@@ -166,6 +166,34 @@ TEST_F(AC3FileHandlerPeerTest, SixChannelsComeInTheirCodingOrder) {
     EXPECT_LE(largestDifference(ours, reordered), 1);
 }
 
+bool waveSpeakerOrder(std::vector<std::uint32_t>& bits) {
+    using Arrangement = ZSPSpeakerArrangement;
+    bits = { Arrangement::frontLeft,    Arrangement::frontRight, Arrangement::frontCenter,
+             Arrangement::lowFrequency, Arrangement::sideLeft,   Arrangement::sideRight };
+    return true;
+}
+
+// Laid out for speakers in the WAVE order, the channels come as ffmpeg gives them.
+TEST_F(AC3FileHandlerPeerTest, SixChannelsFollowTheOutputSpeakers) {
+    const std::string path =
+        encode("arranged.ac3",
+               "aevalsrc=0.5*sin(2*PI*200*t)|0.4*sin(2*PI*300*t)|0.3*sin(2*PI*400*t)|"
+               "0.2*sin(2*PI*60*t)|0.3*sin(2*PI*500*t)|0.4*sin(2*PI*700*t):s=48000:d=1:c=5.1(side)",
+               "-b:a 448k");
+    AC3FileHandler::setArrangementSource(&waveSpeakerOrder);
+    auto audio = audioFileAt(path);
+    const bool valid = audio->isValid();
+    AC3FileHandler::setArrangementSource(nullptr);
+    ASSERT_TRUE(valid);
+    const char* names[] = { "L", "R", "C", "LFE", "Ls", "Rs" };
+    for (int c = 0; c < 6; ++c) {
+        CmText text;
+        ASSERT_TRUE(audio->getChannelSuffix(c, text));
+        EXPECT_STREQ(text.getChars(), names[c]);
+    }
+    EXPECT_LE(largestDifference(readAll(audio.get()), peerDecode(path)), 1);
+}
+
 // A byte-swapped copy and a copy with a time-stamp header before every frame decode as
 // the plain file does.
 TEST_F(AC3FileHandlerPeerTest, SwappedAndTimeStampedFilesDecodeAsThePlainOne) {
