@@ -91,8 +91,9 @@ ZspEffect* createDecoder(ZspHostCallback) {
     effect.setParameter = ignoreParameter;
     effect.getParameter = noParameter;
     effect.numPrograms = 1;
-    effect.numInputs = 1;
-    effect.numOutputs = decoderOutputs;
+    // No ports for the mixer: it is no effect, and no slot's plug-in menu offers it.
+    effect.numInputs = 0;
+    effect.numOutputs = 0;
     effect.flags = ZspFlagReplacing;
     effect.object = plugin;
     effect.uniqueId = decoderPluginId;
