@@ -7,6 +7,7 @@
 #include "collect/CmString.h"
 #include "collect/CmText.h"
 #include "collect/FMessenger.h"
+#include "media/PImportSource.h"
 #include "testsupport/RunCommand.h"
 #include "zspinterfaces/AFxPluginFolders.h"
 #include "zspinterfaces/ANEffect.h"
@@ -136,6 +137,24 @@ TEST_F(AC3FileHandlerPeerTest, DecodesWithinAStepOfTheReferenceDecoder) {
         EXPECT_LE(largestDifference(readAll(audio.get()), reference), 1);
     }
     EXPECT_TRUE(asked.texts.empty());
+}
+
+// The import road: the pool's import source reads the file through its handler and
+// writes a WAVE file holding the reference decoder's samples within a step.
+TEST_F(AC3FileHandlerPeerTest, ImportConvertsThroughTheDecoder) {
+    const std::string path = tone("import.ac3", 48000);
+    PImportSource source;
+    ASSERT_TRUE(source.open(nativePath(path).get()));
+    EXPECT_TRUE(source.isCoded());
+    EXPECT_EQ(source.getChannelCount(), 2);
+    const std::string converted = folder.file("import.wav");
+    AudioFile* target = source.createTarget(nativePath(converted).get(), 48000.0f, 16, 2);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(source.copyInto(target, nullptr), PImportSource::Result::done);
+    target->close();
+    target->release();
+    const Samples ours = samplesOf(testsupport::runCommand("sox '" + converted + "' -t raw - 2>/dev/null"));
+    EXPECT_LE(largestDifference(ours, peerDecode(path)), 1);
 }
 
 // ffmpeg's 5.1 comes out as FL FR FC LFE SL SR; ours as L C R Ls Rs LFE.
