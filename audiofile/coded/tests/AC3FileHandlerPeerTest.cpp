@@ -13,9 +13,12 @@
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/windows/ZSPFXTypeMenu.h"
+#include "zspmixer/windows/ZSPPluginMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -137,6 +140,21 @@ TEST_F(AC3FileHandlerPeerTest, DecodesWithinAStepOfTheReferenceDecoder) {
         EXPECT_LE(largestDifference(readAll(audio.get()), reference), 1);
     }
     EXPECT_TRUE(asked.texts.empty());
+}
+
+// The decoder is a plug-in the handler loads by name: no slot of the mixer offers it.
+TEST_F(AC3FileHandlerPeerTest, NoEffectMenuOffersTheDecoder) {
+    std::vector<ZSPPluginMenu::Entry> entries;
+    bool preloadShells = false;
+    ASSERT_TRUE(ZSPFXTypeMenu::collectPlugins(entries, preloadShells));
+    const auto decoder = std::find_if(entries.begin(), entries.end(), [](const ZSPPluginMenu::Entry& entry) {
+        return entry.name == AC3FileHandler::decoderName;
+    });
+    ASSERT_NE(decoder, entries.end());
+    EXPECT_TRUE(decoder->hasInfo);
+    for (const int slot : { ZSPPluginMenu::sendSlot, ZSPPluginMenu::masterSlot, ZSPPluginMenu::insertSlot,
+                            ZSPPluginMenu::instrumentSlot })
+        EXPECT_FALSE(ZSPPluginMenu::offers(*decoder, slot, preloadShells)) << slot;
 }
 
 // The import road: the pool's import source reads the file through its handler and
