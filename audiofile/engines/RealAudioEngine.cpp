@@ -54,12 +54,12 @@ bool registerRealAudioEngine() {
 
 const FInitializer realAudioEngineHook(&registerRealAudioEngine, RealAudioEngine::hookName, "AiffEngine");
 
-std::int32_t storedFlag(FDefaults* section, const char* key, std::int32_t current) {
+std::int32_t realAudioStoredFlag(FDefaults* section, const char* key, std::int32_t current) {
     std::int32_t value = current;
     return section->readInt(key, value) ? (value != 0 ? 1 : 0) : current;
 }
 
-void loadText(CmString& text, FDefaults* section, const char* key) {
+void realAudioLoadText(CmString& text, FDefaults* section, const char* key) {
     const char* stored = section != nullptr ? section->getString(key) : nullptr;
     text.getText().assign(stored != nullptr ? stored : "");
 }
@@ -127,16 +127,16 @@ void* RealAudioEngine::entry(int ordinal) const {
 void RealAudioEngine::loadSettings(const char* section) {
     CoderEngine::loadSettings(section != nullptr ? section : defaultsSection);
     if (FDefaults* defaults = sectionFor(section, defaultsSection)) {
-        perfectPlay = storedFlag(defaults, perfectPlayKey, perfectPlay);
-        selectiveRecording = storedFlag(defaults, selectiveRecordKey, selectiveRecording);
-        mobileDownload = storedFlag(defaults, mobileDownloadKey, mobileDownload);
+        perfectPlay = realAudioStoredFlag(defaults, perfectPlayKey, perfectPlay);
+        selectiveRecording = realAudioStoredFlag(defaults, selectiveRecordKey, selectiveRecording);
+        mobileDownload = realAudioStoredFlag(defaults, mobileDownloadKey, mobileDownload);
         std::int32_t value = 0;
         if (defaults->readInt(formatKey, value)) codingIndex = value;
     }
     FDefaults* tagSection = sectionFor(nullptr, ID3Tag::defaultsSection);
-    loadText(title, tagSection, ID3Tag::titleKey);
-    loadText(author, tagSection, ID3Tag::authorKey);
-    loadText(copyright, tagSection, ID3Tag::copyrightKey);
+    realAudioLoadText(title, tagSection, ID3Tag::titleKey);
+    realAudioLoadText(author, tagSection, ID3Tag::authorKey);
+    realAudioLoadText(copyright, tagSection, ID3Tag::copyrightKey);
 }
 
 void RealAudioEngine::storeSettings(const char* section) {

@@ -44,15 +44,15 @@ UTranslationRecord RealAudioEngine::copyrightLabel { "Copyright:" };
 
 namespace {
 
-constexpr int popupHeight { 20 };
-constexpr int labelWidth { 70 };
-constexpr int descriptionHeight { 60 };
-constexpr int infoHeight { 56 };
-constexpr int extraWidth { 420 };
-constexpr int modeWidth { 170 };
-constexpr int modeHeight { 90 };
-constexpr int fieldHeight { 20 };
-constexpr int rowGap { 4 };
+constexpr int raPopupHeight { 20 };
+constexpr int raLabelWidth { 70 };
+constexpr int raDescriptionHeight { 60 };
+constexpr int raInfoHeight { 56 };
+constexpr int raExtraWidth { 420 };
+constexpr int raModeWidth { 170 };
+constexpr int raModeHeight { 90 };
+constexpr int raFieldHeight { 20 };
+constexpr int raRowGap { 4 };
 
 }  // namespace
 
@@ -77,8 +77,8 @@ UView* RealAudioEngine::createOptionView(bool withIncludeBox) {
     auto* panel = new UView(URect(0, 0, panelWidth, 0), nullptr);
     panel->addSubview(createOptionsButton(panelWidth - optionsButtonWidth, 0));
     const int popupRight = panelWidth - optionsButtonWidth - m;
-    auto* popup = new UOptionMenu(URect(0, 0, popupRight, popupHeight), 0, new UMenu(),
-                                  getTranslatedString(&codingLabel), labelWidth, false);
+    auto* popup = new UOptionMenu(URect(0, 0, popupRight, raPopupHeight), 0, new UMenu(),
+                                  getTranslatedString(&codingLabel), raLabelWidth, false);
     popup->retain();
     codingPopup.reset(popup);
     std::vector<std::string> names;
@@ -89,25 +89,25 @@ UView* RealAudioEngine::createOptionView(bool withIncludeBox) {
     popup->setValue(codingIndex >= count ? count - 1 : std::max(0, codingIndex));
     popup->setClient(this, codingTag);
     panel->addSubview(popup);
-    int top = popupHeight + m;
-    auto* description = new UTextView(URect(0, top, panelWidth, top + descriptionHeight), "", 0);
+    int top = raPopupHeight + m;
+    auto* description = new UTextView(URect(0, top, panelWidth, top + raDescriptionHeight), "", 0);
     description->retain();
     descriptionText.reset(description);
     panel->addSubview(description);
-    top += descriptionHeight + m;
+    top += raDescriptionHeight + m;
     int infoLeft = 0;
     if (withIncludeBox) {
         panel->addSubview(createIncludeBox(0, top));
         infoLeft = groupWidth() + m;
     }
-    auto* info = new UFrame(URect(infoLeft, top, infoLeft + groupWidth(), top + infoHeight), UFrame::etchedStyle,
+    auto* info = new UFrame(URect(infoLeft, top, infoLeft + groupWidth(), top + raInfoHeight), UFrame::etchedStyle,
                             getTranslatedString(&infoTitle));
-    auto* infoLines = new UTextView(URect(m, m, groupWidth() - m, infoHeight - 2 * m), "", 0);
+    auto* infoLines = new UTextView(URect(m, m, groupWidth() - m, raInfoHeight - 2 * m), "", 0);
     infoLines->retain();
     infoText.reset(infoLines);
     info->addSubview(infoLines);
     panel->addSubview(info);
-    panel->setFrame(URect(0, 0, panelWidth, top + infoHeight), false);
+    panel->setFrame(URect(0, 0, panelWidth, top + raInfoHeight), false);
     refreshTexts();
     return panel;
 }
@@ -129,16 +129,16 @@ void RealAudioEngine::refreshTexts() {
 UView* RealAudioEngine::createExtraOptionView() {
     const int m = schemeMetric(marginMetric);
     const int h = schemeMetric(rowHeightMetric);
-    auto* panel = new UView(URect(0, 0, extraWidth, 0), getTranslatedString(&extraTitle));
-    auto* mode = new UFrame(URect(0, 0, modeWidth, modeHeight), UFrame::etchedStyle, getTranslatedString(&modeTitle));
+    auto* panel = new UView(URect(0, 0, raExtraWidth, 0), getTranslatedString(&extraTitle));
+    auto* mode = new UFrame(URect(0, 0, raModeWidth, raModeHeight), UFrame::etchedStyle, getTranslatedString(&modeTitle));
     UTranslationRecord* titles[] { &perfectPlayTitle, &selectiveRecordingTitle, &mobileDownloadTitle };
     const std::int32_t states[] { perfectPlay, selectiveRecording, mobileDownload };
     for (int row = 0; row < 3; ++row) {
         FSharedHolder<UIntValue> value(new UIntValue(0, 1));
         value->setValue(states[row] != 0 ? 1 : 0);
         value->setClient(this, modeTag);
-        const int rowTop = m + row * (h + rowGap);
-        auto* box = new UCheckBox(URect(m, rowTop, modeWidth - m, rowTop + h), value.get(),
+        const int rowTop = m + row * (h + raRowGap);
+        auto* box = new UCheckBox(URect(m, rowTop, raModeWidth - m, rowTop + h), value.get(),
                                   getTranslatedString(titles[row]));
         box->retain();
         modeBoxes[row].reset(box);
@@ -147,22 +147,22 @@ UView* RealAudioEngine::createExtraOptionView() {
     panel->addSubview(mode);
     CmText explanation;
     describeModes(explanation, perfectPlay != 0, selectiveRecording != 0, mobileDownload != 0);
-    auto* modeLines = new UTextView(URect(modeWidth + m, 0, extraWidth, modeHeight), explanation.getChars(), 0);
+    auto* modeLines = new UTextView(URect(raModeWidth + m, 0, raExtraWidth, raModeHeight), explanation.getChars(), 0);
     modeLines->retain();
     modeText.reset(modeLines);
     panel->addSubview(modeLines);
-    int top = modeHeight + m;
+    int top = raModeHeight + m;
     UTranslationRecord* labels[] { &titleLabel, &authorLabel, &copyrightLabel };
     const CmString* texts[] { &title, &author, &copyright };
     for (int row = 0; row < 3; ++row) {
-        auto* field = new UTextEdit(URect(0, top, extraWidth, top + fieldHeight), 0, texts[row]->getChars(),
-                                    getTranslatedString(labels[row]), labelWidth);
+        auto* field = new UTextEdit(URect(0, top, raExtraWidth, top + raFieldHeight), 0, texts[row]->getChars(),
+                                    getTranslatedString(labels[row]), raLabelWidth);
         field->retain();
         textFields[row].reset(field);
         panel->addSubview(field);
-        top += fieldHeight + rowGap;
+        top += raFieldHeight + raRowGap;
     }
-    panel->setFrame(URect(0, 0, extraWidth, top), false);
+    panel->setFrame(URect(0, 0, raExtraWidth, top), false);
     return panel;
 }
 

@@ -11,7 +11,8 @@ extern "C" {
 #include <memory>
 #include <string>
 
-namespace {
+// Named, so the unity build keeps these apart from the other codec files' helpers.
+namespace realaudio_builtin {
 
 using namespace realaudio;
 
@@ -176,9 +177,10 @@ int cleanUp() {
     return 0;
 }
 
-}  // namespace
+}  // namespace realaudio_builtin
 
 void* CodecRealAudioEncoder::resolve(int ordinal) {
+    using namespace realaudio_builtin;
     switch (ordinal) {
     case listCodingsOrdinal: return reinterpret_cast<void*>(&listCodings);
     case beginJobOrdinal: return reinterpret_cast<void*>(&beginJob);
