@@ -227,6 +227,14 @@ bool RealAudioEngine::describeCoding(CmText& text) const {
 
 bool RealAudioEngine::openOutput(FNPath* path) {
     discardOutput();
+    // The export may have put its own format on the engine since the coding was chosen;
+    // the encoder takes only the coding's.
+    if (codings.empty()) {
+        std::vector<std::string> names;
+        listFormats(names);
+    } else {
+        selectFormat(codingIndex);
+    }
     auto begin = reinterpret_cast<BeginJob>(entry(beginJobOrdinal));
     auto add = reinterpret_cast<AddStream>(entry(addStreamOrdinal));
     FNFileSystem* system = realAudioFileSystem();

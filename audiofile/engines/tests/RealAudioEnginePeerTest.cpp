@@ -28,6 +28,7 @@ TEST(RealAudioEnginePeerTest, FfprobeReadsTheExportAsRealAudioAtEightKilohertzMo
     FSharedHolder<FNPath> target(new FNPath(path.c_str(), FNPath::fileKind));
     FSharedHolder<RealAudioEngine> engine(new RealAudioEngine);
     ASSERT_TRUE(engine->initialize());
+    engine->adoptUnstoredFormat(44100, 2, 2);
     std::vector<std::string> names;
     ASSERT_EQ(engine->listFormats(names), 1);
     EXPECT_EQ(names[0], "RealAudio 1.0 (14.4K)");

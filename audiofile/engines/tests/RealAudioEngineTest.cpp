@@ -177,7 +177,10 @@ TEST_F(RealAudioEngineTest, BlocksCarryMillisecondStampsAndAnExactEndIsNotPadded
     EXPECT_EQ(engine->getSampleSize(), 2);
     engine->setTexts("Song", "Band", "2026 Band");
     engine->setModes(true, false, true);
+    engine->adoptUnstoredFormat(48000, 6, 3);
     ASSERT_TRUE(engine->openOutput(target.get()));
+    EXPECT_EQ(engine->getSampleRate(), 44100U) << "the export renders the coding's format";
+    EXPECT_EQ(engine->getChannelCount(), 2);
     EXPECT_EQ(fake.title, "Song");
     EXPECT_EQ(fake.author, "Band");
     EXPECT_EQ(fake.copyright, "2026 Band");
