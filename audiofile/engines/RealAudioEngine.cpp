@@ -267,8 +267,7 @@ bool RealAudioEngine::openOutput(FNPath* path) {
     streamRecord.bitsPerSample = sampleSize * 8;
     streamRecord.channels = channelCount;
     // The block is allocated at the size the library asks for, so that size is bounded.
-    if (add(job, &stream, &streamRecord) != 0 || streamRecord.blockSize <= 0 ||
-        streamRecord.blockSize > fifoCapacity) {
+    if (add(job, &stream, &streamRecord) != 0 || streamRecord.blockSize <= 0 || streamRecord.blockSize > fifoCapacity) {
         discardOutput();
         return false;
     }

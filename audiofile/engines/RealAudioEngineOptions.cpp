@@ -130,7 +130,8 @@ UView* RealAudioEngine::createExtraOptionView() {
     const int m = schemeMetric(marginMetric);
     const int h = schemeMetric(rowHeightMetric);
     auto* panel = new UView(URect(0, 0, raExtraWidth, 0), getTranslatedString(&extraTitle));
-    auto* mode = new UFrame(URect(0, 0, raModeWidth, raModeHeight), UFrame::etchedStyle, getTranslatedString(&modeTitle));
+    auto* mode =
+        new UFrame(URect(0, 0, raModeWidth, raModeHeight), UFrame::etchedStyle, getTranslatedString(&modeTitle));
     UTranslationRecord* titles[] { &perfectPlayTitle, &selectiveRecordingTitle, &mobileDownloadTitle };
     const std::int32_t states[] { perfectPlay, selectiveRecording, mobileDownload };
     for (int row = 0; row < 3; ++row) {
@@ -138,8 +139,8 @@ UView* RealAudioEngine::createExtraOptionView() {
         value->setValue(states[row] != 0 ? 1 : 0);
         value->setClient(this, modeTag);
         const int rowTop = m + row * (h + raRowGap);
-        auto* box = new UCheckBox(URect(m, rowTop, raModeWidth - m, rowTop + h), value.get(),
-                                  getTranslatedString(titles[row]));
+        auto* box =
+            new UCheckBox(URect(m, rowTop, raModeWidth - m, rowTop + h), value.get(), getTranslatedString(titles[row]));
         box->retain();
         modeBoxes[row].reset(box);
         mode->addSubview(box);

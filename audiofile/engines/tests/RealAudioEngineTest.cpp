@@ -2,15 +2,15 @@
 // the records it gets, the block sizes and stamps, the silence that pads a last block,
 // failures the engine reports, and the settings and panels around them.
 
-#include "audiofile/engines/ID3Tag.h"
 #include "audiofile/engines/RealAudioEngine.h"
+#include "audiofile/engines/ID3Tag.h"
 #include "collect/CmText.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
 #include "gui/controls/UControl.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UTextView.h"
 #include "gui/views/UView.h"
@@ -260,7 +260,8 @@ TEST_F(RealAudioEngineTest, OpenIsRefusedAndLeavesNoFile) {
         fake = FakeLibrary {};
         fake.blockSize = c.blockSize;
         fake.addAnswer = c.addAnswer;
-        FDefaultPool::getGlobal()->getSection(RealAudioEngine::defaultsSection, 0)
+        FDefaultPool::getGlobal()
+            ->getSection(RealAudioEngine::defaultsSection, 0)
             ->setInt(RealAudioEngine::formatKey, c.storedFormat);
         FSharedHolder<RealAudioEngine> engine(new RealAudioEngine);
         engine->useLibrary(&fakeResolve);
