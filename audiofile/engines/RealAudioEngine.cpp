@@ -74,6 +74,7 @@ RealAudioEngine::RealAudioEngine() {
 
 RealAudioEngine::RealAudioEngine(const RealAudioEngine& other)
     : CoderEngine(other),
+      resolver(other.resolver),
       codingIndex(other.codingIndex),
       codingCount(other.codingCount),
       codings(other.codings),

@@ -60,7 +60,7 @@ class RealAudioEngine : public CoderEngine {
     static UTranslationRecord copyrightLabel;
 
     RealAudioEngine();
-    // Settings and texts; the copy has no library and no output of its own.
+    // Settings, texts and the library; no output of the other's.
     RealAudioEngine(const RealAudioEngine& other);
     ~RealAudioEngine() override;
 
