@@ -48,8 +48,8 @@ FSharedHolder<AudioFile> openedFile() {
 }
 
 void reportRealTime(benchmark::State& state) {
-    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(fileSeconds),
-                                                       benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(fileSeconds), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_OpenHourOfVbrByWalk(benchmark::State& state) {
@@ -95,8 +95,9 @@ void BM_Mpg123TestMode(benchmark::State& state) {
 BENCHMARK(BM_Mpg123TestMode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FfprobeCountFrames(benchmark::State& state) {
-    runPeer(state, "ffprobe -v error -count_frames -select_streams a:0 -show_entries stream=nb_read_frames -of csv=p=0 '" +
-                       benchFile() + "' >/dev/null");
+    runPeer(state,
+            "ffprobe -v error -count_frames -select_streams a:0 -show_entries stream=nb_read_frames -of csv=p=0 '" +
+                benchFile() + "' >/dev/null");
 }
 BENCHMARK(BM_FfprobeCountFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -95,7 +95,8 @@ TEST_F(MP3FileHandlerPeerTest, FilesHaveThePeersLengthAndSamples) {
         { "crc.mp3", "lame --quiet -p SRC DST", true, false, 1152, 2, 44100.0f, 0 },
         { "mpeg25.mp3", "lame --quiet --resample 8 SRC DST", true, false, 576, 2, 8000.0f, 1 },
         { "mono.mp3", "lame --quiet -t -m m -b 64 SRC DST", true, false, 1152, 1, 44100.0f, 0 },
-        { "id3v1.mp3", "lame --quiet -b 128 --id3v1-only --tt Title --ty 1999 SRC DST", true, false, 1152, 2, 44100.0f, 0 },
+        { "id3v1.mp3", "lame --quiet -b 128 --id3v1-only --tt Title --ty 1999 SRC DST", true, false, 1152, 2, 44100.0f,
+          0 },
         // A tag longer than the bytes read at the start: measured from the end.
         { "id3v2_cbr.mp3", "lame --quiet -t -b 128 --tt Title --ta Artist --add-id3v2 --pad-id3v2-size 20000 SRC DST",
           true, false, 1152, 2, 44100.0f, 0 },
@@ -276,8 +277,8 @@ TEST_F(MP3FileHandlerPeerTest, SeekPlacesTheFileStream) {
         std::string samples(static_cast<std::size_t>(8 * 1152 * frameSize), '\0');
         ASSERT_EQ(handler->readFrames(8 * 1152, samples.data()), 8 * 1152);
         const std::string peer = peerDecode(path);
-        const std::string probe = samples.substr(static_cast<std::size_t>(4 * 1152 * frameSize),
-                                                 static_cast<std::size_t>(1152 * frameSize));
+        const std::string probe =
+            samples.substr(static_cast<std::size_t>(4 * 1152 * frameSize), static_cast<std::size_t>(1152 * frameSize));
         const std::size_t found = peer.find(probe);
         ASSERT_NE(found, std::string::npos);
         EXPECT_EQ(found % static_cast<std::size_t>(1152 * frameSize), 0u);

@@ -13,7 +13,7 @@ public:
     struct Information {
         int averageBitRate { 0 };  // bits per second
         int channelCount { 0 };
-        int sampleRate { 0 };      // Hz
+        int sampleRate { 0 };  // Hz
         double durationMs { 0.0 };
         // Decoded frames of the whole stream: durationMs in samples, exact.
         std::int64_t sampleCount { 0 };
@@ -29,8 +29,7 @@ public:
     // bytes lie at bufferOffset in the file; the MPEG audio lies between
     // audioStart and audioEnd (tags outside). True when a Layer III frame
     // with a stated bit rate was found in them.
-    bool parse(const void* bytes, int count, std::int64_t bufferOffset, std::int64_t audioStart,
-               std::int64_t audioEnd);
+    bool parse(const void* bytes, int count, std::int64_t bufferOffset, std::int64_t audioStart, std::int64_t audioEnd);
     const Information& getInformation() const { return information; }
     // The file offset at which to start decoding for a time; -1 before a parse.
     std::int64_t seekPosition(double milliseconds) const;
@@ -44,6 +43,6 @@ private:
     Information information;
     bool parsed { false };
     std::int64_t firstFrame { 0 };  // file offset of the first audio frame
-    double frameBytes { 0.0 };      // average frame length
+    double frameBytes { 0.0 };  // average frame length
     int samplesPerFrame { 0 };
 };
