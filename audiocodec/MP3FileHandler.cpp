@@ -135,9 +135,17 @@ MpegStreamInfo* MP3FileHandler::getStreamInfo() {
         stream->seek(offset, FStream::fromStart);
         got = stream->read(bytes.data(), streamInfoBytes);
     }
-    stream->rewind();
     auto info = std::make_unique<MpegStreamInfo>();
-    if (got <= 0 || !info->parse(bytes.data(), got, offset, audioStart, audioEnd)) return nullptr;
+    const bool parsed = got > 0 && info->parse(bytes.data(), got, offset, audioStart, audioEnd);
+    // The estimate from the end would count a header frame behind the tag
+    // (lame puts one there) as a frame of audio.
+    if (parsed && audioStart > 0) {
+        stream->seek(audioStart, FStream::fromStart);
+        got = stream->read(bytes.data(), streamInfoBytes);
+        info->passHeaderFrame(bytes.data(), got);
+    }
+    stream->rewind();
+    if (!parsed) return nullptr;
     streamInfo = std::move(info);
     return streamInfo.get();
 }

@@ -100,6 +100,9 @@ TEST_F(MP3FileHandlerPeerTest, FilesHaveThePeersLengthAndSamples) {
         // A tag longer than the bytes read at the start: measured from the end.
         { "id3v2_cbr.mp3", "lame --quiet -t -b 128 --tt Title --ta Artist --add-id3v2 --pad-id3v2-size 20000 SRC DST",
           true, false, 1152, 2, 44100.0f, 0 },
+        // The same with lame's Info frame behind the tag, which the estimate leaves out.
+        { "id3v2_info.mp3", "lame --quiet -b 128 --tt Title --add-id3v2 --pad-id3v2-size 20000 SRC DST", true, false,
+          1152, 2, 44100.0f, 0 },
         // Its tag holds FF FE, which passes for a Layer I header: the walk starts behind it.
         { "id3v2_vbr.mp3", "lame --quiet -V 2 -t --tt Title --ta Artist --add-id3v2 SRC DST", true, true, 1152, 2,
           44100.0f, 0 },

@@ -127,6 +127,14 @@ bool MpegStreamInfo::parse(const void* data, int count, std::int64_t bufferOffse
     return true;
 }
 
+void MpegStreamInfo::passHeaderFrame(const void* data, int count) {
+    if (!parsed || information.frameCountKnown || information.sampleCount < samplesPerFrame || data == nullptr) return;
+    if (findXingHeader(static_cast<const unsigned char*>(data), count, 1).offset != 0) return;
+    information.sampleCount -= samplesPerFrame;
+    information.durationMs = double(information.sampleCount) * 1000.0 / information.sampleRate;
+    firstFrame += static_cast<std::int64_t>(frameBytes);
+}
+
 std::int64_t MpegStreamInfo::seekPosition(double milliseconds) const {
     if (!parsed || milliseconds < 0.0) return -1;
     const auto frame = static_cast<std::int64_t>(milliseconds * 0.001 * information.sampleRate / samplesPerFrame);

@@ -30,6 +30,10 @@ public:
     // audioStart and audioEnd (tags outside). True when a Layer III frame
     // with a stated bit rate was found in them.
     bool parse(const void* bytes, int count, std::int64_t bufferOffset, std::int64_t audioStart, std::int64_t audioEnd);
+    // bytes: the first of the audio when the parsed ones lay elsewhere. A
+    // header frame there decodes to nothing, so an estimated duration leaves
+    // it out.
+    void passHeaderFrame(const void* bytes, int count);
     const Information& getInformation() const { return information; }
     // The file offset at which to start decoding for a time; -1 before a parse.
     std::int64_t seekPosition(double milliseconds) const;
