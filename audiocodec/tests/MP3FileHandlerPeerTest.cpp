@@ -267,6 +267,8 @@ TEST_F(MP3FileHandlerPeerTest, SeekPlacesTheFileStream) {
         auto* handler = dynamic_cast<MP3FileHandler*>(audio->getHandler());
         ASSERT_TRUE(handler->open(AudioFileHandler::accessRead));
         ASSERT_NE(handler->getStreamInfo(), nullptr);
+        // The decoder's variable-bit-rate flag.
+        EXPECT_EQ(audio->isCoded(), c.proportional);
         const std::int64_t frame = 40 * 1152;
         ASSERT_EQ(handler->seek(frame), frame);
         EXPECT_EQ(handler->tell(), frame);
