@@ -1,20 +1,25 @@
 #include "audiocodec/MP3FileHandler.h"
 
+#include "audiocodec/MP3FhDecoder.h"
 #include "audiocodec/MPEGDecoder.h"
 #include "audiofile/AMetaHandler.h"
+#include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFileHandlerRegistry.h"
+#include "audiofile/engines/ID3Tag.h"
 #include "collect/CmString.h"
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
 #include "collect/UTranslationRecord.h"
+#include "platform/codec/MpegStreamInfo.h"
 #include "storage/FBlockStreamReader.h"
 #include "storage/FFileStream.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(MP3FileHandler, AudioFileHandler, 0)
 
@@ -86,7 +91,7 @@ bool MP3FileHandler::open(int accessFlags) {
     if (accessFlags & accessWrite) return false;
     if (!AudioFileHandler::open(accessFlags)) return false;
     releaseDecoder();
-    decoder = new MPEGDecoder();
+    decoder = getStreamInfo() != nullptr ? new MP3FhDecoder() : new MPEGDecoder();
     if (!decoder->open(stream, file, 0)) {
         decoder->release();
         decoder = nullptr;
@@ -103,7 +108,46 @@ bool MP3FileHandler::open(int accessFlags) {
 
 bool MP3FileHandler::close() {
     releaseDecoder();
+    streamInfo.reset();
     return AudioFileHandler::close();
+}
+
+void MP3FileHandler::takeAttributes(const AudioAttributeList& attributes) {
+    for (const auto& attribute : attributes)
+        if (attribute->hasName(id3TagName)) file->addAttribute(new AudioAttribute(*attribute));
+}
+
+MpegStreamInfo* MP3FileHandler::getStreamInfo() {
+    if (streamInfo) return streamInfo.get();
+    if (stream == nullptr) return nullptr;
+    const std::int64_t fileLength = stream->getSize();
+    std::vector<char> bytes(streamInfoBytes);
+    stream->rewind();
+    int got = stream->read(bytes.data(), streamInfoBytes);
+    if (got <= 0) return nullptr;
+    audioStart = MPEGDecoder::leadingTagSize(reinterpret_cast<const unsigned char*>(bytes.data()), got);
+    if (audioEnd <= audioStart || audioEnd > fileLength) audioEnd = fileLength;
+    std::int64_t offset = 0;
+    // A leading tag may be longer than the bytes read; the end of the file
+    // holds frames whatever the tag's size.
+    if (audioStart > 0) {
+        offset = std::max<std::int64_t>(0, fileLength - streamInfoBytes);
+        stream->seek(offset, FStream::fromStart);
+        got = stream->read(bytes.data(), streamInfoBytes);
+    }
+    auto info = std::make_unique<MpegStreamInfo>();
+    const bool parsed = got > 0 && info->parse(bytes.data(), got, offset, audioStart, audioEnd);
+    // The estimate from the end would count a header frame behind the tag
+    // (lame puts one there) as a frame of audio.
+    if (parsed && audioStart > 0) {
+        stream->seek(audioStart, FStream::fromStart);
+        got = stream->read(bytes.data(), streamInfoBytes);
+        info->passHeaderFrame(bytes.data(), got);
+    }
+    stream->rewind();
+    if (!parsed) return nullptr;
+    streamInfo = std::move(info);
+    return streamInfo.get();
 }
 
 bool MP3FileHandler::readHeader() {
@@ -114,22 +158,58 @@ bool MP3FileHandler::readHeader() {
     file->clearAttributes();
 
     const std::int64_t fileLength = stream->getSize();
-    std::int64_t audioEnd = fileLength;
-    if (fileLength >= id3v1Size) {
-        char tag[3] = {};
-        stream->seek(fileLength - id3v1Size, FStream::fromStart);
-        if (stream->read(tag, 3) == 3 && std::memcmp(tag, "TAG", 3) == 0) audioEnd = fileLength - id3v1Size;
-    }
+    readEndTag(fileLength);
     vbr = false;
-    if (!walkFrames(audioEnd, fileLength)) return false;
+    streamInfo.reset();
+    const MpegStreamInfo* info = getStreamInfo();
+    if (info != nullptr && info->getInformation().sampleRate < 1) return false;
+    if (info == nullptr || !measureFromStreamInfo(*info)) {
+        if (!walkFrames(fileLength)) return false;
+    }
     file->setSampleType(1);
     file->setBitsPerSample(16);
     return true;
 }
 
-bool MP3FileHandler::walkFrames(std::int64_t audioEnd, std::int64_t fileLength) {
+void MP3FileHandler::readEndTag(std::int64_t fileLength) {
+    audioStart = 0;
+    audioEnd = fileLength;
+    auto* tag = new ID3Tag();
+    if (tag->readFromStream(stream)) {
+        file->setObjectAttribute(id3TagName, tag);
+        audioEnd = fileLength - id3v1Size;
+    } else
+        tag->release();
+    stream->rewind();
+}
+
+// False when the duration cannot be trusted: a variable rate without a
+// header frame that counts the frames and maps times to bytes.
+bool MP3FileHandler::measureFromStreamInfo(const MpegStreamInfo& info) {
+    const MpegStreamInfo::Information& stated = info.getInformation();
+    file->setChannelCount(stated.channelCount);
+    file->setSampleRate(static_cast<float>(stated.sampleRate));
+    bitRate = static_cast<float>(stated.averageBitRate);
+    vbr = stated.variableBitRate;
+    if (vbr && !(stated.frameCountKnown && stated.seekTable)) return false;
+    // The decoder's own frame count rather than a millisecond duration, which
+    // would cut up to a millisecond of samples off the end.
+    file->setLength(stated.sampleCount);
+    file->setDataOffset(0);
+    if (file->getObjectAttribute(infoStringName) == nullptr) {
+        CmText text;
+        MPEGAudioFrameHeader::describeLayer3Stream(text, stated.averageBitRate);
+        file->setObjectAttribute(infoStringName, new CmString(text.getChars()));
+    }
+    return true;
+}
+
+bool MP3FileHandler::walkFrames(std::int64_t fileLength) {
     stream->rewind();
     FBlockStreamReader* reader = new FBlockStreamReader(stream, blockSize);
+    // A leading ID3 version 2 tag can hold bytes that pass for a frame header
+    // (a UTF-16 byte order mark is FF FE): the search starts behind it.
+    if (audioStart > 0) reader->seek(audioStart, FStream::fromStart);
     bool ok = header.findSync(reader, true);
     std::int64_t total = 0;
     if (ok) {
@@ -183,5 +263,20 @@ std::int64_t MP3FileHandler::seek(std::int64_t frame) {
     if (frame == position) return frame;
     // Files read through the all-layer decoder have no stream information to
     // find a byte offset by: only the current position can be sought.
-    return -1;
+    if (stream == nullptr || state != readingState || !streamInfo || frameReader == nullptr || frame < 0) return -1;
+    std::int64_t offset = 0;
+    if (!vbr) {
+        const double sampleRate = file->getSampleRate();
+        if (sampleRate < 1.0) return -1;
+        const auto milliseconds = static_cast<std::int64_t>(static_cast<double>(frame) * 1000.0 / sampleRate);
+        offset = streamInfo->seekPosition(static_cast<double>(milliseconds));
+        if (offset < 0) return -1;
+    } else {
+        const std::int64_t length = file->getLength();
+        offset = length == 0 ? 0 : static_cast<std::int64_t>(static_cast<__int128>(stream->getSize()) * frame / length);
+    }
+    stream->seek(offset, FStream::fromStart);
+    frameReader->flush();
+    position = frame;
+    return frame;
 }

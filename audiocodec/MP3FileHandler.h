@@ -3,7 +3,8 @@
 // The format handler of MPEG audio files (".mp3", ".mp2", ".mpeg"; MPEG-1, 2
 // and 2.5, layers I to III). The file holds coded data: what the rest of the
 // system reads are 16-bit interleaved samples from a decoder pulled through
-// the file. The length comes from walking the frame headers.
+// the file. The length comes from the Layer III decoder's stream information
+// where it can state it, else from walking the frame headers.
 
 #include "audiocodec/MPEGAudioFrameHeader.h"
 #include "audiofile/AudioFileHandler.h"
@@ -13,6 +14,7 @@
 
 class AudioDecoder;
 class FBlockStreamReader;
+class MpegStreamInfo;
 class FFileType;
 class FPath;
 struct UTranslationRecord;
@@ -26,6 +28,10 @@ class MP3FileHandler : public AudioFileHandler {
     static constexpr int blockSize = 65536;
     // An ID3 version 1 tag at the end of a file.
     static constexpr int id3v1Size = 128;
+    // Bytes the decoder's stream information is made from, at the start of the
+    // file or, behind a leading ID3 version 2 tag, at its end.
+    static constexpr int streamInfoBytes = 8192;
+    static constexpr const char* id3TagName = "ID3Tag";
 
     // Marks the file as holding coded data.
     explicit MP3FileHandler(AudioFile* file);
@@ -43,6 +49,7 @@ class MP3FileHandler : public AudioFileHandler {
     std::int64_t tell() override { return position; }
     float getBitRate() override { return bitRate; }
     bool isCoded() override { return vbr; }
+    void takeAttributes(const AudioAttributeList& attributes) override;
     bool decodesSamples() override { return true; }
 
     // 0 "MPEG Layer 3 File", 1 "MPEG Layer 2 File", 2 "MPEG File"; else null.
@@ -55,14 +62,30 @@ class MP3FileHandler : public AudioFileHandler {
     static UTranslationRecord layer2Description;
     static UTranslationRecord mpegDescription;
 
+    // Made on first need from the file's bytes; null for files the Layer III
+    // decoder cannot describe (other layers, free format).
+    MpegStreamInfo* getStreamInfo();
+    // Where the frames lie: behind a leading ID3 version 2 tag, before an
+    // ID3 version 1 tag.
+    std::int64_t getAudioStart() const { return audioStart; }
+    std::int64_t getAudioEnd() const { return audioEnd; }
+    // The decoder of an open file: an MP3FhDecoder with stream information,
+    // else an MPEGDecoder.
+    AudioDecoder* getDecoder() const { return decoder; }
+
 private:
-    bool walkFrames(std::int64_t audioEnd, std::int64_t fileLength);
+    bool measureFromStreamInfo(const MpegStreamInfo& info);
+    bool walkFrames(std::int64_t fileLength);
+    void readEndTag(std::int64_t fileLength);
     void releaseDecoder();
 
     int state { readingState };
     std::int64_t position { 0 };
     float bitRate { 0.0f };
     bool vbr { false };
+    std::unique_ptr<MpegStreamInfo> streamInfo;
+    std::int64_t audioStart { 0 };
+    std::int64_t audioEnd { 0 };
     MPEGAudioFrameHeader header;
     AudioDecoder* decoder { nullptr };
     FBlockStreamReader* frameReader { nullptr };

@@ -150,3 +150,11 @@ void MPEGAudioFrameHeader::describe(CmText& text) const {
         .append(getTranslatedString(&originalText))
         .append(isOriginal() ? " On" : " Off");
 }
+
+void MPEGAudioFrameHeader::describeLayer3Stream(CmText& text, int bitRate) {
+    char line[128];
+    std::snprintf(line, sizeof line, getTranslatedString(&versionLayerText), 2.0, 3);
+    text.append(line).append(" - ");
+    std::snprintf(line, sizeof line, getTranslatedString(&bitRateText), bitRate / 1000);
+    text.append(line);
+}

@@ -68,6 +68,9 @@ class MPEGAudioFrameHeader : public CmObject {
     // Appends the version and layer, bit rate, channel mode, copyright and
     // original lines.
     void describe(CmText& text) const;
+    // The info text of a file measured by the Layer III decoder, which states
+    // neither version nor layer: "MPEG 2.0 Layer 3 - Bitrate: ..." .
+    static void describeLayer3Stream(CmText& text, int bitRate);
 
     std::uint8_t bytes[4] {};
 };

@@ -14,17 +14,17 @@ namespace {
 constexpr int id3v2HeaderSize = 10;
 constexpr int id3v2FooterFlag = 0x10;
 
-// The whole tag: the synchsafe size of bytes 6 to 9, the header and, when
-// flagged, the footer.
-std::int64_t id3v2TagSize(const unsigned char* header) {
+}  // namespace
+
+// The synchsafe size of bytes 6 to 9, the header and, when flagged, the footer.
+std::int64_t MPEGDecoder::leadingTagSize(const unsigned char* header, int count) {
+    if (count < id3v2HeaderSize || std::memcmp(header, "ID3", 3) != 0) return 0;
     std::int64_t size =
         ((header[6] & 0x7F) << 21) | ((header[7] & 0x7F) << 14) | ((header[8] & 0x7F) << 7) | (header[9] & 0x7F);
     size += id3v2HeaderSize;
     if (header[5] & id3v2FooterFlag) size += id3v2HeaderSize;
     return size;
 }
-
-}  // namespace
 
 bool MPEGDecoder::open(FStream* stream, AudioFile* file, int flags) {
     if (!decoder.create()) return false;
@@ -68,10 +68,8 @@ void MPEGDecoder::feedBlock(const char* bytes, int count) {
         return;
     }
     if (tagRemaining == 0) {
-        const auto* header = reinterpret_cast<const unsigned char*>(bytes);
-        if (count >= id3v2HeaderSize && std::memcmp(bytes, "ID3", 3) == 0)
-            tagRemaining = id3v2TagSize(header);
-        else {
+        tagRemaining = leadingTagSize(reinterpret_cast<const unsigned char*>(bytes), count);
+        if (tagRemaining == 0) {
             tagPassed = true;
             feed(bytes, count);
             return;

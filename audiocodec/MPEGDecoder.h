@@ -22,6 +22,10 @@ class MPEGDecoder : public AudioDecoder {
     bool open(FStream* stream, AudioFile* file, int flags) override;
     bool close() override;
 
+    // Bytes of the ID3 version 2 tag the ten bytes begin, header and footer
+    // included; 0 when they begin none.
+    static std::int64_t leadingTagSize(const unsigned char* bytes, int count);
+
     // What reached the decoder since open or the last flush: bytes, blocks
     // and the first byte (-1 before any).
     std::int64_t getFedBytes() const { return fedBytes; }

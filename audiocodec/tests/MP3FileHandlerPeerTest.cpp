@@ -1,5 +1,10 @@
 #include "audiocodec/MP3FileHandler.h"
 
+#include "audiocodec/MP3FhDecoder.h"
+#include "audiofile/engines/ID3Tag.h"
+#include "platform/codec/MpegStreamInfo.h"
+#include "storage/FFileStream.h"
+
 #include "audiofile/AudioFile.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/CmString.h"
@@ -8,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,7 +42,13 @@ protected:
         return testsupport::runCommand("mpg123 -q --no-gapless -s " + path + " 2>/dev/null");
     }
 
-    // Frames ffprobe counts, times the samples each frame holds.
+    // Frames the peer decoder counts in its test mode (its last progress line, "> N+0").
+    static std::int64_t peerDecodedFrames(const std::string& path) {
+        const std::string line = testsupport::runCommand("mpg123 -t -v --no-gapless " + path +
+                                                         " 2>&1 | tr '\\r' '\\n' | grep '^>' | tail -1");
+        return line.size() > 2 ? std::stoll(line.substr(2)) : -1;
+    }
+
     static std::int64_t peerFrameCount(const std::string& path) {
         const std::string out = testsupport::runCommand(
             "ffprobe -v error -count_frames -select_streams a:0 -show_entries stream=nb_read_frames -of csv=p=0 " +
@@ -59,44 +71,88 @@ protected:
     std::string source;
 };
 
-struct WalkedCase {
+struct MeasuredCase {
     const char* name;
     const char* command;
+    // Described by the Layer III decoder and so read through MP3FhDecoder;
+    // else read through MPEGDecoder.
+    bool streamInfo;
+    // Measured by walking the frames rather than by the decoder's duration.
+    bool walked;
     std::int64_t samplesPerFrame;
     int channels;
     float sampleRate;
+    // Frames ffprobe does not count where a LAME tag asks it to skip a whole
+    // frame of delay.
+    int ffprobeShortfall;
 };
 
-// Files without a header frame of their own: every frame the walk counts is decoded.
-TEST_F(MP3FileHandlerPeerTest, WalkedFilesHaveThePeersLengthAndSamples) {
-    const WalkedCase cases[] = {
-        { "vbr_no_tag.mp3", "lame --quiet -V 2 -t SRC DST", 1152, 2, 44100.0f },
-        { "crc.mp3", "lame --quiet -p -t SRC DST", 1152, 2, 44100.0f },
-        { "mpeg25.mp3", "lame --quiet -t --resample 8 SRC DST", 576, 2, 8000.0f },
-        { "mono.mp3", "lame --quiet -t -m m -b 64 SRC DST", 1152, 1, 44100.0f },
-        { "id3v1.mp3", "lame --quiet -t -b 128 --id3v1-only --tt Title --ty 1999 SRC DST", 1152, 2, 44100.0f },
-        { "layer2.mp2", "ffmpeg -loglevel error -y -i SRC -c:a mp2 -b:a 192k DST", 1152, 2, 44100.0f },
+TEST_F(MP3FileHandlerPeerTest, FilesHaveThePeersLengthAndSamples) {
+    const MeasuredCase cases[] = {
+        { "cbr_info.mp3", "lame --quiet -b 128 SRC DST", true, false, 1152, 2, 44100.0f, 0 },
+        { "vbr_xing.mp3", "lame --quiet -V 2 SRC DST", true, false, 1152, 2, 44100.0f, 0 },
+        { "vbr_no_tag.mp3", "lame --quiet -V 2 -t SRC DST", true, true, 1152, 2, 44100.0f, 0 },
+        { "crc.mp3", "lame --quiet -p SRC DST", true, false, 1152, 2, 44100.0f, 0 },
+        { "mpeg25.mp3", "lame --quiet --resample 8 SRC DST", true, false, 576, 2, 8000.0f, 1 },
+        { "mono.mp3", "lame --quiet -t -m m -b 64 SRC DST", true, false, 1152, 1, 44100.0f, 0 },
+        { "id3v1.mp3", "lame --quiet -b 128 --id3v1-only --tt Title --ty 1999 SRC DST", true, false, 1152, 2, 44100.0f,
+          0 },
+        // A tag longer than the bytes read at the start: measured from the end.
+        { "id3v2_cbr.mp3", "lame --quiet -t -b 128 --tt Title --ta Artist --add-id3v2 --pad-id3v2-size 20000 SRC DST",
+          true, false, 1152, 2, 44100.0f, 0 },
+        // The same with lame's Info frame behind the tag, which the estimate leaves out.
+        { "id3v2_info.mp3", "lame --quiet -b 128 --tt Title --add-id3v2 --pad-id3v2-size 20000 SRC DST", true, false,
+          1152, 2, 44100.0f, 0 },
+        // Its tag holds FF FE, which passes for a Layer I header: the walk starts behind it.
+        { "id3v2_vbr.mp3", "lame --quiet -V 2 -t --tt Title --ta Artist --add-id3v2 SRC DST", true, true, 1152, 2,
+          44100.0f, 0 },
+        { "layer3.mpeg", "lame --quiet -b 96 SRC DST", true, false, 1152, 2, 32000.0f, 0 },
+        { "twolame.mp2", "twolame --quiet -b 192 SRC DST", false, true, 1152, 2, 44100.0f, 0 },
+        { "ffmpeg.mp2", "ffmpeg -loglevel error -y -i SRC -c:a mp2 -b:a 192k DST", false, true, 1152, 2, 44100.0f, 0 },
     };
-    for (const WalkedCase& c : cases) {
+    for (const MeasuredCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = make(c.name, c.command);
         auto audio = audioFileAt(path);
         ASSERT_TRUE(audio->isValid());
+        auto* handler = dynamic_cast<MP3FileHandler*>(audio->getHandler());
+        ASSERT_NE(handler, nullptr);
         EXPECT_TRUE(audio->hasStatus(AudioFile::codedData));
         EXPECT_EQ(audio->getBitsPerSample(), 16);
         EXPECT_EQ(audio->getChannelCount(), c.channels);
         EXPECT_EQ(audio->getSampleRate(), c.sampleRate);
-        EXPECT_EQ(audio->getLength(), peerFrameCount(path) * c.samplesPerFrame);
+        const std::int64_t peerFrames = peerDecodedFrames(path);
+        EXPECT_EQ(audio->getLength(), peerFrames * c.samplesPerFrame);
+        EXPECT_EQ(peerFrameCount(path) + c.ffprobeShortfall, peerFrames);
         const std::string expected = peerDecode(path);
         EXPECT_EQ(audio->getLength() * audio->getFrameSize(), static_cast<std::int64_t>(expected.size()));
+
+        ASSERT_TRUE(handler->open(AudioFileHandler::accessRead));
+        EXPECT_EQ(handler->getStreamInfo() != nullptr, c.streamInfo);
+        EXPECT_EQ(dynamic_cast<MP3FhDecoder*>(handler->getDecoder()) != nullptr, c.streamInfo);
+        handler->close();
+        auto* info = dynamic_cast<CmString*>(audio->getObjectAttribute("Info String Attribute"));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(std::string(info->getChars()).find(" - Bitrate") == std::string::npos, c.walked);
         EXPECT_TRUE(readAll(audio.get()) == expected);
     }
+}
+
+TEST_F(MP3FileHandlerPeerTest, FilesNotOpened) {
+    const std::string frames = contentsOf(make("frames.mp3", "lame --quiet -V 2 -t SRC DST"));
+    // Free-format frames state no bit rate: nothing to reckon or walk frames by.
+    EXPECT_FALSE(audioFileAt(make("free.mp3", "lame --quiet --freeformat -b 128 SRC DST"))->isValid());
+    // No frame within the deep search's reach.
+    const std::string junk = folder.file("junk.mp3");
+    writeFile(junk, std::string(70000, '\x11') + frames);
+    EXPECT_FALSE(audioFileAt(junk)->isValid());
 }
 
 // Stray bytes behind the last frame: three run the quick check into the end of
 // the file, six leave it short of the end and the walk fails.
 TEST_F(MP3FileHandlerPeerTest, StrayBytesAfterTheLastFrame) {
-    const std::string path = make("frames.mp3", "lame --quiet -t -b 128 SRC DST");
+    // Without a header frame its rate varies, so it is walked.
+    const std::string path = make("frames.mp3", "lame --quiet -V 2 -t SRC DST");
     const std::string frames = contentsOf(path);
     struct StrayCase {
         int stray;
@@ -112,26 +168,130 @@ TEST_F(MP3FileHandlerPeerTest, StrayBytesAfterTheLastFrame) {
 }
 
 TEST_F(MP3FileHandlerPeerTest, InfoTextDescribesTheLastFrame) {
-    const std::string path = make("info.mp3", "lame --quiet -t -b 160 -m s SRC DST");
+    const std::string path = make("info.mp3", "lame --quiet -t -V 4 -m s SRC DST");
     auto audio = audioFileAt(path);
     ASSERT_TRUE(audio->isValid());
     auto* info = dynamic_cast<CmString*>(audio->getObjectAttribute("Info String Attribute"));
     ASSERT_NE(info, nullptr);
-    const std::string expectedStart = "MPEG 1.0 Layer 3\nBitrate: 160 kbps\nChannel Mode: Stereo\n";
-    EXPECT_EQ(std::string(info->getChars()).substr(0, expectedStart.size()), expectedStart);
+    const std::string text = info->getChars();
+    EXPECT_EQ(text.substr(0, 17), "MPEG 1.0 Layer 3\n");
+    EXPECT_NE(text.find("\nChannel Mode: Stereo\n"), std::string::npos);
 }
 
-TEST_F(MP3FileHandlerPeerTest, NeitherWritesNorSeeksAway) {
-    const std::string path = make("ro.mp3", "lame --quiet -t -b 128 SRC DST");
+// The decoder's stream information states neither version nor layer.
+TEST_F(MP3FileHandlerPeerTest, InfoTextOfAStatedStream) {
+    const std::string path = make("stated.mp3", "lame --quiet -b 160 SRC DST");
     auto audio = audioFileAt(path);
     ASSERT_TRUE(audio->isValid());
+    auto* info = dynamic_cast<CmString*>(audio->getObjectAttribute("Info String Attribute"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->getChars(), "MPEG 2.0 Layer 3 - Bitrate: 160 kbps");
+    EXPECT_EQ(audio->getBitRate(), 160000.0f);
+    EXPECT_FALSE(audio->isCoded());
+}
+
+// The version 1.1 tag lame writes becomes the file's attribute.
+TEST_F(MP3FileHandlerPeerTest, EndTagBecomesTheAttribute) {
+    const std::string path =
+        make("tagged.mp3", "lame --quiet -b 128 --id3v1-only --tt Title --ta Artist --ty 1999 --tn 5 SRC DST");
+    auto audio = audioFileAt(path);
+    ASSERT_TRUE(audio->isValid());
+    auto* tag = dynamic_cast<ID3Tag*>(audio->getObjectAttribute(MP3FileHandler::id3TagName));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_STREQ(tag->getTitle().getChars(), "Title");
+    EXPECT_STREQ(tag->getAuthor().getChars(), "Artist");
+    EXPECT_EQ(tag->getYear(), 1999);
+    EXPECT_EQ(tag->getTrack(), 5);
+    auto untagged = audioFileAt(make("untagged.mp3", "lame --quiet -b 128 SRC DST"));
+    ASSERT_TRUE(untagged->isValid());
+    EXPECT_EQ(untagged->getObjectAttribute(MP3FileHandler::id3TagName), nullptr);
+}
+
+// A seek to the current frame is answered at once: the file stream and the
+// decoder stay where they are and reading goes on unbroken.
+TEST_F(MP3FileHandlerPeerTest, SeekToTheCurrentFrameTouchesNoStream) {
+    for (const char* command : { "twolame --quiet -b 192 SRC DST", "lame --quiet -b 128 SRC DST" }) {
+        SCOPED_TRACE(command);
+        const std::string path = make(command[0] == 't' ? "current.mp2" : "current.mp3", command);
+        auto audio = audioFileAt(path);
+        ASSERT_TRUE(audio->isValid());
+        auto* handler = dynamic_cast<MP3FileHandler*>(audio->getHandler());
+        ASSERT_TRUE(handler->open(AudioFileHandler::accessRead));
+        const int frameSize = audio->getFrameSize();
+        std::string samples(static_cast<std::size_t>(1000 * frameSize), '\0');
+        ASSERT_EQ(handler->readFrames(1000, samples.data()), 1000);
+        const std::int64_t fileAt = handler->getStream()->tell();
+        const std::int64_t decodedAt = handler->getDecoder()->tell();
+        EXPECT_EQ(handler->seek(1000), 1000);
+        EXPECT_EQ(handler->getStream()->tell(), fileAt);
+        EXPECT_EQ(handler->getDecoder()->tell(), decodedAt);
+        std::vector<char> block(4096 * static_cast<std::size_t>(frameSize));
+        for (std::int64_t got; (got = handler->readFrames(4096, block.data())) > 0;)
+            samples.append(block.data(), static_cast<std::size_t>(got * frameSize));
+        handler->close();
+        EXPECT_TRUE(samples == peerDecode(path));
+    }
+}
+
+// Without stream information (Layer II) no byte offset can be found for a frame.
+TEST_F(MP3FileHandlerPeerTest, WalkedFilesSeekOnlyToTheCurrentFrame) {
+    auto audio = audioFileAt(make("layer2.mp2", "twolame --quiet -b 192 SRC DST"));
+    ASSERT_TRUE(audio->isValid());
     auto* handler = dynamic_cast<MP3FileHandler*>(audio->getHandler());
-    ASSERT_NE(handler, nullptr);
     EXPECT_FALSE(handler->open(AudioFileHandler::accessRead | AudioFileHandler::accessWrite));
     ASSERT_TRUE(handler->open(AudioFileHandler::accessRead));
     EXPECT_EQ(handler->seek(0), 0);
-    EXPECT_EQ(handler->seek(1000), -1);
+    EXPECT_EQ(handler->seek(1152), -1);
+    EXPECT_EQ(handler->seek(audio->getLength() / 2), -1);
+    EXPECT_EQ(handler->tell(), 0);
     handler->close();
+}
+
+// A constant rate seeks by time through the decoder; a variable one by the
+// share of the file, even where its header frame has a seek table.
+TEST_F(MP3FileHandlerPeerTest, SeekPlacesTheFileStream) {
+    struct SeekCase {
+        const char* name;
+        const char* command;
+        bool proportional;
+    };
+    const SeekCase cases[] = {
+        { "seek_cbr.mp3", "lame --quiet -b 128 SRC DST", false },
+        { "seek_vbr.mp3", "lame --quiet -V 2 SRC DST", true },
+    };
+    for (const SeekCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = make(c.name, c.command);
+        auto audio = audioFileAt(path);
+        ASSERT_TRUE(audio->isValid());
+        auto* handler = dynamic_cast<MP3FileHandler*>(audio->getHandler());
+        ASSERT_TRUE(handler->open(AudioFileHandler::accessRead));
+        ASSERT_NE(handler->getStreamInfo(), nullptr);
+        // The decoder's variable-bit-rate flag.
+        EXPECT_EQ(audio->isCoded(), c.proportional);
+        const std::int64_t frame = 40 * 1152;
+        ASSERT_EQ(handler->seek(frame), frame);
+        EXPECT_EQ(handler->tell(), frame);
+        const std::int64_t size = handler->getStream()->getSize();
+        const std::int64_t expected =
+            c.proportional ? size * frame / audio->getLength() : handler->getStreamInfo()->seekPosition(1044.0);
+        EXPECT_EQ(handler->getStream()->tell(), expected);
+        // Decoding picks up within the file: the frames after the first whole
+        // one the decoder finds are the peer's.
+        const int frameSize = audio->getFrameSize();
+        std::string samples(static_cast<std::size_t>(8 * 1152 * frameSize), '\0');
+        ASSERT_EQ(handler->readFrames(8 * 1152, samples.data()), 8 * 1152);
+        const std::string peer = peerDecode(path);
+        const std::string probe =
+            samples.substr(static_cast<std::size_t>(4 * 1152 * frameSize), static_cast<std::size_t>(1152 * frameSize));
+        const std::size_t found = peer.find(probe);
+        ASSERT_NE(found, std::string::npos);
+        EXPECT_EQ(found % static_cast<std::size_t>(1152 * frameSize), 0u);
+        if (!c.proportional) {
+            EXPECT_LE(std::llabs(static_cast<long long>(found / frameSize) - (frame + 4 * 1152)), 1152);
+        }
+        handler->close();
+    }
 }
 
 TEST(MP3FileHandlerTypesTest, ThreeTypesByIndex) {
