@@ -165,9 +165,8 @@ void CodedExportEngine::takeEncoderBitRate() {
     const std::intptr_t bytesPerSecond = vendorCall(bitRateSelector);
     const auto sampleBytesPerSecond = static_cast<std::int64_t>(sampleRate) * sampleSize * channelCount;
     // An encoder that does not know its rate leaves the estimate at the sample data's size.
-    setCompressionRatio(bytesPerSecond != 0 ? static_cast<double>(sampleBytesPerSecond) /
-                                                  static_cast<double>(bytesPerSecond)
-                                            : 1.0);
+    setCompressionRatio(
+        bytesPerSecond != 0 ? static_cast<double>(sampleBytesPerSecond) / static_cast<double>(bytesPerSecond) : 1.0);
 }
 
 bool CodedExportEngine::openEncoderDialog() {

@@ -35,7 +35,7 @@ class CodedExportEngine : public CommonEngine {
     static constexpr std::int32_t saveAsWaveTag { 9999 };
     static constexpr std::int32_t dialogCancelTag { -1 };
     static constexpr int editorMode { 2 };
-    static constexpr std::int32_t originSelector { 0x4F725469 };   // 'OrTi'
+    static constexpr std::int32_t originSelector { 0x4F725469 };  // 'OrTi'
     static constexpr std::int32_t bitRateSelector { 0x42695261 };  // 'BiRa'
 
     // The modifier keys held now (Shift, Alt, Control bits of UController); the

@@ -23,7 +23,7 @@ class DTSEngine : public CodedExportEngine {
     static constexpr const char* cptKey { "cptExtension" };
     static constexpr const char* rate441Key { "use441SampleRate" };
     static constexpr const char* monitorNameFormat { "Mon%s" };
-    static constexpr std::int32_t waveSelector { 0x44545369 };        // 'DTSi'
+    static constexpr std::int32_t waveSelector { 0x44545369 };  // 'DTSi'
     static constexpr std::int32_t arrangementSelector { 0x4454536D };  // 'DTSm'
     static constexpr std::int32_t monitorTag { 10000 };
     static constexpr std::int32_t cptTag { 10004 };

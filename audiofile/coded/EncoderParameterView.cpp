@@ -30,8 +30,8 @@ EncoderParameterView::EncoderParameterView(ANEffect* edited, const char* title, 
         name[nameSize - 1] = '\0';
         const float value = record->getParameter != nullptr ? record->getParameter(record, index) : 0.0f;
         auto* box = new UValueBox(URect(0, index * rowHeight, viewWidth, (index + 1) * rowHeight - 2), 0,
-                                  static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * steps)), 0, steps,
-                                  name, titleIndent);
+                                  static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * steps)), 0, steps, name,
+                                  titleIndent);
         box->setClient(this, index);
         addSubview(box);
     }

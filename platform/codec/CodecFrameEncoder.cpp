@@ -57,7 +57,8 @@ std::unique_ptr<CodecFrameEncoder> CodecFrameEncoder::open(Kind kind, int sample
     encoder->channels = coded;
     encoder->frameSize = context->frame_size;
     encoder->bitRate = context->bit_rate;
-    encoder->held.assign(static_cast<std::size_t>(coded), std::vector<float>(static_cast<std::size_t>(context->frame_size)));
+    encoder->held.assign(static_cast<std::size_t>(coded),
+                         std::vector<float>(static_cast<std::size_t>(context->frame_size)));
     return encoder;
 }
 
@@ -104,7 +105,8 @@ bool CodecFrameEncoder::codeHeld(std::vector<std::uint8_t>& coded) {
         return false;
     for (int c = 0; c < channels; ++c) {
         const std::vector<float>& samples = held[static_cast<std::size_t>(c)];
-        for (int i = heldFrames; i < frameSize; ++i) held[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = 0.0f;
+        for (int i = heldFrames; i < frameSize; ++i)
+            held[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = 0.0f;
         if (kind == Kind::ac3) {
             std::copy(samples.begin(), samples.end(), reinterpret_cast<float*>(frame->extended_data[c]));
             continue;

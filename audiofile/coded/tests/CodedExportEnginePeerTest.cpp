@@ -107,8 +107,8 @@ protected:
             const int count = std::min(blockFrames, frames - start);
             for (int c = 0; c < channels; ++c) {
                 for (int i = 0; i < count; ++i)
-                    block[i] = static_cast<float>(0.25 * std::sin(2.0 * pi * 440.0 * (c + 1) * (start + i) /
-                                                                  engine.getSampleRate()));
+                    block[i] = static_cast<float>(
+                        0.25 * std::sin(2.0 * pi * 440.0 * (c + 1) * (start + i) / engine.getSampleRate()));
                 taken = engine.writeSamples(c, count * 4, block.data()) >= 0 && taken;
             }
         }
@@ -297,8 +297,8 @@ TEST_F(CodedExportEnginePeerTest, TheWaveExportHoldsTheBurstsOfTheRawExport) {
 }
 
 TEST_F(CodedExportEnginePeerTest, TheDtsStreamIsReadAndDecodedByFfmpeg) {
-    for (const auto& [speakers, layout] : std::vector<std::pair<int, std::string>> { { 2, "dts,48000,2\n" },
-                                                                                      { 6, "dts,48000,6\n" } }) {
+    for (const auto& [speakers, layout] :
+         std::vector<std::pair<int, std::string>> { { 2, "dts,48000,2\n" }, { 6, "dts,48000,6\n" } }) {
         SCOPED_TRACE(speakers);
         auto engine = boundEngine<DTSEngine>(speakers, 48000);
         const std::string path = folder.file("mix" + std::to_string(speakers) + ".dts");
@@ -369,10 +369,9 @@ TEST_F(CodedExportEnginePeerTest, TheEncodersMonitorAnswersAreBounded) {
                                plugins.plugins() + "TarvexDTSEncoder.so");
     deleteEffectManager();
     createEffectManager(nullptr);
-    const StandInCase cases[] = { { "12", "4096", 0, 0 },
-                                  { "-1", "4096", 0, 0 },
-                                  { "2", "1000000000", 2, 34816 },
-                                  { "0", "-8", 1, 0 } };
+    const StandInCase cases[] = {
+        { "12", "4096", 0, 0 }, { "-1", "4096", 0, 0 }, { "2", "1000000000", 2, 34816 }, { "0", "-8", 1, 0 }
+    };
     int round = 0;
     for (const StandInCase& c : cases) {
         SCOPED_TRACE(c.arrangement);
@@ -399,7 +398,7 @@ TEST_F(CodedExportEnginePeerTest, TheEncodersMonitorAnswersAreBounded) {
 TEST(DTSFileHandlerTest, MonitorSamplesAreSettledBeforeConversion) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::pair<float, std::int16_t> cases[] = { { nan, 0 },        { inf, 0 },     { -inf, 0 },
+    const std::pair<float, std::int16_t> cases[] = { { nan, 0 },        { inf, 0 },      { -inf, 0 },
                                                      { 1.0f, 32767 },   { 2.0f, 32767 }, { -1.0f, -32767 },
                                                      { -1.5f, -32768 }, { 0.5f, 16384 }, { 0.0f, 0 } };
     for (const auto& [value, sample] : cases) EXPECT_EQ(DTSFileHandler::monitorSample(value), sample) << value;
@@ -418,7 +417,8 @@ TEST(DTSMonitorLayoutTest, NamesFollowTheArrangementNumber) {
 TEST_F(CodedExportEnginePeerTest, ADtsFileIsNeverOpened) {
     const std::string path = folder.file("peer.dts");
     testsupport::runCommand("ffmpeg -v error -y -f lavfi -i sine=440:sample_rate=48000:duration=0.5 -ac 2 -c:a dca "
-                            "-strict -2 " + path + " 2>/dev/null");
+                            "-strict -2 " +
+                            path + " 2>/dev/null");
     ASSERT_TRUE(std::filesystem::exists(path));
     FSharedHolder<FNPath> typed = nativePath(path);
     typed->setFileType(DTSFileHandler::dtsFileType());

@@ -54,15 +54,16 @@ bool monitoring(const EncoderPlugin& plugin) {
 // The channels of the host's output speakers, as the export delivers them.
 int hostChannels(EncoderPlugin& plugin) {
     if (plugin.host == nullptr) return fallbackChannels;
-    const auto* record =
-        reinterpret_cast<const std::int32_t*>(plugin.host(&plugin.effect, ZspHostOutputSpeakerArrangement, 0, 0, nullptr, 0.0f));
+    const auto* record = reinterpret_cast<const std::int32_t*>(
+        plugin.host(&plugin.effect, ZspHostOutputSpeakerArrangement, 0, 0, nullptr, 0.0f));
     return record != nullptr && record[1] > 0 ? record[1] : fallbackChannels;
 }
 
 int monitorArrangement(EncoderPlugin& plugin) {
-    const int channels = plugin.encoder != nullptr ? plugin.encoder->getChannels()
-                                                   : CodecFrameEncoder::codedChannels(plugin.description->kind,
-                                                                                      std::min(hostChannels(plugin), maxInputs));
+    const int channels =
+        plugin.encoder != nullptr
+            ? plugin.encoder->getChannels()
+            : CodecFrameEncoder::codedChannels(plugin.description->kind, std::min(hostChannels(plugin), maxInputs));
     return CodecDtsMonitor::arrangementOf(channels);
 }
 

@@ -24,7 +24,8 @@ const CodedEncoderDescription dtsEncoder {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) ZspEffect* dtsEncoderEntry(ZspHostCallback host) __asm__(ZSP_ENTRY_NAME);
+extern "C" __attribute__((visibility("default"))) ZspEffect*
+dtsEncoderEntry(ZspHostCallback host) __asm__(ZSP_ENTRY_NAME);
 
 ZspEffect* dtsEncoderEntry(ZspHostCallback host) {
     return makeCodedEncoder(dtsEncoder, host);

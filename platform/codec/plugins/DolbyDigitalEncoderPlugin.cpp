@@ -23,7 +23,8 @@ const CodedEncoderDescription ac3Encoder {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) ZspEffect* ac3EncoderEntry(ZspHostCallback host) __asm__(ZSP_ENTRY_NAME);
+extern "C" __attribute__((visibility("default"))) ZspEffect*
+ac3EncoderEntry(ZspHostCallback host) __asm__(ZSP_ENTRY_NAME);
 
 ZspEffect* ac3EncoderEntry(ZspHostCallback host) {
     return makeCodedEncoder(ac3Encoder, host);
