@@ -2,6 +2,7 @@
 // program: what they offer, the names and headers of their files, and the coded streams,
 // which ffmpeg reads and decodes.
 
+#include "aoperator/AGraphEnvironment.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/coded/DTSEngine.h"
 #include "audiofile/coded/DTSFileHandler.h"
@@ -21,6 +22,7 @@
 #include "zspinterfaces/AFxPluginFolders.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,18 @@ int heldModifiers = 0;
 int testModifiers() {
     return heldModifiers;
 }
+
+// The master's speakers as the plug-ins ask for them.
+class SpeakerEnvironment : public AGraphEnvironment {
+public:
+    bool fillSpeakerArrangement(void* record) const override {
+        static_cast<ZSPSpeakerArrangement::PluginRecord*>(record)->channelCount = speakers;
+        return true;
+    }
+    int speakers { 2 };
+};
+
+SpeakerEnvironment environment;
 
 int answerAlerts(const char*, const char*, const char*) {
     return 1;
@@ -70,6 +84,8 @@ protected:
 
     void SetUp() override {
         FDefaultPool::getGlobal()->clear();
+        environment.speakers = 2;
+        AGraphEnvironment::install(&environment);
         AFxPluginFolders::setBundled(TARVEX_BUNDLED_PLUGINS);
         deleteEffectManager();
         createEffectManager(nullptr);
@@ -82,11 +98,13 @@ protected:
         CodedExportEngine::setModifierSource(nullptr);
         GuiThreadCall::setPresenter(nullptr);
         AFxPluginFolders::setBundled("");
+        AGraphEnvironment::install(nullptr);
         FDefaultPool::getGlobal()->clear();
     }
 
     template <typename Engine>
     static FSharedHolder<Engine> boundEngine(int speakers, std::uint32_t rate) {
+        environment.speakers = speakers;
         FSharedHolder<Engine> engine(new Engine);
         engine->setMaxChannels(speakers);
         EXPECT_TRUE(engine->initialize());
