@@ -33,9 +33,9 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(CodedExportEngine, CommonEngine, 0)
 
 namespace {
 
-constexpr int heldModifiers = UController::shiftBit | UController::altBit | UController::controlBit;
+constexpr int codedHeldModifiers = UController::shiftBit | UController::altBit | UController::controlBit;
 // The row height of the option panel's controls.
-constexpr int rowHeightMetric = 3;
+constexpr int codedRowHeightMetric = 3;
 constexpr std::int32_t rateMenuFlags = 1025;
 constexpr std::uint32_t rateGroupAutosize = 256;
 
@@ -46,7 +46,7 @@ int controllerModifiers() {
 
 std::atomic<CodedExportEngine::ModifierSource> modifierSource { &controllerModifiers };
 
-FNFileSystem* nativeFileSystem() {
+FNFileSystem* codedFileSystem() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
 }
 
@@ -125,7 +125,7 @@ void CodedExportEngine::loadEncoderState(FDefaults* defaults) {
     if (encoder == nullptr) return;
     setSampleRate(sampleRate);
     // A held modifier keeps what the encoder has now.
-    if (defaults == nullptr || (modifierSource.load()() & heldModifiers) != 0) return;
+    if (defaults == nullptr || (modifierSource.load()() & codedHeldModifiers) != 0) return;
     if (auto* bank = dynamic_cast<FMemoryStream*>(defaults->getObject(bankKey, "FMemoryStream"))) {
         bank->rewind();
         AFxManager::readBank(*bank, *encoder);
@@ -198,7 +198,7 @@ void CodedExportEngine::update(CmObject* sender, FChangeMessage message) {
 int CodedExportEngine::addRateGroup(UView* panel, bool withIncludeBox, const std::uint32_t* rates,
                                     UTranslationRecord* texts, int count) {
     const int m = schemeMetric(marginMetric);
-    const int k = schemeMetric(rowHeightMetric);
+    const int k = schemeMetric(codedRowHeightMetric);
     const int g = (panelWidth - 3 * m) / 3;
     const int top = 2 * k + 3;
     UFrame* include = withIncludeBox ? createIncludeBox(0, top) : nullptr;
@@ -226,7 +226,7 @@ int CodedExportEngine::addRateGroup(UView* panel, bool withIncludeBox, const std
 
 UControl* CodedExportEngine::addCheckBox(UView* panel, int left, int top, int width, std::int32_t tag,
                                          UTranslationRecord& title, bool on) {
-    const int k = schemeMetric(rowHeightMetric);
+    const int k = schemeMetric(codedRowHeightMetric);
     FSharedHolder<UIntValue> value(new UIntValue(0, 1));
     value->setValue(on ? 1 : 0);
     value->setClient(this, tag);
@@ -259,7 +259,7 @@ bool CodedExportEngine::openOutput(FNPath* path) {
     bytesWritten = 0;
     FNPath* written = copy.get();
     // An existing file keeps its contents until the export succeeded.
-    FNFileSystem* system = nativeFileSystem();
+    FNFileSystem* system = codedFileSystem();
     if (system != nullptr && system->exists(copy.get())) {
         replacement = system->createReplacement(copy.get());
         if (replacement == nullptr) return false;
@@ -314,7 +314,7 @@ bool CodedExportEngine::finish() {
 
 bool CodedExportEngine::commitOutput() {
     if (replacement == nullptr) return true;
-    FNFileSystem* system = nativeFileSystem();
+    FNFileSystem* system = codedFileSystem();
     FFileStream* made = std::exchange(replacement, nullptr);
     const bool committed = system != nullptr && system->commitReplacement(made, replacedTarget.get());
     replacedTarget.reset();
@@ -323,7 +323,7 @@ bool CodedExportEngine::commitOutput() {
 
 void CodedExportEngine::discardReplacement() {
     if (replacement != nullptr)
-        if (FNFileSystem* system = nativeFileSystem()) system->discardReplacement(replacement);
+        if (FNFileSystem* system = codedFileSystem()) system->discardReplacement(replacement);
     replacement = nullptr;
     replacedTarget.reset();
 }

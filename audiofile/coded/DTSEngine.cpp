@@ -31,19 +31,19 @@ UTranslationRecord DTSEngine::cptTitle { "Use \".cpt\" Extension" };
 
 namespace {
 
-constexpr const char* waveExtension = ".wav";
-constexpr const char* cptExtensionText = ".cpt";
-constexpr int monitorBits = 16;
+constexpr const char* dtsWaveExtension = ".wav";
+constexpr const char* dtsCptExtension = ".cpt";
+constexpr int dtsMonitorBits = 16;
 // Parameter 0 of the encoder switches its monitor output.
-constexpr int monitorParameter = 0;
+constexpr int dtsMonitorParameter = 0;
 
-CmObject* createForExport(CmObject* exportContext) {
+CmObject* createDtsForExport(CmObject* exportContext) {
     return new DTSEngine(exportContext);
 }
 
 const FInitializer dtsEngineHook(&DTSEngine::registerEngine, DTSEngine::hookName, "DolbyDigitalEngine");
 
-bool storedFlag(FDefaults* defaults, const char* key) {
+bool dtsStoredFlag(FDefaults* defaults, const char* key) {
     std::int32_t value = 0;
     return defaults != nullptr && defaults->readInt(key, value) && value > 0;
 }
@@ -52,7 +52,7 @@ bool storedFlag(FDefaults* defaults, const char* key) {
 
 bool DTSEngine::registerEngine() {
     if (PComponentRegistry* registry = PComponentRegistry::get())
-        registry->registerComponent(PComponentRegistry::exportEngines, hookName, 0x7fffffff, &createForExport);
+        registry->registerComponent(PComponentRegistry::exportEngines, hookName, 0x7fffffff, &createDtsForExport);
     return true;
 }
 
@@ -68,14 +68,14 @@ DTSEngine::~DTSEngine() {
 void DTSEngine::loadSettings(const char* section) {
     CoderEngine::loadSettings(section != nullptr ? section : defaultsSection);
     FDefaults* defaults = sectionFor(section, defaultsSection);
-    monitor = storedFlag(defaults, monitorKey);
+    monitor = dtsStoredFlag(defaults, monitorKey);
     if (encoder != nullptr) {
         loadEncoderState(defaults);
-        setEncoderParameter(monitorParameter, monitor ? 1.0f : 0.0f);
+        setEncoderParameter(dtsMonitorParameter, monitor ? 1.0f : 0.0f);
     }
-    saveAsWave = storedFlag(defaults, saveAsWaveKey);
-    cptExtension = storedFlag(defaults, cptKey);
-    use441SampleRate = storedFlag(defaults, rate441Key);
+    saveAsWave = dtsStoredFlag(defaults, saveAsWaveKey);
+    cptExtension = dtsStoredFlag(defaults, cptKey);
+    use441SampleRate = dtsStoredFlag(defaults, rate441Key);
 }
 
 void DTSEngine::storeSettings(const char* section) {
@@ -149,7 +149,7 @@ void DTSEngine::update(CmObject* sender, FChangeMessage message) {
 
 bool DTSEngine::prepareFile(AudioFile* file) {
     if (!attachEncoder(file, encoderAttribute)) return false;
-    setEncoderParameter(monitorParameter, monitor ? 1.0f : 0.0f);
+    setEncoderParameter(dtsMonitorParameter, monitor ? 1.0f : 0.0f);
     file->setIntAttribute(rate441Attribute, use441SampleRate ? 1 : 0);
     if (monitor) file->setIntAttribute(monitorAttribute, 1);
     return true;
@@ -167,7 +167,7 @@ void DTSEngine::renameOutput(FNPath& path) const {
     if (!saveAsWave && !cptExtension) return;
     CmText base;
     path.getBaseName(base);
-    path.setName((base + (saveAsWave ? waveExtension : cptExtensionText)).getChars());
+    path.setName((base + (saveAsWave ? dtsWaveExtension : dtsCptExtension)).getChars());
 }
 
 bool DTSEngine::outputCreated(FNPath* chosen) {
@@ -191,12 +191,12 @@ void DTSEngine::createMonitorFiles(FNPath* chosen) {
         char suffix[32] {};
         std::snprintf(suffix, sizeof suffix, monitorNameFormat, DTSMonitorLayout::channelName(arrangement, c));
         FSharedHolder<FNPath> path(new FNPath(*chosen));
-        path->setName((base + suffix + waveExtension).getChars());
+        path->setName((base + suffix + dtsWaveExtension).getChars());
         path->setFileType(WaveFileHandler::waveFileType(WaveFileHandler::waveKind));
         FSharedHolder<AudioFile> file(new AudioFile(path.get()));
         file->setSampleRate(static_cast<float>(sampleRate));
         file->setSampleType(AudioStream::signedSamples);
-        file->setBitsPerSample(monitorBits);
+        file->setBitsPerSample(dtsMonitorBits);
         file->setChannelCount(1);
         // A monitor file that cannot be made is left out; the export goes on.
         if (!file->create()) continue;

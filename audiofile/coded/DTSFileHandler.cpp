@@ -29,7 +29,7 @@ const FInitializer dtsHook(&DTSFileHandler::registerDTSFileHandler, DTSFileHandl
 constexpr std::uint32_t dtsHandlerFlags = AMetaHandler::canWrite | AMetaHandler::notConversionTarget;
 constexpr int dtsWaveBits = 16;
 constexpr int dtsWaveChannels = 2;
-constexpr std::int32_t monitorSizeSelector = ZSP_FOUR_CHARS('M', 'o', 'n', 'S');
+constexpr std::int32_t dtsMonitorSizeSelector = ZSP_FOUR_CHARS('M', 'o', 'n', 'S');
 
 // A WAVE handler that writes or updates the header of the DTS handler's file through that
 // handler's stream, and leaves the stream open when it goes.
@@ -234,7 +234,7 @@ bool DTSFileHandler::encodeRuns(int samples) {
 
 // The encoder's count is bounded by the buffers it wrote into.
 bool DTSFileHandler::writeMonitors() {
-    const auto bytes = encoder->dispatch(ZspOpVendorSpecific, ZspVendorCode, monitorSizeSelector, nullptr, 0.0f);
+    const auto bytes = encoder->dispatch(ZspOpVendorSpecific, ZspVendorCode, dtsMonitorSizeSelector, nullptr, 0.0f);
     const int frames = static_cast<int>(std::clamp<std::intptr_t>(bytes, 0, outputBufferSize) / 4);
     if (frames == 0) return true;
     monitorSamples.resize(static_cast<std::size_t>(frames));

@@ -2,12 +2,12 @@
 
 namespace {
 
-struct MonitorRow {
+struct DTSMonitorRow {
     int count;
     const char* names[DTSMonitorLayout::maxChannels];
 };
 
-constexpr MonitorRow monitorRows[DTSMonitorLayout::arrangementCount] = {
+constexpr DTSMonitorRow dtsMonitorRows[DTSMonitorLayout::arrangementCount] = {
     { 1, { "A" } },
     { 2, { "A", "B" } },
     { 2, { "L", "R" } },
@@ -23,10 +23,10 @@ constexpr MonitorRow monitorRows[DTSMonitorLayout::arrangementCount] = {
 }  // namespace
 
 int DTSMonitorLayout::channelCount(int arrangement) {
-    return arrangement >= 0 && arrangement < arrangementCount ? monitorRows[arrangement].count : 0;
+    return arrangement >= 0 && arrangement < arrangementCount ? dtsMonitorRows[arrangement].count : 0;
 }
 
 const char* DTSMonitorLayout::channelName(int arrangement, int channel) {
     if (channel < 0 || channel >= channelCount(arrangement)) return nullptr;
-    return monitorRows[arrangement].names[channel];
+    return dtsMonitorRows[arrangement].names[channel];
 }

@@ -22,9 +22,9 @@ UTranslationRecord DolbyDigitalEngine::saveAsWaveTitle { "Save as Dolby Digital 
 
 namespace {
 
-constexpr const char* waveExtension = ".wav";
+constexpr const char* dolbyWaveExtension = ".wav";
 
-CmObject* createForExport(CmObject* exportContext) {
+CmObject* createDolbyForExport(CmObject* exportContext) {
     return new DolbyDigitalEngine(exportContext);
 }
 
@@ -34,7 +34,7 @@ const FInitializer dolbyDigitalHook(&DolbyDigitalEngine::registerEngine, DolbyDi
 
 bool DolbyDigitalEngine::registerEngine() {
     if (PComponentRegistry* registry = PComponentRegistry::get())
-        registry->registerComponent(PComponentRegistry::exportEngines, hookName, 0x7fffffff, &createForExport);
+        registry->registerComponent(PComponentRegistry::exportEngines, hookName, 0x7fffffff, &createDolbyForExport);
     return true;
 }
 
@@ -105,5 +105,5 @@ void DolbyDigitalEngine::renameOutput(FNPath& path) const {
     if (!saveAsWave) return;
     CmText base;
     path.getBaseName(base);
-    path.setName((base + waveExtension).getChars());
+    path.setName((base + dolbyWaveExtension).getChars());
 }

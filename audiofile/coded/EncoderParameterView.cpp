@@ -15,7 +15,7 @@ TARVEX_DEFINE_CLASS(EncoderParameterView, UView, 0)
 
 namespace {
 
-constexpr int nameSize = 100;
+constexpr int parameterNameSize = 100;
 
 }  // namespace
 
@@ -25,9 +25,9 @@ EncoderParameterView::EncoderParameterView(ANEffect* edited, const char* title, 
     parameterCount = record != nullptr ? std::max(record->numParams, 0) : 0;
     setFrame(URect(0, 0, viewWidth, std::max(parameterCount, 1) * rowHeight), false);
     for (int index = 0; index < parameterCount; ++index) {
-        char name[nameSize] {};
+        char name[parameterNameSize] {};
         effect->dispatch(ZspOpGetParameterName, index, 0, name, 0.0f);
-        name[nameSize - 1] = '\0';
+        name[parameterNameSize - 1] = '\0';
         const float value = record->getParameter != nullptr ? record->getParameter(record, index) : 0.0f;
         auto* box = new UValueBox(URect(0, index * rowHeight, viewWidth, (index + 1) * rowHeight - 2), 0,
                                   static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * steps)), 0, steps, name,

@@ -14,7 +14,6 @@
 #include "gui/controls/UControl.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/UView.h"
-#include "media/PImportSource.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/EnvironmentScope.h"
@@ -206,9 +205,11 @@ TEST_F(CodedExportEnginePeerTest, TheDtsBoxesFollowTheWaveOption) {
 
 // The ratio of float sample bytes to coded bytes; 1.0 when the encoder cannot tell.
 TEST_F(CodedExportEnginePeerTest, TheCompressionRatioComesFromTheEncodersBitRate) {
-    auto engine = boundEngine<DolbyDigitalEngine>(6, 48000);
-    engine->takeEncoderBitRate();
-    EXPECT_DOUBLE_EQ(engine->getCompressionRatio(), 48000.0 * 4 * 6 / (384000 / 8));
+    {
+        auto engine = boundEngine<DolbyDigitalEngine>(6, 48000);
+        engine->takeEncoderBitRate();
+        EXPECT_DOUBLE_EQ(engine->getCompressionRatio(), 48000.0 * 4 * 6 / (384000 / 8));
+    }
 
     AFxPluginFolders::setBundled("");
     std::filesystem::copy_file(zsp::test::PluginFolder::fixturePath("FixedArrangementEncoder"),
@@ -268,7 +269,7 @@ TEST_F(CodedExportEnginePeerTest, TheOptionsNameTheCodedFile) {
     };
     for (const NamingCase& c : cases) {
         SCOPED_TRACE(c.written);
-        const std::string chosen = folder.file(std::string(c.dts ? "d" : "a") + (c.wave ? "w" : "r") + "/" + c.chosen);
+        const std::string chosen = folder.file("case" + std::to_string(&c - cases) + "/" + c.chosen);
         std::filesystem::create_directories(std::filesystem::path(chosen).parent_path());
         FSharedHolder<CodedExportEngine> engine(c.dts ? static_cast<CodedExportEngine*>(new DTSEngine)
                                                       : new DolbyDigitalEngine);
@@ -431,20 +432,18 @@ TEST(DTSMonitorLayoutTest, NamesFollowTheArrangementNumber) {
     EXPECT_EQ(DTSMonitorLayout::channelName(2, 2), nullptr);
 }
 
-// DTS files are written, never read: neither the handler nor an import opens one.
+// DTS files are written, never read: the handler opens none, not even one ffmpeg wrote.
 TEST_F(CodedExportEnginePeerTest, ADtsFileIsNeverOpened) {
     const std::string path = folder.file("peer.dts");
     testsupport::runCommand("ffmpeg -v error -y -f lavfi -i sine=440:sample_rate=48000:duration=0.5 -ac 2 -c:a dca "
                             "-strict -2 " +
                             path + " 2>/dev/null");
     ASSERT_TRUE(std::filesystem::exists(path));
-    FSharedHolder<FNPath> typed = nativePath(path);
-    typed->setFileType(DTSFileHandler::dtsFileType());
-    FSharedHolder<AudioFile> audio(new AudioFile(typed.get()));
+    auto audio = audioFileAt(path);
+    EXPECT_NE(dynamic_cast<DTSFileHandler*>(audio->getHandler()), nullptr);
     EXPECT_FALSE(audio->isValid());
-    EXPECT_FALSE(audio->getHandler() != nullptr && audio->getHandler()->open(AudioFileHandler::accessRead));
-    PImportSource source;
-    EXPECT_FALSE(source.open(nativePath(path).get()));
+    EXPECT_FALSE(audio->getHandler()->open(AudioFileHandler::accessRead));
+    EXPECT_EQ(audio->getHandler()->readFrames(1, nullptr), -1);
 }
 
 }  // namespace
