@@ -4,6 +4,7 @@
 
 #include "aoperator/AGraphEnvironment.h"
 #include "audiofile/AudioFile.h"
+#include "audiofile/coded/AC3FileHandler.h"
 #include "audiofile/coded/DTSEngine.h"
 #include "audiofile/coded/DTSFileHandler.h"
 #include "audiofile/coded/DTSMonitorLayout.h"
@@ -20,11 +21,14 @@
 #include "testsupport/RunCommand.h"
 #include "zspinterfaces/AFxPluginFolders.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/EngineInfo.h"
+#include "zspinterfaces/PAudioExport.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -149,8 +153,26 @@ protected:
     TemporaryFolder folder;
 };
 
+// The file types the export's selector offers.
+std::vector<const FFileType*> offeredTypes() {
+    FSharedHolder<PAudioExport> exporter(new PAudioExport(FNPath("/tmp/Mix.wav", FNPath::fileKind)));
+    exporter->addRegisteredEngines(2, 0, nullptr, 0.0);
+    std::vector<const FFileType*> types;
+    for (int i = 0; i < exporter->getEngineCount(); ++i) types.push_back(exporter->getEngineInfo(i)->getFileType());
+    return types;
+}
+
+bool offers(const std::vector<const FFileType*>& types, const FFileType* type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
 // The coded types are offered only while their encoder plug-ins can be loaded.
 TEST_F(CodedExportEnginePeerTest, WithoutItsPluginAnEngineIsNotOffered) {
+    {
+        const auto types = offeredTypes();
+        EXPECT_TRUE(offers(types, AC3FileHandler::ac3FileType()));
+        EXPECT_TRUE(offers(types, DTSFileHandler::dtsFileType()));
+    }
     {
         DolbyDigitalEngine dolby;
         DTSEngine dts;
@@ -161,6 +183,10 @@ TEST_F(CodedExportEnginePeerTest, WithoutItsPluginAnEngineIsNotOffered) {
     AFxPluginFolders::setBundled("");
     deleteEffectManager();
     createEffectManager(nullptr);
+    const auto types = offeredTypes();
+    EXPECT_FALSE(offers(types, AC3FileHandler::ac3FileType()));
+    EXPECT_FALSE(offers(types, DTSFileHandler::dtsFileType()));
+    EXPECT_FALSE(types.empty());
     DolbyDigitalEngine dolby;
     DTSEngine dts;
     EXPECT_FALSE(dolby.initialize());
