@@ -313,6 +313,24 @@ TEST_F(CodedExportEnginePeerTest, TheOptionsNameTheCodedFile) {
     }
 }
 
+// An existing file keeps its contents until an export over it succeeded.
+TEST_F(CodedExportEnginePeerTest, AnExistingFileIsReplacedOnlyBySuccess) {
+    const std::string path = folder.file("mix.ac3");
+    writeFile(path, "old");
+    {
+        auto failing = boundEngine<DolbyDigitalEngine>(2, 48000);
+        ASSERT_TRUE(failing->openOutput(nativePath(path).get()));
+        std::vector<float> block(1536, 0.1f);
+        EXPECT_EQ(failing->writeSamples(0, 1536 * 4, block.data()), 0);
+        failing->closeOutput();
+        failing->finish();
+    }
+    EXPECT_EQ(contentsOf(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.getPath()), {}), 1);
+    ASSERT_TRUE(exportTone(*boundEngine<DolbyDigitalEngine>(2, 48000), path));
+    EXPECT_EQ(probe(path), "ac3,48000,2\n");
+}
+
 TEST_F(CodedExportEnginePeerTest, SixChannelsBecomeAnAc3FileFfmpegDecodes) {
     auto engine = boundEngine<DolbyDigitalEngine>(6, 48000);
     const std::string path = folder.file("six.ac3");
