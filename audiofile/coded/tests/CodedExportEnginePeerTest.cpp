@@ -89,9 +89,11 @@ protected:
         FDefaultPool::getGlobal()->clear();
         environment.speakers = 2;
         AGraphEnvironment::install(&environment);
-        AFxPluginFolders::setBundled(TARVEX_BUNDLED_PLUGINS);
-        deleteEffectManager();
-        createEffectManager(nullptr);
+        // A manager the start-up hooks made has looked before the bundled folder was set.
+        if (manager.index(DTSEngine::pluginName) < 0) {
+            deleteEffectManager();
+            createEffectManager(nullptr);
+        }
         GuiThreadCall::setPresenter(&answerAlerts);
         CodedExportEngine::setModifierSource(&testModifiers);
         heldModifiers = 0;
@@ -100,7 +102,6 @@ protected:
     void TearDown() override {
         CodedExportEngine::setModifierSource(nullptr);
         GuiThreadCall::setPresenter(nullptr);
-        AFxPluginFolders::setBundled("");
         AGraphEnvironment::install(nullptr);
         FDefaultPool::getGlobal()->clear();
     }
@@ -148,6 +149,13 @@ protected:
         return pcm.size() / (2 * static_cast<std::size_t>(channels));
     }
 
+    // The plug-ins built with the program, in place before the manager looks for them.
+    struct BundledFolder {
+        BundledFolder() { AFxPluginFolders::setBundled(TARVEX_BUNDLED_PLUGINS); }
+        ~BundledFolder() { AFxPluginFolders::setBundled(""); }
+    };
+
+    BundledFolder bundled;
     zsp::test::PluginFolder plugins;
     zsp::test::ManagerSession manager;
     TemporaryFolder folder;
