@@ -1,0 +1,5 @@
+#include "audiofile/coded/PDTSOptionDialog.h"
+
+#include "collect/FClass.h"
+
+TARVEX_DEFINE_CLASS(PDTSOptionDialog, PAC3OptionDialog, 0)
