@@ -181,7 +181,14 @@ void MAudioTrack::idleTick() {
         target->clip->setChangeFlag(PAudioClip::fileChanged, true);
         target->clip->deferChanged(1);
     }
-    target->peaks->tick();
+    // Pairs may arrive after the event stopped growing (the engine's latency): the event is
+    // drawn again whenever its waveform gained some.
+    if (target->peaks->tick()) {
+        if (MListNode* node = nodeOf(target->context.get())) {
+            node->extendRangeByEvent(target->event.get(), true);
+            node->deferChanged(1);
+        }
+    }
     growRecordEvent(*target, clockNow());
 }
 

@@ -14,7 +14,10 @@ MTakePeaks::MTakePeaks(PAudioClip* takeClip) {
     layout.sampleType = AudioStream::floatSamples;
 }
 
-MTakePeaks::~MTakePeaks() = default;
+MTakePeaks::~MTakePeaks() {
+    // A dropped take never finished: its image must not stay waiting for pairs.
+    stopShowingRecording();
+}
 
 bool MTakePeaks::feed(const float* samples, int frames) {
     if (!samples || frames <= 0 || layout.channels < 1) return false;
@@ -24,9 +27,13 @@ bool MTakePeaks::feed(const float* samples, int frames) {
     return pending.feed(bytes, frames, layout);
 }
 
-void MTakePeaks::tick() {
+bool MTakePeaks::tick() {
     const std::lock_guard<std::mutex> hold(lock);
-    if (recorder || attachRecorder()) recorder->flush();
+    if (!recorder && !attachRecorder()) return false;
+    AudioImage* peaks = image->getPeakData();
+    const std::int64_t before = peaks->getPairCount();
+    recorder->flush();
+    return peaks->getPairCount() != before;
 }
 
 // Under the lock: the recorder takes over once the clip has an image whose stream
@@ -42,13 +49,21 @@ bool MTakePeaks::attachRecorder() {
     recorder->setSampleLayout(layout);
     recorder->reset();
     recorder->adoptPending(pending);
+    // Views show the pairs as they come instead of waiting for a complete image.
+    current->setState(PAudioImage::recording, true);
     return true;
+}
+
+void MTakePeaks::stopShowingRecording() {
+    if (image) image->setState(PAudioImage::recording, false);
 }
 
 bool MTakePeaks::finish() {
     const std::lock_guard<std::mutex> hold(lock);
     if (!recorder && !attachRecorder()) return false;
-    if (!recorder->finish()) return false;
+    const bool complete = recorder->finish();
+    stopShowingRecording();
+    if (!complete) return false;
     AudioImage* peaks = image->getPeakData();
     if (peaks->getPath()) peaks->saveComplete();
     return true;

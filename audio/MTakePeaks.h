@@ -31,13 +31,16 @@ public:
     // One written block; false when its peaks were not taken (no samples, or the
     // recorder stopped and the image will be built from the file).
     bool feed(const float* samples, int frames);
-    // Moves the pairs fed so far into the clip's image, making the image when it has none.
-    void tick();
-    // After the take's file is closed: true when the clip's image is complete.
+    // Moves the pairs fed so far into the clip's image, making the image when it has none;
+    // true when the image gained pairs (its views have more to show).
+    bool tick();
+    // After the take's file is closed: true when the clip's image is complete. The image
+    // is then drawn as any other, and built from the file when it is not complete.
     bool finish();
 
 private:
     bool attachRecorder();
+    void stopShowingRecording();
 
     std::mutex lock;
     FSharedHolder<PAudioClip> clip;

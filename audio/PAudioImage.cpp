@@ -113,6 +113,7 @@ int PAudioImage::getChannelCount() const {
 
 bool PAudioImage::ensureReady() {
     if (!peakData || hasState(busy) || peakData->hasFlag(AudioImage::building)) return false;
+    if (hasState(recording)) return true;
     if (!peakData->isOutOfDate()) return true;
     if (peakData->hasFlag(AudioImage::buildFailed)) return false;
     AudioStream* stream = peakData->getStream();
@@ -146,6 +147,12 @@ bool PAudioImage::retryFailedBuild() {
 }
 
 bool PAudioImage::getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
+    // A file being recorded is neither read back nor built: its pairs so far are what there is.
+    if (hasState(recording) && framesPerColumn > 0.0) {
+        if (!ensureReady()) return false;
+        aggregatePeaks(buffer, startColumn, count, framesPerColumn, false);
+        return true;
+    }
     if (framesPerColumn < 1.0 || !ensureReady()) return false;
     if (framesPerColumn < AudioImage::framesPerPeak)
         return columnsFromSamples(buffer, startColumn, count, framesPerColumn);
@@ -164,7 +171,8 @@ bool PAudioImage::getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t star
 }
 
 bool PAudioImage::pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
-    if (!ensureReady() || !peakData->ensureCurrent()) return false;
+    if (!ensureReady()) return false;
+    if (!hasState(recording) && !peakData->ensureCurrent()) return false;
     aggregatePeaks(buffer, startColumn, count, framesPerColumn, true);
     return true;
 }
@@ -233,7 +241,9 @@ void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn,
         const std::int64_t aligned = p - (p & 1);
         std::fill(buffer, buffer + 2 * channels, std::uint8_t { 0 });
         if (aligned < 0) continue;
-        const std::int64_t peaks = pick ? 1 : truncated(position - static_cast<double>(aligned) + 0.5);
+        // Below one peak per column (only while recording) a column still shows the peak it lies in.
+        const std::int64_t peaks =
+            pick ? 1 : std::max<std::int64_t>(1, truncated(position - static_cast<double>(aligned) + 0.5));
         const std::int64_t first = pick ? aligned + half : aligned;
         for (int c = 0; c < channels; ++c) {
             std::int64_t index = first * channels + c;

@@ -30,6 +30,9 @@ class PAudioImage : public FThreadShared {
     // State bits.
     static constexpr std::uint16_t busy = 0x1;  // a work request is queued or running
     static constexpr std::uint16_t disabled = 0x2;  // the owner let go: background work leaves it alone
+    // A recording fills the pairs as its file grows: the pairs made so far are drawn at
+    // every scale (the file is not read), and no build is asked for until the bit clears.
+    static constexpr std::uint16_t recording = 0x4;
 
     // Work codes of the background builder.
     static constexpr int workBringUpToDate = 0;
@@ -96,6 +99,7 @@ class PAudioImage : public FThreadShared {
 
     // Readiness and background work
     // True when the stored peaks may be read now; otherwise may request work 0.
+    // While recording the pairs made so far may always be read.
     bool ensureReady();
     // Posts a work request through the messenger; any thread.
     static void postWork(PAudioImage* image, int code);

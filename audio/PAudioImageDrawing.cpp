@@ -201,7 +201,8 @@ bool PAudioImage::drawColumns(UDrawPort* port, const URect& rect, std::int64_t s
         drawPlaceholder(port, rect, startColumn, placeholderFailed);
         return true;
     }
-    if (framesPerColumn < 1.0) return drawSamples(port, rect, startColumn, framesPerColumn, style);
+    if (framesPerColumn < 1.0 && !hasState(recording))
+        return drawSamples(port, rect, startColumn, framesPerColumn, style);
     int count = rect.right - rect.left + 1;
     int leftIndex = 0;
     std::int64_t first = startColumn;

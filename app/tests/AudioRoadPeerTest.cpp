@@ -6,8 +6,8 @@
 // (the ruler's 5 s marks lie 100 pixels apart). Space then plays it: jack_capture of the
 // program's first output holds the file as sox reads it, at the centre pan's -3 dB. Then
 // the header's switch arms the track, Record takes the metronome from the program's first
-// input, and the take is a file sox reads and an event on the lane. Screenshots are kept
-// beside the test.
+// input, the take's waveform grows on the lane while it records, and the take is a file sox
+// reads and an event on the lane. Screenshots are kept beside the test.
 
 #include "app/tests/AudioRoadTest.h"
 #include "program/project/PArrangeSetup.h"
@@ -88,6 +88,28 @@ protected:
     // Drawn on the event: a pixel that reads on the event's ground. The waveform takes its
     // track's colour, the zero line is black; the frame and the selection's red read on neither.
     bool isInk(int x, int y) const { return testsupport::contrastRatio(shot.pixel(x, y), ground) >= minimumContrast; }
+    // Columns of the first lane's first 200 that hold a pixel in a colour, not a grey, that
+    // reads on the lane's most common colour there: a waveform, where texts and lines are black.
+    int waveColumns(int left, int top) const {
+        std::map<std::uint32_t, int> counts;
+        const int x0 = left + laneLeft;
+        for (int x = x0; x < x0 + 200; ++x)
+            for (int y = top + laneTop + 2; y < top + laneBottom - 2; ++y) ++counts[shot.pixel(x, y)];
+        std::uint32_t lane = 0;
+        testsupport::readableInk(counts, &lane);
+        int columns = 0;
+        for (int x = x0; x < x0 + 200; ++x) {
+            bool wave = false;
+            for (int y = top + laneTop + 2; y < top + laneBottom - 2 && !wave; ++y) {
+                const std::uint32_t rgb = shot.pixel(x, y);
+                const std::uint32_t brightest = std::max({ rgb >> 16, (rgb >> 8) & 0xFFu, rgb & 0xFFu });
+                const std::uint32_t darkest = std::min({ rgb >> 16, (rgb >> 8) & 0xFFu, rgb & 0xFFu });
+                wave = brightest - darkest >= colourfulness && testsupport::contrastRatio(rgb, lane) >= minimumContrast;
+            }
+            columns += wave ? 1 : 0;
+        }
+        return columns;
+    }
     // The lowest inked row of a screen column between the centre and the lane's bottom; -1 for none.
     int waveBottom(int x, int centre) const {
         for (int y = centre + laneHeight / 2 + 1; y >= centre; --y)
@@ -298,7 +320,15 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
     const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();
 
     const auto pressed = std::chrono::steady_clock::now();
-    runCommand("xdotool key KP_Multiply sleep 3 key space");
+    runCommand("xdotool key KP_Multiply");
+    // While it records, the take's event shows the clicks recorded so far in the waveform's
+    // colour, not a text waiting for the take's end: a click every 5 columns, and the
+    // event's left edge in the selection's red.
+    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && waveColumns(left, top) >= 5; }))
+        << "the waveform grows while the take records";
+    keep("audio-road-recording.png");
+    std::this_thread::sleep_until(pressed + std::chrono::seconds(3));
+    runCommand("xdotool key space");
     const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     // The stop keeps the take and gives the armed track a fresh record file.
     ASSERT_TRUE(peer::waitUntil([&] { return testsupport::namesIn(audioFolder).size() == 2; })) << contentsOf(errors);

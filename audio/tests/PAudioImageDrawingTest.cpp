@@ -306,6 +306,44 @@ TEST_F(DrawingImages, ThePlaceholderRepeatsFromImageColumnZero) {
     EXPECT_GE(texts.back().x - PAudioImage::placeholderMargin + step, rect.right) << "copies reach the right edge";
 }
 
+// A file being recorded: its image holds the pairs made so far, fewer than the stream's
+// length needs. At every scale, samples' included, those pairs are drawn up to the column
+// where they end (x = 50) and nothing past it; the silent file is not read and no build is
+// asked for. Once the recording lets go, the image out of date shows the placeholder again.
+TEST_F(DrawingImages, ARecordingImageDrawsThePairsMadeSoFarAndNothingPastThem) {
+    constexpr std::int64_t recordedPeaks = 100;
+    constexpr double recordedFrames = static_cast<double>(recordedPeaks * AudioImage::framesPerPeak);
+    auto stream = memoryStream(1, std::vector<std::int16_t>(4 * recordedPeaks * AudioImage::framesPerPeak, 0));
+    FSharedHolder<PAudioImage> image(new PAudioImage(stream.get(), nullptr, false));
+    AudioImage* peaks = image->getPeakData();
+    ASSERT_TRUE(peaks->ensureCapacity(static_cast<std::int64_t>(recordedFrames), 32768));
+    for (std::int64_t p = 0; p < recordedPeaks; ++p) peaks->setPair(p, 100, 100);
+    peaks->setPairCount(recordedPeaks);
+    ASSERT_TRUE(peaks->isOutOfDate());
+    image->setState(PAudioImage::recording, true);
+    const URect rect(0, 0, 99, 40);
+    for (const double framesPerColumn : { 512.0, 256.0, 64.0, 0.5 }) {
+        const auto start = static_cast<std::int64_t>(recordedFrames / framesPerColumn) - 50;
+        RecordingCanvas canvas(120, 50);
+        EXPECT_TRUE(image->drawDetailed(canvas.port, rect, start, framesPerColumn, PWaveDrawStyle(1.0, 0)));
+        EXPECT_TRUE(canvas.calls().texts.empty()) << framesPerColumn << " frames per column";
+        std::set<int> columns;
+        for (const auto& segment : canvas.calls().segments) columns.insert(segment.x1);
+        ASSERT_FALSE(columns.empty()) << framesPerColumn << " frames per column";
+        EXPECT_EQ(*columns.begin(), 0) << framesPerColumn << " frames per column";
+        EXPECT_EQ(*columns.rbegin(), 49) << framesPerColumn << " frames per column";
+        EXPECT_EQ(columns.size(), 50U) << framesPerColumn << " frames per column";
+        EXPECT_FALSE(FMessenger::getGlobal()->isPending(image.get())) << framesPerColumn << " frames per column";
+    }
+    image->setState(PAudioImage::recording, false);
+    RecordingCanvas after(120, 50);
+    EXPECT_TRUE(image->drawDetailed(after.port, rect, 0, 256.0, PWaveDrawStyle(1.0, 0)));
+    ASSERT_FALSE(after.calls().texts.empty());
+    EXPECT_EQ(after.calls().texts.front().text, PAudioImage::underConstructionText);
+    EXPECT_TRUE(FMessenger::getGlobal()->isPending(image.get())) << "the build is asked for";
+    FMessenger::getGlobal()->removePending(image.get(), nullptr);
+}
+
 // A stereo clip with a swelling tone in one channel and a fading one in the other.
 FSharedHolder<MemoryAudioStream> swellingStereo(std::int64_t frames) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(2 * frames));
