@@ -119,6 +119,7 @@ PDeviceLink MMidiTrack::defaultOutputLink() {
 void MMidiTrack::makePorts(const char* inputName, const char* outputName) {
     inputPort.reset(new PMidiInput(nullptr, inputName, this, 0));
     outputPort.reset(new PMidiOutput(nullptr, outputName));
+    outputPort->setOwner(this);
 }
 
 void MMidiTrack::takeDefaultInput() {
@@ -203,6 +204,7 @@ bool MMidiTrack::readFrom(FArchive* archive) {
         FSharedHolder<CmObject> input(archive->readObject("PMidiInput", false));
         if (!output || !input || !output->isKindOf("PMidiOutput") || !input->isKindOf("PMidiInput")) return false;
         outputPort.reset(static_cast<PMidiOutput*>(output.take()));
+        outputPort->setOwner(this);
         inputPort.reset(static_cast<PMidiInput*>(input.take()));
         inputPort->setReceiver(this, 0);
         inputKind = inputRoutingKind;
@@ -335,6 +337,11 @@ void MMidiTrack::addSent(PMidiEvent* message) {
 void MMidiTrack::start() {
     FLockHolder hold(outputLock);
     playing = true;
+    sendQueuedEvents();
+}
+
+void MMidiTrack::sendQueuedEvents() {
+    FLockHolder hold(outputLock);
     while (CmIDLink* first = pending.removeFirst()) {
         FSharedHolder<PMidiEvent> message(static_cast<PMidiEvent*>(first));
         deliverPlaying(message.get());
