@@ -5,6 +5,7 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/geometry/UPoint.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/views/UFrame.h"
 #include "storage/UTranslator.h"
 #include "gui/values/UStringValue.h"
