@@ -1,5 +1,6 @@
 #include "PluginTestSupport.h"
 
+#include "collect/FDependencies.h"
 #include "gui/application/UController.h"
 #include "gui/values/UValue.h"
 #include "testsupport/engine/EngineSession.h"
@@ -53,7 +54,7 @@ struct ChangeCounter : CmObject {
 };
 
 struct EffectSlotsOnTheHost : ::testing::Test {
-    explicit EffectSlotsOnTheHost(std::initializer_list<const char*> fixtures = { "Mono", "Gain" }) {
+    explicit EffectSlotsOnTheHost(std::initializer_list<const char*> fixtures = { "Mono", "Gain", "MonoToStereo" }) {
         folder.add(fixtures);
         manager.emplace();
         mixer = new ClickedMixer;
@@ -83,13 +84,13 @@ struct EffectSlotsOnTheHost : ::testing::Test {
 };
 
 struct DitherEditOnTheHost : EffectSlotsOnTheHost {
-    DitherEditOnTheHost() : EffectSlotsOnTheHost({ "Mono", "ZorvanDither" }) { }
+    DitherEditOnTheHost() : EffectSlotsOnTheHost({ "Mono", "MonoToStereo", "ZorvanDither" }) { }
 };
 
 }  // namespace
 
 TEST_F(EffectSlotsOnTheHost, TheSendEffectsButtonOpensItsWindowOrSwitchesAllSendsOnAForcedClick) {
-    ASSERT_EQ(mixer->installEffect(ZSPHostLink::sendEffectKind, 0, 3, manager->index("Gain")), 1);
+    ASSERT_EQ(mixer->installEffect(ZSPHostLink::sendEffectKind, 0, 3, manager->index("MonoToStereo")), 1);
     value(ZSPMixerDevice::sendEffectActiveFirstTag + 3).userSetValue(1);
     ASSERT_TRUE(sendEffectOn(3));
     struct Click {
@@ -114,12 +115,10 @@ TEST_F(EffectSlotsOnTheHost, TheSendEffectsButtonOpensItsWindowOrSwitchesAllSend
         mixer->modifiers = click.modifiers;
         mixer->button = click.button;
         button.userSetValue(button.getValue() != 0 ? 0 : 1);
-        EXPECT_EQ(mixer->opened, click.opens ? std::vector<int> { ZSPMixerDevice::sendEffectsWindow } : std::vector<int> {})
-            << click.what;
-        EXPECT_EQ(mixer->refreshed,
-                  click.opens ? std::vector<std::pair<int, int>> {}
-                              : std::vector<std::pair<int, int>> { { ZSPHostLink::sendEffectKind, 0 } })
-            << click.what;
+        const std::vector<int> opened { ZSPMixerDevice::sendEffectsWindow };
+        const std::vector<std::pair<int, int>> refreshed { { ZSPHostLink::sendEffectKind, 0 } };
+        EXPECT_EQ(mixer->opened, click.opens ? opened : std::vector<int> {}) << click.what;
+        EXPECT_EQ(mixer->refreshed, click.opens ? decltype(refreshed) {} : refreshed) << click.what;
         EXPECT_EQ(sendEffectOn(3), click.on) << click.what;
         EXPECT_EQ(button.getValue(), click.on ? 1 : 0) << click.what << ": the button shows whether a send is on";
     }
@@ -151,9 +150,8 @@ TEST_F(EffectSlotsOnTheHost, TheMasterEffectsButtonBypassesAllOnAForcedClickAndS
         mixer->modifiers = click.modifiers;
         mixer->button = click.button;
         button.userSetValue(button.getValue() != 0 ? 0 : 1);
-        EXPECT_EQ(mixer->opened,
-                  click.opens ? std::vector<int> { ZSPMixerDevice::masterEffectsWindow } : std::vector<int> {})
-            << click.what;
+        const std::vector<int> opened { ZSPMixerDevice::masterEffectsWindow };
+        EXPECT_EQ(mixer->opened, click.opens ? opened : std::vector<int> {}) << click.what;
         EXPECT_EQ(value(ZSPMixerDevice::masterEffectsBypassTag).getValue(), click.bypass) << click.what;
         EXPECT_EQ(masterEffectOn(1) && masterEffectOn(4), click.bypass == 0) << click.what;
         EXPECT_EQ(button.getValue(), click.bypass == 0 ? 1 : 0) << click.what;
@@ -176,7 +174,7 @@ TEST_F(EffectSlotsOnTheHost, EveryInstallRefreshesItsWindowAndASendInstallEveryS
         const char* fixture;
     };
     const std::vector<Install> installs {
-        { ZSPHostLink::sendEffectKind, 0, 2, "Gain" },     { ZSPHostLink::masterEffectKind, 0, 0, "Mono" },
+        { ZSPHostLink::sendEffectKind, 0, 2, "MonoToStereo" },     { ZSPHostLink::masterEffectKind, 0, 0, "Mono" },
         { ZSPHostLink::insertEffectKind, 1, 0, "Gain" },   { ZSPHostLink::instrumentEffectKind, 0, 5, "Gain" },
         { ZSPHostLink::sendEffectKind, 0, 2, nullptr },
     };
@@ -184,6 +182,7 @@ TEST_F(EffectSlotsOnTheHost, EveryInstallRefreshesItsWindowAndASendInstallEveryS
         mixer->refreshed.clear();
         mixer->installEffect(install.kind, install.channel, install.slot,
                              install.fixture != nullptr ? manager->index(install.fixture) : -1);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
         EXPECT_EQ(mixer->refreshed, (std::vector<std::pair<int, int>> { { install.kind, install.channel } }))
             << "kind " << install.kind << " even when refused";
     }
@@ -196,7 +195,7 @@ TEST_F(EffectSlotsOnTheHost, EveryInstallRefreshesItsWindowAndASendInstallEveryS
 }
 
 TEST_F(EffectSlotsOnTheHost, AResetEmptiesEverySlotThroughItsInstallAndTellsNothing) {
-    ASSERT_EQ(mixer->installEffect(ZSPHostLink::sendEffectKind, 0, 6, manager->index("Gain")), 1);
+    ASSERT_EQ(mixer->installEffect(ZSPHostLink::sendEffectKind, 0, 6, manager->index("MonoToStereo")), 1);
     ASSERT_EQ((*manager)->setMasterEffect(2, manager->index("Mono")), 1);
     value(ZSPMixerDevice::masterEffectSoloFirstTag + 2).userSetValue(1);
     mixer->refreshed.clear();
