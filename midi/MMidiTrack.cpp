@@ -91,6 +91,8 @@ MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
 
 MMidiTrack::~MMidiTrack() {
     recordEnable->setClient(nullptr, 0);
+    // Whoever still holds the port must not reach the track through it.
+    if (outputPort) outputPort->setOwner(nullptr);
     FLockHolder hold(outputLock);
     pending.removeAll();
     chaseList.removeAll();
