@@ -91,6 +91,8 @@ MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
 
 MMidiTrack::~MMidiTrack() {
     recordEnable->setClient(nullptr, 0);
+    // Whoever still holds the port must not reach the track through it.
+    if (outputPort) outputPort->setOwner(nullptr);
     FLockHolder hold(outputLock);
     pending.removeAll();
     chaseList.removeAll();
@@ -119,6 +121,7 @@ PDeviceLink MMidiTrack::defaultOutputLink() {
 void MMidiTrack::makePorts(const char* inputName, const char* outputName) {
     inputPort.reset(new PMidiInput(nullptr, inputName, this, 0));
     outputPort.reset(new PMidiOutput(nullptr, outputName));
+    outputPort->setOwner(this);
 }
 
 void MMidiTrack::takeDefaultInput() {
@@ -203,6 +206,7 @@ bool MMidiTrack::readFrom(FArchive* archive) {
         FSharedHolder<CmObject> input(archive->readObject("PMidiInput", false));
         if (!output || !input || !output->isKindOf("PMidiOutput") || !input->isKindOf("PMidiInput")) return false;
         outputPort.reset(static_cast<PMidiOutput*>(output.take()));
+        outputPort->setOwner(this);
         inputPort.reset(static_cast<PMidiInput*>(input.take()));
         inputPort->setReceiver(this, 0);
         inputKind = inputRoutingKind;
@@ -335,6 +339,11 @@ void MMidiTrack::addSent(PMidiEvent* message) {
 void MMidiTrack::start() {
     FLockHolder hold(outputLock);
     playing = true;
+    sendQueuedEvents();
+}
+
+void MMidiTrack::sendQueuedEvents() {
+    FLockHolder hold(outputLock);
     while (CmIDLink* first = pending.removeFirst()) {
         FSharedHolder<PMidiEvent> message(static_cast<PMidiEvent*>(first));
         deliverPlaying(message.get());

@@ -86,6 +86,10 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     void clearQueue() override;
     // The transport starts: every pending message leaves in start order.
     void start();
+    // Every pending message leaves now in start order, timed as at a start, while the
+    // track keeps waiting for the transport; a device that holds timed messages itself
+    // (a link to other machines) asks for them after a locate.
+    void sendQueuedEvents();
     // After a chase: every chase message leaves at once; the list ends empty.
     void sendChaseState();
     // The player has chased the events before a locate position: the chase state leaves.

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -214,6 +215,15 @@ bool LinkCable::isLocalSource(std::uint32_t sourceAddress) {
     return local;
 }
 
+std::int64_t LinkCable::offsetPosition(std::int64_t position, int offset) {
+    return std::max<std::int64_t>(0, position + offset);
+}
+
+double LinkCable::offsetEventTime(double time, int offset) {
+    if (time < 0.0) return time;
+    return std::max(0.0, time + offset);
+}
+
 void LinkCable::receiveLoop() {
     int socket = -1;
     {
@@ -268,7 +278,8 @@ void LinkCable::handleDatagram(Record& record, int length, std::uint32_t sourceA
         }
         EventPayload event {};
         std::memcpy(&event, record.payload, sizeof event);
-        if (onEvent != nullptr) onEvent(event.time, event.bytes, event.running, eventTarget);
+        if (onEvent != nullptr)
+            onEvent(offsetEventTime(event.time, timeOffset.load()), event.bytes, event.running, eventTarget);
         send(record);
         break;
     }
@@ -280,7 +291,11 @@ void LinkCable::handleDatagram(Record& record, int length, std::uint32_t sourceA
         }
         TimecodePayload payload {};
         std::memcpy(&payload, record.payload, sizeof payload);
-        if (online.load() && onTimecode != nullptr) onTimecode(record.type, payload.position);
+        if (online.load() && onTimecode != nullptr) {
+            const std::int64_t position =
+                record.type == timecodeLocate ? offsetPosition(payload.position, timeOffset.load()) : payload.position;
+            onTimecode(record.type, position);
+        }
         send(record);
         break;
     }

@@ -90,6 +90,7 @@ public:
     void setOnline(bool on) { online.store(on); }
     void setBitWidth(int bits) { bitWidth.store(bits); }
     void setTransmitTimecode(bool on) { transmitTimecode.store(on); }
+    // Samples added to every song position this machine takes from the ring.
     void setTimeOffset(int offset) { timeOffset.store(offset); }
 
     bool isActive() const { return active.load(); }
@@ -109,6 +110,12 @@ public:
 
     // True when the datagram's source belongs to a network of this machine (or is loopback).
     static bool isLocalSource(std::uint32_t sourceAddress);
+    // A song position (samples) from the ring as this machine takes it: moved by its time
+    // offset, never before the song's start. The record passed on keeps the sender's
+    // position, so every machine applies only its own offset.
+    static std::int64_t offsetPosition(std::int64_t position, int offset);
+    // An event time likewise; a negative time means "now" and stays so.
+    static double offsetEventTime(double time, int offset);
 
 private:
     void openSockets();

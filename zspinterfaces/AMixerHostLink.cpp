@@ -290,7 +290,7 @@ ANEffect* AMixerHostLink::findDither() const {
     return manager()->findEffectById(ditherId);
 }
 
-bool AMixerHostLink::setDitherOn(bool on) {
+ANEffect* AMixerHostLink::makeDither() {
     ANEffect* dither = findDither();
     if (dither == nullptr && manager() != nullptr) {
         const int index = manager()->findPluginInfoByName(ditherPluginName, 0);
@@ -301,6 +301,11 @@ bool AMixerHostLink::setDitherOn(bool on) {
         ditherManager = dither != nullptr ? manager() : nullptr;
         ditherId = dither != nullptr ? dither->getEffectId() : -1;
     }
+    return dither;
+}
+
+bool AMixerHostLink::setDitherOn(bool on) {
+    ANEffect* dither = makeDither();
     if (dither == nullptr) {
         VE_setPostMasterFx(nullptr);
         return false;
@@ -309,6 +314,16 @@ bool AMixerHostLink::setDitherOn(bool on) {
     dither->setActive(on);
     if (on) VE_setPostMasterFx(dither->getRecord());
     return true;
+}
+
+bool AMixerHostLink::showDitherEditor(bool on) {
+    if (on) makeDither();
+    return false;
+}
+
+void AMixerHostLink::invertAllSendEffects() {
+    if (AFxManager* host = manager())
+        host->setBypass(AFxManager::groupSends, 0, !host->isBypassed(AFxManager::groupSends, 0));
 }
 
 void AMixerHostLink::releaseDither() {

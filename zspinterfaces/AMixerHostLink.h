@@ -71,6 +71,11 @@ public:
     static constexpr const char* ditherPluginName { "ZorvanDither" };
     bool setDitherOn(bool on) override;
     void releaseDither() override;
+    // Makes the dither when missing; its editor cannot open while plug-ins show no editors
+    // of their own here, so the answer is false.
+    bool showDitherEditor(bool on) override;
+    // The manager's bypass of all send effects.
+    void invertAllSendEffects() override;
     int installEffect(int kind, int channel, int slot, int pluginIndex) override;
     std::string getInsertName(int channel, int slot) const override;
     int getInsertInputCount(int channel, int slot) const override;
@@ -82,6 +87,8 @@ public:
 
 private:
     ANEffect* findDither() const;
+    // The dither, made from its plug-in when missing; null when there is no such plug-in.
+    ANEffect* makeDither();
 
     // The dither instance, by the manager that made it and its id.
     const AFxManager* ditherManager { nullptr };

@@ -127,6 +127,11 @@ public:
     // effect). Released when the mixer goes.
     virtual bool setDitherOn(bool /*on*/) { return false; }
     virtual void releaseDither() { }
+    // The dither's editor, the dither made first when missing; false when there is no dither
+    // or its editor cannot open. Off closes it.
+    virtual bool showDitherEditor(bool /*on*/) { return false; }
+    // The host's one switch for all send effects at once, turned the other way.
+    virtual void invertAllSendEffects() { }
     // Installs a plug-in (-1 removes) into a slot of a kind (0 send, 1 master, 2 channel
     // insert, 4 instrument, 6 input): above 0 done, 0 failed, -1 refused by the slot (its
     // width), below -1 out of memory.

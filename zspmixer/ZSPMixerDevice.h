@@ -97,6 +97,11 @@ class ZSPMixerDevice : public PMixerDevice {
     // Told to the observers after the speaker arrangement changed.
     static constexpr FChangeMessage speakersChangedMessage { 0x53504B52 };  // SPKR
 
+    // The effect windows refreshed after an install, by their class names.
+    static constexpr const char* sendEffectsWindowClass { "ZSPFXWindow" };
+    static constexpr const char* masterEffectsWindowClass { "ZSPMFXWindow" };
+    static constexpr const char* instrumentsWindowClass { "ZSPSynFXWindow" };
+
     // The windows openWindow makes.
     enum Window : int {
         mixerWindow = 1000,
@@ -319,6 +324,12 @@ protected:
     virtual int pollMeters();
     // The transport's time in seconds, against which the idle tick moves automated values.
     virtual double transportSeconds() const;
+    // The modifier keys held now and the button of the last mouse press (UController's bits).
+    virtual int heldModifiers() const;
+    virtual int lastClickButton() const;
+    // Shows an effect slot's change in the window of its kind when that is open: the send,
+    // master and instrument effect windows, or the windows of an insert's channel.
+    virtual void refreshEffectWindow(int kind, int channel);
 
 private:
     // The level of a normalised value of 1, in the engine and in the mixer's level values.
@@ -338,6 +349,15 @@ private:
     void endMasterSolo(int keptOffSlot);
     void saveMasterActive();
     void ditherOnChanged(bool on);
+    void ditherEditChanged(bool on);
+    void sendEffectsButtonChanged();
+    void masterEffectsButtonChanged(bool on);
+    // Control held, or a press of one of the buttons in the mask.
+    bool isForcedClick(int buttons) const;
+    // Every channel's send bus of the slot shows its bus anew.
+    void announceSendBusses(int slot);
+    // The master, instrument and send slots emptied through installEffect.
+    void removeSlotEffects();
     void resetSelectedChannel();
     void pasteInto(ZSPChannel& target);
     void askResetAll();

@@ -7,8 +7,11 @@
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include "collect/CmText.h"
+#include "gui/application/UController.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "zspmixer/ZSPChannel.h"
@@ -49,6 +52,7 @@ int ZSPMixerDevice::installEffect(int kind, int channel, int slot, int pluginInd
     if (const char* failure = installFailure(kind, result)) showAlert(failure);
     if (kind == ZSPHostLink::sendEffectKind && slot >= 0 && slot < effectSlots) {
         sendEffectOutputBus[slot]->changed(UValue::valueChanged);
+        announceSendBusses(slot);
     } else if (kind == ZSPHostLink::insertEffectKind) {
         if (ZSPChannel* strip = channelNumbered(channel)) {
             if (result > 0 && pluginIndex != -1) warnOfMonoInsert(channel, slot);
@@ -59,9 +63,76 @@ int ZSPMixerDevice::installEffect(int kind, int channel, int slot, int pluginInd
             if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
         }
     }
+    refreshEffectWindow(kind, channel);
     refreshEffectButtons();
     setModified();
     return result;
+}
+
+void ZSPMixerDevice::announceSendBusses(int slot) {
+    for (int i = 0; i < getNumChannels(); ++i)
+        if (UValue* bus = channelAt(i)->getParameter(ZSPChannel::sendBusFirstId + slot))
+            bus->changed(UValue::valueChanged);
+}
+
+void ZSPMixerDevice::refreshEffectWindow(int kind, int channel) {
+    UDesktop* desktop = UDesktop::get();
+    if (desktop == nullptr) return;
+    const char* windowClass = nullptr;
+    CmObject* model = nullptr;
+    switch (kind) {
+    case ZSPHostLink::sendEffectKind: windowClass = sendEffectsWindowClass; break;
+    case masterKind: windowClass = masterEffectsWindowClass; break;
+    case ZSPHostLink::instrumentEffectKind: windowClass = instrumentsWindowClass; break;
+    case ZSPHostLink::insertEffectKind: model = channelNumbered(channel); break;
+    default: return;
+    }
+    if (windowClass == nullptr && model == nullptr) return;
+    if (UWindow* window = desktop->findWindow(windowClass, model)) window->invalidate();
+}
+
+// Emptied one by one, so that every window, bus and button of a slot follows as after a
+// removal by hand. Without a host there is nothing to remove, and nothing to tell.
+void ZSPMixerDevice::removeSlotEffects() {
+    if (!ZSPHostLink::current().hasEffectHost()) return;
+    for (const int kind : { masterKind, ZSPHostLink::instrumentEffectKind, ZSPHostLink::sendEffectKind })
+        for (int slot = 0; slot < effectSlots; ++slot) installEffect(kind, 0, slot, -1);
+}
+
+int ZSPMixerDevice::heldModifiers() const {
+    UController* controller = UController::get();
+    return controller != nullptr ? controller->pollModifiers() : 0;
+}
+
+int ZSPMixerDevice::lastClickButton() const {
+    const UController* controller = UController::get();
+    return controller != nullptr ? controller->getClickButton() : 0;
+}
+
+bool ZSPMixerDevice::isForcedClick(int buttons) const {
+    return (heldModifiers() & UController::controlBit) != 0 || (lastClickButton() & buttons) != 0;
+}
+
+void ZSPMixerDevice::sendEffectsButtonChanged() {
+    ZSPHostLink& host = ZSPHostLink::current();
+    if (isForcedClick(UController::rightButton)) {
+        host.invertAllSendEffects();
+        refreshEffectWindow(ZSPHostLink::sendEffectKind, 0);
+    } else {
+        openWindow(sendEffectsWindow);
+    }
+    sendEffectsButton->setValue(host.hasEffectHost() && host.anySlotEffectOn(ZSPHostLink::sendEffectKind));
+}
+
+void ZSPMixerDevice::masterEffectsButtonChanged(bool on) {
+    ZSPHostLink& host = ZSPHostLink::current();
+    if (isForcedClick(UController::middleButton | UController::rightButton)) {
+        masterEffectsBypassValue->userSetValue(on ? 0 : 1);
+        refreshEffectWindow(masterKind, 0);
+    } else {
+        openWindow(masterEffectsWindow);
+    }
+    masterEffectsButton->setValue(host.hasEffectHost() && host.anySlotEffectOn(masterKind));
 }
 
 void ZSPMixerDevice::warnOfMonoInsert(int channel, int slot) {
@@ -183,4 +254,8 @@ void ZSPMixerDevice::masterBypassChanged(bool on) {
 
 void ZSPMixerDevice::ditherOnChanged(bool on) {
     if (!ZSPHostLink::current().setDitherOn(on) && on) ditherOnValue->setValue(0);
+}
+
+void ZSPMixerDevice::ditherEditChanged(bool on) {
+    if (!ZSPHostLink::current().showDitherEditor(on) && on) ditherEditValue->setValue(0);
 }

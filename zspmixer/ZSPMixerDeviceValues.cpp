@@ -223,6 +223,9 @@ void ZSPMixerDevice::onValueChanged(UValue* value) {
         break;
     case masterEffectsBypassTag: masterBypassChanged(on); break;
     case ditherOnTag: ditherOnChanged(on); break;
+    case ditherEditTag: ditherEditChanged(on); break;
+    case sendEffectsTag: sendEffectsButtonChanged(); break;
+    case masterEffectsTag: masterEffectsButtonChanged(on); break;
     default: {
         const std::int32_t tag = value->getTag();
         if (inRange(tag, masterEffectSoloFirstTag, effectSlots))
@@ -366,13 +369,16 @@ void ZSPMixerDevice::setEqAll(bool on) {
 void ZSPMixerDevice::resetAll() {
     ZSPHostLink& host = ZSPHostLink::current();
     host.resetOutputBusses();
+    removeSlotEffects();
     host.removeAllEffects();
     for (int slot = 0; slot < effectSlots; ++slot) {
         masterEffectActive[slot]->setValue(0);
         masterEffectSolo[slot]->setValue(0);
+        savedMasterActive[slot] = false;
         sendEffectInputLevel[slot]->setValue(unityGain);
     }
     masterEffectsBypassValue->setValue(0);
+    masterSoloActive = false;
     for (ChannelMask& set : channelStateSets) set.clearAll();
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->refreshParameters();
     masterGainValue->setValue(unityGain);

@@ -187,9 +187,12 @@ TEST(LinkCable, EventsAndTimecodeGoRoundUntilTheyReachTheirMaker) {
     openCable(a, 10, 11);
     openCable(b, 11, 12);
     openCable(c, 12, 10);
+    // b runs 1000 samples early; what it passes on keeps a's times.
+    b.setTimeOffset(-1000);
     const unsigned char note[4] { 0x90, 60, 100, 1 };
     ASSERT_EQ(a.writeEvent(4410.0, 44100.0, note, 1), 1);
     ASSERT_TRUE(cableWait([&] { return seenB.count == 1 && seenC.count == 1; }));
+    EXPECT_EQ(seenB.time.load(), 3410.0);
     EXPECT_EQ(seenC.time.load(), 4410.0);
     EXPECT_EQ(std::vector<unsigned char>(seenC.bytes, seenC.bytes + 4), std::vector<unsigned char>(note, note + 4));
 
@@ -208,7 +211,25 @@ TEST(LinkCable, EventsAndTimecodeGoRoundUntilTheyReachTheirMaker) {
     EXPECT_EQ(seenA.count, 0);
     std::lock_guard guard(cableTimecodeLock);
     ASSERT_EQ(cableTimecodes.size(), 1U);
-    EXPECT_EQ(cableTimecodes[0], std::make_pair(int(LinkCable::timecodeLocate), std::int64_t(96000)));
+    EXPECT_EQ(cableTimecodes[0], std::make_pair(int(LinkCable::timecodeLocate), std::int64_t(95000)));
+}
+
+TEST(LinkCable, TimeOffsetMovesPositionsButNeverBeforeTheStartNorTurnsNowIntoATime) {
+    struct Case {
+        double time;
+        int offset;
+        double expected;
+    };
+    const Case cases[] {
+        { 4410.0, 0, 4410.0 },  { 4410.0, 100000, 104410.0 }, { 4410.0, -4410, 0.0 },
+        { 4410.0, -100000, 0.0 }, { -1.0, 5000, -1.0 },        { 0.0, 250, 250.0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinkCable::offsetEventTime(c.time, c.offset), c.expected) << c.time << " " << c.offset;
+        if (c.time >= 0.0)
+            EXPECT_EQ(LinkCable::offsetPosition(static_cast<std::int64_t>(c.time), c.offset),
+                      static_cast<std::int64_t>(c.expected));
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "devices/PStudio.h"
+#include "midi/MMidiTrack.h"
 #include "midi/PMidiEvent.h"
+#include "midi/PMidiOutput.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "transport/TGTransport.h"
@@ -189,17 +191,33 @@ bool ZSPLinkMidiDevice::transportStopped() {
 bool ZSPLinkMidiDevice::transportLocated(double seconds) {
     running.store(false);
     const double rate = engineSampleRate();
-    std::lock_guard guard(queueLock);
-    auto kept = std::remove_if(queue.begin(), queue.end(), [&](PMidiEvent* event) {
-        const double at = event->getStart() / rate;
-        if (at >= seconds + linkMidiLocateWindow || at < seconds - linkMidiLocateWindow) {
-            event->release();
-            return true;
-        }
-        return false;
-    });
-    queue.erase(kept, queue.end());
+    {
+        std::lock_guard guard(queueLock);
+        auto kept = std::remove_if(queue.begin(), queue.end(), [&](PMidiEvent* event) {
+            const double at = event->getStart() / rate;
+            if (at >= seconds + linkMidiLocateWindow || at < seconds - linkMidiLocateWindow) {
+                event->release();
+                return true;
+            }
+            return false;
+        });
+        queue.erase(kept, queue.end());
+    }
+    sendTracksQueuedEvents();
     return true;
+}
+
+// A track that plays into a link port holds its messages until its own transport runs;
+// after a locate the other machines need them to wait in their queues instead.
+void ZSPLinkMidiDevice::sendTracksQueuedEvents() {
+    for (int i = 0; i < getNumInputs(); ++i) {
+        PPort* port = getInput(i);
+        auto* sender = port != nullptr && port->getConnectionCount() > 0
+                           ? dynamic_cast<PMidiOutput*>(port->getConnection(0))
+                           : nullptr;
+        if (auto* track = sender != nullptr ? dynamic_cast<MMidiTrack*>(sender->getOwner()) : nullptr)
+            track->sendQueuedEvents();
+    }
 }
 
 bool ZSPLinkMidiDevice::Listener::locate(const TTime& position) {

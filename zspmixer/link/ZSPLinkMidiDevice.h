@@ -66,6 +66,8 @@ class ZSPLinkMidiDevice : public PDevice {
     static void setSampleRateForTests(double rate) { sampleRateOverride = rate; }
 
 private:
+    // Asks every MIDI track that plays into one of the input ports to send what it holds.
+    void sendTracksQueuedEvents();
     class Listener : public TTransportListener {
     public:
         explicit Listener(ZSPLinkMidiDevice& device) : device(device) { }

@@ -2,17 +2,20 @@
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TransportDevice.h"
@@ -40,6 +43,21 @@ constexpr int linkTitleIndent { 120 };
 constexpr int linkReceiveColour { 13 };
 constexpr int linkSendColour { 15 };
 constexpr int linkOffColour { 4 };
+
+UTranslationRecord activeText { "Active" };
+UTranslationRecord dataOnlyText { "Active QORN Ports for Data only" };
+UTranslationRecord inputText { "QORN Input" };
+UTranslationRecord outputText { "QORN Output" };
+UTranslationRecord onlineText { "Online" };
+UTranslationRecord offsetText { "Offset" };
+UTranslationRecord midiInsText { "Ins    MIDI" };
+UTranslationRecord midiOutsText { "Outs" };
+UTranslationRecord deviceColumnText { "Device" };
+UTranslationRecord wideWarningRecord { ZspLinkSetupView::wideWarningText };
+
+const char* translated(UTranslationRecord& record) {
+    return getTranslatedString(&record);
+}
 
 URect linkRow(int row, int left, int width) {
     const int top = linkMargin + row * (linkRowHeight + linkMargin);
@@ -85,69 +103,99 @@ ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkView
     link->applySettings();
     setTitle(linkSourceName);
 
-    const int width = linkViewWidth - 2 * linkMargin;
-    activeBox = new UCheckBox(linkRow(0, linkMargin, width - 2 * (linkLampSize + linkMargin)), nullptr, "Active");
-    activeBox->getValueObject()->setValue(link->isActive() ? 1 : 0);
-    activeBox->setClient(this, activeTag);
-    addSubview(activeBox);
-    receiveLamp =
-        new UBlink(linkRow(0, linkViewWidth - 2 * (linkLampSize + linkMargin), linkLampSize), "R", linkReceiveColour);
-    addSubview(receiveLamp);
-    sendLamp = new UBlink(linkRow(0, linkViewWidth - (linkLampSize + linkMargin), linkLampSize), "T", linkSendColour);
-    addSubview(sendLamp);
-
-    dataOnlyBox = new UCheckBox(linkRow(1, linkMargin, width), nullptr, "Active QORN Ports for Data only");
-    const bool wide = link->getBitWidth() > 1;
-    dataOnlyBox->getValueObject()->setValue(wide ? 1 : 0);
-    if (wide) wideWarningShown = true;
-    dataOnlyBox->setClient(this, dataOnlyTag);
-    addSubview(dataOnlyBox);
-
-    inputMenu = new UOptionMenu(linkRow(2, linkMargin, width), linkMenuFlags, new UMenu(), "QORN Input",
-                                linkTitleIndent, false);
-    addSubview(inputMenu);
-    outputMenu = new UOptionMenu(linkRow(3, linkMargin, width), linkMenuFlags, new UMenu(), "QORN Output",
-                                 linkTitleIndent, false);
-    addSubview(outputMenu);
-    fillInputMenu();
-    fillOutputMenu();
-    inputMenu->setClient(this, inputTag);
-    outputMenu->setClient(this, outputTag);
-
-    onlineBox = new UCheckBox(linkRow(4, linkMargin, width), nullptr, "Online");
-    onlineBox->getValueObject()->setValue(link->isOnline() ? 1 : 0);
-    onlineBox->setClient(this, onlineTag);
-    addSubview(onlineBox);
-
-    const int boxWidth = linkViewWidth / 4 + linkTitleIndent;
-    offsetBox = new UValueBox(linkRow(5, linkMargin, boxWidth), linkValueBoxFlags, link->getTimeOffset(), -100000,
-                              100000, "Offset", linkTitleIndent);
-    offsetBox->setClient(this, offsetTag);
-    addSubview(offsetBox);
-    ZSPLinkMidiDevice* midi = ZSPLinkMidiDevice::get();
-    midiInsBox = new UValueBox(linkRow(6, linkMargin, boxWidth), linkValueBoxFlags,
-                               midi != nullptr ? midi->getVisibleOutputs() : 0, 0, ZSPLinkMidiDevice::maxPorts,
-                               "Ins    MIDI", linkTitleIndent);
-    midiInsBox->setClient(this, midiInsTag);
-    addSubview(midiInsBox);
-    midiOutsBox = new UValueBox(linkRow(7, linkMargin, boxWidth), linkValueBoxFlags,
-                                midi != nullptr ? midi->getVisibleInputs() : 0, 0, ZSPLinkMidiDevice::maxPorts, "Outs",
-                                linkTitleIndent);
-    midiOutsBox->setClient(this, midiOutsTag);
-    addSubview(midiOutsBox);
+    UFrame* ports = addGroup(linkMargin, 4);
+    buildPortGroup(ports, *link);
+    UFrame* timing = addGroup(ports->getFrame().bottom + linkMargin, 2);
+    buildTimingGroup(timing, *link);
+    UFrame* midiPorts = addGroup(timing->getFrame().bottom + linkMargin, 2);
+    buildMidiGroup(midiPorts);
 
     auto* columns = new UColumnList();
     columns->addColumn(30, "N", 20, 0);
-    columns->addColumn(180, "Device", 30, 0);
-    columns->addColumn(40, "Online", 30, 0);
+    columns->addColumn(180, translated(deviceColumnText), 30, 0);
+    columns->addColumn(40, translated(onlineText), 30, 0);
     columns->addColumn(30, "", 30, 0);
-    const int gridTop = linkRow(8, 0, 0).top;
+    const int gridTop = midiPorts->getFrame().bottom + linkMargin;
     peerGrid = new UMatrixView(URect(linkMargin, gridTop, linkViewWidth - linkMargin, linkViewHeight - linkMargin), 0,
                                new ZspLinkPeerList(), columns);
     columns->release();
     peerGrid->setRowCount(link->getPeerCount());
     addSubview(peerGrid);
+    sizeToFitSubviews(linkMargin, linkMargin);
+    setWantsFocus(true);
     requestTicks();
+}
+
+// A group frame across the view with room for the rows below its top edge.
+UFrame* ZspLinkSetupView::addGroup(int top, int rows) {
+    const int height = rows * (linkRowHeight + linkMargin) + linkMargin + 2 * UFrame::inset;
+    auto* group = new UFrame(URect(linkMargin, top, linkViewWidth - linkMargin, top + height), UFrame::etchedStyle,
+                             nullptr);
+    addSubview(group);
+    return group;
+}
+
+void ZspLinkSetupView::buildPortGroup(UFrame* group, ZspLink& link) {
+    const int width = group->getFrame().getWidth() - 2 * (linkMargin + UFrame::inset);
+    activeBox = new UCheckBox(linkRow(0, linkMargin, width - 2 * (linkLampSize + linkMargin)), nullptr,
+                              translated(activeText));
+    activeBox->getValueObject()->setValue(link.isActive() ? 1 : 0);
+    activeBox->setClient(this, activeTag);
+    group->addSubview(activeBox);
+    const int lampLeft = linkMargin + width - 2 * (linkLampSize + linkMargin);
+    receiveLamp = new UBlink(linkRow(0, lampLeft, linkLampSize), "R", linkReceiveColour);
+    group->addSubview(receiveLamp);
+    sendLamp = new UBlink(linkRow(0, lampLeft + linkLampSize + linkMargin, linkLampSize), "T", linkSendColour);
+    group->addSubview(sendLamp);
+
+    dataOnlyBox = new UCheckBox(linkRow(1, linkMargin, width), nullptr, translated(dataOnlyText));
+    const bool wide = link.getBitWidth() > 1;
+    dataOnlyBox->getValueObject()->setValue(wide ? 1 : 0);
+    if (wide) wideWarningShown = true;
+    dataOnlyBox->setClient(this, dataOnlyTag);
+    group->addSubview(dataOnlyBox);
+
+    inputMenu = new UOptionMenu(linkRow(2, linkMargin, width), linkMenuFlags, new UMenu(), translated(inputText),
+                                linkTitleIndent, false);
+    group->addSubview(inputMenu);
+    outputMenu = new UOptionMenu(linkRow(3, linkMargin, width), linkMenuFlags, new UMenu(), translated(outputText),
+                                 linkTitleIndent, false);
+    group->addSubview(outputMenu);
+    fillInputMenu();
+    fillOutputMenu();
+    inputMenu->setClient(this, inputTag);
+    outputMenu->setClient(this, outputTag);
+}
+
+void ZspLinkSetupView::buildTimingGroup(UFrame* group, ZspLink& link) {
+    const int width = group->getFrame().getWidth() - 2 * (linkMargin + UFrame::inset);
+    onlineBox = new UCheckBox(linkRow(0, linkMargin, width), nullptr, translated(onlineText));
+    onlineBox->getValueObject()->setValue(link.isOnline() ? 1 : 0);
+    onlineBox->setClient(this, onlineTag);
+    group->addSubview(onlineBox);
+    offsetBox = new UValueBox(linkRow(1, linkMargin, valueBoxWidth()), linkValueBoxFlags, link.getTimeOffset(),
+                              -100000, 100000, translated(offsetText), linkTitleIndent);
+    offsetBox->setClient(this, offsetTag);
+    group->addSubview(offsetBox);
+}
+
+void ZspLinkSetupView::buildMidiGroup(UFrame* group) {
+    ZSPLinkMidiDevice* midi = ZSPLinkMidiDevice::get();
+    midiInsBox = new UValueBox(linkRow(0, linkMargin, valueBoxWidth()), linkValueBoxFlags,
+                               midi != nullptr ? midi->getVisibleOutputs() : 0, 0, ZSPLinkMidiDevice::maxPorts,
+                               translated(midiInsText), linkTitleIndent);
+    midiInsBox->setClient(this, midiInsTag);
+    group->addSubview(midiInsBox);
+    midiOutsBox = new UValueBox(linkRow(1, linkMargin, valueBoxWidth()), linkValueBoxFlags,
+                                midi != nullptr ? midi->getVisibleInputs() : 0, 0, ZSPLinkMidiDevice::maxPorts,
+                                translated(midiOutsText), linkTitleIndent);
+    midiOutsBox->setClient(this, midiOutsTag);
+    group->addSubview(midiOutsBox);
+}
+
+// A quarter of the view for the number, after the title.
+int ZspLinkSetupView::valueBoxWidth() {
+    return linkViewWidth / 4 + linkTitleIndent;
 }
 
 UValue* ZspLinkSetupView::valueOf(std::int32_t tag) const {
@@ -220,7 +268,7 @@ void ZspLinkSetupView::showWideWarning() {
     if (alertShower != nullptr)
         alertShower(wideWarningText);
     else
-        UAlert::show(wideWarningText);
+        UAlert::show(translated(wideWarningRecord));
     wideWarningShown = true;
 }
 
@@ -347,8 +395,17 @@ bool ZspLinkPeerList::drawCell(UDrawPort* port, const URect& cell, int columnId,
     if (link == nullptr || port == nullptr) return true;
     const std::vector<ZspLinkPeer> peers = link->copyPeers();
     if (row < 0 || row >= static_cast<int>(peers.size())) return true;
-    const std::string text = cellText(peers[static_cast<std::size_t>(row)], columnId, row);
+    const ZspLinkPeer& peer = peers[static_cast<std::size_t>(row)];
+    const std::string text = cellText(peer, columnId, row);
+    // This machine's own row stands out in bold.
+    const UFont restored = port->getFont();
+    if (peer.linkId == static_cast<std::int32_t>(link->getLinkId())) {
+        UFont bold = restored;
+        bold.setStyle(static_cast<std::int16_t>(restored.getStyle() | UFont::styleBold));
+        port->setFont(bold);
+    }
     if (!text.empty()) port->drawTextInRect(text.c_str(), cell, 0, 0);
+    port->setFont(restored);
     return true;
 }
 

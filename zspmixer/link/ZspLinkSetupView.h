@@ -12,6 +12,7 @@
 #include <string>
 
 class UCheckBox;
+class UFrame;
 class UMatrixView;
 class UOptionMenu;
 class UValueBox;
@@ -87,6 +88,11 @@ class ZspLinkSetupView : public UView {
     UBlink* getReceiveLamp() const { return receiveLamp; }
 
 private:
+    UFrame* addGroup(int top, int rows);
+    void buildPortGroup(UFrame* group, ZspLink& link);
+    void buildTimingGroup(UFrame* group, ZspLink& link);
+    void buildMidiGroup(UFrame* group);
+    static int valueBoxWidth();
     void fillMenu(UOptionMenu* menu, bool output);
     // The driver port at the menu position among the usable ports; -1 when none.
     int portAtPosition(int position, bool output);

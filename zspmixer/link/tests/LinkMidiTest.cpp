@@ -1,5 +1,6 @@
 #include "zspmixer/link/ZSPLinkMidiDevice.h"
 
+#include "midi/MMidiTrack.h"
 #include "midi/PMidiEvent.h"
 #include "zspmixer/link/ZspLink.h"
 #include "zspmixer/link/ZspLinkEngine.h"
@@ -204,6 +205,40 @@ TEST_F(LinkMidiTest, LocatingKeepsOnlyEventsNearTheNewPosition) {
     device->transportStarted();
     ASSERT_EQ(capture.seen.size(), 1U);
     EXPECT_EQ(capture.seen[0].data1, 60);
+}
+
+TEST_F(LinkMidiTest, LocatingMakesATrackPlayingIntoALinkPortSendWhatItHolds) {
+    FSharedHolder<MMidiTrack> track { new MMidiTrack() };
+    track->setMidiChannel(MMidiTrack::noChannel);
+    ASSERT_TRUE(track->getOutputPort()->connect(input(2)));
+    LinkMidiCapture other;  // a port that is no track's is passed over
+    ASSERT_TRUE(other.connect(input(1)));
+    FSharedHolder<PMidiEvent> note { new PMidiEvent(0x90, 60, 100) };
+    note->setStart(2.0);
+    note->setLength(0.5);
+    note->setOffVelocity(40);
+    FSharedHolder<PMidiEvent> volume { new PMidiEvent(0xB0, 7, 90) };
+    volume->setStart(1.0);
+    track->queueEvent(note.get());
+    track->queueEvent(volume.get());
+    EXPECT_TRUE(engine.events.empty());
+    EXPECT_EQ(track->getPendingCount(), 2);
+
+    device->transportLocated(1.0);
+    EXPECT_EQ(track->getPendingCount(), 0);
+    EXPECT_FALSE(track->isPlaying());
+    const std::vector<std::pair<double, std::array<unsigned char, 4>>> expected {
+        { 48000.0, { 0xB0, 7, 90, 1 } }, { 96000.0, { 0x90, 60, 100, 1 } }, { 120000.0, { 0x80, 60, 40, 1 } }
+    };
+    ASSERT_EQ(engine.events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(engine.events[i].time, expected[i].first) << i;
+        EXPECT_EQ(engine.events[i].bytes, expected[i].second) << i;
+    }
+    device->transportLocated(0.0);  // nothing held any more
+    EXPECT_EQ(engine.events.size(), expected.size());
+    track->getOutputPort()->disconnectAll();
+    other.disconnectAll();
 }
 
 TEST_F(LinkMidiTest, QueueHoldsAtMost4096AndCountsTheRest) {

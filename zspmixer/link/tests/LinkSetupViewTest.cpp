@@ -1,6 +1,13 @@
 #include "zspmixer/link/ZspLinkSetupView.h"
 
+#include "collect/CmLinkedList.h"
+#include "gui/controls/UControl.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
 #include "gui/geometry/UPoint.h"
+#include "gui/grid/UMatrixView.h"
+#include "gui/views/UFrame.h"
+#include "storage/UTranslator.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
@@ -15,6 +22,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -207,6 +216,109 @@ TEST_F(LinkSetupViewTest, AnEditedNameBecomesTheMachineName) {
     other.setClient(&list, 1006);
     list.update(&other, 1);
     EXPECT_EQ(link->getMachineName(), "Edited Name");
+}
+
+// Keeps what a cell draws and whether the font was bold then; draws nothing.
+class FontRecordingPort : public UDrawPort {
+public:
+    void setFont(const UFont& font) override { current = font; }
+    const UFont& getFont() const override { return current; }
+    void drawTextInRect(const char* text, const URect&, int, int) override {
+        drawn.emplace_back(text, (current.getStyle() & UFont::styleBold) != 0);
+    }
+    UFont current;
+    std::vector<std::pair<std::string, bool>> drawn;
+};
+
+std::vector<unsigned char> machineInfo(std::int32_t sender, const char* name) {
+    std::vector<unsigned char> record(32 + 80);
+    const std::int32_t size = 80;
+    const std::int32_t type = 257;
+    const double rate = 44100.0;
+    std::memcpy(record.data() + 8, &size, 4);
+    std::memcpy(record.data() + 20, &sender, 4);
+    std::memcpy(record.data() + 24, &type, 4);
+    std::memcpy(record.data() + 32, &rate, 8);
+    record[32 + 47] = 1;
+    std::strncpy(reinterpret_cast<char*>(record.data() + 32 + 48), name, 31);
+    return record;
+}
+
+TEST_F(LinkSetupViewTest, OnlyThisMachinesRowIsDrawnBoldAndTheFontComesBack) {
+    open();
+    const auto own = static_cast<std::int32_t>(link->getLinkId());
+    ASSERT_NE(own, 0);
+    link->receivePacket(machineInfo(own + 1, "Studio B").data());
+    link->receivePacket(machineInfo(own, "Studio A").data());
+    ASSERT_EQ(link->getPeerCount(), 2);
+    ZspLinkPeerList list;
+    FontRecordingPort port;
+    const std::vector<std::pair<std::string, bool>> expected {
+        { "1", false }, { "Studio B", false }, { " - ", false }, { "2", true }, { "Studio A", true }, { " - ", true },
+    };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) list.drawCell(&port, URect(0, 0, 40, 20), column, row);
+    EXPECT_EQ(port.drawn, expected) << "the third row has no machine";
+    EXPECT_EQ(port.current.getStyle() & UFont::styleBold, 0);
+}
+
+TEST_F(LinkSetupViewTest, ThreeGroupFramesHoldTheControlsAboveThePeerList) {
+    ZspLinkSetupView& page = open();
+    std::vector<std::vector<std::int32_t>> groups;
+    int lastBottom = 0;
+    const CmLinkedList* subviews = page.getSubviews();
+    for (int i = 0; i < subviews->getCount(); ++i) {
+        auto* group = dynamic_cast<UFrame*>(subviews->at(i));
+        if (group == nullptr) continue;
+        EXPECT_EQ(group->getStyle(), UFrame::etchedStyle);
+        EXPECT_GE(group->getFrame().top, lastBottom) << "stacked";
+        lastBottom = group->getFrame().bottom;
+        std::vector<std::int32_t> tags;
+        const CmLinkedList* controls = group->getSubviews();
+        for (int j = 0; j < controls->getCount(); ++j) {
+            auto* control = dynamic_cast<UControl*>(controls->at(j));
+            if (control != nullptr && control->getValueObject() != nullptr && control->getValueObject()->getTag() != 0)
+                tags.push_back(control->getValueObject()->getTag());
+        }
+        groups.push_back(tags);
+    }
+    const std::vector<std::vector<std::int32_t>> expected {
+        { ZspLinkSetupView::activeTag, ZspLinkSetupView::dataOnlyTag, ZspLinkSetupView::inputTag,
+          ZspLinkSetupView::outputTag },
+        { ZspLinkSetupView::onlineTag, ZspLinkSetupView::offsetTag },
+        { ZspLinkSetupView::midiInsTag, ZspLinkSetupView::midiOutsTag },
+    };
+    EXPECT_EQ(groups, expected);
+    EXPECT_GE(page.getPeerGrid()->getFrame().top, lastBottom);
+}
+
+TEST(LinkSetupTexts, TheBuiltInTableTranslatesThem) {
+    const struct {
+        const char* key;
+        const char* fr;
+        const char* de;
+        const char* es;
+    } texts[] = {
+        { "Active", "Actif", "Aktiv", "Activo" },
+        { "QORN Input", "Entr\xC3\xA9" "e QORN", "QORN-Eingang", "Entrada QORN" },
+        { "Online", "En ligne", "Online", "En l\xC3\xAD" "nea" },
+        { "Offset", "D\xC3\xA9" "calage", "Versatz", "Desplazamiento" },
+        { "Outs", "Sorties", "Aus", "Salidas" },
+        { "Device", "Appareil", "Ger\xC3\xA4t", "Dispositivo" },
+    };
+    for (const char* code : { "fr", "de", "es" }) {
+        UTranslator translator;
+        translator.setLanguageCode(code);
+        ASSERT_TRUE(translator.loadResource(UTranslator::builtInTableId)) << code;
+        for (const auto& text : texts) {
+            const std::string language = code;
+            const char* expected = language == "fr" ? text.fr : language == "de" ? text.de : text.es;
+            EXPECT_STREQ(translator.translate(text.key), expected) << code << ": " << text.key;
+        }
+        for (const char* key : { "Active QORN Ports for Data only", "QORN Output", "Ins    MIDI",
+                                 ZspLinkSetupView::wideWarningText })
+            EXPECT_STRNE(translator.translate(key), key) << code << ": " << key;
+    }
 }
 
 }  // namespace
