@@ -9,6 +9,7 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
+#include "gui/controls/UControl.h"
 #include "platform/codec/CodecWaveEncoder.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaults.h"
@@ -26,7 +27,7 @@ UTranslationRecord ACMEngine::pcmName { "PCM / uncompressed Waves" };
 
 namespace {
 
-constexpr const char* tempName { "temp" };
+constexpr const char* acmTempName { "temp" };
 
 CmObject* createAcmEngine(CmObject*) {
     return new ACMEngine;
@@ -170,7 +171,7 @@ bool ACMEngine::enumFormats(int filter) {
 bool ACMEngine::testTempWrite(const void* bytes, int count) {
     FNFileSystem* files = acmFileSystem();
     if (files == nullptr || count < 0 || (count > 0 && bytes == nullptr)) return false;
-    FSharedHolder<FNPath> path(new FNPath(tempName, FSpecialFolders::temporaryFolder, FNPath::fileKind, nullptr, false));
+    FSharedHolder<FNPath> path(new FNPath(acmTempName, FSpecialFolders::temporaryFolder, FNPath::fileKind, nullptr, false));
     // Made and claimed in one step, so no other file or link can stand in its place.
     FFileStream* stream = files->createUniqueFile(path.get(), FFileStream::writeAccess | FFileStream::createExclusive);
     if (stream == nullptr) return false;

@@ -16,13 +16,13 @@ UTranslationRecord ACMEngine::attributesLabel { "Attributes:" };
 
 namespace {
 
-constexpr int labelWidth { 75 };
-constexpr int menuWidth { 235 };
-constexpr int lineHeight { 20 };
-constexpr const char* separatorText { "-" };
+constexpr int acmLabelWidth { 75 };
+constexpr int acmMenuWidth { 235 };
+constexpr int acmLineHeight { 20 };
+constexpr const char* acmSeparatorText { "-" };
 
 // Sets a popup's item without announcing it: the engine already took the choice.
-void showItem(UControl* popup, int item) {
+void acmShowItem(UControl* popup, int item) {
     UValue* value = popup != nullptr ? popup->getValueObject() : nullptr;
     if (value == nullptr) return;
     value->setNotifyEnabled(false);
@@ -34,20 +34,20 @@ void showItem(UControl* popup, int item) {
 
 UView* ACMEngine::createOptionView(bool /*withIncludeBox*/) {
     auto* panel = new UView(URect(0, 0, panelWidth, optionPanelHeight), nullptr);
-    auto* coding = new UOptionMenu(URect(0, 0, labelWidth + menuWidth, lineHeight), 0, new UMenu(),
-                                   getTranslatedString(&codingLabel), labelWidth, false);
+    auto* coding = new UOptionMenu(URect(0, 0, acmLabelWidth + acmMenuWidth, acmLineHeight), 0, new UMenu(),
+                                   getTranslatedString(&codingLabel), acmLabelWidth, false);
     coding->setClient(this, codingTag);
     coding->retain();
     codingPopup.reset(coding);
     panel->addSubview(coding);
-    const int second = lineHeight + 3;
-    auto* attributes = new UOptionMenu(URect(0, second, labelWidth + menuWidth, second + lineHeight), 0, new UMenu(),
-                                       getTranslatedString(&attributesLabel), labelWidth, false);
+    const int second = acmLineHeight + 3;
+    auto* attributes = new UOptionMenu(URect(0, second, acmLabelWidth + acmMenuWidth, second + acmLineHeight), 0, new UMenu(),
+                                       getTranslatedString(&attributesLabel), acmLabelWidth, false);
     attributes->setClient(this, attributesTag);
     attributes->retain();
     attributesPopup.reset(attributes);
     panel->addSubview(attributes);
-    addFormatRow(panel, 2 * lineHeight + 6);
+    addFormatRow(panel, 2 * acmLineHeight + 6);
     fillCodecMenus();
     enablePcmOptions();
     return panel;
@@ -84,10 +84,10 @@ void ACMEngine::fillCodingPopup() {
     auto* menu = new UMenu();
     for (std::size_t i = 0; i < menuList.size(); ++i) {
         menu->appendItem(codecTable[menuList[i]].name.c_str(), 0, nullptr);
-        if (i == 0 && menuList.size() > 1) menu->appendItem(separatorText, 0, nullptr);
+        if (i == 0 && menuList.size() > 1) menu->appendItem(acmSeparatorText, 0, nullptr);
     }
     popup->setMenu(menu);
-    showItem(popup, codecSelection > 0 ? codecSelection + 1 : 0);
+    acmShowItem(popup, codecSelection > 0 ? codecSelection + 1 : 0);
 }
 
 void ACMEngine::fillAttributeMenu() {
@@ -102,7 +102,7 @@ void ACMEngine::fillAttributeMenu() {
     auto* menu = new UMenu();
     for (int index : attributeList) menu->appendItem(formatTable[index].name.c_str(), 0, nullptr);
     popup->setMenu(menu);
-    showItem(popup, 0);
+    acmShowItem(popup, 0);
 }
 
 void ACMEngine::chooseCodingPosition(int position) {
@@ -132,9 +132,9 @@ void ACMEngine::enablePcmOptions() {
     // A layout the codecs cannot take becomes the stereo pair.
     if (channelCount > 2 || channelItem() == stereoSplitItem) {
         takeChannelItem(stereoInterleavedItem);
-        showItem(getPopup(channelsTag), stereoInterleavedItem);
+        acmShowItem(getPopup(channelsTag), stereoInterleavedItem);
     } else {
-        showItem(getPopup(channelsTag), channelItem());
+        acmShowItem(getPopup(channelsTag), channelItem());
     }
 }
 

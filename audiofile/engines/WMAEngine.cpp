@@ -6,6 +6,7 @@
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
 #include "collect/FStream.h"
+#include "gui/controls/UControl.h"
 #include "platform/codec/CodecAsfWriter.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
@@ -37,8 +38,8 @@ const int WMAEngine::profileCount { static_cast<int>(sizeof profiles / sizeof pr
 namespace {
 
 // Bit rates up to this give a mono 16 kHz input; below the second, stereo 22.05 kHz.
-constexpr int lowBitRate { 16000 };
-constexpr int middleBitRate { 33000 };
+constexpr int wmaLowBitRate { 16000 };
+constexpr int wmaMiddleBitRate { 33000 };
 
 FNFileSystem* wmaFileSystem() {
     return dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
@@ -50,7 +51,7 @@ CmObject* createWmaEngine(CmObject*) {
 
 const FInitializer wmaEngineHook(&WMAEngine::registerEngine, WMAEngine::hookName, "ACMEngine");
 
-std::string bounded(const CmText& text) {
+std::string wmaBounded(const CmText& text) {
     std::string value = text.getChars();
     if (value.size() > static_cast<std::size_t>(WMAEngine::maxTextLength)) value.resize(WMAEngine::maxTextLength);
     return value;
@@ -76,9 +77,9 @@ const FFileType& WMAEngine::fileType() {
 
 WMAEngine::InputFormat WMAEngine::inputFormatFor(int bitRate, const char* name) {
     InputFormat format;
-    if (bitRate <= lowBitRate)
+    if (bitRate <= wmaLowBitRate)
         format = { 16000, 1 };
-    else if (bitRate < middleBitRate)
+    else if (bitRate < wmaMiddleBitRate)
         format = { 22050, 2 };
     else
         format = { 44100, 2 };
@@ -189,7 +190,7 @@ bool WMAEngine::openOutput(FNPath* path) {
     sampleRate = static_cast<std::uint32_t>(input.sampleRate);
     FFileStream* replacement = system->createReplacement(outputPath.get());
     if (replacement == nullptr) return false;
-    CodecAsfWriter::Tags tags { bounded(title), bounded(author), bounded(copyright) };
+    CodecAsfWriter::Tags tags { wmaBounded(title), wmaBounded(author), wmaBounded(copyright) };
     writer = CodecAsfWriter::open(replacement->getPath()->fullPath().getChars(), input.sampleRate, input.channels,
                                   profiles[profile].bitRate, tags);
     if (!writer) {

@@ -88,6 +88,8 @@ class WMAEngine : public CoderEngine {
 
     // The audio-only profiles into the popup (when there is one); the count listed.
     int listFormats();
+    // Limited to the last listed format.
+    void selectFormat(int index);
     // The profile the selected format lists, -1 without one.
     int selectedProfile() const;
     int getSelectedFormat() const { return selectedFormat; }

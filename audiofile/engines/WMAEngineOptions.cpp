@@ -23,13 +23,13 @@ UTranslationRecord WMAEngine::copyrightLabel { "Copyright:" };
 
 namespace {
 
-constexpr int panelHeight { 170 };
-constexpr int labelWidth { 75 };
-constexpr int popupWidth { 235 };
-constexpr int rowHeight { 20 };
-constexpr int rowGap { 4 };
-constexpr int textViewWidth { 290 };
-constexpr int textLabelWidth { 70 };
+constexpr int wmaPanelHeight { 170 };
+constexpr int wmaLabelWidth { 75 };
+constexpr int wmaPopupWidth { 235 };
+constexpr int wmaRowHeight { 20 };
+constexpr int wmaRowGap { 4 };
+constexpr int wmaTextViewWidth { 290 };
+constexpr int wmaTextLabelWidth { 70 };
 
 }  // namespace
 
@@ -54,36 +54,36 @@ int WMAEngine::listFormats() {
 
 UView* WMAEngine::createOptionView(bool withIncludeBox) {
     const int m = schemeMetric(marginMetric);
-    auto* panel = new UView(URect(0, 0, panelWidth, panelHeight), nullptr);
-    auto* popup = new UOptionMenu(URect(0, 0, labelWidth + popupWidth, rowHeight), 0, new UMenu(),
-                                  getTranslatedString(&attributesLabel), labelWidth, false);
+    auto* panel = new UView(URect(0, 0, panelWidth, wmaPanelHeight), nullptr);
+    auto* popup = new UOptionMenu(URect(0, 0, wmaLabelWidth + wmaPopupWidth, wmaRowHeight), 0, new UMenu(),
+                                  getTranslatedString(&attributesLabel), wmaLabelWidth, false);
     popup->setClient(this, formatTag);
     popup->retain();
     formatPopup.reset(popup);
     panel->addSubview(popup);
     listFormats();
-    if (withIncludeBox) panel->addSubview(createIncludeBox(0, rowHeight + m));
+    if (withIncludeBox) panel->addSubview(createIncludeBox(0, wmaRowHeight + m));
     panel->addSubview(createOptionsButton(panelWidth - optionsButtonWidth, 0));
     return panel;
 }
 
 UView* WMAEngine::createExtraOptionView() {
-    auto* panel = new UView(URect(0, 0, textViewWidth, 0), getTranslatedString(&optionsTitle));
+    auto* panel = new UView(URect(0, 0, wmaTextViewWidth, 0), getTranslatedString(&optionsTitle));
     int top = 0;
     auto addText = [&](UTranslationRecord& label, std::int32_t tag, const CmText& text, FSharedHolder<UControl>& field) {
         FSharedHolder<UStringValue> value(new UStringValue(text.getChars()));
-        auto* edit = new UTextEdit(URect(0, top, textViewWidth, top + rowHeight), 0, value.get(),
-                                   getTranslatedString(&label), textLabelWidth);
+        auto* edit = new UTextEdit(URect(0, top, wmaTextViewWidth, top + wmaRowHeight), 0, value.get(),
+                                   getTranslatedString(&label), wmaTextLabelWidth);
         edit->retain();
         field.reset(edit);
         value->setClient(this, tag);
         panel->addSubview(edit);
-        top += rowHeight + rowGap;
+        top += wmaRowHeight + wmaRowGap;
     };
     addText(titleLabel, titleTag, title, titleField);
     addText(authorLabel, authorTag, author, authorField);
     addText(copyrightLabel, copyrightTag, copyright, copyrightField);
-    panel->setFrame(URect(0, 0, textViewWidth, top), false);
+    panel->setFrame(URect(0, 0, wmaTextViewWidth, top), false);
     return panel;
 }
 
@@ -97,6 +97,10 @@ void WMAEngine::readFieldsBack() {
     textOf(copyrightField, copyright);
 }
 
+void WMAEngine::selectFormat(int index) {
+    selectedFormat = std::min(index, listedCount - 1);
+}
+
 void WMAEngine::update(CmObject* sender, FChangeMessage message) {
     CoderEngine::update(sender, message);
     const auto* value = dynamic_cast<UValue*>(sender);
@@ -106,7 +110,7 @@ void WMAEngine::update(CmObject* sender, FChangeMessage message) {
     case optionsTag:
         if (value->getValue() != 0) openOptionsDialog();
         break;
-    case formatTag: selectedFormat = std::min(value->getValue(), listedCount - 1); break;
+    case formatTag: selectFormat(value->getValue()); break;
     default: break;
     }
 }

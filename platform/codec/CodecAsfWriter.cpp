@@ -13,10 +13,10 @@ extern "C" {
 
 namespace {
 
-constexpr std::int64_t ticksPerSecond { 10'000'000 };
+constexpr std::int64_t asfTicksPerSecond { 10'000'000 };
 
 // An output context with the file it opened; the trailer is the writer's business.
-struct OutputCloser {
+struct AsfOutputCloser {
     void operator()(AVFormatContext* context) const {
         if (context->pb != nullptr) avio_closep(&context->pb);
         avformat_free_context(context);
@@ -26,7 +26,7 @@ struct OutputCloser {
 }  // namespace
 
 struct CodecAsfWriter::State {
-    std::unique_ptr<AVFormatContext, OutputCloser> output;
+    std::unique_ptr<AVFormatContext, AsfOutputCloser> output;
     std::unique_ptr<AVCodecContext, CodecCloser> encoder;
     std::unique_ptr<AVFrame, FrameCloser> frame;
     std::unique_ptr<AVPacket, PacketCloser> packet;
@@ -84,7 +84,7 @@ bool CodecAsfWriter::write(std::int64_t time, const void* samples, int byteCount
     if (!state->started) {
         if (avformat_write_header(state->output.get(), nullptr) < 0) return false;
         state->started = true;
-        state->nextPts = av_rescale(time, state->encoder->sample_rate, ticksPerSecond);
+        state->nextPts = av_rescale(time, state->encoder->sample_rate, asfTicksPerSecond);
     }
     const std::size_t count = static_cast<std::size_t>(byteCount / 2 / state->channels * state->channels);
     const std::size_t old = state->pending.size();

@@ -10,6 +10,9 @@
 #include "collect/FInitializer.h"
 #include "collect/CmText.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
@@ -90,13 +93,13 @@ public:
     // The data chunk's size as python3's struct reads it.
     std::string dataSize(const std::string& path) const {
         const std::string script = folder.file("data.py");
-        writeFile(script, "import struct,sys\n"
+        testsupport::writeFile(script, std::string("import struct,sys\n"
                           "d=open(sys.argv[1],'rb').read()\n"
                           "i=12\n"
                           "while i<len(d):\n"
                           " n,s=d[i:i+4],struct.unpack('<I',d[i+4:i+8])[0]\n"
                           " if n==b'data': print(s)\n"
-                          " i+=8+s+(s&1)\n");
+                          " i+=8+s+(s&1)\n"));
         return trimmed(runCommand("timeout 30 python3 " + script + " '" + path + "'"));
     }
 
@@ -270,14 +273,19 @@ TEST_F(ACMEngineOptionsTest, ACodecTakesStereoSplitToInterleavedAndThePcmChoiceB
     engine.setMaxChannels(2);
     ACMEnginePeerTest::setFormat(engine, 44100, 2);
     engine.setSplit(true);
-    FSharedHolder<UView> panel(engine.createOptionView(true));
+    FSharedHolder<UView> panel(engine.createOptionView(false));
     ASSERT_TRUE(ACMEnginePeerTest::choose(engine, 0x0002));
     EXPECT_FALSE(engine.isSplit());
     EXPECT_EQ(engine.getPopup(CommonEngine::channelsTag)->getValue(), CommonEngine::stereoInterleavedItem);
-    EXPECT_FALSE(engine.getOptionBox(CoderEngine::poolTag)->isEnabled());
+    auto splitItem = [&engine] {
+        return dynamic_cast<UOptionMenu*>(engine.getPopup(CommonEngine::channelsTag))
+            ->getMenu()
+            ->getItemAt(CommonEngine::stereoSplitItem);
+    };
+    EXPECT_FALSE(splitItem()->isEnabled());
     engine.chooseCodingPosition(0);
     EXPECT_TRUE(engine.isPcm());
-    EXPECT_TRUE(engine.getOptionBox(CoderEngine::poolTag)->isEnabled());
+    EXPECT_TRUE(splitItem()->isEnabled());
 }
 
 TEST_F(ACMEnginePeerTest, CodecsWithAnEngineOfTheirOwnAreNotListed) {
@@ -293,7 +301,7 @@ TEST_F(ACMEnginePeerTest, CodecsWithAnEngineOfTheirOwnAreNotListed) {
 
 TEST_F(ACMEnginePeerTest, TheTemporaryProbeNeverWritesThroughALinkInItsPlace) {
     const std::string victim = folder.file("victim");
-    writeFile(victim, "kept");
+    testsupport::writeFile(victim, std::string("kept"));
     CmText place;
     ASSERT_TRUE(FSpecialFolders::getFolder(FSpecialFolders::temporaryFolder, place));
     const std::string temp = std::string(place.getChars()) + "/temp";

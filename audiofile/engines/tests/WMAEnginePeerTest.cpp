@@ -22,12 +22,12 @@ using testsupport::runCommand;
 
 namespace {
 
-std::string trimmed(std::string text) {
+std::string wmaTrimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }
 
-std::vector<std::int16_t> tone(int rate, int channels, int frames) {
+std::vector<std::int16_t> wmaTone(int rate, int channels, int frames) {
     std::vector<std::int16_t> samples;
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
@@ -120,7 +120,7 @@ TEST_F(WMAEngineOptionsTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
         ASSERT_TRUE(engine.openOutput(target.get()));
         EXPECT_EQ(engine.getSampleRate(), static_cast<std::uint32_t>(input.sampleRate));
         EXPECT_EQ(engine.getChannelCount(), input.channels);
-        const auto samples = tone(input.sampleRate, input.channels, input.sampleRate);
+        const auto samples = wmaTone(input.sampleRate, input.channels, input.sampleRate);
         const int half = static_cast<int>(samples.size());  // bytes of half the samples
         ASSERT_EQ(engine.writeSamples(0, half, samples.data()), half);
         EXPECT_EQ(engine.getLastStamp(), 5000);
@@ -128,7 +128,7 @@ TEST_F(WMAEngineOptionsTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
         EXPECT_EQ(engine.getLastStamp(), WMAEngine::timeStamp(engine.getMillisecondsPerByte(), half));
         ASSERT_TRUE(engine.closeOutput());
         ASSERT_TRUE(engine.commitOutput());
-        EXPECT_EQ(trimmed(runCommand("timeout 30 ffprobe -v error -show_entries stream=codec_name,sample_rate,"
+        EXPECT_EQ(wmaTrimmed(runCommand("timeout 30 ffprobe -v error -show_entries stream=codec_name,sample_rate,"
                                      "channels -of csv=p=0 '" + path + "'")),
                   "wmav2," + std::to_string(input.sampleRate) + "," + std::to_string(input.channels));
     }
