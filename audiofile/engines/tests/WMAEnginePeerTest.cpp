@@ -88,13 +88,13 @@ TEST_F(WMAEnginePeerTest, StampsCountHundredNanosecondsFromTheBytesWritten) {
 }
 
 TEST_F(WMAEnginePeerTest, AStoredFormatBeyondTheListSelectsTheLastAndAnEmptySectionStartsAtTheFirst) {
-    FDefaultPool::getGlobal()->getSection(WMAEngine::defaultsSection, 1);
+    FDefaultPool::getGlobal()->getSection(WMAEngine::defaultsSection, 0);
     WMAEngine::registerEngine();
     {
         WMAEngine engine;
         EXPECT_EQ(engine.getSelectedFormat(), 0);
     }
-    FDefaultPool::getGlobal()->getSection(WMAEngine::defaultsSection, 1)->setInt(WMAEngine::formatKey, 999);
+    FDefaultPool::getGlobal()->getSection(WMAEngine::defaultsSection, 0)->setInt(WMAEngine::formatKey, 999);
     WMAEngine engine;
     const int listed = engine.listFormats();
     EXPECT_EQ(listed, WMAEngine::profileCount);
@@ -140,7 +140,7 @@ TEST_F(WMAEngineOptionsTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
 }
 
 TEST_F(WMAEnginePeerTest, TheTextsAreTheTagSettingsOfTheOtherCodedExports) {
-    FDefaults* tags = FDefaultPool::getGlobal()->getSection(WMAEngine::tagSection, 1);
+    FDefaults* tags = FDefaultPool::getGlobal()->getSection(WMAEngine::tagSection, 0);
     tags->setString(WMAEngine::titleKey, "Stored Title");
     WMAEngine engine;
     EXPECT_STREQ(engine.getTitle().getChars(), "Stored Title");
