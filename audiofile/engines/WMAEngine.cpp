@@ -131,8 +131,7 @@ bool WMAEngine::writeTo(FArchive* archive) const {
 }
 
 bool WMAEngine::initialize() {
-    // The writer's encoder is built in; a file opened at its lowest rate shows it works.
-    return profileCount > 0;
+    return CodecAsfWriter::available();
 }
 
 bool WMAEngine::finish() {
@@ -239,8 +238,4 @@ void WMAEngine::discardOutput() {
 
 const FFileType* WMAEngine::getFileType() const {
     return &fileType();
-}
-
-bool WMAEngine::describeFormat(CmText& text) const {
-    return CoderEngine::describeFormat(text);
 }

@@ -70,7 +70,7 @@ class WMAEngine : public CoderEngine {
     // The coder engine's contents, then the selected format.
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
-    // True when the writer's encoder is there.
+    // True when the container and its encoder are there.
     bool initialize() override;
     bool finish() override;
     void loadSettings(const char* section) override;
@@ -82,7 +82,6 @@ class WMAEngine : public CoderEngine {
     // The written file takes the target's name.
     bool commitOutput() override;
     const FFileType* getFileType() const override;
-    bool describeFormat(CmText& text) const override;
     UView* createOptionView(bool withIncludeBox) override;
     UView* createExtraOptionView() override;
 

@@ -44,6 +44,10 @@ CodecAsfWriter::CodecAsfWriter(std::unique_ptr<State> state) : state(std::move(s
 
 CodecAsfWriter::~CodecAsfWriter() = default;
 
+bool CodecAsfWriter::available() {
+    return avcodec_find_encoder(AV_CODEC_ID_WMAV2) != nullptr && av_guess_format("asf", nullptr, nullptr) != nullptr;
+}
+
 std::unique_ptr<CodecAsfWriter> CodecAsfWriter::open(const char* path, int sampleRate, int channels, int bitRate,
                                                      const Tags& tags) {
     if (path == nullptr || channels < 1 || channels > 2 || sampleRate <= 0 || bitRate < lowestBitRate) return nullptr;

@@ -19,6 +19,8 @@ public:
     // The lowest bit rate the encoder takes per channel set; below it nothing opens.
     static constexpr int lowestBitRate { 24000 };
 
+    // The container and the encoder are both in the libraries here.
+    static bool available();
     // Null when the file cannot be made or the encoder refuses the rate, channels or bit rate.
     static std::unique_ptr<CodecAsfWriter> open(const char* path, int sampleRate, int channels, int bitRate,
                                                 const Tags& tags);
