@@ -35,7 +35,7 @@ std::vector<std::int16_t> wmaTone(int rate, int channels, int frames) {
     return samples;
 }
 
-class WMAEnginePeerTest : public testing::Test {
+class WMAEngineTest : public testing::Test {
 protected:
     void SetUp() override {
         registerAudioHandlers();
@@ -46,7 +46,7 @@ protected:
     TemporaryFolder folder;
 };
 
-class WMAEngineOptionsTest : public WindowTest {
+class WMAEnginePeerTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -61,7 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WMAEnginePeerTest, TheInputFormatFollowsTheBitRateAndAMonoName) {
+TEST_F(WMAEngineTest, TheInputFormatFollowsTheBitRateAndAMonoName) {
     struct Case {
         int bitRate;
         const char* name;
@@ -80,14 +80,14 @@ TEST_F(WMAEnginePeerTest, TheInputFormatFollowsTheBitRateAndAMonoName) {
     }
 }
 
-TEST_F(WMAEnginePeerTest, StampsCountHundredNanosecondsFromTheBytesWritten) {
+TEST_F(WMAEngineTest, StampsCountHundredNanosecondsFromTheBytesWritten) {
     const float perByte = WMAEngine::millisecondsPerByte(44100, 2, 2);
     EXPECT_EQ(WMAEngine::timeStamp(perByte, 0), 5000);
     EXPECT_EQ(WMAEngine::timeStamp(perByte, 4), 5226);
     EXPECT_EQ(WMAEngine::timeStamp(perByte, 176400), 5000 + 10'000'000);
 }
 
-TEST_F(WMAEnginePeerTest, AStoredFormatBeyondTheListSelectsTheLastAndAnEmptySectionStartsAtTheFirst) {
+TEST_F(WMAEngineTest, AStoredFormatBeyondTheListSelectsTheLastAndAnEmptySectionStartsAtTheFirst) {
     FDefaultPool::getGlobal()->getSection(WMAEngine::defaultsSection, 0);
     WMAEngine::registerEngine();
     {
@@ -101,7 +101,7 @@ TEST_F(WMAEnginePeerTest, AStoredFormatBeyondTheListSelectsTheLastAndAnEmptySect
     EXPECT_EQ(engine.getSelectedFormat(), listed - 1);
 }
 
-TEST_F(WMAEngineOptionsTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
+TEST_F(WMAEnginePeerTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
     TemporaryFolder folder;
     FSharedHolder<WMAEngine> held(new WMAEngine);
     WMAEngine& engine = *held;
@@ -139,7 +139,7 @@ TEST_F(WMAEngineOptionsTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
     EXPECT_NE(tags.find("TAG:copyright=(c) Someone"), std::string::npos) << tags;
 }
 
-TEST_F(WMAEnginePeerTest, TheTextsAreTheTagSettingsOfTheOtherCodedExports) {
+TEST_F(WMAEngineTest, TheTextsAreTheTagSettingsOfTheOtherCodedExports) {
     FDefaults* tags = FDefaultPool::getGlobal()->getSection(WMAEngine::tagSection, 0);
     tags->setString(WMAEngine::titleKey, "Stored Title");
     WMAEngine engine;
