@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,15 @@ TEST_F(WMAEnginePeerTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
         EXPECT_EQ(wmaTrimmed(runCommand("timeout 30 ffprobe -v error -show_entries stream=codec_name,sample_rate,"
                                      "channels -of csv=p=0 '" + path + "'")),
                   "wmav2," + std::to_string(input.sampleRate) + "," + std::to_string(input.channels));
+        // Decoded by ffmpeg: the tone at about its level (0.354 RMS), about a second long.
+        const std::string stat = runCommand("timeout 30 ffmpeg -v error -i '" + path +
+                                            "' -f wav - 2>/dev/null | timeout 30 sox -t wav - -n stat 2>&1");
+        const auto field = [&stat](const char* name) {
+            const auto at = stat.find(name);
+            return at == std::string::npos ? -1.0 : std::atof(stat.c_str() + stat.find(':', at) + 1);
+        };
+        EXPECT_NEAR(field("RMS     amplitude"), 0.354, 0.06) << stat;
+        EXPECT_NEAR(field("Length (seconds)"), 1.0, 0.2) << stat;
     }
     const std::string tags = runCommand("timeout 30 ffprobe -v error -show_entries format_tags -of default=nw=1 '" +
                                         folder.file("mix0.wma") + "'");
