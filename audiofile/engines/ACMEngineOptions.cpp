@@ -35,14 +35,14 @@ void acmShowItem(UControl* popup, int item) {
 UView* ACMEngine::createOptionView(bool /*withIncludeBox*/) {
     auto* panel = new UView(URect(0, 0, panelWidth, optionPanelHeight), nullptr);
     auto* coding = new UOptionMenu(URect(0, 0, acmLabelWidth + acmMenuWidth, acmLineHeight), 0, new UMenu(),
-                                   getTranslatedString(&codingLabel), acmLabelWidth, false);
+                                   getTranslatedString(&codingLabel), acmMenuWidth, false);
     coding->setClient(this, codingTag);
     coding->retain();
     codingPopup.reset(coding);
     panel->addSubview(coding);
     const int second = acmLineHeight + 3;
     auto* attributes = new UOptionMenu(URect(0, second, acmLabelWidth + acmMenuWidth, second + acmLineHeight), 0, new UMenu(),
-                                       getTranslatedString(&attributesLabel), acmLabelWidth, false);
+                                       getTranslatedString(&attributesLabel), acmMenuWidth, false);
     attributes->setClient(this, attributesTag);
     attributes->retain();
     attributesPopup.reset(attributes);

@@ -56,7 +56,7 @@ UView* WMAEngine::createOptionView(bool withIncludeBox) {
     const int m = schemeMetric(marginMetric);
     auto* panel = new UView(URect(0, 0, panelWidth, wmaPanelHeight), nullptr);
     auto* popup = new UOptionMenu(URect(0, 0, wmaLabelWidth + wmaPopupWidth, wmaRowHeight), 0, new UMenu(),
-                                  getTranslatedString(&attributesLabel), wmaLabelWidth, false);
+                                  getTranslatedString(&attributesLabel), wmaPopupWidth, false);
     popup->setClient(this, formatTag);
     popup->retain();
     formatPopup.reset(popup);

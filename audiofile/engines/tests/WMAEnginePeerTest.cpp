@@ -145,7 +145,7 @@ TEST_F(WMAEnginePeerTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
     const std::string tags = runCommand("timeout 30 ffprobe -v error -show_entries format_tags -of default=nw=1 '" +
                                         folder.file("mix0.wma") + "'");
     EXPECT_NE(tags.find("TAG:title=A Title"), std::string::npos) << tags;
-    EXPECT_NE(tags.find("=An Author"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("TAG:artist=An Author"), std::string::npos) << tags;
     EXPECT_NE(tags.find("TAG:copyright=(c) Someone"), std::string::npos) << tags;
 }
 
