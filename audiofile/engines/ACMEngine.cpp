@@ -171,7 +171,8 @@ bool ACMEngine::enumFormats(int filter) {
 bool ACMEngine::testTempWrite(const void* bytes, int count) {
     FNFileSystem* files = acmFileSystem();
     if (files == nullptr || count < 0 || (count > 0 && bytes == nullptr)) return false;
-    FSharedHolder<FNPath> path(new FNPath(acmTempName, FSpecialFolders::temporaryFolder, FNPath::fileKind, nullptr, false));
+    FSharedHolder<FNPath> path(
+        new FNPath(acmTempName, FSpecialFolders::temporaryFolder, FNPath::fileKind, nullptr, false));
     // Made and claimed in one step, so no other file or link can stand in its place.
     FFileStream* stream = files->createUniqueFile(path.get(), FFileStream::writeAccess | FFileStream::createExclusive);
     if (stream == nullptr) return false;
@@ -185,10 +186,10 @@ bool ACMEngine::openOutput(FNPath* path) {
     const FormatRecord* format = getSelectedFormat();
     if (format == nullptr) return WaveEngine::openOutput(path);
     if (path == nullptr || codingOpen) return false;
-    encoder = CodecWaveEncoder::open(
-        { format->tag, format->channels, format->sampleRate, format->averageBytes, format->blockAlign,
-          format->bitsPerSample, format->extra, format->name, format->bitRate },
-        sampleSize);
+    encoder = CodecWaveEncoder::open({ format->tag, format->channels, format->sampleRate, format->averageBytes,
+                                       format->blockAlign, format->bitsPerSample, format->extra, format->name,
+                                       format->bitRate },
+                                     sampleSize);
     if (!encoder) return false;
     coding = *format;
     // Whole frames only, whatever the sample width.

@@ -41,8 +41,8 @@ UView* ACMEngine::createOptionView(bool /*withIncludeBox*/) {
     codingPopup.reset(coding);
     panel->addSubview(coding);
     const int second = acmLineHeight + 3;
-    auto* attributes = new UOptionMenu(URect(0, second, acmLabelWidth + acmMenuWidth, second + acmLineHeight), 0, new UMenu(),
-                                       getTranslatedString(&attributesLabel), acmMenuWidth, false);
+    auto* attributes = new UOptionMenu(URect(0, second, acmLabelWidth + acmMenuWidth, second + acmLineHeight), 0,
+                                       new UMenu(), getTranslatedString(&attributesLabel), acmMenuWidth, false);
     attributes->setClient(this, attributesTag);
     attributes->retain();
     attributesPopup.reset(attributes);

@@ -27,10 +27,10 @@ UTranslationRecord WMAEngine::fileDescription { "Windows Media Audio File" };
 // Only what the encoder here takes: it needs 24 kbit/s at least, so no profile reaches the
 // 16 kHz mono input of the lowest rates.
 const WMAEngine::Profile WMAEngine::profiles[] {
-    { "Audio 24 kbit/s, 22 kHz Stereo", 24000, false },  { "Audio 32 kbit/s, 22 kHz Stereo", 32000, false },
-    { "Audio 32 kbit/s, 22 kHz Mono", 32000, false },    { "Audio 48 kbit/s, 44 kHz Mono", 48000, false },
-    { "Audio 48 kbit/s, 44 kHz Stereo", 48000, false },  { "Audio 64 kbit/s, 44 kHz Stereo", 64000, false },
-    { "Audio 96 kbit/s, 44 kHz Stereo", 96000, false },  { "Audio 128 kbit/s, 44 kHz Stereo", 128000, false },
+    { "Audio 24 kbit/s, 22 kHz Stereo", 24000, false },   { "Audio 32 kbit/s, 22 kHz Stereo", 32000, false },
+    { "Audio 32 kbit/s, 22 kHz Mono", 32000, false },     { "Audio 48 kbit/s, 44 kHz Mono", 48000, false },
+    { "Audio 48 kbit/s, 44 kHz Stereo", 48000, false },   { "Audio 64 kbit/s, 44 kHz Stereo", 64000, false },
+    { "Audio 96 kbit/s, 44 kHz Stereo", 96000, false },   { "Audio 128 kbit/s, 44 kHz Stereo", 128000, false },
     { "Audio 160 kbit/s, 44 kHz Stereo", 160000, false }, { "Audio 192 kbit/s, 44 kHz Stereo", 192000, false },
 };
 const int WMAEngine::profileCount { static_cast<int>(sizeof profiles / sizeof profiles[0]) };

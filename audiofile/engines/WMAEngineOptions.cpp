@@ -70,7 +70,8 @@ UView* WMAEngine::createOptionView(bool withIncludeBox) {
 UView* WMAEngine::createExtraOptionView() {
     auto* panel = new UView(URect(0, 0, wmaTextViewWidth, 0), getTranslatedString(&optionsTitle));
     int top = 0;
-    auto addText = [&](UTranslationRecord& label, std::int32_t tag, const CmText& text, FSharedHolder<UControl>& field) {
+    auto addText = [&](UTranslationRecord& label, std::int32_t tag, const CmText& text,
+                       FSharedHolder<UControl>& field) {
         FSharedHolder<UStringValue> value(new UStringValue(text.getChars()));
         auto* edit = new UTextEdit(URect(0, top, wmaTextViewWidth, top + wmaRowHeight), 0, value.get(),
                                    getTranslatedString(&label), wmaTextLabelWidth);

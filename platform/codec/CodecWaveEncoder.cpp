@@ -74,7 +74,7 @@ AVSampleFormat waveSampleFormatFor(const AVCodec* codec) {
 }
 
 std::unique_ptr<AVCodecContext, CodecCloser> waveOpenContext(const WaveCodecEntry& entry, int rate, int channels,
-                                                         int bitRate) {
+                                                             int bitRate) {
     if (channels < 1 || channels > 2 || rate <= 0) return nullptr;
     if (entry.kind == WaveCodecKind::gsm && (rate != waveGsmRate || channels != 1)) return nullptr;
     const AVCodec* codec = avcodec_find_encoder_by_name(entry.encoder);
@@ -96,8 +96,8 @@ void describeWaveFormat(CodecWaveEncoder::Format& format) {
     char text[128] {};
     const char* layout = format.channels > 1 ? "Stereo" : "Mono";
     if (format.bitRate > 0)
-        std::snprintf(text, sizeof text, "%d kBit/s, %.3f kHz, %s", format.bitRate / 1000,
-                      format.sampleRate * 0.001, layout);
+        std::snprintf(text, sizeof text, "%d kBit/s, %.3f kHz, %s", format.bitRate / 1000, format.sampleRate * 0.001,
+                      layout);
     else if (format.bitsPerSample > 0)
         std::snprintf(text, sizeof text, "%.3f kHz, %d Bit, %s", format.sampleRate * 0.001,
                       static_cast<int>(format.bitsPerSample), layout);
@@ -120,8 +120,8 @@ CodecWaveEncoder::Format waveFormatOf(const WaveCodecEntry& entry, const AVCodec
     case WaveCodecKind::imaAdpcm:
     case WaveCodecKind::gsm:
         format.blockAlign = static_cast<std::uint16_t>(context.block_align);
-        format.averageBytes = static_cast<std::uint32_t>(std::int64_t { context.sample_rate } * context.block_align /
-                                                         frameSamples);
+        format.averageBytes =
+            static_cast<std::uint32_t>(std::int64_t { context.sample_rate } * context.block_align / frameSamples);
         if (entry.kind == WaveCodecKind::msAdpcm && context.extradata != nullptr)
             format.extra.assign(context.extradata, context.extradata + context.extradata_size);
         else
@@ -156,7 +156,8 @@ float waveSampleAt(const std::uint8_t* bytes, int sampleBytes) {
     case 3: {
         const std::int32_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) << 8 |
                                                              static_cast<std::uint32_t>(bytes[1]) << 16 |
-                                                             static_cast<std::uint32_t>(bytes[2]) << 24) >> 8;
+                                                             static_cast<std::uint32_t>(bytes[2]) << 24) >>
+                                   8;
         return value / 8388608.0f;
     }
     default: {
@@ -242,7 +243,8 @@ bool CodecWaveEncoder::convert(const void* pcm, int byteCount, std::vector<std::
     state->pendingStart = 0;
     const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(state->channels);
     pending.reserve(pending.size() + samples);
-    for (std::size_t i = 0; i < samples; ++i) pending.push_back(waveSampleAt(bytes + i * state->sampleBytes, state->sampleBytes));
+    for (std::size_t i = 0; i < samples; ++i)
+        pending.push_back(waveSampleAt(bytes + i * state->sampleBytes, state->sampleBytes));
     const std::size_t frameValues = static_cast<std::size_t>(state->frameSamples) * state->channels;
     while (pending.size() - state->pendingStart >= frameValues)
         if (!encodeFrame(state->frameSamples, coded)) return false;
@@ -253,7 +255,8 @@ bool CodecWaveEncoder::finish(std::vector<std::uint8_t>& coded) {
     const std::size_t left = state->pending.size() - state->pendingStart;
     if (left > 0) {
         const int samples = static_cast<int>(left / state->channels);
-        if (state->fixedFrames) state->pending.resize(state->pendingStart + state->frameSamples * state->channels, 0.0f);
+        if (state->fixedFrames)
+            state->pending.resize(state->pendingStart + state->frameSamples * state->channels, 0.0f);
         if (!encodeFrame(state->fixedFrames ? state->frameSamples : samples, coded)) return false;
     }
     if (avcodec_send_frame(state->context.get(), nullptr) < 0) return false;
@@ -274,7 +277,9 @@ bool CodecWaveEncoder::encodeFrame(int samples, std::vector<std::uint8_t>& coded
         for (int c = 0; c < channels; ++c) {
             const float value = in[i * channels + c];
             switch (static_cast<AVSampleFormat>(frame->format)) {
-            case AV_SAMPLE_FMT_S16: reinterpret_cast<std::int16_t*>(frame->data[0])[i * channels + c] = waveToShort(value); break;
+            case AV_SAMPLE_FMT_S16:
+                reinterpret_cast<std::int16_t*>(frame->data[0])[i * channels + c] = waveToShort(value);
+                break;
             case AV_SAMPLE_FMT_S16P: reinterpret_cast<std::int16_t*>(frame->data[c])[i] = waveToShort(value); break;
             case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(frame->data[0])[i * channels + c] = value; break;
             case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[c])[i] = value; break;

@@ -7,8 +7,8 @@
 #include "audiofile/engines/ACMEngine.h"
 #include "audiofile/engines/CommonEngine.h"
 #include "audiofile/tests/AudioTestSupport.h"
-#include "collect/FInitializer.h"
 #include "collect/CmText.h"
+#include "collect/FInitializer.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/menus/UMenu.h"
@@ -94,12 +94,12 @@ public:
     std::string dataSize(const std::string& path) const {
         const std::string script = folder.file("data.py");
         testsupport::writeFile(script, std::string("import struct,sys\n"
-                          "d=open(sys.argv[1],'rb').read()\n"
-                          "i=12\n"
-                          "while i<len(d):\n"
-                          " n,s=d[i:i+4],struct.unpack('<I',d[i+4:i+8])[0]\n"
-                          " if n==b'data': print(s)\n"
-                          " i+=8+s+(s&1)\n"));
+                                                   "d=open(sys.argv[1],'rb').read()\n"
+                                                   "i=12\n"
+                                                   "while i<len(d):\n"
+                                                   " n,s=d[i:i+4],struct.unpack('<I',d[i+4:i+8])[0]\n"
+                                                   " if n==b'data': print(s)\n"
+                                                   " i+=8+s+(s&1)\n"));
         return trimmed(runCommand("timeout 30 python3 " + script + " '" + path + "'"));
     }
 
@@ -204,9 +204,9 @@ TEST_F(ACMEnginePeerTest, EachCodecIsDecodedByPeersAndKnownAsCodedByTheWaveReade
         bool soxDecodes;
     };
     const std::vector<Case> cases {
-        { 0x0002, 44100, 2, 0, "adpcm_ms", true },       { 0x0011, 22050, 1, 0, "adpcm_ima_wav", true },
-        { 0x0006, 44100, 2, 0, "pcm_alaw", true },       { 0x0007, 8000, 1, 0, "pcm_mulaw", true },
-        { 0x0031, 8000, 1, 0, "gsm_ms", true },          { 0x0055, 44100, 2, 2, "mp3", false },
+        { 0x0002, 44100, 2, 0, "adpcm_ms", true }, { 0x0011, 22050, 1, 0, "adpcm_ima_wav", true },
+        { 0x0006, 44100, 2, 0, "pcm_alaw", true }, { 0x0007, 8000, 1, 0, "pcm_mulaw", true },
+        { 0x0031, 8000, 1, 0, "gsm_ms", true },    { 0x0055, 44100, 2, 2, "mp3", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codecName);
@@ -219,7 +219,8 @@ TEST_F(ACMEnginePeerTest, EachCodecIsDecodedByPeersAndKnownAsCodedByTheWaveReade
         char tag[16];
         std::snprintf(tag, sizeof tag, "0x%04x", c.tag);
         EXPECT_EQ(trimmed(runCommand("timeout 30 ffprobe -v error -show_entries stream=codec_tag,codec_name,"
-                                     "sample_rate,channels -of csv=p=0 '" + path + "'")),
+                                     "sample_rate,channels -of csv=p=0 '" +
+                                     path + "'")),
                   std::string(c.codecName) + "," + tag + "," + std::to_string(c.rate) + "," +
                       std::to_string(c.channels));
         // Decoded: about one second of the tone at about its level (0.354 RMS).

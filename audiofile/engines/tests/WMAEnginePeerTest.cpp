@@ -70,8 +70,8 @@ TEST_F(WMAEngineTest, TheInputFormatFollowsTheBitRateAndAMonoName) {
         int channels;
     };
     const Case cases[] {
-        { 16000, "Audio", 16000, 1 },      { 16001, "Audio", 22050, 2 },      { 32999, "Audio", 22050, 2 },
-        { 33000, "Audio", 44100, 2 },      { 128000, "Audio Mono", 44100, 1 }, { 24000, "22 kHz Mono", 22050, 1 },
+        { 16000, "Audio", 16000, 1 }, { 16001, "Audio", 22050, 2 },       { 32999, "Audio", 22050, 2 },
+        { 33000, "Audio", 44100, 2 }, { 128000, "Audio Mono", 44100, 1 }, { 24000, "22 kHz Mono", 22050, 1 },
         { 8000, "Mono", 16000, 1 },
     };
     for (const Case& c : cases) {
@@ -130,7 +130,8 @@ TEST_F(WMAEnginePeerTest, EveryProfileWritesWmaThatFfprobeReadsWithItsTags) {
         ASSERT_TRUE(engine.closeOutput());
         ASSERT_TRUE(engine.commitOutput());
         EXPECT_EQ(wmaTrimmed(runCommand("timeout 30 ffprobe -v error -show_entries stream=codec_name,sample_rate,"
-                                     "channels -of csv=p=0 '" + path + "'")),
+                                        "channels -of csv=p=0 '" +
+                                        path + "'")),
                   "wmav2," + std::to_string(input.sampleRate) + "," + std::to_string(input.channels));
         // Decoded by ffmpeg: the tone at about its level (0.354 RMS), about a second long.
         const std::string stat = runCommand("timeout 30 ffmpeg -v error -i '" + path +
