@@ -98,6 +98,11 @@ UControl* controlTagged(UView* parent, std::int32_t tag) {
     return nullptr;
 }
 
+// The engines of the "Wave File" type: the plain one, and the coded one on its PCM entry.
+bool isPlainWave(const CoderEngine* engine) {
+    return engine->isClass("WaveEngine") || engine->isClass("ACMEngine");
+}
+
 // The person at the screen: a timer inside the dialog's loop that plays one xdotool step
 // at a time, each once the dialog shows what the step before it chose.
 class Person : public CmObject {
@@ -125,7 +130,7 @@ public:
         }
         CoderEngine* engine = currentEngine();
         if (engine == nullptr) return 1;
-        if (!engine->isClass("WaveEngine")) {
+        if (!isPlainWave(engine)) {
             // The type entry "Wave File": the entries follow the export's engines.
             choose(dialog->getTypeMenu(), waveEntry());
             return 1;
@@ -183,7 +188,7 @@ CoderEngine* Person::currentEngine() const {
 int Person::waveEntry() const {
     PAudioExport* exporter = host.view->getExport();
     for (int i = 0; exporter != nullptr && i < exporter->getEngineCount(); ++i)
-        if (exporter->getEngineInfo(i)->getEngine()->isClass("WaveEngine")) return i;
+        if (isPlainWave(exporter->getEngineInfo(i)->getEngine())) return i;
     return 0;
 }
 
