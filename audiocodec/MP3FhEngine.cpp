@@ -41,6 +41,9 @@ UTranslationRecord MP3FhEngine::rateTitle { "Sample Rate" };
 
 namespace {
 
+// Bytes of one input sample of the encoder.
+constexpr int mp3InputSampleSize { 2 };
+
 // The encoder's option fields the engine's option values go to, in their order.
 constexpr int mp3EngineOptionFields[] { 2, 4, 8, 9, 7, 5 };
 
@@ -130,8 +133,12 @@ bool MP3FhEngine::writeTo(FArchive* archive) const {
     return CoderEngine::writeTo(archive) && archive->getStream()->writeInt32(formatIndex);
 }
 
+std::unique_ptr<CodecMp3Encoder> MP3FhEngine::createEncoder(int rate, int channels, int quality) const {
+    return CodecMp3Encoder::open(rate, channels, quality);
+}
+
 std::unique_ptr<CodecMp3Encoder> MP3FhEngine::openEncoder() const {
-    auto opened = CodecMp3Encoder::open(static_cast<int>(sampleRate), channelCount, quality);
+    auto opened = createEncoder(static_cast<int>(sampleRate), channelCount, quality);
     if (!opened) return nullptr;
     CodecMp3Encoder::Options options = opened->getOptions();
     options[CodecMp3Encoder::inputFormatField] = 0;
@@ -178,6 +185,9 @@ bool MP3FhEngine::openOutput(FNPath* path) {
         encoder.reset();
         return false;
     }
+    // Option field 0 tells the encoder its input is 16-bit; the exporter renders the
+    // blocks at the size asked for here.
+    setSampleSize(mp3InputSampleSize);
     bytesWritten = 0;
     buffer.assign(bufferSize, 0);
     return true;
