@@ -11,6 +11,7 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioButton.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/geometry/URect.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UIntValue.h"
@@ -40,6 +41,19 @@ UTranslationRecord MP3FhEngine::channelsTitle { "Channels" };
 UTranslationRecord MP3FhEngine::rateTitle { "Sample Rate" };
 
 namespace {
+
+// The labels stand left of the popups, in a column as wide as the indent.
+constexpr std::uint16_t labelColumn { UTextDisplay::titleLeft };
+
+// A titled popup widens itself by its title; the top group holds it at the group's width,
+// the field right of the label column.
+void fitLabelledPopup(UOptionMenu* popup, int width, int labelWidth) {
+    popup->setWidthKeepingLeft(width);
+    popup->setIndent(width - labelWidth);
+}
+
+// Bytes of one input sample of the encoder.
+constexpr int mp3InputSampleSize { 2 };
 
 // The encoder's option fields the engine's option values go to, in their order.
 constexpr int mp3EngineOptionFields[] { 2, 4, 8, 9, 7, 5 };
@@ -130,8 +144,12 @@ bool MP3FhEngine::writeTo(FArchive* archive) const {
     return CoderEngine::writeTo(archive) && archive->getStream()->writeInt32(formatIndex);
 }
 
+std::unique_ptr<CodecMp3Encoder> MP3FhEngine::createEncoder(int rate, int channels, int quality) const {
+    return CodecMp3Encoder::open(rate, channels, quality);
+}
+
 std::unique_ptr<CodecMp3Encoder> MP3FhEngine::openEncoder() const {
-    auto opened = CodecMp3Encoder::open(static_cast<int>(sampleRate), channelCount, quality);
+    auto opened = createEncoder(static_cast<int>(sampleRate), channelCount, quality);
     if (!opened) return nullptr;
     CodecMp3Encoder::Options options = opened->getOptions();
     options[CodecMp3Encoder::inputFormatField] = 0;
@@ -178,6 +196,9 @@ bool MP3FhEngine::openOutput(FNPath* path) {
         encoder.reset();
         return false;
     }
+    // Option field 0 tells the encoder its input is 16-bit; the exporter renders the
+    // blocks at the size asked for here.
+    setSampleSize(mp3InputSampleSize);
     bytesWritten = 0;
     buffer.assign(bufferSize, 0);
     return true;
@@ -323,8 +344,9 @@ UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
     auto* panel = new UView(URect(0, 0, panelWidth, optionPanelHeight), nullptr);
     const int topWidth = panelWidth - optionsButtonWidth - m;
     auto* top = new UView(URect(0, 0, topWidth, topGroupHeight), nullptr);
-    auto* formats = new UOptionMenu(URect(0, m, topWidth, m + popupHeight), 0, new UMenu(),
+    auto* formats = new UOptionMenu(URect(0, m, topWidth, m + popupHeight), labelColumn, new UMenu(),
                                     getTranslatedString(&attributesLabel), labelIndent, false);
+    fitLabelledPopup(formats, topWidth, labelIndent);
     formats->setClient(this, formatTag);
     formats->retain();
     formatPopup.reset(formats);
@@ -332,8 +354,9 @@ UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
     auto* qualities = new UMenu();
     for (UTranslationRecord& text : qualityTexts) qualities->appendItem(getTranslatedString(&text), 0, nullptr);
     const int qualityTop = 2 * m + popupHeight;
-    auto* qualityMenu = new UOptionMenu(URect(0, qualityTop, topWidth, qualityTop + popupHeight), 0, qualities,
-                                        getTranslatedString(&qualityLabel), labelIndent, false);
+    auto* qualityMenu = new UOptionMenu(URect(0, qualityTop, topWidth, qualityTop + popupHeight), labelColumn,
+                                        qualities, getTranslatedString(&qualityLabel), labelIndent, false);
+    fitLabelledPopup(qualityMenu, topWidth, labelIndent);
     qualityMenu->setValue(quality);
     qualityMenu->setClient(this, qualityTag);
     qualityMenu->retain();

@@ -44,7 +44,8 @@ class MP3FhEngine : public CoderEngine {
     bool writeTo(FArchive* archive) const override;
 
     // False when the encoder does not take the rate or channels, or the chosen format is
-    // not among its formats; no file is made then.
+    // not among its formats; no file is made then. The blocks asked for are 16-bit, the
+    // encoder's input, whatever size the project records at.
     bool openOutput(FNPath* path) override;
     // The coded bytes written by this call, -1 on a failed create, write or encode. A
     // byte count of 0 drains the encoder.
@@ -104,6 +105,10 @@ class MP3FhEngine : public CoderEngine {
     int getFormatIndex() const { return formatIndex; }
     int getFormatCount() const { return formatCount; }
     ID3Tag* getTag() const { return tag.get(); }
+
+protected:
+    // The Layer III encoder itself, or null for a rate or channel count it refuses.
+    virtual std::unique_ptr<CodecMp3Encoder> createEncoder(int rate, int channels, int quality) const;
 
 private:
     void discardOutput();

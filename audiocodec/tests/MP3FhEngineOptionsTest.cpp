@@ -37,6 +37,14 @@ TEST_F(MP3FhEngineOptionsTest, TheFormatPopupFollowsTheRateAndTheChannels) {
     EXPECT_EQ(panel->getFrame().getHeight(), MP3FhEngine::optionPanelHeight);
     UControl* formats = engine->getControl(MP3FhEngine::formatTag);
     ASSERT_NE(formats, nullptr);
+    // The label column on the left, the field wide enough for a format's text, all of it
+    // left of the Options button.
+    for (const std::int32_t tag : { MP3FhEngine::formatTag, MP3FhEngine::qualityTag }) {
+        const UControl* popup = engine->getControl(tag);
+        EXPECT_LE(popup->getFrame().right, MP3FhEngine::panelWidth - MP3FhEngine::optionsButtonWidth) << tag;
+        EXPECT_GE(popup->getClientRect().left, 60) << tag;
+        EXPECT_GE(popup->getClientRect().getWidth(), 200) << tag;
+    }
     auto items = mp3PopupItems(formats);
     ASSERT_EQ(items.size(), 28U);
     EXPECT_EQ(items.front(), "32 kBit/s; 44.100 kHz; Stereo");

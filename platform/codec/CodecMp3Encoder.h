@@ -3,7 +3,8 @@
 // The MPEG audio Layer III encoder: opened for a sample rate and channel count, set up
 // through a record of twelve option fields, a constant bit rate chosen from the formats
 // it lists, fed interleaved samples and drained. The VBR header frame it reports at the
-// end replaces the placeholder frame the coded stream starts with.
+// end replaces the placeholder frame the coded stream starts with. The operations are
+// virtual so that callers can be tried against an encoder offering other formats.
 
 #include <array>
 #include <cstdint>
@@ -39,29 +40,32 @@ public:
     // Null for a rate the encoder does not take or more than two channels. Quality 0, 1
     // and 2 go from fast to careful.
     static std::unique_ptr<CodecMp3Encoder> open(int sampleRate, int channels, int quality);
-    ~CodecMp3Encoder();
+    virtual ~CodecMp3Encoder();
     CodecMp3Encoder(const CodecMp3Encoder&) = delete;
     CodecMp3Encoder& operator=(const CodecMp3Encoder&) = delete;
 
     const Options& getOptions() const { return options; }
     // The encoder restarts with them; false when it refuses them.
-    bool setOptions(const Options& newOptions);
+    virtual bool setOptions(const Options& newOptions);
     // Every constant bit rate at the open rate, for the open channel count and mono.
-    std::vector<Format> listFormats() const;
+    virtual std::vector<Format> listFormats() const;
     // False for a format not listed.
-    bool selectFormat(const Format& format);
+    virtual bool selectFormat(const Format& format);
     // Encodes what fits into the output; the coded bytes produced, negative on error. A
     // byte count of 0 drains the encoder: the rest comes out, later drains give 0.
-    int encode(const void* samples, int byteCount, int& consumed, unsigned char* output, int capacity);
+    virtual int encode(const void* samples, int byteCount, int& consumed, unsigned char* output, int capacity);
     // The size of the VBR header frame for what was encoded, written into the buffer.
-    int vbrHeader(unsigned char* buffer, int capacity) const;
+    virtual int vbrHeader(unsigned char* buffer, int capacity) const;
 
     int getSampleRate() const { return sampleRate; }
     int getChannels() const { return channels; }
     const Format& getSelectedFormat() const { return selected; }
 
-private:
+protected:
+    // Without the library's state: for stand-ins that replace every operation.
     CodecMp3Encoder(int sampleRate, int channels, int quality);
+
+private:
     bool restart();
 
     lame_global_struct* handle { nullptr };

@@ -14,6 +14,7 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/menus/UMenu.h"
+#include "gui/tests/ScreenPeerPoints.h"
 #include "gui/tests/SdlScreenFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
@@ -44,9 +45,15 @@
 #include <memory>
 #include <string>
 
+using testsupport::controlTagged;
 using testsupport::runCommand;
+using testsupport::screenCentreOf;
+using testsupport::xdotoolPoint;
 
 namespace {
+
+// The suite's server's screen.
+constexpr int screenHeight { 768 };
 
 // The program's dialogs, as the defaults of the host give them; the test only watches.
 class ScreenHost : public PAudioExportHost {
@@ -75,29 +82,6 @@ public:
     std::string progressTitle;
 };
 
-std::string at(const UPoint& point) {
-    return std::to_string(point.x) + " " + std::to_string(point.y);
-}
-
-// The middle of a view on the screen.
-UPoint centreOf(const UView* view) {
-    UPoint point(view->getFrame().getWidth() / 2, view->getFrame().getHeight() / 2);
-    view->getSuperview()->localToScreen(point);
-    point.x += view->getFrame().left;
-    point.y += view->getFrame().top;
-    return point;
-}
-
-UControl* controlTagged(UView* parent, std::int32_t tag) {
-    for (UView* sub = parent->getFirstSubview(); sub != nullptr; sub = parent->getNextSubview(sub)) {
-        auto* control = dynamic_cast<UControl*>(sub);
-        if (control != nullptr && control->getValueObject() != nullptr && control->getValueObject()->getTag() == tag)
-            return control;
-        if (UControl* inner = controlTagged(sub, tag)) return inner;
-    }
-    return nullptr;
-}
-
 // The engines of the "Wave File" type: the plain one, and the coded one on its PCM entry.
 bool isPlainWave(const CoderEngine* engine) {
     return engine->isClass("WaveEngine") || engine->isClass("ACMEngine");
@@ -107,9 +91,6 @@ bool isPlainWave(const CoderEngine* engine) {
 // at a time, each once the dialog shows what the step before it chose.
 class Person : public CmObject {
 public:
-    // Right of the check mark column of a popup.
-    static constexpr int itemInset { 30 };
-
     Person(UController* controller, ScreenHost& host) : controller(controller), host(host) {
         timer = controller->createTimer(this, 0, 50);
     }
@@ -147,7 +128,7 @@ public:
             confirmed = true;
             screenshot = runCommand("import -window root export-dialog.png 2>&1; identify -format '%wx%h' "
                                     "export-dialog.png 2>/dev/null");
-            play("mousemove " + at(centreOf(dialog->getNameField())) +
+            play("mousemove " + xdotoolPoint(screenCentreOf(dialog->getNameField())) +
                  " sleep 0.3 click 1 sleep 0.3 type --delay 60 "
                  "Mix24; xdotool key Return");
         }
@@ -164,14 +145,7 @@ private:
     void play(const std::string& command) {
         step = std::async(std::launch::async, [command] { return runCommand("xdotool " + command); });
     }
-    // Opens the popup with a click and clicks its item.
-    void choose(UOptionMenu* popup, int item) {
-        UPoint entry = popup->getPopupPoint();
-        entry.x += itemInset;
-        entry.y += win::MenuLayout::popupBorder + item * UMenu::getItemHeight() + UMenu::getItemHeight() / 2;
-        play("mousemove " + at(centreOf(popup)) + " sleep 0.3 click 1 sleep 0.6 mousemove " + at(entry) +
-             " sleep 0.3 click 1");
-    }
+    void choose(UOptionMenu* popup, int item) { play(testsupport::popupChoiceSteps(popup, item, screenHeight)); }
 
     UController* controller { nullptr };
     ScreenHost& host;
