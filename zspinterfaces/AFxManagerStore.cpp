@@ -75,13 +75,15 @@ std::int32_t keyUniqueId(const std::string& key) {
 // The name part of a key: after "Direct X" and one character, from position 34 of a key
 // that holds an id, else the whole text.
 std::string keyName(const std::string& key) {
-    if (key.rfind(translatedKeyPrefix, 0) == 0) return key.size() > translatedNameStart ? key.substr(translatedNameStart) : "";
+    if (key.rfind(translatedKeyPrefix, 0) == 0)
+        return key.size() > translatedNameStart ? key.substr(translatedNameStart) : "";
     const bool digitFirst = !key.empty() && key[0] >= '1' && key[0] <= '9';
     const char kindDigit = key.size() > keyKindDigit ? key[keyKindDigit] : '\0';
     const bool shellKey =
         key.size() > keyNameStart &&
         key.compare(keyNameStart, std::strlen(AFxPluginRecord::shellPrefix), AFxPluginRecord::shellPrefix) == 0;
-    const bool withId = digitFirst && (kindDigit == libraryKindDigit || kindDigit == shellKindDigit || kindDigit == '3');
+    const bool withId =
+        digitFirst && (kindDigit == libraryKindDigit || kindDigit == shellKindDigit || kindDigit == '3');
     return key.size() > keyNameStart && (withId || shellKey) ? key.substr(keyNameStart) : key;
 }
 

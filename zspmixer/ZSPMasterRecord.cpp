@@ -45,7 +45,8 @@ bool readSlotRecords(FStream& stream, std::int32_t count, std::vector<ZSPEffectS
 
 std::int32_t countWritable(int kind) {
     std::int32_t count = 0;
-    for (int slot = 0; slot < ZSPMasterRecord::slots; ++slot) count += ZSPEffectSlotRecord::isWritable(kind, slot) ? 1 : 0;
+    for (int slot = 0; slot < ZSPMasterRecord::slots; ++slot)
+        count += ZSPEffectSlotRecord::isWritable(kind, slot) ? 1 : 0;
     return count;
 }
 

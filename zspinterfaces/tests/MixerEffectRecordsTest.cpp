@@ -68,7 +68,7 @@ struct StoredEffects : ::testing::Test {
         manager.emplace();
         createHostBusses();
         AMixerHostLink::startUp();
-        ZSPMixerSettingsFile::setAlert([](const char*) { });
+        ZSPMixerSettingsFile::setAlert([](const char*) {});
     }
     ~StoredEffects() override {
         mixer->release();
@@ -203,8 +203,8 @@ TEST_F(StoredEffects, APluginThrowingWhileItsSlotIsSavedAbandonsTheRecord) {
         mixer->alerts.clear();
         FSharedHolder<FMemoryStream> stream = settingsStream();
         EXPECT_FALSE(carrier(*mixer, *stream, true)) << where;
-        EXPECT_EQ(mixer->alerts, (std::vector<std::string> {
-                                     "An unknown exception occurred while saving the effect ThrowingBank." }))
+        EXPECT_EQ(mixer->alerts,
+                  (std::vector<std::string> { "An unknown exception occurred while saving the effect ThrowingBank." }))
             << where;
     }
 }
