@@ -170,6 +170,17 @@ class AFxManager : public CmObject {
     bool readEffectRecord(FStream* stream, int channel);
     // The plug-in index a plug-in key names; kind above 0 narrows the search. -1 if none.
     int findPluginByKey(const std::string& key, std::int32_t kind) const;
+    // As above, handing out the plug-in's name as the key gives it (found or not).
+    int findPluginByKey(const std::string& key, std::string& name, std::int32_t kind) const;
+    // The key by which stored settings name a plug-in: "1", the kind digit, the unique id,
+    // then the name from position 34 (at most 127 characters in all).
+    static std::string makePluginKey(const AFxPluginRecord& record);
+    // The key and name of the plug-in an instance was created from; false for no instance
+    // or one whose library this manager does not know.
+    bool getPluginKey(const ANEffect* instance, std::string& key, std::string& name) const;
+    // A stored bank's unique id (when it begins at the stream's position) is handed to the
+    // plug-in loaded next, so a shell creates the content the bank was written by.
+    void expectBankOf(FStream& stream);
 
     void prepareDriverChange();
     void suspendAll();

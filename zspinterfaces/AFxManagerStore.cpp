@@ -7,6 +7,7 @@
 #include "zspinterfaces/ANEffect.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -24,6 +25,9 @@ constexpr std::size_t keyKindDigit = 1;
 constexpr std::size_t keyIdStart = 2;
 constexpr std::size_t keyIdDigits = 8;
 constexpr std::size_t keyNameStart = 34;
+constexpr std::size_t keyNameLength = 93;
+constexpr char libraryKindDigit = '1';
+constexpr char shellKindDigit = '2';
 
 struct StoredSlot {
     std::int32_t version { 0 };
@@ -68,7 +72,55 @@ std::int32_t keyUniqueId(const std::string& key) {
     return static_cast<std::int32_t>(id);
 }
 
+// The name part of a key: after "Direct X" and one character, from position 34 of a key
+// that holds an id, else the whole text.
+std::string keyName(const std::string& key) {
+    if (key.rfind(translatedKeyPrefix, 0) == 0)
+        return key.size() > translatedNameStart ? key.substr(translatedNameStart) : "";
+    const bool digitFirst = !key.empty() && key[0] >= '1' && key[0] <= '9';
+    const char kindDigit = key.size() > keyKindDigit ? key[keyKindDigit] : '\0';
+    const bool shellKey =
+        key.size() > keyNameStart &&
+        key.compare(keyNameStart, std::strlen(AFxPluginRecord::shellPrefix), AFxPluginRecord::shellPrefix) == 0;
+    const bool withId =
+        digitFirst && (kindDigit == libraryKindDigit || kindDigit == shellKindDigit || kindDigit == '3');
+    return key.size() > keyNameStart && (withId || shellKey) ? key.substr(keyNameStart) : key;
+}
+
 }  // namespace
+
+std::string AFxManager::makePluginKey(const AFxPluginRecord& record) {
+    const std::string name = record.name.substr(0, keyNameLength);
+    // Translated plug-ins carry no class identifier here: they are named in the older form,
+    // which the reader looks up by name.
+    if (record.kind == AFxPluginRecord::kindTranslated) return std::string(translatedKeyPrefix) + " " + name;
+    std::string key { '1', record.kind == AFxPluginRecord::kindShellContent ? shellKindDigit : libraryKindDigit };
+    const auto id = static_cast<std::uint32_t>(record.uniqueId);
+    char digits[3] {};
+    for (std::size_t byte = 0; byte < keyIdDigits / 2; ++byte) {
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>((id >> (8 * byte)) & 0xFF));
+        key += digits;
+    }
+    key.resize(keyNameStart, ' ');
+    return key + name;
+}
+
+bool AFxManager::getPluginKey(const ANEffect* instance, std::string& key, std::string& name) const {
+    const AFxPluginRecord* record = instance != nullptr ? findRecord(instance->getEffectId()) : nullptr;
+    if (record == nullptr) return false;
+    key = makePluginKey(*record);
+    name = record->name;
+    return true;
+}
+
+void AFxManager::expectBankOf(FStream& stream) {
+    if (const std::int32_t id = peekBankId(stream); id != 0) shellIndexToHandOut = id;
+}
+
+int AFxManager::findPluginByKey(const std::string& key, std::string& name, std::int32_t kind) const {
+    name = keyName(key);
+    return findPluginByKey(key, kind);
+}
 
 int AFxManager::findPluginByKey(const std::string& key, std::int32_t kind) const {
     if (key.empty()) return -1;
@@ -106,8 +158,7 @@ bool AFxManager::readEffectRecord(FStream* stream, int channel) {
     stream->seek(stream->tell() + stored.bankSize, seekFromStart);
     ANEffect* instance = placed ? getEffect(stored.slotKind, stored.channel, stored.slot) : nullptr;
     if (instance == nullptr) return true;
-    instance->selectedParameter =
-        std::clamp<std::int32_t>(stored.selectedParameter, 0, std::max(instance->getRecord()->numParams - 1, 0));
+    instance->selectParameter(stored.selectedParameter);
     instance->setActive(stored.on != 0);
     instance->setProgram(stored.program);
     return true;

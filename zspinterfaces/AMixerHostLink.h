@@ -80,6 +80,20 @@ public:
     std::string getInsertName(int channel, int slot) const override;
     int getInsertInputCount(int channel, int slot) const override;
 
+    // The stored slots (AMixerHostLinkSlots.cpp): plug-ins are named by their plug-in keys,
+    // banks are the manager's.
+    bool getSlotEffectReference(int kind, int slot, std::string& reference, std::string& name) const override;
+    int getSlotEffectProgram(int kind, int slot) const override;
+    int getSlotEffectMixWord(int kind, int slot) const override;
+    bool writeSlotEffectBank(int kind, int slot, FStream& out) const override;
+    int findPluginByReference(const std::string& reference, std::string& name) const override;
+    void expectStoredBank(FStream& bank) override;
+    bool readSlotEffectBank(int kind, int slot, FStream& bank) override;
+    void restoreSlotEffect(int kind, int slot, int program, int mixWord) override;
+    // The host busses' "vBus" record.
+    std::vector<unsigned char> copyBusTable() const override;
+    bool restoreBusTable(const std::vector<unsigned char>& image) override;
+
     // The start-up hook: makes the program's plug-in manager unless there is one, installs
     // the program's link and gives the mixer device its host.
     static bool startUp();

@@ -67,6 +67,10 @@ void ANEffect::tellEngine() {
     }
 }
 
+void ANEffect::selectParameter(std::int32_t parameter) {
+    selectedParameter = std::clamp<std::int32_t>(parameter, 0, std::max(record->numParams - 1, 0));
+}
+
 void ANEffect::placeIn(int kind, int engineChannelNumber, int slotNumber) {
     slotKind = kind;
     engineChannel = engineChannelNumber;

@@ -61,6 +61,10 @@ class ANEffect : public FShared {
     void setSampleRate(float rate);
     void setBlockSizeAndRate(int frames, float rate);
 
+    // The parameter that automation modes 1 and 2 address, kept within the parameters.
+    std::int32_t getSelectedParameter() const { return selectedParameter; }
+    void selectParameter(std::int32_t parameter);
+
     // The bank size of the effect state record.
     std::int32_t getStateSize();
 

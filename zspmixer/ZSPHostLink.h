@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class FStream;
 
@@ -142,6 +143,32 @@ public:
     // The name and the number of inputs of the plug-in in a channel's insert slot.
     virtual std::string getInsertName(int /*channel*/, int /*slot*/) const { return {}; }
     virtual int getInsertInputCount(int /*channel*/, int /*slot*/) const { return 0; }
+
+    // The stored send, master and instrument slots (the mixer's master record). Reference:
+    // the text by which the host finds the plug-in again; name: the plug-in's name. False
+    // when the slot holds no effect the host can describe.
+    virtual bool getSlotEffectReference(int /*kind*/, int /*slot*/, std::string& /*reference*/,
+                                        std::string& /*name*/) const {
+        return false;
+    }
+    // The effect's program and mix word (the parameter its automation addresses). These and
+    // the bank writer ask the plug-in, and pass on what it throws.
+    virtual int getSlotEffectProgram(int /*kind*/, int /*slot*/) const { return 0; }
+    virtual int getSlotEffectMixWord(int /*kind*/, int /*slot*/) const { return 0; }
+    virtual bool writeSlotEffectBank(int /*kind*/, int /*slot*/, FStream& /*out*/) const { return false; }
+    // The plug-in a stored reference names, -1 when none; the name the reference gives is
+    // handed out either way (empty when it gives none).
+    virtual int findPluginByReference(const std::string& /*reference*/, std::string& /*name*/) const { return -1; }
+    // A stored bank that follows at the stream's position is looked at before its plug-in is
+    // installed, then read into the installed effect.
+    virtual void expectStoredBank(FStream& /*bank*/) { }
+    virtual bool readSlotEffectBank(int /*kind*/, int /*slot*/, FStream& /*bank*/) { return false; }
+    virtual void restoreSlotEffect(int /*kind*/, int /*slot*/, int /*program*/, int /*mixWord*/) { }
+
+    // The output bus table's image for the stored mixer state: empty without a table. A
+    // stored image given back answers whether the table took it.
+    virtual std::vector<unsigned char> copyBusTable() const { return {}; }
+    virtual bool restoreBusTable(const std::vector<unsigned char>& /*image*/) { return false; }
 
     // The installed link, or the one without host.
     static ZSPHostLink& current();

@@ -30,13 +30,24 @@ UValue& valueOf(const ZSPMixerDevice& mixer, std::int32_t tag) {
     return *mixer.getParameter(tag);
 }
 
-// Slot records of one kind, read and passed over: no plug-in is installed from them.
-bool readSlotRecords(FStream& stream, std::int32_t count) {
+constexpr int sendKind = ZSPHostLink::sendEffectKind;
+constexpr int masterKind = ZSPHostLink::masterEffectKind;
+
+// Slot records of one kind, kept when asked for.
+bool readSlotRecords(FStream& stream, std::int32_t count, std::vector<ZSPEffectSlotRecord>* kept = nullptr) {
     for (std::int32_t i = 0; i < count; ++i) {
         ZSPEffectSlotRecord record;
         if (!record.read(stream)) return false;
+        if (kept != nullptr) kept->push_back(std::move(record));
     }
     return true;
+}
+
+std::int32_t countWritable(int kind) {
+    std::int32_t count = 0;
+    for (int slot = 0; slot < ZSPMasterRecord::slots; ++slot)
+        count += ZSPEffectSlotRecord::isWritable(kind, slot) ? 1 : 0;
+    return count;
 }
 
 bool skipInt32s(FStream& stream, int count) {
@@ -64,11 +75,11 @@ ZSPMasterRecord::~ZSPMasterRecord() = default;
 
 // ---- Writing --------------------------------------------------------------------------
 
-// No effect slot is stored: the mixer hosts no send, master or instrument effect that the
-// host could describe. The mixer sets are stored, so that they come back with the project.
+// The instruments keep no slot of their own yet: their section counts none. The mixer sets
+// are stored, so that they come back with the project.
 bool ZSPMasterRecord::write(FArchive& archive, const ZSPMixerDevice& mixer) {
     FStream& out = *archive.getStream();
-    bool ok = out.writeInt32(currentVersion) && out.writeInt32(0) && out.writeInt32(slots);
+    bool ok = out.writeInt32(currentVersion) && writeSendEffects(out, mixer) && out.writeInt32(slots);
     for (int slot = 0; ok && slot < slots; ++slot)
         ok = out.writeInt32(valueOf(mixer, ZSPMixerDevice::sendEffectInputLevelFirstTag + slot).getValue());
     ok = ok && writeMasterEffects(out, mixer) && out.writeInt32(0);
@@ -79,13 +90,38 @@ bool ZSPMasterRecord::write(FArchive& archive, const ZSPMixerDevice& mixer) {
     ok = ok && out.writeInt32(ports);
     for (int pair = 0; ok && pair < ports / 2; ++pair) ok = out.writeInt32(outputs.getPairLinked(pair)->getValue());
     for (int port = 0; ok && port < ports; ++port) ok = out.writeInt32(outputs.getOutputVolume(port)->getValue());
-    ok = ok && out.writeInt32(0) && out.writeInt16(1) && writeArrangement(out, mixer);
+    ok = ok && writeBusTable(out) && out.writeInt16(1) && writeArrangement(out, mixer);
     ok = ok && writeMasterInserts(out) && out.writeInt16(1) && mixer.getMixerSets().writeTo(&archive);
     return ok && out.writeInt16(0);
 }
 
+// A section stops at the first slot that fails.
+bool ZSPMasterRecord::writeSendEffects(FStream& stream, const ZSPMixerDevice& mixer) {
+    if (!stream.writeInt32(countWritable(sendKind))) return false;
+    for (int slot = 0; slot < slots; ++slot)
+        if (ZSPEffectSlotRecord::write(stream, sendKind, slot, mixer) == ZSPEffectSlotRecord::Written::failed)
+            return false;
+    return true;
+}
+
 bool ZSPMasterRecord::writeMasterEffects(FStream& stream, const ZSPMixerDevice& mixer) {
-    return stream.writeInt32(0) && stream.writeInt32(valueOf(mixer, ZSPMixerDevice::masterEffectsBypassTag).getValue());
+    if (!stream.writeInt32(countWritable(masterKind))) return false;
+    for (int slot = 0; slot < slots; ++slot) {
+        if (!ZSPEffectSlotRecord::isWritable(masterKind, slot)) continue;
+        if (!stream.writeInt16(mixer.getSavedMasterActive(slot) ? 1 : 0) ||
+            !stream.writeInt32(valueOf(mixer, ZSPMixerDevice::masterEffectSoloFirstTag + slot).getValue()) ||
+            ZSPEffectSlotRecord::write(stream, masterKind, slot, mixer) != ZSPEffectSlotRecord::Written::written)
+            return false;
+    }
+    return stream.writeInt32(valueOf(mixer, ZSPMixerDevice::masterEffectsBypassTag).getValue());
+}
+
+// Size 0 stands for a table that could not be copied.
+bool ZSPMasterRecord::writeBusTable(FStream& stream) {
+    const std::vector<unsigned char> image = ZSPHostLink::current().copyBusTable();
+    if (image.empty() || image.size() > static_cast<std::size_t>(largestBusTable)) return stream.writeInt32(0);
+    const auto size = static_cast<std::int32_t>(image.size());
+    return stream.writeInt32(size) && stream.writeBytes(image.data(), size);
 }
 
 // An archive of its own in a memory block, stored as its length and bytes.
@@ -136,7 +172,8 @@ bool ZSPMasterRecord::readHeader(FStream& stream, std::int32_t& sendCount) {
 
 bool ZSPMasterRecord::readSendEffects(FStream& stream, std::int32_t count) {
     sendLevels.fill(unityLevel);
-    if (!readSlotRecords(stream, count)) return false;
+    sendEffects.clear();
+    if (!readSlotRecords(stream, count, &sendEffects)) return false;
     if (version <= levelsAbove) return true;
     std::int32_t levels = 0;
     std::vector<std::int32_t> stored;
@@ -149,6 +186,8 @@ bool ZSPMasterRecord::readSendEffects(FStream& stream, std::int32_t count) {
 bool ZSPMasterRecord::readMasterEffects(FStream& stream, std::int32_t storedVersion) {
     version = storedVersion;
     masterSolos.fill(0);
+    masterSaved.fill(false);
+    masterEffects.clear();
     masterBypass = 0;
     std::int32_t count = 0;
     if (!stream.readInt32(count) || count > slots) return false;
@@ -159,7 +198,11 @@ bool ZSPMasterRecord::readMasterEffects(FStream& stream, std::int32_t storedVers
         if (withStates && (!stream.readInt16(saved) || !stream.readInt32(solo))) return false;
         ZSPEffectSlotRecord record;
         if (!record.read(stream)) return false;
-        if (record.slot < static_cast<std::uint32_t>(slots)) masterSolos[record.slot] = solo;
+        if (record.slot < static_cast<std::uint32_t>(slots)) {
+            masterSolos[record.slot] = solo;
+            masterSaved[record.slot] = saved != 0;
+        }
+        masterEffects.push_back(std::move(record));
     }
     return !withStates || stream.readInt32(masterBypass);
 }
@@ -181,11 +224,11 @@ bool ZSPMasterRecord::readOutputs(FStream& stream) {
     return readKept(stream, ports, storedPortVolumes, portVolumes);
 }
 
-// The output bus table's image is passed over: the host takes no stored image.
 bool ZSPMasterRecord::readBusTable(FStream& stream) {
     std::int32_t size = 0;
     if (!stream.readInt32(size) || size < 0 || size > largestBusTable || size > stream.remaining()) return false;
-    return stream.seek(size, FStream::fromCurrent) >= 0;
+    busTable.resize(static_cast<std::size_t>(size));
+    return size == 0 || stream.readBytes(busTable.data(), size);
 }
 
 bool ZSPMasterRecord::readArrangement(FStream& stream) {
@@ -259,11 +302,12 @@ bool ZSPMasterRecord::readInputEffects(FStream& stream) {
 
 // ---- Applying -------------------------------------------------------------------------
 
+// A record without a bus table leaves the table as it is: it was not copied when written.
 void ZSPMasterRecord::applyTo(ZSPMixerDevice& mixer) const {
-    for (int slot = 0; slot < slots; ++slot)
-        valueOf(mixer, ZSPMixerDevice::sendEffectInputLevelFirstTag + slot).userSetValue(sendLevels[slot]);
+    applySendEffects(mixer);
     applyMasterEffectsTo(mixer);
     if (hasOutputs) applyOutputs(mixer);
+    if (!busTable.empty()) ZSPHostLink::current().restoreBusTable(busTable);
     if (arrangement) mixer.setSpeakerArrangement(*arrangement);
     if (mixerSets) mixer.getMixerSets().assign(*mixerSets);
     applyMasterInserts();
@@ -279,12 +323,24 @@ void ZSPMasterRecord::applyMasterInserts() const {
     inserts->readPatches(*masterInserts);
 }
 
+void ZSPMasterRecord::applySendEffects(ZSPMixerDevice& mixer) const {
+    mixer.emptyEffectSlots(sendKind);
+    for (const ZSPEffectSlotRecord& record : sendEffects) record.install(mixer, sendKind, slots);
+    for (int slot = 0; slot < slots; ++slot)
+        valueOf(mixer, ZSPMixerDevice::sendEffectInputLevelFirstTag + slot).userSetValue(sendLevels[slot]);
+}
+
+// The values are set without their reactions: the effects follow their records' switches.
 void ZSPMasterRecord::applyMasterEffectsTo(ZSPMixerDevice& mixer) const {
+    mixer.emptyEffectSlots(masterKind);
     for (int slot = 0; slot < slots; ++slot) {
         valueOf(mixer, ZSPMixerDevice::masterEffectActiveFirstTag + slot).setValue(0);
         valueOf(mixer, ZSPMixerDevice::masterEffectSoloFirstTag + slot).setValue(masterSolos[slot]);
     }
+    mixer.restoreSavedMasterActive(masterSaved);
     valueOf(mixer, ZSPMixerDevice::masterEffectsBypassTag).setValue(masterBypass);
+    for (const ZSPEffectSlotRecord& record : masterEffects) record.install(mixer, masterKind, slots);
+    mixer.refreshEffectButtons();
 }
 
 // The master gain reads itself, with the factors its kind keeps; the port volumes arrive

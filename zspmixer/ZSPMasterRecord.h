@@ -8,6 +8,7 @@
 // a damaged record changes nothing.
 
 #include "collect/FSharedHolder.h"
+#include "zspmixer/ZSPEffectSlotRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -52,12 +53,16 @@ public:
     // Everything the record holds into the mixer.
     void applyTo(ZSPMixerDevice& mixer) const;
 
-    // The master effects part alone: the count, the slots and the bypass value.
+    // The master effects part alone: the count, the slots and the bypass value. Writing
+    // fails when a plug-in throws while its slot is written (the user is told).
     static bool writeMasterEffects(FStream& stream, const ZSPMixerDevice& mixer);
     bool readMasterEffects(FStream& stream, std::int32_t storedVersion);
     void applyMasterEffectsTo(ZSPMixerDevice& mixer) const;
 
 private:
+    static bool writeSendEffects(FStream& stream, const ZSPMixerDevice& mixer);
+    static bool writeBusTable(FStream& stream);
+    void applySendEffects(ZSPMixerDevice& mixer) const;
     bool readHeader(FStream& stream, std::int32_t& sendCount);
     bool readSendEffects(FStream& stream, std::int32_t count);
     bool readInstruments(FStream& stream);
@@ -74,6 +79,9 @@ private:
 
     std::int32_t version { currentVersion };
     std::array<std::int32_t, slots> sendLevels {};
+    std::vector<ZSPEffectSlotRecord> sendEffects;
+    std::vector<ZSPEffectSlotRecord> masterEffects;
+    std::array<bool, slots> masterSaved {};
     std::array<std::int32_t, slots> masterSolos {};
     std::int32_t masterBypass { 0 };
     // The master flag, gain and ports are stored from the second version on.
@@ -84,6 +92,8 @@ private:
     double masterGainReference { 1.0 };
     std::vector<std::int32_t> pairLinks;
     std::vector<std::int32_t> portVolumes;
+    // The output bus table's image; empty when none was stored.
+    std::vector<unsigned char> busTable;
     FSharedHolder<ZSPSpeakerArrangement> arrangement;
     FSharedHolder<ZspMixerSets> mixerSets;
     // The master insert chain's patches as stored.

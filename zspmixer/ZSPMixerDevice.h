@@ -255,6 +255,13 @@ class ZSPMixerDevice : public PMixerDevice {
     // Installs a plug-in into an effect slot (-1 removes), tells the user of a failure and
     // brings the slot's values and the buttons in step; the host's answer.
     int installEffect(int kind, int channel, int slot, int pluginIndex);
+    // The stored master record's share of the effect slots: every effect of a kind removed;
+    // the master effects' states saved before a solo or bypass, as stored (solo mode off).
+    void emptyEffectSlots(int kind);
+    bool getSavedMasterActive(int slot) const { return savedMasterActive[slot]; }
+    void restoreSavedMasterActive(const std::array<bool, effectSlots>& saved);
+    // Tells the user of a failure; the stored record reports through it too.
+    void alert(const char* text) const;
     // Once per plug-in and channel name: a plug-in without two inputs in a stereo channel.
     void warnOfMonoInsert(int channel, int slot);
     static constexpr const char* monoWarningKey { "Mono2StereoWarningDisplay" };
