@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,7 @@ inline std::string makeDiscImage(const std::string& folder, const std::string& n
     int start = 0;
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const ImageTrack& track = tracks[t];
-        if (!(track.audio ? appendAudio(bin, track) : appendData(bin, track))) return { };
+        if (!(track.audio ? appendAudio(bin, track) : appendData(bin, track))) return {};
         char header[64];
         std::snprintf(header, sizeof header, "  TRACK %02zu %s\n    INDEX 01 ", t + 1,
                       track.audio ? "AUDIO" : "MODE1/2352");
@@ -72,6 +74,41 @@ inline std::string makeDiscImage(const std::string& folder, const std::string& n
     const std::string cuePath = folder + "/" + name + ".cue";
     std::ofstream(cuePath) << cue;
     return cuePath;
+}
+
+struct ListedTrack {
+    int start { 0 };
+    bool audio { true };
+};
+
+// The track list `cd-info` prints for a CUE file ("  1: 00:02:00  000000 audio ..."), and the
+// lead-out's address from its line "170: ...".
+inline std::vector<ListedTrack> cdInfoTracks(const std::string& cue, int& leadOut) {
+    std::istringstream lines(testsupport::runCommand("timeout 60 cd-info --no-header --no-device-info --no-analyze "
+                                                     "--no-cddb --cue-file '" +
+                                                     cue + "' 2>/dev/null"));
+    std::vector<ListedTrack> tracks;
+    std::string line;
+    while (std::getline(lines, line)) {
+        int number = 0;
+        char time[16] {};
+        int lsn = 0;
+        char type[16] {};
+        if (std::sscanf(line.c_str(), " %d: %15s %d %15s", &number, time, &lsn, type) != 4) continue;
+        if (number == 170)
+            leadOut = lsn;
+        else
+            tracks.push_back({ lsn, std::string(type) == "audio" });
+    }
+    return tracks;
+}
+
+// The WAVE file `cd-paranoia` writes of a track of the image (numbers from 1).
+inline std::string cdParanoiaTrack(const std::string& cue, int number, const std::string& wave) {
+    testsupport::runCommand("timeout 60 cd-paranoia -q -d '" + cue + "' -w " + std::to_string(number) + " '" + wave +
+                            "' 2>/dev/null");
+    std::ifstream in(wave, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace cdtest

@@ -5,40 +5,13 @@
 #include "platform/cd/CdDriveList.h"
 #include "platform/cd/CdioDrive.h"
 #include "platform/cd/tests/CdImage.h"
-#include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 namespace {
 
-struct ListedTrack {
-    int start { 0 };
-    bool audio { true };
-};
-
-// The track list of `cd-info`: "  1: 00:02:00  000000 audio ..." up to the lead-out line "170: ...".
-std::vector<ListedTrack> cdInfoTracks(const std::string& cue, int& leadOut) {
-    std::istringstream lines(testsupport::runCommand("timeout 60 cd-info --no-header --no-device-info --no-analyze "
-                                                     "--no-cddb --cue-file '" + cue + "' 2>/dev/null"));
-    std::vector<ListedTrack> tracks;
-    std::string line;
-    while (std::getline(lines, line)) {
-        int number = 0;
-        char time[16] {};
-        int lsn = 0;
-        char type[16] {};
-        if (std::sscanf(line.c_str(), " %d: %15s %d %15s", &number, time, &lsn, type) != 4) continue;
-        if (number == 170) leadOut = lsn;
-        else tracks.push_back({ lsn, std::strcmp(type, "audio") == 0 });
-    }
-    return tracks;
-}
+using cdtest::ListedTrack;
 
 class CdioDrivePeerTest : public testing::Test {
 protected:
@@ -52,7 +25,7 @@ protected:
 
 TEST_F(CdioDrivePeerTest, TableOfContentsIsThatOfCdInfo) {
     int leadOut = -1;
-    const std::vector<ListedTrack> listed = cdInfoTracks(cue, leadOut);
+    const std::vector<ListedTrack> listed = cdtest::cdInfoTracks(cue, leadOut);
     ASSERT_EQ(listed.size(), 4u);
     auto drive = CdioDrive::open(cue);
     ASSERT_TRUE(drive);
@@ -83,11 +56,7 @@ TEST_F(CdioDrivePeerTest, ImageHasNoSpeedOrTray) {
 }
 
 TEST_F(CdioDrivePeerTest, ReaderDeliversTheTrackAsCdParanoiaDoes) {
-    const std::string wave = folder.file("paranoia.wav");
-    testsupport::runCommand("cd " + folder.getPath() + " && timeout 60 cd-paranoia -q -d disc.cue -w 2 '" + wave +
-                            "' 2>/dev/null");
-    std::ifstream in(wave, std::ios::binary);
-    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string expected = cdtest::cdParanoiaTrack(cue, 2, folder.file("paranoia.wav"));
     ASSERT_EQ(expected.size(), 44u + 150u * CdDrive::bytesPerSector);
     auto drive = CdioDrive::open(cue);
     auto reader = drive->openReader();
