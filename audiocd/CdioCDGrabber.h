@@ -7,6 +7,7 @@
 // job lock the creation, stop and destruction of the running job's file.
 
 #include "audiocd/AudioCDGrabber.h"
+#include "platform/cd/CdDriveProvider.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,6 @@
 class AudioStreamPlayer;
 class CDPlayWriter;
 class CdDrive;
-class CdDriveProvider;
 class CdTrackFile;
 class FThread;
 struct CdTrackInfo;
