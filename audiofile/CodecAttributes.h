@@ -38,4 +38,7 @@ class CodecAttributes : public FShared {
     std::int32_t blockAlign { 1 };
     std::int32_t averageBytesPerSecond { 88200 };
     std::vector<std::uint8_t> extraBytes;
+    // The sample frames an encoder put into the data, for the fact chunk; negative when
+    // unknown, and the frames are then counted from the data's blocks.
+    std::int64_t sampleFrames { -1 };
 };

@@ -622,9 +622,17 @@ bool WaveFileHandler::updateFormatChunk(UpdateWalk& walk, const ChunkHeader& chu
     return true;
 }
 
-// The frames the data chunk will count: what the file holds, at most its length.
+// The frames the data chunk will count: what the file holds, at most its length; an encoder
+// that knows how many sample frames it coded gives that count instead, as a block decodes to
+// many frames.
 bool WaveFileHandler::updateFactChunk(UpdateWalk& walk, const ChunkHeader& chunk) {
-    if (chunk.size < factChunkSize || walk.values.blockAlign <= 0) return true;
+    if (chunk.size < factChunkSize) return true;
+    const CodecAttributes* codec = walk.storedTag > CodecAttributes::pcmTag ? codecOf(file) : nullptr;
+    if (codec && codec->sampleFrames >= 0) {
+        io->writeUInt32(static_cast<std::uint32_t>(std::min<std::int64_t>(codec->sampleFrames, UINT32_MAX)));
+        return true;
+    }
+    if (walk.values.blockAlign <= 0) return true;
     const std::int64_t present =
         std::max<std::int64_t>(io->getSize() - file->getStoredDataOffset(), 0) / walk.values.blockAlign;
     const std::int64_t frames = std::min(file->getStoredLength(), present);

@@ -90,18 +90,21 @@ public:
         }
         return engine.closeOutput() && written && engine.commitOutput();
     }
-    // The data chunk's size as python3's struct reads it.
-    std::string dataSize(const std::string& path) const {
-        const std::string script = folder.file("data.py");
+    // The data chunk's size, or the fact chunk's frame count, as python3's struct reads them.
+    std::string chunkField(const std::string& path, const char* which) const {
+        const std::string script = folder.file("chunk.py");
         testsupport::writeFile(script, std::string("import struct,sys\n"
                                                    "d=open(sys.argv[1],'rb').read()\n"
                                                    "i=12\n"
                                                    "while i<len(d):\n"
                                                    " n,s=d[i:i+4],struct.unpack('<I',d[i+4:i+8])[0]\n"
-                                                   " if n==b'data': print(s)\n"
+                                                   " if n==b'data' and sys.argv[2]=='data': print(s)\n"
+                                                   " if n==b'fact' and sys.argv[2]=='fact':"
+                                                   " print(struct.unpack('<I',d[i+8:i+12])[0])\n"
                                                    " i+=8+s+(s&1)\n"));
-        return trimmed(runCommand("timeout 30 python3 " + script + " '" + path + "'"));
+        return trimmed(runCommand("timeout 30 python3 " + script + " '" + path + "' " + which));
     }
+    std::string dataSize(const std::string& path) const { return chunkField(path, "data"); }
 
     TemporaryFolder folder;
 };
@@ -223,6 +226,9 @@ TEST_F(ACMEnginePeerTest, EachCodecIsDecodedByPeersAndKnownAsCodedByTheWaveReade
                                      path + "'")),
                   std::string(c.codecName) + "," + tag + "," + std::to_string(c.rate) + "," +
                       std::to_string(c.channels));
+        // One second of the tone went in: the fact chunk counts its frames, not the codec's blocks
+        // nor the silence that filled the last one.
+        EXPECT_EQ(chunkField(path, "fact"), std::to_string(c.rate));
         // Decoded: about one second of the tone at about its level (0.354 RMS).
         const std::string decoder = c.soxDecodes ? "timeout 30 sox '" + path + "' -n stat 2>&1"
                                                  : "timeout 30 ffmpeg -v error -i '" + path +
