@@ -94,6 +94,7 @@ TEST_F(AudioEventCommandsTest, EveryCommandUndoesAndRedoesToEqualDumps) {
         std::function<void(const Events&, MListNode*)> prepare;
         std::function<MCommand*(const Events&, MListNode*)> make;
     };
+    FSharedHolder<PAudioClip> shorter = sine("short.wav", 0.5);
     auto crossFadeAB = [](const Events& e, MListNode* node) {
         FSharedHolder<MCrossFadeCommand> made(new MCrossFadeCommand(e.a, e.b, node, nullptr, nullptr));
         made->execute();
@@ -124,6 +125,12 @@ TEST_F(AudioEventCommandsTest, EveryCommandUndoesAndRedoesToEqualDumps) {
         { "snap point", nullptr, [](const Events& e, MListNode* node) { return new MSnapPointCommand(e.a, node, 9000.0); } },
         { "volume", crossFadeAB,
           [](const Events& e, MListNode* node) { return new MAudioVolumeCommand(e.b, node, 0.25f); } },
+        { "clip", nullptr,
+          [&shorter](const Events& e, MListNode* node) {
+              return new MAudioClipReplaceCommand(e.b, node, shorter.get());
+          } },
+        { "description", nullptr,
+          [](const Events& e, MListNode* node) { return new MAEDescriptionCommand(e.a, node, "Vox"); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +148,7 @@ TEST_F(AudioEventCommandsTest, EveryCommandUndoesAndRedoesToEqualDumps) {
         const std::string before = dump();
         FSharedHolder<MCommand> command(c.make(e, list()));
         command->execute();
-        EXPECT_TRUE(command->hasFlag(MCommand::keepForUndoFlag));
+        EXPECT_EQ(command->hasFlag(MCommand::keepForUndoFlag), !command->isKindOf("MAEDescriptionCommand"));
         const std::string done = dump();
         EXPECT_NE(done, before) << "the command changed nothing";
         ASSERT_TRUE(command->undoIfDone());
