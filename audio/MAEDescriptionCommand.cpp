@@ -25,7 +25,9 @@ void MAEDescriptionCommand::doIt() {
     FSharedHolder<MAccessor> accessor;
     if (node) {
         accessor = FSharedHolder<MAccessor>(node->createAccessor(MAccessor::writeMode));
-        node->extendRangeByEvent(event, true);
+        // A node that refuses edits now keeps the event as it is.
+        if (!accessor) return;
+        node->extendRangeByEvent(event, false);
     }
     const CmText* current = event->getDescription();
     CmText former(current ? current->getChars() : "");

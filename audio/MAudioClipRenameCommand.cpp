@@ -2,8 +2,8 @@
 
 #include "audio/PAudioClip.h"
 #include "collect/FClass.h"
-#include "media/PPool.h"
 #include "collect/FPath.h"
+#include "media/PPool.h"
 
 #include <string>
 

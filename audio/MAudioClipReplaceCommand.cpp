@@ -1,8 +1,8 @@
 #include "audio/MAudioClipReplaceCommand.h"
 
 #include "audio/MAudioEvent.h"
-#include "audio/PAudioClip.h"
 #include "audio/MEventEdit.h"
+#include "audio/PAudioClip.h"
 #include "collect/FClass.h"
 #include "media/PPool.h"
 

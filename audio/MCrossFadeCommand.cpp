@@ -22,8 +22,8 @@ MInterpolator* cloneCurve(const MInterpolator* curve) {
 
 }  // namespace
 
-MCrossFadeCommand::MCrossFadeCommand(MAudioEvent* left, MAudioEvent* right, MDataNode* node,
-                                     MInterpolator* leftCurve, MInterpolator* rightCurve)
+MCrossFadeCommand::MCrossFadeCommand(MAudioEvent* left, MAudioEvent* right, MDataNode* node, MInterpolator* leftCurve,
+                                     MInterpolator* rightCurve)
     : left(left), right(right), node(node), leftCurve(retainedCurve(leftCurve)), rightCurve(retainedCurve(rightCurve)) {
 }
 

@@ -18,7 +18,7 @@ namespace {
 // none, nothing changed, when the fade or its curve is missing or the node
 // refuses the edit.
 FSharedHolder<MAccessor> swapFadeCurve(MCommand& command, MFade* fade, MDataNode* node,
-                                   FSharedHolder<MInterpolator>& held) {
+                                       FSharedHolder<MInterpolator>& held) {
     command.setFlag(MCommand::keepForUndoFlag, false);
     MInterpolator* current = fade ? fade->getCurve() : nullptr;
     if (!current || !held) return {};

@@ -104,7 +104,8 @@ TEST_F(AudioEventCommandsTest, EveryCommandUndoesAndRedoesToEqualDumps) {
           [](const Events& e, MListNode* node) { return new MFadeInLengthCommand(e.a, node, 30000.0); } },
         { "fade-out length", nullptr,
           [](const Events& e, MListNode* node) { return new MFadeOutLengthCommand(e.a, node, 20000.0); } },
-        { "fade-in curve", nullptr, [](const Events& e, MListNode*) { return new MFadeInCurveCommand(e.a, bentTestCurve(0.9)); } },
+        { "fade-in curve", nullptr,
+          [](const Events& e, MListNode*) { return new MFadeInCurveCommand(e.a, bentTestCurve(0.9)); } },
         { "fade-out curve", nullptr,
           [](const Events& e, MListNode*) { return new MFadeOutCurveCommand(e.a, bentTestCurve(0.1)); } },
         { "fade-in removal", nullptr, [](const Events& e, MListNode*) { return new MFadeInRemoveCommand(e.a); } },
@@ -121,8 +122,11 @@ TEST_F(AudioEventCommandsTest, EveryCommandUndoesAndRedoesToEqualDumps) {
         { "crossfade link", crossFadeAB,
           [](const Events& e, MListNode* node) { return new MCrossFadeLinkCommand(e.a, e.c, node); } },
         { "crossfade curves", crossFadeAB,
-          [](const Events& e, MListNode*) { return new MCrossfadeCurveCommand(e.a, bentTestCurve(0.2), bentTestCurve(0.7)); } },
-        { "snap point", nullptr, [](const Events& e, MListNode* node) { return new MSnapPointCommand(e.a, node, 9000.0); } },
+          [](const Events& e, MListNode*) {
+              return new MCrossfadeCurveCommand(e.a, bentTestCurve(0.2), bentTestCurve(0.7));
+          } },
+        { "snap point", nullptr,
+          [](const Events& e, MListNode* node) { return new MSnapPointCommand(e.a, node, 9000.0); } },
         { "volume", crossFadeAB,
           [](const Events& e, MListNode* node) { return new MAudioVolumeCommand(e.b, node, 0.25f); } },
         { "clip", nullptr,
