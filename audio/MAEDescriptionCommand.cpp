@@ -10,6 +10,8 @@ TARVEX_DEFINE_CLASS(MAEDescriptionCommand, MCommand, 0)
 
 MAEDescriptionCommand::MAEDescriptionCommand(MAudioEvent* event, MDataNode* node, const char* text)
     : event(event), node(node), text(text ? text : "") {
+    // Renaming takes effect at once and never enters the undo history.
+    setFlag(keepForUndoFlag, false);
 }
 
 void MAEDescriptionCommand::getAffectedObjects(NodeList* nodes, EventList* events) const {
@@ -23,7 +25,9 @@ void MAEDescriptionCommand::doIt() {
     FSharedHolder<MAccessor> accessor;
     if (node) {
         accessor = FSharedHolder<MAccessor>(node->createAccessor(MAccessor::writeMode));
-        node->extendRangeByEvent(event, true);
+        // A node that refuses edits now keeps the event as it is.
+        if (!accessor) return;
+        node->extendRangeByEvent(event, false);
     }
     const CmText* current = event->getDescription();
     CmText former(current ? current->getChars() : "");

@@ -11,9 +11,11 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStream.h"
 #include "engine/MContext.h"
+#include "engine/MInterpolator.h"
 #include "engine/MListNode.h"
 #include "engine/MMacroCommand.h"
 #include "engine/MMemoryCopyArchive.h"
+#include "engine/MPoint.h"
 #include "engine/MRemoveCommand.h"
 #include "engine/MSizeCommand.h"
 #include "graphed/GAction.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 TARVEX_DEFINE_CLASS(MAudioEvent, MEvent, MAudioEvent::classVersion)
@@ -224,6 +227,47 @@ MCommand* MAudioEvent::fitToClip() const {
     const double fitted = std::max(0.0, frames - offset);
     if (fitted <= 0.0) return new MRemoveCommand(const_cast<MAudioEvent*>(this), parent);
     return new MSizeCommand(const_cast<MAudioEvent*>(this), parent, start, fitted, offset);
+}
+
+namespace {
+
+void printEventCurve(std::ostream& out, const char* label, const MInterpolator* curve) {
+    out << ' ' << label;
+    if (!curve) {
+        out << " none";
+        return;
+    }
+    out << ' ' << curve->getClassName() << " [" << curve->getMinX() << ' ' << curve->getMaxX() << ' '
+        << curve->getMinY() << ' ' << curve->getMaxY() << ']';
+    for (int index = 0; index < curve->getPointCount(); ++index) {
+        const MPoint* point = curve->getPoint(index);
+        out << " (" << point->x << ' ' << point->y << ')';
+    }
+}
+
+}  // namespace
+
+void MAudioEvent::printOn(std::ostream& out) const {
+    MEvent::printOn(out);
+    out << "  V " << volume << " SP " << snapPoint << " D \"" << description.getChars() << "\"\n";
+    if (fadeIn) {
+        out << "  FI " << fadeIn->getLength();
+        printEventCurve(out, "C", fadeIn->getCurve());
+        out << '\n';
+    }
+    if (fadeOut) {
+        out << "  FO " << fadeOut->getLength();
+        printEventCurve(out, "C", fadeOut->getCurve());
+        out << '\n';
+    }
+    if (crossFade) {
+        const MEvent* right = crossFade->getRightEvent();
+        out << "  XF to " << (right ? right->getStart() : -1.0);
+        printEventCurve(out, "L", crossFade->getLeftCurve());
+        printEventCurve(out, "R", crossFade->getRightCurve());
+        out << '\n';
+    }
+    if (leftEvent) out << "  XF from " << leftEvent->getStart() << '\n';
 }
 
 void MAudioEvent::broadcastTreeMessage(FMessage* message, MContext* context) {

@@ -59,6 +59,9 @@ class MAudioEvent : public MEvent, public MFadedEvent {
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
     int handleMessage(FMessage* message) override;
+    // The base lines, then volume, snap point, description, the fades' lengths and
+    // curves, and the crossfade's partner and curves: equal dumps, equal models.
+    void printOn(std::ostream& out) const override;
     void broadcastTreeMessage(FMessage* message, MContext* context) override;
 
     void setStart(double value) override { start = value; }

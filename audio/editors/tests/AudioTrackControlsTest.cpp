@@ -138,8 +138,8 @@ TEST_F(AudioTrackControlsTest, TheLockSwitchSetsAndClearsAllThreeLockFlags) {
     EXPECT_EQ(audio->getFlags() & MEvent::lockFlagsMask, 0);
 }
 
-// Renames themselves are not recorded for undo; the events' descriptions are, in one step.
-TEST_F(AudioTrackControlsTest, ARenameWithAModifierNamesEveryEventOfTheTrackInOneStep) {
+// Neither renames nor the events' descriptions are recorded for undo.
+TEST_F(AudioTrackControlsTest, ARenameWithAModifierNamesEveryEventOfTheTrack) {
     PAudioClip* clip = soxClip("take.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 300");
     MAudioEvent* events[] = { addAudioEvent(track, clip, 0.0), addAudioEvent(track, clip, 5.0) };
     auto* name = static_cast<UStringValue*>(panel->getNameValue());
@@ -150,17 +150,13 @@ TEST_F(AudioTrackControlsTest, ARenameWithAModifierNamesEveryEventOfTheTrackInOn
     EXPECT_EQ(events[0]->getDescription(), nullptr) << "a plain rename leaves the events";
     steps = undoCount();
     holding(win::VK_LSHIFT, [&] { name->setTextByUser("Choir"); });
-    EXPECT_EQ(undoCount(), steps + 1) << "one step";
-    EXPECT_EQ(topUndoTitle(), PAudioTrackControls::renameDescription);
+    EXPECT_EQ(undoCount(), steps) << "descriptions change outside the history";
     EXPECT_STREQ(track->getName()->getChars(), "Choir");
     for (MAudioEvent* event : events) {
         ASSERT_NE(event->getDescription(), nullptr);
         EXPECT_STREQ(event->getDescription()->getChars(), "Choir");
         EXPECT_EQ(std::string(event->getName()->getChars()).find("Choir"), 0u) << "the description leads the name";
     }
-    root->getHistory()->undo();
-    settle();
-    for (MAudioEvent* event : events) EXPECT_EQ(event->getDescription(), nullptr);
 }
 
 TEST_F(AudioTrackControlsTest, TheTimeBaseSwitchConvertsTheTrackInOneStep) {
