@@ -1,0 +1,110 @@
+#pragma once
+// The modal dialog "Import from Audio CD": the tracks of the disc in the
+// grabber's drive, a grab range per track narrowed on the play bar and
+// auditioned, and the grab of the selected tracks into WAVE files. After OK
+// the caller imports the grabbed files; after Cancel they are deleted.
+
+#include "gui/windows/UModalDialog.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AudioCDGrabber;
+class FMessage;
+class FNPath;
+class PCDPlayControls;
+class UMatrixView;
+class UStringList;
+class UStringValue;
+class UTextButton;
+
+class PAudioCDGrabbingDialog : public UModalDialog {
+    TARVEX_CLASS(PAudioCDGrabbingDialog)
+
+    static constexpr std::int32_t okTag { 1 };
+    static constexpr std::int32_t cancelTag { -1 };
+    static constexpr std::int32_t grabTag { 5002 };
+    static constexpr std::int32_t playTag { 5003 };
+    static constexpr std::int32_t idleMessage { 1000 };
+    static constexpr int width { 510 };
+    static constexpr int height { 570 };
+    static constexpr int listRows { 16 };
+    static constexpr int sectorsPerSecond { 75 };
+    static constexpr int bytesPerSecond { 176400 };
+    // Sectors a "Play From" or "Play To" audition lasts (two seconds).
+    static constexpr int auditionSectors { 150 };
+    static constexpr int restartWaitMs { 5000 };
+    static constexpr int startWaitMs { 10000 };
+    static constexpr const char* title { "Import from Audio CD" };
+    static constexpr const char* helpTopic { "audio cd import" };
+    // The base name of the grabbed files, followed by the track number.
+    static constexpr const char* baseName { "Track" };
+    static constexpr const char* dataText { "[Data]" };
+    static constexpr const char* checkText { "\xE2\x9C\x93" };
+    static constexpr const char* startCopyMessage { "Start Copy" };
+    static constexpr const char* startPlayMessage { "Start Play" };
+    static constexpr const char* finishedMessage { "Grabbing Finished" };
+    static constexpr const char* fileGrabbedMessage { "File Grabbed" };
+    static constexpr const char* pathAttribute { "Path" };
+
+    enum Column : int { grabColumn, trackColumn, lengthColumn, sizeColumn, startColumn, endColumn, columnCount };
+
+    PAudioCDGrabbingDialog();
+    // The grabbed files go to the folder (retained); without one, the framework's default folder.
+    explicit PAudioCDGrabbingDialog(const FNPath* folder);
+    ~PAudioCDGrabbingDialog() override;
+
+    // What a cell of the track list shows.
+    static std::string cellText(AudioCDGrabber& grabber, int row, int column, bool selected);
+
+    bool isCancelled() const { return cancelled; }
+    const std::vector<std::string>& getGrabbedFiles() const { return grabbedFiles; }
+    int getCurrentRow() const { return currentRow; }
+    int getPlayedRow() const { return playedRow; }
+    bool isBusy() const;
+    UMatrixView* getTrackList() const { return trackList; }
+    PCDPlayControls* getPlayControls() const { return playControls; }
+    UTextButton* getGrabButton() const { return grabButton; }
+
+    // The handlers of the controls and messages.
+    void grabPressed();
+    void playPressed();
+    void okPressed();
+    void cancelPressed();
+    void trackSelectionChanged();
+    void showTrackInPlayBar(int row);
+    void barRangeChanged();
+    bool markTracksToGrab();
+    void setBusy(bool busy, bool play);
+    void idle();
+    void restart(FMessage* message);
+
+    void update(CmObject* sender, FChangeMessage message) override;
+    int handleMessage(FMessage* message) override;
+
+private:
+    class Listener;
+    class TrackCells;
+
+    void buildControls();
+    void applyDestination();
+    void grabFinished();
+    void waitForMessages(bool (*done)(PAudioCDGrabbingDialog*), int milliseconds);
+    bool playControlsInPlayMode() const;
+
+    AudioCDGrabber* grabber { nullptr };
+    bool cancelled { true };
+    std::vector<std::string> grabbedFiles;
+    FNPath* folder { nullptr };
+    UMatrixView* trackList { nullptr };
+    UStringList* grabbedList { nullptr };
+    PCDPlayControls* playControls { nullptr };
+    UTextButton* grabButton { nullptr };
+    UStringValue* status { nullptr };
+    int currentRow { -1 };
+    int playedRow { -1 };
+    int lastEditedRow { -1 };
+    bool restarting { false };
+    bool finishedSeen { false };
+};
