@@ -5,6 +5,7 @@
 #include "audiocd/PCDPlayBar.h"
 #include "audiocd/PCDPlayControls.h"
 #include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "gui/grid/UMatrixView.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -61,14 +62,18 @@ class AudioCDGrabbingDialogTest : public WindowTest {
 protected:
     PAudioCDGrabbingDialog* openDialog() {
         FNPath destination(folder.getPath().c_str(), FNPath::folderKind);
-        dialog = new PAudioCDGrabbingDialog(&destination);
+        dialog.reset(new PAudioCDGrabbingDialog(&destination));
         pump();
-        return dialog;
+        return dialog.get();
     }
     void TearDown() override {
+        closeDialog();
+        WindowTest::TearDown();
+    }
+    void closeDialog() {
         if (dialog) dialog->destroy();
         pump();
-        WindowTest::TearDown();
+        dialog.reset(nullptr);
     }
     void selectOnly(int row) {
         dialog->getTrackList()->deselectAll();
@@ -78,7 +83,7 @@ protected:
 
     FakeGrabber grabber;
     testsupport::TemporaryFolder folder;
-    PAudioCDGrabbingDialog* dialog { nullptr };
+    FSharedHolder<PAudioCDGrabbingDialog> dialog;
 };
 
 TEST_F(AudioCDGrabbingDialogTest, CellsShowLengthSizeAndRangeOfAudioTracksOnly) {
@@ -199,8 +204,7 @@ TEST_F(AudioCDGrabbingDialogTest, CancelDeletesTheGrabbedFilesAndOkKeepsThem) {
         EXPECT_EQ(dialog->isCancelled(), cancel);
         for (const std::string& path : paths) EXPECT_EQ(std::filesystem::exists(path), !cancel) << path;
         EXPECT_EQ(dialog->getGrabbedFiles().empty(), cancel);
-        pump();
-        dialog = nullptr;
+        closeDialog();
     }
 }
 
