@@ -4,6 +4,10 @@
 #include "audiocd/PAudioCDGrabbingDialog.h"
 #include "collect/FSharedHolder.h"
 
+bool PAudioCDGrabbingImporter::isAvailable() const {
+    return hasCDGrabber();
+}
+
 std::vector<std::string> PAudioCDGrabbingImporter::grabInto(const FNPath* folder) {
     if (!hasCDGrabber()) return {};
     FSharedHolder<PAudioCDGrabbingDialog> dialog(new PAudioCDGrabbingDialog(folder));

@@ -7,4 +7,5 @@
 class PAudioCDGrabbingImporter : public PAudioCDImporter {
 public:
     std::vector<std::string> grabInto(const FNPath* folder) override;
+    bool isAvailable() const override;
 };

@@ -23,11 +23,11 @@ PAudioCDImporter* PAudioCDImporter::install(PAudioCDImporter* importer) {
 }
 
 bool PAudioCDImporter::isOffered(const char* command) {
-    return installed || !command || std::strcmp(command, commandName) != 0;
+    return (installed && installed->isAvailable()) || !command || std::strcmp(command, commandName) != 0;
 }
 
 bool PAudioCDImporter::importInto(PPool* pool, std::vector<PMediaDescriptor*>* imported) {
-    if (!installed || !pool) return false;
+    if (!installed || !installed->isAvailable() || !pool) return false;
     // A new reference, or null when the project has no folder.
     FSharedHolder<FNPath> folder(pool->getAudioDirectory());
     const std::vector<std::string> files = installed->grabInto(folder.get());

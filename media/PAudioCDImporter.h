@@ -18,12 +18,14 @@ public:
 
     // Runs the import dialog on the folder; the files the user kept (none after Cancel).
     virtual std::vector<std::string> grabInto(const FNPath* folder) = 0;
+    // Whether there is a grabber to import with.
+    virtual bool isAvailable() const { return true; }
 
     // The installed importer; null while the program has no grabber.
     static PAudioCDImporter* current();
     // Answers the one it replaces.
     static PAudioCDImporter* install(PAudioCDImporter* importer);
-    // A menu offers the command only while an importer is installed.
+    // A menu offers the command only while an importer is installed and available.
     static bool isOffered(const char* command);
     // Grabs into the pool's audio folder and imports the kept files; false when none.
     static bool importInto(PPool* pool, std::vector<PMediaDescriptor*>* imported);

@@ -307,7 +307,7 @@ int PPoolView::fileCommand(const char* name, bool query) {
     if (command == "Import Audio from Video") return importMedia(&PPool::importAudioFromVideo, query);
     if (command == "Import Videofile") return importMedia(&PPool::importVideo, query);
     if (command == "Import from Audio CD") {
-        if (!PAudioCDImporter::current()) return disabled;
+        if (!PAudioCDImporter::isOffered(PAudioCDImporter::commandName)) return disabled;
         if (query) return enabled;
         return PAudioCDImporter::importInto(pool, nullptr) ? enabled : disabled;
     }

@@ -137,8 +137,9 @@ void PApplication::createSingletons() {
         poolDialogs = std::make_unique<PPoolDialogs>();
         PPoolInteraction::install(poolDialogs.get());
     }
-    if (!hasCDGrabber()) {
-        cdGrabber = std::make_unique<CdioCDGrabber>();
+    // The program's start makes the grabber; a program object without one makes its own.
+    if (!hasCDGrabber()) cdGrabber = std::make_unique<CdioCDGrabber>();
+    if (!PAudioCDImporter::current()) {
         cdImporter = std::make_unique<PAudioCDGrabbingImporter>();
         PAudioCDImporter::install(cdImporter.get());
     }

@@ -356,7 +356,7 @@ int PArrangeWindow::onFileCommand(GAction* action, bool query) {
     if (named(action, "Import MIDI File") || named(action, "Export MIDI File")) return refused;
     if (named(action, "Import from Audio CD")) {
         PPool* pool = PPool::findForRoot(root);
-        if (!PAudioCDImporter::current() || !pool) return refused;
+        if (!PAudioCDImporter::isOffered(PAudioCDImporter::commandName) || !pool) return refused;
         if (query) return 1;
         PAudioCDImporter::importInto(pool, nullptr);
         return 1;
