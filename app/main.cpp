@@ -3,6 +3,7 @@
 #include "app/ProgramResources.h"
 #include "app/QuitSignals.h"
 #include "app/TarvexApplication.h"
+#include "audiocd/CdioCDGrabber.h"
 #include "gui/application/UController.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/windows/UFileDialog.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     UFileDialog fileDialog;
     UFileSelector::setDialog(&fileDialog);
     UResLoader::getDefault()->setModule(&tarvexProgramResources);
+    // The one grabber of the run; it opens no drive before the import dialog initialises it.
+    CdioCDGrabber cdGrabber;
     auto* application = new TarvexApplication(noMdi, TARVEX_VERSION);
     const UController* controller = application->getController();
     int status = 0;

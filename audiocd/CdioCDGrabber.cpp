@@ -1,8 +1,11 @@
 #include "audiocd/CdioCDGrabber.h"
 
+#include "audiocd/CDPlayWriter.h"
 #include "audiocd/CdTrackFile.h"
 #include "audiocd/GrabListener.h"
+#include "audiofile/AudioStreamPlayer.h"
 #include "collect/FClass.h"
+#include "collect/FSharedHolder.h"
 #include "collect/FThread.h"
 #include "platform/cd/CdAudioReader.h"
 #include "platform/cd/CdDrive.h"
@@ -168,6 +171,15 @@ bool CdioCDGrabber::startGrab() {
     return startJob(false);
 }
 
+bool CdioCDGrabber::startPlay() {
+    return startJob(true);
+}
+
+std::int32_t CdioCDGrabber::getPlayPosition() {
+    std::lock_guard lock(jobLock);
+    return playWriter ? playWriter->getPosition() : -1;
+}
+
 bool CdioCDGrabber::startJob(bool play) {
     if (!provider || isBusy()) return false;
     {
@@ -195,6 +207,7 @@ bool CdioCDGrabber::startJob(bool play) {
 
 void CdioCDGrabber::stop() {
     std::lock_guard lock(jobLock);
+    if (playWriter) playWriter->stop();
     AudioCDGrabber::stop();
 }
 
@@ -202,6 +215,11 @@ void CdioCDGrabber::grabThread() {
     stateFlags &= static_cast<std::uint8_t>(~stopRequestFlag);
     CmText folder;
     getDestination().getFolderText(folder);
+    FSharedHolder<AudioStreamPlayer> player;
+    if ((modeFlags & playModeFlag) != 0) {
+        player = FSharedHolder<AudioStreamPlayer>(new AudioStreamPlayer(playRate, playChannels));
+        player->open(AudioStream::openReadWrite);
+    }
     try {
         const int count = readTrackCount();
         for (int t = 0; t < count && (stateFlags & stopRequestFlag) == 0; ++t) {
@@ -209,17 +227,33 @@ void CdioCDGrabber::grabThread() {
             CdTrackInfo info;
             if (!readTrackInfo(t, info) || !info.audio) continue;
             currentTrack = static_cast<std::int16_t>(t);
-            grabTrack(t, info, folder);
+            if (player)
+                playTrack(t, info, *player);
+            else
+                grabTrack(t, info, folder);
         }
     } catch (...) {
         stateFlags |= stopRequestFlag;
         std::lock_guard lock(jobLock);
         trackFile.reset();
+        playWriter.reset();
+    }
+    if (player) {
+        player->abort();
+        player->close();
     }
     currentTrack = -1;
     getListener()->grabFinished();
     stateFlags &= static_cast<std::uint8_t>(~(busyFlag | playDataFlag));
     modeFlags &= static_cast<std::uint8_t>(~playModeFlag);
+}
+
+void CdioCDGrabber::grabRange(int track, const CdTrackInfo& info, std::int32_t& start, std::int32_t& length) {
+    // A start before the track's own is its start: the range never leaves the track.
+    start = std::clamp(getGrabStart(track), 0, info.length);
+    const std::int32_t remaining = info.length - start;
+    const std::int32_t grabLength = getGrabLength(track);
+    length = grabLength >= 1 && grabLength < remaining ? grabLength : remaining;
 }
 
 void CdioCDGrabber::grabTrack(int track, const CdTrackInfo& info, const CmText& folder) {
@@ -235,14 +269,14 @@ void CdioCDGrabber::grabTrack(int track, const CdTrackInfo& info, const CmText& 
         }
         file = trackFile.get();
     }
-    // A start before the track's own is its start: the range never leaves the track.
-    const std::int32_t grabStart = std::clamp(getGrabStart(track), 0, info.length);
-    const std::int32_t remaining = info.length - grabStart;
-    const std::int32_t grabLength = getGrabLength(track);
-    const std::int32_t length = grabLength >= 1 && grabLength < remaining ? grabLength : remaining;
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    grabRange(track, info, start, length);
     const FNPath path = file->getPath();
     getListener()->fileStarted(path, track);
-    const bool copied = copySectors(info.start + grabStart, length, *file);
+    const bool copied = copySectors(info.start + start, length, [file](const std::int16_t* frames, int count) {
+        return file->writeFrames(frames, count);
+    });
     bool grabbed = false;
     {
         std::lock_guard lock(jobLock);
@@ -252,7 +286,26 @@ void CdioCDGrabber::grabTrack(int track, const CdTrackInfo& info, const CmText& 
     if (grabbed) getListener()->fileGrabbed(path);
 }
 
-bool CdioCDGrabber::copySectors(std::int32_t start, std::int32_t length, CdTrackFile& file) {
+void CdioCDGrabber::playTrack(int track, const CdTrackInfo& info, AudioStreamPlayer& player) {
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    grabRange(track, info, start, length);
+    CDPlayWriter* writer = nullptr;
+    {
+        std::lock_guard lock(jobLock);
+        playWriter = std::make_unique<CDPlayWriter>(player);
+        playWriter->setRange(start, length, info.length - start - length);
+        writer = playWriter.get();
+    }
+    stateFlags |= playDataFlag;
+    copySectors(info.start + start, length,
+                [writer](const std::int16_t* frames, int count) { return writer->write(frames, count); });
+    writer->finish();
+    std::lock_guard lock(jobLock);
+    playWriter.reset();
+}
+
+bool CdioCDGrabber::copySectors(std::int32_t start, std::int32_t length, const SectorSink& sink) {
     std::unique_ptr<CdAudioReader> reader;
     {
         std::lock_guard lock(driveLock);
@@ -267,9 +320,11 @@ bool CdioCDGrabber::copySectors(std::int32_t start, std::int32_t length, CdTrack
             std::lock_guard lock(driveLock);
             sector = reader->readSector();
         }
-        if (sector == nullptr || !file.writeFrames(sector, CdDrive::framesPerSector)) return false;
+        if (sector == nullptr || !sink(sector, CdDrive::framesPerSector)) return false;
         ++done;
-        if (done % progressStep == 0 || done == length) reportProgress(done, length);
+        // Only a grab reports its progress; a play shows its position instead.
+        if ((modeFlags & playModeFlag) == 0 && (done % progressStep == 0 || done == length))
+            reportProgress(done, length);
     }
     return true;
 }

@@ -176,4 +176,17 @@ TEST_F(CdioCDGrabberPeerTest, StopDeletesThePartialFileAndKeepsFinishedOnes) {
     EXPECT_EQ(events(), expectedEvents);
 }
 
+TEST_F(CdioCDGrabberPeerTest, PlayJobReadsTheSelectionWithoutFiles) {
+    grabber->selectTrack(1, true);
+    grabber->selectTrack(3, true);
+    EXPECT_EQ(grabber->getPlayPosition(), -1);
+    ASSERT_TRUE(grabber->startPlay());
+    grabber->waitForJob();
+    EXPECT_EQ(grabber->getModeFlags() & AudioCDGrabber::playModeFlag, 0);
+    EXPECT_EQ(grabber->getStateFlags() & (AudioCDGrabber::busyFlag | AudioCDGrabber::playDataFlag), 0);
+    EXPECT_EQ(grabber->getPlayPosition(), -1);
+    EXPECT_EQ(events(), std::vector<std::string> { "finished" });
+    EXPECT_TRUE(std::filesystem::is_empty(out()));
+}
+
 }  // namespace
