@@ -23,6 +23,7 @@
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(PAudioCDGrabbingDialog, UModalDialog, 0)
@@ -57,16 +58,44 @@ private:
     PAudioCDGrabbingDialog* dialog;
 };
 
-// Hears the job on its thread: everything reaches the dialog as posted messages.
+namespace {
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+// Hears the job on its thread: the progress goes to atomics the idle tick
+// shows, everything else reaches the dialog as posted messages.
 class PAudioCDGrabbingDialog::Listener : public GrabListener {
 public:
     explicit Listener(PAudioCDGrabbingDialog* dialog) : dialog(dialog) { }
     void fileGrabbed(const FNPath& path) override {
+        dialog->fileStartMs = -1;
         auto* message = new FMessage(fileGrabbedMessage);
         message->addObjectAttribute(pathAttribute, new FNPath(path), true);
         post(message);
     }
-    void grabFinished() override { post(new FMessage(finishedMessage)); }
+    void grabFinished() override {
+        dialog->percent = -1.0F;
+        post(new FMessage(finishedMessage));
+    }
+    void fileStarted(const FNPath& path, int) override {
+        CmText full;
+        path.getFullPath(full);
+        {
+            const std::lock_guard<std::mutex> hold(dialog->fileLock);
+            dialog->fileInProgress = full.getChars();
+        }
+        dialog->fileStartMs = nowMs();
+        dialog->percent = 0.0F;
+    }
+    void progress(float value) override {
+        if (dialog->fileStartMs < 0) dialog->fileStartMs = nowMs();
+        dialog->percent = value;
+    }
 
 private:
     void post(FMessage* message) {
@@ -182,6 +211,35 @@ std::string PAudioCDGrabbingDialog::cellText(AudioCDGrabber& grabber, int row, i
                                             USecondsValue::hoursWhenNeeded);
     default: return "";
     }
+}
+
+std::string PAudioCDGrabbingDialog::remainingText(float percent, std::int64_t elapsedMs) {
+    const double x = percent / 100.0;
+    if (!(x > 0.0) || elapsedMs <= 0) return "";
+    const auto seconds = static_cast<int>((1.0 - x) / (x / static_cast<double>(elapsedMs)) / 1000.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+const char* PAudioCDGrabbingDialog::getStatusText() const {
+    return status->getText().getChars();
+}
+
+void PAudioCDGrabbingDialog::showProgress() {
+    const float value = percent;
+    if (value < 0.0F) return;
+    std::string text = importingText;
+    {
+        const std::lock_guard<std::mutex> hold(fileLock);
+        text += fileInProgress;
+    }
+    const std::int64_t started = fileStartMs;
+    if (started >= 0) {
+        const std::string left = remainingText(value, nowMs() - started);
+        if (!left.empty()) text += "  " + left;
+    }
+    if (text != getStatusText()) status->setText(text.c_str());
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------
@@ -355,7 +413,10 @@ void PAudioCDGrabbingDialog::setBusy(bool busy, bool play) {
 void PAudioCDGrabbingDialog::idle() {
     if (restarting || !grabber) return;
     if (isBusy()) {
-        if (!playControlsInPlayMode()) return;
+        if (!playControlsInPlayMode()) {
+            showProgress();
+            return;
+        }
         int working = grabber->getCurrentTrack();
         if (working < 0) working = currentRow;
         PCDPlayBar* bar = playControls->getBar();
@@ -378,6 +439,7 @@ void PAudioCDGrabbingDialog::idle() {
 }
 
 void PAudioCDGrabbingDialog::grabFinished() {
+    status->setText("");
     if (restarting) {
         finishedSeen = true;
     } else if (playControls && playControls->getBar()->isTracking()) {

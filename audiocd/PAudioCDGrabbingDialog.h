@@ -6,7 +6,9 @@
 
 #include "gui/windows/UModalDialog.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr const char* helpTopic { "audio cd import" };
     // The base name of the grabbed files, followed by the track number.
     static constexpr const char* baseName { "Track" };
+    static constexpr const char* importingText { "Importing: " };
     static constexpr const char* dataText { "[Data]" };
     static constexpr const char* checkText { "\xE2\x9C\x93" };
     static constexpr const char* startCopyMessage { "Start Copy" };
@@ -54,6 +57,11 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     // The grabbed files go to the folder (retained); without one, the framework's default folder.
     explicit PAudioCDGrabbingDialog(const FNPath* folder);
     ~PAudioCDGrabbingDialog() override;
+
+    // The time a file still needs, "%d:%02d", from its progress and the milliseconds since it started.
+    static std::string remainingText(float percent, std::int64_t elapsedMs);
+    // "Importing: " with the file's path and the time left, while grabbing.
+    const char* getStatusText() const;
 
     // What a cell of the track list shows.
     static std::string cellText(AudioCDGrabber& grabber, int row, int column, bool selected);
@@ -88,6 +96,7 @@ private:
     class TrackCells;
 
     void buildControls();
+    void showProgress();
     void applyDestination();
     void grabFinished();
     void waitForMessages(bool (*done)(PAudioCDGrabbingDialog*), int milliseconds);
@@ -105,6 +114,11 @@ private:
     int currentRow { -1 };
     int playedRow { -1 };
     int lastEditedRow { -1 };
+    // The job's progress, written by the listener on the job's thread.
+    std::atomic<float> percent { -1.0F };
+    std::atomic<std::int64_t> fileStartMs { -1 };
+    std::mutex fileLock;
+    std::string fileInProgress;
     bool restarting { false };
     bool finishedSeen { false };
 };

@@ -1,11 +1,13 @@
 #include "gui/tests/WindowFixture.h"
 
 #include "audiocd/AudioCDGrabber.h"
+#include "audiocd/GrabListener.h"
 #include "audiocd/PAudioCDGrabbingDialog.h"
 #include "audiocd/PCDPlayBar.h"
 #include "audiocd/PCDPlayControls.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/grid/UMatrixView.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -117,6 +119,44 @@ TEST_F(AudioCDGrabbingDialogTest, CellsShowLengthSizeAndRangeOfAudioTracksOnly) 
             << "row " << c.row << " column " << c.column;
     }
     EXPECT_STREQ(size.getChars(), "30.28 MB");
+}
+
+TEST_F(AudioCDGrabbingDialogTest, TheTimeLeftFollowsTheRateSoFar) {
+    struct Case {
+        float percent;
+        std::int64_t elapsedMs;
+        const char* text;
+    };
+    const Case cases[] {
+        { 50.0F, 30000, "0:30" },   { 25.0F, 30000, "1:30" }, { 10.0F, 1000, "0:09" },
+        { 100.0F, 5000, "0:00" },   { 1.0F, 60000, "99:00" }, { 0.0F, 1000, "" },
+        { 40.0F, 0, "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PAudioCDGrabbingDialog::remainingText(c.percent, c.elapsedMs), c.text)
+            << c.percent << "% after " << c.elapsedMs << " ms";
+    }
+}
+
+TEST_F(AudioCDGrabbingDialogTest, TheIdleTickShowsTheFileBeingGrabbed) {
+    openDialog();
+    selectOnly(0);
+    dialog->grabPressed();
+    ASSERT_TRUE(dialog->isBusy());
+    GrabListener* listener = grabber.getListener();
+    ASSERT_NE(listener, nullptr);
+    listener->fileStarted(FNPath("/music/Track 01.wav", FNPath::fileKind), 0);
+    listener->progress(50.0F);
+    FMessage tick(PAudioCDGrabbingDialog::idleMessage);
+    dialog->handleMessage(&tick);
+    EXPECT_EQ(std::string(dialog->getStatusText()).rfind("Importing: /music/Track 01.wav", 0), 0U)
+        << dialog->getStatusText();
+    EXPECT_STREQ(dialog->getGrabButton()->getTitle().getChars(), "Stop");
+    grabber.stop();
+    listener->grabFinished();
+    pump();
+    EXPECT_STREQ(dialog->getStatusText(), "");
+    EXPECT_STREQ(dialog->getGrabButton()->getTitle().getChars(), "Grab") << "idle again";
 }
 
 TEST_F(AudioCDGrabbingDialogTest, DraggingPlayToNarrowsTheRowsGrabRange) {
