@@ -8,6 +8,7 @@
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UDrawPort.h"
@@ -16,6 +17,7 @@
 #include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/grid/UStringList.h"
+#include "gui/menus/UMenu.h"
 #include "gui/values/USecondsValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
@@ -156,6 +158,21 @@ void PAudioCDGrabbingDialog::buildControls() {
     trackList->addDependent(this);
     addSubview(trackList);
     top += listRows * rowHeight + m;
+    const bool speedControl = grabber && !(grabber->getStateFlags() & AudioCDGrabber::noSpeedControlFlag);
+    const int driveWidth = speedControl ? (w - m) / 2 : w;
+    driveMenu = new UOptionMenu(URect(m, top, m + driveWidth, top + h), 0, new UMenu(drivesTitle), drivesTitle,
+                                -1, false);
+    driveMenu->setClient(this, driveTag);
+    addSubview(driveMenu);
+    if (speedControl) {
+        speedMenu = new UOptionMenu(URect(2 * m + driveWidth, top, m + w, top + h), 0, new UMenu(speedsTitle),
+                                    speedsTitle, -1, false);
+        speedMenu->setClient(this, speedTag);
+        addSubview(speedMenu);
+    }
+    fillDriveMenu();
+    fillSpeedMenu();
+    top += h + m;
     if (grabber && (grabber->getStateFlags() & AudioCDGrabber::canPlayFlag)) {
         playControls = new PCDPlayControls(URect(m, top, m + w, top + playControlsHeight), this);
         playControls->getPlayButton()->setClient(this, playTag);
@@ -240,6 +257,52 @@ void PAudioCDGrabbingDialog::showProgress() {
         if (!left.empty()) text += "  " + left;
     }
     if (text != getStatusText()) status->setText(text.c_str());
+}
+
+// ---- Drives and speeds ------------------------------------------------------------------------
+
+void PAudioCDGrabbingDialog::fillDriveMenu() {
+    if (!grabber || !driveMenu) return;
+    auto* menu = new UMenu(drivesTitle);
+    for (int i = 0; i < grabber->getDriveCount(); ++i) {
+        CmText name;
+        menu->appendItem(grabber->getDriveName(i, name) ? name.getChars() : unreadableDrive, 0, nullptr);
+    }
+    driveMenu->setMenu(menu);
+    driveMenu->getValueObject()->setNotifyEnabled(false);
+    driveMenu->getValueObject()->setValue(std::max(0, grabber->getDriveIndex()));
+    driveMenu->getValueObject()->setNotifyEnabled(true);
+}
+
+void PAudioCDGrabbingDialog::fillSpeedMenu() {
+    if (!grabber || !speedMenu) return;
+    auto* menu = new UMenu(speedsTitle);
+    for (int i = 0; i < grabber->getSpeedCount(); ++i) {
+        CmText size;
+        FNFileSystem::formatByteSize(grabber->getSpeed(i), size);
+        const std::string text = std::string(size.getChars()) + perSecond;
+        menu->appendItem(text.c_str(), 0, nullptr);
+    }
+    speedMenu->setMenu(menu);
+    speedMenu->getValueObject()->setNotifyEnabled(false);
+    speedMenu->getValueObject()->setValue(grabber->getSpeedIndex());
+    speedMenu->getValueObject()->setNotifyEnabled(true);
+}
+
+void PAudioCDGrabbingDialog::driveChosen() {
+    if (!grabber || isBusy()) return;
+    const int before = grabber->getDriveIndex();
+    if (!grabber->selectDrive(driveMenu->getValueObject()->getValue())) return;
+    trackList->setRowCount(grabber->readTrackCount());
+    trackList->invalidate();
+    if (speedMenu && (before != grabber->getDriveIndex() || speedMenu->getMenu()->getItemCount() == 0)) {
+        fillSpeedMenu();
+    }
+}
+
+void PAudioCDGrabbingDialog::speedChosen() {
+    if (!grabber || isBusy() || !speedMenu) return;
+    grabber->setSpeed(speedMenu->getValueObject()->getValue());
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------
@@ -431,6 +494,10 @@ void PAudioCDGrabbingDialog::idle() {
         }
         return;
     }
+    if (grabber->getDriveCount() != driveMenu->getMenu()->getItemCount()) {
+        fillDriveMenu();
+        driveChosen();
+    }
     const int count = grabber->readTrackCount();
     if (count != trackList->getRowCount()) {
         trackList->setRowCount(count);
@@ -562,6 +629,8 @@ void PAudioCDGrabbingDialog::update(CmObject* sender, FChangeMessage message) {
     switch (value->getTag()) {
     case okTag: okPressed(); break;
     case cancelTag: cancelPressed(); break;
+    case driveTag: driveChosen(); break;
+    case speedTag: speedChosen(); break;
     case grabTag: grabPressed(); break;
     case playTag: playPressed(); break;
     default: UModalDialog::update(sender, message); break;

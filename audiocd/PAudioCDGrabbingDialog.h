@@ -17,6 +17,7 @@ class FMessage;
 class FNPath;
 class PCDPlayControls;
 class UMatrixView;
+class UOptionMenu;
 class UStringList;
 class UStringValue;
 class UTextButton;
@@ -26,6 +27,8 @@ class PAudioCDGrabbingDialog : public UModalDialog {
 
     static constexpr std::int32_t okTag { 1 };
     static constexpr std::int32_t cancelTag { -1 };
+    static constexpr std::int32_t driveTag { 5000 };
+    static constexpr std::int32_t speedTag { 5001 };
     static constexpr std::int32_t grabTag { 5002 };
     static constexpr std::int32_t playTag { 5003 };
     static constexpr std::int32_t idleMessage { 1000 };
@@ -42,6 +45,10 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr const char* helpTopic { "audio cd import" };
     // The base name of the grabbed files, followed by the track number.
     static constexpr const char* baseName { "Track" };
+    static constexpr const char* drivesTitle { "Drives" };
+    static constexpr const char* speedsTitle { "Speeds" };
+    static constexpr const char* unreadableDrive { "???" };
+    static constexpr const char* perSecond { "/sec" };
     static constexpr const char* importingText { "Importing: " };
     static constexpr const char* dataText { "[Data]" };
     static constexpr const char* checkText { "\xE2\x9C\x93" };
@@ -74,8 +81,12 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     UMatrixView* getTrackList() const { return trackList; }
     PCDPlayControls* getPlayControls() const { return playControls; }
     UTextButton* getGrabButton() const { return grabButton; }
+    UOptionMenu* getDriveMenu() const { return driveMenu; }
+    UOptionMenu* getSpeedMenu() const { return speedMenu; }
 
     // The handlers of the controls and messages.
+    void driveChosen();
+    void speedChosen();
     void grabPressed();
     void playPressed();
     void okPressed();
@@ -97,6 +108,8 @@ private:
 
     void buildControls();
     void showProgress();
+    void fillDriveMenu();
+    void fillSpeedMenu();
     void applyDestination();
     void grabFinished();
     void waitForMessages(bool (*done)(PAudioCDGrabbingDialog*), int milliseconds);
@@ -110,6 +123,8 @@ private:
     UStringList* grabbedList { nullptr };
     PCDPlayControls* playControls { nullptr };
     UTextButton* grabButton { nullptr };
+    UOptionMenu* driveMenu { nullptr };
+    UOptionMenu* speedMenu { nullptr };
     UStringValue* status { nullptr };
     int currentRow { -1 };
     int playedRow { -1 };

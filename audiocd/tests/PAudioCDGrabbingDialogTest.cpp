@@ -8,7 +8,10 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/grid/UMatrixView.h"
+#include "gui/menus/UMenu.h"
+#include "gui/values/UValue.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
@@ -26,6 +29,21 @@ public:
         setDestination(FNPath("/tmp/Track", FNPath::fileKind));
     }
     bool initialize() override { return true; }
+    int getDriveCount() override { return drives; }
+    bool getDriveName(int index, CmText& text) override {
+        if (index == 1) return false;
+        text = "ID 0: Image disc.cue";
+        return true;
+    }
+    bool selectDrive(int index) override {
+        if (index >= drives) return false;
+        driveIndex = static_cast<std::int16_t>(index);
+        return true;
+    }
+    int getSpeedCount() override { return 3; }
+    int getSpeed(int index) override { return 176400 * (index + 1); }
+    int getSpeedIndex() override { return speedIndex; }
+    void setSpeed(int index) override { speedIndex = index; }
     void shutdown() override { }
     int readTrackCount() override {
         if (getTableSize() != static_cast<int>(lengths.size())) resetTable(static_cast<int>(lengths.size()));
@@ -58,6 +76,8 @@ public:
     int dataTrack { 3 };
     std::vector<Played> played;
     int grabs { 0 };
+    int drives { 1 };
+    int speedIndex { 2 };
 };
 
 class AudioCDGrabbingDialogTest : public WindowTest {
@@ -257,6 +277,22 @@ TEST_F(AudioCDGrabbingDialogTest, OkAndCancelWaitForARunningJob) {
     EXPECT_TRUE(dialog->isCancelled()) << "ignored while grabbing";
     dialog->grabPressed();
     EXPECT_FALSE(dialog->isBusy()) << "Grab stops a running grab";
+}
+
+TEST_F(AudioCDGrabbingDialogTest, PopupsListTheDrivesAndTheirSpeeds) {
+    openDialog();
+    UMenu* drives = dialog->getDriveMenu()->getMenu();
+    ASSERT_EQ(drives->getItemCount(), 1);
+    ASSERT_NE(dialog->getSpeedMenu(), nullptr);
+    EXPECT_EQ(dialog->getSpeedMenu()->getMenu()->getItemCount(), 3);
+    EXPECT_EQ(dialog->getSpeedMenu()->getValueObject()->getValue(), 2) << "the drive's speed is chosen";
+    dialog->getSpeedMenu()->getValueObject()->setValue(0);
+    dialog->speedChosen();
+    EXPECT_EQ(grabber.speedIndex, 0);
+    grabber.drives = 2;
+    FMessage tick(PAudioCDGrabbingDialog::idleMessage);
+    dialog->handleMessage(&tick);
+    EXPECT_EQ(dialog->getDriveMenu()->getMenu()->getItemCount(), 2) << "a new drive appears on the idle tick";
 }
 
 TEST_F(AudioCDGrabbingDialogTest, ANewDiscIsPickedUpOnTheIdleTick) {
