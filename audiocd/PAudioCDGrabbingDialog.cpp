@@ -10,6 +10,7 @@
 #include "gui/application/UController.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
@@ -181,6 +182,12 @@ void PAudioCDGrabbingDialog::buildControls() {
         showTrackInPlayBar(-1);
     }
     top += playControlsHeight + m;
+    fileName = new UStringValue(baseName);
+    auto* nameField = new UTextEdit(URect(m, top, m + w, top + h), 0, fileName, fileNameTitle);
+    nameField->setClient(this, fileNameTag);
+    addSubview(nameField);
+    fileName->release();
+    top += h + m;
     status = new UStringValue("");
     addSubview(new UTextDisplay(URect(m, top, m + w, top + h), 0, status, nullptr));
     status->release();
@@ -309,8 +316,15 @@ void PAudioCDGrabbingDialog::speedChosen() {
 
 void PAudioCDGrabbingDialog::applyDestination() {
     if (!grabber || !folder) return;
-    FNPath destination(baseName, folder, FNPath::fileKind);
+    const char* text = fileName ? fileName->getText().getChars() : "";
+    FNPath destination(*text ? text : baseName, folder, FNPath::fileKind);
     grabber->setDestination(destination);
+}
+
+void PAudioCDGrabbingDialog::setFileName(const char* text) {
+    fileName->setText(text);
+    applyDestination();
+    trackList->invalidate();
 }
 
 bool PAudioCDGrabbingDialog::markTracksToGrab() {
@@ -629,6 +643,10 @@ void PAudioCDGrabbingDialog::update(CmObject* sender, FChangeMessage message) {
     switch (value->getTag()) {
     case okTag: okPressed(); break;
     case cancelTag: cancelPressed(); break;
+    case fileNameTag:
+        applyDestination();
+        trackList->invalidate();
+        break;
     case driveTag: driveChosen(); break;
     case speedTag: speedChosen(); break;
     case grabTag: grabPressed(); break;

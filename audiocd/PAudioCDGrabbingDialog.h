@@ -31,6 +31,7 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr std::int32_t speedTag { 5001 };
     static constexpr std::int32_t grabTag { 5002 };
     static constexpr std::int32_t playTag { 5003 };
+    static constexpr std::int32_t fileNameTag { 5005 };
     static constexpr std::int32_t idleMessage { 1000 };
     static constexpr int width { 510 };
     static constexpr int height { 570 };
@@ -43,8 +44,9 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr int startWaitMs { 10000 };
     static constexpr const char* title { "Import from Audio CD" };
     static constexpr const char* helpTopic { "audio cd import" };
-    // The base name of the grabbed files, followed by the track number.
+    // The file name field's first text: the base name of the grabbed files, before the track number.
     static constexpr const char* baseName { "Track" };
+    static constexpr const char* fileNameTitle { "File Name" };
     static constexpr const char* drivesTitle { "Drives" };
     static constexpr const char* speedsTitle { "Speeds" };
     static constexpr const char* unreadableDrive { "???" };
@@ -87,6 +89,9 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     // The handlers of the controls and messages.
     void driveChosen();
     void speedChosen();
+    // The destination: the folder with the file name field's text ("Track" when empty).
+    void applyDestination();
+    void setFileName(const char* text);
     void grabPressed();
     void playPressed();
     void okPressed();
@@ -110,7 +115,6 @@ private:
     void showProgress();
     void fillDriveMenu();
     void fillSpeedMenu();
-    void applyDestination();
     void grabFinished();
     void waitForMessages(bool (*done)(PAudioCDGrabbingDialog*), int milliseconds);
     bool playControlsInPlayMode() const;
@@ -123,6 +127,7 @@ private:
     UStringList* grabbedList { nullptr };
     PCDPlayControls* playControls { nullptr };
     UTextButton* grabButton { nullptr };
+    UStringValue* fileName { nullptr };
     UOptionMenu* driveMenu { nullptr };
     UOptionMenu* speedMenu { nullptr };
     UStringValue* status { nullptr };

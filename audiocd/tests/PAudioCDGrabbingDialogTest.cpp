@@ -279,6 +279,23 @@ TEST_F(AudioCDGrabbingDialogTest, OkAndCancelWaitForARunningJob) {
     EXPECT_FALSE(dialog->isBusy()) << "Grab stops a running grab";
 }
 
+TEST_F(AudioCDGrabbingDialogTest, TheFileNameFieldNamesTheTracks) {
+    openDialog();
+    struct Case {
+        const char* field;
+        const char* name;
+    };
+    const Case cases[] { { "Track", "Track 03" }, { "Side A", "Side A 03" }, { "", "Track 03" } };
+    for (const Case& c : cases) {
+        dialog->setFileName(c.field);
+        EXPECT_EQ(PAudioCDGrabbingDialog::cellText(grabber, 2, PAudioCDGrabbingDialog::trackColumn, false), c.name)
+            << '"' << c.field << '"';
+        CmText folderText;
+        grabber.getDestination().getFullPath(folderText);
+        EXPECT_EQ(std::string(folderText.getChars()).rfind(folder.getPath(), 0), 0U) << folderText.getChars();
+    }
+}
+
 TEST_F(AudioCDGrabbingDialogTest, PopupsListTheDrivesAndTheirSpeeds) {
     openDialog();
     UMenu* drives = dialog->getDriveMenu()->getMenu();
