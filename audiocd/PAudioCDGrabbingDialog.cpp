@@ -192,7 +192,7 @@ void PAudioCDGrabbingDialog::buildControls() {
     addSubview(new UTextDisplay(URect(m, top, m + w, top + h), 0, status, nullptr));
     status->release();
     top += h + m;
-    grabbedList = new UStringList(URect(m, top, m + w, getHeight() - 2 * m - h), 0, fileGrabbedMessage);
+    grabbedList = new UStringList(URect(m, top, m + w, getHeight() - 2 * m - h), 0, grabbedFilesTitle);
     addSubview(grabbedList);
     const int buttonTop = getHeight() - m - h;
     grabButton = new UTextButton(URect(m, buttonTop, m + 80, buttonTop + h), 0, nullptr, "Grab");

@@ -47,6 +47,7 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     // The file name field's first text: the base name of the grabbed files, before the track number.
     static constexpr const char* baseName { "Track" };
     static constexpr const char* fileNameTitle { "File Name" };
+    static constexpr const char* grabbedFilesTitle { "Grabbed Files" };
     static constexpr const char* drivesTitle { "Drives" };
     static constexpr const char* speedsTitle { "Speeds" };
     static constexpr const char* unreadableDrive { "???" };

@@ -8,6 +8,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/windows/UModalDialog.h"
 
 #include <cstdio>
@@ -50,7 +51,7 @@ PCDPlayControls::PCDPlayControls(const URect& frame, CmObject* dialog) : UView(f
     playButton = new UTextButton(URect(right - playButtonWidth, rowTop, right, rowBottom), 0, nullptr, playTitle);
     addSubview(playButton);
 
-    addSubview(new UTextDisplay(URect(0, rowTop, trackLabelWidth, rowBottom), 0, nullptr, trackLabel));
+    addSubview(new ULabel(URect(0, rowTop, trackLabelWidth, rowBottom), trackLabel, ULabel::alignLeft, 0));
     trackNumber = new UStringValue("");
     auto* number = new UTextDisplay(URect(trackLabelWidth, rowTop, trackLabelWidth + trackNumberWidth, rowBottom),
                                     0, trackNumber, nullptr);
