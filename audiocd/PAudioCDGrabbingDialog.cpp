@@ -22,6 +22,7 @@
 #include "gui/values/USecondsValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/ULabel.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
@@ -116,9 +117,9 @@ PAudioCDGrabbingDialog::PAudioCDGrabbingDialog() = default;
 PAudioCDGrabbingDialog::PAudioCDGrabbingDialog(const FNPath* destination)
     : UModalDialog(URect(0, 0, width, height), 1, title), grabber(AudioCDGrabber::getGlobal()) {
     if (destination) {
-        folder = new FNPath(*destination);
+        folder.reset(new FNPath(*destination));
     } else {
-        folder = new FNPath(AudioCDGrabber::defaultDestination());
+        folder.reset(new FNPath(AudioCDGrabber::defaultDestination()));
         folder->ascend();
     }
     UController* controller = UController::get();
@@ -141,7 +142,6 @@ PAudioCDGrabbingDialog::~PAudioCDGrabbingDialog() {
     }
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
-    delete folder;
 }
 
 void PAudioCDGrabbingDialog::buildControls() {
@@ -183,10 +183,22 @@ void PAudioCDGrabbingDialog::buildControls() {
     }
     top += playControlsHeight + m;
     fileName = new UStringValue(baseName);
-    auto* nameField = new UTextEdit(URect(m, top, m + w, top + h), 0, fileName, fileNameTitle);
+    constexpr int folderButtonWidth { 110 };
+    auto* nameField = new UTextEdit(URect(m, top, m + w - folderButtonWidth - m, top + h), 0, fileName, fileNameTitle);
     nameField->setClient(this, fileNameTag);
     addSubview(nameField);
     fileName->release();
+    auto* folderButton = new UTextButton(URect(m + w - folderButtonWidth, top, m + w, top + h), 0, nullptr,
+                                         changeFolderTitle);
+    folderButton->setClient(this, changeFolderTag);
+    addSubview(folderButton);
+    top += h + m;
+    CmText shown;
+    folder->getFullPath(shown);
+    folderText = new UStringValue(shown.getChars());
+    addSubview(new ULabel(URect(m, top, m + 60, top + h), folderLabel, ULabel::alignLeft, 0));
+    addSubview(new UTextDisplay(URect(m + 60, top, m + w, top + h), 0, folderText, nullptr));
+    folderText->release();
     top += h + m;
     status = new UStringValue("");
     addSubview(new UTextDisplay(URect(m, top, m + w, top + h), 0, status, nullptr));
@@ -317,8 +329,24 @@ void PAudioCDGrabbingDialog::speedChosen() {
 void PAudioCDGrabbingDialog::applyDestination() {
     if (!grabber || !folder) return;
     const char* text = fileName ? fileName->getText().getChars() : "";
-    FNPath destination(*text ? text : baseName, folder, FNPath::fileKind);
+    FNPath destination(*text ? text : baseName, folder.get(), FNPath::fileKind);
     grabber->setDestination(destination);
+}
+
+void PAudioCDGrabbingDialog::changeFolder() {
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (!files || isBusy()) return;
+    FNPath* chosen = files->chooseFolderDialog(chooseFolderTitle, folder.get());
+    if (!chosen) return;
+    folder.reset(chosen);
+    CmText shown;
+    folder->getFullPath(shown);
+    folderText->setText(shown.getChars());
+    applyDestination();
+}
+
+const char* PAudioCDGrabbingDialog::getFolderText() const {
+    return folderText->getText().getChars();
 }
 
 void PAudioCDGrabbingDialog::setFileName(const char* text) {
@@ -643,6 +671,7 @@ void PAudioCDGrabbingDialog::update(CmObject* sender, FChangeMessage message) {
     switch (value->getTag()) {
     case okTag: okPressed(); break;
     case cancelTag: cancelPressed(); break;
+    case changeFolderTag: changeFolder(); break;
     case fileNameTag:
         applyDestination();
         trackList->invalidate();

@@ -4,7 +4,9 @@
 // auditioned, and the grab of the selected tracks into WAVE files. After OK
 // the caller imports the grabbed files; after Cancel they are deleted.
 
+#include "collect/FSharedHolder.h"
 #include "gui/windows/UModalDialog.h"
+#include "storage/FNPath.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,6 +33,7 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr std::int32_t speedTag { 5001 };
     static constexpr std::int32_t grabTag { 5002 };
     static constexpr std::int32_t playTag { 5003 };
+    static constexpr std::int32_t changeFolderTag { 5004 };
     static constexpr std::int32_t fileNameTag { 5005 };
     static constexpr std::int32_t idleMessage { 1000 };
     static constexpr int width { 510 };
@@ -48,6 +51,9 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr const char* baseName { "Track" };
     static constexpr const char* fileNameTitle { "File Name" };
     static constexpr const char* grabbedFilesTitle { "Grabbed Files" };
+    static constexpr const char* changeFolderTitle { "Change Folder" };
+    static constexpr const char* chooseFolderTitle { "Select Destination Folder" };
+    static constexpr const char* folderLabel { "Folder: " };
     static constexpr const char* drivesTitle { "Drives" };
     static constexpr const char* speedsTitle { "Speeds" };
     static constexpr const char* unreadableDrive { "???" };
@@ -93,6 +99,9 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     // The destination: the folder with the file name field's text ("Track" when empty).
     void applyDestination();
     void setFileName(const char* text);
+    // Asks for another destination folder.
+    void changeFolder();
+    const char* getFolderText() const;
     void grabPressed();
     void playPressed();
     void okPressed();
@@ -123,12 +132,13 @@ private:
     AudioCDGrabber* grabber { nullptr };
     bool cancelled { true };
     std::vector<std::string> grabbedFiles;
-    FNPath* folder { nullptr };
+    FSharedHolder<FNPath> folder;
     UMatrixView* trackList { nullptr };
     UStringList* grabbedList { nullptr };
     PCDPlayControls* playControls { nullptr };
     UTextButton* grabButton { nullptr };
     UStringValue* fileName { nullptr };
+    UStringValue* folderText { nullptr };
     UOptionMenu* driveMenu { nullptr };
     UOptionMenu* speedMenu { nullptr };
     UStringValue* status { nullptr };

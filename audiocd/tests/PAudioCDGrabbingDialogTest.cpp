@@ -294,6 +294,7 @@ TEST_F(AudioCDGrabbingDialogTest, TheFileNameFieldNamesTheTracks) {
         grabber.getDestination().getFullPath(folderText);
         EXPECT_EQ(std::string(folderText.getChars()).rfind(folder.getPath(), 0), 0U) << folderText.getChars();
     }
+    EXPECT_EQ(std::string(dialog->getFolderText()).rfind(folder.getPath(), 0), 0U) << dialog->getFolderText();
 }
 
 TEST_F(AudioCDGrabbingDialogTest, PopupsListTheDrivesAndTheirSpeeds) {
