@@ -29,6 +29,7 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/values/UIntValue.h"
+#include "media/PAudioCDImporter.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
@@ -305,8 +306,11 @@ int PPoolView::fileCommand(const char* name, bool query) {
     if (command == "Import Audiofile") return importMedia(&PPool::importAudio, query);
     if (command == "Import Audio from Video") return importMedia(&PPool::importAudioFromVideo, query);
     if (command == "Import Videofile") return importMedia(&PPool::importVideo, query);
-    // The audio CD grabber is not part of the program: the menus do not offer its import.
-    if (command == "Import from Audio CD") return disabled;
+    if (command == "Import from Audio CD") {
+        if (!PAudioCDImporter::isOffered(PAudioCDImporter::commandName)) return disabled;
+        if (query) return enabled;
+        return PAudioCDImporter::importInto(pool, nullptr) ? enabled : disabled;
+    }
     if (command == "Import Pool") return query ? enabled : (pool->importPool() ? enabled : disabled);
     if (command == "Export Pool") return query ? enabled : (pool->exportPool() ? enabled : disabled);
     return notMine;

@@ -1,5 +1,7 @@
 #include "program/application/PApplication.h"
 
+#include "audiocd/CdioCDGrabber.h"
+#include "audiocd/PAudioCDGrabbingImporter.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FJobThread.h"
@@ -7,6 +9,8 @@
 #include "collect/FMessenger.h"
 #include "devices/PStudio.h"
 #include "engine/MProject.h"
+#include "media/PAudioCDImporter.h"
+#include "platform/cd/CdDriveProvider.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
@@ -133,12 +137,19 @@ void PApplication::createSingletons() {
         poolDialogs = std::make_unique<PPoolDialogs>();
         PPoolInteraction::install(poolDialogs.get());
     }
+    // The program's start makes the grabber; a program object without one makes its own.
+    if (!hasCDGrabber()) cdGrabber = std::make_unique<CdioCDGrabber>();
+    if (!PAudioCDImporter::current()) {
+        cdImporter = std::make_unique<PAudioCDGrabbingImporter>();
+        PAudioCDImporter::install(cdImporter.get());
+    }
 }
 
 PApplication::~PApplication() {
     if (studioReportInstalled) PStudio::setReport(previousStudioReport);
     if (projectDialogs && PProjectInteraction::current() == projectDialogs.get()) PProjectInteraction::install(nullptr);
     if (poolDialogs && PPoolInteraction::current() == poolDialogs.get()) PPoolInteraction::install(nullptr);
+    if (cdImporter && PAudioCDImporter::current() == cdImporter.get()) PAudioCDImporter::install(nullptr);
     if (!getController()) return;
     if (GActionProcessor* history = GActionProcessor::getApplicationProcessor()) history->clear();
     shutDownStudio();

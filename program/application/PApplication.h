@@ -22,6 +22,8 @@ class FJobThread;
 class FNPath;
 class MProject;
 class PArrangement;
+class AudioCDGrabber;
+class PAudioCDGrabbingImporter;
 class PPoolDialogs;
 class PProjectDialogs;
 class TGTransport;
@@ -198,6 +200,9 @@ private:
     // unless others were (tests install scripted answers).
     std::unique_ptr<PProjectDialogs> projectDialogs;
     std::unique_ptr<PPoolDialogs> poolDialogs;
+    // The program's one CD grabber and the import it offers, from start to exit.
+    std::unique_ptr<AudioCDGrabber> cdGrabber;
+    std::unique_ptr<PAudioCDGrabbingImporter> cdImporter;
     UMenu* devicesMenu { nullptr };
     UWindow* aboutWindow { nullptr };
     TGTransport* transport { nullptr };

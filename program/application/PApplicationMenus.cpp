@@ -10,6 +10,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "media/PAudioCDImporter.h"
 #include "program/PComponentRegistry.h"
 #include "program/application/PMenuTables.h"
 #include "storage/UTranslator.h"
@@ -139,7 +140,7 @@ void PApplication::addLines(UMenu* menu, const PMenuLine* lines, std::size_t cou
                 menu->appendSubMenu(sub);
             else
                 menu->insertSubMenu(sub, position);
-        } else {
+        } else if (PAudioCDImporter::isOffered(commandNameOf(line).c_str())) {
             addCommandItem(menu, line.category ? line.category : category, commandNameOf(line).c_str(),
                            translated(line.title), position, 0);
         }

@@ -13,6 +13,7 @@ const PMenuLine importLines[] = {
     { "Audiofile...", "Import Audiofile", "File" },
     { "Videofile...", "Import Videofile", "File" },
     { "Audio from Videofile...", "Import Audio from Video", "File" },
+    { "Audio CD...", "Import from Audio CD", "File" },
     { "OMF...", "Import OMF", "File" },
     { "AES31...", "Import AES31", "File" },
     { "OpenTL...", "Import OpenTL", "File" },
@@ -177,6 +178,7 @@ const PMenuLine insertLines[] = {
 const PMenuLine poolLines[] = {
     { "Import Medium..." },
     { "Import Pool...", nullptr, "File" },
+    { "Import Audio CD...", "Import from Audio CD", "File" },
     { "Export Pool...", nullptr, "File" },
     {},
     { "Find Missing Files...", "Check Files" },

@@ -24,6 +24,7 @@
 #include "gui/windows/UDesktop.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
+#include "media/PAudioCDImporter.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
@@ -351,9 +352,15 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
 }
 
 int PArrangeWindow::onFileCommand(GAction* action, bool query) {
-    // The MIDI file filter and the CD grabber are not part of the program yet.
-    if (named(action, "Import MIDI File") || named(action, "Export MIDI File") || named(action, "Import from Audio CD"))
-        return refused;
+    // The MIDI file filter is not part of the program yet.
+    if (named(action, "Import MIDI File") || named(action, "Export MIDI File")) return refused;
+    if (named(action, "Import from Audio CD")) {
+        PPool* pool = PPool::findForRoot(root);
+        if (!PAudioCDImporter::isOffered(PAudioCDImporter::commandName) || !pool) return refused;
+        if (query) return 1;
+        PAudioCDImporter::importInto(pool, nullptr);
+        return 1;
+    }
     if (named(action, "Export Audio Mixdown")) return query ? 1 : PAudioExport::exportCommand();
     const bool audio = named(action, "Import Audiofile");
     const bool fromVideo = named(action, "Import Audio from Video");

@@ -9,6 +9,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "media/PAudioCDImporter.h"
 #include "storage/UTranslator.h"
 
 #include <cstddef>
@@ -39,6 +40,7 @@ constexpr MenuLine importLines[] {
     { "Audiofile...", "Import Audiofile" },
     { "Videofile...", "Import Videofile" },
     { "Audio from Videofile...", "Import Audio from Video" },
+    { "Audio CD...", "Import from Audio CD" },
     { "OMF...", "Import OMF" },
     { "MIDI File...", "Import MIDI File" },
 };
@@ -149,7 +151,7 @@ UMenu* buildMenu(GApplication* application, const char* title, const MenuLine* l
             menu->appendSubMenu(buildMenu(application, line.title, line.lines, line.lineCount, category));
         } else if (!line.name) {
             if (UMenu* recent = application->createRecentMenu(translated(line.title))) menu->appendSubMenu(recent);
-        } else {
+        } else if (PAudioCDImporter::isOffered(line.name)) {
             UMenuItem* item = application->addCommandItem(menu, line.category ? line.category : category, line.name,
                                                           translated(line.title), -1, line.tag);
             if (item && line.tag != 0) item->setEnabled(false);

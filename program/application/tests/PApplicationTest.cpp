@@ -273,9 +273,9 @@ TEST_F(PApplicationTest, FileMenuIsTheFrameworksExtended) {
     EXPECT_EQ(texts(application->getFirstMenu()), expected);
     const UMenu* import = itemTexted(application->getFirstMenu(), "Import")->getSubMenu();
     ASSERT_NE(import, nullptr);
-    EXPECT_EQ(import->getItemCount(), 9);
-    EXPECT_EQ(itemTexted(import, "Audio CD..."), nullptr);
-    EXPECT_EQ(itemTexted(menuTitled("Pool"), "Import Audio CD..."), nullptr);
+    EXPECT_EQ(import->getItemCount(), 10);
+    EXPECT_NE(itemTexted(import, "Audio CD..."), nullptr) << "the program has its CD grabber";
+    EXPECT_NE(itemTexted(menuTitled("Pool"), "Import Audio CD..."), nullptr);
 }
 
 TEST_F(PApplicationTest, ItemsAreBoundToTheirCommandsAndShowTheirKeys) {
