@@ -10,8 +10,8 @@
 #include "gui/application/UController.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumnList.h"
@@ -38,8 +38,8 @@ struct ColumnSpec {
     const char* title;
     int width;
 };
-constexpr ColumnSpec columns[] { { "Grab", 70 },       { "Track", 90 },    { "Length", 70 },
-                                 { "Size", 90 },       { "Grab Start", 70 }, { "Grab End", 70 } };
+constexpr ColumnSpec columns[] { { "Grab", 70 }, { "Track", 90 },      { "Length", 70 },
+                                 { "Size", 90 }, { "Grab Start", 70 }, { "Grab End", 70 } };
 constexpr int fallbackMetric { 20 };
 constexpr int playControlsHeight { 56 };
 constexpr int cellMargin { 2 };
@@ -161,8 +161,8 @@ void PAudioCDGrabbingDialog::buildControls() {
     top += listRows * rowHeight + m;
     const bool speedControl = grabber && !(grabber->getStateFlags() & AudioCDGrabber::noSpeedControlFlag);
     const int driveWidth = speedControl ? (w - m) / 2 : w;
-    driveMenu = new UOptionMenu(URect(m, top, m + driveWidth, top + h), 0, new UMenu(drivesTitle), drivesTitle,
-                                -1, false);
+    driveMenu =
+        new UOptionMenu(URect(m, top, m + driveWidth, top + h), 0, new UMenu(drivesTitle), drivesTitle, -1, false);
     driveMenu->setClient(this, driveTag);
     addSubview(driveMenu);
     if (speedControl) {
@@ -188,8 +188,8 @@ void PAudioCDGrabbingDialog::buildControls() {
     nameField->setClient(this, fileNameTag);
     addSubview(nameField);
     fileName->release();
-    auto* folderButton = new UTextButton(URect(m + w - folderButtonWidth, top, m + w, top + h), 0, nullptr,
-                                         changeFolderTitle);
+    auto* folderButton =
+        new UTextButton(URect(m + w - folderButtonWidth, top, m + w, top + h), 0, nullptr, changeFolderTitle);
     folderButton->setClient(this, changeFolderTag);
     addSubview(folderButton);
     top += h + m;
@@ -242,8 +242,7 @@ std::string PAudioCDGrabbingDialog::cellText(AudioCDGrabber& grabber, int row, i
         return USecondsValue::formatSeconds(grabber.getGrabStart(row) / sectorsPerSecond,
                                             USecondsValue::hoursWhenNeeded);
     case endColumn:
-        return USecondsValue::formatSeconds((grabber.getGrabStart(row) + grabber.getGrabLength(row)) /
-                                                sectorsPerSecond,
+        return USecondsValue::formatSeconds((grabber.getGrabStart(row) + grabber.getGrabLength(row)) / sectorsPerSecond,
                                             USecondsValue::hoursWhenNeeded);
     default: return "";
     }

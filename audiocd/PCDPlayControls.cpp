@@ -24,7 +24,7 @@ constexpr int fallbackButtonHeight { 20 };
 constexpr int fallbackSpacing { 6 };
 constexpr int playButtonWidth { 60 };
 
-} // namespace
+}  // namespace
 
 PCDPlayControls::PCDPlayControls() = default;
 
@@ -53,8 +53,8 @@ PCDPlayControls::PCDPlayControls(const URect& frame, CmObject* dialog) : UView(f
 
     addSubview(new ULabel(URect(0, rowTop, trackLabelWidth, rowBottom), trackLabel, ULabel::alignLeft, 0));
     trackNumber = new UStringValue("");
-    auto* number = new UTextDisplay(URect(trackLabelWidth, rowTop, trackLabelWidth + trackNumberWidth, rowBottom),
-                                    0, trackNumber, nullptr);
+    auto* number = new UTextDisplay(URect(trackLabelWidth, rowTop, trackLabelWidth + trackNumberWidth, rowBottom), 0,
+                                    trackNumber, nullptr);
     if (scheme) number->setFont(scheme->getFont(trackNumberFont));
     addSubview(number);
     trackNumber->release();

@@ -433,7 +433,8 @@ bool WaveFileHandler::chooseFormat(PcmValues& values, std::int32_t& tag, CodecAt
     // A codec format kept from another file describes these samples only while
     // width, rate and channel count all agree; otherwise they go out as PCM.
     // A coded format without a sample width (GSM, MPEG audio) is written as frames of bytes.
-    const bool widthless = codec && codec->bitsPerSample == 0 && !isReadableTag(static_cast<std::uint16_t>(codec->formatTag));
+    const bool widthless =
+        codec && codec->bitsPerSample == 0 && !isReadableTag(static_cast<std::uint16_t>(codec->formatTag));
     const bool codecFits = codec && (widthless ? values.bits == 8 : codec->bitsPerSample == values.bits) &&
                            codec->sampleRate == values.rate && codec->channels == values.channels;
     if (codec && !codecFits) {

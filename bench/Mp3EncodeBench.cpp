@@ -92,7 +92,8 @@ void LameEncodesTenMinutes(benchmark::State& state) {
         .write(reinterpret_cast<const char*>(samples.data()),
                static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
     const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 -q " +
-                                std::to_string(lameQualities[state.range(0)]) + " '" + raw + "' '" + out + "' 2>/dev/null";
+                                std::to_string(lameQualities[state.range(0)]) + " '" + raw + "' '" + out +
+                                "' 2>/dev/null";
     double seconds = 0.0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();

@@ -7,8 +7,8 @@
 #include "audiocd/PCDPlayControls.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
-#include "gui/controls/UTextButton.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
@@ -148,9 +148,8 @@ TEST_F(AudioCDGrabbingDialogTest, TheTimeLeftFollowsTheRateSoFar) {
         const char* text;
     };
     const Case cases[] {
-        { 50.0F, 30000, "0:30" },   { 25.0F, 30000, "1:30" }, { 10.0F, 1000, "0:09" },
-        { 100.0F, 5000, "0:00" },   { 1.0F, 60000, "99:00" }, { 0.0F, 1000, "" },
-        { 40.0F, 0, "" },
+        { 50.0F, 30000, "0:30" }, { 25.0F, 30000, "1:30" }, { 10.0F, 1000, "0:09" }, { 100.0F, 5000, "0:00" },
+        { 1.0F, 60000, "99:00" }, { 0.0F, 1000, "" },       { 40.0F, 0, "" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PAudioCDGrabbingDialog::remainingText(c.percent, c.elapsedMs), c.text)

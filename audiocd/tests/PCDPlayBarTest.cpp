@@ -4,8 +4,8 @@
 #include "audiocd/PCDPlayControls.h"
 #include "collect/FMessage.h"
 #include "gui/controls/UTextButton.h"
-#include "platform/win/Messages.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Messages.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleView.h"
 
@@ -51,7 +51,9 @@ protected:
     }
     // Presses at a content point, moves through the others, releases at the last.
     void drag(PCDPlayBar* bar, const std::vector<UPoint>& path, int modifierKey = 0) {
-        const auto screen = [&](const UPoint& p) { return onScreen(bar, UPoint(p.x + PCDPlayBar::inset, p.y + PCDPlayBar::inset)); };
+        const auto screen = [&](const UPoint& p) {
+            return onScreen(bar, UPoint(p.x + PCDPlayBar::inset, p.y + PCDPlayBar::inset));
+        };
         UPoint first = screen(path.front());
         backend->moveMouse({ first.x, first.y });
         if (modifierKey) backend->pressKey(modifierKey);
@@ -218,4 +220,4 @@ TEST_F(CDPlayBarTest, ArrowButtonsRestartFromTheRangeEdges) {
     EXPECT_STREQ(controls->getTrackNumberText(), "03");
 }
 
-} // namespace
+}  // namespace

@@ -90,7 +90,9 @@ protected:
         engine->listFormats(formats);
         for (int i = 0; i < static_cast<int>(formats.size()); ++i)
             if (formats[i] == text)
-                FDefaultPool::getGlobal()->getSection(MP3FhEngine::defaultsSection, 0)->setInt(MP3FhEngine::formatKey, i);
+                FDefaultPool::getGlobal()
+                    ->getSection(MP3FhEngine::defaultsSection, 0)
+                    ->setInt(MP3FhEngine::formatKey, i);
     }
     std::string probe(const std::string& entries, const std::string& file) const {
         return runCommand("ffprobe -v error -count_frames -select_streams a:0 -show_entries stream=" + entries +

@@ -300,8 +300,8 @@ bool ACMEngine::closeOutput() {
             file->setLength(bytes / coding.blockAlign);
         }
         // The fact chunk counts the mix's frames, not the silence that filled the last block.
-        auto* codec = file ? dynamic_cast<CodecAttributes*>(file->getObjectAttribute(AudioAttribute::codecName))
-                           : nullptr;
+        auto* codec =
+            file ? dynamic_cast<CodecAttributes*>(file->getObjectAttribute(AudioAttribute::codecName)) : nullptr;
         const std::int64_t frameBytes = static_cast<std::int64_t>(sampleSize) * channelCount;
         if (codec && frameBytes > 0)
             codec->sampleFrames = (blocksConverted * static_cast<std::int64_t>(blockSize) - padBytes) / frameBytes;

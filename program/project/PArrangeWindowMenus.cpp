@@ -36,12 +36,9 @@ constexpr std::int32_t undoTag { 8 };
 constexpr std::int32_t redoTag { 9 };
 
 constexpr MenuLine importLines[] {
-    { "Zorvan Song...", "Import Zorvan Song" },
-    { "Audiofile...", "Import Audiofile" },
-    { "Videofile...", "Import Videofile" },
-    { "Audio from Videofile...", "Import Audio from Video" },
-    { "Audio CD...", "Import from Audio CD" },
-    { "OMF...", "Import OMF" },
+    { "Zorvan Song...", "Import Zorvan Song" }, { "Audiofile...", "Import Audiofile" },
+    { "Videofile...", "Import Videofile" },     { "Audio from Videofile...", "Import Audio from Video" },
+    { "Audio CD...", "Import from Audio CD" },  { "OMF...", "Import OMF" },
     { "MIDI File...", "Import MIDI File" },
 };
 constexpr MenuLine exportLines[] {

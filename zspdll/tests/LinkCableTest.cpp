@@ -221,8 +221,8 @@ TEST(LinkCable, TimeOffsetMovesPositionsButNeverBeforeTheStartNorTurnsNowIntoATi
         double expected;
     };
     const Case cases[] {
-        { 4410.0, 0, 4410.0 },  { 4410.0, 100000, 104410.0 }, { 4410.0, -4410, 0.0 },
-        { 4410.0, -100000, 0.0 }, { -1.0, 5000, -1.0 },        { 0.0, 250, 250.0 },
+        { 4410.0, 0, 4410.0 },    { 4410.0, 100000, 104410.0 }, { 4410.0, -4410, 0.0 },
+        { 4410.0, -100000, 0.0 }, { -1.0, 5000, -1.0 },         { 0.0, 250, 250.0 },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LinkCable::offsetEventTime(c.time, c.offset), c.expected) << c.time << " " << c.offset;

@@ -104,8 +104,8 @@ TEST_F(EffectSlotsOnTheHost, TheSendEffectsButtonOpensItsWindowOrSwitchesAllSend
         { "a left click opens the window", 0, UController::leftButton, true, true },
         { "a middle click opens it too", 0, UController::middleButton, true, true },
         { "a right click switches all sends off", 0, UController::rightButton, false, false },
-        { "Control with a left click switches them on again", UController::controlBit, UController::leftButton,
-          false, true },
+        { "Control with a left click switches them on again", UController::controlBit, UController::leftButton, false,
+          true },
         { "Shift is no force", UController::shiftBit, UController::leftButton, true, true },
     };
     UValue& button = value(ZSPMixerDevice::sendEffectsTag);
@@ -174,8 +174,8 @@ TEST_F(EffectSlotsOnTheHost, EveryInstallRefreshesItsWindowAndASendInstallEveryS
         const char* fixture;
     };
     const std::vector<Install> installs {
-        { ZSPHostLink::sendEffectKind, 0, 2, "MonoToStereo" },     { ZSPHostLink::masterEffectKind, 0, 0, "Mono" },
-        { ZSPHostLink::insertEffectKind, 1, 0, "Gain" },   { ZSPHostLink::instrumentEffectKind, 0, 5, "Gain" },
+        { ZSPHostLink::sendEffectKind, 0, 2, "MonoToStereo" }, { ZSPHostLink::masterEffectKind, 0, 0, "Mono" },
+        { ZSPHostLink::insertEffectKind, 1, 0, "Gain" },       { ZSPHostLink::instrumentEffectKind, 0, 5, "Gain" },
         { ZSPHostLink::sendEffectKind, 0, 2, nullptr },
     };
     for (const Install& install : installs) {
@@ -190,7 +190,9 @@ TEST_F(EffectSlotsOnTheHost, EveryInstallRefreshesItsWindowAndASendInstallEveryS
     EXPECT_EQ(slotTwo[1].changes, 2);
     EXPECT_EQ(slotOne.changes, 0);
     for (int channel = 0; channel < 2; ++channel)
-        mixer->channelNumbered(channel)->getParameter(ZSPChannel::sendBusFirstId + 2)->removeDependent(&slotTwo[channel]);
+        mixer->channelNumbered(channel)
+            ->getParameter(ZSPChannel::sendBusFirstId + 2)
+            ->removeDependent(&slotTwo[channel]);
     mixer->channelNumbered(0)->getParameter(ZSPChannel::sendBusFirstId + 1)->removeDependent(&slotOne);
 }
 

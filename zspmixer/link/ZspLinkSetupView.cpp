@@ -129,16 +129,16 @@ ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkView
 // A group frame across the view with room for the rows below its top edge.
 UFrame* ZspLinkSetupView::addGroup(int top, int rows) {
     const int height = rows * (linkRowHeight + linkMargin) + linkMargin + 2 * UFrame::inset;
-    auto* group = new UFrame(URect(linkMargin, top, linkViewWidth - linkMargin, top + height), UFrame::etchedStyle,
-                             nullptr);
+    auto* group =
+        new UFrame(URect(linkMargin, top, linkViewWidth - linkMargin, top + height), UFrame::etchedStyle, nullptr);
     addSubview(group);
     return group;
 }
 
 void ZspLinkSetupView::buildPortGroup(UFrame* group, ZspLink& link) {
     const int width = group->getFrame().getWidth() - 2 * (linkMargin + UFrame::inset);
-    activeBox = new UCheckBox(linkRow(0, linkMargin, width - 2 * (linkLampSize + linkMargin)), nullptr,
-                              translated(activeText));
+    activeBox =
+        new UCheckBox(linkRow(0, linkMargin, width - 2 * (linkLampSize + linkMargin)), nullptr, translated(activeText));
     activeBox->getValueObject()->setValue(link.isActive() ? 1 : 0);
     activeBox->setClient(this, activeTag);
     group->addSubview(activeBox);
@@ -173,8 +173,8 @@ void ZspLinkSetupView::buildTimingGroup(UFrame* group, ZspLink& link) {
     onlineBox->getValueObject()->setValue(link.isOnline() ? 1 : 0);
     onlineBox->setClient(this, onlineTag);
     group->addSubview(onlineBox);
-    offsetBox = new UValueBox(linkRow(1, linkMargin, valueBoxWidth()), linkValueBoxFlags, link.getTimeOffset(),
-                              -100000, 100000, translated(offsetText), linkTitleIndent);
+    offsetBox = new UValueBox(linkRow(1, linkMargin, valueBoxWidth()), linkValueBoxFlags, link.getTimeOffset(), -100000,
+                              100000, translated(offsetText), linkTitleIndent);
     offsetBox->setClient(this, offsetTag);
     group->addSubview(offsetBox);
 }

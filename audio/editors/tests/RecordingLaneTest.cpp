@@ -55,8 +55,7 @@ protected:
     MAudioTrack* recorder() const { return track->getAudioTrack(); }
     FSharedHolder<PAudioSegment> startTake() {
         recorder()->setRecordArmed(true);
-        FSharedHolder<FFileStream> stream(
-            new FFileStream(nativePath(file("take.wav")).get(), FFileStream::readAccess));
+        FSharedHolder<FFileStream> stream(new FFileStream(nativePath(file("take.wav")).get(), FFileStream::readAccess));
         FSharedHolder<PAudioSegment> take(new PAudioSegment(stream.get()));
         take->setStart(0.0);
         take->setFlag(PAudioSegment::recordingFlag, true);

@@ -31,9 +31,9 @@ TEST(EngineTexts, TheBuiltInTableTranslatesThem) {
             const char* expected = language == "fr" ? text.fr : language == "de" ? text.de : text.es;
             EXPECT_STREQ(translator.translate(text.key), expected) << code << ": " << text.key;
         }
-        for (const char* key : { "Windows Media Audio File", "RealAudio File V5", "Real Audio Options", "Author:",
-                                 "Perfect Play", "Mobile Download", "Selective Recording",
-                                 "-Enables the download of the file with a Web-Browser." })
+        for (const char* key :
+             { "Windows Media Audio File", "RealAudio File V5", "Real Audio Options", "Author:", "Perfect Play",
+               "Mobile Download", "Selective Recording", "-Enables the download of the file with a Web-Browser." })
             EXPECT_STRNE(translator.translate(key), key) << code << ": " << key;
     }
 }

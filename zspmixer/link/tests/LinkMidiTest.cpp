@@ -227,9 +227,9 @@ TEST_F(LinkMidiTest, LocatingMakesATrackPlayingIntoALinkPortSendWhatItHolds) {
     device->transportLocated(1.0);
     EXPECT_EQ(track->getPendingCount(), 0);
     EXPECT_FALSE(track->isPlaying());
-    const std::vector<std::pair<double, std::array<unsigned char, 4>>> expected {
-        { 48000.0, { 0xB0, 7, 90, 1 } }, { 96000.0, { 0x90, 60, 100, 1 } }, { 120000.0, { 0x80, 60, 40, 1 } }
-    };
+    const std::vector<std::pair<double, std::array<unsigned char, 4>>> expected { { 48000.0, { 0xB0, 7, 90, 1 } },
+                                                                                  { 96000.0, { 0x90, 60, 100, 1 } },
+                                                                                  { 120000.0, { 0x80, 60, 40, 1 } } };
     ASSERT_EQ(engine.events.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(engine.events[i].time, expected[i].first) << i;

@@ -6,11 +6,11 @@
 #include "gui/drawing/UFont.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/views/UFrame.h"
-#include "storage/UTranslator.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
 #include "storage/FDefaultPool.h"
+#include "storage/UTranslator.h"
 #include "transport/TransportDevice.h"
 #include "zspmixer/link/ZSPLinkMidiDevice.h"
 #include "zspmixer/link/ZspLink.h"
@@ -300,9 +300,17 @@ TEST(LinkSetupTexts, TheBuiltInTableTranslatesThem) {
         const char* es;
     } texts[] = {
         { "Active", "Actif", "Aktiv", "Activo" },
-        { "QORN Input", "Entr\xC3\xA9" "e QORN", "QORN-Eingang", "Entrada QORN" },
-        { "Online", "En ligne", "Online", "En l\xC3\xAD" "nea" },
-        { "Offset", "D\xC3\xA9" "calage", "Versatz", "Desplazamiento" },
+        { "QORN Input",
+          "Entr\xC3\xA9"
+          "e QORN",
+          "QORN-Eingang", "Entrada QORN" },
+        { "Online", "En ligne", "Online",
+          "En l\xC3\xAD"
+          "nea" },
+        { "Offset",
+          "D\xC3\xA9"
+          "calage",
+          "Versatz", "Desplazamiento" },
         { "Outs", "Sorties", "Aus", "Salidas" },
         { "Device", "Appareil", "Ger\xC3\xA4t", "Dispositivo" },
     };
@@ -315,8 +323,8 @@ TEST(LinkSetupTexts, TheBuiltInTableTranslatesThem) {
             const char* expected = language == "fr" ? text.fr : language == "de" ? text.de : text.es;
             EXPECT_STREQ(translator.translate(text.key), expected) << code << ": " << text.key;
         }
-        for (const char* key : { "Active QORN Ports for Data only", "QORN Output", "Ins    MIDI",
-                                 ZspLinkSetupView::wideWarningText })
+        for (const char* key :
+             { "Active QORN Ports for Data only", "QORN Output", "Ins    MIDI", ZspLinkSetupView::wideWarningText })
             EXPECT_STRNE(translator.translate(key), key) << code << ": " << key;
     }
 }
