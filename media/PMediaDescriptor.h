@@ -13,6 +13,7 @@ class CmContainer;
 class FNPath;
 class FPath;
 class PPool;
+class UProgressTarget;
 
 class PMediaDescriptor : public MListNode {
     TARVEX_CLASS(PMediaDescriptor)
@@ -95,6 +96,10 @@ class PMediaDescriptor : public MListNode {
     // A new file replaces the medium's audio; keepEdits keeps its regions and events, scaled to a new rate.
     virtual bool takeAudioFile(FNPath* newFile, bool keepEdits);
     virtual bool renameFile(const char* newName);
+    // Writing edits back into one file ("Freeze Edits", "Bounce") and cutting a
+    // file down to what its events use ("Minimize File"); media that cannot answer false.
+    virtual bool freezeEdits(int /*options*/, FNPath* /*targetPath*/, UProgressTarget* /*progress*/) { return false; }
+    virtual bool minimizeFile(bool /*checkOnly*/, UProgressTarget* /*progress*/) { return false; }
 
     virtual void setPool(PPool* newPool);
     PPool* getPool() const { return pool; }
