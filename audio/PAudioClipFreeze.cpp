@@ -148,10 +148,14 @@ bool sameFile(FNPath* one, FNPath* other) {
     return one && other && one->fullPath() == other->fullPath();
 }
 
-// The replacement file beside the source, reserved under its own unique name.
-FSharedHolder<FNPath> pathOf(FFileStream* stream) {
+// The replacement file beside the source, reserved under its own unique
+// name; it takes the source's file type, which its name does not tell.
+FSharedHolder<FNPath> pathOf(FFileStream* stream, FNPath* source) {
     FSharedHolder<FNPath> path;
-    if (stream && stream->getPath()) path.reset(static_cast<FNPath*>(stream->getPath()->clone()));
+    if (stream == nullptr || stream->getPath() == nullptr) return path;
+    path.reset(static_cast<FNPath*>(stream->getPath()->clone()));
+    const FFileType type = source->getFileType();
+    path->setFileType(&type);
     return path;
 }
 
@@ -234,7 +238,7 @@ bool PAudioClip::freezeEdits(int options, FNPath* targetPath, UProgressTarget* p
         deleteUnusedEditFiles();
     } else {
         FFileStream* replacement = files->createReplacement(source);
-        const FSharedHolder<FNPath> part = pathOf(replacement);
+        const FSharedHolder<FNPath> part = pathOf(replacement, source);
         if (!part) return false;
         const FSharedHolder<AudioCluster> written(writeRangeToFile(part.get(), progress, 0, 0, nullptr));
         if (!written) {
@@ -302,7 +306,7 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
         return false;
     }
     FFileStream* replacement = files->createReplacement(source);
-    const FSharedHolder<FNPath> part = pathOf(replacement);
+    const FSharedHolder<FNPath> part = pathOf(replacement, source);
     if (!part) return false;
     const FSharedHolder<AudioCluster> written(new AudioCluster(part.get()));
     if (AudioFile* file = written->getSourceFile()) file->copyFormat(cluster->getFirstStream());

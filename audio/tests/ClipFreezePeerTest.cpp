@@ -81,8 +81,9 @@ protected:
         return names;
     }
 
-    TroubledFileSystem disk;
     PoolClipProject project;
+    // Made after the project's, so it is the current file system.
+    TroubledFileSystem disk;
     MAudioTrackFolder* folder { nullptr };
     std::vector<MAudioEvent*> events;
 };
