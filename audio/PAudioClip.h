@@ -147,9 +147,7 @@ class PAudioClip : public PMediaDescriptor {
     // Region 0 of the source file takes the loop range; nothing while markers are being loaded.
     bool writeLoopRangeToFile();
 
-    // Writing the audio back into one file. Options of freezeEdits.
-    static constexpr int interactiveFreeze { 0x1 };
-    static constexpr int freezeToNewFile { 0x2 };
+    // Writing the audio back into one file.
     // The range (from the start for start <= 0, to the end for length <= 0) in a
     // new file of the clip's format, at the target or numbered beside the clip's
     // file; a new reference, or null with nothing left behind.

@@ -98,6 +98,8 @@ class PMediaDescriptor : public MListNode {
     virtual bool renameFile(const char* newName);
     // Writing edits back into one file ("Freeze Edits", "Bounce") and cutting a
     // file down to what its events use ("Minimize File"); media that cannot answer false.
+    static constexpr int interactiveFreeze { 0x1 };  // alerts and questions are shown
+    static constexpr int freezeToNewFile { 0x2 };  // the source file stays as it is
     virtual bool freezeEdits(int /*options*/, FNPath* /*targetPath*/, UProgressTarget* /*progress*/) { return false; }
     virtual bool minimizeFile(bool /*checkOnly*/, UProgressTarget* /*progress*/) { return false; }
 
