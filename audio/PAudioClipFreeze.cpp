@@ -121,8 +121,10 @@ AudioCluster* PAudioClip::writeRangeToFile(FNPath* targetPath, UProgressTarget* 
         while (complete && done < length) {
             const std::int64_t want = std::min(writeBlockFrames, length - done);
             const std::int64_t got = reader->readFrames(want, buffer);
-            if (got <= 0 || made->writeFrames(got, buffer) != got) complete = false;
-            else done += got;
+            if (got <= 0 || made->writeFrames(got, buffer) != got)
+                complete = false;
+            else
+                done += got;
             shown.moveTo(done);
             if (shown.wasAborted()) complete = false;
         }
@@ -168,7 +170,8 @@ bool PAudioClip::replaceSourceWith(AudioCluster* written, FFileStream* replaceme
         PEngineFileRelease release(getPool() != nullptr);
         // Only a complete rename gives the source file's name to the new audio.
         if (!files->commitReplacement(replacement, source)) return false;
-        if (UClipboard* clipboard = UClipboard::getInstance(); clipboard && clipboard->testObject(UDataPackage::kindObject, -1, nullptr, "AudioCluster"))
+        if (UClipboard* clipboard = UClipboard::getInstance();
+            clipboard && clipboard->testObject(UDataPackage::kindObject, -1, nullptr, "AudioCluster"))
             clipboard->removeAll();
         const FSharedHolder<AudioCluster> renamed(new AudioCluster(source));
         if (!renamed->isValid()) return false;
@@ -192,8 +195,8 @@ bool PAudioClip::freezeEdits(int options, FNPath* targetPath, UProgressTarget* p
     bool newFile = (options & freezeToNewFile) != 0 || getPool() == nullptr || targetPath != nullptr;
     if (!newFile && files->isWritableLocation(source)) {
         if (interactive) {
-            const int answer = PAudioQuestion::ask("Replace original or create new file?", "Replace", "New File",
-                                                   "Cancel");
+            const int answer =
+                PAudioQuestion::ask("Replace original or create new file?", "Replace", "New File", "Cancel");
             if (answer != 1 && answer != 2) return false;
             newFile = answer == 2;
         }
@@ -253,13 +256,16 @@ bool PAudioClip::freezeEdits(int options, FNPath* targetPath, UProgressTarget* p
 }
 
 void PAudioClip::mergeUsedRanges(std::vector<UsedRange>& ranges) {
-    std::sort(ranges.begin(), ranges.end(),
-              [](const UsedRange& a, const UsedRange& b) { return a.start < b.start || (a.start == b.start && a.end < b.end); });
+    std::sort(ranges.begin(), ranges.end(), [](const UsedRange& a, const UsedRange& b) {
+        return a.start < b.start || (a.start == b.start && a.end < b.end);
+    });
     std::vector<UsedRange> merged;
     for (const UsedRange& range : ranges) {
         // Ranges that overlap or touch (one ends where the next begins) become one.
-        if (!merged.empty() && range.start <= merged.back().end) merged.back().end = std::max(merged.back().end, range.end);
-        else merged.push_back(range);
+        if (!merged.empty() && range.start <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, range.end);
+        else
+            merged.push_back(range);
     }
     ranges.swap(merged);
 }
@@ -321,7 +327,8 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
         return false;
     }
     std::vector<char> block(static_cast<std::size_t>(minimizeBlockFrames * frameSize));
-    const bool unsignedBytes = cluster->getSampleType() == AudioStream::unsignedSamples && cluster->getBitsPerSample() <= 8;
+    const bool unsignedBytes =
+        cluster->getSampleType() == AudioStream::unsignedSamples && cluster->getBitsPerSample() <= 8;
     std::vector<std::int64_t> newStarts;
     bool complete = true;
     {
@@ -332,8 +339,10 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
             complete = reader->seek(ranges[r].start) == ranges[r].start;
             for (std::int64_t left = ranges[r].end - ranges[r].start; complete && left > 0;) {
                 const std::int64_t got = reader->readFrames(std::min(minimizeBlockFrames, left), block.data());
-                if (got <= 0 || written->writeFrames(got, block.data()) != got) complete = false;
-                else left -= got, done += got;
+                if (got <= 0 || written->writeFrames(got, block.data()) != got)
+                    complete = false;
+                else
+                    left -= got, done += got;
                 shown.moveTo(done);
                 if (shown.wasAborted()) complete = false;
             }
@@ -342,8 +351,10 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
             std::memset(block.data(), unsignedBytes ? 128 : 0, block.size());
             for (std::int64_t left = gap; complete && left > 0;) {
                 const std::int64_t count = std::min(minimizeBlockFrames, left);
-                if (written->writeFrames(count, block.data()) != count) complete = false;
-                else left -= count, done += count;
+                if (written->writeFrames(count, block.data()) != count)
+                    complete = false;
+                else
+                    left -= count, done += count;
             }
         }
     }

@@ -25,7 +25,8 @@ const std::string& sourceFile() {
     static const std::string path = [] {
         FInitializer::runInitializers();
         const std::string file = inTemp("tarvex-clip-write-bench.wav");
-        const std::string command = "sox -D -n -r 48000 -b 24 -c 2 '" + file + "' synth 600 sine 440 sine 660 2>/dev/null";
+        const std::string command =
+            "sox -D -n -r 48000 -b 24 -c 2 '" + file + "' synth 600 sine 440 sine 660 2>/dev/null";
         if (std::system(command.c_str()) != 0) std::abort();
         std::atexit([] {
             std::filesystem::remove(inTemp("tarvex-clip-write-bench.wav"));

@@ -104,12 +104,15 @@ TEST_F(ClipFreezePeerTest, WrittenRangesEqualSoxTrims) {
         std::int64_t start, length;
         const char* trim;
     };
-    const Case cases[] { { 1000, 5000, "trim 1000s 5000s" }, { 0, 0, "" }, { -5, 0, "" }, { 40000, 999999, "trim 40000s" } };
+    const Case cases[] {
+        { 1000, 5000, "trim 1000s 5000s" }, { 0, 0, "" }, { -5, 0, "" }, { 40000, 999999, "trim 40000s" }
+    };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trim);
         const std::string target = file("range" + std::to_string(++n) + ".wav");
-        FSharedHolder<AudioCluster> made(clip->writeRangeToFile(nativePath(target).get(), nullptr, c.start, c.length, nullptr));
+        FSharedHolder<AudioCluster> made(
+            clip->writeRangeToFile(nativePath(target).get(), nullptr, c.start, c.length, nullptr));
         ASSERT_TRUE(made);
         made.reset();
         const std::string expected = file("expected" + std::to_string(n) + ".wav");
@@ -126,7 +129,8 @@ TEST_F(ClipFreezePeerTest, TooLittleFreeSpaceWritesNothing) {
     auto clip = pooled(sox("tone.wav", "-r 44100 -b 16 -c 2", "synth 1 sine 440"));
     // 1000 stereo 16-bit frames need 4000 bytes and the spare 2048.
     disk.freeBytes = 6047;
-    FSharedHolder<AudioCluster> made(clip->writeRangeToFile(nativePath(file("out.wav")).get(), nullptr, 0, 1000, nullptr));
+    FSharedHolder<AudioCluster> made(
+        clip->writeRangeToFile(nativePath(file("out.wav")).get(), nullptr, 0, 1000, nullptr));
     EXPECT_FALSE(made);
     ASSERT_EQ(project.user.texts.size(), 1u);
     EXPECT_EQ(project.user.texts[0], "There is not enough disk space for this operation!");
@@ -212,11 +216,14 @@ TEST_F(ClipFreezePeerTest, MinimizedFileIsTheUsedPiecesWithSilentGaps) {
     const std::int64_t gap = 2205;  // 0.05 s
     EXPECT_EQ(clip->getFrameCount(), 5001 + gap + 4001);
     const std::string raw = "-t raw -e unsigned -b 8 -c 1";
-    const std::string first = run("sox '" + file("original.wav") + "' " + raw + " - trim 10000s 5001s | od -An -v -tu1");
-    const std::string second = run("sox '" + file("original.wav") + "' " + raw + " - trim 40000s 4001s | od -An -v -tu1");
+    const std::string first =
+        run("sox '" + file("original.wav") + "' " + raw + " - trim 10000s 5001s | od -An -v -tu1");
+    const std::string second =
+        run("sox '" + file("original.wav") + "' " + raw + " - trim 40000s 4001s | od -An -v -tu1");
     const std::string made = run("sox '" + in + "' " + raw + " - | od -An -v -tu1");
     const std::string pieces = run("sox '" + in + "' " + raw + " - trim 0 5001s | od -An -v -tu1");
-    const std::string gapBytes = run("sox '" + in + "' " + raw + " - trim 5001s 2205s | od -An -v -tu1 | tr -s ' \\n' '\\n' | sort -u");
+    const std::string gapBytes =
+        run("sox '" + in + "' " + raw + " - trim 5001s 2205s | od -An -v -tu1 | tr -s ' \\n' '\\n' | sort -u");
     const std::string last = run("sox '" + in + "' " + raw + " - trim 7206s | od -An -v -tu1");
     EXPECT_EQ(pieces, first);
     EXPECT_EQ(last, second);
