@@ -9,11 +9,14 @@
 #include "media/PMediaDescriptor.h"
 
 #include <cstdint>
+#include <vector>
 
 class AudioCluster;
 class AudioFile;
 class AudioStream;
+class FFileStream;
 class FNPath;
+class UProgressTarget;
 class GAction;
 class GActionProcessorBase;
 class MAudioClipAccessor;
@@ -144,6 +147,24 @@ class PAudioClip : public PMediaDescriptor {
     // Region 0 of the source file takes the loop range; nothing while markers are being loaded.
     bool writeLoopRangeToFile();
 
+    // Writing the audio back into one file.
+    // The range (from the start for start <= 0, to the end for length <= 0) in a
+    // new file of the clip's format, at the target or numbered beside the clip's
+    // file; a new reference, or null with nothing left behind.
+    AudioCluster* writeRangeToFile(FNPath* targetPath, UProgressTarget* progress, std::int64_t start,
+                                   std::int64_t length, void* buffer);
+    bool freezeEdits(int options, FNPath* targetPath, UProgressTarget* progress) override;
+    // With checkOnly only whether the file would shrink.
+    bool minimizeFile(bool checkOnly, UProgressTarget* progress) override;
+    struct UsedRange {
+        std::int64_t start;
+        std::int64_t end;  // exclusive
+    };
+    // Sorted by start; ranges that overlap or touch become one.
+    static void mergeUsedRanges(std::vector<UsedRange>& ranges);
+    // Answers the minimise question for all further write-protected files.
+    static inline bool replaceProtectedWithoutAsking { false };
+
     // Other.
     bool copyRangeToClipboard(std::int64_t start, std::int64_t length);
     // The nearer zero crossing (or start of near silence) around the position.
@@ -181,6 +202,10 @@ private:
     void takeOriginTimeFromFile();
     void updateDomainRate() const;
     void replaceImage(PAudioImage* newImage);
+    // Free space for the frames plus a spare; true when the disk does not tell.
+    static bool hasEnoughSpaceFor(FNPath* where, std::int64_t frames, int frameSize);
+    // The written replacement takes the source file's name; the clip then reads it.
+    bool replaceSourceWith(AudioCluster* written, FFileStream* replacement, FNPath* source);
     void dropMarkers();
     void insertStoredRegions(MAudioClipAccessor& accessor, AudioFile* file);
     bool moveImageAlong(const FNPath* oldPath);

@@ -14,10 +14,10 @@ const char* translated(const char* text) {
 
 }  // namespace
 
-int PAudioQuestion::ask(const char* text, const char* button1, const char* button2) {
+int PAudioQuestion::ask(const char* text, const char* button1, const char* button2, const char* button3) {
     if (PPoolInteraction* user = PPoolInteraction::current())
-        return user->ask(translated(text), translated(button1), translated(button2));
-    return UAlert::show(translated(text), translated(button1), translated(button2));
+        return user->ask(translated(text), translated(button1), translated(button2), translated(button3));
+    return UAlert::show(translated(text), translated(button1), translated(button2), translated(button3));
 }
 
 void PAudioQuestion::alert(const char* text) {

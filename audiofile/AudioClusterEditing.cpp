@@ -6,6 +6,8 @@
 
 #include "audiofile/AudioFile.h"
 #include "collect/CmText.h"
+#include "storage/FFileStream.h"
+#include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
 #include <algorithm>
@@ -213,11 +215,20 @@ AudioCluster* AudioCluster::createNewFile(FNPath* folder) const {
     newPath->setName((stem + number).getChars());
     newPath->setFileType(&type);
     newPath->applyTypeExtension(true);
-    newPath->makeUnique();
+    // The name is taken with O_EXCL, so a writer choosing the same number at
+    // the same moment gets another one; the empty file is then written over.
+    if (FNFileSystem* files = FNFileSystem::getCurrentNative()) {
+        FFileStream* reserved = files->createUniqueFile(newPath.get(), FFileStream::writeAccess);
+        if (reserved == nullptr) return nullptr;
+        files->closeFile(reserved);
+    } else {
+        newPath->makeUnique();
+    }
     auto* cluster = new AudioCluster(newPath.get());
     if (AudioFile* made = cluster->getSourceFile()) made->copyFormat(getFirstStream());
     if (!cluster->segments.empty()) cluster->segments.front().setLength(0);
     if (cluster->getSourceFile() && cluster->create()) return cluster;
     cluster->release();
+    if (FNFileSystem* files = FNFileSystem::getCurrentNative()) files->deleteFile(newPath.get());
     return nullptr;
 }

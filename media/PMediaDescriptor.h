@@ -13,6 +13,7 @@ class CmContainer;
 class FNPath;
 class FPath;
 class PPool;
+class UProgressTarget;
 
 class PMediaDescriptor : public MListNode {
     TARVEX_CLASS(PMediaDescriptor)
@@ -95,6 +96,12 @@ class PMediaDescriptor : public MListNode {
     // A new file replaces the medium's audio; keepEdits keeps its regions and events, scaled to a new rate.
     virtual bool takeAudioFile(FNPath* newFile, bool keepEdits);
     virtual bool renameFile(const char* newName);
+    // Writing edits back into one file ("Freeze Edits", "Bounce") and cutting a
+    // file down to what its events use ("Minimize File"); media that cannot answer false.
+    static constexpr int interactiveFreeze { 0x1 };  // alerts and questions are shown
+    static constexpr int freezeToNewFile { 0x2 };  // the source file stays as it is
+    virtual bool freezeEdits(int /*options*/, FNPath* /*targetPath*/, UProgressTarget* /*progress*/) { return false; }
+    virtual bool minimizeFile(bool /*checkOnly*/, UProgressTarget* /*progress*/) { return false; }
 
     virtual void setPool(PPool* newPool);
     PPool* getPool() const { return pool; }

@@ -135,6 +135,8 @@ private:
     // Media commands (PPoolViewMedia.cpp).
     std::vector<PMediaDescriptor*> mediaOffOrigin(double origin, bool firstOnly) const;
     int updateOrigin(bool query);
+    // "Freeze Edits" and "Minimize File" on the selected media.
+    int audioFileCommand(const char* name, bool query);
     int insertIntoProject(const char* command, bool query);
     int newVersion(bool query);
     int emptyTrash(bool query);

@@ -108,7 +108,7 @@ class FNFileSystem : public FFileSystem {
     // on disk, so a crash or a full disk never leaves a half-written file
     // under the name. The replacement is committed or discarded exactly once.
     FFileStream* createReplacement(FNPath* target, int* errorCode = nullptr, CmText* errorText = nullptr);
-    bool commitReplacement(FFileStream* replacement, FNPath* target, int* errorCode = nullptr,
+    virtual bool commitReplacement(FFileStream* replacement, FNPath* target, int* errorCode = nullptr,
                            CmText* errorText = nullptr);
     void discardReplacement(FFileStream* replacement);
     // Deletes the replacements of the target that a killed writer left beside

@@ -1,0 +1,383 @@
+// Writing a clip's audio back into one file: a range to a new file, the edits
+// frozen into a file, and a file cut down to the ranges its events use. The
+// source file is never deleted before its replacement is whole on disk: the
+// new audio is written under a fresh name and renamed over the source, so a
+// failure at any step leaves the source as it was.
+
+#include "audio/PAudioClip.h"
+#include "audio/PAudioImage.h"
+#include "audio/PAudioQuestion.h"
+#include "audiofile/AudioCluster.h"
+#include "audiofile/AudioFile.h"
+#include "collect/FSharedHolder.h"
+#include "collect/UProgressTarget.h"
+#include "engine/MEvent.h"
+#include "engine/MRoot.h"
+#include "gui/dragdrop/UClipboard.h"
+#include "media/PEngineFileRelease.h"
+#include "media/PPool.h"
+#include "storage/FFileStream.h"
+#include "storage/FNFileSystem.h"
+#include "storage/FNPath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t writeBlockFrames { 16384 };
+constexpr std::int64_t minimizeBlockFrames { 8192 };
+constexpr std::int64_t spareBytes { 2048 };
+constexpr double gapSeconds { 0.05 };
+
+// Progress reporting that tolerates a missing target and keeps its position in an int.
+class Progress {
+public:
+    Progress(UProgressTarget* target, std::int64_t frames) : target(target), frames(std::max<std::int64_t>(frames, 1)) {
+        if (target == nullptr) return;
+        target->beginUse();
+        target->setMin(0);
+        target->setMax(scale(this->frames));
+        target->setValue(0);
+        target->setText("Writing file...");
+        target->setAbortFlag(&aborted);
+    }
+    ~Progress() {
+        if (target == nullptr) return;
+        target->setAbortFlag(nullptr);
+        target->endUse();
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void moveTo(std::int64_t frame) {
+        if (target) target->setValue(scale(frame));
+    }
+    bool wasAborted() const { return aborted; }
+
+private:
+    // Positions past the int range are shown in proportion.
+    int scale(std::int64_t frame) const {
+        constexpr std::int64_t largest { 1 << 30 };
+        return frames <= largest ? static_cast<int>(frame) : static_cast<int>(frame * largest / frames);
+    }
+
+    UProgressTarget* target;
+    std::int64_t frames;
+    bool aborted { false };
+};
+
+}  // namespace
+
+bool PAudioClip::hasEnoughSpaceFor(FNPath* where, std::int64_t frames, int frameSize) {
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    std::int64_t free = 0;
+    if (files == nullptr || where == nullptr || !files->getFreeSpace(where, free)) return true;
+    return free >= frames * static_cast<std::int64_t>(frameSize) + spareBytes;
+}
+
+AudioCluster* PAudioClip::writeRangeToFile(FNPath* targetPath, UProgressTarget* progress, std::int64_t start,
+                                           std::int64_t length, void* buffer) {
+    if (!cluster) return nullptr;
+    const std::int64_t total = cluster->getLength();
+    if (start < 0) start = 0;
+    if (start > total) start = total;
+    if (length <= 0 || length > total - start) length = total - start;
+    const int frameSize = cluster->getFrameSize();
+    if (frameSize <= 0) return nullptr;
+    if (!hasEnoughSpaceFor(targetPath ? targetPath : cluster->getPath(), length, frameSize)) {
+        PAudioQuestion::alert("There is not enough disk space for this operation!");
+        return nullptr;
+    }
+    // An own copy of the cluster reads with its own position.
+    const FSharedHolder<AudioCluster> reader(new AudioCluster(*cluster));
+    if (!reader->open(AudioStream::openRead)) return nullptr;
+    FSharedHolder<AudioCluster> made;
+    if (targetPath) {
+        made.reset(new AudioCluster(targetPath));
+        AudioFile* file = made->getSourceFile();
+        if (file) file->copyFormat(cluster->getFirstStream());
+        if (file == nullptr || !made->create()) {
+            reader->close();
+            return nullptr;
+        }
+    } else {
+        made.reset(cluster->createNewFile(nullptr));
+        if (!made) {
+            reader->close();
+            return nullptr;
+        }
+    }
+    std::vector<char> own;
+    if (buffer == nullptr) {
+        own.resize(static_cast<std::size_t>(writeBlockFrames * frameSize));
+        buffer = own.data();
+    }
+    bool complete = reader->seek(start) == start;
+    {
+        Progress shown(progress, length);
+        std::int64_t done = 0;
+        while (complete && done < length) {
+            const std::int64_t want = std::min(writeBlockFrames, length - done);
+            const std::int64_t got = reader->readFrames(want, buffer);
+            if (got <= 0 || made->writeFrames(got, buffer) != got)
+                complete = false;
+            else
+                done += got;
+            shown.moveTo(done);
+            if (shown.wasAborted()) complete = false;
+        }
+    }
+    reader->close();
+    const bool closed = made->close();
+    if (!complete || !closed) {
+        made->remove();
+        return nullptr;
+    }
+    // The cluster made for writing reads the file as it is now.
+    auto* answer = new AudioCluster(made->getPath());
+    if (!answer->isValid()) {
+        answer->release();
+        return nullptr;
+    }
+    return answer;
+}
+
+namespace {
+
+bool sameFile(FNPath* one, FNPath* other) {
+    return one && other && one->fullPath() == other->fullPath();
+}
+
+// The replacement file beside the source, reserved under its own unique
+// name; it takes the source's file type, which its name does not tell.
+FSharedHolder<FNPath> pathOf(FFileStream* stream, FNPath* source) {
+    FSharedHolder<FNPath> path;
+    if (stream == nullptr || stream->getPath() == nullptr) return path;
+    path.reset(static_cast<FNPath*>(stream->getPath()->clone()));
+    const FFileType type = source->getFileType();
+    path->setFileType(&type);
+    return path;
+}
+
+}  // namespace
+
+bool PAudioClip::replaceSourceWith(AudioCluster* written, FFileStream* replacement, FNPath* source) {
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    written->close();
+    {
+        PEngineFileRelease release(getPool() != nullptr);
+        // Only a complete rename gives the source file's name to the new audio.
+        if (!files->commitReplacement(replacement, source)) return false;
+        if (UClipboard* clipboard = UClipboard::getInstance();
+            clipboard && clipboard->testObject(UDataPackage::kindObject, -1, nullptr, "AudioCluster"))
+            clipboard->removeAll();
+        const FSharedHolder<AudioCluster> renamed(new AudioCluster(source));
+        if (!renamed->isValid()) return false;
+        setAudioCluster(renamed.get(), false);
+    }
+    deleteUnusedEditFiles();
+    return true;
+}
+
+bool PAudioClip::freezeEdits(int options, FNPath* targetPath, UProgressTarget* progress) {
+    if (!cluster) return false;
+    const bool interactive = (options & interactiveFreeze) != 0;
+    if (getEditCount() == 0) {
+        if (interactive) PAudioQuestion::alert("File has not been edited!");
+        return true;
+    }
+    FNPath* source = cluster->getPath();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (source == nullptr || files == nullptr) return false;
+    if (sameFile(targetPath, source)) targetPath = nullptr;
+    bool newFile = (options & freezeToNewFile) != 0 || getPool() == nullptr || targetPath != nullptr;
+    if (!newFile && files->isWritableLocation(source)) {
+        if (interactive) {
+            const int answer =
+                PAudioQuestion::ask("Replace original or create new file?", "Replace", "New File", "Cancel");
+            if (answer != 1 && answer != 2) return false;
+            newFile = answer == 2;
+        }
+    } else if (!newFile) {
+        if (!files->setWritable(source, true)) {
+            newFile = true;
+        } else if (interactive) {
+            const int answer = PAudioQuestion::ask("The file is write protected! Do you want to replace it anyway?",
+                                                   "Replace", "New File", "Cancel");
+            if (answer != 1) files->setWritable(source, false);
+            if (answer != 1 && answer != 2) return false;
+            newFile = answer == 2;
+        }
+    }
+    if (newFile) {
+        FSharedHolder<FNPath> target;
+        if (targetPath) {
+            target.reset(static_cast<FNPath*>(targetPath->clone()));
+        } else {
+            if (interactive && PAudioQuestion::ask("Are you sure? You can not undo this!", "Sure", "Cancel") != 1)
+                return false;
+            FNPath* folder = getPool() ? getPool()->getAudioDirectory() : nullptr;
+            target.reset(folder ? new FNPath(source->getNameText().getChars(), folder, FNPath::fileKind)
+                                : static_cast<FNPath*>(source->clone()));
+            const FFileType type = source->getFileType();
+            target->setFileType(&type);
+            target->applyTypeExtension(true);
+            FFileStream* reserved = files->createUniqueFile(target.get(), FFileStream::writeAccess);
+            if (reserved == nullptr) return false;
+            files->closeFile(reserved);
+        }
+        const FSharedHolder<AudioCluster> written(writeRangeToFile(target.get(), progress, 0, 0, nullptr));
+        if (!written) {
+            if (!targetPath) files->deleteFile(target.get());
+            return false;
+        }
+        {
+            PEngineFileRelease release(getPool() != nullptr);
+            setAudioCluster(written.get(), true);
+        }
+        setMediaFlag(createdFileFlag, true);
+        deleteUnusedEditFiles();
+    } else {
+        FFileStream* replacement = files->createReplacement(source);
+        const FSharedHolder<FNPath> part = pathOf(replacement, source);
+        if (!part) return false;
+        const FSharedHolder<AudioCluster> written(writeRangeToFile(part.get(), progress, 0, 0, nullptr));
+        if (!written) {
+            files->discardReplacement(replacement);
+            return false;
+        }
+        if (!replaceSourceWith(written.get(), replacement, source)) return false;
+    }
+    writeLoopRangeToFile();
+    if (getRoot()) getRoot()->setModified();
+    return true;
+}
+
+void PAudioClip::mergeUsedRanges(std::vector<UsedRange>& ranges) {
+    std::sort(ranges.begin(), ranges.end(), [](const UsedRange& a, const UsedRange& b) {
+        return a.start < b.start || (a.start == b.start && a.end < b.end);
+    });
+    std::vector<UsedRange> merged;
+    for (const UsedRange& range : ranges) {
+        // Ranges that overlap or touch (one ends where the next begins) become one.
+        if (!merged.empty() && range.start <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, range.end);
+        else
+            merged.push_back(range);
+    }
+    ranges.swap(merged);
+}
+
+bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
+    MRoot* projectRoot = getRoot();
+    if (!cluster || getPool() == nullptr || projectRoot == nullptr || getReferrerCount() == 0) return false;
+    if (getTimeDomain().getKind() != TTimeDomain::samples) return false;
+    FNPath* source = cluster->getPath();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (source == nullptr || files == nullptr) return false;
+    std::vector<UsedRange> ranges;
+    for (int n = 0; n < getReferrerCount(); ++n) {
+        MEvent* event = getReferrerAt(n);
+        if (event == nullptr || event->getRoot() != projectRoot) continue;
+        const auto start = static_cast<std::int64_t>(event->getOffset());
+        const auto end = static_cast<std::int64_t>(event->getOffset() + event->getLength() + 1.0);
+        ranges.push_back({ std::max<std::int64_t>(start, 0), std::min(end, cluster->getLength()) });
+    }
+    mergeUsedRanges(ranges);
+    if (ranges.empty()) return false;
+    const auto gap = static_cast<std::int64_t>(gapSeconds * cluster->getSampleRate());
+    std::int64_t newLength = gap * static_cast<std::int64_t>(ranges.size() - 1);
+    for (const UsedRange& range : ranges) newLength += range.end - range.start;
+    if (newLength >= cluster->getLength()) return false;
+    if (checkOnly) return true;
+
+    if (!files->isWritableLocation(source)) {
+        if (!files->setWritable(source, true)) {
+            PAudioQuestion::alert("The file is write protected and cannot be replaced!");
+            return false;
+        }
+        if (!replaceProtectedWithoutAsking &&
+            PAudioQuestion::ask("The file is write protected! Do you want to replace it anyway?", "Replace",
+                                "Cancel") != 1) {
+            files->setWritable(source, false);
+            return false;
+        }
+    }
+    const int frameSize = cluster->getFrameSize();
+    if (frameSize <= 0) return false;
+    if (!hasEnoughSpaceFor(source, newLength, frameSize)) {
+        PAudioQuestion::alert("There is not enough disk space for this operation!");
+        return false;
+    }
+    FFileStream* replacement = files->createReplacement(source);
+    const FSharedHolder<FNPath> part = pathOf(replacement, source);
+    if (!part) return false;
+    const FSharedHolder<AudioCluster> written(new AudioCluster(part.get()));
+    if (AudioFile* file = written->getSourceFile()) file->copyFormat(cluster->getFirstStream());
+    const FSharedHolder<AudioCluster> reader(new AudioCluster(*cluster));
+    if (written->getSourceFile() == nullptr || !written->create()) {
+        files->discardReplacement(replacement);
+        return false;
+    }
+    if (!reader->open(AudioStream::openRead)) {
+        written->close();
+        files->discardReplacement(replacement);
+        return false;
+    }
+    std::vector<char> block(static_cast<std::size_t>(minimizeBlockFrames * frameSize));
+    const bool unsignedBytes =
+        cluster->getSampleType() == AudioStream::unsignedSamples && cluster->getBitsPerSample() <= 8;
+    std::vector<std::int64_t> newStarts;
+    bool complete = true;
+    {
+        Progress shown(progress, newLength);
+        std::int64_t done = 0;
+        for (std::size_t r = 0; complete && r < ranges.size(); ++r) {
+            newStarts.push_back(done);
+            complete = reader->seek(ranges[r].start) == ranges[r].start;
+            for (std::int64_t left = ranges[r].end - ranges[r].start; complete && left > 0;) {
+                const std::int64_t got = reader->readFrames(std::min(minimizeBlockFrames, left), block.data());
+                if (got <= 0 || written->writeFrames(got, block.data()) != got)
+                    complete = false;
+                else
+                    left -= got, done += got;
+                shown.moveTo(done);
+                if (shown.wasAborted()) complete = false;
+            }
+            if (!complete || r + 1 == ranges.size()) continue;
+            // The gap between two ranges is silence in the file's own sample form.
+            std::memset(block.data(), unsignedBytes ? 128 : 0, block.size());
+            for (std::int64_t left = gap; complete && left > 0;) {
+                const std::int64_t count = std::min(minimizeBlockFrames, left);
+                if (written->writeFrames(count, block.data()) != count)
+                    complete = false;
+                else
+                    left -= count, done += count;
+            }
+        }
+    }
+    reader->close();
+    if (!complete) {
+        written->close();
+        files->discardReplacement(replacement);
+        return false;
+    }
+    if (!replaceSourceWith(written.get(), replacement, source)) return false;
+    projectRoot->getTreeLock().lockWrite();
+    for (int n = 0; n < getReferrerCount(); ++n) {
+        MEvent* event = getReferrerAt(n);
+        if (event == nullptr || event->getRoot() != projectRoot) continue;
+        const double offset = event->getOffset();
+        for (std::size_t r = 0; r < ranges.size(); ++r)
+            if (offset >= static_cast<double>(ranges[r].start) && offset < static_cast<double>(ranges[r].end)) {
+                event->setOffset(offset - static_cast<double>(ranges[r].start - newStarts[r]));
+                break;
+            }
+    }
+    projectRoot->getTreeLock().unlockWrite();
+    setChangeFlag(0xFFFF, true);
+    deferChanged(1);
+    return true;
+}
