@@ -3,11 +3,14 @@
 // split piece, and the track follows its clips' channel majority. Repairs
 // join the done command's undo step.
 
+#include "audio/MAudioConstraints.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/MCrossFadeCommand.h"
+#include "audio/MFadeIn.h"
 #include "audio/MFadeLengthCommand.h"
+#include "audio/MFadeOut.h"
 #include "audio/tests/ClipFixtures.h"
 #include "collect/FMessage.h"
 #include "devices/PDeviceLink.h"
@@ -19,8 +22,11 @@
 #include "engine/MSplitCommand.h"
 #include "graphed/GAction.h"
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,5 +196,46 @@ TEST_F(AudioConstraintsTest, TheTrackFollowsTheChannelMajorityOfItsClips) {
             list()->removeEvent(left);
             left->release();
         }
+    }
+}
+
+TEST_F(AudioConstraintsTest, AnEditInsideAClipMarksOnlyTheFadesOverItsFrames) {
+    struct Case {
+        const char* name;
+        double from;
+        double to;
+        bool fadeIn;
+        bool fadeOut;
+    };
+    // The event plays frames 0..100 000 with 10 000-frame fades at both ends.
+    const std::vector<Case> cases {
+        { "middle", 40000.0, 50000.0, false, false },
+        { "head", 5000.0, 6000.0, true, false },
+        { "tail", 95000.0, 96000.0, false, true },
+        { "across", 5000.0, 95000.0, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".wav";
+        FSharedHolder<PAudioClip> clip = clipOf(sox(name, "-r 44100 -b 16 -c 1", "synth 4 sine 441"));
+        MAudioEvent* event = place(clip.get(), 0.0, 0.0, 100000.0);
+        event->setFadeInLength(10000.0);
+        event->setFadeOutLength(10000.0);
+        event->renderFades(nullptr);
+        for (int wait = 0; wait < 500 && (event->isFadeInPending() || event->isFadeOutPending()); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(event->getFadeIn()->isMarkedForRender());
+        ASSERT_FALSE(event->getFadeOut()->isMarkedForRender());
+        // Without its file the clip renders nothing, so the marks stay to be seen.
+        std::filesystem::remove(file(name));
+        clip->updateMediaStatus();
+        clip->extendRange(c.from, c.to, true);
+        clip->setChangeFlag(PAudioClip::samplesChanged, true);
+        list()->extendRange(0.0, 10.0, true);
+        MAudioConstraints::updateNodeFades(list(), nullptr);
+        EXPECT_EQ(event->getFadeIn()->isMarkedForRender(), c.fadeIn);
+        EXPECT_EQ(event->getFadeOut()->isMarkedForRender(), c.fadeOut);
+        list()->removeEvent(event);
+        event->release();
     }
 }
