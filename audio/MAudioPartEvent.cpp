@@ -1,5 +1,6 @@
 #include "audio/MAudioPartEvent.h"
 
+#include "audio/MAudioConstraints.h"
 #include "audio/MAudioEditMethods.h"
 #include "audio/MAudioPart.h"
 #include "collect/FArchive.h"
@@ -8,6 +9,7 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStream.h"
 #include "engine/MContext.h"
+#include "graphed/GAction.h"
 
 #include <algorithm>
 
@@ -52,7 +54,9 @@ bool MAudioPartEvent::readFrom(FArchive* archive) {
 // once it is built; until then the test repairs nothing.
 int MAudioPartEvent::handleMessage(FMessage* message) {
     if (!message || !message->isNamed(constraintsMessage)) return 0;
-    return message->getObjectAttribute(actionAttribute) ? 1 : 0;
+    CmObject* action = message->getObjectAttribute(actionAttribute);
+    if (!action || !action->isKindOf("GAction") || !getNode()) return 0;
+    return MAudioConstraints::testAudioConstraints(getNode(), static_cast<GAction*>(action), nullptr);
 }
 
 MEventEditHandler* MAudioPartEvent::getEditHandler() const {

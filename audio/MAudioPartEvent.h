@@ -33,7 +33,7 @@ class MAudioPartEvent : public MPartEvent {
     // The event's form, then the number (int32).
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;
-    // "TestConstraints" with an "Action": the constraint test of the contents (1).
+    // "TestConstraints" with an "Action": the fade and crossfade upkeep of the contents (1).
     int handleMessage(FMessage* message) override;
     // Another part: the part glue; an audio event: taken into a copy of this part.
     MEvent* glue(MContext* context, MEvent* other) override;

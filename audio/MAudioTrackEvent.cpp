@@ -1,5 +1,6 @@
 #include "audio/MAudioTrackEvent.h"
 
+#include "audio/MAudioConstraints.h"
 #include "audio/MAudioEditMethods.h"
 #include "audio/MAudioTrack.h"
 #include "audio/MAudioTrackFolder.h"
@@ -11,6 +12,7 @@
 #include "engine/MInterpolator.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 #include "transport/TTimeDomain.h"
 
 #include <cstring>
@@ -94,7 +96,18 @@ bool MAudioTrackEvent::readFrom(FArchive* archive) {
 int MAudioTrackEvent::handleMessage(FMessage* message) {
     const int base = MTrackEvent::handleMessage(message);
     if (!message || !message->isNamed(constraintsMessage)) return base;
-    return message->getObjectAttribute(actionAttribute) ? 1 : 0;
+    CmObject* action = message->getObjectAttribute(actionAttribute);
+    if (!action || !action->isKindOf("GAction") || !getNode()) return 0;
+    return MAudioConstraints::testAudioConstraints(getNode(), static_cast<GAction*>(action), this);
+}
+
+void MAudioTrackEvent::update(CmObject* sender, FChangeMessage message) {
+    MTrackEvent::update(sender, message);
+    MDataNode* list = getNode();
+    if (!list || sender != list) return;
+    // A project locked against resizing (freezing, recording) keeps its fades as they are.
+    MRoot* root = list->getRoot();
+    if (root && root->canResize()) MAudioConstraints::updateNodeFades(list, nullptr);
 }
 
 MEvent* MAudioTrackEvent::duplicate(int mode) const {

@@ -38,8 +38,10 @@ class MAudioTrackEvent : public MTrackEvent {
     bool writeTo(FArchive* archive) const override;
     // Settings only from class version 1 on.
     bool readFrom(FArchive* archive) override;
-    // "TestConstraints" with an "Action": the constraint test of the list (1).
+    // "TestConstraints" with an "Action": the fade, crossfade and channel upkeep of the list (1).
     int handleMessage(FMessage* message) override;
+    // A change of the list renders again the fades over edited clip frames.
+    void update(CmObject* sender, FChangeMessage message) override;
     // Mode 1: a new empty audio track on the same link; mode 2: none.
     MEvent* duplicate(int mode) const override;
     // The folder carries the name: this answers the translation of "Audio" and ignores renames.

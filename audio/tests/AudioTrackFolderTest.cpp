@@ -23,6 +23,7 @@
 #include "engine/MInterpolator.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 #include "program/PComponentRegistry.h"
 
 #include <gtest/gtest.h>
@@ -168,8 +169,10 @@ TEST_F(AudioTrackFolderTest, TheConstraintTestAnswersOnlyWithAnAction) {
     MAudioTrackEvent* audio = folder->getAudioTrackEvent();
     FMessage withoutAction("TestConstraints");
     EXPECT_EQ(audio->handleMessage(&withoutAction), 0);
+    // An action without a done command leaves the list alone but is answered.
+    FSharedHolder<GAction> action(new GAction("Edit", "Nothing"));
     FMessage withAction("TestConstraints");
-    withAction.addObjectAttribute("Action", root.get(), false);
+    withAction.addObjectAttribute("Action", action.get(), false);
     EXPECT_EQ(audio->handleMessage(&withAction), 1);
 }
 
