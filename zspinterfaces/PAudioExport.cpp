@@ -1,5 +1,8 @@
 #include "zspinterfaces/PAudioExport.h"
 
+#include <cctype>
+#include <string>
+
 #include "audiofile/engines/CoderEngine.h"
 #include "audiofile/engines/WaveEngine.h"
 #include "collect/CmLinkedList.h"
@@ -24,6 +27,11 @@ namespace {
 const FInitializer exportPathHook(&PAudioExport::registerExportPath, PAudioExport::hookName);
 
 bool exporting = false;
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 bool sameType(const FFileType* a, const FFileType* b) {
     return a != nullptr && b != nullptr && a->getDescriptionText() == b->getDescriptionText();
@@ -106,6 +114,21 @@ void PAudioExport::selectEngineOfType(const FFileType* fileType) {
     if (current != nullptr && sameType(current->getFileType(), fileType)) return;
     for (const auto& info : engines) {
         if (sameType(info->getFileType(), fileType)) {
+            current = info.get();
+            return;
+        }
+    }
+}
+
+void PAudioExport::selectEngineOfExtension(FNPath& path) {
+    if (current != nullptr && sameType(current->getFileType(), &path.getFileType())) return;
+    CmText extension;
+    if (!path.getExtension(extension)) return;
+    const std::string wanted = lowerCase(extension.getChars());
+    for (const auto& info : engines) {
+        const FFileType* type = info->getFileType();
+        if (type != nullptr &&
+            (wanted == type->getExtensionText().getChars() || wanted == type->getAlternateExtensionText().getChars())) {
             current = info.get();
             return;
         }
@@ -233,6 +256,7 @@ void PAudioExport::exportAudioMixdown() {
     exporter->exportPath.assignFrom(chosen.get());
     // The dialog's type decides the engine, as its view did while the type was switched.
     exporter->selectEngineOfType(&exporter->exportPath.getFileType());
+    exporter->selectEngineOfExtension(exporter->exportPath);
     CoderEngine* engine = exporter->getCurrentEngine();
     if (engine == nullptr || engine->isCancelled()) return;
     if (!settleName(*host, exporter->exportPath)) return;

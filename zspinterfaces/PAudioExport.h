@@ -97,6 +97,8 @@ private:
     // The first entry of that type unless the current one is of it; without a match the
     // current entry stays.
     void selectEngineOfType(const FFileType* fileType);
+    // When the chosen name's type is none an engine writes, the first engine whose extension the name has.
+    void selectEngineOfExtension(FNPath& path);
 
     int renderFrames(PAudioExportHost& host, Range& range, bool collect);
     bool prepareState(ExportRenderState& state, PAudioExportHost& host, const Range& range);

@@ -359,7 +359,7 @@ TEST_F(AudioExportPeerTest, TheMenuCommandNeedsTwoLocatorsAndTheMixersExportValu
         shownPanel = shown != nullptr ? shown->getShownView() : nullptr;
     };
     EXPECT_EQ(PAudioExport::exportCommand(), 1);
-    EXPECT_TRUE(host.alerts.empty());
+    EXPECT_TRUE(host.alerts.empty()) << (host.alerts.empty() ? "" : host.alerts[0]);
     ASSERT_NE(shown, nullptr) << "the dialog shows the export's view";
     EXPECT_NE(shownPanel, nullptr) << "with the engine's option panel";
     EXPECT_EQ(soxi("-s", "Menu.wav"), "24000\n");
