@@ -186,34 +186,22 @@ protected:
             registry->registerComponent(PComponentRegistry::exportEngines, "WaveEngine", 0x7fffffff, &createWaveEngine);
         FDefaultPool::getGlobal()->setObject(PAudioExport::defaultsSection, PAudioExport::exportPathKey,
                                              new FNPath(folder.file("Mix24.wav").c_str(), FNPath::fileKind));
-        AGraphEnvironment::install(&environment);
-        buildOperatorGraph();
-        feed = std::make_unique<testsupport::StereoFeed>(left, right);
+        signal.start(environment);
         UFileSelector::setDialog(&fileDialog);
         PAudioExportHost::install(&host);
     }
     void TearDown() override {
         PAudioExportHost::install(nullptr);
         UFileSelector::setDialog(nullptr);
-        feed.reset();
-        destroyOperatorGraph();
-        AGraphEnvironment::install(nullptr);
+        signal.stop();
         FDefaultPool::getGlobal()->clear();
         SdlScreenFixture::TearDown();
     }
-    static testsupport::EngineSession::Options engineOptions() {
-        testsupport::EngineSession::Options options;
-        options.rate = projectRate;
-        options.outputPorts = 2;
-        return options;
-    }
 
     testsupport::TemporaryFolder folder;
-    testsupport::EngineSession session { engineOptions() };
+    testsupport::EngineSession session { exportEngineOptions(2) };
     TwoOutputs environment;
-    testsupport::MemorySource left { 5 * projectRate, leftSignal };
-    testsupport::MemorySource right { 5 * projectRate, rightSignal };
-    std::unique_ptr<testsupport::StereoFeed> feed;
+    ExportSignalGraph signal { 5 };
     UFileDialog fileDialog;
     ScreenHost host;
 };
