@@ -20,6 +20,11 @@ public:
         if (!accessor) command.setFlag(MCommand::keepForUndoFlag, false);
         return accessor;
     }
+    // The node and the event a command touches, as its affected objects.
+    static void addAffected(MDataNode* node, MEvent* event, MCommand::NodeList* nodes, MCommand::EventList* events) {
+        if (nodes && node) nodes->push_back(node);
+        if (events && event) events->push_back(event);
+    }
     static void widen(MDataNode* node, const MEvent* event, bool contentChanged) {
         if (node && event) node->extendRangeByEvent(event, contentChanged);
     }

@@ -7,9 +7,40 @@
 TARVEX_DEFINE_CLASS(MFadeInLengthCommand, MCommand, 0)
 TARVEX_DEFINE_CLASS(MFadeOutLengthCommand, MCommand, 0)
 
+namespace {
+
+// The fade-in and the fade-out lengths are traded alike, each keeping the other's length as
+// it was at the do; only the event's accessors differ.
+struct FadeLengths {
+    double (MAudioEvent::*get)() const;
+    void (MAudioEvent::*set)(double);
+    double (MAudioEvent::*getOther)() const;
+    void (MAudioEvent::*setOther)(double);
+};
+
+constexpr FadeLengths fadeInLengths { &MAudioEvent::getFadeInLength, &MAudioEvent::setFadeInLength,
+                                      &MAudioEvent::getFadeOutLength, &MAudioEvent::setFadeOutLength };
+constexpr FadeLengths fadeOutLengths { &MAudioEvent::getFadeOutLength, &MAudioEvent::setFadeOutLength,
+                                       &MAudioEvent::getFadeInLength, &MAudioEvent::setFadeInLength };
+
+// Gives the event `length` and keeps its former one there instead; a do notes the other
+// fade's length, an undo gives it back. False when nothing was changed.
+bool swapFadeLength(MCommand& command, MAudioEvent* event, MDataNode* node, const FadeLengths& fade, double& length,
+                    double& otherLength, bool undo) {
+    if (!event) return false;
+    FSharedHolder<MAccessor> accessor = MEventEdit::open(command, node);
+    if (!accessor) return false;
+    const double previous = (event->*fade.get)();
+    if (!undo) otherLength = (event->*fade.getOther)();
+    (event->*fade.set)(length);
+    if (undo) (event->*fade.setOther)(otherLength);
+    length = previous;
+    return true;
+}
+}  // namespace
+
 void MFadeInLengthCommand::getAffectedObjects(NodeList* nodes, EventList* events) const {
-    if (nodes && node) nodes->push_back(node);
-    if (events && event) events->push_back(event);
+    MEventEdit::addAffected(node, event, nodes, events);
 }
 
 // The left event of an incoming crossfade draws that crossfade, so it is
@@ -20,30 +51,15 @@ void MFadeInLengthCommand::widen() const {
 }
 
 void MFadeInLengthCommand::doIt() {
-    if (!event) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    const double previous = event->getFadeInLength();
-    fadeOutLength = event->getFadeOutLength();
-    event->setFadeInLength(length);
-    length = previous;
-    widen();
+    if (swapFadeLength(*this, event, node, fadeInLengths, length, fadeOutLength, false)) widen();
 }
 
 void MFadeInLengthCommand::undoIt() {
-    if (!event) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    const double previous = event->getFadeInLength();
-    event->setFadeInLength(length);
-    event->setFadeOutLength(fadeOutLength);
-    length = previous;
-    widen();
+    if (swapFadeLength(*this, event, node, fadeInLengths, length, fadeOutLength, true)) widen();
 }
 
 void MFadeOutLengthCommand::getAffectedObjects(NodeList* nodes, EventList* events) const {
-    if (nodes && node) nodes->push_back(node);
-    if (events && event) events->push_back(event);
+    MEventEdit::addAffected(node, event, nodes, events);
 }
 
 // The partner of the event's crossfade plays the crossfade's file, whose
@@ -54,23 +70,9 @@ void MFadeOutLengthCommand::widen() const {
 }
 
 void MFadeOutLengthCommand::doIt() {
-    if (!event) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    const double previous = event->getFadeOutLength();
-    fadeInLength = event->getFadeInLength();
-    event->setFadeOutLength(length);
-    length = previous;
-    widen();
+    if (swapFadeLength(*this, event, node, fadeOutLengths, length, fadeInLength, false)) widen();
 }
 
 void MFadeOutLengthCommand::undoIt() {
-    if (!event) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    const double previous = event->getFadeOutLength();
-    event->setFadeOutLength(length);
-    event->setFadeInLength(fadeInLength);
-    length = previous;
-    widen();
+    if (swapFadeLength(*this, event, node, fadeOutLengths, length, fadeInLength, true)) widen();
 }

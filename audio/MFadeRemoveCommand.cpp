@@ -12,14 +12,44 @@ TARVEX_DEFINE_CLASS(MFadeOutRemoveCommand, MCommand, 0)
 
 namespace {
 
-// Takes the fade out of its renders and drops its file: a fade given back
-// by undo is rendered anew from the clip as it is then.
+// The fade-in and the fade-out are taken and given back alike; only the event's accessors differ.
 template <class Fade>
-void unrenderFade(Fade* fade) {
-    fade->cancelRenders();
-    fade->setFadeFile(nullptr);
+struct FadeSlot {
+    Fade* (MAudioEvent::*get)() const;
+    void (MAudioEvent::*set)(Fade*);
+};
+
+constexpr FadeSlot<MFadeIn> fadeInSlot { &MAudioEvent::getFadeIn, &MAudioEvent::setFadeIn };
+constexpr FadeSlot<MFadeOut> fadeOutSlot { &MAudioEvent::getFadeOut, &MAudioEvent::setFadeOut };
+
+// Holds the event's fade and takes it away. The fade leaves its renders and drops its file:
+// a fade given back by undo is rendered anew from the clip as it is then.
+template <class Fade>
+void removeFade(MCommand& command, MAudioEvent* event, MDataNode* node, FSharedHolder<Fade>& held,
+                const FadeSlot<Fade>& slot) {
+    command.setFlag(MCommand::keepForUndoFlag, false);
+    Fade* current = event ? (event->*slot.get)() : nullptr;
+    if (!current) return;
+    FSharedHolder<MAccessor> accessor = MEventEdit::open(command, node);
+    if (!accessor) return;
+    command.setFlag(MCommand::keepForUndoFlag, true);
+    current->retain();
+    held.reset(current);
+    current->cancelRenders();
+    current->setFadeFile(nullptr);
+    (event->*slot.set)(nullptr);
+    MEventEdit::widen(node, event, true);
 }
 
+template <class Fade>
+void restoreFade(MCommand& command, MAudioEvent* event, MDataNode* node, FSharedHolder<Fade>& held,
+                 const FadeSlot<Fade>& slot) {
+    if (!held || !event) return;
+    FSharedHolder<MAccessor> accessor = MEventEdit::open(command, node);
+    if (!accessor) return;
+    (event->*slot.set)(held.take());
+    MEventEdit::widen(node, event, true);
+}
 }  // namespace
 
 MFadeInRemoveCommand::MFadeInRemoveCommand(MAudioEvent* event)
@@ -27,30 +57,15 @@ MFadeInRemoveCommand::MFadeInRemoveCommand(MAudioEvent* event)
 }
 
 void MFadeInRemoveCommand::getAffectedObjects(NodeList* nodes, EventList* events) const {
-    if (nodes && node) nodes->push_back(node);
-    if (events && event) events->push_back(event);
+    MEventEdit::addAffected(node, event, nodes, events);
 }
 
 void MFadeInRemoveCommand::doIt() {
-    setFlag(keepForUndoFlag, false);
-    MFadeIn* current = event ? event->getFadeIn() : nullptr;
-    if (!current) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    setFlag(keepForUndoFlag, true);
-    current->retain();
-    fade.reset(current);
-    unrenderFade(current);
-    event->setFadeIn(nullptr);
-    MEventEdit::widen(node, event, true);
+    removeFade(*this, event, node, fade, fadeInSlot);
 }
 
 void MFadeInRemoveCommand::undoIt() {
-    if (!fade || !event) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    event->setFadeIn(fade.take());
-    MEventEdit::widen(node, event, true);
+    restoreFade(*this, event, node, fade, fadeInSlot);
 }
 
 MFadeOutRemoveCommand::MFadeOutRemoveCommand(MAudioEvent* event)
@@ -58,28 +73,13 @@ MFadeOutRemoveCommand::MFadeOutRemoveCommand(MAudioEvent* event)
 }
 
 void MFadeOutRemoveCommand::getAffectedObjects(NodeList* nodes, EventList* events) const {
-    if (nodes && node) nodes->push_back(node);
-    if (events && event) events->push_back(event);
+    MEventEdit::addAffected(node, event, nodes, events);
 }
 
 void MFadeOutRemoveCommand::doIt() {
-    setFlag(keepForUndoFlag, false);
-    MFadeOut* current = event ? event->getFadeOut() : nullptr;
-    if (!current) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    setFlag(keepForUndoFlag, true);
-    current->retain();
-    fade.reset(current);
-    unrenderFade(current);
-    event->setFadeOut(nullptr);
-    MEventEdit::widen(node, event, true);
+    removeFade(*this, event, node, fade, fadeOutSlot);
 }
 
 void MFadeOutRemoveCommand::undoIt() {
-    if (!fade || !event) return;
-    FSharedHolder<MAccessor> accessor = MEventEdit::open(*this, node);
-    if (!accessor) return;
-    event->setFadeOut(fade.take());
-    MEventEdit::widen(node, event, true);
+    restoreFade(*this, event, node, fade, fadeOutSlot);
 }

@@ -59,25 +59,15 @@ public:
 
 class MP3ExportPeerTest : public testing::Test {
 protected:
-    static testsupport::EngineSession::Options engineOptions() {
-        testsupport::EngineSession::Options options;
-        options.rate = projectRate;
-        options.outputPorts = 2;
-        return options;
-    }
     void SetUp() override {
         FInitializer::runInitializers();
         FDefaultPool::getGlobal()->clear();
-        AGraphEnvironment::install(&environment);
-        buildOperatorGraph();
-        feed = std::make_unique<testsupport::StereoFeed>(left, right);
+        signal.start(environment);
         PAudioExportHost::install(&host);
     }
     void TearDown() override {
         PAudioExportHost::install(nullptr);
-        feed.reset();
-        destroyOperatorGraph();
-        AGraphEnvironment::install(nullptr);
+        signal.stop();
         FDefaultPool::getGlobal()->clear();
     }
     // Only the format is kept, as a first MP3 export leaves it: rate, channels and sample
@@ -100,11 +90,9 @@ protected:
     }
 
     testsupport::TemporaryFolder folder;
-    testsupport::EngineSession session { engineOptions() };
+    testsupport::EngineSession session { exportEngineOptions(2) };
     TwoOutputs environment;
-    testsupport::MemorySource left { 3 * projectRate, leftSignal };
-    testsupport::MemorySource right { 3 * projectRate, rightSignal };
-    std::unique_ptr<testsupport::StereoFeed> feed;
+    ExportSignalGraph signal { 3 };
     Mp3ExportHost host;
 };
 

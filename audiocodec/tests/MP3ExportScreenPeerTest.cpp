@@ -31,6 +31,7 @@
 #include "zspinterfaces/PAudioExportHost.h"
 #include "zspinterfaces/PAudioExportView.h"
 #include "zspinterfaces/tests/AudioExportTestSignals.h"
+#include "zspinterfaces/tests/ExportDialogPerson.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,54 +70,35 @@ public:
     std::vector<std::string> alerts;
 };
 
-// The person at the screen: a timer inside the dialog's loop that plays one xdotool step
-// at a time, each once the dialog shows what the step before it chose.
-class Mp3Person : public CmObject {
+// Picks the MP3 type, then the format, then types the name.
+class Mp3Person : public ExportDialogPerson {
 public:
-    Mp3Person(UController* controller, Mp3ScreenHost& host) : controller(controller), host(host) {
-        timer = controller->createTimer(this, 0, 50);
-    }
-    ~Mp3Person() override {
-        controller->destroyTimer(timer);
-        if (step.valid()) step.wait();
-    }
+    Mp3Person(UController* controller, Mp3ScreenHost& host) : ExportDialogPerson(controller, host.view) { }
 
-    int handleMessage(FMessage*) override {
-        if (step.valid() && step.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return 1;
-        auto* dialog = dynamic_cast<UFileDialogWindow*>(UDesktop::get()->getModalPlane()->getFrontWindow());
-        if (dialog == nullptr || host.view == nullptr || !dialog->isVisible()) return 1;
-        if (std::chrono::steady_clock::now() > deadline) {
-            // The test fails instead of waiting in the dialog for ever.
-            gaveUp = true;
-            dialog->close();
-            return 1;
-        }
-        PAudioExport* exporter = host.view->getExport();
+protected:
+    void act(UFileDialogWindow* dialog, PAudioExportView* view) override {
+        PAudioExport* exporter = view->getExport();
         CoderEngine* engine = exporter != nullptr ? exporter->getCurrentEngine() : nullptr;
-        if (engine == nullptr) return 1;
+        if (engine == nullptr) return;
         auto* mp3 = dynamic_cast<MP3FhEngine*>(engine);
         if (mp3 == nullptr) {
             play(testsupport::popupChoiceSteps(dialog->getTypeMenu(), mp3Entry(*exporter), screenHeight));
-            return 1;
+            return;
         }
-        auto* formats = static_cast<UOptionMenu*>(testsupport::controlTagged(host.view, MP3FhEngine::formatTag));
-        if (formats == nullptr) return 1;
+        auto* formats = static_cast<UOptionMenu*>(testsupport::controlTagged(view, MP3FhEngine::formatTag));
+        if (formats == nullptr) return;
         const int wanted = itemOf(formats, chosenFormat);
-        if (wanted < 0) return 1;
+        if (wanted < 0) return;
         if (mp3->getFormatIndex() != wanted) {
             play(testsupport::popupChoiceSteps(formats, wanted, screenHeight));
-            return 1;
+            return;
         }
         if (!confirmed) {
             confirmed = true;
             play("mousemove " + testsupport::xdotoolPoint(testsupport::screenCentreOf(dialog->getNameField())) +
                  " sleep 0.3 click 1 sleep 0.3 type --delay 60 Mix128; xdotool key Return");
         }
-        return 1;
     }
-
-    bool confirmed { false };
-    bool gaveUp { false };
 
 private:
     static int mp3Entry(PAudioExport& exporter) {
@@ -130,16 +112,6 @@ private:
             if (std::string(menu->getItemAt(i)->getText().getChars()) == text) return i;
         return -1;
     }
-    void play(const std::string& command) {
-        step = std::async(std::launch::async, [command] { return runCommand("xdotool " + command); });
-    }
-
-    UController* controller { nullptr };
-    Mp3ScreenHost& host;
-    UTimer* timer { nullptr };
-    std::future<std::string> step;
-    const std::chrono::steady_clock::time_point deadline { std::chrono::steady_clock::now() +
-                                                           std::chrono::seconds(60) };
 };
 
 class MP3ExportScreenPeerTest : public SdlScreenFixture {
@@ -149,34 +121,22 @@ protected:
         FDefaultPool::getGlobal()->clear();
         FDefaultPool::getGlobal()->setObject(PAudioExport::defaultsSection, PAudioExport::exportPathKey,
                                              new FNPath(folder.file("Mix128.wav").c_str(), FNPath::fileKind));
-        AGraphEnvironment::install(&environment);
-        buildOperatorGraph();
-        feed = std::make_unique<testsupport::StereoFeed>(left, right);
+        signal.start(environment);
         UFileSelector::setDialog(&fileDialog);
         PAudioExportHost::install(&host);
     }
     void TearDown() override {
         PAudioExportHost::install(nullptr);
         UFileSelector::setDialog(nullptr);
-        feed.reset();
-        destroyOperatorGraph();
-        AGraphEnvironment::install(nullptr);
+        signal.stop();
         FDefaultPool::getGlobal()->clear();
         SdlScreenFixture::TearDown();
     }
-    static testsupport::EngineSession::Options engineOptions() {
-        testsupport::EngineSession::Options options;
-        options.rate = projectRate;
-        options.outputPorts = 2;
-        return options;
-    }
 
     testsupport::TemporaryFolder folder;
-    testsupport::EngineSession session { engineOptions() };
+    testsupport::EngineSession session { exportEngineOptions(2) };
     TwoOutputs environment;
-    testsupport::MemorySource left { 5 * projectRate, leftSignal };
-    testsupport::MemorySource right { 5 * projectRate, rightSignal };
-    std::unique_ptr<testsupport::StereoFeed> feed;
+    ExportSignalGraph signal { 5 };
     UFileDialog fileDialog;
     Mp3ScreenHost host;
 };

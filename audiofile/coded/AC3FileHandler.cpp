@@ -4,7 +4,7 @@
 #include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFileHandlerRegistry.h"
-#include "audiofile/WaveFileHandler.h"
+#include "audiofile/coded/EncoderChannelFeed.h"
 #include "audiofile/coded/GuiThreadCall.h"
 #include "collect/CmString.h"
 #include "collect/CmText.h"
@@ -49,7 +49,6 @@ constexpr const char* ac3OriginTimeName = "Origin Time Attribute";
 constexpr std::uint32_t ac3HandlerFlags = AMetaHandler::canWrite | AMetaHandler::notConversionTarget;
 constexpr int ac3SignedIntegerSamples = 1;
 constexpr int ac3SampleBits = 16;
-constexpr int ac3WaveChannels = 2;
 
 // The speakers the master outputs are laid out for.
 bool ac3MasterSpeakers(std::vector<std::uint32_t>& speakerBits) {
@@ -104,16 +103,6 @@ void ac3PutWord(std::uint8_t* at, std::uint16_t word) {
     at[0] = static_cast<std::uint8_t>(word & 0xFF);
     at[1] = static_cast<std::uint8_t>(word >> 8);
 }
-
-// A WAVE handler that writes or updates the header of the AC-3 handler's file through
-// that handler's stream, and leaves the stream open when it goes.
-class AC3WaveHeader : public WaveFileHandler {
-public:
-    AC3WaveHeader(AudioFile* file, FFileStream* shared) : WaveFileHandler(file) { stream = shared; }
-    ~AC3WaveHeader() override { stream = nullptr; }
-    bool write() { return writeHeader(); }
-    bool update() { return updateHeader(); }
-};
 
 }  // namespace
 
@@ -418,72 +407,35 @@ bool AC3FileHandler::create() {
 }
 
 bool AC3FileHandler::writeHeader() {
-    auto* attached = dynamic_cast<ANEffect*>(file->getObjectAttribute(encoderAttribute));
-    if (attached != nullptr) attached->retain();
-    encoder.reset(attached);
-    if (attached == nullptr || stream == nullptr) return false;
+    if (!EncoderChannelFeed::attachEncoder(file, encoderAttribute, encoder) || stream == nullptr) return false;
     stream->rewind();
     stream->swap = 0;
     file->setByteSwapped(false);
-    lastChannel = -1;
     iecFrameSize = 0;
-    clearChannelBuffers();
-    std::int32_t wave = 0;
-    if (file->getIntAttribute(waveHeaderAttribute, wave) && wave != 0 && !writeWaveHeader(false)) return false;
-    encoder->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, file->getSampleRate());
-    encoder->dispatch(ZspOpSetBlockSize, 0, encoderBlock);
-    encoder->dispatch(ZspOpSwitch, 0, 1);
+    channelFeed.restart();
+    if (EncoderChannelFeed::hasIntAttribute(file, waveHeaderAttribute) && !writeWaveHeader(false)) return false;
+    EncoderChannelFeed::startEncoder(file, encoder.get(), encoderBlock);
     return true;
 }
 
 // The WAVE header states what the bursts are carried as: 16-bit stereo at the rate the
 // encoder runs at, so that a receiver plays the bursts at the coded stream's speed.
 bool AC3FileHandler::writeWaveHeader(bool update) {
-    const int bits = file->getBitsPerSample();
-    const int channels = file->getChannelCount();
-    const std::int64_t length = file->getLength();
-    file->setBitsPerSample(ac3SampleBits);
-    file->setChannelCount(ac3WaveChannels);
-    if (update) file->setLength(frameCounter * burstSize / (ac3WaveChannels * ac3SampleBits / 8));
-    AC3WaveHeader wave(file, stream);
-    const bool done = update ? wave.update() : wave.write();
-    file->setBitsPerSample(bits);
-    file->setChannelCount(channels);
-    file->setLength(length);
-    if (!update) stream->seek(0, FStream::fromEnd);
-    return done;
-}
-
-void AC3FileHandler::clearChannelBuffers() {
-    for (auto& channel : channelBuffers) channel.clear();
+    const std::int64_t frames =
+        frameCounter * burstSize / (EncoderChannelFeed::waveChannels * EncoderChannelFeed::waveBits / 8);
+    return EncoderChannelFeed::writeWaveHeader(file, stream, update, frames, 0.0f);
 }
 
 std::int64_t AC3FileHandler::writeFrames(std::int64_t count, const void* buffer) {
     if (encoder.get() == nullptr || stream == nullptr || file->getFrameSize() == 0 || mode != writingMode) return -1;
-    std::int32_t channel = 0;
-    std::int32_t maxChannel = 0;
-    if (!file->getIntAttribute(channelAttribute, channel) || !file->getIntAttribute(maxChannelAttribute, maxChannel))
-        return -1;
-    // Eight buffers: channels of a larger arrangement are refused, not written past them.
-    if (channel < 0 || channel >= channelBufferCount || maxChannel < 1 || maxChannel > channelBufferCount ||
-        count < 0 || count > std::numeric_limits<int>::max() || (count > 0 && buffer == nullptr))
-        return -1;
-    const int samples = static_cast<int>(count / static_cast<std::int64_t>(sizeof(float)));
-    auto& block = channelBuffers[static_cast<std::size_t>(channel)];
-    const auto* floats = static_cast<const float*>(buffer);
-    if (samples > 0) block.insert(block.end(), floats, floats + samples);
-    if (channel < lastChannel) {
-        GuiThreadCall::ask(getTranslatedString(&tooFewChannelsText));
-        return -1;
-    }
-    lastChannel = channel;
-    if (count != 0 && channel < maxChannel - 1) return 0;
-    lastChannel = -1;
+    int samples = 0;
+    const auto block = channelFeed.add(file, count, buffer, &tooFewChannelsText, samples);
+    if (block != EncoderChannelFeed::Block::complete) return block == EncoderChannelFeed::Block::waiting ? 0 : -1;
     outputBuffer.assign(outputBufferSize, 0);
     const std::int64_t before = position;
     std::int64_t written = 0;
-    const bool encoded = encodeRuns(samples > 0 ? static_cast<int>(block.size()) : 0, written);
-    clearChannelBuffers();
+    const bool encoded = encodeRuns(samples, written);
+    channelFeed.clear();
     if (!encoded) return -1;
     file->setLength(position);
     return position - before;
@@ -497,12 +449,7 @@ bool AC3FileHandler::encodeRuns(int samples, std::int64_t& written) {
     int offset = 0;
     do {
         const int run = std::min(samples - offset, static_cast<int>(encoderBlock));
-        for (int c = 0; c < maxChannel; ++c) {
-            auto& channel = channelBuffers[static_cast<std::size_t>(c)];
-            // A channel that delivered less than the block is silent for the rest.
-            if (static_cast<int>(channel.size()) < samples) channel.resize(static_cast<std::size_t>(samples), 0.0f);
-            inputs[c] = samples > 0 ? channel.data() + offset : nullptr;
-        }
+        channelFeed.pointInputs(maxChannel, samples, offset, inputs);
         std::int32_t used = 0;
         std::int32_t made = 0;
         ZspVariableIo io { samples > 0 ? inputs : nullptr, outputs, run, encoderOutputCapacity, &used, &made };
@@ -515,8 +462,7 @@ bool AC3FileHandler::encodeRuns(int samples, std::int64_t& written) {
 }
 
 bool AC3FileHandler::writeCoded(int bytes) {
-    std::int32_t wave = 0;
-    if (!file->getIntAttribute(waveHeaderAttribute, wave) || wave == 0) {
+    if (!EncoderChannelFeed::hasIntAttribute(file, waveHeaderAttribute)) {
         ++frameCounter;
         if (stream->write(outputBuffer.data(), bytes) != bytes) return false;
         position += bytes;
@@ -553,7 +499,5 @@ bool AC3FileHandler::updateHeader() {
     if (mode != writingMode || encoder.get() == nullptr) return true;
     if (position > 0) writeFrames(0, nullptr);
     encoder->dispatch(ZspOpSwitch, 0, 0);
-    std::int32_t wave = 0;
-    if (file->getIntAttribute(waveHeaderAttribute, wave) && wave != 0) return writeWaveHeader(true);
-    return true;
+    return !EncoderChannelFeed::hasIntAttribute(file, waveHeaderAttribute) || writeWaveHeader(true);
 }

@@ -9,7 +9,7 @@
 #include "audiofile/AudioFileHandler.h"
 #include "audiofile/coded/AC3FrameHeader.h"
 #include "audiofile/coded/DecodedSampleRing.h"
-#include "collect/FSharedHolder.h"
+#include "audiofile/coded/EncoderChannelFeed.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +28,8 @@ class AC3FileHandler : public AudioFileHandler {
     // The file's attributes the export engine sets before the file is created.
     static constexpr const char* encoderAttribute = "DolbyAOp Attributes";
     static constexpr const char* waveHeaderAttribute = "AddWaveHeader";
-    static constexpr const char* channelAttribute = "Channel";
-    static constexpr const char* maxChannelAttribute = "MaxChannel";
+    static constexpr const char* channelAttribute = EncoderChannelFeed::channelAttribute;
+    static constexpr const char* maxChannelAttribute = EncoderChannelFeed::maxChannelAttribute;
     static constexpr int readingMode = 0;
     static constexpr int writingMode = 3;
     static constexpr int channelBufferCount = 8;
@@ -119,7 +119,6 @@ private:
     // Writing.
     bool encodeRuns(int samples, std::int64_t& written);
     bool writeCoded(int bytes);
-    void clearChannelBuffers();
     bool writeWaveHeader(bool update);
 
     int mode { readingMode };
@@ -128,13 +127,14 @@ private:
     AC3FrameHeader header;
     FSharedHolder<ANEffect> encoder;
     ANEffect* decoder { nullptr };
+    // The decoder's output per channel.
     std::array<std::vector<float>, channelBufferCount> channelBuffers;
     std::vector<std::uint8_t> frameBuffer;
     std::vector<std::uint8_t> outputBuffer;
     std::vector<std::int16_t> converted;
     int iecFrameSize { 0 };
     std::uint16_t burstInfo { 0 };
-    int lastChannel { -1 };
+    EncoderChannelFeed channelFeed;
     DecodedSampleRing ring;
     int ringTarget { initialRingTarget };
     std::array<std::int16_t, channelBufferCount> channelMap { 0, 1, 2, 3, 4, 5, 6, 7 };

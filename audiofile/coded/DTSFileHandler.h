@@ -7,7 +7,7 @@
 // 16-bit files the engine hands over. DTS files are not read.
 
 #include "audiofile/AudioFileHandler.h"
-#include "collect/FSharedHolder.h"
+#include "audiofile/coded/EncoderChannelFeed.h"
 
 #include <array>
 #include <cstdint>
@@ -27,9 +27,8 @@ class DTSFileHandler : public AudioFileHandler {
     static constexpr const char* waveHeaderAttribute = "AddWaveHeader";
     static constexpr const char* rate441Attribute = "Use441SampleRate";
     static constexpr const char* monitorAttribute = "Monitor";
-    static constexpr const char* channelAttribute = "Channel";
-    static constexpr const char* maxChannelAttribute = "MaxChannel";
-    static constexpr int channelBufferCount = 8;
+    static constexpr const char* channelAttribute = EncoderChannelFeed::channelAttribute;
+    static constexpr const char* maxChannelAttribute = EncoderChannelFeed::maxChannelAttribute;
     static constexpr int monitorCount = 5;
     // Samples per channel the encoder takes in one call.
     static constexpr int encoderBlock = 1024;
@@ -76,8 +75,6 @@ private:
     bool encodeRuns(int samples);
     bool writeMonitors();
     bool writeWaveHeader(bool update);
-    void clearChannelBuffers();
-    bool hasIntAttribute(const char* name) const;
 
     static constexpr int writingMode = 3;
     int mode { 0 };
@@ -85,10 +82,9 @@ private:
     std::int64_t waveDataBytes { 0 };
     bool monitor { false };
     FSharedHolder<ANEffect> encoder;
-    std::array<std::vector<float>, channelBufferCount> channelBuffers;
+    EncoderChannelFeed channelFeed;
     std::vector<std::uint8_t> outputBuffer;
     std::array<std::vector<float>, monitorCount> monitorBuffers;
     std::vector<std::int16_t> monitorSamples;
     std::array<AudioFile*, monitorCount> monitorFiles {};
-    int lastChannel { -1 };
 };

@@ -1,6 +1,7 @@
 #include "storage/UTranslator.h"
 #include "collect/UTranslationRecord.h"
 #include "storage/UTranslationParser.h"
+#include "storage/tests/BuiltInTranslations.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -274,28 +275,13 @@ TEST(UTranslator, BuiltInTable) {
 }
 
 TEST(UTranslator, BuiltInTableTranslatesThePresetTexts) {
-    const struct {
-        const char* key;
-        const char* fr;
-        const char* de;
-        const char* es;
-    } texts[] = {
+    testsupport::expectBuiltInTranslations({
         { "Presets", "Pr\xC3\xA9r\xC3\xA9glages", "Voreinstellungen", "Preajustes" },
         { "Store", "Enregistrer", "Speichern", "Guardar" },
         { "Remove", "Retirer", "Entfernen", "Quitar" },
         { "Preset %d", "Pr\xC3\xA9r\xC3\xA9glage %d", "Voreinstellung %d", "Preajuste %d" },
         { "Relation", "Rapport", "Verh\xC3\xA4ltnis", "Relaci\xC3\xB3n" },
-    };
-    for (const char* code : { "fr", "de", "es" }) {
-        UTranslator translator;
-        translator.setLanguageCode(code);
-        ASSERT_TRUE(translator.loadResource(UTranslator::builtInTableId)) << code;
-        for (const auto& text : texts) {
-            const std::string language = code;
-            const char* expected = language == "fr" ? text.fr : language == "de" ? text.de : text.es;
-            EXPECT_STREQ(translator.translate(text.key), expected) << code << ": " << text.key;
-        }
-    }
+    });
 }
 
 TEST(UTranslator, RecordsTranslateThroughTheGlobalTranslator) {

@@ -122,25 +122,15 @@ FSharedHolder<WaveBroadcastEngine> engineOf(int channels, int bytes, bool split 
 
 class AudioExportPeerTest : public testing::Test {
 protected:
-    static testsupport::EngineSession::Options engineOptions() {
-        testsupport::EngineSession::Options options;
-        options.rate = projectRate;
-        options.outputPorts = 8;
-        return options;
-    }
     void SetUp() override {
         FInitializer::runInitializers();
         FDefaultPool::getGlobal()->clear();
-        AGraphEnvironment::install(&environment);
-        buildOperatorGraph();
-        feed = std::make_unique<testsupport::StereoFeed>(left, right);
+        signal.start(environment);
         PAudioExportHost::install(&host);
     }
     void TearDown() override {
         PAudioExportHost::install(nullptr);
-        feed.reset();
-        destroyOperatorGraph();
-        AGraphEnvironment::install(nullptr);
+        signal.stop();
         FDefaultPool::getGlobal()->clear();
     }
     // An export of the host's locators with the engine given.
@@ -173,11 +163,9 @@ protected:
     }
 
     TemporaryFolder folder;
-    testsupport::EngineSession session { engineOptions() };
+    testsupport::EngineSession session { exportEngineOptions(8) };
     EightOutputs environment;
-    testsupport::MemorySource left { 4 * projectRate, leftSignal };
-    testsupport::MemorySource right { 4 * projectRate, rightSignal };
-    std::unique_ptr<testsupport::StereoFeed> feed;
+    ExportSignalGraph signal { 4 };
     TestHost host;
 };
 

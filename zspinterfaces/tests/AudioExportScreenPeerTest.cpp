@@ -36,6 +36,7 @@
 #include "zspinterfaces/PAudioExportHost.h"
 #include "zspinterfaces/PAudioExportView.h"
 #include "zspinterfaces/tests/AudioExportTestSignals.h"
+#include "zspinterfaces/tests/ExportDialogPerson.h"
 
 #include <gtest/gtest.h>
 
@@ -87,42 +88,29 @@ bool isPlainWave(const CoderEngine* engine) {
     return engine->isClass("WaveEngine") || engine->isClass("ACMEngine");
 }
 
-// The person at the screen: a timer inside the dialog's loop that plays one xdotool step
-// at a time, each once the dialog shows what the step before it chose.
-class Person : public CmObject {
+// Picks "Wave File", 24 bits and stereo interleaved, then types the name.
+class Person : public ExportDialogPerson {
 public:
-    Person(UController* controller, ScreenHost& host) : controller(controller), host(host) {
-        timer = controller->createTimer(this, 0, 50);
-    }
-    ~Person() override {
-        controller->destroyTimer(timer);
-        if (step.valid()) step.wait();
-    }
+    Person(UController* controller, ScreenHost& host) : ExportDialogPerson(controller, host.view), host(host) { }
 
-    int handleMessage(FMessage*) override {
-        if (step.valid() && step.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return 1;
-        auto* dialog = dynamic_cast<UFileDialogWindow*>(UDesktop::get()->getModalPlane()->getFrontWindow());
-        if (dialog == nullptr || host.view == nullptr || !dialog->isVisible()) return 1;
-        if (std::chrono::steady_clock::now() > deadline) {
-            // The test fails instead of waiting in the dialog for ever.
-            gaveUp = true;
-            dialog->close();
-            return 1;
-        }
+    std::string screenshot;
+
+protected:
+    void act(UFileDialogWindow* dialog, PAudioExportView*) override {
         CoderEngine* engine = currentEngine();
-        if (engine == nullptr) return 1;
+        if (engine == nullptr) return;
         if (!isPlainWave(engine)) {
             // The type entry "Wave File": the entries follow the export's engines.
             choose(dialog->getTypeMenu(), waveEntry());
-            return 1;
+            return;
         }
         if (engine->getSampleSize() != 3) {
             choose(static_cast<UOptionMenu*>(controlTagged(host.view, CommonEngine::resolutionTag)), 2);
-            return 1;
+            return;
         }
         if (engine->getChannelCount() != 2 || engine->isSplit()) {
             choose(static_cast<UOptionMenu*>(controlTagged(host.view, CommonEngine::channelsTag)), 2);
-            return 1;
+            return;
         }
         if (!confirmed) {
             confirmed = true;
@@ -132,27 +120,14 @@ public:
                  " sleep 0.3 click 1 sleep 0.3 type --delay 60 "
                  "Mix24; xdotool key Return");
         }
-        return 1;
     }
-
-    bool confirmed { false };
-    bool gaveUp { false };
-    std::string screenshot;
 
 private:
     CoderEngine* currentEngine() const;
     int waveEntry() const;
-    void play(const std::string& command) {
-        step = std::async(std::launch::async, [command] { return runCommand("xdotool " + command); });
-    }
     void choose(UOptionMenu* popup, int item) { play(testsupport::popupChoiceSteps(popup, item, screenHeight)); }
 
-    UController* controller { nullptr };
     ScreenHost& host;
-    UTimer* timer { nullptr };
-    std::future<std::string> step;
-    const std::chrono::steady_clock::time_point deadline { std::chrono::steady_clock::now() +
-                                                           std::chrono::seconds(60) };
 };
 
 CoderEngine* Person::currentEngine() const {
@@ -186,34 +161,22 @@ protected:
             registry->registerComponent(PComponentRegistry::exportEngines, "WaveEngine", 0x7fffffff, &createWaveEngine);
         FDefaultPool::getGlobal()->setObject(PAudioExport::defaultsSection, PAudioExport::exportPathKey,
                                              new FNPath(folder.file("Mix24.wav").c_str(), FNPath::fileKind));
-        AGraphEnvironment::install(&environment);
-        buildOperatorGraph();
-        feed = std::make_unique<testsupport::StereoFeed>(left, right);
+        signal.start(environment);
         UFileSelector::setDialog(&fileDialog);
         PAudioExportHost::install(&host);
     }
     void TearDown() override {
         PAudioExportHost::install(nullptr);
         UFileSelector::setDialog(nullptr);
-        feed.reset();
-        destroyOperatorGraph();
-        AGraphEnvironment::install(nullptr);
+        signal.stop();
         FDefaultPool::getGlobal()->clear();
         SdlScreenFixture::TearDown();
     }
-    static testsupport::EngineSession::Options engineOptions() {
-        testsupport::EngineSession::Options options;
-        options.rate = projectRate;
-        options.outputPorts = 2;
-        return options;
-    }
 
     testsupport::TemporaryFolder folder;
-    testsupport::EngineSession session { engineOptions() };
+    testsupport::EngineSession session { exportEngineOptions(2) };
     TwoOutputs environment;
-    testsupport::MemorySource left { 5 * projectRate, leftSignal };
-    testsupport::MemorySource right { 5 * projectRate, rightSignal };
-    std::unique_ptr<testsupport::StereoFeed> feed;
+    ExportSignalGraph signal { 5 };
     UFileDialog fileDialog;
     ScreenHost host;
 };

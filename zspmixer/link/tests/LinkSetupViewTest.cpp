@@ -11,6 +11,7 @@
 #include "gui/views/UFrame.h"
 #include "storage/FDefaultPool.h"
 #include "storage/UTranslator.h"
+#include "storage/tests/BuiltInTranslations.h"
 #include "transport/TransportDevice.h"
 #include "zspmixer/link/ZSPLinkMidiDevice.h"
 #include "zspmixer/link/ZspLink.h"
@@ -293,40 +294,24 @@ TEST_F(LinkSetupViewTest, ThreeGroupFramesHoldTheControlsAboveThePeerList) {
 }
 
 TEST(LinkSetupTexts, TheBuiltInTableTranslatesThem) {
-    const struct {
-        const char* key;
-        const char* fr;
-        const char* de;
-        const char* es;
-    } texts[] = {
-        { "Active", "Actif", "Aktiv", "Activo" },
-        { "QORN Input",
-          "Entr\xC3\xA9"
-          "e QORN",
-          "QORN-Eingang", "Entrada QORN" },
-        { "Online", "En ligne", "Online",
-          "En l\xC3\xAD"
-          "nea" },
-        { "Offset",
-          "D\xC3\xA9"
-          "calage",
-          "Versatz", "Desplazamiento" },
-        { "Outs", "Sorties", "Aus", "Salidas" },
-        { "Device", "Appareil", "Ger\xC3\xA4t", "Dispositivo" },
-    };
-    for (const char* code : { "fr", "de", "es" }) {
-        UTranslator translator;
-        translator.setLanguageCode(code);
-        ASSERT_TRUE(translator.loadResource(UTranslator::builtInTableId)) << code;
-        for (const auto& text : texts) {
-            const std::string language = code;
-            const char* expected = language == "fr" ? text.fr : language == "de" ? text.de : text.es;
-            EXPECT_STREQ(translator.translate(text.key), expected) << code << ": " << text.key;
-        }
-        for (const char* key :
-             { "Active QORN Ports for Data only", "QORN Output", "Ins    MIDI", ZspLinkSetupView::wideWarningText })
-            EXPECT_STRNE(translator.translate(key), key) << code << ": " << key;
-    }
+    testsupport::expectBuiltInTranslations(
+        {
+            { "Active", "Actif", "Aktiv", "Activo" },
+            { "QORN Input",
+              "Entr\xC3\xA9"
+              "e QORN",
+              "QORN-Eingang", "Entrada QORN" },
+            { "Online", "En ligne", "Online",
+              "En l\xC3\xAD"
+              "nea" },
+            { "Offset",
+              "D\xC3\xA9"
+              "calage",
+              "Versatz", "Desplazamiento" },
+            { "Outs", "Sorties", "Aus", "Salidas" },
+            { "Device", "Appareil", "Ger\xC3\xA4t", "Dispositivo" },
+        },
+        { "Active QORN Ports for Data only", "QORN Output", "Ins    MIDI", ZspLinkSetupView::wideWarningText });
 }
 
 }  // namespace
