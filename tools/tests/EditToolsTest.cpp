@@ -1,17 +1,25 @@
 // The split, glue, mute and zoom tools on a recording time view: which
 // events each edit names, and what the zoom leaves visible.
 
+#include "collect/FClassRegistry.h"
 #include "graphed/GSelection.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/resources/UResLoader.h"
 #include "platform/win/Keys.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/tests/TestTimes.h"
+#include "tools/PEraseTool.h"
 #include "tools/PGlueTool.h"
 #include "tools/PMuteTool.h"
+#include "tools/PScrubTool.h"
+#include "tools/PSpeakerTool.h"
 #include "tools/PSplitTool.h"
 #include "tools/PZoomTool.h"
 #include "tools/tests/ToolsFixture.h"
 
 #include <gtest/gtest.h>
+
+extern const UResModule tarvexProgramResourcesForTools;
 
 namespace {
 
@@ -129,6 +137,40 @@ TEST_F(EditToolsTest, ZoomClicksBandsAndTheDoubleClickBack) {
     range = visibleSeconds();
     EXPECT_NEAR(range.first, 0.0, 0.01);
     EXPECT_NEAR(range.second, 100.0, 0.01) << "the double click returns to the range before the band";
+}
+
+struct LookCase {
+    const char* className;
+    bool (*startUp)();
+    bool (*shutDown)();
+    const char* name;
+    int selectionKinds;
+};
+
+TEST(EditToolLookTest, EachToolShowsItsPictureAndNameAndWorksOnItsSelectionKinds) {
+    const LookCase cases[] {
+        { "PEraseTool", &PEraseTool::startUp, &PEraseTool::shutDown, "Erase", 0 },
+        { "PGlueTool", &PGlueTool::startUp, &PGlueTool::shutDown, "Glue", 0 },
+        { "PMuteTool", &PMuteTool::startUp, &PMuteTool::shutDown, "Mute", 0 },
+        { "PSplitTool", &PSplitTool::startUp, &PSplitTool::shutDown, "Split", 1 },
+        { "PZoomTool", &PZoomTool::startUp, &PZoomTool::shutDown, "Zoom", 0 },
+        { "PScrubTool", &PScrubTool::startUp, &PScrubTool::shutDown, "Scrub", 1 },
+        { "PSpeakerTool", &PSpeakerTool::startUp, &PSpeakerTool::shutDown, "Play", 0 },
+    };
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForTools);
+    for (const LookCase& c : cases) {
+        ASSERT_TRUE(c.startUp());
+        FSharedHolder<GTool> tool(static_cast<GTool*>(FClassRegistry::newInstance(c.className)));
+        ASSERT_NE(tool.get(), nullptr) << c.className;
+        ASSERT_NE(tool->getIcon(), nullptr) << c.className;
+        EXPECT_EQ(tool->getIcon()->getWidth(), 18) << c.className << ": the picture's resource loads";
+        EXPECT_STREQ(tool->getName(), c.name);
+        EXPECT_EQ(tool->getSelectionKinds(), c.selectionKinds) << c.className;
+        c.shutDown();
+        EXPECT_EQ(tool->getIcon(), nullptr) << c.className << ": shut-down releases the picture";
+    }
+    UResLoader::getDefault()->setModule(saved);
 }
 
 }  // namespace
