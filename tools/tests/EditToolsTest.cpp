@@ -85,6 +85,17 @@ TEST_F(SplitToolTest, AClickOnEmptySpaceEmptiesTheSelectionUnlessShiftIsHeld) {
     EXPECT_EQ(view->getSelection()->getCount(), 0);
 }
 
+TEST_F(SplitToolTest, HoveringMarksTheCutInsideAnEventOnlyAndLeavingTakesTheMarkAway) {
+    auto* tool = static_cast<PSplitTool*>(view->getTool());
+    tool->hover(UPoint(150, 25), true);
+    EXPECT_TRUE(tool->getLineRect().equals(URect(150, 2, 151, 48))) << "one column over the event's height";
+    tool->hover(UPoint(100, 25), true);
+    EXPECT_TRUE(tool->getLineRect().isEmpty()) << "no cut at the event's own edge";
+    tool->hover(UPoint(150, 25), true);
+    tool->hover(UPoint(150, 25), false);
+    EXPECT_TRUE(tool->getLineRect().isEmpty());
+}
+
 TEST_F(EditToolsTest, AMuteBandTogglesEachEventItTouches) {
     for (double start : { 10.0, 20.0, 30.0, 40.0, 50.0 }) view->addEvent(start, 5.0);
     view->events[1]->setMuted(true);
