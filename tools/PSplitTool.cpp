@@ -13,10 +13,14 @@
 #include "graphed/GSelection.h"
 #include "graphed/GViewer.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UScheme.h"
 #include "timeedit/PTimeView.h"
 #include "tools/HeldModifiers.h"
 #include "tools/PEditToolLook.h"
 #include "transport/TTime.h"
+#include "transport/TTimeText.h"
+
+#include <string>
 
 TARVEX_DEFINE_CLASS(PSplitTool, GTool, 0)
 
@@ -125,11 +129,30 @@ void PSplitTool::hover(const UPoint& point, bool inside) {
     lineRect = URect();
     CmObject* object = view->findObjectAt(point);
     URect rect;
-    if (!object || !view->getObjectRect(object, rect)) return;
-    const int x = snappedColumn(view, point.x);
-    if (rect.left < x && x < rect.right) {
-        lineRect = URect(x, rect.top, x + 1, rect.bottom);
-        UDrawPort port(view);
-        port.invertRect(lineRect);
+    if (object && view->getObjectRect(object, rect)) {
+        const int x = snappedColumn(view, point.x);
+        if (rect.left < x && x < rect.right) lineRect = URect(x, rect.top, x + 1, rect.bottom);
     }
+    UDrawPort port(view);
+    if (auto* timeView = dynamic_cast<PTimeView*>(view)) drawTimeBox(timeView, port, point);
+    if (!lineRect.isEmpty()) port.invertRect(lineRect);
+}
+
+// The snapped time of the pointer in a box below and right of it.
+void PSplitTool::drawTimeBox(PTimeView* timeView, UDrawPort& port, const UPoint& point) {
+    TTime time;
+    timeView->pixelToTime(point.x, time);
+    timeView->snapTime(time, -1, nullptr);
+    const std::string text = TTimeText::format(time, TTimeText::absoluteFlag, TTime());
+    if (UScheme* scheme = UScheme::getCurrent()) port.setFont(scheme->getFont(timeBoxFont));
+    URect bounds;
+    port.getTextBounds(text.c_str(), &bounds);
+    const int height = bounds.getHeight();
+    boxRect = URect(0, 0, bounds.getWidth() + 2 * timeBoxMargin, height);
+    boxRect.offset(point.x + timeBoxDistance, point.y + 2 + height);
+    port.setBrushColorIndex(1);
+    port.fillRect(boxRect);
+    port.setPenColorIndex(0);
+    port.frameRect(boxRect);
+    port.drawTextInRect(text.c_str(), boxRect, 0, timeBoxMargin);
 }

@@ -8,6 +8,9 @@
 #include "graphed/GTool.h"
 #include "gui/geometry/URect.h"
 
+class PTimeView;
+class UDrawPort;
+
 class PSplitTool : public GTool {
     TARVEX_CLASS(PSplitTool)
 
@@ -15,6 +18,9 @@ class PSplitTool : public GTool {
     static constexpr int cursorResource { 1013 };
     static constexpr const char* startUpHookName { "PSplitTool" };
     static constexpr const char* splitAction { "Split" };
+    static constexpr int timeBoxFont { 5 };
+    static constexpr int timeBoxMargin { 5 };
+    static constexpr int timeBoxDistance { 15 };
 
     PSplitTool() = default;
     explicit PSplitTool(GViewer* view) : GTool(view) { }
@@ -30,11 +36,15 @@ class PSplitTool : public GTool {
 
     // The feedback column last marked; empty when none is.
     const URect& getLineRect() const { return lineRect; }
+    // The time box last drawn beside the pointer; empty when none is.
+    const URect& getBoxRect() const { return boxRect; }
 
     static bool startUp();
     static bool shutDown();
 
 private:
+    void drawTimeBox(PTimeView* timeView, UDrawPort& port, const UPoint& point);
+
     URect lineRect;
     URect boxRect;
 };

@@ -89,11 +89,14 @@ TEST_F(SplitToolTest, HoveringMarksTheCutInsideAnEventOnlyAndLeavingTakesTheMark
     auto* tool = static_cast<PSplitTool*>(view->getTool());
     tool->hover(UPoint(150, 25), true);
     EXPECT_TRUE(tool->getLineRect().equals(URect(150, 2, 151, 48))) << "one column over the event's height";
+    EXPECT_FALSE(tool->getBoxRect().isEmpty()) << "the time box";
+    EXPECT_EQ(tool->getBoxRect().left, 165) << "15 pixels right of the pointer";
     tool->hover(UPoint(100, 25), true);
     EXPECT_TRUE(tool->getLineRect().isEmpty()) << "no cut at the event's own edge";
     tool->hover(UPoint(150, 25), true);
     tool->hover(UPoint(150, 25), false);
     EXPECT_TRUE(tool->getLineRect().isEmpty());
+    EXPECT_TRUE(tool->getBoxRect().isEmpty());
 }
 
 TEST_F(EditToolsTest, AMuteBandTogglesEachEventItTouches) {
