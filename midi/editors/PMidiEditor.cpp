@@ -38,6 +38,9 @@
 #include "storage/FDefaults.h"
 #include "timeedit/MWindowFactory.h"
 #include "timeedit/PTimeScale.h"
+#include "tools/PEraseTool.h"
+#include "tools/PMuteTool.h"
+#include "tools/PZoomTool.h"
 #include "transport/TTimeValue.h"
 
 #include <algorithm>
@@ -216,7 +219,10 @@ UToolBar* PMidiEditor::createToolBar(FDefaults* values) {
     auto* group = new GToolGroup(x);
     group->addTool(new GSelectTool);
     group->addTool(new GDrawTool);
+    group->addTool(new PEraseTool);
+    group->addTool(new PZoomTool);
     group->addTool(new GLineTool);
+    group->addTool(new PMuteTool);
     bar->addSubview(group);
     x = group->getFrame().right + toolGap;
     bar->addSubview(new PStdButton(x, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));

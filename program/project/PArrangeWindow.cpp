@@ -50,7 +50,14 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackViewList.h"
+#include "tools/PEraseTool.h"
+#include "tools/PGlueTool.h"
+#include "tools/PMuteTool.h"
 #include "tools/PRangeSelectTool.h"
+#include "tools/PScrubTool.h"
+#include "tools/PSpeakerTool.h"
+#include "tools/PSplitTool.h"
+#include "tools/PZoomTool.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomainValue.h"
 
@@ -306,7 +313,13 @@ GToolGroup* PArrangeWindow::createToolGroup(int x) {
     GOptionToolButton* range = group->addOptionTool(new PRangeSelectTool);
     range->addOption(getTranslatedString(&selectionAText), 0);
     range->addOption(getTranslatedString(&selectionBText), 1);
+    group->addTool(new PSplitTool);
+    group->addTool(new PGlueTool);
+    group->addTool(new PEraseTool);
+    group->addTool(new PZoomTool);
+    group->addTool(new PMuteTool);
     group->addMultiTool(new GDrawTool)->addTool(new GLineTool);
+    group->addMultiTool(new PScrubTool)->addTool(new PSpeakerTool);
     return group;
 }
 

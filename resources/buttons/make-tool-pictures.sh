@@ -19,6 +19,21 @@ icon -draw "polygon 3,15 4,11 12,3 15,6 7,14" -fill '#c8a040' -stroke none \
 # Line: a slanted line between two handles.
 icon -strokewidth 2 -draw "line 4,14 14,4" -strokewidth 1 \
   -draw "rectangle 2,12 5,15" -draw "rectangle 13,3 16,6" PNG24:tool-line.png
+# The edit tools' icons, by bitmap number.
+# Erase (19702): an eraser block, tilted, its rubber end light.
+icon -draw "polygon 2,11 9,4 15,10 8,17" -fill '#e0e0e0' -draw "polygon 2,11 5,8 11,14 8,17" PNG24:icon-19702.png
+# Glue (19703): a tube with a drop at its nozzle.
+icon -draw "polygon 3,9 11,9 13,7 13,13 11,11 3,11" -draw "rectangle 14,9 15,10" -draw "circle 15,14 15,15" PNG24:icon-19703.png
+# Mute (19727): an X over a small speaker.
+icon -draw "polygon 2,7 5,7 9,3 9,15 5,11 2,11" -strokewidth 2 -draw "line 11,6 16,12" -draw "line 16,6 11,12" PNG24:icon-19727.png
+# Split (19709): scissors.
+icon -fill none -draw "circle 4,13 4,15" -draw "circle 10,14 10,16" -draw "line 5,11 14,2" -draw "line 9,12 6,2" PNG24:icon-19709.png
+# Zoom (19704): a magnifying glass.
+icon -fill none -strokewidth 2 -draw "circle 7,7 7,12" -draw "line 11,11 16,16" PNG24:icon-19704.png
+# Scrub (19714): a speaker with a hand-drawn wave beside it.
+icon -draw "polygon 2,7 5,7 8,4 8,14 5,11 2,11" -fill none -draw "polyline 10,9 11,6 12,12 13,5 14,13 15,9" PNG24:icon-19714.png
+# Play (19726): a speaker with sound waves.
+icon -draw "polygon 2,7 5,7 8,4 8,14 5,11 2,11" -fill none -draw "arc 7,6 12,12 -60,60" -draw "arc 7,3 16,15 -60,60" PNG24:icon-19726.png
 # The tool buttons' option frame: the standard frame's four states with a
 # small corner triangle in each that marks a menu behind the button.
 convert frame.png +antialias -fill "$ink" -stroke none \

@@ -1,6 +1,7 @@
 #include "tools/tests/ToolsFixture.h"
 
 #include "collect/CmContainer.h"
+#include "collect/CmIterator.h"
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelectTool.h"
@@ -42,7 +43,12 @@ bool EventRowView::getObjectRect(CmObject* object, URect& out) {
     std::int32_t right = 0;
     timeToPixel(seconds(event->getStart()), left);
     timeToPixel(seconds(event->getStart() + event->getLength()), right);
-    out = URect(left, 2, right, getFrame().getHeight() - 2);
+    if (rowHeight > 0) {
+        const int top = (index % rows) * rowHeight;
+        out = URect(left, top + 2, right, top + rowHeight - 2);
+    } else {
+        out = URect(left, 2, right, getFrame().getHeight() - 2);
+    }
     return true;
 }
 
@@ -50,7 +56,8 @@ CmObject* EventRowView::findObjectAt(const UPoint& point) {
     for (const auto& event : events) {
         URect rect;
         getObjectRect(event.get(), rect);
-        if (point.x >= rect.left && point.x < rect.right) return event.get();
+        if (point.x >= rect.left && point.x < rect.right && (rowHeight <= 0 || (point.y >= rect.top && point.y < rect.bottom)))
+            return event.get();
     }
     return nullptr;
 }
@@ -60,7 +67,8 @@ bool EventRowView::collectObjectsInRect(const URect& rect, CmContainer& out) {
     for (const auto& event : events) {
         URect box;
         getObjectRect(event.get(), box);
-        if (box.left < rect.right && rect.left < box.right && !event->isDisabled()) {
+        const bool rowMet = rowHeight <= 0 || (box.top <= rect.bottom && rect.top < box.bottom);
+        if (box.left < rect.right && rect.left < box.right && rowMet && !event->isDisabled()) {
             out.add(event.get());
             found = true;
         }
@@ -82,6 +90,13 @@ int EventRowView::handleMessage(FMessage* message) {
     if (!action) return PTimeView::handleMessage(message);
     if (action->getName() == "Delete") return deleteAction(action, message->getId());
     if (message->getId() != GAction::submitMessage) return PTimeView::handleMessage(message);
+    if (auto* list = dynamic_cast<CmContainer*>(action->getObjectAttribute("Objects"))) {
+        std::vector<int> indices;
+        auto walk = list->createIterator();
+        while (!walk->isDone()) indices.push_back(indexOf(walk->next()));
+        listed.emplace_back(action->getName().getChars(), indices);
+        return 1;
+    }
     const int index = indexOf(action->getObjectAttribute("Object"));
     submitted.emplace_back(action->getName().getChars(), index);
     if (index >= 0 && action->getName() == "Mute Objects") events[static_cast<std::size_t>(index)]->setMuted(true);

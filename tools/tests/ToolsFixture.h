@@ -35,6 +35,11 @@ public:
     std::vector<FSharedHolder<MPartEvent>> events;
     // "Name" of every action submitted, in order, with the event's index.
     std::vector<std::pair<std::string, int>> submitted;
+    // "Name" and the indices of the "Objects" list of every action sent with one, in order.
+    std::vector<std::pair<std::string, std::vector<int>>> listed;
+    // Above 0, event i lies in the band of row i % rows, rowHeight pixels high; else it fills the height.
+    int rowHeight { 0 };
+    int rows { 1 };
     // Makes the manipulator of a press; null leaves it to the tool.
     std::function<GManipulator*(EventRowView*, const UPoint&)> makeManipulator;
     // Events whose deletion the view does not record for undo.

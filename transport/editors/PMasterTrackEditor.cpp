@@ -34,6 +34,8 @@
 #include "program/PStdButton.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
+#include "tools/PEraseTool.h"
+#include "tools/PZoomTool.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TSignatureValue.h"
@@ -227,10 +229,11 @@ void PMasterTrackEditor::buildControls() {
         labelHeight = std::max(labelHeight, metrics.ascent + metrics.descent);
     }
     auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), labelHeight + masterControlHeight), "Tools");
-    // The erase and zoom tools of the edit tools join the group between
-    // these two (select, erase, zoom, draw) once they exist.
     auto* group = new GToolGroup(0);
     group->addTool(new GSelectTool);
+    // The tools that remove and look closer come before drawing.
+    group->addTool(new PEraseTool);
+    group->addTool(new PZoomTool);
     group->addTool(new GDrawTool);
     bar->addSubview(group);
     int left = group->getFrame().right + masterGap;

@@ -156,7 +156,7 @@ TEST_F(MidiEditorTest, ADoubleClickOnAMidiPartOpensItsKeyEditor) {
         << "keyboard and notes scroll together";
     GToolGroup* tools = window->findToolGroup();
     ASSERT_NE(tools, nullptr);
-    EXPECT_EQ(tools->countToolButtons(), 3);
+    EXPECT_EQ(tools->countToolButtons(), 6) << "select, draw, erase, zoom, line and mute";
     EXPECT_TRUE(window->isMusicalAxis());
 
     // Opened once: a second "Open" of the same part brings no second editor.

@@ -57,14 +57,16 @@ TEST_F(PArrangeWindowBarsTest, TheToolBarOffersTheToolsWithOptionsTheSnapAndQuan
 
     GToolGroup* group = toolGroupIn(bar);
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->countToolButtons(), 3);
+    // Select, range, split, glue, erase, zoom, mute, draw with line, scrub with play.
+    ASSERT_EQ(group->countToolButtons(), 9);
     auto* select = dynamic_cast<GOptionToolButton*>(group->getButton(0));
     auto* range = dynamic_cast<GOptionToolButton*>(group->getButton(1));
     ASSERT_NE(select, nullptr);
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(select->getOptionCount(), 2);
     EXPECT_EQ(range->getOptionCount(), 2);
-    EXPECT_NE(dynamic_cast<GMultiToolButton*>(group->getButton(2)), nullptr) << "draw, with line as its second tool";
+    EXPECT_NE(dynamic_cast<GMultiToolButton*>(group->getButton(7)), nullptr) << "draw, with line as its second tool";
+    EXPECT_NE(dynamic_cast<GMultiToolButton*>(group->getButton(8)), nullptr) << "scrub, with play as its second tool";
     // The object tool's second option reaches the lanes as their sizing mode.
     ASSERT_TRUE(group->selectToolAt(0));
     select->selectOption(1, true);

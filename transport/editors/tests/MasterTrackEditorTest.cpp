@@ -249,7 +249,7 @@ TEST_F(MasterTrackEditorTest, TheVerticalZoomSizesTheLaneAndItsRulerWhichScrollT
 TEST_F(MasterTrackEditorTest, TheToolBarHoldsTheToolsMasterAutoscrollAndSnap) {
     GToolGroup* tools = editor->findToolGroup();
     ASSERT_NE(tools, nullptr);
-    EXPECT_EQ(tools->countToolButtons(), 2) << "select and draw";
+    EXPECT_EQ(tools->countToolButtons(), 4) << "select, erase, zoom and draw";
     EXPECT_EQ(tools->getSelectedToolIndex(), 0);
     PStdButton* autoscroll = buttonOf(editor->getAutoScrollValue());
     PStdButton* snap = buttonOf(editor->getSnapValue());
@@ -262,7 +262,7 @@ TEST_F(MasterTrackEditorTest, TheToolBarHoldsTheToolsMasterAutoscrollAndSnap) {
         EXPECT_EQ(editor->isSnapOn(), on == 1);
     }
     // The draw tool reaches both lanes.
-    tools->selectToolAt(1);
+    tools->selectToolAt(3);
     settle();
     EXPECT_TRUE(editor->getTempoLane()->getTool()->isKindOf("GDrawTool"));
     EXPECT_TRUE(editor->getSignatureLane()->getTool()->isKindOf("GDrawTool"));
