@@ -57,6 +57,22 @@ public:
         port->drawTextInRect(text.c_str(), cell, 0, cellMargin);
         return true;
     }
+    // A click on a name opens an editor over it; its value comes back to the dialog under the editor's tag.
+    bool cellClicked(UDrawPort*, const URect& cell, int columnId, int row, bool) override {
+        UMatrixView* view = getView();
+        if (columnId != trackColumn || !dialog->grabber || !view || row < 0 || row >= view->getRowCount()) {
+            return false;
+        }
+        CmText name;
+        dialog->grabber->getTrackFileName(row, name);
+        dialog->editedRow = row;
+        const URect place(cell.left, cell.top, cell.right - 1, cell.bottom - 1);
+        auto* editor = new UTextEdit(place, 0, name.getChars(), nullptr);
+        editor->setDisplayOption(UTextDisplay::alignLeft);
+        editor->setClient(dialog, nameEditTag);
+        view->setEditControl(editor);
+        return true;
+    }
 
 private:
     PAudioCDGrabbingDialog* dialog;
@@ -153,7 +169,8 @@ void PAudioCDGrabbingDialog::buildControls() {
     for (const ColumnSpec& column : columns) list->addColumn(column.width, column.title, column.width, 0);
     const int rowHeight = scheme ? scheme->getMetric(UMatrixView::rowHeightMetric) : fallbackMetric;
     int top = m;
-    trackList = new UMatrixView(URect(m, top, m + w, top + listRows * rowHeight), 0, new TrackCells(this), list);
+    trackList = new UMatrixView(URect(m, top, m + w, top + listRows * rowHeight), UMatrixView::rowListMode,
+                                new TrackCells(this), list);
     list->release();
     trackList->setRowCount(grabber ? grabber->readTrackCount() : 0);
     trackList->addDependent(this);
@@ -653,6 +670,14 @@ void PAudioCDGrabbingDialog::restart(FMessage* message) {
     }
 }
 
+void PAudioCDGrabbingDialog::trackNameEdited(const UStringValue* value) {
+    if (!grabber || editedRow < 0 || !value) return;
+    const int row = editedRow;
+    editedRow = -1;
+    grabber->setTrackName(row, value->getText().getChars());
+    trackList->redrawRow(row);
+}
+
 void PAudioCDGrabbingDialog::update(CmObject* sender, FChangeMessage message) {
     if (sender && sender == trackList) {
         if (message == UMatrixView::selectionChanged) trackSelectionChanged();
@@ -671,6 +696,7 @@ void PAudioCDGrabbingDialog::update(CmObject* sender, FChangeMessage message) {
     case okTag: okPressed(); break;
     case cancelTag: cancelPressed(); break;
     case changeFolderTag: changeFolder(); break;
+    case nameEditTag: trackNameEdited(dynamic_cast<UStringValue*>(value)); break;
     case fileNameTag:
         applyDestination();
         trackList->invalidate();

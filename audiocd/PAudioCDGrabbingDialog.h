@@ -35,6 +35,7 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr std::int32_t playTag { 5003 };
     static constexpr std::int32_t changeFolderTag { 5004 };
     static constexpr std::int32_t fileNameTag { 5005 };
+    static constexpr std::int32_t nameEditTag { 1001 };
     static constexpr std::int32_t idleMessage { 1000 };
     static constexpr int width { 510 };
     static constexpr int height { 570 };
@@ -109,6 +110,8 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     void trackSelectionChanged();
     void showTrackInPlayBar(int row);
     void barRangeChanged();
+    // The in-place editor's text becomes the edited row's track name.
+    void trackNameEdited(const UStringValue* value);
     bool markTracksToGrab();
     void setBusy(bool busy, bool play);
     void idle();
@@ -145,6 +148,8 @@ private:
     int currentRow { -1 };
     int playedRow { -1 };
     int lastEditedRow { -1 };
+    // The row whose name the in-place editor holds; -1 none.
+    int editedRow { -1 };
     // The job's progress, written by the listener on the job's thread.
     std::atomic<float> percent { -1.0F };
     std::atomic<std::int64_t> fileStartMs { -1 };

@@ -1,4 +1,5 @@
 #include "gui/tests/WindowFixture.h"
+#include "platform/win/Keys.h"
 
 #include "audiocd/AudioCDGrabber.h"
 #include "audiocd/GrabListener.h"
@@ -7,16 +8,20 @@
 #include "audiocd/PCDPlayControls.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -294,6 +299,45 @@ TEST_F(AudioCDGrabbingDialogTest, TheFileNameFieldNamesTheTracks) {
         EXPECT_EQ(std::string(folderText.getChars()).rfind(folder.getPath(), 0), 0U) << folderText.getChars();
     }
     EXPECT_EQ(std::string(dialog->getFolderText()).rfind(folder.getPath(), 0), 0U) << dialog->getFolderText();
+}
+
+TEST_F(AudioCDGrabbingDialogTest, AClickOnANameEditsItInPlaceAndOtherCellsDoNot) {
+    openDialog();
+    ASSERT_TRUE(dialog->show());
+    pump();
+    UMatrixView* list = dialog->getTrackList();
+    const auto click = [&](int column, int row) {
+        URect cell;
+        EXPECT_TRUE(list->getCellRect(column, row, cell));
+        UPoint point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        list->getCellArea()->localToScreen(point);
+        clickAt(point);
+    };
+    click(PAudioCDGrabbingDialog::lengthColumn, 1);
+    EXPECT_EQ(list->getEditControl(), nullptr) << "only the name is edited";
+    EXPECT_TRUE(list->isRowSelected(1)) << "a click selects the row";
+
+    click(PAudioCDGrabbingDialog::trackColumn, 1);
+    auto* editor = dynamic_cast<UControl*>(list->getEditControl());
+    ASSERT_NE(editor, nullptr);
+    auto* value = dynamic_cast<UStringValue*>(editor->getValueObject());
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value->getText().getChars(), "Track 02") << "the editor starts from the shown name";
+    // The editor opens with its text selected: typing replaces it, Return confirms it.
+    const auto key = [&](int virtualKey, char32_t character = 0) {
+        const bool extended = virtualKey >= win::VK_PRIOR && virtualKey <= win::VK_DOWN;
+        backend->pressKey(virtualKey, character, extended);
+        backend->releaseKey(virtualKey, extended);
+        pump();
+    };
+    for (char c : std::string("Intro/Outro")) {
+        key(c == '/' ? win::VK_OEM_2 : std::toupper(static_cast<unsigned char>(c)), static_cast<char32_t>(c));
+    }
+    key(win::VK_RETURN);
+    EXPECT_EQ(PAudioCDGrabbingDialog::cellText(grabber, 1, PAudioCDGrabbingDialog::trackColumn, false), "Intro_Outro")
+        << "the grabber got the name, made one file name";
+    EXPECT_EQ(PAudioCDGrabbingDialog::cellText(grabber, 2, PAudioCDGrabbingDialog::trackColumn, false), "Track 03");
+    EXPECT_EQ(list->getEditControl(), nullptr) << "the editor closes once its text is told";
 }
 
 TEST_F(AudioCDGrabbingDialogTest, PopupsListTheDrivesAndTheirSpeeds) {
