@@ -39,6 +39,7 @@ class UWindow;
 
 class PTrackViewList : public MTimeView, private TRecordListener {
     TARVEX_CLASS(PTrackViewList)
+    friend class PTrackViewListDragFeedback;
 
     static constexpr int laneViewKind { 201 };
     static constexpr int initialWidth { 200 };
@@ -198,6 +199,8 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     void selectEventsUnderCursor(int x, bool force) override;
     bool collectObjectsInRangeSelection(CmContainer& objects) override;
     bool mouseMoved(const UPoint& point) override;
+    // Shows the dragged events at their target lanes, shuffle bars or a drop bar.
+    bool dragEnter(const UPoint& point, UDragPack* pack) override;
     GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
     bool manipulationPhase(GManipulator* manipulator, const UPoint& point) override;
     MEditContext* getContextOfEvent(MEvent* event) override;
