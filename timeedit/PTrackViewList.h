@@ -207,6 +207,9 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int drop(const UPoint& point, UDragPack* pack) override;
     // Whether a lane (or a new track below the last one) takes the object dropped at the point.
     bool acceptsObject(const UPoint& point, CmObject* object) override;
+    // A drag of events snaps their snap reference (the earliest event's snap point), or in
+    // shuffle mode the dragged rectangle's left column, not the mouse.
+    bool getGrabOffset(const UPoint& grab, UDragPack* pack, UPoint& out) override;
     GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
     bool manipulationPhase(GManipulator* manipulator, const UPoint& point) override;
     MEditContext* getContextOfEvent(MEvent* event) override;

@@ -11,6 +11,7 @@
 #include "graphed/GSelection.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "timeedit/PRangeSelection.h"
+#include "timeedit/PSnapper.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
 #include "timeedit/PTrackViewListDragFeedback.h"
@@ -109,4 +110,21 @@ int PTrackViewList::drop(const UPoint& point, UDragPack* pack) {
         return dropRefused;
     macro->performIfNotEmpty(dropTitle, context->getRoot());
     return dropDuplicated;
+}
+
+bool PTrackViewList::getGrabOffset(const UPoint& grab, UDragPack* pack, UPoint& out) {
+    GSelection* selection = getSelection();
+    if (!selection || dynamic_cast<PRangeSelection*>(selection)) return MTimeView::getGrabOffset(grab, pack, out);
+    if (snapper && snapper->isShuffle()) {
+        if (!pack || pack->getDragRect().isEmpty()) return MTimeView::getGrabOffset(grab, pack, out);
+        out = UPoint(pack->getDragRect().left - grab.x, 0);
+        return true;
+    }
+    double start = 0.0;
+    double offset = 0.0;
+    if (!getSelectionSnapReference(selection, start, offset)) return MTimeView::getGrabOffset(grab, pack, out);
+    std::int32_t column = 0;
+    timeToPixel(TTime(TTimeDomain(), start + offset), column);
+    out = UPoint(column - grab.x, 0);
+    return true;
 }

@@ -1098,4 +1098,38 @@ TEST_F(TrackEditTest, ALaneRefusesWhatItsHandlerRejectsAndShiftNeedsAnEvent) {
     EXPECT_EQ(spans(0), (Spans{ { 10.0, 15.0 } }));
 }
 
+// A drag's grab offset leads from the grab point to the column of the
+// selection's snap reference: the earliest event's snap point when it lies
+// inside the event, else its start.
+TEST_F(TrackEditTest, ADragSnapsTheSelectionsSnapPointNotTheMouse) {
+    class SnappingEvent : public MPartEvent {
+    public:
+        CmObject* clone() const override { return new SnappingEvent(*this); }
+        double getSecondaryOffset() const override { return snap; }
+        void setSecondaryOffset(double value) override { snap = value; }
+
+    private:
+        double snap { 0.0 };
+    };
+    struct Case {
+        double snap;
+        int column;
+    };
+    const Case cases[] = { { 1.0, 110 }, { 0.0, 100 }, { 7.0, 100 } };
+    for (const Case& c : cases) {
+        auto* event = new SnappingEvent;
+        event->setStart(10.0);
+        event->setLength(5.0);
+        event->setSecondaryOffset(c.snap);
+        tracks[0]->getNode()->insertEvent(event);
+        select({ event });
+        UPoint offset;
+        ASSERT_TRUE(list->getGrabOffset(UPoint(130, 3), nullptr, offset));
+        EXPECT_EQ(offset.x, c.column - 130) << "snap point " << c.snap;
+        list->getSelection()->removeAll();
+        tracks[0]->getNode()->removeEvent(event);
+        event->release();
+    }
+}
+
 }  // namespace
