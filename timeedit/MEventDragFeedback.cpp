@@ -1,6 +1,5 @@
 #include "timeedit/MEventDragFeedback.h"
 
-#include "collect/FRwLock.h"
 #include "engine/MEditContext.h"
 #include "engine/MEvent.h"
 #include "engine/MRoot.h"
@@ -9,42 +8,13 @@
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UDrawPort.h"
 #include "timeedit/MEventViewer.h"
+#include "timeedit/MTrialPlaces.h"
 #include "timeedit/PSnapper.h"
 #include "transport/TTime.h"
 
 #include <algorithm>
 
 namespace {
-
-// While the dragged events are drawn they carry their would-be start and
-// row under the root's write lock; both come back before the lock goes.
-class TrialPlaces {
-public:
-    TrialPlaces(MEditContext* context, const std::vector<MEvent*>& events) : events(events) {
-        MRoot* root = context ? context->getRoot() : nullptr;
-        if (root) lock = &root->getTreeLock();
-        if (lock) lock->lockWrite();
-        for (MEvent* event : events) saved.push_back({ event->getStart(), event->getVertical() });
-    }
-    TrialPlaces(const TrialPlaces&) = delete;
-    TrialPlaces& operator=(const TrialPlaces&) = delete;
-    ~TrialPlaces() {
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            events[i]->setStart(saved[i].start);
-            events[i]->setVertical(saved[i].vertical);
-        }
-        if (lock) lock->unlockWrite();
-    }
-
-private:
-    struct Place {
-        double start { 0.0 };
-        std::int32_t vertical { 0 };
-    };
-    const std::vector<MEvent*>& events;
-    std::vector<Place> saved;
-    FRwLock* lock { nullptr };
-};
 
 bool isShuffling(const MEventViewer* viewer) {
     return viewer->getSnapper() && viewer->getSnapper()->isShuffle();
@@ -154,7 +124,7 @@ bool MEventDragFeedback::drawEventFeedback(UDragPack* pack, URect& out, UDrawPor
     const bool rows = hasRows(viewer);
     const int rowChange = rows ? rowDelta(pack) : 0;
     const int lastRow = viewer->getLastRow();
-    const TrialPlaces places(viewer->getContext(), events);
+    const MTrialPlaces places(viewer->getContext(), events);
     for (MEvent* event : events) {
         if (delta != 0.0) event->setStart(event->getStart() + delta);
         if (!rows) continue;

@@ -52,7 +52,7 @@ constexpr PlayAction playActions[] {
 constexpr const char* selectionLocateActions[] { "Locators to Selection", "Locate Selection", "Locate Selection End",
                                                  "Loop Selection" };
 
-PRangeSelection* asRange(GSelection* selection) {
+PRangeSelection* selectedRange(GSelection* selection) {
     return selection && selection->isKindOf("PRangeSelection") ? static_cast<PRangeSelection*>(selection) : nullptr;
 }
 
@@ -328,7 +328,7 @@ void MTimeView::cursorTime(TTime& out) const {
 }
 
 int MTimeView::onSideToCursor(bool left, bool query) {
-    PRangeSelection* range = asRange(getSelection());
+    PRangeSelection* range = selectedRange(getSelection());
     if (!range) return query ? 0 : -1;
     if (query) return 1;
     TTime cursor;
@@ -347,7 +347,7 @@ int MTimeView::onSideToCursor(bool left, bool query) {
 int MTimeView::onSelectToCursor(bool fromStart, bool query) {
     GSelection* selection = getSelection();
     if (!selection) return 0;
-    if (asRange(selection)) return selectRangeToCursor(fromStart, query);
+    if (selectedRange(selection)) return selectRangeToCursor(fromStart, query);
     return selectObjectsToCursor(fromStart, query);
 }
 

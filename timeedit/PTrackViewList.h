@@ -39,6 +39,7 @@ class UWindow;
 
 class PTrackViewList : public MTimeView, private TRecordListener {
     TARVEX_CLASS(PTrackViewList)
+    friend class PTrackViewListDragFeedback;
 
     static constexpr int laneViewKind { 201 };
     static constexpr int initialWidth { 200 };
@@ -63,6 +64,7 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     static constexpr int pasteKeepPriority { 0x8 };
     static constexpr int pasteOneLane { 0x10 };
     static constexpr const char* selectionChangedMessage { "Selection Changed" };
+    static constexpr const char* dropTitle { "Drop into project" };
 
     PTrackViewList();
     PTrackViewList(PTrackList* trackList, GEditor* editor);
@@ -198,6 +200,16 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     void selectEventsUnderCursor(int x, bool force) override;
     bool collectObjectsInRangeSelection(CmContainer& objects) override;
     bool mouseMoved(const UPoint& point) override;
+    // Shows the dragged events at their target lanes, shuffle bars or a drop bar.
+    bool dragEnter(const UPoint& point, UDragPack* pack) override;
+    // Pastes what another view or program dropped as one "Drop into project" step; with
+    // Shift one object goes onto the event under it.
+    int drop(const UPoint& point, UDragPack* pack) override;
+    // Whether a lane (or a new track below the last one) takes the object dropped at the point.
+    bool acceptsObject(const UPoint& point, CmObject* object) override;
+    // A drag of events snaps their snap reference (the earliest event's snap point), or in
+    // shuffle mode the dragged rectangle's left column, not the mouse.
+    bool getGrabOffset(const UPoint& grab, UDragPack* pack, UPoint& out) override;
     GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
     bool manipulationPhase(GManipulator* manipulator, const UPoint& point) override;
     MEditContext* getContextOfEvent(MEvent* event) override;
@@ -280,6 +292,8 @@ private:
     void showOnly(MEvent* event, bool show);
     static void addOverlapRemoval(MCommandBatch& batch, MEditContext* context, const std::vector<MEvent*>& placed);
     static bool isShiftHeld();
+    bool acceptsMatrix(const UPoint& point, MTransferMatrix* matrix);
+    int dropOntoEvent(const UPoint& point, UDragPack* pack);
     bool isOnSizeableEdge(const UPoint& point, PTrackView* lane);
     static bool isPointTrack(const MTrackEvent* track);
     // Copies a failed duplication left in the list.

@@ -21,6 +21,7 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/dragdrop/UClipboard.h"
+#include "gui/dragdrop/UDragPack.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
 #include "gui/values/UValue.h"
@@ -1019,6 +1020,116 @@ TEST_F(TrackEditTest, FillLoopRepeatsTheSelectionUpToTheRightLocator) {
     EXPECT_EQ(send("Fill Loop"), 1);
     EXPECT_EQ(spans(0), Spans({ { 0, 4 }, { 8, 12 }, { 12, 16 }, { 16, 17 } })) << "the loop is emptied first";
     EXPECT_STREQ(lastUndoTitle(), "Fill Loop");
+}
+
+// ---- Drops from elsewhere -------------------------------------------------------------------
+
+// Drops from another view: a matrix whose first row is 3 dropped at lane 5
+// starts on lane 5 at the mouse's time; an object below the last lane makes
+// a track; each is one "Drop into project" step that undoes and redoes.
+TEST_F(TrackEditTest, ADropFromAnotherViewPastesAtTheMousesTimeAndLaneAsOneStep) {
+    PlacingPartTrackKind kind;
+    MTrackKindRegistry::registerFactory(&kind);
+    const std::unique_ptr<PlacingPartTrackKind, void (*)(PlacingPartTrackKind*)> registered(
+        &kind, [](PlacingPartTrackKind* made) { MTrackKindRegistry::unregisterFactory(made); });
+    for (const char* name : { "Four", "Five", "Six" }) tracks.push_back(addTrack(name));
+    tracksChanged();
+    for (int index = 3; index < list->countLanes(); ++index)
+        lane(index)->getContext()->setEditHandler(std::make_unique<PartDrawingHandler>());
+    FSharedHolder<MTransferMatrix> matrix(new MTransferMatrix);
+    auto* row = new MTransferTrack(lane(3)->getContext(), 3);
+    auto* copied = new MPartEvent;
+    copied->setLength(1.0);
+    row->addEvent(copied);
+    matrix->addTrack(row);
+    matrix->setLength(1.0);
+    ASSERT_EQ(matrix->getFirstTrackIndex(), 3);
+    const int below = lane(5)->getFrame().bottom + 20 - lane(5)->getFrame().top;
+    struct Case {
+        const char* name;
+        CmObject* object;
+        UPoint at;
+        std::function<bool()> landed;
+    };
+    const Case cases[] = {
+        { "a matrix with first row 3 at lane 5", matrix.get(), inList(5, 400, 5),
+          [&] { return spans(5) == Spans{ { 40.0, 41.0 } }; } },
+        { "an object below the last lane", new CmString("take.wav"), inList(5, 300, below),
+          [&] { return root->getNode()->getEventCount() == 7; } },
+    };
+    UView other;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FSharedHolder<UDragPack> pack(new UDragPack(c.object, &other, 0));
+        EXPECT_TRUE(list->acceptsObject(c.at, c.object));
+        const int steps = undoCount();
+        ASSERT_EQ(list->drop(c.at, pack.get()), GViewer::dropDuplicated);
+        EXPECT_EQ(undoCount(), steps + 1);
+        EXPECT_STREQ(lastUndoTitle(), PTrackViewList::dropTitle);
+        EXPECT_TRUE(c.landed());
+        root->getHistory()->undo();
+        EXPECT_FALSE(c.landed()) << "undone";
+        EXPECT_EQ(root->getNode()->getEventCount(), 6);
+        root->getHistory()->redo();
+        EXPECT_TRUE(c.landed()) << "redone";
+        root->getHistory()->undo();
+    }
+    cases[1].object->release();
+}
+
+// Lanes take only what their edit handler accepts; with Shift an object
+// dropped on an empty part of a lane does nothing.
+TEST_F(TrackEditTest, ALaneRefusesWhatItsHandlerRejectsAndShiftNeedsAnEvent) {
+    FSharedHolder<CmString> text(new CmString("notes"));
+    EXPECT_FALSE(list->acceptsObject(inList(0, 100, 5), text.get()));
+    FSharedHolder<MPartEvent> part(new MPartEvent);
+    part->setLength(1.0);
+    EXPECT_TRUE(list->acceptsObject(inList(0, 100, 5), part.get()));
+    addEvent(tracks[0], 10.0, 5.0);
+    UView other;
+    FSharedHolder<UDragPack> pack(new UDragPack(part.get(), &other, 0));
+    const int steps = undoCount();
+    int answer = -1;
+    holding(win::VK_LSHIFT, [&] { answer = list->drop(inList(0, 500, 5), pack.get()); });
+    EXPECT_EQ(answer, GViewer::dropRefused);
+    holding(win::VK_LSHIFT, [&] { answer = list->drop(inList(0, 120, 5), pack.get()); });
+    EXPECT_EQ(answer, GViewer::dropRefused) << "a plain lane replaces nothing";
+    EXPECT_EQ(undoCount(), steps);
+    EXPECT_EQ(spans(0), (Spans{ { 10.0, 15.0 } }));
+}
+
+// A drag's grab offset leads from the grab point to the column of the
+// selection's snap reference: the earliest event's snap point when it lies
+// inside the event, else its start.
+TEST_F(TrackEditTest, ADragSnapsTheSelectionsSnapPointNotTheMouse) {
+    class SnappingEvent : public MPartEvent {
+    public:
+        CmObject* clone() const override { return new SnappingEvent(*this); }
+        double getSecondaryOffset() const override { return snap; }
+        void setSecondaryOffset(double value) override { snap = value; }
+
+    private:
+        double snap { 0.0 };
+    };
+    struct Case {
+        double snap;
+        int column;
+    };
+    const Case cases[] = { { 1.0, 110 }, { 0.0, 100 }, { 7.0, 100 } };
+    for (const Case& c : cases) {
+        auto* event = new SnappingEvent;
+        event->setStart(10.0);
+        event->setLength(5.0);
+        event->setSecondaryOffset(c.snap);
+        tracks[0]->getNode()->insertEvent(event);
+        select({ event });
+        UPoint offset;
+        ASSERT_TRUE(list->getGrabOffset(UPoint(130, 3), nullptr, offset));
+        EXPECT_EQ(offset.x, c.column - 130) << "snap point " << c.snap;
+        list->getSelection()->removeAll();
+        tracks[0]->getNode()->removeEvent(event);
+        event->release();
+    }
 }
 
 }  // namespace
