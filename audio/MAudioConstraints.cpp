@@ -172,8 +172,8 @@ int testAudioConstraints(MDataNode* node, GAction* action, MAudioTrackEvent* tra
     CmObject* held = action->getObjectAttribute(MCommand::commandAttribute);
     if (!held || !held->isKindOf("MCommand")) return 1;
     auto* done = static_cast<MCommand*>(held);
-    const bool outChanged = done->containsCommandOfKind("MFadeOutLengthCommand") ||
-                            done->containsCommandOfKind("MSizeEndCommand");
+    const bool outChanged =
+        done->containsCommandOfKind("MFadeOutLengthCommand") || done->containsCommandOfKind("MSizeEndCommand");
 
     const EventList events = eventsOf(node);
     EventList broken;
@@ -290,7 +290,8 @@ int testAudioConstraints(MDataNode* node, GAction* action, MAudioTrackEvent* tra
             macro = newMacro.get();
         }
         for (MCommand* fix : fixes) macro->doAndAppend(fix);
-        for (MEvent* event : broken) macro->doAndAppend(new MCrossFadeRemoveCommand(static_cast<MAudioEvent*>(event), node));
+        for (MEvent* event : broken)
+            macro->doAndAppend(new MCrossFadeRemoveCommand(static_cast<MAudioEvent*>(event), node));
     }
 
     if (stereo != mono) {

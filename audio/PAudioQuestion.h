@@ -7,8 +7,7 @@
 class PAudioQuestion {
 public:
     // The pressed button (1 for the first), 0 when closed without one. The texts are translated here.
-    static int ask(const char* text, const char* button1, const char* button2 = nullptr,
-                   const char* button3 = nullptr);
+    static int ask(const char* text, const char* button1, const char* button2 = nullptr, const char* button3 = nullptr);
     // One "OK" button.
     static void alert(const char* text);
 };

@@ -109,7 +109,7 @@ class FNFileSystem : public FFileSystem {
     // under the name. The replacement is committed or discarded exactly once.
     FFileStream* createReplacement(FNPath* target, int* errorCode = nullptr, CmText* errorText = nullptr);
     virtual bool commitReplacement(FFileStream* replacement, FNPath* target, int* errorCode = nullptr,
-                           CmText* errorText = nullptr);
+                                   CmText* errorText = nullptr);
     void discardReplacement(FFileStream* replacement);
     // Deletes the replacements of the target that a killed writer left beside
     // it: "<name>.part" and "<name>-NN.part", the names createReplacement

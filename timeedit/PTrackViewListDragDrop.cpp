@@ -99,8 +99,8 @@ int PTrackViewList::drop(const UPoint& point, UDragPack* pack) {
     snapTime(time, -1, pack);
     int row = rowAt(point.y);
     if (matrix->getFirstTrackIndex() > 0) row -= matrix->getFirstTrackIndex();
-    if (GSelection* selection = getSelection(); selection && selection->getCount() > 0 &&
-                                                 !dynamic_cast<PRangeSelection*>(selection)) {
+    if (GSelection* selection = getSelection();
+        selection && selection->getCount() > 0 && !dynamic_cast<PRangeSelection*>(selection)) {
         hideSelection(selection);
         selection->removeAll();
     }

@@ -49,7 +49,8 @@ bool PTrackViewListDragFeedback::choose(PTrackViewList* list, UDragPack* pack, K
     return true;
 }
 
-PTrackViewListDragFeedback::PTrackViewListDragFeedback(PTrackViewList* list, Kind kind) : list(list), kind(kind) {}
+PTrackViewListDragFeedback::PTrackViewListDragFeedback(PTrackViewList* list, Kind kind) : list(list), kind(kind) {
+}
 
 bool PTrackViewListDragFeedback::cover(UDragPack* pack, const UPoint& local, URect& out, bool draw) {
     switch (kind) {

@@ -3,8 +3,8 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
-#include "tools/PEditToolLook.h"
 #include "tools/PEarseManipulator.h"
+#include "tools/PEditToolLook.h"
 TARVEX_DEFINE_CLASS(PEraseTool, GTool, 0)
 
 namespace {

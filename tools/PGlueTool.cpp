@@ -2,14 +2,14 @@
 
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
-#include "collect/FTerminator.h"
-#include "tools/PEditToolLook.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "collect/FTerminator.h"
 #include "graphed/GAction.h"
 #include "graphed/GNullManipulator.h"
 #include "graphed/GViewer.h"
 #include "gui/geometry/UPoint.h"
+#include "tools/PEditToolLook.h"
 TARVEX_DEFINE_CLASS(PGlueTool, GTool, 0)
 
 namespace {

@@ -98,17 +98,21 @@ bool PMuteTool::finishManipulation(GManipulator* manipulator) {
     }
     const int keys = heldModifiers();
     if (keys & (UController::shiftBit | UController::controlBit)) {
-        const char* name = (keys & UController::shiftBit) ? PMuteManipulator::muteAction
-                                                          : PMuteManipulator::unmuteAction;
+        const char* name =
+            (keys & UController::shiftBit) ? PMuteManipulator::muteAction : PMuteManipulator::unmuteAction;
         muted->release();
         unmuted->release();
         send(viewer, name, new CmLinkedList(&found));
     } else {
         // Each event changes to the other state.
-        if (unmuted->getCount() > 0) send(viewer, PMuteManipulator::muteAction, unmuted);
-        else unmuted->release();
-        if (muted->getCount() > 0) send(viewer, PMuteManipulator::unmuteAction, muted);
-        else muted->release();
+        if (unmuted->getCount() > 0)
+            send(viewer, PMuteManipulator::muteAction, unmuted);
+        else
+            unmuted->release();
+        if (muted->getCount() > 0)
+            send(viewer, PMuteManipulator::unmuteAction, muted);
+        else
+            muted->release();
     }
     showAgain(viewer, selection);
     return true;

@@ -77,11 +77,11 @@ TEST_F(AudioCDImportPeerTest, DISABLED_TwoTracksGrabbedFromAnImageLandInThePool)
     using namespace cdimport;
     const std::string images = temporary.file("images");
     std::filesystem::create_directory(images);
-    ASSERT_FALSE(cdtest::makeDiscImage(images, "disc",
-                                       { { 300, true, "sine 440 sine 660" },
-                                         { 150, true, "whitenoise" },
-                                         { 450, true, "sine 1000 sine 250" } })
-                     .empty());
+    ASSERT_FALSE(
+        cdtest::makeDiscImage(
+            images, "disc",
+            { { 300, true, "sine 440 sine 660" }, { 150, true, "whitenoise" }, { 450, true, "sine 1000 sine 250" } })
+            .empty());
     testsupport::EnvironmentScope imageFolder("TARVEX_CD_IMAGES", images.c_str());
 
     peer::Program program;

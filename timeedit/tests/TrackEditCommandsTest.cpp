@@ -1053,7 +1053,9 @@ TEST_F(TrackEditTest, ADropFromAnotherViewPastesAtTheMousesTimeAndLaneAsOneStep)
     };
     const Case cases[] = {
         { "a matrix with first row 3 at lane 5", matrix.get(), inList(5, 400, 5),
-          [&] { return spans(5) == Spans{ { 40.0, 41.0 } }; } },
+          [&] {
+              return spans(5) == Spans { { 40.0, 41.0 } };
+          } },
         { "an object below the last lane", new CmString("take.wav"), inList(5, 300, below),
           [&] { return root->getNode()->getEventCount() == 7; } },
     };
@@ -1095,7 +1097,7 @@ TEST_F(TrackEditTest, ALaneRefusesWhatItsHandlerRejectsAndShiftNeedsAnEvent) {
     holding(win::VK_LSHIFT, [&] { answer = list->drop(inList(0, 120, 5), pack.get()); });
     EXPECT_EQ(answer, GViewer::dropRefused) << "a plain lane replaces nothing";
     EXPECT_EQ(undoCount(), steps);
-    EXPECT_EQ(spans(0), (Spans{ { 10.0, 15.0 } }));
+    EXPECT_EQ(spans(0), (Spans { { 10.0, 15.0 } }));
 }
 
 // A drag's grab offset leads from the grab point to the column of the

@@ -56,7 +56,8 @@ CmObject* EventRowView::findObjectAt(const UPoint& point) {
     for (const auto& event : events) {
         URect rect;
         getObjectRect(event.get(), rect);
-        if (point.x >= rect.left && point.x < rect.right && (rowHeight <= 0 || (point.y >= rect.top && point.y < rect.bottom)))
+        if (point.x >= rect.left && point.x < rect.right &&
+            (rowHeight <= 0 || (point.y >= rect.top && point.y < rect.bottom)))
             return event.get();
     }
     return nullptr;
