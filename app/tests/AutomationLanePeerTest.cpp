@@ -1,6 +1,6 @@
 // An automation lane in the real program on an X server and a jackd of the test's own: a
 // new project with an audio track, "Show Automation" from the track header's context menu
-// gives the track's automation a row below it, Tool 3 (the draw tool) and an xdotool stroke
+// gives the track's automation a row below it, Tool 8 (the draw tool) and an xdotool stroke
 // across that row draw a curve there (the row's pixels change), and the Edit menu then
 // offers "Undo Edit Automation"; once chosen, the menu no longer offers it: the stroke was
 // one step. A point placed by a click of the draw tool and dragged with the select tool
@@ -130,9 +130,9 @@ TEST_F(AutomationLanePeerTest, AStrokeInTheAutomationLaneIsOneEditAutomationStep
     keep("automation-lane-shown.png");
     const std::string beforeStroke = rowPixels();
 
-    // Tool 3 is the draw tool; the stroke runs from the row's bottom to its top.
+    // Tool 8 is the draw tool; the stroke runs from the row's bottom to its top.
     runCommand("xdotool mousemove " + std::to_string(left + strokeLeft + 40) + " " +
-               std::to_string(top + laneBottom + 10) + " sleep 0.3 key 3 sleep 0.3");
+               std::to_string(top + laneBottom + 10) + " sleep 0.3 key 8 sleep 0.3");
     std::string stroke = "xdotool mousemove " + std::to_string(left + strokeLeft) + " " +
                          std::to_string(top + rowProbeBottom) + " sleep 0.3 mousedown 1 sleep 0.2";
     for (int step = 1; step <= 10; ++step) {
@@ -165,13 +165,13 @@ TEST_F(AutomationLanePeerTest, AStrokeInTheAutomationLaneIsOneEditAutomationStep
 TEST_F(AutomationLanePeerTest, ADraggedPointShowsItsTextWhileHeldAndIsOneStep) {
     openAutomationRow();
     if (HasFatalFailure()) return;
-    // Tool 3 (draw) places a point with a click in the middle of the row; Tool 1 (select)
+    // Tool 8 (draw) places a point with a click in the middle of the row; Tool 1 (select)
     // chooses it with a click (the undone drag leaves it chosen), then drags it up and to
     // the right.
     const int pointX = left + strokeLeft + 100;
     const int pointY = top + (rowProbeTop + rowProbeBottom) / 2;
     runCommand("xdotool mousemove " + std::to_string(pointX) + " " + std::to_string(top + laneBottom + 10) +
-               " sleep 0.3 key 3 sleep 0.3 mousemove " + std::to_string(pointX) + " " + std::to_string(pointY) +
+               " sleep 0.3 key 8 sleep 0.3 mousemove " + std::to_string(pointX) + " " + std::to_string(pointY) +
                " sleep 0.3 click 1 sleep 0.5 key 1 sleep 0.3 click 1 sleep 0.3");
     runCommand("sleep 0.5");
     const std::string placed = rowPixels();

@@ -188,8 +188,8 @@ TEST_F(TempoTrackPeerTest, AStrokeADraggedSignatureAndAnUndoEndUpInTheSavedProje
     int x = 0;
     int y = 0;
     clientOf(windowLeft, windowTop, x, y);
-    // The draw tool: the second button of the tool group at the tool bar's left.
-    peer::click(x + 8 + 28 + 14, y + 8 + 15);
+    // The draw tool: the fourth button of the tool group at the tool bar's left.
+    peer::click(x + 8 + 3 * 28 + 14, y + 8 + 15);
     runCommand("xdotool sleep 0.5");
     // A slow stroke across the tempo lane, rising from about 120 to 200 BPM, right of
     // the bars where the signature goes (the stroke shortens the bars after it).
