@@ -46,6 +46,10 @@ void PPreviewer::scrub(CmObject* /*medium*/, std::int64_t /*startFrame*/, std::i
     started(nullptr, true);
 }
 
+void PPreviewer::scrubSegmentsAt(CmObject* segments, std::int64_t /*position*/) {
+    scrubSegments(segments, nullptr);
+}
+
 void PPreviewer::stop() {
     setState(playing | scrubbing, false);
     changed(changeState);

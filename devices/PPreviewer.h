@@ -33,6 +33,8 @@ class PPreviewer : public FShared {
     virtual void play(CmObject* medium, std::int64_t startFrame, std::int64_t frameCount, CmObject* owner, float gain);
     virtual void scrubSegments(CmObject* segments, CmObject* owner);
     virtual void scrub(CmObject* medium, std::int64_t startFrame, std::int64_t frameCount, std::int64_t position);
+    // Scrubs a list from a sample position of the list's time line (the editors' scrub tools).
+    virtual void scrubSegmentsAt(CmObject* segments, std::int64_t position);
     virtual void stop();
     // Switching the loop off while playing stops the preview.
     virtual void setLoop(bool on);
@@ -40,7 +42,9 @@ class PPreviewer : public FShared {
     virtual bool isPlaying() const { return (state & playing) != 0; }
     virtual bool isStopping() const { return (state & stopping) != 0; }
     virtual bool canPreview() const { return true; }
+    // Samples of what plays; while scrubbing, where the scrub has got to.
     virtual double getPosition() const { return 0.0; }
+    // While scrubbing: the sample the scrub heads for.
     virtual void setPosition(double /*position*/, int /*mode*/) { }
 
     CmObject* getOwner() const { return owner; }

@@ -45,6 +45,8 @@ class GSizeManipulator : public GManipulator {
     void setOffset(const UPoint& value) { offset = value; }
     const UPoint& getOffset() const { return offset; }
     std::uint32_t getMode() const { return mode; }
+    // Mode bits a view adds before tracking (noSnapping for a preview that follows the mouse).
+    void addModeBits(std::uint32_t bits) { mode |= bits; }
     const URect& getLimit() const { return limit; }
     // Further objects the receiver sizes with the pressed one (not owned).
     CmArray& getAdditionalObjects() { return additionalObjects; }

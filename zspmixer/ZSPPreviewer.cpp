@@ -244,6 +244,10 @@ double ZSPPreviewer::getPosition() const {
     return static_cast<double>(position);
 }
 
+void ZSPPreviewer::setPosition(double position, int /*mode*/) {
+    if ((getState() & scrubbing) != 0) setScrubTime(position);
+}
+
 void ZSPPreviewer::setScrubTime(double time) {
     scrubValue.store(static_cast<std::int32_t>(VE_scrubFeedSetTime(static_cast<std::int64_t>(time))));
     VE_periodic();

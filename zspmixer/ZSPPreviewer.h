@@ -42,6 +42,15 @@ class ZSPPreviewer : public PPreviewer {
     void play(CmObject* medium, std::int64_t first, std::int64_t count, CmObject* owner, float gain) override {
         playClip(medium, first, count, owner, gain);
     }
+    // The engine's scrub starts at the position it is given in place of a speed.
+    void scrub(CmObject* medium, std::int64_t first, std::int64_t count, std::int64_t position) override {
+        scrubClip(medium, first, count, static_cast<double>(position));
+    }
+    void scrubSegmentsAt(CmObject* segments, std::int64_t position) override {
+        scrubList(segments, static_cast<double>(position));
+    }
+    // Only a scrub follows a new position; a play runs on by itself.
+    void setPosition(double position, int mode) override;
 
     // The streaming thread's side: the next segment (counted for the caller), or null when
     // the list is played; seekTo walks the list to the segment that plays the sample.

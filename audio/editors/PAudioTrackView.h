@@ -5,18 +5,27 @@
 // waveforms of the events inside, makes an empty audio part on a double-click
 // between the locators, replaces the clip of an event a clip is dropped on
 // ("Replace Audio"), and redraws when the track switches between mono and
-// stereo. Registers the audio lane and header with the component registry.
+// stereo. The scrub tool scrubs the track under the mouse and the speaker tool
+// plays it from the press while the button is held, through the studio's clip
+// player; sizing or slipping an event with the scrub tool lets the clip at the
+// dragged edge be heard. Registers the audio lane and header with the component
+// registry.
 
 #include "timeedit/PTrackView.h"
 
 #include <cstdint>
 
+class CmArray;
+class GSelection;
 class MAudioEvent;
 class MAudioPartEvent;
 class MAudioTrackEvent;
 class MAudioTrackFolder;
 class PAEventDrawer;
 class PAudioClip;
+class PPreviewer;
+class PTimeEditor;
+class UCursor;
 class UValue;
 
 class PAudioTrackView : public PTrackView {
@@ -36,6 +45,8 @@ class PAudioTrackView : public PTrackView {
     static constexpr int statusMarksColor { 3 };
     // An event carrying this flag shows its label however narrow.
     static constexpr std::uint16_t alwaysLabelledFlag { 0x4 };
+    // Lane flag: the pointer rests on a size handle while the scrub tool is current.
+    static constexpr std::uint32_t scrubSizeHoverFlag { 0x10 };
 
     static constexpr const char* createPartDescription { "Create Audio Part" };
     static constexpr const char* replaceAudioDescription { "Replace Audio" };
@@ -56,6 +67,10 @@ class PAudioTrackView : public PTrackView {
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
     bool mouseDown(const UPoint& point) override;
+    bool mouseMoved(const UPoint& point) override;
+    bool mouseExited(const UPoint& point) override;
+    // The scrub and speaker tools play here, inside the press (PAudioTrackViewPreview.cpp).
+    GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
     bool drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,
                    const URect& visible) override;
     bool dropOntoEvent(MEvent* event, CmObject* object) override;
@@ -81,4 +96,21 @@ private:
     bool showsFadeLines(const PAEventDrawer& drawer, bool isAudio) const;
     int selectionEdgesFor(const PAEventDrawer& drawer, bool isAudio) const;
     bool isEventSelected(MEvent* event) const;
+
+    // Scrub and speaker tools (PAudioTrackViewPreview.cpp).
+    GManipulator* scrubManipulator(GTool* tool, const UPoint& point);
+    GManipulator* sizeWithPreview(const UPoint& point, int modifiers);
+    GManipulator* slipWithPreview(const UPoint& point);
+    bool scrub(const UPoint& point);
+    bool playFrom(const UPoint& point);
+    // The level the track lies on; one made for the root is kept by the holder.
+    const MContext* trackLevel(FSharedHolder<MContext>& made) const;
+    bool collectTrackSegments(const MContext* level, double shift, CmArray& segments) const;
+    MEvent* eventAt(double globalSeconds);
+    void selectOnly(GSelection* selection, MEvent* event);
+    bool isOverSizeHandle(const UPoint& point);
+    void showCursor(UCursor* cursor);
+    PTimeEditor* timeEditor() const;
+    static PPreviewer* clipPlayer();
+    static double playerRate();
 };
