@@ -25,17 +25,10 @@ PClipPreviewHook::~PClipPreviewHook() = default;
 void PClipPreviewHook::onPhase(GManipulator* manipulator, const UPoint&) {
     if (!player || !manipulator) return;
     switch (manipulator->getPhase()) {
-    case GManipulator::phaseBegin:
-        begin();
-        break;
-    case GManipulator::phaseMove:
-        player->setPosition(edgeFrame(manipulator), 0);
-        break;
-    case GManipulator::phaseEnd:
-        player->stop();
-        break;
-    default:
-        break;
+    case GManipulator::phaseBegin: begin(); break;
+    case GManipulator::phaseMove: player->setPosition(edgeFrame(manipulator), 0); break;
+    case GManipulator::phaseEnd: player->stop(); break;
+    default: break;
     }
 }
 
