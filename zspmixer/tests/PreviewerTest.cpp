@@ -9,6 +9,7 @@
 #include "collect/CmString.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioSegment.h"
+#include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
@@ -232,6 +233,38 @@ TEST_F(Previewing, AScrubRunsOnThePreviewPairAndEndsWithTheScrubFeed) {
     previewer().stop();
     EXPECT_EQ(log.callsTo("VE_scrubFeedEnd").size(), 1u);
     EXPECT_EQ(deck->getPreviewState(), ZSPDeck::previewNone);
+}
+
+// The editors reach the previewer through the base's entries: a list or a clip scrubs from the
+// position given, and a new position moves the scrub's target but leaves a play alone.
+TEST_F(Previewing, TheBaseEntriesScrubFromTheirPositionAndOnlyAScrubFollowsANewOne) {
+    open(48000);
+    FSharedHolder<AudioFile> file = tone(48000, 0.5);
+    FSharedHolder<CmArray> list = makeList();
+    add(*list, file.get(), 0.0, 0.5);
+    PPreviewer& base = previewer();
+    zsp::VeCallLog log;
+    base.scrubSegmentsAt(list.get(), 12000);
+    EXPECT_EQ(base.getState(), PPreviewer::playing | PPreviewer::scrubbing);
+    ASSERT_EQ(log.callsTo("VE_scrubFeedStart").size(), 1u);
+    EXPECT_EQ(log.callsTo("VE_scrubFeedStart")[0].integer(1), 12000);
+    base.setPosition(18000.0, 0);
+    ASSERT_EQ(log.callsTo("VE_scrubFeedSetTime").size(), 1u);
+    EXPECT_EQ(log.callsTo("VE_scrubFeedSetTime")[0].integer(0), 18000);
+    base.stop();
+
+    base.playSegments(list.get(), nullptr);
+    ASSERT_TRUE(base.isPlaying());
+    base.setPosition(100.0, 0);
+    EXPECT_EQ(log.callsTo("VE_scrubFeedSetTime").size(), 1u) << "a play runs on by itself";
+    base.stop();
+
+    FSharedHolder<AudioCluster> cluster(new AudioCluster(file.get()));
+    base.scrub(cluster.get(), 0, cluster->getLength(), 2400);
+    EXPECT_EQ(base.getState(), PPreviewer::playing | PPreviewer::scrubbing);
+    ASSERT_EQ(log.callsTo("VE_scrubFeedStart").size(), 2u);
+    EXPECT_EQ(log.callsTo("VE_scrubFeedStart")[1].integer(1), 2400);
+    base.stop();
 }
 
 // The preview gives way to the transport and to a new channel layout.

@@ -13,6 +13,9 @@
 #include "engine/MEventEditHandler.h"
 #include "graphed/GManipulator.h"
 #include "graphed/GSelection.h"
+#include "gui/application/UController.h"
+#include "gui/resources/UCursorCache.h"
+#include "gui/resources/UCursorShapes.h"
 #include "media/PMediaDescriptor.h"
 #include "platform/win/Keys.h"
 #include "tools/PScrubTool.h"
@@ -215,6 +218,21 @@ TEST_F(AudioLanePreviewTest, ASlipWithTheScrubToolPreviewsTheOffsetItCommits) {
     EXPECT_NEAR(first->getOffset(), 0.3 * sampleRate, 1e-6) << "the content moved with the mouse";
     EXPECT_DOUBLE_EQ(player->sent.back(), first->getOffset());
     EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(AudioLanePreviewTest, TheScrubToolShowsTheSizeCursorOverASizeHandle) {
+    useTool<PScrubTool>();
+    const auto hovering = [&](const UPoint& at) {
+        backend->moveMouse({ at.x, at.y });
+        // The hover follows the mouse on the frame timer's tick.
+        runFor(50 * ms);
+        return (lane(0)->getLaneFlags() & PAudioTrackView::scrubSizeHoverFlag) != 0;
+    };
+    EXPECT_FALSE(hovering(screenAt(25, 10))) << "inside the event";
+    EXPECT_TRUE(hovering(screenAt(29, bottomRow())));
+    EXPECT_EQ(UController::get()->getCursor(), getCursorForId(UCursorShapes::timeEdgeSizer));
+    EXPECT_FALSE(hovering(screenAt(25, 10)));
+    EXPECT_EQ(UController::get()->getCursor(), list->getTool()->getCursor(UPoint()));
 }
 
 TEST_F(AudioLanePreviewTest, APlayerThatRefusesTheClipIsForgottenForTheRestOfTheDrag) {
