@@ -18,6 +18,7 @@
 #include "graphed/GSizeManipulator.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UPressTracker.h"
+#include "gui/resources/UCursor.h"
 #include "gui/resources/UCursorCache.h"
 #include "gui/resources/UCursorShapes.h"
 #include "media/PMediaDescriptor.h"
@@ -276,9 +277,13 @@ bool PAudioTrackView::mouseExited(const UPoint& point) {
     return PTrackView::mouseExited(point);
 }
 
-// The list is the view the pointer is over as far as the controller knows.
+// Takes the cursor's reference; the list is the view the pointer is over as far as the
+// controller knows.
 void PAudioTrackView::showCursor(UCursor* cursor) {
     UController* controller = UController::get();
     UView* over = getList() ? static_cast<UView*>(getList()) : this;
-    if (controller && cursor) controller->setCursor(cursor, over);
+    if (controller)
+        controller->setCursor(cursor, over);
+    else if (cursor)
+        cursor->release();
 }

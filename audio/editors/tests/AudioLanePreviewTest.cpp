@@ -14,6 +14,7 @@
 #include "graphed/GManipulator.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
+#include "gui/resources/UCursor.h"
 #include "gui/resources/UCursorCache.h"
 #include "gui/resources/UCursorShapes.h"
 #include "media/PMediaDescriptor.h"
@@ -230,9 +231,11 @@ TEST_F(AudioLanePreviewTest, TheScrubToolShowsTheSizeCursorOverASizeHandle) {
     };
     EXPECT_FALSE(hovering(screenAt(25, 10))) << "inside the event";
     EXPECT_TRUE(hovering(screenAt(29, bottomRow())));
-    EXPECT_EQ(UController::get()->getCursor(), getCursorForId(UCursorShapes::timeEdgeSizer));
+    const FSharedHolder<UCursor> sizer(getCursorForId(UCursorShapes::timeEdgeSizer));
+    EXPECT_EQ(UController::get()->getCursor(), sizer.get());
     EXPECT_FALSE(hovering(screenAt(25, 10)));
-    EXPECT_EQ(UController::get()->getCursor(), list->getTool()->getCursor(UPoint()));
+    const FSharedHolder<UCursor> own(list->getTool()->getCursor(UPoint()));
+    EXPECT_EQ(UController::get()->getCursor(), own.get());
 }
 
 TEST_F(AudioLanePreviewTest, APlayerThatRefusesTheClipIsForgottenForTheRestOfTheDrag) {
