@@ -39,7 +39,7 @@ protected:
         panelWindow = openWindow(URect(20, 540, 440, 580));
     }
     void TearDown() override {
-        if (panel) panelWindow->removeSubview(panel);
+        hide();
         TimeEditorTest::TearDown();
     }
 
@@ -49,6 +49,13 @@ protected:
         panelWindow->addSubview(panel);
         settle();
         return panel;
+    }
+    // A removed view is the remover's to release.
+    void hide() {
+        if (!panel) return;
+        panelWindow->removeSubview(panel);
+        panel->release();
+        panel = nullptr;
     }
     UValueBox* rowBox(int index) {
         int seen = 0;
@@ -129,8 +136,7 @@ TEST_F(PRangeSelectionViewTest, EditedTimesMoveTheRangeShiftedBackByTheOffset) {
         EXPECT_EQ(range()->getEnd().getValue(), c.newEnd) << c.name;
         EXPECT_EQ(panel->getStartValue()->getTime().getValue(), c.newStart + c.offset) << c.name << ": shown again";
         EXPECT_TRUE(range()->isShown());
-        panelWindow->removeSubview(panel);
-        panel = nullptr;
+        hide();
     }
 }
 
@@ -154,8 +160,7 @@ TEST_F(PRangeSelectionViewTest, TypingTheFirstRowSwitchesAllRowsOff) {
         panel->getFirstRowValue()->fromString("3");
         EXPECT_FALSE(range()->getFlags() & PRangeSelection::allRowsFlag) << c.name;
         EXPECT_EQ(selectedRows(), c.rowsAfter) << c.name;
-        panelWindow->removeSubview(panel);
-        panel = nullptr;
+        hide();
     }
 }
 
