@@ -14,8 +14,8 @@ PTimeOverview::PTimeOverview() = default;
 PTimeOverview::PTimeOverview(const URect& frame, CmObject* model, PTimeEditor* editor) : PTimeView(frame, model) {
     setEditor(editor);
     if (!editor) return;
-    for (auto [holder, value] : { std::pair { &startValue, editor->getStartValue() },
-                                  std::pair { &endValue, editor->getEndValue() } }) {
+    for (auto [holder, value] :
+         { std::pair { &startValue, editor->getStartValue() }, std::pair { &endValue, editor->getEndValue() } }) {
         if (!value) continue;
         value->retain();
         holder->reset(value);
@@ -95,7 +95,7 @@ bool PTimeOverview::mouseDown(const UPoint& point) {
     if (!getMarkerColumns(left, right)) return true;
     const std::uint16_t mode = bandModeAt(point, left, right);
     const URect from = (mode & URubberBand::modeCrossing) ? URect(point.x, 0, point.x + 1, getHeight())
-                                                           : URect(left, 0, right, getHeight());
+                                                          : URect(left, 0, right, getHeight());
     const URect to = trackBand(from, point, mode);
     if (!to.equals(from)) showColumns(to.left, to.left == to.right ? to.right + 1 : to.right);
     return true;

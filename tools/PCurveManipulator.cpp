@@ -108,8 +108,8 @@ void PCurveManipulator::drawCurve(GViewer* target, MInterpolator* curve, const U
     port.drawPolygonLines(path);
 }
 
-void PCurveManipulator::buildPath(MInterpolator* curve, const UPoint& anchor, const UPoint& end,
-                                  const URect& visible, UPolygon& out) {
+void PCurveManipulator::buildPath(MInterpolator* curve, const UPoint& anchor, const UPoint& end, const URect& visible,
+                                  UPolygon& out) {
     out = UPolygon();
     if (!curve || anchor.x == end.x || anchor.y == end.y) {
         out.moveTo(anchor);

@@ -48,8 +48,7 @@ private:
     static MInterpolator* risingCopy(const MInterpolator* curve);
     // Drawing twice at the same position erases: the pen inverts.
     void drawCurvesAt(const UPoint& position);
-    void drawCurve(GViewer* target, MInterpolator* curve, const UPoint& anchor, const UPoint& to,
-                   const URect& visible);
+    void drawCurve(GViewer* target, MInterpolator* curve, const UPoint& anchor, const UPoint& to, const URect& visible);
 
     std::vector<FSharedHolder<MInterpolator>> curves;
     std::vector<Extra> extras;

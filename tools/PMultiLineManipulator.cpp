@@ -13,9 +13,9 @@ namespace {
 using Bands = std::vector<FSharedHolder<URubberBand>>;
 
 URubberBand* lineBand(GViewer* view, const UPoint& from) {
-    return new URubberBand(view, URect(from.x, from.y, from.x + GLineManipulator::bandSize,
-                                       from.y + GLineManipulator::bandSize),
-                           UPoint(0, 0), URubberBand::modeLine);
+    return new URubberBand(
+        view, URect(from.x, from.y, from.x + GLineManipulator::bandSize, from.y + GLineManipulator::bandSize),
+        UPoint(0, 0), URubberBand::modeLine);
 }
 
 void showAll(const Bands& bands) {

@@ -73,9 +73,7 @@ protected:
         return selected;
     }
     // The texts the fields show for these seconds, typed back.
-    static std::string textOf(double shownSeconds) {
-        return TTimeValue(seconds(shownSeconds), false).getText();
-    }
+    static std::string textOf(double shownSeconds) { return TTimeValue(seconds(shownSeconds), false).getText(); }
     static std::string lengthText(double lengthSeconds) {
         return TDiffTimeValue(seconds(0.0), seconds(lengthSeconds)).getText();
     }

@@ -107,9 +107,9 @@ TEST_F(LineManipulatorsTest, StraightUpDownOrSidewaysACurveIsAStraightLine) {
         std::vector<UPoint> probed = c.on;
         probed.insert(probed.end(), c.beside.begin(), c.beside.end());
         const UPoint mid((300 + c.to.x) / 2, (50 + c.to.y) / 2);
-        const std::vector<UPoint> changed = changedDuringDrag({ UPoint(300, 50), mid, c.to }, probed, [&](const UPoint& p) {
-            return new PCurveManipulator(view, p, curve);
-        });
+        const std::vector<UPoint> changed =
+            changedDuringDrag({ UPoint(300, 50), mid, c.to }, probed,
+                              [&](const UPoint& p) { return new PCurveManipulator(view, p, curve); });
         // A width-2 line covers its column or row and one neighbour: probe both.
         for (const UPoint& point : c.on) {
             const bool hit = contains(changed, point.x, point.y);
@@ -142,12 +142,12 @@ TEST_F(LineManipulatorsTest, ACurveCopyAlwaysRisesFromItsAnchor) {
 
 TEST_F(LineManipulatorsTest, AFurtherLineFollowsTheMovementFromItsOwnStart) {
     const std::vector<UPoint> extraLine = band(120, 200, 180, 200, 20);
-    const std::vector<UPoint> changed = changedDuringDrag({ UPoint(300, 50), UPoint(350, 50), UPoint(400, 50) },
-                                                          extraLine, [&](const UPoint& p) {
-                                                              auto* lines = new PMultiLineManipulator(view, p);
-                                                              lines->addLine(view, UPoint(100, 200));
-                                                              return lines;
-                                                          });
+    const std::vector<UPoint> changed =
+        changedDuringDrag({ UPoint(300, 50), UPoint(350, 50), UPoint(400, 50) }, extraLine, [&](const UPoint& p) {
+            auto* lines = new PMultiLineManipulator(view, p);
+            lines->addLine(view, UPoint(100, 200));
+            return lines;
+        });
     for (const UPoint& point : extraLine)
         EXPECT_TRUE(contains(changed, point.x, point.y)) << "the second band spans 100-200 at row 200: " << point.x;
 }
