@@ -5,6 +5,7 @@
 #include "collect/FSharedHolder.h"
 #include "graphed/GAction.h"
 #include "graphed/GViewer.h"
+#include "gui/controls/UPressTracker.h"
 #include "gui/drawing/URubberBand.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ bool GLineManipulator::track() {
     FSharedHolder<URubberBand> band(new URubberBand(view, URect(end.x, end.y, end.x + bandSize, end.y + bandSize),
                                                     UPoint(0, 0), URubberBand::modeLine));
     band->show();
+    UPressTracker tracker(view);
     do {
         const UPoint mouse = mousePoint();
         end = UPoint(mouse.x + offset.x, mouse.y + offset.y);
@@ -33,7 +35,7 @@ bool GLineManipulator::track() {
         keepInside(visible);
         band->track(end);
         notifyPhase(end, phaseMove, true);
-    } while (nextRound());
+    } while (tracker.waitAndPaint());
     band->hide();
     band.reset();
     notifyPhase(end, phaseEnd, true);

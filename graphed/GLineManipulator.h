@@ -25,7 +25,8 @@ class GLineManipulator : public GManipulator {
     UPoint getRightPoint() const { return end.x < start.x ? start : end; }
     const UPoint& getEnd() const { return end; }
 
-private:
+protected:
+    // Clamps the end into the visible area, then into the limit when one is set.
     void keepInside(const URect& visible);
 
     UPoint end;

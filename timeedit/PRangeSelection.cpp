@@ -7,6 +7,7 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/geometry/URect.h"
 #include "gui/grid/UScale.h"
+#include "timeedit/PRangeSelectionView.h"
 #include "timeedit/PTimeView.h"
 
 #include <algorithm>
@@ -419,4 +420,8 @@ void PRangeSelection::draw(UDrawPort& port, const URect& clipRect, const UColor&
         band.intersect(clipRect);
         if (!band.isEmpty()) port.fillRect(band);
     }
+}
+
+UView* PRangeSelection::createInfoView(const URect& frame, double offsetSeconds) {
+    return new PRangeSelectionView(frame, this, offsetSeconds);
 }

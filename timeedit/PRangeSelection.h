@@ -15,6 +15,7 @@ class UColor;
 class UDrawPort;
 class URect;
 class UScale;
+class UView;
 
 class PRangeSelection : public GSelection {
     TARVEX_CLASS(PRangeSelection)
@@ -102,6 +103,8 @@ class PRangeSelection : public GSelection {
     void invalidateObjects();
     CmArray* getObjects();
     void draw(UDrawPort& port, const URect& clipRect, const UColor& color);
+    // The panel that shows and edits this selection, its times shifted by the offset.
+    UView* createInfoView(const URect& frame, double offsetSeconds);
 
     // The program-wide listeners: each hears update (selection, 1).
     static void addListener(PRangeSelection* selection, CmObject* listener);

@@ -35,11 +35,10 @@ private:
     bool wasDeferred { false };
 };
 
-// The time value takes the time without telling its client or dependents.
+// The time value takes the time without telling its client, the editor, which
+// would set the range again; its dependents (an overview) still follow it.
 void setQuietly(TTimeValue* value, const TTime& time) {
-    value->setNotifyEnabled(false);
     value->setTime(time);
-    value->setNotifyEnabled(true);
 }
 
 }  // namespace
@@ -64,7 +63,10 @@ void PTimeEditor::setScrollColumn(int column) {
     horizontalScroll->userSetValue(column);
 }
 
-bool PTimeEditor::setVisibleRange(const TTime& start, const TTime& end, bool redraw) {
+bool PTimeEditor::setVisibleRange(const TTime& requestedStart, const TTime& requestedEnd, bool redraw) {
+    // Copies: the times may be the start and end values' own, which updateRange rewrites.
+    const TTime start(requestedStart);
+    const TTime end(requestedEnd);
     UScrollView* pane = getContentPane();
     if (!pane) return false;
     const double span = timeScale->scaleValueOf(end) - timeScale->scaleValueOf(start);
