@@ -121,7 +121,10 @@ void PTrackViewList::splitGroup(MCommandBatch& batch, MEvent* member, double fir
             left.push_back(before);
             rest = after;
         }
-        if (atSecond != at && start < atSecond && atSecond < end && rest->split(context, atSecond, before, after)) {
+        const bool splitSecond =
+            atSecond != at && start < atSecond && atSecond < end && rest->split(context, atSecond, before, after);
+        if (splitSecond) {
+            // The piece between the positions was only a step: its halves replace it.
             if (rest != each) rest->release();
             pieces.push_back(before);
             middle.push_back(before);
@@ -132,8 +135,7 @@ void PTrackViewList::splitGroup(MCommandBatch& batch, MEvent* member, double fir
             continue;
         }
         pieces.push_back(rest);
-        (atSecond != at && start < atSecond && atSecond < end ? right : (first == second ? right : middle))
-            .push_back(rest);
+        (splitSecond || first == second ? right : middle).push_back(rest);
         for (MEvent* piece : pieces) piece->setSelected(each->isSelected());
         auto* replace = new MReplaceCommand(context->getNode(), each, pieces.front());
         for (std::size_t index = 1; index < pieces.size(); ++index) replace->addNew(pieces[index]);
