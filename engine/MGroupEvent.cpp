@@ -107,6 +107,15 @@ MEvent* MGroupEvent::findVirtualGroupOf(const MEvent* event) const {
     return nullptr;
 }
 
+MEvent* MGroupEvent::findVirtualGroupNamed(const char* name) const {
+    if (!name || !*name) return nullptr;
+    for (auto* link = virtualGroups.getFirst(); link; link = link->getNext()) {
+        auto* group = static_cast<MEvent*>(link);
+        if (group->getNode() && group->getNode()->getNameText() == name) return group;
+    }
+    return nullptr;
+}
+
 void MGroupEvent::collectTracks(std::vector<MEvent*>& target, bool recursive) const {
     collectTracksBelow(this, target, recursive);
 }

@@ -35,6 +35,9 @@ class MGroupEvent : public MPartEvent {
     bool removeVirtualGroup(MEvent* group);
     // The first group whose node's list holds the very event, or null.
     MEvent* findVirtualGroupOf(const MEvent* event) const;
+    // The first group whose node bears the name; never one for an empty name, since
+    // unnamed groups have nothing in common.
+    MEvent* findVirtualGroupNamed(const char* name) const;
     int getVirtualGroupCount() const { return virtualGroups.getCount(); }
 
     // The leading track events of the group's node, in list order, and with

@@ -11,7 +11,7 @@
 TARVEX_DEFINE_CLASS(MVGroupCreateCommand, MCommand, 0)
 
 MVGroupCreateCommand::MVGroupCreateCommand(const MVGroupCreateCommand& other)
-    : MCommand(other), events(other.events), keeper(other.keeper) {
+    : MCommand(other), events(other.events), keeper(other.keeper), name(other.name) {
 }
 
 MVGroupCreateCommand::~MVGroupCreateCommand() {
@@ -52,7 +52,7 @@ void MVGroupCreateCommand::doIt() {
         notifyMembers(group);
         return;
     }
-    if (events.empty() || !(group = keeper->createVirtualGroup(nullptr))) {
+    if (events.empty() || !(group = keeper->createVirtualGroup(name.getLength() > 0 ? name.getChars() : nullptr))) {
         setFlag(keepForUndoFlag, false);
         return;
     }

@@ -4,6 +4,7 @@
 // (normally the project root). Undo takes the group out of the model and
 // keeps its members for the redo.
 
+#include "collect/CmText.h"
 #include "engine/MCommand.h"
 
 #include <vector>
@@ -15,6 +16,8 @@ class MVGroupCreateCommand : public MCommand {
 
     MVGroupCreateCommand() = default;
     explicit MVGroupCreateCommand(MGroupEvent* keeper) : keeper(keeper) { }
+    // A group that bears the name (copies joining a group named like their source's).
+    MVGroupCreateCommand(MGroupEvent* keeper, const char* name) : keeper(keeper), name(name ? name : "") { }
     MVGroupCreateCommand(const MVGroupCreateCommand& other);
     // Releases the group while it is out of the model.
     ~MVGroupCreateCommand() override;
@@ -35,5 +38,6 @@ class MVGroupCreateCommand : public MCommand {
 private:
     std::vector<MEvent*> events;  // not owned
     MGroupEvent* keeper { nullptr };  // not owned
+    CmText name;
     MEvent* group { nullptr };  // the keeper's list holds it while in the model, else this command
 };

@@ -408,3 +408,30 @@ void PTrackViewList::releaseAll(MEventList& copies) {
         copy->release();
     }
 }
+
+bool PTrackViewList::getTrackRect(const MTrackEvent* track, URect& out) const {
+    const auto lane = std::find_if(lanes.begin(), lanes.end(),
+                                   [track](const PTrackView* each) { return track && each->getTrack() == track; });
+    if (lane == lanes.end()) return false;
+    const int row = static_cast<int>(lane - lanes.begin());
+    const URect client = getClientRect();
+    out = URect(client.left, rowTop(row), client.right, rowTop(row + 1));
+    return true;
+}
+
+// The lanes are views this list owns, so the copy makes its own for the same entries
+// rather than sharing them.
+CmObject* PTrackViewList::clone() const {
+    auto* copy = new PTrackViewList(getTrackList(), getEditor());
+    copy->setFrame(getFrame(), false);
+    if (MEditContext* context = getContext()) copy->setContext(context);
+    if (UScale* rows = getVerticalScale()) copy->setVerticalScale(rows);
+    if (PTimeScale* scale = getTimeScale()) copy->setTimeScale(scale);
+    copy->setSnapper(snapper.get());
+    copy->bandLeft = bandLeft;
+    copy->bandRight = bandRight;
+    copy->sizeMode = sizeMode;
+    copy->anchor = anchor;
+    copy->tracksChanged();
+    return copy;
+}

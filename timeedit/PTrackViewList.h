@@ -107,6 +107,17 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int getDragRowOffset(const URect& packRect, const UPoint& dragStart, int y) const;
 
     void selectObjects(CmContainer& objects);
+    // The data nodes of the selected objects (of the class when named), each once; in query
+    // mode only whether there is one, the list left alone.
+    bool collectSelectedNodes(const char* className, CmContainer& nodes, bool query);
+    // A level for the first node under the list's context and, when the second differs, one
+    // for it under the first; the innermost, for the caller to release.
+    MEditContext* createNestedContext(MEvent* first, MEvent* second);
+    // The lane of the track event across the list's width, from its row's top to the next row's.
+    bool getTrackRect(const MTrackEvent* track, URect& out) const;
+    // A list over the same track list and editor with its own lanes, holding this one's
+    // snapper, scales, locator band, size mode and navigation anchor.
+    CmObject* clone() const override;
 
     // Edit commands (action, query): 1 done or possible, 0 or -1 not.
     int selectAllEvents(GAction*, bool query) { return selectAll(true, query); }
@@ -246,8 +257,11 @@ private:
     int deleteOneEvent(GAction* action, bool query);
     void splitLanes(MCommandBatch& batch, const std::vector<PTrackView*>& walked, double first, double second,
                     bool onlySelected);
+    // The project's groups that the copies of grouped matrix events join during one paste.
+    struct PastedGroups;
     bool pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
-                  MEditContext* target, double time, int flags, bool existingLane);
+                  MEditContext* target, double time, int flags, bool existingLane, PastedGroups& groups,
+                  double& pastedTime);
     bool pasteObjects(MCommandBatch& batch, MTransferMatrix& matrix, double time, int& destination, int flags,
                       std::vector<FSharedHolder<MEditContext>>& madeTracks, double& pastedTime);
     bool pasteObject(MCommandBatch& batch, MTransferMatrix& matrix, CmObject* object, MEditContext* target, double time,
@@ -277,8 +291,12 @@ private:
     double dragTimeOffset(GSelection* selection, const UPoint& origin, const UPoint& destination);
     bool dragLane(MCommandBatch& batch, PTrackView* source, MEditContext* to, const std::vector<MEvent*>& collected,
                   double timeOffset, bool copying, bool shared, std::vector<MEvent*>& placed);
+    void shuffleLane(MCommandBatch& batch, PTrackView* source, MEditContext* to, const std::vector<MEvent*>& collected,
+                     double timeOffset, std::vector<MEvent*>& placed);
+    void overwriteBetween(MCommandBatch& batch, PTrackView* target, PTrackView* source,
+                          const std::vector<MEvent*>& collected, double timeOffset);
     double splitTimeFor(PTrackView* lane, MEvent* event, double time);
-    void splitGroup(MCommandBatch& batch, MEvent* member, double time);
+    void splitGroup(MCommandBatch& batch, MEvent* member, double first, double second, std::size_t leastMembers);
     MEvent* gluePartner(PTrackView* lane, MEvent* event, double clickTime);
     void removeGluedGroups(MCommandBatch& batch, MEvent* first, MEvent* second);
     UWindow* openEditorFor(MEvent* event);

@@ -15,6 +15,9 @@
 #include "engine/MTrackKindRegistry.h"
 #include "engine/MTransferMatrix.h"
 #include "engine/MTransferTrack.h"
+#include "engine/MVGroupCreateCommand.h"
+#include "engine/MVirtualGroup.h"
+#include "engine/MVirtualGroupEvent.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
@@ -29,6 +32,7 @@
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
 
 #include <algorithm>
@@ -43,7 +47,50 @@ UTranslationRecord insertName { "Insert" };
 // ticks into seconds) keeps its length.
 constexpr double pasteCutToleranceSeconds { 1e-9 };
 
+// A copy from a lane that counts another kind of time keeps its seconds from the matrix
+// start: its start relative to the paste in the target's units and, when it has no data
+// whose own units count its length, its length and offset too.
+void convertCopy(MEvent* copy, const TTimeDomain& from, const MEditContext* target, double matrixStart, double time) {
+    const TTimeDomain& seconds = TTimeDomain::secondsDomain;
+    const double origin = seconds.convertTo(from, matrixStart);
+    const auto secondsAt = [&](double units) { return from.convertTo(seconds, origin + units); };
+    const double relative = copy->getStart();
+    const double startSeconds = secondsAt(relative);
+    const double placed = time + (startSeconds - matrixStart);
+    const double localPlaced = target->toLocal(placed);
+    copy->setStart(localPlaced - target->toLocal(time));
+    if (copy->getNode()) return;
+    const double lengthSeconds = secondsAt(relative + copy->getLength()) - startSeconds;
+    copy->setLength(target->toLocal(placed + lengthSeconds) - localPlaced);
+    if (copy->getOffset() <= 0.0) return;
+    const double offsetSeconds = startSeconds - secondsAt(relative - copy->getOffset());
+    copy->setOffset(localPlaced - target->toLocal(placed - offsetSeconds));
+}
+
 }  // namespace
+
+// Copies of events that were grouped when taken join the project's group of the same
+// name; for a name the project lacks (and for unnamed groups, which have nothing in
+// common) one new group per source group gathers them, made after its members' inserts.
+struct PTrackViewList::PastedGroups {
+    MRoot* root { nullptr };
+    std::map<const MVirtualGroupEvent*, FSharedHolder<MVGroupCreateCommand>> made;
+
+    void join(MCommandBatch& batch, MEvent* copy, const MVirtualGroupEvent* source) {
+        const char* name = source->getGroup() ? source->getGroup()->getNameText().getChars() : "";
+        if (MEvent* existing = root->findVirtualGroupNamed(name)) {
+            batch.addInsert(copy, existing->getNode());
+            return;
+        }
+        FSharedHolder<MVGroupCreateCommand>& group = made[source];
+        if (!group) group.reset(new MVGroupCreateCommand(root, name));
+        group->addEvent(copy);
+    }
+    void finish(MCommandBatch& batch) {
+        for (auto& [source, group] : made) batch.addCommand(group.take());
+        made.clear();
+    }
+};
 
 // ---- Size --------------------------------------------------------------------------------
 
@@ -208,13 +255,15 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
     // Rows without a lane of their kind go to new tracks at the end, one per missing lane.
     std::map<int, FSharedHolder<MEditContext>> newTracks;
     int madeTracks = static_cast<int>(objectTracks.size());
+    PastedGroups groups { context->getRoot(), {} };
     for (int row = 0; row < matrix->getTrackCount(); ++row) {
         MTransferTrack* source = matrix->getTrackAt(row);
         const int target = (flags & pasteOneLane) ? destination : destination + source->getIndex();
         PTrackView* lane = laneAt(target);
         const bool fits = lane && lane->getTrack() && source->getTrackClass() == lane->getTrack()->getClassName();
         if (fits) {
-            if (!isEditableLane(lane) || !pasteRow(batch, *matrix, *source, lane->getContext(), time, flags, true))
+            if (!isEditableLane(lane) ||
+                !pasteRow(batch, *matrix, *source, lane->getContext(), time, flags, true, groups, pastedTime))
                 return false;
             continue;
         }
@@ -224,8 +273,10 @@ bool PTrackViewList::pasteTransfer(MTransferMatrix* matrix, double time, MMacroC
             made.reset(newTrackFor(batch, source->getEvents().front(), madeTracks));
             if (made) ++madeTracks;
         }
-        if (!made || !pasteRow(batch, *matrix, *source, made.get(), time, flags, false)) return false;
+        if (!made || !pasteRow(batch, *matrix, *source, made.get(), time, flags, false, groups, pastedTime))
+            return false;
     }
+    groups.finish(batch);
     if (auto* selection = dynamic_cast<PTrackListSelection*>(eventSelection())) selection->markStale();
     return true;
 }
@@ -309,13 +360,23 @@ MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, CmObject* model,
 }
 
 bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matrix, const MTransferTrack& source,
-                              MEditContext* target, double time, int flags, bool existingLane) {
+                              MEditContext* target, double time, int flags, bool existingLane, PastedGroups& groups,
+                              double& pastedTime) {
     const std::uint32_t trackFlags = target->getTrackFlags();
     const bool points = trackFlags & MTrackEvent::pointEventsFlag;
     const bool clearOverlaps = existingLane && PEventEdit::isDeleteOverlapsOn() && !points;
-    const double pasteStart = target->toLocal(time);
+    double pasteStart = target->toLocal(time);
     const double matrixEnd = time + matrix.getLength();
     const double pasteEnd = target->toLocal(matrixEnd);
+    // A single row lands with its first event's snap point on the paste time, as a loose object does.
+    if ((flags & pasteAlignSnapPoint) && matrix.getTrackCount() == 1 && !source.getEvents().empty()) {
+        const double snap = source.getEvents().front()->getSecondaryOffset();
+        if (snap > 0.0) {
+            pasteStart = std::max(0.0, pasteStart - snap);
+            pastedTime = target->toGlobal(pasteStart);
+        }
+    }
+    const bool converting = source.getTimeDomain().getKind() != target->getTimeDomain().getKind();
     if (flags & pasteInsertTime) batch.insertTime(target, time, matrix.getLength(), false, nullptr);
     std::vector<MEvent*> accepted;
     for (MEvent* event : source.getEvents())
@@ -327,8 +388,9 @@ bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matri
     if (copied && (trackFlags & overwriteTrackFlag)) batch.eraseRange(target, time, matrix.getLength(), false, nullptr);
     const bool select = eventSelection() != nullptr;
     std::vector<MEvent*> inserted;
-    while (MEvent* copy = copies.firstEvent()) {
+    for (std::size_t position = 0; MEvent* copy = copies.firstEvent(); ++position) {
         copies.remove(copy);
+        if (converting) convertCopy(copy, source.getTimeDomain(), target, matrix.getStart(), time);
         copy->setStart(copy->getStart() + pasteStart);
         const bool past = points ? copy->getStart() > pasteEnd : copy->getStart() >= pasteEnd;
         if (!copied || past) {
@@ -339,8 +401,13 @@ bool PTrackViewList::pasteRow(MCommandBatch& batch, const MTransferMatrix& matri
         // musical part), so the cut to the matrix's end goes through global time.
         if (!points && target->getEnd(copy) > matrixEnd + pasteCutToleranceSeconds) target->setEnd(copy, matrixEnd);
         if (select) copy->setSelected(true);
+        // The copy leaves the matrix's group behind; the project's group takes it below.
+        copy->setFlag(MEvent::inVirtualGroupFlag, false);
         batch.insertEvent(copy, target, !(flags & pasteKeepPriority));
         inserted.push_back(copy);
+        const MEvent* original = accepted[std::min(position, accepted.size() - 1)];
+        if (const MVirtualGroupEvent* group = groups.root ? matrix.findVirtualGroupOf(original) : nullptr)
+            groups.join(batch, copy, group);
     }
     if (clearOverlaps) addOverlapRemoval(batch, target, inserted);
     return copied;

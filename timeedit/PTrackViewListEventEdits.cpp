@@ -6,6 +6,7 @@
 #include "engine/MCommandBatch.h"
 #include "engine/MContext.h"
 #include "engine/MEditContext.h"
+#include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
@@ -15,10 +16,14 @@
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
+#include <algorithm>
+
 namespace {
 
 UTranslationRecord splitAtCursorName { "Split at Cursor" };
 UTranslationRecord splitLoopName { "Split Loop" };
+// A piece of a split group alone forms no group.
+constexpr std::size_t leastRegrouped { 2 };
 
 }  // namespace
 
@@ -114,12 +119,32 @@ int PTrackViewList::splitAtPositions(double first, double second, int firstLane,
     return 1;
 }
 
+// Grouped events that cross a position bring their whole group into the split, once per
+// group, and leave it regrouped as the split tool does; the others split where they cross.
 void PTrackViewList::splitLanes(MCommandBatch& batch, const std::vector<PTrackView*>& walked, double first,
                                 double second, bool onlySelected) {
+    MRoot* root = getContext() ? getContext()->getRoot() : nullptr;
+    std::vector<MEvent*> splitGroups;
     for (PTrackView* lane : walked) {
+        const bool points = isPointTrack(lane->getTrack());
         std::vector<MEvent*> events;
-        for (MEvent* event : lane->laneEvents())
-            if (!onlySelected || event->isSelected()) events.push_back(event);
+        for (MEvent* event : lane->laneEvents()) {
+            if (onlySelected && !event->isSelected()) continue;
+            MEvent* group =
+                root && event->hasFlag(MEvent::inVirtualGroupFlag) ? root->findVirtualGroupOf(event) : nullptr;
+            if (!group) {
+                events.push_back(event);
+                continue;
+            }
+            const double start = lane->eventStart(event);
+            const double end = points ? start : lane->eventEnd(event);
+            const bool crosses = (start < first && first < end) || (start < second && second < end);
+            if (!crosses || event->hasFlag(MEvent::lockedForOthersFlag) ||
+                std::find(splitGroups.begin(), splitGroups.end(), group) != splitGroups.end())
+                continue;
+            splitGroups.push_back(group);
+            splitGroup(batch, event, first, second, leastRegrouped);
+        }
         if (events.empty()) continue;
         // The split commands keep a copy of the level they split in; a plain
         // level holds no parent chain up to the root, whose history holds them.

@@ -108,9 +108,11 @@ int PTrackViewList::moveEvents(GAction* action, bool query) {
         }
         if (!to) continue;
         std::vector<MEvent*> placed;
-        if (!dragLane(batch, source, to, collected, timeOffset, copying, shared, placed)) return -1;
+        if (!copying && snapper && snapper->isShuffle()) shuffleLane(batch, source, to, collected, timeOffset, placed);
+        if (placed.empty() && !dragLane(batch, source, to, collected, timeOffset, copying, shared, placed)) return -1;
         if (clearOverlaps && target && !isPointTrack(target->getTrack()))
             addOverlapRemoval(batch, target->getContext(), placed);
+        if (target) overwriteBetween(batch, target, source, collected, timeOffset);
     }
     if (copying && !batch.isEmpty()) {
         emptySelection();
@@ -156,6 +158,42 @@ bool PTrackViewList::dragLane(MCommandBatch& batch, PTrackView* source, MEditCon
         placed.push_back(copy);
     }
     return true;
+}
+
+// In shuffle mode the lane's collection moves as one block to where its first event goes,
+// closing the gaps it leaves and opening one where it lands; events the target does not
+// take stay. Nothing is placed when the batch could not shuffle them (locked events).
+void PTrackViewList::shuffleLane(MCommandBatch& batch, PTrackView* source, MEditContext* to,
+                                 const std::vector<MEvent*>& collected, double timeOffset,
+                                 std::vector<MEvent*>& placed) {
+    MEditContext* from = source->getContext();
+    std::vector<MEvent*> taken;
+    for (MEvent* event : collected)
+        if (to == from || to->canAccept(to->getEvent(), event)) taken.push_back(event);
+    if (taken.empty()) return;
+    const double start = to->toLocal(std::max(0.0, source->eventStart(taken.front()) + timeOffset));
+    const bool moved = to == from ? batch.moveEvents(taken, from, start, true, 0)
+                                  : batch.moveEventsToNode(taken, from, to, start, true);
+    if (moved) placed = taken;
+}
+
+// A lane whose track overwrites loses its unselected events that start between the
+// earliest and the latest new start of what the drag brings.
+void PTrackViewList::overwriteBetween(MCommandBatch& batch, PTrackView* target, PTrackView* source,
+                                      const std::vector<MEvent*>& collected, double timeOffset) {
+    MEditContext* to = target->getContext();
+    if (!(target->getTrack()->getTrackFlags() & overwriteTrackFlag) || collected.empty()) return;
+    double earliest = std::numeric_limits<double>::max();
+    double latest = std::numeric_limits<double>::lowest();
+    for (MEvent* event : collected) {
+        const double start = to->toLocal(std::max(0.0, source->eventStart(event) + timeOffset));
+        earliest = std::min(earliest, start);
+        latest = std::max(latest, start);
+    }
+    if (!(earliest < latest)) return;
+    for (MEvent* event : target->laneEvents())
+        if (!event->isSelected() && event->getStart() >= earliest && event->getStart() <= latest)
+            batch.removeEvent(event, to, false);
 }
 
 // ---- Range ---------------------------------------------------------------------------------

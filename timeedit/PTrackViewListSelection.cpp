@@ -6,6 +6,7 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
@@ -461,4 +462,38 @@ void PTrackViewList::selectObjects(CmContainer& objects) {
     if (getSelectionRect(selection, shown) && getVisibleClientRect(visible) && !visible.containsRect(shown))
         scrollRectIntoView(
             URect(shown.left - selectScrollMargin, shown.top - selectScrollMargin, shown.right, shown.bottom));
+}
+
+// ---- Nodes of the selection ----------------------------------------------------------------
+
+bool PTrackViewList::collectSelectedNodes(const char* className, CmContainer& nodes, bool query) {
+    std::vector<MEvent*> selected;
+    if (dynamic_cast<PRangeSelection*>(getSelection())) {
+        CmLinkedList covered;
+        collectObjectsInRangeSelection(covered);
+        auto walk = covered.createIterator();
+        while (!walk->isDone())
+            if (auto* event = dynamic_cast<MEvent*>(walk->next())) selected.push_back(event);
+    } else {
+        selected = selectedEvents();
+    }
+    bool found = false;
+    for (MEvent* event : selected) {
+        MDataNode* node = event->getNode();
+        if (!node || (className && !node->isKindOf(className))) continue;
+        if (query) return true;
+        found = true;
+        if (!nodes.includes(node)) nodes.add(node);
+    }
+    return found;
+}
+
+MEditContext* PTrackViewList::createNestedContext(MEvent* first, MEvent* second) {
+    MEditContext* context = getContext();
+    if (!context || !first) return nullptr;
+    auto* outer = new MEditContext(context, first);
+    if (!second || second == first) return outer;
+    auto* inner = new MEditContext(outer, second);
+    outer->release();
+    return inner;
 }

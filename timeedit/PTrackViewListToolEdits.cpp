@@ -72,7 +72,7 @@ int PTrackViewList::splitEvents(GAction* action, bool query) {
         if (group && std::find(groups.begin(), groups.end(), group) != groups.end()) continue;
         if (group) {
             groups.push_back(group);
-            splitGroup(batch, event, time.getValue());
+            splitGroup(batch, event, time.getValue(), time.getValue(), 1);
             continue;
         }
         const double at = splitTimeFor(lane, event, time.getValue());
@@ -92,35 +92,61 @@ double PTrackViewList::splitTimeFor(PTrackView* lane, MEvent* event, double time
     return time;
 }
 
-// The group goes; the members left of the time and the left halves form one
-// new group, the others and the right halves another.
-void PTrackViewList::splitGroup(MCommandBatch& batch, MEvent* member, double time) {
+// The group goes; its members are split where they cross the positions (first <= second)
+// and gathered into the pieces left of the first, between both and right of the second,
+// each gathering of at least the least count of members becoming a new group. Members not
+// crossing go whole to the gathering of their place.
+void PTrackViewList::splitGroup(MCommandBatch& batch, MEvent* member, double first, double second,
+                                std::size_t leastMembers) {
     MRoot* root = getContext()->getRoot();
     batch.addCommand(new MVGroupRemoveCommand(root, member));
-    FSharedHolder<MVGroupCreateCommand> left(new MVGroupCreateCommand(root));
-    FSharedHolder<MVGroupCreateCommand> right(new MVGroupCreateCommand(root));
+    std::vector<MEvent*> left;
+    std::vector<MEvent*> middle;
+    std::vector<MEvent*> right;
     for (MEvent* each : groupOf(member)) {
         PTrackView* lane = findTrackViewOfEvent(each);
         if (!lane || !lane->getContext() || !lane->getTrack()) continue;
-        const double at = splitTimeFor(lane, each, time);
+        MEditContext* context = lane->getContext();
         const double start = lane->eventStart(each);
         const double end = isPointTrack(lane->getTrack()) ? start : lane->eventEnd(each);
+        const double at = splitTimeFor(lane, each, first);
+        const double atSecond = first == second ? at : splitTimeFor(lane, each, second);
+        std::vector<MEvent*>& whole = end <= at ? left : (start >= atSecond ? right : middle);
+        std::vector<MEvent*> pieces;
+        MEvent* rest = each;
         MEvent* before = nullptr;
         MEvent* after = nullptr;
-        if (start < at && at < end && each->split(lane->getContext(), at, before, after)) {
-            before->setSelected(each->isSelected());
-            after->setSelected(each->isSelected());
-            auto* replace = new MReplaceCommand(lane->getContext()->getNode(), each, before);
-            replace->addNew(after);
-            batch.addCommand(replace);
-            left->addEvent(before);
-            right->addEvent(after);
-        } else {
-            (end <= at ? left : right)->addEvent(each);
+        if (start < at && at < end && rest->split(context, at, before, after)) {
+            pieces.push_back(before);
+            left.push_back(before);
+            rest = after;
         }
+        const bool splitSecond =
+            atSecond != at && start < atSecond && atSecond < end && rest->split(context, atSecond, before, after);
+        if (splitSecond) {
+            // The piece between the positions was only a step: its halves replace it.
+            if (rest != each) rest->release();
+            pieces.push_back(before);
+            middle.push_back(before);
+            rest = after;
+        }
+        if (rest == each) {
+            whole.push_back(each);
+            continue;
+        }
+        pieces.push_back(rest);
+        (splitSecond || first == second ? right : middle).push_back(rest);
+        for (MEvent* piece : pieces) piece->setSelected(each->isSelected());
+        auto* replace = new MReplaceCommand(context->getNode(), each, pieces.front());
+        for (std::size_t index = 1; index < pieces.size(); ++index) replace->addNew(pieces[index]);
+        batch.addCommand(replace);
     }
-    batch.addCommand(left.take());
-    batch.addCommand(right.take());
+    for (const std::vector<MEvent*>* gathered : { &left, &middle, &right }) {
+        if (gathered->size() < leastMembers || gathered->empty()) continue;
+        auto* group = new MVGroupCreateCommand(root);
+        for (MEvent* each : *gathered) group->addEvent(each);
+        batch.addCommand(group);
+    }
 }
 
 // ---- Glue --------------------------------------------------------------------------------

@@ -183,6 +183,7 @@ private:
     int onContextMenu(FMessage* message);
     int onToolConfigure(FMessage* message);
     int onToggleRangeSelection(bool query);
+    int findSelectedInPool(bool query);
     int onValueMouseDown(FMessage* message);
     int onMenuChosen(FMessage* message);
 

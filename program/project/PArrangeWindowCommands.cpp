@@ -1,5 +1,7 @@
 #include "program/project/PArrangeWindow.h"
 
+#include "collect/CmIterator.h"
+#include "collect/CmLinkedList.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FMessage.h"
 #include "devices/PAudioDevice.h"
@@ -215,6 +217,7 @@ int PArrangeWindow::onAction(FMessage* message, bool query) {
         message->addObjectAttribute("Window", this, false);
         if (const int answer = pool ? pool->handleMessage(message) : 0) return answer;
     }
+    if (action->getCategory() == audioName && named(action, "Find Selected in Pool")) return findSelectedInPool(query);
     if (action->getCategory() == "Tool" && named(action, "Toggle Range Selection"))
         return onToggleRangeSelection(query);
     if (action->getCategory() == "Edit" && (named(action, "Zoom In Vertical") || named(action, "Zoom Out Vertical"))) {
@@ -227,6 +230,19 @@ int PArrangeWindow::onAction(FMessage* message, bool query) {
         return 1;
     }
     return MTimeEditor::handleMessage(message);
+}
+
+// The clips of the selected events, shown selected in the pool window, which opens for them.
+int PArrangeWindow::findSelectedInPool(bool query) {
+    CmLinkedList clips;
+    if (!trackViewList || !trackViewList->collectSelectedNodes("PAudioClip", clips, query)) return refused;
+    if (query) return 1;
+    std::vector<CmObject*> objects;
+    auto walk = clips.createIterator();
+    while (!walk->isDone()) objects.push_back(walk->next());
+    openWindowOfKind(0, true);
+    if (PPool* pool = PPool::findForRoot(root)) pool->showInPoolWindow(objects);
+    return 1;
 }
 
 int PArrangeWindow::onAddTrack(GAction* action, bool query) {

@@ -8,6 +8,7 @@
 #include "collect/FMessage.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventEditHandler.h"
+#include "engine/MPartNode.h"
 #include "engine/MTransferMatrix.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
@@ -360,6 +361,70 @@ TEST_F(TrackViewListTest, AnInsertIntoTheSelectedTracksGoesToTheFirstSelectedLan
     EXPECT_TRUE(lane(1)->laneEvents().empty()) << "a lane that takes it but is not selected";
     ASSERT_EQ(lane(2)->laneEvents().size(), 1u);
     EXPECT_DOUBLE_EQ(lane(2)->laneEvents().front()->getStart(), 4.0);
+}
+
+}  // namespace
+
+// ---- Rectangles, copies, nodes and nested contexts ----------------------------------------
+
+namespace {
+
+TEST_F(TrackViewListTest, ATracksRectangleSpansTheListsWidthOverItsRow) {
+    URect rect;
+    ASSERT_TRUE(list->getTrackRect(tracks[1], rect));
+    EXPECT_EQ(rect, URect(list->getClientRect().left, 34, list->getClientRect().right, 68));
+    FSharedHolder<MPartNode> node(new MPartNode("Elsewhere"));
+    FSharedHolder<MTrackEvent> stranger(new MTrackEvent(node.get(), nullptr));
+    EXPECT_FALSE(list->getTrackRect(stranger.get(), rect)) << "a track without a lane";
+}
+
+TEST_F(TrackViewListTest, ACloneMakesLanesOfItsOwnForTheSameTracks) {
+    list->setSizeMode(1);
+    FSharedHolder<PTrackViewList> copy(static_cast<PTrackViewList*>(list->clone()));
+    ASSERT_EQ(copy->countLanes(), 3);
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(copy->laneAt(index)->getTrack(), tracks[index]);
+        EXPECT_NE(copy->laneAt(index), lane(index)) << "lanes are not shared";
+    }
+    EXPECT_EQ(copy->getSizeMode(), 1);
+    EXPECT_EQ(copy->getSnapper(), list->getSnapper());
+    const PTrackView* copied = copy->laneAt(0);
+    EXPECT_TRUE(trackList->entryAt(0)->hasView(copied));
+    copy.reset();
+    EXPECT_FALSE(trackList->entryAt(0)->hasView(copied)) << "the copy's lanes leave their entries";
+    EXPECT_TRUE(trackList->entryAt(0)->hasView(lane(0)));
+}
+
+TEST_F(TrackViewListTest, SelectedNodesAreCollectedOnceAndByClass) {
+    MPartEvent* named = addEvent(tracks[0], 1.0, 1.0, "Shared");
+    auto* sharing = static_cast<MPartEvent*>(named->clone());
+    sharing->setStart(5.0);
+    tracks[1]->getNode()->insertEvent(sharing);
+    MPartEvent* plain = addEvent(tracks[2], 1.0, 1.0);
+    CmLinkedList nodes;
+    EXPECT_FALSE(list->collectSelectedNodes(nullptr, nodes, true)) << "nothing selected";
+    for (MEvent* event : { static_cast<MEvent*>(named), static_cast<MEvent*>(sharing), static_cast<MEvent*>(plain) })
+        selection()->add(event);
+    EXPECT_TRUE(list->collectSelectedNodes("MPartNode", nodes, true));
+    EXPECT_EQ(nodes.getCount(), 0) << "a question fills nothing";
+    EXPECT_FALSE(list->collectSelectedNodes("MVirtualGroup", nodes, true));
+    EXPECT_TRUE(list->collectSelectedNodes("MPartNode", nodes, false));
+    ASSERT_EQ(nodes.getCount(), 1) << "the shared node once; the plain event has none";
+    EXPECT_EQ(nodes.at(0), named->getNode());
+}
+
+TEST_F(TrackViewListTest, ANestedContextStandsForTheSecondEventUnderTheFirst) {
+    MPartEvent* outer = addEvent(tracks[0], 1.0, 4.0);
+    MPartEvent* inner = addEvent(tracks[0], 2.0, 1.0);
+    FSharedHolder<MEditContext> one(list->createNestedContext(outer, outer));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->getEvent(), outer);
+    FSharedHolder<MEditContext> two(list->createNestedContext(outer, inner));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->getEvent(), inner);
+    ASSERT_NE(two->getParent(), nullptr);
+    EXPECT_EQ(two->getParent()->getEvent(), outer);
+    EXPECT_EQ(two->getParent()->getParent(), list->getContext());
 }
 
 }  // namespace

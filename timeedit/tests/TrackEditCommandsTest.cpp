@@ -54,13 +54,6 @@ namespace {
 using Span = std::pair<double, double>;
 using Spans = std::vector<Span>;
 
-// Lanes whose contexts take any event and make part events for the draw tool.
-class PartDrawingHandler : public MEventEditHandler {
-public:
-    bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
-    MEvent* getDefaultKind(MContext*) override { return new MPartEvent; }
-};
-
 // A part event that keeps an overlap priority.
 class RankedEvent : public MPartEvent {
 public:

@@ -7,6 +7,7 @@
 // history for the application.
 
 #include "collect/FSharedHolder.h"
+#include "engine/MEventEditHandler.h"
 #include "engine/MPartEvent.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
@@ -27,6 +28,13 @@
 #include <vector>
 
 #include "timeedit/PSnapper.h"
+
+// Lanes whose contexts take any event and make part events for the draw tool.
+class PartDrawingHandler : public MEventEditHandler {
+public:
+    bool canAccept(MContext*, MEvent*, CmObject* object) override { return object && object->isKindOf("MEvent"); }
+    MEvent* getDefaultKind(MContext*) override { return new MPartEvent; }
+};
 
 // Lanes the list made, and the rectangles the list repainted.
 class NotingTrackViewList : public PTrackViewList {

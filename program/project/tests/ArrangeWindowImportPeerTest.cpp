@@ -4,12 +4,22 @@
 #include "program/project/tests/ArrangeWindowFixture.h"
 
 #include "collect/FInitializer.h"
+#include "engine/MListNode.h"
+#include "engine/MPartEvent.h"
+#include "engine/MTrackEvent.h"
+#include "graphed/GSelection.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeSelection.h"
+#include "graphed/GTreeViewer.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolView.h"
+#include "media/PPoolWindow.h"
 #include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/RunCommand.h"
+#include "timeedit/PTrackViewList.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +81,46 @@ TEST_F(ArrangeWindowImportPeerTest, TheImportCommandsFillTheProjectsPool) {
     media.fileGroups.clear();
     EXPECT_EQ(command("File", "Import Audiofile", false), 1);
     EXPECT_EQ(pool->countMedia(), 3);
+}
+
+// "Find Selected in Pool" opens the pool window with the clips of the selected
+// events selected there; with no such event it is not offered.
+TEST_F(ArrangeWindowImportPeerTest, FindSelectedInPoolSelectsTheClipsOfTheSelectedEvents) {
+    ASSERT_NE(openProject(), nullptr);
+    PPool* pool = PPool::findForRoot(document->getRoot());
+    ASSERT_NE(pool, nullptr);
+    const std::string wave = folder.file("Kick.wav");
+    testsupport::runCommand("sox -n -r 44100 -b 16 -c 1 '" + wave + "' synth 0.2 sine 60");
+    media.fileGroups = { { wave } };
+    ASSERT_EQ(command("File", "Import Audiofile", false), 1);
+    PMediaDescriptor* clip = nullptr;
+    for (PMediaDescriptor* each : pool->collectMedia())
+        if (each->isKindOf("PAudioClip")) clip = each;
+    ASSERT_NE(clip, nullptr);
+    if (!trackAt(0)) ASSERT_EQ(command("AddTrack", "Audio", false), 1);
+    ASSERT_NE(trackAt(0), nullptr);
+    PTrackViewList* list = window->getTrackViewList();
+    list->getSelection()->removeAll();
+    EXPECT_EQ(command("Audio", "Find Selected in Pool", true), -1) << "no selected event";
+    auto* event = new MPartEvent;
+    event->setNode(clip);
+    event->setStart(1.0);
+    event->setLength(0.2);
+    auto* plain = new MPartEvent;
+    plain->setStart(3.0);
+    plain->setLength(1.0);
+    trackAt(0)->getNode()->insertEvent(event);
+    trackAt(0)->getNode()->insertEvent(plain);
+    settle();
+    list->getSelection()->add(plain);
+    EXPECT_EQ(command("Audio", "Find Selected in Pool", true), -1) << "a selected event without a clip";
+    list->getSelection()->add(event);
+    EXPECT_EQ(command("Audio", "Find Selected in Pool", true), 1);
+    EXPECT_EQ(command("Audio", "Find Selected in Pool", false), 1);
+    settle();
+    PPoolWindow* poolWindow = pool->findPoolWindow();
+    ASSERT_NE(poolWindow, nullptr) << "the pool window opened";
+    GTreeSelection* selected = poolWindow->getPoolView()->getTreeViewer()->getTreeSelection();
+    ASSERT_EQ(selected->getEntries().size(), 1u);
+    EXPECT_EQ(selected->firstEntry()->getObject(), clip);
 }
