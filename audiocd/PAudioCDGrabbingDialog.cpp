@@ -144,7 +144,12 @@ PAudioCDGrabbingDialog::PAudioCDGrabbingDialog(const FNPath* destination)
     if (controller) controller->showBusyCursor(false);
     buildControls();
     if (grabber) grabber->setListener(std::make_unique<Listener>(this));
-    addOkCancelButtons(okTag, cancelTag, nullptr);
+    const UScheme* scheme = getScheme();
+    const int m = scheme ? scheme->getMetric(marginMetric) : 4;
+    const int h = scheme ? scheme->getMetric(buttonHeightMetric) : fallbackMetric;
+    UPoint okTopLeft(getWidth() - m, getHeight() - m - h);
+    addOkCancelButtons(okTag, cancelTag, &okTopLeft);
+    addGrabButton(okTopLeft);
     addHelpButton(helpTopic);
     applyDestination();
     if (controller) controller->addIdleTask(this);
@@ -153,8 +158,9 @@ PAudioCDGrabbingDialog::PAudioCDGrabbingDialog(const FNPath* destination)
 PAudioCDGrabbingDialog::~PAudioCDGrabbingDialog() {
     if (grabber) {
         if (isBusy()) grabber->stop();
-        grabber->setListener(nullptr);
+        // The job ends before its listener goes: it may still be reporting its end.
         grabber->shutdown();
+        grabber->setListener(nullptr);
     }
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
@@ -223,8 +229,15 @@ void PAudioCDGrabbingDialog::buildControls() {
     top += h + m;
     grabbedList = new UStringList(URect(m, top, m + w, getHeight() - 2 * m - h), 0, grabbedFilesTitle);
     addSubview(grabbedList);
-    const int buttonTop = getHeight() - m - h;
-    grabButton = new UTextButton(URect(m, buttonTop, m + 80, buttonTop + h), 0, nullptr, "Grab");
+}
+
+// Left of OK: the row's left end belongs to the Help button.
+void PAudioCDGrabbingDialog::addGrabButton(const UPoint& okTopLeft) {
+    const UScheme* scheme = getScheme();
+    const int m = scheme ? scheme->getMetric(marginMetric) : 4;
+    const int h = scheme ? scheme->getMetric(buttonHeightMetric) : fallbackMetric;
+    const URect place(okTopLeft.x - m - grabButtonWidth, okTopLeft.y, okTopLeft.x - m, okTopLeft.y + h);
+    grabButton = new UTextButton(place, 0, nullptr, grabTitle);
     grabButton->setClient(this, grabTag);
     addSubview(grabButton);
 }
@@ -508,16 +521,16 @@ void PAudioCDGrabbingDialog::setBusy(bool busy, bool play) {
     if (busy) {
         if (play && playControls) {
             playControls->getBar()->setPlayMode(true);
-            playControls->getPlayButton()->setTitle("Stop");
+            playControls->getPlayButton()->setTitle(stopTitle);
         } else {
             trackList->setEnabled(false);
-            grabButton->setTitle("Stop");
+            grabButton->setTitle(stopTitle);
             if (playControls) playControls->getPlayButton()->setEnabled(false);
             status->setText("");
         }
         return;
     }
-    grabButton->setTitle("Grab");
+    grabButton->setTitle(grabTitle);
     trackList->setEnabled(true);
     if (!playControls) return;
     playControls->getPlayButton()->setTitle(PCDPlayControls::playTitle);
