@@ -11,6 +11,7 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
@@ -195,6 +196,23 @@ TEST_F(AudioCDGrabbingDialogTest, DraggingPlayToNarrowsTheRowsGrabRange) {
     EXPECT_EQ(grabber.getGrabStart(1), 0);
     EXPECT_EQ(grabber.getGrabLength(1), 7500);
     EXPECT_EQ(PAudioCDGrabbingDialog::cellText(grabber, 1, PAudioCDGrabbingDialog::endColumn, true), "01:40");
+}
+
+// The buttons row: Help at its left end (where the program has its help), Grab left of OK.
+TEST_F(AudioCDGrabbingDialogTest, TheGrabButtonLiesBetweenTheHelpPlaceAndOk) {
+    openDialog();
+    const UScheme* scheme = dialog->getScheme();
+    ASSERT_NE(scheme, nullptr);
+    const int m = scheme->getMetric(UModalDialog::marginMetric);
+    const int h = scheme->getMetric(UModalDialog::buttonHeightMetric);
+    const int w = scheme->getMetric(UModalDialog::buttonWidthMetric);
+    const URect help(m, dialog->getHeight() - m - h, m + w, dialog->getHeight() - m);
+    const URect ok(dialog->getWidth() - 2 * (m + w), help.top, dialog->getWidth() - 2 * m - w, help.bottom);
+    const URect& grab = dialog->getGrabButton()->getFrame();
+    EXPECT_FALSE(grab.intersects(help));
+    EXPECT_FALSE(grab.intersects(ok));
+    EXPECT_EQ(grab.right, ok.left - m);
+    EXPECT_EQ(grab.top, help.top);
 }
 
 TEST_F(AudioCDGrabbingDialogTest, ADataTrackNeverBecomesCurrentNorIsMarked) {
