@@ -438,6 +438,19 @@ void PAudioCDGrabbingDialog::okPressed() {
 void PAudioCDGrabbingDialog::cancelPressed() {
     if (isBusy()) return;
     cancelled = true;
+    deleteGrabbedFiles();
+    close();
+}
+
+// Escape and the close box end the dialog as Cancel does: never while a job runs, and
+// the files grabbed so far go, since the caller imports nothing after a cancel.
+bool PAudioCDGrabbingDialog::canClose() {
+    if (isBusy()) return false;
+    if (cancelled) deleteGrabbedFiles();
+    return UModalDialog::canClose();
+}
+
+void PAudioCDGrabbingDialog::deleteGrabbedFiles() {
     FNFileSystem files;
     for (const std::string& path : grabbedFiles) {
         FNPath file(path.c_str(), FNPath::fileKind);
@@ -445,7 +458,6 @@ void PAudioCDGrabbingDialog::cancelPressed() {
     }
     grabbedFiles.clear();
     grabbedList->removeAll();
-    close();
 }
 
 // ---- Track and bar ----------------------------------------------------------------------------

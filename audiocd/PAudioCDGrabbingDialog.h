@@ -121,6 +121,7 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     void idle();
     void restart(FMessage* message);
 
+    bool canClose() override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
 
@@ -130,6 +131,7 @@ private:
 
     void buildControls();
     void addGrabButton(const UPoint& okTopLeft);
+    void deleteGrabbedFiles();
     void showProgress();
     void fillDriveMenu();
     void fillSpeedMenu();

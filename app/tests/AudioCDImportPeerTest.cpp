@@ -2,8 +2,8 @@
 // own: a disc image stands in for the drive. File > Import > "Audio CD..." opens the
 // dialog; two tracks are selected with the mouse and auditioned; while the first plays,
 // its play-to marker is dragged to the middle with Shift held, which plays the two
-// seconds before the marker; a pick near the first track's end plays on into the
-// third; Grab writes both tracks into the project's audio folder, the first cut at the
+// seconds before the marker; a pick at 90 % of the first track plays its rest and then
+// the third; Grab writes both tracks into the project's audio folder, the first cut at the
 // marker, and OK imports them into the pool, which the saved project keeps.
 // Screenshots while idle, playing and grabbing are kept beside the test.
 
@@ -291,5 +291,5 @@ TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLa
     EXPECT_EQ(grabbed.size(), static_cast<std::size_t>(toneSectors / 2) * sectorBytes);
     EXPECT_TRUE(!grabbed.empty() && paranoia.compare(0, grabbed.size(), grabbed) == 0)
         << "the grabbed part equals the start of cd-paranoia's track";
-    EXPECT_EQ(runCommand("soxi -s '" + third + "' 2>&1"), std::to_string(longSectors * sectorFrames) + "\n");
+    EXPECT_EQ(runCommand("timeout 60 soxi -s '" + third + "' 2>&1"), std::to_string(longSectors * sectorFrames) + "\n");
 }

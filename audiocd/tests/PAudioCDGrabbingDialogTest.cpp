@@ -290,6 +290,28 @@ TEST_F(AudioCDGrabbingDialogTest, CancelDeletesTheGrabbedFilesAndOkKeepsThem) {
     }
 }
 
+// Escape and the close box ask canClose: the dialog stays while a job runs, and closes as
+// Cancel does afterwards, the grabbed file deleted.
+TEST_F(AudioCDGrabbingDialogTest, ClosingTheWindowWaitsForAJobAndIsACancel) {
+    openDialog();
+    const std::string path = folder.file("Track 01.wav");
+    testsupport::writeFile(path, "RIFF");
+    FMessage grabbed(PAudioCDGrabbingDialog::fileGrabbedMessage);
+    grabbed.addObjectAttribute(PAudioCDGrabbingDialog::pathAttribute, new FNPath(path.c_str(), FNPath::fileKind), true);
+    dialog->handleMessage(&grabbed);
+    selectOnly(0);
+    dialog->grabPressed();
+    ASSERT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(dialog->canClose()) << "not while grabbing";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    dialog->grabPressed();
+    ASSERT_FALSE(dialog->isBusy());
+    EXPECT_TRUE(dialog->canClose());
+    EXPECT_TRUE(dialog->isCancelled());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(dialog->getGrabbedFiles().empty());
+}
+
 TEST_F(AudioCDGrabbingDialogTest, OkAndCancelWaitForARunningJob) {
     openDialog();
     selectOnly(0);
