@@ -243,9 +243,11 @@ void CdioCDGrabber::grabThread() {
         player->close();
     }
     currentTrack = -1;
-    getListener()->grabFinished();
-    stateFlags &= static_cast<std::uint8_t>(~(busyFlag | playDataFlag));
     modeFlags &= static_cast<std::uint8_t>(~playModeFlag);
+    // Idle before the report: the dialog starts the next play as soon as it hears
+    // of this one's end (a restart), and a start refused as busy would end the audition.
+    stateFlags &= static_cast<std::uint8_t>(~(busyFlag | playDataFlag));
+    getListener()->grabFinished();
 }
 
 void CdioCDGrabber::grabRange(int track, const CdTrackInfo& info, std::int32_t& start, std::int32_t& length) {
@@ -290,6 +292,9 @@ void CdioCDGrabber::playTrack(int track, const CdTrackInfo& info, AudioStreamPla
     std::int32_t start = 0;
     std::int32_t length = 0;
     grabRange(track, info, start, length);
+    // The previous track's end aborted the player; opening it again lets this track be
+    // heard, and its frame count, the position shown, start at this track.
+    player.open(AudioStream::openReadWrite);
     CDPlayWriter* writer = nullptr;
     {
         std::lock_guard lock(jobLock);

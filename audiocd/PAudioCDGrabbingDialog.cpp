@@ -144,7 +144,12 @@ PAudioCDGrabbingDialog::PAudioCDGrabbingDialog(const FNPath* destination)
     if (controller) controller->showBusyCursor(false);
     buildControls();
     if (grabber) grabber->setListener(std::make_unique<Listener>(this));
-    addOkCancelButtons(okTag, cancelTag, nullptr);
+    const UScheme* scheme = getScheme();
+    const int m = scheme ? scheme->getMetric(marginMetric) : 4;
+    const int h = scheme ? scheme->getMetric(buttonHeightMetric) : fallbackMetric;
+    UPoint okTopLeft(getWidth() - m, getHeight() - m - h);
+    addOkCancelButtons(okTag, cancelTag, &okTopLeft);
+    addGrabButton(okTopLeft);
     addHelpButton(helpTopic);
     applyDestination();
     if (controller) controller->addIdleTask(this);
@@ -153,8 +158,9 @@ PAudioCDGrabbingDialog::PAudioCDGrabbingDialog(const FNPath* destination)
 PAudioCDGrabbingDialog::~PAudioCDGrabbingDialog() {
     if (grabber) {
         if (isBusy()) grabber->stop();
-        grabber->setListener(nullptr);
+        // The job ends before its listener goes: it may still be reporting its end.
         grabber->shutdown();
+        grabber->setListener(nullptr);
     }
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
@@ -223,8 +229,15 @@ void PAudioCDGrabbingDialog::buildControls() {
     top += h + m;
     grabbedList = new UStringList(URect(m, top, m + w, getHeight() - 2 * m - h), 0, grabbedFilesTitle);
     addSubview(grabbedList);
-    const int buttonTop = getHeight() - m - h;
-    grabButton = new UTextButton(URect(m, buttonTop, m + 80, buttonTop + h), 0, nullptr, "Grab");
+}
+
+// Left of OK: the row's left end belongs to the Help button.
+void PAudioCDGrabbingDialog::addGrabButton(const UPoint& okTopLeft) {
+    const UScheme* scheme = getScheme();
+    const int m = scheme ? scheme->getMetric(marginMetric) : 4;
+    const int h = scheme ? scheme->getMetric(buttonHeightMetric) : fallbackMetric;
+    const URect place(okTopLeft.x - m - grabButtonWidth, okTopLeft.y, okTopLeft.x - m, okTopLeft.y + h);
+    grabButton = new UTextButton(place, 0, nullptr, grabTitle);
     grabButton->setClient(this, grabTag);
     addSubview(grabButton);
 }
@@ -425,6 +438,19 @@ void PAudioCDGrabbingDialog::okPressed() {
 void PAudioCDGrabbingDialog::cancelPressed() {
     if (isBusy()) return;
     cancelled = true;
+    deleteGrabbedFiles();
+    close();
+}
+
+// Escape and the close box end the dialog as Cancel does: never while a job runs, and
+// the files grabbed so far go, since the caller imports nothing after a cancel.
+bool PAudioCDGrabbingDialog::canClose() {
+    if (isBusy()) return false;
+    if (cancelled) deleteGrabbedFiles();
+    return UModalDialog::canClose();
+}
+
+void PAudioCDGrabbingDialog::deleteGrabbedFiles() {
     FNFileSystem files;
     for (const std::string& path : grabbedFiles) {
         FNPath file(path.c_str(), FNPath::fileKind);
@@ -432,7 +458,6 @@ void PAudioCDGrabbingDialog::cancelPressed() {
     }
     grabbedFiles.clear();
     grabbedList->removeAll();
-    close();
 }
 
 // ---- Track and bar ----------------------------------------------------------------------------
@@ -508,16 +533,16 @@ void PAudioCDGrabbingDialog::setBusy(bool busy, bool play) {
     if (busy) {
         if (play && playControls) {
             playControls->getBar()->setPlayMode(true);
-            playControls->getPlayButton()->setTitle("Stop");
+            playControls->getPlayButton()->setTitle(stopTitle);
         } else {
             trackList->setEnabled(false);
-            grabButton->setTitle("Stop");
+            grabButton->setTitle(stopTitle);
             if (playControls) playControls->getPlayButton()->setEnabled(false);
             status->setText("");
         }
         return;
     }
-    grabButton->setTitle("Grab");
+    grabButton->setTitle(grabTitle);
     trackList->setEnabled(true);
     if (!playControls) return;
     playControls->getPlayButton()->setTitle(PCDPlayControls::playTitle);

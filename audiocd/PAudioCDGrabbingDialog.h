@@ -47,6 +47,10 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     static constexpr int restartWaitMs { 5000 };
     static constexpr int startWaitMs { 10000 };
     static constexpr const char* title { "Import from Audio CD" };
+    static constexpr const char* grabTitle { "Grab" };
+    // What the Grab and Play buttons say while their job runs.
+    static constexpr const char* stopTitle { "Stop" };
+    static constexpr int grabButtonWidth { 80 };
     static constexpr const char* helpTopic { "audio cd import" };
     // The file name field's first text: the base name of the grabbed files, before the track number.
     static constexpr const char* baseName { "Track" };
@@ -117,6 +121,7 @@ class PAudioCDGrabbingDialog : public UModalDialog {
     void idle();
     void restart(FMessage* message);
 
+    bool canClose() override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
 
@@ -125,6 +130,8 @@ private:
     class TrackCells;
 
     void buildControls();
+    void addGrabButton(const UPoint& okTopLeft);
+    void deleteGrabbedFiles();
     void showProgress();
     void fillDriveMenu();
     void fillSpeedMenu();

@@ -1,16 +1,22 @@
-// Importing an audio CD in the real program on an X server of the test's own: a
-// disc image stands in for the drive; File > Import > "Audio CD..." opens the dialog,
-// two tracks are selected with the mouse, one is auditioned, a marker of the play
-// bar is dragged, and Grab writes both tracks into the project's audio folder; OK
-// imports them into the pool. Screenshots while
-// idle, playing and grabbing are kept beside the test. Disabled until the menu
-// clicks it starts with are reliable on a loaded machine: the New Project item is
-// sometimes not found in time.
+// Importing an audio CD in the real program on an X server and a jackd of the test's
+// own: a disc image stands in for the drive. File > Import > "Audio CD..." opens the
+// dialog; two tracks are selected with the mouse and auditioned; while the first plays,
+// its play-to marker is dragged to the middle with Shift held, which plays the two
+// seconds before the marker; a pick at 90 % of the first track plays its rest and then
+// the third; Grab writes both tracks into the project's audio folder, the first cut at the
+// marker, and OK imports them into the pool, which the saved project keeps.
+// Screenshots while idle, playing and grabbing are kept beside the test.
 
-#include "app/tests/ProgramScreenTest.h"
+#include "app/tests/AudioRoadTest.h"
+#include "app/tests/HeadlessProgram.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MRoot.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
 #include "platform/cd/tests/CdImage.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/SystemMetrics.h"
+#include "program/application/PApplication.h"
+#include "program/project/PArrangement.h"
+#include "storage/FNPath.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -18,139 +24,272 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 using testsupport::contentsOf;
 using testsupport::runCommand;
 
-namespace cdimport {
+namespace {
 
-constexpr int popupMenuBorder = 3;
+// The dialog's client area as its scheme lays it out (margin 6, button height 22,
+// list rows of 17 pixels), relative to the window's top-left corner.
+struct Box {
+    int left { 0 };
+    int top { 0 };
+    int right { 0 };
+    int bottom { 0 };
+    int centreX() const { return (left + right) / 2; }
+    int centreY() const { return (top + bottom) / 2; }
+};
+constexpr int rowHeight { 17 };
+constexpr int listTop { 6 };
+constexpr Box grabCell { 6, 0, 76, 0 };
+constexpr Box endCell { 396, 0, 466, 0 };
+constexpr Box playButton { 388, 318, 448, 340 };
+// The middle of a button, clear of the focus frame: where "Play" or "Grab" turns into "Stop".
+constexpr Box playTitle { 400, 324, 436, 334 };
+// The bar's content: the bar (6 to 504) inset by 2.
+constexpr Box barContent { 8, 348, 502, 366 };
+constexpr Box status { 6, 430, 504, 452 };
+constexpr Box grabButton { 252, 542, 332, 564 };
+constexpr Box grabTitle { 264, 548, 320, 558 };
+constexpr Box okButton { 338, 542, 418, 564 };
 constexpr const char* dialogName { "^Import from Audio CD$" };
 
-// The dialog's client area as the dialog lays it out: margin 8, list rows of 16
-// pixels from the top, the play controls' bar 56 pixels below the list's end.
-constexpr int margin { 8 };
-constexpr int rowHeight { 16 };
-constexpr int listRows { 16 };
-constexpr int buttonHeight { 22 };
-constexpr int clientWidth { 510 };
+// The disc: a tone of 30 s, a second of noise, and four and a half minutes of silence,
+// long enough that its grab shows on a screenshot on any machine.
+constexpr int toneSectors { 2250 };
+constexpr int noiseSectors { 75 };
+constexpr int longSectors { 20000 };
+constexpr int sectorBytes { 2352 };
+constexpr int sectorFrames { 588 };
+constexpr int cdRate { 44100 };
 
-class AudioCDImportPeerTest : public peer::ProgramScreenTest {
+class AudioCDImportPeerTest : public peer::AudioRoadTest {
 protected:
-    static std::string move(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y); }
-    // Files the grab wrote below the test's folder, by name.
-    std::vector<std::string> grabbedFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.getPath())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("Track ", 0) == 0 && entry.path().extension() == ".wav") names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+    // The rate of the CD and of a new project: no alert asks for another.
+    AudioCDImportPeerTest() : AudioRoadTest(cdRate) { }
+
+    void SetUp() override {
+        AudioRoadTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::filesystem::create_directory(images);
+        cue = cdtest::makeDiscImage(
+            images, "disc", { { toneSectors, true, "sine 440 sine 660" }, { noiseSectors, true, "whitenoise" } });
+        ASSERT_FALSE(cue.empty());
+        // Silence is all zeros: the bin file grows by a hole instead of by sox's output.
+        const std::string bin = images + "/disc.bin";
+        std::filesystem::resize_file(bin, std::filesystem::file_size(bin) +
+                                              static_cast<std::uintmax_t>(longSectors) * sectorBytes);
+        std::ofstream(cue, std::ios::app)
+            << "  TRACK 03 AUDIO\n    INDEX 01 " << cdtest::msf(toneSectors + noiseSectors) << "\n";
+        imageFolder.emplace("TARVEX_CD_IMAGES", images.c_str());
     }
-    bool openFileMenu() {
-        int clicks = 0;
+
+    // A new empty project saved in this process, dated in the past.
+    bool makeProject() {
+        {
+            peer::HeadlessProgram program(projects);
+            PArrangement* document = program->newProject(nullptr);
+            FSharedHolder<FNPath> path(new FNPath(project.c_str(), FNPath::fileKind));
+            if (!document || !program->saveDocument(document, path.get())) return false;
+        }
+        return runCommand("touch -d '2020-01-01 00:00:00' '" + project + "' && stat -c %Y '" + project + "'") ==
+               oldTime;
+    }
+    // The names of the pool's media in the saved project and the files they use.
+    std::vector<std::string> poolOfProject() {
+        peer::HeadlessProgram program(projects);
+        FSharedHolder<FNPath> path(new FNPath(project.c_str(), FNPath::fileKind));
+        PArrangement* document = program->loadDocument(path.get(), false);
+        PPool* pool = document ? PPool::findForRoot(document->getRoot()) : nullptr;
+        std::vector<std::string> media;
+        for (int i = 0; pool && i < pool->countMedia(); ++i) {
+            const PMediaDescriptor* medium = pool->getMedia(i);
+            const FNPath* file = PMediaDescriptor::nativeFileOf(medium);
+            media.push_back(std::string(medium->getNameText().getChars()) + " " +
+                            (file ? file->fullPath().getChars() : "(no file)"));
+        }
+        std::sort(media.begin(), media.end());
+        return media;
+    }
+
+    // The dialog's window on the screen.
+    bool findDialog() {
+        const std::string shell = runCommand(std::string("xdotool search --onlyvisible --name '") + dialogName +
+                                             "' getwindowgeometry --shell %1 2>/dev/null");
+        return std::sscanf(shell.c_str(), "WINDOW=%*d X=%d Y=%d", &dialogX, &dialogY) == 2;
+    }
+    // The pixels of a box of the dialog on the last screenshot.
+    std::vector<std::uint32_t> pixelsOf(const Box& box) const {
+        std::vector<std::uint32_t> pixels;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) pixels.push_back(shot.pixel(dialogX + x, dialogY + y));
+        return pixels;
+    }
+    static Box row(const Box& cell, int index) {
+        const int top = listTop + index * rowHeight;
+        return { cell.left, top, cell.right, top + rowHeight };
+    }
+    bool rowSelected(int index) const {
+        const Box cell = row(grabCell, index);
+        return shot.pixel(dialogX + cell.left + 2, dialogY + cell.top + 2) == peer::rgbOf(win::COLOR_HIGHLIGHT);
+    }
+    // Clicks a point of the dialog, with xdotool's other commands before and after.
+    void clickAt(int x, int y, const std::string& before = "", const std::string& after = "") const {
+        runCommand("xdotool " + before + " mousemove " + std::to_string(dialogX + x) + " " +
+                   std::to_string(dialogY + y) + " click 1 " + after);
+    }
+    // Columns of the bar's content that changed since the screenshot before: the
+    // position line moving while a play is heard. Empty when nothing moved.
+    std::vector<int> movedColumns(const peer::Screenshot& before) const {
+        std::vector<int> columns;
+        for (int x = barContent.left; x < barContent.right; ++x)
+            for (int y = barContent.top; y < barContent.bottom; ++y)
+                if (shot.pixel(dialogX + x, dialogY + y) != before.pixel(dialogX + x, dialogY + y)) {
+                    columns.push_back(x - barContent.left);
+                    break;
+                }
+        return columns;
+    }
+    // Waits until the position line moves inside the fraction of the bar from low to high.
+    bool positionMovesWithin(double low, double high) {
+        const double width = barContent.right - barContent.left;
+        peer::Screenshot before;
+        bool first = true;
         return peer::waitUntil([&] {
-            if (clicks++ % 30 == 0) peer::click(12, menuBarHeight() / 2);
-            return screenshot() &&
-                   shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupMenuBorder) > 10;
+            if (!screenshot()) return false;
+            const std::vector<int> moved = first ? std::vector<int> {} : movedColumns(before);
+            first = false;
+            before = shot;
+            return !moved.empty() && moved.front() >= low * width && moved.back() <= high * width;
         });
     }
-    bool clickText(const char* text) {
-        const peer::TextProbe probe(text);
-        int x = 0;
-        int y = 0;
-        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y); })) return false;
-        peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
-        return true;
+    // The samples of a WAVE file as raw bytes.
+    std::string samplesOf(const std::string& wave) {
+        const std::string raw = wave + ".raw";
+        runCommand("timeout 60 sox '" + wave + "' -t raw '" + raw + "' 2>&1");
+        return contentsOf(raw);
     }
+
+    const std::string images { temporary.file("images") };
+    const std::string projects { temporary.file("Projects") };
+    const std::string project { projects + "/Song.tpr" };
+    const std::string audio { projects + "/Audio" };
+    static constexpr const char* oldTime { "1577836800\n" };
+    std::string cue;
+    std::optional<testsupport::EnvironmentScope> imageFolder;
+    int dialogX { 0 };
+    int dialogY { 0 };
 };
 
-}  // namespace cdimport
+}  // namespace
 
-using cdimport::AudioCDImportPeerTest;
-
-TEST_F(AudioCDImportPeerTest, DISABLED_TwoTracksGrabbedFromAnImageLandInThePool) {
-    using namespace cdimport;
-    const std::string images = temporary.file("images");
-    std::filesystem::create_directory(images);
-    ASSERT_FALSE(
-        cdtest::makeDiscImage(
-            images, "disc",
-            { { 300, true, "sine 440 sine 660" }, { 150, true, "whitenoise" }, { 450, true, "sine 1000 sine 250" } })
-            .empty());
-    testsupport::EnvironmentScope imageFolder("TARVEX_CD_IMAGES", images.c_str());
-
+TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLandInThePool) {
+    ASSERT_TRUE(makeProject());
     peer::Program program;
-    ASSERT_TRUE(program.start({}, errors));
-    ASSERT_TRUE(peer::waitUntil([] { return !runCommand("xdotool search --name '^Tarvex$' 2>/dev/null").empty(); }))
-        << contentsOf(errors);
-    // File, New Project: the template and the offered project folder are taken with Return.
-    ASSERT_TRUE(openFileMenu()) << "the File menu";
-    ASSERT_TRUE(clickText("New Project")) << "the New Project item";
-    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
-        EXPECT_TRUE(peer::waitUntil([&] {
-            return !runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
-        })) << dialog;
-        runCommand("xdotool key Return");
-        EXPECT_TRUE(peer::waitUntil([&] {
-            return runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();
-        })) << dialog;
-    }
+    ASSERT_TRUE(program.start({ project }, errors));
     int left = 0;
     int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the project window";
+    if (!peer::waitUntil([&] { return findActiveCaption(left, top) && top > 2 * menuBarHeight(); })) {
+        keep("audio-cd-no-project.png");
+        FAIL() << "the project window; " << contentsOf(errors);
+    }
 
-    // File > Import > "Audio CD...".
-    ASSERT_TRUE(openFileMenu());
-    ASSERT_TRUE(clickText("Import")) << "the Import submenu";
-    ASSERT_TRUE(clickText("Audio CD...")) << "the Audio CD item";
+    ASSERT_TRUE(choose({ "File", "Import", "Audio CD..." })) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] { return findDialog(); })) << contentsOf(errors);
+    // The three tracks listed: the third row's end shows "04:26".
     ASSERT_TRUE(peer::waitUntil([&] {
-        return !runCommand(std::string("xdotool search --name '") + dialogName + "' 2>/dev/null").empty();
-    })) << contentsOf(errors);
-    // The dialog's client area where the X server placed its window.
-    const std::string geometry =
-        runCommand(std::string("xdotool search --name '") + dialogName + "' getwindowgeometry --shell 2>/dev/null");
-    int x0 = 0;
-    int y0 = 0;
-    ASSERT_EQ(std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d", &x0, &y0), 2) << geometry;
-    runCommand("sleep 1");
+        return screenshot() && shot.darkPixels(dialogX + endCell.left, dialogY + row(endCell, 2).top,
+                                               dialogX + endCell.right, dialogY + row(endCell, 2).bottom) > 10;
+    })) << "the track list";
     keep("audio-cd-idle.png");
+    const std::vector<std::uint32_t> idlePlay = pixelsOf(playTitle);
+    const std::vector<std::uint32_t> idleGrab = pixelsOf(grabTitle);
+    const std::vector<std::uint32_t> idleStatus = pixelsOf(status);
+    const std::vector<std::uint32_t> idleEnd = pixelsOf(row(endCell, 0));
 
     // Tracks 1 and 3: a click on the first's "Grab" cell, a Control-click on the third's.
-    const auto rowY = [&](int row) { return y0 + margin + row * rowHeight + rowHeight / 2; };
-    runCommand("xdotool " + move(x0 + margin + 30, rowY(0)) + " click 1 sleep 0.3 keydown ctrl " +
-               move(x0 + margin + 30, rowY(2)) + " click 1 keyup ctrl sleep 0.5");
+    clickAt(grabCell.centreX(), row(grabCell, 0).centreY());
+    clickAt(grabCell.centreX(), row(grabCell, 2).centreY(), "keydown ctrl sleep 0.2", "sleep 0.2 keyup ctrl");
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && rowSelected(0) && !rowSelected(1) && rowSelected(2); }))
+        << "tracks 1 and 3 selected";
 
-    // The play controls below the list and the drive popup: Play left of the two arrow buttons.
-    const int controlsTop = y0 + margin + listRows * rowHeight + margin + buttonHeight + margin;
-    const int controlsRight = x0 + clientWidth - margin;
-    const int buttonsTop = controlsTop + 56 - buttonHeight - margin - buttonHeight;
-    const int playX = controlsRight - 2 * (buttonHeight + margin) - 30;
-    runCommand("xdotool " + move(playX, buttonsTop + buttonHeight / 2) + " click 1 sleep 0.4");
+    // Play: the button says "Stop" and the position line moves along the first track.
+    clickAt(playButton.centreX(), playButton.centreY());
+    ASSERT_TRUE(positionMovesWithin(0.0, 0.5)) << "the first track heard; " << contentsOf(errors);
+    EXPECT_NE(pixelsOf(playTitle), idlePlay);
     keep("audio-cd-playing.png");
-    runCommand("xdotool " + move(playX, buttonsTop + buttonHeight / 2) + " click 1 sleep 0.5");
 
-    // The play-to marker at the bar's right end dragged to the middle.
-    const int barY = controlsTop + 56 - buttonHeight / 2;
-    runCommand("xdotool " + move(controlsRight - 4, barY) + " mousedown 1 sleep 0.2 " +
-               move(controlsRight - 100, barY) + " sleep 0.2 " + move(x0 + clientWidth / 2, barY) +
-               " sleep 0.2 mouseup 1 sleep 0.3");
+    // While it plays, the play-to marker (at the bar's right end) goes to the middle and
+    // is released with Shift held: the two seconds before it play (13 s to 15 s of 30 s),
+    // then the job ends and the button says "Play" again. The "Grab End" cell shows 15 s.
+    const int barY = barContent.centreY();
+    const int middle = barContent.left + (barContent.right - barContent.left) / 2;
+    runCommand("xdotool mousemove " + std::to_string(dialogX + barContent.right - 2) + " " +
+               std::to_string(dialogY + barY) + " mousedown 1 sleep 0.2 mousemove " +
+               std::to_string(dialogX + middle + 60) + " " + std::to_string(dialogY + barY) + " sleep 0.2 mousemove " +
+               std::to_string(dialogX + middle) + " " + std::to_string(dialogY + barY) +
+               " sleep 0.2 keydown shift sleep 0.3 mouseup 1 sleep 0.2 keyup shift");
+    EXPECT_TRUE(positionMovesWithin(0.42, 0.51)) << "the audition before the marker; " << contentsOf(errors);
+    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && pixelsOf(playTitle) == idlePlay; }))
+        << "the audition ended";
+    EXPECT_NE(pixelsOf(row(endCell, 0)), idleEnd) << "the first track's range ends at the marker";
 
-    ASSERT_TRUE(clickText("Grab")) << "the Grab button";
+    // Play again, and a pick at 90 % of the first track: the rest of it plays, then
+    // the third track, whose position line moves from its start.
+    clickAt(playButton.centreX(), playButton.centreY());
+    ASSERT_TRUE(positionMovesWithin(0.0, 0.5)) << "the range heard again";
+    clickAt(barContent.left + (barContent.right - barContent.left) * 9 / 10, barY);
+    EXPECT_TRUE(positionMovesWithin(0.88, 1.0)) << "the first track's last three seconds; " << contentsOf(errors);
+    EXPECT_TRUE(positionMovesWithin(0.0, 0.05)) << "the third track heard after the first; " << contentsOf(errors);
+    EXPECT_NE(pixelsOf(playTitle), idlePlay) << "still playing";
+    clickAt(playButton.centreX(), playButton.centreY());
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && pixelsOf(playTitle) == idlePlay; })) << "stopped";
+
+    // Grab: the button says "Stop" and the status line names the file being written.
+    clickAt(grabButton.centreX(), grabButton.centreY());
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return screenshot() && pixelsOf(grabTitle) != idleGrab && pixelsOf(status) != idleStatus;
+    })) << "grabbing";
     keep("audio-cd-grabbing.png");
-    EXPECT_TRUE(peer::waitUntil([&] { return grabbedFiles().size() == 2; }));
-    EXPECT_EQ(grabbedFiles(), (std::vector<std::string> { "Track 01.wav", "Track 03.wav" }));
-    EXPECT_TRUE(clickText("OK")) << "the OK button";
-    EXPECT_TRUE(peer::waitUntil([&] {
+    const std::string first = audio + "/Track 01.wav";
+    const std::string third = audio + "/Track 03.wav";
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return screenshot() && pixelsOf(grabTitle) == idleGrab && std::filesystem::exists(third);
+    })) << "the grab ended; "
+        << contentsOf(errors);
+    clickAt(okButton.centreX(), okButton.centreY());
+    ASSERT_TRUE(peer::waitUntil([] {
         return runCommand(std::string("xdotool search --name '") + dialogName + "' 2>/dev/null").empty();
     })) << "the dialog closed";
     keep("audio-cd-imported.png");
 
+    // Saved (again now and then: a key sent before the window has the focus is lost) and quit.
+    int presses = 0;
+    EXPECT_TRUE(peer::waitUntil([&] {
+        if (presses++ % 50 == 0) runCommand("xdotool key ctrl+s");
+        return runCommand("stat -c %Y '" + project + "'") != oldTime;
+    })) << "saved";
+    runCommand("xdotool key ctrl+q");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+
+    EXPECT_EQ(poolOfProject(), (std::vector<std::string> { "Track 01 " + first, "Track 03 " + third }));
+    // The first track up to the marker (half of it), as cd-paranoia reads it; the third whole.
+    cdtest::cdParanoiaTrack(cue, 1, temporary.file("paranoia1.wav"));
+    const std::string paranoia = samplesOf(temporary.file("paranoia1.wav"));
+    const std::string grabbed = samplesOf(first);
+    EXPECT_EQ(grabbed.size(), static_cast<std::size_t>(toneSectors / 2) * sectorBytes);
+    EXPECT_TRUE(!grabbed.empty() && paranoia.compare(0, grabbed.size(), grabbed) == 0)
+        << "the grabbed part equals the start of cd-paranoia's track";
+    EXPECT_EQ(runCommand("timeout 60 soxi -s '" + third + "' 2>&1"), std::to_string(longSectors * sectorFrames) + "\n");
 }

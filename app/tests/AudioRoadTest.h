@@ -22,6 +22,10 @@ namespace peer {
 
 class AudioRoadTest : public ProgramScreenTest {
 protected:
+    AudioRoadTest() = default;
+    // The server at another rate, that of the projects the test makes itself.
+    explicit AudioRoadTest(int sampleRate) : jack(sampleRate) { }
+
     // The first lane, relative to the top-left pixel of the project window's caption.
     static constexpr int laneLeft { 176 };
     static constexpr int laneTop { 119 };

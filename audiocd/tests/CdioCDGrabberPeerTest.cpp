@@ -4,6 +4,7 @@
 #include "audiocd/CdioCDGrabber.h"
 #include "audiocd/GrabListener.h"
 #include "audiocd/tests/GrabberTestSupport.h"
+#include "audiofile/tests/FakePreviewHost.h"
 #include "collect/FInitializer.h"
 #include "platform/cd/tests/CdImage.h"
 #include "storage/FNFileSystem.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -32,7 +34,8 @@ struct Reports {
 class RecordingListener : public GrabListener {
 public:
     RecordingListener(Reports& reports, AudioCDGrabber& grabber) : reports(reports), grabber(grabber) { }
-    void grabFinished() override { add("finished"); }
+    // A listener that starts the next job on this report finds the grabber idle.
+    void grabFinished() override { add(grabber.isBusy() ? "finished while busy" : "finished"); }
     void progress(float) override {
         bool stopNow = false;
         {
@@ -174,6 +177,26 @@ TEST_F(CdioCDGrabberPeerTest, StopDeletesThePartialFileAndKeepsFinishedOnes) {
     const std::vector<std::string> expectedEvents = { "started Track 01.wav", "grabbed Track 01.wav",
                                                       "started Track 02.wav", "finished" };
     EXPECT_EQ(events(), expectedEvents);
+}
+
+// Each track's end lets its last frames be heard and aborts the player; the next track
+// of the job is heard all the same.
+TEST_F(CdioCDGrabberPeerTest, EveryTrackOfAPlayJobIsHeard) {
+    audiofile::test::FakePreviewHost host;
+    host.engineThread = true;
+    host.latency = CdDrive::framesPerSector;
+    grabber->selectTrack(1, true);
+    grabber->selectTrack(2, true);
+    ASSERT_TRUE(grabber->startPlay());
+    grabber->waitForJob();
+    const std::vector<float>& heard = host.heard[0];
+    const std::size_t trackFrames[] = { 150 * CdDrive::framesPerSector, 225 * CdDrive::framesPerSector };
+    ASSERT_GE(heard.size(), trackFrames[0] + trackFrames[1]);
+    // The last of the third track (a tone) before the closing silence.
+    const auto audible = [](float sample) { return sample > 0.01F || sample < -0.01F; };
+    const auto lastSound = std::find_if(heard.rbegin(), heard.rend(), audible);
+    EXPECT_GE(static_cast<std::size_t>(heard.rend() - lastSound), trackFrames[0] + trackFrames[1] - 1024);
+    EXPECT_EQ(events(), std::vector<std::string> { "finished" });
 }
 
 TEST_F(CdioCDGrabberPeerTest, PlayJobReadsTheSelectionWithoutFiles) {

@@ -11,6 +11,7 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
@@ -197,6 +198,23 @@ TEST_F(AudioCDGrabbingDialogTest, DraggingPlayToNarrowsTheRowsGrabRange) {
     EXPECT_EQ(PAudioCDGrabbingDialog::cellText(grabber, 1, PAudioCDGrabbingDialog::endColumn, true), "01:40");
 }
 
+// The buttons row: Help at its left end (where the program has its help), Grab left of OK.
+TEST_F(AudioCDGrabbingDialogTest, TheGrabButtonLiesBetweenTheHelpPlaceAndOk) {
+    openDialog();
+    const UScheme* scheme = dialog->getScheme();
+    ASSERT_NE(scheme, nullptr);
+    const int m = scheme->getMetric(UModalDialog::marginMetric);
+    const int h = scheme->getMetric(UModalDialog::buttonHeightMetric);
+    const int w = scheme->getMetric(UModalDialog::buttonWidthMetric);
+    const URect help(m, dialog->getHeight() - m - h, m + w, dialog->getHeight() - m);
+    const URect ok(dialog->getWidth() - 2 * (m + w), help.top, dialog->getWidth() - 2 * m - w, help.bottom);
+    const URect& grab = dialog->getGrabButton()->getFrame();
+    EXPECT_FALSE(grab.intersects(help));
+    EXPECT_FALSE(grab.intersects(ok));
+    EXPECT_EQ(grab.right, ok.left - m);
+    EXPECT_EQ(grab.top, help.top);
+}
+
 TEST_F(AudioCDGrabbingDialogTest, ADataTrackNeverBecomesCurrentNorIsMarked) {
     openDialog();
     selectOnly(3);
@@ -270,6 +288,28 @@ TEST_F(AudioCDGrabbingDialogTest, CancelDeletesTheGrabbedFilesAndOkKeepsThem) {
         EXPECT_EQ(dialog->getGrabbedFiles().empty(), cancel);
         closeDialog();
     }
+}
+
+// Escape and the close box ask canClose: the dialog stays while a job runs, and closes as
+// Cancel does afterwards, the grabbed file deleted.
+TEST_F(AudioCDGrabbingDialogTest, ClosingTheWindowWaitsForAJobAndIsACancel) {
+    openDialog();
+    const std::string path = folder.file("Track 01.wav");
+    testsupport::writeFile(path, "RIFF");
+    FMessage grabbed(PAudioCDGrabbingDialog::fileGrabbedMessage);
+    grabbed.addObjectAttribute(PAudioCDGrabbingDialog::pathAttribute, new FNPath(path.c_str(), FNPath::fileKind), true);
+    dialog->handleMessage(&grabbed);
+    selectOnly(0);
+    dialog->grabPressed();
+    ASSERT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(dialog->canClose()) << "not while grabbing";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    dialog->grabPressed();
+    ASSERT_FALSE(dialog->isBusy());
+    EXPECT_TRUE(dialog->canClose());
+    EXPECT_TRUE(dialog->isCancelled());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(dialog->getGrabbedFiles().empty());
 }
 
 TEST_F(AudioCDGrabbingDialogTest, OkAndCancelWaitForARunningJob) {
