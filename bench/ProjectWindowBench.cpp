@@ -36,6 +36,7 @@
 #include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
@@ -89,6 +90,13 @@ public:
     explicit BenchApplication(std::function<void()> step) : TarvexApplication(1, "bench"), step(std::move(step)) { }
 
     bool startUp() override {
+        // The stored start-up action would otherwise offer its modal options dialog, which
+        // nobody answers here; in top-level window mode "do nothing" is stored one less.
+        if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+            const UController* controller = UController::get();
+            const bool topLevel = controller && controller->isNoMdi();
+            defaults->setInt(defaultsSection, startupActionKey, doNothingAction - (topLevel ? 1 : 0));
+        }
         TarvexApplication::startUp();
         step();
         quit();
