@@ -86,13 +86,15 @@ int PMarkerDevice::handleMessage(FMessage* message) {
     return track ? track->handleMessage(message) : 0;
 }
 
+// Shared: a marker track in the project's tree is written there first and must read back
+// as this same track, not as a second one beside it.
 bool PMarkerDevice::writeTo(FArchive* archive) const {
-    return archive->writeObject(track, false);
+    return archive->writeSharedObject(track);
 }
 
 bool PMarkerDevice::readFrom(FArchive* archive) {
     releaseTrack();
-    CmObject* object = archive->readObject("MMarkerTrackEvent", false);
+    CmObject* object = archive->readSharedObject("MMarkerTrackEvent");
     if (object && object->isKindOf("MMarkerTrackEvent")) {
         auto* read = static_cast<MMarkerTrackEvent*>(object);
         read->setMarkerDevice(this);

@@ -7,6 +7,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventEditHandler.h"
+#include "engine/MRoot.h"
 #include "graphed/GNullManipulator.h"
 #include "graphed/GSelection.h"
 #include "graphed/GTool.h"
@@ -19,6 +20,7 @@
 #include "marker/MCycleEvent.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
+#include "marker/PMarkerDevice.h"
 #include "marker/views/PMarkerInfoView.h"
 #include "marker/views/PMarkerTrackControls.h"
 #include "program/PComponentRegistry.h"
@@ -172,6 +174,11 @@ void PMarkerTrackView::insertMarkerAt(int x) {
     if (PSnapper* snapper = getSnapper()) snapper->snap(time, nullptr);
     FSharedHolder<MEvent> marker(handler->getDefaultKind(context));
     if (!isMarker(marker.get())) return;
+    // A track read from a project file may not know its device: the root's numbers it.
+    auto* numbered = static_cast<MMarkerEvent*>(marker.get());
+    const MRoot* root = track->getRoot();
+    auto* device = root ? dynamic_cast<PMarkerDevice*>(root->getMarkerDevice()) : nullptr;
+    if (numbered->getId() == MMarkerEvent::unnumbered && device) numbered->setId(device->getNextFreeId());
     context->setStart(marker.get(), time.getValue());
     track->insertIntoNode(marker.take(), getTranslatedString(&laneInsertText));
 }
