@@ -10,9 +10,11 @@
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
 #include "marker/views/PMarkerListDef.h"
+#include "marker/views/PMarkerWindowFactory.h"
 #include "marker/views/tests/MarkerViewsFixture.h"
 #include "timeedit/PTimeScale.h"
 
@@ -189,6 +191,22 @@ TEST_F(MarkerWindowTest, RemoveTakesTheSelectedMarkersAndLeavesTheLocators) {
     EXPECT_EQ(idsInOrder(), (std::vector<std::int32_t> { 1, 2 }));
     EXPECT_EQ(window->getList()->getRowCount(), 2);
     EXPECT_FALSE(window->getRemoveButton()->isEnabled());
+}
+
+TEST_F(MarkerWindowTest, TheLayoutFactoryKeepsTheWindowOfItsProjectOnly) {
+    PMarkerWindow* window = open();
+    FSharedHolder<PMarkerWindowFactory> factory(new PMarkerWindowFactory);
+    FSharedHolder<MRoot> other(new MRoot("Other"));
+    CmText key;
+    EXPECT_TRUE(factory->describeWindow(window, key));
+    EXPECT_EQ(key, PMarkerDevice::windowClass);
+    EXPECT_TRUE(factory->matchesName("PMarkerWindow"));
+    EXPECT_TRUE(factory->isInScope(window, root.get()));
+    EXPECT_FALSE(factory->isInScope(window, other.get()));
+    EXPECT_FALSE(factory->handlesWindow(editor));
+    EXPECT_EQ(factory->createWindow(root.get()), window) << "the open one";
+    EXPECT_EQ(factory->createWindow(other.get()), nullptr) << "no project window to open one";
+    if (UWindowManager* manager = UWindowManager::getInstance()) manager->removeFactory(factory.get());
 }
 
 // A window the desktop owns goes with its project, not after it.
