@@ -15,6 +15,7 @@
 #include "engine/MRemoveCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MSimpleMoveCommand.h"
+#include "engine/MTreeLockScope.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UTextButton.h"
@@ -211,14 +212,12 @@ int PMarkerWindow::getRowAtTime(const TTime& time) const {
     const MMarkerTrackEvent* track = device ? device->getTrack() : nullptr;
     const auto* node = track ? static_cast<MListNode*>(track->getNode()) : nullptr;
     if (!list || list->getRowCount() == 0 || !node || node->getEventCount() == 0) return -1;
+    // The transport reports every locate while it winds: a search, not a walk.
     const double at = time.getValueIn(track->getTimeDomain());
-    int found = 0;
-    for (int index = 0; index < node->getEventCount(); ++index) {
-        const double start = node->getEventAt(index)->getStart();
-        if (start == at) return index;
-        if (start < at) found = index;
-    }
-    return found;
+    MTreeLockScope scope(track->getRoot(), false);
+    const int before = node->getEvents().countStartingBefore(at);
+    if (before < node->getEventCount() && node->getEventAt(before)->getStart() == at) return before;
+    return before > 0 ? before - 1 : 0;
 }
 
 // ---- Changes ----------------------------------------------------------------------------
