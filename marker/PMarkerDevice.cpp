@@ -2,12 +2,16 @@
 
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FClassRegistry.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MListNode.h"
 #include "engine/MMoveInsideCommand.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "engine/MTreeLockScope.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "transport/TTime.h"
@@ -29,6 +33,8 @@ PMarkerDevice::PMarkerDevice(const PMarkerDevice& other) : MRootMember(other), T
 }
 
 PMarkerDevice::~PMarkerDevice() {
+    // A window on this device must not outlive it: it holds the device unretained.
+    changed(deviceGoing);
     detachLocators();
     releaseTrack();
 }
@@ -80,13 +86,15 @@ int PMarkerDevice::handleMessage(FMessage* message) {
     return track ? track->handleMessage(message) : 0;
 }
 
+// Shared: a marker track in the project's tree is written there first and must read back
+// as this same track, not as a second one beside it.
 bool PMarkerDevice::writeTo(FArchive* archive) const {
-    return archive->writeObject(track, false);
+    return archive->writeSharedObject(track);
 }
 
 bool PMarkerDevice::readFrom(FArchive* archive) {
     releaseTrack();
-    CmObject* object = archive->readObject("MMarkerTrackEvent", false);
+    CmObject* object = archive->readSharedObject("MMarkerTrackEvent");
     if (object && object->isKindOf("MMarkerTrackEvent")) {
         auto* read = static_cast<MMarkerTrackEvent*>(object);
         read->setMarkerDevice(this);
@@ -284,6 +292,31 @@ void PMarkerDevice::followLocator(bool left, const TTime& time) {
     }
     list->extendRange(start, start, false);
     list->changed(1);
+}
+
+// ---- The marker window ---------------------------------------------------------------------
+
+UWindow* PMarkerDevice::openWindow(CmObject* timeScale) {
+    UDesktop* desktop = UDesktop::get();
+    if (!desktop) return nullptr;
+    if (UWindow* open = desktop->findWindow(windowClass, this)) {
+        open->select();
+        return open;
+    }
+    UWindow* owner = desktop;
+    MRoot* root = getRoot();
+    if (!timeScale && root) {
+        owner = desktop->findWindow(projectWindowClass, root);
+        if (!owner) return nullptr;
+    }
+    FSharedHolder<CmObject> maker(FClassRegistry::newInstance(windowClass));
+    if (!maker) return nullptr;
+    FMessage message(openWindowMessage);
+    message.addObjectAttribute(UDesktop::modelAttribute, this, false);
+    if (timeScale) message.addObjectAttribute(timeScaleAttribute, timeScale, false);
+    if (owner != desktop) message.addObjectAttribute(ownerAttribute, owner, false);
+    if (maker->handleMessage(&message) != 1) return nullptr;
+    return dynamic_cast<UWindow*>(message.getObjectAttribute(windowAttribute));
 }
 
 // ---- The active project -----------------------------------------------------------------

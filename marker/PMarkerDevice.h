@@ -21,6 +21,7 @@ class MMarkerTrackEvent;
 class MRoot;
 class TTime;
 class TTimeDomain;
+class UWindow;
 
 class PMarkerDevice : public MRootMember, public TMarkerTarget {
     TARVEX_CLASS(PMarkerDevice)
@@ -31,6 +32,16 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     static constexpr double nextMarkerTolerance { 0.0001 };
     static constexpr const char* insertMarkerTitle { "Insert Marker" };
     static constexpr const char* moveEventsTitle { "Move Events" };
+    // The marker window is made by class name: an empty one made so builds the real
+    // window for the device and time scale of this message and hands it back in it.
+    static constexpr const char* windowClass { "PMarkerWindow" };
+    static constexpr const char* projectWindowClass { "PTimeEditor" };
+    static constexpr const char* openWindowMessage { "Open Marker Window" };
+    static constexpr const char* timeScaleAttribute { "TimeScale" };
+    static constexpr const char* windowAttribute { "Window" };
+    static constexpr const char* ownerAttribute { "Owner" };
+    // Heard by the dependents once, as the device goes: windows on it close.
+    static constexpr FChangeMessage deviceGoing { -1 };
 
     // The active project's device (MProject's active root); each does nothing
     // without an active project or without a device.
@@ -85,6 +96,10 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     // Following the transport device's locator values, as its marker target.
     void attachLocators() override;
     void detachLocators() override;
+    // The device's marker window, brought to the front when open. A new one takes the
+    // time scale (a PTimeScale) and belongs to the desktop; without one it belongs to the
+    // project window and takes its time scale, and without a project window none opens.
+    UWindow* openWindow(CmObject* timeScale);
 
     // The transport device's marker commands.
     void setMarker(int number, const TTime& time) override { storeMarker(number, time); }

@@ -384,6 +384,27 @@ TEST(MarkerRootTest, ANewProjectRootOwnsTheRealDeviceWithItsMarkerTrack) {
     EXPECT_NE(device->findMarker(MCycleEvent::leftLocatorId), nullptr);
 }
 
+// The project root writes its tree (holding the marker track when the project shows it)
+// before its marker device.
+TEST_F(MarkerStoredFormTest, ATrackWrittenBeforeItsDeviceReadsBackAsTheDevicesOwn) {
+    TestRoot root;
+    FSharedHolder<PMarkerDevice> device(new PMarkerDevice("Marker", &root));
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeSharedObject(device->getTrack()));
+        ASSERT_TRUE(device->writeTo(&writer));
+    }
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<CmObject> inTree(reader.readSharedObject("MMarkerTrackEvent"));
+    FSharedHolder<PMarkerDevice> made(static_cast<PMarkerDevice*>(FClassRegistry::newInstance("PMarkerDevice")));
+    ASSERT_TRUE(made->readFrom(&reader));
+    ASSERT_NE(inTree.get(), nullptr);
+    EXPECT_EQ(made->getTrack(), inTree.get()) << "one marker track, not two";
+    EXPECT_EQ(made->getTrack()->getMarkerDevice(), made.get());
+}
+
 TEST(MarkerRootTest, TheMarkerTrackKindIsRegisteredAndMadeOnlyForARoot) {
     PComponentRegistry registry;
     ASSERT_TRUE(MMarkerTrackEvent::registerTrackKind());

@@ -45,6 +45,7 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr std::uint32_t editorFlags { 0x800 };
     // The window kind of the tempo track editor.
     static constexpr int masterTrackKind { 4 };
+    static constexpr int markerWindowKind { 1 };
     static constexpr int initialLeft { 20 };
     static constexpr int initialTop { 50 };
     static constexpr int initialRight { 545 };
@@ -112,7 +113,7 @@ class PArrangeWindow : public MTimeEditor {
     static std::int64_t recordMinutes(std::int64_t freeBytes, int sampleBits, int streams, double sampleRate);
     static std::string recordTimeTextFor(std::int64_t minutes);
 
-    // 0 pool, 2 track mixer, ...; the window or null.
+    // 0 pool, 1 markers, 4 master track; the window or null.
     UWindow* openWindowOfKind(int kind, bool show);
     void updateTitle();
     void updateRecordTime();
@@ -150,6 +151,7 @@ class PArrangeWindow : public MTimeEditor {
     void bindModel(bool activate) override;
 
 private:
+    UWindow* openMarkerWindow(bool show);
     // The window's section of the global defaults (PArrangeWindow.cpp).
     static FDefaults* windowDefaults();
     // Building (PArrangeWindow.cpp).

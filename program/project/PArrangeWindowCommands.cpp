@@ -38,6 +38,7 @@
 #include "program/project/PProjectInteraction.h"
 #include "program/project/PSwapSteps.h"
 #include "program/project/StudioAudioDevice.h"
+#include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
@@ -348,8 +349,8 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
                   { "Open Trackmixer", 2 }, { "Open Browser", 3 }, { "Open Track Sheet", 6 } };
     for (const auto& opener : openers) {
         if (!named(action, opener.name)) continue;
-        // The pool's and the tempo track's windows exist so far; the others stay disabled.
-        if (opener.kind != 0 && opener.kind != masterTrackKind) return refused;
+        // The pool's, the markers' and the tempo track's windows exist so far; the others stay disabled.
+        if (opener.kind != 0 && opener.kind != masterTrackKind && opener.kind != markerWindowKind) return refused;
         if (!query) openWindowOfKind(opener.kind, true);
         return 1;
     }
@@ -412,6 +413,7 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
         }
         return window;
     }
+    if (kind == markerWindowKind && root) return openMarkerWindow(show);
     if (kind != 0 || !root) return nullptr;
     PPool* pool = PPool::findForRoot(root);
     if (!pool) return nullptr;
@@ -424,6 +426,19 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
         window = new PPoolWindow(pool);
         addOwnedWindow(window);
     }
+    if (show) {
+        window->show();
+        window->select();
+    }
+    return window;
+}
+
+// The marker window takes this window's time scale and closes with it.
+UWindow* PArrangeWindow::openMarkerWindow(bool show) {
+    auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+    UWindow* window = device ? device->openWindow(getTimeScale()) : nullptr;
+    if (!window) return nullptr;
+    addOwnedWindow(window);
     if (show) {
         window->show();
         window->select();

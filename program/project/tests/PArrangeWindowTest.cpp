@@ -28,6 +28,8 @@
 #include "gui/values/UStringValue.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/windows/UDesktop.h"
+#include "marker/PMarkerDevice.h"
+#include "marker/views/PMarkerWindow.h"
 #include "platform/win/HeadlessBackend.h"
 #include "program/project/PAddMultipleTracksDialog.h"
 #include "program/project/PArrangeSetup.h"
@@ -312,8 +314,23 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     EXPECT_EQ(height->getValue(), 10) << "the smallest height stays";
     EXPECT_EQ(command("Edit", "Zoom Out Vertical"), 1);
     EXPECT_EQ(height->getValue(), 20);
-    for (const char* later : { "Open Markers", "Open Trackmixer", "Open Browser", "Open Track Sheet" })
+    for (const char* later : { "Open Trackmixer", "Open Browser", "Open Track Sheet" })
         EXPECT_EQ(command("Project", later, true), -1) << later;
+    // The marker window: the project window's own, on its time scale.
+    EXPECT_EQ(command("Project", "Open Markers", true), 1);
+    EXPECT_EQ(command("Project", "Open Markers"), 1);
+    auto* markers = dynamic_cast<PMarkerDevice*>(document->getRoot()->getMarkerDevice());
+    auto* markerWindow = dynamic_cast<PMarkerWindow*>(desktop->findWindow("PMarkerWindow", markers));
+    ASSERT_NE(markerWindow, nullptr);
+    EXPECT_EQ(markerWindow->getOwnerWindow(), window);
+    EXPECT_EQ(markerWindow->getTimeScale(), window->getTimeScale());
+    EXPECT_TRUE(markerWindow->isVisible());
+    EXPECT_EQ(command("Project", "Open Markers"), 1);
+    CmArray markerWindows;
+    desktop->collectWindows("PMarkerWindow", &markerWindows);
+    EXPECT_EQ(markerWindows.getCount(), 1);
+    markerWindow->close();
+    settle();
     // The tempo track's window: one per project, found again through its tracks.
     EXPECT_EQ(command("Project", "Open MasterTrack", true), 1);
     EXPECT_EQ(command("Project", "Open MasterTrack"), 1);
