@@ -62,10 +62,7 @@ bool PTrackViewListDragFeedback::cover(UDragPack* pack, const UPoint& local, URe
 }
 
 int PTrackViewListDragFeedback::rowOffset(UDragPack* pack, const UPoint& local) const {
-    URect dragged;
-    if (!list->getSelectionRect(list->getSelection(), dragged)) dragged = URect();
-    const int y = (pack->getFlags() & UDragPack::yLockedFlag) ? pack->getStartPoint().y : local.y;
-    return list->getDragRowOffset(dragged, pack->getStartPoint(), y);
+    return list->packRowOffset(pack, local.y);
 }
 
 // The events take their moved starts under the root's write lock for the

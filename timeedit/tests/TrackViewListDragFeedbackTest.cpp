@@ -52,16 +52,12 @@ protected:
         selection->removeAll();
         for (MEvent* event : events) selection->add(event);
     }
-    // Every lane's events: start, length and flags.
+    // The project as it prints itself, and every event's flags but selection.
     std::string dump() const {
         std::ostringstream out;
-        for (int i = 0; i < list->countLanes(); ++i) {
-            out << "[" << i << "]";
-            for (MEvent* event : lane(i)->laneEvents())
-                out << " " << event->getStart() << "+" << event->getLength() << " f"
-                    << (event->getFlags() & ~MEvent::selectedFlag);
-            out << "\n";
-        }
+        root->getNode()->printOn(out);
+        for (int i = 0; i < list->countLanes(); ++i)
+            for (MEvent* event : lane(i)->laneEvents()) out << " f" << (event->getFlags() & ~MEvent::selectedFlag);
         return out.str();
     }
 
@@ -117,6 +113,10 @@ TEST_F(TrackViewListDragFeedbackTest, DraggedEventsAreDrawnAtTheirTargetLanesAnd
     EXPECT_EQ(covered.bottom, lane(2)->getFrame().bottom - PTrackView::laneInset);
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(first->getStart(), 10.0);
+    for (const UPoint& mouse : { inList(0, 90, 10), inList(2, 300, 10), inList(1, 700, 5) }) {
+        ASSERT_TRUE(feedback.cover(pack.get(), mouse, covered, true));
+        EXPECT_EQ(dump(), before) << "after a draw at " << mouse.x << "," << mouse.y;
+    }
 }
 
 // A thread reading starts under the root's read lock while the feedback is
