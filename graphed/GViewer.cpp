@@ -189,6 +189,9 @@ bool GViewer::didDisappear(UView* superview) {
 
 namespace {
 
+// Every object is one of these; asking a pack for it lets the converter's filters answer.
+constexpr const char* anyClassName { "CmObject" };
+
 GSelection* draggedSelection(UDragPack* pack) {
     if (!pack || pack->getCount() == 0) return nullptr;
     return dynamic_cast<GSelection*>(pack->getObjectAt(UDataPackage::kindObject, 0, nullptr, "GSelection"));
@@ -226,9 +229,13 @@ bool GViewer::findDropTarget(const UPoint& point, UDragPack* pack) {
     return acceptsSelection(point, pack, dragged);
 }
 
+CmObject* GViewer::droppedObjectAt(UDragPack* pack, int index) {
+    return pack ? pack->getObjectAs(index, anyClassName) : nullptr;
+}
+
 bool GViewer::acceptsAnyOf(const UPoint& point, UDragPack* pack) {
     for (int i = pack->getCount() - 1; i >= 0; --i) {
-        if (acceptsObject(point, pack->getObjectAt(UDataPackage::kindObject, i, nullptr, nullptr))) return true;
+        if (acceptsObject(point, droppedObjectAt(pack, i))) return true;
     }
     return false;
 }

@@ -100,7 +100,7 @@ CmObject* PTrackViewList::selectionAsObject(GSelection* selection) {
 
 int PTrackViewList::dropOntoEvent(const UPoint& point, UDragPack* pack) {
     if (pack->getCount() != 1) return dropRefused;
-    CmObject* object = pack->getObjectAt(UDataPackage::kindObject, 0, nullptr, nullptr);
+    CmObject* object = droppedObjectAt(pack, 0);
     PTrackView* lane = laneAtPoint(point);
     if (!object || dynamic_cast<MTransferMatrix*>(object) || !isEditableLane(lane)) return dropRefused;
     UPoint local(point.x - lane->getFrame().left, point.y - lane->getFrame().top);
@@ -129,7 +129,7 @@ int PTrackViewList::drop(const UPoint& point, UDragPack* pack) {
         if (pack->getCount() == 0) return dropRefused;
         matrix.reset(new MTransferMatrix);
         for (int i = 0; i < pack->getCount(); ++i) {
-            auto* object = dynamic_cast<FShared*>(pack->getObjectAt(UDataPackage::kindObject, i, nullptr, nullptr));
+            auto* object = dynamic_cast<FShared*>(droppedObjectAt(pack, i));
             if (!object) continue;
             object->retain();
             matrix->addEntry({ 0.0, object });
