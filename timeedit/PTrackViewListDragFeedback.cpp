@@ -3,6 +3,7 @@
 #include "engine/MEvent.h"
 #include "graphed/GEditor.h"
 #include "graphed/GSelection.h"
+#include "graphed/GViewerDragFeedback.h"
 #include "gui/application/UController.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UDrawPort.h"
@@ -86,9 +87,11 @@ bool PTrackViewListDragFeedback::coverEvents(UDragPack* pack, const UPoint& loca
         }
     }
     if (events.empty()) return false;
+    // The drop moves the selection's hot point (its snap reference), not the mouse; so does the drawing.
+    UPoint origin(pack->getStartPoint());
     UPoint to(local);
-    if (pack->getFlags() & UDragPack::xLockedFlag) to.x = pack->getStartPoint().x;
-    const double offset = list->dragTimeOffset(list->getSelection(), pack->getStartPoint(), to);
+    GViewerDragFeedback(list, pack).toHotPoints(origin, to, pack->getFlags());
+    const double offset = list->dragTimeOffset(list->getSelection(), origin, to);
     const int modifiers = UController::get() ? UController::get()->pollModifiers() : 0;
     const std::uint16_t bits =
         PTrackView::dragFeedbackFlag | ((modifiers & UController::altBit) ? PTrackView::dragCopiesFlag : 0);
