@@ -187,48 +187,85 @@ bool GViewer::didDisappear(UView* superview) {
 
 // ---- Drag and drop -------------------------------------------------------------------------
 
+namespace {
+
+// Every object is one of these; asking a pack for it lets the converter's filters answer.
+constexpr const char* anyClassName { "CmObject" };
+
+GSelection* draggedSelection(UDragPack* pack) {
+    if (!pack || pack->getCount() == 0) return nullptr;
+    return dynamic_cast<GSelection*>(pack->getObjectAt(UDataPackage::kindObject, 0, nullptr, "GSelection"));
+}
+
+// What the owner makes of the selection becomes the pack's one object; null when it makes nothing.
+CmObject* packSelectionAsObject(GViewer* owner, GSelection* dragged, UDragPack* pack) {
+    CmObject* single = owner ? owner->selectionAsObject(dragged) : nullptr;
+    if (!single) return nullptr;
+    pack->removeAll();
+    pack->addObject(single);
+    single->release();
+    return single;
+}
+
+// A range selection stands for the objects inside its rectangle.
+void collectSelected(GViewer* owner, GSelection* dragged, CmContainer& out) {
+    if (owner && dragged->getKind() == GSelection::rangeKind) {
+        URect range;
+        owner->getSelectionRect(dragged, range);
+        owner->collectObjectsInRect(range, out);
+        return;
+    }
+    auto walk = dragged->createIterator();
+    while (!walk->isDone()) out.add(walk->next());
+}
+
+}  // namespace
+
 bool GViewer::findDropTarget(const UPoint& point, UDragPack* pack) {
     if (!pack) return false;
     if (pack->isFromView(this)) return true;
-    auto* dragged =
-        pack->getCount() > 0
-            ? dynamic_cast<GSelection*>(pack->getObjectAt(UDataPackage::kindObject, 0, nullptr, "GSelection"))
-            : nullptr;
+    GSelection* dragged = draggedSelection(pack);
     if (!dragged) return acceptsAnyOf(point, pack);
     return acceptsSelection(point, pack, dragged);
 }
 
+CmObject* GViewer::droppedObjectAt(UDragPack* pack, int index) {
+    return pack ? pack->getObjectAs(index, anyClassName) : nullptr;
+}
+
 bool GViewer::acceptsAnyOf(const UPoint& point, UDragPack* pack) {
     for (int i = pack->getCount() - 1; i >= 0; --i) {
-        if (acceptsObject(point, pack->getObjectAt(UDataPackage::kindObject, i, nullptr, nullptr))) return true;
+        if (acceptsObject(point, droppedObjectAt(pack, i))) return true;
     }
     return false;
 }
 
 bool GViewer::acceptsSelection(const UPoint& point, UDragPack* pack, GSelection* dragged) {
     auto* owner = dynamic_cast<GViewer*>(dragged->getOwner());
-    if (CmObject* single = owner ? owner->selectionAsObject(dragged) : nullptr) {
-        pack->removeAll();
-        pack->addObject(single);
-        single->release();
-        return acceptsObject(point, single);
-    }
-    if (owner && dragged->getKind() == GSelection::rangeKind) {
-        URect range;
-        CmLinkedList inRange;
-        owner->getSelectionRect(dragged, range);
-        owner->collectObjectsInRect(range, inRange);
-        auto walk = inRange.createIterator();
-        while (!walk->isDone()) {
-            if (acceptsObject(point, walk->next())) return true;
-        }
-        return false;
-    }
-    auto walk = dragged->createIterator();
+    if (CmObject* single = packSelectionAsObject(owner, dragged, pack)) return acceptsObject(point, single);
+    CmLinkedList objects;
+    collectSelected(owner, dragged, objects);
+    auto walk = objects.createIterator();
     while (!walk->isDone()) {
         if (acceptsObject(point, walk->next())) return true;
     }
     return false;
+}
+
+bool GViewer::convertDraggedSelection(UDragPack* pack) {
+    GSelection* dragged = draggedSelection(pack);
+    if (!dragged || dragged->isEmpty()) return false;
+    // The pack may hold the selection's last reference, and it lets it go below.
+    FSharedHolder<GSelection> kept(dragged);
+    dragged->retain();
+    auto* owner = dynamic_cast<GViewer*>(dragged->getOwner());
+    if (packSelectionAsObject(owner, dragged, pack)) return true;
+    CmLinkedList objects;
+    collectSelected(owner, dragged, objects);
+    pack->removeAll();
+    auto walk = objects.createIterator();
+    while (!walk->isDone()) pack->addObject(walk->next());
+    return true;
 }
 
 bool GViewer::dragEnter(const UPoint& point, UDragPack* pack) {

@@ -75,6 +75,13 @@ class GViewer : public GView {
     virtual bool getGrabOffset(const UPoint&, UDragPack*, UPoint& out);
     virtual bool findDropTarget(const UPoint& point, UDragPack* pack);
     virtual bool acceptsObject(const UPoint&, CmObject*) { return false; }
+    // The pack's object at the index; a file another program dropped comes as what the
+    // converter makes of its path (a clip, say), null when nothing can.
+    static CmObject* droppedObjectAt(UDragPack* pack, int index);
+    // A pack that carries another view's selection then holds what that view makes of it
+    // (selectionAsObject), else the objects inside its range, else the selected objects;
+    // false when the pack carries no selection or an empty one.
+    bool convertDraggedSelection(UDragPack* pack);
     virtual bool getDragLabel(const UPoint&, UDragPack*, CmText&) { return false; }
     virtual void setEditor(GEditor* newEditor) { editor = newEditor; }
 

@@ -218,6 +218,10 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int drop(const UPoint& point, UDragPack* pack) override;
     // Whether a lane (or a new track below the last one) takes the object dropped at the point.
     bool acceptsObject(const UPoint& point, CmObject* object) override;
+    // An own drag is refused while a lane it would move events onto cannot take them.
+    bool findDropTarget(const UPoint& point, UDragPack* pack) override;
+    // The selection as a transfer matrix (a new reference), as another view receives it.
+    CmObject* selectionAsObject(GSelection* selection) override;
     // A drag of events snaps their snap reference (the earliest event's snap point), or in
     // shuffle mode the dragged rectangle's left column, not the mouse.
     bool getGrabOffset(const UPoint& grab, UDragPack* pack, UPoint& out) override;
@@ -311,6 +315,9 @@ private:
     static void addOverlapRemoval(MCommandBatch& batch, MEditContext* context, const std::vector<MEvent*>& placed);
     static bool isShiftHeld();
     bool acceptsMatrix(const UPoint& point, MTransferMatrix* matrix);
+    // How many lanes an own drag moves its events with the mouse at y.
+    int packRowOffset(UDragPack* pack, int y);
+    bool takesDragged(PTrackView* target, CmObject* object);
     int dropOntoEvent(const UPoint& point, UDragPack* pack);
     bool isOnSizeableEdge(const UPoint& point, PTrackView* lane);
     static bool isPointTrack(const MTrackEvent* track);

@@ -356,6 +356,19 @@ MEditContext* PTrackViewList::newTrackFor(MCommandBatch& batch, CmObject* model,
     PTrackColors::colourNewTrack(track, root->getNode()->getEventCount() + madeBefore);
     auto* level = new MEditContext(context, track);
     batch.addInsertTrack(track, root->getNode()->getEventCount(), true);
+    if (level->canAccept(track, model) || !track->getNode()) return level;
+    // A folder track (an audio track's) takes its material on a track inside it.
+    MDataNode* inside = track->getNode();
+    for (int i = 0; i < inside->getEventCount(); ++i) {
+        MEvent* inner = inside->getEventAt(i);
+        if (!inner || !inner->isKindOf("MTrackEvent")) continue;
+        auto* innerLevel = new MEditContext(level, inner);
+        if (innerLevel->canAccept(inner, model)) {
+            level->release();
+            return innerLevel;
+        }
+        innerLevel->release();
+    }
     return level;
 }
 

@@ -57,9 +57,50 @@ bool PTrackViewList::acceptsObject(const UPoint& point, CmObject* object) {
     return lane->acceptsObject(local, object);
 }
 
+int PTrackViewList::packRowOffset(UDragPack* pack, int y) {
+    URect dragged;
+    if (!getSelectionRect(getSelection(), dragged)) dragged = URect();
+    if (pack->getFlags() & UDragPack::yLockedFlag) y = pack->getStartPoint().y;
+    return getDragRowOffset(dragged, pack->getStartPoint(), y);
+}
+
+// Past the last lane the events would make a track of their own.
+bool PTrackViewList::takesDragged(PTrackView* target, CmObject* object) {
+    if (!target) return MTrackKindRegistry::canCreateTrackFor(object, getContext() ? getContext()->getRoot() : nullptr);
+    return isEditableLane(target) && laneTakes(target, object);
+}
+
+bool PTrackViewList::findDropTarget(const UPoint& point, UDragPack* pack) {
+    if (!pack || !pack->isFromView(this)) return MTimeView::findDropTarget(point, pack);
+    const int rows = packRowOffset(pack, point.y);
+    if (rows == 0) return true;
+    auto* range = dynamic_cast<PRangeSelection*>(getSelection());
+    double start = 0.0;
+    double end = 0.0;
+    if (range && !globalRange(start, end)) return true;
+    for (int i = 0; i < countLanes(); ++i) {
+        if (range && !range->isRowSelected(i)) continue;
+        PTrackView* source = lanes[i];
+        PTrackView* target = laneAt(i + rows);
+        for (MEvent* event : source->laneEvents()) {
+            const double first = source->eventStart(event);
+            const bool dragged =
+                range ? first < end && (first >= start || source->eventEnd(event) > start) : event->isSelected();
+            if (dragged && !takesDragged(target, event)) return false;
+        }
+    }
+    return true;
+}
+
+CmObject* PTrackViewList::selectionAsObject(GSelection* selection) {
+    if (auto* range = dynamic_cast<PRangeSelection*>(selection)) return createRangeTransfer(range, false);
+    if (!selection || selection->isEmpty()) return nullptr;
+    return createEventTransfer(selection, false);
+}
+
 int PTrackViewList::dropOntoEvent(const UPoint& point, UDragPack* pack) {
     if (pack->getCount() != 1) return dropRefused;
-    CmObject* object = pack->getObjectAt(UDataPackage::kindObject, 0, nullptr, nullptr);
+    CmObject* object = droppedObjectAt(pack, 0);
     PTrackView* lane = laneAtPoint(point);
     if (!object || dynamic_cast<MTransferMatrix*>(object) || !isEditableLane(lane)) return dropRefused;
     UPoint local(point.x - lane->getFrame().left, point.y - lane->getFrame().top);
@@ -75,6 +116,7 @@ int PTrackViewList::drop(const UPoint& point, UDragPack* pack) {
     if (const int taken = MTimeView::drop(point, pack); taken != dropRefused) return taken;
     MEditContext* context = getContext();
     if (!context) return dropRefused;
+    convertDraggedSelection(pack);
     if (isShiftHeld()) return dropOntoEvent(point, pack);
     FSharedHolder<MTransferMatrix> matrix;
     for (int i = 0; i < pack->getCount() && !matrix; ++i)
@@ -87,7 +129,7 @@ int PTrackViewList::drop(const UPoint& point, UDragPack* pack) {
         if (pack->getCount() == 0) return dropRefused;
         matrix.reset(new MTransferMatrix);
         for (int i = 0; i < pack->getCount(); ++i) {
-            auto* object = dynamic_cast<FShared*>(pack->getObjectAt(UDataPackage::kindObject, i, nullptr, nullptr));
+            auto* object = dynamic_cast<FShared*>(droppedObjectAt(pack, i));
             if (!object) continue;
             object->retain();
             matrix->addEntry({ 0.0, object });

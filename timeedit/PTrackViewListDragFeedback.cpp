@@ -3,6 +3,7 @@
 #include "engine/MEvent.h"
 #include "graphed/GEditor.h"
 #include "graphed/GSelection.h"
+#include "graphed/GViewerDragFeedback.h"
 #include "gui/application/UController.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/drawing/UDrawPort.h"
@@ -62,10 +63,7 @@ bool PTrackViewListDragFeedback::cover(UDragPack* pack, const UPoint& local, URe
 }
 
 int PTrackViewListDragFeedback::rowOffset(UDragPack* pack, const UPoint& local) const {
-    URect dragged;
-    if (!list->getSelectionRect(list->getSelection(), dragged)) dragged = URect();
-    const int y = (pack->getFlags() & UDragPack::yLockedFlag) ? pack->getStartPoint().y : local.y;
-    return list->getDragRowOffset(dragged, pack->getStartPoint(), y);
+    return list->packRowOffset(pack, local.y);
 }
 
 // The events take their moved starts under the root's write lock for the
@@ -89,9 +87,11 @@ bool PTrackViewListDragFeedback::coverEvents(UDragPack* pack, const UPoint& loca
         }
     }
     if (events.empty()) return false;
+    // The drop moves the selection's hot point (its snap reference), not the mouse; so does the drawing.
+    UPoint origin(pack->getStartPoint());
     UPoint to(local);
-    if (pack->getFlags() & UDragPack::xLockedFlag) to.x = pack->getStartPoint().x;
-    const double offset = list->dragTimeOffset(list->getSelection(), pack->getStartPoint(), to);
+    GViewerDragFeedback(list, pack).toHotPoints(origin, to, pack->getFlags());
+    const double offset = list->dragTimeOffset(list->getSelection(), origin, to);
     const int modifiers = UController::get() ? UController::get()->pollModifiers() : 0;
     const std::uint16_t bits =
         PTrackView::dragFeedbackFlag | ((modifiers & UController::altBit) ? PTrackView::dragCopiesFlag : 0);

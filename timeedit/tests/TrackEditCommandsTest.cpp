@@ -45,6 +45,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,11 @@ protected:
         FMessage message(query ? GAction::canPerformMessage : GAction::submitMessage);
         message.addObjectAttribute(GAction::actionAttribute, action, false);
         return list->handleMessage(&message);
+    }
+    std::string dump() const {
+        std::ostringstream out;
+        root->getNode()->printOn(out);
+        return out.str();
     }
     const char* lastUndoTitle() const {
         return root->getHistory()->peekUndo() ? root->getHistory()->peekUndo()->getTitle().getChars() : "";
@@ -1058,15 +1064,18 @@ TEST_F(TrackEditTest, ADropFromAnotherViewPastesAtTheMousesTimeAndLaneAsOneStep)
         FSharedHolder<UDragPack> pack(new UDragPack(c.object, &other, 0));
         EXPECT_TRUE(list->acceptsObject(c.at, c.object));
         const int steps = undoCount();
+        const std::string before = dump();
         ASSERT_EQ(list->drop(c.at, pack.get()), GViewer::dropDuplicated);
         EXPECT_EQ(undoCount(), steps + 1);
         EXPECT_STREQ(lastUndoTitle(), PTrackViewList::dropTitle);
         EXPECT_TRUE(c.landed());
+        const std::string dropped = dump();
         root->getHistory()->undo();
         EXPECT_FALSE(c.landed()) << "undone";
-        EXPECT_EQ(root->getNode()->getEventCount(), 6);
+        EXPECT_EQ(dump(), before) << "undone";
         root->getHistory()->redo();
         EXPECT_TRUE(c.landed()) << "redone";
+        EXPECT_EQ(dump(), dropped) << "redone";
         root->getHistory()->undo();
     }
     cases[1].object->release();

@@ -52,16 +52,12 @@ protected:
         selection->removeAll();
         for (MEvent* event : events) selection->add(event);
     }
-    // Every lane's events: start, length and flags.
+    // The project as it prints itself, and every event's flags but selection.
     std::string dump() const {
         std::ostringstream out;
-        for (int i = 0; i < list->countLanes(); ++i) {
-            out << "[" << i << "]";
-            for (MEvent* event : lane(i)->laneEvents())
-                out << " " << event->getStart() << "+" << event->getLength() << " f"
-                    << (event->getFlags() & ~MEvent::selectedFlag);
-            out << "\n";
-        }
+        root->getNode()->printOn(out);
+        for (int i = 0; i < list->countLanes(); ++i)
+            for (MEvent* event : lane(i)->laneEvents()) out << " f" << (event->getFlags() & ~MEvent::selectedFlag);
         return out.str();
     }
 
@@ -99,8 +95,8 @@ TEST_F(TrackViewListDragFeedbackTest, TheListChoosesItsFeedbackBySourceCountAndS
     }
 }
 
-// Two events on lanes 0 and 1 dragged one lane down and 5 s later are
-// drawn on lanes 1 and 2 at 15 s and 25 s; the project is as it was.
+// Two events on lanes 0 and 1 dragged one lane down and 40 pixels (4 s) on are
+// drawn on lanes 1 and 2 at 14 s and 24 s, the mouse's distance; the project is as it was.
 TEST_F(TrackViewListDragFeedbackTest, DraggedEventsAreDrawnAtTheirTargetLanesAndPutBack) {
     MEvent* first = addEvent(tracks[0], 10.0, 5.0);
     MEvent* second = addEvent(tracks[1], 20.0, 5.0);
@@ -111,12 +107,16 @@ TEST_F(TrackViewListDragFeedbackTest, DraggedEventsAreDrawnAtTheirTargetLanesAnd
     PTrackViewListDragFeedback feedback(list, Kind::events);
     URect covered;
     ASSERT_TRUE(feedback.cover(pack.get(), inList(1, 150, 10), covered, true));
-    EXPECT_EQ(covered.left, lane(1)->columnOf(15.0) - PTrackViewListDragFeedback::leftMargin);
-    EXPECT_EQ(covered.right, lane(2)->columnOf(30.0) + PTrackViewListDragFeedback::rightMargin);
+    EXPECT_EQ(covered.left, lane(1)->columnOf(14.0) - PTrackViewListDragFeedback::leftMargin);
+    EXPECT_EQ(covered.right, lane(2)->columnOf(29.0) + PTrackViewListDragFeedback::rightMargin);
     EXPECT_EQ(covered.top, lane(1)->getFrame().top + PTrackView::laneInset);
     EXPECT_EQ(covered.bottom, lane(2)->getFrame().bottom - PTrackView::laneInset);
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(first->getStart(), 10.0);
+    for (const UPoint& mouse : { inList(0, 90, 10), inList(2, 300, 10), inList(1, 700, 5) }) {
+        ASSERT_TRUE(feedback.cover(pack.get(), mouse, covered, true));
+        EXPECT_EQ(dump(), before) << "after a draw at " << mouse.x << "," << mouse.y;
+    }
 }
 
 // A thread reading starts under the root's read lock while the feedback is
