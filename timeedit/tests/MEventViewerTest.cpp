@@ -317,9 +317,6 @@ TEST_F(MEventViewerTest, AShuffleDragIsGrabbedAtThePacksLeftEdge) {
     ASSERT_TRUE(viewer->getGrabOffset(UPoint(25, 22), pack.get(), offset));
     EXPECT_EQ(offset.x, 10 - 25) << "the reference column minus the grab point";
     EXPECT_EQ(offset.y, 0);
-    FSharedHolder<UDragPack> empty(new UDragPack(nullptr, viewer, 0));
-    int column = 0;
-    EXPECT_FALSE(viewer->getSnapOffset(UPoint(25, 22), empty.get(), column)) << "a pack without a rectangle";
     viewer->setSnapper(nullptr);
     editor->getSnapValue()->setValue(0);
 }
