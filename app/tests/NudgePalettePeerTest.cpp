@@ -2,8 +2,9 @@
 // server of the test's own: a saved project with one MIDI part is opened, Ctrl+A
 // selects the part, a typed Ctrl+Right trims its start by one grid step and the
 // nudge palette's "Move Right" button moves it by one more; the zoom memory's "+"
-// stores the visible range as "Zoom 1". What the saved project holds afterwards
-// tells. Screenshots are kept beside the test.
+// stores the visible range as "Zoom 1", its list's "Full" shows the whole project
+// and "Zoom 1" that range again. What the saved project holds afterwards tells the
+// rest. Screenshots are kept beside the test.
 
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
@@ -95,7 +96,26 @@ protected:
         EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
         return saved && status == 0;
     }
+    // The ruler's pixels, as text to compare; empty without a screenshot.
+    std::string rulerPixels(int left, int top) {
+        std::string pixels;
+        if (!screenshot()) return pixels;
+        for (int y = top + rulerTop; y < top + rulerBottom; ++y)
+            for (int x = left + rulerLeft; x < left + rulerRight; ++x) pixels += std::to_string(shot.pixel(x, y)) + ",";
+        return pixels;
+    }
+    // Opens the zoom memory's list at its arrow and takes the entry the keys reach.
+    void chooseZoom(int left, int top, const std::string& keys) {
+        peer::click(left + zoomArrowX, top + storeZoomY);
+        runCommand("xdotool sleep 0.5 key " + keys + " sleep 0.3 key Return sleep 0.8");
+    }
+
     // From the active caption's top-left corner.
+    static constexpr int rulerLeft { 176 };
+    static constexpr int rulerRight { 850 };
+    static constexpr int rulerTop { 98 };
+    static constexpr int rulerBottom { 112 };
+    static constexpr int zoomArrowX { 291 };
     static constexpr int moveRightX { 554 };
     static constexpr int moveRightY { 39 };
     static constexpr int storeZoomX { 182 };
@@ -127,6 +147,14 @@ TEST_F(NudgePalettePeerTest, CtrlRightTrimsThePartAndAPaletteButtonMovesItOneGri
     peer::click(left + storeZoomX, top + storeZoomY);
     runCommand("xdotool sleep 0.5");
     keep("nudge-moved.png");
+    // "Full" from the zoom memory's list shows the whole project, and "Zoom 1" the stored range again.
+    const std::string stored = rulerPixels(left, top);
+    chooseZoom(left, top, "Down");
+    const std::string full = rulerPixels(left, top);
+    keep("nudge-zoom-full.png");
+    chooseZoom(left, top, "Down Down");
+    EXPECT_NE(full, stored) << "Full shows another range";
+    EXPECT_EQ(rulerPixels(left, top), stored) << "Zoom 1 returns to the stored range";
     ASSERT_TRUE(saveAndQuit(program));
     const Saved saved = readProject();
     ASSERT_TRUE(saved.read);
