@@ -361,10 +361,18 @@ double MEventViewer::snapLength(double length, CmObject* dragged) {
     return time.getValueIn(TTimeDomain());
 }
 
-bool MEventViewer::getSnapOffset(const UPoint& grab, CmObject*, int& offset) {
+bool MEventViewer::getSnapOffset(const UPoint& grab, CmObject* drag, int& offset) {
     GSelection* selection = getSelection();
     MEditContext* context = getContext();
     if (!selection || isRange(selection) || !context) return false;
+    // A shuffle drag keeps the pack's left edge under the snapped point, so
+    // the events close up against their neighbours whatever was grabbed.
+    if (getSnapper() && getSnapper()->isShuffle()) {
+        auto* pack = dynamic_cast<UDragPack*>(drag);
+        if (!pack || pack->getDragRect().isEmpty()) return false;
+        offset = pack->getDragRect().left - grab.x;
+        return true;
+    }
     auto walk = selection->createIterator();
     if (walk->isDone()) return false;
     auto* first = static_cast<MEvent*>(walk->next());

@@ -8,6 +8,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MEvent.h"
+#include "engine/MEventEditHandler.h"
 #include "engine/MVerticalCommand.h"
 #include "graphed/GAction.h"
 #include "graphed/GSelection.h"
@@ -228,14 +229,25 @@ int MEventViewer::sizeEvents(GAction& action, bool query) {
     if (newSize->right != oldSize->right) deltaEnd = sizeDeltaEnd(*this, *object, *newSize, *oldSize, events, units);
     if (deltaStart == 0.0 && deltaEnd == 0.0) return 0;
     MCommandBatch batch(context->getRoot(), nullptr, getSnapper() && getSnapper()->isShuffle());
+    // A lone event's edge follows the mouse, which snapping already put on a
+    // crossing; a group moves by one delta, which lands the other edges off
+    // the crossings of their own content.
+    MEventEditHandler* crossings =
+        PSnapper::isSnapToZeroCrossing() && !moveCommands && events.size() > 1 ? context->getEditHandler() : nullptr;
     for (MEvent* event : events) {
         if (!mayChangeEdge(event, moveCommands)) continue;
         const double start = context->getStart(event);
         const double end = context->getEnd(event);
-        if (deltaStart != 0.0)
-            addEdgeCommand(batch, context, event, false, moveCommands, units.out(units.in(start) + deltaStart));
-        if (deltaEnd != 0.0)
-            addEdgeCommand(batch, context, event, true, moveCommands, units.out(units.in(end) + deltaEnd));
+        if (deltaStart != 0.0) {
+            double at = units.out(units.in(start) + deltaStart);
+            if (crossings) crossings->adjustTime(context, event, at);
+            addEdgeCommand(batch, context, event, false, moveCommands, at);
+        }
+        if (deltaEnd != 0.0) {
+            double at = units.out(units.in(end) + deltaEnd);
+            if (crossings) crossings->adjustTime(context, event, at);
+            addEdgeCommand(batch, context, event, true, moveCommands, at);
+        }
     }
     for (const char* name : { "Object", "DeltaStart", "DeltaEnd", "NewSize", "OldSize" }) action.removeAttribute(name);
     batch.performWithAction(&action, getTranslatedString(&sizeTitle));

@@ -18,6 +18,8 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleValue.h"
 #include "timeedit/PTimeView.h"
+#include "timeedit/PZoomLocations.h"
+#include "timeedit/PZoomMemory.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeValue.h"
 #include "transport/TransportDevice.h"
@@ -95,6 +97,7 @@ void PTimeEditor::setZoomLocations(CmObject* list) {
     if (list) list->retain();
     if (zoomLocations) zoomLocations->release();
     zoomLocations = list;
+    placeZoomMemory();
 }
 
 void PTimeEditor::setOwnTime(bool on) {
@@ -204,13 +207,14 @@ bool PTimeEditor::installTimeView(PTimeView* view, const URect& frameIn, std::ui
     paneContainer->addSubview(pane);
     placeVerticalSlider(view, pane, frame, flags);
     if ((flags & zoomControlsInstall) && (flags & horizontalBarInstall)) placeZoomControls(pane);
+    panes.add(pane);
+    if (flags & horizontalBarInstall) placeZoomMemory();
     URect viewport;
     pane->getViewportRect(viewport);
     URect viewFrame(0, 0, std::max(view->getFrame().getWidth(), viewport.getWidth()),
                     std::max(view->getFrame().getHeight(), viewport.getHeight()));
     view->setFrame(viewFrame, false);
     pane->updateScrollRanges();
-    panes.add(pane);
     addView(view);
     return true;
 }
@@ -218,7 +222,7 @@ bool PTimeEditor::installTimeView(PTimeView* view, const URect& frameIn, std::ui
 // The zoom buttons and slider sit at the right end of the pane's horizontal scroll bar.
 void PTimeEditor::placeZoomControls(UScrollView* pane) {
     const int bar = schemeMetric(scrollBarMetric);
-    pane->setHorizontalBarInsets(-1, 2 * bar + zoomSliderLength);
+    pane->setHorizontalBarInsets(UScrollView::keepInset, 2 * bar + zoomSliderLength);
     URect barFrame;
     pane->getHorizontalBarFrame(barFrame);
     const int left = barFrame.right;
@@ -238,6 +242,26 @@ void PTimeEditor::placeZoomControls(UScrollView* pane) {
         control->setAutosizeFlags(0xC00);
         pane->addSubview(control);
     }
+}
+
+void PTimeEditor::placeZoomMemory() {
+    auto* locations = dynamic_cast<PZoomLocations*>(zoomLocations);
+    if (zoomMemory || !locations) return;
+    UScrollView* pane = nullptr;
+    auto walk = panes.createIterator();
+    while (!walk->isDone() && !pane) {
+        auto* candidate = static_cast<UScrollView*>(walk->next());
+        if (candidate->getStyle() & UScrollView::horizontalBarFlag) pane = candidate;
+    }
+    if (!pane) return;
+    URect barFrame;
+    pane->getHorizontalBarFrame(barFrame);
+    const int h = barFrame.getHeight();
+    const int width = 2 * h + 1 + zoomMemoryMenuWidth;
+    zoomMemory = new PZoomMemory(URect(0, barFrame.top, width, barFrame.bottom), locations, this);
+    zoomMemory->setAutosizeFlags(UView::AutosizeKeepLeft | UView::AutosizeFollowBottom);
+    pane->addSubview(zoomMemory);
+    pane->setHorizontalBarInsets(width, UScrollView::keepInset);
 }
 
 void PTimeEditor::placeVerticalSlider(PTimeView* view, UScrollView* pane, const URect& frame, std::uint32_t flags) {

@@ -12,6 +12,7 @@
 class FDefaults;
 class FStream;
 class PTimeScale;
+class PZoomMemory;
 class PTimeView;
 class TTimeValue;
 class UScrollValue;
@@ -56,6 +57,8 @@ class PTimeEditor : public GEditor {
     static constexpr std::uint32_t rulerPaneAutosize { 0x500 };
     static constexpr std::uint32_t rulerBoxAutosize { 0x400 };
     static constexpr int zoomSliderLength { 80 };
+    // The zoom memory's menu, right of its two buttons.
+    static constexpr int zoomMemoryMenuWidth { 90 };
     static constexpr int scrollBarMetric { 6 };
     static constexpr std::uint32_t paneStyle { 0x50 };
     static constexpr std::uint32_t zoomOutButtonStyle { 144 };
@@ -162,6 +165,7 @@ class PTimeEditor : public GEditor {
     void setRedrawPending() { stateFlags |= redrawPendingFlag; }
     void setZoomLocations(CmObject* list);
     CmObject* getZoomLocations() const { return zoomLocations; }
+    PZoomMemory* getZoomMemory() const { return zoomMemory; }
     std::uint32_t getStateFlags() const { return stateFlags; }
     void setStateFlag(std::uint32_t bit, bool on) { stateFlags = on ? (stateFlags | bit) : (stateFlags & ~bit); }
     int getCursorColumn() const { return cursorColumn; }
@@ -207,6 +211,9 @@ private:
     void bringScaleRange();
     void paintNow();
     void placeZoomControls(UScrollView* pane);
+    // The zoom memory strip at the left end of the first pane's horizontal
+    // scroll bar, once there are both the pane and the project's locations.
+    void placeZoomMemory();
     void placeVerticalSlider(PTimeView* view, UScrollView* pane, const URect& frame, std::uint32_t flags);
     void applyVisibleRange(const TTime& start, const TTime& end);
     void setScrollColumn(int column);
@@ -226,6 +233,7 @@ private:
     void restoreZoomOnly(double seconds);
 
     CmObject* zoomLocations { nullptr };
+    PZoomMemory* zoomMemory { nullptr };  // a subview of the first pane
     int cursorColumn { initialCursorColumn };
     TTime cursorTime;
     UValue* autoScrollValue { nullptr };

@@ -88,6 +88,8 @@ class UScrollView : public UView {
     // Direction 1 or -1 moves horizontally, 2 or -2 vertically.
     bool scrollByPage(int direction);
     bool scrollByLine(int direction);
+    // An inset argument that leaves the inset as it is.
+    static constexpr int keepInset { -2 };
     // An inset below -1 keeps the inset there is; only insets above 0 count.
     void setHorizontalBarInsets(int left, int right);
     void setVerticalBarInsets(int top, int bottom);

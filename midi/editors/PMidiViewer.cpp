@@ -25,6 +25,7 @@
 #include "midi/editors/PMidiEventFilter.h"
 #include "midi/editors/PMidiNoteInfoView.h"
 #include "midi/editors/PMidiScaleView.h"
+#include "timeedit/MEventDragFeedback.h"
 #include "timeedit/MEventViewerAccessor.h"
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
@@ -183,7 +184,9 @@ bool PMidiViewer::drawBehindEvents(UDrawPort& port, const URect& rect) {
 bool PMidiViewer::drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect&) {
     const bool byVelocity = getColorMode() == velocityMode;
     GSelection* selection = getSelection();
-    const bool selected = hasViewFlag(selectionShownFlag) && selection && selection->includes(event);
+    // Notes drawn at their drag target are the moving copies, not the selection itself.
+    const bool asFeedback = getViewerFlags() & MEventDragFeedback::drawingFeedbackBit;
+    const bool selected = !asFeedback && hasViewFlag(selectionShownFlag) && selection && selection->includes(event);
     const bool muted = event->isMuted();
     port.setBrush(UBrush(selected && !byVelocity ? selectedFillColor : noteColorIndex(event, noteVelocity)));
     port.fillRect(box);

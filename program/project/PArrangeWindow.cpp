@@ -53,6 +53,7 @@
 #include "tools/PEraseTool.h"
 #include "tools/PGlueTool.h"
 #include "tools/PMuteTool.h"
+#include "tools/PNudgePalette.h"
 #include "tools/PRangeSelectTool.h"
 #include "tools/PScrubTool.h"
 #include "tools/PSpeakerTool.h"
@@ -263,7 +264,7 @@ void PArrangeWindow::addPaneSliders() {
     UScrollView* pane = findScrollViewOf(trackViewList);
     if (!pane) return;
     const int bar = getScheme() ? getScheme()->getMetric(scrollBarMetric) : 16;
-    pane->setHorizontalBarInsets(-1, 2 * bar + zoomSliderLength + sliderRoom);
+    pane->setHorizontalBarInsets(UScrollView::keepInset, 2 * bar + zoomSliderLength + sliderRoom);
     URect barFrame;
     pane->getHorizontalBarFrame(barFrame);
     heightSlider = new USlider(URect(barFrame.right, barFrame.top, barFrame.right + sliderRoom, barFrame.bottom),
@@ -299,7 +300,10 @@ UToolBar* PArrangeWindow::createToolBar() {
     bar->addSubview(group);
     x = group->getFrame().right + 5;
     bar->addSubview(new PStdButton(x, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));
-    x += b + m;
+    x += b + 5;
+    if (PTimeScale* scale = getTimeScale()) bar->addSubview(new PNudgePalette(UPoint(x, 0), scale->getSnapValue()));
+    // The zero-crossing switch has its place this far right of the palette; the snap frame follows it.
+    x += zeroCrossingOffset + b + m;
     x = addSnapFrame(bar, x) + m;
     addQuantizeFrame(bar, x);
     return bar;

@@ -63,6 +63,8 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr std::uint16_t rootTracksFlag { 0x8 };
     // Tool bar: the snap and quantize frames and their option menus.
     static constexpr int snapFrameWidth { 130 };
+    // From the nudge palette's left edge to the zero-crossing switch.
+    static constexpr int zeroCrossingOffset { 205 };
     static constexpr int quantizeFrameWidth { 150 };
     static constexpr int toolFrameHeight { 28 };
     static constexpr int quantizeTitleWidth { 80 };

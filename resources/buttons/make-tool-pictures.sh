@@ -54,3 +54,22 @@ convert frame.png \( -clone 0 -crop 30x28+0+0 +repage -resize 26x26\! \) \
   \( -clone 0 -crop 30x28+0+56 +repage -resize 26x26\! \) \
   \( -clone 0 -crop 30x28+0+84 +repage -resize 26x26\! \) \
   -delete 0 -append +repage PNG24:track-switch.png
+# The nudge palette's button frame (bitmap 19795): the standard frame's up
+# and pressed states, each scaled to a 20 x 20 face, one above the other.
+convert frame.png \( -clone 0 -crop 30x28+0+0 +repage -resize 20x20\! \) \
+  \( -clone 0 -crop 30x28+0+84 +repage -resize 20x20\! \) \
+  -delete 0 -append +repage PNG24:nudge-frame.png
+# The nudge palette's icons, 14 x 14: an arrow for a move, and for a trim an
+# arrow beside the bar of the edge it moves.
+nudge() {
+  convert -size 14x14 xc:white +antialias -fill "$ink" -stroke "$ink" -strokewidth 1 "$@"
+}
+# Move Right (19110) and Move Left (19111).
+nudge -draw "polygon 4,2 11,7 4,12" PNG24:icon-19110.png
+nudge -draw "polygon 10,2 3,7 10,12" PNG24:icon-19111.png
+# Trim Start Left (19114) and Right (19115): the start bar at the right half's left.
+nudge -draw "line 8,1 8,12" -draw "line 8,1 12,1" -draw "polygon 6,3 1,7 6,11" PNG24:icon-19114.png
+nudge -draw "line 4,1 4,12" -draw "line 4,1 8,1" -draw "polygon 7,3 12,7 7,11" PNG24:icon-19115.png
+# Trim End Left (19116) and Right (19117): the end bar.
+nudge -draw "line 9,1 9,12" -draw "line 5,1 9,1" -draw "polygon 6,3 1,7 6,11" PNG24:icon-19116.png
+nudge -draw "line 5,1 5,12" -draw "line 1,1 5,1" -draw "polygon 7,3 12,7 7,11" PNG24:icon-19117.png

@@ -9,12 +9,15 @@
 #include "graphed/GEditor.h"
 #include "gui/application/UController.h"
 #include "gui/geometry/URect.h"
+#include "timeedit/PSnapper.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/tests/EventViewerFixture.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
 
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -214,6 +217,56 @@ TEST_F(MEventViewerNudgeTest, SizeMovesTheDraggedEdgeOfTheSelectionWithinEveryEv
         }
         viewer->markSelectionStale();
     }
+}
+
+// Stands in for audio edit methods: every asked time moves half a second later.
+class CrossingHandler : public NoteEditHandler {
+public:
+    bool adjustTime(MContext*, MEvent*, double& time) override {
+        asked.push_back(time);
+        time += 0.5;
+        return true;
+    }
+    std::vector<double> asked;
+};
+
+TEST_F(MEventViewerNudgeTest, SizingSeveralEventsAsksTheEditMethodsForZeroCrossings) {
+    struct Case {
+        const char* label;
+        bool switchOn;
+        bool selection;
+        int alternative;
+        std::vector<double> asked;
+        const char* object;
+        const char* other;
+    };
+    // The object at 2-4 s and the other at 5-7 s; their ends move 1 s later.
+    const Case cases[] {
+        { "two events, size mode", true, true, 0, { 5.0, 8.0 }, "2+3.5 o0", "5+3.5 o0" },
+        { "one event", true, false, 0, {}, "2+3 o0", "5+2 o0" },
+        { "move mode", true, true, 1, {}, "2+3 o-1", "5+3 o-1" },
+        { "switch off", false, true, 0, {}, "2+3 o0", "5+3 o0" },
+    };
+    const bool wasOn = PSnapper::isSnapToZeroCrossing();
+    for (const Case& c : cases) {
+        auto handler = std::make_unique<CrossingHandler>();
+        CrossingHandler* asking = handler.get();
+        context->setEditHandler(std::move(handler));
+        PSnapper::setSnapToZeroCrossing(c.switchOn);
+        NoteEvent* object = addNote(2.0, 2.0);
+        NoteEvent* other = addNote(5.0, 2.0);
+        selectNotes({ object, other });
+        EXPECT_EQ(actWith("Size", false, sizeAction(object, 0, 10, c.selection, c.alternative)), 1) << c.label;
+        EXPECT_EQ(asking->asked, c.asked) << c.label;
+        EXPECT_EQ(placeOf(object), c.object) << c.label;
+        EXPECT_EQ(placeOf(other), c.other) << c.label;
+        for (NoteEvent* note : { object, other }) {
+            root.listNode()->removeEvent(note);
+            note->release();
+        }
+        viewer->markSelectionStale();
+    }
+    PSnapper::setSnapToZeroCrossing(wasOn);
 }
 
 TEST_F(MEventViewerNudgeTest, SizeWithoutSelectionOrChangeDoesNothing) {

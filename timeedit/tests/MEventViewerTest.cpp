@@ -304,6 +304,23 @@ TEST_F(MEventViewerTest, AShuffleDragOfTheSelectionSnapsToTheNearestEdgeOfAnothe
     editor->getSnapValue()->setValue(0);
 }
 
+TEST_F(MEventViewerTest, AShuffleDragIsGrabbedAtThePacksLeftEdge) {
+    NoteEvent* dragged = addNote(1.0, 1.0, 60);
+    selectNotes({ dragged });
+    FSharedHolder<UDragPack> pack(new UDragPack(nullptr, viewer, 0));
+    pack->setDragRect(URect(10, 20, 30, 24));
+    editor->getSnapValue()->setValue(1);
+    FSharedHolder<PSnapper> shuffling(new PSnapper(viewer, false));
+    shuffling->setMode(PSnapper::shuffleMode);
+    viewer->setSnapper(shuffling.get());
+    UPoint offset;
+    ASSERT_TRUE(viewer->getGrabOffset(UPoint(25, 22), pack.get(), offset));
+    EXPECT_EQ(offset.x, 10 - 25) << "the reference column minus the grab point";
+    EXPECT_EQ(offset.y, 0);
+    viewer->setSnapper(nullptr);
+    editor->getSnapValue()->setValue(0);
+}
+
 TEST_F(MEventViewerTest, DragPointsSnapToTheTopOfTheirRow) {
     for (int value : { 0, 60, 127 }) {
         UPoint point = pointAt(12.0, value);

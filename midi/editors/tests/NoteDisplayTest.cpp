@@ -30,6 +30,7 @@
 #include "midi/editors/tests/NoteDisplayFixture.h"
 #include "platform/midi/MidiLoopbackOutput.h"
 #include "platform/win/Keys.h"
+#include "timeedit/MEventDragFeedback.h"
 #include "timeedit/MEventViewer.h"
 #include "timeedit/PTimeScale.h"
 #include "transport/TTempoTrack.h"
@@ -221,6 +222,29 @@ TEST_F(NoteDisplayTest, NoteColours) {
     viewer->localToWindow(inside);
     EXPECT_EQ(clientPixelAt(editor, inside.x, inside.y) & 0xFFFFFF, UColor(UColor::Named::gray80).getRgb())
         << "velocity 127 fills Gray 80";
+}
+
+TEST_F(NoteDisplayTest, ASelectedNoteDrawnAsDragFeedbackHasTheUnselectedFrame) {
+    FSharedHolder<UStringListValue> modes(new UStringListValue(colourModes));
+    viewer->setNoteColorsValue(modes.get());
+    modes->setValue(PMidiViewer::velocityMode);
+    MMidiNote* note = addNote(10.0, 2.0, 60, 127);
+    viewer->getSelection()->add(note);
+    URect box;
+    ASSERT_TRUE(viewer->getEventRect(note, box));
+    UPoint edge((box.left + box.right) / 2, box.top);
+    viewer->localToWindow(edge);
+    const auto frameAfterDrawing = [&](bool asFeedback) {
+        const std::uint16_t flags = viewer->getViewerFlags();
+        viewer->setViewerFlags(asFeedback ? flags | MEventDragFeedback::drawingFeedbackBit
+                                          : flags & ~MEventDragFeedback::drawingFeedbackBit);
+        viewer->redraw();
+        settle();
+        viewer->setViewerFlags(flags & ~MEventDragFeedback::drawingFeedbackBit);
+        return clientPixelAt(editor, edge.x, edge.y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(frameAfterDrawing(false), UColor(UColor::Named::red).getRgb()) << "selected by velocity: red";
+    EXPECT_EQ(frameAfterDrawing(true), UColor(UColor::Named::black).getRgb()) << "as feedback: black";
 }
 
 TEST_F(NoteDisplayTest, ATallWindowRaisesTheZoomAndAnEmptyPartCentresPitch63) {

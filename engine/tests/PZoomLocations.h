@@ -1,6 +1,6 @@
 #pragma once
 
-// The project's stored zoom locations until the editors' library replaces them: none are kept.
+// Stands in for the editors' zoom locations in the engine's tests: the root makes its member by this name.
 
 #include "engine/MRootMember.h"
 

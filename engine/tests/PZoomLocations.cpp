@@ -1,4 +1,4 @@
-#include "engine/PZoomLocations.h"
+#include "engine/tests/PZoomLocations.h"
 
 #include "collect/FClass.h"
 
