@@ -162,8 +162,19 @@ class PAudioClip : public PMediaDescriptor {
     };
     // Sorted by start; ranges that overlap or touch become one.
     static void mergeUsedRanges(std::vector<UsedRange>& ranges);
-    // Answers the minimise question for all further write-protected files.
+    // A new clip over a new file at the target holding the range, marked as a
+    // created file; null when the file could not be written.
+    PMediaDescriptor* bounceRange(FNPath* targetPath, std::int64_t start, std::int64_t length,
+                                  UProgressTarget* progress) override;
+    // Answers about write-protected sources, held while the program runs: the
+    // minimise box answers for all further files; the freeze box skips its
+    // question with the answer remembered here (a Cancel is never remembered).
+    static constexpr int replaceAnswer { 1 };
+    static constexpr int newFileAnswer { 2 };
+    static constexpr const char* protectedQuestion { "The file is write protected! Do you want to replace it anyway?" };
     static inline bool replaceProtectedWithoutAsking { false };
+    static inline bool skipFreezeProtectionQuestion { false };
+    static inline int rememberedProtectionAnswer { 0 };
 
     // Other.
     bool copyRangeToClipboard(std::int64_t start, std::int64_t length);
@@ -205,7 +216,15 @@ private:
     // Free space for the frames plus a spare; true when the disk does not tell.
     static bool hasEnoughSpaceFor(FNPath* where, std::int64_t frames, int frameSize);
     // The written replacement takes the source file's name; the clip then reads it.
-    bool replaceSourceWith(AudioCluster* written, FFileStream* replacement, FNPath* source);
+    bool replaceSourceWith(AudioCluster* written, FFileStream* replacement, FNPath* source, bool keepMarkers);
+    // Freezing (PAudioClipFreeze.cpp).
+    bool sharesFileWithOtherEntries() const;
+    static void emptyAudioClipboard();
+    void takeFrozenCluster(AudioCluster* frozen, bool keepMarkers, FNPath* spared);
+    AudioCluster* moveSoleEditFile(FNPath* destination);
+    int chooseFreezeTarget(FNPath* source, bool interactive);
+    bool freezeIntoNewFile(FNPath* source, FNPath* targetPath, bool interactive, UProgressTarget* progress);
+    bool freezeOverSource(FNPath* source, UProgressTarget* progress);
     void dropMarkers();
     void insertStoredRegions(MAudioClipAccessor& accessor, AudioFile* file);
     bool moveImageAlong(const FNPath* oldPath);

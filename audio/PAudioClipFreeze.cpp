@@ -5,14 +5,17 @@
 // failure at any step leaves the source as it was.
 
 #include "audio/PAudioClip.h"
+#include "audio/PAudioEditFiles.h"
 #include "audio/PAudioImage.h"
 #include "audio/PAudioQuestion.h"
+#include "audiofile/AClusterSegment.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UProgressTarget.h"
 #include "engine/MEvent.h"
 #include "engine/MRoot.h"
+#include "graphed/GActionProcessorBase.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "media/PEngineFileRelease.h"
 #include "media/PPool.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -144,6 +148,16 @@ AudioCluster* PAudioClip::writeRangeToFile(FNPath* targetPath, UProgressTarget* 
     return answer;
 }
 
+PMediaDescriptor* PAudioClip::bounceRange(FNPath* targetPath, std::int64_t start, std::int64_t length,
+                                          UProgressTarget* progress) {
+    if (targetPath == nullptr) return nullptr;
+    const FSharedHolder<AudioCluster> written(writeRangeToFile(targetPath, progress, start, length, nullptr));
+    if (!written) return nullptr;
+    auto* bounced = new PAudioClip(written->getPath());
+    bounced->setMediaFlag(createdFileFlag, true);
+    return bounced;
+}
+
 namespace {
 
 bool sameFile(FNPath* one, FNPath* other) {
@@ -163,22 +177,97 @@ FSharedHolder<FNPath> pathOf(FFileStream* stream, FNPath* source) {
 
 }  // namespace
 
-bool PAudioClip::replaceSourceWith(AudioCluster* written, FFileStream* replacement, FNPath* source) {
+bool PAudioClip::sharesFileWithOtherEntries() const {
+    PPool* pool = getPool();
+    FPath* file = getFile(0);
+    if (pool == nullptr || file == nullptr) return false;
+    std::vector<PMediaDescriptor*> sharing;
+    pool->collectDescriptorsOfFile(file, sharing);
+    return std::any_of(sharing.begin(), sharing.end(), [this](PMediaDescriptor* other) { return other != this; });
+}
+
+void PAudioClip::emptyAudioClipboard() {
+    UClipboard* clipboard = UClipboard::getInstance();
+    if (clipboard && clipboard->testObject(UDataPackage::kindObject, -1, nullptr, "AudioCluster"))
+        clipboard->removeAll();
+}
+
+// The clip reads the new cluster; the edit files only the old one read go,
+// except a spared path, which may be the new file under an old name.
+void PAudioClip::takeFrozenCluster(AudioCluster* frozen, bool keepMarkers, FNPath* spared) {
+    cluster->retain();
+    FSharedHolder<AudioCluster> old(cluster.get());
+    setAudioCluster(frozen, keepMarkers);
+    PAudioEditFiles::releaseKeptAudio(old, getProjectFolder(), spared);
+}
+
+// The clip's audio is one piece of one edit file made here that nothing else
+// holds: that file moves to the destination in one step instead of being
+// copied. Null, with nothing changed, when the clip is not so or the move fails
+// (another disk); the caller then writes the audio.
+AudioCluster* PAudioClip::moveSoleEditFile(FNPath* destination) {
+    // Several pieces of the file would not survive as one range of it. The cluster's
+    // list may still name its first file when no segment reads it any more.
+    if (cluster->getSegmentCount() != 1) return nullptr;
+    const AClusterSegment& piece = cluster->getSegment(0);
+    AudioFile* file = piece.getStream() ? piece.getStream()->asAudioFile() : nullptr;
+    if (file == nullptr || file->getRefCount() != 1) return nullptr;
+    if (file->getPath() == nullptr || !PAudioEditFiles::mayDelete(file->getPath(), getProjectFolder())) return nullptr;
+    const FSharedHolder<FNPath> from(static_cast<FNPath*>(file->getPath()->clone()));
+    // One rename over the destination: its name never stands empty, and on another disk nothing moves.
+    std::error_code error;
+    std::filesystem::rename(from->fullPath().getChars(), destination->fullPath().getChars(), error);
+    if (error) return nullptr;
+    PAudioEditFiles::forget(from.get());
+    FSharedHolder<AudioCluster> whole(new AudioCluster(destination));
+    if (!whole->isValid()) return nullptr;
+    if (piece.getSourceOffset() == 0 && piece.getLength() == whole->getLength()) return whole.take();
+    return whole->createSubCluster(piece.getSourceOffset(), piece.getLength());
+}
+
+bool PAudioClip::replaceSourceWith(AudioCluster* written, FFileStream* replacement, FNPath* source, bool keepMarkers) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     written->close();
-    {
-        PEngineFileRelease release(getPool() != nullptr);
-        // Only a complete rename gives the source file's name to the new audio.
-        if (!files->commitReplacement(replacement, source)) return false;
-        if (UClipboard* clipboard = UClipboard::getInstance();
-            clipboard && clipboard->testObject(UDataPackage::kindObject, -1, nullptr, "AudioCluster"))
-            clipboard->removeAll();
-        const FSharedHolder<AudioCluster> renamed(new AudioCluster(source));
-        if (!renamed->isValid()) return false;
-        setAudioCluster(renamed.get(), false);
-    }
-    deleteUnusedEditFiles();
+    PEngineFileRelease release(getPool() != nullptr);
+    // Only a complete rename gives the source file's name to the new audio.
+    if (!files->commitReplacement(replacement, source)) return false;
+    emptyAudioClipboard();
+    const FSharedHolder<AudioCluster> renamed(new AudioCluster(source));
+    if (!renamed->isValid()) return false;
+    takeFrozenCluster(renamed.get(), keepMarkers, source);
     return true;
+}
+
+// 1 replace the source, 2 a new file, 0 cancelled. A write-protected source is
+// asked about once for all when the user ticks the box, and is protected again
+// unless it is replaced.
+int PAudioClip::chooseFreezeTarget(FNPath* source, bool interactive) {
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (files->isWritableLocation(source)) {
+        if (!interactive) return replaceAnswer;
+        const int answer = PAudioQuestion::ask("Replace original or create new file?", "Replace", "New File", "Cancel");
+        return answer == replaceAnswer || answer == newFileAnswer ? answer : 0;
+    }
+    if (skipFreezeProtectionQuestion && rememberedProtectionAnswer == newFileAnswer) return newFileAnswer;
+    if (!files->setWritable(source, true)) return newFileAnswer;
+    int answer = replaceAnswer;
+    if (!replaceProtectedWithoutAsking) {
+        if (skipFreezeProtectionQuestion) {
+            answer = rememberedProtectionAnswer;
+        } else if (interactive) {
+            bool ticked = false;
+            answer = PAudioQuestion::askWithDontAskAgain(protectedQuestion, "Replace", "New File", "Cancel", ticked);
+            if (ticked) {
+                skipFreezeProtectionQuestion = true;
+                rememberedProtectionAnswer = answer;
+            }
+        }
+    }
+    if (answer != replaceAnswer) files->setWritable(source, false);
+    if (answer == replaceAnswer || answer == newFileAnswer) return answer;
+    skipFreezeProtectionQuestion = false;
+    rememberedProtectionAnswer = 0;
+    return 0;
 }
 
 bool PAudioClip::freezeEdits(int options, FNPath* targetPath, UProgressTarget* progress) {
@@ -189,70 +278,85 @@ bool PAudioClip::freezeEdits(int options, FNPath* targetPath, UProgressTarget* p
         return true;
     }
     FNPath* source = cluster->getPath();
-    FNFileSystem* files = FNFileSystem::getCurrentNative();
-    if (source == nullptr || files == nullptr) return false;
+    if (source == nullptr || FNFileSystem::getCurrentNative() == nullptr) return false;
     if (sameFile(targetPath, source)) targetPath = nullptr;
-    bool newFile = (options & freezeToNewFile) != 0 || getPool() == nullptr || targetPath != nullptr;
-    if (!newFile && files->isWritableLocation(source)) {
-        if (interactive) {
-            const int answer =
-                PAudioQuestion::ask("Replace original or create new file?", "Replace", "New File", "Cancel");
-            if (answer != 1 && answer != 2) return false;
-            newFile = answer == 2;
-        }
-    } else if (!newFile) {
-        if (!files->setWritable(source, true)) {
-            newFile = true;
-        } else if (interactive) {
-            const int answer = PAudioQuestion::ask("The file is write protected! Do you want to replace it anyway?",
-                                                   "Replace", "New File", "Cancel");
-            if (answer != 1) files->setWritable(source, false);
-            if (answer != 1 && answer != 2) return false;
-            newFile = answer == 2;
-        }
+    const bool shared = sharesFileWithOtherEntries();
+    bool newFile = (options & freezeToNewFile) != 0 || getPool() == nullptr || shared || targetPath != nullptr;
+    if (!newFile) {
+        const int choice = chooseFreezeTarget(source, interactive);
+        if (choice == 0) return false;
+        newFile = choice == newFileAnswer;
     }
-    if (newFile) {
-        FSharedHolder<FNPath> target;
-        if (targetPath) {
-            target.reset(static_cast<FNPath*>(targetPath->clone()));
-        } else {
-            if (interactive && PAudioQuestion::ask("Are you sure? You can not undo this!", "Sure", "Cancel") != 1)
-                return false;
-            FNPath* folder = getPool() ? getPool()->getAudioDirectory() : nullptr;
-            target.reset(folder ? new FNPath(source->getNameText().getChars(), folder, FNPath::fileKind)
-                                : static_cast<FNPath*>(source->clone()));
-            const FFileType type = source->getFileType();
-            target->setFileType(&type);
-            target->applyTypeExtension(true);
-            FFileStream* reserved = files->createUniqueFile(target.get(), FFileStream::writeAccess);
-            if (reserved == nullptr) return false;
-            files->closeFile(reserved);
-        }
-        const FSharedHolder<AudioCluster> written(writeRangeToFile(target.get(), progress, 0, 0, nullptr));
-        if (!written) {
-            if (!targetPath) files->deleteFile(target.get());
-            return false;
-        }
-        {
-            PEngineFileRelease release(getPool() != nullptr);
-            setAudioCluster(written.get(), true);
-        }
-        setMediaFlag(createdFileFlag, true);
-        deleteUnusedEditFiles();
-    } else {
-        FFileStream* replacement = files->createReplacement(source);
-        const FSharedHolder<FNPath> part = pathOf(replacement, source);
-        if (!part) return false;
-        const FSharedHolder<AudioCluster> written(writeRangeToFile(part.get(), progress, 0, 0, nullptr));
-        if (!written) {
-            files->discardReplacement(replacement);
-            return false;
-        }
-        if (!replaceSourceWith(written.get(), replacement, source)) return false;
-    }
+    const bool frozen =
+        newFile ? freezeIntoNewFile(source, targetPath, interactive, progress) : freezeOverSource(source, progress);
+    if (!frozen) return false;
     writeLoopRangeToFile();
     if (getRoot()) getRoot()->setModified();
+    deferChanged(1);
+    if (shared && interactive && getPool()) getPool()->changed(0);
     return true;
+}
+
+bool PAudioClip::freezeIntoNewFile(FNPath* source, FNPath* targetPath, bool interactive, UProgressTarget* progress) {
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    FSharedHolder<FNPath> target;
+    if (targetPath) {
+        target.reset(static_cast<FNPath*>(targetPath->clone()));
+    } else {
+        if (interactive && PAudioQuestion::ask("Are you sure? You can not undo this!", "Sure", "Cancel") != 1)
+            return false;
+        const FSharedHolder<FNPath> folder(getPool() ? getPool()->getAudioDirectory() : nullptr);
+        target.reset(folder ? new FNPath(source->getNameText().getChars(), folder.get(), FNPath::fileKind)
+                            : static_cast<FNPath*>(source->clone()));
+        const FFileType type = source->getFileType();
+        target->setFileType(&type);
+        target->applyTypeExtension(true);
+        FFileStream* reserved = files->createUniqueFile(target.get(), FFileStream::writeAccess);
+        if (reserved == nullptr) return false;
+        files->closeFile(reserved);
+    }
+    {
+        PEngineFileRelease release(getPool() != nullptr);
+        const FSharedHolder<AudioCluster> moved(moveSoleEditFile(target.get()));
+        if (moved) takeFrozenCluster(moved.get(), true, target.get());
+        if (moved) {
+            setMediaFlag(createdFileFlag, true);
+            return true;
+        }
+    }
+    const FSharedHolder<AudioCluster> written(writeRangeToFile(target.get(), progress, 0, 0, nullptr));
+    if (!written) {
+        if (!targetPath) files->deleteFile(target.get());
+        return false;
+    }
+    {
+        PEngineFileRelease release(getPool() != nullptr);
+        takeFrozenCluster(written.get(), true, target.get());
+    }
+    setMediaFlag(createdFileFlag, true);
+    return true;
+}
+
+bool PAudioClip::freezeOverSource(FNPath* source, UProgressTarget* progress) {
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    {
+        PEngineFileRelease release(getPool() != nullptr);
+        const FSharedHolder<AudioCluster> moved(moveSoleEditFile(source));
+        if (moved) {
+            emptyAudioClipboard();
+            takeFrozenCluster(moved.get(), true, source);
+            return true;
+        }
+    }
+    FFileStream* replacement = files->createReplacement(source);
+    const FSharedHolder<FNPath> part = pathOf(replacement, source);
+    if (!part) return false;
+    const FSharedHolder<AudioCluster> written(writeRangeToFile(part.get(), progress, 0, 0, nullptr));
+    if (!written) {
+        files->discardReplacement(replacement);
+        return false;
+    }
+    return replaceSourceWith(written.get(), replacement, source, true);
 }
 
 void PAudioClip::mergeUsedRanges(std::vector<UsedRange>& ranges) {
@@ -276,7 +380,7 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
     if (getTimeDomain().getKind() != TTimeDomain::samples) return false;
     FNPath* source = cluster->getPath();
     FNFileSystem* files = FNFileSystem::getCurrentNative();
-    if (source == nullptr || files == nullptr) return false;
+    if (source == nullptr || files == nullptr || sharesFileWithOtherEntries()) return false;
     std::vector<UsedRange> ranges;
     for (int n = 0; n < getReferrerCount(); ++n) {
         MEvent* event = getReferrerAt(n);
@@ -298,11 +402,15 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
             PAudioQuestion::alert("The file is write protected and cannot be replaced!");
             return false;
         }
-        if (!replaceProtectedWithoutAsking &&
-            PAudioQuestion::ask("The file is write protected! Do you want to replace it anyway?", "Replace",
-                                "Cancel") != 1) {
-            files->setWritable(source, false);
-            return false;
+        if (!replaceProtectedWithoutAsking) {
+            bool ticked = false;
+            if (PAudioQuestion::askWithDontAskAgain(protectedQuestion, "Replace", "Cancel", nullptr, ticked) !=
+                replaceAnswer) {
+                files->setWritable(source, false);
+                return false;
+            }
+            // Only a Replace is remembered: a ticked Cancel must not let later files go unasked.
+            if (ticked) replaceProtectedWithoutAsking = true;
         }
     }
     const int frameSize = cluster->getFrameSize();
@@ -364,7 +472,7 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
         files->discardReplacement(replacement);
         return false;
     }
-    if (!replaceSourceWith(written.get(), replacement, source)) return false;
+    if (!replaceSourceWith(written.get(), replacement, source, false)) return false;
     projectRoot->getTreeLock().lockWrite();
     for (int n = 0; n < getReferrerCount(); ++n) {
         MEvent* event = getReferrerAt(n);
@@ -377,7 +485,10 @@ bool PAudioClip::minimizeFile(bool checkOnly, UProgressTarget* progress) {
             }
     }
     projectRoot->getTreeLock().unlockWrite();
-    setChangeFlag(0xFFFF, true);
+    // Undo steps would splice audio at positions the shorter file no longer has.
+    if (GActionProcessorBase* history = actionProcessor()) history->clear();
+    dropMarkers();
+    setChangeFlag(everythingChanged, true);
     deferChanged(1);
     return true;
 }

@@ -95,12 +95,14 @@ void PAudioEditFiles::deleteUnusedFiles(AudioCluster* cluster, const FNPath* pro
     }
 }
 
-void PAudioEditFiles::releaseKeptAudio(FSharedHolder<AudioCluster>& audio, const FNPath* projectFolder) {
+void PAudioEditFiles::releaseKeptAudio(FSharedHolder<AudioCluster>& audio, const FNPath* projectFolder,
+                                       const FNPath* spared) {
     if (!audio) return;
     std::vector<FSharedHolder<AudioFile>> files;
     for (int n = 0; n < audio->getStreamCount(); ++n) {
         AudioFile* file = audio->getStreamAt(n)->asAudioFile();
         if (file == nullptr || !wasCreatedHere(file->getPath())) continue;
+        if (spared && resolved(file->getPath()) == resolved(spared)) continue;
         file->retain();
         files.emplace_back(file);
     }

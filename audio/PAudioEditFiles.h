@@ -27,5 +27,7 @@ public:
     static void deleteUnusedFiles(AudioCluster* cluster, const FNPath* projectFolder);
     // Lets go of audio an undo step kept; of its files those that nothing else holds
     // (no clip of the pool, no other step) and that mayDelete allows go from disk.
-    static void releaseKeptAudio(FSharedHolder<AudioCluster>& audio, const FNPath* projectFolder);
+    // A spared path stays on disk whoever made it (a new file that took an old one's name).
+    static void releaseKeptAudio(FSharedHolder<AudioCluster>& audio, const FNPath* projectFolder,
+                                 const FNPath* spared = nullptr);
 };

@@ -8,6 +8,9 @@ class PAudioQuestion {
 public:
     // The pressed button (1 for the first), 0 when closed without one. The texts are translated here.
     static int ask(const char* text, const char* button1, const char* button2 = nullptr, const char* button3 = nullptr);
+    // With a box against further questions; ticked holds its state when the question ends.
+    static int askWithDontAskAgain(const char* text, const char* button1, const char* button2, const char* button3,
+                                   bool& ticked);
     // One "OK" button.
     static void alert(const char* text);
 };

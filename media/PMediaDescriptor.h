@@ -102,6 +102,12 @@ class PMediaDescriptor : public MListNode {
     static constexpr int freezeToNewFile { 0x2 };  // the source file stays as it is
     virtual bool freezeEdits(int /*options*/, FNPath* /*targetPath*/, UProgressTarget* /*progress*/) { return false; }
     virtual bool minimizeFile(bool /*checkOnly*/, UProgressTarget* /*progress*/) { return false; }
+    // A new medium over a new file at the target that holds the frame range
+    // (the caller owns it); null when the file could not be written.
+    virtual PMediaDescriptor* bounceRange(FNPath* /*targetPath*/, std::int64_t /*start*/, std::int64_t /*length*/,
+                                          UProgressTarget* /*progress*/) {
+        return nullptr;
+    }
 
     virtual void setPool(PPool* newPool);
     PPool* getPool() const { return pool; }

@@ -118,6 +118,7 @@ class PPool : public MProjectPool {
     };
     static constexpr const char* externFilesText { "Extern files will be copied into the working directory!" };
     static constexpr const char* copyVideoText { "Do you want to copy video files too?" };
+    static constexpr const char* freezeForArchiveText { "Freeze edits for archive?" };
     static constexpr const char* archiveTitle { "Prepare Archive" };
     static constexpr const char* assemblingText { "Assembling media..." };
     static constexpr const char* notCopiedText { "Error: Some files have not been copied!" };

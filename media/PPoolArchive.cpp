@@ -16,9 +16,10 @@
 
 #include <string>
 
-// What a run copies, and the one answer about video files.
+// What a run copies or freezes, and the one answer of each question: 0 not asked, 1 yes, 2 no.
 struct PPool::ArchiveList {
     std::vector<PMediaDescriptor*> media;
+    int freezeAnswer { 0 };
     int videoAnswer { 0 };
     bool asked { false };
 };
@@ -54,12 +55,21 @@ bool PPool::prepareArchive() {
     return true;
 }
 
-// Media outside the project folder; video only when the user wants it. Edited
-// clips inside the project folder would be frozen: not offered here.
+// Media outside the project folder, video only when the user wants it; edited
+// media inside it when the user wants their edits frozen.
 PPool::ArchiveList PPool::collectArchiveList() {
     ArchiveList list;
     for (PMediaDescriptor* medium : collectMedia()) {
-        if (!medium->getFile(0) || isInTrash(medium) || liesInProjectFolder(medium)) continue;
+        if (!medium->getFile(0) || isInTrash(medium)) continue;
+        if (liesInProjectFolder(medium)) {
+            if (!medium->hasEditHistory()) continue;
+            if (list.freezeAnswer == 0) {
+                list.asked = true;
+                list.freezeAnswer = PPoolInteraction::askCurrent(freezeForArchiveText, "Freeze", "No") == 1 ? 1 : 2;
+            }
+            if (list.freezeAnswer == 1) list.media.push_back(medium);
+            continue;
+        }
         if (medium->isKindOf(PMediaDescriptor::videoClipClass)) {
             if (list.videoAnswer == 0) {
                 list.asked = true;
@@ -106,20 +116,23 @@ bool PPool::copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio) {
     auto* source = dynamic_cast<FNPath*>(medium->getFile(0));
     FNPath* folder = medium->isKindOf(PMediaDescriptor::audioClipClass) && audio ? audio : getProjectDirectory();
     if (!files || !source || !folder) return false;
+    // Listed from inside the project folder: its edits go into its own file.
+    if (liesInProjectFolder(medium)) return medium->freezeEdits(0, source, nullptr);
     FSharedHolder<FNPath> target(new FNPath(source->getNameText().getChars(), folder, FNPath::fileKind));
     target->setFileType(&source->getFileType());
     target->makeUnique();
-    FSharedHolder<FNPath> own;
     if (AudioStream* edited = medium->hasEditHistory() ? medium->getEditedAudio() : nullptr) {
         FSharedHolder<AudioFile> written(PAudioCopy::copyAudioToNewFile(edited, target.get(), nullptr));
         if (!written) return false;
-        own.reset(new FNPath(*target));
+        written.reset();
+        // The new file holds the edited audio: the clip reads it as it is, not through the old edits.
+        if (!medium->takeAudioFile(target.get(), true)) return false;
     } else {
         // A file path as destination comes back as it is, without a reference of its own.
         if (files->copyFile(source, target.get(), nullptr) != target.get()) return false;
-        own.reset(new FNPath(*target));
+        const FSharedHolder<FNPath> own(new FNPath(*target));
+        medium->setFile(own.get(), 0);
     }
-    medium->setFile(own.get(), 0);
     medium->setMediaFlag(PMediaDescriptor::createdFileFlag, true);
     return true;
 }

@@ -42,6 +42,11 @@ int PPoolDialogs::ask(const char* text, const char* button1, const char* button2
     return UAlert::show(text, button1, button2, button3);
 }
 
+int PPoolDialogs::askWithDontAskAgain(const char* text, const char* button1, const char* button2, const char* button3,
+                                      bool& ticked) {
+    return UAlert::showWithDontShowAgain(text, button1, button2, button3, &ticked);
+}
+
 FNPath* PPoolDialogs::chooseFolder(const char* title, FNPath* start) {
     return runSelector(folderMode, title, nullptr, start);
 }

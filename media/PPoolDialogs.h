@@ -14,6 +14,8 @@ public:
     static constexpr const char* searchTitle { "Search for File" };
 
     int ask(const char* text, const char* button1, const char* button2, const char* button3) override;
+    int askWithDontAskAgain(const char* text, const char* button1, const char* button2, const char* button3,
+                            bool& ticked) override;
     FNPath* chooseFolder(const char* title, FNPath* start) override;
     FNPath* chooseOrCreateFolder(const char* title, FNPath* start) override;
     FNPath* chooseFileToOpen(const char* title, FNPath* start) override;

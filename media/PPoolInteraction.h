@@ -24,6 +24,13 @@ public:
     // The pressed button (1 for the first), 0 when closed without one.
     virtual int ask(const char* text, const char* button1, const char* button2 = nullptr,
                     const char* button3 = nullptr) = 0;
+    // As ask, with a box against further questions: ticked holds its state when the
+    // question ends. Without a box of its own, ask with the box left clear.
+    virtual int askWithDontAskAgain(const char* text, const char* button1, const char* button2, const char* button3,
+                                    bool& ticked) {
+        ticked = false;
+        return ask(text, button1, button2, button3);
+    }
     // Each answers a new path the caller releases, or null when cancelled.
     virtual FNPath* chooseFolder(const char* title, FNPath* start) = 0;
     // An existing folder or a new one of the typed name, made before it is answered;

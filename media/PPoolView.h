@@ -11,6 +11,7 @@
 #include <vector>
 
 class CmObject;
+class FNPath;
 class GAction;
 class GCommand;
 class GActionProcessorBase;
@@ -69,6 +70,19 @@ class PPoolView : public GView {
     static constexpr const char* oneEventLeavesText { " event that plays these media will leave the project." };
     static constexpr const char* eventsLeaveText { " events that play these media will leave the project." };
     static constexpr const char* unusedQuestion { "Move to trash or remove from pool?" };
+    static constexpr const char* minimizeQuestion {
+        "Minimizing files will clear the entire edit history!!\n\nDo you want to go on?"
+    };
+    static constexpr const char* flatteningTitle { "Flattening file..." };
+    static constexpr const char* saveNowQuestion {
+        "You should save the project now!\nFile references in the stored version have become invalid!"
+    };
+    static constexpr const char* bounceTitle { "Bounce" };
+    static constexpr const char* bounceFolderTitle { "Select Destination Folder" };
+    static constexpr const char* readOnlyFolderText {
+        "The directory you specified is read only!\n\nPlease make a new selection!"
+    };
+    static constexpr const char* exportFolderKey { "Media Export Folder" };
 
     PPoolView() = default;
     PPoolView(const URect& frame, PPool* pool);
@@ -135,8 +149,15 @@ private:
     // Media commands (PPoolViewMedia.cpp).
     std::vector<PMediaDescriptor*> mediaOffOrigin(double origin, bool firstOnly) const;
     int updateOrigin(bool query);
-    // "Freeze Edits" and "Minimize File" on the selected media.
+    // Category "Audio" (PPoolViewAudio.cpp): the media write their own files, the view picks who is asked.
     int audioFileCommand(const char* name, bool query);
+    int freezeEdits(bool query);
+    int minimizeFiles(bool query);
+    int bounceRegions(bool query);
+    // The folder the bounced files go to, asked until it is writable; null when cancelled.
+    FNPath* chooseBounceFolder();
+    // The region's range written into a new file in the folder, named after the region (else the clip).
+    static PMediaDescriptor* bounceRegion(CmObject* region, PMediaDescriptor* clip, FNPath* folder);
     int insertIntoProject(const char* command, bool query);
     int newVersion(bool query);
     int emptyTrash(bool query);

@@ -147,26 +147,3 @@ int PPoolView::findMedia(bool query) {
     if (!query) PMediaFinder::openFor(pool, getWindow());
     return enabled;
 }
-
-// The media write their own files; the view only picks who is asked. A freeze
-// from here is interactive, so the medium asks its own questions.
-int PPoolView::audioFileCommand(const char* name, bool query) {
-    const CmText command(name);
-    const bool freeze = command == "Freeze Edits";
-    if (!freeze && !(command == "Minimize File")) return notMine;
-    std::vector<PMediaDescriptor*> media;
-    for (CmObject* object : selectedObjects()) {
-        auto* medium = dynamic_cast<PMediaDescriptor*>(object);
-        if (!medium || pool->isInTrash(medium)) continue;
-        if (freeze ? medium->hasEditHistory() : medium->minimizeFile(true, nullptr)) media.push_back(medium);
-    }
-    if (media.empty()) return disabled;
-    if (query) return enabled;
-    for (PMediaDescriptor* medium : media) {
-        if (freeze)
-            medium->freezeEdits(PMediaDescriptor::interactiveFreeze, nullptr, nullptr);
-        else
-            medium->minimizeFile(false, nullptr);
-    }
-    return enabled;
-}

@@ -77,7 +77,8 @@ GManipulator* PSplitTool::createManipulator(GViewer* viewer, const UPoint& point
     if (!viewer) return nullptr;
     hover(point, false);
     auto* objects = new CmLinkedList;
-    viewer->collectObjectsInRect(URect(point.x, point.y, point.x, point.y), *objects);
+    // The pixel under the pointer: an empty rectangle meets no lane of the track view list.
+    viewer->collectObjectsInRect(URect(point.x, point.y, point.x + 1, point.y + 1), *objects);
     GSelection* selection = viewer->getSelection();
     if (objects->getCount() > 0) {
         bool clickedSelected = false;

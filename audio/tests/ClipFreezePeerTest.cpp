@@ -8,15 +8,19 @@
 #include "audio/PAudioClip.h"
 #include "audio/PAudioCommand.h"
 #include "audio/PAudioEditData.h"
+#include "audio/PAudioEditFiles.h"
 #include "audio/tests/PoolClipProject.h"
 #include "audiofile/AudioCluster.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MListNode.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessorBase.h"
 #include "storage/FFileStream.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -33,6 +37,14 @@ public:
         bytes = freeBytes;
         return true;
     }
+    // Running as root, permission bits stop nothing: protection is what this disk says.
+    bool isWritableLocation(FPath* path) override {
+        return protectedNames.count(path->getNameText().getChars()) == 0 && FNFileSystem::isWritableLocation(path);
+    }
+    bool setWritable(FPath* path, bool writable) override {
+        permissionChanges.push_back(std::string(path->getNameText().getChars()) + (writable ? " +w" : " -w"));
+        return true;
+    }
     bool commitReplacement(FFileStream* replacement, FNPath* target, int* errorCode, CmText* errorText) override {
         if (!renameFails) return FNFileSystem::commitReplacement(replacement, target, errorCode, errorText);
         discardReplacement(replacement);
@@ -40,7 +52,13 @@ public:
     }
     std::int64_t freeBytes { -1 };
     bool renameFails { false };
+    std::set<std::string> protectedNames;
+    std::vector<std::string> permissionChanges;
 };
+
+std::string inodeOf(const std::string& path) {
+    return testsupport::runCommand("stat -c %i '" + path + "'");
+}
 
 class ClipFreezePeerTest : public testing::Test {
 protected:
@@ -79,6 +97,27 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(project.folder.getPath()))
             if (entry.path().extension() == ".part") names.push_back(entry.path().filename());
         return names;
+    }
+
+    void TearDown() override {
+        PAudioClip::replaceProtectedWithoutAsking = false;
+        PAudioClip::skipFreezeProtectionQuestion = false;
+        PAudioClip::rememberedProtectionAnswer = 0;
+    }
+    // The clip's audio made wholly of an edit file this run wrote into the project's "Edits" folder.
+    std::string editWholly(PAudioClip* clip, const std::string& effects) {
+        std::filesystem::create_directories(project.folder.file("project/Edits"));
+        const std::string edit = project.folder.file("project/Edits/edit1.wav");
+        testsupport::runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + edit + "' " + effects + " 2>/dev/null");
+        PAudioEditFiles::remember(nativePath(edit).get());
+        AudioCluster* own = clip->getAudioCluster();
+        {
+            const FSharedHolder<AudioCluster> edited(new AudioCluster(nativePath(edit).get()));
+            EXPECT_TRUE(own->replaceRange(0, own->getLength(), edited.get()));
+        }
+        PAudioEditFiles::deleteUnusedFiles(own, project.project.get());
+        clip->addEditEntry(new PAudioEditData());
+        return edit;
     }
 
     PoolClipProject project;
@@ -233,6 +272,119 @@ TEST_F(ClipFreezePeerTest, MinimizedFileIsTheUsedPiecesWithSilentGaps) {
     EXPECT_DOUBLE_EQ(events[1]->getOffset(), 2001.0);
     EXPECT_DOUBLE_EQ(events[2]->getOffset(), static_cast<double>(5001 + gap));
     EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(ClipFreezePeerTest, ASoleEditFileMovesInPlaceOfACopy) {
+    struct Case {
+        const char* name;
+        int options;
+        std::string frozen;  // where the clip's file ends up
+    };
+    const Case cases[] {
+        { "over.wav", 0, file("over.wav") },
+        { "beside.wav", PAudioClip::freezeToNewFile, project.folder.file("project/Audio/beside.wav") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = sox(c.name, "-r 44100 -b 16 -c 1", "synth 1 sine 440");
+        auto clip = pooled(in);
+        const std::string edit = editWholly(clip.get(), "synth 1 sine 880");
+        run("cp '" + edit + "' '" + file("expected.wav") + "'");
+        const std::string moved = inodeOf(edit);
+        ASSERT_TRUE(clip->freezeEdits(c.options, nullptr, nullptr));
+        EXPECT_EQ(std::string(clip->getAudioCluster()->getPath()->fullPath().getChars()), c.frozen);
+        EXPECT_EQ(inodeOf(c.frozen), moved) << "the edit file itself took the place";
+        EXPECT_FALSE(std::filesystem::exists(edit));
+        EXPECT_EQ(run("sndfile-cmp '" + file("expected.wav") + "' '" + c.frozen + "'"), "");
+        EXPECT_EQ(clip->getEditCount(), 0);
+    }
+}
+
+TEST_F(ClipFreezePeerTest, WriteProtectedAnswersAreRememberedForTheRun) {
+    const std::string protectedText = PAudioClip::protectedQuestion;
+    const std::string sureText = "Are you sure? You can not undo this!";
+    std::vector<FSharedHolder<PAudioClip>> clips;
+    for (const char* name : { "a.wav", "b.wav", "c.wav" }) {
+        clips.push_back(pooled(sox(name, "-r 44100 -b 16 -c 1", "synth 0.5 sine 440")));
+        cutOut(clips.back().get(), 100, 100);
+        disk.protectedNames.insert(name);
+    }
+    // "New File" with the box ticked: the next protected source is not asked about.
+    project.user.buttons = { PAudioClip::newFileAnswer, 1 };
+    project.user.ticks = { true };
+    ASSERT_TRUE(clips[0]->freezeEdits(PAudioClip::interactiveFreeze, nullptr, nullptr));
+    EXPECT_EQ(project.user.texts, (std::vector<std::string> { protectedText, sureText }));
+    EXPECT_EQ(disk.permissionChanges, (std::vector<std::string> { "a.wav +w", "a.wav -w" }));
+    project.user.texts.clear();
+    project.user.buttons = { 1 };
+    ASSERT_TRUE(clips[1]->freezeEdits(PAudioClip::interactiveFreeze, nullptr, nullptr));
+    EXPECT_EQ(project.user.texts, std::vector<std::string> { sureText });
+    for (int n : { 0, 1 })
+        EXPECT_EQ(std::string(clips[n]->getAudioCluster()->getPath()->fullPath().getChars()),
+                  project.folder.file(n == 0 ? "project/Audio/a.wav" : "project/Audio/b.wav"));
+
+    // A ticked Cancel is not remembered: the question comes again.
+    PAudioClip::skipFreezeProtectionQuestion = false;
+    project.user.texts.clear();
+    project.user.buttons = { 3, 3 };
+    project.user.ticks = { true };
+    EXPECT_FALSE(clips[2]->freezeEdits(PAudioClip::interactiveFreeze, nullptr, nullptr));
+    EXPECT_FALSE(PAudioClip::skipFreezeProtectionQuestion);
+    EXPECT_FALSE(clips[2]->freezeEdits(PAudioClip::interactiveFreeze, nullptr, nullptr));
+    EXPECT_EQ(project.user.texts, (std::vector<std::string> { protectedText, protectedText }));
+    EXPECT_EQ(clips[2]->getEditCount(), 1);
+
+    // The minimise box answers for every later protected file.
+    for (const char* name : { "d.wav", "e.wav" }) {
+        auto clip = pooled(sox(name, "-r 44100 -b 16 -c 1", "synth 1 sine 440"));
+        place(clip.get(), 0, 1000);
+        disk.protectedNames.insert(name);
+        project.user.texts.clear();
+        project.user.buttons = { 1 };
+        project.user.ticks = { true };
+        EXPECT_TRUE(clip->minimizeFile(false, nullptr));
+        EXPECT_EQ(project.user.texts.size(), std::string(name) == "d.wav" ? 1u : 0u) << name;
+    }
+    EXPECT_TRUE(PAudioClip::replaceProtectedWithoutAsking);
+}
+
+TEST_F(ClipFreezePeerTest, AFileOtherEntriesShareIsFrozenBesideAndNotMinimized) {
+    const std::string in = sox("shared.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 440");
+    const std::string before = bytesOf(in);
+    auto clip = pooled(in);
+    auto other = pooled(in);
+    for (PAudioClip* each : { clip.get(), other.get() }) {
+        each->retain();
+        ASSERT_TRUE(project.pool->addMediaDescriptor(each, nullptr));
+    }
+    place(clip.get(), 0, 1000);
+    EXPECT_FALSE(clip->minimizeFile(true, nullptr));
+    cutOut(clip.get(), 0, 500);
+    project.user.buttons = { 1 };
+    ASSERT_TRUE(clip->freezeEdits(PAudioClip::interactiveFreeze, nullptr, nullptr));
+    EXPECT_EQ(project.user.texts, std::vector<std::string> { "Are you sure? You can not undo this!" })
+        << "no question about replacing the source";
+    EXPECT_EQ(bytesOf(in), before);
+    EXPECT_EQ(std::string(clip->getAudioCluster()->getPath()->fullPath().getChars()),
+              project.folder.file("project/Audio/shared.wav"));
+    EXPECT_TRUE(clip->hasMediaFlag(PMediaDescriptor::createdFileFlag));
+}
+
+TEST_F(ClipFreezePeerTest, MinimizingClearsTheUndoHistoryAndTheMarkers) {
+    auto clip = pooled(sox("long.wav", "-r 44100 -b 16 -c 1", "synth 2 sine 440"));
+    place(clip.get(), 1000, 1000);
+    clip->setMarkerPosition(PAudioClip::loopLeft, 10.0);
+    clip->setMarkerPosition(PAudioClip::loopRight, 50000.0);
+    GActionProcessorBase* history = project.root->getActionProcessor();
+    ASSERT_NE(history, nullptr);
+    FSharedHolder<GAction> step(new GAction("Edit", "Earlier Step"));
+    step->setReversible(true);
+    ASSERT_TRUE(history->record(step.get()));
+    ASSERT_NE(history->peekUndo(), nullptr);
+    ASSERT_TRUE(clip->minimizeFile(false, nullptr));
+    EXPECT_EQ(history->peekUndo(), nullptr);
+    EXPECT_EQ(clip->getEventCount(), 0) << "the markers went with the positions they marked";
+    EXPECT_EQ(clip->getFrameCount(), 1001);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ public:
         edited.reset(new AudioFile(path.get()));
     }
     AudioStream* getEditedAudio() const override { return edited.get(); }
+    // As the program's clips: a file taken in whole replaces the edits.
+    bool takeAudioFile(FNPath* newFile, bool keepMarkers) override {
+        editHistory = false;
+        return PAudioClip::takeAudioFile(newFile, keepMarkers);
+    }
 
     FSharedHolder<AudioFile> edited;
 };

@@ -12,6 +12,13 @@ int ScriptedInteraction::ask(const char* text, const char*, const char*, const c
     return answer;
 }
 
+int ScriptedInteraction::askWithDontAskAgain(const char* text, const char* button1, const char* button2,
+                                             const char* button3, bool& ticked) {
+    ticked = !ticks.empty() && ticks.front();
+    if (!ticks.empty()) ticks.pop_front();
+    return ask(text, button1, button2, button3);
+}
+
 FNPath* ScriptedInteraction::nextPath(std::deque<std::string>& queue, const char* title, bool folder) {
     titles.emplace_back(title ? title : "");
     if (queue.empty()) return nullptr;

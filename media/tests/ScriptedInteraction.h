@@ -19,6 +19,9 @@ public:
     ~ScriptedInteraction() override { install(previous); }
 
     int ask(const char* text, const char* button1, const char* button2, const char* button3) override;
+    // Ticks the box when the next entry of ticks says so.
+    int askWithDontAskAgain(const char* text, const char* button1, const char* button2, const char* button3,
+                            bool& ticked) override;
     FNPath* chooseFolder(const char* title, FNPath* start) override;
     FNPath* chooseFileToOpen(const char* title, FNPath* start) override;
     FNPath* chooseFileToSave(const char* title, FNPath* start) override;
@@ -36,6 +39,7 @@ public:
 
     // Answers; an empty queue answers 0 (closed) or null (cancelled).
     std::deque<int> buttons;
+    std::deque<bool> ticks;
     std::deque<std::string> folders;
     std::deque<std::string> files;
     // The convert options chosen (null: the dialog is cancelled).
