@@ -528,7 +528,21 @@ void PAudioCDGrabbingDialog::barRangeChanged() {
 
 // ---- Busy -------------------------------------------------------------------------------------
 
+// OK, Cancel, the file name and Change Folder stay out of reach while a job writes into the folder.
+void PAudioCDGrabbingDialog::enableFileControls(bool enabled) {
+    auto apply = [](UView* view, void* userValue) {
+        auto* control = dynamic_cast<UControl*>(view);
+        if (control == nullptr || control->getValueObject() == nullptr) return false;
+        const std::int32_t tag = control->getValueObject()->getTag();
+        if (tag == okTag || tag == cancelTag || tag == fileNameTag || tag == changeFolderTag)
+            control->setEnabled(*static_cast<bool*>(userValue));
+        return false;
+    };
+    findSubview(apply, &enabled);
+}
+
 void PAudioCDGrabbingDialog::setBusy(bool busy, bool play) {
+    enableFileControls(!busy);
     grabButton->setEnabled(!busy || !play);
     if (busy) {
         if (play && playControls) {

@@ -132,6 +132,7 @@ private:
     void buildControls();
     void addGrabButton(const UPoint& okTopLeft);
     void deleteGrabbedFiles();
+    void enableFileControls(bool enabled);
     void showProgress();
     void fillDriveMenu();
     void fillSpeedMenu();

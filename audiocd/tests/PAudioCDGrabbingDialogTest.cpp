@@ -317,10 +317,31 @@ TEST_F(AudioCDGrabbingDialogTest, OkAndCancelWaitForARunningJob) {
     selectOnly(0);
     dialog->grabPressed();
     ASSERT_TRUE(dialog->isBusy());
+    // OK, Cancel, the file name and Change Folder are out of reach while the job runs.
+    auto enabledOf = [&](std::int32_t tag) {
+        std::pair<std::int32_t, int> sought { tag, -1 };
+        dialog->findSubview(
+            [](UView* view, void* user) {
+                auto* control = dynamic_cast<UControl*>(view);
+                auto* wanted = static_cast<std::pair<std::int32_t, int>*>(user);
+                if (control == nullptr || control->getValueObject() == nullptr ||
+                    control->getValueObject()->getTag() != wanted->first)
+                    return false;
+                wanted->second = control->isEnabled() ? 1 : 0;
+                return true;
+            },
+            &sought);
+        return sought.second;
+    };
+    const std::int32_t fileTags[] { PAudioCDGrabbingDialog::okTag, PAudioCDGrabbingDialog::cancelTag,
+                                    PAudioCDGrabbingDialog::fileNameTag, PAudioCDGrabbingDialog::changeFolderTag };
+    for (std::int32_t tag : fileTags) EXPECT_EQ(enabledOf(tag), 0) << "tag " << tag;
     dialog->okPressed();
     EXPECT_TRUE(dialog->isCancelled()) << "ignored while grabbing";
     dialog->grabPressed();
     EXPECT_FALSE(dialog->isBusy()) << "Grab stops a running grab";
+    dialog->setBusy(false, false);
+    for (std::int32_t tag : fileTags) EXPECT_EQ(enabledOf(tag), 1) << "tag " << tag;
 }
 
 TEST_F(AudioCDGrabbingDialogTest, TheFileNameFieldNamesTheTracks) {
