@@ -76,15 +76,17 @@ TEST_F(RegionXMLTest, FileOffsetGivesInclusiveFramesAndMarkupInPathsReadsBack) {
 }
 
 TEST_F(RegionXMLTest, FileSilenceFileIsOneJoinOfThreeSegments) {
-    const std::string path = sox("join.wav", "-r 44100 -c 1 -b 16", "synth 1000s sine 440");
+    const std::string path = sox("join.wav", "-r 44100 -c 1 -b 16", "synth 1 sine 440");
+    FSharedHolder<AudioCluster> cluster(new AudioCluster(nativePath(path).get()));
+    ASSERT_TRUE(cluster->insertRange(400, 250, nullptr));
+    ASSERT_EQ(cluster->getSegmentCount(), 3);
     FSharedHolder<PAudioClip> clip = clipOf(path);
-    ASSERT_TRUE(clip->getAudioCluster()->insertRange(400, 250, nullptr));
-    ASSERT_EQ(clip->getAudioCluster()->getSegmentCount(), 3);
+    ASSERT_TRUE(clip->setAudioCluster(cluster.get(), false));
     PClipToXMLFilter filter;
     EXPECT_EQ(readBack(written(filter, clip.get())), "join|1\n"
                                                      "segment|" + path + "|0|400\n"
                                                      "silence|250|True\n"
-                                                     "segment|" + path + "|400|600\n");
+                                                     "segment|" + path + "|400|43700\n");
 
     // A range inside the clip starts its segments at the range's first frame.
     PRegionClip region(clip.get(), nullptr, 300, 400);
