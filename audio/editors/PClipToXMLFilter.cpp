@@ -2,10 +2,28 @@
 
 #include "audio/PAudioClip.h"
 #include "audio/editors/PRegionXMLWriter.h"
+#include "audio/editors/PRegionToXMLFilter.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
+#include "gui/dragdrop/UConverter.h"
 #include "gui/dragdrop/UTextFilter.h"
 
 TARVEX_DEFINE_CLASS(PClipToXMLFilter, UFileFilter, 0)
+
+namespace {
+
+// Region clips first: the converter takes the first filter that accepts an object.
+bool addRegionXMLFilters() {
+    UConverter* converter = UConverter::getCurrent();
+    if (!converter) return true;
+    converter->addFileFilter(new PRegionToXMLFilter);
+    converter->addFileFilter(new PClipToXMLFilter);
+    return true;
+}
+
+const FInitializer regionXMLFiltersStart(&addRegionXMLFilters, "PSelectionToXMLFilter", "UConverter");
+
+}  // namespace
 
 PClipToXMLFilter::PClipToXMLFilter() : UFileFilter(nullptr, "PAudioClip", &UTextFilter::getTextFileType()) {
 }

@@ -10,7 +10,10 @@
 #include "audio/editors/PRegionXMLWriter.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioCluster.h"
+#include "collect/FInitializer.h"
 #include "collect/FMemoryStream.h"
+#include "gui/dragdrop/UConverter.h"
+#include "gui/dragdrop/UTextFilter.h"
 
 #include <fstream>
 
@@ -126,6 +129,18 @@ TEST_F(RegionXMLTest, NothingNameableWritesNothingAndFails) {
     EXPECT_EQ(written(regionFilter, &empty, false), "");
     EXPECT_FALSE(filter.canRead());
     EXPECT_TRUE(filter.canWrite());
+}
+
+TEST_F(RegionXMLTest, StartUpOffersClipsAsPlainText) {
+    FInitializer::runInitializers();
+    UConverter* converter = UConverter::getCurrent();
+    ASSERT_NE(converter, nullptr);
+    UFileFilter* clips = converter->findFileFilterByClass("PAudioClip", &UTextFilter::getTextFileType());
+    UFileFilter* regions = converter->findFileFilterByClass("PRegionClip", &UTextFilter::getTextFileType());
+    ASSERT_NE(clips, nullptr);
+    ASSERT_NE(regions, nullptr);
+    EXPECT_TRUE(clips->isKindOf("PClipToXMLFilter"));
+    EXPECT_TRUE(regions->isKindOf("PRegionToXMLFilter"));
 }
 
 }  // namespace
