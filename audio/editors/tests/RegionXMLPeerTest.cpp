@@ -35,7 +35,7 @@ const char* readBackScript =
     "    else:\n"
     "        print('simple|' + r.get('id') + '|' + r.findtext('filename') + '|' + r.findtext('start') + '|' + r.findtext('end'))\n";
 
-class RegionXMLTest : public ClipFixture {
+class RegionXMLPeerTest : public ClipFixture {
 protected:
     void SetUp() override {
         ClipFixture::SetUp();
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(RegionXMLTest, FileOffsetGivesInclusiveFramesAndMarkupInPathsReadsBack) {
+TEST_F(RegionXMLPeerTest, FileOffsetGivesInclusiveFramesAndMarkupInPathsReadsBack) {
     const std::string path = sox("a&b<c>\"d\".wav", "-r 44100 -c 1 -b 16", "synth 2000s sine 440");
     FSharedHolder<PAudioClip> clip = clipOver(path, 1000, 500);
     PClipToXMLFilter filter;
@@ -78,7 +78,7 @@ TEST_F(RegionXMLTest, FileOffsetGivesInclusiveFramesAndMarkupInPathsReadsBack) {
     EXPECT_EQ(readBack(written(regionFilter, &region)), "simple|1|" + path + "|1100|1149\n");
 }
 
-TEST_F(RegionXMLTest, FileSilenceFileIsOneJoinOfThreeSegments) {
+TEST_F(RegionXMLPeerTest, FileSilenceFileIsOneJoinOfThreeSegments) {
     const std::string path = sox("join.wav", "-r 44100 -c 1 -b 16", "synth 1 sine 440");
     FSharedHolder<AudioCluster> cluster(new AudioCluster(nativePath(path).get()));
     ASSERT_TRUE(cluster->insertRange(400, 250, nullptr));
@@ -100,7 +100,7 @@ TEST_F(RegionXMLTest, FileSilenceFileIsOneJoinOfThreeSegments) {
                                                         "segment|" + path + "|400|50\n");
 }
 
-TEST_F(RegionXMLTest, FramesPast32BitsStayWholeAndSourcesKeepTheirNumbers) {
+TEST_F(RegionXMLPeerTest, FramesPast32BitsStayWholeAndSourcesKeepTheirNumbers) {
     const std::string first = sox("first.wav", "-r 44100 -c 1 -b 16", "synth 100s sine 440");
     const std::string second = sox("second.wav", "-r 44100 -c 1 -b 16", "synth 100s sine 440");
     FSharedHolder<PAudioClip> one = clipOf(first);
@@ -118,7 +118,7 @@ TEST_F(RegionXMLTest, FramesPast32BitsStayWholeAndSourcesKeepTheirNumbers) {
               "simple|1|" + first + "|20|29\n");
 }
 
-TEST_F(RegionXMLTest, NothingNameableWritesNothingAndFails) {
+TEST_F(RegionXMLPeerTest, NothingNameableWritesNothingAndFails) {
     // A path that is not UTF-8 cannot stand in an XML document.
     const std::string path = sox("bad\xff.wav", "-r 44100 -c 1 -b 16", "synth 100s sine 440");
     FSharedHolder<PAudioClip> clip = clipOf(path);
@@ -131,7 +131,7 @@ TEST_F(RegionXMLTest, NothingNameableWritesNothingAndFails) {
     EXPECT_TRUE(filter.canWrite());
 }
 
-TEST_F(RegionXMLTest, StartUpOffersClipsAsPlainText) {
+TEST_F(RegionXMLPeerTest, StartUpOffersClipsAsPlainText) {
     FInitializer::runInitializers();
     UConverter* converter = UConverter::getCurrent();
     ASSERT_NE(converter, nullptr);
