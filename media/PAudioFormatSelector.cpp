@@ -29,7 +29,7 @@ UTranslationRecord monoText { "Mono" };
 UTranslationRecord stereoText { "Stereo Interleaved" };
 
 // Rate texts are the same in every language.
-const char* const rateTexts[] { "8.000 kHz",  "11.025 kHz", "16.000 kHz", "22.050 kHz", "32.000 kHz", "44.100 kHz",
+const char* const rateTexts[] { "8.000 kHz",  "11.025 kHz", "16.000 kHz", "22.050 kHz", "32.000 kHz",  "44.100 kHz",
                                 "48.000 kHz", "64.000 kHz", "88.200 kHz", "96.000 kHz", "176.400 kHz", "192.000 kHz" };
 static_assert(std::size(rateTexts) + 1 == std::size(PAudioFormatSelector::rates));
 
@@ -52,7 +52,8 @@ void append(UMenu* menu, const char* text) {
 }  // namespace
 
 PAudioFormatSelector::PAudioFormatSelector()
-    : PAudioFormatSelector(0, 0, 2, 16, 44100.0f, nullptr, static_cast<std::int16_t>(keep)) {}
+    : PAudioFormatSelector(0, 0, 2, 16, 44100.0f, nullptr, static_cast<std::int16_t>(keep)) {
+}
 
 PAudioFormatSelector::PAudioFormatSelector(int left, int top, int channelCount, int sampleWidth, float sampleRate,
                                            const std::vector<const FFileType*>* types, std::int16_t fileFormatIndex)
@@ -61,8 +62,7 @@ PAudioFormatSelector::PAudioFormatSelector(int left, int top, int channelCount, 
     auto addRow = [this, &layout](UMenu* menu, UTranslationRecord& label, int item) {
         URect rect;
         layout.nextRect(menuWidth, rect);
-        auto* control =
-            new UOptionMenu(rect, menuDisplayFlags, menu, getTranslatedString(&label), labelWidth, false);
+        auto* control = new UOptionMenu(rect, menuDisplayFlags, menu, getTranslatedString(&label), labelWidth, false);
         addSubview(control);
         if (UValue* value = control->getValueObject()) value->setValue(item);
         control->setAutosizeFlags(keepTopFollowRight);
@@ -137,7 +137,7 @@ int PAudioFormatSelector::getChannelCount() const {
 const FFileType* PAudioFormatSelector::getFileType() const {
     const int index = getFileFormatIndex();
     return index >= 0 && index < static_cast<int>(fileTypes.size()) ? fileTypes[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
+                                                                    : nullptr;
 }
 
 int PAudioFormatSelector::getFileFormatIndex() const {

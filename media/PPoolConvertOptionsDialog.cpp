@@ -29,7 +29,7 @@ float rememberedRate(double rate) {
 
 std::int16_t rememberedFormat(int index) {
     return index >= 0 && index <= std::numeric_limits<std::int16_t>::max() ? static_cast<std::int16_t>(index)
-                                                                            : std::int16_t { -1 };
+                                                                           : std::int16_t { -1 };
 }
 
 }  // namespace

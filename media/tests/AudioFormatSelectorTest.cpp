@@ -106,7 +106,8 @@ TEST_F(AudioFormatSelectorTest, QueriesFedBackPreselectTheSameItems) {
 
 TEST_F(AudioFormatSelectorTest, FileFormatRowListsTheTypesAfterKeep) {
     const std::vector<const FFileType*> none;
-    for (const std::vector<const FFileType*>* list : { static_cast<const std::vector<const FFileType*>*>(nullptr), &none }) {
+    for (const std::vector<const FFileType*>* list :
+         { static_cast<const std::vector<const FFileType*>*>(nullptr), &none }) {
         FSharedHolder<PAudioFormatSelector> selector(new PAudioFormatSelector(0, 0, -1, -1, -1.0f, list, 0));
         EXPECT_EQ(selector->getFileFormatMenu(), nullptr);
         EXPECT_EQ(selector->getFileFormatIndex(), -1);
