@@ -25,10 +25,6 @@ public:
     static constexpr int replaceFiles { 1 };
     static constexpr int newAndReplaceInPool { 2 };
     static constexpr const char* replaceTexts[] { "New Files", "Replace Files", "New + Replace in Pool" };
-    // The rates, widths and channel counts offered besides "unchosen".
-    static constexpr double rates[] { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
-    static constexpr int widths[] { 8, 16, 24, 32 };
-    static constexpr int channelCounts[] { 1, 2 };
 
     // Reads the remembered choices.
     PConvertOptions();

@@ -6,10 +6,10 @@
 #include "gui/windows/UModalDialog.h"
 #include "media/PConvertOptions.h"
 
-#include <memory>
+#include <cstdint>
 
+class PAudioFormatSelector;
 class UOptionMenu;
-class UValue;
 
 class PPoolConvertOptionsDialog : public UModalDialog {
     TARVEX_CLASS(PPoolConvertOptionsDialog)
@@ -24,8 +24,6 @@ class PPoolConvertOptionsDialog : public UModalDialog {
     static constexpr int width { 360 };
     static constexpr const char* title { "Convert Options" };
     static constexpr const char* helpTopic { "pool/convert options" };
-    // The first item of the rate, width and channel menus: no choice.
-    static constexpr const char* unchosenText { "---" };
 
     // Starts from the remembered choices.
     PPoolConvertOptionsDialog();
@@ -34,15 +32,15 @@ class PPoolConvertOptionsDialog : public UModalDialog {
     void update(CmObject* sender, FChangeMessage message) override;
     bool isCancelled() const { return cancelled; }
     const PConvertOptions& getOptions() const { return options; }
+    // The format menus are the selector's; null for a missing file format row.
     UOptionMenu* getMenu(std::int32_t tag) const;
+    PAudioFormatSelector* getSelector() const { return selector; }
 
 private:
-    UOptionMenu* addMenu(std::int32_t tag, int row, const char* label, const std::vector<std::string>& items,
-                         int chosen);
     void takeChoices();
 
     PConvertOptions options;
-    std::unique_ptr<UValue> values[5];
-    UOptionMenu* menus[5] {};
+    PAudioFormatSelector* selector { nullptr };
+    UOptionMenu* optionsMenu { nullptr };
     bool cancelled { true };
 };

@@ -50,8 +50,9 @@ TEST_F(ConvertOptionsDialogTest, TheFirstTimeNothingIsChosenAndNewFilesAreMade) 
     EXPECT_EQ(PConvertOptions::getFileTypes().back()->getDescriptionText(), "Broadcast Wave File");
     FSharedHolder<PPoolConvertOptionsDialog> dialog(new PPoolConvertOptionsDialog());
     EXPECT_EQ(dialog->getTitle(), "Convert Options");
-    for (std::int32_t tag : { PPoolConvertOptionsDialog::sampleRateTag, PPoolConvertOptionsDialog::sampleWidthTag,
-                              PPoolConvertOptionsDialog::channelsTag, PPoolConvertOptionsDialog::optionsTag })
+    for (std::int32_t tag : { PPoolConvertOptionsDialog::fileFormatTag, PPoolConvertOptionsDialog::sampleRateTag,
+                              PPoolConvertOptionsDialog::sampleWidthTag, PPoolConvertOptionsDialog::channelsTag,
+                              PPoolConvertOptionsDialog::optionsTag })
         EXPECT_EQ(chosen(dialog.get(), tag), 0) << tag;
     CmText text;
     dialog->getMenu(PPoolConvertOptionsDialog::optionsTag)->getText(text);
@@ -66,8 +67,8 @@ TEST_F(ConvertOptionsDialogTest, TheFirstTimeNothingIsChosenAndNewFilesAreMade) 
 TEST_F(ConvertOptionsDialogTest, OkRemembersTheChoicesAndTheNextDialogStartsThere) {
     FSharedHolder<PPoolConvertOptionsDialog> dialog(new PPoolConvertOptionsDialog());
     ModalScript script(controller, [](UWindow* front) {
-        choose(front, PPoolConvertOptionsDialog::sampleRateTag, 4);  // 48000 Hz
-        choose(front, PPoolConvertOptionsDialog::sampleWidthTag, 3);  // 24 Bit
+        choose(front, PPoolConvertOptionsDialog::sampleRateTag, 7);  // 48.000 kHz
+        choose(front, PPoolConvertOptionsDialog::sampleWidthTag, 2);  // 24 Bit
         choose(front, PPoolConvertOptionsDialog::optionsTag, PConvertOptions::newAndReplaceInPool);
         press(front, PPoolConvertOptionsDialog::okTag);
     });
@@ -81,7 +82,7 @@ TEST_F(ConvertOptionsDialogTest, OkRemembersTheChoicesAndTheNextDialogStartsTher
     };
     for (const Stored s :
          { Stored { PConvertOptions::frameFormatKey, -1 }, Stored { PConvertOptions::channelsKey, -1 },
-           Stored { PConvertOptions::sampleWidthKey, 24 }, Stored { PConvertOptions::fileFormatKey, 0 },
+           Stored { PConvertOptions::sampleWidthKey, 24 }, Stored { PConvertOptions::fileFormatKey, -1 },
            Stored { PConvertOptions::replaceOptionKey, 2 } }) {
         ASSERT_TRUE(settings()->readInt(PConvertOptions::section, s.key, value)) << s.key;
         EXPECT_EQ(value, s.value) << s.key;
@@ -89,8 +90,8 @@ TEST_F(ConvertOptionsDialogTest, OkRemembersTheChoicesAndTheNextDialogStartsTher
     ASSERT_TRUE(settings()->readDouble(PConvertOptions::section, PConvertOptions::sampleRateKey, rate));
     EXPECT_EQ(rate, 48000.0);
     FSharedHolder<PPoolConvertOptionsDialog> again(new PPoolConvertOptionsDialog());
-    EXPECT_EQ(chosen(again.get(), PPoolConvertOptionsDialog::sampleRateTag), 4);
-    EXPECT_EQ(chosen(again.get(), PPoolConvertOptionsDialog::sampleWidthTag), 3);
+    EXPECT_EQ(chosen(again.get(), PPoolConvertOptionsDialog::sampleRateTag), 7);
+    EXPECT_EQ(chosen(again.get(), PPoolConvertOptionsDialog::sampleWidthTag), 2);
     EXPECT_EQ(chosen(again.get(), PPoolConvertOptionsDialog::channelsTag), 0);
     EXPECT_EQ(chosen(again.get(), PPoolConvertOptionsDialog::optionsTag), 2);
 }
