@@ -1,8 +1,8 @@
 // The real program's key editor on an X server of the test's own: a saved project
 // with a MIDI part of three notes is opened, Ctrl+A and Return open the part's
 // editor, Right selects the first note, a typed Shift+Right takes the second into
-// the selection and Up transposes both a semitone. The third note dragged four rows
-// up shows at its target row while the mouse button is still held. What the saved
+// the selection and Up transposes both a semitone. The third note dragged up to G
+// shows at its target row while the mouse button is still held. What the saved
 // project holds afterwards tells which notes moved. Screenshots are kept beside the test.
 
 #include "app/tests/HeadlessProgram.h"
@@ -36,7 +36,10 @@ protected:
     // The saved file's time before the program saves it again.
     static constexpr const char* savedBefore { "1577836800\n" };
     static constexpr int firstPitch { 60 };
-    static constexpr int dragRows { 4 };
+    // The third note is dragged this far up: from E over F and F sharp to G. E and F
+    // share no black key, so their rows lie twice as far apart as the others.
+    static constexpr int dragPixels { 20 };
+    static constexpr int draggedPitch { 67 };
 
     bool makeProject() {
         {
@@ -99,7 +102,7 @@ protected:
     std::string targetRow(int left, int top) const {
         std::string pixels;
         for (int x = left + thirdNoteX - 20; x <= left + thirdNoteX + 20; ++x) {
-            for (int y = top + thirdNoteY - dragRows * rowPitch - 2; y <= top + thirdNoteY - dragRows * rowPitch + 2; ++y)
+            for (int y = top + thirdNoteY - dragPixels - 2; y <= top + thirdNoteY - dragPixels + 2; ++y)
                 pixels += std::to_string(shot.pixel(x, y)) + ",";
             pixels += ";";
         }
@@ -122,10 +125,9 @@ protected:
     }
 
     // From the key editor's caption's top-left corner: the middle of the third note
-    // (pitch 64 from 2.5 s) once the editor opens, and the rows' pitch.
+    // (pitch 64 from 2.5 s) once the editor opens.
     static constexpr int thirdNoteX { 332 };
     static constexpr int thirdNoteY { 204 };
-    static constexpr int rowPitch { 5 };
 
     const std::string projects { temporary.file("Projects") };
     const std::string file { projects + "/Keys.tpr" };
@@ -133,7 +135,7 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyEditorKeysPeerTest, DISABLED_ShiftRightExtendsTheSelectionUpTransposesAndADraggedNoteShowsAtItsTargetRow) {
+TEST_F(KeyEditorKeysPeerTest, ShiftRightExtendsTheSelectionUpTransposesAndADraggedNoteShowsAtItsTargetRow) {
     ASSERT_TRUE(makeProject());
     peer::Program program;
     ASSERT_TRUE(program.start({ file }, errors));
@@ -156,14 +158,14 @@ TEST_F(KeyEditorKeysPeerTest, DISABLED_ShiftRightExtendsTheSelectionUpTransposes
     runCommand("xdotool key Up sleep 0.5");
     keep("key-editor-transposed.png");
     // The third note, a semitone above the second now, is grabbed in its middle and
-    // taken four rows up; its target row is compared while the button is held.
+    // taken to G; its target row is compared while the button is held.
     ASSERT_TRUE(screenshot());
     const std::string before = targetRow(left, top);
     const int grabX = left + thirdNoteX;
     const int grabY = top + thirdNoteY;
     runCommand("xdotool mousemove " + std::to_string(grabX) + " " + std::to_string(grabY) + " sleep 0.3 mousedown 1");
-    for (int step = 1; step <= dragRows; ++step)
-        runCommand("xdotool mousemove " + std::to_string(grabX) + " " + std::to_string(grabY - step * rowPitch) +
+    for (int step = 1; step <= 4; ++step)
+        runCommand("xdotool mousemove " + std::to_string(grabX) + " " + std::to_string(grabY - step * dragPixels / 4) +
                    " sleep 0.1");
     const bool shown = peer::waitUntil([&] { return screenshot() && changedColumns(before, targetRow(left, top)) > 30; });
     keep("key-editor-mid-drag.png");
@@ -172,6 +174,6 @@ TEST_F(KeyEditorKeysPeerTest, DISABLED_ShiftRightExtendsTheSelectionUpTransposes
     // Saving goes to the project window.
     peer::click(projectLeft + 100, projectTop + 5);
     ASSERT_TRUE(saveAndQuit(program));
-    EXPECT_EQ(savedPitches(), std::vector<int>({ firstPitch + 1, firstPitch + 3, firstPitch + 4 + dragRows }))
+    EXPECT_EQ(savedPitches(), std::vector<int>({ firstPitch + 1, firstPitch + 3, draggedPitch }))
         << "the first two transposed together, the third dragged";
 }
