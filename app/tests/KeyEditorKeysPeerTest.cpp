@@ -141,8 +141,9 @@ TEST_F(KeyEditorKeysPeerTest, ShiftRightExtendsTheSelectionUpTransposesAndADragg
     ASSERT_TRUE(program.start({ file }, errors));
     int projectLeft = 0;
     int projectTop = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(projectLeft, projectTop) && projectTop > 2 * menuBarHeight(); }))
-        << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(projectLeft, projectTop) && projectTop > 2 * menuBarHeight();
+    })) << contentsOf(errors);
     runCommand("xdotool sleep 1 key ctrl+a sleep 0.5 key Return");
     int left = 0;
     int top = 0;
@@ -167,7 +168,8 @@ TEST_F(KeyEditorKeysPeerTest, ShiftRightExtendsTheSelectionUpTransposesAndADragg
     for (int step = 1; step <= 4; ++step)
         runCommand("xdotool mousemove " + std::to_string(grabX) + " " + std::to_string(grabY - step * dragPixels / 4) +
                    " sleep 0.1");
-    const bool shown = peer::waitUntil([&] { return screenshot() && changedColumns(before, targetRow(left, top)) > 30; });
+    const bool shown =
+        peer::waitUntil([&] { return screenshot() && changedColumns(before, targetRow(left, top)) > 30; });
     keep("key-editor-mid-drag.png");
     runCommand("xdotool mouseup 1 sleep 0.5");
     EXPECT_TRUE(shown) << "mid-drag: the note drawn at its target row";
