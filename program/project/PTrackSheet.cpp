@@ -210,12 +210,17 @@ std::unique_ptr<Row> PTrackSheet::newRow(double seconds, const Rows::iterator& f
     return row;
 }
 
-// Rows are walked from the first; the start is placed first, then the end.
+// The start is placed first, then the end. Rows run in time order and a time's text never
+// goes back as the time grows, so the rows before the start's place are found by a binary
+// search rather than a walk from the first: the walk made a large sheet's rebuild quadratic.
 void PTrackSheet::insertEvent(MEvent* event, double length, double start, double end, int column) {
     const CmText texts[2] { format(start), format(end) };
     const double times[2] { start, end };
     int phase = 0;
-    std::size_t at = 0;
+    const auto first = std::partition_point(rows.begin(), rows.end(), [&](const std::unique_ptr<Row>& row) {
+        return order(texts[0], times[0], *row) > 0;
+    });
+    auto at = static_cast<std::size_t>(first - rows.begin());
     const auto markOf = [&phase] { return phase == 0 ? Row::start : Row::end; };
     for (;;) {
         if (at >= rows.size()) {
