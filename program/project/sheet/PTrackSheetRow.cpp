@@ -1,4 +1,4 @@
-#include "program/project/PTrackSheetRow.h"
+#include "program/project/sheet/PTrackSheetRow.h"
 
 #include "collect/FClass.h"
 

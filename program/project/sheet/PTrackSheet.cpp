@@ -1,4 +1,4 @@
-#include "program/project/PTrackSheet.h"
+#include "program/project/sheet/PTrackSheet.h"
 
 #include "audio/MAudioEvent.h"
 #include "collect/FClass.h"

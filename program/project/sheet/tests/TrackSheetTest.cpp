@@ -11,7 +11,7 @@
 #include "engine/MEditContext.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
-#include "program/project/PTrackSheet.h"
+#include "program/project/sheet/PTrackSheet.h"
 #include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>

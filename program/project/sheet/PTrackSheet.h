@@ -7,7 +7,7 @@
 // asks; nothing of it is stored.
 
 #include "collect/CmObject.h"
-#include "program/project/PTrackSheetRow.h"
+#include "program/project/sheet/PTrackSheetRow.h"
 #include "transport/TTimeDomain.h"
 
 #include <cstdint>
