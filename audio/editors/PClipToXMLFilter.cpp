@@ -1,8 +1,8 @@
 #include "audio/editors/PClipToXMLFilter.h"
 
 #include "audio/PAudioClip.h"
-#include "audio/editors/PRegionXMLWriter.h"
 #include "audio/editors/PRegionToXMLFilter.h"
+#include "audio/editors/PRegionXMLWriter.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "gui/dragdrop/UConverter.h"

@@ -22,7 +22,8 @@ std::string fileNameOf(AudioStream* stream) {
     FNPath* path = stream->getPath();
     if (!path) return {};
     CmText full;
-    const char* chars = path->getFullPath(full) && full.getLength() > 0 ? full.getChars() : path->getNameText().getChars();
+    const char* chars =
+        path->getFullPath(full) && full.getLength() > 0 ? full.getChars() : path->getNameText().getChars();
     const std::size_t length = std::strlen(chars);
     if (length == 0 || !isValidUtf8(chars, length)) return {};
     std::string escaped;
@@ -30,7 +31,9 @@ std::string fileNameOf(AudioStream* stream) {
     return escaped;
 }
 
-std::string number(std::int64_t value) { return std::to_string(value); }
+std::string number(std::int64_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace
 

@@ -31,9 +31,11 @@ const char* readBackScript =
     "            if s.get('type') == 'silence':\n"
     "                print('silence|' + s.findtext('length') + '|' + str(s.find('filename') is None))\n"
     "            else:\n"
-    "                print('segment|' + s.findtext('filename') + '|' + s.findtext('start') + '|' + s.findtext('length'))\n"
+    "                print('segment|' + s.findtext('filename') + '|' + s.findtext('start') + '|' + "
+    "s.findtext('length'))\n"
     "    else:\n"
-    "        print('simple|' + r.get('id') + '|' + r.findtext('filename') + '|' + r.findtext('start') + '|' + r.findtext('end'))\n";
+    "        print('simple|' + r.get('id') + '|' + r.findtext('filename') + '|' + r.findtext('start') + '|' + "
+    "r.findtext('end'))\n";
 
 class RegionXMLPeerTest : public ClipFixture {
 protected:
@@ -87,17 +89,23 @@ TEST_F(RegionXMLPeerTest, FileSilenceFileIsOneJoinOfThreeSegments) {
     ASSERT_TRUE(clip->setAudioCluster(cluster.get(), false));
     PClipToXMLFilter filter;
     EXPECT_EQ(readBack(written(filter, clip.get())), "join|1\n"
-                                                     "segment|" + path + "|0|400\n"
-                                                     "silence|250|True\n"
-                                                     "segment|" + path + "|400|43700\n");
+                                                     "segment|" +
+                                                         path +
+                                                         "|0|400\n"
+                                                         "silence|250|True\n"
+                                                         "segment|" +
+                                                         path + "|400|43700\n");
 
     // A range inside the clip starts its segments at the range's first frame.
     PRegionClip region(clip.get(), nullptr, 300, 400);
     PRegionToXMLFilter regionFilter;
     EXPECT_EQ(readBack(written(regionFilter, &region)), "join|1\n"
-                                                        "segment|" + path + "|300|100\n"
-                                                        "silence|250|True\n"
-                                                        "segment|" + path + "|400|50\n");
+                                                        "segment|" +
+                                                            path +
+                                                            "|300|100\n"
+                                                            "silence|250|True\n"
+                                                            "segment|" +
+                                                            path + "|400|50\n");
 }
 
 TEST_F(RegionXMLPeerTest, FramesPast32BitsStayWholeAndSourcesKeepTheirNumbers) {
@@ -113,9 +121,13 @@ TEST_F(RegionXMLPeerTest, FramesPast32BitsStayWholeAndSourcesKeepTheirNumbers) {
     FMemoryStream stream;
     ASSERT_TRUE(writer.finish(&stream));
     EXPECT_EQ(readBack(std::string(stream.getData(), static_cast<std::size_t>(stream.getLength()))),
-              "simple|1|" + first + "|2147483653|2147483662\n"
-              "simple|2|" + second + "|0|9\n"
-              "simple|1|" + first + "|20|29\n");
+              "simple|1|" + first +
+                  "|2147483653|2147483662\n"
+                  "simple|2|" +
+                  second +
+                  "|0|9\n"
+                  "simple|1|" +
+                  first + "|20|29\n");
 }
 
 TEST_F(RegionXMLPeerTest, NothingNameableWritesNothingAndFails) {

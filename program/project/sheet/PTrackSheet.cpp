@@ -83,8 +83,13 @@ PTrackSheet::PTrackSheet(MRoot* root, MEditContext* timeFormatSource, CmObject* 
 }
 
 PTrackSheet::PTrackSheet(const PTrackSheet& other)
-    : CmObject(other), root(other.root), timeFormatSource(other.timeFormatSource), domain(other.domain),
-      columnCount(other.columnCount), client(other.client), endTimeThreshold(other.endTimeThreshold),
+    : CmObject(other),
+      root(other.root),
+      timeFormatSource(other.timeFormatSource),
+      domain(other.domain),
+      columnCount(other.columnCount),
+      client(other.client),
+      endTimeThreshold(other.endTimeThreshold),
       flags(other.flags) {
     for (const auto& row : other.rows) rows.push_back(std::make_unique<Row>(*row));
     if (root) root->addDependent(this);
@@ -217,9 +222,8 @@ void PTrackSheet::insertEvent(MEvent* event, double length, double start, double
     const CmText texts[2] { format(start), format(end) };
     const double times[2] { start, end };
     int phase = 0;
-    const auto first = std::partition_point(rows.begin(), rows.end(), [&](const std::unique_ptr<Row>& row) {
-        return order(texts[0], times[0], *row) > 0;
-    });
+    const auto first = std::partition_point(
+        rows.begin(), rows.end(), [&](const std::unique_ptr<Row>& row) { return order(texts[0], times[0], *row) > 0; });
     auto at = static_cast<std::size_t>(first - rows.begin());
     const auto markOf = [&phase] { return phase == 0 ? Row::start : Row::end; };
     for (;;) {

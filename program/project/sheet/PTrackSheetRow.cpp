@@ -5,7 +5,8 @@
 TARVEX_DEFINE_CLASS(PTrackSheetRow, CmObject, 0)
 
 PTrackSheetRow::PTrackSheetRow(const char* timeText, int columnCount, double seconds)
-    : timeText(timeText ? timeText : ""), seconds(seconds), cells(columnCount > 0 ? columnCount : 0) { }
+    : timeText(timeText ? timeText : ""), seconds(seconds), cells(columnCount > 0 ? columnCount : 0) {
+}
 
 PTrackSheetRow::Cell& PTrackSheetRow::cell(int column) {
     if (column < 0) column = 0;

@@ -108,7 +108,8 @@ TEST_F(TrackSheetTest, RowsFollowTheMarksOfEachTrack) {
           { { 0, 1.0, 1.0 }, { 0, 2.0, 1.0 } },
           { "S-", "E-", "S-", "E-" } },
         { "a start and an end of one text", { { 0, 1.0, 0.0001 }, { 1, 0.0, 3.0 } }, { "-S", "SR", "ER", "-E" } },
-        { "an overlap cut as playback cuts it", { { 0, 0.0, 4.0 }, { 0, 1.0, 1.0 } },
+        { "an overlap cut as playback cuts it",
+          { { 0, 0.0, 4.0 }, { 0, 1.0, 1.0 } },
           { "S-", "E-", "S-", "E-", "S-", "E-" } },
     };
     for (const Case& each : cases) {
