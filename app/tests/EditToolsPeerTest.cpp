@@ -97,15 +97,6 @@ protected:
     std::string at(int x) const {
         return std::to_string(left + laneLeft + x) + " " + std::to_string(top + (laneTop + laneBottom) / 2);
     }
-    void quitWithoutSaving() {
-        ASSERT_TRUE(choose({ "File" }));
-        runCommand("sleep 0.5; xdotool key Up Return");
-        if (peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) runCommand("xdotool key Tab Return");
-        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-        const std::string output = contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    }
 
     peer::Program program;
     int left { 0 };
@@ -147,7 +138,7 @@ TEST_F(EditToolsPeerTest, TheZoomToolZoomsByTwoBandsAtLeastFivePixelsAndADoubleC
     runCommand("xdotool mousemove " + at(width / 2 + 50) + " sleep 0.3 click --repeat 2 --delay 80 1");
     EXPECT_NEAR(endAfterChangeFrom(banded), start, 2) << "back to the range before the band";
     keep("zoom-tool-returned.png");
-    quitWithoutSaving();
+    quit(program);
 }
 
 TEST_F(EditToolsPeerTest, TheSplitToolCutsTheEventAtTheSnappedColumn) {
@@ -168,5 +159,5 @@ TEST_F(EditToolsPeerTest, TheSplitToolCutsTheEventAtTheSnappedColumn) {
         << "cut at " << cut;
     keep("split-tool-cut.png");
     EXPECT_NEAR(selectedEnd(), toneSeconds * pixelsPerSecond, 1) << "the right piece ends with the tone";
-    quitWithoutSaving();
+    quit(program);
 }

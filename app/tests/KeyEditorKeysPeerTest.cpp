@@ -3,7 +3,8 @@
 // editor, Right selects the first note, a typed Shift+Right takes the second into
 // the selection and Up transposes both a semitone. The third note dragged up to G
 // shows at its target row while the mouse button is still held. What the saved
-// project holds afterwards tells which notes moved. Screenshots are kept beside the test.
+// project holds afterwards tells which notes moved. The erase and mute tools are
+// pressed on notes of the same project. Screenshots are kept beside the test.
 
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
@@ -67,22 +68,37 @@ protected:
         }
         return runCommand("touch -d '2020-01-01 00:00:00' '" + file + "' && stat -c %Y '" + file + "'") == savedBefore;
     }
-    // The notes' pitches in time order; empty when the project does not read back.
-    std::vector<int> savedPitches() {
-        std::vector<int> pitches;
+    struct SavedNote {
+        int pitch;
+        bool muted;
+    };
+    // The saved notes in time order; none when the project does not read back.
+    std::vector<SavedNote> savedNotes() {
+        std::vector<SavedNote> saved;
         peer::HeadlessProgram program(projects);
         FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
         PArrangement* document = program->loadDocument(path.get(), false);
-        if (!document) return pitches;
+        if (!document) return saved;
         auto* tracks = static_cast<MListNode*>(document->getRoot()->getNode());
         MEvent* keys = tracks->getEventCount() > 0 ? tracks->getEventAt(0) : nullptr;
         auto* parts = keys ? dynamic_cast<MListNode*>(keys->getNode()) : nullptr;
-        if (!parts || parts->getEventCount() != 1) return pitches;
+        if (!parts || parts->getEventCount() != 1) return saved;
         auto* notes = dynamic_cast<MListNode*>(parts->getEventAt(0)->getNode());
-        if (!notes) return pitches;
+        if (!notes) return saved;
         for (int index = 0; index < notes->getEventCount(); ++index)
-            if (auto* note = dynamic_cast<MMidiNote*>(notes->getEventAt(index))) pitches.push_back(note->getData1());
+            if (auto* note = dynamic_cast<MMidiNote*>(notes->getEventAt(index)))
+                saved.push_back({ note->getData1(), note->isMuted() });
+        return saved;
+    }
+    std::vector<int> savedPitches() {
+        std::vector<int> pitches;
+        for (const SavedNote& note : savedNotes()) pitches.push_back(note.pitch);
         return pitches;
+    }
+    std::vector<bool> savedMutes() {
+        std::vector<bool> mutes;
+        for (const SavedNote& note : savedNotes()) mutes.push_back(note.muted);
+        return mutes;
     }
     bool saveAndQuit(peer::Program& program) {
         int presses = 0;
@@ -178,4 +194,48 @@ TEST_F(KeyEditorKeysPeerTest, ShiftRightExtendsTheSelectionUpTransposesAndADragg
     ASSERT_TRUE(saveAndQuit(program));
     EXPECT_EQ(savedPitches(), std::vector<int>({ firstPitch + 1, firstPitch + 3, draggedPitch }))
         << "the first two transposed together, the third dragged";
+}
+
+// The key editor's erase tool (key 3) deletes the note it is pressed on and its mute
+// tool (key 6) mutes one: the second note is erased, the third muted, the first left.
+TEST_F(KeyEditorKeysPeerTest, TheEraseToolDeletesANoteAndTheMuteToolMutesOne) {
+    ASSERT_TRUE(makeProject());
+    peer::Program program;
+    ASSERT_TRUE(program.start({ file }, errors));
+    int projectLeft = 0;
+    int projectTop = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(projectLeft, projectTop) && projectTop > 2 * menuBarHeight();
+    })) << contentsOf(errors);
+    runCommand("xdotool sleep 1 key ctrl+a sleep 0.5 key Return");
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(left, top) && (left != projectLeft || top != projectTop);
+    })) << "the key editor opens";
+    runCommand("xdotool sleep 1");
+    // The third note's width is half a second; the second lies a second earlier and,
+    // D below E, two rows of 5 pixels lower.
+    ASSERT_TRUE(screenshot());
+    const int thirdX = left + thirdNoteX;
+    const int thirdY = top + thirdNoteY;
+    const std::uint32_t noteColour = shot.pixel(thirdX, thirdY);
+    int noteLeft = thirdX;
+    int noteRight = thirdX;
+    while (noteLeft > thirdX - 200 && shot.pixel(noteLeft - 1, thirdY) == noteColour) --noteLeft;
+    while (noteRight < thirdX + 200 && shot.pixel(noteRight + 1, thirdY) == noteColour) ++noteRight;
+    const int secondsWidth = 2 * (noteRight - noteLeft + 1);
+    ASSERT_GT(secondsWidth, 8) << "the third note is drawn where the editor opens";
+    const int secondX = thirdX - secondsWidth;
+    const int secondY = thirdY + 10;
+    runCommand("xdotool key 3 sleep 0.3 mousemove " + std::to_string(secondX) + " " + std::to_string(secondY) +
+               " sleep 0.3 click 1 sleep 0.5");
+    keep("key-editor-erased.png");
+    runCommand("xdotool key 6 sleep 0.3 mousemove " + std::to_string(thirdX) + " " + std::to_string(thirdY) +
+               " sleep 0.3 click 1 sleep 0.5 key 1 sleep 0.3");
+    keep("key-editor-muted.png");
+    peer::click(projectLeft + 100, projectTop + 5);
+    ASSERT_TRUE(saveAndQuit(program));
+    EXPECT_EQ(savedPitches(), std::vector<int>({ firstPitch, firstPitch + 4 })) << "the second note erased";
+    EXPECT_EQ(savedMutes(), std::vector<bool>({ false, true })) << "the third note muted";
 }

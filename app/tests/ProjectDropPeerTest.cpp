@@ -95,16 +95,6 @@ protected:
         return done.substr(0, done.find('\n')) == "0";
     }
     int columnOf(double seconds) const { return left + laneLeft + static_cast<int>(seconds * pixelsPerSecond); }
-    void quitWithoutSaving() {
-        ASSERT_TRUE(choose({ "File" }));
-        runCommand("sleep 0.5; xdotool key Up Return");
-        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.signal(0); }))
-            runCommand("xdotool key Tab Return");
-        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-        const std::string output = contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    }
 
     peer::Program program;
     int left { 0 };
@@ -130,7 +120,7 @@ TEST_F(ProjectDropPeerTest, AFileDroppedByAnotherProgramLandsOnTheLaneAndTimeUnd
         << "one undo takes the drop away, and only the drop";
     runCommand("xdotool key ctrl+shift+z");
     EXPECT_TRUE(peer::waitUntil([&] { return eventAt(2, dropSeconds); })) << "redone";
-    quitWithoutSaving();
+    quit(program);
 }
 
 // While the mouse still holds an event dragged a lane down and 2 s on, the lane below shows
@@ -151,5 +141,5 @@ TEST_F(ProjectDropPeerTest, AnEventDraggedToAnotherLaneShowsThereBeforeTheMouseL
     runCommand("xdotool mouseup 1");
     EXPECT_TRUE(shown) << "mid-drag: the event at its target lane, and still at its own";
     EXPECT_TRUE(peer::waitUntil([&] { return eventAt(2, 4.0) && laneEmpty(1); })) << "moved on release";
-    quitWithoutSaving();
+    quit(program);
 }
