@@ -7,6 +7,7 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
+#include "midi/PBarRange.h"
 #include "midi/PRemoveNotesCommand.h"
 
 TARVEX_DEFINE_CLASS(PRemoveNotesSetupDialog, PMidiFunctionDialog, 0)
@@ -28,7 +29,7 @@ PRemoveNotesSetupDialog::PRemoveNotesSetupDialog()
     using Command = PRemoveNotesCommand;
     constexpr int highestVelocity { 127 };
     const Command::Settings initial;
-    auto* ticks = new UIntValue(1, mostTicks);
+    auto* ticks = new UIntValue(0, PBarRange::ticksOfRange(lengthRange));
     ticks->setValue(initial.minimumTicks);
     auto* velocity = new UIntValue(0, highestVelocity);
     velocity->setValue(initial.minimumVelocity);
@@ -48,6 +49,9 @@ PRemoveNotesSetupDialog::PRemoveNotesSetupDialog()
         new UCheckBox(URect(ticksRow.left, ticksRow.top, ticksRow.left + checkWidth, ticksRow.bottom), useTicks, ""),
         useTicksTag);
     addControl(new UValueBox(rowFrame(0, checkWidth), 0, ticks, lengthTitle, fieldWidth), minimumTicksTag);
+    // The bar under the length shares its value and follows its enabled state.
+    addSubview(
+        new PBarRange(rowFrame(1, checkWidth), PBarRange::framedFlag | PBarRange::rangeMenuFlag, ticks, lengthRange));
     addControl(
         new UCheckBox(URect(velocityRow.left, velocityRow.top, velocityRow.left + checkWidth, velocityRow.bottom),
                       useVelocity, ""),

@@ -16,7 +16,8 @@ class PRemoveNotesSetupDialog : public PMidiFunctionDialog {
     static constexpr std::int32_t useVelocityTag { 1005 };
     static constexpr int width { 300 };
     static constexpr int height { 220 };
-    static constexpr int mostTicks { 10000 };
+    // The length bar starts on one bar of 4/4.
+    static constexpr int lengthRange { 1 };
     static constexpr const char* title { "Delete Notes" };
     static constexpr const char* helpTopic { "midi/remove notes" };
 
