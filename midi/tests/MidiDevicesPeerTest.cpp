@@ -189,6 +189,38 @@ TEST_F(JackMidiInterfacePeer, NotesPlayOutAndInThroughTheServersPorts) {
     track.disconnectAll();
 }
 
+// An input socket routes thru to an output socket of the same JACK client in
+// the client's callback; any other output refuses, so the track echoes itself.
+TEST_F(JackMidiInterfacePeer, ThruBetweenJackSocketsIsRoutedByTheClient) {
+    auto* device = new PJackMidiDevice(JackMidiClient::open());
+    studio->addDevice(device, PJackMidiDevice::studioFlags);
+    device->release();
+    auto* out = static_cast<PMidiOutSocket*>(portNamed(device, peer->inputPort().c_str(), true));
+    auto* in = static_cast<PMidiInSocket*>(portNamed(device, peer->outputPort().c_str(), false));
+    ASSERT_TRUE(out && in);
+    device->activate();
+    track.connect(out);
+    recorder.setReceiver(&receiver);
+    in->connect(&recorder);
+    ASSERT_TRUE(out->isOpen() && in->isOpen());
+
+    PMidiOutSocket unrelated(nullptr, "elsewhere");
+    EXPECT_FALSE(in->connectThru(&unrelated, -1, 3));
+    ASSERT_TRUE(in->connectThru(out, -1, 3));
+    peer->send({ 0x90, 60, 100 });
+    std::vector<JackMidiPeer::Message> echoed;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (auto& message : peer->received()) echoed.push_back(std::move(message));
+            return !echoed.empty();
+        },
+        30s, 20ms));
+    EXPECT_EQ(echoed[0].bytes, (Bytes { 0x93, 60, 100 }));
+    EXPECT_TRUE(in->disconnectThru(out, -1, 3));
+    in->disconnect(&recorder);
+    track.disconnectAll();
+}
+
 // The start-up hook offers "JACK MIDI" when a server answers; without a
 // sequencer device there is no "ALSA MIDI", and a device's setup view lists the
 // server's ports and connects the one chosen.

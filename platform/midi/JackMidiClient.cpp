@@ -74,6 +74,17 @@ struct Cycle {
     }
 };
 
+// A channel message routed thru from an input slot in this cycle.
+struct ThruMessage {
+    jack_nframes_t frame { 0 };
+    std::uint8_t size { 0 };
+    std::array<std::uint8_t, 3> bytes {};
+};
+
+constexpr int midiChannels { 16 };
+constexpr int thruCapacity { 256 };
+constexpr std::int32_t noRoute { -1 };
+
 struct OutputSlot {
     std::string target;
     std::atomic<jack_port_t*> port { nullptr };
@@ -83,6 +94,9 @@ struct OutputSlot {
     Ring timed { makeRing() };
     // The rings take one producer at a time.
     std::mutex producerLock;
+    // This cycle's thru messages in frame order; only the process callback uses them.
+    std::array<ThruMessage, thruCapacity> thru {};
+    int thruCount { 0 };
 };
 
 struct InputSlot {
@@ -95,7 +109,27 @@ struct InputSlot {
     // Held while a message is delivered, so that closing waits for a delivery in progress.
     std::mutex receiverLock;
     MidiInputReceiver* receiver { nullptr };
+    // Per source channel: the output slot times 16 plus the destination channel, or noRoute.
+    std::array<std::atomic<std::int32_t>, midiChannels> thruRoutes;
+
+    InputSlot() {
+        for (auto& route : thruRoutes) route.store(noRoute, std::memory_order_relaxed);
+    }
 };
+
+// The length of a channel message of this status; 0 for any other status.
+int channelMessageLength(std::uint8_t status) {
+    switch (status & 0xF0) {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+    case 0xB0:
+    case 0xE0: return 3;
+    case 0xC0:
+    case 0xD0: return 2;
+    default: return 0;
+    }
+}
 
 // Writes the ring's first message into the cycle's buffer: at the frame after
 // the last one written when not timed, else at its frame if that falls before
@@ -118,6 +152,16 @@ bool writeNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t first, jack
     jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), record.size);
     last = frame;
     return true;
+}
+
+// The offset in the cycle of the timed ring's first message, clamped to 0; none
+// when nothing waits or it is due after the cycle.
+std::optional<jack_nframes_t> nextTimedOffset(jack_ringbuffer_t* ring, jack_nframes_t first, jack_nframes_t frames) {
+    FrameRecord record;
+    if (!peekWhole(ring, record)) return std::nullopt;
+    const auto offset = static_cast<std::int32_t>(record.frame - first);
+    if (offset >= static_cast<std::int32_t>(frames)) return std::nullopt;
+    return static_cast<jack_nframes_t>(std::max(offset, 0));
 }
 
 }  // namespace
@@ -146,6 +190,7 @@ struct JackMidiClient::State {
     void measureClockOffset();
     void writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames);
     bool readInput(InputSlot& slot, const Cycle& cycle);
+    void routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes, std::size_t size);
     void runInputs();
     void deliver(InputSlot& slot);
     OutputSlot* output(int slot) const;
@@ -157,11 +202,12 @@ int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
     auto& state = *static_cast<State*>(self);
     const Cycle cycle = state.currentCycle(frames);
     const jack_nframes_t first = jack_last_frame_time(state.client);
-    const int outputCount = state.outputCount.load(std::memory_order_acquire);
-    for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], first, frames);
+    // Inputs first: what they route thru leaves in this cycle.
     bool received = false;
     const int inputCount = state.inputCount.load(std::memory_order_acquire);
     for (int index = 0; index < inputCount; ++index) received |= state.readInput(*state.inputs[index], cycle);
+    const int outputCount = state.outputCount.load(std::memory_order_acquire);
+    for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], first, frames);
     if (received) sem_post(&state.inputReady);
     return 0;
 }
@@ -205,17 +251,53 @@ int JackMidiClient::State::sampleRate(jack_nframes_t rate, void* self) {
 
 void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames) {
     jack_port_t* port = slot.port.load(std::memory_order_acquire);
-    if (!port) return;
+    if (!port) {
+        slot.thruCount = 0;
+        return;
+    }
     void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_clear_buffer(buffer);
     if (!slot.open.load(std::memory_order_acquire)) {
         discardWhole(slot.immediate.get());
         discardWhole(slot.timed.get());
+        slot.thruCount = 0;
         return;
     }
     jack_nframes_t last = 0;
     while (writeNext(slot.immediate.get(), buffer, first, frames, false, last)) { }
-    while (writeNext(slot.timed.get(), buffer, first, frames, true, last)) { }
+    // Thru and timed messages merged by frame; a message that finds the buffer full is lost, as on a cable.
+    int thru = 0;
+    for (;;) {
+        const std::optional<jack_nframes_t> timed = nextTimedOffset(slot.timed.get(), first, frames);
+        if (thru < slot.thruCount && (!timed || slot.thru[thru].frame <= *timed)) {
+            const ThruMessage& message = slot.thru[thru++];
+            const jack_nframes_t frame = std::max(last, message.frame);
+            if (jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, message.size)) {
+                std::memcpy(data, message.bytes.data(), message.size);
+                last = frame;
+            }
+            continue;
+        }
+        if (!timed || !writeNext(slot.timed.get(), buffer, first, frames, true, last)) break;
+    }
+    slot.thruCount = 0;
+}
+
+void JackMidiClient::State::routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes,
+                                      std::size_t size) {
+    const int length = channelMessageLength(bytes[0]);
+    if (length == 0 || size < static_cast<std::size_t>(length)) return;
+    const std::int32_t route = slot.thruRoutes[bytes[0] & 0x0F].load(std::memory_order_acquire);
+    if (route == noRoute || route / midiChannels >= outputCount.load(std::memory_order_acquire)) return;
+    OutputSlot& target = *outputs[route / midiChannels];
+    if (!target.open.load(std::memory_order_acquire) || target.thruCount >= thruCapacity) return;
+    ThruMessage message { frame, static_cast<std::uint8_t>(length), {} };
+    std::memcpy(message.bytes.data(), bytes, static_cast<std::size_t>(length));
+    message.bytes[0] = static_cast<std::uint8_t>((bytes[0] & 0xF0) | (route % midiChannels));
+    // Inputs are read one after another: a later input's message may lie before an earlier one's.
+    int at = target.thruCount++;
+    for (; at > 0 && target.thru[at - 1].frame > frame; --at) target.thru[at] = target.thru[at - 1];
+    target.thru[at] = message;
 }
 
 bool JackMidiClient::State::readInput(InputSlot& slot, const Cycle& cycle) {
@@ -227,6 +309,7 @@ bool JackMidiClient::State::readInput(InputSlot& slot, const Cycle& cycle) {
     for (jack_nframes_t index = 0; index < count; ++index) {
         jack_midi_event_t event {};
         if (jack_midi_event_get(&event, buffer, index) != 0 || event.size == 0) continue;
+        routeThru(slot, event.time, event.buffer, event.size);
         // A cycle placed by the callback's wake-up after one placed by JACK's
         // estimate may begin a little earlier; stamps never go back.
         slot.lastTime = std::max(cycle.timeOf(event.time), slot.lastTime);
@@ -454,6 +537,21 @@ void JackMidiClient::closeInput(int slot) {
     }
     std::lock_guard<std::mutex> holdReceiver(input->receiverLock);
     input->receiver = nullptr;
+}
+
+bool JackMidiClient::setThru(int inputSlot, int sourceChannel, int outputSlot, int destinationChannel) {
+    std::lock_guard<std::mutex> hold(state->slotLock);
+    InputSlot* input = state->input(inputSlot);
+    const bool routes = outputSlot >= 0;
+    if (!input || sourceChannel < -1 || sourceChannel >= midiChannels) return false;
+    if (routes && (!state->output(outputSlot) || destinationChannel < 0 || destinationChannel >= midiChannels))
+        return false;
+    const std::int32_t route = routes ? outputSlot * midiChannels + destinationChannel : noRoute;
+    const int from = sourceChannel < 0 ? 0 : sourceChannel;
+    const int to = sourceChannel < 0 ? midiChannels : sourceChannel + 1;
+    for (int channel = from; channel < to; ++channel)
+        input->thruRoutes[channel].store(route, std::memory_order_release);
+    return true;
 }
 
 bool JackMidiClient::isInputOpen(int slot) const {

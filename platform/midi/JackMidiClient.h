@@ -60,6 +60,11 @@ public:
     bool openInput(int slot, MidiInputReceiver* receiver);
     void closeInput(int slot);
     bool isInputOpen(int slot) const;
+    // Thru inside the process callback: channel messages of the input slot's
+    // source channel (-1: every channel) leave the output slot in the same
+    // cycle, at their frame, on the destination channel. An output slot of -1
+    // ends the routing. False for a slot or channel out of range.
+    bool setThru(int inputSlot, int sourceChannel, int outputSlot, int destinationChannel);
 
     // False once the server has gone.
     bool isAlive() const;

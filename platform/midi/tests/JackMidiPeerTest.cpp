@@ -286,8 +286,65 @@ TEST_F(JackMidiPeerTest, SystemExclusiveMessagesCrossWholeBothWays) {
     EXPECT_EQ(recorder.taken()[0].bytes, incoming);
 }
 
+// Thru inside the process callback: with source channel -1 every channel's
+// channel messages come back on the one destination channel, within the cycle
+// they arrived in (a frame of ours and the peer's next cycle at most), and
+// system messages stay out; after the routing ends nothing passes.
+TEST_F(JackMidiPeerTest, ThruRoutesEveryChannelToOneWithinTheCycle) {
+    JackMidiPeer peer("tvxpeer");
+    ASSERT_TRUE(peer.ready());
+    ASSERT_TRUE(waitForTarget(peer.inputPort()));
+    ASSERT_TRUE(waitForSource(peer.outputPort()));
+    Recorder recorder;
+    JackMidiOutput output(client, peer.inputPort());
+    JackMidiInput input(client, peer.outputPort());
+    ASSERT_TRUE(output.open());
+    ASSERT_TRUE(input.open(&recorder));
+    EXPECT_FALSE(client->setThru(input.getSlot(), 16, output.getSlot(), 5)) << "no source channel 16";
+    EXPECT_FALSE(client->setThru(input.getSlot(), -1, output.getSlot(), 16)) << "no destination channel 16";
+    ASSERT_TRUE(client->setThru(input.getSlot(), -1, output.getSlot(), 5));
+
+    for (int channel = 0; channel < 16; ++channel)
+        ASSERT_TRUE(
+            peer.send({ static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(40 + channel), 100 }));
+    ASSERT_TRUE(peer.send({ 0xC3, 7 }));
+    ASSERT_TRUE(peer.send({ 0xF8 }));
+    std::vector<JackMidiPeer::Message> echoed;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (auto& message : peer.received()) echoed.push_back(std::move(message));
+            return echoed.size() >= 17 && recorder.count() >= 18;
+        },
+        30s, 20ms));
+    ASSERT_EQ(echoed.size(), 17u) << "the clock message is not routed";
+    const std::vector<Arrival> arrived = recorder.taken();
+    for (int index = 0; index < 16; ++index) {
+        EXPECT_EQ(echoed[index].bytes, (Bytes { 0x95, static_cast<std::uint8_t>(40 + index), 100 })) << index;
+        const auto lag = static_cast<std::int64_t>(echoed[index].frame) -
+                         static_cast<std::int64_t>(client->frameAt(arrived[index].time));
+        EXPECT_LT(std::abs(lag), 2 * JackServer::period) << "echoed in the cycle it arrived in, note " << index;
+    }
+    EXPECT_EQ(echoed[16].bytes, (Bytes { 0xC5, 7 })) << "a two-byte message keeps its length";
+
+    ASSERT_TRUE(client->setThru(input.getSlot(), -1, -1, 0));
+    ASSERT_TRUE(peer.send({ 0x92, 60, 90 }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count() >= 19; }, 30s, 20ms));
+    // A marker sent after the note was read: when it arrives, a routed note would have too.
+    const Bytes marker { 0xB0, 123, 0 };
+    output.send(marker.data(), 3, -1.0);
+    std::vector<JackMidiPeer::Message> after;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (auto& message : peer.received()) after.push_back(std::move(message));
+            return !after.empty();
+        },
+        30s, 20ms));
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].bytes, marker);
+}
+
 // The real-time rule, with traffic both ways: timed and immediate messages out,
-// notes and system-exclusive messages in.
+// notes and system-exclusive messages in, the notes routed thru.
 TEST_F(JackMidiPeerTest, TheProcessCallbackNeitherAllocatesNorLocks) {
     if (!zsp::test::RealtimeProbe::available()) GTEST_SKIP() << "no probe under the thread sanitizer";
     JackMidiPeer peer("tvxpeer");
@@ -299,6 +356,8 @@ TEST_F(JackMidiPeerTest, TheProcessCallbackNeitherAllocatesNorLocks) {
     JackMidiInput input(client, peer.outputPort());
     ASSERT_TRUE(output.open());
     ASSERT_TRUE(input.open(&recorder));
+    // Thru on as well: the notes come back through the callback's own routing.
+    ASSERT_TRUE(client->setThru(input.getSlot(), -1, output.getSlot(), 0));
     zsp::test::RealtimeProbe::reset();
 
     const double base = MidiClock::now() + 0.05;
