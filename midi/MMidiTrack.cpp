@@ -11,6 +11,7 @@
 #include "gui/application/UController.h"
 #include "gui/values/UIntValue.h"
 #include "midi/MMidiPlayer.h"
+#include "midi/MMidiTrackRecording.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiInput.h"
 #include "midi/PMidiInstrument.h"
@@ -74,6 +75,7 @@ private:
 MMidiTrack::MMidiTrack()
     : MTrack(nullptr, defaultOutputLink()),
       soloState(std::make_unique<SoloState>(*this)),
+      recording(std::make_unique<MMidiTrackRecording>()),
       activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
@@ -83,6 +85,7 @@ MMidiTrack::MMidiTrack()
 MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
     : MTrack(root, outputLink),
       soloState(std::make_unique<SoloState>(*this)),
+      recording(std::make_unique<MMidiTrackRecording>()),
       activity(new UIntValue(0, activityMaximum)) {
     makePorts(newInputName, newOutputName);
     takeDefaultInput();
@@ -90,6 +93,7 @@ MMidiTrack::MMidiTrack(MRoot* root, const PDeviceLink& outputLink)
 }
 
 MMidiTrack::~MMidiTrack() {
+    listenForRecording(false);
     recordEnable->setClient(nullptr, 0);
     // Whoever still holds the port must not reach the track through it.
     if (outputPort) outputPort->setOwner(nullptr);
@@ -437,6 +441,7 @@ int MMidiTrack::getHeldNoteCount() const {
 
 void MMidiTrack::receiveMidi(std::intptr_t, PMidiEvent* item) {
     if (!entersTrack(item)) return;
+    if (recordInput(item)) return;
     trackHeldNote(item);
     if (thruApplies() && passesThru(item)) thru(item);
 }
@@ -495,6 +500,11 @@ double MMidiTrack::referenceNow() {
 int MMidiTrack::handleMessage(FMessage* message) {
     if (message->isId(idleMessage)) {
         updateActivity(referenceNow());
+        if (const TGTransport* transport = TGTransport::get(); transport && isRecording()) {
+            const double laps =
+                transport->isCycleActive() ? transport->getCycleCount() * transport->getCycleLength() : 0.0;
+            recordStep(transport->getClockPositionSeconds() + laps);
+        }
         return 1;
     }
     if (message->isNamed(domainChangedMessage)) {

@@ -14,6 +14,7 @@
 #include "devices/PEventQueue.h"
 #include "engine/MTrack.h"
 #include "midi/PMidiReceiver.h"
+#include "transport/TRecordListener.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,10 @@
 #include <vector>
 
 class MContext;
+class MListNode;
+class MMidiNote;
+class MMidiPartEvent;
+struct MMidiTrackRecording;
 class PMidiEvent;
 class PSoloMuteState;
 class UIntValue;
@@ -29,7 +34,7 @@ class PMidiInput;
 class PMidiInstrument;
 class PMidiOutput;
 
-class MMidiTrack : public MTrack, private PMidiReceiver {
+class MMidiTrack : public MTrack, private PMidiReceiver, private TRecordListener {
     TARVEX_CLASS(MMidiTrack)
 
     static constexpr const char* newInputName { "MIDI In" };
@@ -146,6 +151,18 @@ class MMidiTrack : public MTrack, private PMidiReceiver {
     static bool passesThru(const PMidiEvent* message);
     int getHeldNoteCount() const;
 
+    // Recording. An armed track listens to the transport's punches: punch in
+    // starts a part (one step "Record" with every track recording at once),
+    // input while punched in becomes its events, the idle tick grows it with
+    // the transport, punch out keeps, merges or drops it.
+    bool recordStart(double time);
+    // The unfolded song time in seconds.
+    void recordStep(double time);
+    void recordStop(double time);
+    bool isRecording() const;
+    // The part being recorded, or null.
+    MMidiPartEvent* getRecordPart() const;
+
     int getMidiChannel() const { return channel; }
     // 0..15 forces the channel; -1 keeps the events' channels.
     void setMidiChannel(int value);
@@ -178,6 +195,20 @@ private:
     void receiveMidi(std::intptr_t receiverData, PMidiEvent* item) override;
     void connectThru();
     void disconnectThru();
+    void punchIn(double time) override;
+    void punchOut(double time) override;
+    MMidiTrackRecording& recordState() const;
+    void listenForRecording(bool on);
+    // True when the recording took the message (and did its thru).
+    bool recordInput(PMidiEvent* item);
+    void holdForThru(const PMidiEvent* item);
+    void quantizeRecorded(MMidiNote* note);
+    void resyncWithoutPart();
+    void removeOverwritten(double start);
+    bool removeAllButHeld();
+    void closeHeldNote(int key, double time, std::uint8_t velocity);
+    void dropInsertOf(MEvent* part);
+    bool mergeRecorded(MListNode* trackList);
     bool sendThruRequest(const char* name);
     void trackHeldNote(const PMidiEvent* message);
     void addSent(PMidiEvent* message);
@@ -218,6 +249,7 @@ private:
     // Channel and key of every note held through the input.
     std::vector<std::pair<std::uint8_t, std::uint8_t>> heldNotes;
     std::unique_ptr<SoloState> soloState;
+    std::unique_ptr<MMidiTrackRecording> recording;
     // Program-wide: set while a track passes a solo on, so that the echo is not passed back.
     static inline std::atomic<int> soloMessagesSending { 0 };
     FSharedHolder<UIntValue> activity;

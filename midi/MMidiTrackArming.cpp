@@ -6,6 +6,8 @@
 #include "engine/MContext.h"
 #include "gui/values/UValue.h"
 #include "midi/MMidiPlayer.h"
+#include "midi/MMidiTrackRecording.h"
+#include "transport/TGTransport.h"
 
 void MMidiTrack::bindRecordEnable() {
     recordEnable.reset(new UValue);
@@ -28,10 +30,19 @@ void MMidiTrack::update(CmObject* sender, FChangeMessage message) {
 bool MMidiTrack::arm(bool on) {
     if (on == armed) return true;
     const bool thruBefore = thruApplies();
+    TGTransport* transport = TGTransport::get();
     if (on) {
         if (!renewPlayContext()) return false;
         armed = true;
+        listenForRecording(true);
+        if (transport && transport->isRecording()) recordStart(transport->getPositionSeconds());
     } else {
+        if (transport && isRecording()) {
+            const double laps =
+                transport->isCycleActive() ? transport->getCycleCount() * transport->getCycleLength() : 0.0;
+            recordStop(transport->getClockPositionSeconds() + laps);
+        }
+        listenForRecording(false);
         playContext.reset();
         armed = false;
     }
