@@ -14,7 +14,8 @@ TARVEX_DEFINE_CLASS(PJackMidiDevice, PDriverMidiInterface, 0)
 
 namespace {
 
-const FInitializer jackMidiHook(&PJackMidiDevice::startUp, PJackMidiDevice::startUpHookName);
+// After the SoundFont synthesizers, whose MIDI ports are then among the listed ones.
+const FInitializer jackMidiHook(&PJackMidiDevice::startUp, PJackMidiDevice::startUpHookName, "SoundFontManager");
 
 void addToStudio(PStudio& studio, PDevice* device) {
     studio.addDevice(device, PJackMidiDevice::studioFlags);

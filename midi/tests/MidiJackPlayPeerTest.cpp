@@ -5,19 +5,23 @@
 // Only frame stamps are compared: a dummy server on a busy machine runs its
 // frames slower than the monotonic clock, which the notes must not follow.
 
+#include "gui/values/UValue.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/PJackMidiDevice.h"
 #include "midi/PMidiOutSocket.h"
 #include "midi/PMidiSetup.h"
+#include "midi/tests/MidiRecordedParts.h"
 #include "midi/tests/MidiSongFixture.h"
 #include "platform/midi/JackMidiClient.h"
 #include "platform/midi/JackMidiOutput.h"
+#include "platform/midi/MidiClock.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackMidiPeer.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace miditest;
@@ -173,4 +178,92 @@ TEST_F(MidiJackPlayPeer, FiftyNotesLeaveAtTheirFramesAndLastTheirLength) {
         if (std::llabs(away) > period || length != framesOf(noteLength)) ++misplaced;
     }
     EXPECT_EQ(misplaced, 0) << report.str();
+}
+
+// Notes played by a JACK client into an armed track are recorded at the song
+// times of the cycles they left the client in, within a period, and last as
+// long as they were held.
+TEST_F(MidiJackPlayPeer, NotesPlayedIntoAnArmedTrackAreRecordedWithinAPeriodOfTheirTimes) {
+    // A client that only plays: a client both heard and played to would form a
+    // loop in the graph, which JACK breaks by a period's delay.
+    JackMidiPeer keyboard("tvxkeyboard");
+    ASSERT_TRUE(keyboard.ready());
+    device->deactivate();
+    device = nullptr;
+    std::shared_ptr<JackMidiClient> client = JackMidiClient::open("tvx-recording");
+    ASSERT_TRUE(client);
+    const auto listed = [&] {
+        const std::vector<std::string> sources = client->listSources();
+        return std::find(sources.begin(), sources.end(), keyboard.outputPort()) != sources.end();
+    };
+    ASSERT_TRUE(waitUntil(listed, 30s, 20ms));
+    auto* inputs = new PJackMidiDevice(client);
+    studio->addDevice(inputs, PJackMidiDevice::studioFlags);
+    inputs->release();
+    ASSERT_TRUE(inputs->activate());
+    PPort* source = nullptr;
+    for (int index = 0; index < inputs->getNumOutputs(); ++index)
+        if (keyboard.outputPort() == inputs->getOutput(index)->getNameText().getChars())
+            source = inputs->getOutput(index);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->connect(track->getInputPort()));
+    track->activate();
+    track->getRecordEnableValue()->userSetValue(1);
+    ASSERT_TRUE(track->isArmed());
+    transport->start();
+    ASSERT_TRUE(waitUntil([&] { return transport->getRunState() == TGTransport::running; }, 30s, 5ms));
+    transport->punchIn(transport->getClockPositionSeconds());
+    ASSERT_TRUE(track->isRecording());
+    std::this_thread::sleep_for(100ms);
+
+    constexpr int notes = 4;
+    for (int index = 0; index < notes; ++index) {
+        const auto key = static_cast<std::uint8_t>(60 + index);
+        ASSERT_TRUE(keyboard.send({ 0x90, key, 100 }));
+        std::this_thread::sleep_for(120ms + 20ms * index);
+        ASSERT_TRUE(keyboard.send({ 0x80, key, 0 }));
+        std::this_thread::sleep_for(80ms);
+    }
+    std::vector<JackMidiPeer::Departure> departures;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const JackMidiPeer::Departure& time : keyboard.departures()) departures.push_back(time);
+            return departures.size() == 2 * notes;
+        },
+        30s, 5ms));
+    // The input thread hands on what a cycle read at once; give it a few periods.
+    std::this_thread::sleep_for(100ms);
+    // JACK's clock against the program's, read as the interface reads them.
+    const jack_time_t before = jack_get_time();
+    const double now = MidiClock::now();
+    const jack_time_t after = jack_get_time();
+    const double offset = now - static_cast<double>(before + after) * 0.5e-6;
+    const double songZero = transport->toReferenceTime(0.0);
+    transport->punchOut(transport->getClockPositionSeconds());
+    transport->stop();
+    track->getRecordEnableValue()->userSetValue(0);
+    source->disconnect(track->getInputPort());
+    inputs->deactivate();
+
+    const std::vector<MMidiPartEvent*> parts = partsOf(trackEvent);
+    ASSERT_EQ(parts.size(), 1u);
+    const std::vector<Recorded> recorded = contentsOf(rootContext.get(), trackEvent, parts[0]);
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(notes));
+    const double periodSeconds = static_cast<double>(period) / static_cast<double>(rate);
+    const auto songTimeOf = [&](std::uint64_t jackTime) {
+        return static_cast<double>(jackTime) * 1e-6 + offset - songZero;
+    };
+    // A note is stamped with the start of the cycle it arrived in: where JACK
+    // places the cycle, or when its callback ran where that lies far off.
+    for (int index = 0; index < notes; ++index) {
+        const Recorded& note = recorded[static_cast<std::size_t>(index)];
+        const JackMidiPeer::Departure& on = departures[static_cast<std::size_t>(2 * index)];
+        const JackMidiPeer::Departure& off = departures[static_cast<std::size_t>(2 * index + 1)];
+        EXPECT_EQ(note.data1, 60 + index);
+        EXPECT_GE(note.start, songTimeOf(on.cycleStart) - periodSeconds) << "note " << index;
+        EXPECT_LE(note.start, songTimeOf(on.callback) + periodSeconds) << "note " << index;
+        const double end = note.start + note.length;
+        EXPECT_GE(end, songTimeOf(off.cycleStart) - periodSeconds) << "note " << index;
+        EXPECT_LE(end, songTimeOf(off.callback) + periodSeconds) << "note " << index;
+    }
 }

@@ -20,6 +20,7 @@
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PMidiSetup.h"
+#include "midi/tests/MidiRecordedParts.h"
 #include "midi/tests/MidiTransportFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
 
@@ -29,24 +30,6 @@
 using namespace miditest;
 
 namespace {
-
-// A recorded event by its global times.
-struct Recorded {
-    std::string kind;
-    int data1 { 0 };
-    double start { 0.0 };
-    double length { 0.0 };
-};
-
-bool operator==(const Recorded& a, const Recorded& b) {
-    constexpr double close = 1e-6;
-    return a.kind == b.kind && a.data1 == b.data1 && std::abs(a.start - b.start) < close &&
-           std::abs(a.length - b.length) < close;
-}
-
-void PrintTo(const Recorded& r, std::ostream* out) {
-    *out << r.kind << ' ' << r.data1 << " @" << r.start << " +" << r.length;
-}
 
 class MidiRecordingTest : public MidiTransportTest {
 protected:
@@ -79,25 +62,8 @@ protected:
         play(on, { 0x90, static_cast<std::uint8_t>(key), 100 });
         play(off, { 0x80, static_cast<std::uint8_t>(key), 40 });
     }
-    std::vector<MMidiPartEvent*> partsOf(MMidiTrackEvent* holder) const {
-        std::vector<MMidiPartEvent*> parts;
-        FSharedHolder<MAccessor> accessor(holder->getNode()->createAccessor(MAccessor::readMode));
-        for (accessor->first(); !accessor->isDone();)
-            if (auto* found = dynamic_cast<MMidiPartEvent*>(accessor->next())) parts.push_back(found);
-        return parts;
-    }
     std::vector<Recorded> contentsOf(MMidiTrackEvent* holder, MMidiPartEvent* which) const {
-        FSharedHolder<MContext> trackContext(new MContext(rootContext.get(), holder));
-        FSharedHolder<MContext> context(new MContext(trackContext.get(), which));
-        std::vector<Recorded> found;
-        FSharedHolder<MAccessor> accessor(which->getNode()->createAccessor(MAccessor::readMode));
-        for (accessor->first(); !accessor->isDone();) {
-            MEvent* event = accessor->next();
-            const bool isNote = dynamic_cast<MMidiNote*>(event) != nullptr;
-            found.push_back({ isNote ? "note" : "controller", static_cast<MMidiEvent*>(event)->getData1(),
-                              context->getStart(event), isNote ? context->getLength(event) : 0.0 });
-        }
-        return found;
+        return miditest::contentsOf(rootContext.get(), holder, which);
     }
     int undoSteps() const { return static_cast<GActionProcessor*>(root->getHistory())->getUndoCount(); }
 

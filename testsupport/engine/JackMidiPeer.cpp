@@ -25,6 +25,7 @@ JackMidiPeer::JackMidiPeer(const std::string& name) {
     output = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     outgoing = jack_ringbuffer_create(ringBytes);
     incoming = jack_ringbuffer_create(ringBytes);
+    departed = jack_ringbuffer_create(ringBytes);
     jack_set_process_callback(client, &JackMidiPeer::process, this);
     if (!input || !output || jack_activate(client) != 0) {
         jack_client_close(client);
@@ -39,6 +40,7 @@ JackMidiPeer::~JackMidiPeer() {
     }
     if (outgoing) jack_ringbuffer_free(outgoing);
     if (incoming) jack_ringbuffer_free(incoming);
+    if (departed) jack_ringbuffer_free(departed);
 }
 
 std::string JackMidiPeer::inputPort() const {
@@ -70,6 +72,14 @@ std::vector<JackMidiPeer::Message> JackMidiPeer::received() {
     return messages;
 }
 
+std::vector<JackMidiPeer::Departure> JackMidiPeer::departures() {
+    std::vector<Departure> times;
+    Departure time;
+    while (jack_ringbuffer_read(departed, reinterpret_cast<char*>(&time), sizeof time) == sizeof time)
+        times.push_back(time);
+    return times;
+}
+
 // Each side writes a header and its bytes before the other looks; one
 // message per write pair, so a reader never sees half of one.
 int JackMidiPeer::process(std::uint32_t frames, void* self) {
@@ -77,6 +87,13 @@ int JackMidiPeer::process(std::uint32_t frames, void* self) {
     void* out = jack_port_get_buffer(peer.output, frames);
     jack_midi_clear_buffer(out);
     Header header;
+    jack_nframes_t cycleFrame = 0;
+    jack_time_t cycleTime = 0;
+    jack_time_t nextTime = 0;
+    float periodMicroseconds = 0.0f;
+    const jack_time_t woke = jack_get_time();
+    if (jack_get_cycle_times(peer.client, &cycleFrame, &cycleTime, &nextTime, &periodMicroseconds) != 0)
+        cycleTime = woke;
     // A connection made a moment ago may not be in this cycle's graph yet; what
     // is sent waits for it rather than leaving through an unconnected port.
     while (jack_port_connected(peer.output) > 0 &&
@@ -86,6 +103,9 @@ int JackMidiPeer::process(std::uint32_t frames, void* self) {
         if (!data) break;
         jack_ringbuffer_read_advance(peer.outgoing, sizeof header);
         jack_ringbuffer_read(peer.outgoing, reinterpret_cast<char*>(data), header.size);
+        const Departure left { cycleTime, woke };
+        if (jack_ringbuffer_write_space(peer.departed) >= sizeof left)
+            jack_ringbuffer_write(peer.departed, reinterpret_cast<const char*>(&left), sizeof left);
     }
     void* in = jack_port_get_buffer(peer.input, frames);
     const std::uint32_t first = jack_last_frame_time(peer.client);

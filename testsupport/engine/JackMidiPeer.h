@@ -38,6 +38,15 @@ public:
     bool send(const std::vector<std::uint8_t>& bytes);
     // Takes what arrived so far.
     std::vector<Message> received();
+    // When a sent message left, on JACK's clock (microseconds): the start of
+    // its cycle as JACK places it, and the moment the cycle's callback ran,
+    // which a busy machine delays.
+    struct Departure {
+        std::uint64_t cycleStart { 0 };
+        std::uint64_t callback { 0 };
+    };
+    // Takes the departures of what was sent, in sending order.
+    std::vector<Departure> departures();
 
 private:
     static int process(std::uint32_t frames, void* self);
@@ -47,6 +56,7 @@ private:
     _jack_port* output { nullptr };
     jack_ringbuffer_t* outgoing { nullptr };
     jack_ringbuffer_t* incoming { nullptr };
+    jack_ringbuffer_t* departed { nullptr };
 };
 
 }  // namespace testsupport
