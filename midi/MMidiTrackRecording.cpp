@@ -260,8 +260,8 @@ void MMidiTrack::closeHeldNote(int key, double time, std::uint8_t velocity) {
         const MMidiQuantize* quantize = setup ? const_cast<PMidiSetup*>(setup)->getQuantize() : nullptr;
         double end = time;
         if (quantize && root) {
-            const double ticks =
-                quantize->quantize(context->secondsToTicks(played), root->getSignatureTrack(), MMidiQuantize::lineAfter);
+            const double ticks = quantize->quantize(context->secondsToTicks(played), root->getSignatureTrack(),
+                                                    MMidiQuantize::lineAfter);
             end = context->ticksToSeconds(ticks);
         }
         context->setLength(note.get(), std::max(0.0, end - played));
