@@ -20,6 +20,7 @@
 #include "timeedit/MTimeViewFinder.h"
 #include "tools/PCurveManipulator.h"
 #include "tools/PSizeEventManipulator.h"
+#include "transport/TTime.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,6 +29,13 @@
 #include <vector>
 
 namespace {
+
+// The view's column of a global time.
+int columnOf(MTimeView* view, double globalSeconds) {
+    std::int32_t column = 0;
+    view->PTimeView::timeToPixel(TTime(TTimeDomain(), globalSeconds), column);
+    return column;
+}
 
 bool isLockedForOthers(const MEvent* event) {
     return event->hasFlag(MEvent::lockedForOthersFlag);
@@ -115,8 +123,8 @@ PAEventHitTester::Geometry PAEventHitTester::geometryOf(MTimeView* view, MAudioE
     geometry.fadeInEnd = drawer.getFadeInEnd();
     geometry.fadeOutStart = drawer.getFadeOutStart();
     if (context) {
-        geometry.start = view->columnOf(context->getStart(event));
-        geometry.end = view->columnOf(context->getEnd(event));
+        geometry.start = columnOf(view, context->getStart(event));
+        geometry.end = columnOf(view, context->getEnd(event));
     }
     return geometry;
 }
@@ -154,7 +162,7 @@ bool PAEventHitTester::hitCrossfade(MTimeView* view, MAudioEvent* event, const U
     MAudioEvent* first = nullptr;
     URect found;
     if (MAudioEvent* partner = event->getCrossFadePartner()) {
-        const URect end(view->columnOf(context->getStart(partner)), 0, view->columnOf(context->getEnd(event)), height);
+        const URect end(columnOf(view, context->getStart(partner)), 0, columnOf(view, context->getEnd(event)), height);
         if (end.contains(point)) {
             first = event;
             found = end;
@@ -162,7 +170,7 @@ bool PAEventHitTester::hitCrossfade(MTimeView* view, MAudioEvent* event, const U
     }
     if (MAudioEvent* left = event->getLeftEvent(); !first && left) {
         if (isLockedForOthers(left)) return false;
-        const URect start(view->columnOf(context->getStart(event)), 0, view->columnOf(context->getEnd(left)), height);
+        const URect start(columnOf(view, context->getStart(event)), 0, columnOf(view, context->getEnd(left)), height);
         if (start.contains(point)) {
             first = left;
             found = start;
@@ -234,10 +242,10 @@ GManipulator* PAEventHitTester::fadeManipulator(MTimeView* view, MAudioEvent* ev
     const UPoint anchor(fadeIn ? rect.left : rect.right, bottom);
     URect limit(rect.left, volumeY, rect.right, volumeY + 1);
     if (!fadeIn)
-        if (MAudioEvent* left = event->getLeftEvent()) limit.left = view->columnOf(context->getEnd(left));
+        if (MAudioEvent* left = event->getLeftEvent()) limit.left = columnOf(view, context->getEnd(left));
     if (fadeIn)
         if (MAudioEvent* partner = event->getCrossFadePartner())
-            limit.right = view->columnOf(context->getStart(partner));
+            limit.right = columnOf(view, context->getStart(partner));
     auto* manipulator = new PCurveManipulator(view, anchor, fadeCurveOf(event, fadeIn));
     auto feedback = std::make_shared<PAFadeFeedback>(event, fadeIn);
     manipulator->addHook(new GStringFeedbackManipHook(
@@ -276,14 +284,14 @@ void PAEventHitTester::addFadeEvents(PCurveManipulator* manipulator, MTimeView* 
             const int shift = pressed.fadeInEnd - g.fadeInEnd;
             limit.right = std::min(limit.right, otherRect.right + shift);
             if (MAudioEvent* partner = other->getCrossFadePartner())
-                limit.right = std::min(limit.right, view->columnOf(otherContext->getStart(partner)) + shift);
+                limit.right = std::min(limit.right, columnOf(otherView, otherContext->getStart(partner)) + shift);
         } else {
             const int d = pressedWidth - width;
             if (d >= 1) limit.right = std::min(limit.right, rect.right - d);
             const int shift = pressed.fadeOutStart - g.fadeOutStart;
             limit.left = std::max(limit.left, otherRect.left + shift);
             if (MAudioEvent* left = other->getLeftEvent())
-                limit.left = std::max(limit.left, view->columnOf(otherContext->getEnd(left)) + shift);
+                limit.left = std::max(limit.left, columnOf(otherView, otherContext->getEnd(left)) + shift);
         }
     }
 }
@@ -321,11 +329,11 @@ GManipulator* PAEventHitTester::edgeManipulator(MTimeView* view, const UPoint& p
     double maximumEnd = 0.0;
     if (context->getSizeLimits(sized, 1, minimumStart, maximumStart, minimumEnd, maximumEnd)) {
         if (rightEdge) {
-            limit.left = view->columnOf(minimumEnd);
-            limit.right = view->columnOf(std::min(maximumEnd, context->getEnd(second)));
+            limit.left = columnOf(view, minimumEnd);
+            limit.right = columnOf(view, std::min(maximumEnd, context->getEnd(second)));
         } else {
-            limit.left = view->columnOf(std::max(minimumStart, context->getStart(first)));
-            limit.right = view->columnOf(maximumStart);
+            limit.left = columnOf(view, std::max(minimumStart, context->getStart(first)));
+            limit.right = columnOf(view, maximumStart);
         }
     }
     auto* manipulator = new PSizeEventManipulator(view, point, rightEdge ? rightEdgeMode : leftEdgeMode, zone, limit,
@@ -347,10 +355,10 @@ GManipulator* PAEventHitTester::bodyManipulator(MTimeView* view, const UPoint& p
     double minimumEnd = 0.0;
     double maximumEnd = 0.0;
     if (context->getSizeLimits(second, 1, minimumStart, maximumStart, minimumEnd, maximumEnd))
-        range.left = view->columnOf(minimumStart);
+        range.left = columnOf(view, minimumStart);
     if (context->getSizeLimits(first, 1, minimumStart, maximumStart, minimumEnd, maximumEnd))
-        range.right = view->columnOf(maximumEnd);
-    const URect drop(view->columnOf(context->getStart(first)), area.top, view->columnOf(context->getEnd(second)),
+        range.right = columnOf(view, maximumEnd);
+    const URect drop(columnOf(view, context->getStart(first)), area.top, columnOf(view, context->getEnd(second)),
                      area.bottom);
     return new GCFMoveManipulator(view, point, first->getCrossFade(), zone, range, drop);
 }

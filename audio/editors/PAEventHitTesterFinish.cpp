@@ -2,6 +2,7 @@
 // removed crossfade, each one undo step.
 
 #include "audio/MAudioEvent.h"
+#include "audio/MCrossFade.h"
 #include "audio/MCrossFadeCommand.h"
 #include "audio/MFadeLengthCommand.h"
 #include "audio/editors/GCFMoveManipulator.h"
@@ -23,6 +24,13 @@
 #include <vector>
 
 namespace {
+
+// The view's column of a global time.
+int columnOf(MTimeView* view, double globalSeconds) {
+    std::int32_t column = 0;
+    view->PTimeView::timeToPixel(TTime(TTimeDomain(), globalSeconds), column);
+    return column;
+}
 
 UTranslationRecord fadeInText { PAEventHitTester::fadeInTitle };
 UTranslationRecord fadeOutText { PAEventHitTester::fadeOutTitle };
@@ -101,7 +109,7 @@ bool PAEventHitTester::finishCrossfadeMove(MTimeView* view, GCFMoveManipulator* 
         MAudioEvent* second = first->getCrossFadePartner();
         const double oldEnd = level->getEnd(first);
         const double length = first->getCrossFadeLength(level);
-        double newEnd = secondsAt(view, view->columnOf(oldEnd) + distance);
+        double newEnd = secondsAt(view, columnOf(view, oldEnd) + distance);
         double newStart = newEnd - length;
         double unused[3] {};
         double latestEnd = newEnd;
@@ -130,12 +138,12 @@ bool PAEventHitTester::finishFade(MTimeView* view, GLineManipulator* line, MTime
     MEditContext* context = view->getContext();
     const int x = line->getEnd().x;
     const double current = fadeEdge(event, context, fadeIn);
-    if (x == view->columnOf(current)) return false;
+    if (x == columnOf(view, current)) return false;
     const double time = secondsAt(view, x);
     double delta = time - current;
     double length = 0.0;
     const double edge = fadeIn ? context->getStart(event) : context->getEnd(event);
-    if (x == view->columnOf(edge)) {
+    if (x == columnOf(view, edge)) {
         delta = edge - current;
     } else {
         length = fadeIn ? context->globalToEvent(event, time) : context->distanceToEnd(event, time);

@@ -31,7 +31,7 @@ bool PAFadeFeedback::describe(UView* view, const UPoint& point, CmText& out) {
         context.reset(found);
     }
     TTime time;
-    timeView->pixelToTime(point.x, time);
+    timeView->PTimeView::pixelToTime(point.x, time);
     const double global = time.getValue();
     CmText position;
     timeView->getPositionText(point, 0, position);

@@ -23,6 +23,7 @@ class MAudioEvent;
 class MAudioPartEvent;
 class MAudioTrackEvent;
 class MAudioTrackFolder;
+class MContext;
 class PAEventDrawer;
 class PAEventHitTester;
 class PAudioClip;
