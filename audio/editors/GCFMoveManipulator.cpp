@@ -24,7 +24,11 @@ GCFMoveManipulator::GCFMoveManipulator() = default;
 
 GCFMoveManipulator::GCFMoveManipulator(GViewer* view, const UPoint& start, MCrossFade* crossFade, const URect& zone,
                                        const URect& moveRange, const URect& dropArea)
-    : GManipulator(view, start, nullptr), position(start), crossFade(crossFade), zone(zone), moveRange(moveRange),
+    : GManipulator(view, start, nullptr),
+      position(start),
+      crossFade(crossFade),
+      zone(zone),
+      moveRange(moveRange),
       dropArea(dropArea) {
     if (crossFade) crossFade->retain();
 }
@@ -55,12 +59,12 @@ MAudioEvent* GCFMoveManipulator::getOtherEvent(int index) const {
 
 GViewer* GCFMoveManipulator::getOtherView(int index) const {
     return index >= 0 && index < static_cast<int>(otherViews.size()) ? otherViews[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
+                                                                     : nullptr;
 }
 
 URect GCFMoveManipulator::getOtherZone(int index) const {
     return index >= 0 && index < static_cast<int>(otherZones.size()) ? otherZones[static_cast<std::size_t>(index)]
-                                                                      : URect();
+                                                                     : URect();
 }
 
 // The lane's snapping moves x to the grid and drops the vertical position.

@@ -158,8 +158,7 @@ bool PAEventHitTester::finishFade(MTimeView* view, GLineManipulator* line, MTime
             if (fadeIn ? other->getLeftEvent() != nullptr : other->getCrossFadePartner() != nullptr) continue;
             MEditContext* level = contextOf(finder, view, other);
             const double moved = fadeEdge(other, level, fadeIn) + delta;
-            const double otherLength =
-                fadeIn ? level->globalToEvent(other, moved) : level->distanceToEnd(other, moved);
+            const double otherLength = fadeIn ? level->globalToEvent(other, moved) : level->distanceToEnd(other, moved);
             addFadeLength(batch, other, level, fadeIn, otherLength);
         }
     if (batch.isEmpty()) return false;

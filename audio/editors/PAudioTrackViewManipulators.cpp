@@ -110,8 +110,7 @@ int PAudioTrackView::hoverKindAt(const UPoint& point) {
     if (!list || !maker) return hoverNothing;
     const UPoint inList(point.x + getFrame().left, point.y + getFrame().top);
     FSharedHolder<PTrackListTVFinder> finder(new PTrackListTVFinder(list));
-    return maker->isOnEventEdge(list, inList, list->getSizeMode() == 0, finder.get()) ? hoverEditHandle
-                                                                                      : hoverNothing;
+    return maker->isOnEventEdge(list, inList, list->getSizeMode() == 0, finder.get()) ? hoverEditHandle : hoverNothing;
 }
 
 bool PAudioTrackView::selectHover(GSelectTool* tool, const UPoint& point) {
@@ -142,8 +141,8 @@ bool PAudioTrackView::openFadeEditorAt(MAudioEvent* event, const UPoint& point, 
         if (!aboveCurve(event->getFadeInCurve(), rect.left, fadeInEnd, top, height, point)) return false;
         return query || openEditorNamed(fadeEditorClass, event, context, fadeInKind);
     }
-    const int fadeOutStart = columnOf(partner ? context->getStart(partner)
-                                              : context->globalBeforeEnd(event, event->getFadeOutLength()));
+    const int fadeOutStart =
+        columnOf(partner ? context->getStart(partner) : context->globalBeforeEnd(event, event->getFadeOutLength()));
     if ((!partner && event->getFadeOutLength() <= 0.0) || point.x < fadeOutStart) return false;
     if (partner) return query || openEditorNamed(crossFadeEditorClass, event, context, fadeOutKind);
     if (!aboveCurve(event->getFadeOutCurve(), fadeOutStart, rect.right, top, height, point)) return false;
