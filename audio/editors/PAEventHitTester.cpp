@@ -13,7 +13,9 @@
 #include "audio/editors/PVolumeManipulator.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MAutoFadeSetting.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
+#include "engine/MRoot.h"
 #include "graphed/GSelection.h"
 #include "graphed/GStringFeedbackManipHook.h"
 #include "timeedit/MTimeView.h"
@@ -311,7 +313,7 @@ GManipulator* PAEventHitTester::crossfadeManipulator(MTimeView* view, const UPoi
     zone.top = area.top;
     zone.bottom = area.bottom;
     const URect limit(0, area.top, INT_MAX, area.bottom);
-    if (hitKind == crossfadeBody) return bodyManipulator(view, point, zone, area);
+    if (hitKind == crossfadeBody) return bodyManipulator(view, point, zone, area, finder);
     return edgeManipulator(view, point, zone, limit, finder);
 }
 
@@ -344,7 +346,7 @@ GManipulator* PAEventHitTester::edgeManipulator(MTimeView* view, const UPoint& p
 }
 
 GManipulator* PAEventHitTester::bodyManipulator(MTimeView* view, const UPoint& point, const URect& zone,
-                                                const URect& area) {
+                                                const URect& area, MTimeViewFinder* finder) {
     MAudioEvent* first = hitEvent;
     MAudioEvent* second = first->getCrossFadePartner();
     MEditContext* context = view->getContext();
@@ -360,5 +362,35 @@ GManipulator* PAEventHitTester::bodyManipulator(MTimeView* view, const UPoint& p
         range.right = columnOf(view, maximumEnd);
     const URect drop(columnOf(view, context->getStart(first)), area.top, columnOf(view, context->getEnd(second)),
                      area.bottom);
-    return new GCFMoveManipulator(view, point, first->getCrossFade(), zone, range, drop);
+    auto* manipulator = new GCFMoveManipulator(view, point, first->getCrossFade(), zone, range, drop);
+    if (first->hasFlag(MEvent::inVirtualGroupFlag)) addGroupCrossfades(manipulator, view, first, zone, finder);
+    return manipulator;
+}
+
+// Members of the first event's virtual group whose crossfades lie where this one lies move along.
+void PAEventHitTester::addGroupCrossfades(GCFMoveManipulator* manipulator, MTimeView* view, MAudioEvent* first,
+                                          const URect& zone, MTimeViewFinder* finder) {
+    MEditContext* context = view->getContext();
+    MRoot* root = context->getRoot();
+    MEvent* group = root ? root->findVirtualGroupOf(first) : nullptr;
+    MDataNode* members = group ? group->getNode() : nullptr;
+    if (!members) return;
+    const double start = context->getStart(first->getCrossFadePartner());
+    const double end = context->getEnd(first);
+    for (int index = 0; index < members->getEventCount(); ++index) {
+        auto* member = dynamic_cast<MAudioEvent*>(members->getEventAt(index));
+        MAudioEvent* partner = member ? member->getCrossFadePartner() : nullptr;
+        if (!partner || member == first) continue;
+        MTimeView* memberView = viewOf(finder, view, member);
+        MEditContext* memberContext = contextOf(finder, view, member);
+        if (!memberView || !memberContext) continue;
+        const double memberStart = memberContext->getStart(partner);
+        const double memberEnd = memberContext->getEnd(member);
+        if (std::abs(memberStart - start) > groupTolerance || std::abs(memberEnd - end) > groupTolerance) continue;
+        URect memberRect;
+        if (!memberView->getObjectRect(member, memberRect)) continue;
+        const URect memberZone(columnOf(memberView, memberStart), zone.top, columnOf(memberView, memberEnd),
+                               zone.bottom);
+        manipulator->addEvent(member, memberView, memberZone);
+    }
 }

@@ -44,6 +44,8 @@ public:
     static constexpr int volumeHandleHeight { 8 };
     // The row the views measure the volume line from for their cursors.
     static constexpr int cursorTop { 4 };
+    // Group members' crossfades this close (seconds) to the pressed one's move along.
+    static constexpr double groupTolerance { 0.1 };
     // Fades shorter than this (in the event's units) are none.
     static constexpr double shortestFade { 1.0 };
     // Size modes of a crossfade edge drag: the edge, unsnapped.
@@ -98,7 +100,10 @@ private:
                                        MTimeViewFinder* finder);
     GManipulator* edgeManipulator(MTimeView* view, const UPoint& point, const URect& zone, URect limit,
                                   MTimeViewFinder* finder);
-    GManipulator* bodyManipulator(MTimeView* view, const UPoint& point, const URect& zone, const URect& area);
+    GManipulator* bodyManipulator(MTimeView* view, const UPoint& point, const URect& zone, const URect& area,
+                                  MTimeViewFinder* finder);
+    void addGroupCrossfades(GCFMoveManipulator* manipulator, MTimeView* view, MAudioEvent* first, const URect& zone,
+                            MTimeViewFinder* finder);
     bool finishCrossfadeMove(MTimeView* view, GCFMoveManipulator* move, MTimeViewFinder* finder);
     bool finishFade(MTimeView* view, GLineManipulator* line, MTimeViewFinder* finder);
 

@@ -275,6 +275,20 @@ TEST_F(AudioEventGesturesTest, ACrossfadeBodyDroppedInsideMovesTheOverlapAndOuts
     EXPECT_EQ(left->getCrossFadePartner(), right);
 }
 
+TEST_F(AudioEventGesturesTest, ACrossfadeEdgeSizesTheEventWhoseEdgeItIs) {
+    MAudioEvent* left = place(10.0, 10.0);
+    MAudioEvent* right = place(19.0, 11.0);
+    crossfade(left, right);
+    const int before = undoCount();
+    drag({ { 198, 20 }, { 215, 20 }, { 228, 20 } });
+    MEditContext* context = view()->getContext();
+    EXPECT_NEAR(context->getEnd(left), 23.0, 0.05);
+    EXPECT_NEAR(context->getStart(right), 19.0, 1e-6);
+    EXPECT_EQ(undoCount(), before + 1);
+    drag({ { 190, 20 }, { 170, 20 }, { 150, 20 } });
+    EXPECT_NEAR(context->getStart(right), 19.0, 1e-6) << "the second event starts no earlier than its content";
+}
+
 TEST_F(AudioEventGesturesTest, TheSelectToolShowsTheEditAndVolumeCursorsOverTheHandles) {
     MAudioEvent* event = place(10.0, 10.0);
     event->setFadeInLength(2.0 * rate);
