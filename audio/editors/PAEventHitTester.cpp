@@ -32,13 +32,6 @@
 
 namespace {
 
-// The view's column of a global time.
-int columnOf(MTimeView* view, double globalSeconds) {
-    std::int32_t column = 0;
-    view->PTimeView::timeToPixel(TTime(TTimeDomain(), globalSeconds), column);
-    return column;
-}
-
 bool isLockedForOthers(const MEvent* event) {
     return event->hasFlag(MEvent::lockedForOthersFlag);
 }
@@ -63,11 +56,6 @@ MTimeView* viewOf(MTimeViewFinder* finder, MTimeView* view, MEvent* event) {
     return finder ? finder->findView(event) : view;
 }
 
-MEditContext* contextOf(MTimeViewFinder* finder, MTimeView* view, MEvent* event) {
-    MEditContext* found = finder ? finder->getContextFor(event) : nullptr;
-    return found ? found : view->getContext();
-}
-
 MInterpolator* fadeCurveOf(MAudioEvent* event, bool fadeIn) {
     if (MInterpolator* own = fadeIn ? event->getFadeInCurve() : event->getFadeOutCurve()) return own;
     if (fadeIn && event->getFadeIn()) return event->getFadeIn()->getCurve();
@@ -87,6 +75,23 @@ int zoneKind(const URect& zone, int x) {
 }
 
 }  // namespace
+
+int PAEventHitTester::columnIn(MTimeView* view, double globalSeconds) {
+    std::int32_t column = 0;
+    view->PTimeView::timeToPixel(TTime(TTimeDomain(), globalSeconds), column);
+    return column;
+}
+
+double PAEventHitTester::timeAt(MTimeView* view, int column) {
+    TTime time;
+    view->PTimeView::pixelToTime(column, time);
+    return time.getValue();
+}
+
+MEditContext* PAEventHitTester::contextFor(MTimeViewFinder* finder, MTimeView* view, MEvent* event) {
+    MEditContext* found = finder ? finder->getContextFor(event) : nullptr;
+    return found ? found : view->getContext();
+}
 
 void PAEventHitTester::clear() {
     hitEvent = nullptr;
@@ -125,8 +130,8 @@ PAEventHitTester::Geometry PAEventHitTester::geometryOf(MTimeView* view, MAudioE
     geometry.fadeInEnd = drawer.getFadeInEnd();
     geometry.fadeOutStart = drawer.getFadeOutStart();
     if (context) {
-        geometry.start = columnOf(view, context->getStart(event));
-        geometry.end = columnOf(view, context->getEnd(event));
+        geometry.start = columnIn(view, context->getStart(event));
+        geometry.end = columnIn(view, context->getEnd(event));
     }
     return geometry;
 }
@@ -164,7 +169,7 @@ bool PAEventHitTester::hitCrossfade(MTimeView* view, MAudioEvent* event, const U
     MAudioEvent* first = nullptr;
     URect found;
     if (MAudioEvent* partner = event->getCrossFadePartner()) {
-        const URect end(columnOf(view, context->getStart(partner)), 0, columnOf(view, context->getEnd(event)), height);
+        const URect end(columnIn(view, context->getStart(partner)), 0, columnIn(view, context->getEnd(event)), height);
         if (end.contains(point)) {
             first = event;
             found = end;
@@ -172,7 +177,7 @@ bool PAEventHitTester::hitCrossfade(MTimeView* view, MAudioEvent* event, const U
     }
     if (MAudioEvent* left = event->getLeftEvent(); !first && left) {
         if (isLockedForOthers(left)) return false;
-        const URect start(columnOf(view, context->getStart(event)), 0, columnOf(view, context->getEnd(left)), height);
+        const URect start(columnIn(view, context->getStart(event)), 0, columnIn(view, context->getEnd(left)), height);
         if (start.contains(point)) {
             first = left;
             found = start;
@@ -244,10 +249,10 @@ GManipulator* PAEventHitTester::fadeManipulator(MTimeView* view, MAudioEvent* ev
     const UPoint anchor(fadeIn ? rect.left : rect.right, bottom);
     URect limit(rect.left, volumeY, rect.right, volumeY + 1);
     if (!fadeIn)
-        if (MAudioEvent* left = event->getLeftEvent()) limit.left = columnOf(view, context->getEnd(left));
+        if (MAudioEvent* left = event->getLeftEvent()) limit.left = columnIn(view, context->getEnd(left));
     if (fadeIn)
         if (MAudioEvent* partner = event->getCrossFadePartner())
-            limit.right = columnOf(view, context->getStart(partner));
+            limit.right = columnIn(view, context->getStart(partner));
     auto* manipulator = new PCurveManipulator(view, anchor, fadeCurveOf(event, fadeIn));
     auto feedback = std::make_shared<PAFadeFeedback>(event, fadeIn);
     manipulator->addHook(new GStringFeedbackManipHook(
@@ -270,7 +275,7 @@ void PAEventHitTester::addFadeEvents(PCurveManipulator* manipulator, MTimeView* 
         MTimeView* otherView = viewOf(finder, view, other);
         URect otherRect;
         if (!otherView || !otherView->getObjectRect(other, otherRect)) continue;
-        MEditContext* otherContext = contextOf(finder, view, other);
+        MEditContext* otherContext = contextFor(finder, view, other);
         const Geometry g = geometryOf(otherView, other, otherContext);
         const URect otherInset(otherRect.left, otherRect.top + rectInset, otherRect.right,
                                otherRect.bottom - rectInset);
@@ -286,14 +291,14 @@ void PAEventHitTester::addFadeEvents(PCurveManipulator* manipulator, MTimeView* 
             const int shift = pressed.fadeInEnd - g.fadeInEnd;
             limit.right = std::min(limit.right, otherRect.right + shift);
             if (MAudioEvent* partner = other->getCrossFadePartner())
-                limit.right = std::min(limit.right, columnOf(otherView, otherContext->getStart(partner)) + shift);
+                limit.right = std::min(limit.right, columnIn(otherView, otherContext->getStart(partner)) + shift);
         } else {
             const int d = pressedWidth - width;
             if (d >= 1) limit.right = std::min(limit.right, rect.right - d);
             const int shift = pressed.fadeOutStart - g.fadeOutStart;
             limit.left = std::max(limit.left, otherRect.left + shift);
             if (MAudioEvent* left = other->getLeftEvent())
-                limit.left = std::max(limit.left, columnOf(otherView, otherContext->getEnd(left)) + shift);
+                limit.left = std::max(limit.left, columnIn(otherView, otherContext->getEnd(left)) + shift);
         }
     }
 }
@@ -331,11 +336,11 @@ GManipulator* PAEventHitTester::edgeManipulator(MTimeView* view, const UPoint& p
     double maximumEnd = 0.0;
     if (context->getSizeLimits(sized, 1, minimumStart, maximumStart, minimumEnd, maximumEnd)) {
         if (rightEdge) {
-            limit.left = columnOf(view, minimumEnd);
-            limit.right = columnOf(view, std::min(maximumEnd, context->getEnd(second)));
+            limit.left = columnIn(view, minimumEnd);
+            limit.right = columnIn(view, std::min(maximumEnd, context->getEnd(second)));
         } else {
-            limit.left = columnOf(view, std::max(minimumStart, context->getStart(first)));
-            limit.right = columnOf(view, maximumStart);
+            limit.left = columnIn(view, std::max(minimumStart, context->getStart(first)));
+            limit.right = columnIn(view, maximumStart);
         }
     }
     auto* manipulator = new PSizeEventManipulator(view, point, rightEdge ? rightEdgeMode : leftEdgeMode, zone, limit,
@@ -357,10 +362,10 @@ GManipulator* PAEventHitTester::bodyManipulator(MTimeView* view, const UPoint& p
     double minimumEnd = 0.0;
     double maximumEnd = 0.0;
     if (context->getSizeLimits(second, 1, minimumStart, maximumStart, minimumEnd, maximumEnd))
-        range.left = columnOf(view, minimumStart);
+        range.left = columnIn(view, minimumStart);
     if (context->getSizeLimits(first, 1, minimumStart, maximumStart, minimumEnd, maximumEnd))
-        range.right = columnOf(view, maximumEnd);
-    const URect drop(columnOf(view, context->getStart(first)), area.top, columnOf(view, context->getEnd(second)),
+        range.right = columnIn(view, maximumEnd);
+    const URect drop(columnIn(view, context->getStart(first)), area.top, columnIn(view, context->getEnd(second)),
                      area.bottom);
     auto* manipulator = new GCFMoveManipulator(view, point, first->getCrossFade(), zone, range, drop);
     if (first->hasFlag(MEvent::inVirtualGroupFlag)) addGroupCrossfades(manipulator, view, first, zone, finder);
@@ -382,14 +387,14 @@ void PAEventHitTester::addGroupCrossfades(GCFMoveManipulator* manipulator, MTime
         MAudioEvent* partner = member ? member->getCrossFadePartner() : nullptr;
         if (!partner || member == first) continue;
         MTimeView* memberView = viewOf(finder, view, member);
-        MEditContext* memberContext = contextOf(finder, view, member);
+        MEditContext* memberContext = contextFor(finder, view, member);
         if (!memberView || !memberContext) continue;
         const double memberStart = memberContext->getStart(partner);
         const double memberEnd = memberContext->getEnd(member);
         if (std::abs(memberStart - start) > groupTolerance || std::abs(memberEnd - end) > groupTolerance) continue;
         URect memberRect;
         if (!memberView->getObjectRect(member, memberRect)) continue;
-        const URect memberZone(columnOf(memberView, memberStart), zone.top, columnOf(memberView, memberEnd),
+        const URect memberZone(columnIn(memberView, memberStart), zone.top, columnIn(memberView, memberEnd),
                                zone.bottom);
         manipulator->addEvent(member, memberView, memberZone);
     }

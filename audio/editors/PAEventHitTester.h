@@ -16,6 +16,7 @@ class GLineManipulator;
 class GManipulator;
 class MAudioEvent;
 class MEditContext;
+class MEvent;
 class MTimeView;
 class MTimeViewFinder;
 class PCurveManipulator;
@@ -89,6 +90,11 @@ private:
         int end { 0 };
     };
 
+    // Columns and global times of the view's time scale.
+    static int columnIn(MTimeView* view, double globalSeconds);
+    static double timeAt(MTimeView* view, int column);
+    // The finder's context of the event, else the view's.
+    static MEditContext* contextFor(MTimeViewFinder* finder, MTimeView* view, MEvent* event);
     static Geometry geometryOf(MTimeView* view, MAudioEvent* event, MEditContext* context);
     static bool takesPart(MTimeView* view, MAudioEvent* event, const URect& rect);
     GManipulator* fadeManipulator(MTimeView* view, MAudioEvent* event, const URect& rect, int volumeY, int grab,

@@ -25,28 +25,10 @@
 
 namespace {
 
-// The view's column of a global time.
-int columnOf(MTimeView* view, double globalSeconds) {
-    std::int32_t column = 0;
-    view->PTimeView::timeToPixel(TTime(TTimeDomain(), globalSeconds), column);
-    return column;
-}
-
 UTranslationRecord fadeInText { PAEventHitTester::fadeInTitle };
 UTranslationRecord fadeOutText { PAEventHitTester::fadeOutTitle };
 UTranslationRecord moveText { PAEventHitTester::moveCrossfadeTitle };
 UTranslationRecord removeText { PAEventHitTester::removeCrossfadeTitle };
-
-double secondsAt(MTimeView* view, int column) {
-    TTime time;
-    view->PTimeView::pixelToTime(column, time);
-    return time.getValue();
-}
-
-MEditContext* contextOf(MTimeViewFinder* finder, MTimeView* view, MEvent* event) {
-    MEditContext* found = finder ? finder->getContextFor(event) : nullptr;
-    return found ? found : view->getContext();
-}
 
 // The new length of one fade, and the opposite fade cut to the rest of the event.
 void addFadeLength(MCommandBatch& batch, MAudioEvent* event, MEditContext* context, bool fadeIn, double length) {
@@ -99,7 +81,7 @@ bool PAEventHitTester::finishCrossfadeMove(MTimeView* view, GCFMoveManipulator* 
     std::vector<std::pair<MAudioEvent*, MEditContext*>> moved { { hitEvent, context } };
     for (int index = 0; index < move->getOtherCount(); ++index)
         if (MAudioEvent* other = move->getOtherEvent(index); other && other->getCrossFadePartner())
-            moved.emplace_back(other, contextOf(finder, view, other));
+            moved.emplace_back(other, contextFor(finder, view, other));
     if (!move->isInside()) {
         for (auto& [first, level] : moved) batch.addCommand(new MCrossFadeRemoveCommand(first, level->getNode()));
         return batch.perform(getTranslatedString(&removeText));
@@ -109,7 +91,7 @@ bool PAEventHitTester::finishCrossfadeMove(MTimeView* view, GCFMoveManipulator* 
         MAudioEvent* second = first->getCrossFadePartner();
         const double oldEnd = level->getEnd(first);
         const double length = first->getCrossFadeLength(level);
-        double newEnd = secondsAt(view, columnOf(view, oldEnd) + distance);
+        double newEnd = timeAt(view, columnIn(view, oldEnd) + distance);
         double newStart = newEnd - length;
         double unused[3] {};
         double latestEnd = newEnd;
@@ -138,12 +120,12 @@ bool PAEventHitTester::finishFade(MTimeView* view, GLineManipulator* line, MTime
     MEditContext* context = view->getContext();
     const int x = line->getEnd().x;
     const double current = fadeEdge(event, context, fadeIn);
-    if (x == columnOf(view, current)) return false;
-    const double time = secondsAt(view, x);
+    if (x == columnIn(view, current)) return false;
+    const double time = timeAt(view, x);
     double delta = time - current;
     double length = 0.0;
     const double edge = fadeIn ? context->getStart(event) : context->getEnd(event);
-    if (x == columnOf(view, edge)) {
+    if (x == columnIn(view, edge)) {
         delta = edge - current;
     } else {
         length = fadeIn ? context->globalToEvent(event, time) : context->distanceToEnd(event, time);
@@ -156,7 +138,7 @@ bool PAEventHitTester::finishFade(MTimeView* view, GLineManipulator* line, MTime
             auto* other = dynamic_cast<MAudioEvent*>(selection->at(index));
             if (!other || other == event) continue;
             if (fadeIn ? other->getLeftEvent() != nullptr : other->getCrossFadePartner() != nullptr) continue;
-            MEditContext* level = contextOf(finder, view, other);
+            MEditContext* level = contextFor(finder, view, other);
             const double moved = fadeEdge(other, level, fadeIn) + delta;
             const double otherLength = fadeIn ? level->globalToEvent(other, moved) : level->distanceToEnd(other, moved);
             addFadeLength(batch, other, level, fadeIn, otherLength);

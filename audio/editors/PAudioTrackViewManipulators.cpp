@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int slipKeys { UController::controlBit | UController::shiftBit };
+constexpr int handleSlipKeys { UController::controlBit | UController::shiftBit };
 // Hover kinds of the select tool: nothing, an edit handle, the volume handle.
 constexpr int hoverNothing { 0 };
 constexpr int hoverEditHandle { 1 };
@@ -76,7 +76,7 @@ double PAudioTrackView::getWaveformZoom() const {
 
 GManipulator* PAudioTrackView::handleManipulator(const UPoint& point) {
     UController* controller = UController::get();
-    if (controller && (controller->pollModifiers() & slipKeys) == slipKeys) return nullptr;
+    if (controller && (controller->pollModifiers() & handleSlipKeys) == handleSlipKeys) return nullptr;
     if (isTrackLocked()) return nullptr;
     auto* event = dynamic_cast<MEvent*>(findObjectAt(point));
     if (!event || event->isMuted() || event->hasFlag(MEvent::lockedForOthersFlag)) return nullptr;

@@ -23,9 +23,9 @@
 namespace {
 
 // 10 pixels a second, so a second is 44100 frames and ten pixels.
-constexpr double rate { 44100.0 };
+constexpr double frameRate { 44100.0 };
 // Frames one pixel of the lane may differ by.
-constexpr double pixelFrames { rate / 10.0 };
+constexpr double pixelFrames { frameRate / 10.0 };
 
 class AudioEventGesturesTest : public AudioLaneTest {
 protected:
@@ -41,7 +41,7 @@ protected:
     }
 
     MAudioEvent* place(double start, double seconds, double offset = 0.0) {
-        return addAudioEvent(track, clip, start, seconds * rate, offset * rate);
+        return addAudioEvent(track, clip, start, seconds * frameRate, offset * frameRate);
     }
     PAudioTrackView* view() const { return audioLane(0); }
     // The span the volume line moves in: the lane less 4 pixels above and below.
@@ -81,8 +81,8 @@ protected:
 
 TEST_F(AudioEventGesturesTest, FadeHandlesLieOnTheVolumeLineAndNeverOnACrossfadedSide) {
     MAudioEvent* event = place(10.0, 10.0);
-    event->setFadeInLength(2.0 * rate);
-    event->setFadeOutLength(3.0 * rate);
+    event->setFadeInLength(2.0 * frameRate);
+    event->setFadeOutLength(3.0 * frameRate);
     MAudioEvent* right = place(19.0, 10.0);
     crossfade(event, right);
     const int y = top() + 2;
@@ -155,13 +155,13 @@ TEST_F(AudioEventGesturesTest, TheVolumeHandleNeedsTwentyNinePixelsBetweenTheFad
     EXPECT_FALSE(tester.hitVolumeHandle(view(), roomy, UPoint(118, top() + 1), top())) << "the box is 8 wide";
     EXPECT_FALSE(tester.hitVolumeHandle(view(), roomy, UPoint(114, top() + 8), top())) << "and 8 high";
     EXPECT_FALSE(tester.hitVolumeHandle(view(), tight, UPoint(214, top() + 1), top()));
-    roomy->setFadeInLength(0.5 * rate);
+    roomy->setFadeInLength(0.5 * frameRate);
     EXPECT_FALSE(tester.hitVolumeHandle(view(), roomy, UPoint(117, top() + 1), top())) << "24 pixels left";
 }
 
 TEST_F(AudioEventGesturesTest, DraggingTheFadeInToTheStartPixelRemovesItInOneStep) {
     MAudioEvent* event = place(10.0, 10.0);
-    event->setFadeInLength(2.0 * rate);
+    event->setFadeInLength(2.0 * frameRate);
     settle();
     const int before = undoCount();
     drag({ { 122, top() + 2 }, { 110, top() + 2 }, { 60, top() + 2 } });
@@ -169,34 +169,34 @@ TEST_F(AudioEventGesturesTest, DraggingTheFadeInToTheStartPixelRemovesItInOneSte
     EXPECT_EQ(undoCount(), before + 1);
     EXPECT_EQ(undoTitle(), "Modify Fade In");
     undo();
-    EXPECT_NEAR(event->getFadeInLength(), 2.0 * rate, 1.0);
+    EXPECT_NEAR(event->getFadeInLength(), 2.0 * frameRate, 1.0);
 }
 
 TEST_F(AudioEventGesturesTest, AFadeInDraggedIntoTheFadeOutShortensItInTheSameStep) {
     MAudioEvent* event = place(10.0, 10.0);
-    event->setFadeInLength(2.0 * rate);
-    event->setFadeOutLength(3.0 * rate);
+    event->setFadeInLength(2.0 * frameRate);
+    event->setFadeOutLength(3.0 * frameRate);
     settle();
     const int before = undoCount();
     drag({ { 121, top() + 3 }, { 150, top() + 3 }, { 181, top() + 3 } });
-    EXPECT_NEAR(event->getFadeInLength(), 8.0 * rate, pixelFrames);
+    EXPECT_NEAR(event->getFadeInLength(), 8.0 * frameRate, pixelFrames);
     EXPECT_NEAR(event->getFadeInLength() + event->getFadeOutLength(), event->getLength(), 1.0);
     EXPECT_EQ(undoCount(), before + 1);
     EXPECT_EQ(undoTitle(), "Modify Fade In");
     undo();
-    EXPECT_NEAR(event->getFadeInLength(), 2.0 * rate, 1.0);
-    EXPECT_NEAR(event->getFadeOutLength(), 3.0 * rate, 1.0);
+    EXPECT_NEAR(event->getFadeInLength(), 2.0 * frameRate, 1.0);
+    EXPECT_NEAR(event->getFadeOutLength(), 3.0 * frameRate, 1.0);
 }
 
 TEST_F(AudioEventGesturesTest, ADroppedFadeOutMovesEverySelectedFadeOutByTheSameTime) {
     MAudioEvent* pressed = place(10.0, 10.0);
     MAudioEvent* other = place(25.0, 10.0);
-    pressed->setFadeOutLength(2.0 * rate);
-    other->setFadeOutLength(4.0 * rate);
+    pressed->setFadeOutLength(2.0 * frameRate);
+    other->setFadeOutLength(4.0 * frameRate);
     select({ pressed, other });
     drag({ { 180, top() + 2 }, { 170, top() + 2 }, { 160, top() + 2 } });
-    EXPECT_NEAR(pressed->getFadeOutLength(), 4.0 * rate, pixelFrames);
-    EXPECT_NEAR(other->getFadeOutLength(), 6.0 * rate, pixelFrames);
+    EXPECT_NEAR(pressed->getFadeOutLength(), 4.0 * frameRate, pixelFrames);
+    EXPECT_NEAR(other->getFadeOutLength(), 6.0 * frameRate, pixelFrames);
     EXPECT_EQ(undoTitle(), "Modify Fade Out");
 }
 
@@ -291,7 +291,7 @@ TEST_F(AudioEventGesturesTest, ACrossfadeEdgeSizesTheEventWhoseEdgeItIs) {
 
 TEST_F(AudioEventGesturesTest, TheSelectToolShowsTheEditAndVolumeCursorsOverTheHandles) {
     MAudioEvent* event = place(10.0, 10.0);
-    event->setFadeInLength(2.0 * rate);
+    event->setFadeInLength(2.0 * frameRate);
     settle();
     auto* tool = dynamic_cast<GSelectTool*>(list->getTool());
     ASSERT_NE(tool, nullptr);
