@@ -280,9 +280,10 @@ TEST_F(AudioEventGesturesTest, ACrossfadeEdgeSizesTheEventWhoseEdgeItIs) {
     MAudioEvent* right = place(19.0, 11.0);
     crossfade(left, right);
     const int before = undoCount();
-    drag({ { 198, 20 }, { 215, 20 }, { 228, 20 } });
+    drag({ { 198, 20 }, { 196, 20 }, { 194, 20 } });
     MEditContext* context = view()->getContext();
-    EXPECT_NEAR(context->getEnd(left), 23.0, 0.05);
+    EXPECT_NEAR(context->getEnd(left), 19.6, 0.05);
+    EXPECT_NEAR(left->getCrossFadeLength(context), 0.6, 0.05);
     EXPECT_NEAR(context->getStart(right), 19.0, 1e-6);
     EXPECT_EQ(undoCount(), before + 1);
     drag({ { 190, 20 }, { 170, 20 }, { 150, 20 } });
@@ -298,12 +299,12 @@ TEST_F(AudioEventGesturesTest, TheSelectToolShowsTheEditAndVolumeCursorsOverTheH
     const auto hover = [&](int x, int y) {
         const UPoint at = onScreen(0, x, y);
         backend->moveMouse({ at.x, at.y });
-        pump();
+        runFor(30 * ms);
         return tool->getCursorState();
     };
+    EXPECT_EQ(hover(140, 40), 0);
     EXPECT_EQ(hover(122, top() + 2), 1);
     EXPECT_EQ(hover(160, top() + 2), 2);
-    EXPECT_EQ(hover(140, 40), 0);
     EXPECT_EQ(hover(600, 20), 0);
 }
 
