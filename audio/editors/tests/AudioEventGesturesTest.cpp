@@ -6,6 +6,7 @@
 #include "audio/MCrossFade.h"
 #include "audio/editors/GCFMoveManipulator.h"
 #include "audio/editors/PAEventHitTester.h"
+#include "audio/editors/PAFadeFeedback.h"
 #include "audio/editors/PAVolumeFeedback.h"
 #include "audio/editors/PVolumeManipulator.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
@@ -253,6 +254,32 @@ TEST_F(AudioEventGesturesTest, TheVolumeReadoutShowsTheLevelAndNoDifferenceAtThe
     event->setVolume(0.0f);
     ASSERT_TRUE(feedback.describe(view(), UPoint(), text));
     EXPECT_EQ(std::string(text.getChars()).rfind("-60.00 dB  (diff: -60.00 dB)", 0), 0u) << text.getChars();
+}
+
+TEST_F(AudioEventGesturesTest, TheFadeReadoutShowsThePositionAndTheLengthItGives) {
+    MAudioEvent* event = place(10.0, 10.0);
+    PAFadeFeedback fadeIn(event, true);
+    PAFadeFeedback fadeOut(event, false);
+    CmText in;
+    CmText out;
+    CmText before;
+    ASSERT_TRUE(fadeIn.describe(view(), UPoint(130, 10), in));
+    ASSERT_TRUE(fadeOut.describe(view(), UPoint(130, 10), out));
+    ASSERT_TRUE(fadeIn.describe(view(), UPoint(80, 10), before));
+    CmText position;
+    view()->getPositionText(UPoint(130, 10), 0, position);
+    const std::string inText = in.getChars();
+    EXPECT_EQ(inText.rfind(std::string(position.getChars()) + " (Length: ", 0), 0u) << inText;
+    EXPECT_EQ(inText.back(), ')');
+    EXPECT_NE(inText, std::string(out.getChars())) << "3 s after the start, 7 s before the end";
+    CmText atStart;
+    ASSERT_TRUE(fadeIn.describe(view(), UPoint(100, 10), atStart));
+    const auto length = [](const CmText& text) {
+        const std::string all = text.getChars();
+        return all.substr(all.find("(Length: "));
+    };
+    EXPECT_EQ(length(before), length(atStart)) << "before the start the length stays 0";
+    EXPECT_FALSE(fadeIn.describe(nullptr, UPoint(130, 10), in)) << "only a time view shows it";
 }
 
 TEST_F(AudioEventGesturesTest, ACrossfadeBodyDroppedInsideMovesTheOverlapAndOutsideRemovesIt) {
