@@ -282,8 +282,9 @@ void PAEventHitTester::addFadeEvents(PCurveManipulator* manipulator, MTimeView* 
         const int otherY = volumeLineY(otherInset, std::min(other->getVolume(), 1.0f));
         const int width = fadeIn ? g.fadeInEnd - otherRect.left : otherRect.right - g.fadeOutStart;
         const UPoint anchor(fadeIn ? otherRect.left : otherRect.right, otherInset.bottom);
-        manipulator->addCurve(otherView, anchor, UPoint(width - pressedWidth, otherY - volumeY),
-                              fadeCurveOf(other, fadeIn));
+        // Its curve ends where its own fade end moves to: the pressed end's move from its own end.
+        const int endOffset = fadeIn ? width - pressedWidth : pressedWidth - width;
+        manipulator->addCurve(otherView, anchor, UPoint(endOffset, otherY - volumeY), fadeCurveOf(other, fadeIn));
         // The other rectangle shifted so that its fade end lies on the pressed one's.
         if (fadeIn) {
             const int d = width - pressedWidth;
