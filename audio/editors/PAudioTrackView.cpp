@@ -115,7 +115,12 @@ bool PAudioTrackView::mouseDown(const UPoint& point) {
     GTool* tool = list ? list->getTool() : nullptr;
     if (isTrackLocked() || !tool || !(tool->isKindOf("GSelectTool") || tool->isKindOf("PRangeSelectTool")))
         return false;
-    if (findObjectAt(point)) return false;
+    if (CmObject* object = findObjectAt(point)) {
+        auto* audio = dynamic_cast<MAudioEvent*>(object);
+        if (!audio || !openFadeEditorAt(audio, point, true) || !controller || !controller->isDoubleClick())
+            return false;
+        return openFadeEditorAt(audio, point, false);
+    }
     return createPartAt(point);
 }
 

@@ -8,20 +8,24 @@
 // stereo. The scrub tool scrubs the track under the mouse and the speaker tool
 // plays it from the press while the button is held, through the studio's clip
 // player; sizing or slipping an event with the scrub tool lets the clip at the
-// dragged edge be heard. Registers the audio lane and header with the component
-// registry.
+// dragged edge be heard. The select tool drags the fade, volume and crossfade
+// handles of audio events. Registers the audio lane and header with the
+// component registry.
 
 #include "timeedit/PTrackView.h"
 
 #include <cstdint>
 
 class CmArray;
+class GSelectTool;
 class GSelection;
 class MAudioEvent;
 class MAudioPartEvent;
 class MAudioTrackEvent;
 class MAudioTrackFolder;
+class MContext;
 class PAEventDrawer;
+class PAEventHitTester;
 class PAudioClip;
 class PPreviewer;
 class PTimeEditor;
@@ -74,10 +78,15 @@ class PAudioTrackView : public PTrackView {
     bool drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,
                    const URect& visible) override;
     bool dropOntoEvent(MEvent* event, CmObject* object) override;
+    // The hit tester finishes the drags of the handles it started (PAudioTrackViewManipulators.cpp).
+    bool finishManipulation(GManipulator* manipulator) override;
 
     MAudioTrackEvent* getAudioTrack() const;
-    // The vertical zoom of waveforms: 1.0 until the list keeps one of its own.
-    double getWaveformZoom() const { return 1.0; }
+    // The vertical zoom of waveforms: the list's track zoom, else 1.0.
+    double getWaveformZoom() const;
+
+    // The handle the last press hit, shared by all audio lanes.
+    static PAEventHitTester& getHitTester();
 
     // The lane (kind 201) and header (kind 202) of "MAudioTrackFolder".
     static void registerViews();
@@ -85,6 +94,12 @@ class PAudioTrackView : public PTrackView {
     static CmObject* makeControls(CmObject* model, CmObject* argument);
 
 private:
+    // Handles of audio events and the fade editors (PAudioTrackViewManipulators.cpp).
+    GManipulator* handleManipulator(const UPoint& point);
+    bool selectHover(GSelectTool* tool, const UPoint& point);
+    int hoverKindAt(const UPoint& point);
+    bool openFadeEditorAt(MAudioEvent* event, const UPoint& point, bool query);
+
     UValue* stereoValue() const;
     bool createPartAt(const UPoint& point);
     bool replaceClip(MAudioEvent* event, PAudioClip* clip);

@@ -90,6 +90,8 @@ PTimeEditor* PAudioTrackView::timeEditor() const {
 GManipulator* PAudioTrackView::createManipulatorFor(GTool* tool, const UPoint& point) {
     if (tool && tool->isKindOf("PScrubTool")) return scrubManipulator(tool, point);
     if (tool && tool->isKindOf("PSpeakerTool")) return new GNullManipulator(playFrom(point));
+    if (tool && tool->isKindOf("GSelectTool"))
+        if (GManipulator* handle = handleManipulator(point)) return handle;
     return PTrackView::createManipulatorFor(tool, point);
 }
 
@@ -260,6 +262,8 @@ bool PAudioTrackView::isOverSizeHandle(const UPoint& point) {
 
 bool PAudioTrackView::mouseMoved(const UPoint& point) {
     GTool* tool = getListTool();
+    if (auto* select = dynamic_cast<GSelectTool*>(tool); select && !isTrackLocked() && getList())
+        return selectHover(select, point);
     if (isTrackLocked() || !tool || !tool->isKindOf("PScrubTool")) return PTrackView::mouseMoved(point);
     const bool over = isOverSizeHandle(point);
     if (over != ((getLaneFlags() & scrubSizeHoverFlag) != 0)) {
@@ -270,6 +274,8 @@ bool PAudioTrackView::mouseMoved(const UPoint& point) {
 }
 
 bool PAudioTrackView::mouseExited(const UPoint& point) {
+    if (auto* select = dynamic_cast<GSelectTool*>(getListTool()); select && select->setCursorState(0))
+        showCursor(select->getCursor(point));
     if (GTool* tool = getListTool(); tool && (getLaneFlags() & scrubSizeHoverFlag)) {
         setLaneFlags(getLaneFlags() & ~scrubSizeHoverFlag);
         showCursor(tool->getCursor(point));

@@ -8,6 +8,7 @@
 #include "audio/MAudioTrackFolder.h"
 #include "audio/PAudioClip.h"
 #include "audio/PAudioImage.h"
+#include "audio/editors/PAEventHitTester.h"
 #include "audio/editors/PAudioTrackView.h"
 #include "audiofile/AudioImage.h"
 #include "audiofile/tests/AudioTestSupport.h"
@@ -17,6 +18,8 @@
 #include "engine/MEditContext.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
+#include "graphed/GActionProcessor.h"
 #include "graphed/GSelectTool.h"
 #include "gui/tests/SdlScreenFixture.h"
 #include "program/PComponentRegistry.h"
@@ -198,6 +201,50 @@ TEST_F(AudioLaneScreenPeerTest, TheLaneOfAnImportedFileShowsItsPeaksOnTheScreen)
     int blacks = 0;
     for (int y = 3; y < boxHeight - 3; ++y) blacks += empty[static_cast<std::size_t>(y)] ? 1 : 0;
     EXPECT_EQ(blacks, 0) << "no waveform left of the event";
+}
+
+// xdotool drags the fade-in handle and the volume handle of an event in the real
+// window; each drag is one undo step under its own title.
+TEST_F(AudioLaneScreenPeerTest, XdotoolDragsTheFadeInAndTheVolumeHandle) {
+    auto* lane = dynamic_cast<PAudioTrackView*>(list->laneAt(0));
+    ASSERT_NE(lane, nullptr);
+    MAudioEvent* event = importFile("synth 4 sine 220", 2.0);
+    event->setFadeInLength(44100.0);
+    editor->show();
+    ASSERT_TRUE(pumpUntil([] {
+        return !runCommand(std::string("xdotool search --onlyvisible --name '^") + title + "$' 2>/dev/null").empty();
+    }));
+    ASSERT_TRUE(editor->setVisibleRange(TTime(TTimeDomain(), 0.0), TTime(TTimeDomain(), visibleSeconds), true));
+    list->fitWidthToTimeRange();
+    editor->invalidate();
+    pumpFor(300);
+    const auto screen = [&](int x, int y) {
+        UPoint point(x, y);
+        lane->localToScreen(point);
+        return std::to_string(point.x) + " " + std::to_string(point.y);
+    };
+    const auto title = [&] {
+        GAction* top = root->getHistory()->peekUndo();
+        return std::string(top ? top->getTitle().getChars() : "");
+    };
+    const int top = PAEventHitTester::cursorTop;
+    const int fadeEnd = lane->columnOf(3.0);
+    const int wanted = lane->columnOf(3.5);
+    ASSERT_TRUE(runBeside("xdotool mousemove " + screen(fadeEnd + 1, top + 2) + " sleep 0.3 mousedown 1 sleep 0.2 " +
+                          "mousemove " + screen(fadeEnd + 10, top + 2) + " sleep 0.2 mousemove " +
+                          screen(wanted + 1, top + 2) + " sleep 0.3 mouseup 1 sleep 0.3"));
+    pumpFor(200);
+    EXPECT_NEAR(event->getFadeInLength(), 0.5 * 44100.0 + 44100.0, 44100.0 / 40.0);
+    EXPECT_EQ(title(), "Modify Fade In");
+
+    const int middle = (wanted + lane->columnOf(6.0)) / 2;
+    const int span = lane->getFrame().getHeight() - 2 * top;
+    ASSERT_TRUE(runBeside("xdotool mousemove " + screen(middle, top + 2) + " sleep 0.3 mousedown 1 sleep 0.2 " +
+                          "mousemove " + screen(middle, top + 2 + span / 4) + " sleep 0.2 mousemove " +
+                          screen(middle, top + 2 + span / 2) + " sleep 0.3 mouseup 1 sleep 0.3"));
+    pumpFor(200);
+    EXPECT_NEAR(event->getVolume(), 0.5, 1.5 / span);
+    EXPECT_EQ(title(), "Volume");
 }
 
 }  // namespace
