@@ -43,7 +43,11 @@ Bytes file(std::initializer_list<Bytes> chunks) {
 
 // A healthy second track, so each case shows that only its own chunk is lost.
 const Bytes healthy = trackChunk({ 0x00, 0xC1, 0x07, 0x00, 0xFF, 0x2F, 0x00 });
-const char* const healthyLog = "begin 1; event #2 0 C1 07 00; end #2 0";
+// Its track object is the first or the second begun.
+std::string healthyLog(int number) {
+    const std::string track = "#" + std::to_string(number);
+    return "begin 1; event " + track + " 0 C1 07 00; end " + track + " 0";
+}
 
 TEST(MidiFileReader, DamagedChunksLoseOnlyThemselves) {
     const struct {
@@ -58,8 +62,10 @@ TEST(MidiFileReader, DamagedChunksLoseOnlyThemselves) {
         { "a note cut by the chunk's end", trackChunk({ 0x00, 0x90, 0x3C }), "" },
         { "a meta length of five bytes", trackChunk({ 0x00, 0xFF, 0x03, 0x80, 0x80, 0x80, 0x80, 0x00 }), "" },
     };
-    for (const auto& row : cases)
-        EXPECT_EQ(readLog(file({ row.first, healthy })), std::string(row.log) + healthyLog) << row.name;
+    for (const auto& row : cases) {
+        const std::string log(row.log);
+        EXPECT_EQ(readLog(file({ row.first, healthy })), log + healthyLog(log.empty() ? 1 : 2)) << row.name;
+    }
 }
 
 TEST(MidiFileReader, ShortOrOddMetasAreIgnored) {
