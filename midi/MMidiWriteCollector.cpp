@@ -33,7 +33,7 @@ void MMidiWriteCollector::collectTrack(MRoot* root, MMidiTrackEvent* trackEvent,
 }
 
 bool MMidiWriteCollector::playEvent(MEvent* part, const MContext* context, double from, double to, MPlayState& state,
-                                   std::int32_t mode) {
+                                    std::int32_t mode) {
     return MPlayer::playEvent(part, context, from, to, state, mode);
 }
 

@@ -79,7 +79,8 @@ MidiFileReader::TrackHandle MidiFileImportReader::beginTrack(int) {
     track->trackEvent.reset(static_cast<MMidiTrackEvent*>(MMidiTrackKind::createTrackType(root)));
     MListNode* parts = static_cast<MListNode*>(track->trackEvent->getNode());
     const CmText* name = track->trackEvent->getName();
-    track->firstPart = new MMidiPartEvent(name ? name->getChars() : MMidiTrackEvent::defaultName, parts->getTimeDomain());
+    track->firstPart =
+        new MMidiPartEvent(name ? name->getChars() : MMidiTrackEvent::defaultName, parts->getTimeDomain());
     parts->insertEvent(track->firstPart);
     tracks.push_back(std::move(track));
     return tracks.back().get();

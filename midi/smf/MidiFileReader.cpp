@@ -165,8 +165,7 @@ bool MidiFileReader::readEvent(Chunk& chunk, std::uint8_t status) {
         runningCount = 1;
         channelEvent(currentTrack(), time, status, data1, 0);
         return true;
-    default:
-        break;
+    default: break;
     }
     if (status == sysexStatus || status == sysexEnd) return readSysex(chunk);
     if (status == metaStatus) return readMeta(chunk);
@@ -214,15 +213,15 @@ bool MidiFileReader::readMeta(Chunk& chunk) {
     case tempoMeta:
         // A shorter tempo carries no number to take.
         if (length >= tempoLength) {
-            const std::uint32_t microseconds = (std::uint32_t { data[0] } << 16) | (std::uint32_t { data[1] } << 8) | data[2];
+            const std::uint32_t microseconds =
+                (std::uint32_t { data[0] } << 16) | (std::uint32_t { data[1] } << 8) | data[2];
             tempo(time, static_cast<float>(microseconds) * 1e-6f);
         }
         break;
     case timeSignatureMeta:
         if (length >= 2 && data[1] <= largestDenominatorPower) timeSignature(time, data[0], 1 << data[1]);
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }

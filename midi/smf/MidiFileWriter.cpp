@@ -47,9 +47,9 @@ bool MidiFileWriter::writeHeader(const MidiFileHeader& record) {
     if (tracksWritten >= 0) return true;
     if (!stream) return false;
     header = record;
-    const std::uint16_t division = header.smpteFlag
-        ? static_cast<std::uint16_t>(((header.framesPerSecond | 0x80) << 8) | (header.division & 0xFF))
-        : static_cast<std::uint16_t>(header.division);
+    const std::uint16_t division =
+        header.smpteFlag ? static_cast<std::uint16_t>(((header.framesPerSecond | 0x80) << 8) | (header.division & 0xFF))
+                         : static_cast<std::uint16_t>(header.division);
     std::uint8_t bytes[14] {};
     putUInt32(bytes, headerChunkType);
     putUInt32(bytes + 4, headerLength);
@@ -154,9 +154,9 @@ bool MidiFileWriter::writeTempo(std::int64_t time, double secondsPerQuarter) {
     if (!takeDelta(time, delta)) return false;
     const double microseconds = std::trunc(secondsPerQuarter * 1e6);
     // Out of range both ways the nearest tempo the event can carry is written.
-    const std::uint32_t stored = !(microseconds >= 1.0) ? 1u
-        : microseconds > largestTempo                  ? largestTempo
-                                                       : static_cast<std::uint32_t>(microseconds);
+    const std::uint32_t stored = !(microseconds >= 1.0)        ? 1u
+                                 : microseconds > largestTempo ? largestTempo
+                                                               : static_cast<std::uint32_t>(microseconds);
     const std::uint8_t data[tempoLength] { static_cast<std::uint8_t>(stored >> 16),
                                            static_cast<std::uint8_t>(stored >> 8), static_cast<std::uint8_t>(stored) };
     return writeMeta(delta, tempoMeta, data, tempoLength);
@@ -178,5 +178,5 @@ bool MidiFileWriter::finish() {
     const std::uint8_t count[2] { static_cast<std::uint8_t>(tracksWritten >> 8),
                                   static_cast<std::uint8_t>(tracksWritten) };
     return stream->seek(trackCountOffset, FStream::fromStart) == trackCountOffset && put(count, sizeof count) &&
-        stream->seek(end, FStream::fromStart) == end;
+           stream->seek(end, FStream::fromStart) == end;
 }

@@ -19,12 +19,12 @@ namespace {
 void insertIntoTrack(Bytes& file, int track, const Bytes& inserted) {
     std::size_t at = 14;
     for (int i = 0; i < track; ++i) {
-        const std::uint32_t length = (std::uint32_t { file[at + 4] } << 24) | (file[at + 5] << 16) |
-            (file[at + 6] << 8) | file[at + 7];
+        const std::uint32_t length =
+            (std::uint32_t { file[at + 4] } << 24) | (file[at + 5] << 16) | (file[at + 6] << 8) | file[at + 7];
         at += 8 + length;
     }
-    std::uint32_t length = (std::uint32_t { file[at + 4] } << 24) | (file[at + 5] << 16) | (file[at + 6] << 8) |
-        file[at + 7];
+    std::uint32_t length =
+        (std::uint32_t { file[at + 4] } << 24) | (file[at + 5] << 16) | (file[at + 6] << 8) | file[at + 7];
     length += static_cast<std::uint32_t>(inserted.size());
     for (int i = 0; i < 4; ++i) file[at + 4 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
     file.insert(file.begin() + static_cast<std::ptrdiff_t>(at + 8), inserted.begin(), inserted.end());
@@ -66,9 +66,8 @@ const FileCase fileCases[] {
       "1, 0, End_track\n0, 0, End_of_file\n",
       nullptr, "tempo 0 0.5; signature 0 4/4",
       [](MidiFileWriter& writer) {
-          return writer.writeHeader({ 1, 1, 1, 40, -25 }) && writer.beginTrack(nullptr) &&
-              writer.writeTempo(0, 0.5) && writer.writeTimeSignature(0, 4, 4) && writer.endTrack() &&
-              writer.finish();
+          return writer.writeHeader({ 1, 1, 1, 40, -25 }) && writer.beginTrack(nullptr) && writer.writeTempo(0, 0.5) &&
+                 writer.writeTimeSignature(0, 4, 4) && writer.endTrack() && writer.finish();
       } },
     { "RunningStatus",
       "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 64\n1, 0, Note_on_c, 0, 62, 64\n"
@@ -76,7 +75,7 @@ const FileCase fileCases[] {
       nullptr, "begin 0; event #1 0 90 3C 40; event #1 0 90 3E 40; end #1 0",
       [](MidiFileWriter& writer) {
           return writeHeader(writer, 1) && writer.beginTrack(nullptr) && writer.writeChannelEvent(0, 0x90, 60, 64) &&
-              writer.writeChannelEvent(0, 0x90, 62, 64) && writer.endTrack() && writer.finish();
+                 writer.writeChannelEvent(0, 0x90, 62, 64) && writer.endTrack() && writer.finish();
       } },
     { "SysexBetweenNotesAndItsEscapeForm",
       "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Title_t, \"Keys\"\n1, 0, Note_on_c, 0, 60, 64\n"
@@ -90,12 +89,13 @@ const FileCase fileCases[] {
       "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Title_t, \"Keys\"\n1, 0, Note_on_c, 0, 60, 64\n"
       "1, 10, System_exclusive, 5, 126, 127, 9, 1, 247\n1, 10, Note_on_c, 0, 62, 64\n1, 10, End_track\n"
       "0, 0, End_of_file\n",
-      nullptr, "begin 0; name #1 Keys; event #1 0 90 3C 40; sysex #1 10 F0 7E 7F 09 01 F7; event #1 10 90 3E 40; end #1 10",
+      nullptr,
+      "begin 0; name #1 Keys; event #1 0 90 3C 40; sysex #1 10 F0 7E 7F 09 01 F7; event #1 10 90 3E 40; end #1 10",
       [](MidiFileWriter& writer) {
           const std::uint8_t payload[] { 0x7E, 0x7F, 0x09, 0x01, 0xF7 };
           return writeHeader(writer, 1) && writer.beginTrack("Keys") && writer.writeChannelEvent(0, 0x90, 60, 64) &&
-              writer.writeSysexStart(10, 5) && writer.writeBytes(payload, 5) &&
-              writer.writeChannelEvent(10, 0x90, 62, 64) && writer.endTrack() && writer.finish();
+                 writer.writeSysexStart(10, 5) && writer.writeBytes(payload, 5) &&
+                 writer.writeChannelEvent(10, 0x90, 62, 64) && writer.endTrack() && writer.finish();
       } },
     { "TwoEndOfTrackEvents",
       "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 64\n"
@@ -111,7 +111,10 @@ const FileCase fileCases[] {
     { "DataByteWithoutRunningStatusIsDropped",
       "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 3, Control_c, 0, 7, 100\n1, 3, End_track\n"
       "0, 0, End_of_file\n",
-      [](Bytes& file) { insertIntoTrack(file, 0, { 0x00, 0x3C }); }, "begin 0; event #1 3 B0 07 64; end #1 3", nullptr },
+      [](Bytes& file) {
+          insertIntoTrack(file, 0, { 0x00, 0x3C });
+      },
+      "begin 0; event #1 3 B0 07 64; end #1 3", nullptr },
     { "VariableLengths128And0x0FFFFFFF",
       "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 64\n1, 127, Note_off_c, 0, 60, 0\n"
       "1, 255, Pitch_bend_c, 0, 10000\n1, 268435710, Note_off_c, 0, 61, 0\n1, 268435710, End_track\n"
@@ -121,8 +124,8 @@ const FileCase fileCases[] {
       "end #1 268435710",
       [](MidiFileWriter& writer) {
           return writeHeader(writer, 1) && writer.beginTrack(nullptr) && writer.writeChannelEvent(0, 0x90, 60, 64) &&
-              writer.writeChannelEvent(127, 0x80, 60, 0) && writer.writeChannelEvent(255, 0xE0, 0x10, 0x4E) &&
-              writer.writeChannelEvent(255 + 0x0FFFFFFF, 0x80, 61, 0) && writer.endTrack() && writer.finish();
+                 writer.writeChannelEvent(127, 0x80, 60, 0) && writer.writeChannelEvent(255, 0xE0, 0x10, 0x4E) &&
+                 writer.writeChannelEvent(255 + 0x0FFFFFFF, 0x80, 61, 0) && writer.endTrack() && writer.finish();
       } },
 };
 

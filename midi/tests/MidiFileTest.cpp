@@ -74,8 +74,8 @@ TEST(MidiFileReader, ShortOrOddMetasAreIgnored) {
                                      0x00, 0xFF, 0x58, 0x04, 0x03, 0x08, 0x18, 0x08,  // 3 / 2^8
                                      0x00, 0xFF, 0x58, 0x02, 0x06, 0x03,  // 6/8, just the two bytes
                                      0x00, 0xFF, 0x01, 0x00,  // an empty text
-                                     0x00, 0xFF, 0x03, 0x02, 'A', 'B',  // the name
-                                     0x00, 0xFF, 0x01, 0x02, 'C', 'D',  // a later text
+                                     0x00, 0xFF, 0x03, 0x02, 'A',  'B',  // the name
+                                     0x00, 0xFF, 0x01, 0x02, 'C',  'D',  // a later text
                                      0x00, 0xF4,  // a system status without data
                                      0x00, 0xFF, 0x2F, 0x00 });
     EXPECT_EQ(readLog(file({ track })), "signature 0 6/8; begin 0; name #1 AB; end #1 0");
@@ -120,8 +120,8 @@ TEST_F(MidiFileWriterTest, VariableLengthsAsTheLayoutGivesThem) {
     const struct {
         std::uint32_t value;
         const char* bytes;
-    } cases[] { { 0, "00" }, { 127, "7F" }, { 128, "81 00" }, { 0x3FFF, "FF 7F" }, { 0x4000, "81 80 00" },
-                { 0x0FFFFFFF, "FF FF FF 7F" } };
+    } cases[] { { 0, "00" },         { 127, "7F" },          { 128, "81 00" },
+                { 0x3FFF, "FF 7F" }, { 0x4000, "81 80 00" }, { 0x0FFFFFFF, "FF FF FF 7F" } };
     for (const auto& row : cases) {
         std::uint8_t bytes[4] {};
         const int count = MidiFileWriter::encodeVariableLength(row.value, bytes);
@@ -138,7 +138,8 @@ TEST_F(MidiFileWriterTest, TracksOpenOnlyAfterTheHeaderAndOneAtATime) {
     ASSERT_TRUE(writer.endTrack());
     EXPECT_FALSE(writer.endTrack());
     ASSERT_TRUE(writer.finish());
-    EXPECT_EQ(written(), "4D 54 68 64 00 00 00 06 00 01 00 01 01 E0 4D 54 72 6B 00 00 00 09 00 FF 03 01 41 00 FF 2F 00");
+    EXPECT_EQ(written(),
+              "4D 54 68 64 00 00 00 06 00 01 00 01 01 E0 4D 54 72 6B 00 00 00 09 00 FF 03 01 41 00 FF 2F 00");
     MidiFileWriter withoutStream(nullptr);
     EXPECT_FALSE(withoutStream.writeHeader({}));
     EXPECT_FALSE(withoutStream.beginTrack(nullptr));

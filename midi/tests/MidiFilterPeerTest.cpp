@@ -6,9 +6,9 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MDataNode.h"
-#include "graphed/GActionProcessor.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "graphed/GActionProcessor.h"
 #include "midi/MMidiFilter.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
@@ -40,8 +40,8 @@ constexpr const char* python = "/usr/bin/python3";
 constexpr const char* soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 std::string csvHeader(int format, int tracks, int division) {
-    return "0, 0, Header, " + std::to_string(format) + ", " + std::to_string(tracks) + ", " +
-        std::to_string(division) + "\n";
+    return "0, 0, Header, " + std::to_string(format) + ", " + std::to_string(tracks) + ", " + std::to_string(division) +
+           "\n";
 }
 
 class MidiFilterPeer : public MidiStudioTest {
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(MidiFilterPeer, A96PpqFileIsScaledTo480) {
     ASSERT_TRUE(import(csvHeader(1, 1, 96) + "1, 0, Start_track\n1, 96, Note_on_c, 0, 60, 90\n"
-                                                "1, 192, Note_off_c, 0, 60, 0\n1, 192, End_track\n0, 0, End_of_file\n"));
+                                             "1, 192, Note_off_c, 0, 60, 0\n1, 192, End_track\n0, 0, End_of_file\n"));
     ASSERT_EQ(tracks()->getEventCount(), 1);
     EXPECT_EQ(partsOf(trackAt(0)), "0-1920: 60@480+480");
 }
@@ -122,10 +122,10 @@ TEST_F(MidiFilterPeer, ALongGapSplitsThePartsOnBarLines) {
     // Bar n starts at (n - 1) x 1920 ticks; the file counts 480 per quarter.
     const auto fixture = [](long lastEnd) {
         return csvHeader(1, 1, 480) + "1, 0, Start_track\n1, 0, Title_t, \"Piano\"\n" +
-            "1, 0, Note_on_c, 0, 60, 90\n1, 1920, Note_off_c, 0, 60, 0\n" +  // bar 1
-            "1, 1920, Note_on_c, 0, 62, 90\n1, 2880, Note_off_c, 0, 62, 0\n" +  // to beat 3 of bar 2
-            "1, 36480, Note_on_c, 0, 64, 90\n1, " + std::to_string(lastEnd) + ", Note_off_c, 0, 64, 0\n1, " +
-            std::to_string(lastEnd) + ", End_track\n0, 0, End_of_file\n";
+               "1, 0, Note_on_c, 0, 60, 90\n1, 1920, Note_off_c, 0, 60, 0\n" +  // bar 1
+               "1, 1920, Note_on_c, 0, 62, 90\n1, 2880, Note_off_c, 0, 62, 0\n" +  // to beat 3 of bar 2
+               "1, 36480, Note_on_c, 0, 64, 90\n1, " + std::to_string(lastEnd) + ", Note_off_c, 0, 64, 0\n1, " +
+               std::to_string(lastEnd) + ", End_track\n0, 0, End_of_file\n";
     };
     ASSERT_TRUE(import(fixture(38880)));  // to beat 2 of bar 21
     ASSERT_EQ(tracks()->getEventCount(), 1);
@@ -138,8 +138,8 @@ TEST_F(MidiFilterPeer, ALongGapSplitsThePartsOnBarLines) {
 
 TEST_F(MidiFilterPeer, ChannelsOfTheTracks) {
     ASSERT_TRUE(import(csvHeader(0, 1, 480) + "1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n"
-                                               "1, 0, Note_on_c, 9, 36, 90\n1, 480, Note_off_c, 0, 60, 0\n"
-                                               "1, 480, Note_off_c, 9, 36, 0\n1, 480, End_track\n0, 0, End_of_file\n"));
+                                              "1, 0, Note_on_c, 9, 36, 90\n1, 480, Note_off_c, 0, 60, 0\n"
+                                              "1, 480, Note_off_c, 9, 36, 0\n1, 480, End_track\n0, 0, End_of_file\n"));
     ASSERT_EQ(tracks()->getEventCount(), 1);
     EXPECT_EQ(trackAt(0)->getChannel(), -1) << "a format 0 track on channels 1 and 10";
     root.reset(new MRoot("Song"));
@@ -169,7 +169,8 @@ TEST_F(MidiFilterPeer, NotesStillSoundingAtTheEnd) {
 }
 
 TEST_F(MidiFilterPeer, TheFileTakesOverTheTempoMapUnlessAMergeMeetsOne) {
-    const std::string fixture = csvHeader(1, 2, 480) + "1, 0, Start_track\n1, 0, Tempo, 600000\n" +
+    const std::string fixture =
+        csvHeader(1, 2, 480) + "1, 0, Start_track\n1, 0, Tempo, 600000\n" +
         "1, 0, Time_signature, 3, 2, 24, 8\n1, 960, Tempo, 0\n1, 1440, Time_signature, 0, 2, 24, 8\n" +
         "1, 1920, Tempo, 400000\n1, 1920, End_track\n2, 0, Start_track\n2, 0, Note_on_c, 0, 60, 90\n" +
         "2, 480, Note_off_c, 0, 60, 0\n2, 480, End_track\n0, 0, End_of_file\n";
@@ -193,9 +194,9 @@ TEST_F(MidiFilterPeer, TheFileTakesOverTheTempoMapUnlessAMergeMeetsOne) {
 
 TEST_F(MidiFilterPeer, RefusesSmpteAndZeroDivisions) {
     EXPECT_FALSE(import(csvHeader(1, 1, 59176) + "1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n1, 0, End_track\n"
-                                                  "0, 0, End_of_file\n"));
+                                                 "0, 0, End_of_file\n"));
     EXPECT_FALSE(import(csvHeader(1, 1, 0) + "1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n1, 0, End_track\n"
-                                              "0, 0, End_of_file\n"));
+                                             "0, 0, End_of_file\n"));
     EXPECT_EQ(tracks()->getEventCount(), 0);
 }
 
@@ -292,8 +293,8 @@ TEST_F(MidiFilterPeer, FluidSynthRendersTheExportLoudWhereTheNotesAre) {
     runCommand("timeout 60 fluidsynth -ni -g 1 -r 44100 -F " + folder.file("out.wav") + " " + soundFont + " " +
                folder.file("out.mid") + " >/dev/null 2>&1");
     const auto rms = [&](const char* range) {
-        const std::string stat = runCommand("timeout 20 sox " + folder.file("out.wav") + " -n trim " + range +
-                                            " stat 2>&1");
+        const std::string stat =
+            runCommand("timeout 20 sox " + folder.file("out.wav") + " -n trim " + range + " stat 2>&1");
         const auto at = stat.find("RMS     amplitude:");
         return at == std::string::npos ? -1.0 : std::stod(stat.substr(at + 18));
     };

@@ -38,10 +38,10 @@
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
 #include "program/project/PSwapSteps.h"
+#include "program/project/StudioAudioDevice.h"
 #include "storage/FFileStream.h"
 #include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
-#include "program/project/StudioAudioDevice.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackList.h"
@@ -407,9 +407,9 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
 
 int PArrangeWindow::importMidiFile(bool query) {
     if (query) return 1;
-    const int answer = PProjectInteraction::alert(getTranslatedString(&newProjectQuestion),
-                                                  getTranslatedString(&createButton), getTranslatedString(&noButton),
-                                                  getTranslatedString(&cancelButton));
+    const int answer =
+        PProjectInteraction::alert(getTranslatedString(&newProjectQuestion), getTranslatedString(&createButton),
+                                   getTranslatedString(&noButton), getTranslatedString(&cancelButton));
     // A new project from the file is the application's to make.
     if (answer == createAnswer) return 0;
     if (answer != noAnswer || !root) return refused;
