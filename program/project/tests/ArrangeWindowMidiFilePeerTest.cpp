@@ -97,7 +97,7 @@ TEST_F(ArrangeWindowMidiFilePeerTest, ImportAsksForANewProjectThenTakesTheFileAs
     std::ofstream(csv) << "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Title_t, \"Bass\"\n"
                           "1, 0, Note_on_c, 0, 40, 90\n1, 480, Note_off_c, 0, 40, 0\n1, 480, End_track\n"
                           "0, 0, End_of_file\n";
-    runCommand("csvmidi " + csv + " " + picker.toOpen);
+    runCommand("timeout 20 csvmidi " + csv + " " + picker.toOpen);
     EXPECT_EQ(command("File", "Import MIDI File", true), 1);
     picker.answer = 1;  // "Create": the application's to make
     EXPECT_EQ(command("File", "Import MIDI File", false), 0);
@@ -131,7 +131,7 @@ TEST_F(ArrangeWindowMidiFilePeerTest, ExportWritesTheMidiTracksOrTellsThereAreNo
     EXPECT_EQ(command("File", "Export MIDI File", true), 1);
     EXPECT_EQ(command("File", "Export MIDI File", false), 1);
     EXPECT_EQ(picker.titles.back(), "Export MIDI File");
-    const std::string csv = runCommand("midicsv " + picker.toSave + " 2>&1");
+    const std::string csv = runCommand("timeout 20 midicsv " + picker.toSave + " 2>&1");
     EXPECT_NE(csv.find("2, 0, Title_t, \"Keys\"\n2, 0, Note_on_c, 0, 60, 100"), std::string::npos) << csv;
 }
 
