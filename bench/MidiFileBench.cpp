@@ -39,8 +39,8 @@ std::string makeCsv() {
     std::ostringstream csv;
     csv << "0, 0, Header, 1, " << trackCount + 1 << ", 480\n1, 0, Start_track\n1, 0, Tempo, 500000\n"
         << "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, End_track\n";
-    // About 3.5 bytes per event on average in the file.
-    const long eventsPerTrack = static_cast<long>(targetBytes / 3.5 / trackCount);
+    // About 4.2 bytes per event on average in the file.
+    const long eventsPerTrack = static_cast<long>(targetBytes / 4.2 / trackCount);
     for (int track = 2; track <= trackCount + 1; ++track) {
         const int channel = (track - 2) % 16;
         csv << track << ", 0, Start_track\n";
@@ -144,6 +144,7 @@ void readFile(benchmark::State& state) {
         benchmark::DoNotOptimize(reader.events);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes.size()));
+    state.counters["file_MB"] = static_cast<double>(file.bytes.size()) / 1e6;
 }
 BENCHMARK(readFile)->Unit(benchmark::kMillisecond);
 
