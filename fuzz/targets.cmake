@@ -10,4 +10,5 @@ set(TARVEX_FUZZ_TARGETS
   wave_file WaveFileFuzzer.cpp
   aiff_file AiffFileFuzzer.cpp
   peak_file PeakFileFuzzer.cpp
+  midi_file MidiFileFuzzer.cpp
 )

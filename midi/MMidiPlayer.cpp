@@ -35,8 +35,11 @@ double inSeconds(const TTime& time) {
 
 }  // namespace
 
-MMidiPlayer::MMidiPlayer() {
-    if (!current) current = this;
+MMidiPlayer::MMidiPlayer() : MMidiPlayer(true) {
+}
+
+MMidiPlayer::MMidiPlayer(bool programPlayer) {
+    if (programPlayer && !current) current = this;
 }
 
 MMidiPlayer::~MMidiPlayer() {

@@ -94,6 +94,10 @@ class MMidiPlayer : public MPlayer {
     bool locate(const TTime& position) override;
     bool prepareLocate(const TTime& position) override;
 
+protected:
+    // A player of its own; with programPlayer false it never becomes the program's.
+    explicit MMidiPlayer(bool programPlayer);
+
 private:
     void sendThrough(MMidiTrack* track, PMidiEvent* message, double start, std::uint8_t playMode) const;
     // The setup's note length correction, or the default without a setup.

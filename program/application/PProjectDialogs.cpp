@@ -37,6 +37,12 @@ FNPath* PProjectDialogs::chooseProjectFileToSave(const char* title, FNPath* star
     return static_cast<FNPath*>(selector.getPath(0)->clone());
 }
 
+FNPath* PProjectDialogs::chooseFileToSave(const char* title, const FFileType* type, FNPath* start) {
+    UFileSelector selector(UFileSelectorFilter::save, title, type, start);
+    if (selector.run() < 1 || !selector.getPath(0)) return nullptr;
+    return static_cast<FNPath*>(selector.getPath(0)->clone());
+}
+
 bool PProjectDialogs::chooseTemplate(FNPath*& templatePath) {
     auto* panel = new POpenTemplatePanel;
     panel->run();

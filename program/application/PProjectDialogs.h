@@ -14,6 +14,7 @@ public:
     FNPath* chooseProjectFolder() override;
     FNPath* chooseFileToOpen(const char* title, const FFileType* type, FNPath* start) override;
     FNPath* chooseProjectFileToSave(const char* title, FNPath* start) override;
+    FNPath* chooseFileToSave(const char* title, const FFileType* type, FNPath* start) override;
     bool chooseTemplate(FNPath*& templatePath) override;
     bool askName(const char* title, const char* label, CmText& name) override;
     void beginProgress(const char* title, const char* text, long long range) override;

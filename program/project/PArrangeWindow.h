@@ -184,6 +184,9 @@ private:
     int onAddTrack(GAction* action, bool query);
     int onProjectCommand(GAction* action, FMessage* message, bool query);
     int onFileCommand(GAction* action, bool query);
+    // Into this project (or, answered 0, a new one the application makes) and out of it.
+    int importMidiFile(bool query);
+    int exportMidiFile(bool query);
     int onContextMenu(FMessage* message);
     int onToolConfigure(FMessage* message);
     int onToggleRangeSelection(bool query);

@@ -31,6 +31,7 @@
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
 #include "media/PPoolWindow.h"
+#include "midi/MMidiFilter.h"
 #include "program/PComponentRegistry.h"
 #include "program/project/PAddMultipleTracksDialog.h"
 #include "program/project/PArrangeSetupDialog.h"
@@ -38,6 +39,9 @@
 #include "program/project/PProjectInteraction.h"
 #include "program/project/PSwapSteps.h"
 #include "program/project/StudioAudioDevice.h"
+#include "storage/FFileStream.h"
+#include "storage/FFileSystem.h"
+#include "storage/FNPath.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackList.h"
@@ -63,6 +67,13 @@ UTranslationRecord audioLimitText { "Can not add more tracks. The audio track co
 UTranslationRecord groupLimitText { "Can not add more tracks. The group channel count is at the limit." };
 UTranslationRecord addTrackText { "Add Track" };
 UTranslationRecord removeTracksText { "Remove Selected Tracks" };
+UTranslationRecord newProjectQuestion { "Do you want to create a new project?" };
+UTranslationRecord createButton { "Create" };
+UTranslationRecord noButton { "No" };
+UTranslationRecord cancelButton { "Cancel" };
+UTranslationRecord importMidiTitle { "Import MIDI" };
+UTranslationRecord exportMidiTitle { "Export MIDI File" };
+UTranslationRecord noMidiTrackText { "This project contains no MIDI track!" };
 
 constexpr const char* audioName { "Audio" };
 constexpr const char* midiName { "MIDI" };
@@ -74,6 +85,11 @@ constexpr const char* videoTrackClass { "MVideoTrackEvent" };
 constexpr int audioTrackKind { 1 };
 constexpr int groupChannelKind { 4 };
 constexpr int refused { -1 };
+// Where the MIDI file dialogs start, in the defaults section "Default Paths".
+constexpr const char* midiFilesKey { "MIDI Files" };
+// The answers of the new-project question.
+constexpr int createAnswer { 1 };
+constexpr int noAnswer { 2 };
 
 bool named(const GAction* action, const char* name) {
     return action->getName() == name;
@@ -111,6 +127,14 @@ bool hasAudioTracks(const MRoot* root) {
     return false;
 }
 
+bool hasMidiTrack(const MRoot* root) {
+    const MDataNode* tracks = root->getNode();
+    for (int at = 0; tracks && at < tracks->getEventCount(); ++at) {
+        if (tracks->getEventAt(at)->isKindOf("MMidiTrackEvent")) return true;
+    }
+    return false;
+}
+
 // The filter lives above the project window's library and is made by its class name.
 int exportAES31(MRoot* root, bool query) {
     if (!hasAudioTracks(root)) return refused;
@@ -123,6 +147,19 @@ int exportAES31(MRoot* root, bool query) {
     if (!query) filter->exportToFile(root, nullptr);
     filter->release();
     return 1;
+}
+
+FSharedHolder<FNPath> storedMidiFolder() {
+    FSharedHolder<FNPath> folder(new FNPath(FNPath::folderKind));
+    if (!folder->loadDefaultPath(midiFilesKey)) folder.reset();
+    return folder;
+}
+
+// The next dialog starts in the folder of the file chosen.
+void storeMidiFolderOf(const FNPath& file) {
+    FNPath folder(file);
+    folder.ascend();
+    folder.storeAsDefaultPath(midiFilesKey);
 }
 
 }  // namespace
@@ -368,9 +405,56 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
     return 0;
 }
 
+int PArrangeWindow::importMidiFile(bool query) {
+    if (query) return 1;
+    const int answer =
+        PProjectInteraction::alert(getTranslatedString(&newProjectQuestion), getTranslatedString(&createButton),
+                                   getTranslatedString(&noButton), getTranslatedString(&cancelButton));
+    // A new project from the file is the application's to make.
+    if (answer == createAnswer) return 0;
+    if (answer != noAnswer || !root) return refused;
+    PProjectInteraction* user = PProjectInteraction::current();
+    const FSharedHolder<FNPath> start = storedMidiFolder();
+    const FSharedHolder<FNPath> chosen(
+        user ? user->chooseFileToOpen(getTranslatedString(&importMidiTitle), &MMidiFilter::midiFileType(), start.get())
+             : nullptr);
+    if (!chosen) return refused;
+    storeMidiFolderOf(*chosen);
+    FFileSystem* files = FFileSystem::getCurrent();
+    FFileStream* file = files ? files->openFile(chosen.get(), FFileStream::readAccess) : nullptr;
+    if (!file) return refused;
+    const FSharedHolder<MMidiFilter> filter(new MMidiFilter());
+    filter->setOptions(MMidiFilter::mergeOption);
+    filter->setStream(file);
+    filter->read(root);
+    filter->setStream(nullptr);
+    files->closeFile(file);
+    // Tempo and setup of the file take effect in the project that plays.
+    if (document) document->takePlayFocus();
+    return 1;
+}
+
+int PArrangeWindow::exportMidiFile(bool query) {
+    if (!root) return refused;
+    if (!hasMidiTrack(root)) {
+        if (!query) PProjectInteraction::alert(getTranslatedString(&noMidiTrackText));
+        return refused;
+    }
+    if (query) return 1;
+    PProjectInteraction* user = PProjectInteraction::current();
+    const FSharedHolder<FNPath> start = storedMidiFolder();
+    const FSharedHolder<FNPath> chosen(
+        user ? user->chooseFileToSave(getTranslatedString(&exportMidiTitle), &MMidiFilter::midiFileType(), start.get())
+             : nullptr);
+    if (!chosen) return refused;
+    storeMidiFolderOf(*chosen);
+    const FSharedHolder<MMidiFilter> filter(new MMidiFilter());
+    return filter->exportToPath(root, chosen.get()) ? 1 : refused;
+}
+
 int PArrangeWindow::onFileCommand(GAction* action, bool query) {
-    // The MIDI file filter is not part of the program yet.
-    if (named(action, "Import MIDI File") || named(action, "Export MIDI File")) return refused;
+    if (named(action, "Import MIDI File")) return importMidiFile(query);
+    if (named(action, "Export MIDI File")) return exportMidiFile(query);
     if (named(action, "Import from Audio CD")) {
         PPool* pool = PPool::findForRoot(root);
         if (!PAudioCDImporter::isOffered(PAudioCDImporter::commandName) || !pool) return refused;

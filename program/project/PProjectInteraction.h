@@ -25,6 +25,8 @@ public:
     virtual FNPath* chooseFileToOpen(const char* title, const FFileType* type, FNPath* start) = 0;
     // A project file to write, starting in the folder; cancelled unless the program asks.
     virtual FNPath* chooseProjectFileToSave(const char*, FNPath*) { return nullptr; }
+    // A file of the type to write, starting in the folder; cancelled unless the program asks.
+    virtual FNPath* chooseFileToSave(const char*, const FFileType*, FNPath*) { return nullptr; }
     // The "New Project" dialog: false when cancelled; the template's path
     // (the caller releases it) or null for "Empty".
     virtual bool chooseTemplate(FNPath*& templatePath) = 0;

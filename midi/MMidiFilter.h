@@ -1,0 +1,47 @@
+#pragma once
+
+// The file filter between Standard MIDI Files and a project's root: import
+// makes MIDI tracks, parts and events (and takes the file's tempo map),
+// export writes the project's MIDI tracks as a format 1 file.
+
+#include "gui/dragdrop/UFileFilter.h"
+
+#include <cstdint>
+
+class FNPath;
+
+class MMidiFilter : public UFileFilter {
+    TARVEX_CLASS(MMidiFilter)
+
+    static constexpr const char* fileDescription { "MIDI File" };
+    static constexpr const char* fileCode { "Midi" };
+    static constexpr const char* fileExtension { "mid" };
+    static constexpr const char* mimeType { "audio/x-midi" };
+    // Option bit: the import goes into an existing project as one undo step.
+    static constexpr std::uint16_t mergeOption { 0x1 };
+
+    MMidiFilter();
+    MMidiFilter(const MMidiFilter& other) = default;
+
+    CmObject* clone() const override { return new MMidiFilter(*this); }
+
+    // A project root only; the reader's answer.
+    bool read(CmObject* object) override;
+    bool canRead() const override { return true; }
+    // False for a project without a playable MIDI track and for a failed write.
+    bool write(const CmObject* object) override;
+    bool canWrite() const override { return true; }
+    bool accepts(const CmObject* object) const override;
+
+    // Writes the root's MIDI file at the path: the file appears only when it is
+    // complete, and a file already there stays as it was when the export fails.
+    bool exportToPath(const CmObject* object, FNPath* path);
+
+    std::uint16_t getOptions() const { return options; }
+    void setOptions(std::uint16_t value) { options = value; }
+
+    static const FFileType& midiFileType();
+
+private:
+    std::uint16_t options { 0 };
+};
