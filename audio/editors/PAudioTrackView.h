@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class CmArray;
+class GAction;
 class GSelection;
 class MAudioEvent;
 class MAudioPartEvent;
@@ -65,6 +66,8 @@ class PAudioTrackView : public PTrackView {
     ~PAudioTrackView() override;
 
     void update(CmObject* sender, FChangeMessage message) override;
+    // The "Audio", "Process", "Process Plugin", "Audiofile" and "Analyze" commands, the event
+    // context menu and its items go to the audio functions (PAudioTrackViewCommands.cpp).
     int handleMessage(FMessage* message) override;
     bool mouseDown(const UPoint& point) override;
     bool mouseMoved(const UPoint& point) override;
@@ -85,6 +88,11 @@ class PAudioTrackView : public PTrackView {
     static CmObject* makeControls(CmObject* model, CmObject* argument);
 
 private:
+    // Commands (PAudioTrackViewCommands.cpp); a request of no audio category is left to the base.
+    static constexpr int notRouted { -0x7fffffff - 1 };
+    int routeAction(GAction* action, bool query);
+    int crossfadeOverLanes(GAction* action, bool query);
+
     UValue* stereoValue() const;
     bool createPartAt(const UPoint& point);
     bool replaceClip(MAudioEvent* event, PAudioClip* clip);
