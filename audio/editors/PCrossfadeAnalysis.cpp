@@ -237,8 +237,9 @@ bool PCrossfadeAnalysis::analyzeSeveral(MTimeView* lane, MEditContext* context,
             MAudioEvent* other = events[earlier];
             if (overlapOf(context, other, event) < minimum) continue;
             overlapped = true;
-            if (pairHolds(other) || pairHolds(event)) continue;
-            overlapping.push_back(ordered(other, event));
+            const Pair pair = ordered(other, event);
+            if (pairHolds(pair)) continue;
+            overlapping.push_back(pair);
             if (query) return true;
             found = true;
             break;
@@ -254,9 +255,12 @@ bool PCrossfadeAnalysis::analyzeSeveral(MTimeView* lane, MEditContext* context,
     return found;
 }
 
-bool PCrossfadeAnalysis::pairHolds(const MAudioEvent* event) const {
-    return std::any_of(overlapping.begin(), overlapping.end(),
-                       [event](const Pair& pair) { return pair.left == event || pair.right == event; });
+// An event ends one crossfade and starts one: a pair is taken when its left event already starts
+// an overlapping pair or its right event already ends one, so that a chain of events joins up.
+bool PCrossfadeAnalysis::pairHolds(const Pair& candidate) const {
+    return std::any_of(overlapping.begin(), overlapping.end(), [&candidate](const Pair& pair) {
+        return pair.left == candidate.left || pair.right == candidate.right;
+    });
 }
 
 bool PCrossfadeAnalysis::inAnyPair(const MAudioEvent* event) const {

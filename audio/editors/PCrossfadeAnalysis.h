@@ -80,7 +80,7 @@ private:
     bool analyzeOne(MTimeView* lane, MEditContext* context, MAudioEvent* event, bool query);
     bool analyzeSeveral(MTimeView* lane, MEditContext* context, const std::vector<MAudioEvent*>& events, bool query);
     bool canExtend(MEditContext* context, MAudioEvent* earlier, MAudioEvent* later) const;
-    bool pairHolds(const MAudioEvent* event) const;
+    bool pairHolds(const Pair& candidate) const;
     bool inAnyPair(const MAudioEvent* event) const;
     void addAdjacent(MMacroCommand& macro, const Pair& pair, std::vector<MovedStart>& moved);
     void addOverlapping(MMacroCommand& macro, const Pair& pair);
